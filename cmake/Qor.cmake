@@ -1,0 +1,38 @@
+# qor_library(NAME [DEPS lib...]) builds every .cpp of the calling folder into one static library.
+function(qor_library name)
+  cmake_parse_arguments(Q "" "" "DEPS;SOURCES" ${ARGN})
+  if(NOT Q_SOURCES)
+    file(GLOB Q_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${name} STATIC ${Q_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${Q_DEPS})
+endfunction()
+
+# qor_test(NAME [DEPS lib...]) builds every .cpp of the calling folder into one GoogleTest program.
+function(qor_test name)
+  cmake_parse_arguments(Q "" "" "DEPS;SOURCES" ${ARGN})
+  if(NOT Q_SOURCES)
+    file(GLOB Q_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${name} ${Q_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${Q_DEPS} qor_testsupport GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    QOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QOR_PROGRAM_DIR="${QOR_PROGRAM_DIR}"
+    QOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "QOR_PROGRAM_DIR=${QOR_PROGRAM_DIR}")
+endfunction()
+
+# qor_benchmark(NAME [DEPS lib...]) builds a Google Benchmark program (not run by ctest).
+function(qor_benchmark name)
+  cmake_parse_arguments(Q "" "" "DEPS;SOURCES" ${ARGN})
+  if(NOT Q_SOURCES)
+    file(GLOB Q_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${name} ${Q_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${name} PRIVATE ${Q_DEPS} benchmark::benchmark)
+endfunction()

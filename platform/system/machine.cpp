@@ -1,0 +1,75 @@
+#include "platform/system/machine.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <system_error>
+
+namespace sys {
+namespace fs = std::filesystem;
+namespace {
+
+std::mutex g_mutex;
+std::optional<fs::path> g_machine;
+std::optional<fs::path> g_program;
+
+fs::path Ensure(const fs::path& p) {
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  return p;
+}
+
+// The file this code was linked into: the shared library when we live in one, else the executable.
+fs::path OwnBinary() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&OwnBinary), &info) != 0 && info.dli_fname != nullptr) {
+    fs::path p(info.dli_fname);
+    if (p.is_absolute() && p.extension() == ".so") return p;
+  }
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::current_path() / "program" : exe;
+}
+
+}  // namespace
+
+fs::path MachineFolder() {
+  std::lock_guard lock(g_mutex);
+  if (g_machine) return Ensure(*g_machine);
+  if (const char* env = std::getenv("QOR_MACHINE"); env != nullptr && *env != '\0')
+    return Ensure(fs::path(env));
+  const char* home = std::getenv("HOME");
+  return Ensure(fs::path(home != nullptr ? home : "/tmp") / ".morvel" / "machine");
+}
+
+void SetMachineFolder(const fs::path& folder) {
+  std::lock_guard lock(g_mutex);
+  g_machine = folder;
+}
+
+fs::path ProgramFolder() {
+  std::lock_guard lock(g_mutex);
+  if (g_program) return *g_program;
+  if (const char* env = std::getenv("QOR_PROGRAM_DIR"); env != nullptr && *env != '\0')
+    return fs::path(env);
+  return OwnBinary().parent_path();
+}
+
+void SetProgramFolder(const fs::path& folder) {
+  std::lock_guard lock(g_mutex);
+  g_program = folder;
+}
+
+fs::path SpecialFolder(std::string_view name) {
+  fs::path base = MachineFolder();
+  if (name == "Desktop") return Ensure(base / "Desktop");
+  if (name == "MyDocuments") return Ensure(base / "Documents");
+  if (name == "Temp") return Ensure(base / "Temp");
+  if (name == "AppData") return Ensure(base / "AppData");
+  return Ensure(base / std::string(name));
+}
+
+}  // namespace sys

@@ -1,0 +1,23 @@
+// The machine a deliverable runs on: its machine folder and the program folder of the deliverable.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace sys {
+
+// Everything stored outside the program folder (registry hives, desktop, the host's own folder)
+// lives under the machine folder: the one set by SetMachineFolder, else $QOR_MACHINE, else
+// ~/.morvel/machine. It is created when first asked for.
+std::filesystem::path MachineFolder();
+void SetMachineFolder(const std::filesystem::path& folder);
+
+// The folder of the running deliverable's own binary (the shared library for the add-in, the
+// executable for the programs); $QOR_PROGRAM_DIR or SetProgramFolder override it (tests).
+std::filesystem::path ProgramFolder();
+void SetProgramFolder(const std::filesystem::path& folder);
+
+// Special folders of the machine: "Desktop", "MyDocuments", "Temp", "AppData"; created on demand.
+std::filesystem::path SpecialFolder(std::string_view name);
+
+}  // namespace sys

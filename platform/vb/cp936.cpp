@@ -1,0 +1,53 @@
+#include "platform/vb/cp936.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace vb {
+namespace {
+
+// Converts through iconv; an input sequence that cannot be converted is replaced by "?" and skipped
+// by one character of the source encoding (utf8Source tells how long that character is).
+std::string Convert(std::string_view in, const char* to, const char* from, bool utf8Source) {
+  std::string out;
+  if (in.empty()) return out;
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+  out.reserve(in.size() * 2);
+  char* src = const_cast<char*>(in.data());
+  size_t srcLeft = in.size();
+  std::vector<char> buf(4096);
+  while (srcLeft > 0) {
+    char* dst = buf.data();
+    size_t dstLeft = buf.size();
+    size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+    out.append(buf.data(), static_cast<size_t>(dst - buf.data()));
+    if (r != static_cast<size_t>(-1)) continue;
+    if (errno == E2BIG) continue;
+    // EILSEQ or EINVAL: replace one source character by "?".
+    out.push_back('?');
+    size_t skip = 1;
+    const auto lead = static_cast<unsigned char>(*src);
+    if (utf8Source) {
+      if (lead >= 0xF0) skip = 4;
+      else if (lead >= 0xE0) skip = 3;
+      else if (lead >= 0xC0) skip = 2;
+    } else if (lead >= 0x81 && lead <= 0xFE && srcLeft >= 2) {
+      skip = 2;
+    }
+    if (skip > srcLeft) skip = srcLeft;
+    src += skip;
+    srcLeft -= skip;
+  }
+  iconv_close(cd);
+  return out;
+}
+
+}  // namespace
+
+std::string ToCp936(std::string_view utf8) { return Convert(utf8, "CP936", "UTF-8", true); }
+std::string FromCp936(std::string_view bytes) { return Convert(bytes, "UTF-8", "CP936", false); }
+
+}  // namespace vb
