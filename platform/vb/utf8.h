@@ -1,0 +1,18 @@
+// Reading and writing UTF-8 one code point at a time.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+// The code point starting at byte pos of s; pos moves past it. A malformed byte is read as itself
+// (one byte, its value as the code point) so that no text is lost.
+char32_t NextCodePoint(std::string_view s, std::size_t& pos);
+// The UTF-8 bytes of a code point.
+std::string Utf8Of(char32_t cp);
+// The case-folded code point Text compare uses: ASCII and full-width Latin letters in lower case.
+char32_t FoldCase(char32_t cp);
+
+}  // namespace vb
