@@ -1,0 +1,92 @@
+#include "platform/registry/hive_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "platform/registry/registry.h"
+#include "platform/system/files.h"
+#include "platform/system/machine.h"
+
+namespace reg {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path RegistryFolder() {
+  fs::path folder = sys::MachineFolder() / "registry";
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return folder;
+}
+
+// Keeps a copy of a damaged hive file beside it, once, and says so on the error stream.
+void SetAsideDamaged(const fs::path& file) {
+  fs::path copy = file;
+  copy += ".damaged";
+  std::error_code ec;
+  if (fs::exists(copy, ec)) return;
+  fs::copy_file(file, copy, ec);
+  std::cerr << "registry: " << file.string() << " is damaged; it reads as empty and is not "
+            << "written until repaired or removed (copy kept as " << copy.string() << ")\n";
+}
+
+// An exclusive lock on the hive's lock file for the lifetime of the object.
+class WriterLock {
+ public:
+  explicit WriterLock(const fs::path& hiveFile) {
+    fs::path lockFile = hiveFile;
+    lockFile += ".lock";
+    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ >= 0)
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~WriterLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  WriterLock(const WriterLock&) = delete;
+  WriterLock& operator=(const WriterLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+fs::path HiveFilePath(std::uint32_t root) {
+  return RegistryFolder() / (std::string(RootName(root)) + ".hive");
+}
+
+LoadedHive LoadHive(std::uint32_t root) {
+  fs::path file = HiveFilePath(root);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    // No file yet is an empty hive; a file that is there but cannot be read must not be replaced.
+    std::error_code ec;
+    return {Hive(), fs::exists(file, ec) || ec};
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (auto hive = Hive::Parse(text)) return {std::move(*hive), false};
+  SetAsideDamaged(file);
+  return {Hive(), true};
+}
+
+long UpdateHive(std::uint32_t root, const std::function<long(Hive&, bool& changed)>& change) {
+  fs::path file = HiveFilePath(root);
+  WriterLock lock(file);
+  LoadedHive loaded = LoadHive(root);
+  if (loaded.damaged) return ERROR_REGISTRY_CORRUPT;
+  bool changed = false;
+  long rc = change(loaded.hive, changed);
+  if (rc != ERROR_SUCCESS || !changed) return rc;
+  std::error_code ec;
+  return sys::WriteFileAtomically(file, loaded.hive.Serialize(), ec) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+}
+
+}  // namespace reg

@@ -1,0 +1,159 @@
+#include "platform/registry/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/registry/hive_file.h"
+#include "platform/registry/value_codec.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace reg;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class RegistryTest : public ::testing::Test {
+ protected:
+  qortest::TempMachine machine;
+};
+
+TEST_F(RegistryTest, KeysAndValuesMatchWithoutRegardToCaseAndKeepTheirOwnCase) {
+  Key key;
+  bool created = false;
+  ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Software\\Office\\Excel\\Addins\\QORTools.QORTool", key, &created),
+            ERROR_SUCCESS);
+  EXPECT_TRUE(created);
+  ASSERT_EQ(SetValue(key, "LoadBehavior", REG_DWORD, EncodeDword(3)), ERROR_SUCCESS);
+  ASSERT_EQ(SetValue(key, "FriendlyName", REG_SZ, EncodeSz("Morvel工具箱")), ERROR_SUCCESS);
+
+  Key same;
+  ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "SOFTWARE\\office\\EXCEL\\addins\\qortools.qortool\\", same, &created),
+            ERROR_SUCCESS);
+  EXPECT_FALSE(created);
+  std::uint32_t type = 0;
+  std::string data;
+  ASSERT_EQ(QueryValue(same, "loadbehavior", &type, &data), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_DWORD);
+  EXPECT_EQ(DecodeDword(data), 3u);
+  ASSERT_EQ(QueryValue(same, "FRIENDLYNAME", &type, &data), ERROR_SUCCESS);
+  EXPECT_EQ(data, std::string("Morvel\xB9\xA4\xBE\xDF\xCF\xE4", 12) + '\0');
+  EXPECT_EQ(DecodeSz(data), "Morvel工具箱");
+
+  // A value set again under another case keeps its name and changes type and data.
+  ASSERT_EQ(SetValue(same, "LOADBEHAVIOR", REG_SZ, EncodeSz("3")), ERROR_SUCCESS);
+  std::vector<std::string> names;
+  ASSERT_EQ(EnumValues(key, names), ERROR_SUCCESS);
+  EXPECT_EQ(names, (std::vector<std::string>{"LoadBehavior", "FriendlyName"}));
+  ASSERT_EQ(QueryValue(key, "LoadBehavior", &type, nullptr), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_SZ);
+
+  Key office;
+  ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "software\\office", office), ERROR_SUCCESS);
+  EXPECT_EQ(office.Path(), "Software\\Office");
+  ASSERT_EQ(EnumSubkeys(office, names), ERROR_SUCCESS);
+  EXPECT_EQ(names, (std::vector<std::string>{"Excel"}));
+
+  // The other hive is separate.
+  Key other;
+  EXPECT_EQ(OpenKey(HKEY_LOCAL_MACHINE, "Software", other), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(other.IsOpen());
+}
+
+TEST_F(RegistryTest, ErrorsAreReportedAsResultCodes) {
+  Key key, child, closed;
+  ASSERT_EQ(CreateKey(HKEY_LOCAL_MACHINE, "A\\B", child), ERROR_SUCCESS);
+  ASSERT_EQ(OpenKey(HKEY_LOCAL_MACHINE, "A", key), ERROR_SUCCESS);
+  std::uint32_t type = 0;
+  struct Case { const char* what; long rc; long expected; };
+  const Case cases[] = {
+      {"open under an unknown root", OpenKey(0x80000003u, "A", closed), ERROR_INVALID_HANDLE},
+      {"query a missing value", QueryValue(key, "nope", &type, nullptr), ERROR_FILE_NOT_FOUND},
+      {"delete a missing value", DeleteValue(key, "nope"), ERROR_FILE_NOT_FOUND},
+      {"set on a closed key", SetValue(closed, "x", REG_SZ, "x"), ERROR_INVALID_HANDLE},
+      {"delete a key with subkeys", DeleteKey(HKEY_LOCAL_MACHINE, "a"), ERROR_ACCESS_DENIED},
+      {"delete a missing key", DeleteKey(HKEY_LOCAL_MACHINE, "A\\C"), ERROR_FILE_NOT_FOUND},
+      {"delete the root", DeleteKey(HKEY_LOCAL_MACHINE, ""), ERROR_ACCESS_DENIED},
+      {"delete a leaf key", DeleteKey(HKEY_LOCAL_MACHINE, "a\\b"), ERROR_SUCCESS},
+      {"set on a deleted key", SetValue(child, "x", REG_SZ, "x"), ERROR_KEY_DELETED},
+      {"delete the emptied key", DeleteKey(HKEY_LOCAL_MACHINE, "A"), ERROR_SUCCESS},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.rc, c.expected) << c.what;
+}
+
+TEST_F(RegistryTest, BinaryDataAndAwkwardNamesSurviveTheFile) {
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  const std::string names[] = {"", "with\ttab", "line\r\nbreak", "100%", "K\tV", "名称"};
+  Key key;
+  ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "Odd %41 key\\子键", key), ERROR_SUCCESS);
+  for (const auto& name : names) ASSERT_EQ(SetValue(key, name, REG_BINARY, name + bytes), ERROR_SUCCESS);
+  Key again;
+  ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "odd %41 KEY\\子键", again), ERROR_SUCCESS);
+  for (const auto& name : names) {
+    std::string data;
+    std::uint32_t type = 0;
+    ASSERT_EQ(QueryValue(again, name, &type, &data), ERROR_SUCCESS) << name;
+    EXPECT_EQ(type, REG_BINARY);
+    EXPECT_EQ(data, name + bytes);
+  }
+}
+
+TEST_F(RegistryTest, ADamagedHiveReadsAsEmptyAndIsNeverOverwritten) {
+  Key key;
+  ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "QORTools", key), ERROR_SUCCESS);
+  ASSERT_EQ(SetValue(key, "pathget", REG_SZ, EncodeSz("/opt/host")), ERROR_SUCCESS);
+  ASSERT_EQ(SetValue(key, "XLVersion", REG_DWORD, EncodeDword(16)), ERROR_SUCCESS);
+  fs::path file = HiveFilePath(HKEY_CURRENT_USER);
+  const std::string whole = ReadFile(file);
+
+  struct Damage { const char* what; std::string content; };
+  std::string flipped = whole;
+  flipped[flipped.size() - 3] ^= 0x01;
+  const Damage damages[] = {
+      {"truncated", whole.substr(0, whole.size() - 10)},
+      {"cut inside the header", whole.substr(0, 12)},
+      {"one byte changed", flipped},
+      {"empty", ""},
+      {"not a hive", "REGEDIT4\n[HKEY_CURRENT_USER\\QORTools]\n"},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.what);
+    fs::remove(fs::path(file.string() + ".damaged"));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << d.content;
+    Key opened;
+    EXPECT_EQ(OpenKey(HKEY_CURRENT_USER, "QORTools", opened), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(CreateKey(HKEY_CURRENT_USER, "QORTools", opened), ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(SetValue(key, "pathget", REG_SZ, EncodeSz("x")), ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(DeleteKey(HKEY_CURRENT_USER, "QORTools"), ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(ReadFile(file), d.content);
+    EXPECT_EQ(ReadFile(file.string() + ".damaged"), d.content);
+  }
+  // Once the whole file is back, everything is there again.
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+  std::string data;
+  EXPECT_EQ(QueryValue(key, "XLVersion", nullptr, &data), ERROR_SUCCESS);
+  EXPECT_EQ(DecodeDword(data), 16u);
+}
+
+TEST_F(RegistryTest, WritesReplaceTheFileWholeAndLeaveNoTemporaryFiles) {
+  Key key;
+  ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "QORTools", key), ERROR_SUCCESS);
+  for (int i = 0; i < 20; ++i)
+    ASSERT_EQ(SetValue(key, "v" + std::to_string(i), REG_DWORD, EncodeDword(i)), ERROR_SUCCESS);
+  for (const auto& entry : fs::directory_iterator(HiveFilePath(HKEY_CURRENT_USER).parent_path())) {
+    std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "HKEY_CURRENT_USER.hive" || name == "HKEY_CURRENT_USER.hive.lock") << name;
+  }
+  std::vector<std::string> names;
+  ASSERT_EQ(EnumValues(key, names), ERROR_SUCCESS);
+  EXPECT_EQ(names.size(), 20u);
+}
+
+}  // namespace
