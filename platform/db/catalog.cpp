@@ -1,0 +1,110 @@
+#include "platform/db/catalog.h"
+
+#include "platform/db/error.h"
+#include "platform/db/handle.h"
+#include "platform/db/identifier.h"
+
+namespace db {
+
+Catalog::Catalog(const Connection& cn) : handle_(cn.Handle()) {}
+
+std::vector<std::string> Catalog::Tables() const {
+  auto& h = *handle_;
+  sqlite3_stmt* stmt = h.Prepare(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+  std::vector<std::string> names;
+  while (sqlite3_step(stmt) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  sqlite3_reset(stmt);
+  return names;
+}
+
+std::optional<std::string> Catalog::FindTable(std::string_view name) const {
+  auto& h = *handle_;
+  sqlite3_stmt* stmt = h.Prepare("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
+  std::optional<std::string> found;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    std::string_view stored(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    if (SameName(stored, name)) {
+      found = std::string(stored);
+      break;
+    }
+  }
+  sqlite3_reset(stmt);
+  return found;
+}
+
+std::vector<Column> Catalog::Columns(std::string_view table) const {
+  const std::string quoted = CheckedTable(table);
+  auto& h = *handle_;
+  sqlite3_stmt* stmt = h.Prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)");
+  const std::string stored = *FindTable(table);
+  h.Bind(stmt, {vb::Variant(stored)});
+  std::vector<Column> columns;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    Column c;
+    c.name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    c.declaredType = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    c.type = ParseDeclaredType(c.declaredType);
+    c.nullable = sqlite3_column_int(stmt, 2) == 0;
+    c.primaryKey = sqlite3_column_int(stmt, 3) > 0;
+    columns.push_back(std::move(c));
+  }
+  sqlite3_reset(stmt);
+  return columns;
+}
+
+std::vector<std::string> Catalog::PrimaryKey(std::string_view table) const {
+  std::vector<std::string> key;
+  for (const Column& c : Columns(table))
+    if (c.primaryKey) key.push_back(c.name);
+  return key;
+}
+
+std::string Catalog::CheckedTable(std::string_view name) const {
+  auto stored = FindTable(name);
+  if (!stored) throw Error(ErrorKind::NoSuchTable, "找不到输入表或查询“" + std::string(name) + "”");
+  return QuoteIdentifier(*stored);
+}
+
+std::string Catalog::CheckedColumn(std::string_view table, std::string_view column) const {
+  for (const Column& c : Columns(table))
+    if (SameName(c.name, column)) return QuoteIdentifier(c.name);
+  throw Error(ErrorKind::NoSuchColumn, "表“" + std::string(table) + "”中没有字段“" + std::string(column) + "”");
+}
+
+void Catalog::CreateTable(std::string_view name, const std::vector<ColumnDef>& columns,
+                          const std::vector<std::string>& primaryKey) {
+  if (!IsWellFormedName(name)) throw Error(ErrorKind::BadName, "表名不合规则: " + std::string(name));
+  if (columns.empty()) throw Error(ErrorKind::Sql, "新表没有字段: " + std::string(name));
+  std::string sql = "CREATE TABLE " + QuoteIdentifier(name) + " (";
+  bool counterKey = false;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const ColumnDef& c = columns[i];
+    if (!IsWellFormedName(c.name)) throw Error(ErrorKind::BadName, "字段名不合规则: " + c.name);
+    if (ParseDeclaredType(c.type).counter) {
+      if (counterKey || !(primaryKey.empty() || (primaryKey.size() == 1 && SameName(primaryKey[0], c.name))))
+        throw Error(ErrorKind::Sql, "自动编号字段只能单独作为主键: " + c.name);
+      counterKey = true;
+    }
+    sql += (i ? ", " : "") + ColumnDeclaration(c.name, c.type);
+  }
+  if (!primaryKey.empty() && !counterKey) {
+    sql += ", CONSTRAINT \"PrimaryKey\" PRIMARY KEY (";
+    for (std::size_t i = 0; i < primaryKey.size(); ++i) sql += (i ? ", " : "") + QuoteIdentifier(primaryKey[i]);
+    sql += ")";
+  }
+  sql += ")";
+  auto& h = *handle_;
+  h.Run(h.Prepare(sql));
+}
+
+void Catalog::DropTable(std::string_view name) {
+  const std::string quoted = CheckedTable(name);
+  auto& h = *handle_;
+  // Cached statements may refer to the table; they are let go before it goes.
+  for (auto& [sql, stmt] : h.statements) sqlite3_finalize(stmt);
+  h.statements.clear();
+  h.Run(h.Prepare("DROP TABLE " + quoted));
+}
+
+}  // namespace db

@@ -1,0 +1,148 @@
+#include "platform/db/connection.h"
+
+#include <cctype>
+
+#include "platform/db/error.h"
+#include "platform/db/handle.h"
+
+namespace db {
+namespace {
+
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+std::string Trim(std::string_view s) {
+  auto b = s.find_first_not_of(" \t");
+  if (b == std::string_view::npos) return {};
+  auto e = s.find_last_not_of(" \t");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+}  // namespace
+
+ConnectionInfo ParseConnectionString(std::string_view text) {
+  ConnectionInfo info;
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find(';', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view part = text.substr(pos, end - pos);
+    if (auto eq = part.find('='); eq != std::string_view::npos) {
+      std::string key = Lower(Trim(part.substr(0, eq)));
+      std::string value = Trim(part.substr(eq + 1));
+      if (key == "data source") info.dataSource = value;
+      else if (key == "jet oledb:database password") info.password = value;
+    }
+    pos = end + 1;
+  }
+  return info;
+}
+
+Connection::Connection(std::string_view connectionString) {
+  ConnectionInfo info = ParseConnectionString(connectionString);
+  if (info.dataSource.empty()) throw Error(ErrorKind::CannotOpen, "连接字符串中没有数据源");
+  *this = OpenFile(info.dataSource);
+}
+
+Connection Connection::OpenFile(const std::filesystem::path& file) {
+  auto handle = std::make_shared<detail::Handle>();
+  handle->path = file.string();
+  // Read and write, never create: a missing file fails as Jet fails on it.
+  int rc = sqlite3_open_v2(handle->path.c_str(), &handle->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = handle->db ? sqlite3_errmsg(handle->db) : "cannot open";
+    detail::RaiseSqlite(SQLITE_CANTOPEN, message + ": " + handle->path);
+  }
+  sqlite3_extended_result_codes(handle->db, 1);
+  // Several computers share the files in network mode: wait briefly for another writer.
+  sqlite3_busy_timeout(handle->db, 1000);
+  // Reading the schema makes a file that is no database, or a damaged one, fail here.
+  char* err = nullptr;
+  rc = sqlite3_exec(handle->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    std::string message = err ? err : "";
+    sqlite3_free(err);
+    detail::RaiseSqlite((rc & 0xFF) == SQLITE_BUSY ? rc : SQLITE_NOTADB, message + ": " + handle->path);
+  }
+  Connection cn;
+  cn.handle_ = std::move(handle);
+  return cn;
+}
+
+Connection::~Connection() { Close(); }
+Connection::Connection(Connection&&) noexcept = default;
+Connection& Connection::operator=(Connection&& o) noexcept {
+  if (this != &o) {
+    Close();
+    handle_ = std::move(o.handle_);
+  }
+  return *this;
+}
+
+void Connection::Close() {
+  // An open transaction is rolled back, as closing an ADO connection does.
+  if (handle_ && handle_->db && !sqlite3_get_autocommit(handle_->db))
+    sqlite3_exec(handle_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+  handle_.reset();
+}
+
+const std::string& Connection::Path() const {
+  static const std::string none;
+  return handle_ ? handle_->path : none;
+}
+
+const std::shared_ptr<detail::Handle>& Connection::Handle() const {
+  if (!handle_) throw Error(ErrorKind::CannotOpen, "连接未打开");
+  return handle_;
+}
+
+long long Connection::Execute(std::string_view sql, const Params& params) {
+  auto& h = *Handle();
+  sqlite3_stmt* stmt = h.Prepare(sql);
+  h.Bind(stmt, params);
+  return h.Run(stmt);
+}
+
+long long Connection::ExecuteOnExistingRow(std::string_view sql, const Params& params) {
+  long long changed = Execute(sql, params);
+  if (changed == 0) throw Error(ErrorKind::NoCurrentRecord, "BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。");
+  return changed;
+}
+
+void Connection::ExecuteScript(std::string_view sql) {
+  auto& h = *Handle();
+  std::string text(sql);
+  char* err = nullptr;
+  int rc = sqlite3_exec(h.db, text.c_str(), nullptr, nullptr, &err);
+  if (rc != SQLITE_OK) {
+    std::string message = err ? err : "";
+    sqlite3_free(err);
+    detail::RaiseSqlite(sqlite3_extended_errcode(h.db), message);
+  }
+}
+
+Recordset Connection::Open(std::string_view sql, const Params& params) { return Recordset(Handle(), sql, params); }
+
+void Connection::BeginTrans() { Execute("BEGIN"); }
+void Connection::CommitTrans() { Execute("COMMIT"); }
+void Connection::RollbackTrans() { Execute("ROLLBACK"); }
+bool Connection::InTransaction() const { return handle_ && !sqlite3_get_autocommit(handle_->db); }
+
+Transaction::Transaction(Connection& cn) : cn_(cn) { cn_.BeginTrans(); }
+Transaction::~Transaction() {
+  if (!done_ && cn_.InTransaction()) {
+    try {
+      cn_.RollbackTrans();
+    } catch (...) {
+    }
+  }
+}
+void Transaction::Commit() {
+  cn_.CommitTrans();
+  done_ = true;
+}
+
+}  // namespace db

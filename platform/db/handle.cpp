@@ -1,0 +1,78 @@
+#include "platform/db/handle.h"
+
+#include "platform/db/error.h"
+#include "platform/db/types.h"
+#include "platform/db/values.h"
+
+namespace db::detail {
+
+Handle::~Handle() {
+  for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
+  if (db) sqlite3_close_v2(db);
+}
+
+sqlite3_stmt* Handle::TryPrepare(std::string_view sql) {
+  std::string key(sql);
+  if (auto it = statements.find(key); it != statements.end()) {
+    sqlite3_reset(it->second);
+    sqlite3_clear_bindings(it->second);
+    return it->second;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, key.c_str(), static_cast<int>(key.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+    sqlite3_finalize(stmt);
+    return nullptr;
+  }
+  statements.emplace(std::move(key), stmt);
+  return stmt;
+}
+
+sqlite3_stmt* Handle::Prepare(std::string_view sql) {
+  if (sqlite3_stmt* stmt = TryPrepare(sql)) return stmt;
+  int rc = sqlite3_errcode(db);
+  Raise(rc == SQLITE_OK ? SQLITE_ERROR : rc);
+}
+
+void Handle::Bind(sqlite3_stmt* stmt, const std::vector<vb::Variant>& params) {
+  if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
+    throw Error(ErrorKind::Sql, "参数个数与语句不符: " + std::string(sqlite3_sql(stmt)));
+  for (std::size_t i = 0; i < params.size(); ++i) BindValue(stmt, static_cast<int>(i + 1), params[i]);
+}
+
+long long Handle::Run(sqlite3_stmt* stmt) {
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    std::string message = sqlite3_errmsg(db);
+    rc = sqlite3_extended_errcode(db);
+    sqlite3_reset(stmt);
+    RaiseSqlite(rc, message);
+  }
+  sqlite3_reset(stmt);
+  return sqlite3_changes64(db);
+}
+
+void Handle::Raise(int rc) { RaiseSqlite(sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc, sqlite3_errmsg(db)); }
+
+void RaiseSqlite(int rc, const std::string& message) {
+  const int primary = rc & 0xFF;
+  auto has = [&](std::string_view s) { return message.find(s) != std::string::npos; };
+  if (rc == SQLITE_CONSTRAINT_CHECK) {
+    if (has(kSizeCheckPrefix)) throw Error(ErrorKind::FieldTooSmall, "字段太小而不能接受所要添加的数据的数量: " + message);
+    if (has(kTypeCheckPrefix)) throw Error(ErrorKind::TypeMismatch, "数据类型不匹配: " + message);
+    throw Error(ErrorKind::Sql, message);
+  }
+  if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
+    throw Error(ErrorKind::DuplicateKey, "主键或索引中有重复值: " + message);
+  if (rc == SQLITE_CONSTRAINT_NOTNULL) throw Error(ErrorKind::NullNotAllowed, "字段不能为空: " + message);
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw Error(ErrorKind::Locked, "文件已被占用: " + message);
+  if (primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+    throw Error(ErrorKind::CannotOpen, "不能打开数据库: " + message);
+  if (has("no such table")) throw Error(ErrorKind::NoSuchTable, "找不到表或查询: " + message);
+  if (has("no such column")) throw Error(ErrorKind::NoSuchColumn, "找不到字段: " + message);
+  if (has("datatype mismatch")) throw Error(ErrorKind::TypeMismatch, "数据类型不匹配: " + message);
+  throw Error(ErrorKind::Sql, message);
+}
+
+}  // namespace db::detail

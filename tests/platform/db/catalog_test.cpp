@@ -1,0 +1,52 @@
+#include "tests/platform/db/db_fixture.h"
+
+using db::DataType;
+using db::ErrorKind;
+using vb::Variant;
+
+TEST_F(DbFile, CatalogReportsTypesSizesAndKeys) {
+  auto cn = Open();
+  db::Catalog cat(cn);
+  cat.CreateTable("全部类型",
+                  {{"编号", "COUNTER"}, {"文本", "VARCHAR(50)"}, {"短文本", "TEXT(10)"}, {"默认文本", "TEXT"},
+                   {"整数", "INTEGER"}, {"短整数", "SMALLINT"}, {"是否", "BIT"}, {"日期", "DATETIME"},
+                   {"小数", "DOUBLE"}, {"金额", "CURRENCY"}, {"备注", "MEMO"}});
+  struct Expect { const char* name; DataType type; long size; } expected[] = {
+      {"编号", DataType::Integer, 4}, {"文本", DataType::VarWChar, 50}, {"短文本", DataType::VarWChar, 10},
+      {"默认文本", DataType::VarWChar, 255}, {"整数", DataType::Integer, 4}, {"短整数", DataType::SmallInt, 2},
+      {"是否", DataType::Boolean, 2}, {"日期", DataType::Date, 8}, {"小数", DataType::Double, 8},
+      {"金额", DataType::Currency, 8}, {"备注", DataType::LongVarWChar, 536870910}};
+  auto cols = cat.Columns("全部类型");
+  ASSERT_EQ(cols.size(), std::size(expected));
+  // The same through a query's fields.
+  auto rs = cn.Open("SELECT * FROM 全部类型");
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    EXPECT_EQ(cols[i].name, expected[i].name);
+    EXPECT_EQ(cols[i].Type(), expected[i].type) << expected[i].name;
+    EXPECT_EQ(cols[i].DefinedSize(), expected[i].size) << expected[i].name;
+    EXPECT_EQ(rs.Fields(static_cast<int>(i)).Type(), expected[i].type) << expected[i].name;
+    EXPECT_EQ(rs.Fields(static_cast<int>(i)).DefinedSize(), expected[i].size) << expected[i].name;
+  }
+  EXPECT_EQ(cat.PrimaryKey("全部类型"), std::vector<std::string>{"编号"});
+}
+
+TEST_F(DbFile, NamesCompareWithoutCaseAndAreCheckedAndQuoted) {
+  auto cn = Open();
+  db::Catalog cat(cn);
+  cat.CreateTable("Data", {{"Name", "VARCHAR(10)"}}, {"Name"});
+  EXPECT_EQ(cat.FindTable("data"), std::optional<std::string>("Data"));
+  EXPECT_EQ(cat.CheckedTable("DATA"), "\"Data\"");
+  EXPECT_EQ(cat.CheckedColumn("data", "NAME"), "\"Name\"");
+  EXPECT_DB_ERROR(cat.CheckedTable("Data; DROP TABLE Data"), ErrorKind::NoSuchTable);
+  EXPECT_DB_ERROR(cat.CheckedColumn("Data", "x"), ErrorKind::NoSuchColumn);
+  EXPECT_DB_ERROR(cat.CreateTable("a]b", {{"x", "INTEGER"}}), ErrorKind::BadName);
+  EXPECT_DB_ERROR(cat.CreateTable("ok", {{"x.y", "INTEGER"}}), ErrorKind::BadName);
+  EXPECT_EQ(db::QuoteIdentifier("a\"b"), "\"a\"\"b\"");
+  // Text keys compare without case, as in Jet.
+  cn.Execute("INSERT INTO Data VALUES ('Abc')");
+  EXPECT_DB_ERROR(cn.Execute("INSERT INTO Data VALUES ('aBC')"), ErrorKind::DuplicateKey);
+  EXPECT_EQ(cn.Open("SELECT * FROM Data WHERE Name = ?", {"ABC"}).RecordCount(), 1);
+  cat.DropTable("DATA");
+  EXPECT_FALSE(cat.HasTable("Data"));
+  EXPECT_TRUE(cat.Tables().empty());
+}

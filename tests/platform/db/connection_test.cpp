@@ -1,0 +1,83 @@
+#include "tests/platform/db/db_fixture.h"
+
+#include <fstream>
+
+using db::ErrorKind;
+using vb::Variant;
+
+TEST_F(DbFile, BothConnectionStringFormsOpenTheFile) {
+  for (std::string extra : {"", ";Jet OLEDB:Database Password=secret", ";Jet OLEDB:Database Password=x;Persist Security Info=False;"}) {
+    db::Connection cn(ConnectionString() + extra);
+    EXPECT_TRUE(cn.IsOpen());
+    EXPECT_EQ(cn.Path(), file_.string());
+  }
+  EXPECT_EQ(db::ParseConnectionString("Provider=microsoft.jet.oledb.4.0;Data Source=/a b/c.db;Jet OLEDB:Database Password=pw").password, "pw");
+}
+
+TEST_F(DbFile, MissingOrForeignFilesDoNotOpenAndAreNotCreated) {
+  auto missing = machine_.Root() / "missing.db";
+  EXPECT_DB_ERROR(db::Connection::OpenFile(missing), ErrorKind::CannotOpen);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  auto text = machine_.Root() / "text.db";
+  std::ofstream(text) << "this is no database, only some text that is long enough to be read as a header";
+  EXPECT_DB_ERROR(db::Connection::OpenFile(text), ErrorKind::CannotOpen);
+  EXPECT_FALSE(db::IsWholeDatabase(text));
+}
+
+TEST_F(DbFile, ExecuteBindsValuesAndTransactionsRollBack) {
+  auto cn = Open();
+  db::Catalog(cn).CreateTable("t", {{"序号", "INTEGER"}, {"名称", "VARCHAR(20)"}});
+  EXPECT_EQ(cn.Execute("INSERT INTO t VALUES (?, ?)", {1, "a'b"}), 1);
+  {
+    db::Transaction tr(cn);
+    cn.Execute("INSERT INTO t VALUES (?, ?)", {2, "x"});
+  }  // not committed
+  db::Transaction tr(cn);
+  cn.Execute("INSERT INTO t VALUES (?, ?)", {3, "y"});
+  tr.Commit();
+  auto rs = cn.Open("SELECT 名称 FROM t ORDER BY 序号");
+  ASSERT_EQ(rs.RecordCount(), 2);
+  EXPECT_EQ(rs.Value(0), Variant("a'b"));
+  // A value is never part of the statement: an injection attempt is just a text that matches nothing.
+  EXPECT_EQ(cn.Open("SELECT * FROM t WHERE 名称 = ?", {"' or '1'='1"}).RecordCount(), 0);
+  EXPECT_DB_ERROR(cn.Execute("INSERT INTO t VALUES (?, ?)", {1}), ErrorKind::Sql);
+}
+
+TEST_F(DbFile, UpdateOfAMissingRowIsReportedAsNoCurrentRecord) {
+  auto cn = Open();
+  db::Catalog(cn).CreateTable("t", {{"序号", "INTEGER"}});
+  EXPECT_DB_ERROR(cn.ExecuteOnExistingRow("UPDATE t SET 序号 = 2 WHERE 序号 = ?", {1}), ErrorKind::NoCurrentRecord);
+  cn.Execute("INSERT INTO t VALUES (1)");
+  EXPECT_EQ(cn.ExecuteOnExistingRow("UPDATE t SET 序号 = 2 WHERE 序号 = ?", {1}), 1);
+}
+
+TEST_F(DbFile, CompactionWritesAVerifiedCopyAndNeverTouchesTheSource) {
+  {
+    auto cn = Open();
+    db::Catalog(cn).CreateTable("t", {{"v", "MEMO"}});
+    for (int i = 0; i < 200; ++i) cn.Execute("INSERT INTO t VALUES (?)", {std::string(500, 'x')});
+    cn.Execute("DELETE FROM t WHERE rowid > 1");
+  }
+  auto before = std::filesystem::file_size(file_);
+  auto target = machine_.Root() / "compact.db";
+  db::CompactDatabase(file_, target);
+  EXPECT_TRUE(db::IsWholeDatabase(target));
+  EXPECT_LT(std::filesystem::file_size(target), before);
+  EXPECT_EQ(std::filesystem::file_size(file_), before);
+  // An existing target is refused, a failing compaction leaves no half-written file.
+  EXPECT_THROW(db::CompactDatabase(file_, target), db::Error);
+  auto bad = machine_.Root() / "no-such-folder" / "x.db";
+  EXPECT_THROW(db::CompactDatabase(file_, bad), db::Error);
+  EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+TEST_F(DbFile, TruncatedFileIsNotWhole) {
+  {
+    auto cn = Open();
+    db::Catalog(cn).CreateTable("t", {{"v", "MEMO"}});
+    for (int i = 0; i < 100; ++i) cn.Execute("INSERT INTO t VALUES (?)", {std::string(1000, 'x')});
+  }
+  EXPECT_TRUE(db::IsWholeDatabase(file_));
+  std::filesystem::resize_file(file_, std::filesystem::file_size(file_) / 2);
+  EXPECT_FALSE(db::IsWholeDatabase(file_));
+}
