@@ -150,143 +150,149 @@ Kind KindOf(std::string_view pattern) {
 
 struct NumberItem {
   enum Type { Text, Digit, Point, Exponent } type = Text;
-  std::string text;       // Text: the literal; Exponent: "+" or "-"
+  std::string text;       // Text: the literal; Exponent: the "E" or "e" followed by "+" or "-"
   char placeholder = 0;   // Digit: '0' or '#'
-  bool fraction = false;  // Digit: after the decimal point
-  bool inExponent = false;
+  enum Part { Integer, Fraction, Power } part = Integer;
 };
 
-std::string FormatNumberSection(double value, std::string_view section, bool withSign) {
+// A number section read into its items and the switches that act on the whole number.
+struct NumberPattern {
   std::vector<NumberItem> items;
-  bool thousands = false, seenPoint = false, seenExponent = false;
-  int scaleCommas = 0, percents = 0;
-  auto addText = [&](std::string_view t) {
-    if (!items.empty() && items.back().type == NumberItem::Text) items.back().text += t;
-    else items.push_back(NumberItem{NumberItem::Text, std::string(t), 0, false, false});
+  bool thousands = false;
+  bool scientific = false;
+  int scaleCommas = 0;  // commas right before the point or the end: each divides by 1,000
+  int percents = 0;
+  std::vector<char> Kinds(NumberItem::Part part) const {
+    std::vector<char> kinds;
+    for (const auto& it : items)
+      if (it.type == NumberItem::Digit && it.part == part) kinds.push_back(it.placeholder);
+    return kinds;
+  }
+};
+
+NumberPattern ParseNumberPattern(std::string_view section) {
+  NumberPattern p;
+  NumberItem::Part part = NumberItem::Integer;
+  auto add = [&](NumberItem::Type type, std::string text, char placeholder = 0) {
+    if (type == NumberItem::Text && !p.items.empty() && p.items.back().type == NumberItem::Text) {
+      p.items.back().text += text;
+      return;
+    }
+    NumberItem item;
+    item.type = type;
+    item.text = std::move(text);
+    item.placeholder = placeholder;
+    item.part = part;
+    p.items.push_back(std::move(item));
   };
   for (std::size_t i = 0; i < section.size(); ++i) {
     const char c = section[i];
     if (c == '"') {
-      const std::size_t close = section.find('"', i + 1);
-      addText(section.substr(i + 1, (close == std::string_view::npos ? section.size() : close) - i - 1));
-      i = close == std::string_view::npos ? section.size() : close;
+      const std::size_t close = std::min(section.find('"', i + 1), section.size());
+      add(NumberItem::Text, std::string(section.substr(i + 1, close - i - 1)));
+      i = close;
     } else if (c == '\\' && i + 1 < section.size()) {
       std::size_t j = i + 1;
       NextCodePoint(section, j);
-      addText(section.substr(i + 1, j - i - 1));
+      add(NumberItem::Text, std::string(section.substr(i + 1, j - i - 1)));
       i = j - 1;
     } else if (c == '0' || c == '#') {
-      if (scaleCommas > 0 && !seenPoint) {  // commas between digits group thousands instead
-        thousands = true;
-        scaleCommas = 0;
+      if (p.scaleCommas > 0 && part == NumberItem::Integer) {  // a comma between digits groups thousands
+        p.thousands = true;
+        p.scaleCommas = 0;
       }
-      NumberItem d;
-      d.type = NumberItem::Digit;
-      d.placeholder = c;
-      d.fraction = seenPoint && !seenExponent;
-      d.inExponent = seenExponent;
-      items.push_back(d);
-    } else if (c == '.' && !seenPoint && !seenExponent) {
-      seenPoint = true;
-      items.push_back(NumberItem{NumberItem::Point, {}, 0, false, false});
-    } else if (c == ',' && !seenPoint && !seenExponent) {
-      ++scaleCommas;
-    } else if ((c == 'E' || c == 'e') && i + 1 < section.size() && (section[i + 1] == '+' || section[i + 1] == '-') &&
-               !seenExponent) {
-      seenExponent = true;
-      NumberItem e;
-      e.type = NumberItem::Exponent;
-      e.text = std::string(1, section[i + 1]);
-      e.placeholder = c;
-      items.push_back(e);
+      add(NumberItem::Digit, "", c);
+    } else if (c == '.' && part == NumberItem::Integer) {
+      add(NumberItem::Point, ".");
+      part = NumberItem::Fraction;
+    } else if (c == ',' && part == NumberItem::Integer) {
+      ++p.scaleCommas;
+    } else if ((c == 'E' || c == 'e') && !p.scientific && i + 1 < section.size() &&
+               (section[i + 1] == '+' || section[i + 1] == '-')) {
+      add(NumberItem::Exponent, std::string(section.substr(i, 2)));
+      p.scientific = true;
+      part = NumberItem::Power;
       ++i;
     } else {
-      if (c == '%') ++percents;
-      addText(std::string_view(&section[i], 1));
+      if (c == '%') ++p.percents;
+      add(NumberItem::Text, std::string(1, c));
     }
   }
-  // Commas left right before the point (or the end of the digits) divide by 1,000 each.
-  double a = std::fabs(value);
-  for (int i = 0; i < percents; ++i) a *= 100;
-  for (int i = 0; i < scaleCommas; ++i) a /= 1000;
+  return p;
+}
 
-  int intPlaces = 0, fracPlaces = 0;
-  for (const auto& it : items) {
-    if (it.type != NumberItem::Digit) continue;
-    if (it.inExponent) continue;
-    if (it.fraction) ++fracPlaces;
-    else ++intPlaces;
-  }
-
-  std::string integer, fraction, exponentDigits;
+// The digits a non-negative number shows under a pattern: integer digits ("" for 0), exactly one
+// fraction digit per fraction placeholder, and the exponent's digits.
+struct NumberDigits {
+  std::string integer, fraction, exponent;
   bool negativeExponent = false;
-  if (seenExponent) {
-    Decimal d = ToDecimal(a);
-    const int lead = std::max(1, intPlaces);
-    d = RoundDigits(d, lead + fracPlaces);
-    int exp10 = d.digits.empty() ? 0 : d.exponent - lead;
-    for (int i = 0; i < lead; ++i)
-      integer.push_back(i < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(i)] : '0');
-    for (int i = 0; i < fracPlaces; ++i) {
-      const int pos = lead + i;
-      fraction.push_back(pos < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(pos)] : '0');
-    }
-    if (intPlaces == 0 && integer == "0") integer.clear();
-    negativeExponent = exp10 < 0;
-    exponentDigits = std::to_string(std::abs(exp10));
-  } else {
-    FixedDigits(a, fracPlaces, integer, fraction);
+};
+
+NumberDigits DigitsFor(double a, const NumberPattern& p) {
+  NumberDigits out;
+  const int intPlaces = static_cast<int>(p.Kinds(NumberItem::Integer).size());
+  const int fracPlaces = static_cast<int>(p.Kinds(NumberItem::Fraction).size());
+  if (!p.scientific) {
+    FixedDigits(a, fracPlaces, out.integer, out.fraction);
+    return out;
   }
-  // Integer digits fill the integer placeholders from the right; extra digits go to the first one.
-  std::vector<char> intKinds, expKinds;
-  for (const auto& it : items) {
-    if (it.type != NumberItem::Digit || it.fraction) continue;
-    (it.inExponent ? expKinds : intKinds).push_back(it.placeholder);
-  }
-  std::vector<std::string> intOut = FillFromRight(integer, intKinds);
-  if (thousands) GroupThousands(intOut);
-  // Fraction digits fill from the left; "#" places drop trailing zeros.
-  std::vector<std::string> fracOut;
-  {
-    std::size_t lastKept = 0;
-    std::size_t idx = 0;
-    for (const auto& it : items) {
-      if (it.type != NumberItem::Digit || !it.fraction) continue;
-      if (it.placeholder == '0' || fraction[idx] != '0') lastKept = idx + 1;
-      ++idx;
-    }
-    idx = 0;
-    for (const auto& it : items) {
-      if (it.type != NumberItem::Digit || !it.fraction) continue;
-      (void)it;
-      fracOut.push_back(idx < lastKept ? std::string(1, fraction[idx]) : std::string());
-      ++idx;
-    }
-  }
-  const std::vector<std::string> expOut = FillFromRight(exponentDigits, expKinds);
+  // Scientific: as many leading digits as integer places (at least one), the rest after the point.
+  const int lead = std::max(1, intPlaces);
+  const Decimal d = RoundDigits(ToDecimal(a), lead + fracPlaces);
+  auto digit = [&](int pos) { return pos < static_cast<int>(d.digits.size()) ? d.digits[static_cast<std::size_t>(pos)] : '0'; };
+  for (int i = 0; i < lead; ++i) out.integer.push_back(digit(i));
+  for (int i = 0; i < fracPlaces; ++i) out.fraction.push_back(digit(lead + i));
+  const int exp10 = d.digits.empty() ? 0 : d.exponent - lead;
+  out.negativeExponent = exp10 < 0;
+  out.exponent = std::to_string(std::abs(exp10));
+  return out;
+}
+
+// Fraction digits fill the places from the left; "#" places drop trailing zeros.
+std::vector<std::string> FillFromLeft(const std::string& digits, const std::vector<char>& kinds) {
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < kinds.size(); ++k)
+    if (kinds[k] == '0' || digits[k] != '0') kept = k + 1;
+  std::vector<std::string> out(kinds.size());
+  for (std::size_t k = 0; k < kept; ++k) out[k] = digits.substr(k, 1);
+  return out;
+}
+
+std::string FormatNumberSection(double value, std::string_view section, bool withSign) {
+  const NumberPattern p = ParseNumberPattern(section);
+  double a = std::fabs(value);
+  for (int i = 0; i < p.percents; ++i) a *= 100;
+  for (int i = 0; i < p.scaleCommas; ++i) a /= 1000;
+  const NumberDigits digits = DigitsFor(a, p);
+
+  const std::vector<char> intKinds = p.Kinds(NumberItem::Integer);
+  std::vector<std::string> intOut = FillFromRight(digits.integer, intKinds);
+  if (p.thousands) GroupThousands(intOut);
+  const std::vector<std::string> fracOut = FillFromLeft(digits.fraction, p.Kinds(NumberItem::Fraction));
+  const std::vector<std::string> expOut = FillFromRight(digits.exponent, p.Kinds(NumberItem::Power));
 
   std::string out;
   std::size_t ii = 0, fi = 0, ei = 0;
-  for (const auto& it : items) {
+  for (const auto& it : p.items) {
     switch (it.type) {
-      case NumberItem::Text: out += it.text; break;
-      case NumberItem::Point: out += '.'; break;
+      case NumberItem::Text:
+      case NumberItem::Point: out += it.text; break;
       case NumberItem::Exponent:
-        out += it.placeholder;
-        if (negativeExponent) out += '-';
-        else if (it.text == "+") out += '+';
+        out += it.text[0];
+        if (digits.negativeExponent) out += '-';
+        else if (it.text[1] == '+') out += '+';
         break;
       case NumberItem::Digit:
-        if (it.inExponent) out += expOut[ei++];
-        else if (it.fraction) out += fracOut[fi++];
+        if (it.part == NumberItem::Power) out += expOut[ei++];
+        else if (it.part == NumberItem::Fraction) out += fracOut[fi++];
         else out += intOut[ii++];
         break;
     }
   }
-  if (intPlaces == 0 && !integer.empty()) {
-    // No integer placeholder: the integer digits stand before the point (or the first digit).
+  if (intKinds.empty() && !digits.integer.empty() && digits.integer != "0") {
+    // No integer placeholder: the integer digits stand before the point.
     const std::size_t point = out.find('.');
-    out.insert(point == std::string::npos ? out.size() : point, integer);
+    out.insert(point == std::string::npos ? out.size() : point, digits.integer);
   }
   if (withSign && value < 0) out.insert(0, "-");
   return out;
@@ -396,11 +402,11 @@ std::string FormatDateSection(double serial, std::string_view section, FirstDayO
     const std::string& k = t.text;
     const std::size_t n = k.size();
     if (k == "am/pm" || k == "a/p" || k == "ampm") {
-      // The case of the pattern's letters is kept.
+      // AM/PM and A/P keep the case of the pattern's letters; AMPM gives the system's 上午/下午.
       const bool pm = p.hour >= 12;
       if (k == "am/pm") out += pm ? t.original.substr(3, 2) : t.original.substr(0, 2);
       else if (k == "a/p") out += pm ? t.original.substr(2, 1) : t.original.substr(0, 1);
-      else out += pm ? "PM" : "AM";
+      else out += pm ? "下午" : "上午";
       continue;
     }
     switch (k[0]) {
@@ -529,7 +535,7 @@ bool Named(std::string_view pattern, std::string_view name) {
 }
 
 bool NamedPattern(const Variant& value, std::string_view pattern, std::string& out) {
-  auto number = [&]() { return CDbl(value.IsString() || value.IsDate() || value.IsBool() ? value : value); };
+  auto number = [&]() { return CDbl(value); };
   auto serial = [&]() { return ToDateSerial(value); };
   if (Named(pattern, "General Number")) { out = NumberText(number()); return true; }
   if (Named(pattern, "Currency")) { out = FormatNumber(number(), {"￥#,##0.00", "￥-#,##0.00"}); return true; }
@@ -566,7 +572,7 @@ std::string Format(const Variant& value, std::string_view pattern, FirstDayOfWee
   if (value.IsArray()) throw RuntimeError(kTypeMismatch);
   const std::vector<std::string> sections = Sections(pattern);
   if (value.IsNull()) return sections.size() >= 4 ? FormatTextSection("", sections[3]) : "";
-  if (pattern.empty()) return value.IsError() ? CStr(value) : CStr(value);
+  if (pattern.empty()) return CStr(value);
   std::string named;
   try {
     if (NamedPattern(value, pattern, named)) return named;

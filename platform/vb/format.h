@@ -18,7 +18,7 @@ namespace vb {
 //   four sections "positive;negative;zero;null". Rounding is half away from zero ("0.00", "000",
 //   "#,##0", "#,##0.00", "0%").
 // - Date patterns: d dd ddd dddd ddddd dddddd, aaa aaaa (周一 / 星期一), w ww, m mm mmm mmmm
-//   (English month names), q, y yy yyyy, h hh, n nn, s ss, ttttt, c, AM/PM am/pm A/P a/p AMPM;
+//   (English month names), q, y yy yyyy, h hh, n nn, s ss, ttttt, c, AM/PM am/pm A/P a/p, AMPM (上午/下午);
 //   "m" right after an hour or before a second is the minute.
 // - Literal text: "…" quoted, \x escaped, and characters that are no placeholder (年 月 日 : - / …).
 // - Text patterns: "@" a character or a blank, "&" a character or nothing, "<" lower case, ">" upper case.

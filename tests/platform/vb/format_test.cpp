@@ -88,6 +88,7 @@ TEST(Format, Dates) {
       {tue, "w", "3"},
       {pm, "h:mm AM/PM", "2:05 PM"},
       {pm, "hh:mm am/pm", "02:05 pm"},
+      {pm, "AMPM h:mm", "下午 2:05"},
       {pm, "h:mm:ss", "14:05:09"},
       {pm, "Long Date", "2025年11月23日"},
       {pm, "Short Date", "2025/11/23"},
