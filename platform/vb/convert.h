@@ -42,8 +42,6 @@ bool CBool(const Variant& v);
 Variant CDate(const Variant& v);
 // The serial number (days since 1899-12-30, time as the fraction) of what CDate gives.
 double ToDateSerial(const Variant& v);
-// CVar of a text the way a cell or a box hands it over: unchanged. (Kept for readability of ports.)
-inline Variant CVar(const Variant& v) { return v; }
 
 // IsNumeric: numbers, Booleans and Empty are; a text is when CDbl would read it; dates, Null,
 // errors and arrays are not.
