@@ -1,0 +1,221 @@
+// The base of every control, control arrays, and the binding of a form's handlers to the events
+// of its controls.
+//
+// A control belongs to a form and registers there under its name ("Text1", or "Command1(0)" for
+// element 0 of the array Command1), so that the UI driver finds it by the name a script uses.
+// Positions and sizes are in twips; colours are VB longs (system colours as &H800000nn).
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/forms/event.h"
+#include "platform/forms/font.h"
+#include "platform/forms/property.h"
+
+namespace forms {
+
+class Form;
+
+// System colours as VB writes them in a control's colour properties.
+inline constexpr long vbButtonFace = 0x8000000F;
+inline constexpr long vbButtonText = 0x80000012;
+inline constexpr long vbWindowBackground = 0x80000005;
+inline constexpr long vbWindowText = 0x80000008;
+inline constexpr long vbHighlight = 0x8000000D;
+inline constexpr long vbHighlightText = 0x8000000E;
+inline constexpr long vbGrayText = 0x80000011;
+
+class Control : public PropertyOwner {
+ public:
+  Control(Form* form, std::string name, int index = -1);
+  ~Control() override;
+
+  const std::string& Name() const { return name_; }
+  // The index within its control array; -1 for a control that is not part of one.
+  int Index() const { return index_; }
+  // "Text1" or "Command1(0)".
+  std::string FullName() const;
+  Form& Parent() const { return *form_; }
+  // The control's class as VB names it ("CommandButton", "TextBox", …).
+  virtual const char* Kind() const = 0;
+
+  Property<long> Left{this, 0};
+  Property<long> Top{this, 0};
+  Property<long> Width{this, 1215};
+  Property<long> Height{this, 375};
+  Property<bool> Enabled{this, true};
+  Property<bool> Visible{this, true};
+  Property<std::string> Tag{this};
+  Property<std::string> ToolTipText{this};
+  Property<int> TabIndex{this, 0};
+  Property<bool> TabStop{this, true};
+  Property<long> BackColor{this, vbButtonFace};
+  Property<long> ForeColor{this, vbButtonText};
+  Property<int> MousePointer{this, 0};
+  // The frame or picture box the control lies in (its name as the form registers it); empty: the
+  // form itself. Option buttons of one container form one group.
+  Property<std::string> Container{this};
+  ::forms::Font Font;
+
+  Event<> Click, DblClick, Change, GotFocus, LostFocus;
+  Event<int&> KeyPress;                        // KeyAscii; set to 0 to swallow the key
+  Event<int&, int> KeyDown, KeyUp;             // KeyCode, Shift
+  Event<int, int, float, float> MouseDown, MouseMove, MouseUp;  // Button, Shift, X, Y
+
+  // Moves the focus here: LostFocus of the control that had it, then GotFocus of this one.
+  void SetFocus();
+  // Move left [, top [, width [, height]]]; a negative value leaves that one as it is.
+  void Move(long left, long top = -1, long width = -1, long height = -1);
+
+  void SaveDesign() override;
+  void RestoreDesign() override;
+  // Takes over every property of another control of the same kind (a new array element).
+  void CopyPropertiesFrom(const Control& other);
+
+  // The form calls these as it loads and unloads (a timer starts and stops with its form).
+  virtual void FormLoaded() {}
+  virtual void FormUnloaded() {}
+
+ protected:
+  // The kind's own copy of its non-property state (list entries and the like).
+  virtual void CopyStateFrom(const Control&) {}
+
+ private:
+  Form* form_;
+  std::string name_;
+  int index_;
+  ::forms::Font designFont_;
+  bool designFontSaved_ = false;
+};
+
+// Shared part of every control array: the form unloads the elements loaded at run time.
+class ControlArrayBase {
+ public:
+  virtual ~ControlArrayBase() = default;
+  virtual void UnloadLoadedElements() = 0;
+};
+
+void RegisterControlArray(Form* form, ControlArrayBase* array);
+// VB's run-time error 340 (the control array element does not exist).
+[[noreturn]] void ThrowMissingElement(const std::string& name, int index);
+// VB's run-time error 360 (the element is already loaded).
+[[noreturn]] void ThrowElementLoaded(const std::string& name, int index);
+
+// A control array: Command1(0), Command1(1), … Elements are made with the form; Load adds one at
+// run time (with the properties of the lowest element, invisible, as VB does) and the form's
+// unload removes those again.
+template <class T>
+class ControlArray : public ControlArrayBase {
+ public:
+  ControlArray(Form* form, std::string name, std::initializer_list<int> indexes)
+      : form_(form), name_(std::move(name)) {
+    RegisterControlArray(form, this);
+    for (int i : indexes) elements_[i] = std::make_unique<T>(form, name_, i);
+  }
+  // Elements first to last.
+  ControlArray(Form* form, std::string name, int first, int last)
+      : form_(form), name_(std::move(name)) {
+    RegisterControlArray(form, this);
+    for (int i = first; i <= last; ++i) elements_[i] = std::make_unique<T>(form, name_, i);
+  }
+
+  const std::string& Name() const { return name_; }
+  T& operator[](int index) const { return At(index); }
+  T& operator()(int index) const { return At(index); }
+  T& At(int index) const {
+    auto it = elements_.find(index);
+    if (it == elements_.end()) ThrowMissingElement(name_, index);
+    return *it->second;
+  }
+  bool Exists(int index) const { return elements_.count(index) != 0; }
+  int Count() const { return static_cast<int>(elements_.size()); }
+  int LBound() const { return elements_.empty() ? 0 : elements_.begin()->first; }
+  int UBound() const { return elements_.empty() ? -1 : elements_.rbegin()->first; }
+
+  // Load Command1(index): a new element like the lowest one, invisible, with the same handlers.
+  T& Load(int index) {
+    if (Exists(index)) ThrowElementLoaded(name_, index);
+    auto element = std::make_unique<T>(form_, name_, index);
+    if (!elements_.empty()) element->CopyPropertiesFrom(*elements_.begin()->second);
+    element->Visible.SetQuietly(false);
+    element->SaveDesign();
+    T& e = *element;
+    elements_[index] = std::move(element);
+    loaded_.push_back(index);
+    for (auto& bind : binders_) bind(e);
+    return e;
+  }
+  // Unload Command1(index): only elements loaded at run time can go.
+  void Unload(int index) {
+    for (auto it = loaded_.begin(); it != loaded_.end(); ++it) {
+      if (*it == index) {
+        loaded_.erase(it);
+        elements_.erase(index);
+        return;
+      }
+    }
+    ThrowMissingElement(name_, index);
+  }
+
+  // Runs f on every element now and on every element loaded later (handler binding).
+  void Bind(std::function<void(T&)> f) {
+    for (auto& [i, e] : elements_) f(*e);
+    binders_.push_back(std::move(f));
+  }
+  void ForEach(const std::function<void(T&)>& f) const {
+    for (auto& [i, e] : elements_) f(*e);
+  }
+  std::vector<int> Indexes() const {
+    std::vector<int> out;
+    for (auto& [i, e] : elements_) out.push_back(i);
+    return out;
+  }
+
+  void UnloadLoadedElements() override {
+    for (int i : loaded_) elements_.erase(i);
+    loaded_.clear();
+  }
+
+ private:
+  Form* form_;
+  std::string name_;
+  std::map<int, std::unique_ptr<T>> elements_;
+  std::vector<int> loaded_;
+  std::vector<std::function<void(T&)>> binders_;
+};
+
+namespace detail {
+template <class... Args, class Self, class M>
+std::function<void(Args...)> MakeHandler(Self* self, M method, int index) {
+  if constexpr (std::is_invocable_v<M, Self*, int, Args...>) {
+    return [self, method, index](Args... a) { (self->*method)(index, std::forward<Args>(a)...); };
+  } else {
+    static_assert(std::is_invocable_v<M, Self*, Args...>,
+                  "the handler does not take the event's arguments");
+    return [self, method](Args... a) { (self->*method)(std::forward<Args>(a)...); };
+  }
+}
+}  // namespace detail
+
+// Binds a form's handler to an event of a control:
+//   On(Command1, &Control::Click, this, &Frm_x::Command1_Click);
+// For an array the handler takes the element's index first (Command1_Click(int index)); it is
+// bound to every element, also to those loaded later.
+template <class Ctl, class Base, class Self, class M, class... Args>
+void On(Ctl& control, Event<Args...> Base::*event, Self* self, M method) {
+  control.*event = detail::MakeHandler<Args...>(self, method, control.Index());
+}
+template <class T, class Base, class Self, class M, class... Args>
+void On(ControlArray<T>& array, Event<Args...> Base::*event, Self* self, M method) {
+  array.Bind([event, self, method](T& c) {
+    c.*event = detail::MakeHandler<Args...>(self, method, c.Index());
+  });
+}
+
+}  // namespace forms

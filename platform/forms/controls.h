@@ -1,0 +1,229 @@
+// The controls of a form: Label, TextBox, ComboBox, ListBox, CheckBox, OptionButton,
+// CommandButton, Frame, Image, PictureBox, Shape, Timer, ScrollBar and menu items.
+//
+// As with the Windows controls, code that changes a value raises the event a user's change would:
+// setting Text raises Change, setting a CheckBox's or OptionButton's Value raises Click, setting
+// ListIndex or Selected raises Click, setting a ScrollBar's Value raises Change. A value the
+// control cannot take (a list index or scroll value out of range) throws vb::RuntimeError 380.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+namespace forms {
+
+class Label : public Control {
+ public:
+  Label(Form* form, std::string name, int index = -1);
+  const char* Kind() const override { return "Label"; }
+  Property<std::string> Caption{this};
+  Property<bool> AutoSize{this, false};
+  Property<int> BackStyle{this, 1};  // 0 transparent, 1 opaque
+  Property<int> Alignment{this, 0};
+  Property<bool> WordWrap{this, false};
+};
+
+class TextBox : public Control {
+ public:
+  TextBox(Form* form, std::string name, int index = -1);
+  const char* Kind() const override { return "TextBox"; }
+  Property<std::string> Text;  // raises Change
+  Property<bool> Locked{this, false};
+  Property<long> MaxLength{this, 0};
+  Property<bool> MultiLine{this, false};
+  Property<std::string> PasswordChar{this};
+  Property<long> SelStart{this, 0};
+  Property<long> SelLength{this, 0};
+};
+
+// What ComboBox and ListBox share: the list entries with their item data and the current entry.
+class ListControl : public Control {
+ public:
+  ListControl(Form* form, std::string name, int index);
+
+  // The current entry, -1 for none; setting it raises Click (out of range: error 380).
+  Property<int> ListIndex;
+  Property<bool> Sorted{this, false};
+  Property<int> TopIndex{this, 0};
+
+  int ListCount() const { return static_cast<int>(items_.size()); }
+  // The entry at index; an empty text outside the list, as VB reads it.
+  std::string List(int index) const;
+  void SetList(int index, const std::string& text);
+  // Adds an entry at index (at the end, or in order when Sorted); NewIndex tells where.
+  void AddItem(const std::string& text, int index = -1);
+  void RemoveItem(int index);
+  void Clear();
+  long ItemData(int index) const;
+  void SetItemData(int index, long value);
+  int NewIndex() const { return newIndex_; }
+  // The index of the entry whose text equals text, or -1.
+  int FindItem(const std::string& text) const;
+  const std::vector<std::string>& Items() const { return items_; }
+
+  void SaveDesign() override;
+  void RestoreDesign() override;
+
+ protected:
+  void CopyStateFrom(const Control& other) override;
+  virtual void ListIndexChanged() {}
+  void CheckIndex(int index) const;
+
+  std::vector<std::string> items_;
+  std::vector<long> itemData_;
+  std::vector<bool> selected_;  // the selection of a multi-select list box
+  int newIndex_ = -1;
+
+ private:
+  std::vector<std::string> designItems_;
+  std::vector<long> designItemData_;
+};
+
+class ComboBox : public ListControl {
+ public:
+  ComboBox(Form* form, std::string name, int index = -1);
+  const char* Kind() const override { return "ComboBox"; }
+  // The text in the edit field; setting it raises Change and makes an equal entry the current one.
+  Property<std::string> Text;
+  Property<int> Style{this, 0};  // vbComboDropdown, vbComboSimple, vbComboDropdownList
+  Property<bool> Locked{this, false};
+
+ protected:
+  void ListIndexChanged() override;
+};
+
+class ListBox : public ListControl {
+ public:
+  ListBox(Form* form, std::string name, int index = -1);
+  const char* Kind() const override { return "ListBox"; }
+  Property<int> MultiSelect{this, 0};  // vbMultiSelectNone, …Simple, …Extended
+  Property<int> Style{this, 0};        // 1: a check box beside each entry
+
+  // The text of the current entry.
+  std::string Text() const { return List(ListIndex()); }
+  bool Selected(int index) const;
+  // Selects or deselects an entry; raises Click when it changes.
+  void SetSelected(int index, bool selected);
+  int SelCount() const;
+
+};
+
+class CheckBox : public Control {
+ public:
+  CheckBox(Form* form, std::string name, int index = -1);
+  const char* Kind() const override { return "CheckBox"; }
+  Property<std::string> Caption{this};
+  Property<int> Value;  // vbUnchecked, vbChecked, vbGrayed; a change raises Click
+};
+
+class OptionButton : public Control {
+ public:
+  OptionButton(Form* form, std::string name, int index = -1);
+  const char* Kind() const override { return "OptionButton"; }
+  Property<std::string> Caption{this};
+  // Setting True clears the other option buttons of the same container and raises Click.
+  Property<bool> Value;
+};
+
+class CommandButton : public Control {
+ public:
+  CommandButton(Form* form, std::string name, int index = -1);
+  const char* Kind() const override { return "CommandButton"; }
+  Property<std::string> Caption{this};
+  Property<bool> Default{this, false};
+  Property<bool> Cancel{this, false};
+  Property<int> Style{this, 0};
+  Property<std::string> Picture{this};
+  // Setting True presses the button: Click is raised and Value reads False again.
+  Property<bool> Value;
+};
+
+class Frame : public Control {
+ public:
+  Frame(Form* form, std::string name, int index = -1);
+  const char* Kind() const override { return "Frame"; }
+  Property<std::string> Caption{this};
+  Property<int> BorderStyle{this, 1};
+};
+
+class Image : public Control {
+ public:
+  Image(Form* form, std::string name, int index = -1);
+  const char* Kind() const override { return "Image"; }
+  Property<std::string> Picture{this};  // the file the picture came from; empty: none
+  Property<bool> Stretch{this, false};
+  Property<int> BorderStyle{this, 0};
+};
+
+class PictureBox : public Control {
+ public:
+  PictureBox(Form* form, std::string name, int index = -1);
+  const char* Kind() const override { return "PictureBox"; }
+  Property<std::string> Picture{this};
+  Property<bool> AutoRedraw{this, false};
+  Property<bool> AutoSize{this, false};
+  Property<int> BorderStyle{this, 1};
+  void Cls() {}
+};
+
+// A rectangle drawn on the form (the grey frame round a text box).
+class Shape : public Control {
+ public:
+  Shape(Form* form, std::string name, int index = -1);
+  const char* Kind() const override { return "Shape"; }
+  Property<long> BorderColor{this, vbWindowText};
+  Property<long> FillColor{this, 0};
+  Property<int> FillStyle{this, 1};  // 1 transparent
+  Property<int> BackStyle{this, 0};  // 0 transparent
+  Property<int> BorderStyle{this, 1};
+};
+
+// A window timer on the system clock: while its form is loaded, Enabled and Interval > 0, Tick
+// (VB's Timer event) is raised every Interval milliseconds. Enabling it or changing Interval
+// starts the count again.
+class Timer : public Control {
+ public:
+  Timer(Form* form, std::string name, int index = -1);
+  ~Timer() override;
+  const char* Kind() const override { return "Timer"; }
+  Property<long> Interval;
+  Event<> Tick;
+  bool Running() const { return clockId_ != 0; }
+
+  void FormLoaded() override { Restart(); }
+  void FormUnloaded() override { Stop(); }
+
+ private:
+  void Restart();
+  void Stop();
+  int clockId_ = 0;
+};
+
+// A horizontal or vertical scroll bar (also a spin button): Value within Min and Max.
+class ScrollBar : public Control {
+ public:
+  ScrollBar(Form* form, std::string name, int index = -1);
+  const char* Kind() const override { return "ScrollBar"; }
+  Property<long> Min{this, 0};
+  Property<long> Max{this, 32767};
+  Property<long> SmallChange{this, 1};
+  Property<long> LargeChange{this, 1};
+  // A change raises Change; a value outside Min…Max is refused (error 380).
+  Property<long> Value;
+  Event<> Scroll;
+};
+
+// A menu item: a top-level menu or an entry of one (Parent names the menu it belongs to).
+class MenuItem : public Control {
+ public:
+  MenuItem(Form* form, std::string name, int index = -1);
+  const char* Kind() const override { return "Menu"; }
+  Property<std::string> Caption{this};
+  Property<bool> Checked{this, false};
+  Property<std::string> ParentMenu{this};
+};
+
+}  // namespace forms

@@ -1,0 +1,170 @@
+#include "platform/forms/form.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/forms/desktop.h"
+#include "platform/forms/ui_driver.h"
+
+namespace forms {
+
+namespace {
+
+// A form event runs like a control's: an exception out of it is reported, the caller goes on.
+template <class F>
+void Guard(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ReportHandlerError(e.what());
+  } catch (...) {
+    ReportHandlerError("unknown error");
+  }
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// A standard window frame: borders of 3 pixels, a caption of 23 pixels.
+constexpr long kBorderTwips = 45;
+constexpr long kCaptionTwips = 345;
+
+}  // namespace
+
+Form::Form(std::string name) : name_(std::move(name)) {}
+
+Form::~Form() {
+  if (loaded_) RemoveWindow(*this);
+}
+
+long Form::ScaleWidth() const {
+  if (BorderStyle() == 0) return Width();
+  return std::max(0L, Width() - 2 * kBorderTwips);
+}
+
+long Form::ScaleHeight() const {
+  if (BorderStyle() == 0) return Height();
+  return std::max(0L, Height() - 2 * kBorderTwips - kCaptionTwips);
+}
+
+void Form::AddControl(Control* c) { controls_.push_back(c); }
+
+void Form::RemoveControl(Control* c) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+  if (activeControl_ == c) activeControl_ = nullptr;
+}
+
+Control* Form::FindControl(std::string_view name) const {
+  for (Control* c : controls_)
+    if (SameName(c->FullName(), name)) return c;
+  return nullptr;
+}
+
+void Form::SaveDesign() {
+  PropertyOwner::SaveDesign();
+  if (!designFontSaved_) designFont_ = Font;
+  designFontSaved_ = true;
+  for (Control* c : controls_) c->SaveDesign();
+}
+
+void Form::RestoreDesign() {
+  PropertyOwner::RestoreDesign();
+  Font = designFont_;
+  for (Control* c : controls_) c->RestoreDesign();
+}
+
+void Form::PlaceAtStart() {
+  if (StartUpPosition() == vbStartUpManual) return;
+  Left = (ScreenWidthTwips() - Width()) / 2;
+  Top = (ScreenHeightTwips() - Height()) / 2;
+}
+
+void Form::Load() {
+  if (loaded_) return;
+  SaveDesign();
+  loaded_ = true;
+  shownSinceLoad_ = false;
+  PlaceAtStart();
+  if (!initialized_) {
+    initialized_ = true;
+    Guard([this] { Form_Initialize(); });
+  }
+  for (Control* c : std::vector<Control*>(controls_)) c->FormLoaded();
+  Guard([this] { Form_Load(); });
+}
+
+void Form::Show(int modal) {
+  Load();
+  if (!loaded_) return;  // the form unloaded itself while loading
+  bool wasVisible = visible_;
+  visible_ = true;
+  shownSinceLoad_ = true;
+  BringToFront(*this);
+  Guard([this] { Form_Activate(); });
+  if (modal == vbModal) {
+    modal_ = true;
+    ActiveUiDriver().FormShown(*this, true);
+    modal_ = false;
+    // Whatever the driver did, a modal Show ends with the form out of sight.
+    if (visible_) Hide();
+  } else if (!wasVisible) {
+    ActiveUiDriver().FormShown(*this, false);
+  }
+}
+
+void Form::Hide() {
+  Load();
+  visible_ = false;
+  RemoveWindow(*this);
+}
+
+bool Form::Unload(int unloadMode) {
+  if (!loaded_ || unloading_) return true;
+  unloading_ = true;
+  int cancel = 0;
+  Guard([&] { Form_QueryUnload(cancel, unloadMode); });
+  if (cancel == 0) Guard([&] { Form_Unload(cancel); });
+  if (cancel != 0) {
+    unloading_ = false;
+    return false;
+  }
+  bool wasShown = shownSinceLoad_;
+  visible_ = false;
+  loaded_ = false;
+  RemoveWindow(*this);
+  for (Control* c : std::vector<Control*>(controls_)) c->FormUnloaded();
+  for (ControlArrayBase* a : arrays_) a->UnloadLoadedElements();
+  activeControl_ = nullptr;
+  topmost_ = false;
+  RestoreDesign();
+  unloading_ = false;
+  if (wasShown) ActiveUiDriver().FormClosed(*this);
+  return true;
+}
+
+void Form::Move(long left, long top, long width, long height) {
+  Left = left;
+  if (top >= 0) Top = top;
+  if (width >= 0) Width = width;
+  if (height >= 0) Height = height;
+}
+
+void Form::SetTopmost(bool on) {
+  topmost_ = on;
+  if (visible_) BringToFront(*this);
+}
+
+void Form::PopupMenu(MenuItem& menu) {
+  MenuItem* chosen = ActiveUiDriver().PopupMenu(*this, menu);
+  if (chosen && chosen->Enabled()) chosen->Click.Raise();
+}
+
+}  // namespace forms

@@ -1,0 +1,129 @@
+// A headless form. A form is a class with its controls as members, named as the system names
+// them, and its handlers named after control and event:
+//
+//   class Frm_x : public forms::Form {
+//    public:
+//     Frm_x() : Form("Frm_x") { On(Command1, &Control::Click, this, &Frm_x::Command1_Click); }
+//     forms::ControlArray<forms::CommandButton> Command1{this, "Command1", {0, 1}};
+//     forms::TextBox Text1{this, "Text1"};
+//    protected:
+//     void Form_Load() override;
+//     void Command1_Click(int index);
+//   };
+//
+// The constructor lays out the design state; the first Load keeps it, and Unload goes back to it,
+// so that a form shown again starts as designed (its own member variables stay, as in VB).
+// Show(vbModal) hands the form to the active UiDriver and returns when the form is unloaded or
+// hidden. Code may go on running in a handler after its form unloaded itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/constants.h"
+#include "platform/forms/control.h"
+#include "platform/forms/controls.h"
+
+namespace forms {
+
+class Form : public PropertyOwner {
+ public:
+  explicit Form(std::string name);
+  ~Form() override;
+
+  // The form's class name ("frm_start_login"), by which scripts address it.
+  const std::string& Name() const { return name_; }
+
+  Property<std::string> Caption{this};
+  Property<long> Left{this, 0};
+  Property<long> Top{this, 0};
+  Property<long> Width{this, 4800};
+  Property<long> Height{this, 3600};
+  Property<bool> Enabled{this, true};
+  Property<long> BackColor{this, vbButtonFace};
+  Property<long> ForeColor{this, vbButtonText};
+  Property<int> BorderStyle{this, 2};       // 0 none, 1 fixed single, 2 sizable, 3 fixed dialog
+  Property<bool> ControlBox{this, true};
+  Property<bool> MinButton{this, true};
+  Property<bool> MaxButton{this, true};
+  Property<bool> ShowInTaskbar{this, true};
+  Property<int> StartUpPosition{this, vbStartUpManual};
+  Property<int> WindowState{this, 0};
+  Property<std::string> Tag{this};
+  ::forms::Font Font;
+
+  // The client area in twips (the window less its border and caption).
+  long ScaleWidth() const;
+  long ScaleHeight() const;
+
+  // Loads the form (Initialize the first time, then Load) unless it is loaded.
+  void Load();
+  bool Loaded() const { return loaded_; }
+  // Loads the form if needed and shows it. Modal: returns when the form is unloaded or hidden.
+  void Show(int modal = vbModeless);
+  void Hide();
+  bool Visible() const { return visible_; }
+  // True while the form is shown modally.
+  bool Modal() const { return modal_; }
+  // Unloads the form: QueryUnload (which may cancel), Unload (which may cancel), then the form
+  // goes: its timers stop, elements loaded at run time go, its controls return to their design.
+  // Returns false when the unload was cancelled.
+  bool Unload(int unloadMode = vbFormCode);
+  // Move left [, top [, width [, height]]]; a negative value leaves that one as it is.
+  void Move(long left, long top = -1, long width = -1, long height = -1);
+  // Above all windows that are not topmost (SetWindowPos HWND_TOPMOST).
+  void SetTopmost(bool on);
+  bool Topmost() const { return topmost_; }
+  // Shows a menu as a pop-up menu; the UI driver decides which item is clicked, if any.
+  void PopupMenu(MenuItem& menu);
+
+  // The control registered under "Text1" or "Command1(0)"; nullptr when there is none.
+  Control* FindControl(std::string_view name) const;
+  const std::vector<Control*>& Controls() const { return controls_; }
+  Control* ActiveControl() const { return activeControl_; }
+
+  // Registration, by the controls and arrays themselves.
+  void AddControl(Control* c);
+  void RemoveControl(Control* c);
+  void AddControlArray(ControlArrayBase* a) { arrays_.push_back(a); }
+  void SetActiveControl(Control* c) { activeControl_ = c; }
+
+  // Events of the form; a form class overrides those it handles.
+  virtual void Form_Initialize() {}
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  virtual void Form_Deactivate() {}
+  virtual void Form_QueryUnload(int& /*cancel*/, int /*unloadMode*/) {}
+  virtual void Form_Unload(int& /*cancel*/) {}
+  virtual void Form_Resize() {}
+  virtual void Form_Click() {}
+  virtual void Form_DblClick() {}
+  virtual void Form_KeyPress(int& /*keyAscii*/) {}
+  virtual void Form_KeyDown(int& /*keyCode*/, int /*shift*/) {}
+  virtual void Form_MouseDown(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void Form_MouseMove(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+  virtual void Form_MouseUp(int /*button*/, int /*shift*/, float /*x*/, float /*y*/) {}
+
+  void SaveDesign() override;
+  void RestoreDesign() override;
+
+ private:
+  void PlaceAtStart();
+
+  std::string name_;
+  std::vector<Control*> controls_;
+  std::vector<ControlArrayBase*> arrays_;
+  Control* activeControl_ = nullptr;
+  bool initialized_ = false;
+  bool loaded_ = false;
+  bool visible_ = false;
+  bool modal_ = false;
+  bool topmost_ = false;
+  bool unloading_ = false;
+  bool shownSinceLoad_ = false;
+  bool designFontSaved_ = false;
+  ::forms::Font designFont_;
+};
+
+}  // namespace forms

@@ -1,0 +1,38 @@
+// What a person does on a form, written as the host script writes it:
+//   set CONTROL VALUE     type a value (text box, combo box text, scroll bar, check box value)
+//   choose CONTROL TEXT   choose an entry of a combo box or list box
+//   pick CONTROL TEXT     pick a list entry (added to the selection of a multi-select list)
+//   tick CONTROL          tick a check box or option button
+//   untick CONTROL        untick a check box
+//   click CONTROL         click a button, check box, option button, menu item, label, picture …
+//   dblclick CONTROL      double-click a control
+//   key CONTROL KEY       press a key in a control (enter, esc, tab, a character or a key code)
+//   drag CONTROL          drag with the left button held (mouse down, move, up)
+// A control of an array is written Command1(0); a value with blanks is quoted with "…".
+// Actions are separated by ";".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+class Form;
+
+struct FormAction {
+  std::string verb;
+  std::string control;
+  std::string value;
+};
+
+// Splits a line into words at blanks; "…" keeps blanks, \" and \\ stand for " and \ inside it.
+// False with *error for an open quote.
+bool SplitScriptWords(std::string_view line, std::vector<std::string>& words, std::string* error);
+// Parses actions separated by ";" (outside quotes).
+bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, std::string* error);
+// Does the action on a loaded form as a person would. False with *error when the form has no such
+// control, or the control cannot take the action (hidden, disabled, locked, no such entry).
+bool ApplyFormAction(Form& form, const FormAction& action, std::string* error);
+
+}  // namespace forms

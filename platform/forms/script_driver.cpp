@@ -1,0 +1,384 @@
+#include "platform/forms/script_driver.h"
+
+#include <cstdlib>
+
+#include "platform/forms/constants.h"
+#include "platform/forms/form.h"
+#include "platform/vb/color.h"
+
+namespace forms {
+
+namespace {
+
+struct ButtonWord {
+  int button;
+  const char* word;
+};
+constexpr ButtonWord kButtonWords[] = {{vbOK, "ok"},       {vbCancel, "cancel"}, {vbAbort, "abort"},
+                                       {vbRetry, "retry"}, {vbIgnore, "ignore"}, {vbYes, "yes"},
+                                       {vbNo, "no"}};
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+const char* WordOf(int button) {
+  for (const auto& b : kButtonWords)
+    if (b.button == button) return b.word;
+  return "?";
+}
+
+int ButtonOf(const std::string& word) {
+  std::string w = Lower(word);
+  for (const auto& b : kButtonWords)
+    if (w == b.word) return b.button;
+  return 0;
+}
+
+// The buttons of a box, left to right.
+std::vector<int> ButtonsOf(int style) {
+  switch (style & 7) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+  }
+}
+
+std::string ButtonList(const std::vector<int>& buttons) {
+  std::string out;
+  for (int b : buttons) out += (out.empty() ? "" : "/") + std::string(WordOf(b));
+  return out;
+}
+
+// One line: line breaks inside a text are written as \n.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += "\\n";
+    } else if (text[i] == '\n') {
+      out += "\\n";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string Joined(const std::vector<std::string>& words, std::size_t from) {
+  std::string out;
+  for (std::size_t i = from; i < words.size(); ++i) out += (i > from ? " " : "") + words[i];
+  return out;
+}
+
+// The raw text after the first n words of a line (quotes kept), for the actions of "form NAME …".
+std::string_view RestAfterWords(std::string_view line, int n) {
+  std::size_t i = 0;
+  auto skipBlanks = [&] {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  };
+  for (int w = 0; w < n; ++w) {
+    skipBlanks();
+    bool quoted = false;
+    while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
+      if (quoted && line[i] == '\\' && i + 1 < line.size()) ++i;
+      else if (line[i] == '"') quoted = !quoted;
+      ++i;
+    }
+  }
+  skipBlanks();
+  return line.substr(i);
+}
+
+bool ParseColor(const std::string& text, long& color) {
+  std::string t = Lower(text);
+  char* end = nullptr;
+  if (t.size() == 7 && t[0] == '#') {
+    long rgb = std::strtol(t.c_str() + 1, &end, 16);
+    if (*end != '\0') return false;
+    color = vb::RGB(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                    static_cast<int>(rgb & 0xFF));
+    return true;
+  }
+  if (t.rfind("&h", 0) == 0) {
+    color = std::strtol(t.c_str() + 2, &end, 16);
+  } else {
+    color = std::strtol(t.c_str(), &end, 10);
+  }
+  return !t.empty() && *end == '\0' && color >= 0 && color <= 0xFFFFFF;
+}
+
+}  // namespace
+
+// ---- queueing ----
+
+bool ScriptDriver::Queue(std::string_view line, std::string* error) {
+  std::vector<std::string> words;
+  if (!SplitScriptWords(line, words, error)) return false;
+  auto refuse = [&](const std::string& what) {
+    if (error) *error = what;
+    return false;
+  };
+  if (words.empty()) return refuse("empty line");
+  std::string verb = Lower(words[0]);
+  if (verb == "form") {
+    if (words.size() < 3) return refuse("form needs a form name and actions");
+    return QueueFormActions(words[1], RestAfterWords(line, 2), error);
+  }
+  if (verb == "answer") {
+    if (words.size() < 2) return refuse("answer needs yes, no, ok or cancel");
+    int button = ButtonOf(words[1]);
+    if (button == 0) return refuse("unknown answer: " + words[1]);
+    QueueAnswer(button, Joined(words, 2));
+    return true;
+  }
+  if (verb == "pick") {
+    if (words.size() < 2) return refuse("pick needs a path or cancel");
+    if (words.size() == 2 && Lower(words[1]) == "cancel") QueuePickCancel();
+    else QueuePick(std::vector<std::string>(words.begin() + 1, words.end()));
+    return true;
+  }
+  if (verb == "input") {
+    if (words.size() < 2) return refuse("input needs a text");
+    QueueInput(Joined(words, 1));
+    return true;
+  }
+  return refuse("not an answer line: " + words[0]);
+}
+
+void ScriptDriver::QueueFormActions(const std::string& form, std::vector<FormAction> actions) {
+  auto& queued = formActions_[form];
+  for (auto& a : actions) queued.push_back(std::move(a));
+}
+
+bool ScriptDriver::QueueFormActions(const std::string& form, std::string_view actions,
+                                    std::string* error) {
+  std::vector<FormAction> parsed;
+  if (!ParseFormActions(actions, parsed, error)) return false;
+  QueueFormActions(form, std::move(parsed));
+  return true;
+}
+
+void ScriptDriver::QueueAnswer(int answer, std::string textContains) {
+  answers_.push_back({answer, std::move(textContains)});
+}
+
+void ScriptDriver::QueuePick(std::vector<std::string> answer) {
+  picks_.push_back({false, std::move(answer)});
+}
+
+void ScriptDriver::QueuePickCancel() { picks_.push_back({true, {}}); }
+
+void ScriptDriver::QueueInput(std::string text) { inputs_.push_back(std::move(text)); }
+
+std::vector<std::string> ScriptDriver::TakeFailures() {
+  auto out = std::move(failures_);
+  failures_.clear();
+  return out;
+}
+
+bool ScriptDriver::HasQueued() const {
+  for (const auto& [name, actions] : formActions_)
+    if (!actions.empty()) return true;
+  return !answers_.empty() || !picks_.empty() || !inputs_.empty();
+}
+
+std::optional<std::string> ScriptDriver::Ask(AskKind, const std::string&) { return std::nullopt; }
+
+void ScriptDriver::Write(const std::string& line) {
+  std::string one = OneLine(line);
+  lines_.push_back(one);
+  if (output_) output_(one);
+}
+
+void ScriptDriver::Fail(const std::string& what) { failures_.push_back(what); }
+
+void ScriptDriver::HandlerError(const std::string& what) { Fail("error in an event handler: " + what); }
+
+// ---- forms ----
+
+void ScriptDriver::RunActions(Form& form, const std::vector<FormAction>& actions) {
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    const FormAction& a = actions[i];
+    if (!form.Loaded() || !form.Visible()) {
+      Fail("form " + form.Name() + " was closed before: " + a.verb + " " + a.control);
+      return;
+    }
+    std::string error;
+    if (!ApplyFormAction(form, a, &error)) Fail("form " + form.Name() + ": " + error);
+  }
+}
+
+void ScriptDriver::CloseAsByCloseBox(Form& form) {
+  if (form.Unload(vbFormControlMenu)) return;
+  Fail("form " + form.Name() + " refused to close");
+  form.Hide();
+}
+
+void ScriptDriver::FormShown(Form& form, bool modal) {
+  Write("form " + form.Name() + " shown");
+  std::vector<FormAction> actions;
+  if (auto it = formActions_.find(form.Name()); it != formActions_.end()) {
+    actions = std::move(it->second);
+    formActions_.erase(it);
+  }
+  RunActions(form, actions);
+  if (!modal) return;
+  while (form.Loaded() && form.Visible()) {
+    auto more = Ask(AskKind::FormActions, "form " + form.Name());
+    if (!more) break;
+    std::vector<FormAction> parsed;
+    std::string error;
+    if (!ParseFormActions(*more, parsed, &error)) {
+      Fail(error);
+      continue;
+    }
+    if (parsed.empty()) break;
+    RunActions(form, parsed);
+  }
+  if (form.Loaded() && form.Visible()) CloseAsByCloseBox(form);
+}
+
+void ScriptDriver::FormClosed(Form& form) { Write("form " + form.Name() + " closed"); }
+
+// ---- boxes ----
+
+int ScriptDriver::MsgBox(const MsgBoxRequest& request) {
+  std::vector<int> buttons = ButtonsOf(request.buttons);
+  std::string shown = "msgbox [" + request.title + "] " + request.prompt;
+  int answer = 0;
+  for (auto it = answers_.begin(); it != answers_.end(); ++it) {
+    if (!it->textContains.empty() && request.prompt.find(it->textContains) == std::string::npos)
+      continue;
+    int queued = it->button;
+    answers_.erase(it);
+    for (int b : buttons)
+      if (b == queued) answer = queued;
+    if (answer == 0)
+      Fail(std::string("answer ") + WordOf(queued) + " does not fit " + OneLine(shown) + " (" +
+           ButtonList(buttons) + ")");
+    break;
+  }
+  if (answer == 0) {
+    if (auto asked = Ask(AskKind::MessageBox, shown + " (" + ButtonList(buttons) + ")")) {
+      int b = ButtonOf(*asked);
+      for (int x : buttons)
+        if (x == b) answer = b;
+    }
+  }
+  bool defaulted = answer == 0;
+  if (defaulted) {
+    std::size_t index = static_cast<std::size_t>((request.buttons >> 8) & 3);
+    answer = buttons[index < buttons.size() ? index : 0];
+  }
+  Write(shown + " -> " + WordOf(answer) + (defaulted ? " (default)" : ""));
+  msgBoxes_.push_back({request, answer, defaulted});
+  return answer;
+}
+
+void ScriptDriver::TimedBox(const TimedBoxRequest& request) {
+  timedBoxes_.push_back(request);
+  Write("timedbox [" + request.title + "] " + request.text);
+}
+
+std::optional<std::string> ScriptDriver::InputBox(const InputBoxRequest& request) {
+  std::string shown = "inputbox [" + request.title + "] " + request.prompt;
+  std::optional<std::string> answer;
+  if (!inputs_.empty()) {
+    answer = std::move(inputs_.front());
+    inputs_.pop_front();
+  } else {
+    answer = Ask(AskKind::InputBox, shown);
+  }
+  Write(shown + " -> " + (answer ? *answer : std::string("cancel")));
+  return answer;
+}
+
+// ---- pickers ----
+
+std::optional<ScriptDriver::PickAnswer> ScriptDriver::NextPick(const std::string& question) {
+  PickAnswer answer;
+  if (!picks_.empty()) {
+    answer = std::move(picks_.front());
+    picks_.pop_front();
+  } else {
+    auto asked = Ask(AskKind::Picker, question);
+    std::vector<std::string> words;
+    std::string error;
+    if (!asked || !SplitScriptWords(*asked, words, &error) || words.empty() ||
+        (words.size() == 1 && Lower(words[0]) == "cancel"))
+      answer.cancel = true;
+    else
+      answer.values = std::move(words);
+  }
+  std::string said = answer.cancel ? "cancel" : Joined(answer.values, 0);
+  Write(question + " -> " + said);
+  if (answer.cancel) return std::nullopt;
+  return answer;
+}
+
+std::optional<std::vector<std::string>> ScriptDriver::PickFiles(const FileDialogRequest& request) {
+  auto answer = NextPick("picker [" + request.title + "]");
+  if (!answer) return std::nullopt;
+  if (!request.multiSelect && answer->values.size() > 1)
+    Fail("picker [" + request.title + "] takes one file");
+  return answer->values;
+}
+
+std::optional<std::string> ScriptDriver::PickFolder(const FolderDialogRequest& request) {
+  auto answer = NextPick("picker [" + request.title + "]");
+  if (!answer) return std::nullopt;
+  return Joined(answer->values, 0);
+}
+
+std::optional<long> ScriptDriver::PickColor(long) {
+  auto answer = NextPick("picker [colour]");
+  if (!answer) return std::nullopt;
+  long color = 0;
+  if (answer->values.size() != 1 || !ParseColor(answer->values[0], color)) {
+    Fail("not a colour: " + Joined(answer->values, 0));
+    return std::nullopt;
+  }
+  return color;
+}
+
+std::optional<Font> ScriptDriver::PickFont(const Font& initial) {
+  auto answer = NextPick("picker [font]");
+  if (!answer) return std::nullopt;
+  // NAME [SIZE] [bold] [italic] [underline]
+  Font font = initial;
+  font.Name = answer->values[0];
+  for (std::size_t i = 1; i < answer->values.size(); ++i) {
+    std::string w = Lower(answer->values[i]);
+    char* end = nullptr;
+    double size = std::strtod(w.c_str(), &end);
+    if (w == "bold") font.Bold = true;
+    else if (w == "italic") font.Italic = true;
+    else if (w == "underline") font.Underline = true;
+    else if (*end == '\0' && size > 0) font.Size = size;
+    else {
+      Fail("not a font: " + Joined(answer->values, 0));
+      return std::nullopt;
+    }
+  }
+  return font;
+}
+
+MenuItem* ScriptDriver::PopupMenu(Form& form, MenuItem& menu) {
+  std::string shown = "menu [" + menu.Caption() + "]";
+  MenuItem* chosen = nullptr;
+  if (auto asked = Ask(AskKind::PopupMenu, shown)) {
+    chosen = dynamic_cast<MenuItem*>(form.FindControl(*asked));
+    if (!chosen) Fail("form " + form.Name() + " has no menu item " + *asked);
+  }
+  Write(shown + " -> " + (chosen ? chosen->FullName() : std::string("none")));
+  return chosen;
+}
+
+}  // namespace forms

@@ -1,0 +1,121 @@
+// The UI driver of tests and of the host program: answers are queued ahead of what asks for them,
+// in the words of the host script, and everything a person would see is written out, one line
+// each:
+//   msgbox [TITLE] TEXT -> ANSWER         ANSWER is ok, cancel, yes, no, abort, retry or ignore,
+//                                         followed by " (default)" when nothing was queued
+//   timedbox [TITLE] TEXT
+//   inputbox [TITLE] PROMPT -> TEXT       (or -> cancel)
+//   picker [TITLE] -> PATH…               (or -> cancel)
+//   form NAME shown / form NAME closed
+// Line breaks inside a text are written as \n.
+//
+// Forms: actions queued for a form name are done, in order, the next time that form is shown.
+// A modal form that is still shown when its actions are used up (or that had none) is closed as
+// its window's close box would close it. Message boxes without a queued answer take their default
+// button; pickers and input boxes without one are cancelled. An interactive host overrides Ask to
+// read an answer from the terminal instead.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/forms/form_actions.h"
+#include "platform/forms/ui_driver.h"
+
+namespace forms {
+
+enum class AskKind { FormActions, MessageBox, InputBox, Picker, PopupMenu };
+
+class ScriptDriver : public UiDriver {
+ public:
+  ScriptDriver() = default;
+
+  // Takes a script line that answers a person's part:
+  //   form NAME ACTION…            actions for the next time form NAME is shown
+  //   answer yes|no|ok|cancel|abort|retry|ignore [TEXT]
+  //                                the next message box (whose text contains TEXT, when given)
+  //   pick PATH… | pick cancel     the next file, folder, colour or font picker
+  //   input TEXT                   the next input box
+  // False, with *error, for another line or one that cannot be read.
+  bool Queue(std::string_view line, std::string* error = nullptr);
+
+  void QueueFormActions(const std::string& form, std::vector<FormAction> actions);
+  bool QueueFormActions(const std::string& form, std::string_view actions,
+                        std::string* error = nullptr);
+  // answer: vbOK, vbCancel, vbYes, vbNo, …
+  void QueueAnswer(int answer, std::string textContains = {});
+  void QueuePick(std::vector<std::string> answer);
+  void QueuePickCancel();
+  void QueueInput(std::string text);
+
+  // Where the lines go besides Lines() (the host prints them).
+  void SetOutput(std::function<void(const std::string&)> output) { output_ = std::move(output); }
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+  struct MsgBoxRecord {
+    MsgBoxRequest request;
+    int answer = 0;
+    bool defaulted = false;
+  };
+  const std::vector<MsgBoxRecord>& MessageBoxes() const { return msgBoxes_; }
+  const std::vector<TimedBoxRequest>& TimedBoxes() const { return timedBoxes_; }
+
+  // What went wrong on the way: an action that could not be done, an answer that fits no button
+  // of its box, an exception out of a handler. The host takes them after each script line.
+  const std::vector<std::string>& Failures() const { return failures_; }
+  std::vector<std::string> TakeFailures();
+  // Whether answers or form actions are still waiting.
+  bool HasQueued() const;
+
+  void FormShown(Form& form, bool modal) override;
+  void FormClosed(Form& form) override;
+  int MsgBox(const MsgBoxRequest& request) override;
+  void TimedBox(const TimedBoxRequest& request) override;
+  std::optional<std::string> InputBox(const InputBoxRequest& request) override;
+  std::optional<std::vector<std::string>> PickFiles(const FileDialogRequest& request) override;
+  std::optional<std::string> PickFolder(const FolderDialogRequest& request) override;
+  std::optional<long> PickColor(long initial) override;
+  std::optional<Font> PickFont(const Font& initial) override;
+  MenuItem* PopupMenu(Form& form, MenuItem& menu) override;
+  void HandlerError(const std::string& what) override;
+
+ protected:
+  // Asked when nothing is queued for something that waits for a person; the answer is written as
+  // the script writes it ("yes", "set Text1 abc; click Command1", a path, "cancel", a menu item's
+  // name). nullopt takes the default: the box's default button, a cancelled picker or input box,
+  // a closed form, a dismissed menu.
+  virtual std::optional<std::string> Ask(AskKind kind, const std::string& question);
+
+  void Write(const std::string& line);
+  void Fail(const std::string& what);
+
+ private:
+  struct Answer {
+    int button = 0;
+    std::string textContains;
+  };
+  struct PickAnswer {
+    bool cancel = false;
+    std::vector<std::string> values;
+  };
+  std::optional<PickAnswer> NextPick(const std::string& question);
+  void RunActions(Form& form, const std::vector<FormAction>& actions);
+  void CloseAsByCloseBox(Form& form);
+
+  std::map<std::string, std::vector<FormAction>> formActions_;
+  std::deque<Answer> answers_;
+  std::deque<PickAnswer> picks_;
+  std::deque<std::string> inputs_;
+  std::function<void(const std::string&)> output_;
+  std::vector<std::string> lines_;
+  std::vector<MsgBoxRecord> msgBoxes_;
+  std::vector<TimedBoxRequest> timedBoxes_;
+  std::vector<std::string> failures_;
+};
+
+}  // namespace forms
