@@ -1,0 +1,229 @@
+#include "common/profile_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/system/files.h"
+
+namespace qor {
+namespace {
+
+constexpr char kEscape = '\xFF';
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Names compare with A–Z folded; the two bytes of a double-byte character compare exactly, so
+// that a trail byte that happens to be a letter is not folded.
+bool NamesMatch(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      ++i;
+    } else if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string EscapeBreaks(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\r')
+      out += "\xFFr";
+    else if (c == '\n')
+      out += "\xFFn";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string UnescapeBreaks(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == kEscape && i + 1 < s.size() && (s[i + 1] == 'r' || s[i + 1] == 'n')) {
+      out += s[i + 1] == 'r' ? '\r' : '\n';
+      ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+// The name of a "[name]" line, or nothing for any other line.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  line = TrimBlanks(line);
+  if (line.empty() || line.front() != '[') return std::nullopt;
+  std::size_t close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return TrimBlanks(line.substr(1, close - 1));
+}
+
+struct KeyLine {
+  std::string_view key, value;
+};
+
+std::optional<KeyLine> SplitKeyLine(std::string_view line) {
+  std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  return KeyLine{TrimBlanks(line.substr(0, eq)), TrimBlanks(line.substr(eq + 1))};
+}
+
+}  // namespace
+
+ProfileFile ProfileFile::Load(const std::filesystem::path& path) {
+  ProfileFile file;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::error_code ec;
+    file.unreadable_ = std::filesystem::exists(path, ec) || ec;
+    return file;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t lf = text.find('\n', start);
+    Line line;
+    if (lf == std::string::npos) {
+      line.text = text.substr(start);
+      start = text.size();
+    } else {
+      line.text = text.substr(start, lf - start);
+      line.end = "\n";
+      start = lf + 1;
+    }
+    if (!line.end.empty() && !line.text.empty() && line.text.back() == '\r') {
+      line.text.pop_back();
+      line.end = "\r\n";
+    }
+    file.lines_.push_back(std::move(line));
+  }
+  return file;
+}
+
+std::size_t ProfileFile::FindSection(std::string_view section) const {
+  std::string wanted = EscapeBreaks(section);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    auto name = SectionName(lines_[i].text);
+    if (name && NamesMatch(*name, wanted)) return i;
+  }
+  return std::string::npos;
+}
+
+std::size_t ProfileFile::SectionEnd(std::size_t header) const {
+  std::size_t i = header + 1;
+  while (i < lines_.size() && !SectionName(lines_[i].text)) ++i;
+  return i;
+}
+
+std::size_t ProfileFile::FindKey(std::size_t header, std::string_view key) const {
+  std::string wanted = EscapeBreaks(key);
+  for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
+    auto entry = SplitKeyLine(lines_[i].text);
+    if (entry && NamesMatch(entry->key, wanted)) return i;
+  }
+  return std::string::npos;
+}
+
+std::optional<std::string> ProfileFile::GetString(std::string_view section, std::string_view key) const {
+  std::size_t header = FindSection(section);
+  if (header == std::string::npos) return std::nullopt;
+  std::size_t at = FindKey(header, key);
+  if (at == std::string::npos) return std::nullopt;
+  std::string_view value = SplitKeyLine(lines_[at].text)->value;
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  return UnescapeBreaks(value);
+}
+
+std::optional<std::vector<std::string>> ProfileFile::GetSection(std::string_view section) const {
+  std::size_t header = FindSection(section);
+  if (header == std::string::npos) return std::nullopt;
+  std::vector<std::string> entries;
+  for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
+    std::string_view text = TrimBlanks(lines_[i].text);
+    if (text.empty()) continue;
+    if (auto entry = SplitKeyLine(text))
+      entries.push_back(UnescapeBreaks(std::string(entry->key) + "=" + std::string(entry->value)));
+    else
+      entries.push_back(UnescapeBreaks(text));
+  }
+  return entries;
+}
+
+std::string ProfileFile::NewLineEnd() const {
+  for (const auto& line : lines_)
+    if (!line.end.empty()) return line.end;
+  return "\r\n";
+}
+
+bool ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  // A value ends at a NUL, as a C string does.
+  value = value.substr(0, value.find('\0'));
+  std::string newText = EscapeBreaks(key) + "=" + EscapeBreaks(value);
+  std::string end = NewLineEnd();
+  std::size_t header = FindSection(section);
+  if (header == std::string::npos) {
+    if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;
+    lines_.push_back({"[" + EscapeBreaks(section) + "]", end});
+    lines_.push_back({newText, end});
+    return true;
+  }
+  std::size_t at = FindKey(header, key);
+  if (at != std::string::npos) {
+    // The key keeps the spelling it has in the file.
+    std::string_view stored = SplitKeyLine(lines_[at].text)->key;
+    newText = std::string(stored) + "=" + EscapeBreaks(value);
+    if (lines_[at].text == newText) return false;
+    lines_[at].text = newText;
+    return true;
+  }
+  // A new key goes after the last non-blank line of the section.
+  std::size_t insert = SectionEnd(header);
+  while (insert > header + 1 && TrimBlanks(lines_[insert - 1].text).empty()) --insert;
+  if (lines_[insert - 1].end.empty()) lines_[insert - 1].end = end;
+  lines_.insert(lines_.begin() + insert, Line{newText, end});
+  return true;
+}
+
+bool ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
+  std::size_t header = FindSection(section);
+  if (header == std::string::npos) return false;
+  bool changed = false;
+  for (std::size_t at = FindKey(header, key); at != std::string::npos; at = FindKey(header, key)) {
+    lines_.erase(lines_.begin() + at);
+    changed = true;
+  }
+  return changed;
+}
+
+bool ProfileFile::DeleteSection(std::string_view section) {
+  bool changed = false;
+  for (std::size_t header = FindSection(section); header != std::string::npos; header = FindSection(section)) {
+    lines_.erase(lines_.begin() + header, lines_.begin() + SectionEnd(header));
+    changed = true;
+  }
+  return changed;
+}
+
+bool ProfileFile::Save(const std::filesystem::path& path) const {
+  std::string text;
+  for (const auto& line : lines_) text += line.text + line.end;
+  std::error_code ec;
+  return sys::WriteFileAtomically(path, text, ec);
+}
+
+}  // namespace qor

@@ -1,0 +1,100 @@
+#include "common/settings_file.h"
+
+#include "common/profile_file.h"
+#include "platform/system/machine.h"
+#include "platform/vb/cp936.h"
+#include "platform/vb/strings.h"
+
+namespace qor {
+namespace {
+
+// The read buffers hold 10,000 characters, the last for the closing NUL.
+constexpr std::size_t kReadBuffer = 10000;
+
+// The first maxBytes bytes of code-page-936 text, without a double-byte character cut in half.
+std::string_view CutCp936(std::string_view bytes, std::size_t maxBytes) {
+  if (bytes.size() <= maxBytes) return bytes;
+  std::size_t i = 0;
+  while (i < maxBytes) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    std::size_t width = (c >= 0x81 && c <= 0xFE) ? 2 : 1;
+    if (i + width > maxBytes) break;
+    i += width;
+  }
+  return bytes.substr(0, i);
+}
+
+vb::Variant ReadPart(const std::filesystem::path& filePath, std::string_view section,
+                     std::string_view key, std::string_view defaultValue) {
+  ProfileFile file = ProfileFile::Load(filePath);
+  auto stored = file.GetString(vb::ToCp936(section), vb::ToCp936(key));
+  std::string_view bytes = stored ? std::string_view(*stored) : std::string_view();
+  bytes = CutCp936(bytes.substr(0, bytes.find('\0')), kReadBuffer - 1);
+  if (bytes.empty()) return vb::Variant(std::string(defaultValue));
+  return vb::Variant(vb::FromCp936(bytes));
+}
+
+vb::Variant ReadAll(const std::filesystem::path& filePath, std::string_view section,
+                    std::string_view defaultValue) {
+  ProfileFile file = ProfileFile::Load(filePath);
+  auto entries = file.GetSection(vb::ToCp936(section));
+  // The section as the buffer receives it: each entry ended by a NUL, at most 9,998 bytes of
+  // entries so that the buffer's closing NUL fits.
+  std::string received;
+  if (entries) {
+    for (const auto& entry : *entries) {
+      std::string_view room = CutCp936(entry, kReadBuffer - 2 - received.size());
+      received += vb::FromCp936(room);
+      received += '\0';
+      if (room.size() < entry.size()) break;
+    }
+  }
+  std::string joined = JoinSectionEntries(received);
+  if (joined.empty()) return vb::Variant(std::string(defaultValue));
+  return vb::Variant(std::move(joined));
+}
+
+// Loads the file, applies one change and saves it when the change altered it. A file that is
+// there but cannot be read is left alone rather than replaced by the change alone.
+template <typename Change>
+void Modify(const std::filesystem::path& filePath, Change change) {
+  ProfileFile file = ProfileFile::Load(filePath);
+  if (file.Unreadable()) return;
+  if (change(file)) file.Save(filePath);
+}
+
+}  // namespace
+
+std::filesystem::path SettingsFile() { return sys::ProgramFolder() / SettingsFileName; }
+
+std::string JoinSectionEntries(std::string_view sectionText) {
+  std::string joined;
+  for (std::size_t i = 0; i + 1 < sectionText.size(); ++i) {
+    if (sectionText[i] == '\0') {
+      if (joined.empty() || joined.back() != ',') joined += ',';
+    } else {
+      joined += sectionText[i];
+    }
+  }
+  joined = vb::Trim(joined);
+  if (!joined.empty() && joined.back() == ',') joined.pop_back();
+  return joined;
+}
+
+vb::Variant AccessIniFile(std::string_view mode, const std::filesystem::path& filePath,
+                          std::string_view section, std::string_view key, std::string_view value) {
+  if (mode == "readpart") return ReadPart(filePath, section, key, value);
+  if (mode == "readall") return ReadAll(filePath, section, value);
+  if (mode == "write") {
+    Modify(filePath, [&](ProfileFile& f) {
+      return f.WriteString(vb::ToCp936(section), vb::ToCp936(key), vb::ToCp936(value));
+    });
+  } else if (mode == "delpart") {
+    Modify(filePath, [&](ProfileFile& f) { return f.DeleteKey(vb::ToCp936(section), vb::ToCp936(key)); });
+  } else if (mode == "delall") {
+    Modify(filePath, [&](ProfileFile& f) { return f.DeleteSection(vb::ToCp936(section)); });
+  }
+  return vb::Variant();
+}
+
+}  // namespace qor

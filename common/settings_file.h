@@ -1,0 +1,35 @@
+// The settings file "TimeData.db": the options of the tools and dialogs as a private-profile text
+// file in code page 936. AccessIniFile is the one way to read and change it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/vb/variant.h"
+
+namespace qor {
+
+inline constexpr std::string_view SettingsFileName = "TimeData.db";
+
+// The settings file of the program folder: every section but the field captions is kept there.
+std::filesystem::path SettingsFile();
+
+// mode (compared exactly, letter case included):
+//   "readpart" the key's value, cut to 9,999 bytes; value (the default) when it is missing or empty
+//   "readall"  the section's entries joined by ","; value when the section is missing or empty
+//   "write"    stores value under the key, creating file, section and key as needed
+//   "delpart"  removes the key
+//   "delall"   removes the section with all its keys
+// The reading modes return a String, every other call Empty. Nothing is reported: a file that
+// cannot be read gives the defaults, a write that cannot be made is skipped. Any other mode does
+// nothing.
+vb::Variant AccessIniFile(std::string_view mode, const std::filesystem::path& filePath,
+                          std::string_view section, std::string_view key, std::string_view value);
+
+// The entries of a section read, each ended by a NUL, made into one text: a NUL adds a "," (unless
+// the text already ends with one), the last character is left out, blanks at both ends are dropped
+// and then one "," at the end.
+std::string JoinSectionEntries(std::string_view sectionText);
+
+}  // namespace qor

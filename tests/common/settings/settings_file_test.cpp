@@ -1,0 +1,196 @@
+#include "common/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/settings_sections.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+namespace fs = std::filesystem;
+using qor::AccessIniFile;
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadPart(const fs::path& file, std::string_view section, std::string_view key,
+                     std::string_view fallback = "<default>") {
+  vb::Variant v = AccessIniFile("readpart", file, section, key, fallback);
+  return v.IsString() ? v.AsString() : "<not a string>";
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  qortest::TempMachine machine;
+  fs::path file = qor::SettingsFile();
+};
+
+TEST_F(SettingsFileTest, LivesInTheProgramFolder) {
+  EXPECT_EQ(file, machine.Program() / "TimeData.db");
+}
+
+TEST_F(SettingsFileTest, ReadsAsThePrivateProfileFunctionsDo) {
+  WriteBytes(file,
+             "[menuset]\r\n"
+             "optvalue=111110010\r\n"
+             "empty=\r\n"
+             "blanks =   \t padded value \t \r\n"
+             "dquoted=\"  in quotes  \"\r\n"
+             "squoted='x'\r\n"
+             "onequote=\"x\r\n"
+             "twopairs=\"\"x\"\"\r\n"
+             "eq=a=b\r\n"
+             "[ MenuSet2 ]\n"
+             "Key=second\n");
+  struct Case { const char* section; const char* key; std::string expected; };
+  const Case cases[] = {
+      {"menuset", "optvalue", "111110010"},
+      {"MENUSET", "OptValue", "111110010"},       // names match without regard to case
+      {"menuset", "empty", "<default>"},          // an empty value reads as the default
+      {"menuset", "blanks", "padded value"},
+      {"menuset", "dquoted", "  in quotes  "},    // one pair of quotes removed, nothing else
+      {"menuset", "squoted", "x"},
+      {"menuset", "onequote", "\"x"},
+      {"menuset", "twopairs", "\"x\""},
+      {"menuset", "eq", "a=b"},
+      {"menuset2", "key", "second"},
+      {"menuset", "missing", "<default>"},
+      {"nosection", "optvalue", "<default>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadPart(file, c.section, c.key), c.expected) << c.section << "/" << c.key;
+  EXPECT_EQ(ReadPart(machine.Program() / "missing.db", "menuset", "optvalue", "111110010"), "111110010");
+}
+
+TEST_F(SettingsFileTest, AStoredValueComesBackCutTo9999Bytes) {
+  struct Case { const char* what; std::string value; std::string expected; };
+  const std::string ascii(10000, 'a');
+  std::string chinese;
+  for (int i = 0; i < 5000; ++i) chinese += "数";
+  const Case cases[] = {
+      {"10,000 bytes", ascii, ascii.substr(0, 9999)},
+      {"9,999 bytes", ascii.substr(0, 9999), ascii.substr(0, 9999)},
+      {"12,000 bytes", std::string(12000, 'b'), std::string(9999, 'b')},
+      // 10,000 bytes of double-byte text: the half character at byte 9,999 is dropped.
+      {"double-byte", chinese, chinese.substr(0, 4999 * 3)},
+  };
+  for (const auto& c : cases) {
+    AccessIniFile("write", file, "big", "value", c.value);
+    EXPECT_EQ(ReadPart(file, "big", "value"), c.expected) << c.what;
+  }
+}
+
+TEST_F(SettingsFileTest, TheFirstWriteCreatesTheFileAndLaterWritesKeepTheRest) {
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(AccessIniFile("write", file, "QORTools", "QORid", "0").IsEmpty());
+  EXPECT_EQ(FileBytes(file), "[QORTools]\r\nQORid=0\r\n");
+  AccessIniFile("write", file, "Serial", "manifest", "no");
+  AccessIniFile("write", file, "qortools", "qorid", "100");
+  AccessIniFile("write", file, "QORTools", "other", "");
+  EXPECT_EQ(FileBytes(file), "[QORTools]\r\nQORid=100\r\nother=\r\n[Serial]\r\nmanifest=no\r\n");
+  EXPECT_EQ(ReadPart(file, "QORTools", "other"), "<default>");
+
+  // A file written elsewhere keeps its own lines and line ends; a new key goes to the end of its
+  // section, before the blank lines that separate it from the next.
+  WriteBytes(file, "; comment\n[a]\nx=1\n\n[b]\ny=2");
+  AccessIniFile("write", file, "a", "z", "3");
+  AccessIniFile("write", file, "b", "w", "4");
+  EXPECT_EQ(FileBytes(file), "; comment\n[a]\nx=1\nz=3\n\n[b]\ny=2\nw=4\n");
+
+  // No folder, no file: the write is skipped without a word.
+  EXPECT_TRUE(AccessIniFile("write", machine.Root() / "no" / "TimeData.db", "a", "b", "c").IsEmpty());
+  EXPECT_FALSE(fs::exists(machine.Root() / "no"));
+}
+
+TEST_F(SettingsFileTest, OnlyTheFiveModesInTheirOwnCaseDoAnything) {
+  WriteBytes(file, "[a]\r\nk=1\r\n");
+  const std::string before = FileBytes(file);
+  const char* modes[] = {"ReadPart", "READALL", "Write", "DelPart", "delAll", "", "read", "delpart "};
+  for (const char* mode : modes) {
+    EXPECT_TRUE(AccessIniFile(mode, file, "a", "k", "2").IsEmpty()) << mode;
+    EXPECT_EQ(FileBytes(file), before) << mode;
+  }
+}
+
+TEST_F(SettingsFileTest, ReadAllJoinsTheEntriesOfASection) {
+  WriteBytes(file, "[s]\r\na=1\r\nb=2\r\n[t]\r\n[u]\r\n  c = 3 \r\n\r\nlonely\r\n");
+  struct Case { const char* section; const char* expected; };
+  const Case cases[] = {
+      {"s", "a=1,b=2"},
+      {"S", "a=1,b=2"},
+      {"t", "<default>"},  // empty section
+      {"missing", "<default>"},
+      {"u", "c=3,lonely"},
+  };
+  for (const auto& c : cases) {
+    vb::Variant v = AccessIniFile("readall", file, c.section, "ignored", "<default>");
+    EXPECT_EQ(v, vb::Variant(c.expected)) << c.section;
+  }
+}
+
+TEST(JoinSectionEntries, FollowsTheSectionBufferRules) {
+  struct Case { std::string text, expected; };
+  const Case cases[] = {
+      {std::string("a=1\0b=2\0", 8), "a=1,b=2"},
+      {std::string("x=1,\0y=2\0", 9), "x=1,y=2"},  // no second comma after one in the value
+      {std::string(" a=1 \0", 6), "a=1"},
+      {std::string("a=,\0", 4), "a="},
+      {std::string("\0", 1), ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(qor::JoinSectionEntries(c.text), c.expected);
+}
+
+TEST_F(SettingsFileTest, DeletesLeaveEverythingElseByteForByte) {
+  const std::string original = "[a]\r\nk=1\r\nK2=2\r\n[b]\r\nk=3\r\n";
+  WriteBytes(file, original);
+  AccessIniFile("delpart", file, "a", "missing", "");
+  AccessIniFile("delpart", file, "missing", "k", "");
+  AccessIniFile("delall", file, "missing", "", "");
+  AccessIniFile("write", file, "a", "k", "1");  // same value: nothing to write
+  EXPECT_EQ(FileBytes(file), original);
+
+  AccessIniFile("delpart", file, "A", "k", "ignored");
+  EXPECT_EQ(FileBytes(file), "[a]\r\nK2=2\r\n[b]\r\nk=3\r\n");
+  AccessIniFile("delall", file, "a", "K2", "");
+  EXPECT_EQ(FileBytes(file), "[b]\r\nk=3\r\n");
+
+  AccessIniFile("delpart", machine.Program() / "none.db", "b", "k", "");
+  EXPECT_FALSE(fs::exists(machine.Program() / "none.db"));
+}
+
+TEST_F(SettingsFileTest, ChineseNamesAndValuesAreStoredInCodePage936) {
+  AccessIniFile("write", file, "MainField", "主键", "项目编号");
+  // 主键 = D6 F7 BC FC, 项目编号 = CF EE C4 BF B1 E0 BA C5
+  EXPECT_EQ(FileBytes(file), "[MainField]\r\n\xD6\xF7\xBC\xFC=\xCF\xEE\xC4\xBF\xB1\xE0\xBA\xC5\r\n");
+  EXPECT_EQ(ReadPart(file, "mainfield", "主键", "主键"), "项目编号");
+  EXPECT_EQ(ReadPart(file, "MainField", "别名", "别名"), "别名");
+}
+
+TEST_F(SettingsFileTest, ADoubleByteCharacterIsNotMatchedByFoldingItsTrailByte) {
+  // 丄 is 81 41 and 乤 is 81 61 in code page 936: their trail bytes are "A" and "a".
+  WriteBytes(file, "[s]\r\n\x81\x41=upper\r\n");
+  EXPECT_EQ(ReadPart(file, "s", "丄"), "upper");
+  EXPECT_EQ(ReadPart(file, "s", "乤"), "<default>");
+}
+
+TEST_F(SettingsFileTest, AValueWithLineBreaksStaysOneKeyAndReadsBackAsWritten) {
+  const std::string value = "first line\r\nsecond=line\nthird\r[fake]";
+  AccessIniFile("write", file, "s", "text", value);
+  AccessIniFile("write", file, "s", "next", "1");
+  EXPECT_EQ(ReadPart(file, "s", "text"), value);
+  EXPECT_EQ(ReadPart(file, "s", "next"), "1");
+  EXPECT_EQ(ReadPart(file, "fake", "x"), "<default>");
+  EXPECT_EQ(AccessIniFile("readall", file, "s", "", ""), vb::Variant("text=" + value + ",next=1"));
+  EXPECT_EQ(FileBytes(file), "[s]\r\ntext=first line\xFFr\xFFnsecond=line\xFFnthird\xFFr[fake]\r\nnext=1\r\n");
+}
+
+}  // namespace
