@@ -1,0 +1,166 @@
+// Controls raise their events when code changes them, arrays route by index, timers run on the
+// clock, and an unloaded form comes back as designed.
+#include <gtest/gtest.h>
+
+#include "platform/forms/desktop.h"
+#include "platform/forms/script_driver.h"
+#include "platform/system/clock.h"
+#include "platform/vb/color.h"
+#include "platform/vb/errors.h"
+#include "tests/platform/forms/test_form.h"
+#include "tests/support/temp_machine.h"
+
+namespace formstest {
+namespace {
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  qortest::TempMachine machine;
+  ScriptDriver driver;
+  ScopedUiDriver scope{driver};
+  Frm_test f;
+
+  void SetUp() override {
+    f.Load();
+    f.events.clear();
+  }
+};
+
+TEST_F(ControlsTest, CodeChangesRaiseTheEventsAPersonsChangeWould) {
+  struct Case {
+    const char* what;
+    std::function<void(Frm_test&)> change;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {"Text", [](Frm_test& f) { f.Text1.Text = "new"; }, {"Text1_Change"}},
+      {"same Text", [](Frm_test& f) { f.Text1.Text = "design"; }, {}},
+      {"CheckBox Value", [](Frm_test& f) { f.Check1.Value = vbChecked; }, {"Check1_Click"}},
+      {"ListIndex", [](Frm_test& f) { f.Combo1.ListIndex = 1; }, {"Combo1_Click"}},
+      {"combo Text", [](Frm_test& f) { f.Combo1.Text = "自由"; }, {}},
+      {"option", [](Frm_test& f) { f.Option1[1].Value = true; }, {"Option1_Click(1)"}},
+      {"button Value", [](Frm_test& f) { f.Command1[1].Value = true; },
+       {"Command1_Click(1)", "Unload", "after unload"}},
+  };
+  for (const auto& c : cases) {
+    f.Unload();  // each case starts from the design
+    f.Load();
+    f.events.clear();
+    c.change(f);
+    EXPECT_EQ(f.events, c.events) << c.what;
+  }
+}
+
+TEST_F(ControlsTest, ListsKeepTheirEntriesAndSelection) {
+  f.Combo1.ListIndex = 1;
+  EXPECT_EQ(f.Combo1.Text(), "二");
+  f.Combo1.Text = "一";  // typing an entry's text makes it current
+  EXPECT_EQ(f.Combo1.ListIndex, 0);
+  f.Combo1.AddItem("零", 0);
+  EXPECT_EQ(f.Combo1.ListIndex, 1);  // still on "一"
+  f.Combo1.RemoveItem(1);
+  EXPECT_EQ(f.Combo1.ListIndex, -1);
+  EXPECT_THROW(f.Combo1.ListIndex = 5, vb::RuntimeError);
+  EXPECT_EQ(f.Combo1.ListIndex, -1);
+
+  f.List1.SetSelected(0, true);
+  f.List1.SetSelected(2, true);
+  EXPECT_EQ(f.List1.SelCount(), 2);
+  f.List1.RemoveItem(0);
+  EXPECT_FALSE(f.List1.Selected(0));
+  EXPECT_TRUE(f.List1.Selected(1));
+  f.List1.Clear();
+  EXPECT_EQ(f.List1.ListCount(), 0);
+  EXPECT_EQ(f.List1.List(0), "");
+}
+
+TEST_F(ControlsTest, PickAddsToTheSelectionOfAMultiSelectList) {
+  std::string error;
+  ASSERT_TRUE(driver.Queue("form Frm_test pick List1 a; pick List1 c", &error)) << error;
+  f.Show();
+  EXPECT_TRUE(f.List1.Selected(0));
+  EXPECT_FALSE(f.List1.Selected(1));
+  EXPECT_TRUE(f.List1.Selected(2));
+}
+
+TEST_F(ControlsTest, OptionButtonsOfOneContainerExcludeEachOther) {
+  f.Option1[0].Value = true;
+  f.Option1[1].Value = true;
+  EXPECT_FALSE(f.Option1[0].Value);
+  EXPECT_TRUE(f.Option1[1].Value);
+}
+
+TEST_F(ControlsTest, ArrayElementsAreFoundByScriptNameAndLoadedAtRunTime) {
+  EXPECT_EQ(f.FindControl("Command1(1)"), &f.Command1[1]);
+  EXPECT_EQ(f.FindControl("command1(1)"), &f.Command1[1]);
+  EXPECT_EQ(f.FindControl("Command1"), nullptr);
+  EXPECT_THROW(f.Command1[7], vb::RuntimeError);
+
+  auto& extra = f.Command1.Load(2);
+  EXPECT_EQ(extra.Caption(), "确定");  // like the lowest element
+  EXPECT_FALSE(extra.Visible);
+  extra.Value = true;  // the array's handler came along, with the new index
+  EXPECT_EQ(f.events.front(), "Command1_Click(2)");
+  EXPECT_FALSE(f.Command1.Exists(2));  // the handler unloaded the form, and the element went
+}
+
+TEST_F(ControlsTest, TimerFiresOnTheClockOnlyWhileEnabledAndLoaded) {
+  auto& clock = sys::Clock::Instance();
+  clock.Advance(5000);
+  EXPECT_EQ(f.ticks, 0);
+  f.Timer1.Enabled = true;
+  clock.Advance(999);
+  EXPECT_EQ(f.ticks, 0);
+  clock.Advance(1);
+  EXPECT_EQ(f.ticks, 1);
+  clock.Advance(2000);
+  EXPECT_EQ(f.ticks, 3);
+  f.Timer1.Enabled = false;
+  clock.Advance(5000);
+  EXPECT_EQ(f.ticks, 3);
+  f.Timer1.Enabled = true;
+  f.Unload();
+  clock.Advance(5000);
+  EXPECT_EQ(f.ticks, 3);
+  EXPECT_FALSE(f.Timer1.Enabled);  // back to its design
+}
+
+TEST_F(ControlsTest, ShownFormsStandOnTheDesktopInOrder) {
+  class Frm_other : public Form {
+   public:
+    Frm_other() : Form("Frm_other") { StartUpPosition = vbStartUpScreen; Width = 3000; Height = 1000; }
+  } other;
+  f.Show();
+  other.Show();
+  EXPECT_EQ(other.Left, (1920 * 15 - 3000) / 2);
+  EXPECT_EQ(other.Top, (1080 * 15 - 1000) / 2);
+  EXPECT_EQ(ActiveForm(), &other);
+  f.SetTopmost(true);
+  auto w = Windows();
+  ASSERT_EQ(w.size(), 2u);
+  EXPECT_EQ(w[0].name, "Frm_test");
+  EXPECT_TRUE(w[0].topmost);
+  other.Hide();
+  EXPECT_EQ(Windows().size(), 1u);
+  f.Unload();
+  EXPECT_EQ(driver.Lines().back(), "form Frm_test closed");
+}
+
+TEST_F(ControlsTest, SystemColours) {
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), vb::RGB(255, 255, 255));
+  SetSysColor(COLOR_WINDOW, vb::RGB(203, 233, 207));
+  EXPECT_EQ(ResolveColor(vbWindowBackground), vb::RGB(203, 233, 207));
+  EXPECT_EQ(ResolveColor(vb::RGB(1, 2, 3)), vb::RGB(1, 2, 3));
+  ResetSysColors();
+  EXPECT_EQ(GetSysColor(COLOR_WINDOW), vb::RGB(255, 255, 255));
+}
+
+TEST_F(ControlsTest, ExceptionOutOfAHandlerIsReportedNotThrown) {
+  f.Text1.Change = [] { throw std::runtime_error("boom"); };
+  EXPECT_NO_THROW(f.Text1.Text = "x");
+  ASSERT_EQ(driver.Failures().size(), 1u);
+  EXPECT_NE(driver.Failures()[0].find("boom"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace formstest
