@@ -139,9 +139,9 @@ HiveKey& Hive::CreateKey(std::string_view path, bool* created) {
 }
 
 bool Hive::HasSubkeys(std::string_view path) const {
-  std::string prefix = FoldName(path);
-  if (!prefix.empty()) prefix += '\\';
-  auto it = keys_.upper_bound(FoldName(path));
+  if (path.empty()) return keys_.size() > 1;
+  std::string prefix = FoldName(path) + '\\';
+  auto it = keys_.lower_bound(prefix);
   return it != keys_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
 }
 

@@ -83,6 +83,9 @@ TEST_F(RegistryTest, ErrorsAreReportedAsResultCodes) {
       {"delete a leaf key", DeleteKey(HKEY_LOCAL_MACHINE, "a\\b"), ERROR_SUCCESS},
       {"set on a deleted key", SetValue(child, "x", REG_SZ, "x"), ERROR_KEY_DELETED},
       {"delete the emptied key", DeleteKey(HKEY_LOCAL_MACHINE, "A"), ERROR_SUCCESS},
+      {"make a sibling that sorts between", CreateKey(HKEY_LOCAL_MACHINE, "C D", closed), ERROR_SUCCESS},
+      {"make a subkey", CreateKey(HKEY_LOCAL_MACHINE, "C\\E", closed), ERROR_SUCCESS},
+      {"delete a key whose subkey sorts after a sibling", DeleteKey(HKEY_LOCAL_MACHINE, "C"), ERROR_ACCESS_DENIED},
   };
   for (const auto& c : cases) EXPECT_EQ(c.rc, c.expected) << c.what;
 }
