@@ -127,6 +127,7 @@ std::string Placeholders(std::string_view section) {
     if (c == '"') { quoted = !quoted; continue; }
     if (quoted) continue;
     if (c == '\\') { ++i; continue; }
+    if (c == '[') { i = std::min(section.find(']', i), section.size()); continue; }
     out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
   return out;
@@ -196,6 +197,8 @@ NumberPattern ParseNumberPattern(std::string_view section) {
       NextCodePoint(section, j);
       add(NumberItem::Text, std::string(section.substr(i + 1, j - i - 1)));
       i = j - 1;
+    } else if (c == '[') {
+      i = std::min(section.find(']', i), section.size());  // a host code such as [Red] or [$-804]
     } else if (c == '0' || c == '#') {
       if (p.scaleCommas > 0 && part == NumberItem::Integer) {  // a comma between digits groups thousands
         p.thousands = true;
@@ -345,6 +348,10 @@ std::vector<DateToken> TokeniseDate(std::string_view s) {
       i = j;
       continue;
     }
+    if (c == '[') {  // a host code such as [DBNum1] or [$-804]: no part of the text
+      i = std::min(s.find(']', i), s.size()) + 1;
+      continue;
+    }
     if (startsWith(i, "am/pm") || startsWith(i, "a/p")) {
       const std::size_t n = startsWith(i, "am/pm") ? 5 : 3;
       tokens.push_back({DateToken::Token, n == 5 ? "am/pm" : "a/p", std::string(s.substr(i, n))});
@@ -471,51 +478,60 @@ std::string FormatDateSection(double serial, std::string_view section, FirstDayO
 
 // ---- Texts ---------------------------------------------------------------------------------------
 
+// One item of a text section: a literal, or a placeholder "@" (a character or a blank) or "&"
+// (a character or nothing).
+struct TextItem {
+  bool placeholder = false;
+  std::string text;
+};
+
 std::string FormatTextSection(const std::string& text, std::string_view section) {
-  std::vector<std::string_view> chars = Characters(text);
+  const std::vector<std::string_view> chars = Characters(text);
   bool upper = false, lower = false, leftToRight = false;
-  std::vector<DateToken> items;  // reused: Text literals and Token "@"/"&"
+  std::vector<TextItem> items;
   for (std::size_t i = 0; i < section.size();) {
     const char c = section[i];
     std::size_t j = i;
     NextCodePoint(section, j);
-    if (c == '<') lower = true;
-    else if (c == '>') upper = true;
-    else if (c == '!') leftToRight = true;
-    else if (c == '@' || c == '&') items.push_back({DateToken::Token, std::string(1, c), {}});
-    else if (c == '"') {
-      const std::size_t close = section.find('"', i + 1);
-      const std::size_t end = close == std::string_view::npos ? section.size() : close;
-      items.push_back({DateToken::Text, std::string(section.substr(i + 1, end - i - 1)), {}});
+    if (c == '<') {
+      lower = true;
+    } else if (c == '>') {
+      upper = true;
+    } else if (c == '!') {
+      leftToRight = true;
+    } else if (c == '@' || c == '&') {
+      items.push_back({true, std::string(1, c)});
+    } else if (c == '"') {
+      const std::size_t end = std::min(section.find('"', i + 1), section.size());
+      items.push_back({false, std::string(section.substr(i + 1, end - i - 1))});
       j = end + 1;
     } else if (c == '\\' && i + 1 < section.size()) {
       j = i + 1;
       NextCodePoint(section, j);
-      items.push_back({DateToken::Text, std::string(section.substr(i + 1, j - i - 1)), {}});
+      items.push_back({false, std::string(section.substr(i + 1, j - i - 1))});
     } else {
-      items.push_back({DateToken::Text, std::string(section.substr(i, j - i)), {}});
+      items.push_back({false, std::string(section.substr(i, j - i))});
     }
     i = j;
   }
   std::size_t places = 0;
-  for (const auto& it : items) places += it.type == DateToken::Token;
+  for (const auto& it : items) places += it.placeholder;
+  // Characters fill the places from the right (from the left after "!"); characters that find no
+  // place go with the first place (the last one after "!").
   std::vector<std::string> fill(places);
-  if (leftToRight) {
-    for (std::size_t k = 0; k < places; ++k) fill[k] = k < chars.size() ? std::string(chars[k]) : "";
-    for (std::size_t k = places; k < chars.size() && places > 0; ++k) fill[places - 1] += chars[k];
-  } else {
-    const std::size_t extra = chars.size() > places ? chars.size() - places : 0;
-    for (std::size_t k = 0; k < places; ++k) {
-      const long src = static_cast<long>(chars.size()) - static_cast<long>(places) + static_cast<long>(k);
-      if (src >= 0) fill[k] = std::string(chars[static_cast<std::size_t>(src)]);
+  if (places > 0) {
+    const std::size_t n = chars.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      std::size_t place;
+      if (leftToRight) place = std::min(k, places - 1);
+      else place = n - k <= places ? places - (n - k) : 0;
+      fill[place] += chars[k];
     }
-    if (places > 0)
-      for (std::size_t k = extra; k-- > 0;) fill[0].insert(0, chars[k]);
   }
   std::string out;
   std::size_t k = 0;
   for (const auto& it : items) {
-    if (it.type == DateToken::Text) {
+    if (!it.placeholder) {
       out += it.text;
       continue;
     }

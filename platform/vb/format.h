@@ -21,6 +21,7 @@ namespace vb {
 //   (English month names), q, y yy yyyy, h hh, n nn, s ss, ttttt, c, AM/PM am/pm A/P a/p, AMPM (上午/下午);
 //   "m" right after an hour or before a second is the minute.
 // - Literal text: "…" quoted, \x escaped, and characters that are no placeholder (年 月 日 : - / …).
+// - Codes of the spreadsheet host in brackets ([DBNum1], [$-804], [Red]) are skipped.
 // - Text patterns: "@" a character or a blank, "&" a character or nothing, "<" lower case, ">" upper case.
 // A text that reads as a number (number pattern) or as a date (date pattern) is formatted as that;
 // another text comes back as it is. An empty pattern gives what CStr gives (Null gives "").

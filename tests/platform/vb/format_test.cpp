@@ -42,6 +42,7 @@ TEST(Format, Numbers) {
       {Variant(5), "0.00元", "5.00元"},
       {Variant(5), "\"共\"0\"条\"", "共5条"},
       {Variant(-5), "0;(0)", "(5)"},
+      {Variant(-5), "0;[Red]-0", "-5"},
       {Variant(0), "0.0;-0.0;\"零\"", "零"},
       {Variant(1234567), "000-0000", "123-4567"},
       {Variant("12.5"), "0.00", "12.50"},
@@ -87,6 +88,10 @@ TEST(Format, Dates) {
       {tue, "yyyy.mm.dd", "2025.01.07"},
       {tue, "yyyy/mm/dd", "2025/01/07"},
       {tue, "m", "1"},
+      {tue, "mdyy", "1725"},
+      {tue, "mmm-dd-yy (ddd)", "Jan-07-25 (Tue)"},
+      {tue, "[DBNum1][$-804]yyyy年m月d日", "2025年1月7日"},
+      {tue, "[$-F800]dddd, mmmm dd, yyyy", "Tuesday, January 07, 2025"},
       {tue, "d", "7"},
       {tue, "q", "1"},
       {tue, "w", "3"},
@@ -105,6 +110,7 @@ TEST(Format, Dates) {
   // Date texts and serial numbers are formatted as dates.
   EXPECT_EQ(vb::Format("2025/1/7", "yyyy-mm-dd"), "2025-01-07");
   EXPECT_EQ(vb::Format(45664, "yyyy-mm-dd"), "2025-01-07");
+  EXPECT_EQ(vb::Format("2025-1-7", "yyyy/mm/dd;@"), "2025/01/07");
   EXPECT_EQ(vb::Format("不是日期", "yyyy-mm-dd"), "不是日期");
   EXPECT_EQ(vb::Format(Variant::Null(), "yyyy"), "");
 }
