@@ -86,16 +86,14 @@ bool ValidDay(int y, int m, int d) {
   return SplitDate(SerialOfDay(y, m, d)).month == m;
 }
 
-int MonthOfName(std::string name) {
-  for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  static const char* names[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                "jul", "aug", "sep", "oct", "nov", "dec"};
-  if (name.size() < 3) return 0;
-  for (int i = 0; i < 12; ++i) {
-    const std::string full = MonthName(i + 1);
-    std::string lower;
-    for (char c : full) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    if (name == names[i] || name == lower || (name == "sept" && i == 8)) return i + 1;
+// 1…12 for an English month name, full or in three letters (any case); 0 otherwise.
+int MonthOfName(std::string_view name) {
+  for (int month = 1; month <= 12; ++month) {
+    const std::string full = MonthName(month);
+    if (StrComp(name, full, CompareMethod::Text) == 0 ||
+        StrComp(name, full.substr(0, 3), CompareMethod::Text) == 0 ||
+        (month == 9 && StrComp(name, "Sept", CompareMethod::Text) == 0))
+      return month;
   }
   return 0;
 }
@@ -107,33 +105,25 @@ int CurrentYear() {
   return tm.tm_year + 1900;
 }
 
-// A numeric date a-b[-c]: the Chinese system reads year-month-day first, then month-day-year, then
-// day-month-year; two numbers are year-month (a year of three or four digits) or month-day.
+// A numeric date a-b[-c]. Three parts are read year-month-day first (the Chinese system's order),
+// then month-day-year, then day-month-year; a part of three or four digits can only be the year.
+// Two parts are year-month or month-year when one of them is such a year, else month-day of this year.
 bool NumericDay(const std::string& a, const std::string& b, const std::string& c, double& day) {
+  auto tryDay = [&](const std::string& yearText, int month, int d) {
+    const int year = ExpandYear(std::stoi(yearText), yearText.size());
+    if (!ValidDay(year, month, d)) return false;
+    day = SerialOfDay(year, month, d);
+    return true;
+  };
   const int x = std::stoi(a), y = std::stoi(b);
   if (c.empty()) {
-    if (a.size() >= 3) {
-      if (!ValidDay(x, y, 1)) return false;
-      day = SerialOfDay(x, y, 1);
-      return true;
-    }
-    const int year = CurrentYear();
-    if (ValidDay(year, x, y)) { day = SerialOfDay(year, x, y); return true; }
-    if (ValidDay(ExpandYear(y, b.size()), x, 1) && x <= 12 && b.size() >= 3) {
-      day = SerialOfDay(ExpandYear(y, b.size()), x, 1);
-      return true;
-    }
-    return false;
+    if (a.size() >= 3) return tryDay(a, y, 1);
+    if (b.size() >= 3) return tryDay(b, x, 1);
+    return tryDay(std::to_string(CurrentYear()), x, y);
   }
   const int z = std::stoi(c);
-  if (c.size() <= 2 || a.size() >= 3) {
-    const int year = ExpandYear(x, a.size());
-    if (a.size() != 3 && ValidDay(year, y, z)) { day = SerialOfDay(year, y, z); return true; }
-  }
-  const int year = ExpandYear(z, c.size());
-  if (c.size() != 3 && ValidDay(year, x, y)) { day = SerialOfDay(year, x, y); return true; }
-  if (c.size() != 3 && ValidDay(year, y, x)) { day = SerialOfDay(year, y, x); return true; }
-  return false;
+  if (c.size() <= 2 && tryDay(a, y, z)) return true;
+  return a.size() <= 2 && (tryDay(c, x, y) || tryDay(c, y, x));
 }
 
 bool NamedDay(const std::string& monthName, const std::string& first, const std::string& second,

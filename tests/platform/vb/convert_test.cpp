@@ -162,6 +162,8 @@ TEST(Convert, DateTextsAreReadAsTheChineseSystemReadsThem) {
       {"12:30 AM", vb::SerialOfTime(0, 30, 0)},
       {" 2024-2-29 ", vb::SerialOfDay(2024, 2, 29)},
       {"31/12/2024", vb::SerialOfDay(2024, 12, 31)},
+      {"2025年3月", vb::SerialOfDay(2025, 3, 1)},
+      {"sept 9 2025", vb::SerialOfDay(2025, 9, 9)},
   };
   for (const auto& c : dates) {
     EXPECT_TRUE(vb::IsDate(c.text)) << c.text;
