@@ -135,11 +135,12 @@ vb::Variant CutAtControlChar(vb::Variant& value) {
   return value;
 }
 
-vb::Variant ReadRegistryByRule(std::uint32_t root, std::string_view subkey, std::string_view valueName) {
+vb::Variant ReadRegistryByRule(std::uint32_t root, std::string_view subkey, std::string_view valueName,
+                               const vb::Variant& defaultValue) {
   if (auto shell = reg::WshShell::Create())
     if (auto value = shell->RegRead(ShellPath(root, subkey, valueName))) return *value;
   vb::Variant value = ReadRegistryValue(root, subkey, valueName);
-  return CutAtControlChar(value);
+  return value.IsEmpty() ? defaultValue : CutAtControlChar(value);
 }
 
 bool WriteRegistryByRule(std::uint32_t root, std::string_view subkey, const std::vector<RegistryWrite>& values) {
@@ -163,8 +164,8 @@ void DeleteRegistryByRule(std::uint32_t root, std::string_view subkey, std::stri
   DeleteRegistryValue(root, subkey, valueName);
 }
 
-vb::Variant ReadSettingsRegistryValue(std::string_view valueName) {
-  return ReadRegistryByRule(HKEY_CURRENT_USER, SettingsRegistrySubkey, valueName);
+vb::Variant ReadSettingsRegistryValue(std::string_view valueName, const vb::Variant& defaultValue) {
+  return ReadRegistryByRule(HKEY_CURRENT_USER, SettingsRegistrySubkey, valueName, defaultValue);
 }
 
 bool WriteSettingsRegistryValue(std::string_view valueName, const vb::Variant& value, long type) {

@@ -74,8 +74,9 @@ vb::Variant CutAtControlChar(vb::Variant& value);
 // --- The access rule ------------------------------------------------------------------------
 
 // The shell object's read of "<root name>\<subkey>\<value name>"; when that fails,
-// ReadRegistryValue cut by CutAtControlChar; Empty when both fail.
-vb::Variant ReadRegistryByRule(std::uint32_t root, std::string_view subkey, std::string_view valueName);
+// ReadRegistryValue cut by CutAtControlChar; defaultValue when both fail.
+vb::Variant ReadRegistryByRule(std::uint32_t root, std::string_view subkey, std::string_view valueName,
+                               const vb::Variant& defaultValue = vb::Variant());
 
 struct RegistryWrite {
   std::string valueName;
@@ -90,7 +91,8 @@ bool WriteRegistryByRule(std::uint32_t root, std::string_view subkey, const std:
 void DeleteRegistryByRule(std::uint32_t root, std::string_view subkey, std::string_view valueName);
 
 // The same for the values of the settings key.
-vb::Variant ReadSettingsRegistryValue(std::string_view valueName);
+// A value that neither route can read gives defaultValue.
+vb::Variant ReadSettingsRegistryValue(std::string_view valueName, const vb::Variant& defaultValue = vb::Variant());
 bool WriteSettingsRegistryValue(std::string_view valueName, const vb::Variant& value, long type);
 bool WriteSettingsRegistryValues(const std::vector<RegistryWrite>& values);
 void DeleteSettingsRegistryValue(std::string_view valueName);

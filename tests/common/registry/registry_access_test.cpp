@@ -131,6 +131,7 @@ TEST_F(RegistryAccessTest, TheRuleFallsBackToTheApiRouteWhenTheShellObjectFails)
     DeleteSettingsRegistryValue(c.name);
     EXPECT_TRUE(ReadSettingsRegistryValue(c.name).IsEmpty());
   }
+  EXPECT_EQ(ReadSettingsRegistryValue(settings_value::inputColourcheck, "1111"), vb::Variant("1111"));
   // Without the shell object a write into a missing key fails: the API route does not create it.
   EXPECT_FALSE(WriteRegistryByRule(HKEY_CURRENT_USER, "Software\\Other", {{"x", 1, REG_DWORD}}));
   reg::WshShell::SetAvailable(true);

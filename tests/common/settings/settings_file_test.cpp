@@ -1,6 +1,10 @@
 #include "common/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -191,6 +195,26 @@ TEST_F(SettingsFileTest, AValueWithLineBreaksStaysOneKeyAndReadsBackAsWritten) {
   EXPECT_EQ(ReadPart(file, "fake", "x"), "<default>");
   EXPECT_EQ(AccessIniFile("readall", file, "s", "", ""), vb::Variant("text=" + value + ",next=1"));
   EXPECT_EQ(FileBytes(file), "[s]\r\ntext=first line\xFFr\xFFnsecond=line\xFFnthird\xFFr[fake]\r\nnext=1\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SettingsFileConcurrency, TwoProgramsWritingAtOnceLoseNoKey) {
+  qortest::TempMachine machine;
+  const fs::path file = qor::SettingsFile();
+  constexpr int kKeys = 40;
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  const char* who = pid == 0 ? "child" : "parent";
+  for (int i = 0; i < kKeys; ++i) AccessIniFile("write", file, "s", who + std::to_string(i), "v");
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  vb::Variant all = AccessIniFile("readall", file, "s", "", "");
+  ASSERT_TRUE(all.IsString());
+  std::size_t entries = std::count(all.AsString().begin(), all.AsString().end(), '=');
+  EXPECT_EQ(entries, 2u * kKeys);
 }
 
 }  // namespace

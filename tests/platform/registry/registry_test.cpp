@@ -1,6 +1,8 @@
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -157,6 +159,21 @@ TEST_F(RegistryTest, WritesReplaceTheFileWholeAndLeaveNoTemporaryFiles) {
   std::vector<std::string> names;
   ASSERT_EQ(EnumValues(key, names), ERROR_SUCCESS);
   EXPECT_EQ(names.size(), 20u);
+}
+
+TEST_F(RegistryTest, TwoProgramsWritingAtOnceLoseNoValue) {
+  Key key;
+  ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "QORTools", key), ERROR_SUCCESS);
+  constexpr int kValues = 30;
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  const std::string who = pid == 0 ? "child" : "parent";
+  for (int i = 0; i < kValues; ++i) SetValue(key, who + std::to_string(i), REG_DWORD, EncodeDword(i));
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  std::vector<std::string> names;
+  ASSERT_EQ(EnumValues(key, names), ERROR_SUCCESS);
+  EXPECT_EQ(names.size(), 2u * kValues);
 }
 
 }  // namespace
