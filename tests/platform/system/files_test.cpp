@@ -1,0 +1,42 @@
+#include "platform/system/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/support/temp_machine.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(WriteFileAtomically, ReplacesTheWholeFileKeepingItsPermissionsOrLeavesItAlone) {
+  qortest::TempMachine machine;
+  fs::path file = machine.Program() / "TimeData.db";
+  std::error_code ec;
+  ASSERT_TRUE(sys::WriteFileAtomically(file, std::string("a\0b", 3), ec)) << ec.message();
+  EXPECT_EQ(FileBytes(file), std::string("a\0b", 3));
+  chmod(file.c_str(), 0600);
+  ASSERT_TRUE(sys::WriteFileAtomically(file, "new", ec));
+  EXPECT_EQ(FileBytes(file), "new");
+  struct stat st {};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  EXPECT_FALSE(sys::WriteFileAtomically(machine.Program() / "no" / "file", "x", ec));
+  EXPECT_TRUE(ec);
+  // A folder in the way cannot be replaced: the folder stays, no temporary file is left.
+  fs::create_directory(machine.Program() / "dir");
+  EXPECT_FALSE(sys::WriteFileAtomically(machine.Program() / "dir", "x", ec));
+  EXPECT_TRUE(fs::is_directory(machine.Program() / "dir"));
+  std::size_t entries = std::distance(fs::directory_iterator(machine.Program()), fs::directory_iterator());
+  EXPECT_EQ(entries, 2u);
+}
+
+}  // namespace
