@@ -76,10 +76,21 @@ int Spawn(const std::string& program, const std::vector<std::string>& argv) {
   return static_cast<int>(pid);
 }
 
-int Record(ShellCall call) {
-  std::lock_guard lock(g_mutex);
+std::function<void(const ShellCall&)> g_observer;
+
+// Tells the observer and, in recording mode, keeps the call; returns its result.
+int Finish(ShellCall call, bool recording) {
+  std::function<void(const ShellCall&)> observer;
+  {
+    std::lock_guard lock(g_mutex);
+    observer = g_observer;
+  }
+  if (observer) observer(call);
   int result = call.result;
-  g_calls.push_back(std::move(call));
+  if (recording) {
+    std::lock_guard lock(g_mutex);
+    g_calls.push_back(std::move(call));
+  }
   return result;
 }
 
@@ -99,21 +110,27 @@ int ShellExecute(std::string_view verb, std::string_view target, WindowStyle sty
     call.argv = {"xdg-open", std::string(target)};
     if (opener.empty() || Spawn(opener, call.argv) == 0) call.result = kShellNoAssociation;
   }
-  if (recording) return Record(std::move(call));
-  return call.result;
+  return Finish(std::move(call), recording);
 }
 
 int RunProgram(const std::vector<std::string>& argv, WindowStyle style) {
   ShellCall call{"run", argv.empty() ? std::string() : argv[0], argv, style, 0};
   std::string program = argv.empty() ? std::string() : FindProgram(argv[0]);
-  if (IsShellRecording()) {
-    if (!program.empty()) {
-      std::lock_guard lock(g_mutex);
-      call.result = g_nextRecordedTask++;
-    }
-    return Record(std::move(call));
+  bool recording = IsShellRecording();
+  if (program.empty()) {
+    call.result = 0;
+  } else if (recording) {
+    std::lock_guard lock(g_mutex);
+    call.result = g_nextRecordedTask++;
+  } else {
+    call.result = Spawn(program, argv);
   }
-  return program.empty() ? 0 : Spawn(program, argv);
+  return Finish(std::move(call), recording);
+}
+
+void SetShellObserver(std::function<void(const ShellCall&)> observer) {
+  std::lock_guard lock(g_mutex);
+  g_observer = std::move(observer);
 }
 
 void SetShellRecording(bool on) {

@@ -6,6 +6,7 @@
 // answered as if the start had worked.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,10 @@ struct ShellCall {
   WindowStyle style = WindowStyle::NormalFocus;
   int result = 0;
 };
+
+// Called after every open and run, in recording mode or not (the host program prints them).
+// An empty function removes the observer.
+void SetShellObserver(std::function<void(const ShellCall&)> observer);
 
 // Recording mode: on, nothing is started; missing files still fail as they would.
 void SetShellRecording(bool on);

@@ -37,17 +37,21 @@ TEST_F(ShellTest, OpenSucceedsForAddressesAndExistingPathsOnly) {
       {"", "", sys::kShellFileNotFound},
       {"print", file.string(), sys::kShellNoAssociation},
   };
+  std::size_t observed = 0;
+  sys::SetShellObserver([&](const sys::ShellCall&) { ++observed; });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.verb + " " + c.target);
     EXPECT_EQ(sys::ShellExecute(c.verb, c.target), c.expected);
   }
   auto calls = sys::RecordedShellCalls();
+  EXPECT_EQ(observed, std::size(cases));
   ASSERT_EQ(calls.size(), std::size(cases));
   for (std::size_t i = 0; i < calls.size(); ++i) {
     EXPECT_EQ(calls[i].verb, cases[i].verb);
     EXPECT_EQ(calls[i].target, cases[i].target);
     EXPECT_EQ(calls[i].result, cases[i].expected);
   }
+  sys::SetShellObserver(nullptr);
 }
 
 TEST_F(ShellTest, RunRecordsTheArgumentListAndFailsForAMissingProgram) {
