@@ -1,0 +1,66 @@
+#include "platform/net/http.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/net/curl_handle.h"
+#include "platform/vb/cp936.h"
+
+namespace net {
+
+namespace {
+
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// A body declared as GB2312, GBK or GB18030 is turned into UTF-8, as a response text is read.
+bool IsGbkContentType(const char* contentType) {
+  if (!contentType) return false;
+  const std::string type = Lower(contentType);
+  return type.find("charset=gb2312") != std::string::npos || type.find("charset=gbk") != std::string::npos ||
+         type.find("charset=gb18030") != std::string::npos || type.find("charset=\"gb") != std::string::npos;
+}
+
+}  // namespace
+
+HttpResponse HttpGet(std::string_view url, long timeoutMs) {
+  HttpResponse response;
+  CurlHandle curl;
+  if (!curl.get()) {
+    response.error = "the network library could not start";
+    return response;
+  }
+  CURL* h = curl.get();
+  const std::string address(url);
+  curl_easy_setopt(h, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(timeoutMs, 1L));
+  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.text);
+
+  const CURLcode code = curl_easy_perform(h);
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+  if (code != CURLE_OK) {
+    response.error = curl.ErrorText(code);
+    response.text.clear();
+    return response;
+  }
+  char* contentType = nullptr;
+  curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
+  if (IsGbkContentType(contentType)) response.text = vb::FromCp936(response.text);
+  response.ok = true;
+  return response;
+}
+
+}  // namespace net

@@ -1,0 +1,52 @@
+// HTTP GET against a local web server.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/net/http.h"
+#include "tests/platform/net/support/local_mail_server.h"
+
+namespace {
+
+std::string Url(const char* path) {
+  return "http://127.0.0.1:" + std::to_string(qortest::LocalMailServer::Shared().HttpPort()) + path;
+}
+
+TEST(HttpGet, ReturnsTextAndStatus) {
+  ASSERT_TRUE(qortest::LocalMailServer::Shared().Started());
+  struct Case {
+    const char* path;
+    long status;
+    const char* text;
+  };
+  const Case cases[] = {{"/text", 200, "版本 2.5.1"},
+                        {"/gbk", 200, "版本 2.5.1"},
+                        {"/redirect", 200, "版本 2.5.1"},
+                        {"/missing", 404, "没有"}};
+  for (const Case& c : cases) {
+    const net::HttpResponse response = net::HttpGet(Url(c.path), 5000);
+    EXPECT_TRUE(response.ok) << c.path << ": " << response.error;
+    EXPECT_EQ(response.status, c.status) << c.path;
+    EXPECT_EQ(response.text, c.text) << c.path;
+  }
+}
+
+TEST(HttpGet, FailuresComeBackAsResults) {
+  ASSERT_TRUE(qortest::LocalMailServer::Shared().Started());
+  const auto start = std::chrono::steady_clock::now();
+  const net::HttpResponse slow = net::HttpGet(Url("/slow"), 300);
+  EXPECT_FALSE(slow.ok);
+  EXPECT_FALSE(slow.error.empty());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+  const std::string refused[] = {"http://127.0.0.1:" + std::to_string(qortest::ClosedLocalPort()) + "/",
+                                 "file:///etc/passwd", "not a url"};
+  for (const std::string& url : refused) {
+    const net::HttpResponse response = net::HttpGet(url, 2000);
+    EXPECT_FALSE(response.ok) << url;
+    EXPECT_TRUE(response.text.empty()) << url;
+    EXPECT_FALSE(response.error.empty()) << url;
+  }
+}
+
+}  // namespace
