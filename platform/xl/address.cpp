@@ -1,0 +1,160 @@
+#include "platform/xl/address.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace xl {
+
+bool Intersect(const Area& a, const Area& b, Area& out) {
+  if (!a.Intersects(b)) return false;
+  out = Area{std::max(a.row1, b.row1), std::max(a.col1, b.col1), std::min(a.row2, b.row2),
+             std::min(a.col2, b.col2)};
+  return true;
+}
+
+std::string ColumnLetters(long col) {
+  if (col < 1 || col > kMaxColumns) return "";
+  std::string s;
+  while (col > 0) {
+    long rem = (col - 1) % 26;
+    s.insert(s.begin(), static_cast<char>('A' + rem));
+    col = (col - 1) / 26;
+  }
+  return s;
+}
+
+long ColumnNumber(std::string_view letters) {
+  if (letters.empty() || letters.size() > 3) return 0;
+  long n = 0;
+  for (char ch : letters) {
+    char u = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (u < 'A' || u > 'Z') return 0;
+    n = n * 26 + (u - 'A' + 1);
+  }
+  return n <= kMaxColumns ? n : 0;
+}
+
+std::string AreaAddress(const Area& a, bool rowAbsolute, bool columnAbsolute) {
+  const std::string rd = rowAbsolute ? "$" : "";
+  const std::string cd = columnAbsolute ? "$" : "";
+  if (a.IsEntireColumns() && !a.IsEntireRows())
+    return cd + ColumnLetters(a.col1) + ":" + cd + ColumnLetters(a.col2);
+  if (a.IsEntireRows() && !a.IsEntireColumns())
+    return rd + std::to_string(a.row1) + ":" + rd + std::to_string(a.row2);
+  std::string first = cd + ColumnLetters(a.col1) + rd + std::to_string(a.row1);
+  if (a.IsSingleCell()) return first;
+  return first + ":" + cd + ColumnLetters(a.col2) + rd + std::to_string(a.row2);
+}
+
+namespace {
+
+// One end of an area: a cell (B3), a column (B) or a row (3).
+struct Part {
+  long row = 0, col = 0;  // 0: not given
+};
+
+bool ParsePart(std::string_view t, Part& p) {
+  size_t i = 0;
+  if (i < t.size() && t[i] == '$') ++i;
+  size_t ls = i;
+  while (i < t.size() && std::isalpha(static_cast<unsigned char>(t[i]))) ++i;
+  std::string_view letters = t.substr(ls, i - ls);
+  if (!letters.empty()) {
+    p.col = ColumnNumber(letters);
+    if (p.col == 0) return false;
+  }
+  if (i < t.size() && t[i] == '$') {
+    if (letters.empty()) { ++i; } else { ++i; }
+  }
+  size_t ds = i;
+  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+  if (i != t.size()) return false;
+  std::string_view digits = t.substr(ds, i - ds);
+  if (!digits.empty()) {
+    if (digits.size() > 7) return false;
+    long r = std::stol(std::string(digits));
+    if (r < 1 || r > kMaxRows) return false;
+    p.row = r;
+  }
+  return p.row != 0 || p.col != 0;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+bool ParseArea(std::string_view text, Area& out) {
+  text = TrimBlanks(text);
+  size_t colon = text.find(':');
+  Part a, b;
+  if (colon == std::string_view::npos) {
+    if (!ParsePart(text, a) || a.row == 0 || a.col == 0) return false;
+    out = CellArea(a.row, a.col);
+    return true;
+  }
+  if (!ParsePart(text.substr(0, colon), a) || !ParsePart(text.substr(colon + 1), b)) return false;
+  bool aCell = a.row && a.col, bCell = b.row && b.col;
+  if (aCell && bCell) {
+    out = Area{std::min(a.row, b.row), std::min(a.col, b.col), std::max(a.row, b.row),
+               std::max(a.col, b.col)};
+  } else if (!a.row && !b.row && a.col && b.col) {  // C:E
+    out = Area{1, std::min(a.col, b.col), kMaxRows, std::max(a.col, b.col)};
+  } else if (!a.col && !b.col && a.row && b.row) {  // 2:5
+    out = Area{std::min(a.row, b.row), 1, std::max(a.row, b.row), kMaxColumns};
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ParseReference(std::string_view text, Reference& out) {
+  out = Reference{};
+  text = TrimBlanks(text);
+  size_t bang = text.rfind('!');
+  if (bang != std::string_view::npos) {
+    std::string_view sheet = text.substr(0, bang);
+    if (sheet.size() >= 2 && sheet.front() == '\'' && sheet.back() == '\'') {
+      std::string name;
+      for (size_t i = 1; i + 1 < sheet.size(); ++i) {
+        name += sheet[i];
+        if (sheet[i] == '\'' && i + 2 < sheet.size() && sheet[i + 1] == '\'') ++i;
+      }
+      out.sheet = name;
+    } else {
+      out.sheet = std::string(sheet);
+    }
+    if (out.sheet.empty()) return false;
+    text = text.substr(bang + 1);
+  }
+  size_t start = 0;
+  while (true) {
+    size_t comma = text.find(',', start);
+    std::string_view piece = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+    Area a;
+    if (!ParseArea(piece, a)) return false;
+    out.areas.push_back(a);
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return true;
+}
+
+std::string SheetPrefix(std::string_view name) {
+  bool plain = !name.empty();
+  for (unsigned char ch : name)
+    if (!(std::isalnum(ch) || ch == '_' || ch == '.' || ch >= 0x80)) plain = false;
+  if (plain && std::isdigit(static_cast<unsigned char>(name.front()))) plain = false;
+  if (plain) return std::string(name) + "!";
+  std::string s = "'";
+  for (char ch : name) {
+    s += ch;
+    if (ch == '\'') s += '\'';
+  }
+  return s + "'!";
+}
+
+}  // namespace xl

@@ -1,0 +1,243 @@
+#include "platform/xl/application.h"
+
+#include <algorithm>
+
+#include "platform/system/machine.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/page_estimate.h"
+#include "platform/xl/typed_input.h"
+
+namespace xl {
+
+namespace {
+constexpr const char* kNoObjectText = "对象变量或 With 块变量未设置";
+constexpr int kNoObjectNumber = 91;
+}  // namespace
+
+Application::Application(HostKind kind, int version) : kind_(kind), version_(version), workbooks_(this) {
+  caption_ = kind == HostKind::Wps ? "WPS 表格" : "Excel";
+}
+
+Application::~Application() {
+  for (auto& wb : workbooks_.items_) wb->app_ = nullptr;
+}
+
+std::string Application::Version() const { return std::to_string(version_) + ".0"; }
+
+std::string Application::Path() const {
+  return (sys::MachineFolder() / "host" / (kind_ == HostKind::Wps ? "WPS" : "Excel")).string();
+}
+
+std::string Application::ProgramPath() const {
+  return (std::filesystem::path(Path()) / (kind_ == HostKind::Wps ? "et" : "EXCEL.EXE")).string();
+}
+
+std::string Application::Name() const {
+  return kind_ == HostKind::Wps ? "WPS 表格" : "Microsoft Excel";
+}
+
+// ---------- active objects ----------
+
+Workbook* Application::ActiveWorkbook() const {
+  auto wb = active_.lock();
+  if (wb && wb->app_ == this) return wb.get();
+  return workbooks_.items_.empty() ? nullptr : workbooks_.items_.back().get();
+}
+
+void Application::SetActiveWorkbook(Workbook* wb) {
+  active_.reset();
+  for (const auto& p : workbooks_.items_)
+    if (p.get() == wb) active_ = p;
+}
+
+Sheet* Application::ActiveSheet() const {
+  Workbook* wb = ActiveWorkbook();
+  return wb ? wb->ActiveSheet() : nullptr;
+}
+
+Worksheet* Application::ActiveWorksheet() const {
+  Sheet* s = ActiveSheet();
+  return s && s->IsWorksheet() ? static_cast<Worksheet*>(s) : nullptr;
+}
+
+Range Application::ActiveCell() const {
+  Worksheet* ws = ActiveWorksheet();
+  if (!ws) throw HostError(kNoObjectNumber, kNoObjectText);
+  return Range(ws->Self(), CellArea(ws->View().activeRow, ws->View().activeColumn));
+}
+
+Range Application::Selection() const {
+  Worksheet* ws = ActiveWorksheet();
+  if (!ws) return Range();
+  return Range(ws->Self(), ws->View().selection);
+}
+
+Range Application::GetRange(const std::string& address) const {
+  Reference ref;
+  if (!ParseReference(address, ref)) throw HostError("应用程序定义或对象定义错误");
+  Worksheet* ws = nullptr;
+  if (!ref.sheet.empty()) {
+    Workbook* wb = ActiveWorkbook();
+    Sheet* s = wb ? wb->FindSheet(ref.sheet) : nullptr;
+    if (!s || !s->IsWorksheet()) throw HostError("应用程序定义或对象定义错误");
+    ws = static_cast<Worksheet*>(s);
+  } else {
+    ws = ActiveWorksheet();
+  }
+  if (!ws) throw HostError(kNoObjectNumber, kNoObjectText);
+  return Range(ws->Self(), ref.areas);
+}
+
+Sheet& Application::Sheets(const std::string& name) const {
+  Workbook* wb = ActiveWorkbook();
+  if (!wb) throw HostError(kNoObjectNumber, kNoObjectText);
+  return wb->SheetNamed(name);
+}
+
+Sheet& Application::Sheets(long index) const {
+  Workbook* wb = ActiveWorkbook();
+  if (!wb) throw HostError(kNoObjectNumber, kNoObjectText);
+  return wb->SheetAt(index);
+}
+
+Range Application::Union(const Range& a, const Range& b) const {
+  if (a.IsNothing()) return b;
+  if (b.IsNothing()) return a;
+  if (a.SheetPtr() != b.SheetPtr()) throw HostError("Application 类的 Union 方法无效");
+  std::vector<Area> areas = a.AreaList();
+  areas.insert(areas.end(), b.AreaList().begin(), b.AreaList().end());
+  return Range(a.SheetPtr(), areas);
+}
+
+Range Application::Intersect(const Range& a, const Range& b) const {
+  if (a.IsNothing() || b.IsNothing()) return Range();
+  if (a.SheetPtr() != b.SheetPtr()) throw HostError("Application 类的 Intersect 方法无效");
+  std::vector<Area> out;
+  for (const Area& x : a.AreaList())
+    for (const Area& y : b.AreaList()) {
+      Area z;
+      if (xl::Intersect(x, y, z)) out.push_back(z);
+    }
+  if (out.empty()) return Range();
+  return Range(a.SheetPtr(), out);
+}
+
+void Application::SetCutCopyMode(bool on) {
+  if (!on) clipboard_.reset();
+}
+
+void Application::SetClipboard(const Range& source) {
+  clipboard_ = Clipboard{source.SheetPtr(), source.FirstArea()};
+}
+
+// ---------- windows ----------
+
+std::vector<Window> Application::Windows() const {
+  std::vector<Window> out;
+  for (const auto& wb : workbooks_.items_) out.emplace_back(wb.get());
+  return out;
+}
+
+Window Application::ActiveWindow() const { return Window(ActiveWorkbook()); }
+
+// ---------- dialogs ----------
+
+bool Application::AskYesNo(const std::string& text) const { return questionHook_ ? questionHook_(text) : true; }
+
+vb::Variant Application::InputBox(const std::string& prompt, const std::string& title,
+                                   const std::string& defaultText, int type) {
+  std::optional<std::string> answer;
+  if (inputBoxHook_) answer = inputBoxHook_(InputBoxRequest{prompt, title, defaultText, type});
+  if (!answer) return vb::Variant(false);
+  if (type == 1) {
+    TypedValue tv = ParseTypedText(*answer);
+    if (tv.value.IsNumber()) return tv.value;
+    return vb::Variant(false);
+  }
+  return vb::Variant(*answer);
+}
+
+Range Application::InputBoxRange(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultText) {
+  // The host keeps the box open after a reference it cannot read; three answers at most here.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::optional<std::string> answer;
+    if (inputBoxHook_) answer = inputBoxHook_(InputBoxRequest{prompt, title, defaultText, 8});
+    if (!answer) return Range();
+    std::string text = *answer;
+    if (!text.empty() && text.front() == '=') text.erase(0, 1);
+    try {
+      return GetRange(text);
+    } catch (const HostError&) {
+    }
+  }
+  return Range();
+}
+
+vb::Variant Application::ExecuteExcel4Macro(const std::string& macro) const {
+  std::string m;
+  for (char ch : macro)
+    if (ch != ' ') m += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (m == "GET.DOCUMENT(50)") {
+    Worksheet* ws = ActiveWorksheet();
+    return vb::Variant(static_cast<double>(ws ? EstimatePageCount(*ws) : 0));
+  }
+  return vb::Variant::Error(2015);  // #VALUE!
+}
+
+// ---------- what a person does ----------
+
+void Application::EnterText(const Range& cell, const std::string& text) {
+  if (cell.IsNothing()) return;
+  Range target = cell.Cells(1, 1);
+  Worksheet& ws = target.Parent();
+  if (ActiveSheet() != &ws) ws.Activate();
+  const SheetView& v = ws.View();
+  bool inSelection = false;
+  for (const Area& a : v.selection)
+    if (a.Contains(target.Row(), target.Column())) inSelection = true;
+  if (!inSelection) target.Select();
+  else target.Activate();
+  target.Type(text, true);
+}
+
+// ---------- events ----------
+
+void Application::AddEventSink(AppEvents* sink) {
+  if (sink && std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end()) sinks_.push_back(sink);
+}
+
+void Application::RemoveEventSink(AppEvents* sink) { std::erase(sinks_, sink); }
+
+template <class F>
+void Application::Raise(F&& call) {
+  if (!enableEvents_) return;
+  // A copy: a handler may add or remove sinks.
+  auto sinks = sinks_;
+  for (AppEvents* s : sinks)
+    if (std::find(sinks_.begin(), sinks_.end(), s) != sinks_.end()) call(*s);
+}
+
+void Application::RaiseSheetActivate(Sheet& sheet) {
+  Raise([&](AppEvents& s) { s.SheetActivate(sheet); });
+}
+
+void Application::RaiseSheetChange(Worksheet& sheet, const Range& target) {
+  Raise([&](AppEvents& s) { s.SheetChange(sheet, target); });
+}
+
+void Application::RaiseSheetSelectionChange(Worksheet& sheet, const Range& target) {
+  Raise([&](AppEvents& s) { s.SheetSelectionChange(sheet, target); });
+}
+
+void Application::RaiseWorkbookOpen(Workbook& wb) {
+  Raise([&](AppEvents& s) { s.WorkbookOpen(wb); });
+}
+
+bool Application::RaiseWorkbookBeforeClose(Workbook& wb) {
+  bool cancel = false;
+  Raise([&](AppEvents& s) { s.WorkbookBeforeClose(wb, cancel); });
+  return cancel;
+}
+
+}  // namespace xl

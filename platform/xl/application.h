@@ -1,0 +1,166 @@
+// The spreadsheet host's Application: open workbooks, the active workbook, sheet, cell and
+// selection, the switches code turns (ScreenUpdating, DisplayAlerts, EnableEvents, Calculation),
+// windows, input boxes, the event sinks, and the host's identity (version, folder, program path).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/vb/variant.h"
+#include "platform/xl/events.h"
+#include "platform/xl/range.h"
+#include "platform/xl/window.h"
+#include "platform/xl/workbooks.h"
+
+namespace xl {
+
+// What host is being stood in for: its product decides the folder and program path.
+enum class HostKind { Excel, Wps };
+
+// An input box the host shows; hooks answer it in place of a person.
+struct InputBoxRequest {
+  std::string prompt;
+  std::string title;
+  std::string defaultText;
+  int type = 2;  // 8: a range the user picks
+};
+
+class Application {
+ public:
+  explicit Application(HostKind kind = HostKind::Excel, int version = 16);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // ---------- identity ----------
+  HostKind Kind() const { return kind_; }
+  // "16.0" for version 16.
+  std::string Version() const;
+  int VersionNumber() const { return version_; }
+  // The host's own folder: <machine folder>/host/Excel or …/host/WPS (holds its manifest).
+  std::string Path() const;
+  // The host program's path (contains "WPS" for the WPS host).
+  std::string ProgramPath() const;
+  std::string Name() const;
+  long Hwnd() const { return 0x10010; }
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& c) { caption_ = c; }
+
+  // ---------- workbooks and active objects ----------
+  xl::Workbooks& Workbooks() { return workbooks_; }
+  const xl::Workbooks& Workbooks() const { return workbooks_; }
+  Workbook* ActiveWorkbook() const;
+  void SetActiveWorkbook(Workbook* wb);  // raises no event (as window switching does not here)
+  Sheet* ActiveSheet() const;
+  // The active sheet as a worksheet, nullptr for a chart sheet or no workbook.
+  Worksheet* ActiveWorksheet() const;
+  // Raise HostError (91-like "对象变量或 With 块变量未设置") when there is no active worksheet.
+  Range ActiveCell() const;
+  Range Selection() const;
+  // Range(address) on the active sheet, or on the sheet the address names ("Sheet2!A1").
+  Range GetRange(const std::string& address) const;
+  Sheet& Sheets(const std::string& name) const;
+  Sheet& Sheets(long index) const;
+  // Union and Intersect of ranges of one sheet; Intersect gives Nothing when they do not meet.
+  Range Union(const Range& a, const Range& b) const;
+  Range Intersect(const Range& a, const Range& b) const;
+
+  // ---------- switches ----------
+  bool ScreenUpdating() const { return screenUpdating_; }
+  void SetScreenUpdating(bool v) { screenUpdating_ = v; }
+  bool DisplayAlerts() const { return displayAlerts_; }
+  void SetDisplayAlerts(bool v) { displayAlerts_ = v; }
+  bool EnableEvents() const { return enableEvents_; }
+  void SetEnableEvents(bool v) { enableEvents_ = v; }
+  int Calculation() const { return calculation_; }
+  void SetCalculation(int c) { calculation_ = c; }
+  bool DisplayFormulaBar() const { return displayFormulaBar_; }
+  void SetDisplayFormulaBar(bool v) { displayFormulaBar_ = v; }
+  bool DisplayStatusBar() const { return displayStatusBar_; }
+  void SetDisplayStatusBar(bool v) { displayStatusBar_ = v; }
+  bool DisplayFullScreen() const { return displayFullScreen_; }
+  void SetDisplayFullScreen(bool v) { displayFullScreen_ = v; }
+  int WindowState() const { return windowState_; }
+  void SetWindowState(int s) { windowState_ = s; }
+  bool Interactive() const { return interactive_; }
+  void SetInteractive(bool v) { interactive_ = v; }
+  bool CutCopyMode() const { return clipboard_.has_value(); }
+  void SetCutCopyMode(bool on);
+  // The status bar text; "" (False) gives the host's own text back.
+  const std::string& StatusBar() const { return statusBar_; }
+  void SetStatusBar(const std::string& text) { statusBar_ = text; }
+  // A cell is being edited (the host refuses most object-model calls meanwhile).
+  bool EditMode() const { return editMode_; }
+  void SetEditMode(bool on) { editMode_ = on; }
+
+  // ---------- windows ----------
+  std::vector<xl::Window> Windows() const;
+  xl::Window ActiveWindow() const;
+
+  // ---------- dialogs ----------
+  // InputBox: for type 8 the answer is read as a range address (of the active sheet or with a
+  // sheet name); a cancelled box gives Nothing (type 8) or False (other types).
+  using InputBoxHook = std::function<std::optional<std::string>(const InputBoxRequest&)>;
+  void SetInputBoxHook(InputBoxHook hook) { inputBoxHook_ = std::move(hook); }
+  vb::Variant InputBox(const std::string& prompt, const std::string& title = "",
+                       const std::string& defaultText = "", int type = 2);
+  Range InputBoxRange(const std::string& prompt, const std::string& title = "",
+                      const std::string& defaultText = "");
+  // The host's own yes/no questions (replace a file? delete a sheet?); without a hook the answer
+  // is yes.
+  using QuestionHook = std::function<bool(const std::string& text)>;
+  void SetQuestionHook(QuestionHook hook) { questionHook_ = std::move(hook); }
+  bool AskYesNo(const std::string& text) const;
+
+  // ExecuteExcel4Macro: "GET.DOCUMENT(50)" gives the page count of the active sheet.
+  vb::Variant ExecuteExcel4Macro(const std::string& macro) const;
+
+  // ---------- what a person does ----------
+  // Types text into a cell as a person would: selects it first (when it is not the selection),
+  // then enters the text (numbers, dates, percentages, formulas, 'text) and raises SheetChange.
+  void EnterText(const Range& cell, const std::string& text);
+
+  // ---------- events ----------
+  void AddEventSink(AppEvents* sink);
+  void RemoveEventSink(AppEvents* sink);
+  void RaiseSheetActivate(Sheet& sheet);
+  void RaiseSheetChange(Worksheet& sheet, const Range& target);
+  void RaiseSheetSelectionChange(Worksheet& sheet, const Range& target);
+  void RaiseWorkbookOpen(Workbook& wb);
+  // True when a sink cancelled the close.
+  bool RaiseWorkbookBeforeClose(Workbook& wb);
+
+  // ---------- clipboard of Range.Copy without destination ----------
+  struct Clipboard {
+    std::shared_ptr<Worksheet> sheet;
+    Area area;
+  };
+  void SetClipboard(const Range& source);
+  const std::optional<Clipboard>& ClipboardData() const { return clipboard_; }
+
+ private:
+  template <class F>
+  void Raise(F&& call);
+  HostKind kind_;
+  int version_;
+  std::string caption_;
+  xl::Workbooks workbooks_;
+  std::weak_ptr<Workbook> active_;
+  bool screenUpdating_ = true, displayAlerts_ = true, enableEvents_ = true;
+  int calculation_ = xlCalculationAutomatic;
+  bool displayFormulaBar_ = true, displayStatusBar_ = true, displayFullScreen_ = false;
+  int windowState_ = xlMaximized;
+  bool interactive_ = true;
+  bool editMode_ = false;
+  std::string statusBar_;
+  InputBoxHook inputBoxHook_;
+  QuestionHook questionHook_;
+  std::vector<AppEvents*> sinks_;
+  std::optional<Clipboard> clipboard_;
+};
+
+}  // namespace xl

@@ -1,0 +1,55 @@
+#include "platform/xl/calc_link.h"
+
+#include <vector>
+
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+
+#if __has_include("platform/xl/formula.h")
+#include "platform/xl/formula.h"
+#define QOR_XL_HAVE_FORMULA 1
+#endif
+
+namespace xl {
+
+vb::Variant EvaluateCellFormula(const Worksheet& sheet, long row, long col, const std::string& formula) {
+#ifdef QOR_XL_HAVE_FORMULA
+  return EvaluateFormula(sheet, row, col, formula);
+#else
+  (void)sheet, (void)row, (void)col;
+  // Without the evaluator only constants are known: =5, ="text".
+  std::string body = formula.size() > 1 ? formula.substr(1) : "";
+  if (body.size() >= 2 && body.front() == '"' && body.back() == '"') return vb::Variant(body.substr(1, body.size() - 2));
+  char* end = nullptr;
+  double v = std::strtod(body.c_str(), &end);
+  if (!body.empty() && end && *end == '\0') return vb::Variant(v);
+  return vb::Variant();
+#endif
+}
+
+std::string ShiftFormulaText(const std::string& formula, long dRows, long dCols) {
+#ifdef QOR_XL_HAVE_FORMULA
+  return ShiftFormula(formula, dRows, dCols);
+#else
+  (void)dRows, (void)dCols;
+  return formula;
+#endif
+}
+
+void RecalculateSheet(Worksheet& sheet) {
+  struct Pending {
+    long row, col;
+    std::string formula;
+  };
+  std::vector<Pending> formulas;
+  sheet.Store().ForEachFormula(
+      [&](long row, long col, const std::string& text) { formulas.push_back({row, col, text}); });
+  for (const auto& f : formulas)
+    sheet.Store().SetFormulaValue(f.row, f.col, EvaluateCellFormula(sheet, f.row, f.col, f.formula));
+}
+
+void RecalculateWorkbook(Workbook& wb) {
+  for (const auto& ws : wb.Worksheets()) RecalculateSheet(*ws);
+}
+
+}  // namespace xl

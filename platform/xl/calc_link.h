@@ -1,0 +1,23 @@
+// The link to formula evaluation and reference shifting: cells ask here for a formula's value when
+// a formula is typed or written, and copies ask for shifted formula texts.
+#pragma once
+
+#include <string>
+
+#include "platform/vb/variant.h"
+
+namespace xl {
+
+class Worksheet;
+class Workbook;
+
+// The value of formula ("=…") as if it stood in cell (row, col) of sheet.
+vb::Variant EvaluateCellFormula(const Worksheet& sheet, long row, long col, const std::string& formula);
+// The formula with its relative references moved by dRows and dCols.
+std::string ShiftFormulaText(const std::string& formula, long dRows, long dCols);
+// Evaluates every formula of the workbook again (automatic calculation after a change).
+void RecalculateWorkbook(Workbook& wb);
+// Evaluates every formula of one sheet again.
+void RecalculateSheet(Worksheet& sheet);
+
+}  // namespace xl

@@ -1,0 +1,46 @@
+#include "platform/xl/comment.h"
+
+#include "platform/vb/strings.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/worksheet.h"
+
+namespace xl {
+
+namespace {
+CommentData& DataOf(Worksheet& ws, long row, long col) {
+  CommentData* d = ws.CommentAt(row, col);
+  if (!d) throw HostError("应用程序定义或对象定义错误");
+  return *d;
+}
+}  // namespace
+
+CommentData& Comment::Data() const { return DataOf(*sheet_, row_, col_); }
+CommentData& CommentShape::Data() const { return DataOf(*sheet_, row_, col_); }
+
+std::string Comment::Text() const { return Data().text; }
+
+void Comment::SetText(const std::string& text, long start, bool overwrite) {
+  CommentData& d = Data();
+  if (overwrite && start <= 1) {
+    d.text = text;
+    return;
+  }
+  std::string before = vb::Left(d.text, std::max(0L, start - 1));
+  std::string after = overwrite ? vb::Mid(d.text, std::max(1L, start) + vb::Len(text))
+                                : vb::Mid(d.text, std::max(1L, start));
+  d.text = before + text + after;
+}
+
+std::string Comment::Author() const { return Data().author; }
+bool Comment::Visible() const { return Data().visible; }
+void Comment::SetVisible(bool visible) { Data().visible = visible; }
+void Comment::Delete() { sheet_->RemoveComment(row_, col_); }
+
+double CommentShape::Width() const { return Data().width; }
+double CommentShape::Height() const { return Data().height; }
+void CommentShape::SetWidth(double w) { Data().width = w; }
+void CommentShape::SetHeight(double h) { Data().height = h; }
+void CommentShape::ScaleWidth(double factor) { Data().width *= factor; }
+void CommentShape::ScaleHeight(double factor) { Data().height *= factor; }
+
+}  // namespace xl

@@ -1,0 +1,31 @@
+// Errors the host raises. A host call that fails throws xl::HostError with the host's error number
+// and text, so that a "resume next" caller can catch it and go on.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace xl {
+
+// Texts of the errors the host raises.
+inline constexpr const char* kProtectedCellText = "单元格或图表受保护";
+inline constexpr const char* kNoCellsFoundText = "未找到单元格";
+inline constexpr const char* kSubscriptText = "下标越界";
+inline constexpr const char* kBadPasswordText = "密码不正确。请确认没有按下 CapsLock 键，并使用正确的大小写。";
+
+// The host's general failure number ("application-defined or object-defined error").
+inline constexpr int kHostErrorNumber = 1004;
+inline constexpr int kSubscriptOutOfRange = 9;
+
+class HostError : public std::runtime_error {
+ public:
+  HostError(int number, const std::string& text) : std::runtime_error(text), number_(number) {}
+  explicit HostError(const std::string& text) : HostError(kHostErrorNumber, text) {}
+  int Number() const { return number_; }
+  std::string Description() const { return what(); }
+
+ private:
+  int number_;
+};
+
+}  // namespace xl

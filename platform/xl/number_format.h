@@ -1,0 +1,21 @@
+// Display text of a cell value through its number format code, as the host shows it: General
+// (at most 11 significant characters), 0, 0.00, #,##0, percentages, scientific, text "@", dates and
+// times (yyyy-mm-dd, yyyy/m/d, m-d, hh:mm:ss, h:mm, yyyy"年"m"月"d"日", aaaa 星期一, aaa 一), quoted
+// literals, [Red]-style colours (ignored for text) and sections for positive;negative;zero;text.
+#pragma once
+
+#include <string>
+
+#include "platform/vb/variant.h"
+
+namespace xl {
+
+std::string FormatCellText(const vb::Variant& value, const std::string& formatCode);
+
+// The host's General display of a number ("0.333333333", "1.23457E+11", "-5").
+std::string GeneralNumberText(double value);
+
+// True when the format code shows dates or times (so a number in the cell reads as a date).
+bool IsDateFormat(const std::string& formatCode);
+
+}  // namespace xl

@@ -1,0 +1,270 @@
+// Range structure and layout: Insert and Delete, Merge, hidden rows and columns, widths and
+// heights.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/vb/strings.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/number_format.h"
+#include "platform/xl/page_estimate.h"
+#include "platform/xl/range.h"
+#include "platform/xl/range_support.h"
+#include "platform/xl/worksheet.h"
+
+namespace xl {
+
+namespace {
+
+// The host's choice when no shift is given: a range taller than wide moves right, else down.
+int DefaultShift(const Area& a, bool insert) {
+  bool right = a.Rows() > a.Columns();
+  if (insert) return right ? xlShiftToRight : xlShiftDown;
+  return right ? xlShiftToLeft : xlShiftUp;
+}
+
+// New cells take the format of the cells above (or to the left).
+void FormatFromNeighbour(Worksheet& ws, const Area& inserted, bool fromAbove) {
+  if (fromAbove && inserted.row1 > 1) {
+    long src = inserted.row1 - 1;
+    if (inserted.IsEntireRows()) {
+      RowInfo above = ws.GetRowInfo(src);
+      RowInfo info;
+      info.style = above.style;
+      info.height = above.height;
+      for (long r = inserted.row1; r <= inserted.row2; ++r) ws.SetRowInfo(r, info);
+    }
+    std::vector<std::pair<long, StyleId>> styles;
+    ws.Store().ForEachIn(Area{src, inserted.col1, src, inserted.col2}, [&](const CellEntry& e) {
+      if (e.style != kDefaultStyle) styles.push_back({e.col, e.style});
+    });
+    for (long r = inserted.row1; r <= inserted.row2; ++r)
+      for (const auto& [c, id] : styles) ws.Store().SetStyle(r, c, id);
+  } else if (!fromAbove && inserted.col1 > 1) {
+    long src = inserted.col1 - 1;
+    if (inserted.IsEntireColumns()) {
+      ColumnInfo left = ws.GetColumnInfo(src);
+      ColumnInfo info;
+      info.style = left.style;
+      info.width = left.width;
+      for (long c = inserted.col1; c <= inserted.col2; ++c) ws.SetColumnInfo(c, info);
+    }
+    std::vector<std::pair<long, StyleId>> styles;
+    ws.Store().ForEachIn(Area{inserted.row1, src, inserted.row2, src}, [&](const CellEntry& e) {
+      if (e.style != kDefaultStyle) styles.push_back({e.row, e.style});
+    });
+    for (long c = inserted.col1; c <= inserted.col2; ++c)
+      for (const auto& [r, id] : styles) ws.Store().SetStyle(r, c, id);
+  }
+}
+
+}  // namespace
+
+void Range::Insert(int shift) const {
+  Worksheet& ws = Parent();
+  const Area a = FirstArea();
+  const auto& opts = ws.Protection().options;
+  if (a.IsEntireRows()) {
+    ws.CheckAllowed(opts.allowInsertingRows);
+    ws.InsertRowsAt(a.row1, a.Rows());
+    FormatFromNeighbour(ws, a, true);
+  } else if (a.IsEntireColumns()) {
+    ws.CheckAllowed(opts.allowInsertingColumns);
+    ws.InsertColumnsAt(a.col1, a.Columns());
+    FormatFromNeighbour(ws, a, false);
+  } else {
+    ws.CheckAllowed(false);
+    if (shift == 0) shift = DefaultShift(a, true);
+    if (shift == xlShiftDown) {
+      ws.InsertRowsAt(a.row1, a.Rows(), a.col1, a.col2);
+      FormatFromNeighbour(ws, a, true);
+    } else {
+      ws.InsertColumnsAt(a.col1, a.Columns(), a.row1, a.row2);
+      FormatFromNeighbour(ws, a, false);
+    }
+  }
+  AfterChange(*this);
+}
+
+void Range::Delete(int shift) const {
+  Worksheet& ws = Parent();
+  const Area a = FirstArea();
+  const auto& opts = ws.Protection().options;
+  if (a.IsEntireRows()) {
+    ws.CheckAllowed(opts.allowDeletingRows);
+    ws.CheckWritable({a});
+    ws.DeleteRowsAt(a.row1, a.Rows());
+  } else if (a.IsEntireColumns()) {
+    ws.CheckAllowed(opts.allowDeletingColumns);
+    ws.CheckWritable({a});
+    ws.DeleteColumnsAt(a.col1, a.Columns());
+  } else {
+    ws.CheckAllowed(false);
+    if (shift == 0) shift = DefaultShift(a, false);
+    if (shift == xlShiftUp) ws.DeleteRowsAt(a.row1, a.Rows(), a.col1, a.col2);
+    else ws.DeleteColumnsAt(a.col1, a.Columns(), a.row1, a.row2);
+  }
+  AfterChange(*this);
+}
+
+// ---------- merge ----------
+
+void Range::Merge(bool across) const {
+  Worksheet& ws = Parent();
+  ws.CheckAllowed(false);
+  for (const Area& a : areas_) {
+    std::vector<Area> parts;
+    if (across) {
+      for (long r = a.row1; r <= a.row2; ++r) parts.push_back(Area{r, a.col1, r, a.col2});
+    } else {
+      parts.push_back(a);
+    }
+    for (const Area& p : parts) {
+      if (p.IsSingleCell()) continue;
+      // The host keeps the top left value; the others are cleared.
+      std::vector<std::pair<long, long>> others;
+      ws.Store().ForEachIn(p, [&](const CellEntry& e) {
+        if (e.row != p.row1 || e.col != p.col1) others.push_back({e.row, e.col});
+      });
+      for (const auto& [r, c] : others) ws.Store().ClearContents(r, c);
+      ws.AddMergedArea(p);
+    }
+  }
+  MarkChanged(ws);
+}
+
+void Range::UnMerge() const {
+  Worksheet& ws = Parent();
+  ws.CheckAllowed(false);
+  for (const Area& a : areas_) ws.RemoveMergedAreasIn(a);
+  MarkChanged(ws);
+}
+
+Range Range::MergeArea() const {
+  const Area& a = FirstArea();
+  auto m = Parent().MergedAreaAt(a.row1, a.col1);
+  return Range(sheet_, m ? *m : CellArea(a.row1, a.col1));
+}
+
+bool Range::MergeCells() const {
+  const Area& a = FirstArea();
+  auto m = Parent().MergedAreaAt(a.row1, a.col1);
+  return m.has_value() && m->Contains(a);
+}
+
+void Range::SetMergeCells(bool merge) const {
+  if (merge) Merge();
+  else UnMerge();
+}
+
+// ---------- rows and columns ----------
+
+bool Range::Hidden() const {
+  const Area& a = FirstArea();
+  const Worksheet& ws = Parent();
+  if (a.IsEntireColumns() && !a.IsEntireRows()) {
+    for (long c = a.col1; c <= a.col2; ++c)
+      if (!ws.IsColumnHidden(c)) return false;
+    return true;
+  }
+  for (long r = a.row1; r <= a.row2; ++r)
+    if (!ws.IsRowHidden(r)) return false;
+  return true;
+}
+
+void Range::SetHidden(bool hidden) const {
+  Worksheet& ws = Parent();
+  for (const Area& a : areas_) {
+    if (a.IsEntireColumns() && !(a.IsEntireRows() && mode_ == Mode::Rows)) {
+      ws.CheckAllowed(ws.Protection().options.allowFormattingColumns);
+      for (long c = a.col1; c <= a.col2; ++c) {
+        ColumnInfo info = ws.GetColumnInfo(c);
+        info.hidden = hidden;
+        ws.SetColumnInfo(c, info);
+      }
+    } else if (a.IsEntireRows()) {
+      ws.CheckAllowed(ws.Protection().options.allowFormattingRows);
+      if (!hidden) {
+        // Showing rows touches only the rows that are hidden.
+        std::vector<long> shown;
+        for (const auto& [r, info] : ws.RowInfos())
+          if (r >= a.row1 && r <= a.row2 && info.hidden) shown.push_back(r);
+        for (long r : shown) {
+          RowInfo info = ws.GetRowInfo(r);
+          info.hidden = false;
+          ws.SetRowInfo(r, info);
+        }
+        continue;
+      }
+      for (long r = a.row1; r <= a.row2; ++r) {
+        RowInfo info = ws.GetRowInfo(r);
+        info.hidden = true;
+        ws.SetRowInfo(r, info);
+      }
+    } else {
+      throw HostError("不能设置类 Range 的 Hidden 属性");
+    }
+  }
+  MarkChanged(ws);
+}
+
+double Range::ColumnWidth() const { return Parent().ColumnWidthOf(FirstArea().col1); }
+
+void Range::SetColumnWidth(double width) const {
+  Worksheet& ws = Parent();
+  if (width < 0 || width > 255) throw HostError("不能设置类 Range 的 ColumnWidth 属性");
+  ws.CheckAllowed(ws.Protection().options.allowFormattingColumns);
+  for (const Area& a : areas_)
+    for (long c = a.col1; c <= a.col2; ++c) {
+      ColumnInfo info = ws.GetColumnInfo(c);
+      info.width = width;
+      info.hidden = width == 0;
+      ws.SetColumnInfo(c, info);
+    }
+  MarkChanged(ws);
+}
+
+double Range::RowHeight() const { return Parent().RowHeightOf(FirstArea().row1); }
+
+void Range::SetRowHeight(double height) const {
+  Worksheet& ws = Parent();
+  if (height < 0 || height > 409) throw HostError("不能设置类 Range 的 RowHeight 属性");
+  ws.CheckAllowed(ws.Protection().options.allowFormattingRows);
+  for (const Area& a : areas_)
+    for (long r = a.row1; r <= a.row2; ++r) {
+      RowInfo info = ws.GetRowInfo(r);
+      info.height = height;
+      info.hidden = height == 0;
+      ws.SetRowInfo(r, info);
+    }
+  MarkChanged(ws);
+}
+
+void Range::AutoFit() const {
+  // Columns fit their widest shown text (a wide character counts twice); rows go back to the
+  // standard height.
+  Worksheet& ws = Parent();
+  for (const Area& a : areas_) {
+    if (mode_ == Mode::Rows || (a.IsEntireRows() && !a.IsEntireColumns())) {
+      for (long r = a.row1; r <= a.row2; ++r) {
+        RowInfo info = ws.GetRowInfo(r);
+        info.height = -1;
+        ws.SetRowInfo(r, info);
+      }
+      continue;
+    }
+    std::map<long, double> widest;
+    ws.Store().ForEachIn(a, [&](const CellEntry& e) {
+      std::string text = FormatCellText(e.value, ws.EffectiveFormat(e.row, e.col).numberFormat);
+      double w = static_cast<double>(vb::LenB(text)) + 0.63;
+      widest[e.col] = std::max(widest[e.col], w);
+    });
+    for (const auto& [c, w] : widest) {
+      ColumnInfo info = ws.GetColumnInfo(c);
+      info.width = std::min(255.0, w);
+      ws.SetColumnInfo(c, info);
+    }
+  }
+  MarkChanged(ws);
+}
+
+}  // namespace xl

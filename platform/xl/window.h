@@ -1,0 +1,86 @@
+// A workbook window: the display settings that belong to the window (tabs, scroll bars, state,
+// caption) and, through it, those of the sheet it shows (gridlines, headings, zoom, frozen panes).
+#pragma once
+
+#include <string>
+
+#include "platform/xl/constants.h"
+
+namespace xl {
+
+class Workbook;
+class Range;
+struct SheetView;
+
+// Settings a workbook keeps for its window.
+struct WindowSettings {
+  bool displayWorkbookTabs = true;
+  bool displayHorizontalScrollBar = true;
+  bool displayVerticalScrollBar = true;
+  int windowState = xlMaximized;
+  bool visible = true;
+  double left = 0, top = 0, width = 800, height = 600;
+  double tabRatio = 0.6;
+  std::string caption;  // "" shows the workbook's name
+};
+
+class Window {
+ public:
+  explicit Window(Workbook* workbook = nullptr) : workbook_(workbook) {}
+  bool IsNothing() const { return workbook_ == nullptr; }
+  Workbook* Parent() const { return workbook_; }
+
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  int WindowState() const;
+  void SetWindowState(int state);
+  bool Visible() const;
+  void SetVisible(bool v);
+  bool DisplayWorkbookTabs() const;
+  void SetDisplayWorkbookTabs(bool v);
+  bool DisplayHorizontalScrollBar() const;
+  void SetDisplayHorizontalScrollBar(bool v);
+  bool DisplayVerticalScrollBar() const;
+  void SetDisplayVerticalScrollBar(bool v);
+  double Left() const;
+  double Top() const;
+  double Width() const;
+  double Height() const;
+  void SetLeft(double v);
+  void SetTop(double v);
+  void SetWidth(double v);
+  void SetHeight(double v);
+
+  // Settings of the active sheet's view (a chart sheet keeps none: reads give the defaults and
+  // writes are ignored).
+  bool DisplayGridlines() const;
+  void SetDisplayGridlines(bool v);
+  bool DisplayHeadings() const;
+  void SetDisplayHeadings(bool v);
+  bool DisplayZeros() const;
+  void SetDisplayZeros(bool v);
+  double Zoom() const;
+  void SetZoom(double v);
+  // FreezePanes = True freezes above and left of the active cell, as the host does.
+  bool FreezePanes() const;
+  void SetFreezePanes(bool v);
+  long SplitRow() const;
+  void SetSplitRow(long rows);
+  long SplitColumn() const;
+  void SetSplitColumn(long cols);
+  long ScrollRow() const;
+  void SetScrollRow(long row);
+  long ScrollColumn() const;
+  void SetScrollColumn(long col);
+
+  Range ActiveCell() const;
+  Range Selection() const;
+  void Activate();
+
+ private:
+  WindowSettings& Settings() const;
+  SheetView* View() const;
+  Workbook* workbook_;
+};
+
+}  // namespace xl

@@ -1,0 +1,114 @@
+#include "platform/xl/workbook_file.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/xl/application.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/workbook.h"
+
+#if __has_include("platform/xl/xlsx_io.h")
+#include "platform/xl/xlsx_io.h"
+#define QOR_XL_HAVE_XLSX 1
+#endif
+
+namespace xl {
+
+namespace {
+std::string LowerExtension(const std::filesystem::path& file) {
+  std::string ext = file.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+std::string CannotOpenText(const std::filesystem::path& file) {
+  return "无法打开文件\"" + file.filename().string() + "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。";
+}
+}  // namespace
+
+int FileFormatOfExtension(const std::filesystem::path& file) {
+  std::string ext = LowerExtension(file);
+  if (ext == ".xlsx") return xlOpenXMLWorkbook;
+  if (ext == ".xlsm") return xlOpenXMLWorkbookMacroEnabled;
+  if (ext == ".xltx") return xlOpenXMLTemplate;
+  return 0;
+}
+
+std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw HostError("找不到\"" + file.string() + "\"。请检查文件名称是否正确。");
+  int format = FileFormatOfExtension(file);
+  if (format == 0) throw HostError(CannotOpenText(file));
+  auto wb = std::make_shared<Workbook>();
+#ifdef QOR_XL_HAVE_XLSX
+  std::string error;
+  if (!ReadXlsx(file, *wb, error)) throw HostError(CannotOpenText(file));
+#else
+  throw HostError(CannotOpenText(file));
+#endif
+  wb->SetFile(file);
+  wb->SetFileFormat(format);
+  if (wb->SheetCount() == 0) throw HostError(CannotOpenText(file));
+  return wb;
+}
+
+void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& file, int fileFormat) {
+#ifdef QOR_XL_HAVE_XLSX
+  std::string error;
+  if (!WriteXlsx(wb, file, fileFormat, error))
+    throw HostError("无法保存文件\"" + file.filename().string() + "\"。" + error);
+#else
+  (void)wb;
+  (void)fileFormat;
+  throw HostError("无法保存文件\"" + file.filename().string() + "\"。");
+#endif
+}
+
+// ---------- Workbook's file calls ----------
+
+void Workbook::Save() {
+  if (file_.empty()) {
+    SaveAs(std::filesystem::current_path() / (name_ + ".xlsx"));
+    return;
+  }
+  WriteWorkbookFile(*this, file_, fileFormat_);
+  saved_ = true;
+}
+
+void Workbook::SaveAs(const std::filesystem::path& file, int fileFormat) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(file, ec);
+  if (fileFormat == 0) fileFormat = FileFormatOfExtension(full);
+  if (fileFormat == 0) fileFormat = xlOpenXMLWorkbook;
+  if (fileFormat != xlOpenXMLWorkbook && fileFormat != xlOpenXMLWorkbookMacroEnabled &&
+      fileFormat != xlOpenXMLTemplate)
+    throw HostError("此扩展名不能用于所选的文件类型。");
+  if (full.extension().empty()) {
+    full += fileFormat == xlOpenXMLTemplate ? ".xltx" : fileFormat == xlOpenXMLWorkbookMacroEnabled ? ".xlsm" : ".xlsx";
+  }
+  if (full != file_ && std::filesystem::exists(full, ec) && app_ && app_->DisplayAlerts()) {
+    if (!app_->AskYesNo("此位置中已经存在名为\"" + full.filename().string() + "\"的文件。您希望将该文件替换掉吗?"))
+      throw HostError("Workbook 类的 SaveAs 方法无效");
+  }
+  WriteWorkbookFile(*this, full, fileFormat);
+  SetFile(full);
+  fileFormat_ = fileFormat;
+  saved_ = true;
+}
+
+void Workbook::SaveCopyAs(const std::filesystem::path& file) const {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(file, ec);
+  int format = FileFormatOfExtension(full);
+  WriteWorkbookFile(*this, full, format ? format : fileFormat_);
+}
+
+bool Workbook::Close(bool saveChanges) {
+  if (app_ && app_->RaiseWorkbookBeforeClose(*this)) return false;
+  if (saveChanges && !saved_) Save();
+  if (app_) app_->Workbooks().Remove(*this);
+  return true;
+}
+
+}  // namespace xl

@@ -1,0 +1,81 @@
+#include "platform/xl/workbooks.h"
+
+#include <algorithm>
+
+#include "platform/vb/compare.h"
+#include "platform/xl/application.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/workbook_file.h"
+
+namespace xl {
+
+Workbook& Workbooks::Item(long index) const {
+  if (index < 1 || index > Count()) throw HostError(kSubscriptOutOfRange, kSubscriptText);
+  return *items_[static_cast<std::size_t>(index - 1)];
+}
+
+Workbook* Workbooks::Find(const std::string& name) const {
+  for (const auto& wb : items_)
+    if (vb::StrComp(wb->Name(), name, vb::CompareMethod::Text) == 0) return wb.get();
+  return nullptr;
+}
+
+Workbook& Workbooks::Item(const std::string& name) const {
+  Workbook* wb = Find(name);
+  if (!wb) throw HostError(kSubscriptOutOfRange, kSubscriptText);
+  return *wb;
+}
+
+Workbook& Workbooks::Adopt(std::shared_ptr<Workbook> workbook) {
+  workbook->app_ = app_;
+  items_.push_back(std::move(workbook));
+  Workbook& wb = *items_.back();
+  if (app_) app_->SetActiveWorkbook(&wb);
+  return wb;
+}
+
+Workbook& Workbooks::Add(const std::filesystem::path& templateFile) {
+  std::shared_ptr<Workbook> wb;
+  if (templateFile.empty()) {
+    wb = std::make_shared<Workbook>();
+    auto ws = std::make_shared<Worksheet>(wb->StyleTablePtr());
+    ws->SetNameUnchecked(wb->NextSheetName());
+    wb->AppendSheet(ws);
+    wb->SetName("工作簿" + std::to_string(++newCounter_));
+  } else {
+    wb = ReadWorkbookFile(templateFile);
+    // A workbook made from a template is new: it has no file yet and is named after the template.
+    wb->file_.clear();
+    wb->SetName(templateFile.stem().string() + std::to_string(++newCounter_));
+    wb->SetFileFormat(xlOpenXMLWorkbook);
+  }
+  wb->SetSaved(true);
+  return Adopt(wb);
+}
+
+Workbook& Workbooks::Open(const std::filesystem::path& file) {
+  std::error_code ec;
+  auto full = std::filesystem::absolute(file, ec);
+  for (const auto& wb : items_)
+    if (!wb->File().empty() && wb->File() == full) {
+      wb->Activate();
+      return *wb;
+    }
+  auto wb = ReadWorkbookFile(full);
+  Workbook& opened = Adopt(wb);
+  opened.SetSaved(true);
+  if (app_) app_->RaiseWorkbookOpen(opened);
+  return opened;
+}
+
+void Workbooks::Remove(Workbook& wb) {
+  auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == &wb; });
+  if (it == items_.end()) return;
+  auto keep = *it;
+  items_.erase(it);
+  if (app_ && app_->ActiveWorkbook() == &wb)
+    app_->SetActiveWorkbook(items_.empty() ? nullptr : items_.back().get());
+  keep->app_ = nullptr;
+}
+
+}  // namespace xl

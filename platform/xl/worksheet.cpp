@@ -1,0 +1,235 @@
+#include "platform/xl/worksheet.h"
+
+#include <algorithm>
+
+#include "platform/xl/application.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/range.h"
+#include "platform/xl/workbook.h"
+
+namespace xl {
+
+Worksheet::Worksheet() : Worksheet(std::make_shared<StyleTable>()) {}
+
+Worksheet::Worksheet(std::shared_ptr<StyleTable> styles) : Sheet(Kind::Worksheet), styles_(std::move(styles)) {}
+
+// ---------- storage ----------
+
+StyleId Worksheet::EffectiveStyle(long row, long col) const {
+  if (cells_.HasCell(row, col)) return cells_.Style(row, col);
+  auto r = rows_.find(row);
+  if (r != rows_.end() && r->second.style != kDefaultStyle) return r->second.style;
+  auto c = columns_.find(col);
+  if (c != columns_.end()) return c->second.style;
+  return kDefaultStyle;
+}
+
+ColumnInfo Worksheet::GetColumnInfo(long col) const {
+  auto it = columns_.find(col);
+  return it == columns_.end() ? ColumnInfo{} : it->second;
+}
+
+void Worksheet::SetColumnInfo(long col, const ColumnInfo& info) {
+  if (col < 1 || col > kMaxColumns) return;
+  if (info == ColumnInfo{}) columns_.erase(col);
+  else columns_[col] = info;
+}
+
+RowInfo Worksheet::GetRowInfo(long row) const {
+  auto it = rows_.find(row);
+  return it == rows_.end() ? RowInfo{} : it->second;
+}
+
+void Worksheet::SetRowInfo(long row, const RowInfo& info) {
+  if (row < 1 || row > kMaxRows) return;
+  if (info == RowInfo{}) rows_.erase(row);
+  else rows_[row] = info;
+}
+
+double Worksheet::ColumnWidthOf(long col) const {
+  ColumnInfo c = GetColumnInfo(col);
+  if (c.hidden) return 0;
+  return c.width < 0 ? standardWidth_ : c.width;
+}
+
+double Worksheet::RowHeightOf(long row) const {
+  RowInfo r = GetRowInfo(row);
+  if (r.hidden) return 0;
+  return r.height < 0 ? standardHeight_ : r.height;
+}
+
+bool Worksheet::IsRowHidden(long row) const { return GetRowInfo(row).hidden; }
+bool Worksheet::IsColumnHidden(long col) const { return GetColumnInfo(col).hidden; }
+
+void Worksheet::AddMergedArea(const Area& area) {
+  RemoveMergedAreasIn(area);
+  merges_.push_back(area);
+}
+
+void Worksheet::RemoveMergedAreasIn(const Area& area) {
+  std::erase_if(merges_, [&](const Area& m) { return m.Intersects(area); });
+}
+
+std::optional<Area> Worksheet::MergedAreaAt(long row, long col) const {
+  for (const Area& m : merges_)
+    if (m.Contains(row, col)) return m;
+  return std::nullopt;
+}
+
+CommentData* Worksheet::CommentAt(long row, long col) {
+  auto it = comments_.find({row, col});
+  return it == comments_.end() ? nullptr : &it->second;
+}
+
+const CommentData* Worksheet::CommentAt(long row, long col) const {
+  auto it = comments_.find({row, col});
+  return it == comments_.end() ? nullptr : &it->second;
+}
+
+// ---------- object model ----------
+
+namespace {
+void CheckCell(long row, long col) {
+  if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns) throw HostError("应用程序定义或对象定义错误");
+}
+}  // namespace
+
+xl::Range Worksheet::Cells() { return xl::Range(Self(), Area{1, 1, kMaxRows, kMaxColumns}); }
+
+xl::Range Worksheet::Cells(long row, long col) {
+  CheckCell(row, col);
+  return xl::Range(Self(), CellArea(row, col));
+}
+
+xl::Range Worksheet::Range(const std::string& address) {
+  Reference ref;
+  if (!ParseReference(address, ref)) throw HostError("应用程序定义或对象定义错误");
+  if (!ref.sheet.empty() && ref.sheet != Name()) {
+    // A reference to another sheet of the same workbook is fine through Application.Range only.
+    throw HostError("应用程序定义或对象定义错误");
+  }
+  return xl::Range(Self(), ref.areas);
+}
+
+xl::Range Worksheet::Range(const xl::Range& cell1, const xl::Range& cell2) {
+  const Area& a = cell1.FirstArea();
+  const Area& b = cell2.FirstArea();
+  return xl::Range(Self(), Area{std::min(a.row1, b.row1), std::min(a.col1, b.col1),
+                                std::max(a.row2, b.row2), std::max(a.col2, b.col2)});
+}
+
+xl::Range Worksheet::Rows() { return xl::Range(Self(), Area{1, 1, kMaxRows, kMaxColumns}, xl::Range::Mode::Rows); }
+
+xl::Range Worksheet::Rows(long row) {
+  CheckCell(row, 1);
+  return xl::Range(Self(), Area{row, 1, row, kMaxColumns}, xl::Range::Mode::Rows);
+}
+
+xl::Range Worksheet::Rows(const std::string& rows) {
+  Area a;
+  if (!ParseArea(rows, a)) throw HostError("应用程序定义或对象定义错误");
+  return xl::Range(Self(), Area{a.row1, 1, a.row2, kMaxColumns}, xl::Range::Mode::Rows);
+}
+
+xl::Range Worksheet::Columns() {
+  return xl::Range(Self(), Area{1, 1, kMaxRows, kMaxColumns}, xl::Range::Mode::Columns);
+}
+
+xl::Range Worksheet::Columns(long col) {
+  CheckCell(1, col);
+  return xl::Range(Self(), Area{1, col, kMaxRows, col}, xl::Range::Mode::Columns);
+}
+
+xl::Range Worksheet::Columns(const std::string& columns) {
+  Area a;
+  std::string text = columns.find(':') == std::string::npos ? columns + ":" + columns : columns;
+  if (!ParseArea(text, a)) throw HostError("应用程序定义或对象定义错误");
+  return xl::Range(Self(), Area{1, a.col1, kMaxRows, a.col2}, xl::Range::Mode::Columns);
+}
+
+xl::Range Worksheet::UsedRange() {
+  Area a;
+  if (!cells_.Bounds(a)) a = CellArea(1, 1);
+  return xl::Range(Self(), a);
+}
+
+void Worksheet::Protect(const std::string& password, const ProtectOptions& options) {
+  if (protection_.on && protection_.passwordHash != 0 && PasswordHash(password) != protection_.passwordHash)
+    throw HostError(kBadPasswordText);
+  protection_.on = true;
+  protection_.options = options;
+  protection_.passwordHash = PasswordHash(password);
+  if (Parent()) Parent()->SetSaved(false);
+}
+
+void Worksheet::Unprotect(const std::string& password) {
+  if (!protection_.on) return;
+  if (protection_.passwordHash != 0 && PasswordHash(password) != protection_.passwordHash)
+    throw HostError(kBadPasswordText);
+  protection_ = SheetProtection{};
+  if (Parent()) Parent()->SetSaved(false);
+}
+
+std::vector<Comment> Worksheet::Comments() {
+  std::vector<Comment> out;
+  for (const auto& [pos, data] : comments_) out.emplace_back(Self(), pos.first, pos.second);
+  return out;
+}
+
+void Worksheet::CheckAllowed(bool allowed, bool byUser) const {
+  if (!ProtectContents() || allowed) return;
+  if (!byUser && protection_.options.userInterfaceOnly) return;
+  throw HostError(kProtectedCellText);
+}
+
+void Worksheet::CheckWritable(const std::vector<Area>& areas, bool byUser) const {
+  if (!ProtectContents()) return;
+  if (!byUser && protection_.options.userInterfaceOnly) return;
+  auto locked = [this](StyleId s) { return styles_->Get(s).locked; };
+  for (const Area& a : areas) {
+    if (a.Count() <= 4096) {
+      for (long r = a.row1; r <= a.row2; ++r)
+        for (long c = a.col1; c <= a.col2; ++c)
+          if (locked(EffectiveStyle(r, c))) throw HostError(kProtectedCellText);
+      continue;
+    }
+    // A large area: its stored cells, its formatted rows, and its columns' formats decide.
+    bool found = false;
+    cells_.ForEachIn(a, [&](const CellEntry& e) { found = found || locked(e.style); });
+    for (auto it = rows_.lower_bound(a.row1); !found && it != rows_.end() && it->first <= a.row2; ++it)
+      found = it->second.style != kDefaultStyle && locked(it->second.style);
+    for (long c = a.col1; !found && c <= a.col2; ++c) found = locked(GetColumnInfo(c).style);
+    if (found) throw HostError(kProtectedCellText);
+  }
+}
+
+std::shared_ptr<Worksheet> Worksheet::CloneInto(const std::shared_ptr<StyleTable>& styles) const {
+  auto copy = std::make_shared<Worksheet>(styles);
+  copy->SetNameUnchecked(Name());
+  copy->SetVisibleUnchecked(Visible());
+  copy->SetTabColor(TabColor());
+  copy->cells_ = cells_;
+  copy->columns_ = columns_;
+  copy->rows_ = rows_;
+  copy->standardWidth_ = standardWidth_;
+  copy->standardHeight_ = standardHeight_;
+  copy->merges_ = merges_;
+  copy->comments_ = comments_;
+  copy->protection_ = protection_;
+  copy->view_ = view_;
+  for (const auto& s : shapes_) copy->shapes_.push_back(s->Clone());
+  if (styles != styles_) {
+    // Another workbook: the formats move into its style table.
+    auto remap = [&](StyleId id) { return id == kDefaultStyle ? id : styles->Intern(styles_->Get(id)); };
+    for (auto& [c, info] : copy->columns_) info.style = remap(info.style);
+    for (auto& [r, info] : copy->rows_) info.style = remap(info.style);
+    std::vector<std::pair<std::pair<long, long>, StyleId>> restyle;
+    cells_.ForEach([&](const CellEntry& e) {
+      if (e.style != kDefaultStyle) restyle.push_back({{e.row, e.col}, remap(e.style)});
+    });
+    for (const auto& [pos, id] : restyle) copy->cells_.SetStyle(pos.first, pos.second, id);
+  }
+  return copy;
+}
+
+}  // namespace xl
