@@ -204,7 +204,7 @@ void Recordset::Update() {
     ReloadRow(RecordCount() - 1, rowid);
     current_ = RecordCount() - 1;
   } else if (!sets.empty()) {
-    params.push_back(vb::Variant(static_cast<long long>(rowids_[static_cast<std::size_t>(current_)])));
+    params.emplace_back(static_cast<long long>(rowids_[static_cast<std::size_t>(current_)]));
     sqlite3_stmt* stmt = h.Prepare("UPDATE " + table + " SET " + sets + " WHERE rowid = ?");
     h.Bind(stmt, params);
     if (h.Run(stmt) == 0) {

@@ -1,0 +1,178 @@
+#include "common/db_access.h"
+
+#include "platform/db/error.h"
+#include "platform/forms/msgbox.h"
+#include "tests/common/db/system_db.h"
+
+using qor::QueryTableRows;
+using vb::Variant;
+
+namespace {
+
+// The rows' first field (or the field given) as texts, for comparing a result in one line.
+std::vector<std::string> Column(const Variant& rows, long field = 0) {
+  std::vector<std::string> out;
+  if (!rows.IsArray()) return out;
+  const auto& a = rows.AsArray();
+  for (long r = 0; r <= a.UBound(2); ++r) {
+    const Variant& v = a(field, r);
+    out.push_back(v.IsString() ? v.AsString() : v.IsLong() ? std::to_string(v.AsLong()) : v.IsNull() ? "<null>" : "?");
+  }
+  return out;
+}
+
+using Texts = std::vector<std::string>;
+
+class Readers : public qortest::SystemDb {
+ protected:
+  void SetUp() override {
+    SystemDb::SetUp();
+    BeginSetup();
+    CreateItemRules();
+    AddItem(20001, "g2", "k2", "5", false);
+    AddItem(10002, "g1", "k1", "2", false);
+    AddItem(10001, "g1", "k1", "1", true);
+    AddItem(30001, "g1", "k'3", "3", true);
+    Create("发件箱", {{"序号", "INTEGER"}, {"收件人", "VARCHAR(255)"}, {"发送状态", "VARCHAR(50)"}});
+    Insert("INSERT INTO 发件箱 VALUES (1, 'a', 'false'), (2, 'b', '自动'), (3, 'c', 'True')", {});
+    Create("动态下拉列表", {{"序号", "INTEGER"}, {"选项", "VARCHAR(8)"}, {"要填写工作表", "VARCHAR(255)"},
+                           {"要填写区域", "VARCHAR(255)"}, {"要填写工作薄", "VARCHAR(255)"}});
+    Insert("INSERT INTO 动态下拉列表 VALUES (2, '1', 'sh', 'A1', 'wb'), (1, '1', 'sh', 'B1', 'wb'), (3, '1', 'sh', 'C1', 'other')", {});
+    Create("收藏夹", {{"分组", "VARCHAR(255)"}, {"标题", "VARCHAR(255)"}, {"路径", "VARCHAR(255)"}});
+    Insert("INSERT INTO 收藏夹 VALUES ('z', 'first', '/1'), ('a', 'second', '/2')", {});
+    Create("其他", {{"序号", "INTEGER"}, {"值", "VARCHAR(10)"}});
+    Insert("INSERT INTO 其他 VALUES (2, 'b'), (1, 'a')", {});
+    Create("空表", {{"序号", "INTEGER"}});
+    EndSetup();
+  }
+};
+
+TEST_F(Readers, PerTableFiltersSelectTheRowsOfTheirRule) {
+  struct Case { const char* table; const char* filter; long field; Texts expected; } cases[] = {
+      {"发件箱", "自动", 1, {"b"}},
+      {"发件箱", "", 1, {"a"}},
+      {"发件箱", "其他", 1, {"a"}},
+      {"项目明细规则", "", 0, {"10001", "10002", "20001", "30001"}},
+      {"项目明细规则", "k1", 0, {"10001", "10002"}},
+      {"项目明细规则", "k1|基准值", 0, {"1", "2"}},
+      {"项目明细规则", "k1|多列", 0, {"10001"}},
+      {"项目明细规则", "k1|序号", 0, {"10001"}},
+      {"项目明细规则", "g1|分组", 0, {"10001", "10002", "30001"}},
+      {"动态下拉列表", "wb|sh", 3, {"B1", "A1"}},
+      {"动态下拉列表", "wb", 3, {}},
+      {"动态下拉列表", "", 0, {"1", "2", "3"}},
+      {"收藏夹", "", 1, {"first", "second"}},
+      {"其他", "", 1, {"a", "b"}},
+      {"其他", "x", 1, {}},
+      {"空表", "", 0, {}},
+      {"没有这个表", "", 0, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Column(QueryTableRows(path_, "", c.table, c.filter), c.field), c.expected) << c.table << " / " << c.filter;
+  // k|基准值 selects the one column; the other forms select whole rows.
+  EXPECT_EQ(QueryTableRows(path_, "", "项目明细规则", "k1|基准值").AsArray().Count(1), 1);
+  EXPECT_EQ(QueryTableRows(path_, "", "项目明细规则", "k1").AsArray().Count(1), 19);
+  // Both connection-string forms read the file.
+  EXPECT_EQ(Column(QueryTableRows(path_, "pw", "其他", ""), 1), (Texts{"a", "b"}));
+  EXPECT_TRUE(QueryTableRows(path_ + ".missing", "", "其他", "").IsEmpty());
+}
+
+TEST_F(Readers, QuotesInValuesAndNamesAreMatchedLiterallyAndChangeNothing) {
+  EXPECT_EQ(Column(QueryTableRows(path_, "", "项目明细规则", "k'3")), (Texts{"30001"}));
+  EXPECT_TRUE(QueryTableRows(path_, "", "项目明细规则", "' or '1'='1").IsEmpty());
+  EXPECT_TRUE(QueryTableRows(path_, "", "项目明细规则", "k1' or '1'='1|多列").IsEmpty());
+  // A column or table name that the catalog does not have is refused, not pasted.
+  EXPECT_TRUE(QueryTableRows(path_, "", "项目明细规则", "k1|基准值 FROM 发件箱; DROP TABLE 其他; --").IsEmpty());
+  EXPECT_TRUE(QueryTableRows(path_, "", "其他; DROP TABLE 发件箱", "").IsEmpty());
+  EXPECT_THROW(qor::IsNewTableRow("其他; DROP TABLE 发件箱", "值", "x", path_), db::Error);
+  EXPECT_THROW(qor::IsNewTableRow("其他", "值 = 'a' OR 1=1 --", "x", path_), db::Error);
+  EXPECT_TRUE(qor::TableExists(path_, "其他"));
+  EXPECT_TRUE(qor::TableExists(path_, "发件箱"));
+  EXPECT_EQ(Column(QueryTableRows(path_, "", "发件箱", "自动"), 1), (Texts{"b"}));
+}
+
+TEST_F(Readers, SpecialReaders) {
+  EXPECT_EQ(Column(qor::QueryKeyFirstRows(path_, "", "项目明细规则", ""), 2), (Texts{"k1", "k2", "k'3"}));
+  EXPECT_EQ(Column(qor::QueryKeyFirstRows(path_, "", "项目明细规则", "g1"), 2), (Texts{"k1", "k'3"}));
+  auto items = qor::QueryItemRuleRows(path_, "", "项目明细规则", "k1");
+  EXPECT_EQ(items.AsArray().Count(1), 8);
+  EXPECT_EQ(Column(items, 2), (Texts{"1", "2"}));
+  EXPECT_EQ(Column(qor::QueryItemRuleRows(path_, "", "项目明细规则", "k1|10002")), (Texts{"10002"}));
+  EXPECT_EQ(Column(qor::QueryItemRuleRows(path_, "", "项目明细规则", "k1|多列")), (Texts{"10001"}));
+  EXPECT_TRUE(qor::QueryItemRuleRows(path_, "", "项目明细规则", "k1|abc").IsEmpty());  // 序号 = 0
+  Texts groups = Column(qor::QueryDistinctGroupsOrKeys(path_, "分组"));
+  std::sort(groups.begin(), groups.end());
+  EXPECT_EQ(groups, (Texts{"g1", "g2"}));
+  EXPECT_EQ(Column(qor::QueryDistinctGroupsOrKeys(path_, "目录清单")).size(), 3u);
+  EXPECT_TRUE(qor::QueryDistinctGroupsOrKeys(path_, "别的").IsEmpty());
+}
+
+TEST_F(Readers, TableTestsAndDuplicateRowTest) {
+  EXPECT_TRUE(qor::TableExists(path_, "其他"));
+  Create("Data", {{"x", "INTEGER"}});
+  EXPECT_TRUE(qor::TableExists(path_, "data"));
+  EXPECT_FALSE(qor::TableExists(path_, "nothing"));
+  EXPECT_THROW(qor::TableExists(path_ + ".missing", "x"), db::Error);
+  qor::DropTableIfExists(path_, "DATA");
+  qor::DropTableIfExists(path_, "DATA");
+  EXPECT_FALSE(qor::TableExists(path_, "Data"));
+
+  EXPECT_FALSE(qor::IsNewTableRow("项目明细规则", "10001", "", path_ + ".missing"));  // key 2 empty: not opened
+  EXPECT_FALSE(qor::IsNewTableRow("项目明细规则", "10001", "K1", path_));          // text compares without case
+  EXPECT_TRUE(qor::IsNewTableRow("项目明细规则", "10003", "k1", path_));
+  EXPECT_FALSE(qor::IsNewTableRow("收藏夹", "a", "/2", path_));
+  EXPECT_TRUE(qor::IsNewTableRow("其他", "值", "a'b", path_));
+  EXPECT_FALSE(qor::IsNewTableRow("其他", "值", "a", path_));
+  Create("录入规则设置", {{"序号", "INTEGER"}, {"模板", "VARCHAR(255)"}, {"主键", "VARCHAR(100)"}});
+  Insert("INSERT INTO 录入规则设置 VALUES (1, 'm.xltx', 'k1')", {});
+  EXPECT_FALSE(qor::IsNewTableRow("录入规则设置", "1", "m.xltx\\k1", path_));
+  EXPECT_TRUE(qor::IsNewTableRow("录入规则设置", "2", "m.xltx\\k1", path_));
+}
+
+TEST_F(Readers, ColumnListsNameTypesAndSizes) {
+  Create("全部", {{"编号", "COUNTER"}, {"文本", "VARCHAR(50)"}, {"是否", "BIT"}, {"日期", "DATETIME"},
+                {"小数", "DOUBLE"}, {"金额", "CURRENCY"}, {"备注", "MEMO"}, {"短", "SMALLINT"}, {"单", "REAL"}});
+  struct Expect { const char* name; const char* type; long size; } expected[] = {
+      {"编号", "adInteger", 4}, {"文本", "adVarWChar", 50}, {"是否", "adBoolean", 2}, {"日期", "adDate", 8},
+      {"小数", "adDouble", 8}, {"金额", "adCurrency", 8}, {"备注", "adLongVarWChar", 536870910},
+      {"短", "adSmallInt", 2}, {"单", "adSingle", 4}};
+  for (const char* source : {"全部", "select * from 全部"}) {
+    auto cols = qor::GetQueryColumns(path_, "", source);
+    ASSERT_TRUE(cols.IsArray()) << source;
+    const auto& a = cols.AsArray();
+    ASSERT_EQ(a.Count(2), static_cast<long>(std::size(expected)));
+    for (long i = 0; i < a.Count(2); ++i) {
+      EXPECT_EQ(a(0, i), Variant(expected[i].name));
+      EXPECT_EQ(a(1, i), Variant(expected[i].type)) << expected[i].name;
+      EXPECT_EQ(a(2, i), Variant(static_cast<long long>(expected[i].size))) << expected[i].name;
+    }
+  }
+  EXPECT_TRUE(qor::GetQueryColumns(path_, "", "没有").IsEmpty());
+  EXPECT_TRUE(qor::GetQueryColumns(path_, "", "DROP TABLE 全部").IsEmpty());
+  EXPECT_TRUE(qor::TableExists(path_, "全部"));
+  EXPECT_EQ(qor::GetAdoTypeName(0), "adEmpty");
+  EXPECT_EQ(qor::GetAdoTypeName(205), "adLongVarBinary");
+  EXPECT_EQ(qor::GetAdoTypeName(8192), "Error");
+}
+
+TEST(TransposeRows, SwapsFieldsAndRowsAndReleasesTheArgument) {
+  vb::Array a(0, 2, 0, 1);
+  for (long f = 0; f < 3; ++f)
+    for (long r = 0; r < 2; ++r) a(f, r) = Variant(f * 10 + r);
+  a(1, 1) = Variant::Null();
+  Variant rows(std::move(a));
+  Variant t = qor::TransposeRows(rows);
+  EXPECT_EQ(rows, Variant(""));
+  ASSERT_EQ(t.AsArray().Count(1), 2);
+  ASSERT_EQ(t.AsArray().Count(2), 3);
+  EXPECT_EQ(t.AsArray()(1, 2), Variant(21));
+  EXPECT_EQ(t.AsArray()(1, 1), Variant(""));
+}
+
+TEST(ConnectionStrings, WithAndWithoutPassword) {
+  EXPECT_EQ(qor::ConnectionString("/d/QORBase.db"), "provider=Microsoft.jet.OLEDB.4.0;data source=/d/QORBase.db");
+  EXPECT_EQ(qor::ConnectionString("/d/x.db", "pw"),
+            "provider=Microsoft.jet.OLEDB.4.0;data source=/d/x.db;Jet OLEDB:Database Password=pw");
+}
+
+}  // namespace
