@@ -13,8 +13,9 @@ namespace {
 
 // Shown forms, back to front.
 std::vector<Form*>& ZOrder() {
-  static std::vector<Form*> forms;
-  return forms;
+  // Kept to the end of the process: forms that live as long may leave it while the process ends.
+  static auto* forms = new std::vector<Form*>;
+  return *forms;
 }
 
 const std::map<int, long>& DefaultColors() {
