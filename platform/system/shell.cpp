@@ -107,7 +107,10 @@ int ShellExecute(std::string_view verb, std::string_view target, WindowStyle sty
   }
   if (call.result == kShellStarted && !recording) {
     std::string opener = FindProgram("xdg-open");
-    call.argv = {"xdg-open", std::string(target)};
+    // A path that starts with "-" is passed as "./-…" so that the opener cannot take it for an option.
+    std::string argument(target);
+    if (argument.front() == '-') argument = "./" + argument;
+    call.argv = {"xdg-open", argument};
     if (opener.empty() || Spawn(opener, call.argv) == 0) call.result = kShellNoAssociation;
   }
   return Finish(std::move(call), recording);
