@@ -1,0 +1,392 @@
+// The worksheet functions formulas can call.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "platform/vb/compare.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/vb/utf8.h"
+#include "platform/xl/formula_value.h"
+
+namespace xl::formula {
+namespace {
+
+using Args = std::vector<Value>;
+using Handler = Value (*)(const Args&, const Context&);
+
+Value Error(int code) { return Value::Of(Err(code)); }
+
+vb::Variant ArgValue(const Args& a, std::size_t i, const Context& cx) {
+  return i < a.size() ? Scalar(a[i], cx) : vb::Variant();
+}
+
+// A numeric argument; a missing optional one takes fallback.
+bool NumberArg(const Args& a, std::size_t i, const Context& cx, double fallback, double& out, int& err) {
+  if (i >= a.size() || a[i].missing) { out = fallback; return true; }
+  return ToNumber(Scalar(a[i], cx), out, err);
+}
+
+// Visits the numbers of the arguments as SUM, AVERAGE, MAX and MIN see them: numbers of cells
+// (text and logical values in cells are left out) and every argument given directly. Returns the
+// first error met, or 0.
+int ForEachNumber(const Args& args, const Context& cx, const std::function<void(double)>& fn) {
+  for (const Value& a : args) {
+    if (a.missing) continue;
+    int err = 0;
+    if (a.isRef) {
+      cx.cells.ForEachValue(a.ref.sheet, a.ref.area, [&](long, long, const vb::Variant& v) {
+        if (err) return;
+        if (v.IsError()) err = v.AsErrorCode();
+        else if (v.IsNumber() || v.IsDate()) fn(v.NumberOrZero());
+      });
+    } else {
+      double x = 0;
+      if (ToNumber(a.scalar, x, err)) fn(x);
+    }
+    if (err) return err;
+  }
+  return 0;
+}
+
+Value Sum(const Args& a, const Context& cx) {
+  double s = 0;
+  int err = ForEachNumber(a, cx, [&](double x) { s += x; });
+  return err ? Error(err) : Value::Of(s);
+}
+
+Value Average(const Args& a, const Context& cx) {
+  double s = 0;
+  long n = 0;
+  int err = ForEachNumber(a, cx, [&](double x) { s += x; ++n; });
+  if (err) return Error(err);
+  return n ? Value::Of(s / n) : Error(kErrDiv0);
+}
+
+Value Extreme(const Args& a, const Context& cx, bool max) {
+  double best = 0;
+  bool any = false;
+  int err = ForEachNumber(a, cx, [&](double x) {
+    if (!any || (max ? x > best : x < best)) best = x;
+    any = true;
+  });
+  return err ? Error(err) : Value::Of(best);
+}
+Value Max(const Args& a, const Context& cx) { return Extreme(a, cx, true); }
+Value Min(const Args& a, const Context& cx) { return Extreme(a, cx, false); }
+
+Value Count(const Args& args, const Context& cx) {
+  double n = 0;
+  for (const Value& a : args) {
+    if (a.missing) continue;
+    if (a.isRef) {
+      cx.cells.ForEachValue(a.ref.sheet, a.ref.area, [&](long, long, const vb::Variant& v) {
+        if (v.IsNumber() || v.IsDate()) ++n;
+      });
+    } else {
+      double x = 0;
+      int err = 0;
+      if (ToNumber(a.scalar, x, err) && !a.scalar.IsEmpty()) ++n;
+    }
+  }
+  return Value::Of(n);
+}
+
+Value CountA(const Args& args, const Context& cx) {
+  double n = 0;
+  for (const Value& a : args) {
+    if (a.missing) continue;
+    if (a.isRef) cx.cells.ForEachValue(a.ref.sheet, a.ref.area, [&](long, long, const vb::Variant&) { ++n; });
+    else ++n;
+  }
+  return Value::Of(n);
+}
+
+Value If(const Args& a, const Context& cx) {
+  if (a.empty() || a.size() > 3) return Error(kErrValue);
+  bool cond = false;
+  int err = 0;
+  if (!ToBool(ArgValue(a, 0, cx), cond, err)) return Error(err);
+  std::size_t pick = cond ? 1 : 2;
+  if (pick >= a.size()) return Value::Of(cond);
+  if (a[pick].missing) return Value::Of(0.0);
+  return a[pick];
+}
+
+// Rounds half away from zero after dropping the binary noise past 15 digits (2.675 is 2.68).
+double RoundTo(double x, double digits) {
+  double p = std::pow(10.0, std::trunc(digits));
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", x * p);
+  return std::round(std::strtod(buf, nullptr)) / p;
+}
+
+Value Round(const Args& a, const Context& cx) {
+  double x = 0, d = 0;
+  int err = 0;
+  if (a.size() != 2) return Error(kErrValue);
+  if (!NumberArg(a, 0, cx, 0, x, err) || !NumberArg(a, 1, cx, 0, d, err)) return Error(err);
+  return Value::Of(RoundTo(x, d));
+}
+
+// Searches the cells of a one-row or one-column area for v. exact: the first equal value;
+// otherwise, in an area sorted ascending (order > 0) or descending (order < 0), the last value not
+// past v. Gives the 1-based position, or 0.
+long Lookup(const RangeRef& r, const vb::Variant& v, int order, const Context& cx) {
+  long found = 0;
+  bool done = false;
+  cx.cells.ForEachValue(r.sheet, r.area, [&](long row, long col, const vb::Variant& cell) {
+    if (done) return;
+    long pos = r.area.row1 == r.area.row2 ? col - r.area.col1 + 1 : row - r.area.row1 + 1;
+    bool sameKind = cell.IsString() == v.IsString() && cell.IsBool() == v.IsBool();
+    if (!sameKind) return;
+    int c = CompareValues(cell, v);
+    if (order == 0) {
+      if (c == 0) { found = pos; done = true; }
+    } else if (order > 0 ? c <= 0 : c >= 0) {
+      found = pos;
+    } else {
+      done = true;
+    }
+  });
+  return found;
+}
+
+Value VLookup(const Args& a, const Context& cx) {
+  if (a.size() < 3 || a.size() > 4) return Error(kErrValue);
+  vb::Variant key = ArgValue(a, 0, cx);
+  if (key.IsError()) return Value::Of(key);
+  if (!a[1].isRef) return Error(kErrValue);
+  double col = 0;
+  int err = 0;
+  if (!NumberArg(a, 2, cx, 0, col, err)) return Error(err);
+  bool approximate = true;
+  if (a.size() == 4 && !a[3].missing && !ToBool(ArgValue(a, 3, cx), approximate, err)) return Error(err);
+  const RangeRef& table = a[1].ref;
+  long c = static_cast<long>(col);
+  if (c < 1) return Error(kErrValue);
+  if (c > table.area.Columns()) return Error(kErrRef);
+  RangeRef first{table.sheet, Area{table.area.row1, table.area.col1, table.area.row2, table.area.col1}};
+  long pos = Lookup(first, key, approximate ? 1 : 0, cx);
+  if (pos == 0) return Error(kErrNA);
+  return Value::Of(cx.cells.Value(table.sheet, table.area.row1 + pos - 1, table.area.col1 + c - 1));
+}
+
+Value Match(const Args& a, const Context& cx) {
+  if (a.size() < 2 || a.size() > 3) return Error(kErrValue);
+  vb::Variant key = ArgValue(a, 0, cx);
+  if (key.IsError()) return Value::Of(key);
+  if (!a[1].isRef) return Error(kErrNA);
+  const Area& area = a[1].ref.area;
+  if (area.row1 != area.row2 && area.col1 != area.col2) return Error(kErrNA);
+  double type = 1;
+  int err = 0;
+  if (!NumberArg(a, 2, cx, 1, type, err)) return Error(err);
+  long pos = Lookup(a[1].ref, key, type > 0 ? 1 : type < 0 ? -1 : 0, cx);
+  return pos ? Value::Of(static_cast<double>(pos)) : Error(kErrNA);
+}
+
+Value Index(const Args& a, const Context& cx) {
+  if (a.size() < 2 || a.size() > 3 || !a[0].isRef) return Error(kErrValue);
+  const RangeRef& r = a[0].ref;
+  double row = 0, col = 0;
+  int err = 0;
+  if (!NumberArg(a, 1, cx, 0, row, err) || !NumberArg(a, 2, cx, 0, col, err)) return Error(err);
+  // INDEX(A1:E1, 3) picks a column of a single row.
+  if (a.size() == 2 && r.area.row1 == r.area.row2 && r.area.col1 != r.area.col2) std::swap(row, col);
+  if (row < 0 || col < 0) return Error(kErrValue);
+  long i = static_cast<long>(row), j = static_cast<long>(col);
+  if (i > r.area.Rows() || j > r.area.Columns()) return Error(kErrRef);
+  Area out = r.area;
+  if (i > 0) out.row1 = out.row2 = r.area.row1 + i - 1;
+  if (j > 0) out.col1 = out.col2 = r.area.col1 + j - 1;
+  return Value::Ref(r.sheet, out);
+}
+
+// AND and OR: logical values and numbers of cells and the arguments; #VALUE! when there is none.
+Value Logical(const Args& args, const Context& cx, bool isAnd) {
+  bool result = isAnd, any = false;
+  int err = 0;
+  auto take = [&](bool b) { result = isAnd ? (result && b) : (result || b); any = true; };
+  for (const Value& a : args) {
+    if (a.missing) continue;
+    if (a.isRef) {
+      cx.cells.ForEachValue(a.ref.sheet, a.ref.area, [&](long, long, const vb::Variant& v) {
+        if (err) return;
+        if (v.IsError()) err = v.AsErrorCode();
+        else if (v.IsBool()) take(v.AsBool());
+        else if (v.IsNumber() || v.IsDate()) take(v.NumberOrZero() != 0);
+      });
+    } else {
+      bool b = false;
+      if (ToBool(a.scalar, b, err)) take(b);
+    }
+    if (err) return Error(err);
+  }
+  return any ? Value::Of(result) : Error(kErrValue);
+}
+Value And(const Args& a, const Context& cx) { return Logical(a, cx, true); }
+Value Or(const Args& a, const Context& cx) { return Logical(a, cx, false); }
+
+Value Not(const Args& a, const Context& cx) {
+  bool b = false;
+  int err = 0;
+  if (a.size() != 1) return Error(kErrValue);
+  if (!ToBool(ArgValue(a, 0, cx), b, err)) return Error(err);
+  return Value::Of(!b);
+}
+
+Value IsNumber(const Args& a, const Context& cx) {
+  vb::Variant v = ArgValue(a, 0, cx);
+  return Value::Of(v.IsNumber() || v.IsDate());
+}
+Value IsBlank(const Args& a, const Context& cx) { return Value::Of(ArgValue(a, 0, cx).IsEmpty()); }
+Value IsError(const Args& a, const Context& cx) { return Value::Of(ArgValue(a, 0, cx).IsError()); }
+
+// The text of argument i, or its error.
+bool TextArg(const Args& a, std::size_t i, const Context& cx, std::string& out, int& err) {
+  vb::Variant v = ArgValue(a, i, cx);
+  if (v.IsError()) { err = v.AsErrorCode(); return false; }
+  out = ToText(v);
+  return true;
+}
+
+Value Len(const Args& a, const Context& cx) {
+  std::string s;
+  int err = 0;
+  if (a.size() != 1) return Error(kErrValue);
+  if (!TextArg(a, 0, cx, s, err)) return Error(err);
+  return Value::Of(static_cast<double>(vb::Len(s)));
+}
+
+Value Mid(const Args& a, const Context& cx) {
+  std::string s;
+  double start = 0, n = 0;
+  int err = 0;
+  if (a.size() != 3) return Error(kErrValue);
+  if (!TextArg(a, 0, cx, s, err) || !NumberArg(a, 1, cx, 0, start, err) || !NumberArg(a, 2, cx, 0, n, err))
+    return Error(err);
+  if (start < 1 || n < 0) return Error(kErrValue);
+  return Value::Of(vb::Mid(s, static_cast<long>(start), static_cast<long>(n)));
+}
+
+Value Concatenate(const Args& a, const Context& cx) {
+  std::string out, s;
+  int err = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!TextArg(a, i, cx, s, err)) return Error(err);
+    out += s;
+  }
+  return Value::Of(out);
+}
+
+// FIND (case counts) and SEARCH (case does not): the position of a text inside another.
+Value Locate(const Args& a, const Context& cx, vb::CompareMethod how) {
+  std::string find, within;
+  double start = 1;
+  int err = 0;
+  if (a.size() < 2 || a.size() > 3) return Error(kErrValue);
+  if (!TextArg(a, 0, cx, find, err) || !TextArg(a, 1, cx, within, err) || !NumberArg(a, 2, cx, 1, start, err))
+    return Error(err);
+  if (start < 1 || start > vb::Len(within) + 1) return Error(kErrValue);
+  long pos = vb::InStr(static_cast<long>(start), within, find, how);
+  return pos ? Value::Of(static_cast<double>(pos)) : Error(kErrValue);
+}
+Value Find(const Args& a, const Context& cx) { return Locate(a, cx, vb::CompareMethod::Binary); }
+Value Search(const Args& a, const Context& cx) { return Locate(a, cx, vb::CompareMethod::Text); }
+
+Value Mod(const Args& a, const Context& cx) {
+  double x = 0, y = 0;
+  int err = 0;
+  if (a.size() != 2) return Error(kErrValue);
+  if (!NumberArg(a, 0, cx, 0, x, err) || !NumberArg(a, 1, cx, 0, y, err)) return Error(err);
+  if (y == 0) return Error(kErrDiv0);
+  return Value::Of(x - y * std::floor(x / y));
+}
+
+Value Row(const Args& a, const Context& cx) {
+  if (a.empty()) return Value::Of(static_cast<double>(cx.row));
+  return a[0].isRef ? Value::Of(static_cast<double>(a[0].ref.area.row1)) : Error(kErrValue);
+}
+Value Column(const Args& a, const Context& cx) {
+  if (a.empty()) return Value::Of(static_cast<double>(cx.col));
+  return a[0].isRef ? Value::Of(static_cast<double>(a[0].ref.area.col1)) : Error(kErrValue);
+}
+
+// Case-folded code points of a text, for wildcard matching.
+std::u32string Folded(std::string_view s) {
+  std::u32string out;
+  for (std::size_t p = 0; p < s.size();) out += vb::FoldCase(vb::NextCodePoint(s, p));
+  return out;
+}
+
+// "*" any run, "?" one character, "~" takes the next character literally.
+bool WildMatch(std::u32string_view text, std::u32string_view pat) {
+  if (pat.empty()) return text.empty();
+  if (pat[0] == U'*') {
+    for (std::size_t k = 0; k <= text.size(); ++k)
+      if (WildMatch(text.substr(k), pat.substr(1))) return true;
+    return false;
+  }
+  std::size_t step = (pat[0] == U'~' && pat.size() > 1) ? 1 : 0;
+  if (text.empty()) return false;
+  if (step == 0 && pat[0] == U'?') return WildMatch(text.substr(1), pat.substr(1));
+  return text[0] == pat[step] && WildMatch(text.substr(1), pat.substr(step + 1));
+}
+
+// COUNTIF: cells equal to a value, or meeting a criterion text such as ">5", "<>done", "张*".
+Value CountIf(const Args& a, const Context& cx) {
+  if (a.size() != 2 || !a[0].isRef) return Error(kErrValue);
+  vb::Variant crit = ArgValue(a, 1, cx);
+  if (crit.IsError()) return Value::Of(crit);
+  std::string op = "=";
+  vb::Variant target = crit;
+  if (crit.IsString()) {
+    std::string_view s = crit.AsString();
+    for (const char* o : {"<>", "<=", ">=", "=", "<", ">"}) {
+      if (s.substr(0, std::char_traits<char>::length(o)) == o) {
+        op = o;
+        s.remove_prefix(op.size());
+        break;
+      }
+    }
+    double x = 0;
+    target = vb::TryParseNumber(s, x) ? vb::Variant(x) : vb::Variant(std::string(s));
+  }
+  std::u32string pattern = target.IsString() ? Folded(target.AsString()) : std::u32string();
+  double n = 0;
+  cx.cells.ForEachValue(a[0].ref.sheet, a[0].ref.area, [&](long, long, const vb::Variant& v) {
+    bool sameKind = v.IsString() == target.IsString() && v.IsBool() == target.IsBool();
+    bool equal = sameKind && (target.IsString() ? WildMatch(Folded(v.AsString()), pattern)
+                                                : CompareValues(v, target) == 0);
+    int c = sameKind ? CompareValues(v, target) : 0;
+    bool hit = op == "=" ? equal : op == "<>" ? !equal
+             : !sameKind ? false : op == "<" ? c < 0 : op == ">" ? c > 0 : op == "<=" ? c <= 0 : c >= 0;
+    if (hit) ++n;
+  });
+  return Value::Of(n);
+}
+
+const std::map<std::string, Handler>& Functions() {
+  static const std::map<std::string, Handler> table = {
+      {"SUM", Sum},       {"AVERAGE", Average}, {"COUNT", Count},     {"COUNTA", CountA},
+      {"MAX", Max},       {"MIN", Min},         {"IF", If},           {"ROUND", Round},
+      {"VLOOKUP", VLookup}, {"MATCH", Match},   {"INDEX", Index},     {"AND", And},
+      {"OR", Or},         {"NOT", Not},         {"ISNUMBER", IsNumber}, {"ISBLANK", IsBlank},
+      {"ISERROR", IsError}, {"LEN", Len},       {"MID", Mid},         {"CONCATENATE", Concatenate},
+      {"FIND", Find},     {"SEARCH", Search},   {"MOD", Mod},         {"ROW", Row},
+      {"COLUMN", Column}, {"COUNTIF", CountIf}};
+  return table;
+}
+
+}  // namespace
+
+Value CallFunction(const std::string& name, const std::vector<Value>& args, const Context& cx) {
+  auto it = Functions().find(name);
+  if (it == Functions().end()) return Error(kErrName);
+  return it->second(args, cx);
+}
+
+}  // namespace xl::formula

@@ -1,0 +1,43 @@
+// The tokens of a formula text in A1 notation, with the byte span each one takes, so that the
+// shift of references can rewrite a formula without touching the rest of its text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xl::formula {
+
+enum class TokenKind {
+  Number, String, Bool, Error, Reference, Name, Function, Operator, Open, Close, Separator
+};
+
+// One end of a reference: a cell (both parts), a whole column (no row) or a whole row (no column).
+struct RefEnd {
+  long row = 0, col = 0;
+  bool hasRow = false, hasCol = false;
+  bool rowAbs = false, colAbs = false;
+};
+
+struct Token {
+  TokenKind kind = TokenKind::Operator;
+  std::size_t begin = 0, end = 0;  // bytes of the formula text the token takes
+  std::string text;                // operator, name, function (upper case), string content, error literal
+  double number = 0;               // Number: its value; Bool: 1 or 0
+  // Reference: the sheet prefix (as written, unquoted), its first end and, for a range, its last end.
+  bool hasSheet = false;
+  std::string sheet;
+  std::size_t refBegin = 0;  // where the reference proper starts, after the sheet prefix
+  RefEnd first, last;
+  bool isRange = false;
+};
+
+// Splits a formula (without its leading "=") into tokens; false with a reason for a text that is no
+// formula (an unclosed string, a stray character).
+bool Tokenize(std::string_view formula, std::vector<Token>& tokens, std::string& error);
+
+// The text of one reference end: "$A$1", "B3", "$C", "7".
+std::string RefEndText(const RefEnd& end);
+
+}  // namespace xl::formula

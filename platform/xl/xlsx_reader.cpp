@@ -1,0 +1,187 @@
+// Reading a workbook package: content type, relationships, workbook part, shared strings, styles,
+// theme, sheets and their comments.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "platform/xl/xlsx_io.h"
+#include "platform/xl/xlsx_package.h"
+#include "platform/xl/xlsx_read.h"
+#include "platform/xl/xlsx_zip.h"
+
+namespace xl {
+namespace xlsx {
+namespace {
+
+struct Relationship {
+  std::string type;    // the last part of the type URI: "worksheet", "styles", …
+  std::string target;  // the part name inside the package
+};
+
+// The relationships of a part ("xl/workbook.xml" → "xl/_rels/workbook.xml.rels") by id.
+std::map<std::string, Relationship> ReadRelationships(const ZipPackage& zip, const std::string& part) {
+  std::map<std::string, Relationship> rels;
+  std::size_t slash = part.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? part : part.substr(slash + 1);
+  std::string xml;
+  if (!zip.Read(folder + "_rels/" + name + ".rels", xml)) return rels;
+  pugi::xml_document doc;
+  if (!doc.load_buffer(xml.data(), xml.size())) return rels;
+  for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
+    if (std::strcmp(r.attribute("TargetMode").value(), "External") == 0) continue;
+    std::string type = r.attribute("Type").value();
+    type = type.substr(type.rfind('/') + 1);
+    rels[r.attribute("Id").value()] = {type, ResolveTarget(folder, r.attribute("Target").value())};
+  }
+  return rels;
+}
+
+const Relationship* FirstOfType(const std::map<std::string, Relationship>& rels, const char* type) {
+  for (const auto& [id, r] : rels)
+    if (r.type == type) return &r;
+  return nullptr;
+}
+
+std::string ReadPart(const ZipPackage& zip, const Relationship* rel) {
+  std::string xml;
+  if (rel) zip.Read(rel->target, xml);
+  return xml;
+}
+
+std::vector<std::string> ReadSharedStrings(const std::string& xml) {
+  std::vector<std::string> strings;
+  pugi::xml_document doc;
+  if (xml.empty() || !doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+    return strings;
+  pugi::xml_node sst = doc.child("sst");
+  strings.reserve(sst.attribute("uniqueCount").as_uint());
+  for (pugi::xml_node si : sst.children("si")) strings.push_back(RichText(si));
+  return strings;
+}
+
+// The r:id of an element, whatever prefix the file gives the relationships namespace.
+std::string RelationshipId(const pugi::xml_node& node) {
+  for (pugi::xml_attribute a : node.attributes()) {
+    const char* colon = std::strchr(a.name(), ':');
+    if (colon && std::strcmp(colon, ":id") == 0) return a.value();
+  }
+  return "";
+}
+
+int VisibilityOf(const char* state) {
+  if (std::strcmp(state, "hidden") == 0) return xlSheetHidden;
+  if (std::strcmp(state, "veryHidden") == 0) return xlSheetVeryHidden;
+  return xlSheetVisible;
+}
+
+bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const std::vector<std::string>& strings,
+                   const ReadStyles& styles, Worksheet& sheet, std::string& error) {
+  std::string xml;
+  if (!zip.Read(part, xml)) {
+    error = "missing part " + part;
+    return false;
+  }
+  if (!ReadSheetPart(xml, strings, styles, sheet, error)) return false;
+  auto rels = ReadRelationships(zip, part);
+  if (const Relationship* comments = FirstOfType(rels, "comments"))
+    ReadComments(ReadPart(zip, comments), ReadPart(zip, FirstOfType(rels, "vmlDrawing")), sheet);
+  return true;
+}
+
+}  // namespace
+
+std::string ResolveTarget(const std::string& baseFolder, const std::string& target) {
+  std::string path = !target.empty() && target[0] == '/' ? target.substr(1) : baseFolder + target;
+  // Fold "." and ".." segments; the result only names a part inside the package.
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string seg = path.substr(start, end - start);
+    if (seg == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      parts.push_back(seg);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : "/") + p;
+  return out;
+}
+
+std::string RichText(const pugi::xml_node& node) {
+  if (pugi::xml_node t = node.child("t"); t && !node.child("r")) return t.child_value();
+  std::string text;
+  for (pugi::xml_node r : node.children("r")) text += r.child("t").child_value();
+  return text;
+}
+
+}  // namespace xlsx
+
+bool ReadXlsx(const std::filesystem::path& file, Workbook& wb, std::string& error) {
+  using namespace xlsx;
+  ZipPackage zip;
+  if (!zip.Open(file, error)) return false;
+  std::string mainPart;
+  int format = 0;
+  if (!FindMainPart(zip, mainPart, format, error)) return false;
+
+  std::string xml;
+  pugi::xml_document doc;
+  if (!zip.Read(mainPart, xml) || !doc.load_buffer(xml.data(), xml.size()) || !doc.child("workbook")) {
+    error = "the workbook part cannot be read";
+    return false;
+  }
+  pugi::xml_node book = doc.child("workbook");
+  auto rels = ReadRelationships(zip, mainPart);
+  std::vector<std::string> strings = ReadSharedStrings(ReadPart(zip, FirstOfType(rels, "sharedStrings")));
+  std::vector<long> theme = ReadThemeColors(ReadPart(zip, FirstOfType(rels, "theme")));
+  ReadStyles styles;
+  ReadStyleSheet(ReadPart(zip, FirstOfType(rels, "styles")), theme, wb.Styles(), styles);
+
+  for (pugi::xml_node s : book.child("sheets").children("sheet")) {
+    auto rel = rels.find(RelationshipId(s));
+    if (rel == rels.end()) {
+      error = "a sheet has no part";
+      return false;
+    }
+    std::shared_ptr<Sheet> sheet;
+    if (rel->second.type == "worksheet") {
+      auto ws = std::make_shared<Worksheet>(wb.StyleTablePtr());
+      if (!ReadWorksheet(zip, rel->second.target, strings, styles, *ws, error)) return false;
+      sheet = ws;
+    } else if (rel->second.type == "chartsheet") {
+      sheet = std::make_shared<ChartSheet>();
+    } else {
+      continue;  // dialog and macro sheets are not kept
+    }
+    sheet->SetNameUnchecked(s.attribute("name").value());
+    sheet->SetVisibleUnchecked(VisibilityOf(s.attribute("state").value()));
+    wb.AppendSheet(sheet);
+  }
+  if (wb.SheetCount() == 0) {
+    error = "the workbook has no sheets";
+    return false;
+  }
+  for (pugi::xml_node n : book.child("definedNames").children("definedName")) {
+    DefinedName name;
+    name.name = n.attribute("name").value();
+    name.refersTo = std::string("=") + n.child_value();
+    if (pugi::xml_attribute local = n.attribute("localSheetId")) name.localSheet = local.as_int() + 1;
+    name.visible = !n.attribute("hidden").as_bool();
+    wb.Names().push_back(name);
+  }
+  wb.SetActiveSheetIndex(book.child("bookViews").child("workbookView").attribute("activeTab").as_int());
+  wb.SetProtectStructure(book.child("workbookProtection").attribute("lockStructure").as_bool());
+  wb.SetFileFormat(format);
+  return true;
+}
+
+}  // namespace xl

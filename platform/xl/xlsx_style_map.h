@@ -1,0 +1,60 @@
+// How the host's format values meet the names and numbers of the .xlsx file format and of the
+// writer library: fill patterns, border lines, alignments, underlines, colours and number formats.
+// Reader and writer share these tables so that a value written is the value read back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace xl::xlsx {
+
+// A fill pattern: its name in styles.xml, the host's Interior.Pattern value, the writer's index.
+struct PatternEntry {
+  const char* name;
+  int pattern;
+  int lxw;
+};
+const PatternEntry* PatternByName(std::string_view name);
+const PatternEntry* PatternByValue(int pattern);
+
+// A border line: its name in styles.xml, the host's LineStyle and Weight, the writer's index.
+struct BorderEntry {
+  const char* name;
+  int lineStyle;
+  int weight;
+  int lxw;
+};
+const BorderEntry* BorderByName(std::string_view name);
+// The entry for a LineStyle and Weight (a line style with an unusual weight takes the nearest).
+const BorderEntry* BorderByValue(int lineStyle, int weight);
+
+// Horizontal and vertical alignment: name in styles.xml, the host's value, the writer's value.
+struct AlignEntry {
+  const char* name;
+  int value;
+  int lxw;
+};
+const AlignEntry* HorizontalByName(std::string_view name);
+const AlignEntry* HorizontalByValue(int value);
+const AlignEntry* VerticalByName(std::string_view name);
+const AlignEntry* VerticalByValue(int value);
+
+// Underline: name in styles.xml (empty u element is "single"), the host's value, the writer's value.
+const AlignEntry* UnderlineByName(std::string_view name);
+const AlignEntry* UnderlineByValue(int value);
+
+// Colours: the host's colour long (r + 256·g + 65536·b) from "FFRRGGBB" or "RRGGBB".
+bool ParseArgb(std::string_view argb, long& color);
+// The colour of an entry of the legacy 64-colour palette; false past its end.
+bool IndexedColor(int index, long& color);
+// The colour a tint (-1 … 1) makes of a colour, lighter or darker in the HLS model.
+long ApplyTint(long color, double tint);
+// The writer's colour (0xRRGGBB, black given its own marker) of a host colour.
+unsigned LxwColor(long color);
+
+// The format code of a built-in number format id; "" for ids without a fixed code.
+std::string BuiltinNumberFormat(int id);
+// True when a number format shows dates or times (d, m, y, h, s outside quotes and brackets).
+bool IsDateFormat(std::string_view code);
+
+}  // namespace xl::xlsx

@@ -1,0 +1,285 @@
+// Writing a workbook with the writer library: sheets, cells, formats, columns, rows, merged areas,
+// comments, protection, view and names; then the corrections the library cannot make itself, and
+// the rename of the finished file over the target.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "platform/xl/formula.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "platform/xl/xlsx_io.h"
+#include "platform/xl/xlsx_package.h"
+#include "platform/xl/xlsx_style_map.h"
+#include "platform/xl/xlsx_write.h"
+#include "platform/xl/xlsx_zip.h"
+
+namespace xl {
+namespace xlsx {
+namespace {
+
+// Points to the library's pixels (96 per inch).
+uint16_t Pixels(double points) { return static_cast<uint16_t>(std::lround(points * 4.0 / 3.0)); }
+
+class SheetWriter {
+ public:
+  SheetWriter(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& formats)
+      : ws_(ws), sheet_(sheet), formats_(formats) {}
+
+  // Writes everything; false with the library's reason for the first call it refused.
+  bool Write(std::vector<CellPatch>& patches, std::string& error) {
+    Columns();
+    Rows();
+    // Merged areas first: the library writes their top-left cell, which the cells then overwrite.
+    for (const Area& a : sheet_.MergedAreas())
+      Check(worksheet_merge_range(ws_, Row(a.row1), Col(a.col1), Row(a.row2), Col(a.col2), "", nullptr));
+    Cells(patches);
+    Comments();
+    Protection();
+    View();
+    if (failed_ != LXW_NO_ERROR) error = lxw_strerror(failed_);
+    return failed_ == LXW_NO_ERROR;
+  }
+
+ private:
+  static lxw_row_t Row(long row) { return static_cast<lxw_row_t>(row - 1); }
+  static lxw_col_t Col(long col) { return static_cast<lxw_col_t>(col - 1); }
+  void Check(lxw_error e) {
+    if (e != LXW_NO_ERROR && failed_ == LXW_NO_ERROR) failed_ = e;
+  }
+
+  void Columns() {
+    // Neighbouring columns of the same format are written as one range.
+    const auto& cols = sheet_.ColumnInfos();
+    for (auto it = cols.begin(); it != cols.end();) {
+      auto last = it;
+      while (std::next(last) != cols.end() && std::next(last)->first == last->first + 1 &&
+             std::next(last)->second == it->second)
+        ++last;
+      const ColumnInfo& info = it->second;
+      lxw_row_col_options opt{};
+      opt.hidden = info.hidden;
+      Check(worksheet_set_column_opt(ws_, Col(it->first), Col(last->first),
+                                     info.width < 0 ? LXW_DEF_COL_WIDTH : info.width,
+                                     formats_.Get(info.style), &opt));
+      it = std::next(last);
+    }
+  }
+
+  void Rows() {
+    double standard = sheet_.StandardHeight();
+    if (standard != LXW_DEF_ROW_HEIGHT) worksheet_set_default_row(ws_, standard, 0);
+    for (const auto& [row, info] : sheet_.RowInfos()) {
+      lxw_row_col_options opt{};
+      opt.hidden = info.hidden;
+      Check(worksheet_set_row_opt(ws_, Row(row), info.height < 0 ? standard : info.height,
+                                  formats_.Get(info.style), &opt));
+    }
+  }
+
+  void Cells(std::vector<CellPatch>& patches) {
+    const CellStore& store = sheet_.Store();
+    for (const CellRow& cells : store.Rows()) {
+      long row = cells.Row();
+      for (const Cell& c : cells) {
+        long col = c.col;
+        const std::string* formula = (c.flags & Cell::kHasFormula) ? store.Formula(row, col) : nullptr;
+        if (formula) Formula(row, col, c, *formula, patches);
+        else Constant(row, col, c, patches);
+      }
+    }
+  }
+
+  void Constant(long row, long col, const Cell& c, std::vector<CellPatch>& patches) {
+    lxw_format* fmt = formats_.Get(c.style);
+    switch (c.type) {
+      case Cell::kNumber: Check(worksheet_write_number(ws_, Row(row), Col(col), c.v.d, fmt)); return;
+      case Cell::kString:
+        Check(worksheet_write_string(ws_, Row(row), Col(col), sheet_.Store().Text(c).c_str(), fmt));
+        return;
+      case Cell::kEmpty: if (fmt) Check(worksheet_write_blank(ws_, Row(row), Col(col), fmt)); return;
+      default: break;
+    }
+    vb::Variant v = sheet_.Store().ValueOf(c);
+    if (v.IsBool()) {
+      Check(worksheet_write_boolean(ws_, Row(row), Col(col), v.AsBool(), fmt));
+    } else if (v.IsError()) {
+      std::string literal = ErrorLiteral(v.AsErrorCode());
+      Check(worksheet_write_formula_str(ws_, Row(row), Col(col), literal.c_str(), fmt, literal.c_str()));
+      patches.push_back({row, col, 'e', true});
+    } else if (v.IsDate()) {
+      double serial = v.AsDateSerial();
+      Check(worksheet_write_number(ws_, Row(row), Col(col), serial,
+                                   formats_.GetDate(c.style, serial != std::floor(serial))));
+    } else {
+      Check(worksheet_write_number(ws_, Row(row), Col(col), v.NumberOrZero(), fmt));
+    }
+  }
+
+  void Formula(long row, long col, const Cell& c, const std::string& text, std::vector<CellPatch>& patches) {
+    std::string body = !text.empty() && text[0] == '=' ? text.substr(1) : text;
+    vb::Variant v = sheet_.Store().ValueOf(c);
+    lxw_format* fmt = v.IsDate() ? formats_.GetDate(c.style, v.AsDateSerial() != std::floor(v.AsDateSerial()))
+                                 : formats_.Get(c.style);
+    if (v.IsString()) {
+      Check(worksheet_write_formula_str(ws_, Row(row), Col(col), body.c_str(), fmt, v.AsString().c_str()));
+    } else if (v.IsBool() || v.IsError()) {
+      std::string shown = v.IsBool() ? (v.AsBool() ? "1" : "0") : ErrorLiteral(v.AsErrorCode());
+      Check(worksheet_write_formula_str(ws_, Row(row), Col(col), body.c_str(), fmt, shown.c_str()));
+      patches.push_back({row, col, v.IsBool() ? 'b' : 'e', false});
+    } else {
+      Check(worksheet_write_formula_num(ws_, Row(row), Col(col), body.c_str(), fmt, v.NumberOrZero()));
+    }
+  }
+
+  void Comments() {
+    for (const auto& [cell, data] : sheet_.CommentMap()) {
+      lxw_comment_options opt{};
+      opt.visible = data.visible ? LXW_COMMENT_DISPLAY_VISIBLE : LXW_COMMENT_DISPLAY_HIDDEN;
+      opt.author = data.author.empty() ? nullptr : const_cast<char*>(data.author.c_str());
+      opt.width = Pixels(data.width);
+      opt.height = Pixels(data.height);
+      Check(worksheet_write_comment_opt(ws_, Row(cell.first), Col(cell.second), data.text.c_str(), &opt));
+    }
+  }
+
+  void Protection() {
+    const SheetProtection& p = sheet_.Protection();
+    if (!p.on) return;
+    const ProtectOptions& o = p.options;
+    lxw_protection opt{};
+    opt.objects = !o.drawingObjects;
+    opt.scenarios = !o.scenarios;
+    opt.format_cells = o.allowFormattingCells;
+    opt.format_columns = o.allowFormattingColumns;
+    opt.format_rows = o.allowFormattingRows;
+    opt.insert_columns = o.allowInsertingColumns;
+    opt.insert_rows = o.allowInsertingRows;
+    opt.insert_hyperlinks = o.allowInsertingHyperlinks;
+    opt.delete_columns = o.allowDeletingColumns;
+    opt.delete_rows = o.allowDeletingRows;
+    opt.sort = o.allowSorting;
+    opt.autofilter = o.allowFiltering;
+    opt.pivot_tables = o.allowUsingPivotTables;
+    worksheet_protect(ws_, nullptr, &opt);
+    // The model keeps only the password's hash, which the file stores as it is.
+    if (p.passwordHash) std::snprintf(ws_->protection.hash, sizeof ws_->protection.hash, "%X", p.passwordHash);
+  }
+
+  void View() {
+    const SheetView& v = sheet_.View();
+    if (!v.displayGridlines) worksheet_gridlines(ws_, LXW_HIDE_ALL_GRIDLINES);
+    if (!v.displayZeros) worksheet_hide_zero(ws_);
+    if (v.zoom != 100 && v.zoom >= 10 && v.zoom <= 400) worksheet_set_zoom(ws_, static_cast<uint16_t>(v.zoom));
+    if (v.freezePanes && (v.splitRow > 0 || v.splitColumn > 0))
+      worksheet_freeze_panes(ws_, static_cast<lxw_row_t>(v.splitRow), static_cast<lxw_col_t>(v.splitColumn));
+    if (!v.selection.empty()) {
+      const Area& a = v.selection.front();
+      worksheet_set_selection(ws_, Row(a.row1), Col(a.col1), Row(a.row2), Col(a.col2));
+    }
+    if (sheet_.TabColor() != xlNone) worksheet_set_tab_color(ws_, LxwColor(sheet_.TabColor()));
+  }
+
+  lxw_worksheet* ws_;
+  const Worksheet& sheet_;
+  FormatCache& formats_;
+  lxw_error failed_ = LXW_NO_ERROR;
+};
+
+// Writes the workbook into file with the library; patches per worksheet number (from 1).
+bool WriteBook(const Workbook& wb, const std::filesystem::path& file,
+               std::map<int, std::vector<CellPatch>>& patches, std::string& error) {
+  lxw_workbook_options options{};
+  lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
+  if (!book) {
+    error = "cannot create the file";
+    return false;
+  }
+  FormatCache formats(book, wb.Styles());
+  bool ok = true;
+  int number = 0;
+  for (const auto& sheet : wb.Sheets()) {
+    // Chart sheets hold no content of their own here; only worksheets are written.
+    const auto* ws = dynamic_cast<const Worksheet*>(sheet.get());
+    if (!ws) continue;
+    lxw_worksheet* out = workbook_add_worksheet(book, ws->Name().c_str());
+    if (!out) {
+      error = "the sheet name \"" + ws->Name() + "\" is refused";
+      ok = false;
+      break;
+    }
+    ++number;
+    std::vector<CellPatch> sheetPatches;
+    if (!SheetWriter(out, *ws, formats).Write(sheetPatches, error)) {
+      ok = false;
+      break;
+    }
+    if (!sheetPatches.empty()) patches[number] = std::move(sheetPatches);
+    if (ws->Visible() != xlSheetVisible) worksheet_hide(out);
+    else if (sheet.get() == wb.ActiveSheet()) worksheet_activate(out);
+  }
+  if (ok) {
+    for (const DefinedName& n : wb.Names()) {
+      std::string name = n.name;
+      if (n.localSheet > 0 && n.localSheet <= wb.SheetCount())
+        name = SheetPrefix(wb.SheetAt(n.localSheet).Name()) + name;
+      // A name the library refuses (a built-in one it writes itself) is left out.
+      workbook_define_name(book, name.c_str(), n.refersTo.c_str());
+    }
+  }
+  lxw_error closed = workbook_close(book);
+  if (ok && closed != LXW_NO_ERROR) {
+    error = lxw_strerror(closed);
+    ok = false;
+  }
+  return ok;
+}
+
+bool ApplyPatches(const std::filesystem::path& file, const std::map<int, std::vector<CellPatch>>& patches,
+                  std::string& error) {
+  for (const auto& [number, list] : patches) {
+    std::string part = "xl/worksheets/sheet" + std::to_string(number) + ".xml", xml;
+    {
+      ZipPackage zip;
+      if (!zip.Open(file, error)) return false;
+      if (!zip.Read(part, xml)) {
+        error = "missing part " + part;
+        return false;
+      }
+    }
+    if (!ReplacePart(file, part, PatchCells(xml, list), error)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+}  // namespace xlsx
+
+bool WriteXlsx(const Workbook& wb, const std::filesystem::path& file, int fileFormat, std::string& error) {
+  using namespace xlsx;
+  if (fileFormat != xlOpenXMLWorkbook && fileFormat != xlOpenXMLWorkbookMacroEnabled &&
+      fileFormat != xlOpenXMLTemplate) {
+    error = "file format " + std::to_string(fileFormat) + " cannot be written";
+    return false;
+  }
+  // Written aside first, so that a failure never touches the file being replaced.
+  std::filesystem::path temp = file;
+  temp.replace_filename("." + file.filename().string() + "." + std::to_string(getpid()) + ".tmp");
+  std::map<int, std::vector<CellPatch>> patches;
+  bool ok = WriteBook(wb, temp, patches, error) && ApplyPatches(temp, patches, error) &&
+            SetMainContentType(temp, fileFormat, error);
+  std::error_code ec;
+  if (ok) {
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+      error = ec.message();
+      ok = false;
+    }
+  }
+  if (!ok) std::filesystem::remove(temp, ec);
+  return ok;
+}
+
+}  // namespace xl

@@ -1,0 +1,251 @@
+// Writing a workbook to .xlsx and reading it back; content types, safe saving, damaged files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/xl/formula.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "platform/xl/xlsx_io.h"
+#include "platform/xl/xlsx_zip.h"
+#include "tests/platform/xl/xlsx_test_support.h"
+#include "tests/support/temp_machine.h"
+
+namespace xl {
+namespace {
+
+using xltest::AddSheet;
+using xltest::At;
+
+std::string FileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A workbook with every kind of value, formulas, formats, sizes, merges, comments, protection,
+// names, a hidden sheet and an active sheet other than the first.
+void BuildRichBook(Workbook& wb) {
+  Worksheet& ws = AddSheet(wb, "数据");
+  CellStore& s = ws.Store();
+  s.SetValue(1, 1, 1.5);
+  s.SetValue(2, 1, "中文文本 with spaces ");
+  s.SetValue(3, 1, true);
+  s.SetValue(4, 1, vb::Variant::Error(kErrNA));
+  s.SetValue(5, 1, vb::Variant::Date(45352.5));
+  s.SetValue(6, 1, -42.0);
+  s.SetFormula(1, 2, "=SUM(A1,10)", 11.5);
+  s.SetFormula(2, 2, "=A2&\"!\"", "中文文本 with spaces !");
+  s.SetFormula(3, 2, "=A1>1", true);
+  s.SetFormula(4, 2, "=1/0", vb::Variant::Error(kErrDiv0));
+  s.SetFormula(5, 2, "='my data'!A1*2", 14.0);
+
+  CellStyle fancy;
+  fancy.font.name = "黑体";
+  fancy.font.size = 14;
+  fancy.font.bold = fancy.font.italic = fancy.font.strikethrough = true;
+  fancy.font.underline = xlUnderlineStyleDouble;
+  fancy.font.color = 0xFF0000;  // blue
+  fancy.fill.pattern = xlSolid;
+  fancy.fill.color = 0x00FFFF;  // yellow
+  fancy.borders[kBorderLeft] = {xlContinuous, xlThin, 0};
+  fancy.borders[kBorderTop] = {xlContinuous, xlMedium, 0x0000FF};
+  fancy.borders[kBorderRight] = {xlDouble, xlThick, 0};
+  fancy.borders[kBorderBottom] = {xlDash, xlThin, 0x00FF00};
+  fancy.borders[kBorderDiagDown] = {xlContinuous, xlThin, 0};
+  fancy.numberFormat = "0.00%";
+  fancy.horizontal = xlCenter;
+  fancy.vertical = xlTop;
+  fancy.wrapText = true;
+  fancy.indent = 0;
+  fancy.orientation = 45;
+  fancy.locked = false;
+  fancy.formulaHidden = true;
+  s.SetValue(1, 3, 0.25);
+  s.SetStyle(1, 3, wb.Styles().Intern(fancy));
+
+  CellStyle dated;
+  dated.numberFormat = "yyyy-mm-dd hh:mm";
+  s.SetStyle(5, 1, wb.Styles().Intern(dated));
+  CellStyle pattern;
+  pattern.fill = {14, 0xCCFFCC, 0x0000FF};  // light up-diagonal stripes
+  s.SetStyle(2, 3, wb.Styles().Intern(pattern));  // a formatted empty cell
+
+  ws.SetColumnInfo(3, {20, false, kDefaultStyle});
+  ws.SetColumnInfo(4, {-1, true, kDefaultStyle});
+  ws.SetRowInfo(3, {30, false, kDefaultStyle});
+  ws.SetRowInfo(5, {-1, true, kDefaultStyle});
+  s.SetValue(6, 4, "合并");
+  ws.AddMergedArea(Area{6, 4, 8, 6});
+  ws.SetComment(1, 1, {"备注\n第二行", "张三", true, 144, 72});
+  ws.SetComment(3, 2, {"hidden note", "", false, 108, 59.25});
+  SheetProtection prot;
+  prot.on = true;
+  prot.passwordHash = PasswordHash("pw");
+  prot.options.allowFormattingCells = true;
+  prot.options.allowSorting = true;
+  ws.SetProtection(prot);
+
+  Worksheet& hidden = AddSheet(wb, "Hidden");
+  hidden.Store().SetValue(1, 1, 7.0);
+  hidden.SetVisibleUnchecked(xlSheetHidden);
+  Worksheet& other = AddSheet(wb, "my data");
+  other.Store().SetValue(1, 1, 7.0);
+  wb.SetActiveSheetIndex(2);
+  wb.Names().push_back({"Total", "=数据!$A$1:$A$3", 0, true});
+  wb.Names().push_back({"Local", "=数据!$B$1", 1, true});
+}
+
+class XlsxIoTest : public ::testing::Test {
+ protected:
+  std::filesystem::path File(const std::string& name) const { return machine_.Root() / name; }
+  qortest::TempMachine machine_;
+};
+
+TEST_F(XlsxIoTest, ARoundTripKeepsTheWorkbook) {
+  Workbook out;
+  BuildRichBook(out);
+  std::string error;
+  ASSERT_TRUE(WriteXlsx(out, File("book.xlsx"), xlOpenXMLWorkbook, error)) << error;
+  Workbook in;
+  ASSERT_TRUE(ReadXlsx(File("book.xlsx"), in, error)) << error;
+
+  ASSERT_EQ(in.SheetCount(), 3);
+  EXPECT_EQ(in.SheetAt(2).Name(), "Hidden");
+  EXPECT_EQ(in.SheetAt(2).Visible(), xlSheetHidden);
+  EXPECT_EQ(in.ActiveSheet()->Name(), "my data");
+  EXPECT_EQ(in.FileFormat(), xlOpenXMLWorkbook);
+  auto byName = [](std::vector<DefinedName> names) {
+    std::sort(names.begin(), names.end(), [](auto& x, auto& y) { return x.name < y.name; });
+    return names;
+  };
+  EXPECT_EQ(byName(in.Names()), byName(out.Names()));
+
+  const Worksheet& a = At(out, 1);
+  const Worksheet& b = At(in, 1);
+  // Every cell: value, formula and format.
+  std::size_t cells = 0;
+  a.Store().ForEach([&](const CellEntry& e) {
+    ++cells;
+    SCOPED_TRACE(ColumnLetters(e.col) + std::to_string(e.row));
+    EXPECT_EQ(b.Store().Value(e.row, e.col), e.value);
+    const std::string* f = b.Store().Formula(e.row, e.col);
+    EXPECT_EQ(f ? *f : "", e.formula ? *e.formula : "");
+    EXPECT_TRUE(b.Styles().Get(b.Store().Style(e.row, e.col)) == a.Styles().Get(e.style));
+  });
+  EXPECT_EQ(b.Store().CellCount(), cells);
+  EXPECT_EQ(b.ColumnInfos(), a.ColumnInfos());
+  EXPECT_EQ(b.RowInfos(), a.RowInfos());
+  EXPECT_EQ(b.MergedAreas(), a.MergedAreas());
+  EXPECT_EQ(b.CommentMap(), a.CommentMap());
+  EXPECT_TRUE(b.Protection().on);
+  EXPECT_EQ(b.Protection().passwordHash, a.Protection().passwordHash);
+  EXPECT_EQ(b.Protection().options, a.Protection().options);
+  EXPECT_EQ(At(in, 3).Store().Value(1, 1), vb::Variant(7.0));
+}
+
+TEST_F(XlsxIoTest, TheFileFormatSetsTheContentType) {
+  for (int format : {xlOpenXMLWorkbook, xlOpenXMLWorkbookMacroEnabled, xlOpenXMLTemplate}) {
+    Workbook out;
+    AddSheet(out, "Sheet1").Store().SetValue(1, 1, "x");
+    std::string error;
+    auto file = File("kind" + std::to_string(format) + ".xlsx");
+    ASSERT_TRUE(WriteXlsx(out, file, format, error)) << error;
+    Workbook in;
+    ASSERT_TRUE(ReadXlsx(file, in, error)) << error;
+    EXPECT_EQ(in.FileFormat(), format);
+  }
+  Workbook out;
+  AddSheet(out, "Sheet1");
+  std::string error;
+  EXPECT_FALSE(WriteXlsx(out, File("old.xls"), 56, error));
+}
+
+TEST_F(XlsxIoTest, AFailedSaveLeavesTheOldFile) {
+  Workbook good;
+  AddSheet(good, "Sheet1").Store().SetValue(1, 1, "old");
+  std::string error;
+  ASSERT_TRUE(WriteXlsx(good, File("keep.xlsx"), xlOpenXMLWorkbook, error)) << error;
+  std::string before = FileBytes(File("keep.xlsx"));
+
+  Workbook bad;  // a sheet name the file format refuses
+  AddSheet(bad, "a[b]").Store().SetValue(1, 1, "new");
+  EXPECT_FALSE(WriteXlsx(bad, File("keep.xlsx"), xlOpenXMLWorkbook, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(FileBytes(File("keep.xlsx")), before);
+  // Nothing is left beside it.
+  std::size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(machine_.Root()))
+    files += e.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1u);
+  EXPECT_FALSE(WriteXlsx(good, File("no/such/folder/x.xlsx"), xlOpenXMLWorkbook, error));
+}
+
+TEST_F(XlsxIoTest, ReadingRefusesWhatIsNoWorkbook) {
+  Workbook good;
+  AddSheet(good, "Sheet1").Store().SetValue(1, 1, 1.0);
+  std::string error;
+  ASSERT_TRUE(WriteXlsx(good, File("good.xlsx"), xlOpenXMLWorkbook, error)) << error;
+  std::string bytes = FileBytes(File("good.xlsx"));
+  auto write = [&](const std::string& name, const std::string& content) {
+    std::ofstream(File(name), std::ios::binary) << content;
+    return File(name);
+  };
+  std::filesystem::path docx = File("doc.xlsx");
+  std::filesystem::copy_file(File("good.xlsx"), docx);
+  ASSERT_TRUE(xlsx::ReplacePart(docx, "[Content_Types].xml",
+                                "<Types xmlns='http://schemas.openxmlformats.org/package/2006/content-types'>"
+                                "<Override PartName='/xl/workbook.xml' ContentType="
+                                "'application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml'/>"
+                                "</Types>",
+                                error));
+  std::filesystem::path bad[] = {
+      write("truncated.xlsx", bytes.substr(0, bytes.size() / 2)),
+      write("text.xlsx", "just some text, no zip\n"),
+      write("old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')),
+      write("empty.xlsx", ""),
+      docx,
+  };
+  for (const auto& file : bad) {
+    Workbook wb;
+    error.clear();
+    EXPECT_FALSE(ReadXlsx(file, wb, error)) << file;
+    EXPECT_FALSE(error.empty()) << file;
+  }
+}
+
+// Parts other writers produce: shared formulas, inline and rich strings, cached errors, theme
+// and indexed colours, a workbook part under another name.
+TEST_F(XlsxIoTest, ReadsSharedFormulasAndForeignCellKinds) {
+  Workbook out;
+  AddSheet(out, "Sheet1");
+  std::string error;
+  ASSERT_TRUE(WriteXlsx(out, File("foreign.xlsx"), xlOpenXMLWorkbook, error)) << error;
+  ASSERT_TRUE(xlsx::ReplacePart(
+      File("foreign.xlsx"), "xl/worksheets/sheet1.xml",
+      R"(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2+$A$1</f><v>3</v></c></row>
+<row r="2"><c r="A2"><v>2</v></c><c r="B2"><f t="shared" si="0"/><v>5</v></c></row>
+<row r="3"><c r="A3" t="inlineStr"><is><t xml:space="preserve"> 行内 </t></is></c><c r="B3"><f t="shared" si="0"/><v>7</v></c></row>
+<row r="4"><c r="A4" t="inlineStr"><is><r><t>富</t></r><r><rPr><b/></rPr><t>文本</t></r></is></c>
+<c r="B4" t="e"><f>1/0</f><v>#DIV/0!</v></c><c t="b"><v>1</v></c></row>
+</sheetData></worksheet>)",
+      error));
+  Workbook in;
+  ASSERT_TRUE(ReadXlsx(File("foreign.xlsx"), in, error)) << error;
+  const CellStore& s = At(in, 1).Store();
+  EXPECT_EQ(*s.Formula(2, 2), "=A2*2+$A$1");
+  EXPECT_EQ(*s.Formula(3, 2), "=A3*2+$A$1");
+  EXPECT_EQ(s.Value(3, 2), vb::Variant(7.0));
+  EXPECT_EQ(s.Value(3, 1), vb::Variant(" 行内 "));
+  EXPECT_EQ(s.Value(4, 1), vb::Variant("富文本"));
+  EXPECT_EQ(s.Value(4, 2), vb::Variant::Error(kErrDiv0));
+  EXPECT_EQ(s.Value(4, 3), vb::Variant(true));  // a cell without r follows its neighbour
+}
+
+}  // namespace
+}  // namespace xl
