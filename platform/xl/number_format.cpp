@@ -151,14 +151,48 @@ Section Tokenize(std::string_view s) {
 
 // ---------- numbers ----------
 
-// value rounded to `decimals` places as digits: integer part text and fraction digits.
+// value (not negative) rounded half away from zero to `decimals` places, on its 15 significant
+// digits as the host does: the integer part text and the fraction digits.
 void SplitFixed(double value, int decimals, std::string& intPart, std::string& fracPart) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", value);
   std::string s = buf;
-  auto dot = s.find('.');
-  intPart = s.substr(0, dot);
-  fracPart = dot == std::string::npos ? "" : s.substr(dot + 1);
+  auto e = s.find('e');
+  std::string digits = s.substr(0, 1) + s.substr(2, e - 2);  // 15 digits
+  int pointPos = std::stoi(s.substr(e + 1)) + 1;              // digits before the point
+  int keep = pointPos + decimals;
+  if (keep < 0) {
+    digits = "0";
+    pointPos = 1;
+  } else {
+    bool up = keep < static_cast<int>(digits.size()) && digits[static_cast<std::size_t>(keep)] >= '5';
+    if (keep < static_cast<int>(digits.size())) digits.resize(static_cast<std::size_t>(keep));
+    if (up) {
+      int i = keep - 1;
+      for (; i >= 0; --i) {
+        if (digits[static_cast<std::size_t>(i)] == '9') {
+          digits[static_cast<std::size_t>(i)] = '0';
+        } else {
+          ++digits[static_cast<std::size_t>(i)];
+          break;
+        }
+      }
+      if (i < 0) {
+        digits.insert(0, "1");
+        ++pointPos;
+      }
+    }
+  }
+  // Place the point: pad zeros on the left for small numbers, on the right for whole ones.
+  if (pointPos <= 0) {
+    digits.insert(0, std::string(static_cast<std::size_t>(1 - pointPos), '0'));
+    pointPos = 1;
+  }
+  while (static_cast<int>(digits.size()) < pointPos + decimals) digits += '0';
+  intPart = digits.substr(0, static_cast<std::size_t>(pointPos));
+  fracPart = digits.substr(static_cast<std::size_t>(pointPos), static_cast<std::size_t>(decimals));
+  auto nonZero = intPart.find_first_not_of('0');
+  intPart = nonZero == std::string::npos ? "0" : intPart.substr(nonZero);
 }
 
 std::string Grouped(const std::string& digits) {
@@ -179,10 +213,8 @@ std::string FormatNumberSection(double value, const Section& sec) {
   bool point = false, exp = false, thousands = false;
   int scaleCommas = 0;
   std::size_t lastDigit = 0;
-  bool anyDigit = false;
   for (std::size_t i = 0; i < t.size(); ++i) {
     if (t[i].kind == Token::Digit) {
-      anyDigit = true;
       lastDigit = i;
       if (exp) ++expDigits;
       else if (point) ++fracDigits;
@@ -203,11 +235,9 @@ std::string FormatNumberSection(double value, const Section& sec) {
     bool digitBefore = false, digitAfter = false;
     for (std::size_t j = 0; j < i; ++j) digitBefore |= t[j].kind == Token::Digit;
     for (std::size_t j = i + 1; j < t.size() && t[j].kind != Token::Point; ++j) digitAfter |= t[j].kind == Token::Digit;
-    if (digitBefore && digitAfter && !point) thousands = true;
-    else if (digitBefore && digitAfter) thousands = true;
+    if (digitBefore && digitAfter) thousands = true;
     else if (digitBefore && i > lastDigit) ++scaleCommas;
   }
-  // Commas after the point belong to the fraction part only as scaling.
   for (int p = 0; p < percents; ++p) value *= 100;
   for (int c = 0; c < scaleCommas; ++c) value /= 1000;
 
@@ -240,11 +270,6 @@ std::string FormatNumberSection(double value, const Section& sec) {
   // Optional fraction digits (#) drop their trailing zeros; ? shows a blank.
   std::vector<std::string> fracShown;
   {
-    std::size_t k = 0;
-    for (const Token& tok : t) {
-      if (tok.kind == Token::Point) break;
-      (void)tok;
-    }
     std::vector<char> kinds;
     bool afterPoint = false;
     for (const Token& tok : t) {
@@ -262,7 +287,6 @@ std::string FormatNumberSection(double value, const Section& sec) {
         trailing = false;
         fracShown[i] = std::string(1, d);
       }
-      (void)k;
     }
   }
   std::string out;
@@ -298,9 +322,6 @@ std::string FormatNumberSection(double value, const Section& sec) {
       case Token::Text: break;
       default: break;
     }
-  }
-  if (!anyDigit && !intEmitted) {
-    // A section of literals only ("-", "零") shows just them.
   }
   return out;
 }

@@ -1,0 +1,84 @@
+#include "platform/xl/number_format.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+  vb::Variant value;
+  const char* format;
+  const char* text;
+};
+
+// 45662 is Sunday 2025-01-05; 45663.5625 is Monday 2025-01-06 13:30.
+const Case kCases[] = {
+    {vb::Variant(0.0), "General", "0"},
+    {vb::Variant(5.0), "General", "5"},
+    {vb::Variant(-5.5), "General", "-5.5"},
+    {vb::Variant(1.0 / 3), "General", "0.333333333"},
+    {vb::Variant(2.0 / 3), "General", "0.666666667"},
+    {vb::Variant(123456.789012), "General", "123456.789"},
+    {vb::Variant(12345678901.0), "General", "12345678901"},
+    {vb::Variant(123456789012.0), "General", "1.23457E+11"},
+    {vb::Variant(0.0001234), "General", "0.0001234"},
+    {vb::Variant(0.000012345678), "General", "1.23457E-05"},
+    {vb::Variant("abc"), "General", "abc"},
+    {vb::Variant(true), "General", "TRUE"},
+    {vb::Variant::Error(2042), "General", "#N/A"},
+    {vb::Variant(), "0.00", ""},
+    {vb::Variant(2.5), "0", "3"},
+    {vb::Variant(3.14159), "0.00", "3.14"},
+    {vb::Variant(-3.14159), "0.00", "-3.14"},
+    {vb::Variant(1234567.891), "#,##0", "1,234,568"},
+    {vb::Variant(1234567.891), "#,##0.00", "1,234,567.89"},
+    {vb::Variant(0.5), "#,##0.00", "0.50"},
+    {vb::Variant(0.256), "0%", "26%"},
+    {vb::Variant(0.256), "0.00%", "25.60%"},
+    {vb::Variant(12345.678), "0.00E+00", "1.23E+04"},
+    {vb::Variant(0.000123), "0.00E+00", "1.23E-04"},
+    {vb::Variant(12.0), "@", "12"},
+    {vb::Variant("abc"), "@", "abc"},
+    {vb::Variant("abc"), "0.00", "abc"},
+    {vb::Variant(-5.0), "0.00;[Red]-0.00", "-5.00"},
+    {vb::Variant(-5.0), "0.00;(0.00)", "(5.00)"},
+    {vb::Variant(0.0), "0.00;-0.00;\"零\"", "零"},
+    {vb::Variant("x"), "0;-0;0;\"文本:\"@", "文本:x"},
+    {vb::Variant(12.0), "0\"元\"", "12元"},
+    {vb::Variant(12.0), "[Red]0.0", "12.0"},
+    {vb::Variant(45.0), "#,##0.00 \"kg\"", "45.00 kg"},
+    {vb::Variant(1234.5), "[$¥-804]#,##0.00", "¥1,234.50"},
+    {vb::Variant::Date(45662), "yyyy-mm-dd", "2025-01-05"},
+    {vb::Variant::Date(45662), "yyyy/m/d", "2025/1/5"},
+    {vb::Variant(45662.0), "m-d", "1-5"},
+    {vb::Variant(45662.0), "m/d", "1/5"},
+    {vb::Variant(45662.0), "yyyy\"年\"m\"月\"d\"日\"", "2025年1月5日"},
+    {vb::Variant(45662.0), "yyyy年m月d日", "2025年1月5日"},
+    {vb::Variant(45662.0), "aaaa", "星期日"},
+    {vb::Variant(45663.0), "aaaa", "星期一"},
+    {vb::Variant(45663.0), "aaa", "一"},
+    {vb::Variant(45663.0), "yyyy-m-d aaaa", "2025-1-6 星期一"},
+    {vb::Variant(45663.5625), "hh:mm:ss", "13:30:00"},
+    {vb::Variant(45663.5625), "h:mm", "13:30"},
+    {vb::Variant(45663.5625), "h:mm AM/PM", "1:30 PM"},
+    {vb::Variant(45663.5625), "上午/下午h\"时\"mm\"分\"", "下午1时30分"},
+    {vb::Variant(45663.5625), "yyyy/m/d h:mm", "2025/1/6 13:30"},
+    {vb::Variant(1.5), "[h]:mm", "36:00"},
+    {vb::Variant::Date(45662), "General", "2025/1/5"},
+    {vb::Variant(45662.0), "dddd", "Sunday"},
+};
+
+TEST(NumberFormat, TextAsTheHostShowsIt) {
+  for (const Case& c : kCases)
+    EXPECT_EQ(xl::FormatCellText(c.value, c.format), c.text) << "format " << c.format;
+}
+
+TEST(NumberFormat, RecognisesDateFormats) {
+  EXPECT_TRUE(xl::IsDateFormat("yyyy-mm-dd"));
+  EXPECT_TRUE(xl::IsDateFormat("h:mm"));
+  EXPECT_TRUE(xl::IsDateFormat("[$-804]aaaa"));
+  EXPECT_FALSE(xl::IsDateFormat("0.00"));
+  EXPECT_FALSE(xl::IsDateFormat("\"yyyy\"0"));
+  EXPECT_FALSE(xl::IsDateFormat("General"));
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "platform/vb/color.h"
+#include "platform/xl/host_error.h"
+#include "tests/platform/xl/model_fixture.h"
+
+namespace {
+
+using xl::Range;
+using xltest::HostTest;
+
+using RangeTest = HostTest;
+
+TEST_F(RangeTest, AddressesInAbsoluteAndRelativeForms) {
+  Range r = Sheet().Range("A5:A14,C3");
+  EXPECT_EQ(r.AreasCount(), 2);
+  EXPECT_EQ(r.Count(), 11);
+  EXPECT_EQ(r.Address(), "$A$5:$A$14,$C$3");
+  EXPECT_EQ(r.Address(false, false), "A5:A14,C3");
+  EXPECT_EQ(r.Areas(2).Address(), "$C$3");
+  EXPECT_EQ(Sheet().Range("ab3:xfd4").Address(false, false), "AB3:XFD4");
+  EXPECT_EQ(Sheet().Range("C:C").Address(), "$C:$C");
+  EXPECT_EQ(Sheet().Range("2:3").Rows().Count(), 2);
+  EXPECT_EQ(Sheet().Cells(1, 28).Address(false, false), "AB1");
+  EXPECT_THROW(Sheet().Range("A0"), xl::HostError);
+  EXPECT_THROW(Sheet().Range("XFE1"), xl::HostError);
+}
+
+TEST_F(RangeTest, ValueOfSeveralCellsIsABaseOneArray) {
+  Sheet().Range("B2").SetValue(vb::Variant(1));
+  Sheet().Range("C3").SetValue(vb::Variant("x"));
+  vb::Variant v = Sheet().Range("B2:C3").Value();
+  ASSERT_TRUE(v.IsArray());
+  vb::Array& a = v.AsArray();
+  EXPECT_EQ(a.LBound(1), 1);
+  EXPECT_EQ(a.UBound(1), 2);
+  EXPECT_EQ(a.UBound(2), 2);
+  EXPECT_EQ(a(1, 1).AsDouble(), 1);
+  EXPECT_TRUE(a(1, 2).IsEmpty());
+  EXPECT_EQ(a(2, 2).AsString(), "x");
+
+  vb::Array in(1, 2, 1, 3);
+  in(1, 1) = vb::Variant(1), in(1, 2) = vb::Variant(2), in(2, 3) = vb::Variant("z");
+  Sheet().Range("E1:G2").SetValue(vb::Variant(in));
+  EXPECT_EQ(Sheet().Range("F1").Value().AsDouble(), 2);
+  EXPECT_EQ(Sheet().Range("G2").Value().AsString(), "z");
+  // Cells beyond the array get #N/A, as the host fills them.
+  Sheet().Range("E4:H4").SetValue(vb::Variant(in));
+  EXPECT_EQ(Sheet().Range("H4").Text(), "#N/A");
+}
+
+TEST_F(RangeTest, WrittenTextIsReadAsTyped) {
+  struct Case {
+    const char* typed;
+    vb::VarType type;
+    const char* shown;
+  } cases[] = {
+      {"123", vb::VarType::Double, "123"},     {"'123", vb::VarType::String, "123"},
+      {"2025-1-5", vb::VarType::Date, "2025/1/5"}, {"2025年1月5日", vb::VarType::Date, "2025年1月5日"},
+      {"50%", vb::VarType::Double, "50%"},     {"TRUE", vb::VarType::Boolean, "TRUE"},
+      {"1,234.5", vb::VarType::Double, "1,234.50"}, {"13:04", vb::VarType::Date, "13:04"},
+      {"abc", vb::VarType::String, "abc"},     {"=1+2", vb::VarType::Double, "3"},
+  };
+  long row = 1;
+  for (const Case& c : cases) {
+    Range cell = Sheet().Cells(row++, 1);
+    cell.Type(c.typed);
+    EXPECT_EQ(cell.Value().Type(), c.type) << c.typed;
+    EXPECT_EQ(cell.Text(), c.shown) << c.typed;
+  }
+  EXPECT_EQ(Sheet().Range("A10").Formula().AsString(), "=1+2");
+  // A cell formatted as text keeps what was typed.
+  Sheet().Range("B1").SetNumberFormat("@");
+  Sheet().Range("B1").Type("00123");
+  EXPECT_EQ(Sheet().Range("B1").Value().AsString(), "00123");
+}
+
+TEST_F(RangeTest, EndMovesLikeCtrlArrow) {
+  for (long r : {1, 2, 3, 7, 8}) Sheet().Cells(r, 1).SetValue(vb::Variant(r));
+  Range last = Sheet().Cells(xl::kMaxRows, 1);
+  EXPECT_EQ(last.End(xl::xlUp).Row(), 8);
+  EXPECT_EQ(Sheet().Range("A1").End(xl::xlDown).Row(), 3);
+  EXPECT_EQ(Sheet().Range("A3").End(xl::xlDown).Row(), 7);
+  EXPECT_EQ(Sheet().Range("A8").End(xl::xlDown).Row(), xl::kMaxRows);
+  EXPECT_EQ(Sheet().Range("B5").End(xl::xlUp).Row(), 1);  // empty column: the top
+  Sheet().Range("D2").SetValue(vb::Variant(1));
+  EXPECT_EQ(Sheet().Range("XFD2").End(xl::xlToLeft).Column(), 4);
+  EXPECT_EQ(Sheet().Range("A2").End(xl::xlToRight).Column(), 4);
+  EXPECT_EQ(Sheet().Range("D2").End(xl::xlToRight).Column(), xl::kMaxColumns);
+}
+
+TEST_F(RangeTest, UsedRangeOfEmptyAndSparseSheets) {
+  EXPECT_EQ(Sheet().UsedRange().Address(), "$A$1");
+  Sheet().Range("C5").SetValue(vb::Variant(1));
+  Sheet().Range("F2").Interior().SetColor(vb::RGB(255, 0, 0));
+  EXPECT_EQ(Sheet().UsedRange().Address(), "$C$2:$F$5");
+  Sheet().Range("C5").ClearContents();
+  EXPECT_EQ(Sheet().UsedRange().Address(), "$F$2");
+}
+
+TEST_F(RangeTest, SpecialCellsFindsBlanksAndRaisesWhenThereAreNone) {
+  Sheet().Range("A1:C2").SetValue(vb::Variant(1));
+  Sheet().Range("B2").ClearContents();
+  Sheet().Range("A3").SetValue(vb::Variant("=1"));
+  Range blanks = Sheet().Range("A1:C3").SpecialCells(xl::xlCellTypeBlanks);
+  EXPECT_EQ(blanks.Address(false, false), "B2,B3:C3");
+  EXPECT_EQ(Sheet().Range("A1").SpecialCells(xl::xlCellTypeFormulas).Address(false, false), "A3");
+  EXPECT_EQ(Sheet().Range("A1").SpecialCells(xl::xlCellTypeLastCell).Address(false, false), "C3");
+  EXPECT_EQ(Sheet().Range("A1").SpecialCells(xl::xlCellTypeConstants, xl::xlNumbers).Count(), 5);
+  try {
+    Sheet().Range("A1:C1").SpecialCells(xl::xlCellTypeBlanks);
+    FAIL() << "no blank cells must raise";
+  } catch (const xl::HostError& e) {
+    EXPECT_EQ(std::string(e.what()), "未找到单元格");
+  }
+  Sheet().Rows(2).SetHidden(true);
+  EXPECT_EQ(Sheet().Range("A1:C3").SpecialCells(xl::xlCellTypeVisible).Address(false, false), "A1:C1,A3:C3");
+}
+
+TEST_F(RangeTest, FindWholeAndPart) {
+  Sheet().Range("B2").SetValue(vb::Variant("苹果汁"));
+  Sheet().Range("C4").SetValue(vb::Variant("苹果"));
+  Sheet().Range("A9").SetValue(vb::Variant(42));
+  EXPECT_EQ(Sheet().Cells().Find(vb::Variant("苹果"), xl::xlValues, xl::xlWhole).Address(false, false), "C4");
+  EXPECT_EQ(Sheet().Cells().Find(vb::Variant("苹果"), xl::xlValues, xl::xlPart).Address(false, false), "B2");
+  EXPECT_EQ(Sheet().Range("A1:Z100").Find(vb::Variant(42)).Address(false, false), "A9");
+  EXPECT_TRUE(Sheet().Cells().Find(vb::Variant("梨")).IsNothing());
+}
+
+TEST_F(RangeTest, ProtectionRefusesWritesToLockedCells) {
+  xl::Worksheet& ws = Sheet();
+  ws.Range("B:B").SetLocked(false);
+  ws.Protect("pw");
+  EXPECT_TRUE(ws.ProtectContents());
+  ws.Range("B7").SetValue(vb::Variant("ok"));
+  EXPECT_EQ(ws.Range("B7").Value().AsString(), "ok");
+  try {
+    ws.Range("A1").SetValue(vb::Variant(1));
+    FAIL() << "a locked cell must refuse";
+  } catch (const xl::HostError& e) {
+    EXPECT_EQ(std::string(e.what()), "单元格或图表受保护");
+  }
+  EXPECT_THROW(ws.Range("A1:A3").Interior().SetColor(255), xl::HostError);
+  EXPECT_THROW(ws.Unprotect("wrong"), xl::HostError);
+  EXPECT_TRUE(ws.ProtectContents());
+  // A sheet protected with a password cannot be protected anew without it.
+  EXPECT_THROW(ws.Protect("", {.drawingObjects = false, .contents = false, .scenarios = false}), xl::HostError);
+  ws.Unprotect("pw");
+  ws.Range("A1").SetValue(vb::Variant(1));
+  // Without a password protection is re-set with other options.
+  ws.Protect();
+  ws.Protect("", {.drawingObjects = false, .contents = false, .scenarios = false});
+  EXPECT_FALSE(ws.ProtectContents());
+  ws.Range("A2").SetValue(vb::Variant(2));
+}
+
+TEST_F(RangeTest, InsertAndDeleteRowsShiftValuesMergesAndComments) {
+  xl::Worksheet& ws = Sheet();
+  for (long r = 1; r <= 6; ++r) ws.Cells(r, 1).SetValue(vb::Variant(r));
+  ws.Range("B3:C4").Merge();
+  ws.Range("D5").AddComment("note");
+  ws.Rows("2:3").Insert();
+  EXPECT_EQ(ws.Range("A4").Value().AsDouble(), 2);
+  EXPECT_TRUE(ws.Range("A2").Value().IsEmpty());
+  ASSERT_EQ(ws.MergedAreas().size(), 1u);
+  EXPECT_EQ(ws.Range("B5").MergeArea().Address(false, false), "B5:C6");
+  EXPECT_TRUE(ws.Range("D7").Comment().has_value());
+
+  ws.Rows(5).Delete();  // cuts the merged area to one row
+  EXPECT_EQ(ws.Range("A5").Value().AsDouble(), 4);
+  EXPECT_EQ(ws.Range("B5").MergeArea().Address(false, false), "B5:C5");
+  EXPECT_TRUE(ws.Range("D6").Comment().has_value());
+
+  // Cells shifted up within their columns only.
+  ws.Range("A1:A2").Delete(xl::xlShiftUp);
+  EXPECT_EQ(ws.Range("A2").Value().AsDouble(), 2);
+  EXPECT_TRUE(ws.Range("D6").Comment().has_value());
+  ws.Columns("A").Insert();
+  EXPECT_EQ(ws.Range("B2").Value().AsDouble(), 2);
+  EXPECT_EQ(ws.Range("C5").MergeArea().Address(false, false), "C5:D5");
+}
+
+TEST_F(RangeTest, CopyShiftsFormulasAndPastesValuesOrFormats) {
+  xl::Worksheet& ws = Sheet();
+  ws.Range("A1").SetValue(vb::Variant(2));
+  ws.Range("B1").SetFormula(vb::Variant("=A1*10"));
+  ws.Range("B1").Interior().SetColor(vb::RGB(0, 255, 0));
+  ws.Range("A1:B1").Copy(ws.Range("A3"));
+  EXPECT_EQ(ws.Range("B3").Formula().AsString(), "=A3*10");
+  EXPECT_EQ(ws.Range("B3").Interior().Color(), vb::RGB(0, 255, 0));
+  ws.Range("B1").Copy();
+  ws.Range("D1").PasteSpecial(xl::xlPasteValues);
+  EXPECT_FALSE(ws.Range("D1").HasFormula());
+  EXPECT_EQ(ws.Range("D1").Value().AsDouble(), 20);
+  EXPECT_EQ(ws.Range("D1").Interior().ColorIndex(), xl::xlNone);
+  ws.Range("E1").PasteSpecial(xl::xlPasteFormats);
+  EXPECT_TRUE(ws.Range("E1").Value().IsEmpty());
+  EXPECT_EQ(ws.Range("E1").Interior().Color(), vb::RGB(0, 255, 0));
+}
+
+TEST_F(RangeTest, FormatsAreSharedRecords) {
+  xl::Worksheet& ws = Sheet();
+  std::size_t before = ws.Styles().Size();
+  ws.Range("A1:C100").Interior().SetColor(vb::RGB(1, 2, 3));
+  ws.Range("A1:C100").Font().SetBold(true);
+  EXPECT_EQ(ws.Styles().Size(), before + 2);
+  EXPECT_TRUE(ws.Range("B50").Font().Bold());
+  ws.Range("A1").Interior().SetPattern(xl::xlNone);
+  EXPECT_EQ(ws.Range("A1").Interior().Color(), 0xFFFFFF);
+  ws.Range("A1:B2").Borders().SetLineStyle(xl::xlContinuous);
+  EXPECT_EQ(ws.Range("B2").Borders(xl::xlEdgeLeft).LineStyle(), xl::xlContinuous);
+  EXPECT_EQ(ws.Range("B2").Borders(xl::xlEdgeRight).LineStyle(), xl::xlContinuous);
+  EXPECT_EQ(ws.Range("C2").Borders(xl::xlEdgeRight).LineStyle(), xl::xlNone);
+  ws.Columns(3).SetColumnWidth(20);
+  EXPECT_EQ(ws.Range("C9").ColumnWidth(), 20);
+}
+
+}  // namespace
