@@ -71,6 +71,18 @@ Form* ActiveForm() {
   return w.empty() ? nullptr : const_cast<Form*>(w.front().form);
 }
 
+Form* FindShownForm(std::string_view name) {
+  auto lower = [](std::string_view t) {
+    std::string out(t);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  };
+  for (const auto& w : Windows())
+    if (lower(w.name) == lower(name)) return const_cast<Form*>(w.form);
+  return nullptr;
+}
+
 void BringToFront(Form& form) {
   RemoveWindow(form);
   ZOrder().push_back(&form);

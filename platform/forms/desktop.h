@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace forms {
@@ -22,6 +23,8 @@ struct WindowInfo {
 std::vector<WindowInfo> Windows();
 // The form shown frontmost, nullptr when no form is visible.
 Form* ActiveForm();
+// The shown form of that class name (letter case aside), frontmost first; nullptr when none is.
+Form* FindShownForm(std::string_view name);
 
 // Bookkeeping by Form: a shown form comes to the front; a hidden or unloaded one leaves the list.
 void BringToFront(Form& form);

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -82,6 +84,12 @@ class Property : public PropertyBase {
   }
 
   operator const T&() const { return value_; }
+  // A text property also reads as a string_view (VB's string functions take those).
+  operator std::string_view() const
+    requires std::is_same_v<T, std::string>
+  {
+    return value_;
+  }
   const T& operator()() const { return value_; }
   const T& Get() const { return value_; }
 

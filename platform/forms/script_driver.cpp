@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/forms/constants.h"
+#include "platform/forms/desktop.h"
 #include "platform/forms/form.h"
 #include "platform/vb/color.h"
 
@@ -152,17 +153,29 @@ bool ScriptDriver::Queue(std::string_view line, std::string* error) {
   return refuse("not an answer line: " + words[0]);
 }
 
-void ScriptDriver::QueueFormActions(const std::string& form, std::vector<FormAction> actions) {
-  auto& queued = formActions_[form];
+bool ScriptDriver::QueueFormActions(const std::string& form, std::vector<FormAction> actions) {
+  if (Form* open = FindShownForm(form); open && !open->Modal()) {
+    std::size_t before = failures_.size();
+    RunActions(*open, actions);
+    return failures_.size() == before;
+  }
+  auto& queued = formActions_[Lower(form)];
   for (auto& a : actions) queued.push_back(std::move(a));
+  return true;
 }
 
 bool ScriptDriver::QueueFormActions(const std::string& form, std::string_view actions,
                                     std::string* error) {
   std::vector<FormAction> parsed;
   if (!ParseFormActions(actions, parsed, error)) return false;
-  QueueFormActions(form, std::move(parsed));
-  return true;
+  std::size_t before = failures_.size();
+  if (QueueFormActions(form, std::move(parsed))) return true;
+  // What failed on the open form is this line's error.
+  std::string what;
+  for (std::size_t i = before; i < failures_.size(); ++i) what += (what.empty() ? "" : "; ") + failures_[i];
+  failures_.resize(before);
+  if (error) *error = what;
+  return false;
 }
 
 void ScriptDriver::QueueAnswer(int answer, std::string textContains) {
@@ -224,7 +237,7 @@ void ScriptDriver::CloseAsByCloseBox(Form& form) {
 void ScriptDriver::FormShown(Form& form, bool modal) {
   Write("form " + form.Name() + " shown");
   std::vector<FormAction> actions;
-  if (auto it = formActions_.find(form.Name()); it != formActions_.end()) {
+  if (auto it = formActions_.find(Lower(form.Name())); it != formActions_.end()) {
     actions = std::move(it->second);
     formActions_.erase(it);
   }

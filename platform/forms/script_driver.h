@@ -9,7 +9,9 @@
 //   form NAME shown / form NAME closed
 // Line breaks inside a text are written as \n.
 //
-// Forms: actions queued for a form name are done, in order, the next time that form is shown.
+// Forms: actions for a form name are done, in order, the next time that form is shown; for a
+// modeless form that is open already they are done at once, as a person acts on the window in
+// front of them. Form names are matched regardless of letter case.
 // A modal form that is still shown when its actions are used up (or that had none) is closed as
 // its window's close box would close it. Message boxes without a queued answer take their default
 // button; pickers and input boxes without one are cancelled. An interactive host overrides Ask to
@@ -36,7 +38,8 @@ class ScriptDriver : public UiDriver {
   ScriptDriver() = default;
 
   // Takes a script line that answers a person's part:
-  //   form NAME ACTION…            actions for the next time form NAME is shown
+  //   form NAME ACTION…            actions for form NAME: at once when it is open (modeless),
+  //                                else the next time it is shown
   //   answer yes|no|ok|cancel|abort|retry|ignore [TEXT]
   //                                the next message box (whose text contains TEXT, when given)
   //   pick PATH… | pick cancel     the next file, folder, colour or font picker
@@ -44,7 +47,10 @@ class ScriptDriver : public UiDriver {
   // False, with *error, for another line or one that cannot be read.
   bool Queue(std::string_view line, std::string* error = nullptr);
 
-  void QueueFormActions(const std::string& form, std::vector<FormAction> actions);
+  // Takes the actions for a form as the "form" line does. False when an action done at once on
+  // the open form failed (the failures stay in Failures()).
+  bool QueueFormActions(const std::string& form, std::vector<FormAction> actions);
+  // The same from the text of the actions; what failed is given in *error instead.
   bool QueueFormActions(const std::string& form, std::string_view actions,
                         std::string* error = nullptr);
   // answer: vbOK, vbCancel, vbYes, vbNo, …

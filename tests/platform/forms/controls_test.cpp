@@ -164,3 +164,34 @@ TEST_F(ControlsTest, ExceptionOutOfAHandlerIsReportedNotThrown) {
 
 }  // namespace
 }  // namespace formstest
+
+namespace formstest {
+namespace {
+
+long TakesLong(long v) { return v; }
+std::size_t TakesView(std::string_view v) { return v.size(); }
+
+TEST(Properties, ReadAndWriteLikeVbProperties) {
+  Frm_test f;
+  f.Text1.Text = std::string("ab");
+  f.Combo1.Text = "ab";
+  EXPECT_TRUE(f.Text1.Text == "ab");
+  EXPECT_TRUE("ab" == f.Text1.Text);
+  EXPECT_TRUE(f.Text1.Text == f.Combo1.Text());
+  EXPECT_EQ(f.Text1.Text + "c", "abc");
+  EXPECT_EQ("c" + f.Text1.Text, "cab");
+  EXPECT_EQ(TakesView(f.Text1.Text), 2u);
+  std::string copy = f.Text1.Text;
+  EXPECT_EQ(copy, "ab");
+  f.Text1.Left = 100;
+  f.Text1.Left += 15;
+  f.Command1[0].Left = f.Text1.Left - 15;
+  EXPECT_EQ(TakesLong(f.Command1[0].Left), 100);
+  EXPECT_TRUE(f.Text1.Left > 100);
+  EXPECT_TRUE(f.Text1.Enabled && !f.Text1.Locked);
+  f.Text1.Width = f.Text1.Left;
+  EXPECT_EQ(f.Text1.Width, 115);
+}
+
+}  // namespace
+}  // namespace formstest

@@ -210,11 +210,18 @@ TEST_F(DriverTest, AskIsTheFallbackOfAnInteractiveHost) {
 
 TEST_F(DriverTest, ModelessFormTakesItsActionsAndStaysOpen) {
   Frm_test f;
-  Queue("form Frm_test set Text1 x");
+  Queue("form FRM_TEST set Text1 x");
   f.Show();
   EXPECT_TRUE(f.Loaded());
   EXPECT_TRUE(f.Visible());
   EXPECT_EQ(f.Text1.Text(), "x");
+  // Actions for a form that is open are done at once.
+  Queue("form Frm_test set Text1 y");
+  EXPECT_EQ(f.Text1.Text(), "y");
+  std::string error;
+  EXPECT_FALSE(driver.Queue("form Frm_test click Missing1", &error));
+  EXPECT_NE(error.find("no control Missing1"), std::string::npos);
+  EXPECT_TRUE(driver.Failures().empty());
   auto windows = Windows();
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(windows[0].caption, "测试");
