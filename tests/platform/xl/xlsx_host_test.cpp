@@ -1,0 +1,71 @@
+// The file layer as the host uses it: formulas typed into cells, copies, SaveAs and Open.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/xl/application.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/range.h"
+#include "tests/support/temp_machine.h"
+
+namespace xl {
+namespace {
+
+class XlsxHostTest : public ::testing::Test {
+ protected:
+  XlsxHostTest() { app_.Workbooks().Add(); }
+  Worksheet& Sheet() { return *app_.ActiveWorksheet(); }
+  qortest::TempMachine machine_;
+  Application app_;
+};
+
+TEST_F(XlsxHostTest, ATypedSumShowsItsValueAndShiftsWhenCopied) {
+  Worksheet& ws = Sheet();
+  for (int r = 1; r <= 4; ++r) ws.Cells(r, 1).SetValue(static_cast<double>(r));
+  ws.Range("B1").SetFormula("=SUM(A1:A3)");
+  EXPECT_EQ(ws.Range("B1").Value(), vb::Variant(6.0));
+  ws.Range("B1").Copy(ws.Range("B2"));
+  EXPECT_EQ(ws.Range("B2").Formula(), vb::Variant("=SUM(A2:A4)"));
+  EXPECT_EQ(ws.Range("B2").Value(), vb::Variant(9.0));
+
+  // Saved and opened again, formulas keep their text and their value.
+  auto file = machine_.Root() / "sums.xlsx";
+  app_.ActiveWorkbook()->SaveAs(file);
+  app_.ActiveWorkbook()->Close(false);
+  Workbook& again = app_.Workbooks().Open(file);
+  Worksheet& ws2 = dynamic_cast<Worksheet&>(again.SheetAt(1));
+  EXPECT_EQ(ws2.Range("B2").Formula(), vb::Variant("=SUM(A2:A4)"));
+  EXPECT_EQ(ws2.Range("B2").Value(), vb::Variant(9.0));
+}
+
+TEST_F(XlsxHostTest, ADamagedFileFailsAndOpensNothing) {
+  auto good = machine_.Root() / "good.xlsx";
+  Sheet().Range("A1").SetValue("x");
+  app_.ActiveWorkbook()->SaveCopyAs(good);
+  std::ifstream in(good, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  struct Case {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"truncated.xlsx", bytes.substr(0, bytes.size() - 200)},
+      {"notes.xlsx", "plain text renamed\n"},
+      {"legacy.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(1024, '\0')},
+      {"binary.xlsb", bytes},
+  };
+  long before = app_.Workbooks().Count();
+  for (const Case& c : cases) {
+    auto file = machine_.Root() / c.name;
+    std::ofstream(file, std::ios::binary) << c.content;
+    try {
+      app_.Workbooks().Open(file);
+      ADD_FAILURE() << c.name << " opened";
+    } catch (const HostError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(app_.Workbooks().Count(), before) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace xl
