@@ -1,0 +1,67 @@
+#include "common/settings_rows.h"
+
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "common/runtime_state.h"
+#include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/identifier.h"
+
+namespace qor {
+
+bool SetSettingsValue(int row, int columnListEntry, int fieldPosition, std::string_view value) {
+  const bool network = RuntimeState().NetworkModeOn;
+  const std::string path = network ? GetSystemDatabasePath() : GetLocalSystemDatabasePath();
+  if (path.empty()) return false;
+  vb::Variant columns = GetQueryColumns(path, "", kSettingsTable);
+  if (!columns.IsArray()) return false;
+  const vb::Array& list = columns.AsArray();
+  if (columnListEntry < 0 || columnListEntry > list.UBound(1) || fieldPosition < 0 || fieldPosition > list.UBound(2))
+    return false;
+  // Names from the table's own column list, quoted.
+  const std::string field = db::QuoteIdentifier(list(columnListEntry, fieldPosition).AsString());
+  const std::string number = db::QuoteIdentifier(list(columnListEntry, 0).AsString());
+  const std::string table = db::QuoteIdentifier(kSettingsTable);
+  db::Connection cn;
+  try {
+    cn = db::Connection(ConnectionString(path, GetDatabasePassword()));
+    cn.ExecuteOnExistingRow("UPDATE " + table + " SET " + field + " = ? WHERE " + number + " = ?",
+                            {std::string(value), row});
+    return true;
+  } catch (const db::Error&) {
+    // Above all the row is missing: only row 7 may be added, and only to the local copy.
+  }
+  if (row != NetworkRightsRow || network) return false;
+  if (!cn.IsOpen()) cn = db::Connection(ConnectionString(path, GetDatabasePassword()));
+  cn.Execute("INSERT INTO " + table + " (" + number + ", " + field + ") VALUES (?, ?)", {row, std::string(value)});
+  return true;
+}
+
+vb::Variant ReadSettingsRows() {
+  const std::string path = GetLocalSystemDatabasePath();
+  if (path.empty()) return {};
+  return QueryTableRows(path, "", kSettingsTable, "");
+}
+
+vb::Variant SettingsRowValue(const vb::Variant& rows, int row, int fieldPosition) {
+  if (!rows.IsArray()) return {};
+  const vb::Array& a = rows.AsArray();
+  if (a.Dimensions() != 2 || fieldPosition < a.LBound(1) || fieldPosition > a.UBound(1) || row - 1 < a.LBound(2) ||
+      row - 1 > a.UBound(2))
+    return {};
+  return a(fieldPosition, row - 1);
+}
+
+std::string ReadSettingsValue(int row, int fieldPosition) {
+  vb::Variant v = SettingsRowValue(ReadSettingsRows(), row, fieldPosition);
+  return v.IsString() ? v.AsString() : std::string();
+}
+
+long SettingsColumnCount() {
+  const std::string path = GetLocalSystemDatabasePath();
+  if (path.empty()) return 0;
+  vb::Variant columns = GetQueryColumns(path, "", kSettingsTable);
+  return columns.IsArray() ? columns.AsArray().Count(2) : 0;
+}
+
+}  // namespace qor

@@ -1,0 +1,100 @@
+#include "common/data_paths.h"
+
+#include <fstream>
+
+#include "common/registry_access.h"
+#include "common/runtime_state.h"
+#include "common/text_cipher.h"
+#include "tests/common/db/seed_paths_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataPaths : public qortest::SeededMachine {
+ protected:
+  // A shared folder with the three data files (the settings file only when asked for).
+  fs::path MakeNetworkFolder(bool withSettingsFile) {
+    fs::path folder = machine_.Root() / "share";
+    fs::create_directories(folder);
+    fs::copy_file(machine_.Program() / "QORBase.db", folder / "QORBase.db");
+    fs::copy_file(machine_.Program() / "Data.db", folder / "Data.db");
+    if (withSettingsFile) std::ofstream(folder / "TimeData.db") << "[MainField]\n";
+    return folder;
+  }
+  void StorePathIntel(const std::string& text) {
+    ASSERT_TRUE(qor::WriteSettingsRegistryValue(qor::settings_value::pathIntel, text, qor::REG_SZ));
+  }
+  void SwitchNetworkMode(bool on) {
+    qor::RuntimeState().ClearPathCaches();
+    qor::RuntimeState().NetworkModeOn = on;
+  }
+};
+
+TEST_F(DataPaths, LocalModeUsesTheProgramFolder) {
+  const std::string program = qor::ProgramFolder();
+  EXPECT_EQ(program.back(), '/');
+  EXPECT_EQ(qor::GetDataFolder(), program);
+  EXPECT_EQ(qor::GetLocalSystemDatabasePath(), program + "QORBase.db");
+  EXPECT_EQ(qor::GetSystemDatabasePath(), program + "QORBase.db");
+  EXPECT_EQ(qor::GetRecordDatabasePath(), program + "Data.db");
+  EXPECT_EQ(qor::GetSettingsFilePath(), "");  // not cached: found once it exists
+  std::ofstream(machine_.Program() / "TimeData.db") << "";
+  EXPECT_EQ(qor::GetSettingsFilePath(), program + "TimeData.db");
+}
+
+TEST_F(DataPaths, DamagedSystemDatabaseCountsAsMissingAndIsLookedForAgain) {
+  const fs::path file = machine_.Program() / "QORBase.db";
+  const fs::path whole = machine_.Root() / "whole.db";
+  fs::copy_file(file, whole);
+  fs::resize_file(file, fs::file_size(file) / 2);
+  EXPECT_EQ(qor::GetLocalSystemDatabasePath(), "");
+  EXPECT_EQ(qor::GetSystemDatabasePath(), "");
+  EXPECT_EQ(qor::RuntimeState().LocalSystemDatabasePath, "");
+  std::ofstream(file) << "not a database";
+  EXPECT_EQ(qor::GetLocalSystemDatabasePath(), "");
+  fs::copy_file(whole, file, fs::copy_options::overwrite_existing);
+  EXPECT_EQ(qor::GetLocalSystemDatabasePath(), file.string());
+  // A found path stays cached until the network toggle clears the caches.
+  fs::remove(file);
+  EXPECT_EQ(qor::GetLocalSystemDatabasePath(), file.string());
+  qor::RuntimeState().ClearPathCaches();
+  EXPECT_EQ(qor::GetLocalSystemDatabasePath(), "");
+}
+
+TEST_F(DataPaths, NetworkModeFollowsTheStoredFolder) {
+  const fs::path share = MakeNetworkFolder(false);
+  const std::string local = qor::ProgramFolder() + "QORBase.db";
+  struct Case { const char* what; std::string stored; bool expectFolder; } cases[] = {
+      {"missing", "", false},
+      {"plain folder text", share.string(), false},
+      {"enciphered missing folder", qor::CipherText((machine_.Root() / "gone").string(), "write"), false},
+      {"enciphered folder", qor::CipherText(share.string(), "write"), true},
+  };
+  for (const Case& c : cases) {
+    if (!c.stored.empty()) StorePathIntel(c.stored);
+    SwitchNetworkMode(true);
+    SCOPED_TRACE(c.what);
+    if (c.expectFolder) {
+      EXPECT_EQ(qor::GetDataFolder(), share.string());  // as stored, no separator added
+      EXPECT_EQ(qor::GetSystemDatabasePath(), (share / "QORBase.db").string());
+      EXPECT_EQ(qor::GetRecordDatabasePath(), (share / "Data.db").string());
+    } else {
+      EXPECT_EQ(qor::GetDataFolder(), "");
+      EXPECT_EQ(qor::GetSystemDatabasePath(), "");
+      EXPECT_EQ(qor::GetRecordDatabasePath(), "");
+    }
+    // No settings file in the share, and no fall-back to the program folder's.
+    std::ofstream(machine_.Program() / "TimeData.db") << "";
+    EXPECT_EQ(qor::GetSettingsFilePath(), "");
+    EXPECT_EQ(qor::GetLocalSystemDatabasePath(), local);
+  }
+  std::ofstream(share / "TimeData.db") << "";
+  EXPECT_EQ(qor::GetSettingsFilePath(), (share / "TimeData.db").string());
+  // Back to local mode: the toggle clears the caches and the program folder serves again.
+  SwitchNetworkMode(false);
+  EXPECT_EQ(qor::GetSystemDatabasePath(), local);
+  EXPECT_EQ(qor::GetDataFolder(), qor::ProgramFolder());
+}
+
+}  // namespace
