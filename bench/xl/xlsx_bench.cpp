@@ -1,0 +1,132 @@
+// Writing and reading a workbook of 1,000,000 numeric and text cells, the memory a sheet of
+// 1,000,000 numeric cells takes, and openpyxl doing the same work for comparison.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "platform/xl/xlsx_io.h"
+
+namespace {
+
+constexpr long kRows = 100000, kCols = 10;  // 1,000,000 cells
+
+std::filesystem::path BenchFile() {
+  return std::filesystem::temp_directory_path() / ("qor-bench-xl-" + std::to_string(getpid()) + ".xlsx");
+}
+
+// Row r, column c: r * c + 0.5 in even columns, "文本" + r in odd ones.
+std::unique_ptr<xl::Workbook> MakeBook() {
+  auto wb = std::make_unique<xl::Workbook>();
+  auto ws = std::make_shared<xl::Worksheet>(wb->StyleTablePtr());
+  ws->SetNameUnchecked("Sheet1");
+  for (long r = 1; r <= kRows; ++r) {
+    std::string text = "文本" + std::to_string(r);
+    for (long c = 1; c <= kCols; ++c) {
+      if (c % 2 == 0) ws->Store().SetValue(r, c, static_cast<double>(r * c) + 0.5);
+      else ws->Store().SetValue(r, c, text);
+    }
+  }
+  wb->AppendSheet(ws);
+  return wb;
+}
+
+double ResidentMegabytes() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Mean seconds per iteration of the last runs, for the comparison printed at the end.
+double writeSeconds = 0, readSeconds = 0;
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void BM_NumericSheetMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    double before = ResidentMegabytes();
+    auto ws = std::make_shared<xl::Worksheet>();
+    for (long r = 1; r <= kRows; ++r)
+      for (long c = 1; c <= kCols; ++c) ws->Store().SetValue(r, c, static_cast<double>(r + c));
+    state.counters["rss_growth_MB"] = ResidentMegabytes() - before;
+    state.counters["cells"] = static_cast<double>(ws->Store().CellCount());
+  }
+}
+BENCHMARK(BM_NumericSheetMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WriteXlsx(benchmark::State& state) {
+  auto wb = MakeBook();
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    std::string error;
+    if (!xl::WriteXlsx(*wb, BenchFile(), xl::xlOpenXMLWorkbook, error)) state.SkipWithError(error.c_str());
+    total += Seconds(start);
+  }
+  writeSeconds = total / static_cast<double>(state.iterations());
+  state.counters["cells"] = static_cast<double>(kRows * kCols);
+}
+BENCHMARK(BM_WriteXlsx)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ReadXlsx(benchmark::State& state) {
+  double total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    xl::Workbook wb;
+    std::string error;
+    if (!xl::ReadXlsx(BenchFile(), wb, error)) state.SkipWithError(error.c_str());
+    total += Seconds(start);
+    state.counters["cells"] = static_cast<double>(
+        dynamic_cast<const xl::Worksheet&>(wb.SheetAt(1)).Store().CellCount());
+  }
+  readSeconds = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ReadXlsx)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// openpyxl writing and reading the same workbook (Debian's Python, which has python3-openpyxl).
+void CompareWithOpenpyxl() {
+  std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "openpyxl_book.py";
+  std::filesystem::path file = std::filesystem::temp_directory_path() / ("qor-bench-openpyxl-" + std::to_string(getpid()) + ".xlsx");
+  std::string cmd = "/usr/bin/python3 '" + script.string() + "' " + std::to_string(kRows) + " " +
+                    std::to_string(kCols) + " '" + file.string() + "' 2>&1";
+  std::printf("\nopenpyxl doing the same (%ld cells)...\n", kRows * kCols);
+  std::fflush(stdout);
+  FILE* p = popen(cmd.c_str(), "r");
+  char line[512] = {0};
+  double pyWrite = 0, pyRead = 0;
+  bool ok = p && std::fgets(line, sizeof line, p) && std::sscanf(line, "write=%lf read=%lf", &pyWrite, &pyRead) == 2;
+  if (p) pclose(p);
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  if (!ok) {
+    std::printf("openpyxl comparison skipped: %s\n", line);
+    return;
+  }
+  std::printf("%-10s %12s %12s\n", "", "write (s)", "read (s)");
+  std::printf("%-10s %12.2f %12.2f\n", "xlsx layer", writeSeconds, readSeconds);
+  std::printf("%-10s %12.2f %12.2f\n", "openpyxl", pyWrite, pyRead);
+  if (writeSeconds > 0 && readSeconds > 0)
+    std::printf("%-10s %11.1fx %11.1fx\n", "speed-up", pyWrite / writeSeconds, pyRead / readSeconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  if (writeSeconds > 0 && readSeconds > 0) CompareWithOpenpyxl();
+  std::filesystem::remove(BenchFile(), ec);
+  return 0;
+}
