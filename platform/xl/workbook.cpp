@@ -75,7 +75,7 @@ long Workbook::PositionOf(const Sheet& sheet) const {
 }
 
 std::string Workbook::NextSheetName() {
-  sheetCounter_ = std::max<long>(sheetCounter_, SheetCount());
+  // The host counts the sheets it has added in this workbook, skipping names in use.
   std::string name;
   do {
     name = "Sheet" + std::to_string(++sheetCounter_);
@@ -113,7 +113,6 @@ void Workbook::AppendSheet(std::shared_ptr<Sheet> sheet) {
   Attach(*sheet);
   sheets_.push_back(std::move(sheet));
   if (active_.expired()) active_ = sheets_.back();
-  sheetCounter_ = std::max<long>(sheetCounter_, SheetCount());
 }
 
 void Workbook::InsertSheet(std::shared_ptr<Sheet> sheet, std::size_t position) {

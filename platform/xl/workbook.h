@@ -67,6 +67,10 @@ class Workbook {
   // `after`, or (neither given) before the active sheet; the last one added becomes active.
   Worksheet& AddWorksheet(Sheet* before = nullptr, Sheet* after = nullptr, long count = 1);
   ChartSheet& AddChartSheet(Sheet* before = nullptr, Sheet* after = nullptr);
+  // Sheets.Add with a template file as the type: the file's sheets are inserted (before `before`,
+  // after `after`, or before the active sheet), renamed with the " (2)" rule where their names are
+  // taken; the first of them becomes active. Raises HostError when the file cannot be read.
+  Sheet& AddSheetsFromFile(const std::filesystem::path& file, Sheet* before = nullptr, Sheet* after = nullptr);
   // For file readers: appends a sheet as it stands (name already set), no event, no activation.
   void AppendSheet(std::shared_ptr<Sheet> sheet);
   // Places an existing sheet (already detached) at a position, 0-based; renames it with the
@@ -119,6 +123,7 @@ class Workbook {
   friend class Application;
   friend class Workbooks;
   friend class Sheet;
+  friend class Worksheet;
   void Attach(Sheet& sheet);
   // After a sheet was hidden: the active sheet moves to a visible one.
   void EnsureActiveVisible();

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "platform/xl/host_error.h"
+#include "tests/platform/xl/model_fixture.h"
+
+namespace {
+
+using xltest::HostTest;
+using xltest::Recorder;
+
+std::vector<std::string> Names(const xl::Workbook& wb) {
+  std::vector<std::string> out;
+  for (const auto& s : wb.Sheets()) out.push_back(s->Name());
+  return out;
+}
+
+using WorkbookTest = HostTest;
+
+TEST_F(WorkbookTest, SheetsAreAddedBeforeTheActiveOneAndCopiesNumbered) {
+  EXPECT_EQ(Names(*wb), (std::vector<std::string>{"Sheet1"}));
+  wb->AddWorksheet();
+  EXPECT_EQ(Names(*wb), (std::vector<std::string>{"Sheet2", "Sheet1"}));
+  EXPECT_EQ(app.ActiveSheet()->Name(), "Sheet2");
+  xl::Worksheet& s1 = wb->WorksheetNamed("sheet1");  // names ignore case
+  s1.Range("A1").SetValue(vb::Variant("kept"));
+  s1.Copy(nullptr, &s1);
+  s1.Copy(nullptr, &s1);
+  EXPECT_EQ(Names(*wb), (std::vector<std::string>{"Sheet2", "Sheet1", "Sheet1 (3)", "Sheet1 (2)"}));
+  EXPECT_EQ(app.ActiveSheet()->Name(), "Sheet1 (3)");
+  EXPECT_EQ(wb->WorksheetNamed("Sheet1 (2)").Range("A1").Value().AsString(), "kept");
+  wb->WorksheetNamed("Sheet1 (2)").Copy(&s1);
+  EXPECT_EQ(wb->SheetAt(2).Name(), "Sheet1 (4)");
+  // The copy is independent of its source.
+  wb->WorksheetNamed("Sheet1 (4)").Range("A1").SetValue(vb::Variant("changed"));
+  EXPECT_EQ(s1.Range("A1").Value().AsString(), "kept");
+  wb->SheetAt(1).Delete();
+  wb->AddWorksheet(nullptr, &wb->SheetAt(wb->SheetCount()));
+  EXPECT_EQ(wb->SheetAt(wb->SheetCount()).Name(), "Sheet3");
+}
+
+TEST_F(WorkbookTest, SheetNamesFollowTheHostsRules) {
+  xl::Worksheet& ws = Sheet();
+  for (const char* bad : {"", "a/b", "a[1]", "x:y", "q?", "*", "'quoted'", "这是一个超过三十一个字符的很长很长很长很长很长很长很长的工作表名称"})
+    EXPECT_THROW(ws.SetName(bad), xl::HostError) << bad;
+  wb->AddWorksheet();
+  EXPECT_THROW(ws.SetName("SHEET2"), xl::HostError);
+  ws.SetName("数据 2025");
+  EXPECT_EQ(app.Sheets("数据 2025").Index(), 2);
+  EXPECT_THROW(app.Sheets("missing"), xl::HostError);
+}
+
+TEST_F(WorkbookTest, TheLastVisibleSheetStays) {
+  EXPECT_THROW(Sheet().Delete(), xl::HostError);
+  EXPECT_THROW(Sheet().SetVisible(xl::xlSheetHidden), xl::HostError);
+  xl::Worksheet& added = wb->AddWorksheet();
+  added.SetVisible(xl::xlSheetHidden);
+  EXPECT_EQ(app.ActiveSheet()->Name(), "Sheet1");
+}
+
+TEST_F(WorkbookTest, SaveAsAsksBeforeReplacingAndOpenRaisesItsEvent) {
+  Recorder rec;
+  app.AddEventSink(&rec);
+  Sheet().Range("A1").SetValue(vb::Variant("saved"));
+  auto file = machine.Root() / "book.xlsx";
+  wb->SaveAs(file);
+  EXPECT_TRUE(wb->Saved());
+  EXPECT_EQ(wb->Name(), "book.xlsx");
+  std::vector<std::string> questions;
+  app.SetQuestionHook([&](const std::string& q) {
+    questions.push_back(q);
+    return false;
+  });
+  xl::Workbook& other = app.Workbooks().Add();
+  EXPECT_THROW(other.SaveAs(file), xl::HostError);
+  EXPECT_EQ(questions.size(), 1u);
+  app.SetDisplayAlerts(false);
+  other.SaveAs(machine.Root() / "template", xl::xlOpenXMLTemplate);
+  EXPECT_EQ(other.Name(), "template.xltx");
+  ASSERT_TRUE(wb->Close());
+  rec.log.clear();
+  xl::Workbook& opened = app.Workbooks().Open(file);
+  EXPECT_EQ(opened.WorksheetAt(1).Range("A1").Value().AsString(), "saved");
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"open book.xlsx"}));
+  rec.cancelClose = true;
+  EXPECT_FALSE(opened.Close());
+  EXPECT_EQ(app.Workbooks().Count(), 2);
+  EXPECT_THROW(app.Workbooks().Open(machine.Root() / "missing.xlsx"), xl::HostError);
+  app.RemoveEventSink(&rec);
+}
+
+TEST_F(WorkbookTest, TemplateSheetsAreInsertedBeforeTheActiveSheet) {
+  Sheet().Range("B2").SetValue(vb::Variant(7));
+  auto file = machine.Root() / "t.xltx";
+  wb->SaveAs(file);
+  xl::Workbook& target = app.Workbooks().Add();
+  target.AddWorksheet();
+  target.AddSheetsFromFile(file);
+  EXPECT_EQ(Names(target), (std::vector<std::string>{"Sheet1 (2)", "Sheet2", "Sheet1"}));
+  EXPECT_EQ(app.ActiveSheet()->Name(), "Sheet1 (2)");
+  EXPECT_EQ(app.GetRange("B2").Value().AsDouble(), 7);
+}
+
+}  // namespace
