@@ -76,11 +76,7 @@ void Frm_Number_check::Timer1_Timer() {
   Unload();
 }
 
-Frm_Number_check& NoticeWindow() {
-  // Made once and kept to the end of the process, so that no exit order can touch a gone window.
-  static auto* window = new Frm_Number_check;
-  return *window;
-}
+Frm_Number_check& NoticeWindow() { return forms::DefaultInstance<Frm_Number_check>(); }
 
 void ShowNotice(std::string_view text, double fontSize, bool closeItself) {
   Frm_Number_check& notice = NoticeWindow();

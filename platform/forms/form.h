@@ -126,4 +126,13 @@ class Form : public PropertyOwner {
   ::forms::Font designFont_;
 };
 
+// The one instance of a form class that the system addresses by its class name (VB's default
+// instance): made on first use and kept to the end of the process, so that no exit order can
+// touch a form that is gone.
+template <class T>
+T& DefaultInstance() {
+  static T* form = new T;
+  return *form;
+}
+
 }  // namespace forms
