@@ -1,13 +1,20 @@
-// The pieces of the .xlsx writer: cell formats as the writer library's formats, and the cell
-// kinds the library cannot write (error values, logical formula results), patched in afterwards.
+// The pieces of the .xlsx writer: cell formats as the writer library's formats, and what the
+// library cannot write (error values, logical formula results, some workbook settings), patched
+// into the written package afterwards.
 #pragma once
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <xlsxwriter.h>
 
 #include "platform/xl/style.h"
+
+namespace xl {
+class Workbook;
+}
 
 namespace xl::xlsx {
 
@@ -36,5 +43,10 @@ struct CellPatch {
 
 // Rewrites the patched cells of a sheet part written by the library.
 std::string PatchCells(const std::string& sheetXml, const std::vector<CellPatch>& patches);
+
+// Applies the cell patches (by worksheet number from 1) and the workbook settings the library has
+// no call for to a written package.
+bool ApplyPatches(const std::filesystem::path& file, const Workbook& wb,
+                  const std::map<int, std::vector<CellPatch>>& patches, std::string& error);
 
 }  // namespace xl::xlsx

@@ -1,7 +1,6 @@
 // Cell formats as the writer library's formats.
 #include "platform/xl/xlsx_style_map.h"
 #include "platform/xl/xlsx_write.h"
-#include "platform/xl/address.h"
 
 namespace xl::xlsx {
 namespace {
@@ -99,31 +98,6 @@ lxw_format* FormatCache::GetDate(StyleId id, bool withTime) {
     ApplyStyle(cache[id], s, withTime ? BuiltinNumberFormat(22) : BuiltinNumberFormat(14));
   }
   return cache[id];
-}
-
-std::string PatchCells(const std::string& xml, const std::vector<CellPatch>& patches) {
-  std::string out;
-  out.reserve(xml.size());
-  std::size_t pos = 0;
-  for (const CellPatch& p : patches) {
-    std::string open = "<c r=\"" + ColumnLetters(p.col) + std::to_string(p.row) + "\"";
-    std::size_t start = xml.find(open, pos);
-    if (start == std::string::npos) continue;
-    std::size_t end = xml.find("</c>", start);
-    if (end == std::string::npos) continue;
-    std::string cell = xml.substr(start, end - start);
-    std::size_t t = cell.find(" t=\"str\"");
-    if (t != std::string::npos) cell.replace(t, 8, std::string(" t=\"") + p.type + "\"");
-    if (p.dropFormula) {
-      std::size_t f = cell.find("<f>"), fe = cell.find("</f>");
-      if (f != std::string::npos && fe != std::string::npos) cell.erase(f, fe + 4 - f);
-    }
-    out.append(xml, pos, start - pos);
-    out += cell;
-    pos = end;
-  }
-  out.append(xml, pos, std::string::npos);
-  return out;
 }
 
 }  // namespace xl::xlsx

@@ -14,7 +14,6 @@
 #include "platform/xl/xlsx_package.h"
 #include "platform/xl/xlsx_style_map.h"
 #include "platform/xl/xlsx_write.h"
-#include "platform/xl/xlsx_zip.h"
 
 namespace xl {
 namespace xlsx {
@@ -237,23 +236,6 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file,
   return ok;
 }
 
-bool ApplyPatches(const std::filesystem::path& file, const std::map<int, std::vector<CellPatch>>& patches,
-                  std::string& error) {
-  for (const auto& [number, list] : patches) {
-    std::string part = "xl/worksheets/sheet" + std::to_string(number) + ".xml", xml;
-    {
-      ZipPackage zip;
-      if (!zip.Open(file, error)) return false;
-      if (!zip.Read(part, xml)) {
-        error = "missing part " + part;
-        return false;
-      }
-    }
-    if (!ReplacePart(file, part, PatchCells(xml, list), error)) return false;
-  }
-  return true;
-}
-
 }  // namespace
 }  // namespace xlsx
 
@@ -268,7 +250,7 @@ bool WriteXlsx(const Workbook& wb, const std::filesystem::path& file, int fileFo
   std::filesystem::path temp = file;
   temp.replace_filename("." + file.filename().string() + "." + std::to_string(getpid()) + ".tmp");
   std::map<int, std::vector<CellPatch>> patches;
-  bool ok = WriteBook(wb, temp, patches, error) && ApplyPatches(temp, patches, error) &&
+  bool ok = WriteBook(wb, temp, patches, error) && ApplyPatches(temp, wb, patches, error) &&
             SetMainContentType(temp, fileFormat, error);
   std::error_code ec;
   if (ok) {

@@ -27,7 +27,8 @@ std::string FileBytes(const std::filesystem::path& p) {
 }
 
 // A workbook with every kind of value, formulas, formats, sizes, merges, comments, protection,
-// names, a hidden sheet and an active sheet other than the first.
+// names (one hidden), hidden and very hidden sheets, structure protection and an active sheet
+// other than the first.
 void BuildRichBook(Workbook& wb) {
   Worksheet& ws = AddSheet(wb, "数据");
   CellStore& s = ws.Store();
@@ -94,9 +95,12 @@ void BuildRichBook(Workbook& wb) {
   hidden.SetVisibleUnchecked(xlSheetHidden);
   Worksheet& other = AddSheet(wb, "my data");
   other.Store().SetValue(1, 1, 7.0);
+  AddSheet(wb, "Secret").SetVisibleUnchecked(xlSheetVeryHidden);
   wb.SetActiveSheetIndex(2);
+  wb.SetProtectStructure(true);
   wb.Names().push_back({"Total", "=数据!$A$1:$A$3", 0, true});
   wb.Names().push_back({"Local", "=数据!$B$1", 1, true});
+  wb.Names().push_back({"Internal", "=数据!$C$1", 0, false});
 }
 
 class XlsxIoTest : public ::testing::Test {
@@ -113,9 +117,11 @@ TEST_F(XlsxIoTest, ARoundTripKeepsTheWorkbook) {
   Workbook in;
   ASSERT_TRUE(ReadXlsx(File("book.xlsx"), in, error)) << error;
 
-  ASSERT_EQ(in.SheetCount(), 3);
+  ASSERT_EQ(in.SheetCount(), 4);
   EXPECT_EQ(in.SheetAt(2).Name(), "Hidden");
   EXPECT_EQ(in.SheetAt(2).Visible(), xlSheetHidden);
+  EXPECT_EQ(in.SheetAt(4).Visible(), xlSheetVeryHidden);
+  EXPECT_TRUE(in.ProtectStructure());
   EXPECT_EQ(in.ActiveSheet()->Name(), "my data");
   EXPECT_EQ(in.FileFormat(), xlOpenXMLWorkbook);
   auto byName = [](std::vector<DefinedName> names) {
