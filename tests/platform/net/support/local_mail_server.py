@@ -6,7 +6,8 @@ Every message that arrives is decoded with Python's own e-mail package and laid 
 OUTDIR/msg-NNNN/ as plain files: envelope_from, envelope_to (one address a line), authenticated
 (the login name, when the client logged in), from, to, cc, subject, body, raw.eml and
 att-N.name / att-N.data for each attachment. The folder appears whole (it is renamed into place).
-A recipient whose address starts with "nobody@" is refused with 550; a login other than
+A recipient whose address starts with "nobody@" is refused with 550; one that starts with
+"flaky@" is refused with 451 twice and taken the third time; a login other than
 USER/PASSWORD is refused with 535. The HTTP server answers /text, /gbk, /missing, /slow and
 /redirect. When both servers listen, OUTDIR/ready holds "SMTP_PORT HTTP_PORT". The program ends
 when its parent ends.
@@ -40,10 +41,15 @@ def write(folder, name, text):
 class Saver:
     def __init__(self):
         self.count = 0
+        self.flaky = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address.startswith("nobody@"):
             return "550 5.1.1 No such user"
+        if address.startswith("flaky@"):
+            self.flaky += 1
+            if self.flaky % 3 != 0:
+                return "451 4.3.0 Try again later"
         envelope.rcpt_tos.append(address)
         return "250 OK"
 
