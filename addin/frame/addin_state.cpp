@@ -1,0 +1,23 @@
+#include "addin/frame/addin_state.h"
+
+#include "addin/frame/xl_events.h"
+#include "platform/xl/addin_host.h"
+
+namespace qor {
+
+AddinState::AddinState()
+    : BatchPrintOn(RuntimeState().BatchPrintOn),
+      NetworkModeOn(RuntimeState().NetworkModeOn),
+      NetworkRights(RuntimeState().NetworkRights) {}
+AddinState::~AddinState() = default;
+
+AddinState& State() {
+  static AddinState state;
+  return state;
+}
+
+void InvalidateRibbon() {
+  if (State().RibbonUi != nullptr) State().RibbonUi->Invalidate();
+}
+
+}  // namespace qor

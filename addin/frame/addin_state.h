@@ -1,0 +1,54 @@
+// The add-in's process-wide run-time state: one record from the loading of the add-in's code to its
+// unloading. A second connection in the same process finds every field that connection does not
+// reset. Nothing of it is stored as a whole. The fields the shared services use as well (network
+// mode, rights, batch printing and the cached data-file paths) are kept in their run-time record
+// (RuntimeState()); AddinState refers to them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/runtime_state.h"
+#include "platform/vb/variant.h"
+
+namespace xl {
+class Application;
+class IRibbonUI;
+}  // namespace xl
+
+namespace qor {
+
+class XLEvents;
+
+struct AddinState {
+  xl::Application* HostApplication = nullptr;  // the host, from connection to disconnection
+  std::unique_ptr<XLEvents> EventSink;          // the host's application event sink
+  std::string HostName;                         // "WPS" or "Excel", fixed at connection
+  std::string RecordOperation;                  // "保存", "查询", "修改", "删除" or empty
+  std::string CurrentGroup;                     // the group chosen in Combo510
+  std::string CurrentKey;                       // the key (record table) chosen in Combo511
+  vb::Variant FavoriteRows;                     // rows of 收藏夹 (field, row), or Empty
+  std::string ManyDataTableName;                // base-data table of the multi-column list
+  bool ManyDataFormLoaded = false;              // the multi-column pop-up list is loaded
+  bool LiveInputOn = false;                     // the live-input pop-ups are switched on
+  bool EventsSuspended = false;                 // host events are to be ignored
+  bool& BatchPrintOn;                           // a batch print is running
+  bool KanbanOn = false;                        // the kanban display is on
+  bool ValidationOn = false;                    // record checks while typing are on
+  xl::IRibbonUI* RibbonUi = nullptr;            // the ribbon, kept at ribbon load
+  bool& NetworkModeOn;                          // network (shared data) mode is on
+  std::string& NetworkRights;                   // six "0"/"1" characters
+
+  AddinState();
+  ~AddinState();
+  AddinState(const AddinState&) = delete;
+  AddinState& operator=(const AddinState&) = delete;
+};
+
+// The one record of the process.
+AddinState& State();
+
+// Refreshes the whole ribbon, when one has been loaded.
+void InvalidateRibbon();
+
+}  // namespace qor

@@ -1,0 +1,12 @@
+#include "addin/frame/pending_calls.h"
+
+namespace qor::pending {
+
+bool RunCommandGate() { return true; }
+void LoadChosenKey(const std::string&) {}
+void GenerateRecordTable(const std::string&) {}
+void ShowCommentManagerWindow() {}
+bool HostAddinInstalled(xl::Application&, const std::string&) { return false; }
+void InstallHostAddin(xl::Application&, const std::string&, const std::string&) {}
+
+}  // namespace qor::pending

@@ -1,0 +1,37 @@
+#include "addin/frame/web_addresses.h"
+
+#include <utility>
+
+#include "common/settings_file.h"
+#include "platform/system/machine.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+
+namespace qor {
+namespace {
+
+// The program's own addresses.
+constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {
+    {web_address::ProductPage, "https://www.example.com/morvel/qortools.html"},
+    {web_address::OnlineSupportPage, "https://www.example.com/morvel/help/"},
+    {web_address::ArticleCollection, "https://www.example.com/morvel/articles/"},
+    {web_address::ReachabilityHost, "www.example.com"},
+};
+
+}  // namespace
+
+std::string WebAddress(std::string_view name) {
+  for (const auto& [key, fallback] : kDefaults) {
+    if (key != name) continue;
+    try {
+      std::filesystem::path file = sys::MachineFolder() / "QORTools.ini";
+      std::string value = vb::Trim(vb::CStr(AccessIniFile("readpart", file, "web", key, fallback)));
+      return value.empty() ? std::string(fallback) : value;
+    } catch (...) {
+      return std::string(fallback);
+    }
+  }
+  return {};
+}
+
+}  // namespace qor

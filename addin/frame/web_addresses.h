@@ -1,0 +1,22 @@
+// The web addresses the add-in opens or reads: the maker's product page (which names the newest
+// version), the online support page, the maker's article collection, and the public host that the
+// update check tries first. They are settings of the machine, section [web] of "QORTools.ini" in
+// the machine folder; a missing key gives the program's own address.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qor {
+
+namespace web_address {
+inline constexpr std::string_view ProductPage = "ProductPage";
+inline constexpr std::string_view OnlineSupportPage = "OnlineSupportPage";
+inline constexpr std::string_view ArticleCollection = "ArticleCollection";
+inline constexpr std::string_view ReachabilityHost = "ReachabilityHost";
+}  // namespace web_address
+
+// The address stored under name, else the program's default for it; an unknown name gives "".
+std::string WebAddress(std::string_view name);
+
+}  // namespace qor

@@ -1,0 +1,176 @@
+#include "addin/kanban/frm_workarea.h"
+
+#include <string>
+
+#include "addin/frame/addin_state.h"
+#include "addin/frame/display_modes.h"
+#include "addin/frame/host_identity.h"
+#include "addin/frame/host_manifest.h"
+#include "addin/kanban/sheet_display_settings.h"
+#include "common/registry_access.h"
+#include "common/runtime_state.h"
+#include "platform/system/clock.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/application.h"
+
+namespace qor {
+namespace {
+
+using forms::MenuItem;
+
+// The size of the default LOGO picture, and the window's margin round it.
+constexpr long kLogoSize = 480;
+constexpr long kLogoMargin = 230;
+constexpr long kOffScreen = -5000;
+
+// A whole-number registry value of the settings key; 0 when it cannot be read.
+long ReadSettingsNumber(std::string_view name) {
+  try {
+    vb::Variant v = ReadSettingsRegistryValue(name);
+    return v.IsEmpty() ? 0 : vb::CLng(v.IsString() ? vb::Variant(vb::Val(v.AsString())) : v);
+  } catch (...) {
+    return 0;
+  }
+}
+
+void SetMenu(MenuItem& item, const std::string& caption, const std::string& parent) {
+  item.Caption = caption;
+  item.ParentMenu = parent;
+}
+
+}  // namespace
+
+Frm_workarea& Frm_workarea::Instance() {
+  // Kept for the life of the process: the add-in's code may be unloaded only with the process.
+  static Frm_workarea* instance = new Frm_workarea;
+  return *instance;
+}
+
+Frm_workarea::Frm_workarea() : Form("Frm_workarea") {
+  BorderStyle = 3;
+  Caption = "";
+  ControlBox = false;
+  MinButton = false;
+  MaxButton = false;
+  ShowInTaskbar = false;
+  BackColor = forms::vbWindowBackground;
+  Width = kLogoSize + kLogoMargin;
+  Height = kLogoSize + kLogoMargin;
+
+  Image1(0).Left = 80;
+  Image1(0).Top = 80;
+  Image1(0).Width = kLogoSize;
+  Image1(0).Height = kLogoSize;
+  Picture5.Visible = false;
+  Picture5.AutoRedraw = true;
+  Picture5.AutoSize = true;
+  Picture5.BorderStyle = 0;
+  Picture5.BackColor = 0xFFFF00;  // cyan
+  Pic1.Visible = false;
+  for (forms::Label* label : {&Label3, &Label6, &Label7(0), &Label7(1), &Label8(0), &Label8(1),
+                              &Label8(2), &Label8(3), &Label9, &Label5(0), &Label5(1), &label_Time})
+    label->Visible = false;
+
+  Timer1.Interval = 50;
+  Timer1.Enabled = false;
+  Timer2.Interval = 100;
+  Timer2.Enabled = true;
+  forms::On(Timer1, &forms::Timer::Tick, this, &Frm_workarea::Timer1_Timer);
+  forms::On(Timer2, &forms::Timer::Tick, this, &Frm_workarea::Timer2_Timer);
+
+  Menu_show.Caption = "显示模式";
+  Menu_show.Visible = false;
+  SetMenu(menu_one(5), "隐藏", "Menu_show");
+  SetMenu(menu_one(6), "-", "Menu_show");
+  const char* screens[] = {"全屏显示", "显示选项卡", "显示选项卡和命令", "全部显示"};
+  for (int i = 0; i < 4; ++i) {
+    SetMenu(menu_screen(i), screens[i], "Menu_show");
+    menu_screen(i).Checked = true;
+  }
+  SetMenu(menu_two(0), "-", "Menu_show");
+  SetMenu(menu_two(1), "设置", "Menu_show");
+  SetMenu(menu_two(2), "-", "Menu_show");
+  for (int i = 1; i <= 20; ++i) {
+    SetMenu(menu_set1(i), "循环播放" + std::to_string(i), "Menu_show");
+    auto often = std::make_unique<forms::ControlArray<MenuItem>>(
+        this, "menu_often" + std::to_string(i), std::initializer_list<int>{0});
+    SetMenu((*often)(0), " ", "menu_set1(" + std::to_string(i) + ")");
+    menu_often_.push_back(std::move(often));
+  }
+
+  clocksetMenu.Caption = "运行设置";
+  clocksetMenu.Visible = false;
+  const char* rules[] = {"字体", "调整", "隐藏", "扩展屏显示", "全部显示", "设置"};
+  for (int i = 0; i <= 5; ++i) SetMenu(rules_font(i), rules[i], "clocksetMenu");
+  clocksetMenu2.Caption = "显示模式";
+  clocksetMenu2.Visible = false;
+  for (int i = 1; i <= 5; ++i) SetMenu(rules_font2(i), rules[i], "clocksetMenu2");
+}
+
+void Frm_workarea::Form_Load() {
+  // The state the window carries starts empty with every load: the hidden labels are at their
+  // design captions, and the cached data-file paths kept for the shared services are cleared.
+  RuntimeState().ClearPathCaches();
+  rules_font(1).Checked = false;
+  rules_font(3).Checked = false;
+  Picture5.Visible = false;
+  Image1(0).Move(80, 80);
+  Move(kOffScreen, kOffScreen, Image1(0).Width() + kLogoMargin, Image1(0).Height() + kLogoMargin);
+}
+
+void Frm_workarea::Form_Unload(int& /*cancel*/) {
+  RuntimeState().ClearPathCaches();
+  // The notification-area icon the board may have added goes with the window; the icon itself
+  // comes with the kanban board's tray support.
+}
+
+void Frm_workarea::Form_Click() { PopupMenu(Menu_show); }
+
+void Frm_workarea::menu_screen_Click(int index) {
+  // The display mode of the host window; starting and stopping the board itself come with the
+  // kanban board.
+  for (int i = 0; i < 4; ++i) menu_screen(i).Checked = false;
+  SetTopmost(true);
+  menu_screen(index).Checked = true;
+  SetHostDisplayMode(index);
+  sys::Clock::Instance().RunDueTimers();
+  SetHostDisplayMode(index);
+}
+
+void Frm_workarea::Timer1_Timer() {
+  Timer1.Enabled = false;
+  SetTopmost(true);
+  menu_screen_Click(State().KanbanOn ? 0 : 3);
+}
+
+void Frm_workarea::Timer2_Timer() {
+  Timer2.Enabled = false;
+  xl::Application* app = State().HostApplication;
+  double version = 0;
+  std::string path;
+  try {
+    version = HostVersionNumber(app);
+    path = HostPath(app);
+  } catch (...) {
+    version = 0;
+  }
+  // Excel 2007 or later: the manifest, then the normal display.
+  if (version > 11 && !PathNamesWps(path)) {
+    UpdateExcelManifest();
+    menu_screen_Click(3);
+    return;
+  }
+  // WPS: a blank workbook when the set-up program asks for one and none is open.
+  try {
+    if (ReadSettingsNumber(settings_value::LoadBehavior) != 1) return;
+    if (ReadSettingsNumber(settings_value::wpsmbopen) != 1) return;
+    if (app == nullptr || app->ActiveWorkbook() != nullptr) return;
+    if (State().HostName == "WPS") {
+      app->Workbooks().Add();
+      if (version > 11) ApplySheetDisplaySettings();
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace qor

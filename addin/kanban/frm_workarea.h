@@ -1,0 +1,67 @@
+// Frm_workarea: the add-in's work-area window. It is shown off screen when the ribbon loads and
+// lives until the add-in is disconnected; it carries hidden labels of the add-in's run-time state,
+// the menus of the kanban board, the ribbon toggle's timer and the start-up timer.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/forms/form.h"
+
+namespace qor {
+
+class Frm_workarea : public forms::Form {
+ public:
+  // The one window of the process (created on first use, as a form's default instance).
+  static Frm_workarea& Instance();
+
+  Frm_workarea();
+
+  forms::ControlArray<forms::Image> Image1{this, "Image1", {0}};  // the default LOGO picture
+  forms::PictureBox Picture5{this, "Picture5"};                   // the chosen LOGO picture
+  forms::PictureBox Pic1{this, "Pic1"};                           // the notification-area icon
+
+  // Hidden labels: each value is the label's caption.
+  forms::Label Label3{this, "Label3"};                            // LoginPassed
+  forms::Label Label6{this, "Label6"};                            // SystemFormStartPage
+  forms::ControlArray<forms::Label> Label7{this, "Label7", {0, 1}};       // ClassifiedSheetName, …Kind
+  forms::ControlArray<forms::Label> Label8{this, "Label8", {0, 1, 2, 3}}; // cached data-file paths
+  forms::Label Label9{this, "Label9"};                            // the version-stamp cache
+  forms::ControlArray<forms::Label> Label5{this, "Label5", {0, 1}};       // LoopGroupNumber, LoopItemIndex
+  forms::Label label_Time{this, "label_Time"};                    // seconds to the next paging step
+
+  forms::Timer Timer1{this, "Timer1"};  // the ribbon toggle's mode switch, 50 ms
+  forms::Timer Timer2{this, "Timer2"};  // the start-up chores, 100 ms
+
+  // Menu "显示模式".
+  forms::MenuItem Menu_show{this, "Menu_show"};
+  forms::ControlArray<forms::MenuItem> menu_one{this, "menu_one", {5, 6}};
+  forms::ControlArray<forms::MenuItem> menu_screen{this, "menu_screen", {0, 1, 2, 3}};
+  forms::ControlArray<forms::MenuItem> menu_two{this, "menu_two", {0, 1, 2}};
+  forms::ControlArray<forms::MenuItem> menu_set1{this, "menu_set1", {1,  2,  3,  4,  5,  6,  7,
+                                                                      8,  9,  10, 11, 12, 13, 14,
+                                                                      15, 16, 17, 18, 19, 20}};
+  // The submenus menu_often1 … menu_often20 of the loop-play items, element 0 each.
+  forms::ControlArray<forms::MenuItem>& menu_often(int group) { return *menu_often_.at(group - 1); }
+
+  // Menu "运行设置" and the second "显示模式" of the status bars.
+  forms::MenuItem clocksetMenu{this, "clocksetMenu"};
+  forms::ControlArray<forms::MenuItem> rules_font{this, "rules_font", {0, 1, 2, 3, 4, 5}};
+  forms::MenuItem clocksetMenu2{this, "clocksetMenu2"};
+  forms::ControlArray<forms::MenuItem> rules_font2{this, "rules_font2", {1, 2, 3, 4, 5}};
+
+  // The Click of a display-mode item.
+  void menu_screen_Click(int index);
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(int& cancel) override;
+  void Form_Click() override;
+  void Timer1_Timer();
+  void Timer2_Timer();
+
+ private:
+  std::vector<std::unique_ptr<forms::ControlArray<forms::MenuItem>>> menu_often_;
+};
+
+}  // namespace qor

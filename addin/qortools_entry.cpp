@@ -1,0 +1,61 @@
+// The entry points of libQORTools.so, in place of COM self-registration and class creation:
+// register and unregister the add-in, create its class, and link the host to the library's own
+// machine services.
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+
+#include "addin/frame/qor_tool.h"
+#include "addin/frame/self_registration.h"
+#include "platform/hostapp/module_link.h"
+#include "platform/xl/addin_host.h"
+
+namespace {
+
+// The path of this library file.
+std::string LibraryPath() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&LibraryPath), &info) == 0 || info.dli_fname == nullptr)
+    return {};
+  return info.dli_fname;
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int DllRegisterServer() {
+  try {
+    std::string path = LibraryPath();
+    if (path.empty()) return xl::kRegisterFailed;
+    return qor::RegisterServer(path) ? xl::kSOk : xl::kRegisterFailed;
+  } catch (...) {
+    return xl::kRegisterFailed;
+  }
+}
+
+__attribute__((visibility("default"))) int DllUnregisterServer() {
+  try {
+    return qor::UnregisterServer() ? xl::kSOk : xl::kRegisterFailed;
+  } catch (...) {
+    return xl::kRegisterFailed;
+  }
+}
+
+__attribute__((visibility("default"))) xl::IAddinObject* DllCreateObject(const char* progId) {
+  if (progId == nullptr || std::strcmp(progId, qor::kProgId) != 0) return nullptr;
+  try {
+    return new qor::QORTool();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+__attribute__((visibility("default"))) xl::IModuleLink* DllModuleLink() {
+  // The library's machine services, made on first use and kept for the life of the process.
+  static hostapp::ModuleServices* services = new hostapp::ModuleServices();
+  return services;
+}
+
+}  // extern "C"

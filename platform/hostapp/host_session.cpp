@@ -1,0 +1,305 @@
+#include "platform/hostapp/host_session.h"
+
+#include <ostream>
+
+#include "platform/forms/constants.h"
+#include "platform/system/clock.h"
+#include "platform/system/keys.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/workbook.h"
+
+namespace hostapp {
+namespace {
+
+// The ribbon the host asks every add-in for.
+constexpr const char* kRibbonId = "Microsoft.Excel.Workbook";
+
+bool Words(const ScriptLine& line, std::size_t min, std::size_t max, std::string& error) {
+  std::size_t n = line.words.size() - 1;
+  if (n >= min && n <= max) return true;
+  error = "\"" + line.words[0] + "\" takes " +
+          (min == max ? std::to_string(min) : std::to_string(min) + " to " + std::to_string(max)) +
+          " argument" + (max == 1 ? "" : "s");
+  return false;
+}
+
+}  // namespace
+
+HostSession::HostSession(const SessionOptions& options, std::ostream& out, std::ostream& err)
+    : options_(options), out_(out), err_(err) {
+  // The host runs on virtual time: only "wait" lets time pass, so that timers fire where the
+  // script says.
+  double start = sys::Clock::Instance().Now();
+  own_.UseVirtualClock(start);
+  own_.SetInteractive(options_.interactive);
+  app_ = std::make_unique<xl::Application>(
+      options_.product == HostProduct::Wps ? xl::HostKind::Wps : xl::HostKind::Excel, options_.version);
+  // The host's own questions and input boxes are answered like the add-in's boxes.
+  app_->SetInputBoxHook([this](const xl::InputBoxRequest& r) -> std::optional<std::string> {
+    std::string answer;
+    if (!UiModule().InputBox(r.prompt, r.title.empty() ? app_->Name() : r.title, r.defaultText, answer))
+      return std::nullopt;
+    return answer;
+  });
+  app_->SetQuestionHook([this](const std::string& text) {
+    return UiModule().MsgBox(text, app_->Name(), forms::vbYesNo + forms::vbExclamation) == forms::vbYes;
+  });
+}
+
+HostSession::~HostSession() { Shutdown(); }
+
+xl::IModuleLink& HostSession::UiModule() {
+  for (auto& addin : addins_)
+    if (addin.library.link != nullptr) return *addin.library.link;
+  return own_;
+}
+
+std::vector<xl::IModuleLink*> HostSession::Modules() {
+  std::vector<xl::IModuleLink*> modules{&own_};
+  for (auto& addin : addins_)
+    if (addin.library.link != nullptr) modules.push_back(addin.library.link);
+  return modules;
+}
+
+void HostSession::Start() {
+  for (const std::string& progId : StartupAddins(options_.product)) {
+    std::string path = LibraryOfProgId(progId);
+    if (path.empty()) {
+      err_ << "qorhost: the add-in " << progId << " is not registered as a class\n";
+      continue;
+    }
+    Addin addin;
+    std::string error;
+    if (!LoadAddinLibrary(progId, path, addin.library, error)) {
+      err_ << "qorhost: " << error << "\n";
+      continue;
+    }
+    if (addin.library.link != nullptr) {
+      addin.library.link->UseVirtualClock(sys::Clock::Instance().Now());
+      addin.library.link->SetInteractive(options_.interactive);
+    }
+    addins_.push_back(std::move(addin));
+    ConnectAddin(addins_.back());
+  }
+}
+
+void HostSession::ConnectAddin(Addin& addin) {
+  xl::IAddinObject& object = *addin.library.object;
+  object.OnConnection(app_.get(), xl::ConnectMode::Startup);
+  object.OnAddInsUpdate();
+  std::string xml = object.GetCustomUI(kRibbonId);
+  if (!xml.empty()) {
+    RibbonDocument document;
+    std::string error;
+    if (ParseRibbonXml(xml, document, error)) {
+      addin.ribbon = std::make_unique<HostRibbon>(std::move(document), object, err_);
+      addin.ribbon->Load();
+    } else {
+      err_ << "qorhost: the ribbon of " << addin.library.progId << " is not shown: " << error << "\n";
+    }
+  }
+  object.OnStartupComplete();
+}
+
+void HostSession::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  // Close the workbooks as the host does when it ends, then let the add-ins go.
+  while (app_->Workbooks().Count() > 0) {
+    xl::Workbook& wb = app_->Workbooks().Item(app_->Workbooks().Count());
+    long before = app_->Workbooks().Count();
+    try {
+      wb.Close(false);
+    } catch (...) {
+    }
+    if (app_->Workbooks().Count() == before) break;  // a handler kept it open; the host ends anyway
+  }
+  for (auto& addin : addins_) {
+    addin.library.object->OnBeginShutdown();
+    addin.library.object->OnDisconnection(xl::DisconnectMode::HostShutdown);
+  }
+  for (auto& addin : addins_) {
+    addin.ribbon.reset();
+    addin.library.object->Release();
+    addin.library.object = nullptr;
+  }
+  out_.flush();
+}
+
+bool HostSession::RunLine(const std::string& text, std::string& error) {
+  ScriptLine line;
+  if (!ParseScriptLine(text, line, error)) return false;
+  if (line.words.empty()) return true;
+  bool ok = false;
+  try {
+    ok = Run(line, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+    ok = false;
+  }
+  // What went wrong meanwhile in a dialog makes the line fail too.
+  for (xl::IModuleLink* module : Modules()) {
+    for (const std::string& failure : module->TakeFailures()) {
+      if (ok) error.clear();
+      else error += "; ";
+      error += failure;
+      ok = false;
+    }
+  }
+  out_.flush();
+  return ok;
+}
+
+xl::Workbook* HostSession::RequireWorkbook(std::string& error) {
+  xl::Workbook* wb = app_->ActiveWorkbook();
+  if (wb == nullptr) error = "no workbook is open";
+  return wb;
+}
+
+bool HostSession::Run(const ScriptLine& line, std::string& error) {
+  const std::string& verb = line.words[0];
+  if (verb == "open") {
+    if (!Words(line, 1, 1, error)) return false;
+    app_->Workbooks().Open(line.words[1]);
+    return true;
+  }
+  if (verb == "new") {
+    if (!Words(line, 0, 0, error)) return false;
+    app_->Workbooks().Add();
+    return true;
+  }
+  if (verb == "save" || verb == "saveas") {
+    if (!Words(line, verb == "save" ? 0 : 1, verb == "save" ? 0 : 1, error)) return false;
+    xl::Workbook* wb = RequireWorkbook(error);
+    if (wb == nullptr) return false;
+    if (verb == "save") wb->Save();
+    else wb->SaveAs(line.words[1]);
+    return true;
+  }
+  if (verb == "close") {
+    if (!Words(line, 0, 1, error)) return false;
+    xl::Workbook* wb = line.words.size() > 1 ? app_->Workbooks().Find(line.words[1]) : app_->ActiveWorkbook();
+    if (wb == nullptr) {
+      error = line.words.size() > 1 ? "no workbook " + line.words[1] + " is open" : "no workbook is open";
+      return false;
+    }
+    wb->Close(false);
+    return true;
+  }
+  if (verb == "sheet") {
+    if (!Words(line, 1, 1, error)) return false;
+    xl::Workbook* wb = RequireWorkbook(error);
+    if (wb == nullptr) return false;
+    wb->SheetNamed(line.words[1]).Activate();
+    return true;
+  }
+  if (verb == "select") {
+    if (!Words(line, 1, 1, error)) return false;
+    if (RequireWorkbook(error) == nullptr) return false;
+    app_->GetRange(line.words[1]).Select();
+    return true;
+  }
+  if (verb == "type") {
+    if (line.words.size() < 2) return Words(line, 2, 2, error);
+    if (RequireWorkbook(error) == nullptr) return false;
+    app_->EnterText(app_->GetRange(line.words[1]), line.Rest(2));
+    return true;
+  }
+  if (verb == "edit") {
+    if (!Words(line, 1, 1, error)) return false;
+    if (line.words[1] != "on" && line.words[1] != "off") {
+      error = "edit takes on or off";
+      return false;
+    }
+    app_->SetEditMode(line.words[1] == "on");
+    return true;
+  }
+  if (verb == "key") {
+    if (!Words(line, 2, 2, error)) return false;
+    if (line.words[1] != "ctrl" || (line.words[2] != "down" && line.words[2] != "up")) {
+      error = "key takes ctrl down or ctrl up";
+      return false;
+    }
+    bool held = line.words[2] == "down";
+    sys::SetCtrlHeld(held);
+    for (xl::IModuleLink* module : Modules()) module->SetCtrlHeld(held);
+    return true;
+  }
+  if (verb == "click" || verb == "choose") return RunRibbonAction(line, error);
+  if (verb == "form" || verb == "answer" || verb == "pick" || verb == "input")
+    return UiModule().ServeUiLine(line.text, error);
+  if (verb == "wait") {
+    if (!Words(line, 1, 1, error)) return false;
+    long ms = 0;
+    try {
+      ms = vb::CLng(vb::Variant(line.words[1]));
+    } catch (...) {
+      ms = -1;
+    }
+    if (ms < 0) {
+      error = "wait takes a number of milliseconds";
+      return false;
+    }
+    // Time passes for the host and for every add-in alike.
+    for (xl::IModuleLink* module : Modules()) module->AdvanceClock(ms);
+    return true;
+  }
+  if (verb == "ribbon") {
+    if (!Words(line, 0, 0, error)) return false;
+    for (auto& addin : addins_)
+      if (addin.ribbon) addin.ribbon->Print(out_);
+    return true;
+  }
+  if (verb == "dump") {
+    if (!Words(line, 1, 1, error)) return false;
+    return Dump(line.words[1], error);
+  }
+  if (verb == "expect") {
+    if (line.words.size() < 2) return Words(line, 2, 2, error);
+    if (RequireWorkbook(error) == nullptr) return false;
+    std::string shown = app_->GetRange(line.words[1]).Text();
+    std::string expected = line.Rest(2);
+    if (shown != expected) {
+      error = line.words[1] + " shows \"" + shown + "\", not \"" + expected + "\"";
+      return false;
+    }
+    return true;
+  }
+  if (verb == "sql") return RunSql(line, error);
+  if (verb == "reg") return RunRegistry(line, error);
+  error = "unknown command \"" + verb + "\"";
+  return false;
+}
+
+bool HostSession::RunRibbonAction(const ScriptLine& line, std::string& error) {
+  bool click = line.words[0] == "click";
+  if (click ? !Words(line, 1, 1, error) : line.words.size() < 3) {
+    if (!click) Words(line, 2, 2, error);
+    return false;
+  }
+  const std::string& id = line.words[1];
+  for (auto& addin : addins_) {
+    if (!addin.ribbon || !addin.ribbon->HasControl(id)) continue;
+    return click ? addin.ribbon->Click(id, error) : addin.ribbon->Choose(id, line.Rest(2), error);
+  }
+  error = "the ribbon has no control " + id;
+  return false;
+}
+
+bool HostSession::Dump(const std::string& ref, std::string& error) {
+  if (RequireWorkbook(error) == nullptr) return false;
+  xl::Range range = app_->GetRange(ref);
+  const xl::Area& area = range.FirstArea();
+  for (long r = area.row1; r <= area.row2; ++r) {
+    std::string row;
+    for (long c = area.col1; c <= area.col2; ++c) {
+      if (c > area.col1) row += '\t';
+      row += range.Parent().Cells(r, c).Text();
+    }
+    out_ << row << "\n";
+  }
+  return true;
+}
+
+}  // namespace hostapp

@@ -1,0 +1,66 @@
+// One run of the host program: the Application, the add-ins loaded into it with their ribbons, and
+// the script lines a person's actions are written in.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/hostapp/addin_loader.h"
+#include "platform/hostapp/host_ribbon.h"
+#include "platform/hostapp/module_link.h"
+#include "platform/hostapp/script_line.h"
+#include "platform/xl/application.h"
+
+namespace hostapp {
+
+struct SessionOptions {
+  HostProduct product = HostProduct::Excel;
+  int version = 16;
+  bool interactive = false;  // at the terminal: ask what the script did not answer
+};
+
+class HostSession {
+ public:
+  HostSession(const SessionOptions& options, std::ostream& out, std::ostream& err);
+  ~HostSession();
+  HostSession(const HostSession&) = delete;
+  HostSession& operator=(const HostSession&) = delete;
+
+  // Loads and connects every add-in the registry lists for start-up, and shows their ribbons.
+  void Start();
+  // Runs one script line; false with a reason when it failed.
+  bool RunLine(const std::string& line, std::string& error);
+  // Closes the workbooks and disconnects the add-ins.
+  void Shutdown();
+
+  xl::Application& App() { return *app_; }
+
+ private:
+  struct Addin {
+    LoadedLibrary library;
+    std::unique_ptr<HostRibbon> ribbon;
+  };
+
+  bool Run(const ScriptLine& line, std::string& error);
+  bool RunRibbonAction(const ScriptLine& line, std::string& error);
+  bool RunSql(const ScriptLine& line, std::string& error);
+  bool RunRegistry(const ScriptLine& line, std::string& error);
+  bool Dump(const std::string& ref, std::string& error);
+  xl::Workbook* RequireWorkbook(std::string& error);
+  // The module that answers the person's part: the first add-in's, else the host's own.
+  xl::IModuleLink& UiModule();
+  std::vector<xl::IModuleLink*> Modules();
+  void ConnectAddin(Addin& addin);
+
+  SessionOptions options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  ModuleServices own_;
+  std::unique_ptr<xl::Application> app_;
+  std::vector<Addin> addins_;
+  bool shutDown_ = false;
+};
+
+}  // namespace hostapp

@@ -1,0 +1,179 @@
+// qorhost: the spreadsheet host program. It loads the add-ins the machine's registry lists, keeps
+// workbooks in memory, shows the add-ins' ribbons and runs a script of a person's actions, read
+// from a file or from the terminal.
+//
+//   qorhost [--machine DIR] [--host excel|wps] [--version N] [--script FILE | -]
+//   qorhost --register PATH/libQORTools.so [--machine DIR]
+//   qorhost --unregister PATH/libQORTools.so [--machine DIR]
+//
+// Exit status: 0 when the script ran to its end, 1 when a line failed, 2 for a bad command line.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "platform/hostapp/addin_loader.h"
+#include "platform/hostapp/host_session.h"
+#include "platform/system/machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandLine {
+  std::optional<std::string> machine;
+  hostapp::HostProduct product = hostapp::HostProduct::Excel;
+  int version = 16;
+  std::optional<std::string> script;  // "-" or none: the terminal
+  std::optional<std::string> registerPath;
+  bool unregister = false;
+};
+
+constexpr const char* kUsage =
+    "usage: qorhost [--machine DIR] [--host excel|wps] [--version N] [--script FILE | -]\n"
+    "       qorhost --register PATH/libQORTools.so [--machine DIR]\n"
+    "       qorhost --unregister PATH/libQORTools.so [--machine DIR]\n";
+
+bool ParseVersion(const std::string& text, int& version) {
+  if (text.empty() || text.size() > 3) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  version = std::stoi(text);
+  return version > 0;
+}
+
+// False with a reason for a bad command line.
+bool Parse(int argc, char** argv, CommandLine& cl, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--machine") {
+      if (!value(v)) return false;
+      cl.machine = v;
+    } else if (arg == "--host") {
+      if (!value(v)) return false;
+      if (v == "excel") cl.product = hostapp::HostProduct::Excel;
+      else if (v == "wps") cl.product = hostapp::HostProduct::Wps;
+      else {
+        error = "--host takes excel or wps, not " + v;
+        return false;
+      }
+    } else if (arg == "--version") {
+      if (!value(v)) return false;
+      if (!ParseVersion(v, cl.version)) {
+        error = "--version takes a version number, not " + v;
+        return false;
+      }
+    } else if (arg == "--script") {
+      if (!value(v)) return false;
+      cl.script = v;
+    } else if (arg == "-") {
+      cl.script = "-";
+    } else if (arg == "--register" || arg == "--unregister") {
+      if (!value(v)) return false;
+      if (cl.registerPath) {
+        error = "register or unregister one library at a time";
+        return false;
+      }
+      cl.registerPath = v;
+      cl.unregister = arg == "--unregister";
+    } else {
+      error = "unknown argument " + arg;
+      return false;
+    }
+  }
+  if (cl.registerPath && cl.script) {
+    error = "--register and --unregister take no script";
+    return false;
+  }
+  return true;
+}
+
+int RunScript(hostapp::HostSession& session, std::istream& in, bool terminal) {
+  std::string line;
+  long number = 0;
+  int status = 0;
+  if (terminal) std::cerr << "qorhost> " << std::flush;
+  while (std::getline(in, line)) {
+    ++number;
+    std::string error;
+    if (!session.RunLine(line, error)) {
+      std::cerr << "line " << number << ": " << line << "\n  " << error << "\n";
+      // At the terminal the person goes on; a script ends at its first failing line.
+      if (!terminal) {
+        status = 1;
+        break;
+      }
+    }
+    if (terminal) std::cerr << "qorhost> " << std::flush;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine cl;
+  std::string error;
+  if (!Parse(argc, argv, cl, error)) {
+    std::cerr << "qorhost: " << error << "\n" << kUsage;
+    return 2;
+  }
+  if (cl.machine) {
+    // Every module of the process (the add-in's own copy of the machine services too) finds the
+    // machine folder through the environment.
+    std::error_code ec;
+    fs::path machine = fs::absolute(*cl.machine, ec);
+    fs::create_directories(machine, ec);
+    setenv("QOR_MACHINE", machine.c_str(), 1);
+    sys::SetMachineFolder(machine);
+  }
+
+  if (cl.registerPath) {
+    std::error_code ec;
+    std::string path = fs::absolute(*cl.registerPath, ec).lexically_normal().string();
+    if (!hostapp::RunRegistrationEntry(path, cl.unregister, error)) {
+      std::cerr << "qorhost: " << error << "\n";
+      return 1;
+    }
+    std::cout << (cl.unregister ? "unregistered " : "registered ") << path << "\n";
+    return 0;
+  }
+
+  std::ifstream file;
+  bool fromTerminal = !cl.script || *cl.script == "-";
+  if (!fromTerminal) {
+    file.open(*cl.script);
+    if (!file) {
+      std::cerr << "qorhost: cannot read the script " << *cl.script << "\n";
+      return 2;
+    }
+  }
+  bool interactive = fromTerminal && isatty(STDIN_FILENO);
+
+  hostapp::SessionOptions options;
+  options.product = cl.product;
+  options.version = cl.version;
+  options.interactive = interactive;
+  int status = 0;
+  {
+    hostapp::HostSession session(options, std::cout, std::cerr);
+    session.Start();
+    status = RunScript(session, fromTerminal ? std::cin : static_cast<std::istream&>(file), interactive);
+    session.Shutdown();
+  }
+  std::cout.flush();
+  return status;
+}

@@ -1,0 +1,53 @@
+#include "platform/hostapp/module_link.h"
+
+#include <iostream>
+
+#include "platform/system/clock.h"
+#include "platform/system/keys.h"
+
+namespace hostapp {
+
+std::optional<std::string> TerminalDriver::Ask(forms::AskKind, const std::string& question) {
+  if (!interactive_) return std::nullopt;
+  std::cerr << "? " << question << " (empty line: the default)\n> " << std::flush;
+  std::string answer;
+  if (!std::getline(std::cin, answer) || answer.empty()) return std::nullopt;
+  return answer;
+}
+
+ModuleServices::ModuleServices() {
+  driver_.SetOutput([](const std::string& line) { std::cout << line << "\n" << std::flush; });
+  forms::SetUiDriver(&driver_);
+}
+
+ModuleServices::~ModuleServices() { forms::SetUiDriver(nullptr); }
+
+void ModuleServices::UseVirtualClock(double startSerial) {
+  sys::Clock::Instance().UseVirtual(startSerial);
+}
+
+void ModuleServices::AdvanceClock(std::int64_t ms) { sys::Clock::Instance().Advance(ms); }
+
+void ModuleServices::SetCtrlHeld(bool held) { sys::SetCtrlHeld(held); }
+
+void ModuleServices::SetInteractive(bool interactive) { driver_.SetInteractive(interactive); }
+
+bool ModuleServices::ServeUiLine(const std::string& line, std::string& error) {
+  return driver_.Queue(line, &error);
+}
+
+std::vector<std::string> ModuleServices::TakeFailures() { return driver_.TakeFailures(); }
+
+bool ModuleServices::InputBox(const std::string& prompt, const std::string& title,
+                              const std::string& defaultText, std::string& answer) {
+  auto result = driver_.InputBox(forms::InputBoxRequest{prompt, title, defaultText});
+  if (!result) return false;
+  answer = *result;
+  return true;
+}
+
+int ModuleServices::MsgBox(const std::string& prompt, const std::string& title, int buttons) {
+  return driver_.MsgBox(forms::MsgBoxRequest{prompt, title, buttons});
+}
+
+}  // namespace hostapp

@@ -1,0 +1,49 @@
+// The machine services of one module (the host program, or an add-in library with its own copy of
+// them): its clock, its key state and its user-interface driver, which answers from the script's
+// queue or, at the terminal, asks the person. The host keeps every module's services in step.
+#pragma once
+
+#include <string>
+
+#include "platform/forms/script_driver.h"
+#include "platform/xl/addin_host.h"
+
+namespace hostapp {
+
+// A script driver that, when interactive, asks at the terminal whatever nothing was queued for.
+class TerminalDriver : public forms::ScriptDriver {
+ public:
+  void SetInteractive(bool on) { interactive_ = on; }
+
+ protected:
+  std::optional<std::string> Ask(forms::AskKind kind, const std::string& question) override;
+
+ private:
+  bool interactive_ = false;
+};
+
+class ModuleServices final : public xl::IModuleLink {
+ public:
+  // Installs the module's driver; what a person would see is written to standard output.
+  ModuleServices();
+  ~ModuleServices();
+
+  void UseVirtualClock(double startSerial) override;
+  void AdvanceClock(std::int64_t ms) override;
+  void SetCtrlHeld(bool held) override;
+  void SetInteractive(bool interactive) override;
+  bool ServeUiLine(const std::string& line, std::string& error) override;
+  // What went wrong in the module's dialogs since the last call (actions that could not be done,
+  // answers that fit no box, exceptions out of handlers).
+  std::vector<std::string> TakeFailures() override;
+  bool InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
+                std::string& answer) override;
+  int MsgBox(const std::string& prompt, const std::string& title, int buttons) override;
+
+  TerminalDriver& Driver() { return driver_; }
+
+ private:
+  TerminalDriver driver_;
+};
+
+}  // namespace hostapp

@@ -1,0 +1,160 @@
+// What a spreadsheet host and an in-process add-in say to each other: the connection, the ribbon
+// customization, the ribbon objects handed to callbacks, callbacks found by name, and the entry
+// points an add-in library exports in place of COM self-registration and class creation.
+//
+// Everything that crosses the library boundary is a virtual interface or a plain value, and no
+// exception crosses it: an add-in answers a failing call with its neutral result.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/vb/variant.h"
+
+namespace xl {
+
+class Application;
+
+// The control whose callback runs: its id and its tag from the ribbon XML.
+class IRibbonControl {
+ public:
+  virtual std::string Id() const = 0;
+  virtual std::string Tag() const = 0;
+
+ protected:
+  ~IRibbonControl() = default;
+};
+
+// The host's ribbon as the add-in keeps it after onLoad. Invalidation only marks controls dirty: the
+// host asks their callbacks again the next time it shows them, never from inside the calling callback.
+class IRibbonUI {
+ public:
+  virtual void Invalidate() = 0;
+  virtual void InvalidateControl(const std::string& controlId) = 0;
+
+ protected:
+  ~IRibbonUI() = default;
+};
+
+// Why the host connects or disconnects the add-in.
+enum class ConnectMode { AfterStartup = 0, Startup = 1, External = 2, CommandLine = 3 };
+enum class DisconnectMode { HostShutdown = 0, UserClosed = 1 };
+
+// The add-in connection: the host hands over its Application at connection and takes it back at
+// disconnection.
+class IDTExtensibility2 {
+ public:
+  virtual void OnConnection(Application* application, ConnectMode mode) = 0;
+  virtual void OnDisconnection(DisconnectMode mode) = 0;
+  virtual void OnAddInsUpdate() = 0;
+  virtual void OnStartupComplete() = 0;
+  virtual void OnBeginShutdown() = 0;
+
+ protected:
+  ~IDTExtensibility2() = default;
+};
+
+// The ribbon customization: the host asks once, right after connection; an empty text means none.
+class IRibbonExtensibility {
+ public:
+  virtual std::string GetCustomUI(const std::string& ribbonId) = 0;
+
+ protected:
+  ~IRibbonExtensibility() = default;
+};
+
+// One call of a member found by name. Ribbon callbacks get the calling control (or, for onLoad, the
+// ribbon) followed by their further arguments in the order the callback kind defines:
+//   onAction of a toggle button or check box: pressed (Boolean);
+//   onAction of a drop-down: selected item id (String), selected index (Long);
+//   onChange of a combo box: text (String);
+//   getItemLabel / getItemID: index (Long).
+// A property put carries its new value as the only argument.
+struct DispatchCall {
+  const IRibbonControl* control = nullptr;
+  IRibbonUI* ribbon = nullptr;
+  std::vector<vb::Variant> args;
+};
+
+enum class InvokeKind { Method, PropertyGet, PropertyPut };
+
+// Members found by name, the way the host finds every callback the ribbon XML names.
+class IDispatchByName {
+ public:
+  virtual bool HasMember(const std::string& name) const = 0;
+  // False when the name is unknown or the member cannot be invoked that way; result then stays Empty.
+  virtual bool Invoke(const std::string& name, InvokeKind kind, DispatchCall& call,
+                      vb::Variant& result) = 0;
+
+ protected:
+  ~IDispatchByName() = default;
+};
+
+// The creatable add-in object: connection, ribbon customization and callbacks by name.
+class IAddinObject : public IDTExtensibility2, public IRibbonExtensibility, public IDispatchByName {
+ public:
+  // The host's last reference is gone; the object deletes itself inside its own library.
+  virtual void Release() = 0;
+
+ protected:
+  ~IAddinObject() = default;
+};
+
+// An add-in library links its own copy of the machine services (clock and timers, key state, the
+// user-interface driver). The host keeps that copy in step with its own through this link, as the
+// one window system of a Windows process does for every module in it.
+class IModuleLink {
+ public:
+  // The module's clock runs on virtual time from startSerial (a date serial), like the host's.
+  virtual void UseVirtualClock(double startSerial) = 0;
+  // Lets ms milliseconds pass on the module's clock: its due timers fire.
+  virtual void AdvanceClock(std::int64_t ms) = 0;
+  virtual void SetCtrlHeld(bool held) = 0;
+  // Whatever would wait for a person is asked at the terminal (true) or answered from the queue.
+  virtual void SetInteractive(bool interactive) = 0;
+  // Queues one user-interface line of a script (form, answer, pick, input). False with a reason
+  // when the line is not understood.
+  virtual bool ServeUiLine(const std::string& line, std::string& error) = 0;
+  // What went wrong in the module's dialogs since the last call: form actions that could not be
+  // done, answers that fit no box, exceptions that escaped a handler.
+  virtual std::vector<std::string> TakeFailures() = 0;
+  // The host's own dialogs, answered by the module's driver like the module's boxes: an input box
+  // (false when cancelled) and a message box (the button pressed, vbOK = 1 …).
+  virtual bool InputBox(const std::string& prompt, const std::string& title,
+                        const std::string& defaultText, std::string& answer) = 0;
+  virtual int MsgBox(const std::string& prompt, const std::string& title, int buttons) = 0;
+
+ protected:
+  ~IModuleLink() = default;
+};
+
+// Entry points of an add-in library (looked up with dlsym). Results of register and unregister
+// follow HRESULT: 0 is success.
+extern "C" {
+using RegisterServerEntry = int (*)();
+using UnregisterServerEntry = int (*)();
+using CreateObjectEntry = IAddinObject* (*)(const char* progId);
+using ModuleLinkEntry = IModuleLink* (*)();
+}
+inline constexpr const char* kRegisterServerEntry = "DllRegisterServer";
+inline constexpr const char* kUnregisterServerEntry = "DllUnregisterServer";
+inline constexpr const char* kCreateObjectEntry = "DllCreateObject";
+inline constexpr const char* kModuleLinkEntry = "DllModuleLink";
+
+inline constexpr int kSOk = 0;
+inline constexpr int kRegisterFailed = 1;
+
+// A control as the host hands it to a callback.
+class RibbonControl final : public IRibbonControl {
+ public:
+  RibbonControl(std::string id, std::string tag) : id_(std::move(id)), tag_(std::move(tag)) {}
+  std::string Id() const override { return id_; }
+  std::string Tag() const override { return tag_; }
+
+ private:
+  std::string id_, tag_;
+};
+
+}  // namespace xl

@@ -1,0 +1,31 @@
+// Runs qorhost as a real process for a test: a machine folder and a program folder of the test's
+// own, a script file, and what the process printed and returned.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qortest {
+
+struct HostRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The built qorhost and add-in library.
+std::filesystem::path QorhostPath();
+std::filesystem::path AddinLibraryPath();
+
+// Runs qorhost with the arguments; the program folder of the run (where the add-in finds its data
+// files) is programFolder. stdin is empty.
+HostRun RunQorhost(const std::vector<std::string>& args, const std::filesystem::path& programFolder,
+                   const std::filesystem::path& workFolder);
+
+// Writes the script into workFolder and runs it with --machine machineFolder and the extra options.
+HostRun RunHostScript(const std::string& script, const std::filesystem::path& machineFolder,
+                      const std::filesystem::path& programFolder,
+                      const std::vector<std::string>& options = {});
+
+}  // namespace qortest
