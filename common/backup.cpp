@@ -1,0 +1,224 @@
+#include "common/backup.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "common/data_paths.h"
+#include "common/file_helpers.h"
+#include "common/runtime_state.h"
+#include "common/timed_msgbox.h"
+#include "platform/db/compact.h"
+#include "platform/db/error.h"
+#include "platform/forms/msgbox.h"
+#include "platform/system/clock.h"
+#include "platform/vb/dates.h"
+#include "platform/vb/strings.h"
+
+namespace qor {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kFilter = "文件(*.db)|*.db";
+constexpr std::string_view kNotice = "提示";
+constexpr std::string_view kOnlySystemFiles = "仅支持对系统文件进行操作";
+constexpr std::string_view kFileOpen = "文件已打开不能操作";
+
+// The network rights a backup or restore needs: input, modify and delete (positions 3, 5, 6).
+// Outside network mode every right is granted; a "0" at a position withholds that right.
+bool NetworkRightsAllowBackup() {
+  const auto& state = RuntimeState();
+  if (!state.NetworkModeOn) return true;
+  for (std::size_t position : {3u, 5u, 6u}) {
+    if (position <= state.NetworkRights.size() && state.NetworkRights[position - 1] == '0') {
+      TimedMsgBox("权限限制，联网电脑无操作权限", kNotice, 0, 2000);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsSystemFile(std::string_view name) { return name == "QORBase.db" || name == "Data.db" || name == "TimeData.db"; }
+bool IsDatabaseFile(std::string_view name) { return name == "QORBase.db" || name == "Data.db"; }
+
+bool Exists(const fs::path& p) {
+  std::error_code ec;
+  return fs::exists(p, ec);
+}
+
+bool SameBytes(const fs::path& a, const fs::path& b) {
+  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+  if (!fa || !fb) return false;
+  return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
+                    std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
+}
+
+void FlushToDisk(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+// Copies from over to: the copy is written beside to, checked (a database must pass its integrity
+// check, any other file must equal its source) and only then renamed over to. On failure to is
+// unchanged and false comes back.
+bool CopyChecked(const fs::path& from, const fs::path& to, bool isDatabase) {
+  const fs::path aside = to.string() + ".writing";
+  std::error_code ec;
+  fs::remove(aside, ec);
+  bool ok = fs::copy_file(from, aside, ec) && !ec;
+  if (ok) {
+    FlushToDisk(aside);
+    ok = isDatabase ? db::IsWholeDatabase(aside) : SameBytes(from, aside);
+  }
+  if (ok) {
+    fs::rename(aside, to, ec);
+    ok = !ec;
+  }
+  if (!ok) fs::remove(aside, ec);
+  return ok;
+}
+
+fs::path BackupFolder(const std::string& dataFolder) { return fs::path(dataFolder) / "backup"; }
+
+bool EnsureBackupFolder(const std::string& dataFolder) {
+  std::error_code ec;
+  fs::create_directories(BackupFolder(dataFolder), ec);
+  return fs::is_directory(BackupFolder(dataFolder), ec);
+}
+
+bool HasDatabaseExtension(std::string_view chosen) {
+  const std::string ext = vb::LCase(GetFileExtension(chosen));
+  return ext == "db" || ext == "mdb";
+}
+
+// The data folder with its separator; empty when there is none (network folder not available).
+std::string DataFolderWithSeparator() {
+  const std::string folder = GetDataFolder();
+  return folder.empty() ? std::string() : WithSeparator(folder);
+}
+
+}  // namespace
+
+std::string BackupFileName(std::string_view fileName, double dateSerial) {
+  const vb::DateParts d = vb::SplitDate(dateSerial);
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", d.year, d.month, d.day);
+  const auto dot = fileName.rfind('.');
+  if (dot == std::string_view::npos) return std::string(fileName) + date;
+  return std::string(fileName.substr(0, dot)) + date + std::string(fileName.substr(dot));
+}
+
+std::string RestoreFileName(std::string_view fileName) {
+  const std::string ext = vb::LCase(GetFileExtension(fileName));
+  const long cut = ext == "mdb" ? 14 : 13;
+  const long length = vb::Len(fileName);
+  if (length <= cut) return std::string(fileName);
+  return vb::Left(fileName, length - cut) + "." + ext;
+}
+
+bool CompactJetDatabase(std::string_view source, std::string_view target) {
+  const fs::path to(target);
+  if (Exists(to)) {
+    if (forms::MsgBox("此压缩文件已存在是否将其覆盖？", forms::vbYesNo + forms::vbQuestion, "压缩工程数据文件") != forms::vbYes)
+      return false;
+    std::error_code ec;
+    if (!fs::remove(to, ec)) return false;
+  }
+  try {
+    db::CompactDatabase(fs::path(source), to);  // written to a new file and checked
+    return true;
+  } catch (const db::Error&) {
+    return false;
+  }
+}
+
+CompactResult CompactDatabaseFile(std::string_view dataFolder, std::string_view chosen) {
+  const std::string d = WithSeparator(std::string(dataFolder));
+  if (!EnsureBackupFolder(d) || chosen.empty()) return CompactResult::Refused;
+  if (chosen.find('\0') != std::string_view::npos) {
+    TimedMsgBox("需逐个选择文件进行压缩", kNotice, 64, 3000);
+    return CompactResult::Refused;
+  }
+  const std::string name = GetFileNameOfPath(chosen);
+  const std::string dated = BackupFileName(name, sys::Clock::Instance().Now());
+  const fs::path source = d + name;
+  const fs::path backup = BackupFolder(d) / dated;
+  const fs::path compacted = d + dated;
+  if ((Exists(source) && IsFileLocked(source.string())) || (Exists(backup) && IsFileLocked(backup.string()))) {
+    TimedMsgBox(kFileOpen, kNotice, 64, 2000);
+    return CompactResult::Refused;
+  }
+  // The uncompacted state of the day goes to the backup folder first; the compaction reads that copy.
+  if (!CopyChecked(source, backup, true)) return CompactResult::Failed;
+  if (!CompactJetDatabase(backup.string(), compacted.string())) {
+    std::error_code ec;
+    fs::remove(backup, ec);
+    return CompactResult::Failed;
+  }
+  // The compacted file has passed its check: it takes the place of the live file in one rename.
+  std::error_code ec;
+  fs::rename(compacted, source, ec);
+  if (ec) {
+    fs::remove(compacted, ec);
+    fs::remove(backup, ec);
+    return CompactResult::Failed;
+  }
+  return CompactResult::Compacted;
+}
+
+void BackupDataFile() {
+  if (!NetworkRightsAllowBackup()) return;
+  const auto fail = [] { TimedMsgBox("不能完成数据备份！", "运行错误", 64, 3000); };
+  const std::string d = DataFolderWithSeparator();
+  if (d.empty()) return fail();
+  const std::string chosen = ShowFileDialog(false, "选择备份文件", kFilter, "", "", d);
+  if (chosen.empty()) return TimedMsgBox("没有选择文件", kNotice, 0, 3000);
+  if (chosen.find('\0') != std::string::npos) return TimedMsgBox("请只选择一个文件", kNotice, 64, 3000);
+  if (!HasDatabaseExtension(chosen)) return TimedMsgBox(kOnlySystemFiles, kNotice, 0, 2000);
+  const std::string name = GetFileNameOfPath(chosen);
+  if (!IsSystemFile(name)) return TimedMsgBox(kOnlySystemFiles, kNotice, 0, 2000);
+  if (IsDatabaseFile(name)) {
+    switch (CompactDatabaseFile(d, chosen)) {
+      case CompactResult::Compacted: break;
+      case CompactResult::Refused: return;
+      case CompactResult::Failed: return fail();
+    }
+  }
+  if (!EnsureBackupFolder(d)) return fail();
+  if (Exists(chosen) && IsFileLocked(chosen)) return TimedMsgBox(kFileOpen, kNotice, 64, 3000);
+  // The compacted database (or the settings file) replaces that day's dated copy.
+  const fs::path target = BackupFolder(d) / BackupFileName(name, sys::Clock::Instance().Now());
+  if (!CopyChecked(chosen, target, IsDatabaseFile(name))) return fail();
+  TimedMsgBox("数据已备份到  " + d + "backup/", kNotice, 0, 3000);
+}
+
+void RestoreDataFile() {
+  if (!NetworkRightsAllowBackup()) return;
+  const std::string d = DataFolderWithSeparator();
+  const auto fail = [] { TimedMsgBox("不能完成数据还原，请进入系统后未做任何操作时进行！", "运行错误", 16, 2000); };
+  if (d.empty()) return fail();
+  EnsureBackupFolder(d);
+  const std::string chosen = ShowFileDialog(false, "选择还原文件", kFilter, "", "", d + "backup");
+  if (chosen.empty()) return TimedMsgBox("没有选择文件", kNotice, 0, 3000);
+  if (chosen.find('\0') != std::string::npos) return TimedMsgBox("请选择单个文件进行还原", kNotice, 64, 3000);
+  if (!HasDatabaseExtension(chosen)) return TimedMsgBox(kOnlySystemFiles, kNotice, 0, 2000);
+  const std::string target = RestoreFileName(GetFileNameOfPath(chosen));
+  if (!IsSystemFile(target)) return TimedMsgBox(kOnlySystemFiles, kNotice, 0, 2000);
+  const fs::path live = d + target;
+  if (Exists(live) && IsFileLocked(live.string())) return TimedMsgBox(kFileOpen, kNotice, 64, 2000);
+  if (forms::MsgBox("还原后将覆盖原有数据，确定还原吗?", forms::vbYesNo + forms::vbInformation, kNotice) != forms::vbYes)
+    return;
+  // A dated copy of a database must be a whole database before it replaces the live file.
+  if (!CopyChecked(chosen, live, IsDatabaseFile(target))) return fail();
+  TimedMsgBox("数据已经成功还原", kNotice, 0, 1500);
+}
+
+}  // namespace qor

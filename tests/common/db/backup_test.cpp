@@ -1,0 +1,172 @@
+#include "common/backup.h"
+
+#include <fstream>
+
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "platform/db/compact.h"
+#include "platform/db/connection.h"
+#include "platform/forms/constants.h"
+#include "platform/forms/script_driver.h"
+#include "platform/system/filelock.h"
+#include "tests/common/db/seed_paths_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The virtual clock of the test machine stands on 2025-12-09.
+constexpr const char* kDay = "2025-12-09";
+
+class Backup : public qortest::SeededMachine {
+ protected:
+  Backup() : scoped_(driver_) {}
+
+  fs::path Data(const std::string& name) const { return machine_.Program() / name; }
+  fs::path Dated(const std::string& base) const { return machine_.Program() / "backup" / (base + kDay + ".db"); }
+  std::string LastNotice() const {
+    return driver_.TimedBoxes().empty() ? std::string() : driver_.TimedBoxes().back().text;
+  }
+  std::string BackUp(const fs::path& chosen) {
+    driver_.QueuePick({chosen.string()});
+    qor::BackupDataFile();
+    return LastNotice();
+  }
+  std::string Restore(const fs::path& chosen, int answer) {
+    driver_.QueuePick({chosen.string()});
+    driver_.QueueAnswer(answer);
+    qor::RestoreDataFile();
+    return LastNotice();
+  }
+  void AddTable(const fs::path& file, const char* table) {
+    auto cn = db::Connection::OpenFile(file);
+    cn.Execute(std::string("CREATE TABLE ") + table + " (x INTEGER)");
+  }
+  std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The files the data folder holds beside the three system files and the backup folder.
+  std::vector<std::string> Leftovers() {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(machine_.Program()))
+      if (e.path().extension() == ".db" || e.path().extension() == ".writing")
+        if (auto n = e.path().filename().string(); n != "QORBase.db" && n != "Data.db" && n != "TimeData.db")
+          names.push_back(n);
+    return names;
+  }
+
+  forms::ScriptDriver driver_;
+  forms::ScopedUiDriver scoped_;
+};
+
+TEST_F(Backup, DatabasesAreCompactedAndCopiedOncePerDay) {
+  const std::string done = "数据已备份到  " + qor::ProgramFolder() + "backup/";
+  AddTable(Data("QORBase.db"), "临时");
+  EXPECT_EQ(BackUp(Data("QORBase.db")), done);
+  EXPECT_TRUE(db::IsWholeDatabase(Dated("QORBase")));
+  EXPECT_TRUE(qor::TableExists(Dated("QORBase").string(), "临时"));
+  EXPECT_TRUE(qor::TableExists(Data("QORBase.db").string(), "colourset"));  // the live file, compacted
+  // A second backup on the same day replaces the first.
+  AddTable(Data("QORBase.db"), "后来");
+  EXPECT_EQ(BackUp(Data("QORBase.db")), done);
+  EXPECT_TRUE(qor::TableExists(Dated("QORBase").string(), "后来"));
+  EXPECT_EQ(BackUp(Data("Data.db")), done);
+  EXPECT_TRUE(db::IsWholeDatabase(Dated("Data")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(machine_.Program() / "backup"), fs::directory_iterator()), 2);
+  EXPECT_TRUE(Leftovers().empty());
+  // The settings file is copied as it is.
+  std::ofstream(Data("TimeData.db")) << "[MainField]\n主键=编号\n";
+  EXPECT_EQ(BackUp(Data("TimeData.db")), done);
+  EXPECT_EQ(Bytes(Dated("TimeData")), Bytes(Data("TimeData.db")));
+}
+
+TEST_F(Backup, RefusalsChangeNothing) {
+  std::ofstream(machine_.Program() / "notes.txt") << "x";
+  fs::copy_file(Data("Data.db"), machine_.Program() / "other.db");
+  fs::copy_file(Data("Data.db"), machine_.Program() / "qorbase.db");
+  struct Case { std::vector<std::string> pick; const char* notice; } cases[] = {
+      {{}, "没有选择文件"},
+      {{Data("QORBase.db").string(), Data("Data.db").string()}, "请只选择一个文件"},
+      {{(machine_.Program() / "notes.txt").string()}, "仅支持对系统文件进行操作"},
+      {{(machine_.Program() / "other.db").string()}, "仅支持对系统文件进行操作"},
+      {{(machine_.Program() / "qorbase.db").string()}, "仅支持对系统文件进行操作"},
+  };
+  for (const Case& c : cases) {
+    if (c.pick.empty()) driver_.QueuePickCancel();
+    else driver_.QueuePick(c.pick);
+    qor::BackupDataFile();
+    EXPECT_EQ(LastNotice(), c.notice);
+  }
+  {
+    sys::FileLock held(Data("Data.db"));
+    ASSERT_TRUE(held.Held());
+    EXPECT_EQ(BackUp(Data("Data.db")), "文件已打开不能操作");
+  }
+  EXPECT_FALSE(fs::exists(Dated("Data")));
+  EXPECT_TRUE(Leftovers().size() == 2);  // other.db and qorbase.db, nothing new
+
+  // In network mode without the delete right nothing is asked.
+  qor::RuntimeState().NetworkModeOn = true;
+  qor::RuntimeState().NetworkRights = "111110";
+  const auto boxes = driver_.Lines().size();
+  qor::BackupDataFile();
+  qor::RestoreDataFile();
+  EXPECT_EQ(LastNotice(), "权限限制，联网电脑无操作权限");
+  for (auto i = boxes; i < driver_.Lines().size(); ++i) EXPECT_EQ(driver_.Lines()[i].find("picker"), std::string::npos);
+}
+
+TEST_F(Backup, FailedCompactionLeavesTheDatabaseAndReportsTheFailure) {
+  // A compacted file of the day left beside the database: the user declines to replace it.
+  fs::copy_file(Data("Data.db"), machine_.Program() / (std::string("QORBase") + kDay + ".db"));
+  const std::string before = Bytes(Data("QORBase.db"));
+  driver_.QueueAnswer(forms::vbNo);
+  EXPECT_EQ(BackUp(Data("QORBase.db")), "不能完成数据备份！");
+  EXPECT_EQ(Bytes(Data("QORBase.db")), before);
+  EXPECT_FALSE(fs::exists(Dated("QORBase")));
+
+  // A damaged database cannot be compacted: it stays as it is, byte for byte.
+  fs::remove(machine_.Program() / (std::string("QORBase") + kDay + ".db"));
+  {
+    std::fstream f(Data("Data.db"), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(20);
+    f.write("\x7f\x7f\x7f\x7f", 4);
+  }
+  const std::string damaged = Bytes(Data("Data.db"));
+  EXPECT_EQ(BackUp(Data("Data.db")), "不能完成数据备份！");
+  EXPECT_EQ(Bytes(Data("Data.db")), damaged);
+  EXPECT_FALSE(fs::exists(Dated("Data")));
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(Backup, RestoreReplacesTheLiveFileOnlyWhenConfirmedAndWhole) {
+  ASSERT_EQ(BackUp(Data("Data.db")), "数据已备份到  " + qor::ProgramFolder() + "backup/");
+  AddTable(Data("Data.db"), "新表");
+  EXPECT_EQ(Restore(Dated("Data"), forms::vbNo), "数据已备份到  " + qor::ProgramFolder() + "backup/");
+  EXPECT_TRUE(qor::TableExists(Data("Data.db").string(), "新表"));
+  EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), "数据已经成功还原");
+  EXPECT_FALSE(qor::TableExists(Data("Data.db").string(), "新表"));
+
+  // A damaged dated copy never replaces the live database.
+  fs::resize_file(Dated("Data"), 100);
+  const std::string live = Bytes(Data("Data.db"));
+  EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), "不能完成数据还原，请进入系统后未做任何操作时进行！");
+  EXPECT_EQ(Bytes(Data("Data.db")), live);
+  EXPECT_TRUE(Leftovers().empty());
+
+  fs::copy_file(Data("Data.db"), machine_.Program() / "backup" / "QORBase-copy.db");
+  driver_.QueuePick({(machine_.Program() / "backup" / "QORBase-copy.db").string()});
+  qor::RestoreDataFile();
+  EXPECT_EQ(LastNotice(), "仅支持对系统文件进行操作");
+}
+
+TEST(BackupNames, DatedAndRestoredNames) {
+  EXPECT_EQ(qor::BackupFileName("QORBase.db", 45688.0), "QORBase2025-01-31.db");
+  struct Case { const char* chosen; const char* target; } cases[] = {
+      {"Data2025-01-31.db", "Data.db"}, {"QORBase2025-01-31.db", "QORBase.db"},
+      {"TimeData2025-01-31.DB", "TimeData.db"}, {"short.db", "short.db"},
+      {"QORBase-copy.db", "QO.db"}, {"Data2025-01-31.mdb", "Data.mdb"}};
+  for (const Case& c : cases) EXPECT_EQ(qor::RestoreFileName(c.chosen), c.target) << c.chosen;
+}
+
+}  // namespace
