@@ -4,33 +4,48 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace xl {
 
 // ---------- CellRow ----------
 
-CellRow::CellRow(const CellRow& o) : row_(o.row_), size_(o.size_), cap_(o.size_) {
-  if (size_) {
-    cells_ = static_cast<Cell*>(std::malloc(sizeof(Cell) * size_));
-    if (!cells_) throw std::bad_alloc();
-    std::memcpy(cells_, o.cells_, sizeof(Cell) * size_);
+CellRow::CellRow(const CellRow& o) : row_(o.row_), size_(o.size_), cap_(0) {
+  if (o.cap_ == 0 || size_ <= 1) {
+    if (size_) inline_ = *o.Data();
+    return;
   }
+  heap_ = static_cast<Cell*>(std::malloc(sizeof(Cell) * size_));
+  if (!heap_) throw std::bad_alloc();
+  std::memcpy(heap_, o.heap_, sizeof(Cell) * size_);
+  cap_ = size_;
 }
 
-CellRow::CellRow(CellRow&& o) noexcept : row_(o.row_), size_(o.size_), cap_(o.cap_), cells_(o.cells_) {
+CellRow::CellRow(CellRow&& o) noexcept : row_(o.row_), size_(o.size_), cap_(o.cap_) {
+  if (cap_) heap_ = o.heap_;
+  else inline_ = o.inline_;
   o.size_ = o.cap_ = 0;
-  o.cells_ = nullptr;
+}
+
+void CellRow::Swap(CellRow& o) noexcept {
+  CellRow tmp(std::move(o));
+  o.row_ = row_, o.size_ = size_, o.cap_ = cap_;
+  if (cap_) o.heap_ = heap_;
+  else o.inline_ = inline_;
+  row_ = tmp.row_, size_ = tmp.size_, cap_ = tmp.cap_;
+  if (cap_) heap_ = tmp.heap_;
+  else inline_ = tmp.inline_;
+  tmp.size_ = tmp.cap_ = 0;
 }
 
 CellRow& CellRow::operator=(CellRow o) noexcept {
-  std::swap(row_, o.row_);
-  std::swap(size_, o.size_);
-  std::swap(cap_, o.cap_);
-  std::swap(cells_, o.cells_);
+  Swap(o);
   return *this;
 }
 
-CellRow::~CellRow() { std::free(cells_); }
+CellRow::~CellRow() {
+  if (cap_) std::free(heap_);
+}
 
 namespace {
 bool ColumnLess(const Cell& c, long col) { return c.col < col; }
@@ -44,21 +59,31 @@ Cell* CellRow::Find(long col) {
 const Cell* CellRow::Find(long col) const { return const_cast<CellRow*>(this)->Find(col); }
 
 Cell& CellRow::At(long col) {
+  if (col < 1 || col > kMaxColumns) throw std::out_of_range("column outside the sheet");
   Cell* it = std::lower_bound(begin(), end(), col, ColumnLess);
   if (it != end() && it->col == col) return *it;
   std::size_t pos = static_cast<std::size_t>(it - begin());
-  if (size_ == cap_) {
+  if (cap_ == 0 && size_ == 1) {
+    // The inline cell moves to the heap with room for more.
+    Cell one = inline_;
+    Cell* grown = static_cast<Cell*>(std::malloc(sizeof(Cell) * 2));
+    if (!grown) throw std::bad_alloc();
+    grown[0] = one;
+    heap_ = grown;
+    cap_ = 2;
+  } else if (cap_ != 0 && size_ == cap_) {
     // Rows grow slowly while short (sheets are mostly narrow) and by half once wider.
     std::size_t want = cap_ < 8 ? cap_ + 2 : cap_ + cap_ / 2;
     want = std::min<std::size_t>(want, kMaxColumns);
-    Cell* grown = static_cast<Cell*>(std::realloc(cells_, sizeof(Cell) * want));
+    Cell* grown = static_cast<Cell*>(std::realloc(heap_, sizeof(Cell) * want));
     if (!grown) throw std::bad_alloc();
-    cells_ = grown;
+    heap_ = grown;
     cap_ = static_cast<std::uint16_t>(want);
   }
-  std::memmove(cells_ + pos + 1, cells_ + pos, sizeof(Cell) * (size_ - pos));
+  Cell* cells = Data();
+  std::memmove(cells + pos + 1, cells + pos, sizeof(Cell) * (size_ - pos));
   ++size_;
-  Cell& c = cells_[pos];
+  Cell& c = cells[pos];
   c.v.i = 0;
   c.style = kDefaultStyle;
   c.col = static_cast<std::uint16_t>(col);
@@ -70,8 +95,9 @@ Cell& CellRow::At(long col) {
 void CellRow::Erase(long col) {
   Cell* it = Find(col);
   if (!it) return;
-  std::size_t pos = static_cast<std::size_t>(it - begin());
-  std::memmove(cells_ + pos, cells_ + pos + 1, sizeof(Cell) * (size_ - pos - 1));
+  Cell* cells = Data();
+  std::size_t pos = static_cast<std::size_t>(it - cells);
+  std::memmove(cells + pos, cells + pos + 1, sizeof(Cell) * (size_ - pos - 1));
   --size_;
 }
 

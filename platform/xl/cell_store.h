@@ -32,7 +32,8 @@ struct Cell {
 };
 static_assert(sizeof(Cell) == 16, "a cell takes 16 bytes");
 
-// The cells of one row, ordered by column.
+// The cells of one row, ordered by column. A row of one cell keeps it inline (most rows of narrow
+// sheets), wider rows keep their cells in a heap array.
 class CellRow {
  public:
   explicit CellRow(long row = 0) : row_(static_cast<std::int32_t>(row)) {}
@@ -45,10 +46,10 @@ class CellRow {
   void SetRow(long row) { row_ = static_cast<std::int32_t>(row); }
   std::size_t Size() const { return size_; }
   bool Empty() const { return size_ == 0; }
-  const Cell* begin() const { return cells_; }
-  const Cell* end() const { return cells_ + size_; }
-  Cell* begin() { return cells_; }
-  Cell* end() { return cells_ + size_; }
+  const Cell* begin() const { return Data(); }
+  const Cell* end() const { return Data() + size_; }
+  Cell* begin() { return Data(); }
+  Cell* end() { return Data() + size_; }
   // The cell at column col, or nullptr.
   Cell* Find(long col);
   const Cell* Find(long col) const;
@@ -57,11 +58,18 @@ class CellRow {
   void Erase(long col);
 
  private:
+  Cell* Data() { return cap_ ? heap_ : &inline_; }
+  const Cell* Data() const { return cap_ ? heap_ : &inline_; }
+  void Swap(CellRow& o) noexcept;
   std::int32_t row_;
-  std::uint16_t size_ = 0, cap_ = 0;
-  Cell* cells_ = nullptr;
+  std::uint16_t size_ = 0;
+  std::uint16_t cap_ = 0;  // 0: the one cell (if any) is inline
+  union {
+    Cell* heap_;
+    Cell inline_;
+  };
 };
-static_assert(sizeof(CellRow) == 16, "a row header takes 16 bytes");
+static_assert(sizeof(CellRow) == 24, "a row header takes 24 bytes");
 
 // A cell as the walkers hand it out.
 struct CellEntry {
