@@ -112,7 +112,7 @@ SmtpResult SendMail(const SmtpAccount& account, const MailMessage& message) {
   if (!composed.ok) return Failed(SmtpFailure::Attachment, composed.error);
 
   CurlHandle curl;
-  if (!curl.get()) return Failed(SmtpFailure::Other, "the mail library could not start");
+  if (!curl.get()) return Failed(SmtpFailure::Unavailable, "the mail library could not start");
   CURL* h = curl.get();
   const std::string url = ServerUrl(account);
   const std::string from = "<" + message.fromAddress + ">";

@@ -26,6 +26,7 @@ struct SmtpAccount {
 
 enum class SmtpFailure {
   None,
+  Unavailable,       // the mail library could not be started
   NoSender,          // the message has no usable sender address
   NoRecipient,       // neither To nor Cc holds an address
   BadAddress,        // an address that cannot be sent as it stands (blanks, line breaks, brackets)
