@@ -1,6 +1,7 @@
 #include "platform/forms/control.h"
 
 #include "platform/forms/form.h"
+#include "platform/forms/tray.h"
 #include "platform/vb/errors.h"
 
 namespace forms {
@@ -10,7 +11,10 @@ Control::Control(Form* form, std::string name, int index)
   form_->AddControl(this);
 }
 
-Control::~Control() { form_->RemoveControl(this); }
+Control::~Control() {
+  ForgetTrayIcons(this);
+  form_->RemoveControl(this);
+}
 
 std::string Control::FullName() const {
   if (index_ < 0) return name_;

@@ -5,6 +5,7 @@
 
 #include "platform/forms/desktop.h"
 #include "platform/forms/ui_driver.h"
+#include "platform/forms/window_messages.h"
 
 namespace forms {
 
@@ -43,6 +44,7 @@ Form::Form(std::string name) : name_(std::move(name)) {}
 
 Form::~Form() {
   if (loaded_) RemoveWindow(*this);
+  ForgetWindow(*this);
 }
 
 long Form::ScaleWidth() const {
@@ -144,6 +146,7 @@ bool Form::Unload(int unloadMode) {
   for (ControlArrayBase* a : arrays_) a->UnloadLoadedElements();
   activeControl_ = nullptr;
   topmost_ = false;
+  ForgetWindow(*this);  // its hot keys and replaced window procedure go with the window
   RestoreDesign();
   unloading_ = false;
   if (wasShown) ActiveUiDriver().FormClosed(*this);
