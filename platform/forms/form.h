@@ -13,6 +13,9 @@
 //
 // The constructor lays out the design state; the first Load keeps it, and Unload goes back to it,
 // so that a form shown again starts as designed (its own member variables stay, as in VB).
+// VB loads a form as soon as code touches one of its controls; here a caller that fills controls
+// of a form before showing it calls Load() first, so that Form_Load runs before, not after, what
+// the caller sets.
 // Show(vbModal) hands the form to the active UiDriver and returns when the form is unloaded or
 // hidden. Code may go on running in a handler after its form unloaded itself.
 #pragma once

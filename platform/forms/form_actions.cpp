@@ -4,6 +4,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/vb/errors.h"
+#include "platform/vb/strings.h"
 
 namespace forms {
 
@@ -104,7 +105,8 @@ bool Type(Control& c, const std::string& value, std::string* error) {
   if (auto* t = dynamic_cast<TextBox*>(&c)) {
     if (t->Locked()) return Refuse(error, c.FullName() + " is locked");
     t->SetFocus();
-    t->Text = value;
+    // A person cannot type more than the box takes.
+    t->Text = t->MaxLength() > 0 ? vb::Left(value, t->MaxLength()) : value;
     return true;
   }
   if (auto* combo = dynamic_cast<ComboBox*>(&c)) {

@@ -84,6 +84,15 @@ TEST_F(DriverTest, ActionsAPersonCannotDoAreFailures) {
   EXPECT_TRUE(driver.Failures().empty());
 }
 
+TEST_F(DriverTest, TypedTextIsCutToTheBoxLength) {
+  Frm_test f;
+  f.Load();
+  f.Text1.MaxLength = 3;
+  Queue("form Frm_test set Text1 一二三四五; click Command1(0)");
+  f.Show(vbModal);
+  EXPECT_EQ(f.okText, "一二三");
+}
+
 TEST_F(DriverTest, EnterInTheTextBoxPressesTheButton) {
   Frm_test f;
   Queue("form Frm_test key Text1 x; key Text1 enter");
