@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/system/machine.h"
+#include "platform/vb/compare.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/page_estimate.h"
 #include "platform/xl/typed_input.h"
@@ -138,7 +139,25 @@ std::vector<Window> Application::Windows() const {
   return out;
 }
 
+Window Application::Windows(const std::string& caption) const {
+  for (const auto& wb : workbooks_.items_) {
+    Window w(wb.get());
+    if (vb::StrComp(w.Caption(), caption, vb::CompareMethod::Text) == 0) return w;
+  }
+  throw HostError(kSubscriptOutOfRange, kSubscriptText);
+}
+
 Window Application::ActiveWindow() const { return Window(ActiveWorkbook()); }
+
+double Application::CommandBarHeight(const std::string& name) const {
+  if (vb::StrComp(name, "Ribbon", vb::CompareMethod::Text) != 0) return 0;
+  return ribbonCollapsed_ ? 56 : 147;
+}
+
+void Application::SendKeys(const std::string& keys, bool /*wait*/) {
+  sentKeys_.push_back(keys);
+  if (keys == "^{F1}") ribbonCollapsed_ = !ribbonCollapsed_;
+}
 
 // ---------- dialogs ----------
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/vb/variant.h"
+#include "platform/xl/addins.h"
 #include "platform/xl/events.h"
 #include "platform/xl/range.h"
 #include "platform/xl/window.h"
@@ -99,7 +100,18 @@ class Application {
 
   // ---------- windows ----------
   std::vector<xl::Window> Windows() const;
+  // Windows("book.xlsx"): the window whose caption is that name; raises "下标越界" when none.
+  xl::Window Windows(const std::string& caption) const;
   xl::Window ActiveWindow() const;
+  // CommandBars("Ribbon").Height: the ribbon's height in points, lower while it is collapsed.
+  double CommandBarHeight(const std::string& name) const;
+  bool RibbonCollapsed() const { return ribbonCollapsed_; }
+  void SetRibbonCollapsed(bool collapsed) { ribbonCollapsed_ = collapsed; }
+  // SendKeys: the keys are kept in order (Ctrl+F1, "^{F1}", toggles the ribbon as in the host).
+  void SendKeys(const std::string& keys, bool wait = false);
+  const std::vector<std::string>& SentKeys() const { return sentKeys_; }
+
+  xl::AddIns& AddIns() { return addIns_; }
 
   // ---------- dialogs ----------
   // InputBox: for type 8 the answer is read as a range address (of the active sheet or with a
@@ -160,6 +172,9 @@ class Application {
   InputBoxHook inputBoxHook_;
   QuestionHook questionHook_;
   std::vector<AppEvents*> sinks_;
+  bool ribbonCollapsed_ = false;
+  std::vector<std::string> sentKeys_;
+  xl::AddIns addIns_{this};
   std::optional<Clipboard> clipboard_;
 };
 

@@ -1,0 +1,54 @@
+#include "platform/xl/addins.h"
+
+#include "platform/vb/compare.h"
+#include "platform/xl/application.h"
+#include "platform/xl/host_error.h"
+
+namespace xl {
+
+namespace {
+AddIn Describe(const std::filesystem::path& file) {
+  return AddIn{file.filename().string(), file.stem().string(), file.string(), false};
+}
+bool Same(const std::string& a, const std::string& b) { return vb::StrComp(a, b, vb::CompareMethod::Text) == 0; }
+}  // namespace
+
+std::filesystem::path AddIns::LibraryFolder() const { return std::filesystem::path(app_->Path()) / "library"; }
+
+const std::vector<AddIn>& AddIns::All() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(LibraryFolder(), ec)) {
+    std::string ext = entry.path().extension().string();
+    if (!Same(ext, ".xlam") && !Same(ext, ".xla")) continue;
+    bool known = false;
+    for (const AddIn& a : items_) known = known || Same(a.name, entry.path().filename().string());
+    if (!known) items_.push_back(Describe(entry.path()));
+  }
+  return items_;
+}
+
+AddIn& AddIns::Item(const std::string& name) {
+  All();
+  for (AddIn& a : items_)
+    if (Same(a.name, name) || Same(a.title, name)) return a;
+  throw HostError(kSubscriptOutOfRange, kSubscriptText);
+}
+
+AddIn& AddIns::Add(const std::filesystem::path& file, bool copyFile) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) throw HostError("AddIns 类的 Add 方法无效");
+  std::filesystem::path listed = file;
+  if (copyFile) {
+    std::filesystem::create_directories(LibraryFolder(), ec);
+    listed = LibraryFolder() / file.filename();
+    std::filesystem::copy_file(file, listed, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) throw HostError("AddIns 类的 Add 方法无效");
+  }
+  All();
+  for (AddIn& a : items_)
+    if (Same(a.name, listed.filename().string())) return a;
+  items_.push_back(Describe(listed));
+  return items_.back();
+}
+
+}  // namespace xl

@@ -1,0 +1,38 @@
+// The host's add-in list (workbook add-ins such as .xlam files): those in the host's library
+// folder and those added by path, each installed or not.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace xl {
+
+class Application;
+
+struct AddIn {
+  std::string name;      // the file name, "Zedud.xlam"
+  std::string title;     // the name without extension, "Zedud"
+  std::string fullName;  // the path of the file
+  bool installed = false;
+};
+
+class AddIns {
+ public:
+  explicit AddIns(const Application* app) : app_(app) {}
+  // The add-ins, with the files of the library folder (<host folder>/library) taken in.
+  const std::vector<AddIn>& All();
+  long Count() { return static_cast<long>(All().size()); }
+  // AddIns("Zedud") or AddIns("Zedud.xlam"), ignoring case; raises "下标越界" when missing.
+  AddIn& Item(const std::string& name);
+  // AddIns.Add(file, copyFile): lists the file (copied into the library folder when copyFile);
+  // raises HostError when the file does not exist.
+  AddIn& Add(const std::filesystem::path& file, bool copyFile = false);
+  std::filesystem::path LibraryFolder() const;
+
+ private:
+  const Application* app_;
+  std::vector<AddIn> items_;
+};
+
+}  // namespace xl

@@ -1,0 +1,92 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/system/machine.h"
+#include "platform/xl/host_error.h"
+#include "tests/platform/xl/model_fixture.h"
+
+namespace {
+
+using xltest::HostTest;
+
+using ApplicationTest = HostTest;
+
+TEST_F(ApplicationTest, IdentityOfTheTwoHosts) {
+  EXPECT_EQ(app.Version(), "16.0");
+  EXPECT_EQ(app.ProgramPath().find("WPS"), std::string::npos);
+  EXPECT_EQ(app.Path().rfind(sys::MachineFolder().string(), 0), 0u);
+  xl::Application wps(xl::HostKind::Wps, 12);
+  EXPECT_NE(wps.ProgramPath().find("WPS"), std::string::npos);
+  EXPECT_EQ(wps.VersionNumber(), 12);
+  EXPECT_EQ(wps.ActiveWorkbook(), nullptr);
+  EXPECT_TRUE(wps.Selection().IsNothing());
+  EXPECT_THROW(wps.ActiveCell(), xl::HostError);
+}
+
+TEST_F(ApplicationTest, InputBoxOfARangeIsAnsweredByTheHook) {
+  std::vector<xl::InputBoxRequest> asked;
+  std::vector<std::optional<std::string>> answers{"$B$2:$C$5", "no such place", "Sheet1!D1", std::nullopt};
+  std::size_t next = 0;
+  app.SetInputBoxHook([&](const xl::InputBoxRequest& r) {
+    asked.push_back(r);
+    return answers[next++];
+  });
+  xl::Range picked = app.InputBoxRange("选择单元格", "提示");
+  EXPECT_EQ(picked.Address(), "$B$2:$C$5");
+  EXPECT_EQ(asked[0].type, 8);
+  EXPECT_EQ(app.InputBoxRange("again").Address(), "$D$1");  // a bad answer is asked again
+  EXPECT_TRUE(app.InputBoxRange("cancel").IsNothing());
+  xl::Application bare;
+  EXPECT_TRUE(bare.InputBoxRange("no hook").IsNothing());
+  EXPECT_FALSE(bare.InputBox("text?").AsBool());
+}
+
+TEST_F(ApplicationTest, PageCountOfTheActiveSheet) {
+  EXPECT_EQ(app.ExecuteExcel4Macro("GET.DOCUMENT(50)").NumberOrZero(), 0);
+  Sheet().Range("A1").SetValue(vb::Variant(1));
+  EXPECT_EQ(app.ExecuteExcel4Macro("GET.DOCUMENT(50)").NumberOrZero(), 1);
+  Sheet().Cells(200, 1).SetValue(vb::Variant(1));    // more rows than a page holds
+  Sheet().Cells(1, 20).SetValue(vb::Variant(1));     // more columns than a page holds
+  EXPECT_EQ(app.ExecuteExcel4Macro("GET.DOCUMENT(50)").NumberOrZero(), 8);
+}
+
+TEST_F(ApplicationTest, WindowSettingsFollowTheActiveSheet) {
+  xl::Window w = app.ActiveWindow();
+  EXPECT_EQ(w.Caption(), wb->Name());
+  EXPECT_EQ(app.Windows(wb->Name()).Parent(), wb);
+  EXPECT_THROW(app.Windows("nothing.xlsx"), xl::HostError);
+  w.SetDisplayGridlines(false);
+  Sheet().Range("C4").Select();
+  w.SetFreezePanes(true);
+  EXPECT_EQ(w.SplitRow(), 3);
+  EXPECT_EQ(w.SplitColumn(), 2);
+  wb->AddWorksheet();
+  EXPECT_TRUE(w.DisplayGridlines());  // the new sheet has its own view
+  wb->SheetAt(2).Activate();
+  EXPECT_FALSE(w.DisplayGridlines());
+  EXPECT_TRUE(w.FreezePanes());
+  EXPECT_THROW(w.SetZoom(5), xl::HostError);
+}
+
+TEST_F(ApplicationTest, RibbonToggleAndAddIns) {
+  EXPECT_GT(app.CommandBarHeight("Ribbon"), 70);
+  app.SendKeys("^{F1}", true);
+  EXPECT_LT(app.CommandBarHeight("Ribbon"), 70);
+  auto file = machine.Root() / "Zedud.xlam";
+  std::ofstream(file) << "x";
+  EXPECT_THROW(app.AddIns().Item("Zedud"), xl::HostError);
+  app.AddIns().Add(file, true).installed = true;
+  EXPECT_TRUE(std::filesystem::exists(app.AddIns().LibraryFolder() / "Zedud.xlam"));
+  EXPECT_TRUE(app.AddIns().Item("zedud").installed);
+}
+
+TEST_F(ApplicationTest, UnionAndIntersect) {
+  xl::Range a = Sheet().Range("A1:C3"), b = Sheet().Range("B2:D4");
+  EXPECT_EQ(app.Intersect(a, b).Address(false, false), "B2:C3");
+  EXPECT_TRUE(app.Intersect(a, Sheet().Range("E5")).IsNothing());
+  EXPECT_EQ(app.Union(a, Sheet().Range("E5")).Address(false, false), "A1:C3,E5");
+  EXPECT_EQ(app.GetRange("A1:A2").Address(), "$A$1:$A$2");
+}
+
+}  // namespace
