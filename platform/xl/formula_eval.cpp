@@ -14,6 +14,9 @@ namespace formula {
 namespace {
 
 constexpr int kMaxNameDepth = 16;
+// Parentheses and function calls nest at most this deep (the host's own limit); deeper formulas are
+// refused, so that no typed text can exhaust the stack.
+constexpr int kMaxNesting = 64;
 
 struct SyntaxError : std::runtime_error {
   SyntaxError() : std::runtime_error("formula syntax") {}
@@ -121,22 +124,24 @@ class Reader {
   Value Power() { return Binary(&Reader::Unary, "^"); }
 
   Value Unary() {
-    if (AtOperator("-") || AtOperator("+")) {
-      bool minus = t_[i_++].text == "-";
-      Value v = Unary();
-      if (!minus) return v;
-      return Arithmetic('-', 0.0, Scalar(v, cx_));
-    }
+    bool negate = false;
+    for (; AtOperator("-") || AtOperator("+"); ++i_)
+      if (t_[i_].text == "-") negate = !negate;
     Value v = Primary();
     while (AtOperator("%")) {
       ++i_;
       v = Arithmetic('/', Scalar(v, cx_), 100.0);
     }
-    return v;
+    return negate ? Arithmetic('-', 0.0, Scalar(v, cx_)) : v;
   }
 
   Value Primary() {
-    if (i_ >= t_.size()) throw SyntaxError();
+    if (i_ >= t_.size() || nesting_ >= kMaxNesting) throw SyntaxError();
+    struct Nest {
+      int& n;
+      explicit Nest(int& depth) : n(depth) { ++n; }
+      ~Nest() { --n; }
+    } nest(nesting_);
     const Token& t = t_[i_++];
     switch (t.kind) {
       case TokenKind::Number: return Value::Of(t.number);
@@ -198,6 +203,7 @@ class Reader {
   const std::vector<Token>& t_;
   const Context& cx_;
   std::size_t i_ = 0;
+  int nesting_ = 0;
 };
 
 }  // namespace

@@ -322,18 +322,31 @@ std::u32string Folded(std::string_view s) {
   return out;
 }
 
-// "*" any run, "?" one character, "~" takes the next character literally.
+// "*" any run, "?" one character, "~" takes the next character literally. Matched left to right,
+// going back only to the last "*", so that no pattern takes more than text × pattern steps.
 bool WildMatch(std::u32string_view text, std::u32string_view pat) {
-  if (pat.empty()) return text.empty();
-  if (pat[0] == U'*') {
-    for (std::size_t k = 0; k <= text.size(); ++k)
-      if (WildMatch(text.substr(k), pat.substr(1))) return true;
-    return false;
+  std::size_t t = 0, p = 0, starP = std::u32string_view::npos, starT = 0;
+  while (t < text.size()) {
+    if (p < pat.size() && pat[p] == U'*') {
+      starP = p++;
+      starT = t;
+      continue;
+    }
+    if (p < pat.size()) {
+      bool escaped = pat[p] == U'~' && p + 1 < pat.size();
+      char32_t want = pat[escaped ? p + 1 : p];
+      if ((!escaped && want == U'?') || want == text[t]) {
+        p += escaped ? 2 : 1;
+        ++t;
+        continue;
+      }
+    }
+    if (starP == std::u32string_view::npos) return false;
+    p = starP + 1;
+    t = ++starT;
   }
-  std::size_t step = (pat[0] == U'~' && pat.size() > 1) ? 1 : 0;
-  if (text.empty()) return false;
-  if (step == 0 && pat[0] == U'?') return WildMatch(text.substr(1), pat.substr(1));
-  return text[0] == pat[step] && WildMatch(text.substr(1), pat.substr(step + 1));
+  while (p < pat.size() && pat[p] == U'*') ++p;
+  return p == pat.size();
 }
 
 // COUNTIF: cells equal to a value, or meeting a criterion text such as ">5", "<>done", "张*".

@@ -111,6 +111,10 @@ TEST_F(FormulaTest, ComputesTheFunctionsAndOperators) {
       {"=MOD(-7,3)", 2.0},
       {"=ISNUMBER(SEARCH(\"PP\",B1))", true},
       {"=SUM(A:A)", 6.0},
+      {"=--A2", 2.0},
+      {"=-50%", -0.5},
+      {"=COUNTIF(B1:B3,\"*a*r\")", 1.0},
+      {"=COUNTIF(B1:B3,\"~*\")", 0.0},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), c.expected) << c.formula;
 }
@@ -134,6 +138,7 @@ TEST_F(FormulaTest, FailuresBecomeTheHostsErrorValues) {
       {"=SUM(1,", kErrName},
       {"=(-1)^0.5", kErrNum},
       {"=#DIV/0!", kErrDiv0},
+      {"=--A1+", kErrName},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), vb::Variant::Error(c.code)) << c.formula;
 }
@@ -142,6 +147,15 @@ TEST_F(FormulaTest, ALineReferenceMeetsTheFormulasRow) {
   // In row 2, =A1:A3*10 takes A2 (implicit intersection); outside the rows it fails.
   EXPECT_EQ(EvaluateFormula("=A1:A3*10", cells_, 0, 2, 5), vb::Variant(20.0));
   EXPECT_EQ(EvaluateFormula("=A1:A3*10", cells_, 0, 7, 5), vb::Variant::Error(kErrValue));
+}
+
+TEST_F(FormulaTest, DeepOrLongInputIsRefusedNotFatal) {
+  // Nesting past the host's own limits is refused rather than exhausting the stack.
+  std::string deep(30000, '(');
+  EXPECT_EQ(Eval("=" + deep + "1" + std::string(30000, ')')), vb::Variant::Error(kErrName));
+  EXPECT_EQ(Eval("=" + std::string(30000, '-') + "1"), vb::Variant(1.0));
+  cells_.Set(0, "B4", std::string(2000, 'a'));
+  EXPECT_EQ(Eval("=COUNTIF(B4,\"" + std::string(30, '*') + "b\")"), vb::Variant(0.0));
 }
 
 TEST(ShiftFormulaTest, MovesRelativePartsOnly) {
