@@ -77,7 +77,8 @@ class Property : public PropertyBase {
     return *this;
   }
   template <class U>
-    requires std::is_convertible_v<U, T>
+    requires(std::is_convertible_v<U, T> &&
+             !std::is_base_of_v<PropertyBase, std::remove_cvref_t<U>>)
   Property& operator=(U&& v) {
     Set(T(std::forward<U>(v)));
     return *this;

@@ -191,6 +191,11 @@ TEST(Properties, ReadAndWriteLikeVbProperties) {
   EXPECT_TRUE(f.Text1.Enabled && !f.Text1.Locked);
   f.Text1.Width = f.Text1.Left;
   EXPECT_EQ(f.Text1.Width, 115);
+  f.Combo1.Text = "cd";
+  f.Text1.Text = f.Combo1.Text;
+  EXPECT_EQ(f.Text1.Text(), "cd");
+  f.Text1.TabIndex = f.Text1.Left;  // a property of another type converts
+  EXPECT_EQ(f.Text1.TabIndex, 115);
 }
 
 }  // namespace
