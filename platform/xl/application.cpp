@@ -123,6 +123,16 @@ Range Application::Intersect(const Range& a, const Range& b) const {
   return Range(a.SheetPtr(), out);
 }
 
+void Application::SetCalculation(int c) {
+  bool toAutomatic = c == xlCalculationAutomatic && calculation_ != xlCalculationAutomatic;
+  calculation_ = c;
+  if (toAutomatic) Calculate();
+}
+
+void Application::Calculate() {
+  for (const auto& wb : workbooks_.items_) wb->Calculate();
+}
+
 void Application::SetCutCopyMode(bool on) {
   if (!on) clipboard_.reset();
 }

@@ -78,7 +78,10 @@ class Application {
   bool EnableEvents() const { return enableEvents_; }
   void SetEnableEvents(bool v) { enableEvents_ = v; }
   int Calculation() const { return calculation_; }
-  void SetCalculation(int c) { calculation_ = c; }
+  // Back to automatic calculation evaluates the open workbooks' formulas again.
+  void SetCalculation(int c);
+  // Application.Calculate: evaluates every formula of the open workbooks.
+  void Calculate();
   bool DisplayFormulaBar() const { return displayFormulaBar_; }
   void SetDisplayFormulaBar(bool v) { displayFormulaBar_ = v; }
   bool DisplayStatusBar() const { return displayStatusBar_; }

@@ -52,4 +52,13 @@ void RecalculateWorkbook(Workbook& wb) {
   for (const auto& ws : wb.Worksheets()) RecalculateSheet(*ws);
 }
 
+void Workbook::Calculate() {
+  calcDirty_ = false;
+  RecalculateWorkbook(*this);
+}
+
+void EnsureCalculated(const Worksheet& sheet) {
+  if (sheet.Parent()) sheet.Parent()->EnsureCalculated();
+}
+
 }  // namespace xl

@@ -17,6 +17,8 @@ vb::Variant EvaluateCellFormula(const Worksheet& sheet, long row, long col, cons
 std::string ShiftFormulaText(const std::string& formula, long dRows, long dCols);
 // Evaluates every formula of the workbook again (automatic calculation after a change).
 void RecalculateWorkbook(Workbook& wb);
+// Evaluates the formulas of the sheet's workbook when a change is pending (before values are read).
+void EnsureCalculated(const Worksheet& sheet);
 // Evaluates every formula of one sheet again.
 void RecalculateSheet(Worksheet& sheet);
 

@@ -169,10 +169,13 @@ std::string FormulaTextOf(const Worksheet& ws, long row, long col) {
 }  // namespace
 
 vb::Variant Range::Value() const {
+  EnsureCalculated(Parent());
   return ReadArea(Parent(), FirstArea(), [](const vb::Variant& v) { return v; });
 }
 
-vb::Variant Range::Value2() const { return ReadArea(Parent(), FirstArea(), AsValue2); }
+vb::Variant Range::Value2() const {
+  EnsureCalculated(Parent());
+  return ReadArea(Parent(), FirstArea(), AsValue2); }
 
 vb::Variant Range::Formula() const {
   const Area& a = FirstArea();
@@ -195,6 +198,7 @@ bool Range::HasFormula() const {
 std::string Range::Text() const {
   const Area& a = FirstArea();
   const Worksheet& ws = Parent();
+  EnsureCalculated(ws);
   return FormatCellText(ws.Store().Value(a.row1, a.col1), ws.EffectiveFormat(a.row1, a.col1).numberFormat);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/vb/compare.h"
 #include "platform/vb/strings.h"
+#include "platform/xl/calc_link.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/number_format.h"
 #include "platform/xl/range.h"
@@ -139,6 +140,7 @@ Range Range::CurrentRegion() const {
 
 Range Range::SpecialCells(int type, int valueFilter) const {
   const Worksheet& ws = Parent();
+  EnsureCalculated(ws);
   Area used;
   bool any = ws.Store().Bounds(used);
   if (!any) used = CellArea(1, 1);
@@ -220,6 +222,7 @@ Range Range::Find(const vb::Variant& what, int lookIn, int lookAt, bool matchCas
 Range Range::FindNext(const Range& after, const vb::Variant& what, int lookIn, int lookAt,
                       bool matchCase) const {
   const Worksheet& ws = Parent();
+  EnsureCalculated(ws);
   std::vector<Area> search = areas_;
   if (areas_.size() == 1 && areas_[0].IsSingleCell()) search = {Area{1, 1, kMaxRows, kMaxColumns}};
   std::string needle = TextOfValue(what);

@@ -69,7 +69,7 @@ void AfterChange(const Range& target) {
   MarkChanged(ws);
   Application* app = ws.App();
   if (!app || app->Calculation() == xlCalculationAutomatic) {
-    if (ws.Parent()) RecalculateWorkbook(*ws.Parent());
+    if (ws.Parent()) ws.Parent()->MarkCalculationDirty();
     else RecalculateSheet(ws);
   }
   if (app) app->RaiseSheetChange(ws, target);

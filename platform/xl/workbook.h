@@ -101,6 +101,17 @@ class Workbook {
   WindowSettings& WindowData() { return window_; }
   const WindowSettings& WindowData() const { return window_; }
   xl::Window Window() { return xl::Window(this); }
+  // Formulas are evaluated again lazily: a change marks the workbook, the next read of values
+  // (or a save) evaluates every formula once.
+  void MarkCalculationDirty() { calcDirty_ = true; }
+  bool CalculationDirty() const { return calcDirty_; }
+  // Workbook.Calculate / Application.Calculate: evaluates every formula now.
+  void Calculate();
+  // Evaluates when a change is pending.
+  void EnsureCalculated() {
+    if (calcDirty_) Calculate();
+  }
+
   bool ProtectStructure() const { return protectStructure_; }
   void SetProtectStructure(bool p) { protectStructure_ = p; }
 
@@ -135,6 +146,7 @@ class Workbook {
   bool readOnly_ = false;
   bool protectStructure_ = false;
   long sheetCounter_ = 0;
+  bool calcDirty_ = false;
   std::vector<std::shared_ptr<Sheet>> sheets_;
   std::weak_ptr<Sheet> active_;
   std::shared_ptr<StyleTable> styles_;

@@ -54,6 +54,8 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file) {
 }
 
 void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& file, int fileFormat) {
+  // The file keeps each formula's last value: evaluate what a change left pending.
+  const_cast<Workbook&>(wb).EnsureCalculated();
 #ifdef QOR_XL_HAVE_XLSX
   std::string error;
   if (!WriteXlsx(wb, file, fileFormat, error))

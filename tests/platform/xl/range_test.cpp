@@ -216,3 +216,21 @@ TEST_F(RangeTest, FormatsAreSharedRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RangeTest, FormulasFollowTheCellsTheyReadUnlessCalculationIsManual) {
+  xl::Worksheet& ws = Sheet();
+  ws.Range("A1").SetValue(vb::Variant(2));
+  ws.Range("A2").SetValue(vb::Variant("=A1*3"));
+  EXPECT_EQ(ws.Range("A2").Value().AsDouble(), 6);
+  ws.Range("A1").SetValue(vb::Variant(5));
+  EXPECT_EQ(ws.Range("A2").Text(), "15");
+  app.SetCalculation(xl::xlCalculationManual);
+  ws.Range("A1").SetValue(vb::Variant(1));
+  EXPECT_EQ(ws.Range("A2").Value().AsDouble(), 15);
+  app.SetCalculation(xl::xlCalculationAutomatic);
+  EXPECT_EQ(ws.Range("A2").Value().AsDouble(), 3);
+}
+
+}  // namespace
