@@ -92,7 +92,8 @@ class SheetWriter {
   }
 
   void Constant(long row, long col, const Cell& c, std::vector<CellPatch>& patches) {
-    lxw_format* fmt = formats_.Get(c.style);
+    StyleId style = c.style;
+    lxw_format* fmt = formats_.Get(style);
     switch (c.type) {
       case Cell::kNumber: Check(worksheet_write_number(ws_, Row(row), Col(col), c.v.d, fmt)); return;
       case Cell::kString:
@@ -111,7 +112,7 @@ class SheetWriter {
     } else if (v.IsDate()) {
       double serial = v.AsDateSerial();
       Check(worksheet_write_number(ws_, Row(row), Col(col), serial,
-                                   formats_.GetDate(c.style, serial != std::floor(serial))));
+                                   formats_.GetDate(style, serial != std::floor(serial))));
     } else {
       Check(worksheet_write_number(ws_, Row(row), Col(col), v.NumberOrZero(), fmt));
     }
@@ -120,8 +121,9 @@ class SheetWriter {
   void Formula(long row, long col, const Cell& c, const std::string& text, std::vector<CellPatch>& patches) {
     std::string body = !text.empty() && text[0] == '=' ? text.substr(1) : text;
     vb::Variant v = sheet_.Store().ValueOf(c);
-    lxw_format* fmt = v.IsDate() ? formats_.GetDate(c.style, v.AsDateSerial() != std::floor(v.AsDateSerial()))
-                                 : formats_.Get(c.style);
+    StyleId style = c.style;
+    lxw_format* fmt = v.IsDate() ? formats_.GetDate(style, v.AsDateSerial() != std::floor(v.AsDateSerial()))
+                                 : formats_.Get(style);
     if (v.IsString()) {
       Check(worksheet_write_formula_str(ws_, Row(row), Col(col), body.c_str(), fmt, v.AsString().c_str()));
     } else if (v.IsBool() || v.IsError()) {

@@ -77,6 +77,11 @@ void BuildRichBook(Workbook& wb) {
 
   ws.SetColumnInfo(3, {20, false, kDefaultStyle});
   ws.SetColumnInfo(4, {-1, true, kDefaultStyle});
+  CellStyle red;
+  red.font.color = 0x0000FF;
+  ws.SetColumnInfo(5, {-1, false, wb.Styles().Intern(red)});
+  s.SetValue(1, 5, "in a red column");
+  s.SetStyle(1, 5, ws.GetColumnInfo(5).style);
   ws.SetRowInfo(3, {30, false, kDefaultStyle});
   ws.SetRowInfo(5, {-1, true, kDefaultStyle});
   s.SetValue(6, 4, "合并");
@@ -140,11 +145,22 @@ TEST_F(XlsxIoTest, ARoundTripKeepsTheWorkbook) {
     EXPECT_EQ(b.Store().Value(e.row, e.col), e.value);
     const std::string* f = b.Store().Formula(e.row, e.col);
     EXPECT_EQ(f ? *f : "", e.formula ? *e.formula : "");
-    EXPECT_TRUE(b.Styles().Get(b.Store().Style(e.row, e.col)) == a.Styles().Get(e.style));
+    EXPECT_TRUE(b.EffectiveFormat(e.row, e.col) == a.EffectiveFormat(e.row, e.col));
   });
   EXPECT_EQ(b.Store().CellCount(), cells);
-  EXPECT_EQ(b.ColumnInfos(), a.ColumnInfos());
-  EXPECT_EQ(b.RowInfos(), a.RowInfos());
+  // Rows and columns: size, hidden state and format (the file numbers formats its own way).
+  auto sameLines = [&](const auto& want, const auto& got, auto size) {
+    ASSERT_EQ(got.size(), want.size());
+    for (const auto& [i, info] : want) {
+      ASSERT_TRUE(got.count(i)) << i;
+      const auto& g = got.at(i);
+      EXPECT_EQ(g.*size, info.*size) << i;
+      EXPECT_EQ(g.hidden, info.hidden) << i;
+      EXPECT_TRUE(b.Styles().Get(g.style) == a.Styles().Get(info.style)) << i;
+    }
+  };
+  sameLines(a.ColumnInfos(), b.ColumnInfos(), &ColumnInfo::width);
+  sameLines(a.RowInfos(), b.RowInfos(), &RowInfo::height);
   EXPECT_EQ(b.MergedAreas(), a.MergedAreas());
   EXPECT_EQ(b.CommentMap(), a.CommentMap());
   EXPECT_TRUE(b.Protection().on);
