@@ -216,6 +216,13 @@ vb::Variant Application::ExecuteExcel4Macro(const std::string& macro) const {
 
 // ---------- what a person does ----------
 
+void Application::Goto(const Range& range) {
+  if (range.IsNothing()) return;
+  Worksheet& ws = range.Parent();
+  if (ActiveSheet() != &ws) ws.Activate();
+  range.Select();
+}
+
 void Application::EnterText(const Range& cell, const std::string& text) {
   if (cell.IsNothing()) return;
   Range target = cell.Cells(1, 1);

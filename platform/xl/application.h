@@ -49,6 +49,9 @@ class Application {
   std::string Name() const;
   long Hwnd() const { return 0x10010; }
   std::string Caption() const { return caption_; }
+  // The user name the host writes as the author of new comments.
+  const std::string& UserName() const { return userName_; }
+  void SetUserName(const std::string& name) { userName_ = name; }
   void SetCaption(const std::string& c) { caption_ = c; }
 
   // ---------- workbooks and active objects ----------
@@ -134,6 +137,10 @@ class Application {
   // ExecuteExcel4Macro: "GET.DOCUMENT(50)" gives the page count of the active sheet.
   vb::Variant ExecuteExcel4Macro(const std::string& macro) const;
 
+  // Goto: activates the range's workbook and sheet, then selects the range (what a person does by
+  // clicking a sheet tab and then cells; raises SheetActivate and SheetSelectionChange).
+  void Goto(const Range& range);
+
   // ---------- what a person does ----------
   // Types text into a cell as a person would: selects it first (when it is not the selection),
   // then enters the text (numbers, dates, percentages, formulas, 'text) and raises SheetChange.
@@ -163,6 +170,7 @@ class Application {
   HostKind kind_;
   int version_;
   std::string caption_;
+  std::string userName_ = "Administrator";
   xl::Workbooks workbooks_;
   std::weak_ptr<Workbook> active_;
   bool screenUpdating_ = true, displayAlerts_ = true, enableEvents_ = true;

@@ -118,6 +118,7 @@ Cell* CellStore::FindCell(long row, long col) {
 }
 
 Cell& CellStore::MakeCell(long row, long col) {
+  if (row < 1 || row > kMaxRows) throw std::out_of_range("row outside the sheet");
   auto it = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
   if (it == rows_.end() || it->Row() != row) it = rows_.insert(it, CellRow(row));
   return it->At(col);

@@ -301,7 +301,7 @@ xl::Comment Range::AddComment(const std::string& text) const {
   if (ws.CommentAt(a.row1, a.col1)) throw HostError("应用程序定义或对象定义错误");
   CommentData data;
   data.text = text;
-  data.author = "Administrator";
+  data.author = ws.App() ? ws.App()->UserName() : "Administrator";
   ws.SetComment(a.row1, a.col1, data);
   MarkChanged(ws);
   return xl::Comment(sheet_, a.row1, a.col1);

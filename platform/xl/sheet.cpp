@@ -66,7 +66,9 @@ bool Sheet::Delete() {
     if (s->Visible() == xlSheetVisible) ++shown;
   if (visible_ == xlSheetVisible && shown <= 1) throw HostError(kLastVisibleText);
   Application* app = App();
-  if (app && app->DisplayAlerts() &&
+  // The host asks only when the sheet holds something.
+  bool holdsData = !IsWorksheet() || static_cast<const Worksheet&>(*this).Store().CellCount() > 0;
+  if (app && app->DisplayAlerts() && holdsData &&
       !app->AskYesNo("要删除此工作表吗? 工作表中可能存在数据。若要永久删除数据，请单击\"删除\"。"))
     return false;
   parent_->RemoveSheet(*this);

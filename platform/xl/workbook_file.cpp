@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/system/machine.h"
 #include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/workbook.h"
@@ -71,7 +72,8 @@ void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& file, in
 
 void Workbook::Save() {
   if (file_.empty()) {
-    SaveAs(std::filesystem::current_path() / (name_ + ".xlsx"));
+    // A workbook never saved goes to the documents folder under its name.
+    SaveAs(sys::SpecialFolder("MyDocuments") / (name_ + ".xlsx"));
     return;
   }
   WriteWorkbookFile(*this, file_, fileFormat_);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/xl/host_error.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace {
@@ -33,6 +34,16 @@ TEST_F(EventsTest, CodeWritesSelectionsAndActivationsRaiseEvents) {
   wb->SheetAt(2).Activate();
   added.Activate();
   EXPECT_EQ(rec.log, (std::vector<std::string>{"activate Sheet1", "activate Sheet2"}));
+}
+
+TEST_F(EventsTest, GotoActivatesTheSheetThenSelects) {
+  xl::Worksheet& first = Sheet();
+  wb->AddWorksheet();
+  rec.log.clear();
+  app.Goto(first.Range("E5:F6"));
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"activate Sheet1", "select Sheet1!E5:F6"}));
+  // Code cannot select on a sheet that is not active, as in the host.
+  EXPECT_THROW(wb->WorksheetNamed("Sheet2").Range("A1").Select(), xl::HostError);
 }
 
 TEST_F(EventsTest, NothingIsRaisedWhileEventsAreOff) {
