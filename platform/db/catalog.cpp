@@ -34,11 +34,11 @@ std::optional<std::string> Catalog::FindTable(std::string_view name) const {
 }
 
 std::vector<Column> Catalog::Columns(std::string_view table) const {
-  const std::string quoted = CheckedTable(table);
+  CheckedTable(table);
   auto& h = *handle_;
   sqlite3_stmt* stmt = h.Prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)");
-  const std::string stored = *FindTable(table);
-  h.Bind(stmt, {vb::Variant(stored)});
+  const vb::Variant stored(*FindTable(table));
+  h.Bind(stmt, {&stored, 1});
   std::vector<Column> columns;
   while (sqlite3_step(stmt) == SQLITE_ROW) {
     Column c;

@@ -99,15 +99,24 @@ const std::shared_ptr<detail::Handle>& Connection::Handle() const {
   return handle_;
 }
 
-long long Connection::Execute(std::string_view sql, const Params& params) {
+long long Connection::ExecuteSpan(std::string_view sql, std::span<const vb::Variant> params) {
   auto& h = *Handle();
   sqlite3_stmt* stmt = h.Prepare(sql);
   h.Bind(stmt, params);
   return h.Run(stmt);
 }
 
+long long Connection::Execute(std::string_view sql, std::initializer_list<vb::Variant> params) {
+  return ExecuteSpan(sql, {params.begin(), params.size()});
+}
+long long Connection::Execute(std::string_view sql, const Params& params) { return ExecuteSpan(sql, params); }
+
+long long Connection::ExecuteOnExistingRow(std::string_view sql, std::initializer_list<vb::Variant> params) {
+  return ExecuteOnExistingRow(sql, Params(params));
+}
+
 long long Connection::ExecuteOnExistingRow(std::string_view sql, const Params& params) {
-  long long changed = Execute(sql, params);
+  long long changed = ExecuteSpan(sql, params);
   if (changed == 0) throw Error(ErrorKind::NoCurrentRecord, "BOF 或 EOF 中有一个是“真”，或者当前的记录已被删除，所需的操作要求一个当前的记录。");
   return changed;
 }
@@ -124,6 +133,9 @@ void Connection::ExecuteScript(std::string_view sql) {
   }
 }
 
+Recordset Connection::Open(std::string_view sql, std::initializer_list<vb::Variant> params) {
+  return Recordset(Handle(), sql, {params.begin(), params.size()});
+}
 Recordset Connection::Open(std::string_view sql, const Params& params) { return Recordset(Handle(), sql, params); }
 
 void Connection::BeginTrans() { Execute("BEGIN"); }

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,16 +44,20 @@ class Connection {
   void Close();
   const std::string& Path() const;
 
-  // Runs one statement; returns the number of rows it changed.
-  long long Execute(std::string_view sql, const Params& params = {});
+  // Runs one statement; returns the number of rows it changed. Parameters bind from a braced list
+  // (cn.Execute(sql, {a, b})) or from a Params vector.
+  long long Execute(std::string_view sql, std::initializer_list<vb::Variant> params = {});
+  long long Execute(std::string_view sql, const Params& params);
   // Runs an UPDATE or DELETE of a row that must exist: when no row was touched it raises
   // NoCurrentRecord, as Jet reports a row that is not there.
-  long long ExecuteOnExistingRow(std::string_view sql, const Params& params = {});
+  long long ExecuteOnExistingRow(std::string_view sql, std::initializer_list<vb::Variant> params = {});
+  long long ExecuteOnExistingRow(std::string_view sql, const Params& params);
   // Runs a script of several statements without parameters (schemas).
   void ExecuteScript(std::string_view sql);
   // Opens the rows of a SELECT. When all its columns come from one table the recordset is
   // updatable (field assignment, Update, AddNew, Delete).
-  Recordset Open(std::string_view sql, const Params& params = {});
+  Recordset Open(std::string_view sql, std::initializer_list<vb::Variant> params = {});
+  Recordset Open(std::string_view sql, const Params& params);
 
   // Transactions: BeginTrans, then CommitTrans or RollbackTrans.
   void BeginTrans();
@@ -63,6 +69,8 @@ class Connection {
   const std::shared_ptr<detail::Handle>& Handle() const;
 
  private:
+  long long ExecuteSpan(std::string_view sql, std::span<const vb::Variant> params);
+
   std::shared_ptr<detail::Handle> handle_;
 };
 

@@ -12,18 +12,16 @@ Handle::~Handle() {
 }
 
 sqlite3_stmt* Handle::TryPrepare(std::string_view sql) {
-  std::string key(sql);
-  if (auto it = statements.find(key); it != statements.end()) {
+  if (auto it = statements.find(sql); it != statements.end()) {
     sqlite3_reset(it->second);
-    sqlite3_clear_bindings(it->second);
     return it->second;
   }
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, key.c_str(), static_cast<int>(key.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
+  if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK || !stmt) {
     sqlite3_finalize(stmt);
     return nullptr;
   }
-  statements.emplace(std::move(key), stmt);
+  statements.emplace(std::string(sql), stmt);
   return stmt;
 }
 
@@ -33,7 +31,7 @@ sqlite3_stmt* Handle::Prepare(std::string_view sql) {
   Raise(rc == SQLITE_OK ? SQLITE_ERROR : rc);
 }
 
-void Handle::Bind(sqlite3_stmt* stmt, const std::vector<vb::Variant>& params) {
+void Handle::Bind(sqlite3_stmt* stmt, std::span<const vb::Variant> params) {
   if (static_cast<int>(params.size()) != sqlite3_bind_parameter_count(stmt))
     throw Error(ErrorKind::Sql, "参数个数与语句不符: " + std::string(sqlite3_sql(stmt)));
   for (std::size_t i = 0; i < params.size(); ++i) BindValue(stmt, static_cast<int>(i + 1), params[i]);

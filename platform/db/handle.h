@@ -3,7 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,19 +15,25 @@
 
 namespace db::detail {
 
+// Looks statements up by the SQL text without copying it.
+struct SqlHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view sql) const { return std::hash<std::string_view>{}(sql); }
+};
+
 struct Handle {
   sqlite3* db = nullptr;
   std::string path;
   // Prepared statements by their SQL text: a loop that runs one statement many times prepares it once.
-  std::unordered_map<std::string, sqlite3_stmt*> statements;
+  std::unordered_map<std::string, sqlite3_stmt*, SqlHash, std::equal_to<>> statements;
 
   ~Handle();
-  // A prepared statement, reset and with its parameters cleared; the handle keeps it.
+  // A prepared statement, reset; the handle keeps it. Bind sets every parameter before each run.
   sqlite3_stmt* Prepare(std::string_view sql);
   // Prepares without raising; nullptr when the statement does not compile.
   sqlite3_stmt* TryPrepare(std::string_view sql);
   // Binds params 1..n to stmt.
-  void Bind(sqlite3_stmt* stmt, const std::vector<vb::Variant>& params);
+  void Bind(sqlite3_stmt* stmt, std::span<const vb::Variant> params);
   // Steps stmt to its end; returns the number of rows it changed.
   long long Run(sqlite3_stmt* stmt);
   // Raises the db::Error for the last failure of this file.

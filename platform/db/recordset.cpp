@@ -49,7 +49,7 @@ const char* Text(const char* s) { return s ? s : ""; }
 }  // namespace
 
 Recordset::Recordset(std::shared_ptr<detail::Handle> handle, std::string_view sql,
-                     const std::vector<vb::Variant>& params)
+                     std::span<const vb::Variant> params)
     : handle_(std::move(handle)) {
   auto& h = *handle_;
   int first = 0;  // the first data column (1 when the rowid leads)
@@ -221,7 +221,8 @@ void Recordset::ReloadRow(long row, std::int64_t rowid) {
   std::string columns;
   for (const Field& f : fields_) columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(f.sourceColumn);
   sqlite3_stmt* stmt = h.Prepare("SELECT " + columns + " FROM " + QuoteIdentifier(table_) + " WHERE rowid = ?");
-  h.Bind(stmt, {vb::Variant(static_cast<long long>(rowid))});
+  const vb::Variant id(static_cast<long long>(rowid));
+  h.Bind(stmt, {&id, 1});
   if (sqlite3_step(stmt) == SQLITE_ROW) {
     for (std::size_t i = 0; i < fields_.size(); ++i)
       values_[static_cast<std::size_t>(row) * fields_.size() + i] = ReadValue(stmt, static_cast<int>(i), fields_[i].type.storage);
@@ -234,7 +235,8 @@ void Recordset::Delete() {
   if (current_ < 0 || Eof() || deleted_[static_cast<std::size_t>(current_)]) NoCurrent();
   auto& h = *handle_;
   sqlite3_stmt* stmt = h.Prepare("DELETE FROM " + QuoteIdentifier(table_) + " WHERE rowid = ?");
-  h.Bind(stmt, {vb::Variant(static_cast<long long>(rowids_[static_cast<std::size_t>(current_)]))});
+  const vb::Variant id(static_cast<long long>(rowids_[static_cast<std::size_t>(current_)]));
+  h.Bind(stmt, {&id, 1});
   if (h.Run(stmt) == 0) NoCurrent();
   deleted_[static_cast<std::size_t>(current_)] = true;
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +30,7 @@ struct Field {
 class Recordset {
  public:
   Recordset() = default;
-  Recordset(std::shared_ptr<detail::Handle> handle, std::string_view sql, const std::vector<vb::Variant>& params);
+  Recordset(std::shared_ptr<detail::Handle> handle, std::string_view sql, std::span<const vb::Variant> params);
 
   bool IsOpen() const { return handle_ != nullptr; }
   void Close();
@@ -80,8 +82,9 @@ class Recordset {
   std::shared_ptr<detail::Handle> handle_;
   std::vector<Field> fields_;
   std::string table_;                   // the one source table, when updatable
-  std::vector<vb::Variant> values_;     // row after row
-  std::vector<std::int64_t> rowids_;    // rowid of each row (0 when not updatable)
+  // Row after row; a deque grows without moving the rows read so far.
+  std::deque<vb::Variant> values_;
+  std::deque<std::int64_t> rowids_;     // rowid of each row (0 when not updatable)
   std::vector<bool> deleted_;
   long current_ = 0;
   EditMode mode_ = EditMode::None;
