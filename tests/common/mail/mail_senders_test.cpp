@@ -102,6 +102,8 @@ TEST_F(MailSendersTest, CdoFailuresShowTheirMessageAndGiveFalse) {
       {"refused login", [](auto& s) { s.SenderPassword = "Wrong-Pass#9"; }, "reader@example.com",
        qor::MailProgram::AddIn, {wrongLogin}},
       {"refused recipient", [](auto&) {}, "nobody@example.com", qor::MailProgram::AddIn, {wrongLogin}},
+      {"recipient with a line break", [](auto&) {}, "reader@example.com\r\nBcc: victim@example.com",
+       qor::MailProgram::AddIn, {wrongLogin}},
       {"closed port", [](auto& s) { s.SmtpPort = qortest::ClosedLocalPort(); }, "reader@example.com",
        qor::MailProgram::AddIn, {"msgbox [Morvel工具箱] 网络未连接! "}},
       {"closed port, set-up program", [](auto& s) { s.SmtpPort = qortest::ClosedLocalPort(); },
