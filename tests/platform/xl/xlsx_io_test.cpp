@@ -9,6 +9,7 @@
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "platform/xl/xlsx_io.h"
+#include "platform/xl/xlsx_style_map.h"
 #include "platform/xl/xlsx_zip.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/temp_machine.h"
@@ -239,8 +240,21 @@ TEST_F(XlsxIoTest, ReadingRefusesWhatIsNoWorkbook) {
   }
 }
 
-// Parts other writers produce: shared formulas, inline and rich strings, cached errors, theme
-// and indexed colours, a workbook part under another name.
+// Parts other writers produce: shared formulas, inline and rich strings, cached errors, cells
+// without references, theme colours with tints, palette colours and built-in date formats.
+TEST(XlsxStyleMapTest, DateFormatsAreToldByTheirCodes) {
+  struct Case {
+    const char* code;
+    bool date;
+  } cases[] = {
+      {"General", false},        {"0.00%", false},          {"0.00E+00", false},
+      {"[Red]#,##0.00", false},  {"\"d\"0", false},        {"#,##0;[Red]-#,##0", false},
+      {"yyyy/m/d", true},        {"[$-804]yyyy\"年\"m\"月\"", true}, {"h:mm AM/PM", true},
+      {"[h]:mm:ss", true},       {"mm:ss.0", true},         {"d-mmm-yy", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(xlsx::IsDateFormat(c.code), c.date) << c.code;
+}
+
 TEST_F(XlsxIoTest, ReadsSharedFormulasAndForeignCellKinds) {
   Workbook out;
   AddSheet(out, "Sheet1");
@@ -250,12 +264,25 @@ TEST_F(XlsxIoTest, ReadsSharedFormulasAndForeignCellKinds) {
       File("foreign.xlsx"), "xl/worksheets/sheet1.xml",
       R"(<?xml version="1.0" encoding="UTF-8"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
-<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2+$A$1</f><v>3</v></c></row>
+<row r="1"><c r="A1" s="1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2+$A$1</f><v>3</v></c></row>
 <row r="2"><c r="A2"><v>2</v></c><c r="B2"><f t="shared" si="0"/><v>5</v></c></row>
 <row r="3"><c r="A3" t="inlineStr"><is><t xml:space="preserve"> 行内 </t></is></c><c r="B3"><f t="shared" si="0"/><v>7</v></c></row>
 <row r="4"><c r="A4" t="inlineStr"><is><r><t>富</t></r><r><rPr><b/></rPr><t>文本</t></r></is></c>
 <c r="B4" t="e"><f>1/0</f><v>#DIV/0!</v></c><c t="b"><v>1</v></c></row>
+<row r="5"><c r="A5" s="2"><v>45352</v></c><c r="B5" s="3"><v>45352.75</v></c></row>
 </sheetData></worksheet>)",
+      error));
+  // Theme colours with a tint, legacy palette colours, built-in date formats.
+  ASSERT_TRUE(xlsx::ReplacePart(
+      File("foreign.xlsx"), "xl/styles.xml",
+      R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">
+<fonts count="2"><font><sz val="11"/><name val="宋体"/></font><font><sz val="11"/><color indexed="10"/><name val="宋体"/></font></fonts>
+<fills count="3"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>
+<fill><patternFill patternType="solid"><fgColor theme="4" tint="0.3999755851924192"/><bgColor indexed="64"/></patternFill></fill></fills>
+<borders count="1"><border/></borders>
+<cellXfs count="4"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/><xf numFmtId="0" fontId="1" fillId="2" borderId="0"/>
+<xf numFmtId="14" fontId="0" fillId="0" borderId="0"/><xf numFmtId="22" fontId="0" fillId="0" borderId="0"/></cellXfs>
+</styleSheet>)",
       error));
   Workbook in;
   ASSERT_TRUE(ReadXlsx(File("foreign.xlsx"), in, error)) << error;
@@ -267,6 +294,13 @@ TEST_F(XlsxIoTest, ReadsSharedFormulasAndForeignCellKinds) {
   EXPECT_EQ(s.Value(4, 1), vb::Variant("富文本"));
   EXPECT_EQ(s.Value(4, 2), vb::Variant::Error(kErrDiv0));
   EXPECT_EQ(s.Value(4, 3), vb::Variant(true));  // a cell without r follows its neighbour
+  const CellStyle& tinted = in.Styles().Get(s.Style(1, 1));
+  EXPECT_EQ(tinted.fill.pattern, xlSolid);
+  EXPECT_EQ(tinted.fill.color, 0xD7B395);  // accent 1 (4F81BD) 40 % lighter: 95B3D7
+  EXPECT_EQ(tinted.font.color, 0x0000FF);  // palette entry 10: red
+  EXPECT_EQ(s.Value(5, 1), vb::Variant::Date(45352));
+  EXPECT_EQ(s.Value(5, 2), vb::Variant::Date(45352.75));
+  EXPECT_EQ(in.Styles().Get(s.Style(5, 1)).numberFormat, "yyyy/m/d");
 }
 
 }  // namespace
