@@ -1,6 +1,7 @@
 #include "common/db_access.h"
 
 #include <array>
+#include <cctype>
 #include <optional>
 
 #include "common/machine_secrets.h"
@@ -75,7 +76,7 @@ std::optional<Statement> TableRowsStatement(const db::Catalog& cat, std::string_
     if (!f.hasBar) return Statement{OnTable("SELECT * FROM {T} WHERE 主键 = ? ORDER BY 序号", t), {f0}};
     if (f.p1 == "多列")
       return Statement{OnTable("SELECT * FROM {T} WHERE 主键 = ? AND 多行 = -1 ORDER BY 序号", t), {f.p0}};
-    if (f.p1 == "分组") return Statement{OnTable("SELECT * FROM {T} WHERE 分组 = ? ORDER BY 序号", t), {f.p1 == "分组" ? f.p0 : ""}};
+    if (f.p1 == "分组") return Statement{OnTable("SELECT * FROM {T} WHERE 分组 = ? ORDER BY 序号", t), {f.p0}};
     // P1 names one column: 基准值 of every row of the key, any other column of its multi-row items.
     const std::string column = cat.CheckedColumn(table, f.p1);
     if (f.p1 == "基准值")
@@ -97,6 +98,15 @@ std::optional<Statement> TableRowsStatement(const db::Catalog& cat, std::string_
   if (!columns.empty() && columns.front().name == "序号")
     return Statement{OnTable("SELECT * FROM {T} ORDER BY 序号 ASC", t), {}};
   return Statement{OnTable("SELECT * FROM {T} ORDER BY rowid", t), {}};
+}
+
+// True for a text that starts with the word SELECT (any letter case).
+bool IsSelectStatement(std::string_view sql) {
+  const auto start = sql.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos || sql.size() - start < 7) return false;
+  std::string head(sql.substr(start, 7));
+  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return head.compare(0, 6, "select") == 0 && std::isspace(static_cast<unsigned char>(head[6]));
 }
 
 vb::Variant RowsOf(db::Connection& cn, const Statement& st) { return cn.Open(st.sql, st.params).GetRows(); }
@@ -190,9 +200,7 @@ vb::Variant GetQueryColumns(std::string_view path, std::string_view /*password*/
         cols.push_back({c.name, static_cast<int>(c.Type()), c.DefinedSize()});
     } else {
       // Only a query may stand in for a table: a statement that changes data is never run here.
-      std::string_view s = source.substr(std::min(source.size(), source.find_first_not_of(" \t\r\n")));
-      if (s.size() < 6 || !(s.substr(0, 6) == "select" || s.substr(0, 6) == "SELECT" || s.substr(0, 6) == "Select"))
-        return {};
+      if (!IsSelectStatement(source)) return {};
       db::Recordset rs = cn.Open(source);
       for (int i = 0; i < rs.FieldCount(); ++i)
         cols.push_back({rs.Fields(i).name, static_cast<int>(rs.Fields(i).Type()), rs.Fields(i).DefinedSize()});

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include <cctype>
+#include <system_error>
 
 #include "platform/db/error.h"
 #include "platform/db/handle.h"
@@ -48,6 +49,10 @@ Connection::Connection(std::string_view connectionString) {
 }
 
 Connection Connection::OpenFile(const std::filesystem::path& file) {
+  // An empty file would open as an empty database; Jet finds no database in it.
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0)
+    detail::RaiseSqlite(SQLITE_NOTADB, "file is empty: " + file.string());
   auto handle = std::make_shared<detail::Handle>();
   handle->path = file.string();
   // Read and write, never create: a missing file fails as Jet fails on it.

@@ -2,6 +2,7 @@
 
 #include "platform/db/error.h"
 #include "platform/forms/msgbox.h"
+#include "platform/forms/script_driver.h"
 #include "tests/common/db/system_db.h"
 
 using qor::QueryTableRows;
@@ -105,6 +106,15 @@ TEST_F(Readers, SpecialReaders) {
   EXPECT_EQ(groups, (Texts{"g1", "g2"}));
   EXPECT_EQ(Column(qor::QueryDistinctGroupsOrKeys(path_, "目录清单")).size(), 3u);
   EXPECT_TRUE(qor::QueryDistinctGroupsOrKeys(path_, "别的").IsEmpty());
+  // Only the first-rows reader tells the user about a failure.
+  forms::ScriptDriver driver;
+  forms::ScopedUiDriver scoped(driver);
+  EXPECT_TRUE(qor::QueryKeyFirstRows(path_ + ".missing", "", "项目明细规则", "").IsEmpty());
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, "受限制或操作系统是精简版本，不支持本功能");
+  EXPECT_EQ(driver.MessageBoxes()[0].request.title, "Morvel工具箱");
+  EXPECT_TRUE(qor::QueryItemRuleRows(path_ + ".missing", "", "项目明细规则", "k1").IsEmpty());
+  EXPECT_EQ(driver.MessageBoxes().size(), 1u);
 }
 
 TEST_F(Readers, TableTestsAndDuplicateRowTest) {
@@ -149,6 +159,8 @@ TEST_F(Readers, ColumnListsNameTypesAndSizes) {
   }
   EXPECT_TRUE(qor::GetQueryColumns(path_, "", "没有").IsEmpty());
   EXPECT_TRUE(qor::GetQueryColumns(path_, "", "DROP TABLE 全部").IsEmpty());
+  EXPECT_TRUE(qor::GetQueryColumns(path_, "", "selectx").IsEmpty());
+  EXPECT_TRUE(qor::GetQueryColumns(path_, "", "  SELECT 文本 FROM 全部").IsArray());
   EXPECT_TRUE(qor::TableExists(path_, "全部"));
   EXPECT_EQ(qor::GetAdoTypeName(0), "adEmpty");
   EXPECT_EQ(qor::GetAdoTypeName(205), "adLongVarBinary");

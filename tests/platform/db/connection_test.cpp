@@ -22,6 +22,10 @@ TEST_F(DbFile, MissingOrForeignFilesDoNotOpenAndAreNotCreated) {
   std::ofstream(text) << "this is no database, only some text that is long enough to be read as a header";
   EXPECT_DB_ERROR(db::Connection::OpenFile(text), ErrorKind::CannotOpen);
   EXPECT_FALSE(db::IsWholeDatabase(text));
+  auto empty = machine_.Root() / "empty.db";
+  std::ofstream{empty};
+  EXPECT_DB_ERROR(db::Connection::OpenFile(empty), ErrorKind::CannotOpen);
+  EXPECT_FALSE(db::IsWholeDatabase(empty));
 }
 
 TEST_F(DbFile, ExecuteBindsValuesAndTransactionsRollBack) {
