@@ -1,5 +1,8 @@
 // Evaluation of a formula: a recursive-descent reading of its tokens that computes as it reads,
 // with the host's operator precedence (":" in references, unary minus, %, ^, * /, + -, &, comparisons).
+// The reading and the functions are our own: the formula library Debian ships (libixion 0.17) has
+// no COUNT, ROUND, INDEX or MATCH, gives other errors than the host's, and misreads error
+// literals, exponents and percentages.
 #include <cmath>
 #include <stdexcept>
 

@@ -125,7 +125,9 @@ std::string RichText(const pugi::xml_node& node) {
 
 }  // namespace xlsx
 
-bool ReadXlsx(const std::filesystem::path& file, Workbook& wb, std::string& error) {
+namespace {
+
+bool ReadPackage(const std::filesystem::path& file, Workbook& wb, std::string& error) {
   using namespace xlsx;
   ZipPackage zip;
   if (!zip.Open(file, error)) return false;
@@ -182,6 +184,18 @@ bool ReadXlsx(const std::filesystem::path& file, Workbook& wb, std::string& erro
   wb.SetProtectStructure(book.child("workbookProtection").attribute("lockStructure").as_bool());
   wb.SetFileFormat(format);
   return true;
+}
+
+}  // namespace
+
+bool ReadXlsx(const std::filesystem::path& file, Workbook& wb, std::string& error) {
+  // A package that claims parts larger than memory allows fails like any unreadable file.
+  try {
+    return ReadPackage(file, wb, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
 }
 
 }  // namespace xl

@@ -252,8 +252,13 @@ bool WriteXlsx(const Workbook& wb, const std::filesystem::path& file, int fileFo
   std::filesystem::path temp = file;
   temp.replace_filename("." + file.filename().string() + "." + std::to_string(getpid()) + ".tmp");
   std::map<int, std::vector<CellPatch>> patches;
-  bool ok = WriteBook(wb, temp, patches, error) && ApplyPatches(temp, wb, patches, error) &&
-            SetMainContentType(temp, fileFormat, error);
+  bool ok = false;
+  try {
+    ok = WriteBook(wb, temp, patches, error) && ApplyPatches(temp, wb, patches, error) &&
+         SetMainContentType(temp, fileFormat, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
   std::error_code ec;
   if (ok) {
     std::filesystem::rename(temp, file, ec);
