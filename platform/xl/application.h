@@ -93,6 +93,18 @@ class Application {
   void SetDisplayFullScreen(bool v) { displayFullScreen_ = v; }
   int WindowState() const { return windowState_; }
   void SetWindowState(int s) { windowState_ = s; }
+  // The host window's position and size in points.
+  double Left() const { return left_; }
+  double Top() const { return top_; }
+  double Width() const { return width_; }
+  double Height() const { return height_; }
+  void SetLeft(double v) { left_ = v; }
+  void SetTop(double v) { top_ = v; }
+  void SetWidth(double v) { width_ = v; }
+  void SetHeight(double v) { height_ = v; }
+  // xlNoIndicator (0), xlCommentIndicatorOnly (-1), xlCommentAndIndicator (1).
+  int DisplayCommentIndicator() const { return commentIndicator_; }
+  void SetDisplayCommentIndicator(int v) { commentIndicator_ = v; }
   bool Interactive() const { return interactive_; }
   void SetInteractive(bool v) { interactive_ = v; }
   bool CutCopyMode() const { return clipboard_.has_value(); }
@@ -178,6 +190,8 @@ class Application {
   bool displayFormulaBar_ = true, displayStatusBar_ = true, displayFullScreen_ = false;
   int windowState_ = xlMaximized;
   bool interactive_ = true;
+  double left_ = 0, top_ = 0, width_ = 1024, height_ = 768;
+  int commentIndicator_ = -1;
   bool editMode_ = false;
   std::string statusBar_;
   InputBoxHook inputBoxHook_;

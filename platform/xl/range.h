@@ -126,6 +126,12 @@ class Range {
   void SetRowHeight(double height) const;
   void AutoFit() const;
 
+  // Position and size in points from the sheet's top left corner (hidden rows and columns count 0).
+  double Left() const;
+  double Top() const;
+  double Width() const;
+  double Height() const;
+
   // ---------- merge ----------
   void Merge(bool across = false) const;
   void UnMerge() const;

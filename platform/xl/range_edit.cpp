@@ -239,6 +239,43 @@ void Range::SetRowHeight(double height) const {
   MarkChanged(ws);
 }
 
+namespace {
+
+// Points from the sheet's edge to the start of position `upTo` (exclusive): the standard size
+// for every position, corrected by the positions that differ from it.
+template <class Infos, class SizeOf>
+double Extent(long upTo, double standard, const Infos& infos, SizeOf sizeOf) {
+  double total = static_cast<double>(upTo - 1) * standard;
+  for (auto it = infos.begin(); it != infos.end() && it->first < upTo; ++it) total += sizeOf(it->first) - standard;
+  return total;
+}
+
+}  // namespace
+
+double Range::Left() const {
+  const Worksheet& ws = Parent();
+  return Extent(FirstArea().col1, ColumnWidthPoints(ws.StandardWidth()), ws.ColumnInfos(),
+                [&](long c) { return ColumnWidthPoints(ws.ColumnWidthOf(c)); });
+}
+
+double Range::Top() const {
+  const Worksheet& ws = Parent();
+  return Extent(FirstArea().row1, ws.StandardHeight(), ws.RowInfos(), [&](long r) { return ws.RowHeightOf(r); });
+}
+
+double Range::Width() const {
+  const Worksheet& ws = Parent();
+  const Area& a = FirstArea();
+  return Extent(a.col2 + 1, ColumnWidthPoints(ws.StandardWidth()), ws.ColumnInfos(),
+                [&](long c) { return ColumnWidthPoints(ws.ColumnWidthOf(c)); }) - Left();
+}
+
+double Range::Height() const {
+  const Worksheet& ws = Parent();
+  const Area& a = FirstArea();
+  return Extent(a.row2 + 1, ws.StandardHeight(), ws.RowInfos(), [&](long r) { return ws.RowHeightOf(r); }) - Top();
+}
+
 void Range::AutoFit() const {
   // Columns fit their widest shown text (a wide character counts twice); rows go back to the
   // standard height.

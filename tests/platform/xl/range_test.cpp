@@ -2,6 +2,8 @@
 
 #include "platform/vb/color.h"
 #include "platform/xl/host_error.h"
+#include "platform/xl/page_estimate.h"
+#include "platform/xl/worksheet_function.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace {
@@ -215,9 +217,7 @@ TEST_F(RangeTest, FormatsAreSharedRecords) {
   EXPECT_EQ(ws.Range("C9").ColumnWidth(), 20);
 }
 
-}  // namespace
 
-namespace {
 
 TEST_F(RangeTest, FormulasFollowTheCellsTheyReadUnlessCalculationIsManual) {
   xl::Worksheet& ws = Sheet();
@@ -231,6 +231,38 @@ TEST_F(RangeTest, FormulasFollowTheCellsTheyReadUnlessCalculationIsManual) {
   EXPECT_EQ(ws.Range("A2").Value().AsDouble(), 15);
   app.SetCalculation(xl::xlCalculationAutomatic);
   EXPECT_EQ(ws.Range("A2").Value().AsDouble(), 3);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST_F(RangeTest, PositionsCountWidthsHeightsAndHiddenParts) {
+  xl::Worksheet& ws = Sheet();
+  double col = xl::ColumnWidthPoints(xl::kStandardColumnWidth);
+  EXPECT_DOUBLE_EQ(ws.Range("C5").Left(), 2 * col);
+  EXPECT_DOUBLE_EQ(ws.Range("C5").Top(), 4 * xl::kStandardRowHeight);
+  ws.Rows(2).SetRowHeight(30);
+  ws.Rows(3).SetHidden(true);
+  ws.Columns("A").SetColumnWidth(20);
+  EXPECT_DOUBLE_EQ(ws.Range("C5").Top(), 2 * xl::kStandardRowHeight + 30);
+  EXPECT_DOUBLE_EQ(ws.Range("C5").Left(), xl::ColumnWidthPoints(20) + col);
+  EXPECT_DOUBLE_EQ(ws.Range("A2:A4").Height(), 30 + xl::kStandardRowHeight);
+}
+
+TEST_F(RangeTest, WorksheetFunctionsOverCells) {
+  xl::Worksheet& ws = Sheet();
+  ws.Range("C2").SetValue(vb::Variant(3));
+  ws.Range("C3").SetValue(vb::Variant("x"));
+  ws.Range("C4").SetValue(vb::Variant(-2.5));
+  ws.Range("C5").SetValue(vb::Variant("X"));
+  EXPECT_EQ(xl::WorksheetFunction::Max(ws.Range("C2:C9")), 3);
+  EXPECT_EQ(xl::WorksheetFunction::Min(ws.Range("C2:C9")), -2.5);
+  EXPECT_EQ(xl::WorksheetFunction::Sum(ws.Range("C:C")), 0.5);
+  EXPECT_EQ(xl::WorksheetFunction::CountA(ws.Cells()), 4);
+  EXPECT_EQ(xl::WorksheetFunction::Count(ws.Cells()), 2);
+  EXPECT_EQ(xl::WorksheetFunction::CountIf(ws.Range("C:C"), vb::Variant("x")), 2);
 }
 
 }  // namespace
