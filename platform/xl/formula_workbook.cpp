@@ -1,4 +1,8 @@
 // Formulas evaluated against the cells of a worksheet's workbook.
+#include <map>
+#include <optional>
+#include <tuple>
+
 #include "platform/vb/compare.h"
 #include "platform/xl/formula.h"
 #include "platform/xl/workbook.h"
@@ -7,10 +11,25 @@
 namespace xl {
 namespace {
 
-// Formula cells whose value is not known are evaluated when another formula needs them; a chain
-// deeper than this is taken for a circular reference and counts as 0, as the host shows one.
+// Formula cells whose value is not known are evaluated when another formula needs them, each
+// once per evaluation: a cell met again while it is being evaluated is a circular reference and
+// counts as 0, as the host shows one. Chains deeper than this count as 0 too, to keep the stack.
 constexpr int kMaxChain = 64;
-thread_local int chainDepth = 0;
+
+struct Pass {
+  int calls = 0;  // EvaluateFormula calls under way on this thread
+  int depth = 0;  // formula cells being evaluated inside them
+  std::map<std::tuple<const Worksheet*, long, long>, std::optional<vb::Variant>> known;
+};
+thread_local Pass pass;
+
+// Keeps the values found while an outermost evaluation runs, and forgets them when it ends.
+struct PassScope {
+  PassScope() { ++pass.calls; }
+  ~PassScope() {
+    if (--pass.calls == 0) pass.known.clear();
+  }
+};
 
 class WorkbookCells : public FormulaCells {
  public:
@@ -71,10 +90,13 @@ class WorkbookCells : public FormulaCells {
   }
 
   static vb::Variant Evaluate(const Worksheet& ws, long row, long col, const std::string& formula) {
-    if (chainDepth >= kMaxChain) return 0.0;
-    ++chainDepth;
+    auto [it, fresh] = pass.known.try_emplace({&ws, row, col});
+    if (!fresh) return it->second ? *it->second : vb::Variant(0.0);
+    if (pass.depth >= kMaxChain) return 0.0;
+    ++pass.depth;
     vb::Variant v = EvaluateFormula(ws, row, col, formula);
-    --chainDepth;
+    --pass.depth;
+    it->second = v;
     return v;
   }
 
@@ -85,6 +107,7 @@ class WorkbookCells : public FormulaCells {
 }  // namespace
 
 vb::Variant EvaluateFormula(const Worksheet& sheet, long row, long col, const std::string& formula) {
+  PassScope scope;
   WorkbookCells cells(sheet);
   return EvaluateFormula(formula, cells, cells.HomeIndex(), row, col);
 }
