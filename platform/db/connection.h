@@ -5,6 +5,12 @@
 //
 // Statements are SQLite SQL; every value is a bound parameter (?), never pasted into the text.
 // Table and column names that come from data go through Catalog::CheckedTable / CheckedColumn.
+//
+//   db::Connection cn(ConnectionString(path));
+//   const std::string t = db::Catalog(cn).CheckedTable(tableFromData);
+//   db::Recordset rs = cn.Open("SELECT * FROM " + t + " WHERE 主键 = ? ORDER BY 序号", {key});
+//   for (; !rs.Eof(); rs.MoveNext()) use(rs.Value("项目"));
+//   cn.Execute("DELETE FROM " + t + " WHERE 主键 = ?", {key});
 #pragma once
 
 #include <filesystem>

@@ -72,7 +72,12 @@ TEST_F(Readers, PerTableFiltersSelectTheRowsOfTheirRule) {
     EXPECT_EQ(Column(QueryTableRows(path_, "", c.table, c.filter), c.field), c.expected) << c.table << " / " << c.filter;
   // k|基准值 selects the one column; the other forms select whole rows.
   EXPECT_EQ(QueryTableRows(path_, "", "项目明细规则", "k1|基准值").AsArray().Count(1), 1);
-  EXPECT_EQ(QueryTableRows(path_, "", "项目明细规则", "k1").AsArray().Count(1), 19);
+  auto rows = QueryTableRows(path_, "", "项目明细规则", "k1");
+  EXPECT_EQ(rows.AsArray().Count(1), 19);
+  EXPECT_EQ(rows.AsArray().LBound(1), 0);
+  EXPECT_EQ(rows.AsArray().LBound(2), 0);
+  EXPECT_TRUE(rows.AsArray()(4, 0).IsNull());           // 前缀 never written: Null stays Null
+  EXPECT_EQ(rows.AsArray()(16, 0), Variant(true));      // 多行 reads back as a Boolean
   // Both connection-string forms read the file.
   EXPECT_EQ(Column(QueryTableRows(path_, "pw", "其他", ""), 1), (Texts{"a", "b"}));
   EXPECT_TRUE(QueryTableRows(path_ + ".missing", "", "其他", "").IsEmpty());
