@@ -1,0 +1,74 @@
+#include "addin/system/frm_author.h"
+
+#include <initializer_list>
+
+#include "addin/system/maker_contact.h"
+
+namespace qor {
+namespace {
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+}  // namespace
+
+std::string AuthorProductText() {
+  return Lines({"【Morvel工具箱】", "   Morvel工具箱支持数据快捷录入，超差(出错)智能提醒，",
+                "快捷生成和打印报告，代替传统的纸质或Excel表格模式，",
+                "将Excel变身为一个信息系统设计工具与运行平台，简洁实",
+                "用，帮助用户低成本快速实现管理无纸化，智能化"});
+}
+
+std::string AuthorSupportText() {
+  return Lines({"【技术支持】", "   本软件提供在线帮助（按住Ctrl键单击即可调用），请",
+                "尽可能先看教材后使用。如对插件有疑问、建议，请到左",
+                std::string("侧QQ群参与讨论：群号：") + maker::DiscussionGroup});
+}
+
+std::string AuthorContactText() {
+  return Lines({"【定制联系】", std::string("   作者：") + maker::Name,
+                std::string("   电话：") + maker::Telephone, std::string("   QQ：") + maker::QqNumber,
+                std::string("   微信：") + maker::WeChatId, std::string("   邮箱：") + maker::MailAddress});
+}
+
+Frm_Author::Frm_Author() : Form("Frm_Author") {
+  Caption = "联系作者";
+  Width = 8445;
+  Height = 5520;
+  BorderStyle = 3;
+  MinButton = false;
+  MaxButton = false;
+  ShowInTaskbar = false;
+  StartUpPosition = forms::vbStartUpScreen;
+
+  const long pictureTops[] = {3720, 1870, 20};  // Image1(0), (1), (2)
+  for (int i : {0, 1, 2}) {
+    Image1(i).Move(120, pictureTops[i], 1680, 1680);
+    Image1(i).Stretch = true;
+  }
+  const long textTops[] = {233, 2193, 3773};
+  const long textHeights[] = {1255, 1035, 1575};
+  const std::string texts[] = {AuthorProductText(), AuthorSupportText(), AuthorContactText()};
+  for (int i : {0, 1, 2}) {
+    forms::TextBox& box = Text1(i);
+    box.Move(2040, textTops[i], 6135, textHeights[i]);
+    box.MultiLine = true;
+    box.Locked = true;
+    box.Enabled = false;
+    box.BackColor = forms::vbButtonFace;
+    box.Font.Name = "宋体";
+    box.Font.Size = 12;
+    box.Font.Charset = 134;
+    box.Text = texts[i];
+  }
+  forms::On(Image1, &forms::Control::Click, this, &Frm_Author::Image1_Click);
+}
+
+void Frm_Author::Form_Click() { Unload(); }
+
+void Frm_Author::Image1_Click(int) { Unload(); }
+
+}  // namespace qor

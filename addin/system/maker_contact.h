@@ -1,0 +1,13 @@
+// The maker's contact data shown by the about and contact windows (and the set-up program's pages).
+#pragma once
+
+namespace qor::maker {
+
+inline constexpr const char* Name = "Morvel工作室";
+inline constexpr const char* MailAddress = "support@example.com";
+inline constexpr const char* DiscussionGroup = "100000000";
+inline constexpr const char* Telephone = "13800000000";
+inline constexpr const char* QqNumber = "100000001";
+inline constexpr const char* WeChatId = "morvel_tools";
+
+}  // namespace qor::maker
