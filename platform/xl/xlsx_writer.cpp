@@ -32,8 +32,10 @@ class SheetWriter {
     Columns();
     Rows();
     // Merged areas first: the library writes their top-left cell, which the cells then overwrite.
+    // A single cell is no merge in the file.
     for (const Area& a : sheet_.MergedAreas())
-      Check(worksheet_merge_range(ws_, Row(a.row1), Col(a.col1), Row(a.row2), Col(a.col2), "", nullptr));
+      if (!a.IsSingleCell())
+        Check(worksheet_merge_range(ws_, Row(a.row1), Col(a.col1), Row(a.row2), Col(a.col2), "", nullptr));
     Cells(patches);
     Comments();
     Protection();
