@@ -27,7 +27,7 @@ std::string FileBytes(const std::filesystem::path& p) {
   return s.str();
 }
 
-// A workbook with every kind of value, formulas, formats, sizes, merges, comments, protection,
+// A workbook with every kind of value, formulas, formats, sizes, merges, comments, protection, view,
 // names (one hidden), hidden and very hidden sheets, structure protection and an active sheet
 // other than the first.
 void BuildRichBook(Workbook& wb) {
@@ -96,6 +96,12 @@ void BuildRichBook(Workbook& wb) {
   prot.options.allowFormattingCells = true;
   prot.options.allowSorting = true;
   ws.SetProtection(prot);
+  ws.View().displayGridlines = false;
+  ws.View().zoom = 85;
+  ws.View().freezePanes = true;
+  ws.View().splitRow = 1;
+  ws.View().selection = {Area{2, 2, 4, 3}};
+  ws.SetTabColor(0x0000FF);
 
   Worksheet& hidden = AddSheet(wb, "Hidden");
   hidden.Store().SetValue(1, 1, 7.0);
@@ -169,6 +175,13 @@ TEST_F(XlsxIoTest, ARoundTripKeepsTheWorkbook) {
   EXPECT_EQ(b.Protection().passwordHash, a.Protection().passwordHash);
   EXPECT_EQ(b.Protection().options, a.Protection().options);
   EXPECT_EQ(At(in, 3).Store().Value(1, 1), vb::Variant(7.0));
+  EXPECT_FALSE(b.View().displayGridlines);
+  EXPECT_EQ(b.View().zoom, 85);
+  EXPECT_TRUE(b.View().freezePanes);
+  EXPECT_EQ(b.View().splitRow, 1);
+  EXPECT_EQ(b.View().splitColumn, 0);
+  EXPECT_EQ(b.View().selection, a.View().selection);
+  EXPECT_EQ(b.TabColor(), 0x0000FF);
 }
 
 TEST_F(XlsxIoTest, TheFileFormatSetsTheContentType) {
