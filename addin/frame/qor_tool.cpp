@@ -119,7 +119,8 @@ void QORTool::rxiRibbonUI_onLoad(xl::IRibbonUI* Ribbon) {
     Frm_workarea& workarea = Frm_workarea::Instance();
     workarea.Show(forms::vbModeless);
     workarea.Timer2.Enabled = true;
-    workarea.Move(-5000, -5000);
+    workarea.Left = -5000;
+    workarea.Top = -5000;
   });
 }
 

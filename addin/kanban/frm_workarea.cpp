@@ -115,7 +115,10 @@ void Frm_workarea::Form_Load() {
   rules_font(3).Checked = false;
   Picture5.Visible = false;
   Image1(0).Move(80, 80);
-  Move(kOffScreen, kOffScreen, Image1(0).Width() + kLogoMargin, Image1(0).Height() + kLogoMargin);
+  Left = kOffScreen;
+  Top = kOffScreen;
+  Height = Image1(0).Height() + kLogoMargin;
+  Width = Image1(0).Width() + kLogoMargin;
 }
 
 void Frm_workarea::Form_Unload(int& /*cancel*/) {

@@ -1,0 +1,87 @@
+// The add-in loaded by qorhost from its registration, as the host would load it.
+#include <gtest/gtest.h>
+
+#include "tests/platform/hostapp/host_process.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+using qortest::AddinLibraryPath;
+using qortest::RunHostScript;
+using qortest::RunQorhost;
+
+const std::string kSettingsKey = "HKEY_CURRENT_USER\\QORTools\\";
+
+// A machine with the add-in registered and the toolbox switched on, as the set-up program leaves it,
+// and a program folder with the seed system database.
+class AddinInHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto reg = RunQorhost({"--machine", m.Machine().string(), "--register", AddinLibraryPath().string()},
+                          m.Program(), m.Root() / "work");
+    ASSERT_EQ(reg.status, 0) << reg.err;
+    ASSERT_NE(reg.out.find("registered"), std::string::npos);
+    Setup("reg set " + kSettingsKey + "LoadBehavior 1 REG_DWORD\n");
+  }
+  void Setup(const std::string& script, const std::vector<std::string>& options = {}) {
+    auto run = RunHostScript(script, m.Machine(), m.Program(), options);
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  qortest::TempMachine m{true};
+};
+
+TEST_F(AddinInHostTest, LoadsWithItsRibbonAndWritesTheHostVersionFromTwelveOn) {
+  auto run = RunHostScript(
+      "ribbon\n"
+      "reg get " + kSettingsKey + "XLVersion\n"
+      "reg get " + kSettingsKey + "pathget\n"
+      "reg delete " + kSettingsKey + "XLVersion\n"
+      "reg delete " + kSettingsKey + "pathget\n",
+      m.Machine(), m.Program());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("tab QORTab \"Morvel工具箱\"\n  group SampleGroup1 \"系统\"\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\n16\n" + (m.Machine() / "host" / "Excel").string() + "\n"), std::string::npos)
+      << run.out;
+  // Neither the disconnection of that run nor the connection of a version 11 host writes them.
+  run = RunHostScript("reg get " + kSettingsKey + "XLVersion\n", m.Machine(), m.Program(),
+                      {"--version", "11"});
+  EXPECT_EQ(run.status, 1);
+  run = RunHostScript("reg get " + kSettingsKey + "pathget\n", m.Machine(), m.Program(),
+                      {"--version", "11"});
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST_F(AddinInHostTest, StaysDormantWhenTheToolboxIsSwitchedOff) {
+  Setup("reg set " + kSettingsKey + "LoadBehavior 0 REG_DWORD\n");
+  auto run = RunHostScript("ribbon\nwait 200\n", m.Machine(), m.Program());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");  // no tab, no work-area window
+}
+
+TEST_F(AddinInHostTest, UnregisteredAddinIsNotLoaded) {
+  auto unreg = RunQorhost({"--machine", m.Machine().string(), "--unregister", AddinLibraryPath().string()},
+                          m.Program(), m.Root() / "work");
+  ASSERT_EQ(unreg.status, 0) << unreg.err;
+  auto run = RunHostScript("ribbon\n", m.Machine(), m.Program());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(AddinInHostTest, WpsStartsWithABlankWorkbookWhenTheSetupProgramAsksForOne) {
+  // WPS lists the add-in under its own key, which the set-up program writes.
+  Setup("reg set HKEY_CURRENT_USER\\Software\\Kingsoft\\Office\\ET\\Addins\\QORTools.QORTool\\LoadBehavior"
+        " 3 REG_DWORD\n");
+  Setup("reg set " + kSettingsKey + "wpsmbopen 0 REG_DWORD\n");
+  auto run = RunHostScript("wait 100\ndump A1\n", m.Machine(), m.Program(), {"--host", "wps"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no workbook is open"), std::string::npos) << run.err;
+
+  Setup("reg set " + kSettingsKey + "wpsmbopen 1 REG_DWORD\n");
+  run = RunHostScript("ribbon\nwait 100\ntype A1 x\nexpect A1 x\n", m.Machine(), m.Program(),
+                      {"--host", "wps"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("tab QORTab"), std::string::npos) << run.out;
+}
+
+}  // namespace

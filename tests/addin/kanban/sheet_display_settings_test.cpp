@@ -1,0 +1,78 @@
+// The stored sheet display settings applied to the host, and the dialog that stores them.
+#include <gtest/gtest.h>
+
+#include "addin/frame/addin_state.h"
+#include "addin/kanban/frm_sheetset.h"
+#include "addin/kanban/sheet_display_settings.h"
+#include "common/settings_file.h"
+#include "platform/forms/script_driver.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/application.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+std::string Stored(const char* key) {
+  return vb::CStr(qor::AccessIniFile("readpart", qor::SettingsFile(), "sheetset", key, ""));
+}
+void Store(const char* key, const std::string& value) {
+  qor::AccessIniFile("write", qor::SettingsFile(), "sheetset", key, value);
+}
+
+class SheetDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::SetUiDriver(&driver);
+    app.Workbooks().Add();
+    qor::State().HostApplication = &app;
+  }
+  void TearDown() override {
+    qor::State().HostApplication = nullptr;
+    forms::SetUiDriver(nullptr);
+  }
+  // Gridlines, vertical and horizontal scroll bars, headings, zeros, sheet tabs, status and formula bar.
+  std::string Shown() {
+    xl::Window w = app.ActiveWindow();
+    std::string s;
+    for (bool b : {w.DisplayGridlines(), w.DisplayVerticalScrollBar(), w.DisplayHorizontalScrollBar(),
+                   w.DisplayHeadings(), w.DisplayZeros(), w.DisplayWorkbookTabs(), app.DisplayStatusBar(),
+                   app.DisplayFormulaBar()})
+      s += b ? "1" : "0";
+    return s;
+  }
+  qortest::TempMachine machine;
+  forms::ScriptDriver driver;
+  xl::Application app;
+};
+
+TEST_F(SheetDisplayTest, AppliesThirteenCharactersAndIgnoresAnyOtherLength) {
+  ASSERT_EQ(Shown(), "11111111");
+  Store("checkvalue", "010100001001");  // twelve characters: the comment digit is missing
+  qor::ApplySheetDisplaySettings();
+  EXPECT_EQ(Shown(), "11111111");
+  Store("checkvalue", "0101000x10012");  // sheet tabs "x" is skipped
+  qor::ApplySheetDisplaySettings();
+  EXPECT_EQ(Shown(), "01010110");
+  EXPECT_TRUE(app.ScreenUpdating());
+  Store("checkvalue", "1111111111113");
+  qor::ApplySheetDisplaySettings();
+  EXPECT_EQ(Shown(), "11111111");
+}
+
+TEST_F(SheetDisplayTest, DialogOpensFromTheHostAndStoresEveryClick) {
+  app.ActiveWindow().SetDisplayGridlines(false);
+  driver.QueueFormActions("Frm_sheetset", "untick Check1(3); tick Check2; click Command1");
+  qor::Frm_sheetset dialog;
+  dialog.Show(forms::vbModal);
+  EXPECT_FALSE(app.ActiveWindow().DisplayHeadings());
+  // Opening stored the boxes as filled from the host (gridlines off); the click on the headings
+  // box stored them again with the headings off.
+  std::string flags = Stored("checkvalue");
+  ASSERT_EQ(flags.size(), 13u) << flags;
+  EXPECT_EQ(flags.substr(0, 4), "0110");
+  EXPECT_EQ(flags[11], '0');  // "隐藏对象" opens clear
+  EXPECT_EQ(Stored("allsheetset"), "1");
+  EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
+}
+
+}  // namespace
