@@ -38,6 +38,16 @@ TEST_F(XlsxHostTest, ATypedSumShowsItsValueAndShiftsWhenCopied) {
   EXPECT_EQ(ws2.Range("B2").Value(), vb::Variant(9.0));
 }
 
+TEST_F(XlsxHostTest, ASavedTemplateMakesNewWorkbooks) {
+  Sheet().Range("A1").SetValue("模板");
+  auto file = machine_.Root() / "report.xltx";
+  app_.ActiveWorkbook()->SaveAs(file, xlOpenXMLTemplate);
+  Workbook& made = app_.Workbooks().Add(file);
+  EXPECT_TRUE(made.File().empty());
+  EXPECT_EQ(made.FileFormat(), xlOpenXMLWorkbook);
+  EXPECT_EQ(dynamic_cast<Worksheet&>(made.SheetAt(1)).Range("A1").Value(), vb::Variant("模板"));
+}
+
 TEST_F(XlsxHostTest, ADamagedFileFailsAndOpensNothing) {
   auto good = machine_.Root() / "good.xlsx";
   Sheet().Range("A1").SetValue("x");
