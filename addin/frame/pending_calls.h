@@ -18,6 +18,9 @@ bool RunCommandGate();
 // table when it is missing. Do nothing for now.
 void LoadChosenKey(const std::string& key);
 void GenerateRecordTable(const std::string& key);
+// The record query started by the record-operation drop-down ("查询") on the named sheet. Does
+// nothing for now.
+void StartRecordQuery(int mode, const std::string& sheetName);
 // The comment manager window Frm_Comment_set, modal. Does nothing for now.
 void ShowCommentManagerWindow();
 // The host's add-in list (Application.AddIns): whether the named add-in is installed, and

@@ -1,0 +1,31 @@
+// A web server on 127.0.0.1 for the tests: python's http.server serving one folder on a free port.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace qortest {
+
+class LocalWebServer {
+ public:
+  // Serves folder; the server answers before the constructor returns.
+  explicit LocalWebServer(const std::filesystem::path& folder);
+  ~LocalWebServer();
+  LocalWebServer(const LocalWebServer&) = delete;
+  LocalWebServer& operator=(const LocalWebServer&) = delete;
+
+  int Port() const { return port_; }
+  // http://127.0.0.1:PORT/name
+  std::string Address(const std::string& name) const;
+
+  // A port on 127.0.0.1 where nothing listens.
+  static int UnusedPort();
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace qortest
