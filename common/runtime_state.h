@@ -22,6 +22,9 @@ struct RuntimeFields {
   std::string SystemDatabasePath;
   std::string RecordDatabasePath;
   std::string DataFolderPath;
+  // The version stamp of the settings rows, as whole-number text, from the last reading since the
+  // work-area window was loaded; empty at first.
+  std::string VersionStampCache;
 
   // The network-mode toggle clears the four caches before and after it switches the mode.
   void ClearPathCaches();
