@@ -1,11 +1,12 @@
 // Reading a worksheet part: cells with values, formulas and formats, columns, rows, merged areas,
 // protection and view.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
-#include "platform/vb/convert.h"
+#include "platform/vb/dates.h"
 #include "platform/xl/formula.h"
 #include "platform/xl/xlsx_read.h"
 #include "platform/xl/xlsx_style_map.h"
@@ -27,6 +28,17 @@ struct SharedFormula {
   long row, col;
 };
 
+// A cell of type "d": an ISO 8601 date and time ("2024-03-01T12:30:00"); the text when it is none.
+vb::Variant IsoDate(const char* text) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+  double sec = 0;
+  int n = std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%lf", &y, &mo, &d, &h, &mi, &sec);
+  if ((n != 3 && n < 5) || y < 1900 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31)
+    return vb::Variant(std::string(text));
+  double serial = vb::DateSerial(y, mo, d).AsDateSerial() + (h * 3600 + mi * 60 + sec) / 86400.0;
+  return vb::Variant::Date(serial);
+}
+
 vb::Variant CellValue(const pugi::xml_node& c, const char* type, const std::vector<std::string>& sharedStrings,
                       bool dateStyle) {
   pugi::xml_node v = c.child("v");
@@ -45,11 +57,7 @@ vb::Variant CellValue(const pugi::xml_node& c, const char* type, const std::vect
       int code = ErrorCodeOf(text);
       return code ? vb::Variant::Error(code) : vb::Variant(std::string(text));
     }
-    case 'd': {
-      double serial = 0;
-      if (vb::TryParseDate(text, serial)) return vb::Variant::Date(serial);
-      return vb::Variant(std::string(text));
-    }
+    case 'd': return IsoDate(text);
     default: {
       char* end = nullptr;
       double d = std::strtod(text, &end);

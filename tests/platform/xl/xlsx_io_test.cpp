@@ -255,7 +255,7 @@ TEST_F(XlsxIoTest, ReadingRefusesWhatIsNoWorkbook) {
 }
 
 // Parts other writers produce: shared formulas, inline and rich strings, cached errors, cells
-// without references, theme colours with tints, palette colours and built-in date formats.
+// without references, ISO dates, theme colours with tints, palette colours and built-in date formats.
 TEST(XlsxStyleMapTest, DateFormatsAreToldByTheirCodes) {
   struct Case {
     const char* code;
@@ -283,7 +283,7 @@ TEST_F(XlsxIoTest, ReadsSharedFormulasAndForeignCellKinds) {
 <row r="3"><c r="A3" t="inlineStr"><is><t xml:space="preserve"> 行内 </t></is></c><c r="B3"><f t="shared" si="0"/><v>7</v></c></row>
 <row r="4"><c r="A4" t="inlineStr"><is><r><t>富</t></r><r><rPr><b/></rPr><t>文本</t></r></is></c>
 <c r="B4" t="e"><f>1/0</f><v>#DIV/0!</v></c><c t="b"><v>1</v></c></row>
-<row r="5"><c r="A5" s="2"><v>45352</v></c><c r="B5" s="3"><v>45352.75</v></c></row>
+<row r="5"><c r="A5" s="2"><v>45352</v></c><c r="B5" s="3"><v>45352.75</v></c><c r="C5" t="d"><v>2024-03-01T18:00:00</v></c></row>
 </sheetData></worksheet>)",
       error));
   // Theme colours with a tint, legacy palette colours, built-in date formats.
@@ -314,6 +314,7 @@ TEST_F(XlsxIoTest, ReadsSharedFormulasAndForeignCellKinds) {
   EXPECT_EQ(tinted.font.color, 0x0000FF);  // palette entry 10: red
   EXPECT_EQ(s.Value(5, 1), vb::Variant::Date(45352));
   EXPECT_EQ(s.Value(5, 2), vb::Variant::Date(45352.75));
+  EXPECT_EQ(s.Value(5, 3), vb::Variant::Date(45352.75));
   EXPECT_EQ(in.Styles().Get(s.Style(5, 1)).numberFormat, "yyyy/m/d");
 }
 
