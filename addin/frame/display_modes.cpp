@@ -2,7 +2,6 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/frame/host_identity.h"
-#include "addin/frame/host_ribbon_bar.h"
 #include "platform/system/clock.h"
 #include "platform/xl/addin_host.h"
 #include "platform/xl/application.h"
@@ -16,11 +15,11 @@ constexpr double kRibbonCommandsHeight = 70;
 void SetRibbonState(xl::Application& app, int mode) {
   // Let the host process what is pending, so that the height is the current one.
   sys::Clock::Instance().RunDueTimers();
-  double height = HostRibbonHeight(app);
+  double height = app.CommandBarHeight("Ribbon");
   bool toggle = mode == 1 ? height > kRibbonCommandsHeight : height < kRibbonCommandsHeight;
   if (!toggle) return;
   ActivateWorkbookWindowAndEscape();
-  SendHostKeys(app, "^{F1}");
+  app.SendKeys("^{F1}", true);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ xl::Window ActiveWindow(xl::Application& app) {
 
 // The host model does not keep these view switches yet: it refuses them, as a host that lacks a
 // property does. They come with the host's view settings (page breaks, formulas, task-bar windows,
-// drawing objects, comment indicator).
+// drawing objects).
 [[noreturn]] void NotOffered(const std::string& property) {
   throw xl::HostError(438, "对象不支持该属性或方法: " + property);
 }
@@ -53,7 +53,9 @@ const std::array<HostViewSwitch, 12>& HostViewSwitches() {
   return switches;
 }
 
-int HostCommentIndicator(xl::Application&) { NotOffered("DisplayCommentIndicator"); }
-void SetHostCommentIndicator(xl::Application&, int) { NotOffered("DisplayCommentIndicator"); }
+int HostCommentIndicator(xl::Application& app) { return app.DisplayCommentIndicator(); }
+void SetHostCommentIndicator(xl::Application& app, int indicator) {
+  app.SetDisplayCommentIndicator(indicator);
+}
 
 }  // namespace qor

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/display_modes.h"
 #include "addin/frame/qor_tool.h"
 #include "addin/kanban/frm_workarea.h"
 #include "common/registry_access.h"
@@ -213,6 +214,48 @@ TEST_F(AddinTest, StartupTimerInWpsAddsABlankWorkbookOnlyWhenAskedAndNoneIsOpen)
     sys::Clock::Instance().Advance(100);
     EXPECT_EQ(app->Workbooks().Count(), c.expectedWorkbooks)
         << c.loadBehavior << c.wpsmbopen << c.workbookOpen;
+    tool->AddinInstance_OnDisconnection();
+    tool->Release();
+    tool = nullptr;
+  }
+}
+
+TEST_F(AddinTest, DisplayModesSwitchTheHostWindowAndTouchTheRibbonOnlyInExcel) {
+  struct Case {
+    xl::HostKind host;
+    int mode;
+    bool collapsedBefore;
+    bool fullScreen, bars, kanban, collapsedAfter;
+    std::size_t keys;
+    int refreshes;
+  } cases[] = {
+      {xl::HostKind::Excel, 0, false, true, false, true, false, 0, 0},
+      {xl::HostKind::Excel, 1, false, false, false, true, true, 1, 0},
+      {xl::HostKind::Excel, 1, true, false, false, true, true, 0, 0},
+      {xl::HostKind::Excel, 2, true, false, false, true, false, 1, 0},
+      {xl::HostKind::Excel, 3, false, false, true, false, false, 0, 1},
+      {xl::HostKind::Excel, 3, true, false, true, false, false, 1, 1},
+      {xl::HostKind::Wps, 1, false, false, false, true, false, 0, 0},
+      {xl::HostKind::Wps, 3, true, false, true, false, true, 0, 0},
+      {xl::HostKind::Excel, 4, false, false, true, false, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string label = std::to_string(static_cast<int>(c.host)) + " mode " + std::to_string(c.mode);
+    Connect(c.host, 16);
+    State().RibbonUi = &ribbon;
+    State().KanbanOn = false;
+    ribbon.all = 0;
+    app->SetRibbonCollapsed(c.collapsedBefore);
+    qor::SetHostDisplayMode(c.mode);
+    EXPECT_EQ(app->DisplayFullScreen(), c.fullScreen) << label;
+    EXPECT_EQ(app->DisplayFormulaBar(), c.bars) << label;
+    EXPECT_EQ(app->DisplayStatusBar(), c.bars) << label;
+    EXPECT_EQ(State().KanbanOn, c.kanban) << label;
+    EXPECT_EQ(app->RibbonCollapsed(), c.collapsedAfter) << label;
+    EXPECT_EQ(app->SentKeys().size(), c.keys) << label;
+    EXPECT_EQ(ribbon.all, c.refreshes) << label;
+    EXPECT_TRUE(app->ScreenUpdating()) << label;
+    EXPECT_TRUE(app->EnableEvents()) << label;
     tool->AddinInstance_OnDisconnection();
     tool->Release();
     tool = nullptr;

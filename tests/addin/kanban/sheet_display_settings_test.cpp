@@ -50,13 +50,18 @@ TEST_F(SheetDisplayTest, AppliesThirteenCharactersAndIgnoresAnyOtherLength) {
   Store("checkvalue", "010100001001");  // twelve characters: the comment digit is missing
   qor::ApplySheetDisplaySettings();
   EXPECT_EQ(Shown(), "11111111");
-  Store("checkvalue", "0101000x10012");  // sheet tabs "x" is skipped
+  Store("checkvalue", "0101000x10012");  // sheet tabs "x" is skipped; comments hidden
   qor::ApplySheetDisplaySettings();
   EXPECT_EQ(Shown(), "01010110");
+  EXPECT_EQ(app.DisplayCommentIndicator(), 0);
   EXPECT_TRUE(app.ScreenUpdating());
-  Store("checkvalue", "1111111111113");
+  Store("checkvalue", "1111111111113");  // comment digit 3 leaves the mode as it is
   qor::ApplySheetDisplaySettings();
   EXPECT_EQ(Shown(), "11111111");
+  EXPECT_EQ(app.DisplayCommentIndicator(), 0);
+  Store("checkvalue", "111111111111x");  // a digit that is no number: indicator only
+  qor::ApplySheetDisplaySettings();
+  EXPECT_EQ(app.DisplayCommentIndicator(), -1);
 }
 
 TEST_F(SheetDisplayTest, DialogOpensFromTheHostAndStoresEveryClick) {
@@ -71,6 +76,7 @@ TEST_F(SheetDisplayTest, DialogOpensFromTheHostAndStoresEveryClick) {
   ASSERT_EQ(flags.size(), 13u) << flags;
   EXPECT_EQ(flags.substr(0, 4), "0110");
   EXPECT_EQ(flags[11], '0');  // "隐藏对象" opens clear
+  EXPECT_EQ(flags[12], '0');  // the host's comment mode: indicator only
   EXPECT_EQ(Stored("allsheetset"), "1");
   EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
 }
