@@ -140,6 +140,7 @@ bool HostSession::RunLine(const std::string& text, std::string& error) {
   }
   // What went wrong meanwhile in a dialog makes the line fail too.
   for (xl::IModuleLink* module : Modules()) {
+    module->FlushOutput();
     for (const std::string& failure : module->TakeFailures()) {
       if (ok) error.clear();
       else error += "; ";

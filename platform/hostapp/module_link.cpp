@@ -4,6 +4,7 @@
 
 #include "platform/system/clock.h"
 #include "platform/system/keys.h"
+#include "platform/system/shell.h"
 
 namespace hostapp {
 
@@ -18,6 +19,7 @@ std::optional<std::string> TerminalDriver::Ask(forms::AskKind, const std::string
 ModuleServices::ModuleServices() {
   driver_.SetOutput([](const std::string& line) { std::cout << line << "\n" << std::flush; });
   forms::SetUiDriver(&driver_);
+  sys::SetShellRecording(true);
 }
 
 ModuleServices::~ModuleServices() { forms::SetUiDriver(nullptr); }
@@ -34,6 +36,16 @@ void ModuleServices::SetInteractive(bool interactive) { driver_.SetInteractive(i
 
 bool ModuleServices::ServeUiLine(const std::string& line, std::string& error) {
   return driver_.Queue(line, &error);
+}
+
+void ModuleServices::FlushOutput() {
+  for (const sys::ShellCall& call : sys::RecordedShellCalls()) {
+    std::string line = "shell " + (call.verb.empty() ? std::string("open") : call.verb) + " " + call.target;
+    for (const std::string& arg : call.argv) line += " " + arg;
+    std::cout << line << "\n";
+  }
+  sys::ClearRecordedShellCalls();
+  std::cout << std::flush;
 }
 
 std::vector<std::string> ModuleServices::TakeFailures() { return driver_.TakeFailures(); }

@@ -24,7 +24,8 @@ class TerminalDriver : public forms::ScriptDriver {
 
 class ModuleServices final : public xl::IModuleLink {
  public:
-  // Installs the module's driver; what a person would see is written to standard output.
+  // Installs the module's driver and records the shell's calls instead of starting anything; what a
+  // person would see is written to standard output.
   ModuleServices();
   ~ModuleServices();
 
@@ -35,6 +36,7 @@ class ModuleServices final : public xl::IModuleLink {
   bool ServeUiLine(const std::string& line, std::string& error) override;
   // What went wrong in the module's dialogs since the last call (actions that could not be done,
   // answers that fit no box, exceptions out of handlers).
+  void FlushOutput() override;
   std::vector<std::string> TakeFailures() override;
   bool InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                 std::string& answer) override;

@@ -117,6 +117,10 @@ class IModuleLink {
   // Queues one user-interface line of a script (form, answer, pick, input). False with a reason
   // when the line is not understood.
   virtual bool ServeUiLine(const std::string& line, std::string& error) = 0;
+  // Writes out what the module did since the last call that a person would see outside the
+  // spreadsheet: documents, folders and web addresses opened and programs started ("shell VERB
+  // TARGET"). The module only records them; nothing is started.
+  virtual void FlushOutput() = 0;
   // What went wrong in the module's dialogs since the last call: form actions that could not be
   // done, answers that fit no box, exceptions that escaped a handler.
   virtual std::vector<std::string> TakeFailures() = 0;

@@ -29,7 +29,7 @@ fs::path QorhostPath() { return fs::path(QOR_PROGRAM_DIR) / "qorhost"; }
 fs::path AddinLibraryPath() { return fs::path(QOR_PROGRAM_DIR) / "libQORTools.so"; }
 
 HostRun RunQorhost(const std::vector<std::string>& args, const fs::path& programFolder,
-                   const fs::path& workFolder) {
+                   const fs::path& workFolder, const fs::path& input) {
   static std::atomic<int> counter{0};
   int n = counter++;
   fs::create_directories(workFolder);
@@ -56,7 +56,7 @@ HostRun RunQorhost(const std::vector<std::string>& args, const fs::path& program
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;

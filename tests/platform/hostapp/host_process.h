@@ -19,9 +19,10 @@ std::filesystem::path QorhostPath();
 std::filesystem::path AddinLibraryPath();
 
 // Runs qorhost with the arguments; the program folder of the run (where the add-in finds its data
-// files) is programFolder. stdin is empty.
+// files) is programFolder. Standard input comes from the file input.
 HostRun RunQorhost(const std::vector<std::string>& args, const std::filesystem::path& programFolder,
-                   const std::filesystem::path& workFolder);
+                   const std::filesystem::path& workFolder,
+                   const std::filesystem::path& input = "/dev/null");
 
 // Writes the script into workFolder and runs it with --machine machineFolder and the extra options.
 HostRun RunHostScript(const std::string& script, const std::filesystem::path& machineFolder,

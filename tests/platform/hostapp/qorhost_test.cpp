@@ -8,6 +8,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using qortest::RunHostScript;
 using qortest::RunQorhost;
 
@@ -43,6 +44,16 @@ TEST(QorhostTest, RunsWorkbookLinesAndStopsAtTheFirstFailingLine) {
   EXPECT_EQ(run.out, "12\t两 个\n");
   EXPECT_NE(run.err.find("line 10: expect A1 13"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("A1 shows \"12\", not \"13\""), std::string::npos) << run.err;
+}
+
+TEST(QorhostTest, ReadsTheSameLinesFromStandardInput) {
+  qortest::TempMachine m;
+  fs::path script = m.Root() / "typed.qor";
+  std::ofstream(script) << "new\ntype A1 \"a b\"\ndump A1\nexpect A1 c\ndump A1\n";
+  auto run = RunQorhost({"--machine", m.Machine().string(), "-"}, m.Program(), m.Root() / "work", script);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.out, "a b\n");
+  EXPECT_NE(run.err.find("line 4: expect A1 c"), std::string::npos) << run.err;
 }
 
 TEST(QorhostTest, ReportsLinesItCannotRun) {
