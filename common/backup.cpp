@@ -11,7 +11,7 @@
 
 #include "common/data_paths.h"
 #include "common/file_helpers.h"
-#include "common/runtime_state.h"
+#include "common/network_rights.h"
 #include "common/timed_msgbox.h"
 #include "platform/db/compact.h"
 #include "platform/db/error.h"
@@ -29,19 +29,9 @@ constexpr std::string_view kNotice = "提示";
 constexpr std::string_view kOnlySystemFiles = "仅支持对系统文件进行操作";
 constexpr std::string_view kFileOpen = "文件已打开不能操作";
 
-// The network rights a backup or restore needs: input, modify and delete (positions 3, 5, 6).
-// Outside network mode every right is granted; a "0" at a position withholds that right.
-bool NetworkRightsAllowBackup() {
-  const auto& state = RuntimeState();
-  if (!state.NetworkModeOn) return true;
-  for (std::size_t position : {3u, 5u, 6u}) {
-    if (position <= state.NetworkRights.size() && state.NetworkRights[position - 1] == '0') {
-      TimedMsgBox("权限限制，联网电脑无操作权限", kNotice, 0, 2000);
-      return false;
-    }
-  }
-  return true;
-}
+// A backup or restore needs the input, modify and delete rights of network mode; the first check
+// that fails has told the user.
+bool NetworkRightsAllowBackup() { return CheckInputRight() && CheckModifyRight() && CheckDeleteRight(); }
 
 bool IsSystemFile(std::string_view name) { return name == "QORBase.db" || name == "Data.db" || name == "TimeData.db"; }
 bool IsDatabaseFile(std::string_view name) { return name == "QORBase.db" || name == "Data.db"; }

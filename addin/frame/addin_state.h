@@ -36,6 +36,7 @@ struct AddinState {
   bool KanbanOn = false;                        // the kanban display is on
   bool ValidationOn = false;                    // record checks while typing are on
   xl::IRibbonUI* RibbonUi = nullptr;            // the ribbon, kept at ribbon load
+  std::string LoginPassed;                      // "1" once the start-up login passed or is not needed
   bool& NetworkModeOn;                          // network (shared data) mode is on
   std::string& NetworkRights;                   // six "0"/"1" characters
 

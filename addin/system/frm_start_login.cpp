@@ -1,6 +1,6 @@
 #include "addin/system/frm_start_login.h"
 
-#include "addin/frame/addin_state.h"
+#include "addin/system/session_login.h"
 #include "common/data_paths.h"
 #include "common/random_code.h"
 #include "common/runtime_state.h"
@@ -122,7 +122,7 @@ void frm_start_login::EndPendingCode() {
 
 void frm_start_login::PassLogin() {
   Unload();
-  State().LoginPassed = "1";
+  MarkLoginPassed();
 }
 
 void frm_start_login::Form_QueryUnload(int& cancel, int unloadMode) {

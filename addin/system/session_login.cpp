@@ -22,6 +22,8 @@ bool AfterPendingMessages(bool result) {
 
 }  // namespace
 
+void MarkLoginPassed() { State().LoginPassed.assign(1, '1'); }
+
 bool CheckSessionLogin() {
   const std::string path = GetLocalSystemDatabasePath();
   if (path.empty()) return false;
@@ -30,7 +32,7 @@ bool CheckSessionLogin() {
   AddinState& state = State();
   if (!state.LoginPassed.empty()) return AfterPendingMessages(true);
   if (LoginSwitchValue(rows) != 1) {
-    state.LoginPassed = "1";
+    MarkLoginPassed();
     return AfterPendingMessages(true);
   }
   {

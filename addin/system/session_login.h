@@ -9,4 +9,7 @@ namespace qor {
 // (the session then counts as logged in); otherwise the login window decides.
 bool CheckSessionLogin();
 
+// Sets LoginPassed: no login is asked for again while the add-in stays loaded.
+void MarkLoginPassed();
+
 }  // namespace qor
