@@ -61,19 +61,19 @@ Worksheet* Application::ActiveWorksheet() const {
   return s && s->IsWorksheet() ? static_cast<Worksheet*>(s) : nullptr;
 }
 
-Range Application::ActiveCell() const {
+xl::Range Application::ActiveCell() const {
   Worksheet* ws = ActiveWorksheet();
   if (!ws) throw HostError(kNoObjectNumber, kNoObjectText);
-  return Range(ws->Self(), CellArea(ws->View().activeRow, ws->View().activeColumn));
+  return xl::Range(ws->Self(), CellArea(ws->View().activeRow, ws->View().activeColumn));
 }
 
-Range Application::Selection() const {
+xl::Range Application::Selection() const {
   Worksheet* ws = ActiveWorksheet();
-  if (!ws) return Range();
-  return Range(ws->Self(), ws->View().selection);
+  if (!ws) return xl::Range();
+  return xl::Range(ws->Self(), ws->View().selection);
 }
 
-Range Application::GetRange(const std::string& address) const {
+xl::Range Application::GetRange(const std::string& address) const {
   Reference ref;
   if (!ParseReference(address, ref)) throw HostError("应用程序定义或对象定义错误");
   Worksheet* ws = nullptr;
@@ -86,7 +86,7 @@ Range Application::GetRange(const std::string& address) const {
     ws = ActiveWorksheet();
   }
   if (!ws) throw HostError(kNoObjectNumber, kNoObjectText);
-  return Range(ws->Self(), ref.areas);
+  return xl::Range(ws->Self(), ref.areas);
 }
 
 Sheet& Application::Sheets(const std::string& name) const {
@@ -101,17 +101,17 @@ Sheet& Application::Sheets(long index) const {
   return wb->SheetAt(index);
 }
 
-Range Application::Union(const Range& a, const Range& b) const {
+xl::Range Application::Union(const xl::Range& a, const xl::Range& b) const {
   if (a.IsNothing()) return b;
   if (b.IsNothing()) return a;
   if (a.SheetPtr() != b.SheetPtr()) throw HostError("Application 类的 Union 方法无效");
   std::vector<Area> areas = a.AreaList();
   areas.insert(areas.end(), b.AreaList().begin(), b.AreaList().end());
-  return Range(a.SheetPtr(), areas);
+  return xl::Range(a.SheetPtr(), areas);
 }
 
-Range Application::Intersect(const Range& a, const Range& b) const {
-  if (a.IsNothing() || b.IsNothing()) return Range();
+xl::Range Application::Intersect(const xl::Range& a, const xl::Range& b) const {
+  if (a.IsNothing() || b.IsNothing()) return xl::Range();
   if (a.SheetPtr() != b.SheetPtr()) throw HostError("Application 类的 Intersect 方法无效");
   std::vector<Area> out;
   for (const Area& x : a.AreaList())
@@ -119,8 +119,8 @@ Range Application::Intersect(const Range& a, const Range& b) const {
       Area z;
       if (xl::Intersect(x, y, z)) out.push_back(z);
     }
-  if (out.empty()) return Range();
-  return Range(a.SheetPtr(), out);
+  if (out.empty()) return xl::Range();
+  return xl::Range(a.SheetPtr(), out);
 }
 
 void Application::SetCalculation(int c) {
@@ -137,7 +137,7 @@ void Application::SetCutCopyMode(bool on) {
   if (!on) clipboard_.reset();
 }
 
-void Application::SetClipboard(const Range& source) {
+void Application::SetClipboard(const xl::Range& source) {
   clipboard_ = Clipboard{source.SheetPtr(), source.FirstArea()};
 }
 
@@ -186,13 +186,13 @@ vb::Variant Application::InputBox(const std::string& prompt, const std::string& 
   return vb::Variant(*answer);
 }
 
-Range Application::InputBoxRange(const std::string& prompt, const std::string& title,
+xl::Range Application::InputBoxRange(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) {
   // The host keeps the box open after a reference it cannot read; three answers at most here.
   for (int attempt = 0; attempt < 3; ++attempt) {
     std::optional<std::string> answer;
     if (inputBoxHook_) answer = inputBoxHook_(InputBoxRequest{prompt, title, defaultText, 8});
-    if (!answer) return Range();
+    if (!answer) return xl::Range();
     std::string text = *answer;
     if (!text.empty() && text.front() == '=') text.erase(0, 1);
     try {
@@ -200,7 +200,7 @@ Range Application::InputBoxRange(const std::string& prompt, const std::string& t
     } catch (const HostError&) {
     }
   }
-  return Range();
+  return xl::Range();
 }
 
 vb::Variant Application::ExecuteExcel4Macro(const std::string& macro) const {
@@ -216,16 +216,16 @@ vb::Variant Application::ExecuteExcel4Macro(const std::string& macro) const {
 
 // ---------- what a person does ----------
 
-void Application::Goto(const Range& range) {
+void Application::Goto(const xl::Range& range) {
   if (range.IsNothing()) return;
   Worksheet& ws = range.Parent();
   if (ActiveSheet() != &ws) ws.Activate();
   range.Select();
 }
 
-void Application::EnterText(const Range& cell, const std::string& text) {
+void Application::EnterText(const xl::Range& cell, const std::string& text) {
   if (cell.IsNothing()) return;
-  Range target = cell.Cells(1, 1);
+  xl::Range target = cell.Cells(1, 1);
   Worksheet& ws = target.Parent();
   if (ActiveSheet() != &ws) ws.Activate();
   const SheetView& v = ws.View();
@@ -258,11 +258,11 @@ void Application::RaiseSheetActivate(Sheet& sheet) {
   Raise([&](AppEvents& s) { s.SheetActivate(sheet); });
 }
 
-void Application::RaiseSheetChange(Worksheet& sheet, const Range& target) {
+void Application::RaiseSheetChange(Worksheet& sheet, const xl::Range& target) {
   Raise([&](AppEvents& s) { s.SheetChange(sheet, target); });
 }
 
-void Application::RaiseSheetSelectionChange(Worksheet& sheet, const Range& target) {
+void Application::RaiseSheetSelectionChange(Worksheet& sheet, const xl::Range& target) {
   Raise([&](AppEvents& s) { s.SheetSelectionChange(sheet, target); });
 }
 

@@ -63,15 +63,16 @@ class Application {
   // The active sheet as a worksheet, nullptr for a chart sheet or no workbook.
   Worksheet* ActiveWorksheet() const;
   // Raise HostError (91-like "对象变量或 With 块变量未设置") when there is no active worksheet.
-  Range ActiveCell() const;
-  Range Selection() const;
+  xl::Range ActiveCell() const;
+  xl::Range Selection() const;
   // Range(address) on the active sheet, or on the sheet the address names ("Sheet2!A1").
-  Range GetRange(const std::string& address) const;
+  xl::Range GetRange(const std::string& address) const;
+  xl::Range Range(const std::string& address) const { return GetRange(address); }
   Sheet& Sheets(const std::string& name) const;
   Sheet& Sheets(long index) const;
   // Union and Intersect of ranges of one sheet; Intersect gives Nothing when they do not meet.
-  Range Union(const Range& a, const Range& b) const;
-  Range Intersect(const Range& a, const Range& b) const;
+  xl::Range Union(const xl::Range& a, const xl::Range& b) const;
+  xl::Range Intersect(const xl::Range& a, const xl::Range& b) const;
 
   // ---------- switches ----------
   bool ScreenUpdating() const { return screenUpdating_; }
@@ -138,7 +139,7 @@ class Application {
   void SetInputBoxHook(InputBoxHook hook) { inputBoxHook_ = std::move(hook); }
   vb::Variant InputBox(const std::string& prompt, const std::string& title = "",
                        const std::string& defaultText = "", int type = 2);
-  Range InputBoxRange(const std::string& prompt, const std::string& title = "",
+  xl::Range InputBoxRange(const std::string& prompt, const std::string& title = "",
                       const std::string& defaultText = "");
   // The host's own yes/no questions (replace a file? delete a sheet?); without a hook the answer
   // is yes.
@@ -151,19 +152,19 @@ class Application {
 
   // Goto: activates the range's workbook and sheet, then selects the range (what a person does by
   // clicking a sheet tab and then cells; raises SheetActivate and SheetSelectionChange).
-  void Goto(const Range& range);
+  void Goto(const xl::Range& range);
 
   // ---------- what a person does ----------
   // Types text into a cell as a person would: selects it first (when it is not the selection),
   // then enters the text (numbers, dates, percentages, formulas, 'text) and raises SheetChange.
-  void EnterText(const Range& cell, const std::string& text);
+  void EnterText(const xl::Range& cell, const std::string& text);
 
   // ---------- events ----------
   void AddEventSink(AppEvents* sink);
   void RemoveEventSink(AppEvents* sink);
   void RaiseSheetActivate(Sheet& sheet);
-  void RaiseSheetChange(Worksheet& sheet, const Range& target);
-  void RaiseSheetSelectionChange(Worksheet& sheet, const Range& target);
+  void RaiseSheetChange(Worksheet& sheet, const xl::Range& target);
+  void RaiseSheetSelectionChange(Worksheet& sheet, const xl::Range& target);
   void RaiseWorkbookOpen(Workbook& wb);
   // True when a sink cancelled the close.
   bool RaiseWorkbookBeforeClose(Workbook& wb);
@@ -173,7 +174,7 @@ class Application {
     std::shared_ptr<Worksheet> sheet;
     Area area;
   };
-  void SetClipboard(const Range& source);
+  void SetClipboard(const xl::Range& source);
   const std::optional<Clipboard>& ClipboardData() const { return clipboard_; }
 
  private:
