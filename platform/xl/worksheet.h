@@ -105,8 +105,8 @@ class Worksheet : public Sheet {
   void SetComment(long row, long col, const CommentData& data) { comments_[{row, col}] = data; }
   void RemoveComment(long row, long col) { comments_.erase({row, col}); }
 
-  ShapeList& ShapeItems() { return shapes_; }
-  const ShapeList& ShapeItems() const { return shapes_; }
+  ShapeList& Shapes() { return shapes_; }
+  const ShapeList& Shapes() const { return shapes_; }
 
   const SheetProtection& Protection() const { return protection_; }
   void SetProtection(const SheetProtection& p) { protection_ = p; }
