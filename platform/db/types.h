@@ -33,7 +33,7 @@ ColumnType ParseDeclaredType(std::string_view declared);
 // BIT, DATETIME, DOUBLE, REAL, CURRENCY, DECIMAL, LONGBINARY, GUID.
 std::string DeclaredTypeOf(DataType type, long size = 0);
 
-// The column's piece of CREATE TABLE: quoted name, declared type, case-insensitive collation for
+// The column's clause of CREATE TABLE: quoted name, declared type, case-insensitive collation for
 // text, and the checks that make the column refuse what Jet refuses (text into a number column,
 // text longer than the column, a Yes/No other than -1 and 0, a date that is no date). A COUNTER
 // column becomes the table's counting primary key.
