@@ -240,3 +240,60 @@ TEST_F(DriverTest, ModelessFormTakesItsActionsAndStaysOpen) {
 
 }  // namespace
 }  // namespace formstest
+
+namespace formstest {
+namespace {
+
+class Frm_menu : public Form {
+ public:
+  Frm_menu() : Form("Frm_menu") {
+    On(Command1, &Control::Click, this, &Frm_menu::Command1_Click);
+    On(menu_screen, &Control::Click, this, &Frm_menu::menu_screen_Click);
+  }
+  CommandButton Command1{this, "Command1"};
+  MenuItem Menu_show{this, "Menu_show"};
+  ControlArray<MenuItem> menu_screen{this, "menu_screen", 0, 3};
+  std::vector<int> clicked;
+
+ private:
+  void Command1_Click() { Hide(); }  // the dialog hides itself; its caller reads it afterwards
+  void menu_screen_Click(int index) { clicked.push_back(index); }
+};
+
+TEST(ModalHide, AModalFormThatHidesItselfEndsShowButStaysLoaded) {
+  qortest::TempMachine machine;
+  ScriptDriver driver;
+  ScopedUiDriver scope(driver);
+  Frm_menu f;
+  ASSERT_TRUE(driver.Queue("form Frm_menu click Command1"));
+  f.Show(vbModal);
+  EXPECT_TRUE(f.Loaded());
+  EXPECT_FALSE(f.Visible());
+  EXPECT_EQ(driver.Lines(), std::vector<std::string>{"form Frm_menu shown"});
+  f.Unload();
+}
+
+class MenuDriver : public ScriptDriver {
+ protected:
+  std::optional<std::string> Ask(AskKind kind, const std::string&) override {
+    if (kind == AskKind::PopupMenu) return "menu_screen(3)";
+    return std::nullopt;
+  }
+};
+
+TEST(PopupMenus, TheChosenItemIsClickedAndAMenuItemCanBeClickedByScript) {
+  qortest::TempMachine machine;
+  MenuDriver driver;
+  ScopedUiDriver scope(driver);
+  Frm_menu f;
+  f.Menu_show.Caption = "显示模式";
+  f.Show();
+  f.PopupMenu(f.Menu_show);
+  ASSERT_TRUE(driver.Queue("form Frm_menu click menu_screen(0)"));
+  EXPECT_EQ(f.clicked, (std::vector<int>{3, 0}));
+  EXPECT_EQ(driver.Lines().back(), "menu [显示模式] -> menu_screen(3)");
+  f.Unload();
+}
+
+}  // namespace
+}  // namespace formstest
