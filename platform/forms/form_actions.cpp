@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/forms/form.h"
+#include "platform/system/clock.h"
 #include "platform/vb/errors.h"
 #include "platform/vb/strings.h"
 
@@ -263,10 +264,18 @@ bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, s
     FormAction a;
     a.verb = Lower(words[0]);
     static const char* const verbs[] = {"set", "choose", "pick", "tick", "untick",
-                                        "click", "dblclick", "key", "drag"};
+                                        "click", "dblclick", "key", "drag", "wait"};
     bool known = false;
     for (const char* v : verbs) known = known || a.verb == v;
     if (!known) return Refuse(error, "unknown form action: " + words[0]);
+    if (a.verb == "wait") {
+      long ms = 0;
+      if (words.size() != 2 || !ParseLong(words[1], ms) || ms < 0)
+        return Refuse(error, "wait needs milliseconds");
+      a.value = words[1];
+      actions.push_back(std::move(a));
+      continue;
+    }
     if (words.size() < 2) return Refuse(error, a.verb + " needs a control");
     a.control = words[1];
     for (std::size_t i = 2; i < words.size(); ++i) a.value += (i > 2 ? " " : "") + words[i];
@@ -279,6 +288,12 @@ bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, s
 
 bool ApplyFormAction(Form& form, const FormAction& a, std::string* error) {
   if (!form.Loaded() || !form.Visible()) return Refuse(error, "form " + form.Name() + " is not shown");
+  if (a.verb == "wait") {
+    long ms = 0;
+    ParseLong(a.value, ms);
+    sys::Clock::Instance().Advance(ms);
+    return true;
+  }
   std::string target = Lower(a.control);
   if (target == "me" || target == Lower(form.Name())) return FormLevel(form, a, error);
   Control* c = form.FindControl(a.control);

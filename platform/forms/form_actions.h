@@ -8,6 +8,7 @@
 //   dblclick CONTROL      double-click a control
 //   key CONTROL KEY       press a key in a control (enter, esc, tab, a character or a key code)
 //   drag CONTROL          drag with the left button held (mouse down, move, up)
+//   wait MS               let MS milliseconds pass while the form is shown (its timers fire)
 // A control of an array is written Command1(0); a value with blanks is quoted with "…".
 // Actions are separated by ";".
 #pragma once
@@ -22,7 +23,7 @@ class Form;
 
 struct FormAction {
   std::string verb;
-  std::string control;
+  std::string control;  // empty for wait
   std::string value;
 };
 

@@ -84,6 +84,17 @@ TEST_F(DriverTest, ActionsAPersonCannotDoAreFailures) {
   EXPECT_TRUE(driver.Failures().empty());
 }
 
+TEST_F(DriverTest, TimePassesWhileAModalFormIsShown) {
+  Frm_test f;
+  f.Load();
+  f.Timer1.Enabled = true;
+  Queue("form Frm_test wait 2500; click Command1(1)");
+  f.Show(vbModal);
+  EXPECT_EQ(f.ticks, 2);
+  std::string error;
+  EXPECT_FALSE(driver.Queue("form Frm_test wait soon", &error));
+}
+
 TEST_F(DriverTest, TypedTextIsCutToTheBoxLength) {
   Frm_test f;
   f.Load();
