@@ -125,6 +125,16 @@ TEST_F(Backup, FailedCompactionLeavesTheDatabaseAndReportsTheFailure) {
   EXPECT_EQ(Bytes(Data("QORBase.db")), before);
   EXPECT_FALSE(fs::exists(Dated("QORBase")));
 
+  // The compaction itself fails after the dated copy was written (its target cannot be created):
+  // the dated copy goes again and the database stays as it was.
+  fs::remove(machine_.Program() / (std::string("QORBase") + kDay + ".db"));
+  fs::create_symlink(machine_.Root() / "no-such-folder" / "x.db",
+                     machine_.Program() / (std::string("QORBase") + kDay + ".db"));
+  EXPECT_EQ(BackUp(Data("QORBase.db")), "不能完成数据备份！");
+  EXPECT_EQ(Bytes(Data("QORBase.db")), before);
+  EXPECT_FALSE(fs::exists(Dated("QORBase")));
+  EXPECT_TRUE(db::IsWholeDatabase(Data("QORBase.db")));
+
   // A damaged database cannot be compacted: it stays as it is, byte for byte.
   fs::remove(machine_.Program() / (std::string("QORBase") + kDay + ".db"));
   {
