@@ -2,13 +2,13 @@
 
 #include <sqlite3.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/db/error.h"
+#include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/errors.h"
 
 namespace db {
 namespace {
@@ -27,27 +27,22 @@ bool ReadNumber(std::string_view s, std::size_t& pos, int& out) {
   return pos > start;
 }
 
-std::optional<double> NumberOfText(std::string_view text) {
-  std::string t(TrimView(text));
-  if (t.empty()) return std::nullopt;
-  char* end = nullptr;
-  double d = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size() || !std::isfinite(d)) return std::nullopt;
-  return d;
-}
-
 [[noreturn]] void Mismatch(const ColumnType& type) {
   throw Error(ErrorKind::TypeMismatch, "数据类型不匹配 (ADO 类型 " + std::to_string(static_cast<int>(type.type)) + ")");
 }
 
-double NumberForColumn(const vb::Variant& v, const ColumnType& type) {
-  if (v.IsString()) {
-    auto d = NumberOfText(v.AsString());
-    if (!d) Mismatch(type);
-    return *d;
+// Runs one of VB's conversions; what VB refuses, the column refuses.
+template <typename Convert>
+auto Converted(const ColumnType& type, Convert convert) -> decltype(convert()) {
+  try {
+    return convert();
+  } catch (const vb::RuntimeError&) {
+    Mismatch(type);
   }
-  if (v.IsNumber() || v.IsBool() || v.IsDate()) return v.NumberOrZero();
-  Mismatch(type);
+}
+
+double NumberForColumn(const vb::Variant& v, const ColumnType& type) {
+  return Converted(type, [&] { return vb::CDbl(v); });
 }
 
 }  // namespace
@@ -151,13 +146,7 @@ vb::Variant CoerceForColumn(const vb::Variant& v, const ColumnType& type) {
   if (v.IsArray() || v.IsError()) Mismatch(type);
   if (type.storage == Storage::Boolean) {
     if (v.IsEmpty() || v.IsNull()) return vb::Variant(false);
-    if (v.IsString()) {
-      std::string t(TrimView(v.AsString()));
-      for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (t == "true") return vb::Variant(true);
-      if (t == "false") return vb::Variant(false);
-    }
-    return vb::Variant(NumberForColumn(v, type) != 0);
+    return vb::Variant(Converted(type, [&] { return vb::CBool(v); }));
   }
   if (v.IsEmpty() || v.IsNull()) return vb::Variant::Null();
   switch (type.storage) {
@@ -168,14 +157,7 @@ vb::Variant CoerceForColumn(const vb::Variant& v, const ColumnType& type) {
     }
     case Storage::Real: return vb::Variant(NumberForColumn(v, type));
     case Storage::Currency: return vb::Variant::Currency(NumberForColumn(v, type));
-    case Storage::Date: {
-      if (v.IsDate()) return v;
-      if (v.IsString()) {
-        if (auto serial = SerialOfDateText(v.AsString())) return vb::Variant::Date(*serial);
-        Mismatch(type);
-      }
-      return vb::Variant::Date(NumberForColumn(v, type));
-    }
+    case Storage::Date: return Converted(type, [&] { return vb::CDate(v); });
     case Storage::Text:
       if (v.IsString()) return v;
       if (v.IsBool()) return vb::Variant(v.AsBool() ? "True" : "False");
