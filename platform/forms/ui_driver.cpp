@@ -11,9 +11,10 @@ UiDriver*& Installed() {
   return driver;
 }
 
+// Kept to the end of the process: a form unloaded while the process ends still finds a driver.
 UiDriver& BuiltIn() {
-  static ScriptDriver driver;
-  return driver;
+  static auto* driver = new ScriptDriver;
+  return *driver;
 }
 
 }  // namespace
