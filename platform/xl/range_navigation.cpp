@@ -142,7 +142,7 @@ Range Range::SpecialCells(int type, int valueFilter) const {
   const Worksheet& ws = Parent();
   EnsureCalculated(ws);
   Area used;
-  bool any = ws.Store().Bounds(used);
+  bool any = ws.UsedArea(used);
   if (!any) used = CellArea(1, 1);
   // A single cell searches the used range, as the host does.
   std::vector<Area> search;

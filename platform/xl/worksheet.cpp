@@ -147,9 +147,20 @@ xl::Range Worksheet::Columns(const std::string& columns) {
   return xl::Range(Self(), Area{1, a.col1, kMaxRows, a.col2}, xl::Range::Mode::Columns);
 }
 
+bool Worksheet::UsedArea(Area& out) const {
+  bool any = cells_.Bounds(out);
+  for (const auto& [pos, data] : comments_) {
+    if (!any) out = CellArea(pos.first, pos.second);
+    out.row1 = std::min(out.row1, pos.first), out.row2 = std::max(out.row2, pos.first);
+    out.col1 = std::min(out.col1, pos.second), out.col2 = std::max(out.col2, pos.second);
+    any = true;
+  }
+  return any;
+}
+
 xl::Range Worksheet::UsedRange() {
   Area a;
-  if (!cells_.Bounds(a)) a = CellArea(1, 1);
+  if (!UsedArea(a)) a = CellArea(1, 1);
   return xl::Range(Self(), a);
 }
 

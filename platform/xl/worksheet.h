@@ -126,8 +126,10 @@ class Worksheet : public Sheet {
   xl::Range Columns();
   xl::Range Columns(long col);
   xl::Range Columns(const std::string& columns);  // "A:C"
-  // From A1… no: from the first used row and column to the last (A1 on an empty sheet).
+  // From the first used row and column to the last (A1 on an empty sheet).
   xl::Range UsedRange();
+  // The area of cells with values or formats, and of comments; false when there are none.
+  bool UsedArea(Area& out) const;
 
   // Protect: with a password, Unprotect must be given the same one. Protecting a sheet that is
   // protected with a password needs that password again; a wrong one raises HostError.

@@ -266,3 +266,48 @@ TEST_F(RangeTest, WorksheetFunctionsOverCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RangeTest, CommentsKeepTextAuthorVisibilityAndBoxSize) {
+  xl::Worksheet& ws = Sheet();
+  app.SetUserName("张三");
+  xl::Comment c = ws.Range("B2").AddComment("第一行");
+  EXPECT_THROW(ws.Range("B2").AddComment("again"), xl::HostError);
+  c.SetText("补充", 4, false);
+  EXPECT_EQ(ws.Range("B2").Comment()->Text(), "第一行补充");
+  EXPECT_EQ(c.Author(), "张三");
+  c.SetVisible(true);
+  c.Shape().ScaleWidth(2);
+  c.Shape().SetHeight(100);
+  EXPECT_TRUE(ws.CommentAt(2, 2)->visible);
+  EXPECT_DOUBLE_EQ(ws.CommentAt(2, 2)->width, 216);
+  EXPECT_EQ(ws.Comments().size(), 1u);
+  EXPECT_EQ(ws.Range("A1").SpecialCells(xl::xlCellTypeComments).Address(false, false), "B2");
+  ws.Range("B2").Copy(ws.Range("D4"));
+  EXPECT_EQ(ws.Range("D4").Comment()->Text(), "第一行补充");
+  c.Delete();
+  EXPECT_FALSE(ws.Range("B2").Comment().has_value());
+  ws.Cells().ClearComments();
+  EXPECT_TRUE(ws.Comments().empty());
+}
+
+TEST_F(RangeTest, MergeKeepsTheTopLeftValue) {
+  xl::Worksheet& ws = Sheet();
+  ws.Range("A1").SetValue(vb::Variant("top"));
+  ws.Range("B2").SetValue(vb::Variant("gone"));
+  ws.Range("A1:B2").Merge();
+  EXPECT_TRUE(ws.Range("B2").MergeCells());
+  EXPECT_EQ(ws.Range("B2").MergeArea().Address(false, false), "A1:B2");
+  EXPECT_TRUE(ws.Range("B2").Value().IsEmpty());
+  ws.Range("A1:B2").SetValue(vb::Variant(5));  // a merged area takes the value in its first cell
+  EXPECT_TRUE(ws.Range("B1").Value().IsEmpty());
+  ws.Range("A4:C5").Merge(true);
+  EXPECT_EQ(ws.MergedAreas().size(), 3u);
+  ws.Range("B1").UnMerge();
+  EXPECT_FALSE(ws.Range("A1").MergeCells());
+  ws.Range("A4:C5").Clear();
+  EXPECT_EQ(ws.MergedAreas().size(), 0u);
+}
+
+}  // namespace
