@@ -1,0 +1,293 @@
+// The start-up login: the gate's login step and the login window with its reset by mail, driven as
+// a person would drive them, with the reset mail sent to a local mail server.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "addin/frame/addin_state.h"
+#include "addin/system/frm_start_login.h"
+#include "addin/system/session_login.h"
+#include "common/runtime_state.h"
+#include "common/settings_rows.h"
+#include "common/system_mail.h"
+#include "common/text_cipher.h"
+#include "platform/forms/script_driver.h"
+#include "platform/system/clock.h"
+#include "tests/platform/net/support/local_mail_server.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qor::frm_start_login;
+using qortest::LocalMailServer;
+
+constexpr const char* kSafetyMailbox = "safe.box@example.com";
+constexpr const char* kPassword = "secret";
+
+// A person at the login window: each time the window waits, the next step runs (it may let time
+// pass) and gives the actions to do on the window. With no steps left the window is closed with
+// its close box.
+class LoginDriver : public forms::ScriptDriver {
+ public:
+  std::deque<std::function<std::string()>> steps;
+  frm_start_login* window = nullptr;
+  int windowsShown = 0;
+
+  void FormShown(forms::Form& form, bool modal) override {
+    if (auto* login = dynamic_cast<frm_start_login*>(&form)) {
+      window = login;
+      ++windowsShown;
+    }
+    ScriptDriver::FormShown(form, modal);
+  }
+
+ protected:
+  std::optional<std::string> Ask(forms::AskKind kind, const std::string&) override {
+    if (kind != forms::AskKind::FormActions || steps.empty()) return std::nullopt;
+    auto step = std::move(steps.front());
+    steps.pop_front();
+    return step();
+  }
+};
+
+class StartLoginTest : public ::testing::Test {
+ protected:
+  StartLoginTest() : machine_(true) {
+    qor::RuntimeState() = {};
+    qor::State().LoginPassed.clear();
+  }
+  ~StartLoginTest() override {
+    qor::RuntimeState() = {};
+    qor::State().LoginPassed.clear();
+    qor::SetSystemMailProbeHost("www.baidu.com");
+  }
+  void SetUp() override {
+    server_ = &LocalMailServer::Shared();
+    ASSERT_TRUE(server_->Started());
+    server_->Clear();
+    ASSERT_TRUE(fs::exists(machine_.Program() / "QORBase.db"));
+    qor::SetSystemMailProbeHost("127.0.0.1");
+    SetRow(2, 1, qor::CipherText("1", "write"));
+    SetRow(2, 2, qor::HashPasswordText(kPassword));
+    SetRow(2, 3, qor::CipherText(kSafetyMailbox, "write"));
+    SetRow(4, 1, qor::CipherText(LocalMailServer::kUser, "write"));
+    SetRow(4, 2, qor::CipherText(LocalMailServer::kPassword, "write"));
+    SetRow(4, 3, qor::CipherText("127.0.0.1", "write"));
+    SetRow(4, 4, qor::CipherText(std::to_string(server_->SmtpPort()), "write"));
+    SetRow(6, 1, "1");
+    SetRow(6, 2, "0");
+  }
+
+  void SetRow(int row, int field, const std::string& value) {
+    ASSERT_TRUE(qor::SetSettingsValue(row, 0, field, value)) << row << "." << field;
+  }
+  std::string StoredDigest() const { return qor::ReadSettingsValue(qor::LoginRow, 2); }
+
+  // One login of a new session: the gate's login step with the person's steps.
+  bool Login(std::deque<std::function<std::string()>> steps) {
+    qor::State().LoginPassed.clear();
+    driver_.steps = std::move(steps);
+    return qor::CheckSessionLogin();
+  }
+  static std::function<std::string()> Do(std::string actions) {
+    return [actions] { return actions; };
+  }
+  // Lets seconds pass while the window is open, then does actions.
+  static std::function<std::string()> After(int seconds, std::string actions) {
+    return [seconds, actions] {
+      sys::Clock::Instance().Advance(seconds * 1000LL);
+      return actions;
+    };
+  }
+  std::string Hint() const { return driver_.window->Label7.Caption(); }
+  // The code of the last reset mail.
+  std::string MailedCode() const {
+    auto mails = server_->Received();
+    if (mails.empty()) return {};
+    std::smatch m;
+    std::regex code("【登录密码】([0-9]{6})。");
+    return std::regex_search(mails.back().body, m, code) ? m[1].str() : std::string();
+  }
+  std::vector<std::string> MessageBoxes() const {
+    std::vector<std::string> out;
+    for (const auto& box : driver_.MessageBoxes())
+      out.push_back(box.request.title + ": " + box.request.prompt + " (" + std::to_string(box.request.buttons) + ")");
+    return out;
+  }
+  // A fresh window refuses this password: it shows the wrong-password message.
+  bool PasswordRefused(const std::string& password) {
+    const std::size_t before = driver_.MessageBoxes().size();
+    bool passed = Login({Do("set txtPassword " + password + "; click PushButton_Login")});
+    return !passed && driver_.MessageBoxes().size() == before + 1;
+  }
+
+  qortest::TempMachine machine_;
+  LoginDriver driver_;
+  forms::ScopedUiDriver scope_{driver_};
+  LocalMailServer* server_ = nullptr;
+};
+
+const std::string kWrongPassword = "登陆提醒: 请输入正确密码，忘记可登录安全邮箱找回 (16)";
+const std::string kResetRequest = "click Label1; set txtPassword safe.box@example.com; click PushButton_Login";
+
+TEST_F(StartLoginTest, NoLoginWhenTheSwitchIsNotOne) {
+  for (const std::string& stored : {qor::CipherText("0", "write"), std::string(), qor::CipherText("2", "write")}) {
+    SetRow(2, 1, stored);
+    EXPECT_TRUE(Login({}));
+    EXPECT_EQ(qor::State().LoginPassed, "1");
+  }
+  EXPECT_EQ(driver_.windowsShown, 0);
+}
+
+TEST_F(StartLoginTest, MissingSystemDatabaseRefusesSilently) {
+  fs::remove(machine_.Program() / "QORBase.db");
+  EXPECT_FALSE(Login({}));
+  EXPECT_TRUE(qor::State().LoginPassed.empty());
+  EXPECT_EQ(driver_.windowsShown, 0);
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+}
+
+TEST_F(StartLoginTest, RightPasswordPassesOncePerSession) {
+  EXPECT_TRUE(Login({Do("set txtPassword secret; click PushButton_Login")}));
+  EXPECT_EQ(qor::State().LoginPassed, "1");
+  EXPECT_EQ(driver_.windowsShown, 1);
+  EXPECT_EQ(driver_.Lines().back(), "form frm_start_login closed");
+  // Later commands of the same session ask no more.
+  EXPECT_TRUE(qor::CheckSessionLogin());
+  EXPECT_EQ(driver_.windowsShown, 1);
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+  // Enter in the field logs in as the button does; the password shows as typed.
+  EXPECT_TRUE(Login({[this] {
+    driver_.window->txtPassword.Text = kPassword;
+    EXPECT_EQ(driver_.window->txtPassword.Text(), kPassword);
+    return std::string("key txtPassword enter");
+  }}));
+}
+
+TEST_F(StartLoginTest, WrongPasswordClosesTheWindowThenSaysSo) {
+  const std::string digest = StoredDigest();
+  EXPECT_FALSE(Login({Do("set txtPassword secreT; click PushButton_Login")}));
+  EXPECT_TRUE(qor::State().LoginPassed.empty());
+  EXPECT_EQ(MessageBoxes(), std::vector<std::string>{kWrongPassword});
+  // The window was gone before the message: one attempt per window.
+  EXPECT_EQ(driver_.Lines()[driver_.Lines().size() - 2], "form frm_start_login closed");
+  EXPECT_EQ(StoredDigest(), digest);
+}
+
+TEST_F(StartLoginTest, ShortTextsNeitherLogInNorReset) {
+  // The button stays disabled below three characters; Enter then closes like "关闭".
+  EXPECT_FALSE(Login({[this] {
+    driver_.window->txtPassword.Text = "ab";
+    EXPECT_FALSE(driver_.window->PushButton_Login.Enabled());
+    return std::string("key txtPassword enter");
+  }}));
+  EXPECT_FALSE(Login({Do("click Label1; set txtPassword ab; key txtPassword enter")}));
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
+  EXPECT_TRUE(server_->Received().empty());
+  EXPECT_TRUE(qor::State().LoginPassed.empty());
+}
+
+TEST_F(StartLoginTest, WithoutAStoredPasswordAnyTextPasses) {
+  SetRow(2, 2, "");
+  EXPECT_TRUE(Login({Do("set txtPassword xyz; click PushButton_Login")}));
+}
+
+TEST_F(StartLoginTest, ResetToAnotherMailboxIsRefused) {
+  const std::string digest = StoredDigest();
+  EXPECT_FALSE(Login({Do("click Label1; set txtPassword other@example.com; click PushButton_Login"), [this] {
+                        EXPECT_EQ(Hint(), "邮箱地址不正确，或不能发送邮件");
+                        EXPECT_EQ(driver_.window->Label3.Caption(), "邮 箱");
+                        EXPECT_EQ(driver_.window->txtPassword.Text(), "");
+                        EXPECT_FALSE(driver_.window->Timer1.Enabled());
+                        return std::string("click PushButton_exit");
+                      }}));
+  EXPECT_TRUE(server_->Received().empty());
+  EXPECT_EQ(StoredDigest(), digest);
+  EXPECT_TRUE(PasswordRefused("wrong") && !PasswordRefused(kPassword));
+}
+
+TEST_F(StartLoginTest, MailedCodeIsThePasswordUntilTheCountdownEnds) {
+  std::string code;
+  EXPECT_TRUE(Login({Do(kResetRequest), [&] {
+                       code = MailedCode();
+                       EXPECT_EQ(Hint(), "重置密码已发送邮箱，请登录查看");
+                       EXPECT_EQ(driver_.window->Label3.Caption(), "密 码");
+                       EXPECT_EQ(driver_.window->PushButton_Login.Caption(), "登录");
+                       return std::string("set txtPassword 000000; click PushButton_Login");
+                     },
+                     [&] {
+                       // Another text leaves the code pending and the countdown running.
+                       EXPECT_EQ(Hint(), "密码不正确，请登录邮箱查看");
+                       return std::string("click Label3");
+                     },
+                     After(298, "click Label3"), [&] {
+                       EXPECT_EQ(Hint(), "登录密码3秒后失效，请输入");
+                       return "set txtPassword " + code + "; click PushButton_Login";
+                     }}));
+  ASSERT_EQ(code.size(), 6u);
+  const auto mails = server_->Received();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].envelopeTo, std::vector<std::string>{kSafetyMailbox});
+  EXPECT_EQ(mails[0].subject, "重置密码");
+  // The code stays the password in later sessions; the old password is gone since the mail.
+  EXPECT_EQ(StoredDigest(), qor::HashPasswordText(code));
+  EXPECT_TRUE(Login({Do("set txtPassword " + code + "; click PushButton_Login")}));
+  EXPECT_TRUE(PasswordRefused(kPassword));
+}
+
+TEST_F(StartLoginTest, ExpiredCodeClosesTheWindowAndOpensNothing) {
+  std::string code;
+  EXPECT_FALSE(Login({Do(kResetRequest), [&] {
+                        code = MailedCode();
+                        // The close box is refused while a code is pending.
+                        EXPECT_FALSE(driver_.window->Unload(forms::vbFormControlMenu));
+                        EXPECT_EQ(Hint(), "本次忽略，请点击关闭按钮退出");
+                        sys::Clock::Instance().Advance(299 * 1000LL);
+                        EXPECT_TRUE(driver_.window->Loaded());
+                        sys::Clock::Instance().Advance(1000);
+                        EXPECT_FALSE(driver_.window->Loaded());
+                        return std::string();
+                      }}));
+  ASSERT_EQ(code.size(), 6u);
+  EXPECT_TRUE(PasswordRefused(code));
+  EXPECT_TRUE(PasswordRefused(kPassword));
+}
+
+TEST_F(StartLoginTest, ClosingWithAPendingCodeSpoilsIt) {
+  std::string code;
+  EXPECT_FALSE(Login({Do(kResetRequest), [&] {
+                        code = MailedCode();
+                        return std::string("click PushButton_exit");
+                      }}));
+  ASSERT_EQ(code.size(), 6u);
+  EXPECT_TRUE(PasswordRefused(code));
+  EXPECT_TRUE(PasswordRefused(kPassword));
+  // A window its driver leaves open with a code pending ends the same way.
+  EXPECT_FALSE(Login({Do(kResetRequest), [&] {
+                        code = MailedCode();
+                        return std::string();
+                      }}));
+  EXPECT_TRUE(PasswordRefused(code));
+}
+
+TEST_F(StartLoginTest, SecondResetReplacesTheCodeAndCountsOn) {
+  std::string second;
+  EXPECT_TRUE(Login({Do(kResetRequest), After(100, "click Label1; set txtPassword safe.box@example.com; click PushButton_Login"),
+                     [&] {
+                       auto mails = server_->Received();
+                       EXPECT_EQ(mails.size(), 2u);
+                       second = MailedCode();
+                       return std::string("click Label3");
+                     },
+                     After(199, "click Label3"), [&] {
+                       // 300 seconds from the first mail: one second left.
+                       EXPECT_EQ(driver_.window->Label2.Caption(), "1");
+                       return "set txtPassword " + second + "; click PushButton_Login";
+                     }}));
+}
+
+}  // namespace
