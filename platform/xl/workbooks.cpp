@@ -41,12 +41,12 @@ Workbook& Workbooks::Add(const std::filesystem::path& templateFile) {
     auto ws = std::make_shared<Worksheet>(wb->StyleTablePtr());
     ws->SetNameUnchecked(wb->NextSheetName());
     wb->AppendSheet(ws);
-    wb->SetName("工作簿" + std::to_string(++newCounter_));
+    wb->SetName("工作簿" + std::to_string(++newCounters_["工作簿"]));
   } else {
     wb = ReadWorkbookFile(templateFile);
     // A workbook made from a template is new: it has no file yet and is named after the template.
     wb->file_.clear();
-    wb->SetName(templateFile.stem().string() + std::to_string(++newCounter_));
+    wb->SetName(templateFile.stem().string() + std::to_string(++newCounters_[templateFile.stem().string()]));
     wb->SetFileFormat(xlOpenXMLWorkbook);
   }
   wb->SetSaved(true);

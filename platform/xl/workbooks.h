@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +38,8 @@ class Workbooks {
   void Remove(Workbook& wb);
   Application* app_;
   std::vector<std::shared_ptr<Workbook>> items_;
-  long newCounter_ = 0;
+  // New workbooks are numbered per base name: 工作簿1, 工作簿2, form1 …
+  std::map<std::string, long> newCounters_;
 };
 
 }  // namespace xl

@@ -100,4 +100,30 @@ TEST_F(WorkbookTest, TemplateSheetsAreInsertedBeforeTheActiveSheet) {
   EXPECT_EQ(app.GetRange("B2").Value().AsDouble(), 7);
 }
 
+TEST_F(WorkbookTest, SheetsMoveWithinAndBetweenWorkbooks) {
+  wb->AddWorksheet();
+  wb->AddWorksheet();  // Sheet3, Sheet2, Sheet1
+  wb->WorksheetNamed("Sheet3").Move(nullptr, &wb->SheetAt(3));
+  EXPECT_EQ(Names(*wb), (std::vector<std::string>{"Sheet2", "Sheet1", "Sheet3"}));
+  xl::Workbook& other = app.Workbooks().Add();
+  wb->WorksheetNamed("Sheet1").Range("A1").SetValue(vb::Variant("moved"));
+  wb->WorksheetNamed("Sheet1").Move(&other.SheetAt(1));
+  EXPECT_EQ(Names(*wb), (std::vector<std::string>{"Sheet2", "Sheet3"}));
+  EXPECT_EQ(Names(other), (std::vector<std::string>{"Sheet1 (2)", "Sheet1"}));
+  EXPECT_EQ(app.ActiveWorkbook(), &other);
+  EXPECT_EQ(app.Range("A1").Value().AsString(), "moved");
+  other.WorksheetAt(1).Copy();  // no place given: a new workbook holds the copy
+  EXPECT_EQ(app.Workbooks().Count(), 3);
+  EXPECT_EQ(Names(*app.ActiveWorkbook()), (std::vector<std::string>{"Sheet1 (2)"}));
+}
+
+TEST_F(WorkbookTest, AWorkbookFromATemplateIsNewAndUnsaved) {
+  Sheet().Range("A1").SetValue(vb::Variant("form"));
+  wb->SaveAs(machine.Root() / "form.xltx");
+  xl::Workbook& made = app.Workbooks().Add(machine.Root() / "form.xltx");
+  EXPECT_EQ(made.Name(), "form1");
+  EXPECT_TRUE(made.Path().empty());
+  EXPECT_EQ(made.WorksheetAt(1).Range("A1").Value().AsString(), "form");
+}
+
 }  // namespace
