@@ -103,7 +103,7 @@ Sheet& Workbook::AddSheetsFromFile(const std::filesystem::path& file, Sheet* bef
       copy->SetNameUnchecked(s->Name());
     }
     InsertSheet(copy, pos++);
-    if (!first) first = copy;
+    if (!first && copy->Visible() == xlSheetVisible) first = copy;
   }
   if (!first) throw HostError("应用程序定义或对象定义错误");
   SetActiveSheet(*first);
