@@ -24,6 +24,7 @@ constexpr long kOrange = 0x000080FF;
 constexpr int kEnter = 13;
 constexpr long kMinimumLength = 3;
 constexpr int kPasswordDigestField = 2;
+constexpr const char* kMask = "*";
 
 std::string TextOf(const vb::Variant& value) {
   if (value.IsNull()) return "0";
@@ -71,9 +72,9 @@ frm_start_login::frm_start_login() : Form("frm_start_login") {
 
   Label3.Caption = kPasswordMode;
   Label3.Move(240, 210);
-  // A simple combo box whose list stays empty: a one-line field that shows what is typed.
-  txtPassword.Style = forms::vbComboSimple;
+  // A one-line field; a password is never shown as typed.
   txtPassword.Move(840, 150, 2895, 300);
+  txtPassword.PasswordChar = kMask;
   Label7.Caption = kPasswordHint;
   Label7.Move(560, 855);
   Label7.AutoSize = true;
@@ -195,10 +196,12 @@ void frm_start_login::PushButton_exit_Click() {
 void frm_start_login::Label1_Click() {
   if (Label3.Caption() == kPasswordMode) {
     Label3.Caption = kMailboxMode;
+    txtPassword.PasswordChar = "";
     Label7.Caption = kMailboxHint;
     PushButton_Login.Caption = "重设";
   } else {
     Label3.Caption = kPasswordMode;
+    txtPassword.PasswordChar = kMask;
     Label7.Caption = kPasswordHint;
     PushButton_Login.Caption = "登录";
   }

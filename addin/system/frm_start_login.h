@@ -4,7 +4,8 @@
 // The window has two modes, told by the caption of Label3: "密 码" (the password is checked against
 // the stored digest) and "邮 箱" (the address typed gets a reset code). Its hidden labels keep the
 // countdown (Label2, seconds left) and the pending code (Label4); Timer1 runs exactly while a code
-// is pending. Passing sets LoginPassed; every other way out leaves it empty.
+// is pending. Passing sets LoginPassed; every other way out leaves it empty. What is typed in the
+// field is masked in password mode and shown in mailbox mode.
 #pragma once
 
 #include <string>
@@ -19,7 +20,7 @@ class frm_start_login : public forms::Form {
   frm_start_login();
 
   forms::Label Label3{this, "Label3"};
-  forms::ComboBox txtPassword{this, "txtPassword"};
+  forms::TextBox txtPassword{this, "txtPassword"};
   forms::Label Label7{this, "Label7"};
   forms::Label Label1{this, "Label1"};
   forms::CommandButton PushButton_Login{this, "PushButton_Login"};

@@ -160,10 +160,13 @@ TEST_F(StartLoginTest, RightPasswordPassesOncePerSession) {
   EXPECT_TRUE(qor::CheckSessionLogin());
   EXPECT_EQ(driver_.windowsShown, 1);
   EXPECT_TRUE(driver_.MessageBoxes().empty());
-  // Enter in the field logs in as the button does; the password shows as typed.
+  // Enter in the field logs in as the button does; the password is masked, an address is not.
   EXPECT_TRUE(Login({[this] {
+    EXPECT_EQ(driver_.window->txtPassword.PasswordChar(), "*");
+    driver_.window->Label1.Click.Raise();
+    EXPECT_EQ(driver_.window->txtPassword.PasswordChar(), "");
+    driver_.window->Label1.Click.Raise();
     driver_.window->txtPassword.Text = kPassword;
-    EXPECT_EQ(driver_.window->txtPassword.Text(), kPassword);
     return std::string("key txtPassword enter");
   }}));
 }
