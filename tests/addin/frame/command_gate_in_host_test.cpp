@@ -1,0 +1,97 @@
+// The command gate in front of the ribbon commands, with the add-in loaded by qorhost: the
+// preconditions, the help articles on a Ctrl-click and the start-up login.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "common/registry_access.h"
+#include "common/runtime_state.h"
+#include "common/settings_rows.h"
+#include "common/text_cipher.h"
+#include "platform/vb/convert.h"
+#include "tests/platform/hostapp/host_process.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+using qortest::RunHostScript;
+using qortest::RunQorhost;
+
+const std::string kNoWorkbook = "msgbox [Morvel工具箱] 请先打开一个工作簿，再执行本命令 -> ok (default)\n";
+const std::string kEditing = "msgbox [Morvel工具箱] 请先退出单元格编辑状态，再执行本命令 -> ok (default)\n";
+const std::string kArticle = "shell open https://www.example.com/morvel/help/article";
+const std::string kToggleShownPressed = "toggleButton Button09 \"登录网络\" pressed\n";
+
+class CommandGateInHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qor::RuntimeState() = {};  // the paths of this test's program folder
+    auto reg = RunQorhost({"--machine", m.Machine().string(), "--register", qortest::AddinLibraryPath().string()},
+                          m.Program(), m.Root() / "work");
+    ASSERT_EQ(reg.status, 0) << reg.err;
+    auto on = RunHostScript("reg set HKEY_CURRENT_USER\\QORTools\\LoadBehavior 1 REG_DWORD\n", m.Machine(), m.Program());
+    ASSERT_EQ(on.status, 0) << on.err;
+  }
+  // What the person saw, less the lines of the hidden work-area window and of the ribbon.
+  std::string Run(const std::string& script) {
+    auto run = RunHostScript(script, m.Machine(), m.Program());
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string seen, line;
+    std::istringstream in(run.out);
+    while (std::getline(in, line)) {
+      if (line.find("Frm_workarea") != std::string::npos) continue;
+      if (line.rfind("  ", 0) == 0 && line.find("Button09") == std::string::npos) continue;
+      if (line.rfind("tab ", 0) == 0) continue;
+      seen += line + "\n";
+    }
+    return seen;
+  }
+  static std::string Toggle(bool pressed) {
+    return pressed ? "    " + kToggleShownPressed : "    toggleButton Button09 \"登录网络\"\n";
+  }
+
+  qortest::TempMachine m{true};
+};
+
+TEST_F(CommandGateInHostTest, RefusedGateRunsNothingAndLeavesTheRibbonAsItWas) {
+  // A toggle the gate refuses stays drawn flipped: nothing asks the add-in for its state again.
+  const std::string seen = Run(
+      "click Button10\n"
+      "key ctrl down\nclick Button13\nkey ctrl up\n"
+      "click Button09\nribbon\n"
+      "new\nedit on\nclick Button10\nribbon\n"
+      "edit off\nclick Button10\nribbon\n");
+  EXPECT_EQ(seen, kNoWorkbook + kNoWorkbook + kNoWorkbook + Toggle(true) + kEditing + Toggle(true) + Toggle(false));
+  // The refusals stopped before the version stamps; the passed command stamped them.
+  EXPECT_EQ(qor::DecryptSettingText(qor::ReadSettingsValue(qor::MailSecurityRow, 4)), "4");
+  EXPECT_EQ(vb::CStr(qor::ReadSettingsRegistryValue(qor::settings_value::qorvision)), "4");
+}
+
+TEST_F(CommandGateInHostTest, CtrlClickOpensTheHelpArticleAfterTheGate) {
+  const std::string seen = Run(
+      "new\nkey ctrl down\n"
+      "click Button09\n"      // the toggle's own state stays drawn until a refresh
+      "click Button161\nribbon\n"  // its article ends the command without a refresh
+      "click Button13\nribbon\n"   // this article is followed by the refresh
+      "click Button14\n"           // no article: the command runs
+      "key ctrl up\nclick Button13\n");
+  EXPECT_EQ(seen, kArticle + "2.html\n" + Toggle(true) + kArticle + "1.html\n" + Toggle(false));
+}
+
+TEST_F(CommandGateInHostTest, StartUpLoginIsAskedOncePerSession) {
+  ASSERT_TRUE(qor::SetSettingsValue(qor::LoginRow, 0, 1, qor::CipherText("1", "write")));
+  ASSERT_TRUE(qor::SetSettingsValue(qor::LoginRow, 0, 2, qor::HashPasswordText("secret")));
+  const std::string seen = Run(
+      "new\n"
+      "form frm_start_login set txtPassword wrong; click PushButton_Login\nclick Button10\n"
+      "form frm_start_login set txtPassword secret; click PushButton_Login\nclick Button10\n"
+      "click Button13\n");
+  EXPECT_EQ(seen,
+            "form frm_start_login shown\nform frm_start_login closed\n"
+            "msgbox [登陆提醒] 请输入正确密码，忘记可登录安全邮箱找回 -> ok (default)\n"
+            "form frm_start_login shown\nform frm_start_login closed\n");
+  // The next load of the add-in asks again.
+  EXPECT_EQ(Run("new\nclick Button13\n"), "form frm_start_login shown\nform frm_start_login closed\n");
+}
+
+}  // namespace

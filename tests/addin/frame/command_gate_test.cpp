@@ -1,0 +1,78 @@
+// The command gate of the add-in class's action callbacks, in process.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "addin/frame/addin_state.h"
+#include "addin/frame/command_gate.h"
+#include "addin/frame/help_articles.h"
+#include "addin/frame/qor_tool.h"
+#include "common/runtime_state.h"
+#include "platform/forms/script_driver.h"
+#include "common/settings_file.h"
+#include "platform/system/machine.h"
+#include "platform/xl/application.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+struct CountingRibbon : xl::IRibbonUI {
+  int all = 0;
+  void Invalidate() override { ++all; }
+  void InvalidateControl(const std::string&) override {}
+};
+
+class CommandGateTest : public ::testing::Test {
+ protected:
+  CommandGateTest() {
+    qor::RuntimeState() = {};
+    qor::State().LoginPassed.clear();
+    qor::State().HostApplication = &host;
+    qor::State().RibbonUi = &ribbon;
+    tool = new qor::QORTool();
+  }
+  ~CommandGateTest() override {
+    tool->Release();
+    qor::State().HostApplication = nullptr;
+    qor::State().RibbonUi = nullptr;
+    qor::State().LoginPassed.clear();
+    qor::RuntimeState() = {};
+  }
+  std::size_t Boxes() const { return driver.MessageBoxes().size(); }
+
+  qortest::TempMachine machine{true};
+  forms::ScriptDriver driver;
+  forms::ScopedUiDriver scope{driver};
+  xl::Application host;
+  CountingRibbon ribbon;
+  qor::QORTool* tool = nullptr;
+};
+
+TEST_F(CommandGateTest, EmptyComboTextRunsNoGate) {
+  const xl::RibbonControl combo("Combo510", "");
+  tool->Combo510_Change(combo, "");
+  tool->Combo511_Change(xl::RibbonControl("Combo511", ""), "");
+  EXPECT_EQ(Boxes(), 0u);
+  tool->Combo510_Change(combo, "分组1");
+  EXPECT_EQ(Boxes(), 1u);  // no workbook
+  EXPECT_EQ(ribbon.all, 0);
+}
+
+TEST_F(CommandGateTest, PassedGateSetsLoginPassedAndIsNotAskedAgain) {
+  host.Workbooks().Add();
+  EXPECT_TRUE(qor::RunCommandGate());  // the seed database has the login switched off
+  EXPECT_EQ(qor::State().LoginPassed, "1");
+  tool->mybuttons(xl::RibbonControl("Button10", ""));
+  EXPECT_EQ(ribbon.all, 1);
+  EXPECT_EQ(Boxes(), 0u);
+}
+
+TEST_F(CommandGateTest, HelpArticlesAreSettingsWithTheProgramsAddressesAsDefaults) {
+  EXPECT_EQ(qor::HelpArticles(1), "https://www.example.com/morvel/help/article1.html");
+  EXPECT_EQ(qor::HelpArticles(0), "");
+  EXPECT_EQ(qor::HelpArticles(21), "");
+  qor::AccessIniFile("write", sys::MachineFolder() / "QORTools.ini", "help", "Article20", "https://help.example.org/net");
+  EXPECT_EQ(qor::HelpArticles(20), "https://help.example.org/net");
+}
+
+}  // namespace
