@@ -1,0 +1,104 @@
+// A machine with the seed system database, a host with one blank workbook, and a scripted UI for the
+// tests of the sheet builders, template commands and rule rows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addin/frame/addin_state.h"
+#include "addin/records/sheet_kind.h"
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "common/runtime_state.h"
+#include "common/settings_file.h"
+#include "platform/db/connection.h"
+#include "platform/forms/constants.h"
+#include "platform/forms/script_driver.h"
+#include "platform/system/shell.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/application.h"
+#include "platform/xl/worksheet.h"
+#include "tests/support/temp_machine.h"
+
+namespace qortest {
+
+class TemplateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qor::RuntimeState() = qor::RuntimeFields{};
+    qor::ClassifiedSheetCache() = qor::ClassifiedSheet{};
+    forms::SetUiDriver(&driver);
+    sys::SetShellRecording(true);
+    sys::ClearRecordedShellCalls();
+    // The settings file must exist for the tables to be shown with their captions.
+    qor::AccessIniFile("write", machine.Program() / "TimeData.db", "MainField", "别名", "");
+    app.Workbooks().Add();
+    auto& state = qor::State();
+    state.HostApplication = &app;
+    state.EventsSuspended = false;
+    state.CurrentGroup.clear();
+    state.CurrentKey.clear();
+    ASSERT_FALSE(Base().empty());
+  }
+  void TearDown() override {
+    qor::State().HostApplication = nullptr;
+    forms::SetUiDriver(nullptr);
+    sys::SetShellRecording(false);
+  }
+
+  std::string Base() { return qor::GetLocalSystemDatabasePath(); }
+  void Sql(const std::string& script) {
+    db::Connection cn(qor::ConnectionString(Base()));
+    cn.ExecuteScript(script);
+  }
+  // The rows of a statement, each row's fields joined by "|".
+  std::vector<std::string> Rows(const std::string& sql) {
+    db::Connection cn(qor::ConnectionString(Base()));
+    std::vector<std::string> rows;
+    for (db::Recordset rs = cn.Open(sql); !rs.Eof(); rs.MoveNext()) {
+      std::string row;
+      for (int f = 0; f < rs.FieldCount(); ++f)
+        row += (f ? "|" : "") + (rs.Value(f).IsNull() ? std::string("<null>") : vb::CStr(rs.Value(f)));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  // Table 项目明细规则 without custom columns, with the rows given as SQL value lists.
+  void ItemRows(const std::vector<std::string>& values) {
+    std::string script =
+        "CREATE TABLE 项目明细规则 (序号 INTEGER, 分组 VARCHAR(100), 主键 VARCHAR(100), 项目 VARCHAR(100), "
+        "前缀 VARCHAR(100), 基准值 VARCHAR(100), 上偏差 VARCHAR(100), 上内控 VARCHAR(100), 下内控 VARCHAR(100), "
+        "下偏差 VARCHAR(100), 后缀 VARCHAR(100), 别名 VARCHAR(100), 图片 VARCHAR(100), 多行 BIT, 按分组 BIT, "
+        "备注 VARCHAR(100));\n";
+    for (const std::string& v : values) script += "INSERT INTO 项目明细规则 VALUES (" + v + ");\n";
+    Sql(script);
+  }
+  xl::Workbook& Book() { return *app.ActiveWorkbook(); }
+  xl::Worksheet& AddSheet(const std::string& name) {
+    xl::Worksheet& s = Book().AddWorksheet();
+    s.SetName(name);
+    return s;
+  }
+  std::string Cell(xl::Worksheet& sheet, const std::string& address) {
+    return vb::CStr(sheet.Range(address).Value());
+  }
+  // The texts of the timed boxes shown so far.
+  std::vector<std::string> TimedTexts() {
+    std::vector<std::string> texts;
+    for (const auto& box : driver.TimedBoxes()) texts.push_back(box.text);
+    return texts;
+  }
+  std::vector<std::string> MessageTexts() {
+    std::vector<std::string> texts;
+    for (const auto& box : driver.MessageBoxes()) texts.push_back(box.request.prompt);
+    return texts;
+  }
+
+  TempMachine machine{true};
+  forms::ScriptDriver driver;
+  xl::Application app;
+};
+
+}  // namespace qortest
