@@ -2,7 +2,6 @@
 
 namespace qor::pending {
 
-bool RunCommandGate() { return true; }
 void LoadChosenKey(const std::string&) {}
 void GenerateRecordTable(const std::string&) {}
 void StartRecordQuery(int, const std::string&) {}

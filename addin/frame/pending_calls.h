@@ -11,9 +11,6 @@ class Application;
 
 namespace qor::pending {
 
-// The command gate in front of every command (a workbook open, the version stamp, no cell in
-// edit, the start-up login). Passes for now.
-bool RunCommandGate();
 // The record store: opens or reloads the sheet of the chosen key, and creates the key's record
 // table when it is missing. Do nothing for now.
 void LoadChosenKey(const std::string& key);
