@@ -122,6 +122,18 @@ TEST_F(RecordTablesTest, AMissingRecordDatabaseIsWrittenInLocalModeOnly) {
   AddItem(10001, "检验", "螺栓", "主键");
   std::filesystem::remove(RecordDb());
   qor::RuntimeState().ClearPathCaches();
+  // Network mode: the network data folder (here one without Data.db) must hold it already.
+  const std::filesystem::path network = machine.Root() / "network";
+  std::filesystem::create_directories(network);
+  qor::GetSystemDatabasePath();
+  qor::RuntimeState().NetworkModeOn = true;
+  qor::RuntimeState().DataFolderPath = network.string() + "/";
+  qor::GenerateRecordTable("螺栓");
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+  EXPECT_FALSE(std::filesystem::exists(RecordDb()));
+  EXPECT_FALSE(std::filesystem::exists(network / "Data.db"));
+  qor::RuntimeState() = qor::RuntimeFields{};
+
   Answer(forms::vbYes);
   qor::GenerateRecordTable("螺栓");
   EXPECT_EQ(ColumnsOf(RecordDb(), "螺栓").size(), 1u);
