@@ -20,7 +20,7 @@
 namespace qor {
 namespace {
 
-// The record column of one item: its name prefix and Jet type.
+// The record column of item number index: named by its type and index, typed by its type.
 db::ColumnDef RecordColumn(ItemDataType type, long index) {
   const std::string n = std::to_string(index);
   switch (type) {
@@ -32,9 +32,10 @@ db::ColumnDef RecordColumn(ItemDataType type, long index) {
     case ItemDataType::ItemTypeMemo: return {"备注" + n, db::DeclaredTypeOf(db::DataType::LongVarWChar)};
     case ItemDataType::ItemTypeKey:
     case ItemDataType::ItemTypeKeyField:
+    case ItemDataType::ItemTypeText:
     case ItemDataType::ItemTypePicture: break;
-    case ItemDataType::ItemTypeText: return {"文本" + n, db::DeclaredTypeOf(db::DataType::VarWChar, 255)};
   }
+  // The text types: 主键, 关键, 文本 and 图片 columns of 255 characters.
   return {ItemDataTypeText(type) + n, db::DeclaredTypeOf(db::DataType::VarWChar, 255)};
 }
 
