@@ -220,6 +220,30 @@ TEST_F(AddinTest, StartupTimerInWpsAddsABlankWorkbookOnlyWhenAskedAndNoneIsOpen)
   }
 }
 
+// The kanban toggle's timer: 50 ms after the toggle, once, with the state of the last toggle.
+TEST_F(AddinTest, ToggleTimerSwitchesTheDisplayOnceFiftyMillisecondsLater) {
+  QORTool& t = Connect(xl::HostKind::Excel, 16);
+  t.rxiRibbonUI_onLoad(&ribbon);
+  sys::Clock::Instance().Advance(100);  // the start-up chores
+  qor::Frm_workarea& w = qor::Frm_workarea::Instance();
+  State().KanbanOn = false;
+  w.Timer1.Enabled = true;  // first toggle: off
+  sys::Clock::Instance().Advance(20);
+  State().KanbanOn = true;  // second toggle within 50 ms: on
+  w.Timer1.Enabled = false;
+  w.Timer1.Enabled = true;
+  sys::Clock::Instance().Advance(49);
+  EXPECT_FALSE(app->DisplayFullScreen());
+  sys::Clock::Instance().Advance(1);
+  EXPECT_TRUE(app->DisplayFullScreen());
+  EXPECT_TRUE(w.Topmost());
+  EXPECT_TRUE(w.menu_screen(0).Checked());
+  EXPECT_FALSE(w.menu_screen(3).Checked());
+  app->SetDisplayFullScreen(false);
+  sys::Clock::Instance().Advance(500);
+  EXPECT_FALSE(app->DisplayFullScreen()) << "the timer ran again";
+}
+
 TEST_F(AddinTest, DisplayModesSwitchTheHostWindowAndTouchTheRibbonOnlyInExcel) {
   struct Case {
     xl::HostKind host;
