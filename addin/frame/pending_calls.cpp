@@ -1,9 +1,23 @@
 #include "addin/frame/pending_calls.h"
 
 namespace qor::pending {
+namespace {
 
-void LoadChosenKey(const std::string&) {}
-void GenerateRecordTable(const std::string&) {}
+KeyCall loadChosenKeyCall = nullptr;
+KeyCall generateRecordTableCall = nullptr;
+
+}  // namespace
+
+void LoadChosenKey(const std::string& key) {
+  if (loadChosenKeyCall != nullptr) loadChosenKeyCall(key);
+}
+void GenerateRecordTable(const std::string& key) {
+  if (generateRecordTableCall != nullptr) generateRecordTableCall(key);
+}
+void SetRecordStoreCalls(KeyCall loadChosenKey, KeyCall generateRecordTable) {
+  loadChosenKeyCall = loadChosenKey;
+  generateRecordTableCall = generateRecordTable;
+}
 void StartRecordQuery(int, const std::string&) {}
 void ShowCommentManagerWindow() {}
 bool HostAddinInstalled(xl::Application&, const std::string&) { return false; }

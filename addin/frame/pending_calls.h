@@ -12,9 +12,12 @@ class Application;
 namespace qor::pending {
 
 // The record store: opens or reloads the sheet of the chosen key, and creates the key's record
-// table when it is missing. Do nothing for now.
+// table when it is missing. The record store is linked after the frame, so it hands its routines
+// over when the add-in starts (SetRecordStoreCalls); until then they do nothing.
 void LoadChosenKey(const std::string& key);
 void GenerateRecordTable(const std::string& key);
+using KeyCall = void (*)(const std::string& key);
+void SetRecordStoreCalls(KeyCall loadChosenKey, KeyCall generateRecordTable);
 // The record query started by the record-operation drop-down ("查询") on the named sheet. Does
 // nothing for now.
 void StartRecordQuery(int mode, const std::string& sheetName);
