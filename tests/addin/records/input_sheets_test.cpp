@@ -147,4 +147,17 @@ TEST_F(InputSheetsTest, RuleAndDefinitionSheetsAreReloadedWithTheKeysRows) {
   EXPECT_EQ(Cell(items, "C2") + "|" + Cell(items, "N2") + "|" + Cell(items, "O2"), "G1||True");
 }
 
+TEST_F(InputSheetsTest, ABaseDataKeyOpensItsTableOnASheetOfItsName) {
+  Sql("INSERT INTO 项目明细规则 VALUES (30001, '多列基础数据', '物料', '编码', '', '', '', '', '', '', '', '编码', '', 0, 0, '主键');"
+      "CREATE TABLE 物料 (序号 INTEGER, 编码 VARCHAR(50));");
+  qor::LoadChosenKey("物料");
+  EXPECT_EQ(qor::State().CurrentGroup, "多列基础数据");
+  EXPECT_EQ(app.ActiveSheet()->Name(), "物料");
+  EXPECT_EQ(Cell(*app.ActiveWorksheet(), "B1"), "编码");
+  // A key without item rows goes by the group chosen before.
+  Book().WorksheetAt(2).Activate();
+  qor::LoadChosenKey("无此键");
+  EXPECT_EQ(MessageTexts().back(), "未查询到【无此键】表，请确认");
+}
+
 }  // namespace
