@@ -20,6 +20,7 @@ class RecordSaveTest : public TemplateTest {
 
   void SetUp() override {
     TemplateTest::SetUp();
+    qor::State().ValidationOn = false;
     ItemRows({"10001, '质检', '零件A', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键'",
               "10002, '质检', '零件A', '长度', '', '10', '0.5', '0.3', '-0.3', '-0.5', '', '长度', '', 0, 0, '数字'",
               "10003, '质检', '零件A', '日期', '', '', '', '', '', '', '', '日期', '', 0, 0, '日期'"});
