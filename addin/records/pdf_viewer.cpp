@@ -1,0 +1,99 @@
+#include "addin/records/pdf_viewer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "addin/frame/addin_state.h"
+#include "addin/records/record_file_list.h"
+#include "common/data_paths.h"
+#include "common/timed_msgbox.h"
+#include "common/window_helpers.h"
+#include "platform/forms/desktop.h"
+#include "platform/system/shell.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/application.h"
+
+namespace qor {
+namespace {
+
+constexpr long kNoticeMilliseconds = 2500;
+
+void Notice(const std::string& text) { TimedMsgBox(text, "提示", 0, kNoticeMilliseconds); }
+
+}  // namespace
+
+bool IsPdfFile(const std::string& path) {
+  constexpr std::string_view kSignature = "%PDF-";
+  std::ifstream in(path, std::ios::binary);
+  std::string head(kSignature.size(), '\0');
+  return in.read(head.data(), static_cast<std::streamsize>(head.size())) && head == kSignature;
+}
+
+PdfView::PdfView(forms::Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+
+bool PdfView::LoadFile(const std::string& path) {
+  if (!IsPdfFile(path)) return false;
+  if (sys::ShellExecute("open", path) <= 32) return false;
+  file_ = path;
+  return true;
+}
+
+Frm_size_pdf::Frm_size_pdf() : Form("Frm_size_pdf") {
+  Caption = "PDF浏览";
+  Width = 12000;
+  Height = 8655;
+}
+
+void Frm_size_pdf::Form_Load() {
+  try {
+    SetWindowTopmost(*this);
+    LoadDocument();
+  } catch (const std::exception&) {
+    // A failing step ends the loading; the window stays as far as it got.
+  }
+}
+
+void Frm_size_pdf::LoadDocument() {
+  const std::string systemDatabase = GetSystemDatabasePath();
+  if (systemDatabase.empty()) return;
+  const std::string sheet = ActiveSheetName();
+  const SheetKind kind = GetSheetKind(systemDatabase, sheet);
+  const std::optional<RecordFileOwner> owner = RecordFileOwnerOf(kind, sheet);
+  if (!owner) {
+    Notice(kind == NotRecordSheet ? "【" + sheet + "】不支持浏览功能" : sheet + "没有设置文件");
+    return;
+  }
+  const auto fields = ReadRecordFileFields(systemDatabase, *owner, GroupRows::AllItemRows);
+  if (!fields) return;
+  const std::string bracketed = "【" + owner->name + "】没有设置文件";
+  if (fields->empty()) {
+    Notice(owner->by == RecordFileOwnerKind::Group ? owner->name + "没有设置文件" : bracketed);
+    return;
+  }
+  if (fields->front().IsNull()) return;
+  const std::string list = vb::CStr(fields->front());
+  if (list.empty()) {
+    Notice(bracketed);
+    return;
+  }
+  const std::vector<std::string> pieces = SplitRecordFileList(list);
+  if (pieces.size() == 1) {
+    const std::string path = RecordPictureFolder() + pieces.front();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) AcroPDF1.LoadFile(path);
+  }
+  FitView();
+  Move(forms::ScreenWidthTwips() - Width(), 0);
+}
+
+void Frm_size_pdf::FitView() { AcroPDF1.Move(0, 0, Width(), Height()); }
+
+void Frm_size_pdf::Form_Resize() {
+  xl::Application* host = State().HostApplication;
+  if (host) host->SetScreenUpdating(false);
+  FitView();
+  if (host) host->SetScreenUpdating(true);
+}
+
+}  // namespace qor

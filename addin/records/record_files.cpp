@@ -1,0 +1,123 @@
+#include "addin/records/record_files.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "addin/records/frm_size_picture.h"
+#include "addin/records/frm_title_name_set.h"
+#include "addin/records/pdf_viewer.h"
+#include "addin/records/record_file_list.h"
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "common/file_helpers.h"
+#include "common/timed_msgbox.h"
+#include "platform/forms/constants.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+
+namespace qor {
+namespace {
+
+constexpr long kNoticeMilliseconds = 2500;
+
+void Notice(const std::string& text, std::string_view title = "提示", int style = 0) {
+  TimedMsgBox(text, title, style, kNoticeMilliseconds);
+}
+
+// Only one viewer of each kind exists: an open one goes before the next lookup.
+void CloseViewers() {
+  forms::DefaultInstance<Frm_size_picture>().Unload();
+  forms::DefaultInstance<Frm_size_pdf>().Unload();
+}
+
+bool IsGroupKind(SheetKind kind) {
+  return kind == GroupInputSheet || kind == GroupRecordSheet || kind == GroupDirectRecordSheet;
+}
+
+// The refusal of a sheet that has no file list.
+std::string UnsupportedSheetText(SheetKind kind, const std::string& sheet) {
+  return kind == NotRecordSheet ? "【" + sheet + "】不支持设置浏览文件" : sheet + "不支持设置浏览文件";
+}
+
+// Whether every piece names an existing file of the folder, tested from the first.
+bool AllFilesFound(const std::string& folder, const std::vector<std::string>& pieces) {
+  if (pieces.empty()) return false;
+  for (const std::string& piece : pieces) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(folder + piece, ec)) return false;
+  }
+  return true;
+}
+
+bool IsSinglePdf(const std::vector<std::string>& pieces) {
+  return pieces.size() == 1 && vb::UCase(GetFileExtension(pieces.front())) == "PDF";
+}
+
+void OpenPdfViewer() {
+  try {
+    forms::DefaultInstance<Frm_size_pdf>().Show(forms::vbModeless);
+  } catch (const std::exception&) {
+    Notice("电脑没有安装软件，请安装Adobe Reader9.0版本");
+  }
+}
+
+void OpenPictureViewer(const std::vector<std::string>& pieces, const std::string& lookupName) {
+  try {
+    forms::DefaultInstance<Frm_size_picture>().Show(forms::vbModeless);
+  } catch (const std::exception&) {
+    // The viewer reports its own failures; a list of several files is reported here as well.
+    if (pieces.size() > 1) Notice(lookupName + "没有查到全部设定的文件", "提示", forms::vbExclamation);
+  }
+}
+
+}  // namespace
+
+void BrowseRecordFiles() {
+  CloseViewers();
+  const std::string systemDatabase = GetSystemDatabasePath();
+  if (systemDatabase.empty()) return;
+  bool hasItemTable = true;
+  try {
+    hasItemTable = TableExists(systemDatabase, "项目明细规则");
+  } catch (const std::exception&) {
+    // A database that cannot be opened is told by the lookup below.
+  }
+  if (!hasItemTable) {
+    Notice("请设置【项目明细规则】字段名称");
+    ShowTableStructureSetup();
+    return;
+  }
+  const std::string sheet = ActiveSheetName();
+  const SheetKind kind = GetSheetKind(systemDatabase, sheet);
+  const std::optional<RecordFileOwner> owner = RecordFileOwnerOf(kind, sheet);
+  if (!owner) {
+    Notice(UnsupportedSheetText(kind, sheet));
+    return;
+  }
+  const bool group = IsGroupKind(kind);
+  const auto fields = ReadRecordFileFields(systemDatabase, *owner, GroupRows::FirstItemRows);
+  if (!fields) {
+    Notice("【" + owner->name + "】没有设置浏览文件");
+    return;
+  }
+  if (fields->empty()) {
+    Notice(group ? owner->name + "没有设置文件" : "【" + owner->name + "】没有设置文件");
+    return;
+  }
+  const std::string list = fields->front().IsNull() ? std::string() : vb::CStr(fields->front());
+  if (list.empty() && kind != BaseDataSheet) {
+    Notice(group ? "【" + owner->name + "】分组主键需全部设置相同浏览文件" : "【" + owner->name + "】没有设置浏览文件");
+    return;
+  }
+  const std::vector<std::string> pieces = SplitRecordFileList(list);
+  if (!AllFilesFound(RecordPictureFolder(), pieces)) {
+    Notice(sheet + "没有查到设定的文件", "不加载提示", forms::vbExclamation);
+    return;
+  }
+  if (IsSinglePdf(pieces))
+    OpenPdfViewer();
+  else
+    OpenPictureViewer(pieces, owner->name);
+}
+
+}  // namespace qor
