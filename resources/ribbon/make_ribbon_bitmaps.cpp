@@ -1,9 +1,9 @@
 // Draws the ribbon pictures of the add-in: one 24-bit bitmap per number, named <number>.bmp, in
-// the folder given as the only argument. Each picture is a coloured tile with a light frame and
+// the folder given as the first argument. Each picture is a coloured tile with a light frame and
 // the picture's number written in small digits, so that every ribbon control shows a picture of
 // its own and a wrong one is easy to spot.
 //
-//   make_ribbon_bitmaps OUTPUT_FOLDER
+//   make_ribbon_bitmaps OUTPUT_FOLDER NUMBER[:WIDTHxHEIGHT]...     (32 x 32 when no size is given)
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -14,20 +14,23 @@
 namespace {
 
 struct Picture {
-  int number;
-  int width;
-  int height;
+  int number = 0;
+  int width = 32;
+  int height = 32;
 };
 
-// The bitmap numbers the ribbon uses; all 32 × 32 except the AI picture 91.
-std::vector<Picture> Pictures() {
-  std::vector<Picture> list;
-  for (int n : {10, 11, 12, 15, 41, 42, 43, 45, 71, 72, 75, 92, 93, 161, 211, 212, 213, 221, 222,
-                231, 333, 460, 461, 510, 511, 512, 513, 553, 554, 555, 560, 573, 710, 4108})
-    list.push_back({n, 32, 32});
-  for (int n = 6101; n <= 6115; ++n) list.push_back({n, 32, 32});
-  list.push_back({91, 74, 53});
-  return list;
+// "6101" or "91:74x53"; false for anything else.
+bool ParsePicture(const std::string& text, Picture& p) {
+  int consumed = 0;
+  if (std::sscanf(text.c_str(), "%d%n", &p.number, &consumed) != 1 || p.number <= 0) return false;
+  if (text[consumed] == '\0') return true;
+  int w = 0, h = 0, rest = 0;
+  if (std::sscanf(text.c_str() + consumed, ":%dx%d%n", &w, &h, &rest) != 2 || w <= 0 || h <= 0 ||
+      text[consumed + rest] != '\0')
+    return false;
+  p.width = w;
+  p.height = h;
+  return true;
 }
 
 // Digits 0 to 9 in a 3 × 5 grid, top row first, one bit per cell (4 = left, 1 = right).
@@ -104,14 +107,19 @@ Rgb TileColour(int number) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_ribbon_bitmaps OUTPUT_FOLDER\n");
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: make_ribbon_bitmaps OUTPUT_FOLDER NUMBER[:WIDTHxHEIGHT]...\n");
     return 2;
   }
   std::filesystem::path folder = argv[1];
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  for (const Picture& p : Pictures()) {
+  for (int i = 2; i < argc; ++i) {
+    Picture p;
+    if (!ParsePicture(argv[i], p)) {
+      std::fprintf(stderr, "make_ribbon_bitmaps: not a picture: %s\n", argv[i]);
+      return 2;
+    }
     Canvas canvas(p.width, p.height, TileColour(p.number));
     canvas.Frame({240, 240, 240});
     int digits = static_cast<int>(std::to_string(p.number).size());
