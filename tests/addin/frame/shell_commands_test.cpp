@@ -180,6 +180,19 @@ TEST_F(ShellCommandsTest, TemplateListSheetKeepsColumnBOpenUnderProtection) {
   EXPECT_TRUE(sheet->Protection().options.allowFormattingRows);
 }
 
+TEST_F(ShellCommandsTest, CommentManagerRefusesAProtectedSheet) {
+  xl::Application app;
+  qor::State().HostApplication = &app;
+  qor::ShowCommentManager();  // no workbook: nothing
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+  app.Workbooks().Add();
+  app.ActiveWorksheet()->Protect();
+  qor::ShowCommentManager();
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, "工作表已保护,本命令不能执行！");
+  EXPECT_EQ(driver.MessageBoxes()[0].request.buttons, 64);
+}
+
 TEST_F(ShellCommandsTest, CompanionWorkbookIsCopiedIntoTheHostLibraryOnce) {
   xl::Application app;
   qor::State().HostApplication = &app;
