@@ -485,7 +485,8 @@ void RuleSetupDialog::Command5_Click() {
     } else if (operation == "修改") {
       xl::Application* host = State().HostApplication;
       const xl::Range selection = host != nullptr ? host->Selection() : xl::Range();
-      if (selection.IsNothing() || selection.Parent().Name() != kind_.ruleSheet) return;
+      // Only a rule row below the header can be rewritten; row 1 holds the column names.
+      if (selection.IsNothing() || selection.Parent().Name() != kind_.ruleSheet || selection.Row() < 2) return;
       if (!WriteRuleRow(nameForRules, true)) return;
     }
     Text1[1].Text = "";

@@ -216,6 +216,10 @@ TEST_F(InputRuleDialogTest, AddFollowsTheRecordOperation) {
   // 修改 on the second rule row rewrites it, keeping its number.
   auto& rules = dynamic_cast<xl::Worksheet&>(*app.ActiveWorkbook()->FindSheet("录入规则设置"));
   rules.Activate();
+  // Not the header row, though.
+  rules.Range("D1").Select();
+  Act({"click Command5"});
+  EXPECT_EQ(Cell(rules, "B1"), "模板");
   rules.Range("D3").Select();
   Act({"click Command5"});
   EXPECT_EQ(Rules(), (std::vector<std::string>{"1|K.xltx|K|A|$B$2||记录1", "2|K.xltx|K|C|$C$3||记录3"}));

@@ -158,4 +158,28 @@ TEST_F(OutputRuleDialogTest, CloseButtonAndCloseBoxBothKeepTheWindowPlace) {
   EXPECT_EQ(vb::CStr(qor::AccessIniFile("readpart", file, "DataInputSet", "outputcheck", "none")), "none");
 }
 
+TEST_F(OutputRuleDialogTest, WorksheetBoxListsSheetsAndColumnsThenAllItems) {
+  qor::OpenOutputRuleSetup();
+  Dialog().Check2.Value = forms::vbChecked;
+  std::vector<std::string> sheets;
+  for (const auto& sheet : app.ActiveWorkbook()->Sheets()) sheets.push_back(sheet->Name());
+  EXPECT_EQ(Dialog().Combo3.Items(), sheets);
+  EXPECT_EQ(Dialog().Combo4.Items(), sheets);
+  EXPECT_FALSE(Dialog().Combo4.Enabled());
+  EXPECT_FALSE(Dialog().Combo2.Enabled());
+  ASSERT_EQ(Dialog().Combo1.ListCount(), 7);
+  EXPECT_EQ(Dialog().Combo1.List(0), "序号(A)");
+  EXPECT_EQ(Dialog().Combo1.List(6), "备注(G)");
+  // Choosing the first column with no key chosen asks for the key.
+  EXPECT_EQ(MessageTexts().back(), "请先选择【主键】");
+
+  Dialog().Check2.Value = forms::vbUnchecked;
+  EXPECT_FALSE(Dialog().Combo3.Enabled());
+  EXPECT_TRUE(Dialog().Combo4.Enabled());
+  EXPECT_TRUE(Dialog().Combo4.Items().empty());
+  EXPECT_EQ(Dialog().Combo1.ListCount(), 13);
+  EXPECT_EQ(Dialog().Combo2.Items(),
+            (std::vector<std::string>{"A", "B", "C", "X", "Y", "N1", "M1", "W1", "T1", "记录更多"}));
+}
+
 }  // namespace
