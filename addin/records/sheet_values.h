@@ -1,0 +1,23 @@
+// The values of a sheet's data region as the saves hand them around: a (row, column) array from 1,
+// row 1 being the first row below the header. Small readers shared by the system-table saves.
+#pragma once
+
+#include <string>
+
+#include "platform/vb/variant.h"
+
+namespace qor {
+
+// Rows and columns of a (row, column) array; 0 for anything that is not a two-dimensional array.
+long ValueRows(const vb::Variant& values);
+long ValueColumns(const vb::Variant& values);
+// The cell (row, column), both counted from 1 whatever the array's lower bounds.
+vb::Variant& ValueAt(const vb::Variant& values, long row, long column);
+// The cell's text; Empty and Null give the empty text.
+std::string ValueText(const vb::Variant& values, long row, long column);
+// Replaces every Empty or Null cell by the empty text.
+void BlankCellsToText(const vb::Variant& values);
+// "TRUE" in any letter case (a Boolean True reads so) gives True, anything else False.
+bool IsTrueText(const vb::Variant& value);
+
+}  // namespace qor
