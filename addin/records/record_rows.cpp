@@ -85,29 +85,31 @@ void AddRows(const std::string& rec, const std::string& name, const vb::Array& r
     list += (list.empty() ? "" : ", ") + db::QuoteIdentifier(c.name);
     marks += marks.empty() ? "?" : ", ?";
   }
-  const std::string insert = "INSERT INTO " + table + " (" + list + ") VALUES (" + marks + ")";
-  std::string lookup;
+  // With a key item the row is added only when its key value is not stored yet: looked up by the
+  // same statement inside the transaction, so a key repeated further down is stored once.
+  std::string insert = "INSERT INTO " + table + " (" + list + ") VALUES (" + marks + ")";
   std::string keyCaption;
   if (keyItem) {
-    lookup = "SELECT 1 FROM " + table + " WHERE " + db::QuoteIdentifier(columns[*keyItem].name) + " = ? LIMIT 1";
+    insert = "INSERT INTO " + table + " (" + list + ") SELECT " + marks + " WHERE NOT EXISTS (SELECT 1 FROM " + table +
+             " WHERE " + db::QuoteIdentifier(columns[*keyItem].name) + " = ?)";
     keyCaption = FieldText(FieldAt(items, 3, *keyItem));
   }
 
   db::Transaction transaction(cn);
-  db::Params params(columns.size());
+  db::Params params(columns.size() + (keyItem ? 1 : 0));
   const long c0 = rows.LBound(2);
   for (long a = rows.LBound(1); a <= rows.UBound(1); ++a) {
+    std::string keyValue;
     if (keyItem) {
-      const std::string value = vb::CStr(rows(a, c0 + *keyItem));
-      // Looked up inside the transaction, so a key repeated further down is stored once.
-      if (value.empty() || !cn.Open(lookup, {value}).Eof()) {
-        TimedMsgBox(keyCaption + "：" + value + "已录入", "忽略提示", 0, 1500);
-        continue;
-      }
+      keyValue = vb::CStr(rows(a, c0 + *keyItem));
+      params.back() = keyValue;
     }
-    for (std::size_t j = 0; j < columns.size(); ++j)
-      params[j] = StoredValue(rows(a, c0 + static_cast<long>(j)), columns[j], a - rows.LBound(1) + 1);
-    cn.Execute(insert, params);
+    const bool added = (!keyItem || !keyValue.empty()) && [&] {
+      for (std::size_t j = 0; j < columns.size(); ++j)
+        params[j] = StoredValue(rows(a, c0 + static_cast<long>(j)), columns[j], a - rows.LBound(1) + 1);
+      return cn.Execute(insert, params) > 0;
+    }();
+    if (!added) TimedMsgBox(keyCaption + "：" + keyValue + "已录入", "忽略提示", 0, 1500);
   }
   transaction.Commit();
 }
