@@ -1,5 +1,6 @@
 #include "addin/records/rule_setup_dialog.h"
 
+#include <cmath>
 #include <exception>
 #include <filesystem>
 
@@ -199,8 +200,9 @@ void RuleSetupDialog::PlaceWindow() {
   const std::filesystem::path file = SettingsFile();
   long l = static_cast<long>(vb::Val(vb::CStr(AccessIniFile("readpart", file, kSettingsSection, kind_.leftKey, kNotSaved))));
   long t = static_cast<long>(vb::Val(vb::CStr(AccessIniFile("readpart", file, kSettingsSection, kind_.topKey, kNotSaved))));
-  const long centredLeft = (w - Width()) / 2;
-  const long centredTop = (h - Height()) / 2;
+  // Halves round to the even twip, as a whole-number property takes them.
+  const long centredLeft = static_cast<long>(std::nearbyint((w - Width()) / 2.0));
+  const long centredTop = static_cast<long>(std::nearbyint((h - Height()) / 2.0));
   if (l == -100 || t == -100) {
     l = centredLeft;
     t = centredTop;
