@@ -5,6 +5,7 @@
 
 #include "common/program_version.h"
 #include "common/registry_access.h"
+#include "common/resume_next.h"
 #include "common/runtime_state.h"
 #include "common/settings_rows.h"
 #include "common/text_cipher.h"
@@ -15,14 +16,6 @@
 namespace qor {
 namespace {
 
-// Runs one step of the check; a step that fails is skipped and the next one runs.
-template <class F>
-void Step(F&& step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
 
 void ShowUpgradeNotice() { TimedMsgBox("版本已更新，请关注公众号获取升级程序", "升级提示", 0, 2500); }
 
@@ -59,14 +52,14 @@ double CurrentVersionStamp() { return ProgramVersionNumber(); }
 bool CheckVersionStamp() {
   const double current = CurrentVersionStamp();
   double registryStamp = 1;
-  Step([&] { registryStamp = ReadRegistryStamp(); });
+  ResumeNext([&] { registryStamp = ReadRegistryStamp(); });
 
   std::string& cache = RuntimeState().VersionStampCache;
   if (vb::Val(cache) != current) {
     const vb::Variant rows = ReadSettingsRows();
     if (!rows.IsArray()) return false;
     int stored = 0;
-    Step([&] {
+    ResumeNext([&] {
       vb::Variant field = SettingsRowValue(rows, MailSecurityRow, 4);
       std::string text = field.IsNull() ? "0" : (field.IsString() ? field.AsString() : vb::CStr(field));
       stored = StampNumber(DecryptSettingText(text));
@@ -78,7 +71,7 @@ bool CheckVersionStamp() {
       return false;
     }
     if (stored < whole) {
-      Step([&] {
+      ResumeNext([&] {
         // The stamp belongs to the program folder's copy, also in network mode.
         LocalModeScope local;
         SetSettingsValue(MailSecurityRow, 0, 4, CipherText(StampText(current), "write"));
@@ -92,7 +85,7 @@ bool CheckVersionStamp() {
     return false;
   }
   if (registryNow < current) {
-    Step([&] { WriteSettingsRegistryValue(settings_value::qorvision, vb::Variant(StampText(current)), REG_SZ); });
+    ResumeNext([&] { WriteSettingsRegistryValue(settings_value::qorvision, vb::Variant(StampText(current)), REG_SZ); });
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include "addin/frame/xl_events.h"
 #include "addin/kanban/frm_workarea.h"
 #include "common/registry_access.h"
+#include "common/resume_next.h"
 #include "common/settings_file.h"
 #include "platform/forms/desktop.h"
 #include "platform/vb/convert.h"
@@ -18,14 +19,6 @@ namespace {
 constexpr long kEyeCareWindowColour = 13625803;
 constexpr const char* kDefaultGroupFlags = "111110010";
 
-// Runs one step of a routine whose steps are each run even when an earlier one failed.
-template <class F>
-void Step(F&& step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
 
 }  // namespace
 
@@ -51,7 +44,7 @@ std::string QORTool::GetCustomUI(const std::string& ribbonId) {
 void QORTool::AddinInstance_OnConnection(xl::Application* Application) {
   AddinState& s = State();
   // Keep the host object.
-  Step([&] { s.HostApplication = Application; });
+  ResumeNext([&] { s.HostApplication = Application; });
   // Reset what a new connection starts without; every other field keeps its value.
   s.ManyDataFormLoaded = false;
   s.EventsSuspended = true;
@@ -61,7 +54,7 @@ void QORTool::AddinInstance_OnConnection(xl::Application* Application) {
   // Host name: WPS when its folder names WPS or cannot be read.
   std::string path;
   bool pathRead = false;
-  Step([&] {
+  ResumeNext([&] {
     if (Application == nullptr) return;
     path = Application->Path();
     pathRead = true;
@@ -70,8 +63,8 @@ void QORTool::AddinInstance_OnConnection(xl::Application* Application) {
   // From version 12 on: the event sink, and the host's version and folder for the set-up program.
   double version = HostVersionNumber(Application);
   if (version > 11) {
-    Step([&] { s.EventSink = std::make_unique<XLEvents>(Application); });
-    Step([&] {
+    ResumeNext([&] { s.EventSink = std::make_unique<XLEvents>(Application); });
+    ResumeNext([&] {
       WriteSettingsRegistryValues({
           {std::string(settings_value::XLVersion), vb::Variant(static_cast<long>(version)), REG_DWORD},
           {std::string(settings_value::pathget), vb::Variant(path), REG_SZ},
@@ -82,8 +75,8 @@ void QORTool::AddinInstance_OnConnection(xl::Application* Application) {
 
 void QORTool::AddinInstance_OnDisconnection() {
   AddinState& s = State();
-  Step([] { Frm_workarea::Instance().Unload(); });
-  Step([&] { s.EventSink.reset(); });
+  ResumeNext([] { Frm_workarea::Instance().Unload(); });
+  ResumeNext([&] { s.EventSink.reset(); });
   s.HostApplication = nullptr;
   // Nothing is written at disconnection; RibbonUi stays as it is.
 }
@@ -91,10 +84,10 @@ void QORTool::AddinInstance_OnDisconnection() {
 void QORTool::rxiRibbonUI_onLoad(xl::IRibbonUI* Ribbon) {
   AddinState& s = State();
   std::filesystem::path settings;
-  Step([&] { settings = SettingsFile(); });
+  ResumeNext([&] { settings = SettingsFile(); });
   // Which groups the user has switched on.
   std::string flags = kDefaultGroupFlags;
-  Step([&] {
+  ResumeNext([&] {
     flags = vb::Trim(vb::CStr(AccessIniFile("readpart", settings, "menuset", "optvalue", kDefaultGroupFlags)));
   });
   bool QORTool::*positions[] = {&QORTool::bMail, &QORTool::bPrint, &QORTool::bTool,
@@ -106,16 +99,16 @@ void QORTool::rxiRibbonUI_onLoad(xl::IRibbonUI* Ribbon) {
     if (c >= '0' && c <= '9') this->*positions[i] = (c != '0');
   }
   // The validation switch; a missing or unreadable value counts as off.
-  Step([&] {
+  ResumeNext([&] {
     s.ValidationOn = false;
     vb::Variant v = ReadSettingsRegistryValue(settings_value::Excelopencheck);
     if (!v.IsEmpty()) s.ValidationOn = vb::CBool(v);
   });
-  Step([&] { togetege_Pressed = forms::GetSysColor(forms::COLOR_WINDOW) == kEyeCareWindowColour; });
+  ResumeNext([&] { togetege_Pressed = forms::GetSysColor(forms::COLOR_WINDOW) == kEyeCareWindowColour; });
   hiderow_Pressed = false;
   s.KanbanOn = false;
   s.RibbonUi = Ribbon;
-  Step([] {
+  ResumeNext([] {
     Frm_workarea& workarea = Frm_workarea::Instance();
     workarea.Show(forms::vbModeless);
     workarea.Timer2.Enabled = true;

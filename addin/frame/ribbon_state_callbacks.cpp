@@ -14,6 +14,7 @@
 #include "common/db_access.h"
 #include "common/program_version.h"
 #include "common/registry_access.h"
+#include "common/resume_next.h"
 #include "common/settings_file.h"
 #include "platform/db/connection.h"
 #include "platform/system/vbtime.h"
@@ -72,14 +73,6 @@ vb::Variant ItemLabel(const std::vector<std::string>& items, int index, bool* la
   return vb::Variant(items[static_cast<std::size_t>(index)]);
 }
 
-// Runs one step of a routine whose steps each run even when an earlier one failed.
-template <class F>
-void Step(F&& step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
 
 }  // namespace
 
@@ -136,14 +129,14 @@ void QORTool::mychecks(const xl::IRibbonControl& control, bool pressed) {
     if (id == g.checkBox) this->*g.shown = pressed;
   if (id == "chk55") {
     s.ValidationOn = pressed;
-    Step([&] { WriteSettingsRegistryValue(settings_value::Excelopencheck, vb::Variant(pressed ? 1 : 0), REG_DWORD); });
+    ResumeNext([&] { WriteSettingsRegistryValue(settings_value::Excelopencheck, vb::Variant(pressed ? 1 : 0), REG_DWORD); });
   }
-  Step([] { InvalidateRibbon(); });
+  ResumeNext([] { InvalidateRibbon(); });
   // Every check box stores all nine switches.
   std::string flags;
   for (bool on : {bMail, bPrint, bTool, bFavorites, bhelp, bSave, bAI, bData, s.ValidationOn})
     flags += on ? '1' : '0';
-  Step([&] { AccessIniFile("write", SettingsFile(), "menuset", "optvalue", flags); });
+  ResumeNext([&] { AccessIniFile("write", SettingsFile(), "menuset", "optvalue", flags); });
 }
 
 int QORTool::dropDown1_Index(const xl::IRibbonControl&) {
@@ -230,14 +223,14 @@ std::string QORTool::Combo511_Change(const xl::IRibbonControl&, const std::strin
   if (text.empty() || !RunCommandGate()) return {};
   AddinState& s = State();
   xl::Application* host = s.HostApplication;
-  Step([&] { if (host) host->SetScreenUpdating(false); });
-  Step([] { EnsureHelperAddinInstalled(); });
+  ResumeNext([&] { if (host) host->SetScreenUpdating(false); });
+  ResumeNext([] { EnsureHelperAddinInstalled(); });
   bool keySet = false;
   const std::string& operation = s.RecordOperation;
   if (operation == "保存") {
     s.CurrentKey = text;
     keySet = true;
-    Step([&] {
+    ResumeNext([&] {
       std::string path = GetSystemDatabasePath();
       vb::Variant rows = QueryTableRows(path, "", "项目明细规则", text);
       if (!rows.IsArray()) return;
@@ -250,15 +243,15 @@ std::string QORTool::Combo511_Change(const xl::IRibbonControl&, const std::strin
         s.CurrentGroup = group.IsNull() || group.IsEmpty() ? std::string() : vb::CStr(group);
       }
     });
-    Step([&] { pending::LoadChosenKey(text); });
-    Step([&] { pending::GenerateRecordTable(text); });
+    ResumeNext([&] { pending::LoadChosenKey(text); });
+    ResumeNext([&] { pending::GenerateRecordTable(text); });
   } else if (operation == "查询" || operation == "修改" || operation == "删除") {
     s.CurrentKey = text;
     keySet = true;
   }
   s.EventsSuspended = false;
-  Step([] { InvalidateRibbon(); });
-  Step([&] { if (host) host->SetScreenUpdating(true); });
+  ResumeNext([] { InvalidateRibbon(); });
+  ResumeNext([&] { if (host) host->SetScreenUpdating(true); });
   return keySet ? text : std::string();
 }
 
