@@ -7,6 +7,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/base_data_tables.h"
+#include "addin/records/group_input_save.h"
 #include "addin/records/item_detail_table.h"
 #include "addin/records/key_input_save.h"
 #include "addin/records/record_rows.h"
@@ -226,8 +227,14 @@ bool ItemRowsConsistent(const SaveSheet& s, const std::string& path, const vb::V
   const std::string group = ValueText(values, 1, 2);
   bool painted = false;
   for (long r = 1; r <= ValueRows(values); ++r) {
-    if (ValueText(values, r, 3) != k) s.Paint(r + 1, 3), painted = true;
-    if (ValueText(values, r, 2) != group) s.Paint(r + 1, 2), painted = true;
+    if (ValueText(values, r, 3) != k) {
+      s.Paint(r + 1, 3);
+      painted = true;
+    }
+    if (ValueText(values, r, 2) != group) {
+      s.Paint(r + 1, 2);
+      painted = true;
+    }
   }
   if (painted) {
     Notice(std::string("1）分组列数据必须一致才能录入") + kCR + kCR + "2)【C】列数据必须一致才能录入" + kCR + kCR +
@@ -332,6 +339,11 @@ void SaveByKind(const SaveSheet& s) {
       vb::Variant values = ItemColumnValues(s, path, s.name);
       if (!values.IsArray()) return Notice("无数据，本次保存忽略", "提示", 64, 2000);
       saved = UpdateBaseDataTable(2, values, s.name);
+      break;
+    }
+    case GroupInputSheet: {
+      std::string name = s.name;
+      SaveGroupInputSheet(name, kind);
       break;
     }
     case GroupRecordSheet:

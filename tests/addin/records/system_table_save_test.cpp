@@ -1,0 +1,92 @@
+// Per-table rules of the system-table save: rows already stored stay as they are (marked in the
+// list-setting tables), template lists update a known key's file, rule sheets are checked first,
+// and a base-data key saved on 项目明细规则 gets its table.
+#include "addin/records/system_table_save.h"
+
+#include "platform/xl/range_format.h"
+#include "tests/addin/records/definitions_fixture.h"
+#include "tests/addin/records/record_save_fixture.h"
+
+namespace {
+
+class SystemTableSaveTest : public qortest::RecordSaveTest {
+ protected:
+  xl::Worksheet& Sheet(const std::string& name, const std::vector<std::vector<vb::Variant>>& rows) {
+    xl::Worksheet& s = AddSheet(name);
+    Fill(s, 1, rows);
+    s.Activate();
+    return s;
+  }
+  bool Save(const std::string& table, const std::vector<std::vector<vb::Variant>>& rows, std::int16_t mode = 4,
+            const std::string& key = "") {
+    vb::Variant values = Values(rows);
+    return qor::SaveSystemTableSheet(Base(), table, values, mode, key);
+  }
+};
+
+TEST_F(SystemTableSaveTest, StoredRowsStayAndAreMarkedInListSettings) {
+  Sql("INSERT INTO 通讯录 VALUES (1, '组', '旧名', 'a@b.com');"
+      "INSERT INTO 动态下拉列表 (序号, 要填写工作表, 要填写区域) VALUES (1, 'S', 'A1');");
+  EXPECT_TRUE(Save("通讯录", {{"", "组", "新名", "a@b.com"}, {"", "组", "李", "l@b.com"}}));
+  EXPECT_EQ(Rows("SELECT 收件人 FROM 通讯录 ORDER BY rowid"), (std::vector<std::string>{"旧名", "李"}));
+
+  xl::Worksheet& s = Sheet("动态下拉列表", {{"序号"}, {""}, {""}});
+  EXPECT_TRUE(Save("动态下拉列表", {{"", "", "S", "A1", "", "", "", ""}, {"", "", "S", "B1", "", "", "", ""}}));
+  EXPECT_EQ(Rows("SELECT 要填写区域 FROM 动态下拉列表 ORDER BY rowid"), (std::vector<std::string>{"A1", "B1"}));
+  EXPECT_EQ(s.Range("H2").Interior().Color(), 255);
+  EXPECT_NE(s.Range("A3").Interior().Color(), 255);
+}
+
+TEST_F(SystemTableSaveTest, TemplateListUpdatesTheFileOfAKnownKey) {
+  Sql("INSERT INTO 录入模板清单 VALUES (1, '旧.xltx', '质检', '零件A', 0, '备');");
+  EXPECT_TRUE(Save("录入模板清单", {{1, "新.xltx", "质检", "零件A", false, "备"}, {2, "b.xltx", "质检", "零件B", false, ""}}));
+  EXPECT_EQ(Rows("SELECT 模板, 主键, 备注 FROM 录入模板清单 ORDER BY 序号"),
+            (std::vector<std::string>{"新.xltx|零件A|备", "b.xltx|零件B|"}));
+}
+
+TEST_F(SystemTableSaveTest, RuleSheetsAreCheckedBeforeAnythingIsWritten) {
+  Sql("INSERT INTO 录入模板清单 VALUES (1, 'a.xltx', '质检', '零件A', 0, '');");
+  auto rule = [](long n, const std::string& file, const std::string& key) -> std::vector<vb::Variant> {
+    return {n, file, key, "项目", "$B$2", "", "记录"};
+  };
+  struct Case {
+    std::vector<std::vector<vb::Variant>> rows;
+    std::string notice;
+  };
+  const std::vector<Case> cases = {
+      {{rule(1, "a.xltx", "零件A"), {2, "a.xltx", "零件A", "", "$B$3", "", ""}}, "第2行第4列数据有空格"},
+      {{rule(1, "a.xltx", "零件A"), rule(2, "a.xltx", "零件A"), rule(3, "a.xltx", "零件B")}, "第3列第3行与第一行数据不符"},
+      {{rule(1, "a.xltx", "零件X")}, "请在录入模板清单设置对应模板"},
+      {{rule(1, "b.xltx", "零件A")}, "模板设置不正确"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Save("录入规则设置", c.rows, 2));
+    EXPECT_EQ(TimedTexts().back(), c.notice);
+  }
+  EXPECT_TRUE(Rows("SELECT * FROM 录入规则设置").empty());
+  EXPECT_TRUE(Save("录入规则设置", {rule(1, "a.xltx", "零件A"), rule(2, "a.xltx", "零件A")}, 2));
+  EXPECT_TRUE(Save("录入规则设置", {rule(1, "a.xltx", "零件A")}, 2));
+  EXPECT_EQ(Rows("SELECT 序号 FROM 录入规则设置 ORDER BY 序号"), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(SystemTableSaveTest, BaseDataKeyGetsItsTableAndItemRows) {
+  auto item = [](long n, const std::string& alias, const std::string& type) -> std::vector<vb::Variant> {
+    return {n, "多列基础数据", "材料", alias, "", "", "/", "/", "/", "/", "", alias, "", false, false, type};
+  };
+  Sheet("项目明细规则", {{"序号"}});
+  EXPECT_TRUE(Save("项目明细规则", {item(20001, "代码", "主键"), item(20002, "名称", "文本")}, 1, "材料"));
+  EXPECT_EQ(Rows("SELECT 序号, 多行 FROM 项目明细规则 WHERE 主键 = '材料' ORDER BY 序号"),
+            (std::vector<std::string>{"20001|False", "20002|False"}));
+  EXPECT_EQ(qortest::ColumnsOf(Base(), "材料"), (std::vector<std::string>{"代码 adVarWChar 255", "名称 adVarWChar 255"}));
+  EXPECT_EQ(Rows("SELECT 序号 FROM 目录清单 WHERE 主键 = '材料'"), std::vector<std::string>{"2"});
+}
+
+TEST_F(SystemTableSaveTest, NothingToSaveAndUnknownTables) {
+  vb::Variant none;
+  EXPECT_FALSE(qor::SaveSystemTableSheet(Base(), "通讯录", none, 4, ""));
+  EXPECT_FALSE(Save("批量打印", {{"a", "b", "c"}}));
+  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"没有数据需要保存", "不支持保存"}));
+  EXPECT_TRUE(Rows("SELECT * FROM 批量打印").empty());
+}
+
+}  // namespace
