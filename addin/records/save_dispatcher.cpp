@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/command_gate.h"
 #include "addin/records/base_data_tables.h"
 #include "addin/records/group_input_save.h"
 #include "addin/records/item_detail_table.h"
@@ -300,8 +301,10 @@ void SaveItemDetailSheet(const SaveSheet& s, std::int16_t mode, const std::strin
   const std::string k = key.empty() ? ValueText(values, 1, 3) : key;
   if (!ItemRowsConsistent(s, path, values, k, caption)) return;
   const std::vector<FirstRow> firstRows = KeyFirstRows(path);
-  if (ValueRows(values) > kMaxItemRows)
-    return Notice("保存数据共" + std::to_string(ValueRows(values)) + "条，更多数据量,请和作者联系", "提示", 48, 2500);
+  if (ValueRows(values) > kMaxItemRows) {
+    Notice("保存数据共" + std::to_string(ValueRows(values)) + "条，更多数据量,请和作者联系", "提示", 48, 2500);
+    return ShowContactWindow();
+  }
   if (key.empty() && !NumberNewKey(firstRows, values, k, caption)) return;
   SaveRows(path, s, values, n, mode, key.empty() ? k : key);
 }

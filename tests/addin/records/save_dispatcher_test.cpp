@@ -155,9 +155,15 @@ TEST_F(SaveDispatcherTest, ItemSheetRefusals) {
   };
   for (const Case& c : cases) {
     const long items = Count("项目明细规则"), lists = Count("目录清单");
+    const std::size_t linesBefore = driver.Lines().size();
     xl::Worksheet& s = Sheet("项目明细规则", c.rows);
     qor::SaveSheetToDatabase(1, vb::CStr(c.rows[1][0]).empty() ? "" : "零件C");
     EXPECT_EQ(TimedTexts().back(), c.notice);
+    // Too many rows for one save: the maker's contact window follows the notice.
+    const bool contactShown = std::any_of(driver.Lines().begin() + linesBefore, driver.Lines().end(), [](const std::string& l) {
+      return l.find("Frm_Author shown") != std::string::npos;
+    });
+    EXPECT_EQ(contactShown, c.rows.size() > 256) << c.notice;
     if (!c.red.empty()) {
       EXPECT_EQ(Red(s, c.red), 255) << c.red;
     }
