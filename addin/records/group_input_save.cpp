@@ -76,36 +76,45 @@ void Put(xl::Worksheet& records, long row, long column, const vb::Variant& value
 
 }  // namespace
 
-void SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
+bool SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
   xl::Application* host = State().HostApplication;
-  if (!host || !host->ActiveWorkbook()) return;
+  if (!host || !host->ActiveWorkbook()) return false;
   const bool validation = State().ValidationOn;
   const std::string sys = GetSystemDatabasePath();
-  if (sys.empty()) return;
+  if (sys.empty()) return false;
   const std::string group = sheetName;
   const std::string key = FirstKeyOfGroup(sys, group);
-  if (key.empty()) return;
+  if (key.empty()) return false;
   const long itemCount = RowCount(ReadItemRows(sys, key));
-  if (itemCount == 0) return;
+  if (itemCount == 0) return false;
 
   const std::string flags = input_save::SaveAlertFlags();
   const vb::Variant settingsRows = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", "");
-  if (!SheetExists(group)) return Notice("没有打开【" + group + "】工作表，不能保存");
-  if (!SheetExists(group + "记录")) return Notice("没有打开【" + group + "记录】工作表，不能保存");
+  if (!SheetExists(group)) {
+    Notice("没有打开【" + group + "】工作表，不能保存");
+    return false;
+  }
+  if (!SheetExists(group + "记录")) {
+    Notice("没有打开【" + group + "记录】工作表，不能保存");
+    return false;
+  }
   auto* input = dynamic_cast<xl::Worksheet*>(host->ActiveWorkbook()->FindSheet(group));
   auto* records = dynamic_cast<xl::Worksheet*>(host->ActiveWorkbook()->FindSheet(group + "记录"));
-  if (!input || !records) return;
+  if (!input || !records) return false;
   if (records->ProtectContents()) SkipOnError([&] { records->Unprotect(); });
   const vb::Variant templateRows = QueryTableRows(sys, "", kInputTemplateList, key);
-  if (RowCount(templateRows) == 0) return Notice("不支持该工作表保存数据");
+  if (RowCount(templateRows) == 0) {
+    Notice("不支持该工作表保存数据");
+    return false;
+  }
   // An empty template name would read every rule of every key: that counts as no rules.
   const std::string templateName = BaseName(FieldText(FieldAt(templateRows, 1, 0)));
-  if (templateName.empty()) return;
+  if (templateName.empty()) return false;
   const vb::Variant ruleRows = QueryTableRows(sys, "", kInputRuleTable, templateName);
   std::vector<InputRuleArea> rules;
   for (long i = 0; i < RowCount(ruleRows); ++i)
     rules.push_back({FieldText(FieldAt(ruleRows, 4, i)), FieldText(FieldAt(ruleRows, 6, i))});
-  if (rules.empty()) return;
+  if (rules.empty()) return false;
 
   long n = RecordCount(*input, rules);
   const std::vector<long> ordinals = input_save::MultiRowOrdinals(sys, key);
@@ -141,16 +150,16 @@ void SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
 
   vb::Variant d;
   if (n >= 1) d = RangeValues(records->Range(records->Cells(lastRow + 1, 1), records->Cells(lastRow + n, itemCount)));
-  if (!WriteRecordRows(d, group, true, sheetKind)) return;
+  if (!WriteRecordRows(d, group, true, sheetKind)) return false;
   QueueToleranceAlerts(d, group, sheetKind);
-  if (!validation) return;
+  if (!validation) return true;
 
   // The stored records are checked against the rules of the key each names in the key area's column.
   Area keyArea{};
   try {
     keyArea = AreaOf(*input, rules.front().address);
   } catch (const std::exception&) {
-    return;
+    return true;
   }
   const vb::Array& rows = d.AsArray();
   for (long r = lastRow + 1; r <= lastRow + n; ++r) {
@@ -161,7 +170,7 @@ void SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
       SkipOnError([&] { header = vb::CStr(records->Cells(1, c).Value()); });
       const std::string column = c <= 26 ? std::string(1, static_cast<char>(64 + c)) : header;
       TimedMsgBox("请设置第" + std::to_string(r) + "行，【" + column + "】列的值", "提示", 64, 2500);
-      return;
+      return true;
     }
     const vb::Variant itemRules = QueryItemRuleRows(sys, "", kItemDetailTable, value);
     if (RowCount(itemRules) == 0) continue;
@@ -169,6 +178,7 @@ void SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
       CheckCellByRuleRow(vb::CStr(rows(r - lastRow, i)), r, static_cast<int>(i), itemRules, settingsRows, flags,
                          group + "记录", 0);
   }
+  return true;
 }
 
 }  // namespace qor

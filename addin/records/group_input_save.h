@@ -10,6 +10,7 @@
 namespace qor {
 
 // sheetName: the group G, whose sheets G and G记录 are open. sheetKind is handed on to the writers.
-void SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind);
+// True only when the records were written to the record table.
+bool SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind);
 
 }  // namespace qor

@@ -211,31 +211,40 @@ void CheckCellByRuleRow(const std::string& value, long cellRow, int column, cons
   CheckCellTolerance(value, cellRow, column, vb::Variant(std::move(rule)), settingsRows, alertFlags, sheetName);
 }
 
-void SaveKeyInputSheet(std::string& sheetName, const std::string& systemDatabase, SheetKind& sheetKind) {
+bool SaveKeyInputSheet(std::string& sheetName, const std::string& systemDatabase, SheetKind& sheetKind) {
   xl::Application* host = State().HostApplication;
-  if (!host || !host->ActiveWorkbook()) return;
+  if (!host || !host->ActiveWorkbook()) return false;
   const bool validation = State().ValidationOn;
   const std::string& sys = systemDatabase;
   vb::Variant ruleRows = QueryItemRuleRows(sys, "", kItemDetailTable, sheetName);
   if (RowCount(ruleRows) == 0) {
-    if (!sheetName.ends_with("记录")) return;
+    if (!sheetName.ends_with("记录")) return false;
     sheetName = vb::Left(sheetName, vb::Len(sheetName) - 2);
     ruleRows = QueryItemRuleRows(sys, "", kItemDetailTable, sheetName);
-    if (RowCount(ruleRows) == 0) return;
+    if (RowCount(ruleRows) == 0) return false;
   }
   const std::string key = sheetName;
   const std::string flags = input_save::SaveAlertFlags();
   const vb::Variant settingsRows = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", "");
 
-  if (!SheetExists(key)) return Notice("没有打开【" + key + "】工作表，不能保存");
-  if (!SheetExists(key + "记录")) return Notice("没有打开【" + key + "记录】工作表，不能保存");
+  if (!SheetExists(key)) {
+    Notice("没有打开【" + key + "】工作表，不能保存");
+    return false;
+  }
+  if (!SheetExists(key + "记录")) {
+    Notice("没有打开【" + key + "记录】工作表，不能保存");
+    return false;
+  }
   auto* input = dynamic_cast<xl::Worksheet*>(host->ActiveWorkbook()->FindSheet(key));
   auto* records = dynamic_cast<xl::Worksheet*>(host->ActiveWorkbook()->FindSheet(key + "记录"));
-  if (!input || !records) return;
+  if (!input || !records) return false;
   if (records->ProtectContents()) SkipOnError([&] { records->Unprotect(); });
-  if (RowCount(QueryTableRows(sys, "", kInputTemplateList, key)) == 0) return Notice("不支持该工作表保存数据");
+  if (RowCount(QueryTableRows(sys, "", kInputTemplateList, key)) == 0) {
+    Notice("不支持该工作表保存数据");
+    return false;
+  }
   const std::vector<InputRuleArea> rules = InputRulesOf(sys, key);
-  if (rules.empty()) return;
+  if (rules.empty()) return false;
 
   long n = RecordCount(*input, rules);
   const std::vector<long> ordinals = input_save::MultiRowOrdinals(sys, key);
@@ -263,9 +272,11 @@ void SaveKeyInputSheet(std::string& sheetName, const std::string& systemDatabase
   vb::Variant d;
   if (n >= 1) d = RangeValues(records->Range(records->Cells(lastRow + 1, 1), records->Cells(lastRow + n, itemCount)));
   const vb::Variant itemRows = ReadItemRows(sys, key);
-  if (RowCount(itemRows) == 0) return;
+  if (RowCount(itemRows) == 0) return false;
   SuffixKeys(*input, rules, itemRows, d, *records, lastRow);
-  if (WriteRecordRows(d, key, false, sheetKind)) QueueToleranceAlerts(d, key, sheetKind);
+  if (!WriteRecordRows(d, key, false, sheetKind)) return false;
+  QueueToleranceAlerts(d, key, sheetKind);
+  return true;
 }
 
 }  // namespace qor

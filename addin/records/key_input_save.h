@@ -12,8 +12,9 @@
 namespace qor {
 
 // sheetName: the input sheet's name K; a name ending in 记录 that is no key is shortened to the key
-// and written back. sheetKind is handed on to the writers unchanged.
-void SaveKeyInputSheet(std::string& sheetName, const std::string& systemDatabase, SheetKind& sheetKind);
+// and written back. sheetKind is handed on to the writers unchanged. True only when the records were
+// written to the record table.
+bool SaveKeyInputSheet(std::string& sheetName, const std::string& systemDatabase, SheetKind& sheetKind);
 
 // Checks one written value against rule row (column − firstColumn − 1) of ruleRows (the eight-column
 // rows of QueryItemRuleRows) and marks cell (cellRow, column) of the named sheet. Nothing for an empty

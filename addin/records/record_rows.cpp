@@ -134,18 +134,20 @@ xl::Worksheet* SheetNamed(const std::string& name) {
 void NotOpen(const std::string& sheet) { TimedMsgBox("没有打开【" + sheet + "】工作表，不能保存", "提示", 0, 2500); }
 
 // Reads the data sheet with screen updating off, writes its rows and queues their alerts.
-void SaveSheetRows(const std::string& sheetName, const std::string& name, bool byGroup, long n, SheetKind kind) {
+bool SaveSheetRows(const std::string& sheetName, const std::string& name, bool byGroup, long n, SheetKind kind) {
   xl::Application* host = State().HostApplication;
   xl::Worksheet* sheet = SheetNamed(sheetName);
-  if (!host || !sheet) return;
+  if (!host || !sheet) return false;
   host->SetScreenUpdating(false);
   vb::Variant values;
   try {
     values = ColumnARows(*sheet, n);
   } catch (const std::exception&) {
   }
-  if (WriteRecordRows(values, name, byGroup, kind)) QueueToleranceAlerts(values, name, kind);
+  const bool written = WriteRecordRows(values, name, byGroup, kind);
+  if (written) QueueToleranceAlerts(values, name, kind);
   host->SetScreenUpdating(true);
+  return written;
 }
 
 bool RecordDatabaseReady() {
@@ -216,25 +218,34 @@ bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup,
   return false;
 }
 
-void SaveGroupRecordSheet(const std::string& group, SheetKind kind) {
-  if (!RecordDatabaseReady()) return;
+bool SaveGroupRecordSheet(const std::string& group, SheetKind kind) {
+  if (!RecordDatabaseReady()) return false;
   const std::string sys = GetSystemDatabasePath();
   const std::string key = FirstKeyOfGroup(sys, group);
-  if (key.empty()) return;
+  if (key.empty()) return false;
   const long n = RowCount(ReadItemRows(sys, key));
-  if (n == 0) return;
-  if (kind == GroupRecordSheet && !SheetExists(group + "记录")) return NotOpen(group + "记录");
-  if (!SheetExists(group)) return NotOpen(group);
-  SaveSheetRows(kind == GroupRecordSheet ? group + "记录" : group, group, true, n, kind);
+  if (n == 0) return false;
+  if (kind == GroupRecordSheet && !SheetExists(group + "记录")) {
+    NotOpen(group + "记录");
+    return false;
+  }
+  if (!SheetExists(group)) {
+    NotOpen(group);
+    return false;
+  }
+  return SaveSheetRows(kind == GroupRecordSheet ? group + "记录" : group, group, true, n, kind);
 }
 
-void SaveKeyDirectRecordSheet(const std::string& key, SheetKind kind) {
-  if (!RecordDatabaseReady()) return;
+bool SaveKeyDirectRecordSheet(const std::string& key, SheetKind kind) {
+  if (!RecordDatabaseReady()) return false;
   const long n = RowCount(ReadItemRows(GetSystemDatabasePath(), key));
-  if (n == 0) return;
-  if (SheetExists(key + "记录")) return;  // the key's records live on its record sheet
-  if (!SheetExists(key)) return NotOpen(key);
-  SaveSheetRows(key, key, false, n, kind);
+  if (n == 0) return false;
+  if (SheetExists(key + "记录")) return false;  // the key's records live on its record sheet
+  if (!SheetExists(key)) {
+    NotOpen(key);
+    return false;
+  }
+  return SaveSheetRows(key, key, false, n, kind);
 }
 
 }  // namespace qor

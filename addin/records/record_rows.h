@@ -28,9 +28,10 @@ bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup,
 
 // The saves of a group's record sheet (kind 3, G记录) or its own sheet (kind 4, G), and of a key's own
 // sheet (kind 7): rows from A2 down to the last filled cell of column A, columns 1 to the item count,
-// written with WriteRecordRows and then handed to the tolerance alerts.
-void SaveGroupRecordSheet(const std::string& group, SheetKind kind);
-void SaveKeyDirectRecordSheet(const std::string& key, SheetKind kind);
+// written with WriteRecordRows and then handed to the tolerance alerts. True only when the rows were
+// written.
+bool SaveGroupRecordSheet(const std::string& group, SheetKind kind);
+bool SaveKeyDirectRecordSheet(const std::string& key, SheetKind kind);
 
 // The first 主键 of the keys of a group whose items are stored by group; empty when there is none.
 std::string FirstKeyOfGroup(const std::string& systemDatabase, const std::string& group);

@@ -346,19 +346,19 @@ void SaveByKind(const SaveSheet& s) {
     }
     case GroupInputSheet: {
       std::string name = s.name;
-      SaveGroupInputSheet(name, kind);
+      saved = SaveGroupInputSheet(name, kind);
       break;
     }
     case GroupRecordSheet:
     case GroupDirectRecordSheet: {
       if (s.LastRow() <= 1) return Notice("无数据，本次保存忽略", "提示", 64, 2000);
       const std::string group = kind == GroupRecordSheet ? vb::Left(s.name, vb::Len(s.name) - 2) : s.name;
-      SaveGroupRecordSheet(group, kind);
+      saved = SaveGroupRecordSheet(group, kind);
       break;
     }
     case KeyInputSheet: {
       std::string name = s.name;
-      SaveKeyInputSheet(name, path, kind);
+      saved = SaveKeyInputSheet(name, path, kind);
       break;
     }
     case KeyRecordSheet: {
@@ -371,7 +371,7 @@ void SaveByKind(const SaveSheet& s) {
     }
     case KeyDirectRecordSheet:
       if (s.LastRow() <= 1) return Notice(kNoRows, "提示", 64, 2000);
-      SaveKeyDirectRecordSheet(s.name, kind);
+      saved = SaveKeyDirectRecordSheet(s.name, kind);
       break;
     default:
       // No save of its own (also a group or key whose sheets are not shown).

@@ -97,12 +97,13 @@ TEST_F(RecordRowsTest, GroupRecordSheetsNeedBothSheetsAndUseTheGroupsFirstKey) {
   }
   xl::Worksheet& records = AddSheet("组G记录");
   Fill(records, 1, {{"编号", "值"}, {"g1", "a"}, {"g2", "b"}});
-  qor::SaveGroupRecordSheet("组G", qor::GroupRecordSheet);
+  // The result tells the save dispatcher whether to report the save: only a written save counts.
+  EXPECT_FALSE(qor::SaveGroupRecordSheet("组G", qor::GroupRecordSheet));
   EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"没有打开【组G】工作表，不能保存"}));
   EXPECT_TRUE(DataRows("SELECT * FROM 组G").empty());
 
   AddSheet("组G");
-  qor::SaveGroupRecordSheet("组G", qor::GroupRecordSheet);
+  EXPECT_TRUE(qor::SaveGroupRecordSheet("组G", qor::GroupRecordSheet));
   EXPECT_EQ(DataRows("SELECT * FROM 组G"), (std::vector<std::string>{"g1|a", "g2|b"}));
 }
 
