@@ -5,6 +5,7 @@ namespace {
 
 KeyCall loadChosenKeyCall = nullptr;
 KeyCall generateRecordTableCall = nullptr;
+RecordStoreCommands recordStoreCommands;
 
 }  // namespace
 
@@ -18,7 +19,12 @@ void SetRecordStoreCalls(KeyCall loadChosenKey, KeyCall generateRecordTable) {
   loadChosenKeyCall = loadChosenKey;
   generateRecordTableCall = generateRecordTable;
 }
+void SetRecordStoreCommands(const RecordStoreCommands& commands) { recordStoreCommands = commands; }
+const RecordStoreCommands& RecordStore() { return recordStoreCommands; }
 void StartRecordQuery(int, const std::string&) {}
+void ModifyRecords(int, const std::string&) {}
+void DeleteRecords(int, const std::string&) {}
+void UnloadInputPopups() {}
 void ShowCommentManagerWindow() {}
 bool HostAddinInstalled(xl::Application&, const std::string&) { return false; }
 void InstallHostAddin(xl::Application&, const std::string&, const std::string&) {}

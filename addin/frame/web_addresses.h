@@ -14,6 +14,11 @@ inline constexpr std::string_view ProductPage = "ProductPage";
 inline constexpr std::string_view OnlineSupportPage = "OnlineSupportPage";
 inline constexpr std::string_view ArticleCollection = "ArticleCollection";
 inline constexpr std::string_view ReachabilityHost = "ReachabilityHost";
+// The chat pages of the four AI services of the ribbon's AI group.
+inline constexpr std::string_view DeepSeekChat = "DeepSeekChat";
+inline constexpr std::string_view WenxinChat = "WenxinChat";
+inline constexpr std::string_view KimiChat = "KimiChat";
+inline constexpr std::string_view DoubaoChat = "DoubaoChat";
 }  // namespace web_address
 
 // The address stored under name, else the program's default for it; an unknown name gives "".

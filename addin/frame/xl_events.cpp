@@ -1,9 +1,35 @@
 #include "addin/frame/xl_events.h"
 
+#include <string>
+
+#include "addin/frame/addin_state.h"
+#include "addin/frame/pending_calls.h"
 #include "addin/kanban/sheet_display_settings.h"
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "common/settings_file.h"
+#include "platform/vb/convert.h"
 #include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/sheet.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
 
 namespace qor {
+namespace {
+
+bool Suspended() { return State().EventsSuspended; }
+
+// The [sheetset] allsheetset switch of the settings file; unreadable counts as off.
+bool AllSheetsSetting() {
+  try {
+    return vb::Val(vb::CStr(AccessIniFile("readpart", SettingsFile(), "sheetset", "allsheetset", "0"))) == 1;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
 
 XLEvents::XLEvents(xl::Application* application) : application_(application) {
   if (application_ == nullptr) return;
@@ -13,6 +39,71 @@ XLEvents::XLEvents(xl::Application* application) : application_(application) {
 
 XLEvents::~XLEvents() {
   if (application_ != nullptr) application_->RemoveEventSink(this);
+}
+
+void XLEvents::SheetActivate(xl::Sheet&) {
+  if (Suspended()) return;
+  try {
+    if (State().KanbanOn && AllSheetsSetting()) {
+      xl::Sheet* active = application_ != nullptr ? application_->ActiveSheet() : nullptr;
+      if (active != nullptr && !active->IsWorksheet()) return;
+      ApplySheetDisplaySettings();
+    }
+    InvalidateRibbon();
+  } catch (...) {
+  }
+}
+
+void XLEvents::WorkbookBeforeClose(xl::Workbook&, bool&) {
+  if (Suspended()) return;
+  try {
+    pending::UnloadInputPopups();
+  } catch (...) {
+  }
+  try {
+    InvalidateRibbon();
+  } catch (...) {
+  }
+}
+
+void XLEvents::WorkbookOpen(xl::Workbook&) {
+  if (Suspended()) return;
+  try {
+    const std::string database = GetSystemDatabasePath();
+    if (database.empty() || application_ == nullptr) return;
+    xl::Workbook* book = application_->ActiveWorkbook();
+    xl::Sheet* sheet = application_->ActiveSheet();
+    if (book != nullptr && sheet != nullptr && sheet->IsWorksheet()) {
+      const pending::RecordStoreCommands& store = pending::RecordStore();
+      vb::Variant widths;
+      if (store.getSavedColumnWidths != nullptr) widths = store.getSavedColumnWidths(book->Name(), sheet->Name());
+      if (widths.IsArray()) {
+        vb::Variant columns = GetQueryColumns(database, "", sheet->Name());
+        if (!columns.IsArray()) return;  // no table of the sheet's name
+        if (store.applySavedColumnWidths != nullptr)
+          store.applySavedColumnWidths(book->WorksheetNamed(sheet->Name()), widths);
+      }
+    }
+  } catch (...) {
+  }
+  try {
+    InvalidateRibbon();
+  } catch (...) {
+  }
+}
+
+void XLEvents::SheetChange(xl::Worksheet& sheet, const xl::Range& target) {
+  if (Suspended()) return;
+  try {
+    if (!State().ValidationOn) return;
+    if (target.CountLarge() != 1) return;
+    const std::string value = target.Text();
+    if (value.empty()) return;
+    if (GetSystemDatabasePath().empty()) return;
+    auto check = pending::RecordStore().checkChangedCell;
+    if (check != nullptr) check(sheet, target.Row(), static_cast<int>(target.Column()), value);
+  } catch (...) {
+  }
 }
 
 }  // namespace qor

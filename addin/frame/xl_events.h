@@ -5,6 +5,10 @@
 
 namespace xl {
 class Application;
+class Range;
+class Sheet;
+class Workbook;
+class Worksheet;
 }
 
 namespace qor {
@@ -18,9 +22,19 @@ class XLEvents : public xl::AppEvents {
   XLEvents(const XLEvents&) = delete;
   XLEvents& operator=(const XLEvents&) = delete;
 
-  // The handlers (sheet activation, change, selection change, workbook open and before-close) come
-  // with the event routing of the record, input-list and kanban tools; until then the sink takes
-  // every event and does nothing.
+  // Every handler returns at once while AddinState::EventsSuspended is set; no exception leaves
+  // a handler.
+  // Sheet activation: with the kanban display on and [sheetset] allsheetset 1, the sheet display
+  // settings (a chart sheet ends it: no settings, no refresh); then the ribbon refresh.
+  void SheetActivate(xl::Sheet& sheet) override;
+  // A workbook closes: the pop-up input lists go and the ribbon is refreshed; never cancelled.
+  void WorkbookBeforeClose(xl::Workbook& workbook, bool& cancel) override;
+  // A workbook opened: the saved column widths of the active sheet, when the system database has a
+  // table of the sheet's name; then the ribbon refresh.
+  void WorkbookOpen(xl::Workbook& workbook) override;
+  // A typed value: while the validation switch is on, one changed non-empty cell goes to the
+  // record store's check of its sheet.
+  void SheetChange(xl::Worksheet& sheet, const xl::Range& target) override;
 
  private:
   xl::Application* application_;

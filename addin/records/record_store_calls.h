@@ -5,7 +5,8 @@
 namespace qor {
 
 // The key box of the ribbon then opens the chosen key (LoadChosenKey) and makes its record table
-// (GenerateRecordTable).
+// (GenerateRecordTable); the ribbon's record commands and the event sink's column widths reach
+// their routines.
 void InstallRecordStoreCalls();
 
 }  // namespace qor

@@ -19,6 +19,8 @@ using qortest::RunQorhost;
 
 const std::string kNoWorkbook = "msgbox [Morvel工具箱] 请先打开一个工作簿，再执行本命令 -> ok (default)\n";
 const std::string kEditing = "msgbox [Morvel工具箱] 请先退出单元格编辑状态，再执行本命令 -> ok (default)\n";
+// The backup command when its file picker is cancelled.
+const std::string kBackupCancelled = "picker [选择备份文件] -> cancel\ntimedbox [提示] 没有选择文件\n";
 const std::string kArticle = "shell open https://www.example.com/morvel/help/article";
 const std::string kToggleShownPressed = "toggleButton Button09 \"登录网络\" pressed\n";
 
@@ -75,7 +77,14 @@ TEST_F(CommandGateInHostTest, CtrlClickOpensTheHelpArticleAfterTheGate) {
       "click Button13\nribbon\n"   // this article is followed by the refresh
       "click Button14\n"           // no article: the command runs
       "key ctrl up\nclick Button13\n");
-  EXPECT_EQ(seen, kArticle + "2.html\n" + Toggle(true) + kArticle + "1.html\n" + Toggle(false));
+  // Button14 then starts the set-up program (its notice and the program folder when it cannot),
+  // and the plain Button13 asks for the backup file.
+  const std::string program = m.Program().string();
+  EXPECT_EQ(seen, kArticle + "2.html\n" + Toggle(true) + kArticle + "1.html\n" + Toggle(false) +
+                      "timedbox [打开提示] 杀毒软件禁止设置程序(QORRepair.exe)自动打开\\n\\n"
+                      "请手动打开设置程序或将程序添加到杀毒软件白名单中\n"
+                      "shell run " + program + "/QORRepair " + program + "/QORRepair\n"
+                      "shell Open " + program + "\n" + kBackupCancelled);
 }
 
 TEST_F(CommandGateInHostTest, StartUpLoginIsAskedOncePerSession) {
@@ -89,7 +98,7 @@ TEST_F(CommandGateInHostTest, StartUpLoginIsAskedOncePerSession) {
   EXPECT_EQ(seen,
             "form frm_start_login shown\nform frm_start_login closed\n"
             "msgbox [登陆提醒] 请输入正确密码，忘记可登录安全邮箱找回 -> ok (default)\n"
-            "form frm_start_login shown\nform frm_start_login closed\n");
+            "form frm_start_login shown\nform frm_start_login closed\n" + kBackupCancelled);
   // The next load of the add-in asks again.
   EXPECT_EQ(Run("new\nclick Button13\n"), "form frm_start_login shown\nform frm_start_login closed\n");
 }

@@ -1,0 +1,262 @@
+// The plain-button commands, the favourite entries and the host event sink, in process; the record
+// store's routines are stand-ins that note their calls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "addin/frame/addin_state.h"
+#include "addin/frame/command_dispatch.h"
+#include "addin/frame/pending_calls.h"
+#include "addin/frame/qor_tool.h"
+#include "addin/frame/ribbon_xml.h"
+#include "addin/frame/xl_events.h"
+#include "common/runtime_state.h"
+#include "platform/forms/script_driver.h"
+#include "platform/system/keys.h"
+#include "platform/system/shell.h"
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+std::vector<std::string> calls;
+
+template <int N>
+void Note() {
+  static const char* const names[] = {"saveColumnWidths",       "showTableStructureSetup", "saveSheetAsInputTemplate",
+                                      "openInputTemplateList",  "openInputRuleSetup",      "openDirectoryList",
+                                      "browseRecordFiles",      "saveSheetAsOutputTemplate", "openOutputTemplateList",
+                                      "openOutputRuleSetup"};
+  calls.push_back(names[N]);
+}
+void NoteSave(std::int16_t mode, const std::string& key) { calls.push_back("save " + std::to_string(mode) + " " + key); }
+void NoteCheck(xl::Worksheet&, long row, int column, const std::string& value) {
+  calls.push_back("check " + std::to_string(row) + " " + std::to_string(column) + " " + value);
+}
+
+struct CountingRibbon : xl::IRibbonUI {
+  int all = 0;
+  void Invalidate() override { ++all; }
+  void InvalidateControl(const std::string&) override {}
+};
+
+class CommandDispatchTest : public ::testing::Test {
+ protected:
+  CommandDispatchTest() {
+    qor::RuntimeState() = {};
+    qor::State().LoginPassed.clear();
+    qor::State().HostApplication = &host;
+    qor::State().RibbonUi = &ribbon;
+    qor::State().EventsSuspended = false;
+    qor::State().ValidationOn = false;
+    qor::State().KanbanOn = false;
+    qor::pending::RecordStoreCommands store;
+    store.saveColumnWidths = &Note<0>;
+    store.showTableStructureSetup = &Note<1>;
+    store.saveSheetAsInputTemplate = &Note<2>;
+    store.openInputTemplateList = &Note<3>;
+    store.openInputRuleSetup = &Note<4>;
+    store.openDirectoryList = &Note<5>;
+    store.browseRecordFiles = &Note<6>;
+    store.saveSheetAsOutputTemplate = &Note<7>;
+    store.openOutputTemplateList = &Note<8>;
+    store.openOutputRuleSetup = &Note<9>;
+    store.saveSheetToDatabase = &NoteSave;
+    store.checkChangedCell = &NoteCheck;
+    qor::pending::SetRecordStoreCommands(store);
+    calls.clear();
+    sys::SetShellRecording(true);
+    sys::ClearRecordedShellCalls();
+    sys::SetCtrlHeld(false);
+    host.Workbooks().Add();
+    tool = new qor::QORTool();
+  }
+  ~CommandDispatchTest() override {
+    tool->Release();
+    sys::SetCtrlHeld(false);
+    sys::ClearRecordedShellCalls();
+    qor::pending::SetRecordStoreCommands({});
+    qor::State().HostApplication = nullptr;
+    qor::State().RibbonUi = nullptr;
+    qor::State().LoginPassed.clear();
+    qor::State().EventsSuspended = false;
+    qor::State().ValidationOn = false;
+    qor::RuntimeState() = {};
+  }
+  void Click(const std::string& id, const std::string& tag = "") { tool->mybuttons(xl::RibbonControl(id, tag)); }
+  xl::Worksheet& Sheet() { return host.ActiveWorkbook()->WorksheetAt(1); }
+
+  qortest::TempMachine machine{true};
+  forms::ScriptDriver driver;
+  forms::ScopedUiDriver scope{driver};
+  xl::Application host;
+  CountingRibbon ribbon;
+  qor::QORTool* tool = nullptr;
+};
+
+TEST_F(CommandDispatchTest, RecordStoreButtonsReachTheirRoutinesAndRefresh) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Button401", "saveColumnWidths"},          {"Button521", "showTableStructureSetup"},
+      {"Button531", "saveSheetAsInputTemplate"},  {"Button532", "openInputTemplateList"},
+      {"Button533", "openInputRuleSetup"},        {"Button553", "openDirectoryList"},
+      {"Button555", "browseRecordFiles"},         {"Button5621", "saveSheetAsOutputTemplate"},
+      {"Button5622", "openOutputTemplateList"},   {"Button5623", "openOutputRuleSetup"},
+  };
+  for (const auto& [id, routine] : cases) {
+    calls.clear();
+    ribbon.all = 0;
+    Click(id);
+    EXPECT_EQ(calls, std::vector<std::string>{routine}) << id;
+    EXPECT_EQ(ribbon.all, 1) << id;
+  }
+}
+
+TEST_F(CommandDispatchTest, CtrlOnAButtonWithoutArticleRunsTheCommand) {
+  sys::SetCtrlHeld(true);
+  Click("Button401");
+  EXPECT_EQ(calls, std::vector<std::string>{"saveColumnWidths"});
+  EXPECT_EQ(ribbon.all, 1);
+  calls.clear();
+  ribbon.all = 0;
+  Click("Button531");  // article 14, ends without refresh
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(ribbon.all, 0);
+}
+
+TEST_F(CommandDispatchTest, RecordOperationGoesBySheetAndOperation) {
+  struct Case {
+    const char* operation;
+    const char* sheet;
+    const char* call;  // "" for none
+    bool keyCleared;
+  };
+  const Case cases[] = {
+      {"保存", "项目明细规则", "save 1 键A", false},
+      {"保存", "录入规则设置", "save 2 键A", false},
+      {"保存", "输出规则设置", "save 3 键A", false},
+      {"保存", "订单记录", "save 4 订单记录", false},
+      {"删除", "项目明细规则", "", true},
+      {"删除", "录入规则设置", "", false},
+      {"修改", "项目明细规则", "", false},
+      {"其他", "订单记录", "", false},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    ribbon.all = 0;
+    Sheet().SetName(c.sheet);
+    qor::State().RecordOperation = c.operation;
+    qor::State().CurrentKey = "键A";
+    Click("Button512");
+    EXPECT_EQ(calls, c.call[0] != 0 ? std::vector<std::string>{c.call} : std::vector<std::string>{})
+        << c.operation << " " << c.sheet;
+    EXPECT_EQ(qor::State().CurrentKey, c.keyCleared ? "" : "键A") << c.operation << " " << c.sheet;
+    EXPECT_EQ(ribbon.all, 1);
+  }
+}
+
+TEST_F(CommandDispatchTest, UnknownIdOnlyRefreshesAndAiButtonsOpenTheirPages) {
+  Click("Button9999");
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(ribbon.all, 1);
+  Click("Button91");
+  std::vector<sys::ShellCall> shell = sys::RecordedShellCalls();
+  ASSERT_FALSE(shell.empty());
+  EXPECT_EQ(shell.front().target, "https://chat.deepseek.com/");
+}
+
+TEST_F(CommandDispatchTest, EveryRibbonButtonWithoutCommandIsListed) {
+  const std::string xml = qor::BuildRibbonXml();
+  const std::regex element(R"(<[A-Za-z]+\s[^>]*>)");
+  const std::regex id(R"x(\bid="([^"]+)")x");
+  std::string missing;
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), element); it != std::sregex_iterator(); ++it) {
+    const std::string tag = it->str();
+    std::smatch m;
+    if (tag.find("onAction=\"mybuttons\"") == std::string::npos || !std::regex_search(tag, m, id)) continue;
+    if (!qor::HasButtonCommand(m[1].str())) missing += " " + m[1].str();
+  }
+  std::cout << "buttons without a command:" << missing << "\n";
+  EXPECT_TRUE(qor::HasButtonCommand("Button512"));
+}
+
+TEST_F(CommandDispatchTest, FavouritesReportMissingTargetsAndHandAddressesToTheShell) {
+  const std::filesystem::path missing = std::filesystem::temp_directory_path() / "qor-no-such-folder";
+  struct Case {
+    std::string tag;
+    std::string notice;  // "" when the target is opened
+  };
+  const Case cases[] = {
+      {missing.string(), "【" + missing.string() + "】不存在"},
+      {(missing / "a.txt").string(), "文件【" + (missing / "a.txt").string() + "】不存在"},
+      {(missing / "dir.v2").string(), "文件【" + (missing / "dir.v2").string() + "】不存在"},
+      {"https://example.com/a;rm -rf x", ""},
+  };
+  for (const Case& c : cases) {
+    const std::size_t boxes = driver.TimedBoxes().size();
+    sys::ClearRecordedShellCalls();
+    tool->scjbtn_Click(xl::RibbonControl("fav1", c.tag));
+    if (c.notice.empty()) {
+      EXPECT_EQ(driver.TimedBoxes().size(), boxes) << c.tag;
+      std::vector<sys::ShellCall> shell = sys::RecordedShellCalls();
+      ASSERT_FALSE(shell.empty()) << c.tag;
+      EXPECT_EQ(shell.front().target, c.tag);
+    } else {
+      ASSERT_EQ(driver.TimedBoxes().size(), boxes + 1) << c.tag;
+      EXPECT_EQ(driver.TimedBoxes().back().text, c.notice);
+      EXPECT_EQ(driver.TimedBoxes().back().milliseconds, 3000);
+      EXPECT_TRUE(sys::RecordedShellCalls().empty()) << c.tag;
+    }
+  }
+  EXPECT_EQ(ribbon.all, 0);
+}
+
+TEST_F(CommandDispatchTest, SheetChangeHandsOneTypedCellToTheRecordCheck) {
+  qor::XLEvents events(&host);
+  xl::Worksheet& sheet = Sheet();
+  sheet.Cells(3, 2).SetValue(vb::Variant(std::string("12.5")));
+  sheet.Cells(4, 2).SetValue(vb::Variant(std::string("7")));
+  struct Case {
+    bool validation;
+    bool suspended;
+    const char* range;
+    const char* call;
+  };
+  const Case cases[] = {
+      {true, false, "B3", "check 3 2 12.5"},
+      {false, false, "B3", ""},
+      {true, true, "B3", ""},
+      {true, false, "B3:B4", ""},
+      {true, false, "C9", ""},  // empty cell
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    qor::State().ValidationOn = c.validation;
+    qor::State().EventsSuspended = c.suspended;
+    events.SheetChange(sheet, sheet.Range(c.range));
+    EXPECT_EQ(calls, c.call[0] != 0 ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << c.range;
+  }
+  qor::State().EventsSuspended = false;
+}
+
+TEST_F(CommandDispatchTest, SuspendedEventsDoNothingAndCloseIsNeverCancelled) {
+  qor::XLEvents events(&host);
+  bool cancel = false;
+  qor::State().EventsSuspended = true;
+  events.SheetActivate(Sheet());
+  events.WorkbookBeforeClose(*host.ActiveWorkbook(), cancel);
+  EXPECT_EQ(ribbon.all, 0);
+  qor::State().EventsSuspended = false;
+  events.SheetActivate(Sheet());
+  events.WorkbookBeforeClose(*host.ActiveWorkbook(), cancel);
+  EXPECT_EQ(ribbon.all, 2);
+  EXPECT_FALSE(cancel);
+}
+
+}  // namespace
