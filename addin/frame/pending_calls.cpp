@@ -25,6 +25,9 @@ void StartRecordQuery(int, const std::string&) {}
 void ModifyRecords(int, const std::string&) {}
 void DeleteRecords(int, const std::string&) {}
 void UnloadInputPopups() {}
+void ConnectNetworkDatabase() {}
+void RunBatchPrint() {}
+void HideEmptyRows(bool) {}
 void ShowCommentManagerWindow() {}
 bool HostAddinInstalled(xl::Application&, const std::string&) { return false; }
 void InstallHostAddin(xl::Application&, const std::string&, const std::string&) {}

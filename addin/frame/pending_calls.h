@@ -32,6 +32,12 @@ void DeleteRecords(int mode, const std::string& sheetName);
 // Unloads the pop-up input lists (single-column, and multi-column when loaded). Does nothing for
 // now.
 void UnloadInputPopups();
+// The network data connection (clears NetworkModeOn again when it fails), the batch print of the
+// print list (returns when it is done or BatchPrintOn has been cleared, and clears it) and the
+// hiding of empty rows of the active sheet. Do nothing for now.
+void ConnectNetworkDatabase();
+void RunBatchPrint();
+void HideEmptyRows(bool hide);
 // The comment manager window Frm_Comment_set, modal. Does nothing for now.
 void ShowCommentManagerWindow();
 // The host's add-in list (Application.AddIns): whether the named add-in is installed, and

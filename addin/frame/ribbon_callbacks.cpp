@@ -13,9 +13,14 @@
 #include "addin/frame/help_articles.h"
 #include "addin/frame/open_in_shell.h"
 #include "addin/frame/pending_calls.h"
+#include "addin/kanban/frm_workarea.h"
+#include "common/data_paths.h"
 #include "common/file_helpers.h"
+#include "common/notice.h"
+#include "common/runtime_state.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
+#include "platform/forms/desktop.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/window.h"
 #include "platform/xl/workbooks.h"
@@ -97,10 +102,117 @@ void QORTool::dropDown1_click(const xl::IRibbonControl&, const std::string&, int
   }
   if (s.RibbonUi != nullptr) s.RibbonUi->InvalidateControl("Button512");
 }
-// The toggle buttons (come with the toggle and drop-down commands).
-void QORTool::toggleButtons(const xl::IRibbonControl&, bool) {
-  if (!RunCommandGate()) return;
-  // The toggles' commands and their help articles come with the toggle commands.
+namespace {
+
+// Runs one step of a toggle; a failing step is skipped.
+template <typename F>
+void Step(F&& step) {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
+void ClearCachedPaths() {
+  auto& s = RuntimeState();
+  s.LocalSystemDatabasePath.clear();
+  s.SystemDatabasePath.clear();
+  s.RecordDatabasePath.clear();
+  s.DataFolderPath.clear();
+}
+
+// The whole ribbon and the two combo boxes, whose lists belong to the data of the mode in force.
+void RefreshAfterModeSwitch() {
+  AddinState& s = State();
+  Step(InvalidateRibbon);
+  Step([&s] {
+    if (s.RibbonUi != nullptr) s.RibbonUi->InvalidateControl("Combo510");
+  });
+  Step([&s] {
+    if (s.RibbonUi != nullptr) s.RibbonUi->InvalidateControl("Combo511");
+  });
+}
+
+void SwitchNetworkMode(bool pressed) {
+  AddinState& s = State();
+  if (OpenHelpArticleIfCtrlHeld(kNetworkModeArticle)) {
+    s.NetworkModeOn = false;
+    RefreshAfterModeSwitch();
+    return;
+  }
+  s.NetworkModeOn = pressed;
+  ClearCachedPaths();
+  if (pressed) Step(pending::ConnectNetworkDatabase);
+  else Step([] { ShowNotice("   停止连接，可进行本机操作", 20, true); });
+  s.CurrentGroup.clear();
+  s.CurrentKey.clear();
+  ClearCachedPaths();
+  Step([] { GetLocalSystemDatabasePath(); });
+  Step([] { GetSystemDatabasePath(); });
+  Step([] { GetRecordDatabasePath(); });
+  Step([] { GetDataFolder(); });
+  RefreshAfterModeSwitch();
+}
+
+void SwitchKanban(bool pressed) {
+  AddinState& s = State();
+  if (OpenHelpArticleIfCtrlHeld(kKanbanArticle)) {
+    s.KanbanOn = false;
+    Step(InvalidateRibbon);
+    return;
+  }
+  s.KanbanOn = pressed;
+  Step([] { Frm_workarea::Instance().Timer1.Enabled = true; });
+  Step(InvalidateRibbon);
+}
+
+void SwitchBatchPrint(bool pressed) {
+  AddinState& s = State();
+  s.BatchPrintOn = pressed;
+  if (pressed && !OpenHelpArticleIfCtrlHeld(kBatchPrintArticle)) Step(pending::RunBatchPrint);
+  Step(InvalidateRibbon);
+}
+
+// The eye-care colour of the system's window background: a soft green, white when switched off.
+constexpr long kEyeCareWindowColor = 13625803;  // RGB(203, 233, 207)
+constexpr long kWhite = 16777215;
+
+void SwitchLiveInput(bool pressed) {
+  AddinState& s = State();
+  s.LiveInputOn = pressed;
+  Step([&s] {
+    ShowNotice(s.LiveInputOn ? "     已开启数据录入功能" : "     已停止数据录入功能", 20, true);
+  });
+  if (!s.LiveInputOn) Step(pending::UnloadInputPopups);
+  Step(InvalidateRibbon);
+}
+
+}  // namespace
+
+// The toggle buttons: network mode, kanban display, batch print, eye care, live input and hiding
+// empty rows. After a refused gate nothing changes.
+void QORTool::toggleButtons(const xl::IRibbonControl& control, bool pressed) {
+  try {
+    if (!RunCommandGate()) return;
+    const std::string id = control.Id();
+    if (id == "Button09") {
+      SwitchNetworkMode(pressed);
+    } else if (id == "Button15") {
+      SwitchKanban(pressed);
+    } else if (id == "Button333") {
+      SwitchBatchPrint(pressed);
+    } else if (id == "Button4107") {
+      togetege_Pressed = pressed;
+      Step([pressed] { forms::SetSysColor(forms::COLOR_WINDOW, pressed ? kEyeCareWindowColor : kWhite); });
+    } else if (id == "Button460") {
+      SwitchLiveInput(pressed);
+    } else if (id == "Button511") {
+      if (OpenHelpArticleIfCtrlHeld(kHideEmptyRowsArticle)) return;
+      hiderow_Pressed = pressed;
+      Step([this] { pending::HideEmptyRows(hiderow_Pressed); });
+    }
+  } catch (...) {
+  }
 }
 
 }  // namespace qor

@@ -72,7 +72,7 @@ TEST_F(CommandGateInHostTest, RefusedGateRunsNothingAndLeavesTheRibbonAsItWas) {
 TEST_F(CommandGateInHostTest, CtrlClickOpensTheHelpArticleAfterTheGate) {
   const std::string seen = Run(
       "new\nkey ctrl down\n"
-      "click Button09\n"      // the toggle's own state stays drawn until a refresh
+      "click Button09\n"      // its article; the toggle is released and the ribbon refreshed
       "click Button161\nribbon\n"  // its article ends the command without a refresh
       "click Button13\nribbon\n"   // this article is followed by the refresh
       "click Button14\n"           // no article: the command runs
@@ -80,7 +80,7 @@ TEST_F(CommandGateInHostTest, CtrlClickOpensTheHelpArticleAfterTheGate) {
   // Button14 then starts the set-up program (its notice and the program folder when it cannot),
   // and the plain Button13 asks for the backup file.
   const std::string program = m.Program().string();
-  EXPECT_EQ(seen, kArticle + "2.html\n" + Toggle(true) + kArticle + "1.html\n" + Toggle(false) +
+  EXPECT_EQ(seen, kArticle + "20.html\n" + kArticle + "2.html\n" + Toggle(false) + kArticle + "1.html\n" + Toggle(false) +
                       "timedbox [打开提示] 杀毒软件禁止设置程序(QORRepair.exe)自动打开\\n\\n"
                       "请手动打开设置程序或将程序添加到杀毒软件白名单中\n"
                       "shell run " + program + "/QORRepair " + program + "/QORRepair\n"
