@@ -14,7 +14,10 @@
 #include "addin/frame/qor_tool.h"
 #include "addin/frame/ribbon_xml.h"
 #include "addin/frame/xl_events.h"
+#include "common/data_paths.h"
+#include "common/db_access.h"
 #include "common/runtime_state.h"
+#include "platform/db/connection.h"
 #include "platform/forms/script_driver.h"
 #include "platform/system/keys.h"
 #include "platform/system/shell.h"
@@ -257,6 +260,41 @@ TEST_F(CommandDispatchTest, SuspendedEventsDoNothingAndCloseIsNeverCancelled) {
   events.WorkbookBeforeClose(*host.ActiveWorkbook(), cancel);
   EXPECT_EQ(ribbon.all, 2);
   EXPECT_FALSE(cancel);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> widthCalls;
+vb::Variant SavedWidths(const std::string& book, const std::string& sheet) {
+  widthCalls.push_back("get " + book + " " + sheet);
+  return vb::Variant(vb::Array(0, 0));
+}
+void ApplyWidths(xl::Worksheet& sheet, const vb::Variant&) { widthCalls.push_back("apply " + sheet.Name()); }
+
+TEST_F(CommandDispatchTest, WorkbookOpenAppliesWidthsOnlyForASheetWithItsTable) {
+  qor::pending::RecordStoreCommands store;
+  store.getSavedColumnWidths = &SavedWidths;
+  store.applySavedColumnWidths = &ApplyWidths;
+  qor::pending::SetRecordStoreCommands(store);
+  {
+    db::Connection cn(qor::ConnectionString(qor::GetSystemDatabasePath()));
+    cn.Execute("CREATE TABLE 宽度测试表 (名称 TEXT)");
+  }
+  qor::XLEvents events(&host);
+  xl::Workbook& book = *host.ActiveWorkbook();
+  const std::pair<const char*, bool> cases[] = {{"宽度测试表", true}, {"没有此表", false}};
+  for (const auto& [name, applied] : cases) {
+    widthCalls.clear();
+    ribbon.all = 0;
+    Sheet().SetName(name);
+    events.WorkbookOpen(book);
+    std::vector<std::string> expected{"get " + book.Name() + " " + name};
+    if (applied) expected.push_back(std::string("apply ") + name);
+    EXPECT_EQ(widthCalls, expected) << name;
+    EXPECT_EQ(ribbon.all, applied ? 1 : 0) << name;
+  }
 }
 
 }  // namespace
