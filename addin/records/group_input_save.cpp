@@ -90,18 +90,8 @@ bool SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
 
   const std::string flags = input_save::SaveAlertFlags();
   const vb::Variant settingsRows = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", "");
-  if (!SheetExists(group)) {
-    Notice("没有打开【" + group + "】工作表，不能保存");
-    return false;
-  }
-  if (!SheetExists(group + "记录")) {
-    Notice("没有打开【" + group + "记录】工作表，不能保存");
-    return false;
-  }
-  auto* input = dynamic_cast<xl::Worksheet*>(host->ActiveWorkbook()->FindSheet(group));
-  auto* records = dynamic_cast<xl::Worksheet*>(host->ActiveWorkbook()->FindSheet(group + "记录"));
+  const auto [input, records] = input_save::FindInputSheets(*host, group);
   if (!input || !records) return false;
-  if (records->ProtectContents()) SkipOnError([&] { records->Unprotect(); });
   const vb::Variant templateRows = QueryTableRows(sys, "", kInputTemplateList, key);
   if (RowCount(templateRows) == 0) {
     Notice("不支持该工作表保存数据");

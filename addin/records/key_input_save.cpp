@@ -65,6 +65,20 @@ BusyScope::~BusyScope() {
 
 void Notice(const std::string& text) { TimedMsgBox(text, "提示", 0, 2500); }
 
+InputSheets FindInputSheets(xl::Application& host, const std::string& name) {
+  for (const std::string& sheet : {name, name + "记录"}) {
+    if (!SheetExists(sheet)) {
+      Notice("没有打开【" + sheet + "】工作表，不能保存");
+      return {};
+    }
+  }
+  auto* input = dynamic_cast<xl::Worksheet*>(host.ActiveWorkbook()->FindSheet(name));
+  auto* records = dynamic_cast<xl::Worksheet*>(host.ActiveWorkbook()->FindSheet(name + "记录"));
+  if (!input || !records) return {};
+  if (records->ProtectContents()) SkipOnError([&] { records->Unprotect(); });
+  return {input, records};
+}
+
 }  // namespace input_save
 
 namespace {
@@ -227,18 +241,8 @@ bool SaveKeyInputSheet(std::string& sheetName, const std::string& systemDatabase
   const std::string flags = input_save::SaveAlertFlags();
   const vb::Variant settingsRows = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", "");
 
-  if (!SheetExists(key)) {
-    Notice("没有打开【" + key + "】工作表，不能保存");
-    return false;
-  }
-  if (!SheetExists(key + "记录")) {
-    Notice("没有打开【" + key + "记录】工作表，不能保存");
-    return false;
-  }
-  auto* input = dynamic_cast<xl::Worksheet*>(host->ActiveWorkbook()->FindSheet(key));
-  auto* records = dynamic_cast<xl::Worksheet*>(host->ActiveWorkbook()->FindSheet(key + "记录"));
+  const auto [input, records] = input_save::FindInputSheets(*host, key);
   if (!input || !records) return false;
-  if (records->ProtectContents()) SkipOnError([&] { records->Unprotect(); });
   if (RowCount(QueryTableRows(sys, "", kInputTemplateList, key)) == 0) {
     Notice("不支持该工作表保存数据");
     return false;

@@ -9,6 +9,11 @@
 #include "addin/records/sheet_kind.h"
 #include "platform/vb/variant.h"
 
+namespace xl {
+class Application;
+class Worksheet;
+}  // namespace xl
+
 namespace qor {
 
 // sheetName: the input sheet's name K; a name ending in 记录 that is no key is shortened to the key
@@ -50,6 +55,14 @@ class BusyScope {
 
 // A refusal of a save: a timed notice titled 提示, 2500 ms.
 void Notice(const std::string& text);
+
+// The input sheet N and the record sheet N记录 of the active workbook, the record sheet unprotected.
+// A sheet that is not open is told to the user; then both are null and the save ends.
+struct InputSheets {
+  xl::Worksheet* input = nullptr;
+  xl::Worksheet* records = nullptr;
+};
+InputSheets FindInputSheets(xl::Application& host, const std::string& name);
 
 // Ordinals (from the last four characters of 序号) of the multi-row items of a key.
 std::vector<long> MultiRowOrdinals(const std::string& systemDatabase, const std::string& key);

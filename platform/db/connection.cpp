@@ -5,6 +5,7 @@
 
 #include "platform/db/error.h"
 #include "platform/db/handle.h"
+#include "platform/db/identifier.h"
 
 namespace db {
 namespace {
@@ -13,13 +14,6 @@ std::string Lower(std::string_view s) {
   std::string r(s);
   for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return r;
-}
-
-std::string Trim(std::string_view s) {
-  auto b = s.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
-  auto e = s.find_last_not_of(" \t");
-  return std::string(s.substr(b, e - b + 1));
 }
 
 }  // namespace
@@ -32,8 +26,8 @@ ConnectionInfo ParseConnectionString(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view part = text.substr(pos, end - pos);
     if (auto eq = part.find('='); eq != std::string_view::npos) {
-      std::string key = Lower(Trim(part.substr(0, eq)));
-      std::string value = Trim(part.substr(eq + 1));
+      std::string key = Lower(TrimBlanks(part.substr(0, eq)));
+      std::string value = TrimBlanks(part.substr(eq + 1));
       if (key == "data source") info.dataSource = value;
       else if (key == "jet oledb:database password") info.password = value;
     }

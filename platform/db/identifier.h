@@ -17,4 +17,7 @@ bool IsWellFormedName(std::string_view name);
 // Letter-case-insensitive comparison of two names, as Jet compares them.
 bool SameName(std::string_view a, std::string_view b);
 
+// The text without its leading and trailing blanks and tabs (connection-string parts, type declarations).
+std::string TrimBlanks(std::string_view s);
+
 }  // namespace db

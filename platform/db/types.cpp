@@ -16,13 +16,6 @@ std::string Upper(std::string_view s) {
   return r;
 }
 
-std::string Trim(std::string_view s) {
-  auto b = s.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
-  auto e = s.find_last_not_of(" \t");
-  return std::string(s.substr(b, e - b + 1));
-}
-
 ColumnType Make(DataType type, long size, Storage storage) {
   ColumnType t;
   t.type = type;
@@ -41,14 +34,14 @@ ColumnType WholeNumber(DataType type, long size, long long lo, long long hi) {
 }  // namespace
 
 ColumnType ParseDeclaredType(std::string_view declared) {
-  std::string decl = Upper(Trim(declared));
+  std::string decl = Upper(TrimBlanks(declared));
   if (decl.empty()) return {};
   // The size in brackets: VARCHAR(50), TEXT (20), DECIMAL(18,4).
   long size = -1;
   std::string base = decl;
   if (auto open = decl.find('('); open != std::string::npos) {
     size = std::strtol(decl.c_str() + open + 1, nullptr, 10);
-    base = Trim(decl.substr(0, open));
+    base = TrimBlanks(decl.substr(0, open));
   }
   // A declaration of several words ("INTEGER PRIMARY KEY" never reaches here, but "DOUBLE PRECISION"
   // and "LONG VARCHAR" may): the first word decides unless the pair is known.
