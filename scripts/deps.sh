@@ -5,7 +5,6 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev libzip-dev libxlsxwriter-dev zlib1g-dev
-  libixion-dev
   libgraphicsmagick++1-dev
   python3 python3-openpyxl python3-aiosmtpd
 )
