@@ -17,6 +17,7 @@
 #include "platform/system/machine.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/application.h"
+#include "tests/addin/frame/counting_ribbon.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -31,11 +32,7 @@ std::string ReadFile(const fs::path& file) {
 }
 
 // A ribbon that only counts invalidations.
-struct CountingRibbon : xl::IRibbonUI {
-  int all = 0;
-  void Invalidate() override { ++all; }
-  void InvalidateControl(const std::string&) override {}
-};
+using qortest::CountingRibbon;
 
 class AddinTest : public ::testing::Test {
  protected:

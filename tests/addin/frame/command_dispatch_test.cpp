@@ -25,6 +25,7 @@
 #include "platform/xl/range.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
+#include "tests/addin/frame/counting_ribbon.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -44,11 +45,7 @@ void NoteCheck(xl::Worksheet&, long row, int column, const std::string& value) {
   calls.push_back("check " + std::to_string(row) + " " + std::to_string(column) + " " + value);
 }
 
-struct CountingRibbon : xl::IRibbonUI {
-  int all = 0;
-  void Invalidate() override { ++all; }
-  void InvalidateControl(const std::string&) override {}
-};
+using qortest::CountingRibbon;
 
 class CommandDispatchTest : public ::testing::Test {
  protected:

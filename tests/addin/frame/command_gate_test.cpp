@@ -12,15 +12,12 @@
 #include "common/settings_file.h"
 #include "platform/system/machine.h"
 #include "platform/xl/application.h"
+#include "tests/addin/frame/counting_ribbon.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
 
-struct CountingRibbon : xl::IRibbonUI {
-  int all = 0;
-  void Invalidate() override { ++all; }
-  void InvalidateControl(const std::string&) override {}
-};
+using qortest::CountingRibbon;
 
 class CommandGateTest : public ::testing::Test {
  protected:

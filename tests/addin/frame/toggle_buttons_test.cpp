@@ -12,16 +12,12 @@
 #include "platform/system/keys.h"
 #include "platform/system/shell.h"
 #include "platform/xl/application.h"
+#include "tests/addin/frame/counting_ribbon.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
 
-struct NotingRibbon : xl::IRibbonUI {
-  int all = 0;
-  std::vector<std::string> controls;
-  void Invalidate() override { ++all; }
-  void InvalidateControl(const std::string& id) override { controls.push_back(id); }
-};
+using qortest::CountingRibbon;
 
 class ToggleButtonsTest : public ::testing::Test {
  protected:
@@ -58,7 +54,7 @@ class ToggleButtonsTest : public ::testing::Test {
   forms::ScriptDriver driver;
   forms::ScopedUiDriver scope{driver};
   xl::Application host;
-  NotingRibbon ribbon;
+  CountingRibbon ribbon;
   qor::QORTool* tool = nullptr;
 };
 
