@@ -1,0 +1,63 @@
+#include "platform/print/printers.h"
+
+#include <fstream>
+
+#include "platform/system/machine.h"
+
+namespace print {
+namespace {
+
+// One line of the list: NAME, then PORT and the default mark, each after a tab.
+std::optional<Printer> ReadLine(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty() || line.front() == '#') return std::nullopt;
+  Printer printer;
+  const std::size_t nameEnd = line.find('\t');
+  printer.name = line.substr(0, nameEnd);
+  if (nameEnd != std::string::npos) {
+    const std::size_t portEnd = line.find('\t', nameEnd + 1);
+    printer.port = line.substr(nameEnd + 1, portEnd == std::string::npos ? std::string::npos : portEnd - nameEnd - 1);
+    printer.isDefault = portEnd != std::string::npos && line.substr(portEnd + 1) == "default";
+  }
+  if (printer.name.empty()) return std::nullopt;
+  return printer;
+}
+
+// Exactly one default: the first one marked, else the first printer.
+void SettleDefault(std::vector<Printer>& printers) {
+  bool found = false;
+  for (Printer& p : printers) {
+    if (p.isDefault && found) p.isDefault = false;
+    found = found || p.isDefault;
+  }
+  if (!found && !printers.empty()) printers.front().isDefault = true;
+}
+
+}  // namespace
+
+std::filesystem::path PrinterListFile() { return sys::MachineFolder() / "printers.txt"; }
+
+std::vector<Printer> InstalledPrinters() {
+  std::ifstream in(PrinterListFile());
+  if (!in) return {Printer{kFallbackPrinter, kFallbackPort, true}};
+  std::vector<Printer> printers;
+  std::string line;
+  while (std::getline(in, line))
+    if (auto printer = ReadLine(line)) printers.push_back(*printer);
+  SettleDefault(printers);
+  return printers;
+}
+
+std::optional<Printer> DefaultPrinter() {
+  for (const Printer& p : InstalledPrinters())
+    if (p.isDefault) return p;
+  return std::nullopt;
+}
+
+std::optional<Printer> FindPrinter(std::string_view name) {
+  for (const Printer& p : InstalledPrinters())
+    if (p.name == name) return p;
+  return std::nullopt;
+}
+
+}  // namespace print
