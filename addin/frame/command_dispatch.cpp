@@ -1,7 +1,7 @@
 #include "addin/frame/command_dispatch.h"
 
+#include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "addin/frame/addin_state.h"
 #include "addin/frame/command_gate.h"
@@ -9,6 +9,7 @@
 #include "addin/frame/pending_calls.h"
 #include "addin/frame/shell_commands.h"
 #include "addin/frame/web_addresses.h"
+#include "addin/kanban/frm_sheetset.h"
 #include "common/backup.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -16,10 +17,13 @@
 #include "platform/forms/constants.h"
 #include "platform/system/machine.h"
 #include "platform/system/shell.h"
+#include "platform/vb/strings.h"
 #include "platform/xl/application.h"
 #include "platform/xl/constants.h"
 #include "platform/xl/range.h"
 #include "platform/xl/sheet.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
 
 namespace qor {
 namespace {
@@ -44,10 +48,25 @@ bool OpenPage(std::string_view name) {
   Step([name] { OpenInShell(WebAddress(name)); });
   return true;
 }
-std::string ActiveSheetName() {
+xl::Application& Host() {
   xl::Application* host = State().HostApplication;
-  xl::Sheet* sheet = host != nullptr ? host->ActiveSheet() : nullptr;
+  if (host == nullptr) throw std::runtime_error("the add-in is not connected to a host");
+  return *host;
+}
+xl::Sheet* ActiveSheet() {
+  xl::Application* host = State().HostApplication;
+  return host != nullptr ? host->ActiveSheet() : nullptr;
+}
+std::string ActiveSheetName() {
+  xl::Sheet* sheet = ActiveSheet();
   return sheet != nullptr ? sheet->Name() : std::string();
+}
+
+// The dispatcher's own refusals: a notice that closes itself after 2.5 seconds, and the command
+// ends without a ribbon refresh.
+bool Refuse(std::string_view text, std::string_view title, int style) {
+  Step([&] { TimedMsgBox(text, title, style, 2500); });
+  return false;
 }
 
 // Button14: the set-up centre; when it cannot start, a notice and the program folder itself.
@@ -78,6 +97,64 @@ bool SelectBlankCells() {
     if (host != nullptr) host->Selection().SpecialCells(xl::xlCellTypeBlanks).Select();
   });
   return true;
+}
+
+// Button402: the sheet display settings.
+bool ShowSheetDisplaySettings() {
+  Step([] {
+    Frm_sheetset dialog;
+    dialog.Show(forms::vbModal);
+  });
+  return true;
+}
+
+// Button334: the host's printer set-up dialog (chosen or cancelled alike), then the printer in
+// use. The host writes it as "NAME 在 PORT"; a text without "在" names no printer and shows nothing.
+bool SetUpPrinter() {
+  Step([] { Host().Dialogs(xl::xlDialogPrinterSetup).Show(); });
+  Step([] {
+    const std::string printer = Host().ActivePrinter();
+    const long at = vb::InStr(printer, "在");
+    if (at == 0) return;
+    TimedMsgBox("活动打印机为：" + vb::Left(printer, at - 1), "Morvel工具箱", forms::vbOKOnly, 1500);
+  });
+  return true;
+}
+
+// Button436: the selection as a picture, from worksheets only; any other sheet ends the command
+// silently.
+bool ExportSelectionToPicture() {
+  xl::Sheet* sheet = ActiveSheet();
+  if (sheet == nullptr || sheet->TypeName() != "Worksheet") return false;
+  return Run(pending::ShowCellToPictureWindow);
+}
+
+// Button437: the sheet's shapes as picture files; a sheet without shapes is refused.
+bool ExportShapesToPictures() {
+  xl::Application* host = State().HostApplication;
+  xl::Worksheet* sheet = host != nullptr ? host->ActiveWorksheet() : nullptr;
+  if (sheet == nullptr || sheet->Shapes().empty())
+    return Refuse("当前工作表不包含图表/图片/形状", "导出提示", forms::vbOKOnly);
+  return Run(pending::ShowShapesToPictureWindow);
+}
+
+// Button482: input restrictions, refused on a sheet whose contents are protected.
+bool RestrictInput() {
+  xl::Application* host = State().HostApplication;
+  xl::Worksheet* sheet = host != nullptr ? host->ActiveWorksheet() : nullptr;
+  if (sheet != nullptr && sheet->ProtectContents())
+    return Refuse("工作表保护，取消本次操作", "提示", forms::vbOKOnly);
+  return Run(pending::ShowInputRejectWindow);
+}
+
+// Button564: the manual merge needs a data sheet and a template sheet: at least two sheets of any
+// kind in the active workbook.
+bool MergeManually() {
+  xl::Application* host = State().HostApplication;
+  xl::Workbook* book = host != nullptr ? host->ActiveWorkbook() : nullptr;
+  if (book == nullptr || book->SheetCount() < 2)
+    return Refuse("所选工作薄必须包含一个数据源工作表和一个模板工作表", "打开提示", forms::vbInformation);
+  return Run(pending::ShowManualMergeWindow);
 }
 
 // Button512: the operation chosen in the record-operation drop-down.
@@ -123,13 +200,26 @@ bool OpenItemDetailTable() {
   return true;
 }
 
-const std::pair<std::string_view, Command> kCommands[] = {
+struct Row {
+  std::string_view id;
+  Command command;
+  // False while only the command's own checks are built and its window belongs to a part still
+  // to come.
+  bool targetBuilt = true;
+};
+
+const Row kCommands[] = {
     {"Button12", [] { Step(RestoreDataFile); return true; }},
     {"Button13", [] { Step(BackupDataFile); return true; }},
     {"Button14", StartSetupCentre},
+    {"Button334", SetUpPrinter},
     {"Button401", [] { return Run(pending::RecordStore().saveColumnWidths); }},
+    {"Button402", ShowSheetDisplaySettings},
     {"Button4106", SelectBlankCells},
+    {"Button436", ExportSelectionToPicture, false},
+    {"Button437", ExportShapesToPictures, false},
     {"Button439", [] { Step(ShowCommentManager); return true; }},
+    {"Button482", RestrictInput, false},
     {"Button512", RunRecordOperation},
     {"Button521", [] { return Run(pending::RecordStore().showTableStructureSetup); }},
     {"Button522", OpenItemDetailTable},
@@ -138,6 +228,7 @@ const std::pair<std::string_view, Command> kCommands[] = {
     {"Button533", [] { return Run(pending::RecordStore().openInputRuleSetup); }},
     {"Button553", [] { return Run(pending::RecordStore().openDirectoryList); }},
     {"Button555", [] { return Run(pending::RecordStore().browseRecordFiles); }},
+    {"Button564", MergeManually, false},
     {"Button5621", [] { return Run(pending::RecordStore().saveSheetAsOutputTemplate); }},
     {"Button5622", [] { return Run(pending::RecordStore().openOutputTemplateList); }},
     {"Button5623", [] { return Run(pending::RecordStore().openOutputRuleSetup); }},
@@ -151,9 +242,9 @@ const std::pair<std::string_view, Command> kCommands[] = {
     {"Button94", [] { return OpenPage(web_address::DoubaoChat); }},
 };
 
-Command Find(std::string_view controlId) {
-  for (const auto& [id, command] : kCommands)
-    if (id == controlId) return command;
+const Row* Find(std::string_view controlId) {
+  for (const Row& row : kCommands)
+    if (row.id == controlId) return &row;
   return nullptr;
 }
 
@@ -161,13 +252,18 @@ Command Find(std::string_view controlId) {
 
 bool RunButtonCommand(std::string_view controlId) {
   try {
-    Command command = Find(controlId);
-    return command == nullptr || command();
+    const Row* row = Find(controlId);
+    return row == nullptr || row->command();
   } catch (...) {
     return true;
   }
 }
 
 bool HasButtonCommand(std::string_view controlId) { return Find(controlId) != nullptr; }
+
+bool ButtonTargetBuilt(std::string_view controlId) {
+  const Row* row = Find(controlId);
+  return row != nullptr && row->targetBuilt;
+}
 
 }  // namespace qor

@@ -14,4 +14,8 @@ bool RunButtonCommand(std::string_view controlId);
 // Whether the table has a command for controlId.
 bool HasButtonCommand(std::string_view controlId);
 
+// Whether the command of controlId does its whole work: False for an id without a command and for
+// a command whose checks run while its window or routine belongs to a part still to come.
+bool ButtonTargetBuilt(std::string_view controlId);
+
 }  // namespace qor

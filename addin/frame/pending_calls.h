@@ -40,6 +40,15 @@ void RunBatchPrint();
 void HideEmptyRows(bool hide);
 // The comment manager window Frm_Comment_set, modal. Does nothing for now.
 void ShowCommentManagerWindow();
+// The picture tools' windows, modal: Frm_CelltoPicture (the selection as a picture) and
+// Frm_PicturetoPicture (the sheet's shapes as picture files). Do nothing for now.
+void ShowCellToPictureWindow();
+void ShowShapesToPictureWindow();
+// The input restriction window Frm_input_reject, modal. Does nothing for now.
+void ShowInputRejectWindow();
+// The manual merge window Frm_DataMail_Merges (a data sheet into a template sheet), modal. Does
+// nothing for now.
+void ShowManualMergeWindow();
 // The host's add-in list (Application.AddIns): whether the named add-in is installed, and
 // adding a workbook file to the list as an installed add-in. Not installed / nothing for now.
 bool HostAddinInstalled(xl::Application& host, const std::string& name);

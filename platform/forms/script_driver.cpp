@@ -383,6 +383,18 @@ std::optional<Font> ScriptDriver::PickFont(const Font& initial) {
   return font;
 }
 
+// A printer is picked by its name; a name that is not among the printers is a failure and
+// cancels the dialog.
+std::optional<std::string> ScriptDriver::PickPrinter(const PrinterDialogRequest& request) {
+  auto answer = NextPick("picker [" + request.title + "]");
+  if (!answer) return std::nullopt;
+  std::string name = Joined(answer->values, 0);
+  for (const std::string& printer : request.printers)
+    if (printer == name) return name;
+  Fail("no printer named " + name);
+  return std::nullopt;
+}
+
 MenuItem* ScriptDriver::PopupMenu(Form& form, MenuItem& menu) {
   std::string shown = "menu [" + menu.Caption() + "]";
   MenuItem* chosen = nullptr;

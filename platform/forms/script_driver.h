@@ -42,7 +42,7 @@ class ScriptDriver : public UiDriver {
   //                                else the next time it is shown
   //   answer yes|no|ok|cancel|abort|retry|ignore [TEXT]
   //                                the next message box (whose text contains TEXT, when given)
-  //   pick PATH… | pick cancel     the next file, folder, colour or font picker
+  //   pick PATH… | pick cancel     the next file, folder, colour, font or printer picker
   //   input TEXT                   the next input box
   // False, with *error, for another line or one that cannot be read.
   bool Queue(std::string_view line, std::string* error = nullptr);
@@ -87,6 +87,7 @@ class ScriptDriver : public UiDriver {
   std::optional<std::string> PickFolder(const FolderDialogRequest& request) override;
   std::optional<long> PickColor(long initial) override;
   std::optional<Font> PickFont(const Font& initial) override;
+  std::optional<std::string> PickPrinter(const PrinterDialogRequest& request) override;
   MenuItem* PopupMenu(Form& form, MenuItem& menu) override;
   void HandlerError(const std::string& what) override;
 

@@ -52,6 +52,12 @@ struct FolderDialogRequest {
   std::string initialFolder;
 };
 
+struct PrinterDialogRequest {
+  std::string title;
+  std::vector<std::string> printers;  // the names to choose from
+  std::string current;                // the name chosen now
+};
+
 class UiDriver {
  public:
   virtual ~UiDriver() = default;
@@ -71,6 +77,8 @@ class UiDriver {
   virtual std::optional<std::string> PickFolder(const FolderDialogRequest& request) = 0;
   virtual std::optional<long> PickColor(long initial) = 0;
   virtual std::optional<Font> PickFont(const Font& initial) = 0;
+  // The name of the printer chosen among request.printers, or nullopt when cancelled.
+  virtual std::optional<std::string> PickPrinter(const PrinterDialogRequest& request) = 0;
   // A pop-up menu: the item clicked, or nullptr when the menu is dismissed.
   virtual MenuItem* PopupMenu(Form& form, MenuItem& menu) = 0;
   // An exception escaped an event handler.

@@ -45,6 +45,11 @@ HostSession::HostSession(const SessionOptions& options, std::ostream& out, std::
   app_->SetQuestionHook([this](const std::string& text) {
     return UiModule().MsgBox(text, app_->Name(), forms::vbYesNo + forms::vbExclamation) == forms::vbYes;
   });
+  app_->SetPrinterSetupHook([this](const xl::PrinterSetupRequest& r) -> std::optional<std::string> {
+    std::string chosen;
+    if (!UiModule().PickPrinter(r.title, r.printers, r.current, chosen)) return std::nullopt;
+    return chosen;
+  });
 }
 
 HostSession::~HostSession() { Shutdown(); }

@@ -62,4 +62,12 @@ int ModuleServices::MsgBox(const std::string& prompt, const std::string& title, 
   return driver_.MsgBox(forms::MsgBoxRequest{prompt, title, buttons});
 }
 
+bool ModuleServices::PickPrinter(const std::string& title, const std::vector<std::string>& printers,
+                                 const std::string& current, std::string& chosen) {
+  auto result = driver_.PickPrinter(forms::PrinterDialogRequest{title, printers, current});
+  if (!result) return false;
+  chosen = *result;
+  return true;
+}
+
 }  // namespace hostapp

@@ -41,6 +41,8 @@ class ModuleServices final : public xl::IModuleLink {
   bool InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
                 std::string& answer) override;
   int MsgBox(const std::string& prompt, const std::string& title, int buttons) override;
+  bool PickPrinter(const std::string& title, const std::vector<std::string>& printers,
+                   const std::string& current, std::string& chosen) override;
 
   TerminalDriver& Driver() { return driver_; }
 

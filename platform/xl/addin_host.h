@@ -129,6 +129,9 @@ class IModuleLink {
   virtual bool InputBox(const std::string& prompt, const std::string& title,
                         const std::string& defaultText, std::string& answer) = 0;
   virtual int MsgBox(const std::string& prompt, const std::string& title, int buttons) = 0;
+  // The host's printer set-up dialog: the name chosen among printers (false when cancelled).
+  virtual bool PickPrinter(const std::string& title, const std::vector<std::string>& printers,
+                           const std::string& current, std::string& chosen) = 0;
 
  protected:
   ~IModuleLink() = default;

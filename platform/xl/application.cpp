@@ -186,6 +186,47 @@ vb::Variant Application::InputBox(const std::string& prompt, const std::string& 
   return vb::Variant(*answer);
 }
 
+std::optional<std::string> Application::AskPrinterSetup(const PrinterSetupRequest& request) const {
+  if (!printerSetupHook_) return std::nullopt;
+  return printerSetupHook_(request);
+}
+
+// ---------- printers ----------
+
+namespace {
+// How the host writes a printer: its name, "在" and its port.
+std::string PrinterText(const print::Printer& printer) { return printer.name + " 在 " + printer.port; }
+constexpr const char* kActivePrinterRefusedText = "不能设置类 Application 的 ActivePrinter 属性";
+}  // namespace
+
+const std::optional<print::Printer>& Application::CurrentPrinter() const {
+  if (!printerKnown_) {
+    activePrinter_ = print::DefaultPrinter();
+    printerKnown_ = true;
+  }
+  return activePrinter_;
+}
+
+std::string Application::ActivePrinter() const {
+  const auto& printer = CurrentPrinter();
+  return printer ? PrinterText(*printer) : std::string();
+}
+
+std::string Application::ActivePrinterName() const {
+  const auto& printer = CurrentPrinter();
+  return printer ? printer->name : std::string();
+}
+
+void Application::SetActivePrinter(const std::string& printer) {
+  for (const print::Printer& p : print::InstalledPrinters()) {
+    if (p.name != printer && PrinterText(p) != printer) continue;
+    activePrinter_ = p;
+    printerKnown_ = true;
+    return;
+  }
+  throw HostError(kActivePrinterRefusedText);
+}
+
 xl::Range Application::InputBoxRange(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) {
   // The host keeps the box open after a reference it cannot read; three answers at most here.

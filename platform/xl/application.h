@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/print/printers.h"
 #include "platform/vb/variant.h"
 #include "platform/xl/addins.h"
+#include "platform/xl/dialog.h"
 #include "platform/xl/events.h"
 #include "platform/xl/range.h"
 #include "platform/xl/window.h"
@@ -28,6 +30,14 @@ struct InputBoxRequest {
   std::string title;
   std::string defaultText;
   int type = 2;  // 8: a range the user picks
+};
+
+// The printer set-up dialog the host shows; a hook answers it in place of a person with the name
+// of the printer chosen.
+struct PrinterSetupRequest {
+  std::string title;
+  std::vector<std::string> printers;  // the names of the installed printers
+  std::string current;                // the name of the active printer
 };
 
 class Application {
@@ -147,6 +157,25 @@ class Application {
   void SetQuestionHook(QuestionHook hook) { questionHook_ = std::move(hook); }
   bool AskYesNo(const std::string& text) const;
 
+  // Dialogs(index).Show(): of the built-in dialogs, xlDialogPrinterSetup lets the person choose
+  // the active printer among the installed ones; the hook answers it (without one it is
+  // cancelled).
+  xl::Dialog Dialogs(int index) { return xl::Dialog(*this, index); }
+  using PrinterSetupHook = std::function<std::optional<std::string>(const PrinterSetupRequest&)>;
+  void SetPrinterSetupHook(PrinterSetupHook hook) { printerSetupHook_ = std::move(hook); }
+  // The hook's answer; nullopt (cancelled) without a hook.
+  std::optional<std::string> AskPrinterSetup(const PrinterSetupRequest& request) const;
+
+  // ---------- printers ----------
+  // ActivePrinter: the printer in use as "NAME 在 PORT"; a new host uses the machine's default
+  // printer. Empty on a machine without printers.
+  std::string ActivePrinter() const;
+  // The active printer's name alone; empty when there is none.
+  std::string ActivePrinterName() const;
+  // Makes an installed printer the active one, given by its name or by its whole "NAME 在 PORT"
+  // text; raises HostError for a printer that is not installed.
+  void SetActivePrinter(const std::string& printer);
+
   // ExecuteExcel4Macro: "GET.DOCUMENT(50)" gives the page count of the active sheet.
   vb::Variant ExecuteExcel4Macro(const std::string& macro) const;
 
@@ -197,6 +226,11 @@ class Application {
   std::string statusBar_;
   InputBoxHook inputBoxHook_;
   QuestionHook questionHook_;
+  PrinterSetupHook printerSetupHook_;
+  // The active printer, taken from the machine's default printer when first asked for.
+  const std::optional<print::Printer>& CurrentPrinter() const;
+  mutable std::optional<print::Printer> activePrinter_;
+  mutable bool printerKnown_ = false;
   std::vector<AppEvents*> sinks_;
   bool ribbonCollapsed_ = false;
   std::vector<std::string> sentKeys_;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,11 +21,14 @@
 #include "common/db_access.h"
 #include "common/runtime_state.h"
 #include "platform/db/connection.h"
+#include "platform/forms/constants.h"
 #include "platform/forms/script_driver.h"
+#include "platform/print/printers.h"
 #include "platform/system/keys.h"
 #include "platform/system/shell.h"
 #include "platform/xl/application.h"
 #include "platform/xl/range.h"
+#include "platform/xl/shape.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "tests/addin/frame/counting_ribbon.h"
@@ -161,6 +167,101 @@ TEST_F(CommandDispatchTest, RecordOperationGoesBySheetAndOperation) {
   }
 }
 
+TEST_F(CommandDispatchTest, SheetChecksRefuseWithTheirNoticeAndWithoutRefresh) {
+  using Arrange = std::function<void(xl::Workbook&)>;
+  const Arrange chartSheetActive = [](xl::Workbook& book) { book.AddChartSheet().Activate(); };
+  const Arrange withShape = [](xl::Workbook& book) {
+    book.WorksheetAt(1).Shapes().push_back(std::make_shared<xl::Shape>());
+  };
+  const Arrange protectedSheet = [](xl::Workbook& book) { book.WorksheetAt(1).Protect(); };
+  const Arrange worksheetAndChart = [](xl::Workbook& book) { book.AddChartSheet(); };
+  const Arrange asNew = [](xl::Workbook&) {};
+  const forms::TimedBoxRequest noShapes{"当前工作表不包含图表/图片/形状", "导出提示", forms::vbOKOnly, 2500};
+  const forms::TimedBoxRequest isProtected{"工作表保护，取消本次操作", "提示", forms::vbOKOnly, 2500};
+  const forms::TimedBoxRequest oneSheet{"所选工作薄必须包含一个数据源工作表和一个模板工作表", "打开提示",
+                                        forms::vbInformation, 2500};
+  struct Case {
+    const char* what;
+    const char* id;
+    Arrange arrange;
+    std::optional<forms::TimedBoxRequest> notice;
+    int refreshes;
+  };
+  const Case cases[] = {
+      {"selection picture from a chart sheet", "Button436", chartSheetActive, std::nullopt, 0},
+      {"selection picture from a worksheet", "Button436", asNew, std::nullopt, 1},
+      {"shapes of a sheet without any", "Button437", asNew, noShapes, 0},
+      {"shapes of a chart sheet", "Button437", chartSheetActive, noShapes, 0},
+      {"shapes of a sheet with one", "Button437", withShape, std::nullopt, 1},
+      {"restriction on a protected sheet", "Button482", protectedSheet, isProtected, 0},
+      {"restriction on an open sheet", "Button482", asNew, std::nullopt, 1},
+      {"merge with one sheet", "Button564", asNew, oneSheet, 0},
+      {"merge with a worksheet and a chart sheet", "Button564", worksheetAndChart, std::nullopt, 1},
+  };
+  for (const Case& c : cases) {
+    xl::Workbook& book = host.Workbooks().Add();
+    c.arrange(book);
+    const std::size_t boxes = driver.TimedBoxes().size();
+    ribbon.all = 0;
+    Click(c.id);
+    if (c.notice) {
+      ASSERT_EQ(driver.TimedBoxes().size(), boxes + 1) << c.what;
+      EXPECT_EQ(driver.TimedBoxes().back(), *c.notice) << c.what;
+    } else {
+      EXPECT_EQ(driver.TimedBoxes().size(), boxes) << c.what;
+    }
+    EXPECT_EQ(ribbon.all, c.refreshes) << c.what;
+  }
+}
+
+TEST_F(CommandDispatchTest, DisplaySettingsOpenModallyThenRefresh) {
+  Click("Button402");
+  EXPECT_EQ(driver.Lines(), (std::vector<std::string>{"form Frm_sheetset shown", "form Frm_sheetset closed"}));
+  EXPECT_EQ(ribbon.all, 1);
+}
+
+TEST_F(CommandDispatchTest, PrinterSetupShowsThePrinterInUseAfterTheDialog) {
+  const auto notice = [](const std::string& name) {
+    return forms::TimedBoxRequest{"活动打印机为：" + name, "Morvel工具箱", forms::vbOKOnly, 1500};
+  };
+  const std::string twoPrinters = "Office Laser\tUSB001:\tdefault\n财务 打印机\tNe02:\n";
+  struct Case {
+    const char* what;
+    std::string printers;
+    const char* pick;  // "cancel", or nullptr when no dialog is expected
+    std::optional<forms::TimedBoxRequest> notice;
+  };
+  const Case cases[] = {
+      // the host writes "NAME 在 PORT": the name shown keeps the blank before "在"
+      {"printer chosen", twoPrinters, "财务 打印机", notice("财务 打印机 ")},
+      {"dialog cancelled", twoPrinters, "cancel", notice("Office Laser ")},
+      {"no printers: no dialog, nothing to name", "# none\n", nullptr, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(print::PrinterListFile(), std::ios::binary) << c.printers;
+    xl::Application fresh;
+    fresh.SetPrinterSetupHook([this](const xl::PrinterSetupRequest& r) {
+      return driver.PickPrinter(forms::PrinterDialogRequest{r.title, r.printers, r.current});
+    });
+    fresh.Workbooks().Add();
+    qor::State().HostApplication = &fresh;
+    if (c.pick != nullptr) driver.Queue(std::string("pick \"") + c.pick + "\"");
+    const std::size_t boxes = driver.TimedBoxes().size();
+    ribbon.all = 0;
+    Click("Button334");
+    if (c.notice) {
+      ASSERT_EQ(driver.TimedBoxes().size(), boxes + 1) << c.what;
+      EXPECT_EQ(driver.TimedBoxes().back(), *c.notice) << c.what;
+    } else {
+      EXPECT_EQ(driver.TimedBoxes().size(), boxes) << c.what;
+    }
+    EXPECT_EQ(ribbon.all, 1) << c.what;
+    EXPECT_FALSE(driver.HasQueued()) << c.what;
+    qor::State().HostApplication = &host;
+  }
+  EXPECT_TRUE(driver.Failures().empty());
+}
+
 TEST_F(CommandDispatchTest, UnknownIdOnlyRefreshesAndAiButtonsOpenTheirPages) {
   Click("Button9999");
   EXPECT_TRUE(calls.empty());
@@ -180,10 +281,13 @@ TEST_F(CommandDispatchTest, EveryRibbonButtonWithoutCommandIsListed) {
     const std::string tag = it->str();
     std::smatch m;
     if (tag.find("onAction=\"mybuttons\"") == std::string::npos || !std::regex_search(tag, m, id)) continue;
-    if (!qor::HasButtonCommand(m[1].str())) missing += " " + m[1].str();
+    if (!qor::ButtonTargetBuilt(m[1].str())) missing += " " + m[1].str();
   }
   std::cout << "buttons without a command:" << missing << "\n";
-  EXPECT_TRUE(qor::HasButtonCommand("Button512"));
+  EXPECT_TRUE(qor::ButtonTargetBuilt("Button512"));
+  // Their own checks are built, their windows are still to come.
+  EXPECT_TRUE(qor::HasButtonCommand("Button437"));
+  EXPECT_FALSE(qor::ButtonTargetBuilt("Button437"));
 }
 
 TEST_F(CommandDispatchTest, FavouritesReportMissingTargetsAndHandAddressesToTheShell) {

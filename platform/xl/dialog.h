@@ -1,0 +1,25 @@
+// The host's built-in dialogs, Application.Dialogs(index). Of them this host knows the printer
+// set-up dialog: it lists the installed printers and makes the chosen one the active printer.
+#pragma once
+
+namespace xl {
+
+class Application;
+
+// xlDialogPrinterSetup: the printer set-up dialog.
+inline constexpr int xlDialogPrinterSetup = 9;
+
+class Dialog {
+ public:
+  Dialog(Application& app, int index) : app_(&app), index_(index) {}
+  int Index() const { return index_; }
+  // Shows the dialog and waits for the person: True when they confirmed it, False when they
+  // cancelled it. A dialog this host does not know is cancelled at once.
+  bool Show();
+
+ private:
+  Application* app_;
+  int index_;
+};
+
+}  // namespace xl
