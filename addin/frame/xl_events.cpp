@@ -97,7 +97,12 @@ void XLEvents::SheetChange(xl::Worksheet& sheet, const xl::Range& target) {
   try {
     if (!State().ValidationOn) return;
     if (target.CountLarge() != 1) return;
-    const std::string value = target.Text();
+    std::string value;
+    try {
+      value = vb::CStr(target.Value());
+    } catch (...) {
+      return;  // a value that cannot be read as text is not checked
+    }
     if (value.empty()) return;
     if (GetSystemDatabasePath().empty()) return;
     auto check = pending::RecordStore().checkChangedCell;

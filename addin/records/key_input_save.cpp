@@ -27,10 +27,17 @@ namespace qor {
 namespace input_save {
 
 std::string SaveAlertFlags() {
-  std::string flags = vb::CStr(ReadSettingsRegistryValue("inputColourcheck", vb::Variant("")));
-  if (flags.empty()) flags = "1111";
+  std::string flags = ToleranceAlertFlags();
   if (vb::Left(flags, 1) == "1") flags = "0" + vb::Right(flags, 3);
   return flags;
+}
+
+std::vector<InputRuleArea> InputRulesOf(const std::string& sys, const std::string& key) {
+  const vb::Variant rows = QueryTableRows(sys, "", kInputRuleTable, key);
+  std::vector<InputRuleArea> rules;
+  for (long i = 0; i < RowCount(rows); ++i)
+    rules.push_back({FieldText(FieldAt(rows, 4, i)), FieldText(FieldAt(rows, 6, i))});
+  return rules;
 }
 
 bool InputRuleArea::IsRecordRule() const { return vb::InStr(tag, "记录") > 0; }
@@ -85,17 +92,10 @@ namespace {
 
 using input_save::BusyScope;
 using input_save::InputRuleArea;
+using input_save::InputRulesOf;
 using input_save::Notice;
 
 constexpr long kLastSearchedRow = 65536;
-
-std::vector<InputRuleArea> InputRulesOf(const std::string& sys, const std::string& key) {
-  const vb::Variant rows = QueryTableRows(sys, "", kInputRuleTable, key);
-  std::vector<InputRuleArea> rules;
-  for (long i = 0; i < RowCount(rows); ++i)
-    rules.push_back({FieldText(FieldAt(rows, 4, i)), FieldText(FieldAt(rows, 6, i))});
-  return rules;
-}
 
 struct Area {
   long r1 = 0, r2 = 0, c1 = 0, c2 = 0;

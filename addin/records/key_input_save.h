@@ -43,6 +43,8 @@ struct InputRuleArea {
   bool IsRecordBlock() const;  // 记录更多
   long Number() const;        // n of 记录n; 0 for 记录更多
 };
+// The input rules of a key or group (录入规则设置 rows with that 主键) in 序号 order.
+std::vector<InputRuleArea> InputRulesOf(const std::string& systemDatabase, const std::string& key);
 
 // Sets the busy flag and turns screen updating off; undoes both however the save ends.
 class BusyScope {

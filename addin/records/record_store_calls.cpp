@@ -1,6 +1,7 @@
 #include "addin/records/record_store_calls.h"
 
 #include "addin/frame/pending_calls.h"
+#include "addin/records/changed_cell_check.h"
 #include "addin/records/column_widths.h"
 #include "addin/records/frm_data_input_set.h"
 #include "addin/records/frm_data_output_set.h"
@@ -31,6 +32,7 @@ void InstallRecordStoreCalls() {
   commands.openTableOnSheet = &OpenTableOnSheet;
   commands.getSavedColumnWidths = &GetSavedColumnWidths;
   commands.applySavedColumnWidths = &ApplySavedColumnWidths;
+  commands.checkChangedCell = &CheckChangedCell;
   pending::SetRecordStoreCommands(commands);
 }
 

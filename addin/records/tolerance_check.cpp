@@ -5,6 +5,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/item_detail_table.h"
+#include "common/registry_access.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
 #include "platform/vb/convert.h"
@@ -195,6 +196,11 @@ void MarkResult(const CellMarks& cell, const AlertFlags& flags, int mark, const 
 }
 
 }  // namespace
+
+std::string ToleranceAlertFlags() {
+  std::string flags = vb::CStr(ReadSettingsRegistryValue("inputColourcheck", vb::Variant("")));
+  return flags.empty() ? "1111" : flags;
+}
 
 void CheckCellTolerance(std::string entry, long row, int column, const vb::Variant& ruleRows,
                         const vb::Variant& colourRows, const std::string& alertFlags, const std::string& sheetName) {

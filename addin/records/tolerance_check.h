@@ -10,6 +10,9 @@
 
 namespace qor {
 
+// The alert flags the user chose (registry value inputColourcheck); "1111" when none are stored.
+std::string ToleranceAlertFlags();
+
 // entry: the cell's value as text. ruleRows: item rule rows (column, row) with the columns 序号, 前缀,
 // 基准值, 上偏差, 上内控, 下内控, 下偏差, 后缀, of which row 0 is read. colourRows: all rows of table
 // colourset (column, row). alertFlags: "1" at position 1 shows the pop-up, at 2 writes the comment,
