@@ -29,6 +29,18 @@ bool AllSheetsSetting() {
   }
 }
 
+// The first `count` rows of a (field, row) array: a sheet gets a saved width only for each column its
+// table has.
+vb::Variant FirstRows(const vb::Variant& rows, long count) {
+  const vb::Array& a = rows.AsArray();
+  if (count >= a.Count(2)) return rows;
+  if (count <= 0) return {};
+  vb::Array first(a.LBound(1), a.UBound(1), a.LBound(2), a.LBound(2) + count - 1);
+  for (long f = a.LBound(1); f <= a.UBound(1); ++f)
+    for (long r = a.LBound(2); r < a.LBound(2) + count; ++r) first(f, r) = a(f, r);
+  return vb::Variant(std::move(first));
+}
+
 }  // namespace
 
 XLEvents::XLEvents(xl::Application* application) : application_(application) {
@@ -81,7 +93,8 @@ void XLEvents::WorkbookOpen(xl::Workbook&) {
         vb::Variant columns = GetQueryColumns(database, "", sheet->Name());
         if (!columns.IsArray()) return;  // no table of the sheet's name
         if (store.applySavedColumnWidths != nullptr)
-          store.applySavedColumnWidths(book->WorksheetNamed(sheet->Name()), widths);
+          store.applySavedColumnWidths(book->WorksheetNamed(sheet->Name()),
+                                       FirstRows(widths, columns.AsArray().Count(2)));
       }
     }
   } catch (...) {
