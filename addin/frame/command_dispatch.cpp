@@ -57,6 +57,14 @@ xl::Sheet* ActiveSheet() {
   xl::Application* host = State().HostApplication;
   return host != nullptr ? host->ActiveSheet() : nullptr;
 }
+xl::Worksheet* ActiveWorksheet() {
+  xl::Application* host = State().HostApplication;
+  return host != nullptr ? host->ActiveWorksheet() : nullptr;
+}
+xl::Workbook* ActiveWorkbook() {
+  xl::Application* host = State().HostApplication;
+  return host != nullptr ? host->ActiveWorkbook() : nullptr;
+}
 std::string ActiveSheetName() {
   xl::Sheet* sheet = ActiveSheet();
   return sheet != nullptr ? sheet->Name() : std::string();
@@ -129,10 +137,10 @@ bool ExportSelectionToPicture() {
   return Run(pending::ShowCellToPictureWindow);
 }
 
-// Button437: the sheet's shapes as picture files; a sheet without shapes is refused.
+// Button437: the sheet's shapes as picture files; a sheet without shapes is refused (chart sheets
+// carry none in this host).
 bool ExportShapesToPictures() {
-  xl::Application* host = State().HostApplication;
-  xl::Worksheet* sheet = host != nullptr ? host->ActiveWorksheet() : nullptr;
+  xl::Worksheet* sheet = ActiveWorksheet();
   if (sheet == nullptr || sheet->Shapes().empty())
     return Refuse("当前工作表不包含图表/图片/形状", "导出提示", forms::vbOKOnly);
   return Run(pending::ShowShapesToPictureWindow);
@@ -140,8 +148,7 @@ bool ExportShapesToPictures() {
 
 // Button482: input restrictions, refused on a sheet whose contents are protected.
 bool RestrictInput() {
-  xl::Application* host = State().HostApplication;
-  xl::Worksheet* sheet = host != nullptr ? host->ActiveWorksheet() : nullptr;
+  xl::Worksheet* sheet = ActiveWorksheet();
   if (sheet != nullptr && sheet->ProtectContents())
     return Refuse("工作表保护，取消本次操作", "提示", forms::vbOKOnly);
   return Run(pending::ShowInputRejectWindow);
@@ -150,8 +157,7 @@ bool RestrictInput() {
 // Button564: the manual merge needs a data sheet and a template sheet: at least two sheets of any
 // kind in the active workbook.
 bool MergeManually() {
-  xl::Application* host = State().HostApplication;
-  xl::Workbook* book = host != nullptr ? host->ActiveWorkbook() : nullptr;
+  xl::Workbook* book = ActiveWorkbook();
   if (book == nullptr || book->SheetCount() < 2)
     return Refuse("所选工作薄必须包含一个数据源工作表和一个模板工作表", "打开提示", forms::vbInformation);
   return Run(pending::ShowManualMergeWindow);
