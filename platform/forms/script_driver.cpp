@@ -315,13 +315,14 @@ std::optional<std::string> ScriptDriver::InputBox(const InputBoxRequest& request
 
 // ---- pickers ----
 
-std::optional<ScriptDriver::PickAnswer> ScriptDriver::NextPick(const std::string& question) {
+std::optional<ScriptDriver::PickAnswer> ScriptDriver::NextPick(const std::string& question,
+                                                                const std::string& choices) {
   PickAnswer answer;
   if (!picks_.empty()) {
     answer = std::move(picks_.front());
     picks_.pop_front();
   } else {
-    auto asked = Ask(AskKind::Picker, question);
+    auto asked = Ask(AskKind::Picker, question + choices);
     std::vector<std::string> words;
     std::string error;
     if (!asked || !SplitScriptWords(*asked, words, &error) || words.empty() ||
@@ -386,7 +387,10 @@ std::optional<Font> ScriptDriver::PickFont(const Font& initial) {
 // A printer is picked by its name; a name that is not among the printers is a failure and
 // cancels the dialog.
 std::optional<std::string> ScriptDriver::PickPrinter(const PrinterDialogRequest& request) {
-  auto answer = NextPick("picker [" + request.title + "]");
+  std::string choices;
+  for (const std::string& printer : request.printers)
+    choices += (choices.empty() ? " one of: " : ", ") + printer + (printer == request.current ? " (current)" : "");
+  auto answer = NextPick("picker [" + request.title + "]", choices);
   if (!answer) return std::nullopt;
   std::string name = Joined(answer->values, 0);
   for (const std::string& printer : request.printers)

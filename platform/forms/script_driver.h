@@ -110,7 +110,8 @@ class ScriptDriver : public UiDriver {
     bool cancel = false;
     std::vector<std::string> values;
   };
-  std::optional<PickAnswer> NextPick(const std::string& question);
+  // choices: what a person at the terminal is offered besides the question (not written out).
+  std::optional<PickAnswer> NextPick(const std::string& question, const std::string& choices = {});
   void RunActions(Form& form, const std::vector<FormAction>& actions);
   void CloseAsByCloseBox(Form& form);
 
