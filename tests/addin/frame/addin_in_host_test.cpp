@@ -17,11 +17,9 @@ const std::string kSettingsKey = "HKEY_CURRENT_USER\\QORTools\\";
 class AddinInHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto reg = RunQorhost({"--machine", m.Machine().string(), "--register", AddinLibraryPath().string()},
-                          m.Program(), m.Root() / "work");
+    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
     ASSERT_EQ(reg.status, 0) << reg.err;
     ASSERT_NE(reg.out.find("registered"), std::string::npos);
-    Setup("reg set " + kSettingsKey + "LoadBehavior 1 REG_DWORD\n");
   }
   void Setup(const std::string& script, const std::vector<std::string>& options = {}) {
     auto run = RunHostScript(script, m.Machine(), m.Program(), options);

@@ -15,7 +15,6 @@
 namespace {
 
 using qortest::RunHostScript;
-using qortest::RunQorhost;
 
 const std::string kNoWorkbook = "msgbox [Morvel工具箱] 请先打开一个工作簿，再执行本命令 -> ok (default)\n";
 const std::string kEditing = "msgbox [Morvel工具箱] 请先退出单元格编辑状态，再执行本命令 -> ok (default)\n";
@@ -28,11 +27,8 @@ class CommandGateInHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qor::RuntimeState() = {};  // the paths of this test's program folder
-    auto reg = RunQorhost({"--machine", m.Machine().string(), "--register", qortest::AddinLibraryPath().string()},
-                          m.Program(), m.Root() / "work");
+    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
     ASSERT_EQ(reg.status, 0) << reg.err;
-    auto on = RunHostScript("reg set HKEY_CURRENT_USER\\QORTools\\LoadBehavior 1 REG_DWORD\n", m.Machine(), m.Program());
-    ASSERT_EQ(on.status, 0) << on.err;
   }
   // What the person saw, less the lines of the hidden work-area window and of the ribbon.
   std::string Run(const std::string& script) {

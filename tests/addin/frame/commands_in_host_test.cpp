@@ -19,16 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using qortest::RunHostScript;
-using qortest::RunQorhost;
 
 // A machine with the add-in registered and the toolbox switched on.
 class CommandsInHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto reg = RunQorhost({"--machine", m.Machine().string(), "--register", qortest::AddinLibraryPath().string()},
-                          m.Program(), m.Root() / "work");
+    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
     ASSERT_EQ(reg.status, 0) << reg.err;
-    Run("reg set HKEY_CURRENT_USER\\QORTools\\LoadBehavior 1 REG_DWORD\n");
   }
   // What the person saw, less the hidden work-area window and the ribbon (but for the record
   // button's line).

@@ -16,10 +16,8 @@
 namespace {
 namespace fs = std::filesystem;
 
-using qortest::AddinLibraryPath;
 using qortest::HostRun;
 using qortest::RunHostScript;
-using qortest::RunQorhost;
 
 const std::string kSettingsKey = "HKEY_CURRENT_USER\\QORTools\\";
 
@@ -28,10 +26,8 @@ const std::string kSettingsKey = "HKEY_CURRENT_USER\\QORTools\\";
 class RibbonInHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto reg = RunQorhost({"--machine", m.Machine().string(), "--register", AddinLibraryPath().string()},
-                          m.Program(), m.Root() / "work");
+    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
     ASSERT_EQ(reg.status, 0) << reg.err;
-    Run("reg set " + kSettingsKey + "LoadBehavior 1 REG_DWORD\n");
   }
   HostRun Run(const std::string& script, const std::vector<std::string>& options = {}) {
     HostRun run = RunHostScript(script, m.Machine(), m.Program(), options);

@@ -15,17 +15,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-const std::string kSettingsKey = "HKEY_CURRENT_USER\\QORTools\\";
-
 TEST(KeyChoiceInHostTest, ChoosingAKeyOpensItsInputSheetAndRecordSheet) {
   qortest::TempMachine m{true};
-  auto reg = qortest::RunQorhost(
-      {"--machine", m.Machine().string(), "--register", qortest::AddinLibraryPath().string()}, m.Program(),
-      m.Root() / "work");
+  auto reg = qortest::InstallAddin(m.Machine(), m.Program());
   ASSERT_EQ(reg.status, 0) << reg.err;
-  // The toolbox switched on, as the set-up program leaves it; the ribbon reads it when it loads.
-  ASSERT_EQ(qortest::RunHostScript("reg set " + kSettingsKey + "LoadBehavior 1 REG_DWORD\n", m.Machine(),
-                                   m.Program()).status, 0);
   qor::AccessIniFile("write", m.Program() / "TimeData.db", "menuset", "optvalue", "111111111");
   {
     db::Connection cn = db::Connection::OpenFile(m.Program() / "QORBase.db");

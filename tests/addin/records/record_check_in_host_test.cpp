@@ -27,12 +27,8 @@ class RecordCheckInHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     qor::RuntimeState() = {};  // the paths of this test's program folder
-    auto reg = qortest::RunQorhost(
-        {"--machine", m.Machine().string(), "--register", qortest::AddinLibraryPath().string()}, m.Program(),
-        m.Root() / "work");
+    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
     ASSERT_EQ(reg.status, 0) << reg.err;
-    auto on = RunHostScript("reg set HKEY_CURRENT_USER\\QORTools\\LoadBehavior 1 REG_DWORD\n", m.Machine(), m.Program());
-    ASSERT_EQ(on.status, 0) << on.err;
     system = qor::GetLocalSystemDatabasePath();
     ASSERT_FALSE(system.empty());
   }

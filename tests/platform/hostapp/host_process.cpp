@@ -86,4 +86,14 @@ HostRun RunHostScript(const std::string& script, const fs::path& machineFolder,
   return RunQorhost(args, programFolder, work);
 }
 
+HostRun InstallAddin(const fs::path& machineFolder, const fs::path& programFolder) {
+  HostRun reg = RunQorhost({"--machine", machineFolder.string(), "--register", AddinLibraryPath().string()},
+                           programFolder, machineFolder.parent_path() / "work");
+  if (reg.status != 0) return reg;
+  HostRun on = RunHostScript("reg set HKEY_CURRENT_USER\\QORTools\\LoadBehavior 1 REG_DWORD\n", machineFolder,
+                             programFolder);
+  if (on.status != 0) return on;
+  return reg;
+}
+
 }  // namespace qortest

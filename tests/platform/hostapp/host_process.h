@@ -29,4 +29,8 @@ HostRun RunHostScript(const std::string& script, const std::filesystem::path& ma
                       const std::filesystem::path& programFolder,
                       const std::vector<std::string>& options = {});
 
+// Registers the built add-in on the machine and switches the toolbox on (LoadBehavior 1), as the
+// set-up program leaves it. The registration's run; a failing switch makes its status non-zero.
+HostRun InstallAddin(const std::filesystem::path& machineFolder, const std::filesystem::path& programFolder);
+
 }  // namespace qortest
