@@ -262,6 +262,71 @@ TEST_F(CommandDispatchTest, PrinterSetupShowsThePrinterInUseAfterTheDialog) {
   EXPECT_TRUE(driver.Failures().empty());
 }
 
+bool tableShown = false;
+bool OpenTableStub(const std::string& table) {
+  calls.push_back("open " + table + (qor::State().EventsSuspended ? " (events suspended)" : ""));
+  return tableShown;
+}
+
+TEST_F(CommandDispatchTest, ItemDetailTableFallsBackToTheStructureSetupOnlyWithoutTable) {
+  qor::pending::RecordStoreCommands store = qor::pending::RecordStore();
+  store.openTableOnSheet = &OpenTableStub;
+  qor::pending::SetRecordStoreCommands(store);
+  struct Case {
+    bool shown;
+    bool tableExists;
+    std::vector<std::string> calls;
+  };
+  const std::string open = "open 项目明细规则 (events suspended)";
+  const Case cases[] = {
+      {true, false, {open}},
+      {false, true, {open}},  // the user kept the open sheet: nothing else
+      {false, false, {open, "showTableStructureSetup"}},
+  };
+  for (const Case& c : cases) {
+    db::Connection cn(qor::ConnectionString(qor::GetSystemDatabasePath()));
+    cn.Execute(c.tableExists ? "CREATE TABLE IF NOT EXISTS 项目明细规则 (序号 INTEGER, 主键 VARCHAR(100))"
+                             : "DROP TABLE IF EXISTS 项目明细规则");
+    calls.clear();
+    ribbon.all = 0;
+    tableShown = c.shown;
+    Click("Button522");
+    EXPECT_EQ(calls, c.calls) << c.shown << c.tableExists;
+    EXPECT_EQ(ribbon.all, 1);
+    EXPECT_FALSE(qor::State().EventsSuspended);
+  }
+}
+
+TEST_F(CommandDispatchTest, SetUpCentreThatCannotStartOpensTheProgramFolder) {
+  const std::string setup = (machine.Program() / "QORRepair").string();
+  // Without the set-up program: the notice, then the program folder opened maximised.
+  Click("Button14");
+  ASSERT_EQ(driver.TimedBoxes().size(), 1u);
+  EXPECT_EQ(driver.TimedBoxes()[0].text,
+            "杀毒软件禁止设置程序(QORRepair.exe)自动打开\r\r请手动打开设置程序或将程序添加到杀毒软件白名单中");
+  EXPECT_EQ(driver.TimedBoxes()[0].title, "打开提示");
+  EXPECT_EQ(driver.TimedBoxes()[0].style, forms::vbInformation);
+  auto shell = sys::RecordedShellCalls();
+  ASSERT_EQ(shell.size(), 2u);
+  EXPECT_EQ(shell[0].verb, "run");
+  EXPECT_EQ(shell[0].target, setup);
+  EXPECT_EQ(shell[1].verb, "Open");
+  EXPECT_EQ(shell[1].target, machine.Program().string());
+  EXPECT_EQ(shell[1].style, sys::WindowStyle::MaximizedFocus);
+  EXPECT_EQ(ribbon.all, 1);
+
+  // With it: started, nothing else.
+  std::ofstream(setup) << "#!/bin/sh\n";
+  std::filesystem::permissions(setup, std::filesystem::perms::owner_all);
+  sys::ClearRecordedShellCalls();
+  Click("Button14");
+  EXPECT_EQ(driver.TimedBoxes().size(), 1u);
+  shell = sys::RecordedShellCalls();
+  ASSERT_EQ(shell.size(), 1u);
+  EXPECT_EQ(shell[0].target, setup);
+  EXPECT_EQ(ribbon.all, 2);
+}
+
 TEST_F(CommandDispatchTest, UnknownIdOnlyRefreshesAndAiButtonsOpenTheirPages) {
   Click("Button9999");
   EXPECT_TRUE(calls.empty());
