@@ -3,7 +3,10 @@
 #include <string>
 
 #include "platform/xl/application.h"
+#include "platform/xl/constants.h"
 #include "platform/xl/host_error.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
 
 namespace qor {
 namespace {
@@ -14,11 +17,17 @@ xl::Window ActiveWindow(xl::Application& app) {
   return window;
 }
 
-// The host model does not keep these view switches yet: it refuses them, as a host that lacks a
-// property does. They come with the host's view settings (page breaks, formulas, task-bar windows,
-// drawing objects).
-[[noreturn]] void NotOffered(const std::string& property) {
-  throw xl::HostError(438, "对象不支持该属性或方法: " + property);
+// The active sheet's page breaks belong to worksheets; a chart sheet lacks the property.
+xl::Worksheet& ActiveWorksheet(xl::Application& app) {
+  if (app.ActiveSheet() == nullptr) throw xl::HostError(91, "对象变量或 With 块变量未设置");
+  xl::Worksheet* sheet = app.ActiveWorksheet();
+  if (sheet == nullptr) throw xl::HostError(438, "对象不支持该属性或方法: DisplayPageBreaks");
+  return *sheet;
+}
+xl::Workbook& ActiveWorkbook(xl::Application& app) {
+  xl::Workbook* book = app.ActiveWorkbook();
+  if (book == nullptr) throw xl::HostError(91, "对象变量或 With 块变量未设置");
+  return *book;
 }
 
 }  // namespace
@@ -33,10 +42,10 @@ const std::array<HostViewSwitch, 12>& HostViewSwitches() {
        [](xl::Application& a, bool v) { ActiveWindow(a).SetDisplayHorizontalScrollBar(v); }},
       {"行/列标题", [](xl::Application& a) { return ActiveWindow(a).DisplayHeadings(); },
        [](xl::Application& a, bool v) { ActiveWindow(a).SetDisplayHeadings(v); }},
-      {"显示分页符", [](xl::Application&) -> bool { NotOffered("DisplayPageBreaks"); },
-       [](xl::Application&, bool) { NotOffered("DisplayPageBreaks"); }},
-      {"显示公式", [](xl::Application&) -> bool { NotOffered("DisplayFormulas"); },
-       [](xl::Application&, bool) { NotOffered("DisplayFormulas"); }},
+      {"显示分页符", [](xl::Application& a) { return ActiveWorksheet(a).DisplayPageBreaks(); },
+       [](xl::Application& a, bool v) { ActiveWorksheet(a).SetDisplayPageBreaks(v); }},
+      {"显示公式", [](xl::Application& a) { return ActiveWindow(a).DisplayFormulas(); },
+       [](xl::Application& a, bool v) { ActiveWindow(a).SetDisplayFormulas(v); }},
       {"显示零值", [](xl::Application& a) { return ActiveWindow(a).DisplayZeros(); },
        [](xl::Application& a, bool v) { ActiveWindow(a).SetDisplayZeros(v); }},
       {"工作表标签", [](xl::Application& a) { return ActiveWindow(a).DisplayWorkbookTabs(); },
@@ -45,10 +54,12 @@ const std::array<HostViewSwitch, 12>& HostViewSwitches() {
        [](xl::Application& a, bool v) { a.SetDisplayStatusBar(v); }},
       {"编辑栏", [](xl::Application& a) { return a.DisplayFormulaBar(); },
        [](xl::Application& a, bool v) { a.SetDisplayFormulaBar(v); }},
-      {"任务栏", [](xl::Application&) -> bool { NotOffered("ShowWindowsInTaskbar"); },
-       [](xl::Application&, bool) { NotOffered("ShowWindowsInTaskbar"); }},
-      {"隐藏对象", [](xl::Application&) -> bool { NotOffered("DisplayDrawingObjects"); },
-       [](xl::Application&, bool) { NotOffered("DisplayDrawingObjects"); }},
+      {"任务栏", [](xl::Application& a) { return a.ShowWindowsInTaskbar(); },
+       [](xl::Application& a, bool v) { a.SetShowWindowsInTaskbar(v); }},
+      {"隐藏对象", [](xl::Application& a) { return ActiveWorkbook(a).DisplayDrawingObjects() == xl::xlDisplayShapes; },
+       [](xl::Application& a, bool v) {
+         ActiveWorkbook(a).SetDisplayDrawingObjects(v ? xl::xlDisplayShapes : xl::xlPlaceholders);
+       }},
   }};
   return switches;
 }

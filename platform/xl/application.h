@@ -100,6 +100,9 @@ class Application {
   void SetDisplayFormulaBar(bool v) { displayFormulaBar_ = v; }
   bool DisplayStatusBar() const { return displayStatusBar_; }
   void SetDisplayStatusBar(bool v) { displayStatusBar_ = v; }
+  // Whether each workbook window has its own button on the desktop's task bar.
+  bool ShowWindowsInTaskbar() const { return showWindowsInTaskbar_; }
+  void SetShowWindowsInTaskbar(bool v) { showWindowsInTaskbar_ = v; }
   bool DisplayFullScreen() const { return displayFullScreen_; }
   void SetDisplayFullScreen(bool v) { displayFullScreen_ = v; }
   int WindowState() const { return windowState_; }
@@ -218,6 +221,7 @@ class Application {
   bool screenUpdating_ = true, displayAlerts_ = true, enableEvents_ = true;
   int calculation_ = xlCalculationAutomatic;
   bool displayFormulaBar_ = true, displayStatusBar_ = true, displayFullScreen_ = false;
+  bool showWindowsInTaskbar_ = true;
   int windowState_ = xlMaximized;
   bool interactive_ = true;
   double left_ = 0, top_ = 0, width_ = 1024, height_ = 768;

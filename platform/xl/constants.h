@@ -112,6 +112,11 @@ inline constexpr int xlMaximized = -4137;
 inline constexpr int xlMinimized = -4140;
 inline constexpr int xlNormal = -4143;
 
+// How a workbook shows its shapes (DisplayDrawingObjects).
+inline constexpr int xlDisplayShapes = -4104;
+inline constexpr int xlPlaceholders = 2;
+inline constexpr int xlHide = -4142;
+
 // Limits of a sheet.
 inline constexpr long kMaxRows = 1048576;
 inline constexpr long kMaxColumns = 16384;

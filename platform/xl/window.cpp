@@ -57,6 +57,10 @@ bool Window::DisplayZeros() const { return View() ? View()->displayZeros : true;
 void Window::SetDisplayZeros(bool v) {
   if (View()) View()->displayZeros = v;
 }
+bool Window::DisplayFormulas() const { return View() ? View()->displayFormulas : false; }
+void Window::SetDisplayFormulas(bool v) {
+  if (View()) View()->displayFormulas = v;
+}
 double Window::Zoom() const { return View() ? View()->zoom : 100; }
 void Window::SetZoom(double v) {
   if (v < 10 || v > 400) throw HostError("应用程序定义或对象定义错误");

@@ -59,6 +59,8 @@ class Window {
   void SetDisplayHeadings(bool v);
   bool DisplayZeros() const;
   void SetDisplayZeros(bool v);
+  bool DisplayFormulas() const;
+  void SetDisplayFormulas(bool v);
   double Zoom() const;
   void SetZoom(double v);
   // FreezePanes = True freezes above and left of the active cell, as the host does.

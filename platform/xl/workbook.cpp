@@ -211,6 +211,12 @@ void Workbook::EnsureActiveVisible() {
     }
 }
 
+void Workbook::SetDisplayDrawingObjects(int how) {
+  if (how != xlDisplayShapes && how != xlPlaceholders && how != xlHide)
+    throw HostError("应用程序定义或对象定义错误");
+  displayDrawingObjects_ = how;
+}
+
 void Workbook::Activate() {
   if (app_) app_->SetActiveWorkbook(this);
 }

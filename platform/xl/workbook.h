@@ -114,6 +114,10 @@ class Workbook {
 
   bool ProtectStructure() const { return protectStructure_; }
   void SetProtectStructure(bool p) { protectStructure_ = p; }
+  // How the workbook shows its shapes: xlDisplayShapes, xlPlaceholders or xlHide; any other
+  // value raises HostError.
+  int DisplayDrawingObjects() const { return displayDrawingObjects_; }
+  void SetDisplayDrawingObjects(int how);
 
   // ---------- application-level calls ----------
   void Activate();
@@ -145,6 +149,7 @@ class Workbook {
   bool saved_ = true;
   bool readOnly_ = false;
   bool protectStructure_ = false;
+  int displayDrawingObjects_ = xlDisplayShapes;
   long sheetCounter_ = 0;
   bool calcDirty_ = false;
   std::vector<std::shared_ptr<Sheet>> sheets_;

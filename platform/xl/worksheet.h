@@ -45,6 +45,7 @@ struct SheetView {
   bool displayGridlines = true;
   bool displayHeadings = true;
   bool displayZeros = true;
+  bool displayFormulas = false;
   double zoom = 100;
   bool freezePanes = false;
   long splitRow = 0, splitColumn = 0;  // rows/columns above/left of the split
@@ -140,6 +141,10 @@ class Worksheet : public Sheet {
   bool ProtectScenarios() const { return protection_.on && protection_.options.scenarios; }
   bool ProtectionMode() const { return protection_.on && protection_.options.userInterfaceOnly; }
 
+  // Whether the automatic page breaks are drawn on the sheet.
+  bool DisplayPageBreaks() const { return displayPageBreaks_; }
+  void SetDisplayPageBreaks(bool v) { displayPageBreaks_ = v; }
+
   std::vector<Comment> Comments();
 
   // Copy or move the sheet before or after another sheet (of this or another workbook); with no
@@ -181,6 +186,7 @@ class Worksheet : public Sheet {
   std::map<std::pair<long, long>, CommentData> comments_;
   ShapeList shapes_;
   SheetProtection protection_;
+  bool displayPageBreaks_ = false;
   SheetView view_;
 };
 

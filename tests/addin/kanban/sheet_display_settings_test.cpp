@@ -3,11 +3,14 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/kanban/frm_sheetset.h"
+#include "addin/kanban/host_view_switches.h"
 #include "addin/kanban/sheet_display_settings.h"
 #include "common/settings_file.h"
 #include "platform/forms/script_driver.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/application.h"
+#include "platform/xl/constants.h"
+#include "platform/xl/workbook.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -30,14 +33,10 @@ class SheetDisplayTest : public ::testing::Test {
     qor::State().HostApplication = nullptr;
     forms::SetUiDriver(nullptr);
   }
-  // Gridlines, vertical and horizontal scroll bars, headings, zeros, sheet tabs, status and formula bar.
+  // The twelve switches as the host has them, in the order of the stored flags.
   std::string Shown() {
-    xl::Window w = app.ActiveWindow();
     std::string s;
-    for (bool b : {w.DisplayGridlines(), w.DisplayVerticalScrollBar(), w.DisplayHorizontalScrollBar(),
-                   w.DisplayHeadings(), w.DisplayZeros(), w.DisplayWorkbookTabs(), app.DisplayStatusBar(),
-                   app.DisplayFormulaBar()})
-      s += b ? "1" : "0";
+    for (const qor::HostViewSwitch& view : qor::HostViewSwitches()) s += view.get(app) ? "1" : "0";
     return s;
   }
   qortest::TempMachine machine;
@@ -46,18 +45,21 @@ class SheetDisplayTest : public ::testing::Test {
 };
 
 TEST_F(SheetDisplayTest, AppliesThirteenCharactersAndIgnoresAnyOtherLength) {
-  ASSERT_EQ(Shown(), "11111111");
+  ASSERT_EQ(Shown(), "111100111111");
   Store("checkvalue", "010100001001");  // twelve characters: the comment digit is missing
   qor::ApplySheetDisplaySettings();
-  EXPECT_EQ(Shown(), "11111111");
-  Store("checkvalue", "0101000x10012");  // sheet tabs "x" is skipped; comments hidden
+  EXPECT_EQ(Shown(), "111100111111");
+  Store("checkvalue", "0101000x10002");  // sheet tabs "x" is skipped; comments hidden
   qor::ApplySheetDisplaySettings();
-  EXPECT_EQ(Shown(), "01010110");
+  EXPECT_EQ(Shown(), "010100011000");
+  EXPECT_EQ(app.ActiveWorkbook()->DisplayDrawingObjects(), xl::xlPlaceholders);
+  EXPECT_FALSE(app.ShowWindowsInTaskbar());
   EXPECT_EQ(app.DisplayCommentIndicator(), 0);
   EXPECT_TRUE(app.ScreenUpdating());
   Store("checkvalue", "1111111111113");  // comment digit 3 leaves the mode as it is
   qor::ApplySheetDisplaySettings();
-  EXPECT_EQ(Shown(), "11111111");
+  EXPECT_EQ(Shown(), "111111111111");
+  EXPECT_EQ(app.ActiveWorkbook()->DisplayDrawingObjects(), xl::xlDisplayShapes);
   EXPECT_EQ(app.DisplayCommentIndicator(), 0);
   Store("checkvalue", "111111111111x");  // a digit that is no number: indicator only
   qor::ApplySheetDisplaySettings();
