@@ -3,42 +3,13 @@
 // dispatch by sheet kind.
 #include "addin/records/save_dispatcher.h"
 
-#include "common/notice.h"
-#include "platform/system/clock.h"
-#include "platform/xl/range_format.h"
-#include "tests/addin/records/record_save_fixture.h"
+#include <algorithm>
+
+#include "tests/addin/records/save_sheet_fixture.h"
 
 namespace {
 
-class SaveDispatcherTest : public qortest::RecordSaveTest {
- protected:
-  void SetUp() override {
-    RecordSaveTest::SetUp();
-    qor::State().RecordOperation = "保存";
-    // The notice window's texts while time passes in it.
-    timer = sys::Clock::Instance().AddTimer(100, [this] {
-      if (qor::NoticeWindow().Loaded()) {
-        const std::string text = qor::NoticeWindow().Label1.Caption();
-        if (captions.empty() || captions.back() != text) captions.push_back(text);
-      }
-    });
-  }
-  void TearDown() override {
-    sys::Clock::Instance().RemoveTimer(timer);
-    RecordSaveTest::TearDown();
-  }
-  xl::Worksheet& Sheet(const std::string& name, const std::vector<std::vector<vb::Variant>>& rows) {
-    xl::Worksheet& s = AddSheet(name);
-    Fill(s, 1, rows);
-    s.Activate();
-    return s;
-  }
-  long Red(xl::Worksheet& s, const std::string& address) { return s.Range(address).Interior().Color(); }
-  long Count(const std::string& table) { return static_cast<long>(Rows("SELECT * FROM " + table).size()); }
-
-  int timer = 0;
-  std::vector<std::string> captions;
-};
+class SaveDispatcherTest : public qortest::SaveSheetTest {};
 
 TEST_F(SaveDispatcherTest, RefusedSheetsWriteNothing) {
   Sheet("批量打印", {{"文件路径", "打印状态", "打印份数"}, {"/a.xlsx", "", "1"}});
@@ -114,14 +85,6 @@ TEST_F(SaveDispatcherTest, FavoritesRowsReplaceTheTable) {
   EXPECT_EQ(captions.back(), "         数据已保存");
 }
 
-// 项目明细规则 rows of a key: 序号, 分组, 主键, 项目, …, 别名 (12), 图片, 多行, 按分组, 备注.
-std::vector<vb::Variant> ItemRow(const vb::Variant& number, const std::string& group, const std::string& key,
-                                 const std::string& item, const vb::Variant& upper = "/") {
-  return {number, group, key, item, "", "", upper, "/", "/", "/", "", item, "", "FALSE", "false", "文本"};
-}
-const std::vector<vb::Variant> kItemHeader = {"序号", "分组", "主键", "项目", "前缀", "基准值", "上偏差", "上内控",
-                                              "下内控", "下偏差", "后缀", "别名", "图片", "多行", "按分组", "备注"};
-
 TEST_F(SaveDispatcherTest, ANewKeyGetsTheNextNumberItsListEntriesAndItsRows) {
   xl::Worksheet& s = Sheet("项目明细规则", {kItemHeader, ItemRow("", "质检", "零件B", "宽"), ItemRow("", "质检", "零件B", "高")});
   qor::SaveSheetToDatabase(1, "");
@@ -144,6 +107,10 @@ TEST_F(SaveDispatcherTest, ItemSheetRefusals) {
   std::vector<std::vector<vb::Variant>> many = {kItemHeader};
   for (int i = 0; i < 256; ++i) many.push_back(ItemRow("", "质检", "零件C", "项" + std::to_string(i)));
   const std::vector<Case> cases = {
+      {{kItemHeader, ItemRow("", "", "零件C", "宽")}, "分组列数据不能为空", "B2"},
+      {{kItemHeader, ItemRow("", "质检", "", "宽")}, "主键列数据不能为空", "C2"},
+      {{kItemHeader, ItemRow("30001", "质检", "零件C", "宽"), ItemRow("", "质检", "零件C", "高")},
+       "无序号不录入；请设置主键为空，再录入数据", ""},
       {{kItemHeader, ItemRow("", "质检", "零件A", "宽")}, "零件A已录入，请选择该项主键后再进行操作", ""},
       {many, "保存数据共256条，更多数据量,请和作者联系", ""},
       {{kItemHeader, ItemRow("", "质检", "零件C", "宽"), ItemRow("", "其他", "零件C", "高")},

@@ -3,20 +3,13 @@
 // and a base-data key saved on 项目明细规则 gets its table.
 #include "addin/records/system_table_save.h"
 
-#include "platform/xl/range_format.h"
 #include "tests/addin/records/definitions_fixture.h"
-#include "tests/addin/records/record_save_fixture.h"
+#include "tests/addin/records/save_sheet_fixture.h"
 
 namespace {
 
-class SystemTableSaveTest : public qortest::RecordSaveTest {
+class SystemTableSaveTest : public qortest::SaveSheetTest {
  protected:
-  xl::Worksheet& Sheet(const std::string& name, const std::vector<std::vector<vb::Variant>>& rows) {
-    xl::Worksheet& s = AddSheet(name);
-    Fill(s, 1, rows);
-    s.Activate();
-    return s;
-  }
   bool Save(const std::string& table, const std::vector<std::vector<vb::Variant>>& rows, std::int16_t mode = 4,
             const std::string& key = "") {
     vb::Variant values = Values(rows);
