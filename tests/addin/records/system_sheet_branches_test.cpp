@@ -227,6 +227,25 @@ TEST_F(SystemSheetBranchesTest, AMissingTableIsAnsweredByItsBranch) {
   EXPECT_TRUE(captions.empty());
 }
 
+TEST_F(SystemSheetBranchesTest, ASheetWithOnlyItsHeaderHasNothingToSave) {
+  struct Case {
+    std::string sheet;
+    std::int16_t mode;
+  };
+  const std::vector<Case> cases = {{"通讯录", 4},       {"发件箱", 4},       {"动态下拉列表", 4},
+                                   {"多列录入规则设置", 4}, {"项目明细规则", 1}, {"录入规则设置", 2},
+                                   {"录入模板清单", 4}};
+  for (const Case& c : cases) {
+    const std::vector<std::string> names = ColumnNames(c.sheet);
+    const long before = Count(c.sheet);
+    Sheet(c.sheet, {std::vector<vb::Variant>(names.begin(), names.end())});
+    qor::SaveSheetToDatabase(c.mode, "");
+    EXPECT_EQ(driver.TimedBoxes().back(), (forms::TimedBoxRequest{"没有数据需要保存", "提示", 64, 2500})) << c.sheet;
+    EXPECT_EQ(Count(c.sheet), before) << c.sheet;
+  }
+  EXPECT_TRUE(captions.empty());
+}
+
 TEST_F(SystemSheetBranchesTest, AKeyStoredByGroupKeepsTheRowCountOfTheGroupsFirstKey) {
   AddItems(20001, "装配", "部件1", 10, true);
   struct Case {
@@ -296,6 +315,8 @@ TEST_F(SystemSheetBranchesTest, ItemRowsOfAKeyWithATableInUseAreSavedOnlyAfterYe
     rows.insert(rows.end(), stored.begin(), stored.end());
     if (c.newRow)
       rows.push_back(ItemRow(vb::CDbl(stored.back()[0]) + 1, vb::CStr(stored[0][1]), c.key, "新项"));
+    // The base-data table is built from the sheet's item rows: its second column gets a new name.
+    if (c.key == "材料") rows.back()[11] = "名称";
     RemoveSheet("项目明细规则");
     Sheet("项目明细规则", rows);
     if (c.answer) driver.QueueAnswer(c.answer);
@@ -322,7 +343,8 @@ TEST_F(SystemSheetBranchesTest, ItemRowsOfAKeyWithATableInUseAreSavedOnlyAfterYe
     }
   }
   // The base-data table was built again from the item rows.
-  EXPECT_EQ(qortest::ColumnsOf(Base(), "材料"), (std::vector<std::string>{"项0 adVarWChar 255", "项1 adVarWChar 255"}));
+  EXPECT_EQ(qortest::ColumnsOf(Base(), "材料"), (std::vector<std::string>{"项0 adVarWChar 255", "名称 adVarWChar 255"}));
+  EXPECT_EQ(Rows("SELECT 别名 FROM 项目明细规则 WHERE 主键 = '材料' ORDER BY 序号"), (std::vector<std::string>{"项0", "名称"}));
   // Item rows the table holds already are left as they are; only the new one was added.
   EXPECT_EQ(Rows("SELECT 项目 FROM 项目明细规则 WHERE 主键 = '零件D' ORDER BY 序号"),
             (std::vector<std::string>{"项0", "项1", "新项"}));

@@ -60,6 +60,50 @@ TEST_F(SystemTableSaveTest, RuleSheetsAreCheckedBeforeAnythingIsWritten) {
   EXPECT_TRUE(Save("录入规则设置", {rule(1, "a.xltx", "零件A"), rule(2, "a.xltx", "零件A")}, 2));
   EXPECT_TRUE(Save("录入规则设置", {rule(1, "a.xltx", "零件A")}, 2));
   EXPECT_EQ(Rows("SELECT 序号 FROM 录入规则设置 ORDER BY 序号"), (std::vector<std::string>{"1", "2"}));
+  EXPECT_FALSE(Save("输出规则设置", {rule(1, "a.xltx", "零件A")}, 3));
+  EXPECT_EQ(TimedTexts().back(), "请在输出模板清单设置对应模板");
+
+  // A group's rules take the template of the group's first key.
+  Sql("INSERT INTO 项目明细规则 VALUES (20001, '装配', '部件1', '项', '', '', '/', '/', '/', '/', '', '项', '', 0, -1, '主键');");
+  EXPECT_FALSE(Save("录入规则设置", {rule(1, "g.xltx", "装配")}, 2));
+  EXPECT_EQ(TimedTexts().back(), "请在录入模板清单设置对应模板");
+  Sql("INSERT INTO 录入模板清单 VALUES (2, 'g.xltx', '装配', '部件1', -1, '');");
+  EXPECT_TRUE(Save("录入规则设置", {rule(1, "g.xltx", "装配")}, 2));
+  EXPECT_EQ(Rows("SELECT 模板 FROM 录入规则设置 WHERE 主键 = '装配'"), std::vector<std::string>{"g.xltx"});
+}
+
+TEST_F(SystemTableSaveTest, ItemLimitsTakeNumbersAndTheTwoSlashMarks) {
+  struct Case {
+    vb::Variant upper;  // 上偏差
+    bool passes;
+  };
+  const std::vector<Case> cases = {{"/", true},    {"//", true}, {0.5, true},
+                                   {"-0.3", true}, {"大约", false}, {"", false}};
+  long number = 20001;
+  for (const Case& c : cases) {
+    const std::vector<vb::Variant> row = ItemRow(number, "质检", "零件F", "宽", c.upper);
+    xl::Worksheet& s = Sheet("项目明细规则", {kItemHeader, row});
+    EXPECT_EQ(Save("项目明细规则", {row}, 1, "零件F"), c.passes) << vb::CStr(c.upper);
+    EXPECT_EQ(Red(s, "G2") == 255, !c.passes) << vb::CStr(c.upper);
+    EXPECT_EQ(Rows("SELECT 序号 FROM 项目明细规则 WHERE 序号 = " + std::to_string(number)).size(), c.passes ? 1u : 0u);
+    if (!c.passes) {
+      EXPECT_EQ(driver.TimedBoxes().back().milliseconds, 8000);
+    }
+    Book().RemoveSheet(s);
+    ++number;
+  }
+}
+
+TEST_F(SystemTableSaveTest, AFailedWriteEndsTheSaveAndKeepsTheRowsWrittenBefore) {
+  auto mail = [](const vb::Variant& number, const std::string& to) -> std::vector<vb::Variant> {
+    return {number, to, "", "主题", "内容", "", "", ""};
+  };
+  // 序号 is a number column: the text "x" is refused.
+  EXPECT_FALSE(Save("发件箱", {mail(1, "甲"), mail("x", "乙"), mail(3, "丙")}));
+  ASSERT_FALSE(captions.empty());
+  EXPECT_EQ(captions.back(), "设置不符要求出错，请重新设置");
+  EXPECT_FALSE(qor::NoticeWindow().Loaded());
+  EXPECT_EQ(Rows("SELECT 收件人 FROM 发件箱"), std::vector<std::string>{"甲"});
 }
 
 TEST_F(SystemTableSaveTest, BaseDataKeyGetsItsTableAndItemRows) {
@@ -78,7 +122,9 @@ TEST_F(SystemTableSaveTest, NothingToSaveAndUnknownTables) {
   vb::Variant none;
   EXPECT_FALSE(qor::SaveSystemTableSheet(Base(), "通讯录", none, 4, ""));
   EXPECT_FALSE(Save("批量打印", {{"a", "b", "c"}}));
-  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"没有数据需要保存", "不支持保存"}));
+  EXPECT_FALSE(Save("目录清单", {{1, "g", "k", false, ""}}));
+  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"没有数据需要保存", "不支持保存", "数据由程序自动生成，不支持保存"}));
+  EXPECT_TRUE(Rows("SELECT * FROM 目录清单").empty());
   EXPECT_TRUE(Rows("SELECT * FROM 批量打印").empty());
 }
 
