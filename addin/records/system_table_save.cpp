@@ -329,7 +329,12 @@ void SaveItemRows(db::Connection& cn, const std::string& path, const std::string
   xl::Worksheet* sheet = ActiveWorksheet();
   // Before the first item row: the key's list entries and, for a base-data key, its table.
   AddListEntries(cn, path, key, values);
-  if (ValueText(values, 1, 2) == kBaseDataGroup && !UpdateBaseDataTable(1, values, key)) throw SaveEnded{};
+  if (ValueText(values, 1, 2) == kBaseDataGroup && !UpdateBaseDataTable(1, values, key)) {
+    // The key's table could not be built again; it and the key's item rows are as they were, and
+    // no item row is written without its table.
+    EndNotice("设置不符要求出错，请重新设置", 1000);
+    throw SaveEnded{};
+  }
   RowWriter writer(cn, table);
   for (long r = 1; r <= ValueRows(values); ++r) {
     if (sheet && vb::CStr(sheet->Cells(r + 1, 1).Value()).empty()) sheet->Cells(r + 1, 1).SetValue(ValueAt(values, r, 1));

@@ -116,6 +116,16 @@ TEST_F(SystemTableSaveTest, BaseDataKeyGetsItsTableAndItemRows) {
             (std::vector<std::string>{"20001|False", "20002|False"}));
   EXPECT_EQ(qortest::ColumnsOf(Base(), "材料"), (std::vector<std::string>{"代码 adVarWChar 255", "名称 adVarWChar 255"}));
   EXPECT_EQ(Rows("SELECT 序号 FROM 目录清单 WHERE 主键 = '材料'"), std::vector<std::string>{"2"});
+
+  // Two items with one 别名 cannot make a table: the key keeps its table, rows and items, and the
+  // save ends with its failure text instead of "数据已保存".
+  Sql("INSERT INTO 材料 VALUES ('M1', '钢');");
+  captions.clear();
+  EXPECT_FALSE(Save("项目明细规则", {item(20001, "代码", "主键"), item(20002, "代码", "文本")}, 1, "材料"));
+  EXPECT_EQ(qortest::ColumnsOf(Base(), "材料"), (std::vector<std::string>{"代码 adVarWChar 255", "名称 adVarWChar 255"}));
+  EXPECT_EQ(Rows("SELECT * FROM 材料"), std::vector<std::string>{"M1|钢"});
+  EXPECT_EQ(Rows("SELECT 别名 FROM 项目明细规则 WHERE 主键 = '材料' ORDER BY 序号"), (std::vector<std::string>{"代码", "名称"}));
+  EXPECT_EQ(captions, std::vector<std::string>{"设置不符要求出错，请重新设置"});
 }
 
 TEST_F(SystemTableSaveTest, NothingToSaveAndUnknownTables) {
