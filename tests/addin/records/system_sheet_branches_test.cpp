@@ -22,8 +22,8 @@ class SystemSheetBranchesTest : public qortest::SaveSheetTest {
     for (int i = 0; i < count; ++i) {
       const std::string item = "'项" + std::to_string(i) + "'";
       script += "INSERT INTO 项目明细规则 VALUES (" + std::to_string(firstNumber + i) + ", '" + group + "', '" + key +
-                "', " + item + ", '', '', '/', '/', '/', '/', '', " + item + ", '', 0, " + (byGroup ? "-1" : "0") + ", '" +
-                (i == 0 ? "主键" : "文本") + "');\n";
+                "', " + item + ", '', '', '/', '/', '/', '/', '', " + item + ", '', 0, " + (byGroup ? "-1" : "0") +
+                ", '" + (i == 0 ? "主键" : "文本") + "');\n";
     }
     Sql(script);
   }
@@ -45,7 +45,8 @@ class SystemSheetBranchesTest : public qortest::SaveSheetTest {
   std::vector<std::string> ColumnNames(const std::string& table) {
     std::vector<std::string> names;
     const vb::Variant cols = qor::GetQueryColumns(Base(), "", table);
-    for (long i = 0; cols.IsArray() && i <= cols.AsArray().UBound(2); ++i) names.push_back(vb::CStr(cols.AsArray()(0, i)));
+    for (long i = 0; cols.IsArray() && i <= cols.AsArray().UBound(2); ++i)
+      names.push_back(vb::CStr(cols.AsArray()(0, i)));
     return names;
   }
   // The columns of a sheet row that are filled red.
@@ -67,9 +68,8 @@ class SystemSheetBranchesTest : public qortest::SaveSheetTest {
 // 标题显示设置, 跑马灯滚动, 跑马灯宽, 跑马灯速度, 跑马灯内容, 状态栏底部高, 状态栏顶部高,
 // 状态栏背景色图片, 工作薄, 工作表, 路径.
 std::vector<vb::Variant> KanbanRow(const std::set<long>& blank) {
-  std::vector<vb::Variant> row = {1,      "10",     "1",    "5",  "标题1", "标题2", "标题3", "日期1",
-                                  "日期2", "星期",   "页码", "1",  "1",     "800",   "5",     "通知",
-                                  "30",   "30",     "蓝",   "b.xlsx", "S1", "/p"};
+  std::vector<vb::Variant> row = {1,   "10", "1",   "5", "标题1", "标题2", "标题3", "日期1", "日期2",  "星期", "页码",
+                                  "1", "1",  "800", "5", "通知",  "30",    "30",    "蓝",    "b.xlsx", "S1",   "/p"};
   for (long c : blank) row[static_cast<std::size_t>(c - 1)] = vb::Variant();
   return row;
 }
@@ -81,8 +81,8 @@ TEST_F(SystemSheetBranchesTest, KanbanRequiredColumnsTurnRedAndTheOthersMayStayB
   };
   const std::set<long> required = {2, 3, 4, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22};
   const std::vector<Case> cases = {
-      {{2, 5}, {2}},                            // 滚动行 must be given, 标题1 may stay blank
-      {{1, 5, 6, 7, 8, 9, 10, 11, 16}, {}},     // titles, date-times, weekday, page, marquee text
+      {{2, 5}, {2}},                         // 滚动行 must be given, 标题1 may stay blank
+      {{1, 5, 6, 7, 8, 9, 10, 11, 16}, {}},  // titles, date-times, weekday, page, marquee text
       {required, required},
   };
   for (const Case& c : cases) {
@@ -232,7 +232,7 @@ TEST_F(SystemSheetBranchesTest, ASheetWithOnlyItsHeaderHasNothingToSave) {
     std::string sheet;
     std::int16_t mode;
   };
-  const std::vector<Case> cases = {{"通讯录", 4},       {"发件箱", 4},       {"动态下拉列表", 4},
+  const std::vector<Case> cases = {{"通讯录", 4},           {"发件箱", 4},       {"动态下拉列表", 4},
                                    {"多列录入规则设置", 4}, {"项目明细规则", 1}, {"录入规则设置", 2},
                                    {"录入模板清单", 4}};
   for (const Case& c : cases) {
@@ -266,8 +266,9 @@ TEST_F(SystemSheetBranchesTest, AKeyStoredByGroupKeepsTheRowCountOfTheGroupsFirs
     captions.clear();
     qor::SaveSheetToDatabase(1, "");
     if (c.refused) {
-      EXPECT_EQ(TimedSince(boxes), (std::vector<forms::TimedBoxRequest>{
-                                       {"分组中【部件1】记录共10条\r新增为9条\r分组记录数量必须一致", "提醒", 64, 3000}}));
+      EXPECT_EQ(TimedSince(boxes),
+                (std::vector<forms::TimedBoxRequest>{
+                    {"分组中【部件1】记录共10条\r新增为9条\r分组记录数量必须一致", "提醒", 64, 3000}}));
       EXPECT_EQ(ItemCount(key), 0);
       EXPECT_EQ(Count("目录清单"), lists);
       EXPECT_TRUE(captions.empty());
@@ -313,8 +314,7 @@ TEST_F(SystemSheetBranchesTest, ItemRowsOfAKeyWithATableInUseAreSavedOnlyAfterYe
     Rows2D rows = {kItemHeader};
     const Rows2D stored = StoredItemRows(c.key);
     rows.insert(rows.end(), stored.begin(), stored.end());
-    if (c.newRow)
-      rows.push_back(ItemRow(vb::CDbl(stored.back()[0]) + 1, vb::CStr(stored[0][1]), c.key, "新项"));
+    if (c.newRow) rows.push_back(ItemRow(vb::CDbl(stored.back()[0]) + 1, vb::CStr(stored[0][1]), c.key, "新项"));
     // The base-data table is built from the sheet's item rows: its second column gets a new name.
     if (c.key == "材料") rows.back()[11] = "名称";
     RemoveSheet("项目明细规则");
@@ -343,8 +343,10 @@ TEST_F(SystemSheetBranchesTest, ItemRowsOfAKeyWithATableInUseAreSavedOnlyAfterYe
     }
   }
   // The base-data table was built again from the item rows.
-  EXPECT_EQ(qortest::ColumnsOf(Base(), "材料"), (std::vector<std::string>{"项0 adVarWChar 255", "名称 adVarWChar 255"}));
-  EXPECT_EQ(Rows("SELECT 别名 FROM 项目明细规则 WHERE 主键 = '材料' ORDER BY 序号"), (std::vector<std::string>{"项0", "名称"}));
+  EXPECT_EQ(qortest::ColumnsOf(Base(), "材料"),
+            (std::vector<std::string>{"项0 adVarWChar 255", "名称 adVarWChar 255"}));
+  EXPECT_EQ(Rows("SELECT 别名 FROM 项目明细规则 WHERE 主键 = '材料' ORDER BY 序号"),
+            (std::vector<std::string>{"项0", "名称"}));
   // Item rows the table holds already are left as they are; only the new one was added.
   EXPECT_EQ(Rows("SELECT 项目 FROM 项目明细规则 WHERE 主键 = '零件D' ORDER BY 序号"),
             (std::vector<std::string>{"项0", "项1", "新项"}));
