@@ -175,6 +175,10 @@ TEST_F(SystemSheetBranchesTest, AddressBookChecksStoredRowsAndTheOutboxOnlyItsOw
     Rows2D rows = {std::vector<vb::Variant>(names.begin(), names.end())};
     rows.insert(rows.end(), c.rows.begin(), c.rows.end());
     xl::Worksheet& s = Sheet(c.sheet, rows);
+    // As the mail commands leave these sheets: column A locked, the sheet protected.
+    s.Cells().SetLocked(false);
+    s.Range("A:A").SetLocked(true);
+    s.Protect("");
     const std::size_t boxes = driver.TimedBoxes().size();
     qor::SaveSheetToDatabase(4, c.sheet);
     for (long r = 2; r <= static_cast<long>(rows.size()); ++r) {
@@ -186,6 +190,8 @@ TEST_F(SystemSheetBranchesTest, AddressBookChecksStoredRowsAndTheOutboxOnlyItsOw
                  : std::vector<forms::TimedBoxRequest>{};
     EXPECT_EQ(TimedSince(boxes), expected) << c.sheet;
     EXPECT_EQ(Count(c.sheet), c.stored) << c.sheet;
+    // Protected again with column A locked after a failed check; left open after a passed one.
+    EXPECT_EQ(s.ProtectContents(), c.notice) << c.sheet;
   }
 }
 
