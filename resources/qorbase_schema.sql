@@ -22,19 +22,21 @@ CREATE TABLE 字段宽度 (序号 INTEGER, 工作薄名称 VARCHAR(255), 工作�
 -- Favourites: no 序号, rows in the order they were written.
 CREATE TABLE 收藏夹 (分组 VARCHAR(255), 标题 VARCHAR(255), 路径 MEMO);
 
--- Mail: the address book and the outbox.
-CREATE TABLE 通讯录 (序号 INTEGER, 分组 VARCHAR(100), 收件人 VARCHAR(100), 收件人邮箱 VARCHAR(255));
-CREATE TABLE 发件箱 (序号 INTEGER, 收件人 MEMO, 抄送 MEMO, 主题 VARCHAR(255), 内容 MEMO, 附件 MEMO, 发送状态 VARCHAR(50), 日期 VARCHAR(50));
+-- Mail: the address book and the outbox. Their 序号 and those of the list settings below are
+-- numbered by the table: rows are added without one (alert mails, and saves from the second
+-- column on), and a mail's stored row is found again by it.
+CREATE TABLE 通讯录 (序号 COUNTER, 分组 VARCHAR(100), 收件人 VARCHAR(100), 收件人邮箱 VARCHAR(255));
+CREATE TABLE 发件箱 (序号 COUNTER, 收件人 MEMO, 抄送 MEMO, 主题 VARCHAR(255), 内容 MEMO, 附件 MEMO, 发送状态 VARCHAR(50), 日期 VARCHAR(50));
 
 -- The header of the batch print list sheet; it holds no rows.
 CREATE TABLE 批量打印 (文件路径 VARCHAR(255), 打印状态 VARCHAR(50), 打印份数 VARCHAR(50));
 
 -- Dynamic drop-down list definitions, one row per fill area.
-CREATE TABLE 动态下拉列表 (序号 INTEGER, 下拉设置 VARCHAR(50), 要填写工作表 VARCHAR(255), 要填写区域 MEMO, 数据来源 VARCHAR(255), 来源名称 VARCHAR(255), 备用 VARCHAR(255), 要填写工作薄 VARCHAR(255));
+CREATE TABLE 动态下拉列表 (序号 COUNTER, 下拉设置 VARCHAR(50), 要填写工作表 VARCHAR(255), 要填写区域 MEMO, 数据来源 VARCHAR(255), 来源名称 VARCHAR(255), 备用 VARCHAR(255), 要填写工作薄 VARCHAR(255));
 
 -- Live input: the input ranges of the live modes, the single-column lists and their rules, the
 -- multi-column rules.
 CREATE TABLE 实时录入 (序号 INTEGER, 要填写工作表 VARCHAR(255), 要填写区域 VARCHAR(255), 数据来源 VARCHAR(255), 类型 VARCHAR(50));
-CREATE TABLE 单列录入基础数据 (序号 INTEGER, 字段名 VARCHAR(255), 数据 VARCHAR(255), 辅助 VARCHAR(255));
-CREATE TABLE 单列录入规则设置 (序号 INTEGER, 要填写工作表 VARCHAR(255), 要填写区域 VARCHAR(255), 字段名 VARCHAR(255));
-CREATE TABLE 多列录入规则设置 (序号 INTEGER, 要填写工作表 VARCHAR(255), 要填写区域 VARCHAR(255), 字段名 VARCHAR(255), 数据表 VARCHAR(255), 不启用 VARCHAR(50), 备用 VARCHAR(255));
+CREATE TABLE 单列录入基础数据 (序号 COUNTER, 字段名 VARCHAR(255), 数据 VARCHAR(255), 辅助 VARCHAR(255));
+CREATE TABLE 单列录入规则设置 (序号 COUNTER, 要填写工作表 VARCHAR(255), 要填写区域 VARCHAR(255), 字段名 VARCHAR(255));
+CREATE TABLE 多列录入规则设置 (序号 COUNTER, 要填写工作表 VARCHAR(255), 要填写区域 VARCHAR(255), 字段名 VARCHAR(255), 数据表 VARCHAR(255), 不启用 VARCHAR(50), 备用 VARCHAR(255));

@@ -145,6 +145,9 @@ TEST_F(SystemSheetBranchesTest, ListSettingSheetsMarkStoredAndRepeatedRowsAndSti
     EXPECT_EQ(Rows("SELECT " + names[2] + " FROM " + c.sheet + " ORDER BY rowid"),
               (std::vector<std::string>{"s3", "n3"}))
         << c.sheet;
+    // The row added from the second column gets its 序号 from the table.
+    EXPECT_EQ(Rows("SELECT 序号 FROM " + c.sheet + " ORDER BY rowid"), (std::vector<std::string>{"1", "2"}))
+        << c.sheet;
     ASSERT_FALSE(captions.empty());
     EXPECT_EQ(captions.back(), "         数据已保存") << c.sheet;
   }

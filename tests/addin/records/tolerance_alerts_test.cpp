@@ -21,6 +21,8 @@ TEST_F(ToleranceAlertsTest, OneMailPerRecordOutOfToleranceOnlyWhenTheOptionIsOn)
                                                 "||" + subject + "|编号：A-03，序号(2)要求：长度，实际：9.6|" + tail}));
   EXPECT_TRUE(driver.TimedBoxes().empty());
   EXPECT_TRUE(driver.MessageBoxes().empty());
+  // The outbox numbers the rows itself, so that a sent mail's row can be found again.
+  EXPECT_EQ(Rows("SELECT 序号 FROM 发件箱 ORDER BY 序号"), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST_F(ToleranceAlertsTest, TwoValuesOutOfToleranceShareOneBodyAndKeylessItemsStartWithTheComma) {
