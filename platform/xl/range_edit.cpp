@@ -57,6 +57,54 @@ void FormatFromNeighbour(Worksheet& ws, const Area& inserted, bool fromAbove) {
   }
 }
 
+// The stored formats of columns and of rows, reached alike so that one routine sizes or hides
+// either.
+struct ColumnAxis {
+  using Info = ColumnInfo;
+  static constexpr double ColumnInfo::*kSize = &ColumnInfo::width;
+  static long First(const Area& a) { return a.col1; }
+  static long Last(const Area& a) { return a.col2; }
+  static bool Allowed(const ProtectOptions& o) { return o.allowFormattingColumns; }
+  static Info Get(const Worksheet& ws, long i) { return ws.GetColumnInfo(i); }
+  static void Set(Worksheet& ws, long i, const Info& info) { ws.SetColumnInfo(i, info); }
+};
+
+struct RowAxis {
+  using Info = RowInfo;
+  static constexpr double RowInfo::*kSize = &RowInfo::height;
+  static long First(const Area& a) { return a.row1; }
+  static long Last(const Area& a) { return a.row2; }
+  static bool Allowed(const ProtectOptions& o) { return o.allowFormattingRows; }
+  static Info Get(const Worksheet& ws, long i) { return ws.GetRowInfo(i); }
+  static void Set(Worksheet& ws, long i, const Info& info) { ws.SetRowInfo(i, info); }
+};
+
+// Changes the stored format of column (or row) i.
+template <class Axis, class Change>
+void ChangeOne(Worksheet& ws, long i, Change change) {
+  typename Axis::Info info = Axis::Get(ws, i);
+  change(info);
+  Axis::Set(ws, i, info);
+}
+
+// Changes the stored format of every column (or row) of an area.
+template <class Axis, class Change>
+void ChangeEach(Worksheet& ws, const Area& a, Change change) {
+  for (long i = Axis::First(a); i <= Axis::Last(a); ++i) ChangeOne<Axis>(ws, i, change);
+}
+
+// Gives every column (or row) of the areas one width (or height); 0 hides them.
+template <class Axis>
+void SetSize(Worksheet& ws, const std::vector<Area>& areas, double size) {
+  ws.CheckAllowed(Axis::Allowed(ws.Protection().options));
+  for (const Area& a : areas)
+    ChangeEach<Axis>(ws, a, [&](typename Axis::Info& info) {
+      info.*Axis::kSize = size;
+      info.hidden = size == 0;
+    });
+  MarkChanged(ws);
+}
+
 }  // namespace
 
 void Range::Insert(int shift) const {
@@ -176,11 +224,7 @@ void Range::SetHidden(bool hidden) const {
   for (const Area& a : areas_) {
     if (a.IsEntireColumns() && !(a.IsEntireRows() && mode_ == Mode::Rows)) {
       ws.CheckAllowed(ws.Protection().options.allowFormattingColumns);
-      for (long c = a.col1; c <= a.col2; ++c) {
-        ColumnInfo info = ws.GetColumnInfo(c);
-        info.hidden = hidden;
-        ws.SetColumnInfo(c, info);
-      }
+      ChangeEach<ColumnAxis>(ws, a, [&](ColumnInfo& info) { info.hidden = hidden; });
     } else if (a.IsEntireRows()) {
       ws.CheckAllowed(ws.Protection().options.allowFormattingRows);
       if (!hidden) {
@@ -188,18 +232,10 @@ void Range::SetHidden(bool hidden) const {
         std::vector<long> shown;
         for (const auto& [r, info] : ws.RowInfos())
           if (r >= a.row1 && r <= a.row2 && info.hidden) shown.push_back(r);
-        for (long r : shown) {
-          RowInfo info = ws.GetRowInfo(r);
-          info.hidden = false;
-          ws.SetRowInfo(r, info);
-        }
+        for (long r : shown) ChangeOne<RowAxis>(ws, r, [](RowInfo& info) { info.hidden = false; });
         continue;
       }
-      for (long r = a.row1; r <= a.row2; ++r) {
-        RowInfo info = ws.GetRowInfo(r);
-        info.hidden = true;
-        ws.SetRowInfo(r, info);
-      }
+      ChangeEach<RowAxis>(ws, a, [](RowInfo& info) { info.hidden = true; });
     } else {
       throw HostError("不能设置类 Range 的 Hidden 属性");
     }
@@ -212,15 +248,7 @@ double Range::ColumnWidth() const { return Parent().ColumnWidthOf(FirstArea().co
 void Range::SetColumnWidth(double width) const {
   Worksheet& ws = Parent();
   if (width < 0 || width > 255) throw HostError("不能设置类 Range 的 ColumnWidth 属性");
-  ws.CheckAllowed(ws.Protection().options.allowFormattingColumns);
-  for (const Area& a : areas_)
-    for (long c = a.col1; c <= a.col2; ++c) {
-      ColumnInfo info = ws.GetColumnInfo(c);
-      info.width = width;
-      info.hidden = width == 0;
-      ws.SetColumnInfo(c, info);
-    }
-  MarkChanged(ws);
+  SetSize<ColumnAxis>(ws, areas_, width);
 }
 
 double Range::RowHeight() const { return Parent().RowHeightOf(FirstArea().row1); }
@@ -228,15 +256,7 @@ double Range::RowHeight() const { return Parent().RowHeightOf(FirstArea().row1);
 void Range::SetRowHeight(double height) const {
   Worksheet& ws = Parent();
   if (height < 0 || height > 409) throw HostError("不能设置类 Range 的 RowHeight 属性");
-  ws.CheckAllowed(ws.Protection().options.allowFormattingRows);
-  for (const Area& a : areas_)
-    for (long r = a.row1; r <= a.row2; ++r) {
-      RowInfo info = ws.GetRowInfo(r);
-      info.height = height;
-      info.hidden = height == 0;
-      ws.SetRowInfo(r, info);
-    }
-  MarkChanged(ws);
+  SetSize<RowAxis>(ws, areas_, height);
 }
 
 namespace {
