@@ -367,6 +367,12 @@ void CellStore::Put(std::vector<Loose>& cells) {
   }
 }
 
+void CellStore::Shift(const Area& area, long Loose::*position, long by) {
+  auto cells = Take(area);
+  for (Loose& l : cells) l.*position += by;
+  Put(cells);
+}
+
 void CellStore::InsertRows(long row, long n, long col1, long col2) {
   if (n <= 0) return;
   if (col1 == 1 && col2 == kMaxColumns) {
@@ -396,26 +402,20 @@ void CellStore::InsertRows(long row, long n, long col1, long col2) {
     formulas_.merge(moved);
     return;
   }
-  auto cells = Take(Area{row, col1, kMaxRows, col2});
-  for (Loose& l : cells) l.row += n;
-  Put(cells);
+  Shift(Area{row, col1, kMaxRows, col2}, &Loose::row, n);
 }
 
 void CellStore::DeleteRows(long row, long n, long col1, long col2) {
   if (n <= 0) return;
   long last = std::min(kMaxRows, row + n - 1);
   Take(Area{row, col1, last, col2});
-  auto cells = Take(Area{std::min(kMaxRows, last + 1), col1, kMaxRows, col2});
-  if (last == kMaxRows) cells.clear();
-  for (Loose& l : cells) l.row -= n;
-  Put(cells);
+  if (last == kMaxRows) return;
+  Shift(Area{last + 1, col1, kMaxRows, col2}, &Loose::row, -n);
 }
 
 void CellStore::InsertColumns(long col, long n, long row1, long row2) {
   if (n <= 0) return;
-  auto cells = Take(Area{row1, col, row2, kMaxColumns});
-  for (Loose& l : cells) l.col += n;
-  Put(cells);
+  Shift(Area{row1, col, row2, kMaxColumns}, &Loose::col, n);
 }
 
 void CellStore::DeleteColumns(long col, long n, long row1, long row2) {
@@ -423,9 +423,7 @@ void CellStore::DeleteColumns(long col, long n, long row1, long row2) {
   long last = std::min(kMaxColumns, col + n - 1);
   Take(Area{row1, col, row2, last});
   if (last == kMaxColumns) return;
-  auto cells = Take(Area{row1, last + 1, row2, kMaxColumns});
-  for (Loose& l : cells) l.col -= n;
-  Put(cells);
+  Shift(Area{row1, last + 1, row2, kMaxColumns}, &Loose::col, -n);
 }
 
 }  // namespace xl

@@ -148,6 +148,9 @@ class CellStore {
   // Lifts out every cell of area (when keep(row, col) says so), in store order.
   std::vector<Loose> Take(const Area& area);
   void Put(std::vector<Loose>& cells);
+  // Lifts out the cells of area and puts them back `by` rows (position &Loose::row) or columns
+  // (&Loose::col) further on; those pushed past the sheet's edge are dropped.
+  void Shift(const Area& area, long Loose::*position, long by);
   static std::uint64_t Key(long row, long col) {
     return (static_cast<std::uint64_t>(row) << 16) | static_cast<std::uint64_t>(col);
   }
