@@ -292,16 +292,21 @@ std::string RuleSetupDialog::NameForRules(const std::string& systemDatabase) {
 
 // ---------------------------------------------------------------- items
 
+bool RuleSetupDialog::KeyAndTemplateChosen() {
+  if (Combo4.Text().empty()) {
+    forms::MsgBox("请先选择【" + keyCaption_ + "】", forms::vbOKOnly, kAppTitle);
+    return false;
+  }
+  if (Text1[0].Text().empty()) {
+    TellNoTemplateChosen();
+    return false;
+  }
+  return true;
+}
+
 void RuleSetupDialog::Combo1_Click() {
   try {
-    if (Combo4.Text().empty()) {
-      forms::MsgBox("请先选择【" + keyCaption_ + "】", forms::vbOKOnly, kAppTitle);
-      return;
-    }
-    if (Text1[0].Text().empty()) {
-      TellNoTemplateChosen();
-      return;
-    }
+    if (!KeyAndTemplateChosen()) return;
     Combo2.Clear();
     const std::string systemDatabase = GetSystemDatabasePath();
     if (!systemDatabase.empty()) FillRecordList(systemDatabase, Combo4.Text());
@@ -311,14 +316,7 @@ void RuleSetupDialog::Combo1_Click() {
 
 void RuleSetupDialog::Combo2_Click() {
   try {
-    if (Combo4.Text().empty()) {
-      forms::MsgBox("请先选择【" + keyCaption_ + "】", forms::vbOKOnly, kAppTitle);
-      return;
-    }
-    if (Text1[0].Text().empty()) {
-      TellNoTemplateChosen();
-      return;
-    }
+    if (!KeyAndTemplateChosen()) return;
     Combo1.Clear();
     const std::string systemDatabase = GetSystemDatabasePath();
     if (systemDatabase.empty()) return;

@@ -97,6 +97,9 @@ class RuleSetupDialog : public forms::Form {
 
  private:
   void PlaceWindow();
+  // Before an item list is filled: a key and a template must be chosen; the first missing one is
+  // told and false returned.
+  bool KeyAndTemplateChosen();
   // Asks for the cell or area of one item; false when the picked range is refused (the walk ends).
   // *address is empty when the box was cancelled.
   bool AskItemRange(const std::string& prompt, const std::string& title, bool block, bool singleShapeOnly,
