@@ -14,7 +14,6 @@
 namespace qor {
 namespace {
 
-constexpr long kNoticeMilliseconds = 2500;
 constexpr long kCloseNoticeMilliseconds = 2000;
 constexpr long kScreenMargin = 100;
 constexpr int kLeftButton = 1;
@@ -25,8 +24,6 @@ enum MenuIndex { PreviousItem = 0, NextItem = 1, ZoomInItem = 3, ZoomOutItem = 4
 
 constexpr const char* kFullScreen = "全屏显示";
 constexpr const char* kLeaveFullScreen = "退出全屏";
-
-void Notice(const std::string& text) { TimedMsgBox(text, "提示", 0, kNoticeMilliseconds); }
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
@@ -82,22 +79,17 @@ void Frm_size_picture::Form_Load() {
 void Frm_size_picture::LoadFileList() {
   const std::string systemDatabase = GetSystemDatabasePath();
   if (systemDatabase.empty()) return;
-  const std::string sheet = ActiveSheetName();
-  const SheetKind kind = GetSheetKind(systemDatabase, sheet);
-  const std::optional<RecordFileOwner> owner = RecordFileOwnerOf(kind, sheet);
-  if (!owner) {
-    Notice(kind == NotRecordSheet ? "【" + sheet + "】不支持图片浏览功能" : sheet + "没有设置文件");
-    return;
-  }
+  const std::optional<RecordFileOwner> owner = ViewedSheetOwner(systemDatabase, "不支持图片浏览功能");
+  if (!owner) return;
   const auto fields = ReadRecordFileFields(systemDatabase, *owner, GroupRows::AllItemRows);
   if (!fields) throw std::runtime_error("the item rows cannot be read");
   if (fields->empty()) {
-    Notice(owner->by == RecordFileOwnerKind::Group ? owner->name + "没有设置文件" : "【" + owner->name + "】没有设置文件");
+    RecordFileNotice(NoFilesSetText(*owner));
     return;
   }
   const std::string list = fields->front().IsNull() ? std::string() : vb::CStr(fields->front());
   if (list.empty()) {
-    Notice("【" + owner->name + "】没有设置文件");
+    RecordFileNotice("【" + owner->name + "】没有设置文件");
     for (forms::PictureBox* box : {&Picture1, &Picture4, &Picture2}) ClearPicture(*box);
     return;
   }

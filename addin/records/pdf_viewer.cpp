@@ -7,7 +7,6 @@
 #include "addin/frame/addin_state.h"
 #include "addin/records/record_file_list.h"
 #include "common/data_paths.h"
-#include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
 #include "platform/forms/desktop.h"
 #include "platform/system/shell.h"
@@ -15,14 +14,6 @@
 #include "platform/xl/application.h"
 
 namespace qor {
-namespace {
-
-constexpr long kNoticeMilliseconds = 2500;
-
-void Notice(const std::string& text) { TimedMsgBox(text, "提示", 0, kNoticeMilliseconds); }
-
-}  // namespace
-
 bool IsPdfFile(const std::string& path) {
   constexpr std::string_view kSignature = "%PDF-";
   std::ifstream in(path, std::ios::binary);
@@ -57,24 +48,18 @@ void Frm_size_pdf::Form_Load() {
 void Frm_size_pdf::LoadDocument() {
   const std::string systemDatabase = GetSystemDatabasePath();
   if (systemDatabase.empty()) return;
-  const std::string sheet = ActiveSheetName();
-  const SheetKind kind = GetSheetKind(systemDatabase, sheet);
-  const std::optional<RecordFileOwner> owner = RecordFileOwnerOf(kind, sheet);
-  if (!owner) {
-    Notice(kind == NotRecordSheet ? "【" + sheet + "】不支持浏览功能" : sheet + "没有设置文件");
-    return;
-  }
+  const std::optional<RecordFileOwner> owner = ViewedSheetOwner(systemDatabase, "不支持浏览功能");
+  if (!owner) return;
   const auto fields = ReadRecordFileFields(systemDatabase, *owner, GroupRows::AllItemRows);
   if (!fields) return;
-  const std::string bracketed = "【" + owner->name + "】没有设置文件";
   if (fields->empty()) {
-    Notice(owner->by == RecordFileOwnerKind::Group ? owner->name + "没有设置文件" : bracketed);
+    RecordFileNotice(NoFilesSetText(*owner));
     return;
   }
   if (fields->front().IsNull()) return;
   const std::string list = vb::CStr(fields->front());
   if (list.empty()) {
-    Notice(bracketed);
+    RecordFileNotice("【" + owner->name + "】没有设置文件");
     return;
   }
   const std::vector<std::string> pieces = SplitRecordFileList(list);

@@ -3,6 +3,7 @@
 #include "addin/frame/addin_state.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
+#include "common/timed_msgbox.h"
 #include "platform/db/connection.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/application.h"
@@ -11,6 +12,7 @@ namespace qor {
 namespace {
 
 constexpr std::string_view kRecordSuffix = "记录";
+constexpr long kNoticeMilliseconds = 2500;
 
 std::string WithoutRecordSuffix(const std::string& sheetName) {
   if (sheetName.ends_with(kRecordSuffix)) return sheetName.substr(0, sheetName.size() - kRecordSuffix.size());
@@ -22,6 +24,10 @@ std::string WithoutRecordSuffix(const std::string& sheetName) {
 std::string RecordPictureFolder() { return WithSeparator(GetDataFolder()) + "picture/"; }
 
 std::vector<std::string> SplitRecordFileList(const std::string& list) { return vb::Split(list, ";"); }
+
+void RecordFileNotice(const std::string& text, std::string_view title, int style) {
+  TimedMsgBox(text, title, style, kNoticeMilliseconds);
+}
 
 std::string ActiveSheetName() {
   xl::Application* host = State().HostApplication;
@@ -45,6 +51,18 @@ std::optional<RecordFileOwner> RecordFileOwnerOf(SheetKind kind, const std::stri
     default:
       return std::nullopt;
   }
+}
+
+std::string NoFilesSetText(const RecordFileOwner& owner) {
+  return owner.by == RecordFileOwnerKind::Group ? owner.name + "没有设置文件" : "【" + owner.name + "】没有设置文件";
+}
+
+std::optional<RecordFileOwner> ViewedSheetOwner(const std::string& systemDatabase, const std::string& unsupported) {
+  const std::string sheet = ActiveSheetName();
+  const SheetKind kind = GetSheetKind(systemDatabase, sheet);
+  std::optional<RecordFileOwner> owner = RecordFileOwnerOf(kind, sheet);
+  if (!owner) RecordFileNotice(kind == NotRecordSheet ? "【" + sheet + "】" + unsupported : sheet + "没有设置文件");
+  return owner;
 }
 
 std::optional<std::vector<vb::Variant>> ReadRecordFileFields(const std::string& systemDatabase,

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "addin/records/sheet_kind.h"
@@ -18,6 +19,9 @@ std::string RecordPictureFolder();
 // The pieces of a file list; an empty piece between two separators or after the last one counts.
 std::vector<std::string> SplitRecordFileList(const std::string& list);
 
+// A notice of the file browsing: a timed box of 2.5 seconds.
+void RecordFileNotice(const std::string& text, std::string_view title = "提示", int style = 0);
+
 // The name of the host's active sheet; empty when there is none.
 std::string ActiveSheetName();
 
@@ -30,6 +34,12 @@ struct RecordFileOwner {
 // The key or group behind a sheet of that kind; nullopt for the kinds that have no file list
 // (NotRecordSheet, GroupNotShown, KeyNotShown).
 std::optional<RecordFileOwner> RecordFileOwnerOf(SheetKind kind, const std::string& sheetName);
+// The refusal for an owner whose item rows set no files: a group by its name, a key in 【】.
+std::string NoFilesSetText(const RecordFileOwner& owner);
+// The owner of the active sheet, as a viewer looks it up when it loads. A sheet without one is told
+// so: a sheet of no record kind that it does not support the viewer (unsupported, e.g.
+// "不支持浏览功能"), any other that it has no files set.
+std::optional<RecordFileOwner> ViewedSheetOwner(const std::string& systemDatabase, const std::string& unsupported);
 
 // Which item rows of a group are read: the first item row of each key of the group, or all.
 enum class GroupRows { FirstItemRows, AllItemRows };

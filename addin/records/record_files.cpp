@@ -10,19 +10,12 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/file_helpers.h"
-#include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 
 namespace qor {
 namespace {
-
-constexpr long kNoticeMilliseconds = 2500;
-
-void Notice(const std::string& text, std::string_view title = "提示", int style = 0) {
-  TimedMsgBox(text, title, style, kNoticeMilliseconds);
-}
 
 // Only one viewer of each kind exists: an open one goes before the next lookup.
 void CloseViewers() {
@@ -57,7 +50,7 @@ void OpenPdfViewer() {
   try {
     forms::DefaultInstance<Frm_size_pdf>().Show(forms::vbModeless);
   } catch (const std::exception&) {
-    Notice("电脑没有安装软件，请安装Adobe Reader9.0版本");
+    RecordFileNotice("电脑没有安装软件，请安装Adobe Reader9.0版本");
   }
 }
 
@@ -66,7 +59,7 @@ void OpenPictureViewer(const std::vector<std::string>& pieces, const std::string
     forms::DefaultInstance<Frm_size_picture>().Show(forms::vbModeless);
   } catch (const std::exception&) {
     // The viewer reports its own failures; a list of several files is reported here as well.
-    if (pieces.size() > 1) Notice(lookupName + "没有查到全部设定的文件", "提示", forms::vbExclamation);
+    if (pieces.size() > 1) RecordFileNotice(lookupName + "没有查到全部设定的文件", "提示", forms::vbExclamation);
   }
 }
 
@@ -83,7 +76,7 @@ void BrowseRecordFiles() {
     // A database that cannot be opened is told by the lookup below.
   }
   if (!hasItemTable) {
-    Notice("请设置【项目明细规则】字段名称");
+    RecordFileNotice("请设置【项目明细规则】字段名称");
     ShowTableStructureSetup();
     return;
   }
@@ -91,27 +84,27 @@ void BrowseRecordFiles() {
   const SheetKind kind = GetSheetKind(systemDatabase, sheet);
   const std::optional<RecordFileOwner> owner = RecordFileOwnerOf(kind, sheet);
   if (!owner) {
-    Notice(UnsupportedSheetText(kind, sheet));
+    RecordFileNotice(UnsupportedSheetText(kind, sheet));
     return;
   }
   const bool group = IsGroupKind(kind);
   const auto fields = ReadRecordFileFields(systemDatabase, *owner, GroupRows::FirstItemRows);
   if (!fields) {
-    Notice("【" + owner->name + "】没有设置浏览文件");
+    RecordFileNotice("【" + owner->name + "】没有设置浏览文件");
     return;
   }
   if (fields->empty()) {
-    Notice(group ? owner->name + "没有设置文件" : "【" + owner->name + "】没有设置文件");
+    RecordFileNotice(NoFilesSetText(*owner));
     return;
   }
   const std::string list = fields->front().IsNull() ? std::string() : vb::CStr(fields->front());
   if (list.empty() && kind != BaseDataSheet) {
-    Notice(group ? "【" + owner->name + "】分组主键需全部设置相同浏览文件" : "【" + owner->name + "】没有设置浏览文件");
+    RecordFileNotice(group ? "【" + owner->name + "】分组主键需全部设置相同浏览文件" : "【" + owner->name + "】没有设置浏览文件");
     return;
   }
   const std::vector<std::string> pieces = SplitRecordFileList(list);
   if (!AllFilesFound(RecordPictureFolder(), pieces)) {
-    Notice(sheet + "没有查到设定的文件", "不加载提示", forms::vbExclamation);
+    RecordFileNotice(sheet + "没有查到设定的文件", "不加载提示", forms::vbExclamation);
     return;
   }
   if (IsSinglePdf(pieces))
