@@ -63,25 +63,31 @@ struct CellCheck {
   std::string working;   // the name the definitions are read under
   std::optional<std::string> groupKey;  // the key of the changed row on a group's sheets
   vb::Variant items;                    // the item rows of the key
+  int keyNumber = 0;                    // the key's number: its first item's 序号 less four digits
   std::string key;                      // the key whose items are checked against
 
   std::string ChangedName() const { return changed.Name(); }
 };
 
-// The key of the changed row on a group's sheet, from the group's first input rule; nullopt when
-// the working name is no group (the items found so far stay), or when the check ends here (told
-// through `ended`).
-std::optional<std::string> GroupKeyOfRow(CellCheck& c, bool& ended) {
+// What the group step found: the working name is no group (the items found so far stay), the key of
+// the changed row, or a reason to end the check (told to the user where the set-up is wanting).
+struct GroupStep {
+  enum Outcome { NotAGroup, KeyFound, Ended } outcome = NotAGroup;
+  std::string key;
+};
+
+// The key of the changed row on a group's sheet, from the group's first input rule.
+GroupStep GroupKeyOfRow(const CellCheck& c) {
   const vb::Variant groups = QueryDistinctGroupsOrKeys(c.database, "分组");
   bool isGroup = false;
   for (long i = 0; i < RowCount(groups) && !isGroup; ++i) isGroup = FieldText(FieldAt(groups, 0, i)) == c.working;
-  if (!isGroup) return std::nullopt;
+  if (!isGroup) return {};
 
-  ended = true;
+  const GroupStep ended{GroupStep::Ended, {}};
   const std::vector<input_save::InputRuleArea> rules = input_save::InputRulesOf(c.database, c.working);
   if (rules.empty()) {
     GroupNotice("录入规则设置没有设置分组【" + c.working + "】规则", "录入提示");
-    return std::nullopt;
+    return ended;
   }
   const xl::Range area = c.active.Range(rules.front().address);
   const long firstRow = area.Row(), areaColumn = area.Column();
@@ -94,38 +100,42 @@ std::optional<std::string> GroupKeyOfRow(CellCheck& c, bool& ended) {
       (changedName == c.working && !SheetExists(c.working + std::string(kRecordSuffix)))) {
     if (area.Columns().Count() != 1) {
       GroupNotice("请设置分组【" + c.working + "】在一列", "录入提示");
-      return std::nullopt;
+      return ended;
     }
     key = c.active.Cells(c.row, areaColumn).Text();
     if (key.empty()) {
       AskForKeyCell(c.row, header);
-      return std::nullopt;
+      return ended;
     }
   } else {
-    if (c.row < firstRow || c.row > firstRow + areaRows - 1) return std::nullopt;
+    if (c.row < firstRow || c.row > firstRow + areaRows - 1) return ended;
     if (areaRows > 1) {
       key = c.active.Cells(c.row, areaColumn).Text();
       if (key.empty()) {
         AskForKeyCell(c.row, vb::Chr(64 + areaColumn));
-        return std::nullopt;
+        return ended;
       }
     } else {
       key = area.Cells(1, 1).Text();
       if (key.empty()) {
         AskForKeyCell(c.row, header);
-        return std::nullopt;
+        return ended;
       }
     }
   }
-  ended = false;
-  return key;
+  return {GroupStep::KeyFound, key};
 }
 
 // The item 序号 of item `item` of the key: the key number followed by the item in four digits.
 std::string ItemNumber(const CellCheck& c, long item) {
-  const std::string first = FieldText(FieldAt(c.items, 0, 0));
-  const int keyNumber = vb::CInt(vb::Variant(vb::Left(first, vb::Len(first) - 4)));
-  return std::to_string(keyNumber) + vb::Format(vb::Variant(item), "0000");
+  return std::to_string(c.keyNumber) + vb::Format(vb::Variant(item), "0000");
+}
+
+// The key number of item rows: the first row's 序号 without its last four characters (a 16-bit
+// number; raises when it is none).
+int KeyNumberOf(const vb::Variant& items) {
+  const std::string first = FieldText(FieldAt(items, 0, 0));
+  return vb::CInt(vb::Variant(vb::Left(first, vb::Len(first) - 4)));
 }
 
 // Checks the value against the rule of item `item`; false when the key has no such item.
@@ -187,21 +197,21 @@ void CheckChangedCell(xl::Worksheet& sheet, long row, int column, const std::str
                           kind == KeyDirectRecordSheet;
   if (recordKind && row == 1) return;
 
-  CellCheck c{sheet, *active, row, column, value, database, active->Name(), std::nullopt, {}, {}};
+  CellCheck c{sheet, *active, row, column, value, database, active->Name(), std::nullopt, {}, 0, {}};
   try {
     if (EndsInRecord(c.working)) c.working = WithoutRecord(c.ChangedName());
     c.items = QueryTableRows(database, "", kItemDetailTable, c.working);
     if (RowCount(c.items) == 0 || ItemEnteredByGroup(c.items, 0)) {
-      bool ended = false;
-      c.groupKey = GroupKeyOfRow(c, ended);
-      if (ended) return;
-      if (c.groupKey) {
-        c.items = QueryTableRows(database, "", kItemDetailTable, *c.groupKey);
+      const GroupStep group = GroupKeyOfRow(c);
+      if (group.outcome == GroupStep::Ended) return;
+      if (group.outcome == GroupStep::KeyFound) {
+        c.groupKey = group.key;
+        c.items = QueryTableRows(database, "", kItemDetailTable, group.key);
         c.working = c.ChangedName();
       }
     }
     if (RowCount(c.items) == 0) return;
-    ItemNumber(c, 1);  // a 序号 that gives no key number ends the check here
+    c.keyNumber = KeyNumberOf(c.items);
   } catch (...) {
     return;
   }
