@@ -31,8 +31,7 @@
 #include "platform/xl/shape.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
-#include "tests/addin/frame/counting_ribbon.h"
-#include "tests/support/temp_machine.h"
+#include "tests/addin/frame/tool_fixture.h"
 
 namespace {
 
@@ -51,15 +50,9 @@ void NoteCheck(xl::Worksheet&, long row, int column, const std::string& value) {
   calls.push_back("check " + std::to_string(row) + " " + std::to_string(column) + " " + value);
 }
 
-using qortest::CountingRibbon;
-
-class CommandDispatchTest : public ::testing::Test {
+class CommandDispatchTest : public qortest::ToolOnWorkbookTest {
  protected:
   CommandDispatchTest() {
-    qor::RuntimeState() = {};
-    qor::State().LoginPassed.clear();
-    qor::State().HostApplication = &host;
-    qor::State().RibbonUi = &ribbon;
     qor::State().EventsSuspended = false;
     qor::State().ValidationOn = false;
     qor::State().KanbanOn = false;
@@ -78,33 +71,14 @@ class CommandDispatchTest : public ::testing::Test {
     store.checkChangedCell = &NoteCheck;
     qor::pending::SetRecordStoreCommands(store);
     calls.clear();
-    sys::SetShellRecording(true);
-    sys::ClearRecordedShellCalls();
-    sys::SetCtrlHeld(false);
-    host.Workbooks().Add();
-    tool = new qor::QORTool();
   }
   ~CommandDispatchTest() override {
-    tool->Release();
-    sys::SetCtrlHeld(false);
-    sys::ClearRecordedShellCalls();
     qor::pending::SetRecordStoreCommands({});
-    qor::State().HostApplication = nullptr;
-    qor::State().RibbonUi = nullptr;
-    qor::State().LoginPassed.clear();
     qor::State().EventsSuspended = false;
     qor::State().ValidationOn = false;
-    qor::RuntimeState() = {};
   }
   void Click(const std::string& id, const std::string& tag = "") { tool->mybuttons(xl::RibbonControl(id, tag)); }
   xl::Worksheet& Sheet() { return host.ActiveWorkbook()->WorksheetAt(1); }
-
-  qortest::TempMachine machine{true};
-  forms::ScriptDriver driver;
-  forms::ScopedUiDriver scope{driver};
-  xl::Application host;
-  CountingRibbon ribbon;
-  qor::QORTool* tool = nullptr;
 };
 
 TEST_F(CommandDispatchTest, RecordStoreButtonsReachTheirRoutinesAndRefresh) {

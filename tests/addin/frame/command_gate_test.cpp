@@ -12,37 +12,13 @@
 #include "common/settings_file.h"
 #include "platform/system/machine.h"
 #include "platform/xl/application.h"
-#include "tests/addin/frame/counting_ribbon.h"
-#include "tests/support/temp_machine.h"
+#include "tests/addin/frame/tool_fixture.h"
 
 namespace {
 
-using qortest::CountingRibbon;
-
-class CommandGateTest : public ::testing::Test {
+class CommandGateTest : public qortest::ToolTest {
  protected:
-  CommandGateTest() {
-    qor::RuntimeState() = {};
-    qor::State().LoginPassed.clear();
-    qor::State().HostApplication = &host;
-    qor::State().RibbonUi = &ribbon;
-    tool = new qor::QORTool();
-  }
-  ~CommandGateTest() override {
-    tool->Release();
-    qor::State().HostApplication = nullptr;
-    qor::State().RibbonUi = nullptr;
-    qor::State().LoginPassed.clear();
-    qor::RuntimeState() = {};
-  }
   std::size_t Boxes() const { return driver.MessageBoxes().size(); }
-
-  qortest::TempMachine machine{true};
-  forms::ScriptDriver driver;
-  forms::ScopedUiDriver scope{driver};
-  xl::Application host;
-  CountingRibbon ribbon;
-  qor::QORTool* tool = nullptr;
 };
 
 TEST_F(CommandGateTest, EmptyComboTextRunsNoGate) {

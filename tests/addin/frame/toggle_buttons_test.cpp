@@ -12,50 +12,22 @@
 #include "platform/system/keys.h"
 #include "platform/system/shell.h"
 #include "platform/xl/application.h"
-#include "tests/addin/frame/counting_ribbon.h"
-#include "tests/support/temp_machine.h"
+#include "tests/addin/frame/tool_fixture.h"
 
 namespace {
 
-using qortest::CountingRibbon;
-
-class ToggleButtonsTest : public ::testing::Test {
+class ToggleButtonsTest : public qortest::ToolOnWorkbookTest {
  protected:
-  ToggleButtonsTest() {
-    qor::RuntimeState() = {};
-    qor::State().LoginPassed.clear();
-    qor::State().HostApplication = &host;
-    qor::State().RibbonUi = &ribbon;
-    sys::SetShellRecording(true);
-    sys::ClearRecordedShellCalls();
-    sys::SetCtrlHeld(false);
-    host.Workbooks().Add();
-    tool = new qor::QORTool();
-  }
   ~ToggleButtonsTest() override {
-    tool->Release();
-    sys::SetCtrlHeld(false);
-    sys::ClearRecordedShellCalls();
     forms::ResetSysColors();
-    qor::State().HostApplication = nullptr;
-    qor::State().RibbonUi = nullptr;
-    qor::State().LoginPassed.clear();
     qor::State().LiveInputOn = false;
     qor::State().KanbanOn = false;
-    qor::RuntimeState() = {};
   }
   void Toggle(const std::string& id, bool pressed) { tool->toggleButtons(xl::RibbonControl(id, ""), pressed); }
   std::string LastShellTarget() {
     std::vector<sys::ShellCall> calls = sys::RecordedShellCalls();
     return calls.empty() ? std::string() : calls.back().target;
   }
-
-  qortest::TempMachine machine{true};
-  forms::ScriptDriver driver;
-  forms::ScopedUiDriver scope{driver};
-  xl::Application host;
-  CountingRibbon ribbon;
-  qor::QORTool* tool = nullptr;
 };
 
 TEST_F(ToggleButtonsTest, NetworkModeSwitchClearsTheChoiceAndRefreshesBothCombos) {
