@@ -2,19 +2,16 @@
 // preconditions, the help articles on a Ctrl-click and the start-up login.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "common/registry_access.h"
 #include "common/runtime_state.h"
 #include "common/settings_rows.h"
 #include "common/text_cipher.h"
 #include "platform/vb/convert.h"
+#include "tests/addin/frame/seen_in_host.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
-
-using qortest::RunHostScript;
 
 const std::string kNoWorkbook = "msgbox [Morvel工具箱] 请先打开一个工作簿，再执行本命令 -> ok (default)\n";
 const std::string kEditing = "msgbox [Morvel工具箱] 请先退出单元格编辑状态，再执行本命令 -> ok (default)\n";
@@ -30,20 +27,9 @@ class CommandGateInHostTest : public ::testing::Test {
     auto reg = qortest::InstallAddin(m.Machine(), m.Program());
     ASSERT_EQ(reg.status, 0) << reg.err;
   }
-  // What the person saw, less the lines of the hidden work-area window and of the ribbon.
-  std::string Run(const std::string& script) {
-    auto run = RunHostScript(script, m.Machine(), m.Program());
-    EXPECT_EQ(run.status, 0) << run.err;
-    std::string seen, line;
-    std::istringstream in(run.out);
-    while (std::getline(in, line)) {
-      if (line.find("Frm_workarea") != std::string::npos) continue;
-      if (line.rfind("  ", 0) == 0 && line.find("Button09") == std::string::npos) continue;
-      if (line.rfind("tab ", 0) == 0) continue;
-      seen += line + "\n";
-    }
-    return seen;
-  }
+  // What the person saw, less the lines of the hidden work-area window and of the ribbon (but for
+  // the network toggle's).
+  std::string Run(const std::string& script) { return qortest::SeenInHost(m, script, "Button09"); }
   static std::string Toggle(bool pressed) {
     return pressed ? "    " + kToggleShownPressed : "    toggleButton Button09 \"登录网络\"\n";
   }

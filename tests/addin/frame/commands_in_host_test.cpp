@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "platform/xl/application.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
+#include "tests/addin/frame/seen_in_host.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/support/temp_machine.h"
 
@@ -29,18 +29,7 @@ class CommandsInHostTest : public ::testing::Test {
   }
   // What the person saw, less the hidden work-area window and the ribbon (but for the record
   // button's line).
-  std::string Run(const std::string& script) {
-    auto run = RunHostScript(script, m.Machine(), m.Program());
-    EXPECT_EQ(run.status, 0) << run.err;
-    std::string seen, line;
-    std::istringstream in(run.out);
-    while (std::getline(in, line)) {
-      if (line.find("Frm_workarea") != std::string::npos || line.rfind("tab ", 0) == 0) continue;
-      if (line.rfind("  ", 0) == 0 && line.find("Button512") == std::string::npos) continue;
-      seen += line + "\n";
-    }
-    return seen;
-  }
+  std::string Run(const std::string& script) { return qortest::SeenInHost(m, script, "Button512"); }
   // Every file under the program folder (the data folder of the local mode).
   std::set<fs::path> ProgramFiles() const {
     std::set<fs::path> files;
