@@ -33,17 +33,7 @@ class RecordSaveTest : public TemplateTest {
     const qor::RecordTableLayout layout = qor::RecordTableLayoutOf(qor::ReadItemRows(Base(), key));
     ASSERT_TRUE(qor::CreateTableInTransaction(Data(), key, layout.columns, layout.primaryKey, false));
   }
-  std::vector<std::string> DataRows(const std::string& sql) {
-    db::Connection cn(qor::ConnectionString(Data()));
-    std::vector<std::string> rows;
-    for (db::Recordset rs = cn.Open(sql); !rs.Eof(); rs.MoveNext()) {
-      std::string row;
-      for (int f = 0; f < rs.FieldCount(); ++f)
-        row += (f ? "|" : "") + (rs.Value(f).IsNull() ? std::string("<null>") : vb::CStr(rs.Value(f)));
-      rows.push_back(row);
-    }
-    return rows;
-  }
+  std::vector<std::string> DataRows(const std::string& sql) { return RowsIn(Data(), sql); }
   // The alert option of the data options (character 3 of [dataallset] checkvalue).
   void AlertMails(bool on) {
     qor::AccessIniFile("write", machine.Program() / "TimeData.db", "dataallset", "checkvalue", on ? "0010000" : "0000001");

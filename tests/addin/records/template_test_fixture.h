@@ -53,9 +53,11 @@ class TemplateTest : public ::testing::Test {
     db::Connection cn(qor::ConnectionString(Base()));
     cn.ExecuteScript(script);
   }
-  // The rows of a statement, each row's fields joined by "|".
-  std::vector<std::string> Rows(const std::string& sql) {
-    db::Connection cn(qor::ConnectionString(Base()));
+  // The rows of a statement on the system database, each row's fields joined by "|".
+  std::vector<std::string> Rows(const std::string& sql) { return RowsIn(Base(), sql); }
+  // The same on any database.
+  static std::vector<std::string> RowsIn(const std::string& database, const std::string& sql) {
+    db::Connection cn(qor::ConnectionString(database));
     std::vector<std::string> rows;
     for (db::Recordset rs = cn.Open(sql); !rs.Eof(); rs.MoveNext()) {
       std::string row;
