@@ -24,8 +24,11 @@
 namespace qor {
 namespace {
 
+using input_save::Area;
+using input_save::AreaOf;
 using input_save::BusyScope;
 using input_save::InputRuleArea;
+using input_save::IsBlank;
 using input_save::Notice;
 
 // The last part of a path after its last separator, without extension.
@@ -37,16 +40,6 @@ std::string BaseName(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-struct Area {
-  long r1, c1, rows, columns;
-};
-Area AreaOf(xl::Worksheet& sheet, const std::string& address) {
-  const xl::Range r = sheet.Range(address);
-  return {r.Row(), r.Column(), r.Rows().Count(), r.Columns().Count()};
-}
-
-bool IsBlank(const vb::Variant& v) { return v.IsEmpty() || (v.IsString() && v.AsString().empty()); }
-
 // The largest extent of the record areas.
 long RecordCount(xl::Worksheet& input, const std::vector<InputRuleArea>& rules) {
   long n = 0;
@@ -54,8 +47,8 @@ long RecordCount(xl::Worksheet& input, const std::vector<InputRuleArea>& rules) 
     if (!rule.IsRecordRule()) continue;
     try {
       const Area a = AreaOf(input, rule.address);
-      if (a.columns > n) n = a.columns;
-      if (a.columns == 1 && a.rows > n) n = a.rows;
+      if (a.Columns() > n) n = a.Columns();
+      if (a.Columns() == 1 && a.Rows() > n) n = a.Rows();
     } catch (const std::exception&) {
     }
   }
@@ -100,10 +93,7 @@ bool SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
   // An empty template name would read every rule of every key: that counts as no rules.
   const std::string templateName = BaseName(FieldText(FieldAt(templateRows, 1, 0)));
   if (templateName.empty()) return false;
-  const vb::Variant ruleRows = QueryTableRows(sys, "", kInputRuleTable, templateName);
-  std::vector<InputRuleArea> rules;
-  for (long i = 0; i < RowCount(ruleRows); ++i)
-    rules.push_back({FieldText(FieldAt(ruleRows, 4, i)), FieldText(FieldAt(ruleRows, 6, i))});
+  const std::vector<InputRuleArea> rules = input_save::InputRulesOf(sys, templateName);
   if (rules.empty()) return false;
 
   long n = RecordCount(*input, rules);
@@ -118,20 +108,19 @@ bool SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
     try {
       const Area a = AreaOf(*input, rule.address);
       if (rule.IsRecordBlock()) {
-        const long lastColumn = a.c1 + a.columns - 1;
         const vb::Variant block =
-            RangeValues(input->Range(input->Cells(a.r1, a.c1), input->Cells(a.r1 + itemCount - 1, lastColumn)));
+            RangeValues(input->Range(input->Cells(a.r1, a.c1), input->Cells(a.r1 + itemCount - 1, a.c2)));
         for (long j = 0; j < static_cast<long>(ordinals.size()) && j < itemCount; ++j)
-          for (long col = 1; col <= a.columns; ++col)
+          for (long col = 1; col <= a.Columns(); ++col)
             Put(*records, lastRow + col, ordinals[static_cast<std::size_t>(j)], block.AsArray()(j + 1, col));
       } else if (rule.Number() >= 1) {
         const vb::Variant values = RangeValues(input->Range(rule.address));
         if (i == 0) n -= EmptyCellsInFirstColumn(values);
         const vb::Array& v = values.AsArray();
         for (long r = 1; r <= n; ++r) {
-          if (a.rows == 1 && a.columns == 1) Put(*records, lastRow + r, rule.Number(), v(1, 1));
-          else if (a.rows > 1 && r <= a.rows) Put(*records, lastRow + r, rule.Number(), v(r, 1));
-          else if (a.rows == 1 && r <= a.columns) Put(*records, lastRow + r, rule.Number(), v(1, r));
+          if (a.Rows() == 1 && a.Columns() == 1) Put(*records, lastRow + r, rule.Number(), v(1, 1));
+          else if (a.Rows() > 1 && r <= a.Rows()) Put(*records, lastRow + r, rule.Number(), v(r, 1));
+          else if (a.Rows() == 1 && r <= a.Columns()) Put(*records, lastRow + r, rule.Number(), v(1, r));
         }
       }
     } catch (const std::exception&) {

@@ -72,6 +72,14 @@ BusyScope::~BusyScope() {
 
 void Notice(const std::string& text) { TimedMsgBox(text, "提示", 0, 2500); }
 
+Area AreaOf(xl::Worksheet& sheet, const std::string& address) {
+  const xl::Range r = sheet.Range(address);
+  const long rows = r.Rows().Count(), columns = r.Columns().Count();
+  return {r.Row(), r.Row() + rows - 1, r.Column(), r.Column() + columns - 1};
+}
+
+bool IsBlank(const vb::Variant& value) { return value.IsEmpty() || (value.IsString() && value.AsString().empty()); }
+
 InputSheets FindInputSheets(xl::Application& host, const std::string& name) {
   for (const std::string& sheet : {name, name + "记录"}) {
     if (!SheetExists(sheet)) {
@@ -90,29 +98,17 @@ InputSheets FindInputSheets(xl::Application& host, const std::string& name) {
 
 namespace {
 
+using input_save::Area;
+using input_save::AreaOf;
 using input_save::BusyScope;
+using input_save::IsBlank;
 using input_save::InputRuleArea;
 using input_save::InputRulesOf;
 using input_save::Notice;
 
 constexpr long kLastSearchedRow = 65536;
 
-struct Area {
-  long r1 = 0, r2 = 0, c1 = 0, c2 = 0;
-  long Rows() const { return r2 - r1 + 1; }
-  long Columns() const { return c2 - c1 + 1; }
-};
-
-Area AreaOf(xl::Worksheet& sheet, const std::string& address) {
-  const xl::Range r = sheet.Range(address);
-  const long rows = r.Rows().Count(), columns = r.Columns().Count();
-  return {r.Row(), r.Row() + rows - 1, r.Column(), r.Column() + columns - 1};
-}
-
-bool IsEmptyCell(xl::Worksheet& sheet, long row, long column) {
-  const vb::Variant v = sheet.Cells(row, column).Value();
-  return v.IsEmpty() || (v.IsString() && v.AsString().empty());
-}
+bool IsEmptyCell(xl::Worksheet& sheet, long row, long column) { return IsBlank(sheet.Cells(row, column).Value()); }
 
 // The last record column of an area running across: when the cell right of its first row is empty,
 // the column End(xlToLeft) reaches from there, not left of c1.

@@ -46,6 +46,17 @@ struct InputRuleArea {
 // The input rules of a key or group (录入规则设置 rows with that 主键) in 序号 order.
 std::vector<InputRuleArea> InputRulesOf(const std::string& systemDatabase, const std::string& key);
 
+// The first and last row and column of a rule's area on the input sheet.
+struct Area {
+  long r1 = 0, r2 = 0, c1 = 0, c2 = 0;
+  long Rows() const { return r2 - r1 + 1; }
+  long Columns() const { return c2 - c1 + 1; }
+};
+Area AreaOf(xl::Worksheet& sheet, const std::string& address);
+
+// A value the saves count as blank: Empty or an empty text.
+bool IsBlank(const vb::Variant& value);
+
 // Sets the busy flag and turns screen updating off; undoes both however the save ends.
 class BusyScope {
  public:
