@@ -78,26 +78,50 @@ void MoveInfos(std::map<long, Info>& infos, long at, long n, bool insert, long l
   infos = std::move(out);
 }
 
+// Inserting refuses when a filled cell of the sheet's edge would be pushed off it.
+void RefuseDataLoss(const CellStore& cells, const Area& edge) {
+  bool dataLost = false;
+  cells.ForEachIn(edge, [&](const CellEntry& e) { dataLost = dataLost || !e.value.IsEmpty() || e.formula; });
+  if (dataLost) throw HostError(kDataLossText);
+}
+
+// Moves the comments of the band lo…hi like the positions they stand at; those pushed past limit by
+// an insert, or deleted, go.
+void MoveComments(std::map<std::pair<long, long>, CommentData>& comments, const Axis& ax, long lo, long hi, long at,
+                  long n, bool insert, long limit) {
+  std::map<std::pair<long, long>, CommentData> out;
+  for (auto& [pos, data] : comments) {
+    auto [r, c] = pos;
+    long& p = ax.rows ? r : c;
+    const long band = ax.rows ? c : r;
+    if (band >= lo && band <= hi) p = insert ? AfterInsert(p, at, n) : AfterDelete(p, at, at + n - 1);
+    if (insert ? p <= limit : p >= 1) out[{r, c}] = data;
+  }
+  comments = std::move(out);
+}
+
+// Moves the cell each shape's top left corner sits on (anchor: its row or its column); shapes
+// anchored in deleted positions go.
+void MoveShapes(ShapeList& shapes, long Shape::*anchor, long at, long n, bool insert) {
+  if (insert) {
+    for (auto& s : shapes) (*s).*anchor = AfterInsert((*s).*anchor, at, n);
+    return;
+  }
+  std::erase_if(shapes, [&](const auto& s) { return AfterDelete((*s).*anchor, at, at + n - 1) < 0; });
+  for (auto& s : shapes) (*s).*anchor = AfterDelete((*s).*anchor, at, at + n - 1);
+}
+
 }  // namespace
 
 void Worksheet::InsertRowsAt(long row, long n, long col1, long col2) {
   if (n <= 0) return;
-  bool dataLost = false;
-  cells_.ForEachIn(Area{std::max(row, kMaxRows - n + 1), col1, kMaxRows, col2},
-                   [&](const CellEntry& e) { dataLost = dataLost || !e.value.IsEmpty() || e.formula; });
-  if (dataLost) throw HostError(kDataLossText);
+  RefuseDataLoss(cells_, Area{std::max(row, kMaxRows - n + 1), col1, kMaxRows, col2});
   MoveMerges(merges_, Axis{true}, col1, col2, row, n, true);
   cells_.InsertRows(row, n, col1, col2);
-  std::map<std::pair<long, long>, CommentData> comments;
-  for (auto& [pos, data] : comments_) {
-    auto [r, c] = pos;
-    if (c >= col1 && c <= col2) r = AfterInsert(r, row, n);
-    if (r <= kMaxRows) comments[{r, c}] = data;
-  }
-  comments_ = std::move(comments);
+  MoveComments(comments_, Axis{true}, col1, col2, row, n, true, kMaxRows);
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, true, kMaxRows);
-    for (auto& s : shapes_) s->topLeftRow = AfterInsert(s->topLeftRow, row, n);
+    MoveShapes(shapes_, &Shape::topLeftRow, row, n, true);
   }
 }
 
@@ -106,38 +130,22 @@ void Worksheet::DeleteRowsAt(long row, long n, long col1, long col2) {
   n = std::min(n, kMaxRows - row + 1);
   MoveMerges(merges_, Axis{true}, col1, col2, row, n, false);
   cells_.DeleteRows(row, n, col1, col2);
-  std::map<std::pair<long, long>, CommentData> comments;
-  for (auto& [pos, data] : comments_) {
-    auto [r, c] = pos;
-    if (c >= col1 && c <= col2) r = AfterDelete(r, row, row + n - 1);
-    if (r >= 1) comments[{r, c}] = data;
-  }
-  comments_ = std::move(comments);
+  MoveComments(comments_, Axis{true}, col1, col2, row, n, false, kMaxRows);
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, false, kMaxRows);
-    std::erase_if(shapes_, [&](const auto& s) { return AfterDelete(s->topLeftRow, row, row + n - 1) < 0; });
-    for (auto& s : shapes_) s->topLeftRow = AfterDelete(s->topLeftRow, row, row + n - 1);
+    MoveShapes(shapes_, &Shape::topLeftRow, row, n, false);
   }
 }
 
 void Worksheet::InsertColumnsAt(long col, long n, long row1, long row2) {
   if (n <= 0) return;
-  bool dataLost = false;
-  cells_.ForEachIn(Area{row1, std::max(col, kMaxColumns - n + 1), row2, kMaxColumns},
-                   [&](const CellEntry& e) { dataLost = dataLost || !e.value.IsEmpty() || e.formula; });
-  if (dataLost) throw HostError(kDataLossText);
+  RefuseDataLoss(cells_, Area{row1, std::max(col, kMaxColumns - n + 1), row2, kMaxColumns});
   MoveMerges(merges_, Axis{false}, row1, row2, col, n, true);
   cells_.InsertColumns(col, n, row1, row2);
-  std::map<std::pair<long, long>, CommentData> comments;
-  for (auto& [pos, data] : comments_) {
-    auto [r, c] = pos;
-    if (r >= row1 && r <= row2) c = AfterInsert(c, col, n);
-    if (c <= kMaxColumns) comments[{r, c}] = data;
-  }
-  comments_ = std::move(comments);
+  MoveComments(comments_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, true, kMaxColumns);
-    for (auto& s : shapes_) s->topLeftColumn = AfterInsert(s->topLeftColumn, col, n);
+    MoveShapes(shapes_, &Shape::topLeftColumn, col, n, true);
   }
 }
 
@@ -146,17 +154,10 @@ void Worksheet::DeleteColumnsAt(long col, long n, long row1, long row2) {
   n = std::min(n, kMaxColumns - col + 1);
   MoveMerges(merges_, Axis{false}, row1, row2, col, n, false);
   cells_.DeleteColumns(col, n, row1, row2);
-  std::map<std::pair<long, long>, CommentData> comments;
-  for (auto& [pos, data] : comments_) {
-    auto [r, c] = pos;
-    if (r >= row1 && r <= row2) c = AfterDelete(c, col, col + n - 1);
-    if (c >= 1) comments[{r, c}] = data;
-  }
-  comments_ = std::move(comments);
+  MoveComments(comments_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, false, kMaxColumns);
-    std::erase_if(shapes_, [&](const auto& s) { return AfterDelete(s->topLeftColumn, col, col + n - 1) < 0; });
-    for (auto& s : shapes_) s->topLeftColumn = AfterDelete(s->topLeftColumn, col, col + n - 1);
+    MoveShapes(shapes_, &Shape::topLeftColumn, col, n, false);
   }
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/vb/color.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/page_estimate.h"
+#include "platform/xl/shape.h"
 #include "platform/xl/worksheet_function.h"
 #include "tests/platform/xl/model_fixture.h"
 
@@ -180,6 +183,42 @@ TEST_F(RangeTest, InsertAndDeleteRowsShiftValuesMergesAndComments) {
   ws.Columns("A").Insert();
   EXPECT_EQ(ws.Range("B2").Value().AsDouble(), 2);
   EXPECT_EQ(ws.Range("C5").MergeArea().Address(false, false), "C5:D5");
+}
+
+TEST_F(RangeTest, ColumnsCarryCommentsAndShapesOfTheirBandAndDropDeletedOnes) {
+  xl::Worksheet& ws = Sheet();
+  ws.Range("C2").AddComment("stays");
+  ws.Range("E2").AddComment("deleted");
+  auto shape = [&](long row, long column) {
+    auto s = std::make_shared<xl::Shape>();
+    s->topLeftRow = row;
+    s->topLeftColumn = column;
+    ws.Shapes().push_back(s);
+    return s;
+  };
+  const auto kept = shape(2, 3);
+  shape(4, 5);
+
+  ws.Columns("B").Insert();
+  EXPECT_TRUE(ws.Range("D2").Comment().has_value());
+  EXPECT_TRUE(ws.Range("F2").Comment().has_value());
+  EXPECT_FALSE(ws.Range("C2").Comment().has_value());
+  EXPECT_EQ(kept->topLeftColumn, 4);
+  EXPECT_EQ(kept->topLeftRow, 2);
+
+  ws.Columns("F").Delete();
+  EXPECT_FALSE(ws.Range("F2").Comment().has_value());
+  EXPECT_FALSE(ws.Range("E2").Comment().has_value());
+  EXPECT_TRUE(ws.Range("D2").Comment().has_value());
+  ASSERT_EQ(ws.Shapes().size(), 1u);
+  EXPECT_EQ(ws.Shapes().front(), kept);
+
+  // Cells shifted right in one row move that row's comments only; shapes stay.
+  ws.Range("D3").AddComment("other row");
+  ws.Range("A2").Insert(xl::xlShiftToRight);
+  EXPECT_TRUE(ws.Range("E2").Comment().has_value());
+  EXPECT_TRUE(ws.Range("D3").Comment().has_value());
+  EXPECT_EQ(kept->topLeftColumn, 4);
 }
 
 TEST_F(RangeTest, CopyShiftsFormulasAndPastesValuesOrFormats) {
