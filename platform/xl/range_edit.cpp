@@ -22,43 +22,8 @@ int DefaultShift(const Area& a, bool insert) {
   return right ? xlShiftToLeft : xlShiftUp;
 }
 
-// New cells take the format of the cells above (or to the left).
-void FormatFromNeighbour(Worksheet& ws, const Area& inserted, bool fromAbove) {
-  if (fromAbove && inserted.row1 > 1) {
-    long src = inserted.row1 - 1;
-    if (inserted.IsEntireRows()) {
-      RowInfo above = ws.GetRowInfo(src);
-      RowInfo info;
-      info.style = above.style;
-      info.height = above.height;
-      for (long r = inserted.row1; r <= inserted.row2; ++r) ws.SetRowInfo(r, info);
-    }
-    std::vector<std::pair<long, StyleId>> styles;
-    ws.Store().ForEachIn(Area{src, inserted.col1, src, inserted.col2}, [&](const CellEntry& e) {
-      if (e.style != kDefaultStyle) styles.push_back({e.col, e.style});
-    });
-    for (long r = inserted.row1; r <= inserted.row2; ++r)
-      for (const auto& [c, id] : styles) ws.Store().SetStyle(r, c, id);
-  } else if (!fromAbove && inserted.col1 > 1) {
-    long src = inserted.col1 - 1;
-    if (inserted.IsEntireColumns()) {
-      ColumnInfo left = ws.GetColumnInfo(src);
-      ColumnInfo info;
-      info.style = left.style;
-      info.width = left.width;
-      for (long c = inserted.col1; c <= inserted.col2; ++c) ws.SetColumnInfo(c, info);
-    }
-    std::vector<std::pair<long, StyleId>> styles;
-    ws.Store().ForEachIn(Area{inserted.row1, src, inserted.row2, src}, [&](const CellEntry& e) {
-      if (e.style != kDefaultStyle) styles.push_back({e.row, e.style});
-    });
-    for (long c = inserted.col1; c <= inserted.col2; ++c)
-      for (const auto& [r, id] : styles) ws.Store().SetStyle(r, c, id);
-  }
-}
-
-// The stored formats of columns and of rows, reached alike so that one routine sizes or hides
-// either.
+// Columns and rows with their stored formats, reached alike so that one routine serves both
+// (inserted formats, sizes, hiding).
 struct ColumnAxis {
   using Info = ColumnInfo;
   static constexpr double ColumnInfo::*kSize = &ColumnInfo::width;
@@ -67,6 +32,11 @@ struct ColumnAxis {
   static bool Allowed(const ProtectOptions& o) { return o.allowFormattingColumns; }
   static Info Get(const Worksheet& ws, long i) { return ws.GetColumnInfo(i); }
   static void Set(Worksheet& ws, long i, const Info& info) { ws.SetColumnInfo(i, info); }
+  static bool Whole(const Area& a) { return a.IsEntireColumns(); }
+  // Column i over the rows of a.
+  static Area Line(const Area& a, long i) { return Area{a.row1, i, a.row2, i}; }
+  static long Across(const CellEntry& e) { return e.row; }
+  static std::pair<long, long> CellAt(long i, long across) { return {across, i}; }
 };
 
 struct RowAxis {
@@ -77,7 +47,36 @@ struct RowAxis {
   static bool Allowed(const ProtectOptions& o) { return o.allowFormattingRows; }
   static Info Get(const Worksheet& ws, long i) { return ws.GetRowInfo(i); }
   static void Set(Worksheet& ws, long i, const Info& info) { ws.SetRowInfo(i, info); }
+  static bool Whole(const Area& a) { return a.IsEntireRows(); }
+  // Row i over the columns of a.
+  static Area Line(const Area& a, long i) { return Area{i, a.col1, i, a.col2}; }
+  static long Across(const CellEntry& e) { return e.col; }
+  static std::pair<long, long> CellAt(long i, long across) { return {i, across}; }
 };
+
+// New cells take the format of the cells above (RowAxis) or to the left (ColumnAxis); whole new rows
+// (columns) also the format and height (width) of the one before them.
+template <class Axis>
+void FormatFromNeighbour(Worksheet& ws, const Area& inserted) {
+  const long src = Axis::First(inserted) - 1;
+  if (src < 1) return;
+  if (Axis::Whole(inserted)) {
+    const typename Axis::Info before = Axis::Get(ws, src);
+    typename Axis::Info info;
+    info.style = before.style;
+    info.*Axis::kSize = before.*Axis::kSize;
+    for (long i = Axis::First(inserted); i <= Axis::Last(inserted); ++i) Axis::Set(ws, i, info);
+  }
+  std::vector<std::pair<long, StyleId>> styles;
+  ws.Store().ForEachIn(Axis::Line(inserted, src), [&](const CellEntry& e) {
+    if (e.style != kDefaultStyle) styles.push_back({Axis::Across(e), e.style});
+  });
+  for (long i = Axis::First(inserted); i <= Axis::Last(inserted); ++i)
+    for (const auto& [across, id] : styles) {
+      const auto [r, c] = Axis::CellAt(i, across);
+      ws.Store().SetStyle(r, c, id);
+    }
+}
 
 // Changes the stored format of column (or row) i.
 template <class Axis, class Change>
@@ -114,20 +113,20 @@ void Range::Insert(int shift) const {
   if (a.IsEntireRows()) {
     ws.CheckAllowed(opts.allowInsertingRows);
     ws.InsertRowsAt(a.row1, a.Rows());
-    FormatFromNeighbour(ws, a, true);
+    FormatFromNeighbour<RowAxis>(ws, a);
   } else if (a.IsEntireColumns()) {
     ws.CheckAllowed(opts.allowInsertingColumns);
     ws.InsertColumnsAt(a.col1, a.Columns());
-    FormatFromNeighbour(ws, a, false);
+    FormatFromNeighbour<ColumnAxis>(ws, a);
   } else {
     ws.CheckAllowed(false);
     if (shift == 0) shift = DefaultShift(a, true);
     if (shift == xlShiftDown) {
       ws.InsertRowsAt(a.row1, a.Rows(), a.col1, a.col2);
-      FormatFromNeighbour(ws, a, true);
+      FormatFromNeighbour<RowAxis>(ws, a);
     } else {
       ws.InsertColumnsAt(a.col1, a.Columns(), a.row1, a.row2);
-      FormatFromNeighbour(ws, a, false);
+      FormatFromNeighbour<ColumnAxis>(ws, a);
     }
   }
   AfterChange(*this);

@@ -221,6 +221,36 @@ TEST_F(RangeTest, ColumnsCarryCommentsAndShapesOfTheirBandAndDropDeletedOnes) {
   EXPECT_EQ(kept->topLeftColumn, 4);
 }
 
+TEST_F(RangeTest, InsertedCellsTakeTheFormatOfTheOnesBefore) {
+  xl::Worksheet& ws = Sheet();
+  const long color = vb::RGB(1, 2, 3);
+  ws.Rows(2).SetRowHeight(30);
+  ws.Range("B2").Interior().SetColor(color);
+  ws.Rows(3).Insert();
+  EXPECT_EQ(ws.Rows(3).RowHeight(), 30);
+  EXPECT_EQ(ws.Range("B3").Interior().Color(), color);
+  EXPECT_EQ(ws.Range("C3").Interior().ColorIndex(), xl::xlNone);
+
+  ws.Columns("C").SetColumnWidth(20);
+  ws.Range("C5").Font().SetBold(true);
+  ws.Columns("D:E").Insert();
+  for (const char* column : {"D", "E"}) EXPECT_EQ(ws.Columns(column).ColumnWidth(), 20) << column;
+  EXPECT_TRUE(ws.Range("D5").Font().Bold());
+  EXPECT_TRUE(ws.Range("E5").Font().Bold());
+  EXPECT_FALSE(ws.Range("D4").Font().Bold());
+
+  // Cells shifted within their band take the format of their neighbour in it.
+  ws.Range("B8").Interior().SetColor(color);
+  ws.Range("C8").Interior().SetColor(color);
+  ws.Range("B9").Insert(xl::xlShiftDown);
+  EXPECT_EQ(ws.Range("B9").Interior().Color(), color);
+  EXPECT_EQ(ws.Range("C9").Interior().ColorIndex(), xl::xlNone);
+  ws.Range("G12").Interior().SetColor(color);
+  ws.Range("H12").Insert(xl::xlShiftToRight);
+  EXPECT_EQ(ws.Range("H12").Interior().Color(), color);
+  EXPECT_EQ(ws.Range("H11").Interior().ColorIndex(), xl::xlNone);
+}
+
 TEST_F(RangeTest, CopyShiftsFormulasAndPastesValuesOrFormats) {
   xl::Worksheet& ws = Sheet();
   ws.Range("A1").SetValue(vb::Variant(2));
