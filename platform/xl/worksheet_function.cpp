@@ -23,6 +23,20 @@ void ForEachValue(const Range& r, const std::function<void(const vb::Variant&)>&
 
 bool IsCellNumber(const vb::Variant& v) { return v.IsNumber() || v.IsDate(); }
 
+// The number of the cells that `first(a, b)` keeps over all others (the largest, or the smallest);
+// 0 when the cells hold no number.
+template <class First>
+double Extreme(const Range& r, First first) {
+  bool any = false;
+  double best = 0;
+  ForEachValue(r, [&](const vb::Variant& v) {
+    if (!IsCellNumber(v)) return;
+    best = any ? first(best, v.NumberOrZero()) : v.NumberOrZero();
+    any = true;
+  });
+  return best;
+}
+
 }  // namespace
 
 double WorksheetFunction::Sum(const Range& r) {
@@ -34,25 +48,11 @@ double WorksheetFunction::Sum(const Range& r) {
 }
 
 double WorksheetFunction::Max(const Range& r) {
-  bool any = false;
-  double best = 0;
-  ForEachValue(r, [&](const vb::Variant& v) {
-    if (!IsCellNumber(v)) return;
-    best = any ? std::max(best, v.NumberOrZero()) : v.NumberOrZero();
-    any = true;
-  });
-  return best;
+  return Extreme(r, [](double a, double b) { return std::max(a, b); });
 }
 
 double WorksheetFunction::Min(const Range& r) {
-  bool any = false;
-  double best = 0;
-  ForEachValue(r, [&](const vb::Variant& v) {
-    if (!IsCellNumber(v)) return;
-    best = any ? std::min(best, v.NumberOrZero()) : v.NumberOrZero();
-    any = true;
-  });
-  return best;
+  return Extreme(r, [](double a, double b) { return std::min(a, b); });
 }
 
 double WorksheetFunction::Count(const Range& r) {
