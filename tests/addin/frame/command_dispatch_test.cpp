@@ -98,6 +98,24 @@ TEST_F(CommandDispatchTest, RecordStoreButtonsReachTheirRoutinesAndRefresh) {
   }
 }
 
+TEST_F(CommandDispatchTest, ARefusedGateRunsNothingAndRefreshesNothing) {
+  host.ActiveWorkbook()->Close();  // no workbook open: the gate refuses every button
+  for (bool ctrl : {false, true}) {
+    sys::SetCtrlHeld(ctrl);
+    for (const char* id : {"Button401", "Button13", "Button512", "Button71", "Button91", "ButtonUnknown"}) {
+      calls.clear();
+      ribbon.all = 0;
+      const std::size_t boxes = driver.MessageBoxes().size();
+      Click(id);
+      EXPECT_TRUE(calls.empty()) << id;
+      EXPECT_EQ(ribbon.all, 0) << id;
+      ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1) << id;
+      EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "请先打开一个工作簿，再执行本命令") << id;
+    }
+  }
+  EXPECT_TRUE(sys::RecordedShellCalls().empty());  // no article, no page opened
+}
+
 TEST_F(CommandDispatchTest, CtrlOnAButtonWithoutArticleRunsTheCommand) {
   sys::SetCtrlHeld(true);
   Click("Button401");
