@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/xl/constants.h"
+#include "platform/xl/range_format.h"
 
 namespace xl::xlsx {
 namespace {
@@ -98,18 +99,6 @@ const AlignEntry* ByValue(const AlignEntry (&table)[N], int value) {
   return nullptr;
 }
 
-// The legacy palette, as 0xRRGGBB.
-constexpr unsigned kPalette[64] = {
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
-    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
-    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
-    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
-    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
-    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
-};
-
 long FromRgb(unsigned rgb) {
   return static_cast<long>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
 }
@@ -154,7 +143,8 @@ bool ParseArgb(std::string_view argb, long& color) {
 
 bool IndexedColor(int index, long& color) {
   if (index < 0 || index >= 64) return false;
-  color = FromRgb(kPalette[index]);
+  // Indexes 0 to 7 repeat the palette's first eight colours; 8 to 63 are its 56 colours.
+  color = PaletteColor(index < 8 ? index + 1 : index - 7);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/vb/color.h"
 #include "platform/xl/formula.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
@@ -267,6 +268,22 @@ TEST(XlsxStyleMapTest, DateFormatsAreToldByTheirCodes) {
       {"[h]:mm:ss", true},       {"mm:ss.0", true},         {"d-mmm-yy", true},
   };
   for (const Case& c : cases) EXPECT_EQ(xlsx::IsDateFormat(c.code), c.date) << c.code;
+}
+
+TEST(XlsxStyleMapTest, IndexedColoursAreTheLegacyPalette) {
+  const std::pair<int, long> cases[] = {
+      {0, vb::RGB(0, 0, 0)},     {2, vb::RGB(255, 0, 0)},       {7, vb::RGB(0, 255, 255)},
+      {8, vb::RGB(0, 0, 0)},     {10, vb::RGB(255, 0, 0)},      {22, vb::RGB(192, 192, 192)},
+      {24, vb::RGB(153, 153, 255)}, {40, vb::RGB(0, 204, 255)}, {63, vb::RGB(51, 51, 51)},
+  };
+  for (const auto& [index, expected] : cases) {
+    long color = -1;
+    ASSERT_TRUE(xlsx::IndexedColor(index, color)) << index;
+    EXPECT_EQ(color, expected) << index;
+  }
+  long color = -1;
+  EXPECT_FALSE(xlsx::IndexedColor(-1, color));
+  EXPECT_FALSE(xlsx::IndexedColor(64, color));
 }
 
 TEST_F(XlsxIoTest, ReadsSharedFormulasAndForeignCellKinds) {
