@@ -87,6 +87,10 @@ void Catalog::CreateTable(std::string_view name, const std::vector<ColumnDef>& c
       counterKey = true;
     }
     sql += (i ? ", " : "") + ColumnDeclaration(c.name, c.type);
+    // A key column is required, as in Jet (SQLite would let a key of a rowid table hold Null).
+    if (!ParseDeclaredType(c.type).counter)
+      for (const std::string& key : primaryKey)
+        if (SameName(key, c.name)) sql += " NOT NULL";
   }
   if (!primaryKey.empty() && !counterKey) {
     sql += ", CONSTRAINT \"PrimaryKey\" PRIMARY KEY (";

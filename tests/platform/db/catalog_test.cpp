@@ -30,6 +30,22 @@ TEST_F(DbFile, CatalogReportsTypesSizesAndKeys) {
   EXPECT_EQ(cat.PrimaryKey("全部类型"), std::vector<std::string>{"编号"});
 }
 
+TEST_F(DbFile, AKeyColumnIsRequiredAndTheOthersTakeNull) {
+  auto cn = Open();
+  db::Catalog cat(cn);
+  cat.CreateTable("零件", {{"编号", "VARCHAR(20)"}, {"名称", "VARCHAR(50)"}}, {"编号"});
+  const auto cols = cat.Columns("零件");
+  EXPECT_FALSE(cols[0].nullable);
+  EXPECT_TRUE(cols[1].nullable);
+  cn.Execute("INSERT INTO 零件 VALUES (?, ?)", {Variant("A-1"), Variant::Null()});
+  EXPECT_THROW(cn.Execute("INSERT INTO 零件 VALUES (?, ?)", {Variant::Null(), Variant("板")}), db::Error);
+  auto rs = cn.Open("SELECT * FROM 零件");
+  rs.AddNew();
+  rs.SetValue(1, Variant("无编号"));
+  EXPECT_THROW(rs.Update(), db::Error);
+  EXPECT_EQ(cn.Open("SELECT COUNT(*) FROM 零件").Value(0), Variant(1));
+}
+
 TEST_F(DbFile, NamesCompareWithoutCaseAndAreCheckedAndQuoted) {
   auto cn = Open();
   db::Catalog cat(cn);
