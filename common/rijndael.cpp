@@ -110,44 +110,35 @@ void cRijndael::DeriveDecryptionSchedule() {
   }
 }
 
-void cRijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
+void cRijndael::RunRounds(const std::uint32_t (&tables)[4][256], const std::uint8_t (&box)[256],
+                          const std::uint32_t (&key)[kScheduleWords], bool inverse, const std::uint8_t* in,
+                          std::uint8_t* out) {
+  // Three steps on is one step back among the four columns.
+  const int step = inverse ? 3 : 1;
+  auto from = [step](int c, int row) { return (c + step * row) % 4; };
   std::uint32_t state[4], next[4];
-  for (int c = 0; c < 4; ++c) state[c] = LoadWord(in + 4 * c) ^ encKey_[c];
+  for (int c = 0; c < 4; ++c) state[c] = LoadWord(in + 4 * c) ^ key[c];
   for (int round = 1; round < kRounds; ++round) {
     for (int c = 0; c < 4; ++c) {
-      next[c] = encTable_[0][Byte(state[c], 0)] ^ encTable_[1][Byte(state[(c + 1) % 4], 1)] ^
-                encTable_[2][Byte(state[(c + 2) % 4], 2)] ^ encTable_[3][Byte(state[(c + 3) % 4], 3)] ^
-                encKey_[4 * round + c];
+      next[c] = tables[0][Byte(state[c], 0)] ^ tables[1][Byte(state[from(c, 1)], 1)] ^
+                tables[2][Byte(state[from(c, 2)], 2)] ^ tables[3][Byte(state[from(c, 3)], 3)] ^ key[4 * round + c];
     }
     for (int c = 0; c < 4; ++c) state[c] = next[c];
   }
   for (int c = 0; c < 4; ++c) {
     std::uint32_t w = 0;
-    for (int row = 0; row < 4; ++row) {
-      w |= static_cast<std::uint32_t>(sbox_[Byte(state[(c + row) % 4], row)]) << (8 * row);
-    }
-    StoreWord(w ^ encKey_[4 * kRounds + c], out + 4 * c);
+    for (int row = 0; row < 4; ++row)
+      w |= static_cast<std::uint32_t>(box[Byte(state[from(c, row)], row)]) << (8 * row);
+    StoreWord(w ^ key[4 * kRounds + c], out + 4 * c);
   }
 }
 
+void cRijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
+  RunRounds(encTable_, sbox_, encKey_, false, in, out);
+}
+
 void cRijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
-  std::uint32_t state[4], next[4];
-  for (int c = 0; c < 4; ++c) state[c] = LoadWord(in + 4 * c) ^ decKey_[c];
-  for (int round = 1; round < kRounds; ++round) {
-    for (int c = 0; c < 4; ++c) {
-      next[c] = decTable_[0][Byte(state[c], 0)] ^ decTable_[1][Byte(state[(c + 3) % 4], 1)] ^
-                decTable_[2][Byte(state[(c + 2) % 4], 2)] ^ decTable_[3][Byte(state[(c + 1) % 4], 3)] ^
-                decKey_[4 * round + c];
-    }
-    for (int c = 0; c < 4; ++c) state[c] = next[c];
-  }
-  for (int c = 0; c < 4; ++c) {
-    std::uint32_t w = 0;
-    for (int row = 0; row < 4; ++row) {
-      w |= static_cast<std::uint32_t>(invSbox_[Byte(state[(c + 4 - row) % 4], row)]) << (8 * row);
-    }
-    StoreWord(w ^ decKey_[4 * kRounds + c], out + 4 * c);
-  }
+  RunRounds(decTable_, invSbox_, decKey_, true, in, out);
 }
 
 void cRijndael::BlockEncrypt(const Bytes& in, Bytes& out, std::size_t inOffset, std::size_t outOffset) const {

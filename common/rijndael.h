@@ -38,6 +38,11 @@ class cRijndael {
 
   void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const;
   void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const;
+  // One block through the rounds with a direction's round tables, S-box and key schedule. Row k of
+  // a column c comes from column c + k enciphering and from column c − k deciphering (inverse).
+  static void RunRounds(const std::uint32_t (&tables)[4][256], const std::uint8_t (&box)[256],
+                        const std::uint32_t (&key)[kScheduleWords], bool inverse, const std::uint8_t* in,
+                        std::uint8_t* out);
   void DeriveDecryptionSchedule();
   std::uint32_t InvMixColumn(std::uint32_t word) const;
 
