@@ -1,12 +1,7 @@
 #include "common/settings_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "common/profile_file.h"
+#include "platform/system/filelock.h"
 #include "platform/system/machine.h"
 #include "platform/vb/cp936.h"
 #include "platform/vb/strings.h"
@@ -60,33 +55,14 @@ vb::Variant ReadAll(const std::filesystem::path& filePath, std::string_view sect
   return vb::Variant(std::move(joined));
 }
 
-// Holds an exclusive lock on the folder of the settings file, so that two programs changing the
-// file at once do not lose each other's change. Where the folder cannot be locked (some network
-// file systems) the change goes ahead without it.
-class FolderLock {
- public:
-  explicit FolderLock(const std::filesystem::path& file) {
-    std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ >= 0)
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-      }
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
 // Loads the file, applies one change and saves it when the change altered it. A file that is
 // there but cannot be read is left alone rather than replaced by the change alone.
 template <typename Change>
 void Modify(const std::filesystem::path& filePath, Change change) {
-  FolderLock lock(filePath);
+  // A lock on the file's folder, so that two programs changing the file at once do not lose each
+  // other's change.
+  const std::filesystem::path folder = filePath.parent_path().empty() ? "." : filePath.parent_path();
+  const sys::WaitingLock lock(folder, sys::LockTarget::Folder);
   ProfileFile file = ProfileFile::Load(filePath);
   if (file.Unreadable()) return;
   if (change(file)) file.Save(filePath);

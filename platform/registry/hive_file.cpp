@@ -1,16 +1,12 @@
 #include "platform/registry/hive_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
 #include "platform/registry/registry.h"
+#include "platform/system/filelock.h"
 #include "platform/system/files.h"
 #include "platform/system/machine.h"
 
@@ -36,27 +32,6 @@ void SetAsideDamaged(const fs::path& file) {
             << "written until repaired or removed (copy kept as " << copy.string() << ")\n";
 }
 
-// An exclusive lock on the hive's lock file for the lifetime of the object.
-class WriterLock {
- public:
-  explicit WriterLock(const fs::path& hiveFile) {
-    fs::path lockFile = hiveFile;
-    lockFile += ".lock";
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ >= 0)
-      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-      }
-  }
-  ~WriterLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  WriterLock(const WriterLock&) = delete;
-  WriterLock& operator=(const WriterLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
 }  // namespace
 
 fs::path HiveFilePath(std::uint32_t root) {
@@ -79,7 +54,9 @@ LoadedHive LoadHive(std::uint32_t root) {
 
 long UpdateHive(std::uint32_t root, const std::function<long(Hive&, bool& changed)>& change) {
   fs::path file = HiveFilePath(root);
-  WriterLock lock(file);
+  fs::path lockFile = file;
+  lockFile += ".lock";
+  const sys::WaitingLock lock(lockFile, sys::LockTarget::LockFile);
   LoadedHive loaded = LoadHive(root);
   if (loaded.damaged) return ERROR_REGISTRY_CORRUPT;
   bool changed = false;

@@ -1,6 +1,7 @@
 #include "platform/system/filelock.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,6 +47,18 @@ FileLock::FileLock(const std::filesystem::path& path, bool exclusive) {
 
 FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);  // closing the last descriptor releases the lock
+}
+
+WaitingLock::WaitingLock(const std::filesystem::path& path, LockTarget target) {
+  const int flags = target == LockTarget::Folder ? O_RDONLY | O_DIRECTORY : O_RDWR | O_CREAT;
+  fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd_ >= 0)
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+WaitingLock::~WaitingLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace sys

@@ -1,6 +1,7 @@
 // Whether a file is in use: a program that has a file open holds a lock on it (FileLock), and
 // others ask with ProbeFileAccess. Locks are open-file-description locks (fcntl F_OFD_*), so
-// two opens inside one process exclude each other as two programs do.
+// two opens inside one process exclude each other as two programs do. Writers that must take turns
+// on one file wait for a WaitingLock.
 #pragma once
 
 #include <filesystem>
@@ -27,6 +28,23 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Where a WaitingLock is taken: on an existing folder, or on a lock file that is made when missing.
+enum class LockTarget { Folder, LockFile };
+
+// Waits until it holds an exclusive advisory lock (flock) on a folder or lock file and keeps it until
+// destroyed, so that writers of one file take turns and none loses another's change. Where the
+// target cannot be opened (some network file systems) nothing is held and the caller goes on.
+class WaitingLock {
+ public:
+  WaitingLock(const std::filesystem::path& path, LockTarget target);
+  ~WaitingLock();
+  WaitingLock(const WaitingLock&) = delete;
+  WaitingLock& operator=(const WaitingLock&) = delete;
 
  private:
   int fd_ = -1;

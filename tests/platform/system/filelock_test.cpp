@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "tests/support/temp_machine.h"
 
@@ -58,6 +61,34 @@ TEST(FileLock, ALockHeldByAnotherProcessIsSeen) {
   (void)!write(toChild[1], &c, 1);
   waitpid(pid, nullptr, 0);
   EXPECT_EQ(sys::ProbeFileAccess(file), sys::FileAccess::Free);
+}
+
+TEST(WaitingLock, ASecondWriterWaitsForTheFirst) {
+  qortest::TempMachine machine;
+  for (const auto& [path, target] : {std::pair{machine.Program() / "hive.lock", sys::LockTarget::LockFile},
+                                     std::pair{machine.Program(), sys::LockTarget::Folder}}) {
+    std::atomic<bool> second = false;
+    std::thread waiter;
+    {
+      const sys::WaitingLock first(path, target);
+      EXPECT_TRUE(std::filesystem::exists(path));  // a missing lock file is made
+      waiter = std::thread([&, path = path, target = target] {
+        const sys::WaitingLock lock(path, target);
+        second = true;
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      EXPECT_FALSE(second) << path;
+    }
+    waiter.join();
+    EXPECT_TRUE(second) << path;
+  }
+}
+
+TEST(WaitingLock, AFolderThatCannotBeOpenedHoldsNothing) {
+  qortest::TempMachine machine;
+  const sys::WaitingLock missing(machine.Program() / "no such folder", sys::LockTarget::Folder);
+  const sys::WaitingLock again(machine.Program() / "no such folder", sys::LockTarget::Folder);
+  EXPECT_FALSE(std::filesystem::exists(machine.Program() / "no such folder"));
 }
 
 }  // namespace
