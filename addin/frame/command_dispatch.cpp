@@ -13,6 +13,7 @@
 #include "common/backup.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
+#include "common/resume_next.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
 #include "platform/system/machine.h"
@@ -30,22 +31,14 @@ namespace {
 
 using Command = bool (*)();
 
-// Runs one step; a failing step is skipped.
-template <typename F>
-void Step(F&& step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
 bool Run(pending::PlainCall call) {
-  Step([call] {
+  ResumeNext([call] {
     if (call != nullptr) call();
   });
   return true;
 }
 bool OpenPage(std::string_view name) {
-  Step([name] { OpenInShell(WebAddress(name)); });
+  ResumeNext([name] { OpenInShell(WebAddress(name)); });
   return true;
 }
 xl::Application& Host() {
@@ -73,23 +66,23 @@ std::string ActiveSheetName() {
 // The dispatcher's own refusals: a notice that closes itself after 2.5 seconds, and the command
 // ends without a ribbon refresh.
 bool Refuse(std::string_view text, std::string_view title, int style) {
-  Step([&] { TimedMsgBox(text, title, style, 2500); });
+  ResumeNext([&] { TimedMsgBox(text, title, style, 2500); });
   return false;
 }
 
 // Button14: the set-up centre; when it cannot start, a notice and the program folder itself.
 bool StartSetupCentre() {
   bool started = true;
-  Step([&started] {
+  ResumeNext([&started] {
     int requestId = 0;
     started = LaunchSetupCentre(requestId);
   });
   if (!started) {
-    Step([] {
+    ResumeNext([] {
       TimedMsgBox("杀毒软件禁止设置程序(QORRepair.exe)自动打开\r\r请手动打开设置程序或将程序添加到杀毒软件白名单中",
                   "打开提示", forms::vbInformation, 2500);
     });
-    Step([] {
+    ResumeNext([] {
       const std::string folder = sys::ProgramFolder().string();
       if (sys::ShellExecute("Open", folder, sys::WindowStyle::MaximizedFocus) <= 32)
         sys::RunProgram({folder}, sys::WindowStyle::MaximizedFocus);
@@ -100,7 +93,7 @@ bool StartSetupCentre() {
 
 // Button4106: selects the blank cells of the selection; none leaves the selection as it is.
 bool SelectBlankCells() {
-  Step([] {
+  ResumeNext([] {
     xl::Application* host = State().HostApplication;
     if (host != nullptr) host->Selection().SpecialCells(xl::xlCellTypeBlanks).Select();
   });
@@ -109,7 +102,7 @@ bool SelectBlankCells() {
 
 // Button402: the sheet display settings.
 bool ShowSheetDisplaySettings() {
-  Step([] {
+  ResumeNext([] {
     Frm_sheetset dialog;
     dialog.Show(forms::vbModal);
   });
@@ -119,8 +112,8 @@ bool ShowSheetDisplaySettings() {
 // Button334: the host's printer set-up dialog (chosen or cancelled alike), then the printer in
 // use. The host writes it as "NAME 在 PORT"; a text without "在" names no printer and shows nothing.
 bool SetUpPrinter() {
-  Step([] { Host().Dialogs(xl::xlDialogPrinterSetup).Show(); });
-  Step([] {
+  ResumeNext([] { Host().Dialogs(xl::xlDialogPrinterSetup).Show(); });
+  ResumeNext([] {
     const std::string printer = Host().ActivePrinter();
     const long at = vb::InStr(printer, "在");
     if (at == 0) return;
@@ -169,7 +162,7 @@ bool RunRecordOperation() {
   const std::string sheet = ActiveSheetName();
   const std::string operation = s.RecordOperation;
   if (operation == "保存") {
-    Step([&] {
+    ResumeNext([&] {
       auto save = pending::RecordStore().saveSheetToDatabase;
       if (save == nullptr) return;
       if (sheet == "项目明细规则") save(1, s.CurrentKey);
@@ -178,11 +171,11 @@ bool RunRecordOperation() {
       else save(4, sheet);
     });
   } else if (operation == "查询") {
-    Step([&] { pending::StartRecordQuery(4, sheet); });
+    ResumeNext([&] { pending::StartRecordQuery(4, sheet); });
   } else if (operation == "修改") {
-    Step([&] { pending::ModifyRecords(4, sheet); });
+    ResumeNext([&] { pending::ModifyRecords(4, sheet); });
   } else if (operation == "删除") {
-    Step([&] { pending::DeleteRecords(4, sheet); });
+    ResumeNext([&] { pending::DeleteRecords(4, sheet); });
     if (sheet == "项目明细规则") s.CurrentKey.clear();
   }
   return true;
@@ -193,7 +186,7 @@ bool RunRecordOperation() {
 bool OpenItemDetailTable() {
   AddinState& s = State();
   s.EventsSuspended = true;
-  Step([] {
+  ResumeNext([] {
     auto open = pending::RecordStore().openTableOnSheet;
     if (open == nullptr || open("项目明细规则")) return;
     vb::Variant columns = GetQueryColumns(GetSystemDatabasePath(), "", "项目明细规则");
@@ -215,8 +208,8 @@ struct Row {
 };
 
 const Row kCommands[] = {
-    {"Button12", [] { Step(RestoreDataFile); return true; }},
-    {"Button13", [] { Step(BackupDataFile); return true; }},
+    {"Button12", [] { ResumeNext(RestoreDataFile); return true; }},
+    {"Button13", [] { ResumeNext(BackupDataFile); return true; }},
     {"Button14", StartSetupCentre},
     {"Button334", SetUpPrinter},
     {"Button401", [] { return Run(pending::RecordStore().saveColumnWidths); }},
@@ -224,7 +217,7 @@ const Row kCommands[] = {
     {"Button4106", SelectBlankCells},
     {"Button436", ExportSelectionToPicture, false},
     {"Button437", ExportShapesToPictures, false},
-    {"Button439", [] { Step(ShowCommentManager); return true; }},
+    {"Button439", [] { ResumeNext(ShowCommentManager); return true; }},
     {"Button482", RestrictInput, false},
     {"Button512", RunRecordOperation},
     {"Button521", [] { return Run(pending::RecordStore().showTableStructureSetup); }},
@@ -238,10 +231,10 @@ const Row kCommands[] = {
     {"Button5621", [] { return Run(pending::RecordStore().saveSheetAsOutputTemplate); }},
     {"Button5622", [] { return Run(pending::RecordStore().openOutputTemplateList); }},
     {"Button5623", [] { return Run(pending::RecordStore().openOutputRuleSetup); }},
-    {"Button71", [] { Step(OpenLocalHelp); return true; }},
-    {"Button72", [] { Step(OpenOnlineSupport); return true; }},
-    {"Button73", [] { Step(ShowContactWindow); return true; }},
-    {"Button75", [] { Step(ShowAboutBox); return true; }},
+    {"Button71", [] { ResumeNext(OpenLocalHelp); return true; }},
+    {"Button72", [] { ResumeNext(OpenOnlineSupport); return true; }},
+    {"Button73", [] { ResumeNext(ShowContactWindow); return true; }},
+    {"Button75", [] { ResumeNext(ShowAboutBox); return true; }},
     {"Button91", [] { return OpenPage(web_address::DeepSeekChat); }},
     {"Button92", [] { return OpenPage(web_address::WenxinChat); }},
     {"Button93", [] { return OpenPage(web_address::KimiChat); }},

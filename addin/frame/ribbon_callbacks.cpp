@@ -17,6 +17,7 @@
 #include "common/data_paths.h"
 #include "common/file_helpers.h"
 #include "common/notice.h"
+#include "common/resume_next.h"
 #include "common/runtime_state.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
@@ -104,15 +105,6 @@ void QORTool::dropDown1_click(const xl::IRibbonControl&, const std::string&, int
 }
 namespace {
 
-// Runs one step of a toggle; a failing step is skipped.
-template <typename F>
-void Step(F&& step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
-
 void ClearCachedPaths() {
   auto& s = RuntimeState();
   s.LocalSystemDatabasePath.clear();
@@ -124,11 +116,11 @@ void ClearCachedPaths() {
 // The whole ribbon and the two combo boxes, whose lists belong to the data of the mode in force.
 void RefreshAfterModeSwitch() {
   AddinState& s = State();
-  Step(InvalidateRibbon);
-  Step([&s] {
+  ResumeNext(InvalidateRibbon);
+  ResumeNext([&s] {
     if (s.RibbonUi != nullptr) s.RibbonUi->InvalidateControl("Combo510");
   });
-  Step([&s] {
+  ResumeNext([&s] {
     if (s.RibbonUi != nullptr) s.RibbonUi->InvalidateControl("Combo511");
   });
 }
@@ -142,15 +134,15 @@ void SwitchNetworkMode(bool pressed) {
   }
   s.NetworkModeOn = pressed;
   ClearCachedPaths();
-  if (pressed) Step(pending::ConnectNetworkDatabase);
-  else Step([] { ShowNotice("   停止连接，可进行本机操作", 20, true); });
+  if (pressed) ResumeNext(pending::ConnectNetworkDatabase);
+  else ResumeNext([] { ShowNotice("   停止连接，可进行本机操作", 20, true); });
   s.CurrentGroup.clear();
   s.CurrentKey.clear();
   ClearCachedPaths();
-  Step([] { GetLocalSystemDatabasePath(); });
-  Step([] { GetSystemDatabasePath(); });
-  Step([] { GetRecordDatabasePath(); });
-  Step([] { GetDataFolder(); });
+  ResumeNext([] { GetLocalSystemDatabasePath(); });
+  ResumeNext([] { GetSystemDatabasePath(); });
+  ResumeNext([] { GetRecordDatabasePath(); });
+  ResumeNext([] { GetDataFolder(); });
   RefreshAfterModeSwitch();
 }
 
@@ -158,19 +150,19 @@ void SwitchKanban(bool pressed) {
   AddinState& s = State();
   if (OpenHelpArticleIfCtrlHeld(kKanbanArticle)) {
     s.KanbanOn = false;
-    Step(InvalidateRibbon);
+    ResumeNext(InvalidateRibbon);
     return;
   }
   s.KanbanOn = pressed;
-  Step([] { Frm_workarea::Instance().Timer1.Enabled = true; });
-  Step(InvalidateRibbon);
+  ResumeNext([] { Frm_workarea::Instance().Timer1.Enabled = true; });
+  ResumeNext(InvalidateRibbon);
 }
 
 void SwitchBatchPrint(bool pressed) {
   AddinState& s = State();
   s.BatchPrintOn = pressed;
-  if (pressed && !OpenHelpArticleIfCtrlHeld(kBatchPrintArticle)) Step(pending::RunBatchPrint);
-  Step(InvalidateRibbon);
+  if (pressed && !OpenHelpArticleIfCtrlHeld(kBatchPrintArticle)) ResumeNext(pending::RunBatchPrint);
+  ResumeNext(InvalidateRibbon);
 }
 
 // The eye-care colour of the system's window background: a soft green, white when switched off.
@@ -180,11 +172,11 @@ constexpr long kWhite = 16777215;
 void SwitchLiveInput(bool pressed) {
   AddinState& s = State();
   s.LiveInputOn = pressed;
-  Step([&s] {
+  ResumeNext([&s] {
     ShowNotice(s.LiveInputOn ? "     已开启数据录入功能" : "     已停止数据录入功能", 20, true);
   });
-  if (!s.LiveInputOn) Step(pending::UnloadInputPopups);
-  Step(InvalidateRibbon);
+  if (!s.LiveInputOn) ResumeNext(pending::UnloadInputPopups);
+  ResumeNext(InvalidateRibbon);
 }
 
 }  // namespace
@@ -203,13 +195,13 @@ void QORTool::toggleButtons(const xl::IRibbonControl& control, bool pressed) {
       SwitchBatchPrint(pressed);
     } else if (id == "Button4107") {
       togetege_Pressed = pressed;
-      Step([pressed] { forms::SetSysColor(forms::COLOR_WINDOW, pressed ? kEyeCareWindowColor : kWhite); });
+      ResumeNext([pressed] { forms::SetSysColor(forms::COLOR_WINDOW, pressed ? kEyeCareWindowColor : kWhite); });
     } else if (id == "Button460") {
       SwitchLiveInput(pressed);
     } else if (id == "Button511") {
       if (OpenHelpArticleIfCtrlHeld(kHideEmptyRowsArticle)) return;
       hiderow_Pressed = pressed;
-      Step([this] { pending::HideEmptyRows(hiderow_Pressed); });
+      ResumeNext([this] { pending::HideEmptyRows(hiderow_Pressed); });
     }
   } catch (...) {
   }
