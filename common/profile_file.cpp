@@ -4,19 +4,12 @@
 #include <iterator>
 
 #include "platform/system/files.h"
+#include "platform/vb/strings.h"
 
 namespace qor {
 namespace {
 
 constexpr char kEscape = '\xFF';
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
@@ -65,11 +58,11 @@ std::string UnescapeBreaks(std::string_view s) {
 
 // The name of a "[name]" line, or nothing for any other line.
 std::optional<std::string_view> SectionName(std::string_view line) {
-  line = TrimBlanks(line);
+  line = vb::TrimBlanks(line);
   if (line.empty() || line.front() != '[') return std::nullopt;
   std::size_t close = line.find(']');
   if (close == std::string_view::npos) return std::nullopt;
-  return TrimBlanks(line.substr(1, close - 1));
+  return vb::TrimBlanks(line.substr(1, close - 1));
 }
 
 struct KeyLine {
@@ -79,7 +72,7 @@ struct KeyLine {
 std::optional<KeyLine> SplitKeyLine(std::string_view line) {
   std::size_t eq = line.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
-  return KeyLine{TrimBlanks(line.substr(0, eq)), TrimBlanks(line.substr(eq + 1))};
+  return KeyLine{vb::TrimBlanks(line.substr(0, eq)), vb::TrimBlanks(line.substr(eq + 1))};
 }
 
 }  // namespace
@@ -154,7 +147,7 @@ std::optional<std::vector<std::string>> ProfileFile::GetSection(std::string_view
   if (header == std::string::npos) return std::nullopt;
   std::vector<std::string> entries;
   for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
-    std::string_view text = TrimBlanks(lines_[i].text);
+    std::string_view text = vb::TrimBlanks(lines_[i].text);
     if (text.empty()) continue;
     if (auto entry = SplitKeyLine(text))
       entries.push_back(UnescapeBreaks(std::string(entry->key) + "=" + std::string(entry->value)));
@@ -193,7 +186,7 @@ bool ProfileFile::WriteString(std::string_view section, std::string_view key, st
   }
   // A new key goes after the last non-blank line of the section.
   std::size_t insert = SectionEnd(header);
-  while (insert > header + 1 && TrimBlanks(lines_[insert - 1].text).empty()) --insert;
+  while (insert > header + 1 && vb::TrimBlanks(lines_[insert - 1].text).empty()) --insert;
   if (lines_[insert - 1].end.empty()) lines_[insert - 1].end = end;
   lines_.insert(lines_.begin() + insert, Line{newText, end});
   return true;

@@ -1,5 +1,6 @@
 #include "platform/db/identifier.h"
 
+#include "platform/vb/strings.h"
 #include "platform/vb/utf8.h"
 
 namespace db {
@@ -34,11 +35,6 @@ bool SameName(std::string_view a, std::string_view b) {
   return i == a.size() && j == b.size();
 }
 
-std::string TrimBlanks(std::string_view s) {
-  auto b = s.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
-  auto e = s.find_last_not_of(" \t");
-  return std::string(s.substr(b, e - b + 1));
-}
+std::string TrimBlanks(std::string_view s) { return std::string(vb::TrimBlanks(s)); }
 
 }  // namespace db

@@ -36,6 +36,8 @@ long InStrRev(std::string_view s, std::string_view find, long start = -1,
 std::string Trim(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
+// The text without the spaces and tabs around it, as a view into s (settings lines, number texts).
+std::string_view TrimBlanks(std::string_view s);
 
 // Split: the parts between the delimiters. An empty text gives no parts; an empty delimiter gives
 // the whole text as the one part; limit ≥ 0 stops after that many parts (the last one keeps the rest).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/vb/strings.h"
+
 namespace xl {
 
 bool Intersect(const Area& a, const Area& b, Area& out) {
@@ -79,16 +81,10 @@ bool ParsePart(std::string_view t, Part& p) {
   return p.row != 0 || p.col != 0;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
 bool ParseArea(std::string_view text, Area& out) {
-  text = TrimBlanks(text);
+  text = vb::TrimBlanks(text);
   size_t colon = text.find(':');
   Part a, b;
   if (colon == std::string_view::npos) {
@@ -113,7 +109,7 @@ bool ParseArea(std::string_view text, Area& out) {
 
 bool ParseReference(std::string_view text, Reference& out) {
   out = Reference{};
-  text = TrimBlanks(text);
+  text = vb::TrimBlanks(text);
   size_t bang = text.rfind('!');
   if (bang != std::string_view::npos) {
     std::string_view sheet = text.substr(0, bang);

@@ -46,6 +46,14 @@ TEST(Strings, TrimRemovesBlanksOnly) {
   EXPECT_EQ(vb::Trim("   "), "");
 }
 
+TEST(Strings, TrimBlanksRemovesSpacesAndTabsOnly) {
+  EXPECT_EQ(vb::TrimBlanks(" \t a\tb \t "), "a\tb");
+  EXPECT_EQ(vb::TrimBlanks("\r\na\r\n"), "\r\na\r\n");
+  EXPECT_EQ(vb::TrimBlanks(" \t "), "");
+  EXPECT_EQ(vb::TrimBlanks(""), "");
+  EXPECT_EQ(vb::TrimBlanks("　全角　"), "　全角　");  // ideographic spaces stay
+}
+
 TEST(Strings, SplitAndJoin) {
   const struct {
     const char* text;
