@@ -23,6 +23,16 @@ std::string ReadText(const std::string& path) {
   return value->AsString();
 }
 
+// Loads a shared library into the process; null with the loader's reason when it cannot.
+void* OpenLibrary(const std::string& path, std::string& error) {
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* why = dlerror();
+    error = "cannot load " + path + ": " + (why ? why : "unknown error");
+  }
+  return handle;
+}
+
 }  // namespace
 
 std::vector<std::string> AddinKeys(HostProduct product) {
@@ -65,12 +75,8 @@ std::string LibraryOfProgId(const std::string& progId) {
 
 bool LoadAddinLibrary(const std::string& progId, const std::string& path, LoadedLibrary& loaded,
                       std::string& error) {
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    error = "cannot load " + path + ": " + (why ? why : "unknown error");
-    return false;
-  }
+  void* handle = OpenLibrary(path, error);
+  if (handle == nullptr) return false;
   auto create = reinterpret_cast<xl::CreateObjectEntry>(dlsym(handle, xl::kCreateObjectEntry));
   auto link = reinterpret_cast<xl::ModuleLinkEntry>(dlsym(handle, xl::kModuleLinkEntry));
   if (create == nullptr) {
@@ -87,12 +93,8 @@ bool LoadAddinLibrary(const std::string& progId, const std::string& path, Loaded
 }
 
 bool RunRegistrationEntry(const std::string& path, bool unregister, std::string& error) {
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    const char* why = dlerror();
-    error = "cannot load " + path + ": " + (why ? why : "unknown error");
-    return false;
-  }
+  void* handle = OpenLibrary(path, error);
+  if (handle == nullptr) return false;
   const char* name = unregister ? xl::kUnregisterServerEntry : xl::kRegisterServerEntry;
   auto entry = reinterpret_cast<xl::RegisterServerEntry>(dlsym(handle, name));
   if (entry == nullptr) {

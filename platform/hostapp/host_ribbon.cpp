@@ -165,13 +165,16 @@ bool HostRibbon::Reachable(const RibbonNode& node, std::string& error) {
   return true;
 }
 
-bool HostRibbon::Click(const std::string& id, std::string& error) {
+RibbonNode* HostRibbon::ControlFor(const std::string& id, std::string& error) {
   ApplyPendingInvalidation();
   RibbonNode* node = document_.Find(id);
-  if (node == nullptr) {
-    error = "the ribbon has no control " + id;
-    return false;
-  }
+  if (node == nullptr) error = "the ribbon has no control " + id;
+  return node;
+}
+
+bool HostRibbon::Click(const std::string& id, std::string& error) {
+  RibbonNode* node = ControlFor(id, error);
+  if (node == nullptr) return false;
   // A split button is clicked on its button part.
   if (node->kind == "splitButton") {
     for (auto& child : node->children) {
@@ -205,12 +208,8 @@ bool HostRibbon::Click(const std::string& id, std::string& error) {
 }
 
 bool HostRibbon::Choose(const std::string& id, const std::string& text, std::string& error) {
-  ApplyPendingInvalidation();
-  RibbonNode* node = document_.Find(id);
-  if (node == nullptr) {
-    error = "the ribbon has no control " + id;
-    return false;
-  }
+  RibbonNode* node = ControlFor(id, error);
+  if (node == nullptr) return false;
   if (!IsList(node->kind)) {
     error = "the ribbon control " + id + " (" + node->kind + ") has no entries to choose from";
     return false;

@@ -43,6 +43,9 @@ class HostRibbon final : public xl::IRibbonUI {
   using Values = std::map<std::string, vb::Variant>;
 
   void ApplyPendingInvalidation();
+  // The control a person acts on, after the pending invalidation is applied; null with a reason
+  // when the ribbon has no such control.
+  RibbonNode* ControlFor(const std::string& id, std::string& error);
   // Asks a callback of the add-in; Empty when the add-in does not answer it.
   vb::Variant Call(const std::string& callback, const RibbonNode& node,
                    std::vector<vb::Variant> args = {}, bool* answered = nullptr);
