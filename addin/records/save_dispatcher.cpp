@@ -74,6 +74,17 @@ long TableColumnCount(const std::string& path, const std::string& table) {
 
 void Notice(const std::string& text, const std::string& title, int style, long ms) { TimedMsgBox(text, title, style, ms); }
 
+// Marks the rows of the data region that repeat stored rows or one another, with the protection
+// lifted for the paint; when any does, the protection goes back on and the notice is told. The save
+// goes on either way.
+void MarkRepeatedRows(const SaveSheet& s, long columns, const vb::Variant& stored, const std::string& notice,
+                      int style) {
+  s.LiftProtection();
+  if (CheckDuplicateRows(s.Region(columns), stored)) return;
+  s.RestoreProtection();
+  Notice(notice, "提示", style, 2500);
+}
+
 // The last step of every system-table branch: the column count must still be the table's.
 void SaveRows(const std::string& path, const SaveSheet& s, vb::Variant& values, long columns, std::int16_t mode,
               const std::string& key) {
@@ -140,12 +151,7 @@ void SaveAddressBook(const SaveSheet& s, std::int16_t mode, const std::string& k
     s.RestoreProtection();
     return Notice("标红色单元格的邮箱格式不正确", "提示", 64, 2500);
   }
-  const vb::Variant stored = QueryTableRows(path, "", "通讯录", "");
-  s.LiftProtection();
-  if (!CheckDuplicateRows(s.Region(n), stored)) {
-    s.RestoreProtection();
-    Notice("标红色为重复数据，不保存", "提示", 64, 2500);
-  }
+  MarkRepeatedRows(s, n, QueryTableRows(path, "", "通讯录", ""), "标红色为重复数据，不保存", 64);
   SaveRows(path, s, values, n, mode, key);
 }
 
@@ -154,13 +160,7 @@ void SaveOutbox(const SaveSheet& s, std::int16_t mode, const std::string& key) {
   const long n = path.empty() ? 0 : TableColumnCount(path, s.name);
   if (n == 0) return;
   vb::Variant values = ReadRegion(s, n);
-  if (values.IsArray()) {
-    s.LiftProtection();
-    if (!CheckDuplicateRows(s.Region(n), vb::Variant())) {
-      s.RestoreProtection();
-      Notice("标红色为重复数据，不保存", "提示", 64, 2500);
-    }
-  }
+  if (values.IsArray()) MarkRepeatedRows(s, n, vb::Variant(), "标红色为重复数据，不保存", 64);
   SaveRows(path, s, values, n, mode, key);
 }
 
@@ -172,15 +172,9 @@ void SaveListSettings(const SaveSheet& s, std::int16_t mode, const std::string& 
   const long n = TableColumnCount(path, s.name);
   if (n == 0) return Notice(multi ? "该工作表无需保存数据" : "保持程序完整，请重新安装", "提示", 64, 2500);
   vb::Variant values = ReadRegion(s, n);
-  if (values.IsArray()) {
-    const vb::Variant stored = QueryTableRows(path, "", s.name, "");
-    s.LiftProtection();
-    if (!CheckDuplicateRows(s.Region(n), stored)) {
-      s.RestoreProtection();
-      if (multi) Notice("标红色为重复数据，不保存", "提示", 64, 2500);
-      else Notice("标红色为已录入数据，本次不保存", "提示", 0, 2500);
-    }
-  }
+  if (values.IsArray())
+    MarkRepeatedRows(s, n, QueryTableRows(path, "", s.name, ""),
+                     multi ? "标红色为重复数据，不保存" : "标红色为已录入数据，本次不保存", multi ? 64 : 0);
   SaveRows(path, s, values, n, mode, key);
 }
 
