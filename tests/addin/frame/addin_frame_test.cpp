@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "addin/frame/addin_state.h"
 #include "addin/frame/display_modes.h"
@@ -18,6 +17,7 @@
 #include "platform/vb/convert.h"
 #include "platform/xl/application.h"
 #include "tests/addin/frame/counting_ribbon.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -26,10 +26,7 @@ namespace fs = std::filesystem;
 using qor::QORTool;
 using qor::State;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using qortest::FileBytes;
 
 // A ribbon that only counts invalidations.
 using qortest::CountingRibbon;
@@ -168,17 +165,17 @@ TEST_F(AddinTest, StartupTimerChecksTheManifestOnceAfterAHundredMilliseconds) {
     t.rxiRibbonUI_onLoad(&ribbon);
     sys::Clock::Instance().Advance(99);
     if (c.manifest) {
-      EXPECT_EQ(ReadFile(manifest), *c.manifest) << c.name;
+      EXPECT_EQ(FileBytes(manifest), *c.manifest) << c.name;
     }
     sys::Clock::Instance().Advance(1);
     if (!c.manifest) {
       EXPECT_FALSE(fs::exists(manifest)) << c.name;
     } else if (c.rewritten) {
-      std::string text = ReadFile(manifest);
+      std::string text = FileBytes(manifest);
       EXPECT_NE(text.find("publicKeyToken=\"6595b64144ccf1df\""), std::string::npos) << c.name;
       EXPECT_NE(text.find("<description>Microsoft Excel</description>"), std::string::npos) << c.name;
     } else {
-      EXPECT_EQ(ReadFile(manifest), *c.manifest) << c.name;
+      EXPECT_EQ(FileBytes(manifest), *c.manifest) << c.name;
     }
     EXPECT_EQ(vb::CStr(qor::AccessIniFile("readpart", qor::SettingsFile(), "Serial", "manifest", "")),
               c.rewritten ? "no" : "")

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "common/text_cipher.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -19,10 +20,7 @@ unsigned ModeOf(const fs::path& path) {
   return st.st_mode & 0777;
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using qortest::FileBytes;
 
 class MachineSecretsTest : public ::testing::Test {
  protected:
@@ -35,8 +33,8 @@ TEST_F(MachineSecretsTest, MissingFilesGiveTheOriginalValuesAndAreCreatedPrivate
   EXPECT_EQ(qor::CipherKeyText(), "墨维工具箱设置之钥");
   EXPECT_EQ(qor::DatabasePasswordSetting(), "738QZ169");
   EXPECT_EQ(qor::MachineSecretsFolder(), folder);
-  EXPECT_EQ(ReadFile(folder / "cipher_key"), "墨维工具箱设置之钥");
-  EXPECT_EQ(ReadFile(folder / "database_password"), "738QZ169");
+  EXPECT_EQ(FileBytes(folder / "cipher_key"), "墨维工具箱设置之钥");
+  EXPECT_EQ(FileBytes(folder / "database_password"), "738QZ169");
   EXPECT_EQ(ModeOf(folder / "cipher_key"), 0600u);
   EXPECT_EQ(ModeOf(folder / "database_password"), 0600u);
   EXPECT_EQ(ModeOf(folder), 0700u);

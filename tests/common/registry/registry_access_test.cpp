@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/registry/hive_file.h"
 #include "platform/registry/shell_object.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -22,10 +22,7 @@ std::string RawData(std::string_view subkey, std::string_view name, std::uint32_
   return data;
 }
 
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using qortest::FileBytes;
 
 class RegistryAccessTest : public ::testing::Test {
  protected:

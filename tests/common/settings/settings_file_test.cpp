@@ -8,19 +8,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "common/settings_sections.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
 namespace fs = std::filesystem;
 using qor::AccessIniFile;
 
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using qortest::FileBytes;
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

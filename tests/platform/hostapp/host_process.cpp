@@ -7,23 +7,13 @@
 
 #include <atomic>
 #include <fstream>
-#include <sstream>
+
+#include "tests/support/file_bytes.h"
 
 extern char** environ;
 
 namespace qortest {
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
 
 fs::path QorhostPath() { return fs::path(QOR_PROGRAM_DIR) / "qorhost"; }
 fs::path AddinLibraryPath() { return fs::path(QOR_PROGRAM_DIR) / "libQORTools.so"; }
@@ -67,8 +57,8 @@ HostRun RunQorhost(const std::vector<std::string>& args, const fs::path& program
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   }
   posix_spawn_file_actions_destroy(&actions);
-  run.out = ReadAll(outFile);
-  run.err = ReadAll(errFile);
+  run.out = FileBytes(outFile);
+  run.err = FileBytes(errFile);
   return run;
 }
 

@@ -6,20 +6,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/registry/hive_file.h"
 #include "platform/registry/value_codec.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
 namespace fs = std::filesystem;
 using namespace reg;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using qortest::FileBytes;
 
 class RegistryTest : public ::testing::Test {
  protected:
@@ -116,7 +113,7 @@ TEST_F(RegistryTest, ADamagedHiveReadsAsEmptyAndIsNeverOverwritten) {
   ASSERT_EQ(SetValue(key, "pathget", REG_SZ, EncodeSz("/opt/host")), ERROR_SUCCESS);
   ASSERT_EQ(SetValue(key, "XLVersion", REG_DWORD, EncodeDword(16)), ERROR_SUCCESS);
   fs::path file = HiveFilePath(HKEY_CURRENT_USER);
-  const std::string whole = ReadFile(file);
+  const std::string whole = FileBytes(file);
 
   struct Damage { const char* what; std::string content; };
   std::string flipped = whole;
@@ -137,8 +134,8 @@ TEST_F(RegistryTest, ADamagedHiveReadsAsEmptyAndIsNeverOverwritten) {
     EXPECT_EQ(CreateKey(HKEY_CURRENT_USER, "QORTools", opened), ERROR_REGISTRY_CORRUPT);
     EXPECT_EQ(SetValue(key, "pathget", REG_SZ, EncodeSz("x")), ERROR_REGISTRY_CORRUPT);
     EXPECT_EQ(DeleteKey(HKEY_CURRENT_USER, "QORTools"), ERROR_REGISTRY_CORRUPT);
-    EXPECT_EQ(ReadFile(file), d.content);
-    EXPECT_EQ(ReadFile(file.string() + ".damaged"), d.content);
+    EXPECT_EQ(FileBytes(file), d.content);
+    EXPECT_EQ(FileBytes(file.string() + ".damaged"), d.content);
   }
   // Once the whole file is back, everything is there again.
   std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;

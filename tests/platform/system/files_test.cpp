@@ -6,15 +6,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using qortest::FileBytes;
 
 TEST(WriteFileAtomically, ReplacesTheWholeFileKeepingItsPermissionsOrLeavesItAlone) {
   qortest::TempMachine machine;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "platform/vb/color.h"
 #include "platform/xl/formula.h"
@@ -13,6 +12,7 @@
 #include "platform/xl/xlsx_style_map.h"
 #include "platform/xl/xlsx_zip.h"
 #include "tests/platform/xl/xlsx_test_support.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
 namespace xl {
@@ -21,12 +21,7 @@ namespace {
 using xltest::AddSheet;
 using xltest::At;
 
-std::string FileBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using qortest::FileBytes;
 
 // A workbook with every kind of value, formulas, formats, sizes, merges, comments, protection, view,
 // names (one hidden), hidden and very hidden sheets, structure protection and an active sheet

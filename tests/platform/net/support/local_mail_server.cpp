@@ -12,9 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
+
+#include "tests/support/file_bytes.h"
 
 extern char** environ;
 
@@ -23,11 +24,6 @@ namespace qortest {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -54,20 +50,20 @@ int PickPort() {
 
 ReceivedMail ReadMail(const fs::path& folder) {
   ReceivedMail mail;
-  mail.envelopeFrom = ReadFile(folder / "envelope_from");
-  mail.envelopeTo = Lines(ReadFile(folder / "envelope_to"));
-  if (fs::exists(folder / "authenticated")) mail.authenticatedAs = ReadFile(folder / "authenticated");
-  mail.from = ReadFile(folder / "from");
-  mail.to = ReadFile(folder / "to");
-  mail.cc = ReadFile(folder / "cc");
-  mail.subject = ReadFile(folder / "subject");
-  mail.date = ReadFile(folder / "date");
-  mail.messageId = ReadFile(folder / "message-id");
-  mail.body = ReadFile(folder / "body");
-  mail.raw = ReadFile(folder / "raw.eml");
+  mail.envelopeFrom = FileBytes(folder / "envelope_from");
+  mail.envelopeTo = Lines(FileBytes(folder / "envelope_to"));
+  if (fs::exists(folder / "authenticated")) mail.authenticatedAs = FileBytes(folder / "authenticated");
+  mail.from = FileBytes(folder / "from");
+  mail.to = FileBytes(folder / "to");
+  mail.cc = FileBytes(folder / "cc");
+  mail.subject = FileBytes(folder / "subject");
+  mail.date = FileBytes(folder / "date");
+  mail.messageId = FileBytes(folder / "message-id");
+  mail.body = FileBytes(folder / "body");
+  mail.raw = FileBytes(folder / "raw.eml");
   for (int i = 1; fs::exists(folder / ("att-" + std::to_string(i) + ".name")); ++i) {
     const std::string stem = "att-" + std::to_string(i);
-    mail.attachments.push_back({ReadFile(folder / (stem + ".name")), ReadFile(folder / (stem + ".data"))});
+    mail.attachments.push_back({FileBytes(folder / (stem + ".name")), FileBytes(folder / (stem + ".data"))});
   }
   return mail;
 }
@@ -101,7 +97,7 @@ LocalMailServer::LocalMailServer() {
   for (int waited = 0; waited < 200 && !fs::exists(folder_ / "ready"); ++waited) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  std::istringstream ready(ReadFile(folder_ / "ready"));
+  std::istringstream ready(FileBytes(folder_ / "ready"));
   ready >> smtpPort_ >> httpPort_;
 }
 
