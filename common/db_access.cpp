@@ -219,6 +219,8 @@ vb::Variant GetQueryColumns(std::string_view path, std::string_view /*password*/
   }
 }
 
+long QueryColumnCount(const vb::Variant& columns) { return columns.IsArray() ? columns.AsArray().Count(2) : 0; }
+
 std::string GetAdoTypeName(int code) {
   struct Name { int code; const char* name; };
   static constexpr std::array<Name, 39> kNames{{

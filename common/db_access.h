@@ -39,6 +39,8 @@ vb::Variant QueryDistinctGroupsOrKeys(std::string_view path, std::string_view ki
 // (0 To 2, 0 To n − 1): name, ADO type name and defined size of each column of a table or of a
 // SELECT statement; Empty when there is no such table or the statement fails.
 vb::Variant GetQueryColumns(std::string_view path, std::string_view password, std::string_view source);
+// The number of columns in what GetQueryColumns gave; 0 for Empty.
+long QueryColumnCount(const vb::Variant& columns);
 // The ADO DataTypeEnum member name of a type code ("adInteger" for 3), "Error" for an unknown code.
 std::string GetAdoTypeName(int code);
 

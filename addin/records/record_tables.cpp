@@ -39,10 +39,6 @@ db::ColumnDef RecordColumn(ItemDataType type, long index) {
   return {ItemDataTypeText(type) + n, db::DeclaredTypeOf(db::DataType::VarWChar, 255)};
 }
 
-long ColumnCount(const vb::Variant& columns) {
-  return columns.IsArray() ? columns.AsArray().Count(2) : 0;
-}
-
 bool RecordSystemInUse() {
   const std::string flags =
       vb::Trim(vb::CStr(AccessIniFile("readpart", SettingsFile(), "dataallset", "checkvalue", "000000")));
@@ -68,7 +64,7 @@ std::string RecordDatabase() {
 
 // A base-data key keeps its table in the system database; it only has to have the right width.
 void CheckBaseDataTable(const std::string& systemDatabase, const std::string& name, long itemCount) {
-  if (ColumnCount(GetQueryColumns(systemDatabase, "", name)) == itemCount) return;
+  if (QueryColumnCount(GetQueryColumns(systemDatabase, "", name)) == itemCount) return;
   forms::MsgBox("数据行不一致，需要删除并重新生成[" + name + "]多列基础数据表", forms::vbOKOnly + forms::vbInformation,
                 "提示");
 }
@@ -135,7 +131,7 @@ void GenerateRecordTable(const std::string& key) {
       return;
     }
 
-    const long columnCount = ColumnCount(GetQueryColumns(recordDatabase, "", name));
+    const long columnCount = QueryColumnCount(GetQueryColumns(recordDatabase, "", name));
     if (columnCount == itemCount) return;
     const bool replace = columnCount > 0;
     if (replace ? !AskToRecreate() : !AskToCreate(name)) return;

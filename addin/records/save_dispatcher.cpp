@@ -68,8 +68,7 @@ struct SaveSheet {
 };
 
 long TableColumnCount(const std::string& path, const std::string& table) {
-  const vb::Variant cols = GetQueryColumns(path, "", table);
-  return cols.IsArray() ? cols.AsArray().Count(2) : 0;
+  return QueryColumnCount(GetQueryColumns(path, "", table));
 }
 
 void Notice(const std::string& text, const std::string& title, int style, long ms) { TimedMsgBox(text, title, style, ms); }

@@ -36,10 +36,6 @@ FieldList KanbanFields() {
   return fields;
 }
 
-long ColumnCount(const vb::Variant& columns) {
-  return columns.IsArray() ? columns.AsArray().Count(2) : 0;
-}
-
 // A free table name for the rows of a replaced 看板 table: 看板备份, 看板备份2, …
 std::string FreeBackupName(const db::Catalog& catalog) {
   const std::string base = std::string(kKanbanTable) + "备份";
@@ -85,7 +81,7 @@ vb::Variant ReadTableColumns(const std::string& table, const std::string& system
     const std::string local = GetLocalSystemDatabasePath();
     if (local.empty()) return {};
     vb::Variant columns = GetQueryColumns(local, "", table);
-    if (table == kKanbanTable && columns.IsArray() && ColumnCount(columns) != kKanbanColumnCount) {
+    if (table == kKanbanTable && columns.IsArray() && QueryColumnCount(columns) != kKanbanColumnCount) {
       RebuildKanbanTable(local);
       columns = GetQueryColumns(local, "", table);
     } else if (!columns.IsArray()) {
@@ -106,7 +102,7 @@ vb::Variant ReadTableColumns(const std::string& table, const std::string& system
 // the definition, list and rule tables.
 std::vector<std::string> HeaderTexts(const std::string& table, const vb::Variant& columns) {
   std::vector<std::string> header;
-  for (long i = 0; i < ColumnCount(columns); ++i) header.push_back(FieldText(FieldAt(columns, 0, i)));
+  for (long i = 0; i < QueryColumnCount(columns); ++i) header.push_back(FieldText(FieldAt(columns, 0, i)));
   long keyColumn = 0;  // from 1; 0: no caption
   if (table == "项目明细规则" || table == "目录清单" || table == "录入规则设置" || table == "输出规则设置")
     keyColumn = 3;
@@ -158,7 +154,7 @@ bool OpenTableOnSheet(const std::string& tableName) {
   if (sheet->ProtectContents()) SkipOnError([&] { sheet->Unprotect(); });
 
   const vb::Variant columns = ReadTableColumns(tableName, systemDatabase);
-  const long n = ColumnCount(columns);
+  const long n = QueryColumnCount(columns);
   if (n == 0) {
     if (tableName != "项目明细规则")
       forms::MsgBox("未查询到【" + tableName + "】表，请确认", forms::vbOKOnly, "打开错误提示");

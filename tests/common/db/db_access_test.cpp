@@ -156,6 +156,7 @@ TEST_F(Readers, ColumnListsNameTypesAndSizes) {
     ASSERT_TRUE(cols.IsArray()) << source;
     const auto& a = cols.AsArray();
     ASSERT_EQ(a.Count(2), static_cast<long>(std::size(expected)));
+    EXPECT_EQ(qor::QueryColumnCount(cols), static_cast<long>(std::size(expected)));
     for (long i = 0; i < a.Count(2); ++i) {
       EXPECT_EQ(a(0, i), Variant(expected[i].name));
       EXPECT_EQ(a(1, i), Variant(expected[i].type)) << expected[i].name;
@@ -166,6 +167,8 @@ TEST_F(Readers, ColumnListsNameTypesAndSizes) {
   EXPECT_TRUE(qor::GetQueryColumns(path_, "", "DROP TABLE 全部").IsEmpty());
   EXPECT_TRUE(qor::GetQueryColumns(path_, "", "selectx").IsEmpty());
   EXPECT_TRUE(qor::GetQueryColumns(path_, "", "  SELECT 文本 FROM 全部").IsArray());
+  EXPECT_EQ(qor::QueryColumnCount(qor::GetQueryColumns(path_, "", "  SELECT 文本 FROM 全部")), 1);
+  EXPECT_EQ(qor::QueryColumnCount(qor::GetQueryColumns(path_, "", "没有")), 0);
   EXPECT_TRUE(qor::TableExists(path_, "全部"));
   EXPECT_EQ(qor::GetAdoTypeName(0), "adEmpty");
   EXPECT_EQ(qor::GetAdoTypeName(205), "adLongVarBinary");
