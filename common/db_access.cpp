@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/forms/msgbox.h"
+#include "platform/vb/strings.h"
 
 namespace qor {
 namespace {
@@ -104,8 +105,7 @@ std::optional<Statement> TableRowsStatement(const db::Catalog& cat, std::string_
 bool IsSelectStatement(std::string_view sql) {
   const auto start = sql.find_first_not_of(" \t\r\n");
   if (start == std::string_view::npos || sql.size() - start < 7) return false;
-  std::string head(sql.substr(start, 7));
-  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string head = vb::AsciiLower(sql.substr(start, 7));
   return head.compare(0, 6, "select") == 0 && std::isspace(static_cast<unsigned char>(head[6]));
 }
 

@@ -61,9 +61,7 @@ bool IsValidMailAddress(std::string_view address) {
   if (topLevel < 2 || topLevel > 3) return false;
   if (address.find("..") != std::string_view::npos) return false;
 
-  std::string ending(address.substr(address.size() - 3));
-  for (char& c : ending) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return ending == "COM";
+  return vb::AsciiUpper(address.substr(address.size() - 3)) == "COM";
 }
 
 }  // namespace qor

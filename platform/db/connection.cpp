@@ -1,20 +1,14 @@
 #include "platform/db/connection.h"
 
-#include <cctype>
 #include <system_error>
 
 #include "platform/db/error.h"
 #include "platform/db/handle.h"
 #include "platform/db/identifier.h"
+#include "platform/vb/strings.h"
 
 namespace db {
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return r;
-}
 
 }  // namespace
 
@@ -26,7 +20,7 @@ ConnectionInfo ParseConnectionString(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view part = text.substr(pos, end - pos);
     if (auto eq = part.find('='); eq != std::string_view::npos) {
-      std::string key = Lower(TrimBlanks(part.substr(0, eq)));
+      std::string key = vb::AsciiLower(TrimBlanks(part.substr(0, eq)));
       std::string value = TrimBlanks(part.substr(eq + 1));
       if (key == "data source") info.dataSource = value;
       else if (key == "jet oledb:database password") info.password = value;

@@ -6,6 +6,7 @@
 #include "platform/db/handle.h"
 #include "platform/db/identifier.h"
 #include "platform/db/values.h"
+#include "platform/vb/strings.h"
 
 namespace db {
 namespace {
@@ -23,9 +24,7 @@ bool StartsWithWord(std::string_view s, std::string_view word) {
 }
 
 bool ContainsWord(std::string_view s, std::string_view word) {
-  std::string lower(s);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find(word) != std::string::npos;
+  return vb::AsciiLower(s).find(word) != std::string::npos;
 }
 
 // A plain SELECT of one table can carry the rowid of each row, which lets the recordset write its

@@ -1,20 +1,14 @@
 #include "platform/db/types.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "platform/db/identifier.h"
+#include "platform/vb/strings.h"
 
 namespace db {
 namespace {
-
-std::string Upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
 
 ColumnType Make(DataType type, long size, Storage storage) {
   ColumnType t;
@@ -34,7 +28,7 @@ ColumnType WholeNumber(DataType type, long size, long long lo, long long hi) {
 }  // namespace
 
 ColumnType ParseDeclaredType(std::string_view declared) {
-  std::string decl = Upper(TrimBlanks(declared));
+  std::string decl = vb::AsciiUpper(TrimBlanks(declared));
   if (decl.empty()) return {};
   // The size in brackets: VARCHAR(50), TEXT (20), DECIMAL(18,4).
   long size = -1;

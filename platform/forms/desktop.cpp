@@ -6,6 +6,7 @@
 #include "platform/forms/form.h"
 #include "platform/system/screen.h"
 #include "platform/vb/color.h"
+#include "platform/vb/strings.h"
 
 namespace forms {
 
@@ -72,14 +73,8 @@ Form* ActiveForm() {
 }
 
 Form* FindShownForm(std::string_view name) {
-  auto lower = [](std::string_view t) {
-    std::string out(t);
-    for (char& c : out)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-  };
   for (const auto& w : Windows())
-    if (lower(w.name) == lower(name)) return const_cast<Form*>(w.form);
+    if (vb::AsciiLower(w.name) == vb::AsciiLower(name)) return const_cast<Form*>(w.form);
   return nullptr;
 }
 

@@ -11,12 +11,6 @@ namespace forms {
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 bool ParseLong(const std::string& text, long& out) {
   if (text.empty()) return false;
   char* end = nullptr;
@@ -28,7 +22,7 @@ bool ParseLong(const std::string& text, long& out) {
 
 // The key code and character code of a key as a script names it.
 bool ParseKey(const std::string& text, int& keyCode, int& keyAscii) {
-  std::string k = Lower(text);
+  std::string k = vb::AsciiLower(text);
   struct Named { const char* name; int code; };
   static const Named named[] = {{"enter", vbKeyReturn}, {"return", vbKeyReturn},
                                 {"esc", vbKeyEscape},   {"escape", vbKeyEscape},
@@ -262,7 +256,7 @@ bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, s
     if (!SplitScriptWords(part, words, error)) return false;
     if (words.empty()) continue;
     FormAction a;
-    a.verb = Lower(words[0]);
+    a.verb = vb::AsciiLower(words[0]);
     static const char* const verbs[] = {"set", "choose", "pick", "tick", "untick",
                                         "click", "dblclick", "key", "drag", "wait"};
     bool known = false;
@@ -294,8 +288,8 @@ bool ApplyFormAction(Form& form, const FormAction& a, std::string* error) {
     sys::Clock::Instance().Advance(ms);
     return true;
   }
-  std::string target = Lower(a.control);
-  if (target == "me" || target == Lower(form.Name())) return FormLevel(form, a, error);
+  std::string target = vb::AsciiLower(a.control);
+  if (target == "me" || target == vb::AsciiLower(form.Name())) return FormLevel(form, a, error);
   Control* c = form.FindControl(a.control);
   if (!c) return Refuse(error, "form " + form.Name() + " has no control " + a.control);
   if (!Reachable(form, *c, error)) return false;

@@ -6,6 +6,7 @@
 #include "platform/forms/desktop.h"
 #include "platform/forms/form.h"
 #include "platform/vb/color.h"
+#include "platform/vb/strings.h"
 
 namespace forms {
 
@@ -19,12 +20,6 @@ constexpr ButtonWord kButtonWords[] = {{vbOK, "ok"},       {vbCancel, "cancel"},
                                        {vbRetry, "retry"}, {vbIgnore, "ignore"}, {vbYes, "yes"},
                                        {vbNo, "no"}};
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 const char* WordOf(int button) {
   for (const auto& b : kButtonWords)
     if (b.button == button) return b.word;
@@ -32,7 +27,7 @@ const char* WordOf(int button) {
 }
 
 int ButtonOf(const std::string& word) {
-  std::string w = Lower(word);
+  std::string w = vb::AsciiLower(word);
   for (const auto& b : kButtonWords)
     if (w == b.word) return b.button;
   return 0;
@@ -98,7 +93,7 @@ std::string_view RestAfterWords(std::string_view line, int n) {
 }
 
 bool ParseColor(const std::string& text, long& color) {
-  std::string t = Lower(text);
+  std::string t = vb::AsciiLower(text);
   char* end = nullptr;
   if (t.size() == 7 && t[0] == '#') {
     long rgb = std::strtol(t.c_str() + 1, &end, 16);
@@ -127,7 +122,7 @@ bool ScriptDriver::Queue(std::string_view line, std::string* error) {
     return false;
   };
   if (words.empty()) return refuse("empty line");
-  std::string verb = Lower(words[0]);
+  std::string verb = vb::AsciiLower(words[0]);
   if (verb == "form") {
     if (words.size() < 3) return refuse("form needs a form name and actions");
     return QueueFormActions(words[1], RestAfterWords(line, 2), error);
@@ -141,7 +136,7 @@ bool ScriptDriver::Queue(std::string_view line, std::string* error) {
   }
   if (verb == "pick") {
     if (words.size() < 2) return refuse("pick needs a path or cancel");
-    if (words.size() == 2 && Lower(words[1]) == "cancel") QueuePickCancel();
+    if (words.size() == 2 && vb::AsciiLower(words[1]) == "cancel") QueuePickCancel();
     else QueuePick(std::vector<std::string>(words.begin() + 1, words.end()));
     return true;
   }
@@ -159,7 +154,7 @@ bool ScriptDriver::QueueFormActions(const std::string& form, std::vector<FormAct
     RunActions(*open, actions);
     return failures_.size() == before;
   }
-  auto& queued = formActions_[Lower(form)];
+  auto& queued = formActions_[vb::AsciiLower(form)];
   for (auto& a : actions) queued.push_back(std::move(a));
   return true;
 }
@@ -237,7 +232,7 @@ void ScriptDriver::CloseAsByCloseBox(Form& form) {
 void ScriptDriver::FormShown(Form& form, bool modal) {
   Write("form " + form.Name() + " shown");
   std::vector<FormAction> actions;
-  if (auto it = formActions_.find(Lower(form.Name())); it != formActions_.end()) {
+  if (auto it = formActions_.find(vb::AsciiLower(form.Name())); it != formActions_.end()) {
     actions = std::move(it->second);
     formActions_.erase(it);
   }
@@ -326,7 +321,7 @@ std::optional<ScriptDriver::PickAnswer> ScriptDriver::NextPick(const std::string
     std::vector<std::string> words;
     std::string error;
     if (!asked || !SplitScriptWords(*asked, words, &error) || words.empty() ||
-        (words.size() == 1 && Lower(words[0]) == "cancel"))
+        (words.size() == 1 && vb::AsciiLower(words[0]) == "cancel"))
       answer.cancel = true;
     else
       answer.values = std::move(words);
@@ -369,7 +364,7 @@ std::optional<Font> ScriptDriver::PickFont(const Font& initial) {
   Font font = initial;
   font.Name = answer->values[0];
   for (std::size_t i = 1; i < answer->values.size(); ++i) {
-    std::string w = Lower(answer->values[i]);
+    std::string w = vb::AsciiLower(answer->values[i]);
     char* end = nullptr;
     double size = std::strtod(w.c_str(), &end);
     if (w == "bold") font.Bold = true;

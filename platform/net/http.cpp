@@ -1,10 +1,10 @@
 #include "platform/net/http.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/net/curl_handle.h"
 #include "platform/vb/cp936.h"
+#include "platform/vb/strings.h"
 
 namespace net {
 
@@ -15,15 +15,10 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* us
   return size * count;
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
-
 // A body declared as GB2312, GBK or GB18030 is turned into UTF-8, as a response text is read.
 bool IsGbkContentType(const char* contentType) {
   if (!contentType) return false;
-  const std::string type = Lower(contentType);
+  const std::string type = vb::AsciiLower(contentType);
   return type.find("charset=gb2312") != std::string::npos || type.find("charset=gbk") != std::string::npos ||
          type.find("charset=gb18030") != std::string::npos || type.find("charset=\"gb") != std::string::npos;
 }

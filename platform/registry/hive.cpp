@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/vb/strings.h"
+
 namespace reg {
 namespace {
 
@@ -93,12 +95,7 @@ std::string_view ParentPath(std::string_view path) {
 
 }  // namespace
 
-std::string FoldName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
+std::string FoldName(std::string_view name) { return vb::AsciiLower(name); }
 
 std::string NormalizeKeyPath(std::string_view path) {
   std::string out;

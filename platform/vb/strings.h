@@ -36,6 +36,11 @@ long InStrRev(std::string_view s, std::string_view find, long start = -1,
 std::string Trim(std::string_view s);
 std::string LTrim(std::string_view s);
 std::string RTrim(std::string_view s);
+// The text with the ASCII letters made small (AsciiLower) or capital (AsciiUpper); every other byte,
+// those of Chinese characters too, stays. For names, keywords and file endings that compare
+// without regard to case.
+std::string AsciiLower(std::string_view s);
+std::string AsciiUpper(std::string_view s);
 // The text without the spaces and tabs around it, as a view into s (settings lines, number texts).
 std::string_view TrimBlanks(std::string_view s);
 

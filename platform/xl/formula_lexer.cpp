@@ -1,9 +1,9 @@
 #include "platform/xl/formula_lexer.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/vb/strings.h"
 #include "platform/xl/address.h"
 #include "platform/xl/formula.h"
 
@@ -16,12 +16,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWordChar(char c) {
   return IsAsciiLetter(c) || IsDigit(c) || c == '_' || c == '.' || c == '\\' ||
          static_cast<unsigned char>(c) >= 0x80;
-}
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // Reads "$A$1", "$A" or "$1" at pos; which parts it may hold is told by wantCol and wantRow.
@@ -147,7 +141,7 @@ bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error
       while (p < s.size() && (IsAsciiLetter(s[p]) || IsDigit(s[p]) || s[p] == '/')) ++p;
       if (p < s.size() && (s[p] == '!' || s[p] == '?')) ++p;
       t.kind = TokenKind::Error;
-      t.text = Upper(s.substr(pos, p - pos));
+      t.text = vb::AsciiUpper(s.substr(pos, p - pos));
       if (ErrorCodeOf(t.text) == 0) { error = "unknown error value"; return false; }
       pos = p;
     } else if (c == '\'' || c == '$' || IsWordChar(c)) {
@@ -183,7 +177,7 @@ bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error
           while (q < s.size() && s[q] != '!' && s[q] != '?') ++q;
           if (q < s.size()) ++q;
           t.kind = TokenKind::Error;
-          t.text = Upper(s.substr(p, q - p));
+          t.text = vb::AsciiUpper(s.substr(p, q - p));
           if (ErrorCodeOf(t.text) == 0) { error = "unknown error value"; return false; }
           pos = q;
         } else {
@@ -204,7 +198,7 @@ bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error
         while (q < s.size() && IsWordChar(s[q])) ++q;
         if (q == pos) { error = "unexpected character"; return false; }
         std::string word(s.substr(pos, q - pos));
-        std::string upper = Upper(word);
+        std::string upper = vb::AsciiUpper(word);
         std::size_t r = q;
         while (r < s.size() && s[r] == ' ') ++r;
         if (r < s.size() && s[r] == '(') {

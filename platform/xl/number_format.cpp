@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vb/strings.h"
+
 namespace xl {
 
 namespace {
@@ -32,15 +34,9 @@ std::size_t Utf8Length(unsigned char lead) {
   return 1;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool StartsWithNoCase(std::string_view s, std::size_t pos, std::string_view what) {
   if (pos + what.size() > s.size()) return false;
-  return Lower(s.substr(pos, what.size())) == what;
+  return vb::AsciiLower(s.substr(pos, what.size())) == what;
 }
 
 std::vector<std::string> SplitSections(std::string_view code) {
@@ -88,7 +84,7 @@ Section Tokenize(std::string_view s) {
     } else if (c == '[') {
       std::size_t end = s.find(']', i);
       if (end == std::string_view::npos) end = s.size();
-      std::string inside = Lower(s.substr(i + 1, end - i - 1));
+      std::string inside = vb::AsciiLower(s.substr(i + 1, end - i - 1));
       if (!inside.empty() && (inside.find_first_not_of('h') == std::string::npos ||
                               inside.find_first_not_of('m') == std::string::npos ||
                               inside.find_first_not_of('s') == std::string::npos)) {
@@ -469,7 +465,7 @@ std::string ErrorText(int code) {
   }
 }
 
-bool IsGeneral(std::string_view code) { return code.empty() || Lower(code) == "general" || code == "G/通用格式"; }
+bool IsGeneral(std::string_view code) { return code.empty() || vb::AsciiLower(code) == "general" || code == "G/通用格式"; }
 
 std::string StripZeros(std::string s) {
   if (s.find('.') == std::string::npos) return s;
@@ -539,7 +535,7 @@ std::string FormatCellText(const vb::Variant& value, const std::string& formatCo
     }
     return GeneralNumberText(v);
   }
-  if (sections.size() == 1 && Lower(sections[0]) == "@") return GeneralNumberText(v);
+  if (sections.size() == 1 && vb::AsciiLower(sections[0]) == "@") return GeneralNumberText(v);
   std::size_t index = 0;
   bool negativeSection = false;
   if (v < 0 && sections.size() >= 2) index = 1, negativeSection = true;

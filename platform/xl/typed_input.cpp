@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "platform/system/clock.h"
+#include "platform/vb/strings.h"
 
 namespace xl {
 
@@ -127,8 +128,7 @@ TypedValue ParseTypedText(const std::string& text) {
     return out;
   }
   std::string t = Trimmed(text);
-  std::string upper;
-  for (char ch : t) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const std::string upper = vb::AsciiUpper(t);
   if (upper == "TRUE" || upper == "FALSE") {
     out.value = vb::Variant(upper == "TRUE");
     return out;

@@ -1,9 +1,7 @@
 #include "platform/xl/workbook_file.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "platform/system/machine.h"
+#include "platform/vb/strings.h"
 #include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/workbook.h"
@@ -16,11 +14,7 @@
 namespace xl {
 
 namespace {
-std::string LowerExtension(const std::filesystem::path& file) {
-  std::string ext = file.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext;
-}
+std::string LowerExtension(const std::filesystem::path& file) { return vb::AsciiLower(file.extension().string()); }
 
 std::string CannotOpenText(const std::filesystem::path& file) {
   return "无法打开文件\"" + file.filename().string() + "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。";

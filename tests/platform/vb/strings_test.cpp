@@ -46,6 +46,13 @@ TEST(Strings, TrimRemovesBlanksOnly) {
   EXPECT_EQ(vb::Trim("   "), "");
 }
 
+TEST(Strings, AsciiCaseChangesOnlyAsciiLetters) {
+  EXPECT_EQ(vb::AsciiLower("Content-Type: TEXT/Html; GBK"), "content-type: text/html; gbk");
+  EXPECT_EQ(vb::AsciiUpper("varchar(50) 备注 z@"), "VARCHAR(50) 备注 Z@");
+  EXPECT_EQ(vb::AsciiLower("ＡＢＣ数据"), "ＡＢＣ数据");  // full-width letters stay, unlike LCase
+  EXPECT_EQ(vb::AsciiUpper(""), "");
+}
+
 TEST(Strings, TrimBlanksRemovesSpacesAndTabsOnly) {
   EXPECT_EQ(vb::TrimBlanks(" \t a\tb \t "), "a\tb");
   EXPECT_EQ(vb::TrimBlanks("\r\na\r\n"), "\r\na\r\n");
