@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/file_helpers.h"
 #include "common/registry_access.h"
 #include "common/runtime_state.h"
 #include "common/text_cipher.h"
@@ -12,11 +13,6 @@
 namespace qor {
 namespace fs = std::filesystem;
 namespace {
-
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
-}
 
 bool FolderExists(const std::string& path) {
   std::error_code ec;

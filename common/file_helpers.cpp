@@ -62,4 +62,9 @@ std::string GetFileExtension(std::string_view path) {
   return std::string(path.substr(dot + 1));
 }
 
+bool FileExists(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
 }  // namespace qor

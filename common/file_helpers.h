@@ -1,6 +1,7 @@
 // The file dialog, the file-in-use tests and the path helpers every tool uses.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ bool IsFileLocked(std::string_view path);
 // True only when another program holds the file (a sharing violation); a missing, read-only or
 // free file gives False.
 bool IsFileInUse(std::string_view path);
+
+// Whether a file (not a folder) is at the path; a path that cannot be looked at counts as none.
+bool FileExists(const std::filesystem::path& path);
 
 // The text after the last path separator; the whole text when it has none.
 std::string GetFileNameOfPath(std::string_view path);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/file_helpers.h"
 #include "common/mail_address.h"
 #include "common/settings_rows.h"
 #include "common/text_cipher.h"
@@ -56,9 +57,8 @@ std::vector<fs::path> ExistingFilesOfList(std::string_view list) {
   std::vector<fs::path> files;
   if (vb::Len(list) <= 1) return files;
   for (const std::string& entry : vb::Split(list, ";")) {
-    std::error_code ec;
     const fs::path path = fs::u8path(entry);
-    if (!entry.empty() && fs::is_regular_file(path, ec)) files.push_back(path);
+    if (!entry.empty() && FileExists(path)) files.push_back(path);
   }
   return files;
 }

@@ -5,6 +5,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/frame/qor_tool.h"
 #include "addin/frame/ribbon_xml.h"
+#include "common/file_helpers.h"
 #include "common/registry_access.h"
 #include "common/text_cipher.h"
 #include "platform/db/connection.h"
@@ -33,8 +34,7 @@ std::string QORTool::IRibbonExtensibility_GetCustomUI(const std::string& /*Ribbo
   if (loadBehavior == 0) return {};
   // The system database of the program folder itself (an existence test only).
   std::filesystem::path database = sys::ProgramFolder() / "QORBase.db";
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(database, ec)) return {};
+  if (!FileExists(database)) return {};
   s.EventsSuspended = true;
   std::string stored;
   try {

@@ -8,6 +8,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/frame/host_identity.h"
 #include "addin/frame/manifest_texts.h"
+#include "common/file_helpers.h"
 #include "common/settings_file.h"
 #include "platform/vb/cp936.h"
 
@@ -60,8 +61,7 @@ void UpdateExcelManifest() {
     std::string folder = HostPath(app);
     if (folder.empty()) return;
     fs::path manifest = fs::path(folder) / "excel.exe.manifest";
-    std::error_code ec;
-    if (!fs::is_regular_file(manifest, ec)) return;
+    if (!FileExists(manifest)) return;
     std::ifstream in(manifest, std::ios::binary);
     if (!in) return;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -36,11 +36,6 @@ constexpr long kProductPageTimeoutMs = 10000;
 // The line of the update notice that says where the new version is offered.
 constexpr const char* kUpdateOfferLine = "Morvel工具箱已发布新版本，可在产品主页和公众号获取";
 
-bool FileExists(const fs::path& file) {
-  std::error_code ec;
-  return fs::is_regular_file(file, ec);
-}
-
 fs::path InProgramFolder(const char* name) { return fs::path(ProgramFolder()) / name; }
 
 // The piece of text after the first occurrence of marker, up to the next occurrence; nullopt when

@@ -6,6 +6,7 @@
 #include "addin/records/image_file.h"
 #include "addin/records/record_file_list.h"
 #include "common/data_paths.h"
+#include "common/file_helpers.h"
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
 #include "platform/forms/desktop.h"
@@ -24,11 +25,6 @@ enum MenuIndex { PreviousItem = 0, NextItem = 1, ZoomInItem = 3, ZoomOutItem = 4
 
 constexpr const char* kFullScreen = "全屏显示";
 constexpr const char* kLeaveFullScreen = "退出全屏";
-
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/file_helpers.h"
+
 namespace qor {
 namespace {
 
@@ -20,8 +22,7 @@ void InitializeLibrary() {
 
 std::optional<PixelSize> ReadPictureSize(const std::string& path) {
   InitializeLibrary();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  if (!FileExists(path)) return std::nullopt;
   try {
     Magick::Image image;
     image.ping(path);

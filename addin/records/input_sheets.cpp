@@ -1,6 +1,5 @@
 #include "addin/records/input_sheets.h"
 
-#include <filesystem>
 #include <vector>
 
 #include "addin/frame/addin_state.h"
@@ -11,6 +10,7 @@
 #include "addin/records/sheet_rows.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
+#include "common/file_helpers.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/msgbox.h"
 #include "platform/xl/application.h"
@@ -197,8 +197,7 @@ void OpenInputTemplate(std::string& key) {
     SheetNamed(*host, inputSheet)->Select();
   } else if (!templateFile.empty()) {
     const std::string templatePath = dataFolder + "录入模板/" + templateFile;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(templatePath, ec)) {
+    if (!FileExists(templatePath)) {
       TimedMsgBox("没有查询录入模板中有【" + templateFile + "】文件", "提示", 32, 2500);
       return;
     }

@@ -1,12 +1,11 @@
 #include "addin/records/pdf_viewer.h"
 
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/record_file_list.h"
 #include "common/data_paths.h"
+#include "common/file_helpers.h"
 #include "common/window_helpers.h"
 #include "platform/forms/desktop.h"
 #include "platform/system/shell.h"
@@ -65,8 +64,7 @@ void Frm_size_pdf::LoadDocument() {
   const std::vector<std::string> pieces = SplitRecordFileList(list);
   if (pieces.size() == 1) {
     const std::string path = RecordPictureFolder() + pieces.front();
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) AcroPDF1.LoadFile(path);
+    if (FileExists(path)) AcroPDF1.LoadFile(path);
   }
   FitView();
   Move(forms::ScreenWidthTwips() - Width(), 0);

@@ -1,8 +1,5 @@
 #include "addin/records/record_files.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "addin/records/frm_size_picture.h"
 #include "addin/records/frm_title_name_set.h"
 #include "addin/records/pdf_viewer.h"
@@ -35,10 +32,8 @@ std::string UnsupportedSheetText(SheetKind kind, const std::string& sheet) {
 // Whether every piece names an existing file of the folder, tested from the first.
 bool AllFilesFound(const std::string& folder, const std::vector<std::string>& pieces) {
   if (pieces.empty()) return false;
-  for (const std::string& piece : pieces) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(folder + piece, ec)) return false;
-  }
+  for (const std::string& piece : pieces)
+    if (!FileExists(folder + piece)) return false;
   return true;
 }
 

@@ -1,7 +1,6 @@
 #include "addin/records/record_rows.h"
 
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "addin/records/tolerance_alerts.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
+#include "common/file_helpers.h"
 #include "common/timed_msgbox.h"
 #include "platform/db/catalog.h"
 #include "platform/db/connection.h"
@@ -153,8 +153,7 @@ bool SaveSheetRows(const std::string& sheetName, const std::string& name, bool b
 bool RecordDatabaseReady() {
   if (GetSystemDatabasePath().empty()) return false;
   const std::string rec = GetRecordDatabasePath();
-  std::error_code ec;
-  return !rec.empty() && std::filesystem::is_regular_file(rec, ec);
+  return !rec.empty() && FileExists(rec);
 }
 
 }  // namespace
@@ -182,8 +181,7 @@ bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup,
   const std::string sys = GetSystemDatabasePath();
   if (sys.empty()) return false;
   const std::string rec = GetRecordDatabasePath();
-  std::error_code ec;
-  if (rec.empty() || !std::filesystem::is_regular_file(rec, ec)) return false;
+  if (rec.empty() || !FileExists(rec)) return false;
   if (HoldsNoData(values)) {
     TimedMsgBox(kNothingToSave, "提示", 64, 2500);
     return false;

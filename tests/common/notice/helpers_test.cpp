@@ -70,6 +70,18 @@ TEST(PathHelpers, FileNameAndExtension) {
   }
 }
 
+TEST(FileTests, OnlyAFileExists) {
+  qortest::TempMachine machine;
+  const auto file = machine.Root() / "数据.db";
+  std::ofstream(file) << "x";
+  EXPECT_TRUE(qor::FileExists(file));
+  EXPECT_TRUE(qor::FileExists(file.string()));
+  EXPECT_FALSE(qor::FileExists(machine.Root()));
+  EXPECT_FALSE(qor::FileExists(machine.Root() / "missing.db"));
+  EXPECT_FALSE(qor::FileExists(file / "below a file"));
+  EXPECT_FALSE(qor::FileExists(""));
+}
+
 TEST(FileTests, LockedAndInUse) {
   qortest::TempMachine machine;
   auto file = machine.Root() / "data.db";
