@@ -15,6 +15,7 @@
 #include "common/runtime_state.h"
 #include "platform/db/connection.h"
 #include "platform/forms/script_driver.h"
+#include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -28,10 +29,7 @@ struct RecordMachine {
     forms::SetUiDriver(&driver);
     db::Connection cn(qor::ConnectionString(qor::GetLocalSystemDatabasePath()));
     cn.ExecuteScript(
-        "CREATE TABLE 项目明细规则 (序号 INTEGER, 分组 VARCHAR(100), 主键 VARCHAR(100), 项目 VARCHAR(100), "
-        "前缀 VARCHAR(100), 基准值 VARCHAR(100), 上偏差 VARCHAR(100), 上内控 VARCHAR(100), 下内控 VARCHAR(100), "
-        "下偏差 VARCHAR(100), 后缀 VARCHAR(100), 别名 VARCHAR(100), 图片 VARCHAR(100), 多行 BIT, 按分组 BIT, "
-        "备注 VARCHAR(100));"
+        std::string(qortest::kCreateItemDetailTable) +
         "INSERT INTO 项目明细规则 VALUES (10001, '质检', '零件A', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
         "INSERT INTO 项目明细规则 VALUES (10002, '质检', '零件A', '长度', '', '10', '0.5', '0.3', '-0.3', '-0.5', '', '长度', '', 0, 0, '数字');"
         "INSERT INTO 项目明细规则 VALUES (10003, '质检', '零件A', '备注', '', '', '', '', '', '', '', '备注', '', 0, 0, '文本');");

@@ -9,6 +9,7 @@
 #include "platform/vb/convert.h"
 #include "platform/xl/application.h"
 #include "platform/xl/worksheet.h"
+#include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/support/temp_machine.h"
 
@@ -23,10 +24,7 @@ TEST(KeyChoiceInHostTest, ChoosingAKeyOpensItsInputSheetAndRecordSheet) {
   {
     db::Connection cn = db::Connection::OpenFile(m.Program() / "QORBase.db");
     cn.ExecuteScript(
-        "CREATE TABLE 项目明细规则 (序号 INTEGER, 分组 VARCHAR(100), 主键 VARCHAR(100), 项目 VARCHAR(100), "
-        "前缀 VARCHAR(100), 基准值 VARCHAR(100), 上偏差 VARCHAR(100), 上内控 VARCHAR(100), 下内控 VARCHAR(100), "
-        "下偏差 VARCHAR(100), 后缀 VARCHAR(100), 别名 VARCHAR(100), 图片 VARCHAR(100), 多行 BIT, 按分组 BIT, "
-        "备注 VARCHAR(100));"
+        std::string(qortest::kCreateItemDetailTable) +
         "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '长度', '', '10', '', '', '', '', '', '长', '', -1, 0, '主键');"
         "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '宽度', '', '5', '', '', '', '', '', '宽', '', -1, 0, '数字');"
         "INSERT INTO 目录清单 VALUES (1, '质检', 'K', 0, '');"

@@ -20,6 +20,7 @@
 #include "platform/vb/convert.h"
 #include "platform/xl/application.h"
 #include "platform/xl/worksheet.h"
+#include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/temp_machine.h"
 
 namespace qortest {
@@ -69,11 +70,7 @@ class TemplateTest : public ::testing::Test {
   }
   // Table 项目明细规则 without custom columns, with the rows given as SQL value lists.
   void ItemRows(const std::vector<std::string>& values) {
-    std::string script =
-        "CREATE TABLE 项目明细规则 (序号 INTEGER, 分组 VARCHAR(100), 主键 VARCHAR(100), 项目 VARCHAR(100), "
-        "前缀 VARCHAR(100), 基准值 VARCHAR(100), 上偏差 VARCHAR(100), 上内控 VARCHAR(100), 下内控 VARCHAR(100), "
-        "下偏差 VARCHAR(100), 后缀 VARCHAR(100), 别名 VARCHAR(100), 图片 VARCHAR(100), 多行 BIT, 按分组 BIT, "
-        "备注 VARCHAR(100));\n";
+    std::string script = std::string(kCreateItemDetailTable) + "\n";
     for (const std::string& v : values) script += "INSERT INTO 项目明细规则 VALUES (" + v + ");\n";
     Sql(script);
   }
