@@ -20,6 +20,7 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/runtime_state.h"
+#include "common/settings_file.h"
 #include "platform/db/connection.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/script_driver.h"
@@ -418,6 +419,53 @@ TEST_F(CommandDispatchTest, SuspendedEventsDoNothingAndCloseIsNeverCancelled) {
   events.WorkbookBeforeClose(*host.ActiveWorkbook(), cancel);
   EXPECT_EQ(ribbon.all, 2);
   EXPECT_FALSE(cancel);
+}
+
+TEST_F(CommandDispatchTest, SheetActivationAppliesTheStoredDisplayOnlyForAllSheetsInKanbanMode) {
+  qor::AccessIniFile("write", qor::SettingsFile(), "sheetset", "checkvalue", "0111001111110");  // no gridlines
+  // The sink applies the stored display when it is made, also while events are suspended.
+  qor::State().EventsSuspended = true;
+  qor::XLEvents events(&host);
+  EXPECT_FALSE(host.ActiveWindow().DisplayGridlines());
+  qor::State().EventsSuspended = false;
+
+  xl::ChartSheet& chart = host.ActiveWorkbook()->AddChartSheet();
+  struct Case {
+    bool kanban;
+    const char* allSheets;
+    bool chartActive;
+    bool applied;
+    int refreshes;
+  };
+  const Case cases[] = {
+      {false, "1", false, false, 1},
+      {true, "0", false, false, 1},
+      {true, "1", false, true, 1},
+      {true, "1", true, false, 0},  // a chart sheet: nothing, not even the refresh
+      {false, "1", true, false, 1},
+  };
+  // The host raises the activation; the set-up and the look back happen with events suspended.
+  auto quietly = [](auto step) {
+    qor::State().EventsSuspended = true;
+    step();
+    qor::State().EventsSuspended = false;
+  };
+  for (const Case& c : cases) {
+    qor::State().KanbanOn = c.kanban;
+    qor::AccessIniFile("write", qor::SettingsFile(), "sheetset", "allsheetset", c.allSheets);
+    quietly([&] {
+      Sheet().Activate();
+      host.ActiveWindow().SetDisplayGridlines(true);
+      if (!c.chartActive) chart.Activate();  // so that the worksheet's activation is a change
+    });
+    ribbon.all = 0;
+    (c.chartActive ? static_cast<xl::Sheet&>(chart) : Sheet()).Activate();
+    const int refreshes = ribbon.all;
+    quietly([&] { Sheet().Activate(); });
+    EXPECT_EQ(host.ActiveWindow().DisplayGridlines(), !c.applied) << c.kanban << c.allSheets << c.chartActive;
+    EXPECT_EQ(refreshes, c.refreshes) << c.kanban << c.allSheets << c.chartActive;
+  }
+  qor::State().KanbanOn = false;
 }
 
 }  // namespace
