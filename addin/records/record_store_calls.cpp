@@ -1,21 +1,23 @@
 #include "addin/records/record_store_calls.h"
 
 #include "addin/frame/pending_calls.h"
-#include "addin/records/changed_cell_check.h"
-#include "addin/records/column_widths.h"
-#include "addin/records/frm_data_input_set.h"
-#include "addin/records/frm_data_output_set.h"
-#include "addin/records/frm_title_name_set.h"
-#include "addin/records/key_selection.h"
-#include "addin/records/record_files.h"
-#include "addin/records/record_tables.h"
-#include "addin/records/save_dispatcher.h"
-#include "addin/records/table_on_sheet.h"
-#include "addin/records/template_commands.h"
+#include "addin/records/editing/changed_cell_check.h"
+#include "addin/records/editing/editing_calls.h"
+#include "addin/records/store/column_widths.h"
+#include "addin/records/store/key_selection.h"
+#include "addin/records/store/record_tables.h"
+#include "addin/records/store/save_dispatcher.h"
+#include "addin/records/store/table_on_sheet.h"
+#include "addin/records/templates/frm_data_input_set.h"
+#include "addin/records/templates/frm_data_output_set.h"
+#include "addin/records/templates/frm_title_name_set.h"
+#include "addin/records/templates/record_files.h"
+#include "addin/records/templates/template_commands.h"
 
 namespace qor {
 
 void InstallRecordStoreCalls() {
+  InstallRecordEditingCalls();
   pending::SetRecordStoreCalls(&LoadChosenKey, &GenerateRecordTable);
   pending::RecordStoreCommands commands;
   commands.saveColumnWidths = &SaveColumnWidths;

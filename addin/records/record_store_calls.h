@@ -1,12 +1,13 @@
-// Hands the record store's routines to the ribbon, which is linked before the record store: called
-// once when the add-in's class is created.
+// Hands the routines of the record subsystems (store, templates, editing) to the ribbon, which is
+// linked before them, and record editing's routines to the store and the templates: called once when
+// the add-in's class is created.
 #pragma once
 
 namespace qor {
 
 // The key box of the ribbon then opens the chosen key (LoadChosenKey) and makes its record table
 // (GenerateRecordTable); the ribbon's record commands and the event sink's column widths reach
-// their routines.
+// their routines; the saves mark values through the tolerance check and "文件浏览" opens the viewers.
 void InstallRecordStoreCalls();
 
 }  // namespace qor

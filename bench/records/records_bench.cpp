@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "addin/records/item_detail_table.h"
-#include "addin/records/record_rows.h"
-#include "addin/records/record_tables.h"
-#include "addin/records/table_creation.h"
+#include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/record_rows.h"
+#include "addin/records/store/record_tables.h"
+#include "addin/records/store/table_creation.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/runtime_state.h"

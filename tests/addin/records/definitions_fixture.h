@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
-#include "addin/records/item_detail_table.h"
-#include "addin/records/sheet_kind.h"
-#include "addin/records/table_from_field_list.h"
+#include "addin/records/editing/editing_calls.h"
+#include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/sheet_kind.h"
+#include "addin/records/store/table_from_field_list.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/runtime_state.h"
@@ -45,6 +46,8 @@ class DefinitionsTest : public ::testing::Test {
   void SetUp() override {
     qor::RuntimeState() = qor::RuntimeFields{};
     qor::ClassifiedSheetCache() = qor::ClassifiedSheet{};
+    // Record editing hands the tolerance check and the file viewers to the store and the templates.
+    qor::InstallRecordEditingCalls();
     forms::SetUiDriver(&driver);
     book = &app.Workbooks().Add();
     auto& state = qor::State();

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "addin/records/frm_size_picture.h"
-#include "addin/records/pdf_viewer.h"
-#include "addin/records/record_file_list.h"
+#include "addin/records/editing/frm_size_picture.h"
+#include "addin/records/editing/pdf_viewer.h"
+#include "addin/records/templates/record_file_list.h"
 #include "platform/system/shell.h"
 #include "tests/addin/records/definitions_fixture.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "addin/records/item_detail_table.h"
-#include "addin/records/record_tables.h"
-#include "addin/records/table_creation.h"
+#include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/record_tables.h"
+#include "addin/records/store/table_creation.h"
 #include "platform/system/vbtime.h"
 #include "platform/vb/format.h"
 #include "tests/addin/records/template_test_fixture.h"

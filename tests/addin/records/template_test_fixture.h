@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
-#include "addin/records/sheet_kind.h"
+#include "addin/records/editing/editing_calls.h"
+#include "addin/records/store/sheet_kind.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/runtime_state.h"
@@ -30,6 +31,8 @@ class TemplateTest : public ::testing::Test {
   void SetUp() override {
     qor::RuntimeState() = qor::RuntimeFields{};
     qor::ClassifiedSheetCache() = qor::ClassifiedSheet{};
+    // Record editing hands the tolerance check and the file viewers to the store and the templates.
+    qor::InstallRecordEditingCalls();
     forms::SetUiDriver(&driver);
     sys::SetShellRecording(true);
     sys::ClearRecordedShellCalls();

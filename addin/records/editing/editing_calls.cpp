@@ -1,0 +1,24 @@
+#include "addin/records/editing/editing_calls.h"
+
+#include "addin/records/editing/frm_size_picture.h"
+#include "addin/records/editing/pdf_viewer.h"
+#include "addin/records/editing/tolerance_check.h"
+#include "addin/records/store/editing_calls.h"
+#include "addin/records/templates/record_file_viewers.h"
+#include "platform/forms/constants.h"
+
+namespace qor {
+
+void InstallRecordEditingCalls() {
+  SetCellToleranceCheck(&CheckCellTolerance);
+  RecordFileViewers viewers;
+  viewers.closeAll = [] {
+    forms::DefaultInstance<Frm_size_picture>().Unload();
+    forms::DefaultInstance<Frm_size_pdf>().Unload();
+  };
+  viewers.showPdfViewer = [] { forms::DefaultInstance<Frm_size_pdf>().Show(forms::vbModeless); };
+  viewers.showPictureViewer = [] { forms::DefaultInstance<Frm_size_picture>().Show(forms::vbModeless); };
+  SetRecordFileViewers(viewers);
+}
+
+}  // namespace qor

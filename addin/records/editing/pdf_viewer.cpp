@@ -1,0 +1,82 @@
+#include "addin/records/editing/pdf_viewer.h"
+
+#include <fstream>
+
+#include "addin/frame/addin_state.h"
+#include "addin/records/templates/record_file_list.h"
+#include "common/data_paths.h"
+#include "common/file_helpers.h"
+#include "common/window_helpers.h"
+#include "platform/forms/desktop.h"
+#include "platform/system/shell.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/application.h"
+
+namespace qor {
+bool IsPdfFile(const std::string& path) {
+  constexpr std::string_view kSignature = "%PDF-";
+  std::ifstream in(path, std::ios::binary);
+  std::string head(kSignature.size(), '\0');
+  return in.read(head.data(), static_cast<std::streamsize>(head.size())) && head == kSignature;
+}
+
+PdfView::PdfView(forms::Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+
+bool PdfView::LoadFile(const std::string& path) {
+  if (!IsPdfFile(path)) return false;
+  if (sys::ShellExecute("open", path) <= 32) return false;
+  file_ = path;
+  return true;
+}
+
+Frm_size_pdf::Frm_size_pdf() : Form("Frm_size_pdf") {
+  Caption = "PDF浏览";
+  Width = 12000;
+  Height = 8655;
+}
+
+void Frm_size_pdf::Form_Load() {
+  try {
+    SetWindowTopmost(*this);
+    LoadDocument();
+  } catch (const std::exception&) {
+    // A failing step ends the loading; the window stays as far as it got.
+  }
+}
+
+void Frm_size_pdf::LoadDocument() {
+  const std::string systemDatabase = GetSystemDatabasePath();
+  if (systemDatabase.empty()) return;
+  const std::optional<RecordFileOwner> owner = ViewedSheetOwner(systemDatabase, "不支持浏览功能");
+  if (!owner) return;
+  const auto fields = ReadRecordFileFields(systemDatabase, *owner, GroupRows::AllItemRows);
+  if (!fields) return;
+  if (fields->empty()) {
+    RecordFileNotice(NoFilesSetText(*owner));
+    return;
+  }
+  if (fields->front().IsNull()) return;
+  const std::string list = vb::CStr(fields->front());
+  if (list.empty()) {
+    RecordFileNotice("【" + owner->name + "】没有设置文件");
+    return;
+  }
+  const std::vector<std::string> pieces = SplitRecordFileList(list);
+  if (pieces.size() == 1) {
+    const std::string path = RecordPictureFolder() + pieces.front();
+    if (FileExists(path)) AcroPDF1.LoadFile(path);
+  }
+  FitView();
+  Move(forms::ScreenWidthTwips() - Width(), 0);
+}
+
+void Frm_size_pdf::FitView() { AcroPDF1.Move(0, 0, Width(), Height()); }
+
+void Frm_size_pdf::Form_Resize() {
+  xl::Application* host = State().HostApplication;
+  if (host) host->SetScreenUpdating(false);
+  FitView();
+  if (host) host->SetScreenUpdating(true);
+}
+
+}  // namespace qor

@@ -1,0 +1,78 @@
+#include "addin/records/store/rule_rows.h"
+
+#include "addin/frame/addin_state.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/application.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+namespace {
+
+constexpr const char* kRecordBlock = "记录更多";
+
+xl::Worksheet* RuleSheet(const std::string& name) {
+  xl::Application* host = State().HostApplication;
+  if (host == nullptr || host->ActiveWorkbook() == nullptr) return nullptr;
+  for (const auto& sheet : host->ActiveWorkbook()->Worksheets())
+    if (sheet->Name() == name) return sheet.get();
+  return nullptr;
+}
+
+// Columns B to G of a row.
+void WriteValues(xl::Worksheet& sheet, long row, const RuleRowValues& v) {
+  vb::Array cells(0, 0, 0, 5);
+  cells(0, 0) = v.templateFile;
+  cells(0, 1) = v.key;
+  cells(0, 2) = v.item;
+  cells(0, 3) = v.address;
+  cells(0, 4) = v.folder;
+  cells(0, 5) = v.tag;
+  sheet.Cells(row, 2).Resize(1, 6).SetValue(vb::Variant(std::move(cells)));
+}
+
+}  // namespace
+
+bool AppendRuleRow(const std::string& ruleSheet, const RuleRowValues& values) {
+  xl::Worksheet* sheet = RuleSheet(ruleSheet);
+  if (sheet == nullptr) return false;
+  if (sheet->ProtectContents()) {
+    xl::ProtectOptions open;
+    open.drawingObjects = false;
+    open.contents = false;
+    open.scenarios = false;
+    sheet->Protect("", open);
+  }
+  const long last = sheet->Cells(xl::kMaxRows, 2).End(xl::xlUp).Row();
+  const double number = vb::Val(vb::CStr(sheet->Cells(last, 1).Value())) + 1;
+  sheet->Cells(last + 1, 1).SetValue(number);
+  WriteValues(*sheet, last + 1, values);
+  return true;
+}
+
+bool OverwriteRuleRow(const std::string& ruleSheet, const RuleRowValues& values) {
+  xl::Application* host = State().HostApplication;
+  if (host == nullptr || host->ActiveWorksheet() == nullptr) return false;
+  const xl::Range selection = host->Selection();
+  if (selection.IsNothing()) return false;
+  if (selection.Parent().Name() != ruleSheet) return true;
+  WriteValues(selection.Parent(), selection.Row(), values);
+  return true;
+}
+
+RuleTag ReadRuleTag(const std::string& tag) {
+  if (vb::Len(tag) <= 2) return {};
+  const std::string kind = vb::Left(tag, 2);
+  const long n = static_cast<long>(vb::Val(vb::Mid(tag, 3, 6)));
+  if (kind == "标题") return {RuleCellRole::RuleTitleCell, n};
+  if (kind == "记录") return {n == 0 ? RuleCellRole::RuleRecordBlock : RuleCellRole::RuleRecordCell, n};
+  return {};
+}
+
+std::string TitleRuleTag(long place) { return "标题" + std::to_string(place); }
+
+std::string RecordRuleTag(const std::string& item, long place) {
+  return item == kRecordBlock ? std::string(kRecordBlock) : "记录" + std::to_string(place);
+}
+
+}  // namespace qor

@@ -1,0 +1,41 @@
+#include "addin/records/store/sheet_values.h"
+
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+
+namespace qor {
+
+long ValueRows(const vb::Variant& values) {
+  if (!values.IsArray() || values.AsArray().Dimensions() != 2) return 0;
+  return values.AsArray().Count(1);
+}
+
+long ValueColumns(const vb::Variant& values) {
+  if (!values.IsArray() || values.AsArray().Dimensions() != 2) return 0;
+  return values.AsArray().Count(2);
+}
+
+vb::Variant& ValueAt(const vb::Variant& values, long row, long column) {
+  vb::Array& a = values.AsArray();
+  return a(a.LBound(1) + row - 1, a.LBound(2) + column - 1);
+}
+
+std::string ValueText(const vb::Variant& values, long row, long column) {
+  const vb::Variant& v = ValueAt(values, row, column);
+  return v.IsEmpty() || v.IsNull() ? std::string() : vb::CStr(v);
+}
+
+void BlankCellsToText(const vb::Variant& values) {
+  for (long r = 1; r <= ValueRows(values); ++r)
+    for (long c = 1; c <= ValueColumns(values); ++c) {
+      vb::Variant& v = ValueAt(values, r, c);
+      if (v.IsEmpty() || v.IsNull()) v = vb::Variant("");
+    }
+}
+
+bool IsTrueText(const vb::Variant& value) {
+  if (value.IsEmpty() || value.IsNull()) return false;
+  return vb::UCase(vb::CStr(value)) == "TRUE";
+}
+
+}  // namespace qor

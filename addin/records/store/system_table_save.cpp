@@ -1,0 +1,403 @@
+#include "addin/records/store/system_table_save.h"
+
+#include <array>
+#include <exception>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+#include "addin/frame/addin_state.h"
+#include "addin/records/store/base_data_tables.h"
+#include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/record_rows.h"
+#include "addin/records/store/sheet_kind.h"
+#include "addin/records/store/sheet_values.h"
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "common/notice.h"
+#include "common/timed_msgbox.h"
+#include "platform/db/catalog.h"
+#include "platform/db/connection.h"
+#include "platform/db/types.h"
+#include "platform/forms/msgbox.h"
+#include "platform/system/clock.h"
+#include "platform/vb/color.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/range_format.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+namespace {
+
+constexpr long kRed = 255;
+constexpr const char* kCR = "\r";
+constexpr double kNoticeFontSize = 16;
+
+// A failure the save has already answered (told the user, or ended silently as designed).
+struct SaveEnded {};
+
+// The active sheet of the active workbook, if it is a worksheet.
+xl::Worksheet* ActiveWorksheet() {
+  xl::Application* host = State().HostApplication;
+  if (!host || !host->ActiveWorkbook()) return nullptr;
+  return dynamic_cast<xl::Worksheet*>(host->ActiveSheet());
+}
+
+void PaintRed(long row, long column) {
+  if (xl::Worksheet* sheet = ActiveWorksheet()) sheet->Cells(row, column).Interior().SetColor(kRed);
+}
+
+// Protected without password, but with nothing locked against painting.
+void OpenProtection() {
+  xl::Worksheet* sheet = ActiveWorksheet();
+  if (!sheet) return;
+  xl::ProtectOptions options;
+  options.drawingObjects = options.contents = options.scenarios = false;
+  options.allowFormattingColumns = false;
+  sheet->Protect("", options);
+}
+
+void ShowWorking() { ShowNotice("       数据录入中…", kNoticeFontSize, false); }
+
+// The notice window's last text, shown for a while before the window goes.
+void EndNotice(const std::string& text, long milliseconds) {
+  Frm_Number_check& notice = NoticeWindow();
+  if (!notice.Loaded()) notice.Show();
+  notice.Label1.Caption = text;
+  sys::Clock::Instance().Advance(milliseconds);
+  notice.Unload();
+}
+
+bool IsBlankText(const vb::Variant& values, long r, long c) { return ValueText(values, r, c).empty(); }
+
+bool AllGiven(const vb::Variant& values, long r, std::initializer_list<long> columns) {
+  for (long c : columns)
+    if (IsBlankText(values, r, c)) return false;
+  return true;
+}
+
+// Adds rows through one updatable recordset of the table; column j of the table takes values(r, j).
+class RowWriter {
+ public:
+  RowWriter(db::Connection& cn, const std::string& table) : cn_(cn) { Open(table); }
+
+  void Open(const std::string& table) {
+    rs_ = cn_.Open("SELECT * FROM " + db::Catalog(cn_).CheckedTable(table) + " WHERE 1 = 0");
+  }
+  // A new record from values(r, from) to the last column; the columns before from are left to the table.
+  void Add(const vb::Variant& values, long r, long from) {
+    rs_.AddNew();
+    for (long j = from; j <= ValueColumns(values) && j <= rs_.FieldCount(); ++j) Set(j - 1, ValueAt(values, r, j));
+    rs_.Update();
+  }
+  db::Recordset& Records() { return rs_; }
+
+  // A blank cell is no value in a column that does not hold text.
+  void Set(int field, const vb::Variant& v) {
+    const bool blank = v.IsEmpty() || v.IsNull() || (v.IsString() && v.AsString().empty());
+    if (blank && rs_.Fields(field).type.storage != db::Storage::Text) rs_.SetValue(field, vb::Variant::Null());
+    else rs_.SetValue(field, v);
+  }
+
+ private:
+  db::Connection& cn_;
+  db::Recordset rs_;
+};
+
+// ---- append-only tables -------------------------------------------------------------------------
+
+struct AppendRule {
+  const char* table;
+  std::vector<long> required;  // the row is taken when these columns are non-empty
+  long key1, key2;             // 0: every row taken is added
+  long from;                   // first column written
+  bool markStored;             // a row the table has turns red
+};
+
+const std::array<AppendRule, 7>& AppendRules() {
+  static const std::array<AppendRule, 7> rules = {{
+      {"看板", {17, 18}, 20, 21, 1, false},
+      {"通讯录", {2, 3, 4}, 2, 4, 2, false},
+      {"发件箱", {2, 4, 5}, 0, 0, 1, false},
+      {"动态下拉列表", {3, 4}, 3, 4, 2, true},
+      {"单列录入规则设置", {2, 3, 4}, 2, 3, 2, true},
+      {"单列录入基础数据", {2, 3}, 2, 3, 2, true},
+      {"多列录入规则设置", {2, 3, 4, 5}, 2, 3, 2, true},
+  }};
+  return rules;
+}
+
+void SaveAppendOnly(db::Connection& cn, const std::string& path, const AppendRule& rule, const vb::Variant& values) {
+  RowWriter writer(cn, rule.table);
+  for (long r = 1; r <= ValueRows(values); ++r) {
+    bool taken = true;
+    for (long c : rule.required) taken = taken && !IsBlankText(values, r, c);
+    if (!taken) continue;
+    if (rule.key1 == 0 ||
+        IsNewTableRow(rule.table, ValueText(values, r, rule.key1), ValueText(values, r, rule.key2), path)) {
+      writer.Add(values, r, rule.from);
+    } else if (rule.markStored) {
+      OpenProtection();
+      if (xl::Worksheet* sheet = ActiveWorksheet())
+        sheet->Range(sheet->Cells(r + 1, 1), sheet->Cells(r + 1, ValueColumns(values))).Interior().SetColor(kRed);
+    }
+  }
+}
+
+// ---- 收藏夹 ----------------------------------------------------------------------------------------
+
+// Rewrites the table in one transaction: a row that cannot be stored leaves the old rows in place.
+bool SaveFavorites(db::Connection& cn, const std::string& table, const vb::Variant& values) {
+  ShowWorking();
+  long current = 0;
+  try {
+    db::Transaction tx(cn);
+    cn.Execute("DELETE FROM " + db::Catalog(cn).CheckedTable(table));
+    RowWriter writer(cn, table);
+    for (long r = 1; r <= ValueRows(values); ++r) {
+      if (!AllGiven(values, r, {2, 3})) continue;
+      current = r;
+      writer.Add(values, r, 1);
+    }
+    tx.Commit();
+    return true;
+  } catch (const std::exception&) {
+    xl::Application* host = State().HostApplication;
+    if (current > 0 && host && host->ActiveWorkbook())
+      if (auto* sheet = dynamic_cast<xl::Worksheet*>(host->ActiveWorkbook()->FindSheet("收藏夹")))
+        sheet->Cells(current + 1, 2).Interior().SetColor(kRed);
+    EndNotice("红色标题不符录入要求，请修改", 1500);
+    throw SaveEnded{};
+  }
+}
+
+// ---- template lists --------------------------------------------------------------------------------
+
+void SaveTemplateList(db::Connection& cn, const std::string& path, const std::string& table, const std::string& key,
+                      const vb::Variant& values) {
+  ShowWorking();
+  db::Catalog cat(cn);
+  const std::string t = cat.CheckedTable(table);
+  const std::string fileColumn = cat.CheckedColumn(table, cat.Columns(table).at(1).name);
+  RowWriter writer(cn, table);
+  for (long r = 1; r <= ValueRows(values); ++r) {
+    const std::string rowKey = ValueText(values, r, 4);
+    if (IsNewTableRow(table, key, rowKey, path)) writer.Add(values, r, 1);
+    else cn.ExecuteOnExistingRow("UPDATE " + t + " SET " + fileColumn + " = ? WHERE 主键 = ?", {ValueAt(values, r, 2), rowKey});
+  }
+}
+
+// ---- rule sheets ----------------------------------------------------------------------------------
+
+void Refuse(const std::string& text, const std::string& title, int style, long ms) {
+  TimedMsgBox(text, title, style, ms);
+  throw SaveEnded{};
+}
+
+// The template file of the key's (or its group's first key's) list entry; Null when not set.
+vb::Variant ListTemplateFile(const std::string& path, const std::string& list, const std::string& key,
+                             const std::string& notSet) {
+  vb::Variant entry = QueryTableRows(path, "", list, key);
+  if (!entry.IsArray()) {
+    const std::string firstKey = FirstKeyOfGroup(path, key);
+    if (firstKey.empty()) Refuse(notSet, "忽略录入", 0, 1500);
+    entry = QueryTableRows(path, "", list, firstKey);
+    if (!entry.IsArray()) Refuse(notSet, "忽略录入", 0, 1500);
+  }
+  const vb::Array& a = entry.AsArray();
+  return a(a.LBound(1) + 1, a.LBound(2));
+}
+
+void SaveRuleSheet(db::Connection& cn, const std::string& path, const std::string& table, std::int16_t mode,
+                   const vb::Variant& values) {
+  for (long r = 1; r <= ValueRows(values); ++r)
+    for (long j = 1; j <= 5; ++j)
+      if (IsBlankText(values, r, j))
+        Refuse("第" + std::to_string(r) + "行第" + std::to_string(j) + "列数据有空格", "忽略保存", 0, 1500);
+  for (long j : {2L, 3L})
+    for (long r = 2; r <= ValueRows(values); ++r)
+      if (ValueText(values, r, j) != ValueText(values, 1, j))
+        Refuse("第" + std::to_string(j) + "列第" + std::to_string(r) + "行与第一行数据不符", "忽略保存", 0, 1500);
+  const bool input = table == "录入规则设置";
+  const std::string notSet = input ? "请在录入模板清单设置对应模板" : "请在输出模板清单设置对应模板";
+  const vb::Variant file = ListTemplateFile(path, input ? "录入模板清单" : "输出模板清单", ValueText(values, 1, 3), notSet);
+  if (file.IsNull() || file.IsEmpty()) Refuse(notSet, "忽略录入", 0, 1500);
+  if (ValueText(values, 1, 2) != vb::CStr(file)) Refuse("模板设置不正确", "忽略录入", 0, 1500);
+
+  ShowWorking();
+  RowWriter writer(cn, table);
+  for (long r = 1; r <= ValueRows(values); ++r) {
+    if (mode != 2 && mode != 3) continue;
+    if (IsNewTableRow(table, ValueText(values, r, 1), ValueText(values, r, 2) + "\\" + ValueText(values, r, 3), path))
+      writer.Add(values, r, 1);
+    else
+      NoticeWindow().Label1.Caption = ValueText(values, r, 2) + "：序号(" + ValueText(values, r, 1) + ")已录入";
+  }
+}
+
+// ---- 项目明细规则 ----------------------------------------------------------------------------------
+
+bool IsLimitText(const vb::Variant& v) {
+  if (v.IsString() && (v.AsString() == "/" || v.AsString() == "//")) return true;
+  if (v.IsString() && v.AsString().empty()) return false;
+  return vb::IsNumeric(v);
+}
+
+void CheckItemRows(const vb::Variant& values) {
+  bool fault = false;
+  for (long r = 1; r <= ValueRows(values); ++r) {
+    if (IsBlankText(values, r, 1)) Refuse("无序号不录入；请设置主键为空，再录入数据", "新录入提示", 64, 2500);
+    for (long j = 7; j <= 10; ++j)
+      if (!IsLimitText(ValueAt(values, r, j))) {
+        PaintRed(r + 1, j);
+        fault = true;
+      }
+    if (IsBlankText(values, r, 12)) {
+      PaintRed(r + 1, 12);
+      fault = true;
+    }
+  }
+  if (fault)
+    Refuse(std::string("7-10列，12列:标色区域设置不符合要求：") + kCR + kCR + "数据项请输入数字" + kCR + kCR +
+               "文本项设置/,(校验文本设置为//)" + kCR + kCR + "别名列对应字段不能为空",
+           "录入提示", 64, 8000);
+}
+
+// Asks before a key whose table holds records already is set up again; false on No.
+bool ConfirmExistingData(const std::string& path) {
+  xl::Worksheet* sheet = ActiveWorksheet();
+  if (!sheet) return true;
+  std::string k = vb::CStr(sheet->Range("C2").Value());
+  std::string database;
+  switch (GetSheetKind(path, k)) {
+    case BaseDataSheet: database = path; break;
+    case KeyInputSheet: case KeyRecordSheet: case KeyDirectRecordSheet: case KeyNotShown:
+      database = GetRecordDatabasePath();
+      break;
+    case GroupInputSheet: case GroupRecordSheet: case GroupDirectRecordSheet: case GroupNotShown:
+      k = vb::CStr(sheet->Range("B2").Value());
+      database = GetRecordDatabasePath();
+      break;
+    default: return true;
+  }
+  if (!GetQueryColumns(database, "", k).IsArray()) return true;
+  const std::string question = "【" + k + "】记录表已正式生成，保存会清空全部记录，有数据需先导出" + kCR + kCR + "将初始化【" + k +
+                               "】对应【项目明细规则/输出模板/录入模板/记录表】" + kCR + kCR + "确认保存吗？";
+  return forms::MsgBox(question, forms::vbYesNo | forms::vbInformation, "提示") == forms::vbYes;
+}
+
+bool IsTypeText(const std::string& text) {
+  for (ItemDataType t : {ItemDataType::ItemTypeKey, ItemDataType::ItemTypeKeyField, ItemDataType::ItemTypeText,
+                         ItemDataType::ItemTypeInteger, ItemDataType::ItemTypeNumber, ItemDataType::ItemTypeDate,
+                         ItemDataType::ItemTypeCurrency, ItemDataType::ItemTypeBoolean, ItemDataType::ItemTypePicture,
+                         ItemDataType::ItemTypeMemo})
+    if (ItemDataTypeText(t) == text) return true;
+  return false;
+}
+
+// The entries of a new key in 目录清单 and the two template lists; a list that is missing ends the save.
+void AddListEntries(db::Connection& cn, const std::string& path, const std::string& key, const vb::Variant& values) {
+  const long last = ValueColumns(values);
+  const std::string number = ValueText(values, 1, 1);
+  const std::string remark = ValueText(values, 1, last);
+  for (const char* list : {"目录清单", "录入模板清单", "输出模板清单"}) {
+    if (!GetQueryColumns(path, "", list).IsArray()) throw SaveEnded{};
+    if (!IsNewTableRow(list, number, key, path)) continue;
+    RowWriter writer(cn, list);
+    db::Recordset& rs = writer.Records();
+    rs.AddNew();
+    rs.SetValue("序号", vb::Variant(vb::Left(number, vb::Len(number) > 4 ? vb::Len(number) - 4 : 0)));
+    rs.SetValue("分组", ValueAt(values, 1, 2));
+    rs.SetValue("主键", ValueAt(values, 1, 3));
+    rs.SetValue("按分组", vb::Variant(IsTrueText(ValueAt(values, 1, last - 1))));
+    if (!IsTypeText(remark)) rs.SetValue("备注", vb::Variant(remark));
+    rs.Update();
+  }
+}
+
+void SaveItemRows(db::Connection& cn, const std::string& path, const std::string& table, std::int16_t mode,
+                  const std::string& key, vb::Variant& values) {
+  CheckItemRows(values);
+  if (!ConfirmExistingData(path)) throw SaveEnded{};
+  ShowWorking();
+  if (mode != 1) return;
+  const long last = ValueColumns(values);
+  xl::Worksheet* sheet = ActiveWorksheet();
+  // Before the first item row: the key's list entries and, for a base-data key, its table.
+  AddListEntries(cn, path, key, values);
+  if (ValueText(values, 1, 2) == kBaseDataGroup && !UpdateBaseDataTable(1, values, key)) {
+    // The key's table could not be built again; it and the key's item rows are as they were, and
+    // no item row is written without its table.
+    EndNotice("设置不符要求出错，请重新设置", 1000);
+    throw SaveEnded{};
+  }
+  RowWriter writer(cn, table);
+  for (long r = 1; r <= ValueRows(values); ++r) {
+    if (sheet && vb::CStr(sheet->Cells(r + 1, 1).Value()).empty()) sheet->Cells(r + 1, 1).SetValue(ValueAt(values, r, 1));
+    if (IsNewTableRow(table, ValueText(values, r, 1), key, path)) {
+      db::Recordset& rs = writer.Records();
+      rs.AddNew();
+      for (long j = 1; j <= last && j <= rs.FieldCount(); ++j) {
+        if (j == last - 2 || j == last - 1) rs.SetValue(static_cast<int>(j - 1), vb::Variant(IsTrueText(ValueAt(values, r, j))));
+        else writer.Set(static_cast<int>(j - 1), ValueAt(values, r, j));
+      }
+      rs.Update();
+    } else {
+      NoticeWindow().Label1.Caption = ValueText(values, r, 3) + "序号(" + ValueText(values, r, 1) + ")已录入";
+    }
+  }
+}
+
+}  // namespace
+
+bool SaveSystemTableSheet(const std::string& databasePath, const std::string& table, vb::Variant& values,
+                          std::int16_t mode, const std::string& key) {
+  if (!values.IsArray()) {
+    TimedMsgBox("没有数据需要保存", "提示", 64, 2500);
+    return false;
+  }
+  if (table == "目录清单") {
+    TimedMsgBox("数据由程序自动生成，不支持保存", "提示", 64, 2000);
+    return false;
+  }
+  BlankCellsToText(values);
+  if (!GetQueryColumns(databasePath, "", table).IsArray()) {
+    forms::MsgBox("请不要更改系统设置", forms::vbOKOnly, "");
+    return false;
+  }
+  try {
+    db::Connection cn(ConnectionString(databasePath));
+    const AppendRule* append = nullptr;
+    for (const AppendRule& rule : AppendRules())
+      if (table == rule.table) append = &rule;
+    if (append) {
+      if (table != "发件箱") ShowWorking();
+      SaveAppendOnly(cn, databasePath, *append, values);
+    } else if (table == "收藏夹") {
+      SaveFavorites(cn, table, values);
+    } else if (table == "录入模板清单" || table == "输出模板清单") {
+      SaveTemplateList(cn, databasePath, table, key, values);
+    } else if (table == "录入规则设置" || table == "输出规则设置") {
+      SaveRuleSheet(cn, databasePath, table, mode, values);
+    } else if (table == "项目明细规则") {
+      SaveItemRows(cn, databasePath, table, mode, key, values);
+    } else {
+      TimedMsgBox("不支持保存", "提示", 64, 2000);
+      return false;
+    }
+  } catch (const SaveEnded&) {
+    if (NoticeWindow().Loaded()) NoticeWindow().Unload();
+    return false;
+  } catch (const std::exception&) {
+    EndNotice("设置不符要求出错，请重新设置", 1000);
+    return false;
+  }
+  EndNotice("         数据已保存", 1000);
+  return true;
+}
+
+}  // namespace qor

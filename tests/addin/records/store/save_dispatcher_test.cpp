@@ -1,0 +1,163 @@
+// The record operation "保存" on system-table sheets and on record sheets: refusals that write
+// nothing, the duplicate check, the item-detail sheet of a key, the favourites rewrite and the
+// dispatch by sheet kind.
+#include "addin/records/store/save_dispatcher.h"
+
+#include <algorithm>
+
+#include "tests/addin/records/store/save_sheet_fixture.h"
+
+namespace {
+
+class SaveDispatcherTest : public qortest::SaveSheetTest {};
+
+TEST_F(SaveDispatcherTest, RefusedSheetsWriteNothing) {
+  Sheet("批量打印", {{"文件路径", "打印状态", "打印份数"}, {"/a.xlsx", "", "1"}});
+  qor::SaveSheetToDatabase(4, "批量打印");
+  Sheet("目录清单", {{"序号", "分组", "主键", "按分组", "备注"}, {1, "g", "k", "", ""}});
+  qor::SaveSheetToDatabase(4, "目录清单");
+  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"批量打印表不保存数据", "数据由项目明细规则表自动生成，不能保存"}));
+  EXPECT_EQ(Count("批量打印"), 0);
+  EXPECT_EQ(Count("目录清单"), 0);
+  EXPECT_TRUE(captions.empty());
+}
+
+TEST_F(SaveDispatcherTest, AddressBookBlankCellsAndBadAddressesAreMarkedAndNothingSaved) {
+  xl::Worksheet& blank = Sheet("通讯录", {{"序号", "分组", "收件人", "收件人邮箱"}, {"", "组", "", "a@b.cn"}});
+  qor::SaveSheetToDatabase(4, "通讯录");
+  EXPECT_EQ(Red(blank, "C2"), 255);
+  EXPECT_NE(Red(blank, "B2"), 255);
+  Book().RemoveSheet(blank);
+
+  xl::Worksheet& s = Sheet("通讯录", {{"序号", "分组", "收件人", "收件人邮箱"}, {"", "组", "张", "ab.com"}, {"", "组", "李", "l@b.com"}});
+  qor::SaveSheetToDatabase(4, "通讯录");
+  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"数据区有空格待填充", "标红色单元格的邮箱格式不正确"}));
+  EXPECT_EQ(Red(s, "D2"), 255);
+  EXPECT_NE(Red(s, "D3"), 255);
+  EXPECT_TRUE(s.ProtectContents());
+  EXPECT_TRUE(s.Range("A2").Locked());
+  EXPECT_FALSE(s.Range("B2").Locked());
+  EXPECT_EQ(Count("通讯录"), 0);
+  EXPECT_TRUE(captions.empty());
+}
+
+TEST_F(SaveDispatcherTest, DuplicateRowsIgnoreColumnOneAndNewRowsAreNumberedAfterTheLast) {
+  xl::Worksheet& s = Sheet("x", {{"序号", "a", "b"}, {"", "1", "2"}, {7, "1", "2"}, {"", "3", "4"}, {"", "", ""}, {"", "5", "6"}});
+  vb::Array stored(0, 2, 0, 1);
+  stored(0, 0) = 1, stored(1, 0) = "9", stored(2, 0) = "9";
+  stored(0, 1) = 2, stored(1, 1) = "8", stored(2, 1) = "8";
+  EXPECT_FALSE(qor::CheckDuplicateRows(s.Range("A2:C6"), vb::Variant(std::move(stored))));
+  EXPECT_EQ(Cell(s, "A2"), "3");
+  EXPECT_EQ(Cell(s, "A3"), "7");
+  EXPECT_EQ(Red(s, "C3"), 255);
+  EXPECT_EQ(Cell(s, "A4"), "4");
+  EXPECT_EQ(Cell(s, "A5"), "");
+  EXPECT_EQ(Cell(s, "A6"), "5");
+  EXPECT_NE(Red(s, "A2"), 255);
+
+  xl::Worksheet& t = Sheet("y", {{"序号", "a"}, {"", "1"}, {"", "2"}});
+  EXPECT_TRUE(qor::CheckDuplicateRows(t.Range("A2:B3"), vb::Variant()));
+  EXPECT_EQ(Cell(t, "A3"), "2");
+}
+
+TEST_F(SaveDispatcherTest, FavoritesHeaderOnlyEmptiesAndAFailureKeepsTheOldRows) {
+  Sql("INSERT INTO 收藏夹 VALUES ('g', '旧', '/old');");
+  const long before = Count("收藏夹");
+  xl::Worksheet& s = Sheet("收藏夹", {{"分组", "标题", "路径"}, {"g", "新", "/new"}, {"g", std::string(300, 'x'), "/p"}});
+  qor::SaveSheetToDatabase(4, "收藏夹");
+  EXPECT_EQ(Count("收藏夹"), before);
+  EXPECT_EQ(Rows("SELECT 标题 FROM 收藏夹 WHERE 路径 = '/new'").size(), 0u);
+  EXPECT_EQ(Red(s, "B3"), 255);
+  EXPECT_EQ(captions.back(), "红色标题不符录入要求，请修改");
+
+  Book().RemoveSheet(s);
+  Sheet("收藏夹", {{"分组", "标题", "路径"}});
+  qor::SaveSheetToDatabase(4, "收藏夹");
+  EXPECT_EQ(Count("收藏夹"), 0);
+  EXPECT_EQ(TimedTexts().back(), "数据已保存");
+}
+
+TEST_F(SaveDispatcherTest, FavoritesRowsReplaceTheTable) {
+  Sql("INSERT INTO 收藏夹 VALUES ('g', '旧', '/old');");
+  Sheet("收藏夹", {{"分组", "标题", "路径"}, {"g", "新", "/new"}, {"g", "无路径", ""}});
+  qor::SaveSheetToDatabase(4, "收藏夹");
+  EXPECT_EQ(Rows("SELECT * FROM 收藏夹"), (std::vector<std::string>{"g|新|/new"}));
+  EXPECT_EQ(captions.back(), "         数据已保存");
+}
+
+TEST_F(SaveDispatcherTest, ANewKeyGetsTheNextNumberItsListEntriesAndItsRows) {
+  xl::Worksheet& s = Sheet("项目明细规则", {kItemHeader, ItemRow("", "质检", "零件B", "宽"), ItemRow("", "质检", "零件B", "高")});
+  qor::SaveSheetToDatabase(1, "");
+  EXPECT_EQ(Rows("SELECT 序号, 项目, 多行, 按分组 FROM 项目明细规则 WHERE 主键 = '零件B' ORDER BY 序号"),
+            (std::vector<std::string>{"20001|宽|False|False", "20002|高|False|False"}));
+  for (const char* list : {"目录清单", "录入模板清单", "输出模板清单"})
+    EXPECT_EQ(Rows(std::string("SELECT 序号, 分组 FROM ") + list + " WHERE 主键 = '零件B'"),
+              (std::vector<std::string>{"2|质检"}))
+        << list;
+  EXPECT_EQ(Cell(s, "A3"), "20002");
+  EXPECT_EQ(captions.back(), "         数据已保存");
+}
+
+TEST_F(SaveDispatcherTest, ItemSheetRefusals) {
+  struct Case {
+    std::vector<std::vector<vb::Variant>> rows;
+    std::string notice;
+    std::string red;  // a cell that turns red, if any
+  };
+  std::vector<std::vector<vb::Variant>> many = {kItemHeader};
+  for (int i = 0; i < 256; ++i) many.push_back(ItemRow("", "质检", "零件C", "项" + std::to_string(i)));
+  const std::vector<Case> cases = {
+      {{kItemHeader, ItemRow("", "", "零件C", "宽")}, "分组列数据不能为空", "B2"},
+      {{kItemHeader, ItemRow("", "质检", "", "宽")}, "主键列数据不能为空", "C2"},
+      {{kItemHeader, ItemRow("30001", "质检", "零件C", "宽"), ItemRow("", "质检", "零件C", "高")},
+       "无序号不录入；请设置主键为空，再录入数据", ""},
+      {{kItemHeader, ItemRow("", "质检", "零件A", "宽")}, "零件A已录入，请选择该项主键后再进行操作", ""},
+      {many, "保存数据共256条，更多数据量,请和作者联系", ""},
+      {{kItemHeader, ItemRow("", "质检", "零件C", "宽"), ItemRow("", "其他", "零件C", "高")},
+       "1）分组列数据必须一致才能录入\r\r2)【C】列数据必须一致才能录入\r\r3)新增请保持主键选项为空\r\r4)新增请保持【序号】列数据为空",
+       "B3"},
+      {{kItemHeader, ItemRow("30001", "质检", "零件C", "宽", "大约")},
+       "7-10列，12列:标色区域设置不符合要求：\r\r数据项请输入数字\r\r文本项设置/,(校验文本设置为//)\r\r别名列对应字段不能为空",
+       "G2"},
+  };
+  for (const Case& c : cases) {
+    const long items = Count("项目明细规则"), lists = Count("目录清单");
+    const std::size_t linesBefore = driver.Lines().size();
+    xl::Worksheet& s = Sheet("项目明细规则", c.rows);
+    qor::SaveSheetToDatabase(1, vb::CStr(c.rows[1][0]).empty() ? "" : "零件C");
+    EXPECT_EQ(TimedTexts().back(), c.notice);
+    // Too many rows for one save: the maker's contact window follows the notice.
+    const bool contactShown = std::any_of(driver.Lines().begin() + linesBefore, driver.Lines().end(), [](const std::string& l) {
+      return l.find("Frm_Author shown") != std::string::npos;
+    });
+    EXPECT_EQ(contactShown, c.rows.size() > 256) << c.notice;
+    if (!c.red.empty()) {
+      EXPECT_EQ(Red(s, c.red), 255) << c.red;
+    }
+    EXPECT_EQ(Count("项目明细规则"), items);
+    EXPECT_EQ(Count("目录清单"), lists);
+    Book().RemoveSheet(s);
+  }
+  EXPECT_TRUE(captions.empty());
+}
+
+TEST_F(SaveDispatcherTest, SheetKindsNoneEmptyAndRecordRows) {
+  Sheet("杂项", {{"a"}, {"b"}});
+  qor::SaveSheetToDatabase(4, "杂项");
+  EXPECT_EQ(TimedTexts().back(), "1.没有设置规则\r2.没有打开对应录入或记录工作表\r3.本工作表不支持保存数据");
+
+  AddSheet(kKey);
+  xl::Worksheet& records = Sheet(std::string(kKey) + "记录", {{"编号", "长度", "日期"}});
+  qor::ClassifiedSheetCache() = qor::ClassifiedSheet{};
+  qor::SaveSheetToDatabase(4, std::string(kKey) + "记录");
+  EXPECT_EQ(TimedTexts().back(), "无数据，保存操作忽略");
+
+  AlertMails(true);
+  Fill(records, 2, {{"A-01", 10.8, ""}, {"A-02", 10, ""}});
+  qor::SaveSheetToDatabase(4, std::string(kKey) + "记录");
+  EXPECT_EQ(DataRows("SELECT 主键0 FROM 零件A ORDER BY 主键0"), (std::vector<std::string>{"A-01", "A-02"}));
+  EXPECT_EQ(Rows("SELECT 内容 FROM 发件箱").size(), 1u);
+  EXPECT_EQ(TimedTexts().back(), "数据已保存");
+}
+
+}  // namespace
