@@ -8,6 +8,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/record_rows.h"
 #include "addin/records/store/sheet_kind.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -66,15 +67,9 @@ Titles ItemNumbers(const vb::Variant& itemRows) {
   return numbers;
 }
 
-// The first key of a group whose records are kept per group; empty when there is none.
-std::string FirstGroupedKey(db::Connection& cn, const std::string& group) {
-  db::Recordset rs = cn.Open("SELECT 主键 FROM 项目明细规则 WHERE 分组 = ? AND 按分组 <> 0", {group});
-  return rs.Eof() ? std::string() : FieldText(rs.Value(0));
-}
-
 // The titles of a record or base-data sheet from the program folder's item rows, or nothing after
 // the user was told why the sheet takes no widths.
-std::optional<Titles> RecordSheetTitles(db::Connection& cn, const std::string& path, const std::string& name) {
+std::optional<Titles> RecordSheetTitles(const std::string& path, const std::string& name) {
   vb::Variant items;
   const SheetKind kind = GetSheetKind(path, name);
   switch (kind) {
@@ -87,7 +82,7 @@ std::optional<Titles> RecordSheetTitles(db::Connection& cn, const std::string& p
     case GroupRecordSheet:
     case GroupDirectRecordSheet: {
       const std::string group = kind == GroupRecordSheet ? WithoutRecord(name) : name;
-      const std::string key = FirstGroupedKey(cn, group);
+      const std::string key = FirstKeyOfGroup(path, group);
       if (key.empty()) return std::nullopt;
       items = ReadItemRows(path, key);
       break;
@@ -110,7 +105,7 @@ std::optional<Titles> RecordSheetTitles(db::Connection& cn, const std::string& p
 }
 
 // The titles of the sheet's columns, or nothing after the user was told why it takes no widths.
-std::optional<Titles> SheetTitles(db::Connection& cn, const std::string& path, const std::string& name) {
+std::optional<Titles> SheetTitles(const std::string& path, const std::string& name) {
   const bool personal = OneOf(kPersonalTables, name);
   if (personal || OneOf(kSystemTables, name)) {
     Titles fields = ColumnNames(GetQueryColumns(path, "", name));
@@ -121,7 +116,7 @@ std::optional<Titles> SheetTitles(db::Connection& cn, const std::string& path, c
       forms::MsgBox(kDoNotModify, forms::vbOKOnly);
     return std::nullopt;
   }
-  return RecordSheetTitles(cn, path, name);
+  return RecordSheetTitles(path, name);
 }
 
 }  // namespace
@@ -146,7 +141,7 @@ void SaveColumnWidths() {
   try {
     const std::string password = GetDatabasePassword();
     db::Connection cn(password.empty() ? ConnectionString(path) : ConnectionString(path, password));
-    const std::optional<Titles> titles = SheetTitles(cn, path, name);
+    const std::optional<Titles> titles = SheetTitles(path, name);
     if (!titles) return;
 
     // The old set goes only together with the new one being written.

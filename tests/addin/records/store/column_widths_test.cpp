@@ -54,6 +54,19 @@ TEST_F(ColumnWidthsTest, RecordSheetStoresOneRowPerItemTitledByItemNumber) {
             (std::vector<std::string>{"1|K记录|10001|8.38", "2|K记录|10002|15"}));
 }
 
+TEST_F(ColumnWidthsTest, GroupRecordSheetIsTitledByTheGroupsLowestNumberedKey) {
+  // Key P has the group's lowest 序号 but was entered last: its single item row titles the set.
+  ItemRows({"20001, '组', 'Q', 'a', '', '', '', '', '', '', '', 'A', '', 0, -1, '主键'",
+            "20002, '组', 'Q', 'b', '', '', '', '', '', '', '', 'B', '', 0, -1, ''",
+            "10001, '组', 'P', 'a', '', '', '', '', '', '', '', 'A', '', 0, -1, '主键'"});
+  Sql("INSERT INTO 录入规则设置 VALUES (1, '组.xltx', '组', '主键', '$B$2', '', '标题1');");
+  AddSheet("组");
+  AddSheet("组记录");
+  qor::SaveColumnWidths();
+  EXPECT_EQ(Rows("SELECT 序号, 工作表名称, 列标题 FROM 字段宽度 ORDER BY 序号"),
+            (std::vector<std::string>{"1|组记录|10001"}));
+}
+
 TEST_F(ColumnWidthsTest, SheetsThatTakeNoWidthsAreRefusedAndNothingIsDeleted) {
   ItemRows({"10001, '质检', 'K', 'a', '', '', '', '', '', '', '', 'A', '', 0, 0, '主键'",
             "20001, '组', 'P', 'a', '', '', '', '', '', '', '', 'A', '', 0, -1, '主键'"});
