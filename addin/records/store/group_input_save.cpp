@@ -63,6 +63,20 @@ long EmptyCellsInFirstColumn(const vb::Variant& values) {
   return empty;
 }
 
+// The key of stored record a (from 1). A key area of several rows stands in the record's column of
+// the area's own column number; one of a single row holds the records' keys across, and a single cell
+// the one key of every record.
+std::string RecordKey(xl::Worksheet& input, const Area& keyArea, const vb::Array& rows, long a) {
+  std::string key;
+  if (keyArea.Rows() > 1) {
+    if (keyArea.c1 <= rows.UBound(2)) key = vb::CStr(rows(a, keyArea.c1));
+  } else {
+    const long column = keyArea.Columns() == 1 ? keyArea.c1 : keyArea.c1 + a - 1;
+    if (column <= keyArea.c2) SkipOnError([&] { key = vb::CStr(input.Cells(keyArea.r1, column).Value()); });
+  }
+  return key;
+}
+
 void Put(xl::Worksheet& records, long row, long column, const vb::Variant& value) {
   SkipOnError([&] { records.Cells(row, column).SetValue(value); });
 }
@@ -133,7 +147,7 @@ bool SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
   QueueToleranceAlerts(d, group, sheetKind);
   if (!validation) return true;
 
-  // The stored records are checked against the rules of the key each names in the key area's column.
+  // The stored records are checked against the rules of the key each names.
   Area keyArea{};
   try {
     keyArea = AreaOf(*input, rules.front().address);
@@ -143,11 +157,12 @@ bool SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
   const vb::Array& rows = d.AsArray();
   for (long r = lastRow + 1; r <= lastRow + n; ++r) {
     const long c = keyArea.c1;
-    const std::string value = c <= rows.UBound(2) ? vb::CStr(rows(r - lastRow, c)) : "";
+    const std::string value = RecordKey(*input, keyArea, rows, r - lastRow);
     if (value.empty()) {
       std::string header;
       SkipOnError([&] { header = vb::CStr(records->Cells(1, c).Value()); });
-      const std::string column = c <= 26 ? std::string(1, static_cast<char>(64 + c)) : header;
+      const bool letter = keyArea.Rows() > 1 && c <= 26;
+      const std::string column = letter ? std::string(1, static_cast<char>(64 + c)) : header;
       TimedMsgBox("请设置第" + std::to_string(r) + "行，【" + column + "】列的值", "提示", 64, 2500);
       return true;
     }

@@ -31,6 +31,15 @@ class GroupInputSaveTest : public RecordSaveTest {
     qor::SheetKind kind = qor::GroupInputSheet;
     qor::SaveGroupInputSheet(name, kind);
   }
+  // Saves two lengths (C5:C6) under a key area of one cell, with the stored records checked.
+  void SaveWithOneKeyCell(const std::string& keyCell, const std::string& key) {
+    qor::State().ValidationOn = true;
+    Sql("UPDATE 录入规则设置 SET 单元格地址 = '" + keyCell + "' WHERE 序号 = 1;"
+        "UPDATE 录入规则设置 SET 单元格地址 = '$C$5:$C$6' WHERE 序号 = 2;");
+    input->Range(keyCell).SetValue(key);
+    Fill(*input, 5, {{"", "", 10.1}, {"", "", 10.9}});
+    Save();
+  }
   xl::Worksheet* input = nullptr;
   xl::Worksheet* records = nullptr;
 };
@@ -45,6 +54,21 @@ TEST_F(GroupInputSaveTest, EmptyCellsOfTheFirstAreaShortenTheRecordsAndStoredRec
   EXPECT_EQ(records->Range("B3").Interior().Color(), 255);  // checked against the rules of key P1
   EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"请设置第4行，【A】列的值"}));
   EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
+TEST_F(GroupInputSaveTest, ASingleKeyCellNamesTheKeyOfEveryStoredRecord) {
+  // The key stands in column B of the input sheet; its records' key column is A.
+  SaveWithOneKeyCell("$B$2", "P1");
+  EXPECT_EQ(DataRows("SELECT 文本0, 数字1 FROM 组G"), (std::vector<std::string>{"P1|10.1", "P1|10.9"}));
+  EXPECT_EQ(records->Range("B3").Interior().Color(), 255);  // 10.9 checked against the rules of key P1
+  EXPECT_TRUE(TimedTexts().empty());
+}
+
+TEST_F(GroupInputSaveTest, AnEmptySingleKeyCellIsNamedByTheRecordSheetsHeader) {
+  SaveWithOneKeyCell("$A$2", "");
+  // The empty key cell takes one record off.
+  EXPECT_EQ(DataRows("SELECT 文本0, 数字1 FROM 组G"), (std::vector<std::string>{"|10.1"}));
+  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"请设置第2行，【零件】列的值"}));
 }
 
 TEST_F(GroupInputSaveTest, WithoutValidationNothingIsMarkedAndMissingSheetsAreRefused) {
