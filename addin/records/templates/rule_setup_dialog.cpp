@@ -454,11 +454,6 @@ bool RuleSetupDialog::WriteRuleRow(const std::string& nameForRules, bool overwri
 
 void RuleSetupDialog::Command5_Click() {
   try {
-    if (RefuseAdding()) {
-      Text1[1].Text = "";
-      Text1[2].Text = "";
-      return;
-    }
     if (Text1[0].Text().empty()) {
       TimedMsgBox("请先选择【" + keyCaption_ + "】", kAppTitle, 0, 2000);
       Text1[0].SetFocus();
@@ -480,7 +475,9 @@ void RuleSetupDialog::Command5_Click() {
     if (systemDatabase.empty()) return;
     const std::string nameForRules = NameForRules(systemDatabase);
     const std::string& operation = State().RecordOperation;
-    if (operation == "保存") {
+    if (RefuseAdding()) {
+      // Refused under this operation: nothing is written, the boxes are emptied as after a write.
+    } else if (operation == "保存") {
       if (!WriteRuleRow(nameForRules, false)) return;
     } else if (operation == "修改") {
       xl::Application* host = State().HostApplication;

@@ -77,7 +77,8 @@ class RuleSetupDialog : public forms::Form {
   virtual void TemplateChosen(const std::string& /*templateFile*/) {}
   // After the template and the rule sheet are open: load the rules, apply widths, …
   virtual void RuleSheetOpened(const std::string& key, const std::string& group, bool byGroup) = 0;
-  // "添加" refused before anything is checked (the output dialog outside 保存 and 修改).
+  // "添加" refused under the current record operation, once the rule's own checks have passed (the
+  // output dialog outside 保存 and 修改).
   virtual bool RefuseAdding() { return false; }
 
   // ---- shared steps ----

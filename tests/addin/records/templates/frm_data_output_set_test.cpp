@@ -115,9 +115,13 @@ TEST_F(OutputRuleDialogTest, KeyEnteredByGroupShowsAndWritesTheGroupsRules) {
 
 TEST_F(OutputRuleDialogTest, RefusalsFollowRecordOperationAndNetworkMode) {
   qor::OpenOutputRuleSetup();
-  Act({"choose Combo4 K"});
-  // 查询: refused, nothing written, the boxes emptied.
+  // Under 查询 the dialog's own checks come first: no key chosen, then no cell.
   qor::State().RecordOperation = "查询";
+  Act({"click Command5"});
+  EXPECT_EQ(TimedTexts().back(), "请先选择【主键】");
+  Act({"choose Combo4 K", "click Command5"});
+  EXPECT_EQ(TimedTexts().back(), "请设置录入对应单元格");
+  // With everything chosen: refused, nothing written, the boxes emptied.
   driver.QueueInput("$B$2");
   Act({"choose Combo2 A", "click Text1(1)", "click Command5"});
   EXPECT_EQ(TimedTexts().back(), "操作请选择【保存】或【修改】项后再进行添加");
