@@ -1,5 +1,6 @@
 #include "addin/records/store/table_on_sheet.h"
 
+#include <optional>
 #include <vector>
 
 #include "addin/frame/addin_state.h"
@@ -75,11 +76,13 @@ void RebuildKanbanTable(const std::string& path) {
 }
 
 // The columns of the table from the database it lives in, creating the two personal tables that
-// the program makes itself. Empty when the table is missing or its database is.
-vb::Variant ReadTableColumns(const std::string& table, const std::string& systemDatabase) {
+// the program makes itself; empty when the table is missing. Nothing when a personal table's
+// program-folder database is missing: the caller then ends without a message (收藏夹 excepted,
+// which is looked for without that test and so is told as missing).
+std::optional<vb::Variant> ReadTableColumns(const std::string& table, const std::string& systemDatabase) {
   if (table == kKanbanTable || table == kStartupFileTable) {
     const std::string local = GetLocalSystemDatabasePath();
-    if (local.empty()) return {};
+    if (local.empty()) return std::nullopt;
     vb::Variant columns = GetQueryColumns(local, "", table);
     if (table == kKanbanTable && columns.IsArray() && QueryColumnCount(columns) != kKanbanColumnCount) {
       RebuildKanbanTable(local);
@@ -90,10 +93,12 @@ vb::Variant ReadTableColumns(const std::string& table, const std::string& system
     }
     return columns;
   }
-  for (const char* personal : {"通讯录", "发件箱", "colourset", "定时提醒", "批量打印", "收藏夹"}) {
+  if (table == "收藏夹") return GetQueryColumns(GetLocalSystemDatabasePath(), "", table);
+  for (const char* personal : {"通讯录", "发件箱", "colourset", "定时提醒", "批量打印"}) {
     if (table != personal) continue;
     const std::string local = GetLocalSystemDatabasePath();
-    return local.empty() ? vb::Variant() : GetQueryColumns(local, "", table);
+    if (local.empty()) return std::nullopt;
+    return GetQueryColumns(local, "", table);
   }
   return GetQueryColumns(systemDatabase, "", table);
 }
@@ -153,7 +158,9 @@ bool OpenTableOnSheet(const std::string& tableName) {
   SkipOnError([&] { sheet->Activate(); });
   if (sheet->ProtectContents()) SkipOnError([&] { sheet->Unprotect(); });
 
-  const vb::Variant columns = ReadTableColumns(tableName, systemDatabase);
+  const std::optional<vb::Variant> read = ReadTableColumns(tableName, systemDatabase);
+  if (!read) return false;
+  const vb::Variant& columns = *read;
   const long n = QueryColumnCount(columns);
   if (n == 0) {
     if (tableName != "项目明细规则")

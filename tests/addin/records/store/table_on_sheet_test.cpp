@@ -2,6 +2,8 @@
 // question, and the personal tables the program makes itself.
 #include "addin/records/store/table_on_sheet.h"
 
+#include <filesystem>
+
 #include "tests/addin/records/template_test_fixture.h"
 
 namespace {
@@ -50,6 +52,33 @@ TEST_F(TableOnSheetTest, MissingTablesAreToldExceptTheDefinitionTable) {
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_FALSE(qor::OpenTableOnSheet("没有的表"));
   EXPECT_EQ(MessageTexts().back(), "未查询到【没有的表】表，请确认");
+}
+
+TEST_F(TableOnSheetTest, WithoutTheProgramFoldersDatabaseOnlyFavouritesAreTold) {
+  // Network mode with a whole system database in the data folder, none in the program folder.
+  const std::filesystem::path network = machine.Root() / "network";
+  std::filesystem::create_directories(network);
+  std::filesystem::copy_file(machine.Program() / "TimeData.db", network / "TimeData.db");
+  std::filesystem::rename(Base(), network / "QORBase.db");
+  qor::RuntimeState().ClearPathCaches();
+  qor::RuntimeState().NetworkModeOn = true;
+  qor::RuntimeState().DataFolderPath = network.string() + "/";
+  ASSERT_FALSE(qor::GetSystemDatabasePath().empty());
+  ASSERT_TRUE(qor::GetLocalSystemDatabasePath().empty());
+  struct Case {
+    const char* table;
+    std::vector<std::string> messages;
+  };
+  for (const Case& c : {Case{"看板", {}}, Case{"启动打开文件", {}}, Case{"通讯录", {}}, Case{"发件箱", {}},
+                        Case{"colourset", {}}, Case{"定时提醒", {}}, Case{"批量打印", {}},
+                        Case{"收藏夹", {"未查询到【收藏夹】表，请确认"}}}) {
+    SCOPED_TRACE(c.table);
+    const std::size_t before = MessageTexts().size();
+    EXPECT_FALSE(qor::OpenTableOnSheet(c.table));
+    const std::vector<std::string> shown = MessageTexts();
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + static_cast<long>(before), shown.end()), c.messages);
+  }
+  qor::RuntimeState() = qor::RuntimeFields{};
 }
 
 TEST_F(TableOnSheetTest, PersonalTablesAreMadeAndAKanbanTableOfOtherShapeKeepsItsRows) {
