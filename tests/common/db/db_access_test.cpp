@@ -44,6 +44,25 @@ class Readers : public qortest::SystemDb {
     Create("其他", {{"序号", "INTEGER"}, {"值", "VARCHAR(10)"}});
     Insert("INSERT INTO 其他 VALUES (2, 'b'), (1, 'a')", {});
     Create("空表", {{"序号", "INTEGER"}});
+    // Rule, list and settings tables, their rows written out of 序号 order.
+    for (const char* rules : {"录入规则设置", "输出规则设置"}) {
+      Create(rules, {{"序号", "INTEGER"}, {"模板", "VARCHAR(255)"}, {"主键", "VARCHAR(100)"}, {"备注", "VARCHAR(100)"}});
+      Insert(std::string("INSERT INTO ") + rules +
+                 " VALUES (3, 'm', 'k1', '记录1'), (1, 'm', 'k1', '标题1'), (2, 'm', 'k2', '记录1'), (4, 'm', 'k1', '记录1')",
+             {});
+    }
+    for (const char* list : {"录入模板清单", "输出模板清单"}) {
+      Create(list, {{"序号", "INTEGER"}, {"模板", "VARCHAR(255)"}, {"分组", "VARCHAR(100)"}, {"主键", "VARCHAR(100)"}});
+      Insert(std::string("INSERT INTO ") + list + " VALUES (2, 'b', 'g1', 'k1'), (1, 'a', 'g2', 'k2'), (3, 'c', 'g1', 'k1')",
+             {});
+    }
+    Create("通讯录", {{"序号", "INTEGER"}, {"分组", "VARCHAR(100)"}, {"收件人", "VARCHAR(100)"}});
+    Insert("INSERT INTO 通讯录 VALUES (3, '甲', 'c'), (1, '乙', 'a'), (2, '甲', 'b')", {});
+    Create("字段宽度", {{"序号", "INTEGER"}, {"工作薄名称", "VARCHAR(255)"}, {"工作表名称", "VARCHAR(255)"},
+                       {"列标题", "VARCHAR(255)"}, {"列宽", "DOUBLE"}});
+    Insert("INSERT INTO 字段宽度 VALUES (2, 'wb', 's', 'y', 20), (1, 'wb', 's', 'x', 10), (1, 'wb', 't', 'z', 5)", {});
+    Create("实时录入", {{"序号", "INTEGER"}, {"类型", "VARCHAR(100)"}, {"值", "VARCHAR(100)"}});
+    Insert("INSERT INTO 实时录入 VALUES (2, '单列', 'b'), (1, '单列', 'a'), (3, '多列', 'c')", {});
     EndSetup();
   }
 };
@@ -62,6 +81,19 @@ TEST_F(Readers, PerTableFiltersSelectTheRowsOfTheirRule) {
       {"动态下拉列表", "wb|sh", 3, {"B1", "A1"}},
       {"动态下拉列表", "wb", 3, {}},
       {"动态下拉列表", "", 0, {"1", "2", "3"}},
+      {"录入规则设置", "", 0, {"1", "2", "3", "4"}},
+      {"录入规则设置", "k1", 0, {"1", "3", "4"}},
+      {"录入规则设置", "k1|记录1", 0, {"3", "4"}},
+      {"录入规则设置", "k2|记录1", 0, {"2"}},
+      {"输出规则设置", "k1|标题1", 0, {"1"}},
+      {"输出规则设置", "k1", 0, {"1", "3", "4"}},
+      {"录入模板清单", "", 1, {"a", "b", "c"}},
+      {"录入模板清单", "k1", 1, {"b", "c"}},
+      {"输出模板清单", "k2", 1, {"a"}},
+      {"通讯录", "", 2, {"a", "b", "c"}},
+      {"通讯录", "甲", 2, {"b", "c"}},
+      {"字段宽度", "s", 3, {"x", "y"}},
+      {"实时录入", "单列", 2, {"a", "b"}},
       {"收藏夹", "", 1, {"first", "second"}},
       {"其他", "", 1, {"a", "b"}},
       {"其他", "x", 1, {}},
@@ -138,10 +170,8 @@ TEST_F(Readers, TableTestsAndDuplicateRowTest) {
   EXPECT_FALSE(qor::IsNewTableRow("收藏夹", "a", "/2", path_));
   EXPECT_TRUE(qor::IsNewTableRow("其他", "值", "a'b", path_));
   EXPECT_FALSE(qor::IsNewTableRow("其他", "值", "a", path_));
-  Create("录入规则设置", {{"序号", "INTEGER"}, {"模板", "VARCHAR(255)"}, {"主键", "VARCHAR(100)"}});
-  Insert("INSERT INTO 录入规则设置 VALUES (1, 'm.xltx', 'k1')", {});
-  EXPECT_FALSE(qor::IsNewTableRow("录入规则设置", "1", "m.xltx\\k1", path_));
-  EXPECT_TRUE(qor::IsNewTableRow("录入规则设置", "2", "m.xltx\\k1", path_));
+  EXPECT_FALSE(qor::IsNewTableRow("录入规则设置", "1", "m\\k1", path_));
+  EXPECT_TRUE(qor::IsNewTableRow("录入规则设置", "2", "m\\k1", path_));
 }
 
 TEST_F(Readers, ColumnListsNameTypesAndSizes) {
