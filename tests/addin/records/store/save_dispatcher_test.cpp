@@ -160,4 +160,72 @@ TEST_F(SaveDispatcherTest, SheetKindsNoneEmptyAndRecordRows) {
   EXPECT_EQ(TimedTexts().back(), "数据已保存");
 }
 
+TEST_F(SaveDispatcherTest, EachSheetKindGoesToItsOwnSave) {
+  // Keys of two items each (编号 the key item, 值 a text), one per kind of sheet; 多列基础数据 holds
+  // a base-data table in the system database, the others' record tables live in Data.db.
+  const auto items = [](long first, const std::string& group, const std::string& key, bool byGroup) {
+    const std::string g = byGroup ? "-1" : "0";
+    return std::to_string(first) + ", '" + group + "', '" + key + "', '编号', '', '', '', '', '', '', '', '编号', '', 0, " +
+           g + ", '主键'); INSERT INTO 项目明细规则 VALUES (" + std::to_string(first + 1) + ", '" + group + "', '" +
+           key + "', '值', '', '', '', '', '', '', '', '值', '', 0, " + g + ", '文本'";
+  };
+  for (const std::string& rows : {items(20001, "多列基础数据", "物料", false), items(30001, "质检", "直录", false),
+                                  items(40001, "质检", "输入K", false), items(50001, "组G", "G1", true),
+                                  items(60001, "组H", "H1", true), items(70001, "组D", "D1", true)})
+    Sql("INSERT INTO 项目明细规则 VALUES (" + rows + ");");
+  Sql("CREATE TABLE 物料 (编号 VARCHAR(255) PRIMARY KEY, 名称 VARCHAR(255));"
+      "INSERT INTO 录入模板清单 VALUES (1, '输入K.xltx', '质检', '输入K', 0, '');"
+      "INSERT INTO 录入模板清单 VALUES (2, '/模板/组H.xltx', '组H', 'H1', -1, '');"
+      "INSERT INTO 录入规则设置 VALUES (1, '输入K.xltx', '输入K', '编号', '$A$5:$A$6', '', '记录1');"
+      "INSERT INTO 录入规则设置 VALUES (2, '输入K.xltx', '输入K', '值', '$B$5:$B$6', '', '记录2');"
+      "INSERT INTO 录入规则设置 VALUES (3, '组H.xltx', '组H', '编号', '$A$5:$A$6', '', '记录1');"
+      "INSERT INTO 录入规则设置 VALUES (4, '组H.xltx', '组H', '值', '$B$5:$B$6', '', '记录2');"
+      "INSERT INTO 录入规则设置 VALUES (5, 'G.xltx', '组G', '编号', '$A$5', '', '记录1');"
+      "INSERT INTO 录入规则设置 VALUES (6, 'D.xltx', '组D', '编号', '$A$5', '', '记录1');");
+  for (const auto& [key, table] : std::vector<std::pair<std::string, std::string>>{
+           {"直录", "直录"}, {"输入K", "输入K"}, {"G1", "组G"}, {"H1", "组H"}, {"D1", "组D"}}) {
+    MakeRecordTable(key);
+    if (key == table) continue;
+    db::Connection cn(qor::ConnectionString(Data()));
+    cn.Execute("ALTER TABLE " + key + " RENAME TO " + table);
+  }
+  const std::vector<std::vector<vb::Variant>> rows = {{"编号", "值"}, {"1", "a"}, {"2", "b"}};
+  Fill(AddSheet(kKey), 1, {{"编号", "长度", "日期"}});
+  Fill(AddSheet(std::string(kKey) + "记录"), 1, {{"编号", "长度", "日期"}, {"1", 10, ""}, {"2", 10, ""}});
+  Fill(AddSheet("物料"), 1, rows);
+  Fill(AddSheet("直录"), 1, rows);
+  for (const char* input : {"输入K", "组H"}) {
+    Fill(AddSheet(input), 5, {{"1", "a"}, {"2", "b"}});
+    Fill(AddSheet(std::string(input) + "记录"), 1, {{"编号", "值"}});
+  }
+  AddSheet("组G");
+  Fill(AddSheet("组G记录"), 1, rows);
+  Fill(AddSheet("组D"), 1, rows);
+
+  struct Case {
+    const char* sheet;
+    qor::SheetKind kind;
+    bool systemDatabase;  // the rows are read back from the system database, else from Data.db
+    const char* table;
+  };
+  for (const Case& c : {Case{"物料", qor::BaseDataSheet, true, "物料"}, Case{"组H", qor::GroupInputSheet, false, "组H"},
+                        Case{"组G记录", qor::GroupRecordSheet, false, "组G"},
+                        Case{"组D", qor::GroupDirectRecordSheet, false, "组D"},
+                        Case{"输入K", qor::KeyInputSheet, false, "输入K"},
+                        Case{"零件A记录", qor::KeyRecordSheet, false, "零件A"},
+                        Case{"直录", qor::KeyDirectRecordSheet, false, "直录"}}) {
+    SCOPED_TRACE(c.sheet);
+    Book().SheetNamed(c.sheet).Activate();
+    qor::ClassifiedSheetCache() = qor::ClassifiedSheet{};
+    ASSERT_EQ(qor::GetSheetKind(Base(), c.sheet), c.kind);
+    qor::SaveSheetToDatabase(4, c.sheet);
+    const std::string query = std::string("SELECT * FROM ") + c.table + " ORDER BY rowid";
+    const std::vector<std::string> stored = c.systemDatabase ? Rows(query) : DataRows(query);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].substr(0, 2), "1|");
+    EXPECT_EQ(stored[1].substr(0, 2), "2|");
+    EXPECT_EQ(TimedTexts().back(), "数据已保存");
+  }
+}
+
 }  // namespace
