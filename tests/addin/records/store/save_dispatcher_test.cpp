@@ -91,8 +91,8 @@ TEST_F(SaveDispatcherTest, ANewKeyGetsTheNextNumberItsListEntriesAndItsRows) {
   EXPECT_EQ(Rows("SELECT 序号, 项目, 多行, 按分组 FROM 项目明细规则 WHERE 主键 = '零件B' ORDER BY 序号"),
             (std::vector<std::string>{"20001|宽|False|False", "20002|高|False|False"}));
   for (const char* list : {"目录清单", "录入模板清单", "输出模板清单"})
-    EXPECT_EQ(Rows(std::string("SELECT 序号, 分组 FROM ") + list + " WHERE 主键 = '零件B'"),
-              (std::vector<std::string>{"2|质检"}))
+    EXPECT_EQ(Rows(std::string("SELECT 序号, 分组, 按分组 FROM ") + list + " WHERE 主键 = '零件B'"),
+              (std::vector<std::string>{"2|质检|False"}))
         << list;
   EXPECT_EQ(Cell(s, "A3"), "20002");
   EXPECT_EQ(captions.back(), "         数据已保存");
