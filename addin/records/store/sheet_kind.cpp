@@ -4,10 +4,9 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/record_rows.h"
 #include "addin/records/store/sheet_lookups.h"
 #include "common/db_access.h"
-#include "platform/db/catalog.h"
-#include "platform/db/error.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/application.h"
 
@@ -33,19 +32,6 @@ SheetKind Record(const std::string& name, SheetKind kind) {
 
 bool IsSystemTable(const std::string& systemDatabase, const std::string& name) {
   return GetQueryColumns(systemDatabase, "", name).IsArray();
-}
-
-// The 主键 of the first key of the group that is entered by group; none when the group has no such key.
-std::optional<std::string> FirstGroupedKey(const std::string& systemDatabase, const std::string& group) {
-  try {
-    db::Connection cn(ConnectionString(systemDatabase));
-    const std::string table = db::Catalog(cn).CheckedTable(kItemDetailTable);
-    db::Recordset rs = cn.Open("SELECT 主键 FROM " + table + " WHERE 分组 = ? AND 按分组 = -1 ORDER BY 序号", {group});
-    if (rs.Eof()) return std::nullopt;
-    return FieldText(rs.Value("主键"));
-  } catch (const db::Error&) {
-    return std::nullopt;
-  }
 }
 
 // Step 1: a table of the system database is a base-data sheet when its key belongs to the base-data
@@ -74,10 +60,10 @@ std::optional<SheetKind> GroupKind(const std::string& systemDatabase, const std:
     const bool rules = HasInputRules(systemDatabase, group);
     const bool groupOpen = SheetExists(group), recordOpen = SheetExists(groupRecord);
     if (rules && groupOpen && recordOpen) return Record(name, GroupInputSheet);
-    const std::optional<std::string> firstKey = FirstGroupedKey(systemDatabase, group);
-    if (!firstKey) return NotRecordSheet;
+    const std::string firstKey = FirstKeyOfGroup(systemDatabase, group);
+    if (firstKey.empty()) return NotRecordSheet;
     if (rules && groupOpen && !recordOpen)
-      return Record(name, InputTemplateFile(systemDatabase, *firstKey).empty() ? GroupDirectRecordSheet : NotRecordSheet);
+      return Record(name, InputTemplateFile(systemDatabase, firstKey).empty() ? GroupDirectRecordSheet : NotRecordSheet);
     if (!groupOpen && !recordOpen) return Record(name, GroupNotShown);
     return Record(name, NotRecordSheet);
   }
