@@ -1,5 +1,5 @@
-// Saving the rows of a record sheet into its record table of Data.db (key lookup and insert of every
-// row, one transaction), next to inserting the same rows with raw prepared SQLite statements. The save
+// Saving the rows of a record sheet into its record table of Data.db (the stored-key check and insert
+// of every row, one transaction), next to inserting the same rows with raw prepared SQLite statements. The save
 // should cost at most 1.5 times the raw time and grow linearly with the row count.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
