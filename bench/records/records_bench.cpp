@@ -1,5 +1,5 @@
-// Saving the rows of a record sheet into its record table of Data.db (key lookup and insert of every
-// row, one transaction), next to inserting the same rows with raw prepared SQLite statements. The save
+// Saving the rows of a record sheet into its record table of Data.db (the stored-key check and insert
+// of every row, one transaction), next to inserting the same rows with raw prepared SQLite statements. The save
 // should cost at most 1.5 times the raw time and grow linearly with the row count.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -68,31 +68,36 @@ void SaveRecordRows(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The peer: the same rows with raw prepared SQLite statements, one transaction. Kept out of line so
+// that an instruction profiler can count it apart from the benchmark's set-up.
+[[gnu::noinline]] void InsertRaw(const vb::Array& a) {
+  sqlite3* db = nullptr;
+  sqlite3_open(qor::GetRecordDatabasePath().c_str(), &db);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO 零件A VALUES (?, ?, ?)", -1, &insert, nullptr);
+  for (long r = 1; r <= a.UBound(1); ++r) {
+    const std::string& key = a(r, 1).AsString();
+    const std::string& note = a(r, 3).AsString();
+    sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_double(insert, 2, a(r, 2).AsDouble());
+    sqlite3_bind_text(insert, 3, note.data(), static_cast<int>(note.size()), SQLITE_STATIC);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
 void RawPreparedInserts(benchmark::State& state) {
   RecordMachine m;
   const vb::Variant rows = SheetRows(state.range(0));
-  const vb::Array& a = rows.AsArray();
   for (auto _ : state) {
     state.PauseTiming();
     m.Empty();
     state.ResumeTiming();
-    sqlite3* db = nullptr;
-    sqlite3_open(qor::GetRecordDatabasePath().c_str(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO 零件A VALUES (?, ?, ?)", -1, &insert, nullptr);
-    for (long r = 1; r <= a.UBound(1); ++r) {
-      const std::string& key = a(r, 1).AsString();
-      const std::string& note = a(r, 3).AsString();
-      sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      sqlite3_bind_double(insert, 2, a(r, 2).AsDouble());
-      sqlite3_bind_text(insert, 3, note.data(), static_cast<int>(note.size()), SQLITE_STATIC);
-      sqlite3_step(insert);
-      sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    InsertRaw(rows.AsArray());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/save_failure.h"
 #include "addin/records/store/sheet_values.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -85,6 +86,9 @@ bool AllEmpty(const std::vector<std::string>& row) {
   return true;
 }
 
+// The rows in one transaction: a row the table refuses (a value longer than its column) ends the
+// save with nothing stored and the user told; stored keys are looked up inside the transaction, so
+// a key repeated further down is stored once.
 bool AddRows(vb::Variant& data, const std::string& table) {
   const std::string sys = GetSystemDatabasePath();
   const vb::Variant cols = GetQueryColumns(sys, "", table);
@@ -101,27 +105,29 @@ bool AddRows(vb::Variant& data, const std::string& table) {
   for (long k = 0; k < RowCount(items) && !keyItem; ++k)
     if (FieldText(FieldAt(items, typeField, k)) == "主键") keyItem = k;
   BlankCellsToText(data);
-  try {
+  return RunSave([&] {
     db::Connection cn(ConnectionString(sys));
     db::Catalog cat(cn);
     const std::string t = cat.CheckedTable(table);
+    const std::vector<db::Column> columns = cat.Columns(table);
     std::string names, marks;
-    std::vector<std::string> columnNames;
-    for (const db::Column& c : cat.Columns(table)) {
-      columnNames.push_back(c.name);
-      names += (names.empty() ? "" : ", ") + cat.CheckedColumn(table, c.name);
+    for (const db::Column& c : columns) {
+      names += (names.empty() ? "" : ", ") + db::QuoteIdentifier(c.name);
       marks += marks.empty() ? "?" : ", ?";
     }
     const std::string insert = "INSERT INTO " + t + " (" + names + ") VALUES (" + marks + ")";
-    auto add = [&](const std::vector<std::string>& row) {
-      db::Params params(row.begin(), row.end());
-      cn.Execute(insert, params);
+    auto add = [&](const std::vector<std::string>& row, long r) {
+      for (std::size_t c = 0; c < row.size() && c < columns.size(); ++c) CheckTextFits(row[c], columns[c], r);
+      cn.Execute(insert, db::Params(row.begin(), row.end()));
     };
+    db::Transaction transaction(cn);
     if (keyItem) {
       const std::string alias = FieldText(FieldAt(items, kAliasColumn - 1, *keyItem));
+      const std::string lookup =
+          "SELECT 1 FROM " + t + " WHERE " + db::QuoteIdentifier(columns.at(*keyItem).name) + " = ?";
       for (long r = 1; r <= ValueRows(data); ++r) {
         const std::string value = ValueText(data, r, *keyItem + 1);
-        if (IsNewTableRow(table, columnNames.at(*keyItem), value, sys)) add(RowTexts(data, r));
+        if (!value.empty() && cn.Open(lookup, {value}).Eof()) add(RowTexts(data, r), r);
         else TimedMsgBox(alias + "：" + value + "已录入", "忽略提示", 0, 1500);
       }
     } else {
@@ -139,14 +145,12 @@ bool AddRows(vb::Variant& data, const std::string& table) {
       for (long r = 1; r <= ValueRows(data); ++r) {
         std::vector<std::string> row = RowTexts(data, r);
         if (AllEmpty(row) || stored.contains(row)) continue;
-        add(row);
+        add(row, r);
         stored.insert(std::move(row));
       }
     }
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+    transaction.Commit();
+  });
 }
 
 }  // namespace

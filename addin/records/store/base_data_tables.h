@@ -15,7 +15,8 @@ namespace qor {
 // rows go, in one transaction with the new table, so that a failure leaves them as they were.
 // Mode 2 adds the rows of the key's data sheet (data: its rows, table columns in order) to the table
 // named tableName; rows whose key value, or whole content without a key item, is stored already are
-// left out. True when the table was built (mode 1) or the rows were added (mode 2).
+// left out. Mode 2 adds all rows in one transaction: a row the table refuses stores nothing and the
+// user is told. True when the table was built (mode 1) or the rows were added (mode 2).
 bool UpdateBaseDataTable(std::int16_t mode, vb::Variant& data, const std::string& tableName);
 
 }  // namespace qor

@@ -113,7 +113,7 @@ bool SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
   long n = RecordCount(*input, rules);
   const std::vector<long> ordinals = input_save::MultiRowOrdinals(sys, key);
   SkipOnError([&] { records->Rows().SetHidden(false); });
-  const long lastRow = records->Cells(65536, 1).End(xl::xlUp).Row();
+  const long lastRow = records->Cells(xl::kMaxRows, 1).End(xl::xlUp).Row();
 
   BusyScope busy;
   for (std::size_t i = 0; i < rules.size(); ++i) {

@@ -106,8 +106,6 @@ using input_save::InputRuleArea;
 using input_save::InputRulesOf;
 using input_save::Notice;
 
-constexpr long kLastSearchedRow = 65536;
-
 bool IsEmptyCell(xl::Worksheet& sheet, long row, long column) { return IsBlank(sheet.Cells(row, column).Value()); }
 
 // The last record column of an area running across: when the cell right of its first row is empty,
@@ -249,7 +247,7 @@ bool SaveKeyInputSheet(std::string& sheetName, const std::string& systemDatabase
   long n = RecordCount(*input, rules);
   const std::vector<long> ordinals = input_save::MultiRowOrdinals(sys, key);
   SkipOnError([&] { records->Rows().SetHidden(false); });
-  const long lastRow = records->Cells(kLastSearchedRow, 1).End(xl::xlUp).Row();
+  const long lastRow = records->Cells(xl::kMaxRows, 1).End(xl::xlUp).Row();
 
   BusyScope busy;
   const RecordWriter writer{*records, key + "记录", lastRow, validation, ruleRows, settingsRows, flags};

@@ -6,6 +6,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/save_failure.h"
 #include "addin/records/store/sheet_lookups.h"
 #include "addin/records/store/tolerance_alerts.h"
 #include "common/data_paths.h"
@@ -56,58 +57,78 @@ std::optional<long> KeyItemPosition(const vb::Variant& items) {
   return std::nullopt;
 }
 
-// Why a save stopped before its commit: the failure the user is told of.
-struct SaveFailure {
-  std::string text;
-};
-
-// The value stored for a cell: a blank cell is no value in a column that is not text; anything else
-// as the column takes it, or the refusal of the row.
+// The value stored for a cell: a blank cell is the empty text in a text column, No in a Yes/No column
+// (as Jet stored it) and no value in the others; anything else as the column takes it, or the
+// refusal of the row.
 vb::Variant StoredValue(const vb::Variant& cell, const db::Column& column, long row) {
-  if (IsBlank(cell)) return column.type.storage == db::Storage::Text ? vb::Variant("") : vb::Variant::Null();
+  if (IsBlank(cell)) {
+    if (column.type.storage == db::Storage::Text) return vb::Variant("");
+    return column.type.storage == db::Storage::Boolean ? vb::Variant(false) : vb::Variant::Null();
+  }
+  if (cell.IsString() && column.type.storage == db::Storage::Text) {
+    CheckTextFits(cell.AsString(), column, row);
+    return cell;
+  }
   try {
-    return db::CoerceForColumn(cell, column.type);
+    vb::Variant value = db::CoerceForColumn(cell, column.type);
+    if (value.IsString()) CheckTextFits(value.AsString(), column, row);
+    return value;
   } catch (const db::Error&) {
-    throw SaveFailure{"第" + std::to_string(row) + "条记录的值【" + vb::CStr(cell) + "】不能存入【" + column.name +
-                      "】列，没有保存任何数据"};
+    RefuseValue(row, cell, column.name);
   }
 }
+
+// The statements that add one row: with a key item the row goes in only when its key value is not
+// stored yet. When the key column is the table's primary key the insert itself leaves a stored key
+// out; otherwise the key is looked up first. Both run inside the save's transaction, so a key
+// repeated further down is stored once.
+struct RowInsert {
+  std::string insert;
+  std::string lookup;  // empty when the insert does the check
+
+  RowInsert(db::Catalog& cat, const std::string& name, const std::vector<db::Column>& columns,
+            std::optional<long> keyItem) {
+    const std::string table = cat.CheckedTable(name);
+    std::string list, marks;
+    for (const db::Column& c : columns) {
+      list += (list.empty() ? "" : ", ") + db::QuoteIdentifier(c.name);
+      marks += marks.empty() ? "?" : ", ?";
+    }
+    insert = "INSERT INTO " + table + " (" + list + ") VALUES (" + marks + ")";
+    if (!keyItem) return;
+    const std::string& key = columns[static_cast<std::size_t>(*keyItem)].name;
+    const std::vector<std::string> primaryKey = cat.PrimaryKey(name);
+    if (primaryKey.size() == 1 && primaryKey.front() == key)
+      insert += " ON CONFLICT(" + db::QuoteIdentifier(key) + ") DO NOTHING";
+    else
+      lookup = "SELECT 1 FROM " + table + " WHERE " + db::QuoteIdentifier(key) + " = ?";
+  }
+
+  // True when the row was added, false when its key value is stored already.
+  bool Add(db::Connection& cn, const db::Params& values, const std::string& keyValue) const {
+    if (!lookup.empty() && !cn.Open(lookup, {keyValue}).Eof()) return false;
+    return cn.Execute(insert, values) > 0;
+  }
+};
 
 // Adds the rows in one transaction; throws SaveFailure (nothing committed) when a row cannot be stored.
 void AddRows(const std::string& rec, const std::string& name, const vb::Array& rows, const vb::Variant& items,
              std::optional<long> keyItem) {
   db::Connection cn(ConnectionString(rec));
   db::Catalog cat(cn);
-  const std::string table = cat.CheckedTable(name);
   const std::vector<db::Column> columns = cat.Columns(name);
-  std::string list, marks;
-  for (const db::Column& c : columns) {
-    list += (list.empty() ? "" : ", ") + db::QuoteIdentifier(c.name);
-    marks += marks.empty() ? "?" : ", ?";
-  }
-  // With a key item the row is added only when its key value is not stored yet: looked up by the
-  // same statement inside the transaction, so a key repeated further down is stored once.
-  std::string insert = "INSERT INTO " + table + " (" + list + ") VALUES (" + marks + ")";
-  std::string keyCaption;
-  if (keyItem) {
-    insert = "INSERT INTO " + table + " (" + list + ") SELECT " + marks + " WHERE NOT EXISTS (SELECT 1 FROM " + table +
-             " WHERE " + db::QuoteIdentifier(columns[*keyItem].name) + " = ?)";
-    keyCaption = FieldText(FieldAt(items, 3, *keyItem));
-  }
+  const RowInsert statement(cat, name, columns, keyItem);
+  const std::string keyCaption = keyItem ? FieldText(FieldAt(items, 3, *keyItem)) : "";
 
   db::Transaction transaction(cn);
-  db::Params params(columns.size() + (keyItem ? 1 : 0));
+  db::Params params(columns.size());
   const long c0 = rows.LBound(2);
   for (long a = rows.LBound(1); a <= rows.UBound(1); ++a) {
-    std::string keyValue;
-    if (keyItem) {
-      keyValue = vb::CStr(rows(a, c0 + *keyItem));
-      params.back() = keyValue;
-    }
+    const std::string keyValue = keyItem ? vb::CStr(rows(a, c0 + *keyItem)) : std::string();
     const bool added = (!keyItem || !keyValue.empty()) && [&] {
       for (std::size_t j = 0; j < columns.size(); ++j)
         params[j] = StoredValue(rows(a, c0 + static_cast<long>(j)), columns[j], a - rows.LBound(1) + 1);
-      return cn.Execute(insert, params) > 0;
+      return statement.Add(cn, params, keyValue);
     }();
     if (!added) TimedMsgBox(keyCaption + "：" + keyValue + "已录入", "忽略提示", 0, 1500);
   }
@@ -120,7 +141,7 @@ vb::Variant ColumnARows(xl::Worksheet& sheet, long n) {
     sheet.Rows().SetHidden(false);
   } catch (const std::exception&) {
   }
-  const long last = sheet.Cells(65536, 1).End(xl::xlUp).Row();
+  const long last = sheet.Cells(xl::kMaxRows, 1).End(xl::xlUp).Row();
   if (last < 2) return {};  // no record below the header
   return RangeValues(sheet.Range(sheet.Cells(2, 1), sheet.Cells(last, n)));
 }
@@ -204,16 +225,7 @@ bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup,
     if (cell.IsEmpty() || cell.IsNull()) cell = vb::Variant("");
   if (keyItem && *keyItem >= rows.Count(2)) return false;
 
-  try {
-    AddRows(rec, name, rows, items, keyItem);
-    return true;
-  } catch (const SaveFailure& failure) {
-    forms::MsgBox(failure.text, forms::vbOKOnly + forms::vbExclamation, "出错提示");
-  } catch (const std::exception& e) {
-    forms::MsgBox(std::string("数据保存失败，没有保存任何数据：") + e.what(), forms::vbOKOnly + forms::vbExclamation,
-                  "出错提示");
-  }
-  return false;
+  return RunSave([&] { AddRows(rec, name, rows, items, keyItem); });
 }
 
 bool SaveGroupRecordSheet(const std::string& group, SheetKind kind) {

@@ -18,8 +18,9 @@ vb::Variant RangeValues(const xl::Range& range);
 
 // Adds the rows of values ((row, column) from 1; column j goes to table column j) to the record table
 // named name; by group: name is a group, whose first key with 按分组 gives the item rows. Empty cells
-// of values become the empty text (stored as no value in columns that are not text). A row whose key
-// item value is empty or stored already is skipped with the notice "<项目>：<value>已录入".
+// of values become the empty text (stored as No in a Yes/No column and as no value in the other columns
+// that are not text). A row whose key item value is empty or stored already is skipped with the
+// notice "<项目>：<value>已录入".
 //
 // All rows go in one transaction: when any row cannot be stored (a value its column refuses, a
 // database failure) nothing is written and the user is told. True only when the rows were committed;
@@ -27,7 +28,8 @@ vb::Variant RangeValues(const xl::Range& range);
 bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup, SheetKind kind);
 
 // The saves of a group's record sheet (kind 3, G记录) or its own sheet (kind 4, G), and of a key's own
-// sheet (kind 7): rows from A2 down to the last filled cell of column A, columns 1 to the item count,
+// sheet (kind 7): rows from A2 down to the last filled cell of column A (searched from the sheet's
+// last row), columns 1 to the item count,
 // written with WriteRecordRows and then handed to the tolerance alerts. True only when the rows were
 // written.
 bool SaveGroupRecordSheet(const std::string& group, SheetKind kind);

@@ -130,4 +130,22 @@ TEST_F(BaseDataTablesTest, AddRowsWithAnotherColumnCountStoresNothing) {
   EXPECT_EQ(Stored("颜色"), 0);
 }
 
+TEST_F(BaseDataTablesTest, AddRowsStoresNothingWhenARowIsRefusedAndSaysSo) {
+  for (const std::string& keyType : {"主键", "文本"}) {
+    SCOPED_TRACE(keyType);
+    Sql(SystemDb(), "DELETE FROM 项目明细规则");
+    vb::Variant items = ItemSheet("材料", {{"代码", keyType}, {"名称", "文本"}});
+    ASSERT_TRUE(qor::UpdateBaseDataTable(1, items, ""));
+    StoreItems("材料", {{"代码", keyType}, {"名称", "文本"}});
+    const std::string tooLong(300, 'x');
+    vb::Variant data = Values({{"A1", "钢"}, {"B2", tooLong}, {"C3", "铁"}});
+    const std::size_t messages = driver.MessageBoxes().size();
+    EXPECT_FALSE(qor::UpdateBaseDataTable(2, data, "材料"));
+    EXPECT_EQ(Stored("材料"), 0);
+    ASSERT_EQ(driver.MessageBoxes().size(), messages + 1);
+    EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "第2条记录的值【" + tooLong + "】不能存入【名称】列，没有保存任何数据");
+    EXPECT_EQ(driver.MessageBoxes().back().request.title, "出错提示");
+  }
+}
+
 }  // namespace

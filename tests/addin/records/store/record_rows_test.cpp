@@ -107,4 +107,31 @@ TEST_F(RecordRowsTest, GroupRecordSheetsNeedBothSheetsAndUseTheGroupsFirstKey) {
   EXPECT_EQ(DataRows("SELECT * FROM 组G"), (std::vector<std::string>{"g1|a", "g2|b"}));
 }
 
+TEST_F(RecordRowsTest, AKeyColumnWithoutPrimaryKeyIsLookedUpInsideTheSave) {
+  Sql("INSERT INTO 项目明细规则 VALUES (60001, '质检', 'E', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');");
+  {
+    db::Connection cn(qor::ConnectionString(Data()));
+    cn.Execute("CREATE TABLE E (主键0 VARCHAR(255) COLLATE NOCASE)");
+    cn.Execute("INSERT INTO E VALUES ('e1')");
+  }
+  vb::Variant values = Values({{"E1"}, {"e2"}, {"E2"}});
+  EXPECT_TRUE(qor::WriteRecordRows(values, "E", false, qor::KeyRecordSheet));
+  EXPECT_EQ(DataRows("SELECT * FROM E ORDER BY rowid"), (std::vector<std::string>{"e1", "e2"}));
+  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"编号：E1已录入", "编号：E2已录入"}));
+}
+
+TEST_F(RecordRowsTest, ADatabaseFailureStoresNothingAndIsToldInTheSystemsOwnWords) {
+  Sql("INSERT INTO 项目明细规则 VALUES (60001, '质检', 'F', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
+      "INSERT INTO 项目明细规则 VALUES (60002, '质检', 'F', '值', '', '', '', '', '', '', '', '值', '', 0, 0, '数字');");
+  {
+    // A table that takes no row without a value: the engine refuses the blank cell of row 2.
+    db::Connection cn(qor::ConnectionString(Data()));
+    cn.Execute("CREATE TABLE F (主键0 VARCHAR(255) PRIMARY KEY, 数字1 REAL NOT NULL)");
+  }
+  vb::Variant values = Values({{"f1", 1}, {"f2", ""}});
+  EXPECT_FALSE(qor::WriteRecordRows(values, "F", false, qor::KeyRecordSheet));
+  EXPECT_TRUE(DataRows("SELECT * FROM F").empty());
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"数据保存失败，没有保存任何数据"});
+}
+
 }  // namespace

@@ -228,4 +228,29 @@ TEST_F(SaveDispatcherTest, EachSheetKindGoesToItsOwnSave) {
   }
 }
 
+TEST_F(SaveDispatcherTest, ABlankYesNoCellIsStoredAsNo) {
+  for (const auto& [number, key] : {std::pair{7, "开关B"}, std::pair{8, "开关C"}}) {
+    const std::string n = std::to_string(number);
+    Sql("INSERT INTO 项目明细规则 VALUES (" + n + "0001, '质检', '" + key + "', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
+        "INSERT INTO 项目明细规则 VALUES (" + n + "0002, '质检', '" + key + "', '合格', '', '', '', '', '', '', '', '合格', '', 0, 0, '逻辑');");
+    MakeRecordTable(key);
+  }
+  // 开关B: records typed on the key's own sheet.
+  Sheet("开关B", {{"编号", "合格"}, {"B-1", ""}, {"B-2", true}});
+  qor::SaveSheetToDatabase(4, "开关B");
+  EXPECT_EQ(DataRows("SELECT 主键0, 逻辑1 FROM 开关B ORDER BY 主键0"), (std::vector<std::string>{"B-1|False", "B-2|True"}));
+  EXPECT_EQ(TimedTexts().back(), "数据已保存");
+
+  // 开关C: an input sheet whose 合格 cell is left blank.
+  Sql("INSERT INTO 录入模板清单 VALUES (1, '开关C.xltx', '质检', '开关C', 0, '');"
+      "INSERT INTO 录入规则设置 VALUES (1, '开关C.xltx', '开关C', '编号', '$A$5:$A$6', '', '记录1');"
+      "INSERT INTO 录入规则设置 VALUES (2, '开关C.xltx', '开关C', '合格', '$B$5:$B$6', '', '记录2');");
+  Sheet("开关C记录", {{"编号", "合格"}});
+  Sheet("开关C", {{"标题"}, {""}, {""}, {""}, {"C-1"}});
+  qor::SaveSheetToDatabase(4, "开关C");
+  EXPECT_EQ(DataRows("SELECT 主键0, 逻辑1 FROM 开关C"), std::vector<std::string>{"C-1|False"});
+  EXPECT_EQ(TimedTexts().back(), "数据已保存");
+  EXPECT_TRUE(MessageTexts().empty());
+}
+
 }  // namespace
