@@ -36,3 +36,20 @@ function(qor_benchmark name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(${name} PRIVATE ${Q_DEPS} benchmark::benchmark)
 endfunction()
+
+# qor_lay_program_data(OUT_VAR FILE...) lays data files built into QOR_PROGRAM_DATA_DIR (each named
+# relative to it) into the program folder, and sets OUT_VAR to the laid files for a target to
+# depend on. A laid file is copied again only when its built file changes, so a program folder a
+# person has worked in keeps its data between builds.
+function(qor_lay_program_data out)
+  set(laid)
+  foreach(file IN LISTS ARGN)
+    add_custom_command(
+      OUTPUT ${QOR_PROGRAM_DIR}/${file}
+      COMMAND ${CMAKE_COMMAND} -E copy ${QOR_PROGRAM_DATA_DIR}/${file} ${QOR_PROGRAM_DIR}/${file}
+      DEPENDS ${QOR_PROGRAM_DATA_DIR}/${file}
+      VERBATIM)
+    list(APPEND laid ${QOR_PROGRAM_DIR}/${file})
+  endforeach()
+  set(${out} ${laid} PARENT_SCOPE)
+endfunction()

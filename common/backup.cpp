@@ -132,7 +132,9 @@ bool CompactJetDatabase(std::string_view source, std::string_view target) {
 
 CompactResult CompactDatabaseFile(std::string_view dataFolder, std::string_view chosen) {
   const std::string d = WithSeparator(std::string(dataFolder));
-  if (!EnsureBackupFolder(d) || chosen.empty()) return CompactResult::Refused;
+  // Without its backup folder nothing can be compacted: the dated copy has nowhere to go.
+  if (!EnsureBackupFolder(d)) return CompactResult::Failed;
+  if (chosen.empty()) return CompactResult::Refused;
   if (chosen.find('\0') != std::string_view::npos) {
     TimedMsgBox("需逐个选择文件进行压缩", kNotice, 64, 3000);
     return CompactResult::Refused;

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # The main job: the add-in of the program folder is registered into a machine of its own, switched on
 # as the set-up program's first start would, and loaded by qorhost on an example workbook.
+#
+# The demo works in a fresh copy of the built program folder (build/demo-program), which is its
+# data folder as well: what it stores (the settings file, the system database) never reaches
+# build/program, and every run starts from the files the build laid.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-program=build/program
+program=build/demo-program
 machine=build/demo-machine
-rm -rf "$machine" build/examples
+rm -rf "$program" "$machine" build/examples
+# The programs of the program folder, with its data files as the build made them.
+cp -a build/program "$program"
+cp -a build/program-data/. "$program"/
 mkdir -p "$machine/host/Excel" build/examples
+# The add-in finds its data files beside its own library.
+unset QOR_PROGRAM_DIR
 
 run() { echo "\$ qorhost $*"; "$program/qorhost" "$@"; }
 

@@ -1,17 +1,21 @@
 // Build tool: writes a fresh system database QORBase.db from the schema and first rows kept as SQL
-// beside it, and the empty record database template Data.db.
+// beside it, the empty record database template Data.db, and the settings file TimeData.db with the
+// defaults kept beside them (settings_defaults.ini).
 //
 //   make_seed <resources folder> <output folder> <scratch folder>
 //
 // Tables are created through the database layer, so that their columns carry Jet's behaviour; the
-// stored cipher texts of the first rows are made with the program's own CipherText. Both files are
-// written aside, checked, and only then moved into place.
+// stored cipher texts of the first rows are made with the program's own CipherText; the settings
+// are written with the program's own settings accessor. Every file is written aside, checked, and
+// only then moved into place.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "common/settings_file.h"
 #include "common/text_cipher.h"
 #include "platform/db/catalog.h"
 #include "platform/db/compact.h"
@@ -62,6 +66,32 @@ void MoveIntoPlace(const fs::path& written, const fs::path& target) {
   fs::rename(written, target);
 }
 
+// Writes every "key=value" line of the defaults (UTF-8, "[section]" lines, ";" comments) into the
+// settings file, and reads each back before the file counts as written.
+void WriteSettingsFile(const std::string& defaults, const fs::path& file) {
+  struct Entry {
+    std::string section, key, value;
+  };
+  std::vector<Entry> entries;
+  std::istringstream lines(defaults);
+  std::string section;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      section = line.substr(1, line.size() - 2);
+      continue;
+    }
+    const auto eq = line.find('=');
+    if (section.empty() || eq == std::string::npos) throw std::runtime_error("not a settings line: " + line);
+    entries.push_back({section, line.substr(0, eq), line.substr(eq + 1)});
+  }
+  for (const Entry& e : entries) qor::AccessIniFile("write", file, e.section, e.key, e.value);
+  for (const Entry& e : entries)
+    if (qor::AccessIniFile("readpart", file, e.section, e.key, "").AsString() != e.value)
+      throw std::runtime_error("settings file does not read back " + e.section + "/" + e.key);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,8 +119,12 @@ int main(int argc, char** argv) {
     const fs::path data = scratch / "Data.db";
     db::CreateDatabase(data);
 
+    const fs::path settings = scratch / "TimeData.db";
+    WriteSettingsFile(ReadFile(resources / "settings_defaults.ini"), settings);
+
     MoveIntoPlace(base, output / "QORBase.db");
     MoveIntoPlace(data, output / "Data.db");
+    fs::rename(settings, output / "TimeData.db");
   } catch (const std::exception& e) {
     std::cerr << "make_seed: " << e.what() << "\n";
     return 1;

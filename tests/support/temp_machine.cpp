@@ -20,16 +20,9 @@ TempMachine::TempMachine(bool copyProgramFiles) {
   program_ = root_ / "program";
   fs::create_directories(machine_);
   fs::create_directories(program_);
-  if (copyProgramFiles) {
-    for (auto& entry : fs::directory_iterator(BuiltProgramFolder())) {
-      // Data files only: the binaries stay where they were built.
-      auto ext = entry.path().extension().string();
-      if (entry.is_regular_file() && ext != ".so" && ext != "" )
-        fs::copy(entry.path(), program_ / entry.path().filename(), fs::copy_options::overwrite_existing);
-      else if (entry.is_directory())
-        fs::copy(entry.path(), program_ / entry.path().filename(), fs::copy_options::recursive);
-    }
-  }
+  // The data files as the build laid them: never those of build/program, where a run of the
+  // programs may have changed or added files.
+  if (copyProgramFiles) fs::copy(BuiltProgramDataFolder(), program_, fs::copy_options::recursive);
   sys::SetMachineFolder(machine_);
   sys::SetProgramFolder(program_);
   sys::Clock::Instance().RemoveAllTimers();
@@ -43,6 +36,7 @@ TempMachine::~TempMachine() {
 }
 
 fs::path BuiltProgramFolder() { return fs::path(QOR_PROGRAM_DIR); }
+fs::path BuiltProgramDataFolder() { return fs::path(QOR_PROGRAM_DATA_DIR); }
 fs::path SourceFolder() { return fs::path(QOR_SOURCE_DIR); }
 
 }  // namespace qortest

@@ -8,8 +8,8 @@ namespace qortest {
 
 class TempMachine {
  public:
-  // copyProgramFiles: lay QORBase.db, the Data.db template and the other files of the built
-  // program folder into the temporary program folder.
+  // copyProgramFiles: lay QORBase.db, the Data.db template, TimeData.db and the other data files
+  // the build lays into the program folder, as built, into the temporary program folder.
   explicit TempMachine(bool copyProgramFiles = false);
   ~TempMachine();
   TempMachine(const TempMachine&) = delete;
@@ -23,8 +23,10 @@ class TempMachine {
   std::filesystem::path root_, machine_, program_;
 };
 
-// The built program folder (build/program) and the source tree.
+// The built program folder (build/program), the data files of the program folder as the build
+// made them (build/program-data), and the source tree.
 std::filesystem::path BuiltProgramFolder();
+std::filesystem::path BuiltProgramDataFolder();
 std::filesystem::path SourceFolder();
 
 }  // namespace qortest

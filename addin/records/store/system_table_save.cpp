@@ -396,7 +396,9 @@ bool SaveSystemTableSheet(const std::string& databasePath, const std::string& ta
     EndNotice("设置不符要求出错，请重新设置", 1000);
     return false;
   }
-  EndNotice("         数据已保存", 1000);
+  // 发件箱 saves without the notice window: its end passes unseen.
+  if (table == "发件箱") sys::Clock::Instance().Advance(1000);
+  else EndNotice("         数据已保存", 1000);
   return true;
 }
 

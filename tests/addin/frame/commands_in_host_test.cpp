@@ -62,12 +62,10 @@ TEST_F(CommandsInHostTest, CtrlClickOnBackupOpensItsArticleAndCopiesNothing) {
   EXPECT_EQ(Run("new\n" + pickData + "key ctrl down\nclick Button13\n"),
             "shell open https://www.example.com/morvel/help/article1.html\n");
   std::set<fs::path> after = ProgramFiles();
-  after.erase(m.Program() / "TimeData.db");  // the settings file the add-in keeps
   EXPECT_EQ(after, before);
   // Without Ctrl the same pick makes the dated copy.
   Run("new\n" + pickData + "click Button13\n");
   after = ProgramFiles();
-  after.erase(m.Program() / "TimeData.db");
   EXPECT_EQ(after.size(), before.size() + 1);
 }
 

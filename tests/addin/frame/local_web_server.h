@@ -1,4 +1,5 @@
-// A web server on 127.0.0.1 for the tests: python's http.server serving one folder on a free port.
+// A web server on 127.0.0.1 for the tests: python's http.server serving one folder on the port the
+// kernel gives it when it binds, which it reports back.
 #pragma once
 
 #include <sys/types.h>
@@ -10,7 +11,7 @@ namespace qortest {
 
 class LocalWebServer {
  public:
-  // Serves folder; the server answers before the constructor returns.
+  // Serves folder; the server listens before the constructor returns (Port() 0: it did not start).
   explicit LocalWebServer(const std::filesystem::path& folder);
   ~LocalWebServer();
   LocalWebServer(const LocalWebServer&) = delete;

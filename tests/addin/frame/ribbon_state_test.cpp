@@ -3,6 +3,7 @@
 // in network mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -115,15 +116,22 @@ TEST(RibbonFavouritesTest, SanitizingDropsAmpersandValuesAndPadsShortOnes) {
 }
 
 TEST(RibbonFavouritesTest, DocumentStaysWellFormedWhateverTheFavouritesHold) {
-  vb::Array rows(0, 2, 0, 1);
+  vb::Array rows(0, 2, 0, 2);
   rows(0, 0) = "<组>";
   rows(1, 0) = "say \"hi\" <now>\x01";
-  rows(2, 0) = "/a'b\"<c>.txt";
+  rows(2, 0) = "/a'b\"<c>\x02.txt";
   rows(0, 1) = vb::Variant::Null();
   rows(1, 1) = "x > y";
   rows(2, 1) = "/p\tq\nr";
+  rows(0, 2) = vb::Variant::Null();
+  rows(1, 2) = "报表";
+  rows(2, 2) = "/a&b/<c>\"d\x1f.xlsx";
   std::string xml = qor::BuildRibbonDocument(vb::Variant(rows));
   EXPECT_EQ(xml.find('\n'), std::string::npos);
+  // The host's parser is strict: no character that XML 1.0 refuses may stand in the text at all.
+  EXPECT_EQ(std::count_if(xml.begin(), xml.end(),
+                          [](unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }),
+            0);
   pugi::xml_document doc;
   ASSERT_TRUE(doc.load_string(xml.c_str())) << xml.substr(0, 200);
   auto control = [&](const char* id) {
@@ -132,9 +140,11 @@ TEST(RibbonFavouritesTest, DocumentStaysWellFormedWhateverTheFavouritesHold) {
   EXPECT_STREQ(control("custMenu612").attribute("label").value(), "<组>");
   // Characters XML cannot carry at all become blanks; everything else comes back as it was.
   EXPECT_STREQ(control("Button612").attribute("label").value(), "say \"hi\" <now> ");
-  EXPECT_STREQ(control("Button612").attribute("tag").value(), "/a'b\"<c>.txt");
+  EXPECT_STREQ(control("Button612").attribute("tag").value(), "/a'b\"<c> .txt");
   EXPECT_STREQ(control("Button613").attribute("tag").value(), "/p\tq\nr");
   EXPECT_STREQ(control("Button613").attribute("size").value(), "large");
+  // A path with "&" does not go into the ribbon at all.
+  EXPECT_STREQ(control("Button614").attribute("tag").value(), " ");
 }
 
 TEST(RibbonKeyCaptionTest, NetworkModeTakesTheCaptionFromTheNetworkCopy) {

@@ -149,6 +149,22 @@ TEST_F(Backup, FailedCompactionLeavesTheDatabaseAndReportsTheFailure) {
   EXPECT_TRUE(Leftovers().empty());
 }
 
+TEST_F(Backup, ABackupFolderThatCannotBeMadeEndsEveryBackupWithTheFailureNotice) {
+  // A file stands where the backup folder belongs.
+  std::ofstream(machine_.Program() / "backup") << "not a folder";
+  const std::string database = Bytes(Data("QORBase.db"));
+  std::ofstream(Data("TimeData.db")) << "[MainField]\n";
+  for (const char* name : {"QORBase.db", "Data.db", "TimeData.db"}) {
+    const std::size_t boxes = driver_.TimedBoxes().size();
+    BackUp(Data(name));
+    ASSERT_EQ(driver_.TimedBoxes().size(), boxes + 1) << name;
+    EXPECT_EQ(driver_.TimedBoxes().back(), (forms::TimedBoxRequest{"不能完成数据备份！", "运行错误", 64, 3000})) << name;
+  }
+  EXPECT_EQ(Bytes(Data("QORBase.db")), database);
+  EXPECT_TRUE(fs::is_regular_file(machine_.Program() / "backup"));
+  EXPECT_TRUE(Leftovers().empty());
+}
+
 TEST_F(Backup, RestoreReplacesTheLiveFileOnlyWhenConfirmedAndWhole) {
   ASSERT_EQ(BackUp(Data("Data.db")), "数据已备份到  " + qor::ProgramFolder() + "backup/");
   AddTable(Data("Data.db"), "新表");

@@ -38,7 +38,11 @@ TEST_F(DataPaths, LocalModeUsesTheProgramFolder) {
   EXPECT_EQ(qor::GetLocalSystemDatabasePath(), program + "QORBase.db");
   EXPECT_EQ(qor::GetSystemDatabasePath(), program + "QORBase.db");
   EXPECT_EQ(qor::GetRecordDatabasePath(), program + "Data.db");
-  EXPECT_EQ(qor::GetSettingsFilePath(), "");  // not cached: found once it exists
+  // The settings file comes with the program; without it there is none, and it is found again
+  // once it exists (not cached).
+  EXPECT_EQ(qor::GetSettingsFilePath(), program + "TimeData.db");
+  fs::remove(machine_.Program() / "TimeData.db");
+  EXPECT_EQ(qor::GetSettingsFilePath(), "");
   std::ofstream(machine_.Program() / "TimeData.db") << "";
   EXPECT_EQ(qor::GetSettingsFilePath(), program + "TimeData.db");
 }

@@ -5,6 +5,7 @@
 #include "platform/db/catalog.h"
 #include "platform/db/compact.h"
 #include "tests/common/db/seed_paths_fixture.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -38,6 +39,15 @@ TEST_F(SeedDatabase, SettingsRowsHoldTheirFirstValues) {
   EXPECT_EQ(qor::ReadSettingsValue(qor::MailSecurityRow, 2), "0");
   EXPECT_FALSE(qor::ReadSettingsValue(qor::AlertColourRow, 1).empty());
   EXPECT_FALSE(qor::ReadSettingsValue(qor::MismatchColourRow, 2).empty());
+}
+
+TEST_F(SeedDatabase, TheSettingsFileComesWithTheSwitchesReadAtStart) {
+  ASSERT_EQ(qor::GetSettingsFilePath(), ProgramFile("TimeData.db"));
+  // Written by the program's own accessor: its own line ends, nothing but the switches (no field
+  // captions: an unnamed column shows its own name).
+  EXPECT_EQ(qortest::FileBytes(ProgramFile("TimeData.db")),
+            "[menuset]\r\noptvalue=111110010\r\n[dataallset]\r\ncheckvalue=0000001\r\n"
+            "[movelist]\r\nmovelistcheck=0\r\n[sheetset]\r\nallsheetset=0\r\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The two version stamps against the running version 4.0.
 #include <filesystem>
 
+#include "common/program_version.h"
 #include "common/text_cipher.h"
 #include "common/version_stamp.h"
 #include "tests/common/gate/gate_fixture.h"
@@ -12,6 +13,15 @@ using qortest::GateMachine;
 class VersionStampTest : public GateMachine {};
 
 TEST_F(VersionStampTest, RunningVersionIsMajorPlusTenthOfMinor) { EXPECT_EQ(qor::CurrentVersionStamp(), 4.0); }
+
+TEST(ProgramVersion, StampAddsATenthOfTheMinorAndTheTextWritesItInFull) {
+  struct Case { qor::ProgramVersion version; double stamp; const char* text; } cases[] = {
+      {{4, 0}, 4.0, "4.0"}, {{2, 5}, 2.5, "2.5"}, {{4, 3}, 4.3, "4.3"}, {{4, 12}, 5.2, "4.12"}};
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(qor::ProgramVersionNumber(c.version), c.stamp) << c.text;
+    EXPECT_EQ(qor::ProgramVersionText(c.version), c.text);
+  }
+}
 
 struct StampCase {
   const char* what;

@@ -105,6 +105,10 @@ TEST_F(SettingsFileTest, TheFirstWriteCreatesTheFileAndLaterWritesKeepTheRest) {
   AccessIniFile("write", file, "a", "z", "3");
   AccessIniFile("write", file, "b", "w", "4");
   EXPECT_EQ(FileBytes(file), "; comment\n[a]\nx=1\nz=3\n\n[b]\ny=2\nw=4\n");
+  // Without a line end after its last line, a new section still starts on a line of its own.
+  WriteBytes(file, "[a]\nx=1");
+  AccessIniFile("write", file, "b", "y", "2");
+  EXPECT_EQ(FileBytes(file), "[a]\nx=1\n[b]\ny=2\n");
 
   // No folder, no file: the write is skipped without a word.
   EXPECT_TRUE(AccessIniFile("write", machine.Root() / "no" / "TimeData.db", "a", "b", "c").IsEmpty());

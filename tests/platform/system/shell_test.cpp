@@ -2,13 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "tests/support/temp_machine.h"
 
 namespace {
+
+// Waits until the started process has ended, at most ten seconds. The shell layer reaps its
+// children itself, so the process is watched through a pidfd: it reports the end whether or not
+// the child has been reaped yet, and a pid that is gone already has ended.
+bool WaitForExit(int pid) {
+  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return errno == ESRCH;
+  pollfd watch{fd, POLLIN, 0};
+  const bool ended = poll(&watch, 1, 10000) == 1;
+  close(fd);
+  return ended;
+}
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -77,8 +92,7 @@ TEST(ShellRun, StartsTheProgramWithItsArgumentsUnparsed) {
   std::string arg = "a b; echo injected";
   int task = sys::RunProgram({"sh", "-c", "printf '%s' \"$1\" > \"$2\"", "sh", arg, out.string()});
   ASSERT_GT(task, 0);
-  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) usleep(10000);
-  usleep(20000);
+  ASSERT_TRUE(WaitForExit(task));
   std::ifstream in(out);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, arg);

@@ -307,6 +307,12 @@ TEST_F(RangeTest, FormulasFollowTheCellsTheyReadUnlessCalculationIsManual) {
 
 namespace {
 
+TEST(ColumnWidthPoints, AWidthInCharactersIsSevenPixelsEachPlusFiveAtThreeQuartersOfAPoint) {
+  struct Case { double characters, points; } cases[] = {
+      {0, 0}, {-2, 0}, {1, 9}, {2, 14.25}, {xl::kStandardColumnWidth, 47.745}, {20, 108.75}, {255, 1342.5}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(xl::ColumnWidthPoints(c.characters), c.points) << c.characters;
+}
+
 TEST_F(RangeTest, PositionsCountWidthsHeightsAndHiddenParts) {
   xl::Worksheet& ws = Sheet();
   double col = xl::ColumnWidthPoints(xl::kStandardColumnWidth);

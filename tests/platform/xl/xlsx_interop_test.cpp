@@ -15,7 +15,8 @@ using xltest::At;
 class XlsxInteropTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!xltest::HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+    // The project's set-up installs python3-openpyxl: without it these checks fail, never pass unseen.
+    ASSERT_TRUE(xltest::HaveOpenpyxl()) << "python3-openpyxl is missing (scripts/deps.sh installs it)";
   }
   qortest::TempMachine machine_;
 };

@@ -32,7 +32,7 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// A port the kernel hands out as free; with listen false it is closed again at once.
+// A port the kernel hands out as free, closed again at once: nothing listens there.
 int PickPort() {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -79,11 +79,10 @@ LocalMailServer::LocalMailServer() {
   folder_ = fs::temp_directory_path() / ("qor-mail-" + std::to_string(getpid()));
   fs::remove_all(folder_);
   fs::create_directories(folder_);
-  const int port = PickPort();
+  // The server binds its ports itself and reports them in the file "ready".
   const std::string script = std::string(QOR_SOURCE_DIR) + "/tests/platform/net/support/local_mail_server.py";
-  const std::string folder = folder_.string(), portText = std::to_string(port);
-  const char* argv[] = {"/usr/bin/python3", script.c_str(), folder.c_str(), portText.c_str(), kUser, kPassword,
-                        nullptr};
+  const std::string folder = folder_.string();
+  const char* argv[] = {"/usr/bin/python3", script.c_str(), folder.c_str(), kUser, kPassword, nullptr};
   // The server's own chatter goes to a log beside the messages, not into the test output.
   const std::string log = (folder_ / "server.log").string();
   posix_spawn_file_actions_t actions;

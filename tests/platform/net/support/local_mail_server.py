@@ -1,6 +1,6 @@
 """A local SMTP server (and a small HTTP server) for the mail tests.
 
-Usage: local_mail_server.py OUTDIR SMTP_PORT USER PASSWORD
+Usage: local_mail_server.py OUTDIR USER PASSWORD
 
 Every message that arrives is decoded with Python's own e-mail package and laid into
 OUTDIR/msg-NNNN/ as plain files: envelope_from, envelope_to (one address a line), authenticated
@@ -9,9 +9,10 @@ att-N.name / att-N.data for each attachment. The folder appears whole (it is ren
 A recipient whose address starts with "nobody@" is refused with 550; one that starts with
 "flaky@" is refused with 451 twice and taken the third time; a login other than
 USER/PASSWORD is refused with 535. The HTTP server answers /text, /gbk, /missing, /slow and
-/redirect. When both servers listen, OUTDIR/ready holds "SMTP_PORT HTTP_PORT". The program ends
-when its parent ends.
+/redirect. Both servers listen on ports the kernel gives them when they bind; once both listen,
+OUTDIR/ready holds "SMTP_PORT HTTP_PORT". The program ends when its parent ends.
 """
+import asyncio
 import http.server
 import os
 import sys
@@ -20,10 +21,9 @@ import time
 from email import policy
 from email.parser import BytesParser
 
-from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult, LoginPassword
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
-out_dir, smtp_port, user, password = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+out_dir, user, password = sys.argv[1], sys.argv[2], sys.argv[3]
 
 
 def authenticate(server, session, envelope, mechanism, auth_data):
@@ -110,9 +110,14 @@ def watch_parent(parent):
     os._exit(0)
 
 
-controller = Controller(Saver(), hostname="127.0.0.1", port=smtp_port, authenticator=authenticate,
-                        auth_require_tls=False, auth_required=False)
-controller.start()
+loop = asyncio.new_event_loop()
+saver = Saver()
+smtp = loop.run_until_complete(loop.create_server(
+    lambda: SMTP(saver, loop=loop, authenticator=authenticate, auth_require_tls=False, auth_required=False,
+                 enable_SMTPUTF8=True),
+    host="127.0.0.1", port=0))
+smtp_port = smtp.sockets[0].getsockname()[1]
+threading.Thread(target=loop.run_forever, daemon=True).start()
 web = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Pages)
 threading.Thread(target=web.serve_forever, daemon=True).start()
 write(out_dir, "ready.part", "%d %d" % (smtp_port, web.server_address[1]))
