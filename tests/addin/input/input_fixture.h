@@ -38,6 +38,9 @@ class InputTest : public ::testing::Test {
     state.ManyDataFormLoaded = false;
     state.LiveInputOn = false;
     state.HostName = "Excel";
+    app.SetInputBoxHook([this](const xl::InputBoxRequest& r) {
+      return driver.InputBox(forms::InputBoxRequest{r.prompt, r.title, r.defaultText});
+    });
     ASSERT_FALSE(Base().empty());
   }
   void TearDown() override {
@@ -75,6 +78,19 @@ class InputTest : public ::testing::Test {
     db::Connection cn(qor::ConnectionString(Base()));
     for (const std::string& item : items)
       cn.Execute("INSERT INTO 单列录入基础数据 (字段名, 数据, 辅助) VALUES (?, ?, ?)", {name, item, ""});
+  }
+  // The texts of the timed boxes shown so far, joined by "|".
+  std::string TimedTexts() {
+    std::string out;
+    for (const auto& box : driver.TimedBoxes()) out += (out.empty() ? "" : "|") + box.text;
+    return out;
+  }
+  void Act(const std::string& form, const std::string& actions) {
+    std::string error;
+    ASSERT_TRUE(driver.QueueFormActions(form, actions, &error)) << error;
+  }
+  void ExpectNoFailures() {
+    for (const std::string& f : driver.Failures()) ADD_FAILURE() << f;
   }
   xl::Workbook& Book() { return *app.ActiveWorkbook(); }
   xl::Worksheet& Sheet1() { return Book().WorksheetAt(1); }
