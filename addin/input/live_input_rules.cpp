@@ -153,4 +153,13 @@ bool LoadSingleInputBaseData(const std::string& databasePath, const std::string&
   }
 }
 
+std::string FindGroupKey(const std::string& databasePath, const std::string& group) {
+  try {
+    vb::Variant rows = RowsOf(databasePath, "SELECT 主键 FROM 项目明细规则 WHERE 分组 = ? AND 按分组 <> 0 ORDER BY 序号", group);
+    return RuleText(rows, 0, 0);
+  } catch (...) {
+    return {};
+  }
+}
+
 }  // namespace qor

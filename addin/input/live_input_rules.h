@@ -39,6 +39,10 @@ std::string FindRuleAreaForCell(const vb::Variant& rules, const xl::Range& targe
 // columns (else "字段录入错误"). Any failure is False.
 bool LoadSingleInputBaseData(const std::string& databasePath, const std::string& name, int mode);
 
+// The key of a group of the record system: the 主键 of the first row of 项目明细规则 whose 分组 is the
+// group and that is recorded by group (按分组); "" when there is none or on any failure.
+std::string FindGroupKey(const std::string& databasePath, const std::string& group);
+
 // The text of field f of row r of a rule set ("" for Null or out of range).
 std::string RuleText(const vb::Variant& rules, long field, long row);
 // The number of rows of a rule set (0 for Empty).
