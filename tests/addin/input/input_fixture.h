@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/xl_events.h"
+#include "addin/input/live_input_calls.h"
+#include "addin/records/record_store_calls.h"
 #include "addin/records/store/sheet_kind.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -41,9 +44,13 @@ class InputTest : public ::testing::Test {
     app.SetInputBoxHook([this](const xl::InputBoxRequest& r) {
       return driver.InputBox(forms::InputBoxRequest{r.prompt, r.title, r.defaultText});
     });
+    qor::InstallRecordStoreCalls();
+    qor::InstallLiveInputCalls();
     ASSERT_FALSE(Base().empty());
   }
   void TearDown() override {
+    events.reset();
+    qor::State().LiveInputOn = false;
     qor::State().HostApplication = nullptr;
     forms::SetUiDriver(nullptr);
   }
@@ -92,12 +99,32 @@ class InputTest : public ::testing::Test {
   void ExpectNoFailures() {
     for (const std::string& f : driver.Failures()) ADD_FAILURE() << f;
   }
+  // The live-input switch on and the host's events reaching the add-in.
+  void LiveInputOn() {
+    qor::State().LiveInputOn = true;
+    events = std::make_unique<qor::XLEvents>(&app);
+  }
+  // 项目明细规则 with the item rows of a base-data table of the group 多列基础数据 (one per alias).
+  void BaseDataTable(const std::string& table, const std::vector<std::string>& aliases) {
+    std::string script =
+        "CREATE TABLE IF NOT EXISTS 项目明细规则 (序号 INTEGER, 分组 VARCHAR(100), 主键 VARCHAR(100), 项目 VARCHAR(100), "
+        "前缀 VARCHAR(100), 基准值 VARCHAR(100), 上偏差 VARCHAR(100), 上内控 VARCHAR(100), 下内控 VARCHAR(100), "
+        "下偏差 VARCHAR(100), 后缀 VARCHAR(100), 别名 VARCHAR(100), 图片 VARCHAR(100), 多行 BIT, 按分组 BIT, "
+        "备注 VARCHAR(100));\nCREATE TABLE " + table + " (";
+    for (std::size_t i = 0; i < aliases.size(); ++i) script += (i ? ", " : "") + aliases[i] + " VARCHAR(100)";
+    script += ");\n";
+    for (std::size_t i = 0; i < aliases.size(); ++i)
+      script += "INSERT INTO 项目明细规则 VALUES (" + std::to_string(i + 1) + ", '多列基础数据', '" + table + "', '" +
+                aliases[i] + "', '', '', '', '', '', '', '', '" + aliases[i] + "', '', 0, 0, '');\n";
+    Sql(script);
+  }
   xl::Workbook& Book() { return *app.ActiveWorkbook(); }
   xl::Worksheet& Sheet1() { return Book().WorksheetAt(1); }
 
   TempMachine machine{true};
   forms::ScriptDriver driver;
   xl::Application app;
+  std::unique_ptr<qor::XLEvents> events;
 };
 
 }  // namespace qortest
