@@ -8,9 +8,14 @@
 namespace forms {
 namespace {
 
+// The focused control of the frontmost window that has one (a window without a focused control,
+// such as a hidden tool window kept off screen, does not hold the keyboard).
 Control* FocusedControl() {
-  Form* front = ActiveForm();
-  return front != nullptr ? front->ActiveControl() : nullptr;
+  for (const WindowInfo& w : Windows()) {
+    if (w.form == nullptr) continue;
+    if (Control* c = w.form->ActiveControl()) return c;
+  }
+  return nullptr;
 }
 
 // What a list box does with an arrow key of its own: the entry above or below becomes current

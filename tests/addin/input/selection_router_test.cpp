@@ -1,5 +1,6 @@
 // The selection change as the router runs it: which pop-ups the live-input stage opens and closes,
 // when it ends the handler before the later stages, and the file pickers of the definition sheets.
+#include "addin/frame/qor_tool.h"
 #include "addin/input/frm_input_manydata.h"
 #include "addin/input/frm_input_single.h"
 #include "platform/forms/constants.h"
@@ -74,6 +75,20 @@ TEST_F(SelectionRouterTest, ModeSixInBothKindsOfRuleLeavesOnlyTheMultiColumnPopu
   Single().Show();
   bool cancel = false;
   events->WorkbookBeforeClose(Book(), cancel);
+  EXPECT_FALSE(Single().Loaded());
+  EXPECT_FALSE(Multi().Loaded());
+  EXPECT_FALSE(qor::State().ManyDataFormLoaded);
+}
+
+TEST_F(SelectionRouterTest, ReleasingTheLiveInputButtonUnloadsBothPopups) {
+  Single().Show();
+  qor::State().ManyDataTableName = "";
+  Multi().Load();
+  ASSERT_TRUE(qor::State().ManyDataFormLoaded);
+  qor::QORTool* tool = new qor::QORTool();
+  tool->toggleButtons(xl::RibbonControl("Button460", ""), false);
+  tool->Release();
+  EXPECT_FALSE(qor::State().LiveInputOn);
   EXPECT_FALSE(Single().Loaded());
   EXPECT_FALSE(Multi().Loaded());
   EXPECT_FALSE(qor::State().ManyDataFormLoaded);
