@@ -207,7 +207,8 @@ void Frm_input_manydata::FillList(const vb::Variant& records, bool limit) {
   List1.ColumnWidths = widthText;
   std::vector<std::vector<std::string>> grid;
   if (records.IsArray()) {
-    const vb::Array& a = records.AsArray();
+    // The rows are the caller's own copy of what the query gave: their texts move into the list.
+    vb::Array& a = records.AsArray();
     std::size_t n = static_cast<std::size_t>(RuleCount(records));
     if (limit) n = std::min(n, kLimitedRecords);
     grid.reserve(n + 1);
@@ -216,14 +217,21 @@ void Frm_input_manydata::FillList(const vb::Variant& records, bool limit) {
     for (std::size_t r = 0; r < n; ++r) {
       std::vector<std::string> row;
       row.reserve(static_cast<std::size_t>(a.Count(1)));
-      for (long f = a.LBound(1); f <= a.UBound(1); ++f) row.push_back(Text(a(f, static_cast<long>(r))));
+      for (long f = a.LBound(1); f <= a.UBound(1); ++f) {
+        vb::Variant& v = a(f, static_cast<long>(r));
+        if (v.IsString()) {
+          row.push_back(std::move(const_cast<std::string&>(v.AsString())));
+        } else {
+          row.push_back(Text(v));
+        }
+      }
       grid.push_back(std::move(row));
     }
   } else {
     grid.emplace_back();
     for (const ListColumn& c : listColumns_) grid.back().push_back(c.name);
   }
-  List1.SetListRows(grid);
+  List1.SetListRows(std::move(grid));
   List1.TopIndex = 0;
 }
 

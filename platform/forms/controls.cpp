@@ -213,12 +213,17 @@ void ListBox::SetList(int row, int column, const std::string& text) {
   more[column - 1] = text;
 }
 
-void ListBox::SetListRows(const std::vector<std::vector<std::string>>& rows) {
+void ListBox::SetListRows(std::vector<std::vector<std::string>> rows) {
   Clear();
-  for (const auto& row : rows) {
-    AddItem(row.empty() ? std::string() : row[0]);
-    if (row.size() > 1) moreColumns_.back().assign(row.begin() + 1, row.end());
+  items_.reserve(rows.size());
+  moreColumns_.reserve(rows.size());
+  for (auto& row : rows) {
+    items_.push_back(row.empty() ? std::string() : std::move(row[0]));
+    if (!row.empty()) row.erase(row.begin());
+    moreColumns_.push_back(std::move(row));
   }
+  itemData_.assign(items_.size(), 0);
+  selected_.assign(items_.size(), false);
 }
 
 std::vector<double> ListBox::ColumnWidthPoints() const {

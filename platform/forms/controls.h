@@ -130,7 +130,7 @@ class ListBox : public ListControl {
   std::string List(int row, int column) const;
   void SetList(int row, int column, const std::string& text);
   // The whole list at once (List = array): one entry per row, its columns in order.
-  void SetListRows(const std::vector<std::vector<std::string>>& rows);
+  void SetListRows(std::vector<std::vector<std::string>> rows);
   // The column widths in points, read from ColumnWidths (a missing or unreadable width is 0).
   std::vector<double> ColumnWidthPoints() const;
   // A click on an entry as a person makes it: a check-box or multi-select list toggles the entry's
