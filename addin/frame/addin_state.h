@@ -29,6 +29,7 @@ struct AddinState {
   std::string CurrentKey;                       // the key (record table) chosen in Combo511
   vb::Variant FavoriteRows;                     // rows of 收藏夹 (field, row), or Empty
   std::string ManyDataTableName;                // base-data table of the multi-column list
+  std::string SingleListFieldName;              // list name (字段名) of the single-column list
   bool ManyDataFormLoaded = false;              // the multi-column pop-up list is loaded
   bool LiveInputOn = false;                     // the live-input pop-ups are switched on
   bool EventsSuspended = false;                 // host events are to be ignored

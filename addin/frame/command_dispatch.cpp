@@ -215,6 +215,7 @@ const Row kCommands[] = {
     {"Button401", [] { return Run(pending::RecordStore().saveColumnWidths); }},
     {"Button402", ShowSheetDisplaySettings},
     {"Button4106", SelectBlankCells},
+    {"Button461", [] { return Run(pending::LiveInput().showInputSettings); }},
     {"Button436", ExportSelectionToPicture, false},
     {"Button437", ExportShapesToPictures, false},
     {"Button439", [] { ResumeNext(ShowCommentManager); return true; }},

@@ -6,6 +6,7 @@ namespace {
 KeyCall loadChosenKeyCall = nullptr;
 KeyCall generateRecordTableCall = nullptr;
 RecordStoreCommands recordStoreCommands;
+LiveInputCalls liveInputCalls;
 
 }  // namespace
 
@@ -24,7 +25,12 @@ const RecordStoreCommands& RecordStore() { return recordStoreCommands; }
 void StartRecordQuery(int, const std::string&) {}
 void ModifyRecords(int, const std::string&) {}
 void DeleteRecords(int, const std::string&) {}
-void UnloadInputPopups() {}
+void UnloadInputPopups() {
+  if (liveInputCalls.unloadInputPopups != nullptr) liveInputCalls.unloadInputPopups();
+}
+void SetLiveInputCalls(const LiveInputCalls& calls) { liveInputCalls = calls; }
+const LiveInputCalls& LiveInput() { return liveInputCalls; }
+bool DynamicListStep(xl::Worksheet&, const xl::Range&) { return true; }
 void ConnectNetworkDatabase() {}
 void RunBatchPrint() {}
 void HideEmptyRows(bool) {}

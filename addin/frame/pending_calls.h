@@ -10,6 +10,7 @@
 
 namespace xl {
 class Application;
+class Range;
 class Worksheet;
 }
 
@@ -29,8 +30,8 @@ void StartRecordQuery(int mode, const std::string& sheetName);
 // Do nothing for now.
 void ModifyRecords(int mode, const std::string& sheetName);
 void DeleteRecords(int mode, const std::string& sheetName);
-// Unloads the pop-up input lists (single-column, and multi-column when loaded). Does nothing for
-// now.
+// Unloads the pop-up input lists (single-column, and multi-column when loaded), through the live
+// input lists' routine once they have handed it over (SetLiveInputCalls).
 void UnloadInputPopups();
 // The network data connection (clears NetworkModeOn again when it fails), the batch print of the
 // print list (returns when it is done or BatchPrintOn has been cleared, and clears it) and the
@@ -85,5 +86,25 @@ struct RecordStoreCommands {
 };
 void SetRecordStoreCommands(const RecordStoreCommands& commands);
 const RecordStoreCommands& RecordStore();
+
+}  // namespace qor::pending
+
+namespace qor::pending {
+
+// The live input lists, linked after the frame, hand their routines over when the add-in starts.
+// A missing one does nothing (the live-input step goes on to the next stage).
+struct LiveInputCalls {
+  PlainCall unloadInputPopups = nullptr;  // both pop-ups
+  PlainCall showInputSettings = nullptr;  // Button461: Frm_input_set, modal
+  // The live-input stage of the selection change; false ends the handler there.
+  bool (*liveInputStep)(xl::Worksheet& sheet, const xl::Range& target) = nullptr;
+};
+void SetLiveInputCalls(const LiveInputCalls& calls);
+const LiveInputCalls& LiveInput();
+
+// The dynamic-list stage of the selection change for one selected cell while movelistcheck is 1:
+// builds the drop-down lists the sheet's definitions give; false ends the handler. Does nothing
+// for now.
+bool DynamicListStep(xl::Worksheet& sheet, const xl::Range& target);
 
 }  // namespace qor::pending

@@ -4,6 +4,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/frame/pending_calls.h"
+#include "addin/frame/selection_file_pickers.h"
 #include "addin/kanban/sheet_display_settings.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -39,6 +40,15 @@ vb::Variant FirstRows(const vb::Variant& rows, long count) {
   for (long f = a.LBound(1); f <= a.UBound(1); ++f)
     for (long r = a.LBound(2); r < a.LBound(2) + count; ++r) first(f, r) = a(f, r);
   return vb::Variant(std::move(first));
+}
+
+// [movelist] movelistcheck as a whole number; a text that is no number counts as off.
+bool DynamicListsOn() {
+  try {
+    return vb::CLng(AccessIniFile("readpart", SettingsFile(), "movelist", "movelistcheck", "0")) == 1;
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -120,6 +130,19 @@ void XLEvents::SheetChange(xl::Worksheet& sheet, const xl::Range& target) {
     if (GetSystemDatabasePath().empty()) return;
     auto check = pending::RecordStore().checkChangedCell;
     if (check != nullptr) check(sheet, target.Row(), static_cast<int>(target.Column()), value);
+  } catch (...) {
+  }
+}
+
+void XLEvents::SheetSelectionChange(xl::Worksheet& sheet, const xl::Range& target) {
+  if (Suspended()) return;
+  try {
+    if (GetSystemDatabasePath().empty()) return;
+    auto liveInputStep = pending::LiveInput().liveInputStep;
+    if (State().LiveInputOn && liveInputStep != nullptr && !liveInputStep(sheet, target)) return;
+    xl::Range selection = application_ != nullptr ? application_->Selection() : target;
+    if (DynamicListsOn() && selection.CountLarge() == 1 && !pending::DynamicListStep(sheet, target)) return;
+    PickFilesForSelection(sheet, selection);
   } catch (...) {
   }
 }

@@ -35,6 +35,11 @@ class XLEvents : public xl::AppEvents {
   // A typed value: while the validation switch is on, one changed non-empty cell goes to the
   // record store's check of its sheet.
   void SheetChange(xl::Worksheet& sheet, const xl::Range& target) override;
+  // The cell cursor moved: with a system database, three stages in order, each able to end the
+  // handler: the live input lists (while live input is on), the dynamic drop-down lists (while
+  // [movelist] movelistcheck is 1 and one cell is selected) and the file pickers of the record
+  // system's definition sheets. Any error ends the handler quietly.
+  void SheetSelectionChange(xl::Worksheet& sheet, const xl::Range& target) override;
 
  private:
   xl::Application* application_;

@@ -1,7 +1,9 @@
 #include "platform/forms/controls.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/forms/desktop.h"
 #include "platform/forms/form.h"
 #include "platform/system/clock.h"
 #include "platform/vb/compare.h"
@@ -16,6 +18,25 @@ constexpr int kInvalidPropertyValue = 380;
 }  // namespace
 
 Label::Label(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+
+long LineHeightTwips(const Font& font) {
+  const double pixels = std::ceil(font.Size * 1.2 * ScreenDpi() / 72.0 - 1e-9);
+  return static_cast<long>(pixels) * TwipsPerPixelY();
+}
+
+void Label::ApplyAutoSize() {
+  if (!AutoSize()) return;
+  Height = LineHeightTwips(Font);
+  double ems = 0;
+  for (std::size_t i = 0; i < Caption().size();) {
+    unsigned char ch = static_cast<unsigned char>(Caption()[i]);
+    std::size_t len = ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
+    ems += len >= 3 ? 1.0 : 0.5;
+    i += len;
+  }
+  const double pixels = std::ceil(ems * Font.Size * ScreenDpi() / 72.0 - 1e-9);
+  Width = static_cast<long>(pixels) * TwipsPerPixelX();
+}
 
 TextBox::TextBox(Form* form, std::string name, int index)
     : Control(form, std::move(name), index),
@@ -67,6 +88,7 @@ void ListControl::AddItem(const std::string& text, int index) {
     }
   }
   items_.insert(items_.begin() + index, text);
+  moreColumns_.insert(moreColumns_.begin() + index, std::vector<std::string>{});
   itemData_.insert(itemData_.begin() + index, 0);
   selected_.insert(selected_.begin() + index, false);
   newIndex_ = index;
@@ -77,6 +99,7 @@ void ListControl::AddItem(const std::string& text, int index) {
 void ListControl::RemoveItem(int index) {
   CheckIndex(index);
   items_.erase(items_.begin() + index);
+  moreColumns_.erase(moreColumns_.begin() + index);
   itemData_.erase(itemData_.begin() + index);
   selected_.erase(selected_.begin() + index);
   if (ListIndex() == index) ListIndex.SetQuietly(-1);
@@ -85,6 +108,7 @@ void ListControl::RemoveItem(int index) {
 
 void ListControl::Clear() {
   items_.clear();
+  moreColumns_.clear();
   itemData_.clear();
   selected_.clear();
   ListIndex.SetQuietly(-1);
@@ -121,6 +145,7 @@ void ListControl::RestoreDesign() {
   items_ = designItems_;
   itemData_ = designItemData_;
   selected_.assign(items_.size(), false);
+  moreColumns_.assign(items_.size(), {});
   newIndex_ = -1;
 }
 
@@ -129,6 +154,7 @@ void ListControl::CopyStateFrom(const Control& other) {
   items_ = o.items_;
   itemData_ = o.itemData_;
   selected_.assign(items_.size(), false);
+  moreColumns_ = o.moreColumns_;
 }
 
 ComboBox::ComboBox(Form* form, std::string name, int index)
@@ -146,13 +172,13 @@ ListBox::ListBox(Form* form, std::string name, int index)
 
 bool ListBox::Selected(int index) const {
   CheckIndex(index);
-  if (MultiSelect() == vbMultiSelectNone) return ListIndex() == index;
+  if (MultiSelect() == vbMultiSelectNone && Style() != 1) return ListIndex() == index;
   return index < static_cast<int>(selected_.size()) && selected_[index];
 }
 
 void ListBox::SetSelected(int index, bool selected) {
   CheckIndex(index);
-  if (MultiSelect() == vbMultiSelectNone) {
+  if (MultiSelect() == vbMultiSelectNone && Style() != 1) {
     if (selected) ListIndex = index;
     else if (ListIndex() == index) ListIndex = -1;
     return;
@@ -164,8 +190,71 @@ void ListBox::SetSelected(int index, bool selected) {
 }
 
 int ListBox::SelCount() const {
-  if (MultiSelect() == vbMultiSelectNone) return ListIndex() >= 0 ? 1 : 0;
+  if (MultiSelect() == vbMultiSelectNone && Style() != 1) return ListIndex() >= 0 ? 1 : 0;
   return static_cast<int>(std::count(selected_.begin(), selected_.end(), true));
+}
+
+std::string ListBox::List(int row, int column) const {
+  if (row < 0 || row >= ListCount() || column < 0) return {};
+  if (column == 0) return items_[row];
+  const auto& more = moreColumns_[row];
+  return static_cast<std::size_t>(column) <= more.size() ? more[column - 1] : std::string();
+}
+
+void ListBox::SetList(int row, int column, const std::string& text) {
+  CheckIndex(row);
+  if (column < 0) ThrowInvalidValue();
+  if (column == 0) {
+    items_[row] = text;
+    return;
+  }
+  auto& more = moreColumns_[row];
+  if (more.size() < static_cast<std::size_t>(column)) more.resize(column);
+  more[column - 1] = text;
+}
+
+void ListBox::SetListRows(std::vector<std::vector<std::string>> rows) {
+  Clear();
+  items_.reserve(rows.size());
+  moreColumns_.reserve(rows.size());
+  for (auto& row : rows) {
+    items_.push_back(row.empty() ? std::string() : std::move(row[0]));
+    if (!row.empty()) row.erase(row.begin());
+    moreColumns_.push_back(std::move(row));
+  }
+  itemData_.assign(items_.size(), 0);
+  selected_.assign(items_.size(), false);
+}
+
+std::vector<double> ListBox::ColumnWidthPoints() const {
+  std::vector<double> widths;
+  std::string text = ColumnWidths();
+  std::size_t start = 0;
+  while (start <= text.size() && !text.empty()) {
+    std::size_t end = text.find_first_of(",;", start);
+    std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    double w = 0;
+    try {
+      w = std::stod(part);
+    } catch (...) {
+      w = 0;
+    }
+    widths.push_back(w);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return widths;
+}
+
+void ListBox::ClickEntry(int index) {
+  CheckIndex(index);
+  if (Style() == 1 || MultiSelect() != vbMultiSelectNone) {
+    selected_[index] = !selected_[index];
+    ListIndex.SetQuietly(index);
+    Click.Raise();
+  } else {
+    ListIndex = index;
+  }
 }
 
 // ---- buttons ----

@@ -24,7 +24,15 @@ class Label : public Control {
   Property<int> BackStyle{this, 1};  // 0 transparent, 1 opaque
   Property<int> Alignment{this, 0};
   Property<bool> WordWrap{this, false};
+  // An AutoSize label takes the size of its caption in its font: call after a change of font or
+  // caption. Its height is one text line (LineHeightTwips), its width the caption's characters at
+  // the font's size (CJK characters a whole em, others half).
+  void ApplyAutoSize();
 };
+
+// The height of one line of text in a font, in twips: the font's size in points × 1.2 at the
+// screen's DPI, rounded up to whole pixels (10.5 points at 96 DPI: 17 pixels, 255 twips).
+long LineHeightTwips(const Font& font);
 
 class TextBox : public Control {
  public:
@@ -74,7 +82,8 @@ class ListControl : public Control {
 
   std::vector<std::string> items_;
   std::vector<long> itemData_;
-  std::vector<bool> selected_;  // the selection of a multi-select list box
+  std::vector<bool> selected_;  // the selection of a multi-select list box, the ticks of a check-box list
+  std::vector<std::vector<std::string>> moreColumns_;  // the texts of columns 1 … of each entry
   int newIndex_ = -1;
 
  private:
@@ -95,12 +104,18 @@ class ComboBox : public ListControl {
   void ListIndexChanged() override;
 };
 
+// A list box. With Style 1 each entry has a check box: Selected tells and sets its tick (whatever
+// MultiSelect is), as the tick and the selection are one in such a list.
+// Several columns: ColumnCount columns, ColumnWidths the widths in points ("60,60,60"); List(row)
+// and a script's choose or pick address an entry by its first column.
 class ListBox : public ListControl {
  public:
   ListBox(Form* form, std::string name, int index = -1);
   const char* Kind() const override { return "ListBox"; }
   Property<int> MultiSelect{this, 0};  // vbMultiSelectNone, …Simple, …Extended
   Property<int> Style{this, 0};        // 1: a check box beside each entry
+  Property<int> ColumnCount{this, 1};
+  Property<std::string> ColumnWidths{this};
 
   // The text of the current entry.
   std::string Text() const { return List(ListIndex()); }
@@ -109,6 +124,18 @@ class ListBox : public ListControl {
   void SetSelected(int index, bool selected);
   int SelCount() const;
 
+  using ListControl::List;
+  using ListControl::SetList;
+  // The text of a column of an entry (columns from 0); empty outside the list.
+  std::string List(int row, int column) const;
+  void SetList(int row, int column, const std::string& text);
+  // The whole list at once (List = array): one entry per row, its columns in order.
+  void SetListRows(std::vector<std::vector<std::string>> rows);
+  // The column widths in points, read from ColumnWidths (a missing or unreadable width is 0).
+  std::vector<double> ColumnWidthPoints() const;
+  // A click on an entry as a person makes it: a check-box or multi-select list toggles the entry's
+  // tick or selection, a plain list makes it the current entry; Click is raised either way.
+  void ClickEntry(int index);
 };
 
 class CheckBox : public Control {

@@ -98,6 +98,16 @@ long ScreenHeightTwips() {
   return static_cast<long>(s.height) * s.twipsPerPixelY;
 }
 
+void MoveWindow(Form& form, long left, long top, long width, long height) {
+  form.Move(left * TwipsPerPixelX(), top * TwipsPerPixelY(), width * TwipsPerPixelX(), height * TwipsPerPixelY());
+}
+
+PixelRect WindowRectPixels(const Form& form) {
+  auto pixels = [](long twips, int per) { return (twips + (twips >= 0 ? per / 2 : -per / 2)) / per; };
+  return {pixels(form.Left(), TwipsPerPixelX()), pixels(form.Top(), TwipsPerPixelY()),
+          pixels(form.Width(), TwipsPerPixelX()), pixels(form.Height(), TwipsPerPixelY())};
+}
+
 int TwipsPerPixelX() { return sys::Screen().twipsPerPixelX; }
 int TwipsPerPixelY() { return sys::Screen().twipsPerPixelY; }
 int ScreenDpi() { return 1440 / std::max(1, TwipsPerPixelX()); }

@@ -37,6 +37,15 @@ int TwipsPerPixelX();
 int TwipsPerPixelY();
 int ScreenDpi();
 
+// A window's place in screen pixels.
+struct PixelRect {
+  long left = 0, top = 0, width = 0, height = 0;
+};
+// MoveWindow: places the form's window at a pixel rectangle of the screen.
+void MoveWindow(Form& form, long left, long top, long width, long height);
+// The form's window in screen pixels (its twips divided by the twips per pixel, rounded).
+PixelRect WindowRectPixels(const Form& form);
+
 // System colours by their GetSysColor index.
 inline constexpr int COLOR_WINDOW = 5;
 inline constexpr int COLOR_WINDOWTEXT = 8;

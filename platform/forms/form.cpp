@@ -104,6 +104,14 @@ void Form::Load() {
 }
 
 void Form::Show(int modal) {
+  if (modal == vbModal && modal_ && loaded_) {
+    // Shown modally again from its own handler after hiding itself to ask something: the first
+    // modal Show is still waiting, so the form only comes back and the driver goes on with it.
+    visible_ = true;
+    BringToFront(*this);
+    Guard([this] { Form_Activate(); });
+    return;
+  }
   Load();
   if (!loaded_) return;  // the form unloaded itself while loading
   bool wasVisible = visible_;

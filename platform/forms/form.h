@@ -17,7 +17,9 @@
 // of a form before showing it calls Load() first, so that Form_Load runs before, not after, what
 // the caller sets.
 // Show(vbModal) hands the form to the active UiDriver and returns when the form is unloaded or
-// hidden. Code may go on running in a handler after its form unloaded itself.
+// hidden. Code may go on running in a handler after its form unloaded itself. A modal form that
+// hides itself in its own handler (to ask through an input box or picker) and is shown modally
+// again comes back at once; the first Show goes on waiting until the form is unloaded.
 #pragma once
 
 #include <string>

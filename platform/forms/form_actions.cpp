@@ -257,8 +257,8 @@ bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, s
     if (words.empty()) continue;
     FormAction a;
     a.verb = vb::AsciiLower(words[0]);
-    static const char* const verbs[] = {"set", "choose", "pick", "tick", "untick",
-                                        "click", "dblclick", "key", "drag", "wait"};
+    static const char* const verbs[] = {"set",   "choose",   "pick", "tick", "untick",    "click",
+                                        "dblclick", "key", "drag", "wait", "rightclick"};
     bool known = false;
     for (const char* v : verbs) known = known || a.verb == v;
     if (!known) return Refuse(error, "unknown form action: " + words[0]);
@@ -302,7 +302,24 @@ bool ApplyFormAction(Form& form, const FormAction& a, std::string* error) {
     }
     if (a.verb == "tick") return Tick(*c, true, error);
     if (a.verb == "untick") return Tick(*c, false, error);
+    if (a.verb == "click" && !a.value.empty()) {
+      // click LIST TEXT: a click on the entry whose (first column) text that is.
+      auto* box = dynamic_cast<ListBox*>(c);
+      if (!box) return Refuse(error, c->FullName() + " (" + c->Kind() + ") has no entries");
+      int index = box->FindItem(a.value);
+      if (index < 0) return Refuse(error, box->FullName() + " has no entry \"" + a.value + "\"");
+      box->SetFocus();
+      box->MouseDown.Raise(vbLeftButton, 0, 0, 0);
+      box->MouseUp.Raise(vbLeftButton, 0, 0, 0);
+      box->ClickEntry(index);
+      return true;
+    }
     if (a.verb == "click") return Click(*c, error);
+    if (a.verb == "rightclick") {
+      c->MouseDown.Raise(vbRightButton, 0, 0, 0);
+      c->MouseUp.Raise(vbRightButton, 0, 0, 0);
+      return true;
+    }
     if (a.verb == "dblclick") {
       if (auto* list = dynamic_cast<ListControl*>(c); list && !a.value.empty()) {
         if (!ChooseEntry(*list, a.value, false, error)) return false;

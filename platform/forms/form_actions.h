@@ -5,6 +5,8 @@
 //   tick CONTROL          tick a check box or option button
 //   untick CONTROL        untick a check box
 //   click CONTROL         click a button, check box, option button, menu item, label, picture …
+//   click LIST TEXT       click an entry of a list box (toggles its tick in a check-box list)
+//   rightclick CONTROL    press and release the right mouse button on a control
 //   dblclick CONTROL      double-click a control
 //   key CONTROL KEY       press a key in a control (enter, esc, tab, a character or a key code)
 //   drag CONTROL          drag with the left button held (mouse down, move, up)

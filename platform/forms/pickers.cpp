@@ -17,4 +17,6 @@ std::optional<long> PickColor(long initial) { return ActiveUiDriver().PickColor(
 
 std::optional<Font> PickFont(const Font& initial) { return ActiveUiDriver().PickFont(initial); }
 
+std::optional<LogFontChoice> ChooseFont(const LogFontChoice& initial) { return ActiveUiDriver().ChooseFont(initial); }
+
 }  // namespace forms

@@ -19,5 +19,8 @@ std::string PickFolder(const FolderDialogRequest& request);
 std::optional<long> PickColor(long initial = 0);
 // The chosen font; nullopt when cancelled.
 std::optional<Font> PickFont(const Font& initial = Font{});
+// The font dialog in ChooseFontA terms (face, lfHeight, weight, italic, charset, colour both
+// ways); nullopt when cancelled.
+std::optional<LogFontChoice> ChooseFont(const LogFontChoice& initial);
 
 }  // namespace forms

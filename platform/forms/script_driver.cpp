@@ -379,6 +379,42 @@ std::optional<Font> ScriptDriver::PickFont(const Font& initial) {
   return font;
 }
 
+std::optional<LogFontChoice> ScriptDriver::ChooseFont(const LogFontChoice& initial) {
+  auto answer = NextPick("picker [font]");
+  if (!answer) return std::nullopt;
+  LogFontChoice font = initial;
+  font.face = answer->values[0];
+  int numbers = 0;
+  for (std::size_t i = 1; i < answer->values.size(); ++i) {
+    std::string w = vb::AsciiLower(answer->values[i]);
+    char* end = nullptr;
+    long number = std::strtol(w.c_str(), &end, 10);
+    bool isNumber = !w.empty() && *end == '\0';
+    if (w == "italic") {
+      font.italic = true;
+    } else if (w.rfind("charset=", 0) == 0) {
+      font.charset = std::atoi(w.c_str() + 8);
+    } else if (w.rfind("colour=", 0) == 0 || w.rfind("color=", 0) == 0) {
+      long color = 0;
+      if (!ParseColor(w.substr(w.find('=') + 1), color)) {
+        Fail("not a colour: " + answer->values[i]);
+        return std::nullopt;
+      }
+      font.color = color;
+    } else if (isNumber && numbers == 0) {
+      font.height = number;
+      ++numbers;
+    } else if (isNumber && numbers == 1) {
+      font.weight = static_cast<int>(number);
+      ++numbers;
+    } else {
+      Fail("not a font: " + Joined(answer->values, 0));
+      return std::nullopt;
+    }
+  }
+  return font;
+}
+
 // A printer is picked by its name; a name that is not among the printers is a failure and
 // cancels the dialog.
 std::optional<std::string> ScriptDriver::PickPrinter(const PrinterDialogRequest& request) {

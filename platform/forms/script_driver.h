@@ -87,6 +87,9 @@ class ScriptDriver : public UiDriver {
   std::optional<std::string> PickFolder(const FolderDialogRequest& request) override;
   std::optional<long> PickColor(long initial) override;
   std::optional<Font> PickFont(const Font& initial) override;
+  // Answered by "pick FACE LFHEIGHT [WEIGHT] [italic] [charset=N] [colour=C]"; what is not given
+  // stays as the dialog opened.
+  std::optional<LogFontChoice> ChooseFont(const LogFontChoice& initial) override;
   std::optional<std::string> PickPrinter(const PrinterDialogRequest& request) override;
   MenuItem* PopupMenu(Form& form, MenuItem& menu) override;
   void HandlerError(const std::string& what) override;

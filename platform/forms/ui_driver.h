@@ -58,6 +58,18 @@ struct PrinterDialogRequest {
   std::string current;                // the name chosen now
 };
 
+// The font dialog in the terms of a LOGFONT and the CHOOSEFONT colour: lfHeight is negative for
+// a character height in pixels; weight 400 normal, 700 bold.
+struct LogFontChoice {
+  std::string face;
+  long height = 0;
+  int weight = 400;
+  bool italic = false;
+  int charset = 134;
+  long color = 0;
+  bool operator==(const LogFontChoice&) const = default;
+};
+
 class UiDriver {
  public:
   virtual ~UiDriver() = default;
@@ -77,6 +89,12 @@ class UiDriver {
   virtual std::optional<std::string> PickFolder(const FolderDialogRequest& request) = 0;
   virtual std::optional<long> PickColor(long initial) = 0;
   virtual std::optional<Font> PickFont(const Font& initial) = 0;
+  // The font dialog as ChooseFontA shows it (nullopt when cancelled); a driver that does not
+  // answer it cancels it.
+  virtual std::optional<LogFontChoice> ChooseFont(const LogFontChoice& initial) {
+    (void)initial;
+    return std::nullopt;
+  }
   // The name of the printer chosen among request.printers, or nullopt when cancelled.
   virtual std::optional<std::string> PickPrinter(const PrinterDialogRequest& request) = 0;
   // A pop-up menu: the item clicked, or nullptr when the menu is dismissed.

@@ -7,6 +7,8 @@
 #include "platform/system/keys.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/host_error.h"
+#include "platform/xl/range.h"
+#include "platform/xl/window.h"
 #include "platform/xl/workbook.h"
 
 namespace hostapp {
@@ -232,6 +234,23 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     for (xl::IModuleLink* module : Modules()) module->SetCtrlHeld(held);
     return true;
   }
+  if (verb == "keystroke") return Keystroke(line, error);
+  if (verb == "zoom") {
+    if (!Words(line, 1, 1, error) || !RequireWorkbook(error)) return false;
+    app_->ActiveWindow().SetZoom(vb::CDbl(vb::Variant(line.words[1])));
+    return true;
+  }
+  if (verb == "window") {
+    if (!Words(line, 1, 1, error)) return false;
+    for (xl::IModuleLink* module : Modules()) {
+      long left = 0, top = 0, width = 0, height = 0;
+      if (!module->WindowRect(line.words[1], left, top, width, height)) continue;
+      out_ << "window " << line.words[1] << " " << left << " " << top << " " << width << " " << height << "\n";
+      return true;
+    }
+    error = "no window " + line.words[1] + " is shown";
+    return false;
+  }
   if (verb == "click" || verb == "choose") return RunRibbonAction(line, error);
   if (verb == "form" || verb == "answer" || verb == "pick" || verb == "input")
     return UiModule().ServeUiLine(line.text, error);
@@ -276,6 +295,35 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
   if (verb == "reg") return RunRegistry(line, error);
   error = "unknown command \"" + verb + "\"";
   return false;
+}
+
+bool HostSession::Keystroke(const ScriptLine& line, std::string& error) {
+  if (!Words(line, 1, 1, error)) return false;
+  struct Named {
+    const char* name;
+    int code;
+    long rows, columns;  // the cell cursor's move on the sheet
+  };
+  static const Named keys[] = {{"up", forms::vbKeyUp, -1, 0},      {"down", forms::vbKeyDown, 1, 0},
+                               {"left", forms::vbKeyLeft, 0, -1},  {"right", forms::vbKeyRight, 0, 1},
+                               {"enter", forms::vbKeyReturn, 1, 0}, {"esc", forms::vbKeyEscape, 0, 0}};
+  const Named* key = nullptr;
+  for (const Named& k : keys)
+    if (line.words[1] == k.name) key = &k;
+  if (key == nullptr) {
+    error = "keystroke takes up, down, left, right, enter or esc";
+    return false;
+  }
+  // A hot key or the front window of a module takes the key first; else it reaches the sheet.
+  for (xl::IModuleLink* module : Modules())
+    if (module->PressKey(key->code)) return true;
+  if (key->rows == 0 && key->columns == 0) return true;
+  if (RequireWorkbook(error) == nullptr) return false;
+  xl::Range cell = app_->ActiveCell();
+  const long row = cell.Row() + key->rows, column = cell.Column() + key->columns;
+  if (row < 1 || column < 1) return true;
+  cell.Offset(key->rows, key->columns).Select();
+  return true;
 }
 
 bool HostSession::RunRibbonAction(const ScriptLine& line, std::string& error) {

@@ -45,6 +45,8 @@ class HostSession {
 
   bool Run(const ScriptLine& line, std::string& error);
   bool RunRibbonAction(const ScriptLine& line, std::string& error);
+  // keystroke KEY: a key pressed while the host is in front.
+  bool Keystroke(const ScriptLine& line, std::string& error);
   bool RunSql(const ScriptLine& line, std::string& error);
   bool RunRegistry(const ScriptLine& line, std::string& error);
   bool Dump(const std::string& ref, std::string& error);

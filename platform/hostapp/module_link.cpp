@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/forms/desktop.h"
+#include "platform/forms/keyboard.h"
 #include "platform/system/clock.h"
 #include "platform/system/keys.h"
 #include "platform/system/shell.h"
@@ -67,6 +69,19 @@ bool ModuleServices::PickPrinter(const std::string& title, const std::vector<std
   auto result = driver_.PickPrinter(forms::PrinterDialogRequest{title, printers, current});
   if (!result) return false;
   chosen = *result;
+  return true;
+}
+
+bool ModuleServices::PressKey(int keyCode) { return forms::PressKey(keyCode); }
+
+bool ModuleServices::WindowRect(const std::string& formName, long& left, long& top, long& width, long& height) {
+  const forms::Form* form = forms::FindShownForm(formName);
+  if (form == nullptr) return false;
+  const forms::PixelRect rect = forms::WindowRectPixels(*form);
+  left = rect.left;
+  top = rect.top;
+  width = rect.width;
+  height = rect.height;
   return true;
 }
 

@@ -44,6 +44,9 @@ class ModuleServices final : public xl::IModuleLink {
   bool PickPrinter(const std::string& title, const std::vector<std::string>& printers,
                    const std::string& current, std::string& chosen) override;
 
+  bool PressKey(int keyCode) override;
+  bool WindowRect(const std::string& formName, long& left, long& top, long& width, long& height) override;
+
   TerminalDriver& Driver() { return driver_; }
 
  private:

@@ -132,6 +132,11 @@ class IModuleLink {
   // The host's printer set-up dialog: the name chosen among printers (false when cancelled).
   virtual bool PickPrinter(const std::string& title, const std::vector<std::string>& printers,
                            const std::string& current, std::string& chosen) = 0;
+  // A key pressed on the desktop (a virtual-key code): true when a hot key or a window of the
+  // module took it.
+  virtual bool PressKey(int keyCode) = 0;
+  // The window of the module's shown form of that name, in screen pixels; false when none is shown.
+  virtual bool WindowRect(const std::string& formName, long& left, long& top, long& width, long& height) = 0;
 
  protected:
   ~IModuleLink() = default;

@@ -1,5 +1,9 @@
 #include "platform/xl/window.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/system/screen.h"
 #include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/workbook.h"
@@ -62,6 +66,21 @@ void Window::SetDisplayFormulas(bool v) {
   if (View()) View()->displayFormulas = v;
 }
 double Window::Zoom() const { return View() ? View()->zoom : 100; }
+
+namespace {
+double PixelsPerPoint() { return 20.0 / std::max(1, sys::Screen().twipsPerPixelX); }
+long RoundPixels(double v) { return static_cast<long>(std::floor(v + 0.5)); }
+}  // namespace
+
+long Window::PointsToScreenPixelsX(double points) const {
+  const double hostLeft = workbook_ != nullptr && workbook_->App() != nullptr ? workbook_->App()->Left() : 0;
+  return RoundPixels(hostLeft * PixelsPerPoint()) + kSheetOriginX + RoundPixels(points * Zoom() / 100 * PixelsPerPoint());
+}
+
+long Window::PointsToScreenPixelsY(double points) const {
+  const double hostTop = workbook_ != nullptr && workbook_->App() != nullptr ? workbook_->App()->Top() : 0;
+  return RoundPixels(hostTop * PixelsPerPoint()) + kSheetOriginY + RoundPixels(points * Zoom() / 100 * PixelsPerPoint());
+}
 void Window::SetZoom(double v) {
   if (v < 10 || v > 400) throw HostError("应用程序定义或对象定义错误");
   if (View()) View()->zoom = v;

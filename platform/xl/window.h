@@ -75,6 +75,16 @@ class Window {
   long ScrollColumn() const;
   void SetScrollColumn(long col);
 
+  // The screen pixel of a distance in points from the sheet's origin (the top-left corner of cell
+  // A1 of the window's view): the host window's place (Application.Left/Top in points) at the
+  // screen's DPI, plus the fixed frame between the window's corner and the sheet's origin
+  // (kSheetOriginX/Y pixels: border, row headings; border, caption, ribbon, formula bar, column
+  // headings), plus the points at the window's zoom.
+  static constexpr long kSheetOriginX = 34;
+  static constexpr long kSheetOriginY = 200;
+  long PointsToScreenPixelsX(double points) const;
+  long PointsToScreenPixelsY(double points) const;
+
   Range ActiveCell() const;
   Range Selection() const;
   void Activate();

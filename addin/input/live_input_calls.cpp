@@ -1,0 +1,17 @@
+#include "addin/input/live_input_calls.h"
+
+#include "addin/frame/pending_calls.h"
+#include "addin/input/frm_input_set.h"
+#include "addin/input/live_input_step.h"
+
+namespace qor {
+
+void InstallLiveInputCalls() {
+  pending::LiveInputCalls calls;
+  calls.showInputSettings = &ShowInputSettings;
+  calls.unloadInputPopups = &UnloadInputPopups;
+  calls.liveInputStep = &RunLiveInputStep;
+  pending::SetLiveInputCalls(calls);
+}
+
+}  // namespace qor

@@ -1,0 +1,111 @@
+// Live input with the add-in loaded by qorhost on a real workbook: the pop-up at the cell (also at
+// another zoom), typing and keys through the script, the switch that takes the pop-ups away, and
+// the hot keys of the multi-column pop-up in WPS.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "common/db_access.h"
+#include "common/settings_file.h"
+#include "platform/db/connection.h"
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "tests/platform/hostapp/host_process.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LiveInputInHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
+    ASSERT_EQ(reg.status, 0) << reg.err;
+    xl::Application app;
+    xl::Workbook& book = app.Workbooks().Add();
+    book.WorksheetAt(1).Range("A1").SetValue(vb::Variant("表头"));
+    book.SaveAs(Book());
+    cornerLeft = book.WorksheetAt(1).Range("C4").Left();
+    cornerTop = book.WorksheetAt(1).Range("C4").Top();
+  }
+  fs::path Book() const { return m.Root() / "book.xlsx"; }
+  void Sql(const std::string& script) {
+    db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
+    cn.ExecuteScript(script);
+  }
+  void Ini(const std::string& section, const std::string& key, const std::string& value) {
+    qor::AccessIniFile("write", m.Program() / "TimeData.db", section, key, value);
+  }
+  // The lines the run printed that start with one of the prefixes.
+  std::string Run(const std::string& script, const std::vector<std::string>& options,
+                  const std::vector<std::string>& prefixes) {
+    const qortest::HostRun run = qortest::RunHostScript("open \"" + Book().string() + "\"\n" + script, m.Machine(),
+                                                        m.Program(), options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (getenv("SHOWRUN")) std::cerr << run.out;
+    std::string kept, line;
+    std::istringstream in(run.out);
+    while (std::getline(in, line))
+      for (const std::string& p : prefixes)
+        if (line.rfind(p, 0) == 0) {
+          kept += line + "\n";
+          break;
+        }
+    return kept;
+  }
+
+  qortest::TempMachine m{true};
+  double cornerLeft = 0, cornerTop = 0;
+};
+
+TEST_F(LiveInputInHostTest, SingleColumnPopupOpensAtTheCellAndWritesWhatIsTyped) {
+  Sql("INSERT INTO 单列录入规则设置 (序号, 要填写工作表, 要填写区域, 字段名) VALUES (1, 'Sheet1', '$B$2:$B$40', '颜色');"
+      "INSERT INTO 单列录入基础数据 (字段名, 数据) VALUES ('颜色', '红');"
+      "INSERT INTO 单列录入基础数据 (字段名, 数据) VALUES ('颜色', '绿');"
+      "INSERT INTO 单列录入基础数据 (字段名, 数据) VALUES ('颜色', '蓝');");
+  Ini("MainField", "checkvalue", "10001010");
+  Ini("MainField", "combovalue", "1");
+  const long x = 34 + std::lrint(cornerLeft / 0.75), y = 200 + std::lrint(cornerTop / 0.75);
+  const long x2 = 34 + std::lrint(cornerLeft / 0.375), y2 = 200 + std::lrint(cornerTop / 0.375);
+  const std::string seen =
+      Run("click Button460\nselect B3\nwindow Frm_input_single\nform Frm_input_single set Text1 绿\n"
+          "keystroke enter\nkeystroke enter\nexpect B3 绿\nkeystroke down\nzoom 200\nselect B3\n"
+          "window Frm_input_single\nkeystroke esc\nkeystroke down\nexpect B4 \"\"\ndump B3:C4\n",
+          {}, {"window ", "form Frm_input_single", "绿", "\t"});
+  EXPECT_EQ(seen, "form Frm_input_single shown\n"
+                  "window Frm_input_single " + std::to_string(x) + " " + std::to_string(y) + " 254 114\n"
+                  "form Frm_input_single closed\n"
+                  "form Frm_input_single shown\n"
+                  "window Frm_input_single " + std::to_string(x2) + " " + std::to_string(y2) + " 254 114\n"
+                  "form Frm_input_single closed\n"
+                  "form Frm_input_single shown\n"  // Escape closed it; Down on the sheet reaches B4, in the rule
+                  "绿\t\n\t\n"
+                  "form Frm_input_single closed\n");
+}
+
+TEST_F(LiveInputInHostTest, WpsHotKeysMoveThroughTheMultiColumnList) {
+  Sql("CREATE TABLE 项目明细规则 (序号 INTEGER, 分组 VARCHAR(100), 主键 VARCHAR(100), 项目 VARCHAR(100), "
+      "前缀 VARCHAR(100), 基准值 VARCHAR(100), 上偏差 VARCHAR(100), 上内控 VARCHAR(100), 下内控 VARCHAR(100), "
+      "下偏差 VARCHAR(100), 后缀 VARCHAR(100), 别名 VARCHAR(100), 图片 VARCHAR(100), 多行 BIT, 按分组 BIT, 备注 VARCHAR(100));"
+      "INSERT INTO 项目明细规则 VALUES (1, '多列基础数据', '物料', '名称', '', '', '', '', '', '', '', '名称', '', 0, 0, '');"
+      "INSERT INTO 项目明细规则 VALUES (2, '多列基础数据', '物料', '规格', '', '', '', '', '', '', '', '规格', '', 0, 0, '');"
+      "CREATE TABLE 物料 (名称 VARCHAR(50), 规格 VARCHAR(50));"
+      "INSERT INTO 物料 VALUES ('螺钉', 'M3'); INSERT INTO 物料 VALUES ('螺母', 'M4'); INSERT INTO 物料 VALUES ('垫圈', 'M5');"
+      "INSERT INTO 实时录入 VALUES (1, 'Sheet1', '$B$2:$C$20', '物料', '多列');");
+  Ini("MainField", "checkvalue", "00010000");
+  // The add-in is registered for WPS too, as the set-up program does.
+  const qortest::HostRun reg = qortest::RunHostScript(
+      "reg set HKEY_CURRENT_USER\\Software\\Kingsoft\\Office\\ET\\Addins\\QORTools.QORTool\\LoadBehavior 3 REG_DWORD\n",
+      m.Machine(), m.Program());
+  ASSERT_EQ(reg.status, 0) << reg.err;
+  const std::string seen = Run("click Button460\nselect B5\nkeystroke down\nkeystroke down\nkeystroke up\n"
+                               "keystroke enter\ndump B5:C5\n",
+                               {"--host", "wps"}, {"form Frm_input_manydata", "螺"});
+  EXPECT_EQ(seen, "form Frm_input_manydata shown\nform Frm_input_manydata closed\n螺钉\tM3\n");
+}
+
+}  // namespace
