@@ -1,0 +1,34 @@
+// What the query executors do on the active sheet: make it writable, write the header row, clear the
+// old data rows and write the rows found as one block from A2.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/vb/variant.h"
+
+namespace xl {
+class Worksheet;
+}
+
+namespace qor {
+
+// The active sheet of the active workbook when it is a worksheet; raises otherwise.
+xl::Worksheet& ActiveQuerySheet();
+// Protect with drawing objects, contents, scenarios and column formatting all False: the cells stay
+// writable.
+void MakeSheetWritable(xl::Worksheet& sheet);
+// The column names of a GetQueryColumns list, in table order.
+std::vector<std::string> ColumnNames(const vb::Variant& columns);
+// Row 1 from A: one name per cell, filled RGB(204, 255, 255); cells beyond them keep what they hold.
+void WriteHeaderRow(xl::Worksheet& sheet, const std::vector<std::string>& names);
+// When the used range has more than one row: clears (values and formats) A2 to the cell in the row
+// numbered by the used range's row count and in column lastColumn.
+void ClearOldRows(xl::Worksheet& sheet, long lastColumn);
+// Rows as the database gives them ((field, row) from 0) turned into (row, column) with Null as
+// the empty text.
+vb::Variant ResultBlock(vb::Variant& rows);
+// Writes a (row, column) block from A2 in one assignment.
+void WriteResultBlock(xl::Worksheet& sheet, const vb::Variant& block);
+
+}  // namespace qor
