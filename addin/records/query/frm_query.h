@@ -90,7 +90,7 @@ class Frm_Query : public forms::Form {
 
   // Date range steps.
   bool SetDateField(int index, const std::string& text);
-  void NudgeDay(int dayField);
+  void RecheckDay(int dayField);
   void CheckDateRange();
 
   bool choosingField_ = false;

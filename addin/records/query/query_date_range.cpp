@@ -94,22 +94,16 @@ void Frm_Query::Text2_Change(int index) {
       if (SetDateField(index, NumberText(number))) return;
     }
     ResumeNext([&] { VScrol1[index].Value = SpinnerBase(index) - static_cast<long>(number); });
-    // A new month or year can leave the day beyond the month's end: the day is checked again.
-    if (part != DatePart::Day) NudgeDay(LineStart(index) + 2);
+    // A new month or year can leave the day beyond the month's end: the day is checked again, and
+    // its check ends with the range check.
+    if (part != DatePart::Day) return RecheckDay(LineStart(index) + 2);
     CheckDateRange();
   });
 }
 
-// Moves the day field one step and back, so that its check runs under the line's month and year.
-void Frm_Query::NudgeDay(int dayField) {
-  ResumeNext([&] {
-    const long day = static_cast<long>(vb::Val(Text2[dayField].Text()));
-    const long step = day != 1 ? -1 : 1;
-    Text2[dayField].Text = std::to_string(day + step);
-    const long moved = static_cast<long>(vb::Val(Text2[dayField].Text()));
-    Text2[dayField].Text = std::to_string(moved - step);
-  });
-}
+// Checks the day field again under the line's new month or year: a day beyond the month's end is
+// brought back to it.
+void Frm_Query::RecheckDay(int dayField) { Text2_Change(dayField); }
 
 double Frm_Query::DateOfLine(int firstField) const {
   const std::string text = Text2[firstField].Text() + "-" + Text2[firstField + 1].Text() + "-" +

@@ -67,8 +67,7 @@ void Frm_Query::Frm_size_name_query(std::string& sheetName) {
   try {
     sheet = &ActiveQuerySheet();
     MakeSheetWritable(*sheet);
-    const long usedRows = sheet->UsedRange().Rows().Count();
-    if (usedRows > 1) sheet->Range(sheet->Cells(2, 1), sheet->Cells(usedRows, RowCount(items))).Clear();
+    ClearOldRows(*sheet, RowCount(items));
   } catch (...) {
     if (sheet == nullptr) return;
   }

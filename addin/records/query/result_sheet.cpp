@@ -43,9 +43,14 @@ void WriteHeaderRow(xl::Worksheet& sheet, const std::vector<std::string>& names)
   sheet.Cells(1, 1).Resize(1, static_cast<long>(names.size())).Interior().SetColor(vb::RGB(204, 255, 255));
 }
 
+long LastUsedRow(xl::Worksheet& sheet) {
+  const xl::Range used = sheet.UsedRange();
+  return used.Row() + used.Rows().Count() - 1;
+}
+
 void ClearOldRows(xl::Worksheet& sheet, long lastColumn) {
-  const long usedRows = sheet.UsedRange().Rows().Count();
-  if (usedRows > 1 && lastColumn >= 1) sheet.Range(sheet.Cells(2, 1), sheet.Cells(usedRows, lastColumn)).Clear();
+  const long lastRow = LastUsedRow(sheet);
+  if (lastRow > 1 && lastColumn >= 1) sheet.Range(sheet.Cells(2, 1), sheet.Cells(lastRow, lastColumn)).Clear();
 }
 
 vb::Variant ResultBlock(vb::Variant& rows) { return TransposeRows(rows); }

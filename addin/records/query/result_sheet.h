@@ -22,8 +22,10 @@ void MakeSheetWritable(xl::Worksheet& sheet);
 std::vector<std::string> ColumnNames(const vb::Variant& columns);
 // Row 1 from A: one name per cell, filled RGB(204, 255, 255); cells beyond them keep what they hold.
 void WriteHeaderRow(xl::Worksheet& sheet, const std::vector<std::string>& names);
-// When the used range has more than one row: clears (values and formats) A2 to the cell in the row
-// numbered by the used range's row count and in column lastColumn.
+// The last row of the sheet's used range (1 on an empty sheet).
+long LastUsedRow(xl::Worksheet& sheet);
+// When the used range reaches below row 1: clears (values and formats) A2 to the cell in its last
+// row and in column lastColumn.
 void ClearOldRows(xl::Worksheet& sheet, long lastColumn);
 // Rows as the database gives them ((field, row) from 0) turned into (row, column) with Null as
 // the empty text.

@@ -88,8 +88,7 @@ void Frm_Query::Frm_rules_query(std::string& dataFile) {
     xl::Worksheet& sheet = ActiveQuerySheet();
     if (sheet.ProtectContents()) MakeSheetWritable(sheet);
     const xl::Range used = sheet.UsedRange();
-    const long usedRows = used.Rows().Count(), usedColumns = used.Columns().Count();
-    if (usedRows > 1) sheet.Range(sheet.Cells(2, 1), sheet.Cells(usedRows, usedColumns)).Clear();
+    ClearOldRows(sheet, used.Column() + used.Columns().Count() - 1);
 
     db::Connection cn(ConnectionString(dataFile));
     db::Catalog catalog(cn);
