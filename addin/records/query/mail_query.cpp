@@ -4,6 +4,7 @@
 #include "addin/records/query/frm_query.h"
 #include "addin/records/query/query_statement.h"
 #include "addin/records/query/result_sheet.h"
+#include "addin/records/store/sheet_rows.h"
 #include "common/db_access.h"
 #include "platform/db/catalog.h"
 #include "platform/db/connection.h"
@@ -38,7 +39,7 @@ void Frm_Query::Frm_mail_query(std::string& databasePath) {
     if (Check1.Value == forms::vbChecked) statement.AddDateRange(kDateColumn, DateOfLine(1), DateOfLine(4));
     db::Recordset rs = cn.Open(statement.Sql(OrderedByNumber(sheet.Name()) ? "序号" : ""), statement.Params());
     vb::Variant rows = rs.GetRows();
-    if (rows.IsArray()) WriteResultBlock(sheet, ResultBlock(rows));
+    WriteRowsFromA2(sheet, rows);
     State().EventsSuspended = false;
   } catch (...) {
     // Any failure ends the query silently; what was cleared stays cleared.

@@ -60,16 +60,13 @@ void FormatRecordBlock(vb::Variant& block, const vb::Variant& items) {
     if (item >= RowCount(items)) break;
     const ItemDataType type = ItemDataTypeOf(ItemTypeText(items, item));
     if (type != ItemDataType::ItemTypeNumber && type != ItemDataType::ItemTypeInteger) continue;
-    std::string pattern;
-    if (type == ItemDataType::ItemTypeNumber) {
-      const int decimals = ItemDecimals(items, item);
-      if (decimals > 0) pattern = "0." + std::string(static_cast<std::size_t>(decimals), '0');
-    }
+    // The pattern "0.00…" with as many zeros as decimals; none: the general form.
+    const int decimals = type == ItemDataType::ItemTypeNumber ? ItemDecimals(items, item) : 0;
     for (long r = a.LBound(1); r <= a.UBound(1); ++r) {
       vb::Variant& v = a(r, c);
       if (!IsNumberValue(v)) continue;
       if (type == ItemDataType::ItemTypeNumber)
-        v = vb::Variant(vb::Format(vb::Variant(vb::CDbl(v)), pattern));
+        v = vb::Variant(decimals > 0 ? vb::FixedText(vb::CDbl(v), decimals) : vb::Format(vb::Variant(vb::CDbl(v))));
       else
         v = vb::Variant(vb::Int(vb::CDbl(v)));
     }

@@ -88,12 +88,17 @@ void Frm_Query::Frm_size_name_query(std::string& sheetName) {
     vb::Variant rows = rs.GetRows();
     cn.Close();
     if (!rows.IsArray()) return;
-    vb::Variant block = ResultBlock(rows);
+    vb::Variant block = TransposeRows(rows);
     FormatRecordBlock(block, items);
     WriteResultBlock(*sheet, block);
-    const vb::Array& a = block.AsArray();
-    const vb::Variant written = RangeValues(sheet->Range(sheet->Cells(2, 1), sheet->Cells(a.Count(1) + 1, a.Count(2))));
-    CheckRowsAgainstRules(sheet->Name(), source.ruleKey, written, flags, QuerySheetKind);
+    // The rows as the sheet now holds them go to the rule check. With the validation switch off a
+    // key's rows are not checked at all, so they need not be read back.
+    if (State().ValidationOn || groupPath) {
+      const vb::Array& a = block.AsArray();
+      const vb::Variant written =
+          RangeValues(sheet->Range(sheet->Cells(2, 1), sheet->Cells(a.Count(1) + 1, a.Count(2))));
+      CheckRowsAgainstRules(sheet->Name(), source.ruleKey, written, flags, QuerySheetKind);
+    }
   } catch (...) {
     if (keyPath) TimedMsgBox("错误，未查询到数据", "Morvel工具箱", forms::vbOKOnly, 2000);
   }

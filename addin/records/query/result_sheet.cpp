@@ -1,8 +1,7 @@
 #include "addin/records/query/result_sheet.h"
 
 #include "addin/frame/addin_state.h"
-#include "common/db_access.h"
-#include "platform/vb/color.h"
+#include "addin/records/store/sheet_rows.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
@@ -40,7 +39,7 @@ std::vector<std::string> ColumnNames(const vb::Variant& columns) {
 void WriteHeaderRow(xl::Worksheet& sheet, const std::vector<std::string>& names) {
   if (names.empty()) return;
   for (std::size_t i = 0; i < names.size(); ++i) sheet.Cells(1, static_cast<long>(i) + 1).SetValue(vb::Variant(names[i]));
-  sheet.Cells(1, 1).Resize(1, static_cast<long>(names.size())).Interior().SetColor(vb::RGB(204, 255, 255));
+  sheet.Cells(1, 1).Resize(1, static_cast<long>(names.size())).Interior().SetColor(kHeaderFillColor);
 }
 
 long LastUsedRow(xl::Worksheet& sheet) {
@@ -49,11 +48,8 @@ long LastUsedRow(xl::Worksheet& sheet) {
 }
 
 void ClearOldRows(xl::Worksheet& sheet, long lastColumn) {
-  const long lastRow = LastUsedRow(sheet);
-  if (lastRow > 1 && lastColumn >= 1) sheet.Range(sheet.Cells(2, 1), sheet.Cells(lastRow, lastColumn)).Clear();
+  if (lastColumn >= 1) ClearBelowHeader(sheet, LastUsedRow(sheet), lastColumn);
 }
-
-vb::Variant ResultBlock(vb::Variant& rows) { return TransposeRows(rows); }
 
 void WriteResultBlock(xl::Worksheet& sheet, const vb::Variant& block) {
   const vb::Array& a = block.AsArray();

@@ -24,12 +24,9 @@ std::vector<std::string> ColumnNames(const vb::Variant& columns);
 void WriteHeaderRow(xl::Worksheet& sheet, const std::vector<std::string>& names);
 // The last row of the sheet's used range (1 on an empty sheet).
 long LastUsedRow(xl::Worksheet& sheet);
-// When the used range reaches below row 1: clears (values and formats) A2 to the cell in its last
-// row and in column lastColumn.
+// Clears (values and formats) A2 to the cell in the used range's last row and in column lastColumn:
+// the rows an earlier query left.
 void ClearOldRows(xl::Worksheet& sheet, long lastColumn);
-// Rows as the database gives them ((field, row) from 0) turned into (row, column) with Null as
-// the empty text.
-vb::Variant ResultBlock(vb::Variant& rows);
 // Writes a (row, column) block from A2 in one assignment.
 void WriteResultBlock(xl::Worksheet& sheet, const vb::Variant& block);
 

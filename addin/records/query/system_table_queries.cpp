@@ -4,6 +4,7 @@
 #include "addin/records/query/frm_query.h"
 #include "addin/records/query/query_statement.h"
 #include "addin/records/query/result_sheet.h"
+#include "addin/records/store/sheet_rows.h"
 #include "addin/records/store/item_detail_table.h"
 #include "common/db_access.h"
 #include "platform/db/catalog.h"
@@ -65,10 +66,8 @@ void Frm_Query::Frm_base_query(std::string& dataFile) {
     QueryStatement statement(catalog, "SELECT * FROM ", sheet.Name());
     for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
     vb::Variant rows = RunStatement(cn, statement, "序号");
-    if (rows.IsArray()) {
-      BlankFalseFlags(rows);
-      WriteResultBlock(sheet, ResultBlock(rows));
-    }
+    if (rows.IsArray()) BlankFalseFlags(rows);
+    WriteRowsFromA2(sheet, rows);
     State().EventsSuspended = false;
   } catch (...) {
   }
@@ -97,7 +96,7 @@ void Frm_Query::Frm_rules_query(std::string& dataFile) {
     for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
     vb::Variant rows = RunStatement(cn, statement, "序号");
     if (rows.IsArray()) {
-      WriteResultBlock(sheet, ResultBlock(rows));
+      WriteRowsFromA2(sheet, rows);
       State().EventsSuspended = false;
     }
   } catch (...) {
@@ -117,7 +116,7 @@ void Frm_Query::Frm_manydata_query(std::string& dataFile, const vb::Variant& col
     for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
     // No order: the rows come as the table keeps them.
     vb::Variant rows = RunStatement(cn, statement, "");
-    if (rows.IsArray()) WriteResultBlock(sheet, ResultBlock(rows));
+    WriteRowsFromA2(sheet, rows);
     State().EventsSuspended = false;
   } catch (...) {
   }
