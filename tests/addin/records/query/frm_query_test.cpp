@@ -6,25 +6,13 @@ namespace {
 
 using qor::Frm_Query;
 
-class FrmQueryTest : public qortest::QueryTest {
+class FrmQueryTest : public qortest::LoadedDialogTest {
  protected:
-  // The dialog loaded over the active sheet (not shown, so that its state can be read).
-  Frm_Query& Loaded(const std::string& sheet) {
-    ShowSheet(sheet);
-    qor::ClassifiedSheetCache() = qor::ClassifiedSheet{};
-    form.Load();
-    return form;
-  }
   static std::string Entries(const forms::ComboBox& list) {
     std::string out;
     for (const std::string& e : list.Items()) out += (out.empty() ? "" : ",") + e;
     return out;
   }
-  void TearDown() override {
-    form.Unload();
-    QueryTest::TearDown();
-  }
-  Frm_Query form;
 };
 
 TEST_F(FrmQueryTest, SystemTablesFillTheirFieldLists) {

@@ -6,19 +6,12 @@
 
 namespace {
 
-using qor::Frm_Query;
-
-class QueryDateRangeTest : public qortest::QueryTest {
+class QueryDateRangeTest : public qortest::LoadedDialogTest {
  protected:
   void SetUp() override {
-    QueryTest::SetUp();
-    ShowSheet("发件箱");
-    form.Load();
+    LoadedDialogTest::SetUp();
+    Loaded("发件箱");
     form.Check1.Value = forms::vbChecked;
-  }
-  void TearDown() override {
-    form.Unload();
-    QueryTest::TearDown();
   }
   std::string Line(int first) {
     return form.Text2[first].Text() + "-" + form.Text2[first + 1].Text() + "-" + form.Text2[first + 2].Text();
@@ -28,7 +21,6 @@ class QueryDateRangeTest : public qortest::QueryTest {
     form.Text2[first + 1].Text = m;
     form.Text2[first + 2].Text = d;
   }
-  Frm_Query form;
 };
 
 TEST_F(QueryDateRangeTest, TheLoadSetsTheFirstOfTheMonthToTodayWithoutAMessage) {

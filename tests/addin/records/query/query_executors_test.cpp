@@ -189,6 +189,19 @@ TEST_F(RecordTableQueryTest, AnEmptyResultClearsTheRowsWithoutMessage) {
   EXPECT_TRUE(driver.TimedBoxes().empty());
 }
 
+TEST_F(QueryExecutorsTest, WithNoDateFieldPickedTheFirstDateItemIsUsed) {
+  DefineKey(2, "检验", "丙", {{"主键", "编号"}, {"日期", "到货"}, {"日期", "出货"}});
+  MakeRecordTable("丙", "丙");
+  DataSql("INSERT INTO 丙 VALUES ('A', '2024-01-10', '2024-05-01'), ('B', '2024-05-01', '2024-01-10')");
+  xl::Worksheet& sheet = ShowSheet("丙");
+  RunQuery("tick Check1; set Text2(1) 2024; set Text2(2) 1; set Text2(3) 1; set Text2(4) 2024; set Text2(5) 1; "
+           "set Text2(6) 31");
+  EXPECT_EQ(DataRows(sheet, 1), std::vector<std::string>{"A"});
+  RunQuery("tick Check1; choose Combo2 出货; set Text2(1) 2024; set Text2(2) 1; set Text2(3) 1; set Text2(4) 2024; "
+           "set Text2(5) 1; set Text2(6) 31");
+  EXPECT_EQ(DataRows(sheet, 1), std::vector<std::string>{"B"});
+}
+
 class GroupRecordQueryTest : public QueryExecutorsTest {
  protected:
   void SetUp() override {

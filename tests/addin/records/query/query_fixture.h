@@ -120,4 +120,21 @@ class QueryTest : public TemplateTest {
   }
 };
 
+// The dialog loaded over a sheet without being shown, so that its state can be read and its
+// controls driven.
+class LoadedDialogTest : public QueryTest {
+ protected:
+  qor::Frm_Query& Loaded(const std::string& sheet) {
+    ShowSheet(sheet);
+    qor::ClassifiedSheetCache() = qor::ClassifiedSheet{};
+    form.Load();
+    return form;
+  }
+  void TearDown() override {
+    form.Unload();
+    QueryTest::TearDown();
+  }
+  qor::Frm_Query form;
+};
+
 }  // namespace qortest

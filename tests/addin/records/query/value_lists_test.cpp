@@ -1,24 +1,14 @@
 // The value list of a condition row: the distinct values of the chosen field, narrowed by the texts
 // of the rows above only, with empty texts listed or left out by table, on system tables and on the
 // record table of a key.
+#include <algorithm>
+
 #include "tests/addin/records/query/query_fixture.h"
 
 namespace {
 
-using qor::Frm_Query;
-
-class ValueListsTest : public qortest::QueryTest {
+class ValueListsTest : public qortest::LoadedDialogTest {
  protected:
-  Frm_Query& Loaded(const std::string& sheet) {
-    ShowSheet(sheet);
-    qor::ClassifiedSheetCache() = qor::ClassifiedSheet{};
-    form.Load();
-    return form;
-  }
-  void TearDown() override {
-    form.Unload();
-    QueryTest::TearDown();
-  }
   std::string Listed() {
     std::string out;
     std::vector<std::string> entries = form.List1.Items();
@@ -27,7 +17,6 @@ class ValueListsTest : public qortest::QueryTest {
     return out;
   }
   void Choose(int row, const std::string& field) { form.Combo1[row].ListIndex = form.Combo1[row].FindItem(field); }
-  Frm_Query form;
 };
 
 TEST_F(ValueListsTest, OnlyTheRowsAboveNarrowTheList) {
