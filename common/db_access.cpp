@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <memory>
 #include <optional>
 
 #include "common/machine_secrets.h"
@@ -275,23 +274,15 @@ bool IsNewTableRow(std::string_view table, std::string_view key1, std::string_vi
 }
 
 vb::Variant TransposeRows(vb::Variant& rows) {
-  if (rows.AsArray().Dimensions() != 2) throw std::invalid_argument("TransposeRows expects a two-dimensional array");
-  const std::shared_ptr<vb::Array> source = rows.ArrayPtr();
-  rows = vb::Variant("");
-  // Values move out of an array that nothing else shares; a shared one is copied.
-  const bool sole = source.use_count() == 1;
-  vb::Array& r = *source;
+  const vb::Array& r = rows.AsArray();
+  if (r.Dimensions() != 2) throw std::invalid_argument("TransposeRows expects a two-dimensional array");
   vb::Array t(0, r.UBound(2), 0, r.UBound(1));
   for (long row = r.LBound(2); row <= r.UBound(2); ++row)
     for (long field = r.LBound(1); field <= r.UBound(1); ++field) {
-      vb::Variant& v = r(field, row);
-      if (v.IsNull())
-        t(row, field) = vb::Variant("");
-      else if (sole)
-        t(row, field) = std::move(v);
-      else
-        t(row, field) = v;
+      const vb::Variant& v = r(field, row);
+      t(row, field) = v.IsNull() ? vb::Variant("") : v;
     }
+  rows = vb::Variant("");
   return vb::Variant(std::move(t));
 }
 

@@ -85,10 +85,10 @@ void Frm_Query::Frm_size_name_query(std::string& sheetName) {
       if (d >= 0) statement.AddDateRange(RecordColumnName(items, d), dates->first, dates->second);
     }
     db::Recordset rs = cn.Open(statement.Sql(), statement.Params());
-    vb::Variant rows = rs.GetRows();
+    vb::Variant block = ResultBlock(rs);
+    rs.Close();
     cn.Close();
-    if (!rows.IsArray()) return;
-    vb::Variant block = TransposeRows(rows);
+    if (!block.IsArray()) return;
     FormatRecordBlock(block, items);
     WriteResultBlock(*sheet, block);
     // The rows as the sheet now holds them go to the rule check. With the validation switch off a

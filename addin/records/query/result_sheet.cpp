@@ -2,6 +2,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/sheet_rows.h"
+#include "platform/db/recordset.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
@@ -49,6 +50,19 @@ long LastUsedRow(xl::Worksheet& sheet) {
 
 void ClearOldRows(xl::Worksheet& sheet, long lastColumn) {
   if (lastColumn >= 1) ClearBelowHeader(sheet, LastUsedRow(sheet), lastColumn);
+}
+
+vb::Variant ResultBlock(db::Recordset& rs) {
+  const long rows = rs.RecordCount() - rs.AbsolutePosition();
+  if (rs.Eof() || rows <= 0) return {};
+  const int columns = rs.FieldCount();
+  vb::Array block(0, rows - 1, 0, columns - 1);
+  for (long r = 0; !rs.Eof(); rs.MoveNext(), ++r)
+    for (int c = 0; c < columns; ++c) {
+      const vb::Variant& v = rs.Value(c);
+      block(r, c) = v.IsNull() ? vb::Variant("") : v;
+    }
+  return vb::Variant(std::move(block));
 }
 
 void WriteResultBlock(xl::Worksheet& sheet, const vb::Variant& block) {

@@ -7,6 +7,9 @@
 
 #include "platform/vb/variant.h"
 
+namespace db {
+class Recordset;
+}
 namespace xl {
 class Worksheet;
 }
@@ -27,6 +30,9 @@ long LastUsedRow(xl::Worksheet& sheet);
 // Clears (values and formats) A2 to the cell in the used range's last row and in column lastColumn:
 // the rows an earlier query left.
 void ClearOldRows(xl::Worksheet& sheet, long lastColumn);
+// The rows of a recordset as a (row, column) block from 0, Null as the empty text; Empty when there
+// are none. The recordset ends at its end.
+vb::Variant ResultBlock(db::Recordset& rs);
 // Writes a (row, column) block from A2 in one assignment.
 void WriteResultBlock(xl::Worksheet& sheet, const vb::Variant& block);
 
