@@ -22,7 +22,12 @@ void SetRecordStoreCalls(KeyCall loadChosenKey, KeyCall generateRecordTable) {
 }
 void SetRecordStoreCommands(const RecordStoreCommands& commands) { recordStoreCommands = commands; }
 const RecordStoreCommands& RecordStore() { return recordStoreCommands; }
-void StartRecordQuery(int, const std::string&) {}
+void StartRecordQuery(int mode, const std::string& sheetName) {
+  if (recordStoreCommands.startRecordQuery == nullptr) return;
+  std::int16_t code = static_cast<std::int16_t>(mode);
+  std::string name = sheetName;
+  recordStoreCommands.startRecordQuery(code, name);
+}
 void ModifyRecords(int, const std::string&) {}
 void DeleteRecords(int, const std::string&) {}
 void UnloadInputPopups() {

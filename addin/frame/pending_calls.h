@@ -23,8 +23,8 @@ void LoadChosenKey(const std::string& key);
 void GenerateRecordTable(const std::string& key);
 using KeyCall = void (*)(const std::string& key);
 void SetRecordStoreCalls(KeyCall loadChosenKey, KeyCall generateRecordTable);
-// The record query started by the record-operation drop-down ("查询") on the named sheet. Does
-// nothing for now.
+// The record query ("查询") on the named sheet: the routine the record system hands over in
+// RecordStoreCommands; nothing until then.
 void StartRecordQuery(int mode, const std::string& sheetName);
 // Changing and deleting the records of the named sheet (record operations "修改" and "删除").
 // Do nothing for now.
@@ -83,6 +83,8 @@ struct RecordStoreCommands {
   void (*applySavedColumnWidths)(xl::Worksheet& sheet, const vb::Variant& widths) = nullptr;
   // The record check and tolerance colouring of one typed, non-empty cell of the active sheet.
   void (*checkChangedCell)(xl::Worksheet& sheet, long row, int column, const std::string& value) = nullptr;
+  // The record operation "查询" (operation code, name of the active sheet).
+  void (*startRecordQuery)(std::int16_t& operationCode, std::string& sheetName) = nullptr;
 };
 void SetRecordStoreCommands(const RecordStoreCommands& commands);
 const RecordStoreCommands& RecordStore();

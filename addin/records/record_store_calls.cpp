@@ -3,6 +3,8 @@
 #include "addin/frame/pending_calls.h"
 #include "addin/records/editing/changed_cell_check.h"
 #include "addin/records/editing/editing_calls.h"
+#include "addin/records/editing/record_query_entry.h"
+#include "addin/records/query/query_calls.h"
 #include "addin/records/store/column_widths.h"
 #include "addin/records/store/key_selection.h"
 #include "addin/records/store/record_tables.h"
@@ -18,6 +20,7 @@ namespace qor {
 
 void InstallRecordStoreCalls() {
   InstallRecordEditingCalls();
+  InstallRecordQueryCalls();
   pending::SetRecordStoreCalls(&LoadChosenKey, &GenerateRecordTable);
   pending::RecordStoreCommands commands;
   commands.saveColumnWidths = &SaveColumnWidths;
@@ -35,6 +38,7 @@ void InstallRecordStoreCalls() {
   commands.getSavedColumnWidths = &GetSavedColumnWidths;
   commands.applySavedColumnWidths = &ApplySavedColumnWidths;
   commands.checkChangedCell = &CheckChangedCell;
+  commands.startRecordQuery = &StartRecordQuery;
   pending::SetRecordStoreCommands(commands);
 }
 

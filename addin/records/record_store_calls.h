@@ -1,4 +1,4 @@
-// Hands the routines of the record subsystems (store, templates, editing) to the ribbon, which is
+// Hands the routines of the record subsystems (store, templates, editing, query) to the ribbon, which is
 // linked before them, and record editing's routines to the store and the templates: called once when
 // the add-in's class is created.
 #pragma once
@@ -7,7 +7,8 @@ namespace qor {
 
 // The key box of the ribbon then opens the chosen key (LoadChosenKey) and makes its record table
 // (GenerateRecordTable); the ribbon's record commands and the event sink's column widths reach
-// their routines; the saves mark values through the tolerance check and "文件浏览" opens the viewers.
+// their routines; the saves mark values through the tolerance check, "文件浏览" opens the viewers and "查询"
+// opens the query dialog.
 void InstallRecordStoreCalls();
 
 }  // namespace qor

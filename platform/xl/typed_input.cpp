@@ -3,6 +3,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <regex>
 
 #include "platform/system/clock.h"
@@ -28,8 +29,28 @@ std::string Trimmed(const std::string& s) {
   return s.substr(a, b - a);
 }
 
+// A plain decimal number: an optional sign, digits and at most one point ("-12.5", "3", ".5").
+bool IsPlainDecimal(const std::string& t) {
+  std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+  std::size_t digits = 0;
+  auto skipDigits = [&] {
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+  };
+  skipDigits();
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    skipDigits();
+  }
+  return digits > 0 && i == t.size();
+}
+
 // Plain and grouped numbers with sign, decimals, exponent, a trailing "%" or parentheses.
 bool ParseNumber(const std::string& t, TypedValue& out) {
+  // The common case without the pattern match below; it keeps the general number format.
+  if (IsPlainDecimal(t)) {
+    out.value = vb::Variant(std::strtod(t.c_str(), nullptr));
+    return true;
+  }
   static const std::regex number(
       R"(^([+-]?)\(?(\d{1,3}(,\d{3})+|\d*)(\.\d*)?([eE][+-]?\d+)?\)?(%?)$)");
   std::smatch m;

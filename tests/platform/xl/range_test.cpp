@@ -65,6 +65,8 @@ TEST_F(RangeTest, WrittenTextIsReadAsTyped) {
       {"50%", vb::VarType::Double, "50%"},     {"TRUE", vb::VarType::Boolean, "TRUE"},
       {"1,234.5", vb::VarType::Double, "1,234.50"}, {"13:04", vb::VarType::Date, "13:04"},
       {"abc", vb::VarType::String, "abc"},     {"=1+2", vb::VarType::Double, "3"},
+      {"-12.50", vb::VarType::Double, "-12.5"}, {"+.5", vb::VarType::Double, "0.5"},
+      {"1.2.3", vb::VarType::String, "1.2.3"},
   };
   long row = 1;
   for (const Case& c : cases) {

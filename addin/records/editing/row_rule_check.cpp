@@ -1,0 +1,136 @@
+#include "addin/records/editing/row_rule_check.h"
+
+#include <filesystem>
+
+#include "addin/frame/addin_state.h"
+#include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/key_input_save.h"
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "common/resume_next.h"
+#include "common/timed_msgbox.h"
+#include "platform/forms/constants.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/address.h"
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+namespace {
+
+void AskForKeyCell(long row, const std::string& column) {
+  TimedMsgBox("请设置第" + std::to_string(row) + "行，【" + column + "】列,无值", "提示", forms::vbInformation, 2500);
+}
+
+// The block's value at (row, column) from 1 as text; empty outside the block.
+std::string BlockText(const vb::Variant& block, long row, long column) {
+  const vb::Array& a = block.AsArray();
+  if (row < a.LBound(1) || row > a.UBound(1) || column < a.LBound(2) || column > a.UBound(2)) return "";
+  const vb::Variant& v = a(row, column);
+  return v.IsNull() || v.IsEmpty() ? std::string() : vb::CStr(v);
+}
+
+// What the cell checks of one run share.
+struct RowCheck {
+  const std::string& sheetName;
+  const vb::Variant& block;
+  vb::Variant colours;
+  std::string flags;
+  bool validation = false;
+  std::string database;
+
+  // Checks every column of sheet row `row` against the item rows.
+  void CheckRow(long row, const vb::Variant& items) const {
+    if (!validation || RowCount(items) == 0) return;
+    const long columns = block.AsArray().UBound(2);
+    for (long c = 1; c <= columns; ++c)
+      ResumeNext([&] {
+        CheckCellByRuleRow(BlockText(block, row - 1, c), row, static_cast<int>(c), items, colours, flags, sheetName, 0);
+      });
+  }
+};
+
+// The group's key column: the range of the first input rule of the group's template on the active
+// sheet. False, silently, when there is none; ended with the notice when the group has no template.
+bool FirstRuleRange(const std::string& database, const std::string& key, xl::Range* range) {
+  const vb::Variant templates = QueryTableRows(database, "", kInputTemplateList, key);
+  if (RowCount(templates) == 0) {
+    TimedMsgBox("不支持该工作表保存数据", "提示", 0, 2500);
+    return false;
+  }
+  const std::string file = FieldText(FieldAt(templates, 1, 0));
+  const std::string templateName = std::filesystem::path(file).stem().string();
+  if (templateName.empty()) return false;
+  const std::vector<input_save::InputRuleArea> rules = input_save::InputRulesOf(database, templateName);
+  if (rules.empty()) return false;
+  xl::Application* host = State().HostApplication;
+  if (host == nullptr) return false;
+  xl::Sheet* active = host->ActiveSheet();
+  if (active == nullptr || !active->IsWorksheet()) return false;
+  *range = static_cast<xl::Worksheet*>(active)->Range(rules.front().address);
+  return true;
+}
+
+void CheckGroupRows(const RowCheck& check, const std::string& key, long rows) {
+  xl::Range keyRange;
+  if (!FirstRuleRange(check.database, key, &keyRange)) return;
+  const long keyColumn = keyRange.Column();
+  const bool severalRows = keyRange.Rows().Count() > 1;
+  for (long i = 2; i <= rows + 1; ++i) {
+    std::string rowKey;
+    if (severalRows) {
+      rowKey = BlockText(check.block, i - 1, keyColumn);
+      if (rowKey.empty()) return AskForKeyCell(i, xl::ColumnLetters(keyColumn));
+    } else {
+      // One cell: the cell left of the rule's top cell holds the key of every row.
+      rowKey = BlockText(check.block, keyRange.Row() - 1, keyColumn - 1);
+      if (rowKey.empty()) {
+        std::string heading;
+        ResumeNext([&] {
+          if (xl::Sheet* s = State().HostApplication->ActiveWorkbook()->FindSheet(check.sheetName);
+              s != nullptr && s->IsWorksheet())
+            heading = static_cast<xl::Worksheet*>(s)->Cells(1, keyColumn).Text();
+        });
+        return AskForKeyCell(i, heading);
+      }
+    }
+    check.CheckRow(i, QueryItemRuleRows(check.database, "", kItemDetailTable, rowKey));
+  }
+}
+
+}  // namespace
+
+void CheckRowsAgainstRules(const std::string& sheetName, const std::string& key, const vb::Variant& block,
+                           const std::string& alertFlags, SheetKind kind) {
+  const bool groupSheet = kind == GroupRecordSheet || kind == GroupDirectRecordSheet;
+  const bool keySheet = kind == KeyRecordSheet || kind == KeyDirectRecordSheet;
+  if (!groupSheet && !keySheet) return;
+  RowCheck check{sheetName, block, {}, {}, false, {}};
+  check.database = GetSystemDatabasePath();
+  ResumeNext([&] { check.colours = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", ""); });
+  check.validation = State().ValidationOn;
+  check.flags = vb::Left(alertFlags, 1) == "1" ? "0" + vb::Right(alertFlags, 3) : alertFlags;
+
+  try {
+    if (groupSheet) {
+      // The template is looked for even when the block holds nothing to check.
+      const long rows = block.IsArray() && block.AsArray().Dimensions() == 2 ? block.AsArray().UBound(1) : 0;
+      if (rows == 0) {
+        xl::Range unused;
+        FirstRuleRange(check.database, key, &unused);
+        return;
+      }
+      CheckGroupRows(check, key, rows);
+      return;
+    }
+    if (!block.IsArray() || block.AsArray().Dimensions() != 2) return;
+    const vb::Variant items = QueryItemRuleRows(check.database, "", kItemDetailTable, key);
+    for (long i = 2; i <= block.AsArray().UBound(1) + 1; ++i) check.CheckRow(i, items);
+  } catch (...) {
+    // A host call or query that fails ends the check.
+  }
+}
+
+}  // namespace qor

@@ -1,0 +1,107 @@
+// The query of a record sheet: the record table of its key or group in the record database, filtered
+// by the dialog's conditions and date range, replaces the sheet's data rows; the values of number and
+// integer columns are formatted by their item rules and the rows are checked against the rules.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "addin/frame/addin_state.h"
+#include "addin/records/editing/row_rule_check.h"
+#include "addin/records/query/frm_query.h"
+#include "addin/records/query/query_statement.h"
+#include "addin/records/query/record_items.h"
+#include "addin/records/query/record_table_format.h"
+#include "addin/records/query/result_sheet.h"
+#include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/record_rows.h"
+#include "addin/records/store/tolerance_alerts.h"
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "common/resume_next.h"
+#include "common/timed_msgbox.h"
+#include "platform/db/catalog.h"
+#include "platform/db/connection.h"
+#include "platform/forms/constants.h"
+#include "platform/xl/range.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+namespace {
+
+// The item row of the chosen date field: the first item whose alias is the field's; with none
+// picked, the first date item; -1 when the key has no date item.
+long DateItemRow(const vb::Variant& items, const std::string& field) {
+  for (long p = 0; p < RowCount(items); ++p)
+    if (ItemAlias(items, p) == field) return p;
+  for (long p = 0; p < RowCount(items); ++p)
+    if (IsDateItem(items, p)) return p;
+  return -1;
+}
+
+}  // namespace
+
+void Frm_Query::Frm_size_name_query(std::string& sheetName) {
+  std::string flags;
+  ResumeNext([&] { flags = ToleranceAlertFlags(); });
+  if (flags.empty()) flags = "1111";
+  const std::string sys = GetSystemDatabasePath();
+  if (sys.empty()) return;
+  const std::string rec = GetRecordDatabasePath();
+  if (rec.empty()) return;
+  const bool groupPath = QuerySheetKind == GroupRecordSheet || QuerySheetKind == GroupDirectRecordSheet;
+  const bool keyPath = QuerySheetKind == KeyRecordSheet || QuerySheetKind == KeyDirectRecordSheet;
+  if (!groupPath && !keyPath) return;
+
+  const RecordSource source = RecordSourceOf(sys, sheetName, QuerySheetKind);
+  if (source.ruleKey.empty()) return;
+  const vb::Variant items = QueryTableRows(sys, "", kItemDetailTable, source.ruleKey);
+  if (RowCount(items) == 0) return;
+  sheetName = source.table;
+
+  // The date range, when ticked and readable; a line that is no date leaves the condition out.
+  std::optional<std::pair<double, double>> dates;
+  if (Check1.Value == forms::vbChecked)
+    ResumeNext([&] { dates = std::make_pair(DateOfLine(1), DateOfLine(4)); });
+
+  xl::Worksheet* sheet = nullptr;
+  try {
+    sheet = &ActiveQuerySheet();
+    MakeSheetWritable(*sheet);
+    ClearOldRows(*sheet, RowCount(items));
+  } catch (...) {
+    if (sheet == nullptr) return;
+  }
+
+  try {
+    db::Connection cn(ConnectionString(rec));
+    db::Catalog catalog(cn);
+    QueryStatement statement(catalog, "SELECT * FROM ", source.table);
+    for (const ConditionRow& row : FilledConditionRows()) {
+      const long p = ItemRowOfEntry(items, row.listIndex);
+      if (p >= 0) statement.AddLike(RecordColumnName(items, p), row.text);
+    }
+    if (dates) {
+      const long d = DateItemRow(items, Combo2.Text());
+      if (d >= 0) statement.AddDateRange(RecordColumnName(items, d), dates->first, dates->second);
+    }
+    db::Recordset rs = cn.Open(statement.Sql(), statement.Params());
+    vb::Variant block = ResultBlock(rs);
+    rs.Close();
+    cn.Close();
+    if (!block.IsArray()) return;
+    FormatRecordBlock(block, items);
+    WriteResultBlock(*sheet, block);
+    // The rows as the sheet now holds them go to the rule check. With the validation switch off a
+    // key's rows are not checked at all, so they need not be read back.
+    if (State().ValidationOn || groupPath) {
+      const vb::Array& a = block.AsArray();
+      const vb::Variant written =
+          RangeValues(sheet->Range(sheet->Cells(2, 1), sheet->Cells(a.Count(1) + 1, a.Count(2))));
+      CheckRowsAgainstRules(sheet->Name(), source.ruleKey, written, flags, QuerySheetKind);
+    }
+  } catch (...) {
+    if (keyPath) TimedMsgBox("错误，未查询到数据", "Morvel工具箱", forms::vbOKOnly, 2000);
+  }
+}
+
+}  // namespace qor

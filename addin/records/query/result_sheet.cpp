@@ -1,0 +1,73 @@
+#include "addin/records/query/result_sheet.h"
+
+#include "addin/frame/addin_state.h"
+#include "addin/records/store/sheet_rows.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/application.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/protection.h"
+#include "platform/xl/range.h"
+#include "platform/xl/range_format.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+
+xl::Worksheet& ActiveQuerySheet() {
+  xl::Application* host = State().HostApplication;
+  xl::Sheet* sheet = host != nullptr ? host->ActiveSheet() : nullptr;
+  if (sheet == nullptr || !sheet->IsWorksheet()) throw xl::HostError("no active worksheet");
+  return static_cast<xl::Worksheet&>(*sheet);
+}
+
+void MakeSheetWritable(xl::Worksheet& sheet) {
+  xl::ProtectOptions options;
+  options.drawingObjects = false;
+  options.contents = false;
+  options.scenarios = false;
+  options.allowFormattingColumns = false;
+  sheet.Protect("", options);
+}
+
+std::vector<std::string> ColumnNames(const vb::Variant& columns) {
+  std::vector<std::string> names;
+  if (!columns.IsArray()) return names;
+  const vb::Array& a = columns.AsArray();
+  for (long i = a.LBound(2); i <= a.UBound(2); ++i) names.push_back(vb::CStr(a(0, i)));
+  return names;
+}
+
+void WriteHeaderRow(xl::Worksheet& sheet, const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  for (std::size_t i = 0; i < names.size(); ++i) sheet.Cells(1, static_cast<long>(i) + 1).SetValue(vb::Variant(names[i]));
+  sheet.Cells(1, 1).Resize(1, static_cast<long>(names.size())).Interior().SetColor(kHeaderFillColor);
+}
+
+long LastUsedRow(xl::Worksheet& sheet) {
+  const xl::Range used = sheet.UsedRange();
+  return used.Row() + used.Rows().Count() - 1;
+}
+
+void ClearOldRows(xl::Worksheet& sheet, long lastColumn) {
+  if (lastColumn >= 1) ClearBelowHeader(sheet, LastUsedRow(sheet), lastColumn);
+}
+
+vb::Variant ResultBlock(db::Recordset& rs) {
+  const long rows = rs.RecordCount() - rs.AbsolutePosition();
+  if (rs.Eof() || rows <= 0) return {};
+  const int columns = rs.FieldCount();
+  vb::Array block(0, rows - 1, 0, columns - 1);
+  for (long r = 0; !rs.Eof(); rs.MoveNext(), ++r)
+    for (int c = 0; c < columns; ++c) {
+      const vb::Variant& v = rs.Value(c);
+      block(r, c) = v.IsNull() ? vb::Variant("") : v;
+    }
+  return vb::Variant(std::move(block));
+}
+
+void WriteResultBlock(xl::Worksheet& sheet, const vb::Variant& block) {
+  const vb::Array& a = block.AsArray();
+  sheet.Range(sheet.Cells(2, 1), sheet.Cells(a.Count(1) + 1, a.Count(2))).SetValue(block);
+}
+
+}  // namespace qor

@@ -1,0 +1,39 @@
+// What the query executors do on the active sheet: make it writable, write the header row, clear the
+// old data rows and write the rows found as one block from A2.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/vb/variant.h"
+
+namespace db {
+class Recordset;
+}
+namespace xl {
+class Worksheet;
+}
+
+namespace qor {
+
+// The active sheet of the active workbook when it is a worksheet; raises otherwise.
+xl::Worksheet& ActiveQuerySheet();
+// Protect with drawing objects, contents, scenarios and column formatting all False: the cells stay
+// writable.
+void MakeSheetWritable(xl::Worksheet& sheet);
+// The column names of a GetQueryColumns list, in table order.
+std::vector<std::string> ColumnNames(const vb::Variant& columns);
+// Row 1 from A: one name per cell, filled RGB(204, 255, 255); cells beyond them keep what they hold.
+void WriteHeaderRow(xl::Worksheet& sheet, const std::vector<std::string>& names);
+// The last row of the sheet's used range (1 on an empty sheet).
+long LastUsedRow(xl::Worksheet& sheet);
+// Clears (values and formats) A2 to the cell in the used range's last row and in column lastColumn:
+// the rows an earlier query left.
+void ClearOldRows(xl::Worksheet& sheet, long lastColumn);
+// The rows of a recordset as a (row, column) block from 0, Null as the empty text; Empty when there
+// are none. The recordset ends at its end.
+vb::Variant ResultBlock(db::Recordset& rs);
+// Writes a (row, column) block from A2 in one assignment.
+void WriteResultBlock(xl::Worksheet& sheet, const vb::Variant& block);
+
+}  // namespace qor

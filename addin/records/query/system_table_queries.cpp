@@ -1,0 +1,125 @@
+// The queries of the definition, list and rule tables of the system database and of a key's
+// multi-column base data: each rewrites the active sheet, which bears the table's name.
+#include "addin/frame/addin_state.h"
+#include "addin/records/query/frm_query.h"
+#include "addin/records/query/query_statement.h"
+#include "addin/records/query/result_sheet.h"
+#include "addin/records/store/sheet_rows.h"
+#include "addin/records/store/item_detail_table.h"
+#include "common/db_access.h"
+#include "platform/db/catalog.h"
+#include "platform/db/connection.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/range.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+namespace {
+
+// The header of 项目明细规则: the third column, whatever its name, shows the caption of 主键; the
+// custom columns 自定义1 to 自定义3 (from the thirteenth column on) their captions.
+void UseFieldCaptions(std::vector<std::string>& names) {
+  if (names.size() <= static_cast<std::size_t>(kKeyColumn)) return;
+  names[kKeyColumn] = FieldCaption("主键");
+  for (const char* custom : {"自定义1", "自定义2", "自定义3"})
+    for (std::size_t i = kFirstCustomColumn; i < names.size(); ++i)
+      if (names[i] == custom) {
+        names[i] = FieldCaption(custom);
+        break;
+      }
+}
+
+// Runs the statement and returns the rows found as a (row, column) block; Empty when none.
+vb::Variant RunStatement(db::Connection& cn, const QueryStatement& statement, std::string_view orderBy) {
+  db::Recordset rs = cn.Open(statement.Sql(orderBy), statement.Params());
+  return rs.GetRows();
+}
+
+// A false flag shows as an empty cell; texts are written as they are.
+void BlankFalseFlags(vb::Variant& rows) {
+  vb::Array& a = rows.AsArray();
+  const long fields = a.UBound(1);
+  for (long r = a.LBound(2); r <= a.UBound(2); ++r)
+    for (long f : {fields - 2, fields - 1}) {
+      if (f < a.LBound(1)) continue;
+      vb::Variant& v = a(f, r);
+      const bool isFalse = (v.IsBool() && !v.AsBool()) || ((v.IsLong() || v.IsDouble()) && vb::CDbl(v) == 0);
+      if (isFalse) v = vb::Variant("");
+    }
+}
+
+}  // namespace
+
+void Frm_Query::Frm_base_query(std::string& dataFile) {
+  try {
+    xl::Worksheet& sheet = ActiveQuerySheet();
+    MakeSheetWritable(sheet);
+    State().EventsSuspended = true;
+    std::vector<std::string> names = ColumnNames(GetQueryColumns(dataFile, "", QuerySheetName));
+    if (names.empty()) return;
+    if (sheet.Name() == kItemDetailTable) UseFieldCaptions(names);
+    WriteHeaderRow(sheet, names);
+    ClearOldRows(sheet, static_cast<long>(names.size()));
+
+    db::Connection cn(ConnectionString(dataFile));
+    db::Catalog catalog(cn);
+    QueryStatement statement(catalog, "SELECT * FROM ", sheet.Name());
+    for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
+    vb::Variant rows = RunStatement(cn, statement, "序号");
+    if (rows.IsArray()) BlankFalseFlags(rows);
+    WriteRowsFromA2(sheet, rows);
+    State().EventsSuspended = false;
+  } catch (...) {
+  }
+}
+
+void Frm_Query::Frm_rules_query(std::string& dataFile) {
+  try {
+    // The rules of a key stored by group are kept under the group's name.
+    const std::string key = State().CurrentKey;
+    const vb::Variant items = QueryTableRows(dataFile, "", kItemDetailTable, key);
+    std::string filter = key;
+    if (RowCount(items) > 0 && ItemEnteredByGroup(items, 0)) {
+      const std::string group = ItemGroup(items, 0);
+      if (!group.empty()) filter = group;
+    }
+
+    xl::Worksheet& sheet = ActiveQuerySheet();
+    if (sheet.ProtectContents()) MakeSheetWritable(sheet);
+    const xl::Range used = sheet.UsedRange();
+    ClearOldRows(sheet, used.Column() + used.Columns().Count() - 1);
+
+    db::Connection cn(ConnectionString(dataFile));
+    db::Catalog catalog(cn);
+    QueryStatement statement(catalog, "SELECT * FROM ", sheet.Name());
+    if (!filter.empty()) statement.AddEquals("主键", filter);
+    for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
+    vb::Variant rows = RunStatement(cn, statement, "序号");
+    if (rows.IsArray()) {
+      WriteRowsFromA2(sheet, rows);
+      State().EventsSuspended = false;
+    }
+  } catch (...) {
+  }
+}
+
+void Frm_Query::Frm_manydata_query(std::string& dataFile, const vb::Variant& columns) {
+  try {
+    xl::Worksheet& sheet = ActiveQuerySheet();
+    MakeSheetWritable(sheet);
+    State().EventsSuspended = true;
+    ClearOldRows(sheet, QueryColumnCount(columns));
+
+    db::Connection cn(ConnectionString(dataFile));
+    db::Catalog catalog(cn);
+    QueryStatement statement(catalog, "SELECT * FROM ", sheet.Name());
+    for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
+    // No order: the rows come as the table keeps them.
+    vb::Variant rows = RunStatement(cn, statement, "");
+    WriteRowsFromA2(sheet, rows);
+    State().EventsSuspended = false;
+  } catch (...) {
+  }
+}
+
+}  // namespace qor

@@ -1,0 +1,124 @@
+// Querying the records of a key onto its record sheet through the query dialog (statement, rows,
+// formats of the number columns, one block write, the rows read back for the rule check with the
+// validation switch off), next to a raw prepared SQLite SELECT of the same rows and one block write
+// through the host layer. The query should cost at most 1.5 times the raw time and grow linearly.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "addin/frame/addin_state.h"
+#include "addin/records/query/frm_query.h"
+#include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/record_tables.h"
+#include "addin/records/store/table_creation.h"
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "common/runtime_state.h"
+#include "platform/db/connection.h"
+#include "platform/forms/script_driver.h"
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/workbooks.h"
+#include "platform/xl/worksheet.h"
+#include "tests/addin/records/item_detail_table_sql.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+// A machine with key 量具 (six items, two 数字 with decimals), its record table holding `rows`
+// records, and a host whose active sheet is the key's own sheet.
+struct QueryMachine {
+  explicit QueryMachine(long rows) {
+    qor::RuntimeState() = qor::RuntimeFields{};
+    forms::SetUiDriver(&driver);
+    db::Connection cn(qor::ConnectionString(qor::GetLocalSystemDatabasePath()));
+    cn.ExecuteScript(
+        std::string(qortest::kCreateItemDetailTable) +
+        "INSERT INTO 项目明细规则 VALUES (10001, '质检', '量具', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
+        "INSERT INTO 项目明细规则 VALUES (10002, '质检', '量具', '规格', '', '', '', '', '', '', '', '规格', '', 0, 0, '文本');"
+        "INSERT INTO 项目明细规则 VALUES (10003, '质检', '量具', '长度', '', '10', '0.05', '', '', '-0.05', '', '长度', '', 0, 0, '数字');"
+        "INSERT INTO 项目明细规则 VALUES (10004, '质检', '量具', '宽度', '', '5', '0.1', '', '', '-0.1', '', '宽度', '', 0, 0, '数字');"
+        "INSERT INTO 项目明细规则 VALUES (10005, '质检', '量具', '件数', '', '', '', '', '', '', '', '件数', '', 0, 0, '整数');"
+        "INSERT INTO 项目明细规则 VALUES (10006, '质检', '量具', '备注', '', '', '', '', '', '', '', '备注', '', 0, 0, '文本');");
+    const auto layout = qor::RecordTableLayoutOf(qor::ReadItemRows(qor::GetSystemDatabasePath(), "量具"));
+    qor::CreateTableInTransaction(qor::GetRecordDatabasePath(), "量具", layout.columns, layout.primaryKey, false);
+    db::Connection data(qor::ConnectionString(qor::GetRecordDatabasePath()));
+    db::Transaction t(data);
+    for (long r = 1; r <= rows; ++r)
+      data.Execute("INSERT INTO 量具 VALUES (?, ?, ?, ?, ?, ?)",
+                   {"Q-" + std::to_string(r), "规格" + std::to_string(r % 9), 10 + (r % 7) * 0.013, 5 + (r % 5) * 0.1,
+                    r % 100, "批次" + std::to_string(r % 100)});
+    t.Commit();
+    sheet = &app.Workbooks().Add().WorksheetAt(1);
+    sheet->SetName("量具");
+    sheet->Activate();
+    qor::State().HostApplication = &app;
+    qor::State().ValidationOn = false;
+  }
+  ~QueryMachine() {
+    qor::State().HostApplication = nullptr;
+    forms::SetUiDriver(nullptr);
+  }
+  void EmptySheet() { sheet->Cells().Clear(); }
+
+  qortest::TempMachine machine{true};
+  forms::ScriptDriver driver;
+  xl::Application app;
+  xl::Worksheet* sheet = nullptr;
+};
+
+void QueryRecordSheet(benchmark::State& state) {
+  QueryMachine m(state.range(0));
+  qor::Frm_Query form;
+  form.Load();
+  for (auto _ : state) {
+    state.PauseTiming();
+    m.EmptySheet();
+    state.ResumeTiming();
+    form.Command1.Value = true;
+  }
+  if (m.sheet->Cells(state.range(0) + 1, 1).Text().empty()) state.SkipWithError("rows missing");
+  form.Unload();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void RawSelectAndBlockWrite(benchmark::State& state) {
+  QueryMachine m(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    m.EmptySheet();
+    state.ResumeTiming();
+    sqlite3* db = nullptr;
+    sqlite3_open(qor::GetRecordDatabasePath().c_str(), &db);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM 量具", -1, &select, nullptr);
+    const int columns = sqlite3_column_count(select);
+    std::vector<std::vector<vb::Variant>> rows;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      std::vector<vb::Variant>& row = rows.emplace_back();
+      for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(select, c)) {
+          case SQLITE_INTEGER: row.emplace_back(static_cast<double>(sqlite3_column_int64(select, c))); break;
+          case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(select, c)); break;
+          case SQLITE_NULL: row.emplace_back(""); break;
+          default: row.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, c))));
+        }
+      }
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    vb::Array block(0, static_cast<long>(rows.size()) - 1, 0, columns - 1);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (int c = 0; c < columns; ++c) block(static_cast<long>(r), c) = std::move(rows[r][c]);
+    m.sheet->Range(m.sheet->Cells(2, 1), m.sheet->Cells(static_cast<long>(rows.size()) + 1, columns))
+        .SetValue(vb::Variant(std::move(block)));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(QueryRecordSheet)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawSelectAndBlockWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
