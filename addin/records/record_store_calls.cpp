@@ -3,6 +3,7 @@
 #include "addin/frame/pending_calls.h"
 #include "addin/records/editing/changed_cell_check.h"
 #include "addin/records/editing/editing_calls.h"
+#include "addin/records/output/output_calls.h"
 #include "addin/records/store/column_widths.h"
 #include "addin/records/store/key_selection.h"
 #include "addin/records/store/record_tables.h"
@@ -18,6 +19,7 @@ namespace qor {
 
 void InstallRecordStoreCalls() {
   InstallRecordEditingCalls();
+  InstallRecordOutputCalls();
   pending::SetRecordStoreCalls(&LoadChosenKey, &GenerateRecordTable);
   pending::RecordStoreCommands commands;
   commands.saveColumnWidths = &SaveColumnWidths;
