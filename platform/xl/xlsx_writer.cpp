@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/xl/formula.h"
+#include "platform/xl/picture.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "platform/xl/xlsx_io.h"
@@ -38,6 +39,7 @@ class SheetWriter {
         Check(worksheet_merge_range(ws_, Row(a.row1), Col(a.col1), Row(a.row2), Col(a.col2), "", nullptr));
     Cells(patches);
     Comments();
+    Pictures();
     Protection();
     View();
     if (failed_ != LXW_NO_ERROR) error = lxw_strerror(failed_);
@@ -145,6 +147,25 @@ class SheetWriter {
       opt.width = Pixels(data.width);
       opt.height = Pixels(data.height);
       Check(worksheet_write_comment_opt(ws_, Row(cell.first), Col(cell.second), data.text.c_str(), &opt));
+    }
+  }
+
+  // Embedded pictures at their cell and offset, scaled from their natural size to their own.
+  void Pictures() {
+    for (const auto& shape : sheet_.Shapes()) {
+      const auto* picture = dynamic_cast<const Picture*>(shape.get());
+      if (picture == nullptr || picture->bytes.empty() || picture->originalWidth <= 0 || picture->originalHeight <= 0)
+        continue;
+      const CellPoint at = CellAtPoint(sheet_, picture->left, picture->top);
+      lxw_image_options opt{};
+      opt.x_offset = static_cast<int32_t>(std::lround(at.colOffset * 4.0 / 3.0));
+      opt.y_offset = static_cast<int32_t>(std::lround(at.rowOffset * 4.0 / 3.0));
+      opt.x_scale = picture->width / picture->originalWidth;
+      opt.y_scale = picture->height / picture->originalHeight;
+      opt.description = const_cast<char*>(picture->alternativeText.c_str());
+      Check(worksheet_insert_image_buffer_opt(ws_, Row(at.row), Col(at.col),
+                                              reinterpret_cast<const unsigned char*>(picture->bytes.data()),
+                                              picture->bytes.size(), &opt));
     }
   }
 
