@@ -75,7 +75,8 @@ int LeadingInteger(std::string_view text) {
   return static_cast<int>(n < -32768 ? -32768 : n > 32767 ? 32767 : n);
 }
 
-bool PrepareOutputRun(OutputRun& run, const vb::Variant& rows, const std::string& templateFile, bool makeTemplateFolder) {
+bool PrepareOutputRun(OutputRun& run, const vb::Variant& rows, const std::string& templateFile, bool makeTemplateFolder,
+                      const TemplateReader& reader) {
   if (!rows.IsArray() || rows.AsArray().Dimensions() != 2 || rows.AsArray().UBound(1) < 1) return false;
   run.programFolder = WithSeparator(ProgramFolder());
   run.dataFolder = WithSeparator(GetDataFolder());
@@ -91,6 +92,12 @@ bool PrepareOutputRun(OutputRun& run, const vb::Variant& rows, const std::string
   run.templatePath = WithSeparator(templateFolder) + templateFile;
   if (!FileExists(run.templatePath)) {
     forms::MsgBox("模板文件【" + templateFile + "】不存在，请检查！", forms::vbOKOnly | forms::vbExclamation, kOutputTitle);
+    return false;
+  }
+  // A template the writer cannot read would only give empty group files.
+  if (!reader.canOpen(run.templatePath)) {
+    forms::MsgBox("模板文件【" + templateFile + "】无法打开，请另存为" + reader.format + "格式！",
+                  forms::vbOKOnly | forms::vbExclamation, kOutputTitle);
     return false;
   }
 

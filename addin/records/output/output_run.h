@@ -33,11 +33,19 @@ struct OutputRun {
 // The number a text starts with as a 16-bit integer (blanks skipped, a sign allowed; 0 without one).
 int LeadingInteger(std::string_view text);
 
+// How a writer reads its templates: whether it can open one, and the format it asks for otherwise.
+struct TemplateReader {
+  bool (*canOpen)(const std::string& path);
+  const char* format;  // "DOCX", "XLSX"
+};
+
 // Steps before the notice: the paths, the colours and the validation copy, the template folder
-// (made when missing and makeTemplateFolder is set) and the template's existence, the settings, the
-// auto-correct question and the grouping by the classification column. rows: OutputRows (row,
-// column) from 1. False when the run ends here (the Part's messages shown).
-bool PrepareOutputRun(OutputRun& run, const vb::Variant& rows, const std::string& templateFile, bool makeTemplateFolder);
+// (made when missing and makeTemplateFolder is set), the template's existence and whether the
+// writer can read it ("模板文件【…】无法打开，请另存为<format>格式！"), the settings, the auto-correct
+// question and the grouping by the classification column. rows: OutputRows (row, column) from 1.
+// False when the run ends here (the messages shown).
+bool PrepareOutputRun(OutputRun& run, const vb::Variant& rows, const std::string& templateFile, bool makeTemplateFolder,
+                      const TemplateReader& reader);
 
 // Shows the notice, lets pending messages run and freezes the host's screen.
 void ShowOutputNotice();

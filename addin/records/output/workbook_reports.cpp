@@ -16,10 +16,24 @@
 #include "platform/xl/workbooks.h"
 
 namespace qor {
+namespace {
+
+// Whether the host can open the template (not an .xls or a damaged file).
+bool HostCanOpen(const std::string& path) {
+  try {
+    xl::Application probe;
+    probe.Workbooks().Open(path);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
 
 void WriteWorkbookReports(const vb::Variant& outputRules, const vb::Variant& rows, int sheetKind, const std::string& key) {
   OutputRun run;
-  if (!PrepareOutputRun(run, rows, FieldText(FieldAt(outputRules, 1, 0)), true)) return;
+  if (!PrepareOutputRun(run, rows, FieldText(FieldAt(outputRules, 1, 0)), true, {&HostCanOpen, "XLSX"})) return;
   xl::Application* host = State().HostApplication;
   if (host == nullptr) return;
   ShowOutputNotice();
