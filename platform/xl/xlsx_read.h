@@ -42,6 +42,10 @@ void ReadComments(const std::string& commentsXml, const std::string& vmlXml, Wor
 // relationship id. A picture the host cannot decode is left out.
 void ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet);
 
+// The name of an element without its namespace prefix, and the first child of that local name.
+const char* LocalName(const pugi::xml_node& n);
+pugi::xml_node LocalChild(const pugi::xml_node& parent, const char* name);
+
 // The plain text of a shared string or comment: its runs joined, phonetic runs left out.
 std::string RichText(const pugi::xml_node& node);
 

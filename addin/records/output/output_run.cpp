@@ -4,7 +4,9 @@
 #include <system_error>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/output/item_rule_slots.h"
 #include "addin/records/output/run_refusal.h"
+#include "addin/records/store/sheet_kind.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/file_helpers.h"
@@ -162,6 +164,14 @@ vb::Variant SelectGroupRows(const vb::Variant& rows, const std::string& value, i
   for (std::size_t i = 0; i < matching.size(); ++i)
     for (long c = 1; c <= table.UBound(2); ++c) group(static_cast<long>(i), c - 1) = table(matching[i], c);
   return vb::Variant(std::move(group));
+}
+
+bool LoadGroupItemRules(const OutputRun& run, const vb::Variant& groupRows, int sheetKind, const std::string& key,
+                        const vb::Variant& keyRuleRows, const std::string& refusal, vb::Variant& keyItemRules) {
+  if (sheetKind == GroupRecordSheet || sheetKind == GroupDirectRecordSheet)
+    return LoadItemRuleSlots(groupRows, keyRuleRows, refusal);
+  keyItemRules = QueryTableRows(run.systemDatabase, "", "项目明细规则", key);
+  return true;
 }
 
 void EndOutputRun(const OutputRun& run) {

@@ -62,6 +62,12 @@ bool MakeGroupFile(const OutputRun& run, const std::string& value, const std::st
 // as (record, field) from 0; Empty when none matches. start: rows before start + 1 are not looked at.
 vb::Variant SelectGroupRows(const vb::Variant& rows, const std::string& value, int outputsort, int start);
 
+// The item rules of a group's records: for group record sheets (kinds 3 and 4) loaded into the item
+// rule slots by the key rule rows, whose refusal (a group of more than 100 records) ends the run and
+// gives false; for key sheets the key's item rows, returned in keyItemRules.
+bool LoadGroupItemRules(const OutputRun& run, const vb::Variant& groupRows, int sheetKind, const std::string& key,
+                        const vb::Variant& keyRuleRows, const std::string& refusal, vb::Variant& keyItemRules);
+
 // The end of a run: screen updating on, "文件生成完毕，请核对……" for a second, the notice unloaded,
 // and the output folder opened when the data options ask for it.
 void EndOutputRun(const OutputRun& run);

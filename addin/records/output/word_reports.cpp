@@ -78,11 +78,7 @@ void WriteWordReports(const std::string& templateFile, const vb::Variant& rows, 
     const vb::Variant itemRuleColumns = GetQueryColumns(run.systemDatabase, "", "项目明细规则");
     const vb::Variant groupRows = SelectGroupRows(rows, value, run.outputsort, 0);
     vb::Variant keyItemRules;
-    if (sheetKind == GroupRecordSheet || sheetKind == GroupDirectRecordSheet) {
-      if (!LoadItemRuleSlots(groupRows, inputRules, kWordSlotRefusal)) return;
-    } else {
-      keyItemRules = QueryTableRows(run.systemDatabase, "", "项目明细规则", key);
-    }
+    if (!LoadGroupItemRules(run, groupRows, sheetKind, key, inputRules, kWordSlotRefusal, keyItemRules)) return;
     if (document == nullptr) continue;
     WordGroupFill fill{run,       application,     *document, key,   sheetKind, groupRows, keyItemRules,
                        tableCount, itemRuleColumns, value,     groupFile, i + 1 == run.groupValues.size()};

@@ -54,11 +54,7 @@ void WriteWorkbookReports(const vb::Variant& outputRules, const vb::Variant& row
     }
     const vb::Variant groupRows = SelectGroupRows(rows, value, run.outputsort, 0);
     vb::Variant keyItemRules;
-    if (sheetKind == GroupRecordSheet || sheetKind == GroupDirectRecordSheet) {
-      if (!LoadItemRuleSlots(groupRows, outputRules, kWorkbookSlotRefusal)) return;
-    } else {
-      keyItemRules = QueryTableRows(run.systemDatabase, "", "项目明细规则", key);
-    }
+    if (!LoadGroupItemRules(run, groupRows, sheetKind, key, outputRules, kWorkbookSlotRefusal, keyItemRules)) return;
     if (book == nullptr) continue;
     GroupFill fill{run, outputRules, key, sheetKind, groupRows, keyItemRules, run.separator};
     if (!FillSheetFromOutputRules(fill)) return;
