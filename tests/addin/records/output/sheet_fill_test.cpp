@@ -1,8 +1,11 @@
 // The fill of a group's workbook: rule tags, title values, record values with their colours, the
 // end text, the record block with its region boxes, and the finishing (save, print, PDF, close).
+#include <Magick++.h>
+
 #include "addin/records/output/record_block.h"
 #include "addin/records/output/sheet_fill.h"
 #include "platform/print/spool.h"
+#include "platform/xl/picture.h"
 #include "tests/addin/records/output/workbook_report_fixture.h"
 
 namespace {
@@ -184,6 +187,30 @@ TEST_F(WorkbookReportTest, PrintAndPdfLeaveOneJobAndOnlyThePdf) {
   EXPECT_FALSE(std::filesystem::exists(out / "西区.pdf"));
   EXPECT_FALSE(std::filesystem::exists(spool / "000003.pdf"));
   EXPECT_EQ(app.Workbooks().Find("西区.xlsx"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorkbookReportTest, APictureRuleShowsTheFirstRecordsPictureAndNothingForAPath) {
+  MakeTemplate([](xl::Worksheet&) {});
+  const std::filesystem::path pictures = machine.Root() / "图片";
+  std::filesystem::create_directories(pictures);
+  Magick::InitializeMagick(nullptr);
+  Magick::Image image(Magick::Geometry(40, 20), Magick::Color("blue"));
+  image.magick("PNG");
+  image.write((pictures / "p1.png").string());
+  image.write((machine.Root() / "outside.png").string());
+  const vb::Variant rules = Rules({{"图片", "B3:C6", "记录1", pictures.string()}});
+  Run(rules, Records({{"p1.png", "", "", "", "North"}, {"p2.png", "", "", "", "North"}}));
+  Run(rules, Records({{"../outside.png", "", "", "", "East"}}));
+  Run(rules, Records({{"missing.png", "", "", "", "West"}}));
+  const xl::ShapeList& north = Written("North.xlsx").Shapes();
+  ASSERT_EQ(north.size(), 1u);
+  EXPECT_EQ(dynamic_cast<const xl::Picture&>(*north[0]).pixelWidth, 40);
+  EXPECT_TRUE(Written("East.xlsx").Shapes().empty());
+  EXPECT_TRUE(Written("West.xlsx").Shapes().empty());
 }
 
 }  // namespace
