@@ -6,7 +6,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev libzip-dev libxlsxwriter-dev zlib1g-dev
   libgraphicsmagick++1-dev
-  python3 python3-openpyxl python3-aiosmtpd
+  libcairo2-dev libpango1.0-dev fonts-noto-cjk poppler-utils
+  python3 python3-openpyxl python3-pil python3-aiosmtpd
 )
 missing=()
 for p in "${packages[@]}"; do

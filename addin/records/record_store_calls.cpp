@@ -4,6 +4,7 @@
 #include "addin/records/editing/changed_cell_check.h"
 #include "addin/records/editing/editing_calls.h"
 #include "addin/records/editing/record_query_entry.h"
+#include "addin/records/output/output_calls.h"
 #include "addin/records/query/query_calls.h"
 #include "addin/records/store/column_widths.h"
 #include "addin/records/store/key_selection.h"
@@ -21,6 +22,7 @@ namespace qor {
 void InstallRecordStoreCalls() {
   InstallRecordEditingCalls();
   InstallRecordQueryCalls();
+  InstallRecordOutputCalls();
   pending::SetRecordStoreCalls(&LoadChosenKey, &GenerateRecordTable);
   pending::RecordStoreCommands commands;
   commands.saveColumnWidths = &SaveColumnWidths;

@@ -1,6 +1,7 @@
-// Hands the routines of the record subsystems (store, templates, editing, query) to the ribbon, which is
-// linked before them, and record editing's routines to the store and the templates: called once when
-// the add-in's class is created.
+// Hands the routines of the record subsystems (store, templates, editing, query, output) to the
+// ribbon, which is linked before them, record editing's routines to the store and the templates, and
+// record output's value formatter to the store's tolerance alerts: called once when the add-in's class
+// is created.
 #pragma once
 
 namespace qor {

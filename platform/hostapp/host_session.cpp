@@ -35,6 +35,7 @@ HostSession::HostSession(const SessionOptions& options, std::ostream& out, std::
   double start = sys::Clock::Instance().Now();
   own_.UseVirtualClock(start);
   own_.SetInteractive(options_.interactive);
+  own_.SetWordInstalled(options_.wordInstalled);
   app_ = std::make_unique<xl::Application>(
       options_.product == HostProduct::Wps ? xl::HostKind::Wps : xl::HostKind::Excel, options_.version);
   // The host's own questions and input boxes are answered like the add-in's boxes.
@@ -85,6 +86,7 @@ void HostSession::Start() {
     if (addin.library.link != nullptr) {
       addin.library.link->UseVirtualClock(sys::Clock::Instance().Now());
       addin.library.link->SetInteractive(options_.interactive);
+      addin.library.link->SetWordInstalled(options_.wordInstalled);
     }
     addins_.push_back(std::move(addin));
     ConnectAddin(addins_.back());

@@ -19,6 +19,7 @@ struct SessionOptions {
   HostProduct product = HostProduct::Excel;
   int version = 16;
   bool interactive = false;  // at the terminal: ask what the script did not answer
+  bool wordInstalled = true; // false: a machine without the word processor
 };
 
 class HostSession {

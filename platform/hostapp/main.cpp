@@ -2,7 +2,7 @@
 // workbooks in memory, shows the add-ins' ribbons and runs a script of a person's actions, read
 // from a file or from the terminal.
 //
-//   qorhost [--machine DIR] [--host excel|wps] [--version N] [--script FILE | -]
+//   qorhost [--machine DIR] [--host excel|wps] [--version N] [--no-word] [--script FILE | -]
 //   qorhost --register PATH/libQORTools.so [--machine DIR]
 //   qorhost --unregister PATH/libQORTools.so [--machine DIR]
 //
@@ -28,13 +28,14 @@ struct CommandLine {
   std::optional<std::string> machine;
   hostapp::HostProduct product = hostapp::HostProduct::Excel;
   int version = 16;
+  bool wordInstalled = true;
   std::optional<std::string> script;  // "-" or none: the terminal
   std::optional<std::string> registerPath;
   bool unregister = false;
 };
 
 constexpr const char* kUsage =
-    "usage: qorhost [--machine DIR] [--host excel|wps] [--version N] [--script FILE | -]\n"
+    "usage: qorhost [--machine DIR] [--host excel|wps] [--version N] [--no-word] [--script FILE | -]\n"
     "       qorhost --register PATH/libQORTools.so [--machine DIR]\n"
     "       qorhost --unregister PATH/libQORTools.so [--machine DIR]\n";
 
@@ -76,6 +77,8 @@ bool Parse(int argc, char** argv, CommandLine& cl, std::string& error) {
         error = "--version takes a version number, not " + v;
         return false;
       }
+    } else if (arg == "--no-word") {
+      cl.wordInstalled = false;
     } else if (arg == "--script") {
       if (!value(v)) return false;
       cl.script = v;
@@ -167,6 +170,7 @@ int main(int argc, char** argv) {
   options.product = cl.product;
   options.version = cl.version;
   options.interactive = interactive;
+  options.wordInstalled = cl.wordInstalled;
   int status = 0;
   {
     hostapp::HostSession session(options, std::cout, std::cerr);

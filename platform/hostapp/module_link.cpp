@@ -4,9 +4,12 @@
 
 #include "platform/forms/desktop.h"
 #include "platform/forms/keyboard.h"
+#include "platform/print/spool.h"
 #include "platform/system/clock.h"
 #include "platform/system/keys.h"
+#include "platform/system/files.h"
 #include "platform/system/shell.h"
+#include "platform/word/word_application.h"
 
 namespace hostapp {
 
@@ -22,6 +25,15 @@ ModuleServices::ModuleServices() {
   driver_.SetOutput([](const std::string& line) { std::cout << line << "\n" << std::flush; });
   forms::SetUiDriver(&driver_);
   sys::SetShellRecording(true);
+  // The files the module writes and the jobs it prints are what a person would see.
+  sys::SetFileWrittenObserver([](const std::filesystem::path& path) {
+    std::cout << "file written " << path.string() << "\n" << std::flush;
+  });
+  print::SetPrintObserver([](int number, const print::PrintJob& job) {
+    std::cout << "print " << number << " " << job.kind << " " << job.source << " pages " << job.pages << " copies "
+              << job.copies << "\n"
+              << std::flush;
+  });
 }
 
 ModuleServices::~ModuleServices() { forms::SetUiDriver(nullptr); }
@@ -35,6 +47,8 @@ void ModuleServices::AdvanceClock(std::int64_t ms) { sys::Clock::Instance().Adva
 void ModuleServices::SetCtrlHeld(bool held) { sys::SetCtrlHeld(held); }
 
 void ModuleServices::SetInteractive(bool interactive) { driver_.SetInteractive(interactive); }
+
+void ModuleServices::SetWordInstalled(bool installed) { word::SetInstalled(installed); }
 
 bool ModuleServices::ServeUiLine(const std::string& line, std::string& error) {
   return driver_.Queue(line, &error);

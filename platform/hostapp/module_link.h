@@ -33,6 +33,7 @@ class ModuleServices final : public xl::IModuleLink {
   void AdvanceClock(std::int64_t ms) override;
   void SetCtrlHeld(bool held) override;
   void SetInteractive(bool interactive) override;
+  void SetWordInstalled(bool installed) override;
   bool ServeUiLine(const std::string& line, std::string& error) override;
   // What went wrong in the module's dialogs since the last call (actions that could not be done,
   // answers that fit no box, exceptions out of handlers).

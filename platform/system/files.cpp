@@ -56,4 +56,42 @@ bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error
   return true;
 }
 
+namespace {
+
+std::function<void(const fs::path&)>& WrittenObserver() {
+  static std::function<void(const fs::path&)> observer;
+  return observer;
+}
+
+bool IsDeviceName(std::string_view name) {
+  std::string stem(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  for (char& c : stem) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+  return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' && stem[3] <= '9';
+}
+
+}  // namespace
+
+bool IsValidFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (unsigned char c : name)
+    if (c < 32 || c == 127 || std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
+      return false;
+  if (name.back() == '.' || name.back() == ' ') return false;
+  return !IsDeviceName(name);
+}
+
+void SetFileWrittenObserver(std::function<void(const fs::path&)> observer) { WrittenObserver() = std::move(observer); }
+
+void NoteFileWritten(const fs::path& path) {
+  if (WrittenObserver()) WrittenObserver()(path);
+}
+
+bool CopyFileNoted(const fs::path& from, const fs::path& to, std::error_code& ec) {
+  if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) return false;
+  NoteFileWritten(to);
+  return true;
+}
+
 }  // namespace sys

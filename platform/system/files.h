@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <system_error>
 
@@ -11,5 +12,20 @@ namespace sys {
 // On failure path is unchanged, the temporary file is removed and false is returned with ec set.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data,
                          std::error_code& ec);
+
+// Whether a name can stand as one file name in a folder, on this machine and on the desktop the
+// files are shared with: no \ / : * ? " < > | and no control character, not "." or "..", not ending
+// in a dot or a blank, and no device name (CON, PRN, AUX, NUL, COM1–COM9, LPT1–LPT9, with or without
+// an extension, in any letter case). An empty name is none either.
+bool IsValidFileName(std::string_view name);
+
+// A file that a person would see was written (a report, a PDF, a copied template): the observer set
+// by the host program prints it. An empty function removes the observer.
+void SetFileWrittenObserver(std::function<void(const std::filesystem::path&)> observer);
+void NoteFileWritten(const std::filesystem::path& path);
+
+// Copies a file over any file of the target's name and notes the written file; false with ec set
+// when it could not be copied.
+bool CopyFileNoted(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
 }  // namespace sys

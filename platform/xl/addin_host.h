@@ -114,6 +114,8 @@ class IModuleLink {
   virtual void SetCtrlHeld(bool held) = 0;
   // Whatever would wait for a person is asked at the terminal (true) or answered from the queue.
   virtual void SetInteractive(bool interactive) = 0;
+  // Whether the module's machine has the word processor (qorhost --no-word clears it).
+  virtual void SetWordInstalled(bool /*installed*/) {}
   // Queues one user-interface line of a script (form, answer, pick, input). False with a reason
   // when the line is not understood.
   virtual bool ServeUiLine(const std::string& line, std::string& error) = 0;

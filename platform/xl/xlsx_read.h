@@ -2,6 +2,7 @@
 // workbook model.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ bool ReadSheetPart(std::string& sheetXml, const std::vector<std::string>& shared
 // The comments of a sheet (text and author) with the visibility and box size of their legacy
 // drawing when there is one.
 void ReadComments(const std::string& commentsXml, const std::string& vmlXml, Worksheet& sheet);
+
+// The pictures of a sheet's drawing part; images holds the bytes of the drawing's image parts by
+// relationship id. A picture the host cannot decode is left out.
+void ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet);
+
+// The name of an element without its namespace prefix, and the first child of that local name.
+const char* LocalName(const pugi::xml_node& n);
+pugi::xml_node LocalChild(const pugi::xml_node& parent, const char* name);
 
 // The plain text of a shared string or comment: its runs joined, phonetic runs left out.
 std::string RichText(const pugi::xml_node& node);

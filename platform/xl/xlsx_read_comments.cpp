@@ -8,18 +8,6 @@
 namespace xl::xlsx {
 namespace {
 
-// The name of an element without its namespace prefix.
-const char* LocalName(const pugi::xml_node& n) {
-  const char* colon = std::strchr(n.name(), ':');
-  return colon ? colon + 1 : n.name();
-}
-
-pugi::xml_node LocalChild(const pugi::xml_node& parent, const char* name) {
-  for (pugi::xml_node c : parent.children())
-    if (std::strcmp(LocalName(c), name) == 0) return c;
-  return pugi::xml_node();
-}
-
 // A length of a VML style ("width:108pt;height:59.25pt;…") in points; fallback when missing.
 double StyleLength(const std::string& style, const std::string& key, double fallback) {
   std::size_t at = style.find(key + ":");
@@ -59,6 +47,17 @@ std::map<std::pair<long, long>, NoteBox> ReadNoteBoxes(const std::string& vmlXml
 }
 
 }  // namespace
+
+const char* LocalName(const pugi::xml_node& n) {
+  const char* colon = std::strchr(n.name(), ':');
+  return colon ? colon + 1 : n.name();
+}
+
+pugi::xml_node LocalChild(const pugi::xml_node& parent, const char* name) {
+  for (pugi::xml_node c : parent.children())
+    if (std::strcmp(LocalName(c), name) == 0) return c;
+  return pugi::xml_node();
+}
 
 void ReadComments(const std::string& commentsXml, const std::string& vmlXml, Worksheet& sheet) {
   pugi::xml_document doc;

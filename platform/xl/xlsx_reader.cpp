@@ -90,6 +90,12 @@ bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const std::ve
   auto rels = ReadRelationships(zip, part);
   if (const Relationship* comments = FirstOfType(rels, "comments"))
     ReadComments(ReadPart(zip, comments), ReadPart(zip, FirstOfType(rels, "vmlDrawing")), sheet);
+  if (const Relationship* drawing = FirstOfType(rels, "drawing")) {
+    std::map<std::string, std::string> images;
+    for (const auto& [id, rel] : ReadRelationships(zip, drawing->target))
+      if (rel.type == "image") zip.Read(rel.target, images[id]);
+    ReadPictures(ReadPart(zip, drawing), images, sheet);
+  }
   return true;
 }
 

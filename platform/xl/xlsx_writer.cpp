@@ -1,13 +1,16 @@
 // Writing a workbook with the writer library: sheets, cells, formats, columns, rows, merged areas,
 // comments, protection, view and names; then the corrections the library cannot make itself, and
 // the rename of the finished file over the target.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "platform/xl/formula.h"
+#include "platform/xl/picture.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "platform/xl/xlsx_io.h"
@@ -38,6 +41,7 @@ class SheetWriter {
         Check(worksheet_merge_range(ws_, Row(a.row1), Col(a.col1), Row(a.row2), Col(a.col2), "", nullptr));
     Cells(patches);
     Comments();
+    Pictures();
     Protection();
     View();
     if (failed_ != LXW_NO_ERROR) error = lxw_strerror(failed_);
@@ -148,6 +152,25 @@ class SheetWriter {
     }
   }
 
+  // Embedded pictures at their cell and offset, scaled from their natural size to their own.
+  void Pictures() {
+    for (const auto& shape : sheet_.Shapes()) {
+      const auto* picture = dynamic_cast<const Picture*>(shape.get());
+      if (picture == nullptr || picture->bytes.empty() || picture->originalWidth <= 0 || picture->originalHeight <= 0)
+        continue;
+      const CellPoint at = CellAtPoint(sheet_, picture->left, picture->top);
+      lxw_image_options opt{};
+      opt.x_offset = static_cast<int32_t>(std::lround(at.colOffset * 4.0 / 3.0));
+      opt.y_offset = static_cast<int32_t>(std::lround(at.rowOffset * 4.0 / 3.0));
+      opt.x_scale = picture->width / picture->originalWidth;
+      opt.y_scale = picture->height / picture->originalHeight;
+      opt.description = const_cast<char*>(picture->alternativeText.c_str());
+      Check(worksheet_insert_image_buffer_opt(ws_, Row(at.row), Col(at.col),
+                                              reinterpret_cast<const unsigned char*>(picture->bytes.data()),
+                                              picture->bytes.size(), &opt));
+    }
+  }
+
   void Protection() {
     const SheetProtection& p = sheet_.Protection();
     if (!p.on) return;
@@ -245,6 +268,13 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file,
 
 bool WriteXlsx(const Workbook& wb, const std::filesystem::path& file, int fileFormat, std::string& error) {
   using namespace xlsx;
+  // The package's compressor takes and frees large buffers for every part; the heap keeps them for
+  // the next part and the next file instead of handing them back to the system each time.
+  static std::once_flag keepBuffers;
+  std::call_once(keepBuffers, [] {
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  });
   if (fileFormat != xlOpenXMLWorkbook && fileFormat != xlOpenXMLWorkbookMacroEnabled &&
       fileFormat != xlOpenXMLTemplate) {
     error = "file format " + std::to_string(fileFormat) + " cannot be written";

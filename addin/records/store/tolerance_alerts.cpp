@@ -5,6 +5,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/output_calls.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/registry_access.h"
@@ -22,24 +23,8 @@
 namespace qor {
 namespace {
 
-// Columns of a full item row of 项目明细规则.
-enum ItemColumn : long { PrefixColumn = 4, ReferenceColumn, UpperColumn, UpperControlColumn, LowerControlColumn,
-                         LowerColumn, SuffixColumn, AliasColumn };
-
-// Where the check finds the colour of each outcome: (field, row) of the colourset rows.
-struct ColourCell {
-  long field, row;
-};
-constexpr ColourCell kAboveDeviation{1, 0}, kAboveControl{2, 0}, kBelowControl{3, 0}, kBelowDeviation{4, 0},
-    kMismatch{2, 2};
-
-// The alert colour as a whole number; an empty or unreadable colour counts as none.
-bool HasAlertColour(const vb::Variant& colourRows, ColourCell cell) {
-  const std::string text = vb::Trim(FieldText(FieldAt(colourRows, cell.field, cell.row)));
-  return !text.empty() && vb::IsNumeric(vb::Variant(text)) && vb::Val(text) != 0;
-}
-
-bool Holds(const vb::Variant& field, std::string_view marker) { return field.IsString() && field.AsString() == marker; }
+// The 别名 column of a full item row of 项目明细规则.
+constexpr long AliasColumn = 11;
 
 // The option text and delimiter of section [dataallset] of the program folder's settings file.
 std::string DataOption(std::string_view key, std::string_view fallback) {
@@ -97,12 +82,14 @@ class RowItems {
 };
 
 // "序号(j)要求：alias，实际：value" for every value out of tolerance, joined by "；".
+// A value is out of tolerance when the value formatter gives it an alert colour.
 std::string OutOfToleranceParts(const vb::Array& values, long i, const vb::Variant& items, const vb::Variant& colours,
-                                const std::string& separator) {
+                                std::string& separator) {
   std::string body;
   for (long j = values.LBound(2); j <= values.UBound(2); ++j) {
+    if (j - 1 >= RowCount(items) || AlertColourOf(values(i, j), static_cast<int>(j), colours, items, separator) == 0)
+      continue;
     const std::string value = CellText(values(i, j));
-    if (j - 1 >= RowCount(items) || !IsOutOfTolerance(value, items, j - 1, colours, separator)) continue;
     if (!body.empty()) body += "；";
     body += "序号(" + std::to_string(j) + ")要求：" + FieldText(FieldAt(items, AliasColumn, j - 1)) + "，实际：" + value;
   }
@@ -126,44 +113,6 @@ std::string KeyParts(const vb::Array& values, long i, const vb::Variant& items) 
 
 }  // namespace
 
-bool IsOutOfTolerance(const std::string& value, const vb::Variant& itemRows, long row, const vb::Variant& colourRows,
-                      const std::string& separator) {
-  if (value.empty() || value == "/") return false;
-  auto field = [&](long c) { return FieldAt(itemRows, c, row); };
-  if (Holds(field(UpperColumn), "/") || Holds(field(UpperControlColumn), "/") ||
-      Holds(field(LowerControlColumn), "/") || Holds(field(LowerColumn), "/")) {
-    const bool textRule = Holds(field(UpperColumn), "//") && Holds(field(UpperControlColumn), "/") &&
-                          Holds(field(LowerControlColumn), "/") && Holds(field(LowerColumn), "/");
-    return textRule && vb::Trim(FieldText(field(ReferenceColumn))) != value && HasAlertColour(colourRows, kMismatch);
-  }
-  // An item without reference value and deviations has no tolerance.
-  if (FieldText(field(ReferenceColumn)).empty() && FieldText(field(UpperColumn)).empty() &&
-      FieldText(field(LowerColumn)).empty())
-    return false;
-  std::string entry = value;
-  const std::string prefix = FieldText(field(PrefixColumn)), suffix = FieldText(field(SuffixColumn));
-  if (!suffix.empty() && vb::Trim(entry).ends_with(suffix)) entry = vb::Left(vb::Trim(entry), vb::Len(vb::Trim(entry)) - vb::Len(suffix));
-  if (!prefix.empty() && vb::Trim(entry).starts_with(prefix)) entry = vb::Mid(vb::Trim(entry), vb::Len(prefix) + 1);
-  if (entry.empty()) return false;
-
-  auto read = [&](long c) { return vb::Val(FieldText(field(c))); };
-  const double reference = read(ReferenceColumn);
-  const double lowerDeviation = reference + read(LowerColumn), lowerControl = reference + read(LowerControlColumn),
-               upperControl = reference + read(UpperControlColumn), upperDeviation = reference + read(UpperColumn);
-  const std::vector<std::string> parts = separator.empty() ? std::vector<std::string>{entry} : vb::Split(entry, separator);
-  for (const std::string& part : parts) {
-    if (!vb::IsNumeric(vb::Variant(part))) return HasAlertColour(colourRows, kAboveDeviation);
-    const double v = vb::Val(part);
-    ColourCell colour{0, -1};
-    if (v < lowerDeviation) colour = kBelowDeviation;
-    else if (v < lowerControl) colour = kBelowControl;
-    else if (v > upperDeviation) colour = kAboveDeviation;
-    else if (v > upperControl) colour = kAboveControl;
-    if (colour.row >= 0 && HasAlertColour(colourRows, colour)) return true;
-  }
-  return false;
-}
-
 std::string ToleranceAlertFlags() {
   std::string flags = vb::CStr(ReadSettingsRegistryValue("inputColourcheck", vb::Variant("")));
   return flags.empty() ? "1111" : flags;
@@ -173,7 +122,7 @@ void QueueToleranceAlerts(vb::Variant& values, const std::string& name, SheetKin
   try {
     if (!values.IsArray() || values.AsArray().Dimensions() != 2) return;
     if (!AlertMailsOn()) return;
-    const std::string separator = DataOption("Splittext", "");
+    std::string separator = DataOption("Splittext", "");
     const std::string sys = GetSystemDatabasePath();
     if (sys.empty()) return;
     const vb::Variant colours = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", "");

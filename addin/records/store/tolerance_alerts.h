@@ -19,16 +19,8 @@ inline constexpr const char* MailAutoPending = "自动";
 // values: the saved rows, (row, column) from 1, column j holding item j. name: the key (kinds 5 to 7)
 // or the group (kinds 2 to 4) the rows were saved under. Does nothing unless character 3 of the
 // data options ([dataallset] checkvalue) is "1". All mail rows of one call are written in one
-// transaction. Shows nothing and raises nothing.
+// transaction. A value needs an alert when the value formatter of record output gives it an alert
+// colour (handed over through SetAlertColourOfValue). Shows nothing and raises nothing.
 void QueueToleranceAlerts(vb::Variant& values, const std::string& name, SheetKind kind);
-
-// Whether a value lies outside the limits of its item: item is the column of a full item row of
-// 项目明细规则 (column, row) array, row the item's row in it. Counted as outside: a number beyond the
-// internal-control or deviation limits, a text that differs from the required text, a part that is
-// no number where numbers are required; in each case only when the alert colour the check reports
-// (from the colourset rows) is a non-zero number. Empty values and "/" are never outside, nor are
-// values of an item without reference value and deviations.
-bool IsOutOfTolerance(const std::string& value, const vb::Variant& itemRows, long row, const vb::Variant& colourRows,
-                      const std::string& separator);
 
 }  // namespace qor

@@ -10,6 +10,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/editing/editing_calls.h"
+#include "addin/records/output/output_calls.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/sheet_kind.h"
 #include "addin/records/store/table_from_field_list.h"
@@ -46,8 +47,10 @@ class DefinitionsTest : public ::testing::Test {
   void SetUp() override {
     qor::RuntimeState() = qor::RuntimeFields{};
     qor::ClassifiedSheetCache() = qor::ClassifiedSheet{};
-    // Record editing hands the tolerance check and the file viewers to the store and the templates.
+    // Record editing hands the tolerance check and the file viewers to the store and the templates,
+    // record output its value formatter to the tolerance alerts.
     qor::InstallRecordEditingCalls();
+    qor::InstallRecordOutputCalls();
     forms::SetUiDriver(&driver);
     book = &app.Workbooks().Add();
     auto& state = qor::State();

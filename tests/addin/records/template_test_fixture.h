@@ -9,6 +9,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/editing/editing_calls.h"
+#include "addin/records/output/output_calls.h"
 #include "addin/records/store/sheet_kind.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -31,8 +32,10 @@ class TemplateTest : public ::testing::Test {
   void SetUp() override {
     qor::RuntimeState() = qor::RuntimeFields{};
     qor::ClassifiedSheetCache() = qor::ClassifiedSheet{};
-    // Record editing hands the tolerance check and the file viewers to the store and the templates.
+    // Record editing hands the tolerance check and the file viewers to the store and the templates,
+    // record output its value formatter to the tolerance alerts.
     qor::InstallRecordEditingCalls();
+    qor::InstallRecordOutputCalls();
     forms::SetUiDriver(&driver);
     sys::SetShellRecording(true);
     sys::ClearRecordedShellCalls();

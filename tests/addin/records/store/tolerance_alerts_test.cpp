@@ -34,8 +34,11 @@ TEST_F(ToleranceAlertsTest, TwoValuesOutOfToleranceShareOneBodyAndKeylessItemsSt
   vb::Variant values = Values({{"7", "3mm", "NG"}, {"5", "5.5mm", "OK"}, {"", "/", ""}});
   qor::QueueToleranceAlerts(values, "B", qor::KeyDirectRecordSheet);
   const std::vector<std::string> rows = Rows("SELECT 内容 FROM 发件箱");
+  // Values are classed as the report formatter classes them: a value with a unit is a text that differs
+  // from the reference value, and so is "/" where numbers are required.
   EXPECT_EQ(rows, (std::vector<std::string>{
-                      "，序号(1)要求：甲，实际：7；序号(2)要求：乙，实际：3mm；序号(3)要求：丙，实际：NG"}));
+                      "，序号(1)要求：甲，实际：7；序号(2)要求：乙，实际：3mm；序号(3)要求：丙，实际：NG",
+                      "，序号(2)要求：乙，实际：5.5mm", "，序号(2)要求：乙，实际：/"}));
 }
 
 TEST_F(ToleranceAlertsTest, GroupRowsFindTheirKeyThroughTheFirstInputRuleAndWithoutRulesQueueNothing) {

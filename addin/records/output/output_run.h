@@ -1,0 +1,79 @@
+// The frame both report writers share: the run's settings, the template and classification checks,
+// the grouping of the records, the progress notice, the group file made from the template, the
+// selection of a group's records and the end of the run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/vb/variant.h"
+
+namespace qor {
+
+// The values one writer call works with; nothing of it outlives the call.
+struct OutputRun {
+  std::string programFolder, dataFolder, systemDatabase;
+  std::string templateFile, templatePath;
+  vb::Variant colourRows;     // ColourSetRows
+  bool validationOn = false;  // ValidationOn when the run began
+  // [DataInputSet]
+  int mergeOutput = 0, pdfOutput = 0, printOutput = 0, outputsort = 1;
+  std::string outputFolder;
+  // [dataallset]
+  std::string dataOptionFlags, endText, separator;
+  bool autoCorrectConfirmed = false;
+  std::vector<std::string> groupValues;  // OutputGroupValues
+
+  // Character `position` (from 1) of the data options is "1".
+  bool OptionOn(int position) const;
+  // OutputFolder & value & "." & extension.
+  std::string GroupFilePath(const std::string& value, const std::string& extension) const;
+};
+
+// The number a text starts with as a 16-bit integer (blanks skipped, a sign allowed; 0 without one).
+int LeadingInteger(std::string_view text);
+
+// How a writer reads its templates: whether it can open one, and the format it asks for otherwise.
+struct TemplateReader {
+  bool (*canOpen)(const std::string& path);
+  const char* format;  // "DOCX", "XLSX"
+};
+
+// Steps before the notice: the paths, the colours and the validation copy, the template folder
+// (made when missing and makeTemplateFolder is set), the template's existence and whether the
+// writer can read it ("模板文件【…】无法打开，请另存为<format>格式！"), the settings, the auto-correct
+// question and the grouping by the classification column. rows: OutputRows (row, column) from 1.
+// False when the run ends here (the messages shown).
+bool PrepareOutputRun(OutputRun& run, const vb::Variant& rows, const std::string& templateFile, bool makeTemplateFolder,
+                      const TemplateReader& reader);
+
+// Shows the notice, lets pending messages run and freezes the host's screen.
+void ShowOutputNotice();
+// "待生成N个文件，已完成i个", then pending messages.
+void ShowGroupProgress(const OutputRun& run, std::size_t done);
+
+// Replaces the group's file by a fresh copy of the template. A value that cannot name a file of the
+// output folder is refused ("<value><shownExtension>命名有误，请重新选择分类字段") before anything is
+// deleted or written; false then, and the run ends.
+bool MakeGroupFile(const OutputRun& run, const std::string& value, const std::string& groupFile,
+                   const std::string& shownExtension);
+
+// The records of rows whose classification value (column outputsort + 1) reads as value, in order,
+// as (record, field) from 0; Empty when none matches. start: rows before start + 1 are not looked at.
+vb::Variant SelectGroupRows(const vb::Variant& rows, const std::string& value, int outputsort, int start);
+
+// The item rules of a group's records: for group record sheets (kinds 3 and 4) loaded into the item
+// rule slots by the key rule rows, whose refusal (a group of more than 100 records) ends the run and
+// gives false; for key sheets the key's item rows, returned in keyItemRules.
+bool LoadGroupItemRules(const OutputRun& run, const vb::Variant& groupRows, int sheetKind, const std::string& key,
+                        const vb::Variant& keyRuleRows, const std::string& refusal, vb::Variant& keyItemRules);
+
+// The end of a run: screen updating on, "文件生成完毕，请核对……" for a second, the notice unloaded,
+// and the output folder opened when the data options ask for it.
+void EndOutputRun(const OutputRun& run);
+
+// Lets pending window messages run (due timers); pauses of the run go by the system clock.
+void LetPendingMessagesRun();
+void PauseRun(long milliseconds);
+
+}  // namespace qor

@@ -1,0 +1,165 @@
+// Workbook reports: 100 groups of 50 records into a template with a title column, a record column
+// and a record block, next to openpyxl doing the same fills and saves (goal: at least 5 times
+// faster). A sheet of 2,000 rows drawn to PDF, next to pango drawing the same texts into a PDF
+// (goal: at most 2 times the time).
+#include <benchmark/benchmark.h>
+#include <cairo-pdf.h>
+#include <pango/pangocairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "addin/frame/addin_state.h"
+#include "addin/records/output/workbook_reports.h"
+#include "addin/records/store/sheet_kind.h"
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "common/runtime_state.h"
+#include "common/settings_file.h"
+#include "platform/db/connection.h"
+#include "platform/forms/script_driver.h"
+#include "platform/xl/application.h"
+#include "platform/xl/fixed_format.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/workbooks.h"
+#include "platform/xl/worksheet.h"
+#include "tests/addin/records/item_detail_table_sql.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr long kGroups = 100, kRecords = 50;
+
+struct ReportMachine {
+  ReportMachine() {
+    qor::RuntimeState() = qor::RuntimeFields{};
+    forms::SetUiDriver(&driver);
+    qor::State().HostApplication = &app;
+    app.Workbooks().Add();
+    db::Connection cn(qor::ConnectionString(qor::GetLocalSystemDatabasePath()));
+    cn.ExecuteScript(
+        std::string(qortest::kCreateItemDetailTable) +
+        "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '/', '/', '/', '/', '', '编号', '', 0, 0, '主键');"
+        "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '长度', '', '10', '0.5', '0.2', '-0.2', '-0.5', '', '长度', '', 0, 0, '数字');"
+        "INSERT INTO 项目明细规则 VALUES (10003, '质检', 'K', '外观', '', '合格', '//', '/', '/', '/', '', '外观', '', -1, 0, '文本');"
+        "INSERT INTO 项目明细规则 VALUES (10004, '质检', 'K', '硬度', '', '50', '5', '3', '-3', '-5', '', '硬度', '', -1, 0, '数字');"
+        "INSERT INTO 项目明细规则 VALUES (10005, '质检', 'K', '分类', '', '', '/', '/', '/', '/', '', '分类', '', 0, 0, '文本');");
+    out = machine.Root() / "out";
+    fs::create_directories(out);
+    fs::create_directories(machine.Program() / "输出模板");
+    {
+      xl::Application other;
+      xl::Workbook& wb = other.Workbooks().Add();
+      wb.WorksheetAt(1).Range("A1").SetValue("检验报告");
+      wb.SaveAs(machine.Program() / "输出模板" / "T.xlsx");
+    }
+    const fs::path ini = machine.Program() / "TimeData.db";
+    qor::AccessIniFile("write", ini, "DataInputSet", "outpath", out.string() + "/");
+    qor::AccessIniFile("write", ini, "DataInputSet", "outputsort", "4");
+  }
+  ~ReportMachine() {
+    qor::State().HostApplication = nullptr;
+    forms::SetUiDriver(nullptr);
+  }
+  qortest::TempMachine machine{true};
+  forms::ScriptDriver driver;
+  xl::Application app;
+  fs::path out;
+};
+
+vb::Variant Rules() {
+  const char* rules[][3] = {{"项目", "A3:A8", "标题4"}, {"编号", "B10:B70", "记录1"}, {"长度", "C10:C70", "记录2"},
+                            {"", "E3:BD8", "记录更多"}};
+  vb::Array a(0, 6, 0, 3);
+  for (long r = 0; r < 4; ++r) {
+    a(0, r) = vb::Variant(r + 1);
+    a(1, r) = vb::Variant("T.xlsx");
+    a(2, r) = vb::Variant("K");
+    a(3, r) = vb::Variant(rules[r][0]);
+    a(4, r) = vb::Variant(rules[r][1]);
+    a(5, r) = vb::Variant("");
+    a(6, r) = vb::Variant(rules[r][2]);
+  }
+  return vb::Variant(std::move(a));
+}
+
+vb::Variant Records() {
+  vb::Array a(1, kGroups * kRecords, 1, 5);
+  for (long i = 0; i < kGroups * kRecords; ++i) {
+    const long g = i / kRecords, r = i % kRecords;
+    a(i + 1, 1) = vb::Variant(std::to_string(g) + "-" + std::to_string(r));
+    a(i + 1, 2) = vb::Variant(std::to_string(10 + (r % 7) * 0.1).substr(0, 4));
+    a(i + 1, 3) = vb::Variant("合格");
+    a(i + 1, 4) = vb::Variant(std::to_string(50 + r % 3));
+    a(i + 1, 5) = vb::Variant("G" + std::to_string(g));
+  }
+  return vb::Variant(std::move(a));
+}
+
+void WorkbookReports(benchmark::State& state) {
+  ReportMachine m;
+  const vb::Variant rules = Rules(), records = Records();
+  for (auto _ : state) qor::WriteWorkbookReports(rules, records, qor::KeyDirectRecordSheet, "K");
+  state.counters["groups"] = kGroups;
+}
+BENCHMARK(WorkbookReports)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
+
+void OpenpyxlReports(benchmark::State& state) {
+  ReportMachine m;
+  const fs::path script = fs::path(__FILE__).parent_path() / "openpyxl_reports.py";
+  const std::string cmd = "/usr/bin/python3 '" + script.string() + "' '" +
+                          (m.machine.Program() / "输出模板" / "T.xlsx").string() + "' '" + m.out.string() + "' " +
+                          std::to_string(kGroups) + " " + std::to_string(kRecords);
+  for (auto _ : state)
+    if (std::system(cmd.c_str()) != 0) state.SkipWithError("openpyxl is not available");
+}
+BENCHMARK(OpenpyxlReports)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
+
+constexpr long kPdfRows = 2000;
+
+std::string CellText(long r, long c) { return c == 1 ? "第" + std::to_string(r) + "行" : std::to_string(r * 10 + c) + ".5"; }
+
+void SheetToPdf(benchmark::State& state) {
+  qortest::TempMachine machine;
+  xl::Application app;
+  xl::Workbook& wb = app.Workbooks().Add();
+  xl::Worksheet& sheet = wb.WorksheetAt(1);
+  for (long r = 1; r <= kPdfRows; ++r)
+    for (long c = 1; c <= 5; ++c) sheet.Cells(r, c).SetValue(vb::Variant(CellText(r, c)));
+  const fs::path file = machine.Root() / "sheet.pdf";
+  for (auto _ : state) xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, file);
+}
+BENCHMARK(SheetToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// pango alone: the same texts at the same places, one layout reused, pages of 50 rows.
+void PangoSameTexts(benchmark::State& state) {
+  qortest::TempMachine machine;
+  const fs::path file = machine.Root() / "pango.pdf";
+  for (auto _ : state) {
+    cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), 595.3, 841.9);
+    cairo_t* cr = cairo_create(surface);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* font = pango_font_description_from_string("Noto Serif CJK SC 11");
+    pango_layout_set_font_description(layout, font);
+    for (long r = 1; r <= kPdfRows; ++r) {
+      for (long c = 1; c <= 5; ++c) {
+        const std::string text = CellText(r, c);
+        pango_layout_set_text(layout, text.c_str(), -1);
+        cairo_move_to(cr, 50 + (c - 1) * 64, 54 + ((r - 1) % 50) * 13.5);
+        pango_cairo_show_layout(cr, layout);
+      }
+      if (r % 50 == 0) cairo_show_page(cr);
+    }
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+}
+BENCHMARK(PangoSameTexts)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,30 @@
+// Print jobs: a job becomes two files of the spool folder <machine folder>/spool/: NNNNNN.pdf, the
+// printed pages, and NNNNNN.txt, what was printed (printer, kind, source, what, copies, pages), both
+// written beside their final name and renamed, so that a reader never sees half a job.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace print {
+
+struct PrintJob {
+  std::string printer;
+  std::string kind;    // "workbook", "sheet", "document", …
+  std::string source;  // the file (or name) printed
+  std::string what;    // the sheets or parts printed
+  int copies = 1;
+  long pages = 0;
+};
+
+std::filesystem::path SpoolFolder();
+
+// Moves the drawn pages into the spool as the next job and writes its description; the job's
+// number. Raises std::runtime_error when the machine has no printer or the spool cannot be written.
+int SpoolPrintJob(PrintJob job, const std::filesystem::path& drawnPages);
+
+// Called after every spooled job (the host program prints it). An empty function removes it.
+void SetPrintObserver(std::function<void(int number, const PrintJob& job)> observer);
+
+}  // namespace print

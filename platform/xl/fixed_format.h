@@ -1,0 +1,29 @@
+// Sheets drawn as pages: a worksheet's print area (its Print_Area name, else its used range) cut into
+// A4 portrait pages and drawn into a PDF with the texts as shown, fonts, fills, borders, merged areas,
+// column widths, row heights and pictures. ExportAsFixedFormat writes the PDF; PrintOut spools the
+// pages as one print job of the machine.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace xl {
+
+class Workbook;
+class Worksheet;
+
+inline constexpr int xlTypePDF = 0;
+
+// Draws the sheets one after the other into file; the number of pages. Raises HostError when the
+// file cannot be written (nothing is left then).
+long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const std::filesystem::path& file);
+
+// Worksheet.ExportAsFixedFormat Type:=xlTypePDF. Any other type raises; a failure leaves no file.
+void ExportAsFixedFormat(Worksheet& sheet, int type, const std::filesystem::path& file);
+
+// Workbook.PrintOut (all worksheets) and Worksheet.PrintOut: one job on the default printer; raises
+// HostError on a machine without printers.
+void PrintOut(Workbook& book);
+void PrintOut(Worksheet& sheet);
+
+}  // namespace xl

@@ -1,0 +1,124 @@
+#include "platform/xl/picture.h"
+
+#include <Magick++.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "platform/xl/host_error.h"
+#include "platform/xl/page_estimate.h"
+#include "platform/xl/worksheet.h"
+
+namespace xl {
+namespace {
+
+void InitMagick() {
+  static std::once_flag once;
+  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+}
+
+std::string ExtensionOf(const std::string& magick) {
+  if (magick == "JPEG" || magick == "JPG") return "jpeg";
+  if (magick == "PNG") return "png";
+  if (magick == "GIF") return "gif";
+  if (magick == "BMP" || magick == "BMP3") return "bmp";
+  return "";
+}
+
+}  // namespace
+
+void Picture::ScaleWidth(double factor, bool relativeToOriginal, int) {
+  const double base = relativeToOriginal ? originalWidth : width;
+  const double old = width;
+  width = base * factor;
+  if (lockAspectRatio && old > 0) height = height * (width / old);
+}
+
+void Picture::ScaleHeight(double factor, bool relativeToOriginal, int) {
+  const double base = relativeToOriginal ? originalHeight : height;
+  const double old = height;
+  height = base * factor;
+  if (lockAspectRatio && old > 0) width = width * (height / old);
+}
+
+Picture DecodePicture(std::string bytes) {
+  InitMagick();
+  Picture p;
+  try {
+    Magick::Image image;
+    image.read(Magick::Blob(bytes.data(), bytes.size()));
+    p.pixelWidth = static_cast<long>(image.columns());
+    p.pixelHeight = static_cast<long>(image.rows());
+    p.extension = ExtensionOf(image.magick());
+    double dpiX = image.xResolution(), dpiY = image.yResolution();
+    if (image.resolutionUnits() == Magick::PixelsPerCentimeterResolution) dpiX *= 2.54, dpiY *= 2.54;
+    if (dpiX <= 1) dpiX = 96;
+    if (dpiY <= 1) dpiY = 96;
+    p.originalWidth = p.pixelWidth * 72.0 / dpiX;
+    p.originalHeight = p.pixelHeight * 72.0 / dpiY;
+  } catch (const Magick::Exception&) {
+    throw HostError("无法插入指定的图片");
+  }
+  if (p.extension.empty() || p.pixelWidth <= 0 || p.pixelHeight <= 0) throw HostError("无法插入指定的图片");
+  p.bytes = std::move(bytes);
+  p.width = p.originalWidth;
+  p.height = p.originalHeight;
+  return p;
+}
+
+double ColumnLeftPoints(const Worksheet& sheet, long col) {
+  double x = 0;
+  for (long c = 1; c < col; ++c) x += ColumnWidthPoints(sheet.ColumnWidthOf(c));
+  return x;
+}
+
+double RowTopPoints(const Worksheet& sheet, long row) {
+  double y = 0;
+  for (long r = 1; r < row; ++r) y += sheet.RowHeightOf(r);
+  return y;
+}
+
+CellPoint CellAtPoint(const Worksheet& sheet, double left, double top) {
+  CellPoint p;
+  double x = 0;
+  for (;; ++p.col) {
+    const double w = ColumnWidthPoints(sheet.ColumnWidthOf(p.col));
+    if (x + w > left || p.col >= 16384) break;
+    x += w;
+  }
+  p.colOffset = left - x;
+  double y = 0;
+  for (;; ++p.row) {
+    const double h = sheet.RowHeightOf(p.row);
+    if (y + h > top || p.row >= 1048576) break;
+    y += h;
+  }
+  p.rowOffset = top - y;
+  return p;
+}
+
+Picture& AddPicture(Worksheet& sheet, const std::string& fileName, int linkToFile, int, double left, double top,
+                    double width, double height) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in || std::filesystem::is_directory(fileName)) throw HostError("找不到文件 " + fileName);
+  auto picture = std::make_shared<Picture>(DecodePicture(std::string(std::istreambuf_iterator<char>(in), {})));
+  picture->sourcePath = fileName;
+  picture->linked = linkToFile == msoTrue;
+  picture->left = left;
+  picture->top = top;
+  if (width >= 0) picture->width = width;
+  if (height >= 0) picture->height = height;
+  const CellPoint cell = CellAtPoint(sheet, left, top);
+  picture->topLeftRow = cell.row;
+  picture->topLeftColumn = cell.col;
+  long n = 1;
+  for (const auto& s : sheet.Shapes())
+    if (s->type == msoPicture) ++n;
+  picture->name = "图片 " + std::to_string(n);
+  sheet.Shapes().push_back(picture);
+  return *picture;
+}
+
+}  // namespace xl

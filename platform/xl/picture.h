@@ -1,0 +1,61 @@
+// Picture shapes: an embedded (or linked) picture on a worksheet, holding its image bytes, the file it
+// came from, its pixel size and its natural size, and the operations the object model offers on a
+// picture: Shapes.AddPicture, ScaleWidth/ScaleHeight relative to the original size, the aspect-ratio
+// lock and relative moves.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/xl/shape.h"
+
+namespace xl {
+
+class Worksheet;
+
+inline constexpr int msoFalse = 0;
+inline constexpr int msoTrue = -1;
+inline constexpr int msoScaleFromTopLeft = 0;
+
+class Picture : public Shape {
+ public:
+  Picture() { type = msoPicture; }
+  std::shared_ptr<Shape> Clone() const override { return std::make_shared<Picture>(*this); }
+
+  std::string bytes;      // the encoded image as the file holds it
+  std::string extension;  // "png", "jpeg", "gif", "bmp"
+  std::string sourcePath;
+  bool linked = false;
+  long pixelWidth = 0, pixelHeight = 0;
+  double originalWidth = 0, originalHeight = 0;  // natural size in points
+  bool lockAspectRatio = true;
+
+  // Sets the width to factor × the original width (relativeToOriginal) or × the current width; with
+  // the aspect ratio locked the height follows by the same factor. The top left corner stays.
+  void ScaleWidth(double factor, bool relativeToOriginal, int scale = msoScaleFromTopLeft);
+  void ScaleHeight(double factor, bool relativeToOriginal, int scale = msoScaleFromTopLeft);
+  void IncrementLeft(double points) { left += points; }
+  void IncrementTop(double points) { top += points; }
+};
+
+// A picture read from encoded bytes: pixel size, format and natural size (pixels × 72 / DPI, 96 DPI
+// when the image names none). Raises HostError when the bytes are no picture the host can read.
+Picture DecodePicture(std::string bytes);
+
+// Shapes.AddPicture: the picture of fileName placed at left, top (points); width and height −1 keep
+// the natural size. Raises HostError when the file is missing or no readable picture. The picture
+// gets the next free "图片 N" name and the cell under its top left corner.
+Picture& AddPicture(Worksheet& sheet, const std::string& fileName, int linkToFile, int saveWithDocument, double left,
+                    double top, double width, double height);
+
+// The cell under a point of the sheet (points from the top left corner) and the offset into it.
+struct CellPoint {
+  long row = 1, col = 1;
+  double rowOffset = 0, colOffset = 0;
+};
+CellPoint CellAtPoint(const Worksheet& sheet, double left, double top);
+// The point of a cell's top left corner plus an offset.
+double ColumnLeftPoints(const Worksheet& sheet, long col);
+double RowTopPoints(const Worksheet& sheet, long row);
+
+}  // namespace xl
