@@ -7,7 +7,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/frame/host_identity.h"
-#include "addin/frame/manifest_texts.h"
+#include "common/manifest_texts.h"
 #include "common/file_helpers.h"
 #include "common/settings_file.h"
 #include "platform/vb/cp936.h"

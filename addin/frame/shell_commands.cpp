@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
-#include "addin/frame/open_in_shell.h"
+#include "common/open_in_shell.h"
 #include "addin/frame/pending_calls.h"
-#include "addin/frame/web_addresses.h"
+#include "common/web_addresses.h"
 #include "addin/system/frm_about.h"
 #include "addin/system/frm_author.h"
 #include "common/data_paths.h"

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "addin/system/maker_contact.h"
+#include "common/maker_contact.h"
 
 namespace qor {
 namespace {

@@ -1,4 +1,4 @@
-#include "addin/frame/web_addresses.h"
+#include "common/web_addresses.h"
 
 #include <utility>
 
