@@ -69,6 +69,9 @@ fs::path SpecialFolder(std::string_view name) {
   if (name == "MyDocuments") return Ensure(base / "Documents");
   if (name == "Temp") return Ensure(base / "Temp");
   if (name == "AppData") return Ensure(base / "AppData");
+  if (name == "CommonFiles") return Ensure(base / "Program Files" / "Common Files");
+  if (name == "Windows") return Ensure(base / "Windows");
+  if (name == "System") return Ensure(base / "Windows" / "System32");
   return Ensure(base / std::string(name));
 }
 

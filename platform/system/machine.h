@@ -17,7 +17,9 @@ void SetMachineFolder(const std::filesystem::path& folder);
 std::filesystem::path ProgramFolder();
 void SetProgramFolder(const std::filesystem::path& folder);
 
-// Special folders of the machine: "Desktop", "MyDocuments", "Temp", "AppData"; created on demand.
+// Special folders of the machine: "Desktop", "MyDocuments", "Temp", "AppData", and the shared
+// folders of installed programs: "CommonFiles" (the common program files), "Windows" and "System"
+// (the system folder inside it); created on demand.
 std::filesystem::path SpecialFolder(std::string_view name);
 
 }  // namespace sys
