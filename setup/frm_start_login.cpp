@@ -108,8 +108,9 @@ void frm_start_login::Form_Activate() {
 void frm_start_login::Form_QueryUnload(int& cancel, int unloadMode) {
   // A close request of the system is the user's "取消".
   if (unloadMode != forms::vbFormControlMenu || ProgramEnded()) return;
-  cancel = 1;
-  PushButton_exit_Click();
+  (void)cancel;
+  if (CodePending()) SpoilDigest();
+  EndProgram();
 }
 
 bool frm_start_login::CodePending() const { return Timer1.Enabled() && !Label4.Caption().empty(); }
