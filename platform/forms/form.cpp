@@ -164,6 +164,11 @@ bool Form::Unload(int unloadMode) {
   for (ControlArrayBase* a : arrays_) a->UnloadLoadedElements();
   activeControl_ = nullptr;
   topmost_ = false;
+  // The window goes, and with it what the window system kept of it.
+  styleSet_ = false;
+  removedMenuCommands_.clear();
+  flashCount_ = 0;
+  flashed_ = false;
   ForgetWindow(*this);  // its hot keys and replaced window procedure go with the window
   RestoreDesign();
   unloading_ = false;
