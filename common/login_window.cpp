@@ -91,6 +91,23 @@ std::string LoginWindow::DigestOf(const std::string& text) {
   }
 }
 
+void LoginWindow::PushButton_Login_Click() {
+  const std::string typed = txtPassword.Text();
+  if (vb::Len(typed) < kMinimumLength) {
+    txtPassword.BackColor = kRed;
+    return;
+  }
+  if (MailboxMode() && !typed.empty()) {
+    RequestResetCode();
+    return;
+  }
+  if (!SystemDatabaseFound()) return;
+  if (!TakePendingCode(typed)) return;
+  const vb::Variant rows = ReadLoginRows();
+  if (!rows.IsArray()) return;
+  CheckPassword(typed, rows);
+}
+
 void LoginWindow::Label1_Click() {
   const bool toMailbox = !MailboxMode();
   Label3.Caption = toMailbox ? kMailboxMode : kPasswordMode;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "platform/vb/variant.h"
 
 namespace qor {
 
@@ -51,8 +52,16 @@ class LoginWindow : public forms::Form {
   void txtPassword_KeyPress(int& keyAscii);
   void Timer1_Timer();
 
-  virtual void PushButton_Login_Click() = 0;
+  // 登录 / 重设: below three characters the field turns red; in mailbox mode the reset code is
+  // requested; otherwise, with the system database there and a pending code (if any) typed, the
+  // password is checked against the settings rows.
+  void PushButton_Login_Click();
   virtual void PushButton_exit_Click() = 0;
+  virtual void RequestResetCode() = 0;
+  virtual bool SystemDatabaseFound() const = 0;
+  // All rows of colourset (Empty when none).
+  virtual vb::Variant ReadLoginRows() const = 0;
+  virtual void CheckPassword(const std::string& typed, const vb::Variant& rows) = 0;
   // Stores the digest of the text as the login password.
   virtual void StorePasswordDigest(const std::string& text) = 0;
   // The countdown of a pending code ran out (the digest is spoiled already).

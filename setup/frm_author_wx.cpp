@@ -7,11 +7,7 @@
 namespace qor::setup {
 namespace {
 
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+using maker::TextLines;
 
 }  // namespace
 
@@ -36,14 +32,12 @@ Frm_Author_wx::Frm_Author_wx() : Form("Frm_Author_wx") {
   Text1(0).Move(1920, 213, 5055, 1725);
   Text1(1).Move(1920, 2173, 4935, 1275);
   Text1(2).Move(1920, 3753, 5175, 1575);
-  Text1(0).Text = Lines({"【Morvel工具箱】", "   Morvel工具箱支持数据快捷录入，超差(出错)", "智能提醒，快捷生成和打印报告，代替传统的纸",
+  Text1(0).Text = TextLines({"【Morvel工具箱】", "   Morvel工具箱支持数据快捷录入，超差(出错)", "智能提醒，快捷生成和打印报告，代替传统的纸",
                          "质或Excel表格模式，将Excel变身为一个信息系", "统设计工具与运行平台，简洁实用，帮助用户低",
                          "成本快速实现管理无纸化，智能化"});
-  Text1(1).Text = Lines({"【技术支持】", "   本软件提供在线帮助（按住Ctrl键单击即可", "调用），请尽可能先看教材后使用。如对插件",
+  Text1(1).Text = TextLines({"【技术支持】", "   本软件提供在线帮助（按住Ctrl键单击即可", "调用），请尽可能先看教材后使用。如对插件",
                          "有疑问、建议，请到左侧QQ群参与讨论：群号", std::string("：") + maker::DiscussionGroup});
-  Text1(2).Text = Lines({"【定制联系】", std::string("   作者：") + maker::Name, std::string("   电话：") + maker::Telephone,
-                         std::string("   QQ：") + maker::QqNumber, std::string("   微信：") + maker::WeChatId,
-                         std::string("   邮箱：") + maker::MailAddress});
+  Text1(2).Text = maker::ContactText();
   Label1.Move(1440, 5760);
   Label1.Caption = "关注公众号，回复“1”获实时帮助";
   Label1.AutoSize = true;

@@ -83,21 +83,13 @@ void frm_start_login::CodeExpired() {
   EndProgram();
 }
 
-void frm_start_login::PushButton_Login_Click() {
-  const std::string typed = txtPassword.Text();
-  if (vb::Len(typed) < kMinimumLength) {
-    txtPassword.BackColor = kRed;
-    return;
-  }
-  if (MailboxMode() && !typed.empty()) {
-    get_MaiLpassword();
-    return;
-  }
-  const std::string path = GetSetupDatabasePath();
-  if (path.empty()) return;
-  if (!TakePendingCode(typed)) return;
-  vb::Variant rows = ReadSetupTableRows(path, kSettingsTable);
-  if (!rows.IsArray()) return;
+void frm_start_login::RequestResetCode() { get_MaiLpassword(); }
+
+bool frm_start_login::SystemDatabaseFound() const { return !GetSetupDatabasePath().empty(); }
+
+vb::Variant frm_start_login::ReadLoginRows() const { return ReadSetupTableRows(GetSetupDatabasePath(), kSettingsTable); }
+
+void frm_start_login::CheckPassword(const std::string& typed, const vb::Variant& rows) {
   const std::string digest = DigestOf(typed);
   std::string stored = SetupRowText(rows, LoginRow, 1, "0");
   const double loginSwitch = vb::Val(DecryptSettingText(stored.empty() ? std::string("0") : stored));

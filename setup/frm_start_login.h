@@ -22,7 +22,10 @@ class frm_start_login : public LoginWindow {
   void Form_Activate() override;
   void Form_QueryUnload(int& cancel, int unloadMode) override;
 
-  void PushButton_Login_Click() override;
+  void RequestResetCode() override;
+  bool SystemDatabaseFound() const override;
+  vb::Variant ReadLoginRows() const override;
+  void CheckPassword(const std::string& typed, const vb::Variant& rows) override;
   void PushButton_exit_Click() override;
   void StorePasswordDigest(const std::string& text) override;
   void CodeExpired() override;

@@ -21,6 +21,7 @@
 #include "platform/hostapp/console_commands.h"
 #include "platform/hostapp/module_link.h"
 #include "platform/hostapp/script_line.h"
+#include "platform/hostapp/script_loop.h"
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/vb/convert.h"
@@ -169,22 +170,10 @@ int main(int argc, char** argv) {
   const bool interactive = fromTerminal && isatty(STDIN_FILENO);
   std::istream& in = fromTerminal ? std::cin : static_cast<std::istream&>(file);
 
-  int status = 0;
   SetupRun run(interactive);
-  std::string line;
-  long number = 0;
-  if (interactive) std::cerr << "QORRepair> " << std::flush;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!run.RunLine(line, error)) {
-      std::cerr << "line " << number << ": " << line << "\n  " << error << "\n";
-      if (!interactive) {
-        status = 1;
-        break;
-      }
-    }
-    if (interactive) std::cerr << "QORRepair> " << std::flush;
-  }
+  int status = hostapp::RunScriptLoop(in, interactive, "QORRepair> ", [&run](const std::string& line, std::string& e) {
+    return run.RunLine(line, e);
+  });
   if (status == 0 && !run.Finish(error)) {
     std::cerr << "QORRepair: " << error << "\n";
     status = 1;

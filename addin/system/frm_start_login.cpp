@@ -80,20 +80,13 @@ void frm_start_login::Form_QueryUnload(int& cancel, int unloadMode) {
   if (CodePending()) cancel = 1;
 }
 
-void frm_start_login::PushButton_Login_Click() {
-  const std::string typed = txtPassword.Text();
-  if (vb::Len(typed) < kMinimumLength) {
-    txtPassword.BackColor = kRed;
-    return;
-  }
-  if (MailboxMode() && !typed.empty()) {
-    get_MaiLpassword_start();
-    return;
-  }
-  if (GetLocalSystemDatabasePath().empty()) return;
-  if (!TakePendingCode(typed)) return;
-  const vb::Variant rows = ReadSettingsRows();
-  if (!rows.IsArray()) return;
+void frm_start_login::RequestResetCode() { get_MaiLpassword_start(); }
+
+bool frm_start_login::SystemDatabaseFound() const { return !GetLocalSystemDatabasePath().empty(); }
+
+vb::Variant frm_start_login::ReadLoginRows() const { return ReadSettingsRows(); }
+
+void frm_start_login::CheckPassword(const std::string& typed, const vb::Variant& rows) {
   const std::string digest = DigestOf(typed);
   const double loginSwitch = LoginSwitchValue(rows);
   if (loginSwitch == 0) {

@@ -18,6 +18,7 @@
 
 #include "platform/hostapp/addin_loader.h"
 #include "platform/hostapp/host_session.h"
+#include "platform/hostapp/script_loop.h"
 #include "platform/system/machine.h"
 
 namespace {
@@ -101,27 +102,6 @@ bool Parse(int argc, char** argv, CommandLine& cl, std::string& error) {
   return true;
 }
 
-int RunScript(hostapp::HostSession& session, std::istream& in, bool terminal) {
-  std::string line;
-  long number = 0;
-  int status = 0;
-  if (terminal) std::cerr << "qorhost> " << std::flush;
-  while (std::getline(in, line)) {
-    ++number;
-    std::string error;
-    if (!session.RunLine(line, error)) {
-      std::cerr << "line " << number << ": " << line << "\n  " << error << "\n";
-      // At the terminal the person goes on; a script ends at its first failing line.
-      if (!terminal) {
-        status = 1;
-        break;
-      }
-    }
-    if (terminal) std::cerr << "qorhost> " << std::flush;
-  }
-  return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,7 +151,10 @@ int main(int argc, char** argv) {
   {
     hostapp::HostSession session(options, std::cout, std::cerr);
     session.Start();
-    status = RunScript(session, fromTerminal ? std::cin : static_cast<std::istream&>(file), interactive);
+    status = hostapp::RunScriptLoop(fromTerminal ? std::cin : static_cast<std::istream&>(file), interactive,
+                                    "qorhost> ", [&session](const std::string& line, std::string& error) {
+                                      return session.RunLine(line, error);
+                                    });
     session.Shutdown();
   }
   std::cout.flush();
