@@ -150,14 +150,8 @@ int main(int argc, char** argv) {
     std::cerr << "QORRepair: " << error << "\n" << kUsage;
     return 2;
   }
-  if (cl.machine) {
-    std::error_code ec;
-    fs::path machine = fs::absolute(*cl.machine, ec);
-    fs::create_directories(machine, ec);
-    // The programs it starts (the registration of the add-in) find the same machine.
-    setenv("QOR_MACHINE", machine.c_str(), 1);
-    sys::SetMachineFolder(machine);
-  }
+  // The programs it starts (the registration of the add-in) find the same machine.
+  if (cl.machine) sys::UseMachineFolderOfCommandLine(*cl.machine);
   std::ifstream file;
   const bool fromTerminal = !cl.script || *cl.script == "-";
   if (!fromTerminal) {

@@ -111,15 +111,9 @@ int main(int argc, char** argv) {
     std::cerr << "qorhost: " << error << "\n" << kUsage;
     return 2;
   }
-  if (cl.machine) {
-    // Every module of the process (the add-in's own copy of the machine services too) finds the
-    // machine folder through the environment.
-    std::error_code ec;
-    fs::path machine = fs::absolute(*cl.machine, ec);
-    fs::create_directories(machine, ec);
-    setenv("QOR_MACHINE", machine.c_str(), 1);
-    sys::SetMachineFolder(machine);
-  }
+  // Every module of the process (the add-in's own copy of the machine services too) finds the
+  // machine folder through the environment.
+  if (cl.machine) sys::UseMachineFolderOfCommandLine(*cl.machine);
 
   if (cl.registerPath) {
     std::error_code ec;

@@ -50,6 +50,14 @@ void SetMachineFolder(const fs::path& folder) {
   g_machine = folder;
 }
 
+void UseMachineFolderOfCommandLine(const fs::path& folder) {
+  std::error_code ec;
+  fs::path machine = fs::absolute(folder, ec);
+  fs::create_directories(machine, ec);
+  setenv("QOR_MACHINE", machine.c_str(), 1);
+  SetMachineFolder(machine);
+}
+
 fs::path ProgramFolder() {
   std::lock_guard lock(g_mutex);
   if (g_program) return *g_program;

@@ -11,6 +11,9 @@ namespace sys {
 // ~/.morvel/machine. It is created when first asked for.
 std::filesystem::path MachineFolder();
 void SetMachineFolder(const std::filesystem::path& folder);
+// The machine folder a program is told on its command line: made absolute and created, and handed on
+// through $QOR_MACHINE, so that every module of the process and every program it starts finds it.
+void UseMachineFolderOfCommandLine(const std::filesystem::path& folder);
 
 // The folder of the running deliverable's own binary (the shared library for the add-in, the
 // executable for the programs); $QOR_PROGRAM_DIR or SetProgramFolder override it (tests).

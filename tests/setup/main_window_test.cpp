@@ -40,6 +40,7 @@ TEST_F(MainWindowTest, TheMenuRunsItsEntriesFromButtonsAndCaptions) {
   Center().Label1(0).Click.Raise();
   EXPECT_TRUE(General().Visible());
   EXPECT_EQ(General().WindowState(), 2);
+  EXPECT_EQ(General().Caption(), "说明(V4.0)");
   EXPECT_EQ(Center().ActiveMdiChild(), &General());
   // The main window has no maximise box, flashed once, and its closing ends the program.
   EXPECT_EQ(Center().WindowStyleBits() & 0x10000, 0);

@@ -44,6 +44,12 @@ TEST_F(RepairInHostTest, TheRepairAndTheToolboxBoxDecideTheTab) {
       machine_.Program(), machine_.Root() / "work");
   ASSERT_EQ(reg.status, 0) << reg.err;
   EXPECT_FALSE(TabShown("wps"));
+  // The Excel host recorded where it is installed, for the set-up program's manifest writer.
+  qortest::HostRun installed = qortest::RunHostScript(
+      "reg get \"HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\EXCEL.EXE\\Path\"\n",
+      machine_.Machine(), machine_.Program());
+  EXPECT_NE(installed.out.find((machine_.Machine() / "host" / "Excel").string() + "/\n"), std::string::npos)
+      << installed.out << installed.err;
 
   Setup("form Frm_set_center click Image1(5)\n");
   EXPECT_TRUE(TabShown("wps"));
