@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main job: the add-in of the program folder is registered into a machine of its own, switched on
-# as the set-up program's first start would, and loaded by qorhost on an example workbook.
+# by the set-up program's first start, and loaded by qorhost on an example workbook.
 #
 # The demo works in a fresh copy of the built program folder (build/demo-program), which is its
 # data folder as well: what it stores (the settings file, the system database) never reaches
@@ -20,7 +20,8 @@ unset QOR_PROGRAM_DIR
 run() { echo "\$ qorhost $*"; "$program/qorhost" "$@"; }
 
 run --machine "$machine" --register "$program/libQORTools.so"
-run --machine "$machine" --script examples/first-start.qor
+echo "\$ QORRepair --machine $machine --script examples/first-start.qor"
+"$program/QORRepair" --machine "$machine" --script examples/first-start.qor
 run --machine "$machine" --script examples/make-example.qor
 # The host's manifest as an old installation left it: without the Common Controls dependency.
 printf '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\r\n<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">\r\n</assembly>' \

@@ -5,10 +5,10 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/frame/command_gate.h"
-#include "addin/frame/open_in_shell.h"
+#include "common/open_in_shell.h"
 #include "addin/frame/pending_calls.h"
 #include "addin/frame/shell_commands.h"
-#include "addin/frame/web_addresses.h"
+#include "common/web_addresses.h"
 #include "addin/kanban/frm_sheetset.h"
 #include "common/backup.h"
 #include "common/data_paths.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <map>
 
-#include "addin/frame/open_in_shell.h"
+#include "common/open_in_shell.h"
 #include "common/settings_file.h"
 #include "platform/system/keys.h"
 #include "platform/system/machine.h"

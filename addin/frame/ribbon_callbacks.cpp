@@ -11,7 +11,7 @@
 #include "addin/frame/command_dispatch.h"
 #include "addin/frame/command_gate.h"
 #include "addin/frame/help_articles.h"
-#include "addin/frame/open_in_shell.h"
+#include "common/open_in_shell.h"
 #include "addin/frame/pending_calls.h"
 #include "addin/kanban/frm_workarea.h"
 #include "common/data_paths.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
-#include "addin/frame/open_in_shell.h"
+#include "common/open_in_shell.h"
 #include "addin/frame/pending_calls.h"
-#include "addin/frame/web_addresses.h"
+#include "common/web_addresses.h"
 #include "addin/system/frm_about.h"
 #include "addin/system/frm_author.h"
 #include "common/data_paths.h"
@@ -38,17 +38,6 @@ constexpr const char* kUpdateOfferLine = "Morvel工具箱已发布新版本，�
 
 fs::path InProgramFolder(const char* name) { return fs::path(ProgramFolder()) / name; }
 
-// The piece of text after the first occurrence of marker, up to the next occurrence; nullopt when
-// the marker is not there.
-bool PieceAfter(const std::string& text, const std::string& marker, std::string& piece) {
-  std::size_t at = text.find(marker);
-  if (at == std::string::npos) return false;
-  std::size_t from = at + marker.size();
-  std::size_t next = text.find(marker, from);
-  piece = text.substr(from, next == std::string::npos ? std::string::npos : next - from);
-  return true;
-}
-
 }  // namespace
 
 void OpenLocalHelp() {
@@ -66,13 +55,6 @@ void OpenLocalHelp() {
 void OpenOnlineSupport() {
   CheckForNewVersion();
   OpenInShell(WebAddress(web_address::OnlineSupportPage));
-}
-
-double NewestVersionOnPage(const std::string& page) {
-  std::string afterMarker, afterColour;
-  if (!PieceAfter(page, "最新版本", afterMarker)) return -1;
-  if (!PieceAfter(afterMarker, "<font color=FF0000>", afterColour)) return -1;
-  return vb::Val(vb::Left(afterColour, 3));
 }
 
 void CheckForNewVersion() {

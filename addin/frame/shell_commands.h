@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "common/web_addresses.h"
+
 namespace qor {
 
 inline constexpr const char* kHelpFileName = "help.chm";
@@ -20,10 +22,6 @@ void OpenOnlineSupport();
 // Reads the newest version from the product page; when it is newer than this program, tells the
 // user where to get it and shows the contact window. Silent on every failure.
 void CheckForNewVersion();
-// The newest version a product page names: the first three characters after the marker
-// "最新版本" and the following "<font color=FF0000>", read as a number (0 when they are none);
-// -1 when the page lacks a marker.
-double NewestVersionOnPage(const std::string& page);
 // The about window, modal.
 void ShowAboutBox();
 // Starts the set-up program of the program folder. requestId 0 becomes 100 when the set-up

@@ -1,9 +1,9 @@
 #include "addin/system/frm_about.h"
 
-#include "addin/frame/open_in_shell.h"
-#include "addin/frame/web_addresses.h"
+#include "common/open_in_shell.h"
+#include "common/web_addresses.h"
 #include "addin/system/frm_author.h"
-#include "addin/system/maker_contact.h"
+#include "common/maker_contact.h"
 #include "common/program_version.h"
 
 namespace qor {

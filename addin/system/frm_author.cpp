@@ -2,37 +2,29 @@
 
 #include <initializer_list>
 
-#include "addin/system/maker_contact.h"
+#include "common/maker_contact.h"
 
 namespace qor {
 namespace {
 
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
+using maker::TextLines;
 
 }  // namespace
 
 std::string AuthorProductText() {
-  return Lines({"【Morvel工具箱】", "   Morvel工具箱支持数据快捷录入，超差(出错)智能提醒，",
+  return TextLines({"【Morvel工具箱】", "   Morvel工具箱支持数据快捷录入，超差(出错)智能提醒，",
                 "快捷生成和打印报告，代替传统的纸质或Excel表格模式，",
                 "将Excel变身为一个信息系统设计工具与运行平台，简洁实",
                 "用，帮助用户低成本快速实现管理无纸化，智能化"});
 }
 
 std::string AuthorSupportText() {
-  return Lines({"【技术支持】", "   本软件提供在线帮助（按住Ctrl键单击即可调用），请",
+  return TextLines({"【技术支持】", "   本软件提供在线帮助（按住Ctrl键单击即可调用），请",
                 "尽可能先看教材后使用。如对插件有疑问、建议，请到左",
                 std::string("侧QQ群参与讨论：群号：") + maker::DiscussionGroup});
 }
 
-std::string AuthorContactText() {
-  return Lines({"【定制联系】", std::string("   作者：") + maker::Name,
-                std::string("   电话：") + maker::Telephone, std::string("   QQ：") + maker::QqNumber,
-                std::string("   微信：") + maker::WeChatId, std::string("   邮箱：") + maker::MailAddress});
-}
+std::string AuthorContactText() { return maker::ContactText(); }
 
 Frm_Author::Frm_Author() : Form("Frm_Author") {
   Caption = "联系作者";

@@ -10,24 +10,14 @@
 
 #include <string>
 
-#include "platform/forms/form.h"
+#include "common/login_window.h"
 #include "platform/vb/variant.h"
 
 namespace qor {
 
-class frm_start_login : public forms::Form {
+class frm_start_login : public LoginWindow {
  public:
   frm_start_login();
-
-  forms::Label Label3{this, "Label3"};
-  forms::TextBox txtPassword{this, "txtPassword"};
-  forms::Label Label7{this, "Label7"};
-  forms::Label Label1{this, "Label1"};
-  forms::CommandButton PushButton_Login{this, "PushButton_Login"};
-  forms::CommandButton PushButton_exit{this, "PushButton_exit"};
-  forms::Timer Timer1{this, "Timer1"};
-  forms::Label Label2{this, "Label2"};
-  forms::Label Label4{this, "Label4"};
 
   // Mails a reset code to the address typed in the field, when it is the safety mailbox.
   void get_MaiLpassword_start();
@@ -36,17 +26,15 @@ class frm_start_login : public forms::Form {
   void Form_Activate() override;
   void Form_QueryUnload(int& cancel, int unloadMode) override;
 
-  void txtPassword_Change();
-  void txtPassword_KeyPress(int& keyAscii);
-  void PushButton_Login_Click();
-  void PushButton_exit_Click();
-  void Label1_Click();
-  void Timer1_Timer();
+  void RequestResetCode() override;
+  bool SystemDatabaseFound() const override;
+  vb::Variant ReadLoginRows() const override;
+  void CheckPassword(const std::string& typed, const vb::Variant& rows) override;
+  void PushButton_exit_Click() override;
+  void StorePasswordDigest(const std::string& text) override;
+  void CodeExpired() override;
 
  private:
-  bool CodePending() const;
-  // Drops the pending code and spoils the stored digest, so that the code no longer opens the login.
-  void EndPendingCode();
   void PassLogin();
 };
 

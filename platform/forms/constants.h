@@ -12,6 +12,7 @@ inline constexpr int vbFormControlMenu = 0;  // the user closed it with the wind
 inline constexpr int vbFormCode = 1;         // code called Unload
 inline constexpr int vbAppWindows = 2;
 inline constexpr int vbAppTaskManager = 3;
+inline constexpr int vbFormMDIForm = 4;     // the parent of a child form is being unloaded
 
 // MsgBox buttons, icons and default button
 inline constexpr int vbOKOnly = 0;

@@ -114,6 +114,12 @@ void Form::Show(int modal) {
   }
   Load();
   if (!loaded_) return;  // the form unloaded itself while loading
+  if (mdiParent_ != nullptr) {
+    if (!mdiParent_->Visible()) mdiParent_->Show(vbModeless);
+    auto& children = mdiParent_->mdiChildren_;
+    children.erase(std::remove(children.begin(), children.end(), this), children.end());
+    children.push_back(this);
+  }
   bool wasVisible = visible_;
   visible_ = true;
   shownSinceLoad_ = true;
@@ -146,6 +152,18 @@ bool Form::Unload(int unloadMode) {
     unloading_ = false;
     return false;
   }
+  while (!mdiChildren_.empty()) {
+    Form* child = mdiChildren_.back();
+    if (!child->Unload(vbFormMDIForm)) {
+      unloading_ = false;
+      return false;
+    }
+    mdiChildren_.erase(std::remove(mdiChildren_.begin(), mdiChildren_.end(), child), mdiChildren_.end());
+  }
+  if (mdiParent_ != nullptr) {
+    auto& siblings = mdiParent_->mdiChildren_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
   bool wasShown = shownSinceLoad_;
   visible_ = false;
   loaded_ = false;
@@ -154,10 +172,52 @@ bool Form::Unload(int unloadMode) {
   for (ControlArrayBase* a : arrays_) a->UnloadLoadedElements();
   activeControl_ = nullptr;
   topmost_ = false;
+  // The window goes, and with it what the window system kept of it.
+  styleSet_ = false;
+  removedMenuCommands_.clear();
+  flashCount_ = 0;
+  flashed_ = false;
   ForgetWindow(*this);  // its hot keys and replaced window procedure go with the window
   RestoreDesign();
   unloading_ = false;
   if (wasShown) ActiveUiDriver().FormClosed(*this);
+  return true;
+}
+
+Form* Form::ActiveMdiChild() const { return mdiChildren_.empty() ? nullptr : mdiChildren_.back(); }
+
+namespace {
+constexpr long kStyleMaximizeBox = 0x10000;
+constexpr long kStyleMinimizeBox = 0x20000;
+constexpr long kStyleThickFrame = 0x40000;
+constexpr long kStyleSysMenu = 0x80000;
+constexpr long kStyleCaption = 0xC00000;
+constexpr long kSystemMenuCommands[] = {0xF120, 0xF010, 0xF000, 0xF020, 0xF030, 0xF060};
+}  // namespace
+
+long Form::WindowStyleBits() const {
+  if (styleSet_) return styleBits_;
+  long bits = 0;
+  if (BorderStyle() != 0) bits |= kStyleCaption;
+  if (BorderStyle() == 2) bits |= kStyleThickFrame;
+  if (ControlBox()) bits |= kStyleSysMenu;
+  if (ControlBox() && MaxButton()) bits |= kStyleMaximizeBox;
+  if (ControlBox() && MinButton()) bits |= kStyleMinimizeBox;
+  return bits;
+}
+
+bool Form::HasSystemMenuCommand(long command) const {
+  if (!ControlBox()) return false;
+  if (std::find(std::begin(kSystemMenuCommands), std::end(kSystemMenuCommands), command) ==
+      std::end(kSystemMenuCommands))
+    return false;
+  return std::find(removedMenuCommands_.begin(), removedMenuCommands_.end(), command) ==
+         removedMenuCommands_.end();
+}
+
+bool Form::RemoveSystemMenuCommand(long command) {
+  if (!HasSystemMenuCommand(command)) return false;
+  removedMenuCommands_.push_back(command);
   return true;
 }
 

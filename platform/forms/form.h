@@ -83,6 +83,26 @@ class Form : public PropertyOwner {
   // Shows a menu as a pop-up menu; the UI driver decides which item is clicked, if any.
   void PopupMenu(MenuItem& menu);
 
+  // Multiple-document windows: a child form lies inside its parent form. Showing a child loads and
+  // shows the parent first; unloading the parent unloads its children first.
+  void SetMdiParent(Form* parent) { mdiParent_ = parent; }
+  Form* MdiParent() const { return mdiParent_; }
+  // The child shown last that is still loaded, or nullptr.
+  Form* ActiveMdiChild() const;
+
+  // What the window system keeps of the window and the calls on it change: its style bits
+  // (GetWindowLong / SetWindowLong with GWL_STYLE; at first those its border and buttons give), the
+  // commands of its system menu (RemoveMenu by command), and the flashes of its caption.
+  long WindowStyleBits() const;
+  void SetWindowStyleBits(long bits) { styleBits_ = bits; styleSet_ = true; }
+  bool HasSystemMenuCommand(long command) const;
+  // False when the menu has no such command.
+  bool RemoveSystemMenuCommand(long command);
+  // FlashWindow: on turns the caption to its other colour; each call counts.
+  void FlashCaption(bool on) { flashed_ = on; ++flashCount_; }
+  int FlashCount() const { return flashCount_; }
+  bool CaptionFlashed() const { return flashed_; }
+
   // The control registered under "Text1" or "Command1(0)"; nullptr when there is none.
   Control* FindControl(std::string_view name) const;
   const std::vector<Control*>& Controls() const { return controls_; }
@@ -117,6 +137,13 @@ class Form : public PropertyOwner {
   void PlaceAtStart();
 
   std::string name_;
+  Form* mdiParent_ = nullptr;
+  std::vector<Form*> mdiChildren_;  // loaded children, the one shown last at the end
+  long styleBits_ = 0;
+  bool styleSet_ = false;
+  std::vector<long> removedMenuCommands_;
+  int flashCount_ = 0;
+  bool flashed_ = false;
   std::vector<Control*> controls_;
   std::vector<ControlArrayBase*> arrays_;
   Control* activeControl_ = nullptr;

@@ -34,4 +34,10 @@ std::string InputBox(std::string_view prompt, std::string_view title,
   return answer.value_or(std::string());
 }
 
+std::string PasswordInputBox(std::string_view prompt, std::string_view title) {
+  InputBoxRequest request{std::string(prompt), TitleOrApp(title), std::string()};
+  request.masked = true;
+  return ActiveUiDriver().InputBox(request).value_or(std::string());
+}
+
 }  // namespace forms

@@ -22,5 +22,7 @@ void MessageBoxTimeout(std::string_view text, std::string_view title, int style,
 // InputBox(prompt, title, default): the text entered; an empty text when cancelled.
 std::string InputBox(std::string_view prompt, std::string_view title = {},
                      std::string_view defaultText = {});
+// The same box for a password: what is typed shows as "*".
+std::string PasswordInputBox(std::string_view prompt, std::string_view title = {});
 
 }  // namespace forms

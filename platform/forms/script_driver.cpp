@@ -304,7 +304,9 @@ std::optional<std::string> ScriptDriver::InputBox(const InputBoxRequest& request
   } else {
     answer = Ask(AskKind::InputBox, shown);
   }
-  Write(shown + " -> " + (answer ? *answer : std::string("cancel")));
+  std::string written = answer ? *answer : std::string("cancel");
+  if (answer && request.masked) written = std::string(vb::Len(*answer), '*');
+  Write(shown + " -> " + written);
   return answer;
 }
 

@@ -35,6 +35,7 @@ struct InputBoxRequest {
   std::string prompt;
   std::string title;
   std::string defaultText;
+  bool masked = false;  // the answer shows as "*" while typed, and is never written out
 };
 
 struct FileDialogRequest {

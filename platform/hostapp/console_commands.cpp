@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "platform/hostapp/console_commands.h"
 #include "platform/hostapp/host_session.h"
 #include "platform/registry/shell_object.h"
 #include "platform/system/machine.h"
@@ -21,7 +22,7 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
 
 }  // namespace
 
-bool HostSession::RunSql(const ScriptLine& line, std::string& error) {
+bool RunSqlCommand(const ScriptLine& line, std::ostream& out_, std::string& error) {
   if (line.words.size() < 3) {
     error = "sql takes a database (QORBase.db or Data.db) and a statement";
     return false;
@@ -71,7 +72,7 @@ bool HostSession::RunSql(const ScriptLine& line, std::string& error) {
   return ok;
 }
 
-bool HostSession::RunRegistry(const ScriptLine& line, std::string& error) {
+bool RunRegistryCommand(const ScriptLine& line, std::ostream& out_, std::string& error) {
   auto shell = reg::WshShell::Create();
   if (!shell) {
     error = "the registry cannot be reached";
@@ -117,6 +118,14 @@ bool HostSession::RunRegistry(const ScriptLine& line, std::string& error) {
   }
   error = "reg takes: set PATH VALUE REG_SZ|REG_DWORD, get PATH, or delete PATH";
   return false;
+}
+
+bool HostSession::RunSql(const ScriptLine& line, std::string& error) {
+  return RunSqlCommand(line, out_, error);
+}
+
+bool HostSession::RunRegistry(const ScriptLine& line, std::string& error) {
+  return RunRegistryCommand(line, out_, error);
 }
 
 }  // namespace hostapp

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "platform/forms/constants.h"
+#include "platform/registry/shell_object.h"
 #include "platform/system/clock.h"
 #include "platform/system/keys.h"
 #include "platform/vb/convert.h"
@@ -71,6 +72,7 @@ std::vector<xl::IModuleLink*> HostSession::Modules() {
 }
 
 void HostSession::Start() {
+  if (options_.product == HostProduct::Excel) RecordInstallation();
   for (const std::string& progId : StartupAddins(options_.product)) {
     std::string path = LibraryOfProgId(progId);
     if (path.empty()) {
@@ -91,6 +93,17 @@ void HostSession::Start() {
     addins_.push_back(std::move(addin));
     ConnectAddin(addins_.back());
   }
+}
+
+void HostSession::RecordInstallation() {
+  // Excel's set-up registers where the program lies; other programs find the host by it.
+  constexpr const char* kAppPath = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\EXCEL.EXE\\Path";
+  auto shell = reg::WshShell::Create();
+  if (!shell || shell->RegRead(kAppPath)) return;
+  std::string folder = app_->Path();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  if (!shell->RegWrite(kAppPath, vb::Variant(folder), "REG_SZ"))
+    err_ << "qorhost: cannot record the host's installation in the registry\n";
 }
 
 void HostSession::ConnectAddin(Addin& addin) {

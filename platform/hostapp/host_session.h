@@ -56,6 +56,8 @@ class HostSession {
   xl::IModuleLink& UiModule();
   std::vector<xl::IModuleLink*> Modules();
   void ConnectAddin(Addin& addin);
+  // Writes the host's folder under App Paths\EXCEL.EXE when no installation is recorded.
+  void RecordInstallation();
 
   SessionOptions options_;
   std::ostream& out_;

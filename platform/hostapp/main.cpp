@@ -18,6 +18,7 @@
 
 #include "platform/hostapp/addin_loader.h"
 #include "platform/hostapp/host_session.h"
+#include "platform/hostapp/script_loop.h"
 #include "platform/system/machine.h"
 
 namespace {
@@ -104,27 +105,6 @@ bool Parse(int argc, char** argv, CommandLine& cl, std::string& error) {
   return true;
 }
 
-int RunScript(hostapp::HostSession& session, std::istream& in, bool terminal) {
-  std::string line;
-  long number = 0;
-  int status = 0;
-  if (terminal) std::cerr << "qorhost> " << std::flush;
-  while (std::getline(in, line)) {
-    ++number;
-    std::string error;
-    if (!session.RunLine(line, error)) {
-      std::cerr << "line " << number << ": " << line << "\n  " << error << "\n";
-      // At the terminal the person goes on; a script ends at its first failing line.
-      if (!terminal) {
-        status = 1;
-        break;
-      }
-    }
-    if (terminal) std::cerr << "qorhost> " << std::flush;
-  }
-  return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -134,15 +114,9 @@ int main(int argc, char** argv) {
     std::cerr << "qorhost: " << error << "\n" << kUsage;
     return 2;
   }
-  if (cl.machine) {
-    // Every module of the process (the add-in's own copy of the machine services too) finds the
-    // machine folder through the environment.
-    std::error_code ec;
-    fs::path machine = fs::absolute(*cl.machine, ec);
-    fs::create_directories(machine, ec);
-    setenv("QOR_MACHINE", machine.c_str(), 1);
-    sys::SetMachineFolder(machine);
-  }
+  // Every module of the process (the add-in's own copy of the machine services too) finds the
+  // machine folder through the environment.
+  if (cl.machine) sys::UseMachineFolderOfCommandLine(*cl.machine);
 
   if (cl.registerPath) {
     std::error_code ec;
@@ -175,7 +149,10 @@ int main(int argc, char** argv) {
   {
     hostapp::HostSession session(options, std::cout, std::cerr);
     session.Start();
-    status = RunScript(session, fromTerminal ? std::cin : static_cast<std::istream&>(file), interactive);
+    status = hostapp::RunScriptLoop(fromTerminal ? std::cin : static_cast<std::istream&>(file), interactive,
+                                    "qorhost> ", [&session](const std::string& line, std::string& error) {
+                                      return session.RunLine(line, error);
+                                    });
     session.Shutdown();
   }
   std::cout.flush();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/registry/registry.h"
+#include "platform/registry/value_codec.h"
 #include "platform/system/filelock.h"
 #include "platform/system/files.h"
 #include "platform/system/machine.h"
@@ -32,6 +33,12 @@ void SetAsideDamaged(const fs::path& file) {
             << "written until repaired or removed (copy kept as " << copy.string() << ")\n";
 }
 
+// A new machine's user hive knows where the user's desktop is, as the shell's folder list does.
+void SeedNewUserHive(Hive& hive) {
+  HiveKey& key = hive.CreateKey("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+  key.values.push_back(HiveValue{"Desktop", REG_SZ, EncodeSz(sys::SpecialFolder("Desktop").string())});
+}
+
 }  // namespace
 
 fs::path HiveFilePath(std::uint32_t root) {
@@ -44,7 +51,10 @@ LoadedHive LoadHive(std::uint32_t root) {
   if (!in) {
     // No file yet is an empty hive; a file that is there but cannot be read must not be replaced.
     std::error_code ec;
-    return {Hive(), fs::exists(file, ec) || ec};
+    bool unreadable = fs::exists(file, ec) || ec;
+    Hive fresh;
+    if (!unreadable && root == HKEY_CURRENT_USER) SeedNewUserHive(fresh);
+    return {std::move(fresh), unreadable};
   }
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (auto hive = Hive::Parse(text)) return {std::move(*hive), false};

@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/registry/hive.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/value_codec.h"
+#include "platform/system/files.h"
 #include "platform/vb/convert.h"
 
 namespace reg {
@@ -103,6 +105,71 @@ bool WshShell::RegDelete(std::string_view path) const {
   Key key;
   if (OpenKey(p->root, p->key, key) != ERROR_SUCCESS) return false;
   return DeleteValue(key, p->value) == ERROR_SUCCESS;
+}
+
+}  // namespace reg
+
+namespace reg {
+namespace {
+
+// A value of a launcher's Exec key: the program as one quoted argument, with the characters the
+// launcher format reserves inside quotes escaped, and then the backslashes of the string escaped.
+std::string ExecArgument(const std::string& program) {
+  std::string quoted = "\"";
+  for (char c : program) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  quoted += '"';
+  std::string escaped;
+  for (char c : quoted) {
+    if (c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
+// A plain string value of a launcher: no line breaks, backslashes escaped.
+std::string LauncherString(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string WshShortcut::LauncherText() const {
+  std::string name = std::filesystem::path(fullName_).stem().string();
+  std::string text = "[Desktop Entry]\nType=Application\nName=" + LauncherString(name) + "\n";
+  text += "Exec=" + ExecArgument(TargetPath) + "\n";
+  if (!IconLocation.empty()) text += "Icon=" + LauncherString(IconLocation) + "\n";
+  text += "Terminal=false\n";
+  return text;
+}
+
+bool WshShortcut::Save() const {
+  std::error_code ec;
+  if (!sys::WriteFileAtomically(fullName_, LauncherText(), ec)) return false;
+  // A launcher on the desktop starts only when it may be run.
+  std::filesystem::permissions(fullName_,
+                               std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+                                   std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::add, ec);
+  return true;
+}
+
+WshShortcut WshShell::CreateShortcut(std::string_view path) const {
+  std::string full(path);
+  constexpr std::string_view kWindowsEnding = ".lnk";
+  if (full.size() >= kWindowsEnding.size() &&
+      FoldName(std::string_view(full).substr(full.size() - kWindowsEnding.size())) == kWindowsEnding)
+    full = full.substr(0, full.size() - kWindowsEnding.size()) + ".desktop";
+  return WshShortcut(full);
 }
 
 }  // namespace reg

@@ -5,11 +5,29 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/vb/variant.h"
 
 namespace reg {
+
+// A shortcut made by the shell object: a desktop launcher (a freedesktop ".desktop" file) that
+// starts TargetPath with the icon of IconLocation. Save writes it, replacing a launcher of that name.
+class WshShortcut {
+ public:
+  explicit WshShortcut(std::string fullName) : fullName_(std::move(fullName)) {}
+  const std::string& FullName() const { return fullName_; }
+  std::string TargetPath;
+  std::string IconLocation;
+  // False when the file cannot be written (the old one is then left as it was).
+  bool Save() const;
+  // The launcher text Save writes.
+  std::string LauncherText() const;
+
+ private:
+  std::string fullName_;
+};
 
 class WshShell {
  public:
@@ -27,6 +45,9 @@ class WshShell {
                 std::string_view type = "REG_SZ") const;
   // Deletes the value, or for a path ending in "\" the key (which must have no subkeys).
   bool RegDelete(std::string_view path) const;
+  // The shortcut object for a launcher file; a path ending in ".lnk" becomes the same name ending
+  // in ".desktop", the form of this desktop.
+  WshShortcut CreateShortcut(std::string_view path) const;
 
  private:
   WshShell() = default;

@@ -50,6 +50,14 @@ void SetMachineFolder(const fs::path& folder) {
   g_machine = folder;
 }
 
+void UseMachineFolderOfCommandLine(const fs::path& folder) {
+  std::error_code ec;
+  fs::path machine = fs::absolute(folder, ec);
+  fs::create_directories(machine, ec);
+  setenv("QOR_MACHINE", machine.c_str(), 1);
+  SetMachineFolder(machine);
+}
+
 fs::path ProgramFolder() {
   std::lock_guard lock(g_mutex);
   if (g_program) return *g_program;
@@ -69,6 +77,9 @@ fs::path SpecialFolder(std::string_view name) {
   if (name == "MyDocuments") return Ensure(base / "Documents");
   if (name == "Temp") return Ensure(base / "Temp");
   if (name == "AppData") return Ensure(base / "AppData");
+  if (name == "CommonFiles") return Ensure(base / "Program Files" / "Common Files");
+  if (name == "Windows") return Ensure(base / "Windows");
+  if (name == "System") return Ensure(base / "Windows" / "System32");
   return Ensure(base / std::string(name));
 }
 

@@ -11,13 +11,18 @@ namespace sys {
 // ~/.morvel/machine. It is created when first asked for.
 std::filesystem::path MachineFolder();
 void SetMachineFolder(const std::filesystem::path& folder);
+// The machine folder a program is told on its command line: made absolute and created, and handed on
+// through $QOR_MACHINE, so that every module of the process and every program it starts finds it.
+void UseMachineFolderOfCommandLine(const std::filesystem::path& folder);
 
 // The folder of the running deliverable's own binary (the shared library for the add-in, the
 // executable for the programs); $QOR_PROGRAM_DIR or SetProgramFolder override it (tests).
 std::filesystem::path ProgramFolder();
 void SetProgramFolder(const std::filesystem::path& folder);
 
-// Special folders of the machine: "Desktop", "MyDocuments", "Temp", "AppData"; created on demand.
+// Special folders of the machine: "Desktop", "MyDocuments", "Temp", "AppData", and the shared
+// folders of installed programs: "CommonFiles" (the common program files), "Windows" and "System"
+// (the system folder inside it); created on demand.
 std::filesystem::path SpecialFolder(std::string_view name);
 
 }  // namespace sys

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
-#include "addin/frame/open_in_shell.h"
+#include "common/open_in_shell.h"
 #include "addin/frame/shell_commands.h"
 #include "addin/records/store/column_widths.h"
 #include "addin/records/store/sheet_rows.h"

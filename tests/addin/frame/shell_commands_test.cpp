@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "addin/frame/addin_state.h"
-#include "addin/frame/open_in_shell.h"
+#include "common/open_in_shell.h"
 #include "addin/frame/shell_commands.h"
 #include "common/registry_access.h"
 #include "common/settings_file.h"

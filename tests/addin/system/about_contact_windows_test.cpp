@@ -4,7 +4,7 @@
 #include "addin/frame/shell_commands.h"
 #include "addin/system/frm_about.h"
 #include "addin/system/frm_author.h"
-#include "addin/system/maker_contact.h"
+#include "common/maker_contact.h"
 #include "platform/forms/script_driver.h"
 #include "platform/system/shell.h"
 #include "tests/support/temp_machine.h"

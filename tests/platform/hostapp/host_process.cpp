@@ -20,13 +20,30 @@ fs::path AddinLibraryPath() { return fs::path(QOR_PROGRAM_DIR) / "libQORTools.so
 
 HostRun RunQorhost(const std::vector<std::string>& args, const fs::path& programFolder,
                    const fs::path& workFolder, const fs::path& input) {
+  return RunBuiltProgram(QorhostPath(), args, programFolder, workFolder, input);
+}
+
+fs::path QorRepairPath() { return fs::path(QOR_PROGRAM_DIR) / "QORRepair"; }
+
+HostRun RunSetupScript(const std::string& script, const fs::path& machineFolder, const fs::path& programFolder) {
+  static std::atomic<int> counter{0};
+  fs::path work = machineFolder.parent_path() / "setup-scripts";
+  fs::create_directories(work);
+  fs::path file = work / ("script" + std::to_string(counter++) + ".qor");
+  std::ofstream(file, std::ios::binary) << script;
+  return RunBuiltProgram(QorRepairPath(), {"--machine", machineFolder.string(), "--script", file.string()},
+                         programFolder, work);
+}
+
+HostRun RunBuiltProgram(const fs::path& program, const std::vector<std::string>& args, const fs::path& programFolder,
+                        const fs::path& workFolder, const fs::path& input) {
   static std::atomic<int> counter{0};
   int n = counter++;
   fs::create_directories(workFolder);
   fs::path outFile = workFolder / ("out" + std::to_string(n) + ".txt");
   fs::path errFile = workFolder / ("err" + std::to_string(n) + ".txt");
 
-  std::vector<std::string> argv{QorhostPath().string()};
+  std::vector<std::string> argv{program.string()};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> cargv;
   for (auto& a : argv) cargv.push_back(a.data());

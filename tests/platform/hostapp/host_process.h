@@ -24,6 +24,16 @@ HostRun RunQorhost(const std::vector<std::string>& args, const std::filesystem::
                    const std::filesystem::path& workFolder,
                    const std::filesystem::path& input = "/dev/null");
 
+// Runs a built program (qorhost, QORRepair) the same way.
+HostRun RunBuiltProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                        const std::filesystem::path& programFolder, const std::filesystem::path& workFolder,
+                        const std::filesystem::path& input = "/dev/null");
+
+// The built set-up program, and a run of it with a script on the machine.
+std::filesystem::path QorRepairPath();
+HostRun RunSetupScript(const std::string& script, const std::filesystem::path& machineFolder,
+                       const std::filesystem::path& programFolder);
+
 // Writes the script into workFolder and runs it with --machine machineFolder and the extra options.
 HostRun RunHostScript(const std::string& script, const std::filesystem::path& machineFolder,
                       const std::filesystem::path& programFolder,

@@ -24,4 +24,9 @@ inline constexpr std::string_view DoubaoChat = "DoubaoChat";
 // The address stored under name, else the program's default for it; an unknown name gives "".
 std::string WebAddress(std::string_view name);
 
+// The newest version a product page names: the first three characters after the marker
+// "最新版本" and the following "<font color=FF0000>", read as a number (0 when they are none);
+// -1 when the page lacks a marker.
+double NewestVersionOnPage(const std::string& page);
+
 }  // namespace qor

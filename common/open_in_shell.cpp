@@ -1,4 +1,4 @@
-#include "addin/frame/open_in_shell.h"
+#include "common/open_in_shell.h"
 
 #include "platform/system/shell.h"
 

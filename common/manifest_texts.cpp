@@ -1,4 +1,4 @@
-#include "addin/frame/manifest_texts.h"
+#include "common/manifest_texts.h"
 
 namespace qor {
 namespace {

@@ -1,4 +1,4 @@
-#include "addin/frame/web_addresses.h"
+#include "common/web_addresses.h"
 
 #include <utility>
 
@@ -22,6 +22,18 @@ constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {
     {web_address::DoubaoChat, "https://www.doubao.com/chat/"},
 };
 
+
+// The piece of text after the first occurrence of marker, up to the next occurrence; false when
+// the marker is not there.
+bool PieceAfter(const std::string& text, const std::string& marker, std::string& piece) {
+  std::size_t at = text.find(marker);
+  if (at == std::string::npos) return false;
+  std::size_t from = at + marker.size();
+  std::size_t next = text.find(marker, from);
+  piece = text.substr(from, next == std::string::npos ? std::string::npos : next - from);
+  return true;
+}
+
 }  // namespace
 
 std::string WebAddress(std::string_view name) {
@@ -36,6 +48,13 @@ std::string WebAddress(std::string_view name) {
     }
   }
   return {};
+}
+
+double NewestVersionOnPage(const std::string& page) {
+  std::string afterMarker, afterColour;
+  if (!PieceAfter(page, "最新版本", afterMarker)) return -1;
+  if (!PieceAfter(afterMarker, "<font color=FF0000>", afterColour)) return -1;
+  return vb::Val(vb::Left(afterColour, 3));
 }
 
 }  // namespace qor

@@ -1,0 +1,25 @@
+// The end of the set-up program: every window goes and no further code of the program runs. The
+// routines of the program return at once once it has ended; the program's main loop then exits.
+#pragma once
+
+#include <functional>
+
+#include "platform/forms/form.h"
+
+namespace qor::setup {
+
+// The program's name: its file, its single-instance lock, its desktop launcher.
+inline constexpr const char* kSetupProgramName = "QORRepair";
+
+// Every window of the program registers itself, so that the end can unload what is loaded.
+void RegisterProgramWindow(forms::Form& window);
+// Ends the program: unloads its windows (their own unload handlers do not run again into the
+// end) and lets the single-instance lock go.
+void EndProgram();
+bool ProgramEnded();
+// Called once when the program ends (the tests and the script runner watch it).
+void SetProgramEndObserver(std::function<void()> observer);
+// A new run of the program in the same process (tests).
+void ResetProgramEnd();
+
+}  // namespace qor::setup

@@ -1,0 +1,128 @@
+// The set-up centre's main window and its pages: the menu, the add-in check, the desktop launcher,
+// the help, the about and contact pages and the update check against a local web server.
+#include <filesystem>
+#include <fstream>
+
+#include "common/settings_file.h"
+#include "platform/system/machine.h"
+#include "setup/frm_about.h"
+#include "setup/frm_author_wx.h"
+#include "setup/frm_set_center.h"
+#include "setup/frm_system_set.h"
+#include "setup/pages.h"
+#include "tests/addin/frame/local_web_server.h"
+#include "tests/setup/setup_fixture.h"
+#include "tests/support/file_bytes.h"
+
+namespace setuptest {
+namespace {
+
+namespace fs = std::filesystem;
+using qor::setup::Frm_set_center;
+
+class MainWindowTest : public SetupTest {
+ protected:
+  static Frm_set_center& Center() { return forms::DefaultInstance<Frm_set_center>(); }
+  static qor::setup::Frm_system_set& General() { return forms::DefaultInstance<qor::setup::Frm_system_set>(); }
+  static qor::setup::Frm_Author_wx& Contact() { return forms::DefaultInstance<qor::setup::Frm_Author_wx>(); }
+  static void SetAddress(const std::string& key, const std::string& value) {
+    qor::AccessIniFile("write", sys::MachineFolder() / "QORTools.ini", "web", key, value);
+  }
+  void LayAddinLibrary() { std::ofstream(machine_.Program() / "libQORTools.so") << "library"; }
+};
+
+TEST_F(MainWindowTest, TheMenuRunsItsEntriesFromButtonsAndCaptions) {
+  Center().RunMenuItem(7);
+  Center().Label1(8).Click.Raise();
+  EXPECT_EQ(Boxes(), (std::vector<std::string>(2, "Morvel工具箱: 占位留用")));
+  Center().RunMenuItem(9);
+  EXPECT_EQ(Boxes().size(), 2u);
+  Center().Label1(0).Click.Raise();
+  EXPECT_TRUE(General().Visible());
+  EXPECT_EQ(General().WindowState(), 2);
+  EXPECT_EQ(General().Caption(), "说明(V4.0)");
+  EXPECT_EQ(Center().ActiveMdiChild(), &General());
+  // The main window has no maximise box, flashed once, and its closing ends the program.
+  EXPECT_EQ(Center().WindowStyleBits() & 0x10000, 0);
+  EXPECT_FALSE(Center().HasSystemMenuCommand(0xF030));
+  EXPECT_EQ(Center().FlashCount(), 2);
+  Center().Image1(2).Click.Raise();
+  EXPECT_EQ(Boxes().back(), "Morvel工具箱: help.chm不存在，请保证文件完整");
+  Center().Unload(forms::vbFormControlMenu);
+  EXPECT_TRUE(qor::setup::ProgramEnded());
+  EXPECT_FALSE(General().Loaded());
+}
+
+TEST_F(MainWindowTest, TheAddinRegistrationIsCheckedWhenTheLibraryLiesBeside) {
+  Center().Load();
+  EXPECT_TRUE(Boxes().empty());  // no library: no check
+  Center().Unload();
+  LayAddinLibrary();
+  for (long loadBehavior : {2L, 3L}) {
+    SetReg("HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Office\\Excel\\Addins\\QORTools.QORTool\\LoadBehavior",
+           vb::Variant(loadBehavior), "REG_DWORD");
+    Center().Load();
+    Center().Unload();
+  }
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Morvel工具箱: 插件未安装成功，请执行【程序修复】命令"});
+}
+
+TEST_F(MainWindowTest, TheLauncherAndItsIconAreLaidOnTheDesktop) {
+  std::ofstream(machine_.Program() / "QORRepair.ico", std::ios::binary) << "ICON";
+  fs::create_directories(machine_.Program() / "picture");
+  Center().creat_lnk();
+  const fs::path icon = machine_.Program() / "picture" / "Database.ico";
+  EXPECT_EQ(qortest::FileBytes(icon), "ICON");
+  const fs::path launcher = sys::SpecialFolder("Desktop") / "QORRepair.desktop";
+  const std::string text = qortest::FileBytes(launcher);
+  EXPECT_NE(text.find("Exec=\"" + (machine_.Program() / "QORRepair").string() + "\""), std::string::npos) << text;
+  EXPECT_NE(text.find("Icon=" + icon.string()), std::string::npos);
+  // The icon is written once; the launcher again every time.
+  std::ofstream(icon, std::ios::binary | std::ios::trunc) << "MINE";
+  fs::remove(launcher);
+  Center().creat_lnk();
+  EXPECT_EQ(qortest::FileBytes(icon), "MINE");
+  EXPECT_TRUE(fs::exists(launcher));
+}
+
+TEST_F(MainWindowTest, TheAboutPageStaysAndTheContactPageLeadsBack) {
+  auto& about = forms::DefaultInstance<qor::setup::Frm_about>();
+  Center().RunMenuItem(6);
+  EXPECT_EQ(about.lblVersion.Caption(), "软件版本： 4.0");
+  about.Command1.Click.Raise();
+  EXPECT_TRUE(about.Loaded());
+  EXPECT_EQ(Center().ActiveMdiChild(), &General());
+  about.Label9.Click.Raise();
+  EXPECT_TRUE(Contact().Visible());
+  Contact().Image1(1).Click.Raise();
+  EXPECT_FALSE(Contact().Loaded());
+  EXPECT_EQ(Center().ActiveMdiChild(), &General());
+}
+
+TEST_F(MainWindowTest, TheUpdateCheckReadsTheProductPage) {
+  const fs::path site = machine_.Root() / "site";
+  fs::create_directories(site);
+  qortest::LocalWebServer server(site);
+  ASSERT_GT(server.Port(), 0);
+  SetAddress("ReachabilityHost", "127.0.0.1");
+  SetAddress("ProductPage", server.Address("version.html"));
+  auto check = [&](const char* page) {
+    std::ofstream(site / "version.html", std::ios::binary | std::ios::trunc) << page;
+    qor::setup::ShowGeneralPage();
+    General().Label15.Click.Raise();
+  };
+  check("<p>最新版本：<font color=FF0000>4.1</font></p>");
+  EXPECT_TRUE(Contact().Visible());
+  EXPECT_EQ(Contact().Label1.Left(), 300);
+  EXPECT_NE(Contact().Label1.Caption(), "关注公众号，回复“1”获实时帮助");
+  EXPECT_TRUE(TimedBoxes().empty());
+  check("<p>最新版本：<font color=FF0000>4.0</font></p>");
+  check("<p>版本：<font color=FF0000>4.0</font></p>");
+  SetAddress("ReachabilityHost", "no-such-host.invalid");
+  check("");
+  EXPECT_EQ(TimedBoxes(), (std::vector<std::string>{"Morvel工具箱: 已经是最新版本", "Morvel工具箱: 网络繁忙，请稍后再试",
+                                                    "Morvel工具箱: 网络繁忙或未联网，请稍后再试"}));
+}
+
+}  // namespace
+}  // namespace setuptest
