@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <system_error>
 
 #include "platform/db/connection.h"
@@ -9,6 +10,27 @@
 #include "platform/db/handle.h"
 
 namespace db {
+namespace {
+
+// Copies every page of the main database of from into that of to through SQLite's online backup, in
+// one step: the read lock on from is held for the whole copy, and to is written in one transaction.
+// Busy files are waited for up to LockWaitLimit.
+void CopyPages(sqlite3* from, sqlite3* to, const std::string& toFile) {
+  sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+  if (!backup) detail::RaiseSqlite(sqlite3_extended_errcode(to), sqlite3_errmsg(to), toFile);
+  const auto deadline = std::chrono::steady_clock::now() + LockWaitLimit();
+  int rc;
+  while (((rc = sqlite3_backup_step(backup, -1)) & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    sqlite3_sleep(10);
+  }
+  // Finishing an incomplete copy rolls back what it wrote into to.
+  const int finished = sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE) detail::RaiseSqlite(rc, sqlite3_errstr(rc), toFile);
+  if (finished != SQLITE_OK) detail::RaiseSqlite(finished, sqlite3_errmsg(to), toFile);
+}
+
+}  // namespace
 
 void CreateDatabase(const std::filesystem::path& file) {
   std::error_code ec;
@@ -49,6 +71,39 @@ void CompactDatabase(const std::filesystem::path& source, const std::filesystem:
     std::filesystem::remove(target, ec);
     throw;
   }
+}
+
+void CompactInPlace(const std::filesystem::path& file) {
+  Connection cn = Connection::OpenFile(file);
+  cn.Execute("VACUUM");
+}
+
+void CopyDatabase(const std::filesystem::path& source, const std::filesystem::path& target) {
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec) || std::filesystem::is_symlink(target, ec))
+    throw Error(ErrorKind::Sql, "复制目标文件已存在: " + target.string());
+  try {
+    Connection from = Connection::OpenFile(source);
+    sqlite3* to = detail::OpenRaw(target.string(), true);
+    try {
+      CopyPages(from.Handle()->db, to, target.string());
+    } catch (...) {
+      sqlite3_close_v2(to);
+      throw;
+    }
+    sqlite3_close_v2(to);
+    if (!IsWholeDatabase(target)) throw Error(ErrorKind::CannotOpen, "复制后的文件未通过检查: " + target.string());
+  } catch (...) {
+    std::filesystem::remove(target, ec);
+    throw;
+  }
+}
+
+void ReplaceDatabaseContent(const std::filesystem::path& live, const std::filesystem::path& source) {
+  if (!IsWholeDatabase(source)) throw Error(ErrorKind::CannotOpen, "不能打开数据库: " + source.string());
+  Connection from = Connection::OpenFile(source);
+  Connection to = Connection::OpenFile(live);
+  CopyPages(from.Handle()->db, to.Handle()->db, live.string());
 }
 
 }  // namespace db

@@ -13,6 +13,7 @@
 //   cn.Execute("DELETE FROM " + t + " WHERE 主键 = ?", {key});
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -27,6 +28,12 @@
 namespace db {
 
 using Params = std::vector<vb::Variant>;
+
+// How long an operation waits for a file that another program (or computer) holds locked before it
+// fails with Locked. Every connection waits this long; a write transaction takes the file's write
+// lock when it begins, so two writers never wait on each other.
+std::chrono::milliseconds LockWaitLimit();
+void SetLockWaitLimit(std::chrono::milliseconds limit);
 
 struct ConnectionInfo {
   std::string dataSource;  // the database file
@@ -65,7 +72,8 @@ class Connection {
   Recordset Open(std::string_view sql, std::initializer_list<vb::Variant> params = {});
   Recordset Open(std::string_view sql, const Params& params);
 
-  // Transactions: BeginTrans, then CommitTrans or RollbackTrans.
+  // Transactions: BeginTrans, then CommitTrans or RollbackTrans. BeginTrans waits for the file's write
+  // lock (up to LockWaitLimit) and holds it until the transaction ends.
   void BeginTrans();
   void CommitTrans();
   void RollbackTrans();

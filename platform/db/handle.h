@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <span>
@@ -36,11 +37,23 @@ struct Handle {
   void Bind(sqlite3_stmt* stmt, std::span<const vb::Variant> params);
   // Steps stmt to its end; returns the number of rows it changed.
   long long Run(sqlite3_stmt* stmt);
+  // Steps stmt through its rows, calling row for each until it returns false, and resets it. A
+  // failure (a lock held longer than the wait limit among them) raises its db::Error.
+  void EachRow(sqlite3_stmt* stmt, const std::function<bool()>& row);
+  // The first step of stmt. While another program holds the file, SQLite's busy handler waits for
+  // it; a statement that still finds the file busy is tried again until the lock wait limit has
+  // passed, where that is safe: outside an explicit transaction, or as the COMMIT of one.
+  int FirstStep(sqlite3_stmt* stmt);
   // Raises the db::Error for the last failure of this file.
   [[noreturn]] void Raise(int rc);
 };
 
-// Raises the db::Error that stands for an SQLite result code and message.
-[[noreturn]] void RaiseSqlite(int rc, const std::string& message);
+// Raises the db::Error that stands for an SQLite result code and message. file names the database
+// in the message of a lock that was held too long.
+[[noreturn]] void RaiseSqlite(int rc, const std::string& message, const std::string& file = {});
+
+// Opens a database file for reading and writing with the layer's settings (extended result codes,
+// the busy handler of the lock wait limit); create makes a missing file. Raises CannotOpen.
+sqlite3* OpenRaw(const std::string& file, bool create);
 
 }  // namespace db::detail
