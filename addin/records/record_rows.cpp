@@ -73,6 +73,11 @@ vb::Variant StoredValue(const vb::Variant& cell, const db::Column& column, long 
   }
 }
 
+// The failure of a save that wrote nothing, with its reason.
+void NothingSaved(const std::string& reason) {
+  forms::MsgBox("数据保存失败，没有保存任何数据：" + reason, forms::vbOKOnly + forms::vbExclamation, "出错提示");
+}
+
 // Adds the rows in one transaction; throws SaveFailure (nothing committed) when a row cannot be stored.
 void AddRows(const std::string& rec, const std::string& name, const vb::Array& rows, const vb::Variant& items,
              std::optional<long> keyItem) {
@@ -192,6 +197,13 @@ bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup,
 
   const vb::Variant cols = GetQueryColumns(rec, "", name);
   if (RowCount(cols) == 0) {
+    // A record database that another program holds beyond the wait limit is no missing table.
+    try {
+      TableExists(rec, name);
+    } catch (const std::exception& e) {
+      NothingSaved(e.what());
+      return false;
+    }
     forms::MsgBox("未生成[" + name + "]工作表", forms::vbOKOnly + forms::vbInformation, "出错提示");
     return false;
   }
@@ -210,8 +222,7 @@ bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup,
   } catch (const SaveFailure& failure) {
     forms::MsgBox(failure.text, forms::vbOKOnly + forms::vbExclamation, "出错提示");
   } catch (const std::exception& e) {
-    forms::MsgBox(std::string("数据保存失败，没有保存任何数据：") + e.what(), forms::vbOKOnly + forms::vbExclamation,
-                  "出错提示");
+    NothingSaved(e.what());
   }
   return false;
 }

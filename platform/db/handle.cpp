@@ -14,10 +14,11 @@
 namespace db {
 namespace {
 
-// Ten seconds: long enough to wait out the saves of several other computers on a shared data
-// folder (one save holds the file for a few milliseconds to a second), short enough that a person
-// is not left waiting on a file that another program keeps locked.
-std::atomic<long long> lockWaitMilliseconds{10000};
+// Thirty seconds: long enough to wait out the saves of several other computers on a shared data
+// folder (a record save of a few hundred rows holds the file for up to about a second, eight of them
+// in a row several seconds) and a compaction of a large file, short enough that a person is not left
+// waiting without end on a file that another program keeps locked.
+std::atomic<long long> lockWaitMilliseconds{30000};
 
 }  // namespace
 
