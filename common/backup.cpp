@@ -1,8 +1,5 @@
 #include "common/backup.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +15,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/system/clock.h"
 #include "platform/system/filelock.h"
+#include "platform/system/files.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
 
@@ -49,14 +47,6 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
                     std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
 }
 
-void FlushToDisk(const fs::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 // Copies from over to: the copy is written beside to, checked (a database must pass its integrity
 // check, any other file must equal its source) and only then renamed over to. A database is copied
 // through the database itself, so that a save another program makes meanwhile is wholly in the copy
@@ -75,13 +65,8 @@ bool CopyChecked(const fs::path& from, const fs::path& to, bool isDatabase) {
   } else {
     ok = fs::copy_file(from, aside, ec) && !ec && SameBytes(from, aside);
   }
-  if (ok) {
-    FlushToDisk(aside);
-    fs::rename(aside, to, ec);
-    ok = !ec;
-  }
+  ok = ok && sys::ReplaceWithFinishedFile(aside, to, ec);
   if (!ok) fs::remove(aside, ec);
-  else FlushToDisk(to.parent_path());
   return ok;
 }
 

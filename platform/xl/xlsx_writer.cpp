@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/system/files.h"
 #include "platform/xl/formula.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
@@ -261,13 +262,12 @@ bool WriteXlsx(const Workbook& wb, const std::filesystem::path& file, int fileFo
   } catch (const std::exception& e) {
     error = e.what();
   }
+  // The finished file reaches the disk before it takes the target's place: after a crash the target
+  // is the old file or the new one, whole.
   std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-      error = ec.message();
-      ok = false;
-    }
+  if (ok && !sys::ReplaceWithFinishedFile(temp, file, ec)) {
+    error = ec.message();
+    ok = false;
   }
   if (!ok) std::filesystem::remove(temp, ec);
   return ok;

@@ -58,8 +58,8 @@ TEST_F(ConcurrentSaves, EightComputersSavingOneKeyStoreEveryRowOnce) {
     EXPECT_EQ(c->Output().find(kNothingSaved), std::string::npos) << c->Output();
     EXPECT_FALSE(qortest::ShowsSqliteLockText(c->Output())) << c->Output();
   }
-  EXPECT_EQ(Value(Share("Data.db"), "SELECT count(*), count(DISTINCT 主键0) FROM 零件A"), "4000|4000");
-  EXPECT_EQ(Value(Share("Data.db"), "PRAGMA quick_check"), "ok");
+  EXPECT_EQ(qortest::Value(Share("Data.db"), "SELECT count(*), count(DISTINCT 主键0) FROM 零件A"), "4000|4000");
+  EXPECT_EQ(qortest::Value(Share("Data.db"), "PRAGMA quick_check"), "ok");
 }
 
 TEST_F(ConcurrentSaves, ALockHeldBeyondTheLimitEndsTheSaveWithItsNoticeAndWritesNothing) {
@@ -78,13 +78,13 @@ TEST_F(ConcurrentSaves, ALockHeldBeyondTheLimitEndsTheSaveWithItsNoticeAndWrites
     EXPECT_NE(output.find(kNothingSaved), std::string::npos) << output;
     EXPECT_EQ(output.find(kSaved), std::string::npos) << output;
     EXPECT_FALSE(qortest::ShowsSqliteLockText(output)) << output;
-    EXPECT_EQ(Value(Share("Data.db"), "SELECT count(*) FROM 零件A"), "0");
+    EXPECT_EQ(qortest::Value(Share("Data.db"), "SELECT count(*) FROM 零件A"), "0");
   }
   // Once the lock is gone the same save goes through.
   auto computer = Computer({"save-records", kKey, "0", "500"});
   EXPECT_EQ(computer->Wait(), 0);
   EXPECT_NE(computer->Output().find(kSaved), std::string::npos) << computer->Output();
-  EXPECT_EQ(Value(Share("Data.db"), "SELECT count(*) FROM 零件A"), "500");
+  EXPECT_EQ(qortest::Value(Share("Data.db"), "SELECT count(*) FROM 零件A"), "500");
 }
 
 TEST_F(ConcurrentSaves, TwoComputersSavingOneSystemTableStoreEachRowOnce) {
@@ -95,7 +95,7 @@ TEST_F(ConcurrentSaves, TwoComputersSavingOneSystemTableStoreEachRowOnce) {
   computers.push_back(Computer({"--wait-go", "save-base-data", "材料", "300", "300"}));
   RunTogether(computers);
   for (auto& c : computers) EXPECT_FALSE(qortest::ShowsSqliteLockText(c->Output())) << c->Output();
-  EXPECT_EQ(Value(Share("QORBase.db"), "SELECT count(*), count(DISTINCT 数据) FROM 单列录入基础数据 WHERE 字段名 = '材料'"),
+  EXPECT_EQ(qortest::Value(Share("QORBase.db"), "SELECT count(*), count(DISTINCT 数据) FROM 单列录入基础数据 WHERE 字段名 = '材料'"),
             "600|600");
 
   // A lock held beyond the limit ends the save and writes nothing of it.
@@ -104,7 +104,7 @@ TEST_F(ConcurrentSaves, TwoComputersSavingOneSystemTableStoreEachRowOnce) {
   auto late = Computer({"--lock-wait-ms", "300", "save-base-data", "其他", "0", "50"});
   EXPECT_EQ(late->Wait(), 0);
   EXPECT_FALSE(qortest::ShowsSqliteLockText(late->Output())) << late->Output();
-  EXPECT_EQ(Value(Share("QORBase.db"), "SELECT count(*) FROM 单列录入基础数据 WHERE 字段名 = '其他'"), "0");
+  EXPECT_EQ(qortest::Value(Share("QORBase.db"), "SELECT count(*) FROM 单列录入基础数据 WHERE 字段名 = '其他'"), "0");
 }
 
 TEST_F(ConcurrentSaves, ABackupTakenWhileAnotherComputerSavesIsWholeAndLosesNothing) {
@@ -125,10 +125,10 @@ TEST_F(ConcurrentSaves, ABackupTakenWhileAnotherComputerSavesIsWholeAndLosesNoth
     if (!fs::exists(dated)) continue;
     const fs::path copy = machine_.Root() / "copy.db";
     fs::copy_file(dated, copy, fs::copy_options::overwrite_existing);
-    EXPECT_EQ(Value(copy, "PRAGMA quick_check"), "ok");
-    const long rows = std::stol(Value(copy, "SELECT count(*) FROM 零件A"));
+    EXPECT_EQ(qortest::Value(copy, "PRAGMA quick_check"), "ok");
+    const long rows = std::stol(qortest::Value(copy, "SELECT count(*) FROM 零件A"));
     EXPECT_EQ(rows % 500, 0) << rows;
-    EXPECT_EQ(Value(copy, "SELECT count(*) FROM 零件A WHERE CAST(substr(主键0, 2) AS INTEGER) < " + std::to_string(rows)),
+    EXPECT_EQ(qortest::Value(copy, "SELECT count(*) FROM 零件A WHERE CAST(substr(主键0, 2) AS INTEGER) < " + std::to_string(rows)),
               std::to_string(rows));
     ++checked;
   }
@@ -138,9 +138,9 @@ TEST_F(ConcurrentSaves, ABackupTakenWhileAnotherComputerSavesIsWholeAndLosesNoth
   EXPECT_EQ(Count(saver->Output(), kSaved), static_cast<std::size_t>(kRounds)) << saver->Output();
   EXPECT_EQ(backup->Output().find("不能完成数据备份"), std::string::npos) << backup->Output();
   EXPECT_FALSE(qortest::ShowsSqliteLockText(saver->Output() + backup->Output()));
-  EXPECT_EQ(Value(Share("Data.db"), "SELECT count(*), count(DISTINCT 主键0) FROM 零件A"),
+  EXPECT_EQ(qortest::Value(Share("Data.db"), "SELECT count(*), count(DISTINCT 主键0) FROM 零件A"),
             std::to_string(kRounds * 500) + "|" + std::to_string(kRounds * 500));
-  EXPECT_EQ(Value(Share("Data.db"), "PRAGMA quick_check"), "ok");
+  EXPECT_EQ(qortest::Value(Share("Data.db"), "PRAGMA quick_check"), "ok");
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ void HelperProcess::Kill() {
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+  while (ReadSome(0)) {
+  }
 }
 
 int HelperProcess::Wait() {

@@ -24,7 +24,7 @@ class HelperProcess {
   // ran out first.
   bool WaitForLine(const std::string& prefix, std::chrono::milliseconds timeout = std::chrono::seconds(60));
   void Send(const std::string& line);
-  // Kills the helper with SIGKILL at once and reaps it.
+  // Kills the helper with SIGKILL at once, reaps it and takes what it had written.
   void Kill();
   // Waits for the helper to end; its exit status (-1 when it did not exit by itself).
   int Wait();

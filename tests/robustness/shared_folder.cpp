@@ -36,20 +36,17 @@ std::unique_ptr<HelperProcess> SharedFolderTest::Computer(const std::vector<std:
   return std::make_unique<HelperProcess>(machine, machine_.Program(), all);
 }
 
-std::vector<std::string> SharedFolderTest::Rows(const fs::path& database, const std::string& sql) {
-  db::Connection cn = db::Connection::OpenFile(database);
-  std::vector<std::string> rows;
-  for (db::Recordset rs = cn.Open(sql); !rs.Eof(); rs.MoveNext()) {
-    std::string row;
-    for (int f = 0; f < rs.FieldCount(); ++f) row += (f ? "|" : "") + (rs.Value(f).IsNull() ? std::string("<null>") : vb::CStr(rs.Value(f)));
-    rows.push_back(row);
-  }
-  return rows;
+std::unique_ptr<HelperProcess> SharedFolderTest::ThisComputer(const std::vector<std::string>& args) {
+  return std::make_unique<HelperProcess>(machine_.Machine(), machine_.Program(), args);
 }
 
-std::string SharedFolderTest::Value(const fs::path& database, const std::string& sql) {
-  const std::vector<std::string> rows = Rows(database, sql);
-  return rows.empty() ? std::string() : rows.front();
+std::string Value(const fs::path& database, const std::string& sql) {
+  db::Connection cn = db::Connection::OpenFile(database);
+  db::Recordset rs = cn.Open(sql);
+  std::string row;
+  for (int f = 0; !rs.Eof() && f < rs.FieldCount(); ++f)
+    row += (f ? "|" : "") + (rs.Value(f).IsNull() ? std::string("<null>") : vb::CStr(rs.Value(f)));
+  return row;
 }
 
 bool ShowsSqliteLockText(const std::string& output) {

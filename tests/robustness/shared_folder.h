@@ -23,17 +23,17 @@ class SharedFolderTest : public ::testing::Test {
   // A helper as one more computer on the network: a machine folder of its own, the shared folder
   // as its network data folder.
   std::unique_ptr<HelperProcess> Computer(const std::vector<std::string>& args);
-  // The rows of a statement, each row's fields joined by "|".
-  static std::vector<std::string> Rows(const std::filesystem::path& database, const std::string& sql);
-  // The single value of a statement as text.
-  static std::string Value(const std::filesystem::path& database, const std::string& sql);
-
+  // A helper in local mode on the test's own machine and program folder.
+  std::unique_ptr<HelperProcess> ThisComputer(const std::vector<std::string>& args);
   std::filesystem::path Share(const std::string& name) const { return share_ / name; }
 
   TempMachine machine_{true};
   std::filesystem::path share_;
   int computers_ = 0;
 };
+
+// The first row of a statement on a database, its fields joined by "|"; empty when there is none.
+std::string Value(const std::filesystem::path& database, const std::string& sql);
 
 // Whether any of the texts holds SQLite's own words for a locked file, which must never reach a person.
 bool ShowsSqliteLockText(const std::string& output);

@@ -21,8 +21,8 @@
 //   compact FILE ROUNDS                     the compaction of the data folder's FILE
 //   write-settings FILE ROUNDS              writes key "marker" of section [robust] of the settings file
 //   write-hive ROUNDS                       writes value "marker" of HKEY_CURRENT_USER\Robust
-//   save-workbook FILE ROUNDS               saves a workbook of 20,000 rows over FILE, every cell of
-//                                            column B holding round × 100,000 + row, A1 the round
+//   save-workbook FILE ROUNDS               opens the workbook FILE and saves it over itself, with
+//                                            A1 holding the round and B1:B5000 round × 100,000 + row
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -173,14 +173,13 @@ int WriteHive(const std::vector<std::string>& a) {
 }
 
 int SaveWorkbook(xl::Application& app, const std::vector<std::string>& a) {
-  constexpr long kRows = 20000;
-  xl::Workbook& book = *app.ActiveWorkbook();
+  constexpr long kRows = 5000;
+  xl::Workbook& book = app.Workbooks().Open(a.at(1));
   xl::Worksheet& sheet = book.WorksheetAt(1);
   for (long round = 0, rounds = Number(a, 2, 1); round < rounds; ++round) {
     sheet.Range("A1").SetValue(vb::Variant(round));
     for (long r = 1; r <= kRows; ++r) sheet.Cells(r, 2).SetValue(vb::Variant(round * 100000 + r));
-    if (round == 0) book.SaveAs(a.at(1), xl::xlOpenXMLWorkbook);
-    else book.Save();
+    book.Save();
     Done(round);
   }
   return 0;
