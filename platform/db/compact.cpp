@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <system_error>
 
 #include "platform/db/connection.h"
@@ -14,20 +13,20 @@ namespace {
 
 // Copies every page of the main database of from into that of to through SQLite's online backup, in
 // one step: the read lock on from is held for the whole copy, and to is written in one transaction.
-// Busy files are waited for up to LockWaitLimit.
-void CopyPages(sqlite3* from, sqlite3* to, const std::string& toFile) {
-  sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
-  if (!backup) detail::RaiseSqlite(sqlite3_extended_errcode(to), sqlite3_errmsg(to), toFile);
-  const auto deadline = std::chrono::steady_clock::now() + LockWaitLimit();
+// Busy files are waited for as every statement waits.
+void CopyPages(detail::Handle& from, detail::Handle& to) {
+  sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
+  if (!backup) detail::RaiseSqlite(sqlite3_extended_errcode(to.db), sqlite3_errmsg(to.db), to.path);
+  to.lockWait.BeginSpan();
   int rc;
-  while (((rc = sqlite3_backup_step(backup, -1)) & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
-    if (std::chrono::steady_clock::now() >= deadline) break;
-    sqlite3_sleep(10);
+  while ((((rc = sqlite3_backup_step(backup, -1)) & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) &&
+         to.lockWait.Again()) {
   }
+  to.lockWait.EndSpan();
   // Finishing an incomplete copy rolls back what it wrote into to.
   const int finished = sqlite3_backup_finish(backup);
-  if (rc != SQLITE_DONE) detail::RaiseSqlite(rc, sqlite3_errstr(rc), toFile);
-  if (finished != SQLITE_OK) detail::RaiseSqlite(finished, sqlite3_errmsg(to), toFile);
+  if (rc != SQLITE_DONE) detail::RaiseSqlite(rc, sqlite3_errstr(rc), to.path);
+  if (finished != SQLITE_OK) detail::RaiseSqlite(finished, sqlite3_errmsg(to.db), to.path);
 }
 
 }  // namespace
@@ -84,14 +83,11 @@ void CopyDatabase(const std::filesystem::path& source, const std::filesystem::pa
     throw Error(ErrorKind::Sql, "复制目标文件已存在: " + target.string());
   try {
     Connection from = Connection::OpenFile(source);
-    sqlite3* to = detail::OpenRaw(target.string(), true);
-    try {
-      CopyPages(from.Handle()->db, to, target.string());
-    } catch (...) {
-      sqlite3_close_v2(to);
-      throw;
+    {
+      detail::Handle to;
+      to.Open(target.string(), true);
+      CopyPages(*from.Handle(), to);
     }
-    sqlite3_close_v2(to);
     if (!IsWholeDatabase(target)) throw Error(ErrorKind::CannotOpen, "复制后的文件未通过检查: " + target.string());
   } catch (...) {
     std::filesystem::remove(target, ec);
@@ -103,7 +99,7 @@ void ReplaceDatabaseContent(const std::filesystem::path& live, const std::filesy
   if (!IsWholeDatabase(source)) throw Error(ErrorKind::CannotOpen, "不能打开数据库: " + source.string());
   Connection from = Connection::OpenFile(source);
   Connection to = Connection::OpenFile(live);
-  CopyPages(from.Handle()->db, to.Handle()->db, live.string());
+  CopyPages(*from.Handle(), *to.Handle());
 }
 
 }  // namespace db

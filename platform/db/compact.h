@@ -19,7 +19,7 @@ bool IsWholeDatabase(const std::filesystem::path& file);
 void CompactDatabase(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // Compacts the database in place, in one transaction of the file: other programs wait for it as for
-// any write (up to LockWaitLimit) and then see the compacted file; a failure or an interruption
+// any write and then see the compacted file; a failure or an interruption
 // leaves the file as it was. Raises db::Error.
 void CompactInPlace(const std::filesystem::path& file);
 

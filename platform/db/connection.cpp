@@ -39,9 +39,8 @@ Connection Connection::OpenFile(const std::filesystem::path& file) {
   if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0)
     detail::RaiseSqlite(SQLITE_NOTADB, "file is empty: " + file.string());
   auto handle = std::make_shared<detail::Handle>();
-  handle->path = file.string();
   // Read and write, never create: a missing file fails as Jet fails on it.
-  handle->db = detail::OpenRaw(handle->path, false);
+  handle->Open(file.string(), false);
   // Reading the schema makes a file that is no database, or a damaged one, fail here.
   sqlite3_stmt* schema = handle->TryPrepare("SELECT count(*) FROM sqlite_master");
   const int rc = schema ? handle->FirstStep(schema) : sqlite3_errcode(handle->db);

@@ -29,9 +29,10 @@ namespace db {
 
 using Params = std::vector<vb::Variant>;
 
-// How long an operation waits for a file that another program (or computer) holds locked before it
-// fails with Locked. Every connection waits this long; a write transaction takes the file's write
-// lock when it begins, so two writers never wait on each other.
+// A file that another program (or computer) holds locked is waited for as long as it keeps changing
+// (the programs holding it in turn commit their writes); an operation fails with Locked once the file
+// has stayed locked and unchanged for LockWaitLimit. A write transaction takes the file's write lock
+// when it begins, so two writers never wait on each other.
 std::chrono::milliseconds LockWaitLimit();
 void SetLockWaitLimit(std::chrono::milliseconds limit);
 

@@ -1,31 +1,12 @@
 #include "platform/db/handle.h"
 
-#include <algorithm>
 #include <cstring>
-#include <atomic>
 #include <filesystem>
-#include <thread>
 
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/types.h"
 #include "platform/db/values.h"
-
-namespace db {
-namespace {
-
-// Thirty seconds: long enough to wait out the saves of several other computers on a shared data
-// folder (a record save of a few hundred rows holds the file for up to about a second, eight of them
-// in a row several seconds) and a compaction of a large file, short enough that a person is not left
-// waiting without end on a file that another program keeps locked.
-std::atomic<long long> lockWaitMilliseconds{30000};
-
-}  // namespace
-
-std::chrono::milliseconds LockWaitLimit() { return std::chrono::milliseconds(lockWaitMilliseconds.load()); }
-void SetLockWaitLimit(std::chrono::milliseconds limit) { lockWaitMilliseconds = limit.count(); }
-
-}  // namespace db
 
 namespace db::detail {
 namespace {
@@ -41,18 +22,18 @@ bool IsCommit(sqlite3_stmt* stmt) {
 
 }  // namespace
 
-sqlite3* OpenRaw(const std::string& file, bool create) {
-  sqlite3* db = nullptr;
+void Handle::Open(const std::string& file, bool create) {
+  path = file;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     const std::string message = db ? sqlite3_errmsg(db) : "cannot open";
     sqlite3_close_v2(db);
+    db = nullptr;
     RaiseSqlite(SQLITE_CANTOPEN, message + ": " + file);
   }
   sqlite3_extended_result_codes(db, 1);
   // Several computers share the files in network mode: a locked file is waited for.
-  sqlite3_busy_timeout(db, static_cast<int>(LockWaitLimit().count()));
-  return db;
+  lockWait.Install(db);
 }
 
 Handle::~Handle() {
@@ -87,15 +68,13 @@ void Handle::Bind(sqlite3_stmt* stmt, std::span<const vb::Variant> params) {
 }
 
 int Handle::FirstStep(sqlite3_stmt* stmt) {
-  const auto deadline = std::chrono::steady_clock::now() + LockWaitLimit();
-  for (int pause = 1;; pause = std::min(pause * 2, 50)) {
-    const int rc = sqlite3_step(stmt);
-    if ((rc & 0xFF) != SQLITE_BUSY) return rc;
-    const bool again = sqlite3_get_autocommit(db) || IsCommit(stmt);
-    if (!again || std::chrono::steady_clock::now() >= deadline) return rc;
+  lockWait.BeginSpan();
+  int rc;
+  while (((rc = sqlite3_step(stmt)) & 0xFF) == SQLITE_BUSY && (sqlite3_get_autocommit(db) || IsCommit(stmt)) &&
+         lockWait.Again())
     sqlite3_reset(stmt);
-    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-  }
+  lockWait.EndSpan();
+  return rc;
 }
 
 void Handle::EachRow(sqlite3_stmt* stmt, const std::function<bool()>& row) {
