@@ -94,7 +94,10 @@ TEST_F(ConcurrentSaves, TwoComputersSavingOneSystemTableStoreEachRowOnce) {
   computers.push_back(Computer({"--wait-go", "save-base-data", "材料", "0", "300"}));
   computers.push_back(Computer({"--wait-go", "save-base-data", "材料", "300", "300"}));
   RunTogether(computers);
-  for (auto& c : computers) EXPECT_FALSE(qortest::ShowsSqliteLockText(c->Output())) << c->Output();
+  for (auto& c : computers) {
+    EXPECT_NE(c->Output().find("notice          数据已保存"), std::string::npos) << c->Output();
+    EXPECT_FALSE(qortest::ShowsSqliteLockText(c->Output())) << c->Output();
+  }
   EXPECT_EQ(qortest::Value(Share("QORBase.db"), "SELECT count(*), count(DISTINCT 数据) FROM 单列录入基础数据 WHERE 字段名 = '材料'"),
             "600|600");
 
@@ -103,6 +106,8 @@ TEST_F(ConcurrentSaves, TwoComputersSavingOneSystemTableStoreEachRowOnce) {
   ASSERT_TRUE(lock.Held());
   auto late = Computer({"--lock-wait-ms", "300", "save-base-data", "其他", "0", "50"});
   EXPECT_EQ(late->Wait(), 0);
+  EXPECT_NE(late->Output().find("notice 设置不符要求出错，请重新设置"), std::string::npos) << late->Output();
+  EXPECT_EQ(late->Output().find("数据已保存"), std::string::npos) << late->Output();
   EXPECT_FALSE(qortest::ShowsSqliteLockText(late->Output())) << late->Output();
   EXPECT_EQ(qortest::Value(Share("QORBase.db"), "SELECT count(*) FROM 单列录入基础数据 WHERE 字段名 = '其他'"), "0");
 }

@@ -6,10 +6,10 @@
 //                         [--wait-go] COMMAND ARG…
 //
 // --share switches network mode on with DIR as the network data folder; --pause-ms waits between
-// rounds; --wait-go waits for a line
-// on standard input before the work starts, so that several helpers start at once. Everything a
-// person would see is written to standard output, one line each, as the host writes it; "ready"
-// comes before the work, "done N" after each round of it.
+// rounds; --wait-go waits for a line on standard input before the work starts, so that several
+// helpers start at once. Everything a person would see is written to standard output, one line
+// each, as the host writes it ("notice TEXT" for each new text of the notice window, looked at
+// every 100 ms of the clock); "ready" comes before the work, "done N" after each round of it.
 //
 // Commands:
 //   save-records KEY FIRST COUNT [ROUNDS]   the record sheet KEY记录 with COUNT rows of key values
@@ -33,6 +33,7 @@
 #include "addin/records/save_dispatcher.h"
 #include "common/backup.h"
 #include "common/data_paths.h"
+#include "common/notice.h"
 #include "common/registry_access.h"
 #include "common/runtime_state.h"
 #include "common/settings_file.h"
@@ -228,6 +229,15 @@ int main(int argc, char** argv) {
     qor::RuntimeState().NetworkModeOn = true;
     qor::RuntimeState().NetworkRights = "111111";
   }
+
+  // The notice window's texts, as a person would read them while it shows.
+  std::string lastNotice;
+  sys::Clock::Instance().AddTimer(100, [&lastNotice] {
+    qor::Frm_Number_check& notice = qor::NoticeWindow();
+    if (!notice.Loaded() || notice.Label1.Caption.Get() == lastNotice) return;
+    lastNotice = notice.Label1.Caption.Get();
+    Say("notice " + lastNotice);
+  });
 
   Say("ready");
   if (o.waitGo) {
