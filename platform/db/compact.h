@@ -19,8 +19,8 @@ bool IsWholeDatabase(const std::filesystem::path& file);
 void CompactDatabase(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // Compacts the database in place, in one transaction of the file: other programs wait for it as for
-// any write and then see the compacted file; a failure or an interruption
-// leaves the file as it was. Raises db::Error.
+// any write and then see the compacted file; a failure or an interruption leaves the file as it was.
+// Raises db::Error.
 void CompactInPlace(const std::filesystem::path& file);
 
 // Copies the database source into the new file target (which must not exist) as one consistent

@@ -32,7 +32,7 @@ using Params = std::vector<vb::Variant>;
 // A file that another program (or computer) holds locked is waited for as long as it keeps changing
 // (the programs holding it in turn commit their writes); an operation fails with Locked once the file
 // has stayed locked and unchanged for LockWaitLimit. A write transaction takes the file's write lock
-// when it begins, so two writers never wait on each other.
+// when it begins, so two writers never block each other for good: the later waits for the earlier.
 std::chrono::milliseconds LockWaitLimit();
 void SetLockWaitLimit(std::chrono::milliseconds limit);
 

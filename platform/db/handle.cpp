@@ -3,7 +3,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/types.h"
 #include "platform/db/values.h"
