@@ -1,8 +1,5 @@
 #include "common/backup.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +14,8 @@
 #include "platform/db/error.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/clock.h"
+#include "platform/system/filelock.h"
+#include "platform/system/files.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
 
@@ -48,32 +47,47 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
                     std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
 }
 
-void FlushToDisk(const fs::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 // Copies from over to: the copy is written beside to, checked (a database must pass its integrity
-// check, any other file must equal its source) and only then renamed over to. On failure to is
-// unchanged and false comes back.
+// check, any other file must equal its source) and only then renamed over to. A database is copied
+// through the database itself, so that a save another program makes meanwhile is wholly in the copy
+// or not at all. On failure to is unchanged and false comes back.
 bool CopyChecked(const fs::path& from, const fs::path& to, bool isDatabase) {
   const fs::path aside = to.string() + ".writing";
   std::error_code ec;
   fs::remove(aside, ec);
-  bool ok = fs::copy_file(from, aside, ec) && !ec;
-  if (ok) {
-    FlushToDisk(aside);
-    ok = isDatabase ? db::IsWholeDatabase(aside) : SameBytes(from, aside);
+  bool ok = true;
+  if (isDatabase) {
+    try {
+      db::CopyDatabase(from, aside);
+    } catch (const db::Error&) {
+      ok = false;
+    }
+  } else {
+    ok = fs::copy_file(from, aside, ec) && !ec && SameBytes(from, aside);
   }
-  if (ok) {
-    fs::rename(aside, to, ec);
-    ok = !ec;
-  }
+  ok = ok && sys::ReplaceWithFinishedFile(aside, to, ec);
   if (!ok) fs::remove(aside, ec);
   return ok;
+}
+
+// Puts a dated copy back over the live file. A live database takes the copy's content in one
+// transaction of its own, so that a program using it meanwhile waits and then sees the restored
+// data (a file renamed over an open database would be written on by that program unseen); a live
+// database that is missing or does not open is replaced by a checked copy. The settings file is
+// replaced while its writers are held off.
+bool RestoreChecked(const fs::path& from, const fs::path& live, bool isDatabase) {
+  if (!isDatabase) {
+    const sys::WaitingLock writers(live.parent_path(), sys::LockTarget::Folder);
+    return CopyChecked(from, live, false);
+  }
+  if (!db::IsWholeDatabase(from)) return false;
+  if (!db::IsWholeDatabase(live)) return CopyChecked(from, live, true);
+  try {
+    db::ReplaceDatabaseContent(live, from);
+    return true;
+  } catch (const db::Error&) {
+    return false;
+  }
 }
 
 fs::path BackupFolder(const std::string& dataFolder) { return fs::path(dataFolder) / "backup"; }
@@ -143,23 +157,18 @@ CompactResult CompactDatabaseFile(std::string_view dataFolder, std::string_view 
   const std::string dated = BackupFileName(name, sys::Clock::Instance().Now());
   const fs::path source = d + name;
   const fs::path backup = BackupFolder(d) / dated;
-  const fs::path compacted = d + dated;
   if ((Exists(source) && IsFileLocked(source.string())) || (Exists(backup) && IsFileLocked(backup.string()))) {
     TimedMsgBox(kFileOpen, kNotice, 64, 2000);
     return CompactResult::Refused;
   }
-  // The uncompacted state of the day goes to the backup folder first; the compaction reads that copy.
+  // The uncompacted state of the day goes to the backup folder first.
   if (!CopyChecked(source, backup, true)) return CompactResult::Failed;
-  if (!CompactJetDatabase(backup.string(), compacted.string())) {
+  // The live file is compacted in place, in one transaction: a program saving into it meanwhile
+  // waits and loses nothing, and a failure leaves the file as it was.
+  try {
+    db::CompactInPlace(source);
+  } catch (const db::Error&) {
     std::error_code ec;
-    fs::remove(backup, ec);
-    return CompactResult::Failed;
-  }
-  // The compacted file has passed its check: it takes the place of the live file in one rename.
-  std::error_code ec;
-  fs::rename(compacted, source, ec);
-  if (ec) {
-    fs::remove(compacted, ec);
     fs::remove(backup, ec);
     return CompactResult::Failed;
   }
@@ -209,7 +218,7 @@ void RestoreDataFile() {
   if (forms::MsgBox("还原后将覆盖原有数据，确定还原吗?", forms::vbYesNo + forms::vbInformation, kNotice) != forms::vbYes)
     return;
   // A dated copy of a database must be a whole database before it replaces the live file.
-  if (!CopyChecked(chosen, live, IsDatabaseFile(target))) return fail();
+  if (!RestoreChecked(chosen, live, IsDatabaseFile(target))) return fail();
   TimedMsgBox("数据已经成功还原", kNotice, 0, 1500);
 }
 

@@ -2,9 +2,12 @@
 // TimeData.db): a backup is a dated copy in the data folder's "backup" subfolder, the two databases
 // compacted first; a restore copies a chosen dated copy back over the file of the same name.
 //
-// Nothing is ever replaced before its replacement has been written and checked: a compacted or
-// restored database must pass the integrity check before it is renamed over the live file, and on
-// any failure the live file stays as it was and the failure is reported.
+// Nothing is ever replaced before its replacement has been written and checked, and other computers
+// may go on using the files meanwhile: a dated copy of a database is taken through the database as
+// one consistent state, written aside, checked and renamed; a live database is compacted, or takes
+// a checked dated copy's content, in one transaction of its own file, so that a program saving into
+// it waits and loses nothing. On any failure the live file stays as it was and the failure is
+// reported.
 #pragma once
 
 #include <string>
@@ -22,8 +25,8 @@ enum class CompactResult {
   Failed,     // the compaction did not complete; the database is as it was, no dated copy is left
 };
 
-// Compacts the data folder's file that bears the chosen file's name, keeping a dated copy of the
-// uncompacted file in the backup folder.
+// Compacts the data folder's file that bears the chosen file's name in place, keeping a dated copy
+// of the uncompacted file in the backup folder.
 CompactResult CompactDatabaseFile(std::string_view dataFolder, std::string_view chosen);
 // Compacts source into the new file target; asks before replacing an existing target. True when
 // the compacted file was written and passed its check.

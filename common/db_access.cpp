@@ -252,6 +252,11 @@ void DropTableIfExists(std::string_view path, std::string_view table) {
 bool IsNewTableRow(std::string_view table, std::string_view key1, std::string_view key2, std::string_view path) {
   if (key2.empty()) return false;
   db::Connection cn(ConnectionString(path, GetDatabasePassword()));
+  return IsNewTableRow(cn, table, key1, key2);
+}
+
+bool IsNewTableRow(db::Connection& cn, std::string_view table, std::string_view key1, std::string_view key2) {
+  if (key2.empty()) return false;
   db::Catalog cat(cn);
   const std::string t = cat.CheckedTable(table);
   const std::string k1(key1), k2(key2);

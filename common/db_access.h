@@ -13,6 +13,10 @@
 
 #include "platform/vb/variant.h"
 
+namespace db {
+class Connection;
+}
+
 namespace qor {
 
 // "provider=Microsoft.jet.OLEDB.4.0;data source=" + path, and the same with
@@ -50,6 +54,9 @@ void DropTableIfExists(std::string_view path, std::string_view table);
 // True when the table has no row with these keys (the keys each table is checked by); False at once
 // when key2 is empty. A failing statement raises db::Error to the caller.
 bool IsNewTableRow(std::string_view table, std::string_view key1, std::string_view key2, std::string_view path);
+// The same through an open connection: inside a save's transaction the check sees the rows the save
+// has added so far, and no other program can add the same row between the check and the insert.
+bool IsNewTableRow(db::Connection& cn, std::string_view table, std::string_view key1, std::string_view key2);
 
 // The same values indexed (row, field), Null as empty text; rows itself becomes an empty text.
 vb::Variant TransposeRows(vb::Variant& rows);

@@ -1,7 +1,10 @@
 #include "common/profile_file.h"
 
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <mutex>
+#include <set>
 
 #include "platform/system/files.h"
 #include "platform/vb/strings.h"
@@ -75,13 +78,28 @@ std::optional<KeyLine> SplitKeyLine(std::string_view line) {
   return KeyLine{vb::TrimBlanks(line.substr(0, eq)), vb::TrimBlanks(line.substr(eq + 1))};
 }
 
+// Says once per file, on the error stream, why a settings file is not read.
+void ReportOversized(const std::filesystem::path& path) {
+  static std::mutex guard;
+  static std::set<std::string> reported;
+  const std::lock_guard<std::mutex> lock(guard);
+  if (!reported.insert(path.string()).second) return;
+  std::cerr << "settings: " << path.string() << " is larger than " << (ProfileFile::kMaxFileSize >> 20)
+            << " MB; it reads as empty and is not written\n";
+}
+
 }  // namespace
 
 ProfileFile ProfileFile::Load(const std::filesystem::path& path) {
   ProfileFile file;
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) > kMaxFileSize && !ec) {
+    ReportOversized(path);
+    file.unreadable_ = true;
+    return file;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::error_code ec;
     file.unreadable_ = std::filesystem::exists(path, ec) || ec;
     return file;
   }

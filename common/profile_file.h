@@ -9,6 +9,7 @@
 // such a pair by mistake.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,8 +20,13 @@ namespace qor {
 
 class ProfileFile {
  public:
-  // The file's lines; a missing file is empty. A file that is there but cannot be read is empty
-  // too and Unreadable(): it must not be replaced by what is written to this copy.
+  // A settings file holds a few kilobytes and is read whole for every setting; a file larger than
+  // this is taken for a damaged one: it reads as empty and is never replaced.
+  static constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{16} << 20;
+
+  // The file's lines; a missing file is empty. A file that is there but cannot be read (or is
+  // larger than kMaxFileSize) is empty too and Unreadable(): it must not be replaced by what is
+  // written to this copy.
   static ProfileFile Load(const std::filesystem::path& path);
   bool Unreadable() const { return unreadable_; }
 

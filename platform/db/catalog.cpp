@@ -13,8 +13,10 @@ std::vector<std::string> Catalog::Tables() const {
   sqlite3_stmt* stmt = h.Prepare(
       "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
   std::vector<std::string> names;
-  while (sqlite3_step(stmt) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-  sqlite3_reset(stmt);
+  h.EachRow(stmt, [&] {
+    names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    return true;
+  });
   return names;
 }
 
@@ -22,14 +24,11 @@ std::optional<std::string> Catalog::FindTable(std::string_view name) const {
   auto& h = *handle_;
   sqlite3_stmt* stmt = h.Prepare("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
   std::optional<std::string> found;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
+  h.EachRow(stmt, [&] {
     std::string_view stored(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    if (SameName(stored, name)) {
-      found = std::string(stored);
-      break;
-    }
-  }
-  sqlite3_reset(stmt);
+    if (SameName(stored, name)) found = std::string(stored);
+    return !found;
+  });
   return found;
 }
 
@@ -40,7 +39,7 @@ std::vector<Column> Catalog::Columns(std::string_view table) const {
   const vb::Variant stored(*FindTable(table));
   h.Bind(stmt, {&stored, 1});
   std::vector<Column> columns;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
+  h.EachRow(stmt, [&] {
     Column c;
     c.name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     c.declaredType = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
@@ -48,8 +47,8 @@ std::vector<Column> Catalog::Columns(std::string_view table) const {
     c.nullable = sqlite3_column_int(stmt, 2) == 0;
     c.primaryKey = sqlite3_column_int(stmt, 3) > 0;
     columns.push_back(std::move(c));
-  }
-  sqlite3_reset(stmt);
+    return true;
+  });
   return columns;
 }
 

@@ -1,5 +1,6 @@
-// Whole database files: creating an empty one, the integrity test, and compaction into a new file
-// (the JRO CompactDatabase of Jet).
+// Whole database files: creating an empty one, the integrity test, compaction (into a new file, as
+// the JRO CompactDatabase of Jet, or in place), and copies taken and put back through the database
+// itself, so that other programs using the file meanwhile neither tear the copy nor lose a write.
 #pragma once
 
 #include <filesystem>
@@ -16,5 +17,22 @@ bool IsWholeDatabase(const std::filesystem::path& file);
 // quick_check. On any failure the half-written target is removed and db::Error is raised; the
 // source is never changed.
 void CompactDatabase(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Compacts the database in place, in one transaction of the file: other programs wait for it as for
+// any write and then see the compacted file; a failure or an interruption leaves the file as it was.
+// Raises db::Error.
+void CompactInPlace(const std::filesystem::path& file);
+
+// Copies the database source into the new file target (which must not exist) as one consistent
+// state: a transaction another program commits meanwhile is wholly in the copy or not at all. The
+// copy is verified with quick_check; on any failure the half-written target is removed and
+// db::Error is raised. source is never changed.
+void CopyDatabase(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// Replaces the content of the database live by that of the whole database source, in one write
+// transaction of live: programs using live wait for it and then see the whole new content; a
+// failure or an interruption leaves live as it was. Raises db::Error (CannotOpen when source is not
+// a whole database or live does not open as one).
+void ReplaceDatabaseContent(const std::filesystem::path& live, const std::filesystem::path& source);
 
 }  // namespace db

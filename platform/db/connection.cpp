@@ -8,9 +8,6 @@
 #include "platform/vb/strings.h"
 
 namespace db {
-namespace {
-
-}  // namespace
 
 ConnectionInfo ParseConnectionString(std::string_view text) {
   ConnectionInfo info;
@@ -42,24 +39,16 @@ Connection Connection::OpenFile(const std::filesystem::path& file) {
   if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0)
     detail::RaiseSqlite(SQLITE_NOTADB, "file is empty: " + file.string());
   auto handle = std::make_shared<detail::Handle>();
-  handle->path = file.string();
   // Read and write, never create: a missing file fails as Jet fails on it.
-  int rc = sqlite3_open_v2(handle->path.c_str(), &handle->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string message = handle->db ? sqlite3_errmsg(handle->db) : "cannot open";
-    detail::RaiseSqlite(SQLITE_CANTOPEN, message + ": " + handle->path);
-  }
-  sqlite3_extended_result_codes(handle->db, 1);
-  // Several computers share the files in network mode: wait briefly for another writer.
-  sqlite3_busy_timeout(handle->db, 1000);
+  handle->Open(file.string(), false);
   // Reading the schema makes a file that is no database, or a damaged one, fail here.
-  char* err = nullptr;
-  rc = sqlite3_exec(handle->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
-  if (rc != SQLITE_OK) {
-    std::string message = err ? err : "";
-    sqlite3_free(err);
-    detail::RaiseSqlite((rc & 0xFF) == SQLITE_BUSY ? rc : SQLITE_NOTADB, message + ": " + handle->path);
+  sqlite3_stmt* schema = handle->TryPrepare("SELECT count(*) FROM sqlite_master");
+  const int rc = schema ? handle->FirstStep(schema) : sqlite3_errcode(handle->db);
+  if (rc != SQLITE_ROW) {
+    const std::string message = sqlite3_errmsg(handle->db);
+    detail::RaiseSqlite((rc & 0xFF) == SQLITE_BUSY ? rc : SQLITE_NOTADB, message + ": " + handle->path, handle->path);
   }
+  sqlite3_reset(schema);
   Connection cn;
   cn.handle_ = std::move(handle);
   return cn;
@@ -122,7 +111,7 @@ void Connection::ExecuteScript(std::string_view sql) {
   if (rc != SQLITE_OK) {
     std::string message = err ? err : "";
     sqlite3_free(err);
-    detail::RaiseSqlite(sqlite3_extended_errcode(h.db), message);
+    detail::RaiseSqlite(sqlite3_extended_errcode(h.db), message, h.path);
   }
 }
 
@@ -131,7 +120,9 @@ Recordset Connection::Open(std::string_view sql, std::initializer_list<vb::Varia
 }
 Recordset Connection::Open(std::string_view sql, const Params& params) { return Recordset(Handle(), sql, params); }
 
-void Connection::BeginTrans() { Execute("BEGIN"); }
+// IMMEDIATE: the write lock is taken at the start, waiting for other writers, so a transaction never
+// has to give up a read lock to another writer halfway (which SQLite answers with a busy error at once).
+void Connection::BeginTrans() { Execute("BEGIN IMMEDIATE"); }
 void Connection::CommitTrans() { Execute("COMMIT"); }
 void Connection::RollbackTrans() { Execute("ROLLBACK"); }
 bool Connection::InTransaction() const { return handle_ && !sqlite3_get_autocommit(handle_->db); }

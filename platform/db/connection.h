@@ -13,6 +13,7 @@
 //   cn.Execute("DELETE FROM " + t + " WHERE 主键 = ?", {key});
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -27,6 +28,13 @@
 namespace db {
 
 using Params = std::vector<vb::Variant>;
+
+// A file that another program (or computer) holds locked is waited for as long as it keeps changing
+// (the programs holding it in turn commit their writes); an operation fails with Locked once the file
+// has stayed locked and unchanged for LockWaitLimit. A write transaction takes the file's write lock
+// when it begins, so two writers never block each other for good: the later waits for the earlier.
+std::chrono::milliseconds LockWaitLimit();
+void SetLockWaitLimit(std::chrono::milliseconds limit);
 
 struct ConnectionInfo {
   std::string dataSource;  // the database file
@@ -65,7 +73,8 @@ class Connection {
   Recordset Open(std::string_view sql, std::initializer_list<vb::Variant> params = {});
   Recordset Open(std::string_view sql, const Params& params);
 
-  // Transactions: BeginTrans, then CommitTrans or RollbackTrans.
+  // Transactions: BeginTrans, then CommitTrans or RollbackTrans. BeginTrans waits for the file's write
+  // lock (up to LockWaitLimit) and holds it until the transaction ends.
   void BeginTrans();
   void CommitTrans();
   void RollbackTrans();

@@ -1,10 +1,39 @@
 #include "platform/db/handle.h"
 
+#include <cstring>
+#include <filesystem>
+
 #include "platform/db/error.h"
 #include "platform/db/types.h"
 #include "platform/db/values.h"
 
 namespace db::detail {
+namespace {
+
+// COMMIT (or END) of an explicit transaction: when it finds the file busy the transaction stays
+// open and the COMMIT may be tried again.
+bool IsCommit(sqlite3_stmt* stmt) {
+  const char* sql = sqlite3_sql(stmt);
+  while (sql && (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r')) ++sql;
+  auto starts = [&](const char* word) { return sql && sqlite3_strnicmp(sql, word, static_cast<int>(std::strlen(word))) == 0; };
+  return starts("COMMIT") || starts("END");
+}
+
+}  // namespace
+
+void Handle::Open(const std::string& file, bool create) {
+  path = file;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    const std::string message = db ? sqlite3_errmsg(db) : "cannot open";
+    sqlite3_close_v2(db);
+    db = nullptr;
+    RaiseSqlite(SQLITE_CANTOPEN, message + ": " + file);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  // Several computers share the files in network mode: a locked file is waited for.
+  lockWait.Install(db);
+}
 
 Handle::~Handle() {
   for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
@@ -37,23 +66,38 @@ void Handle::Bind(sqlite3_stmt* stmt, std::span<const vb::Variant> params) {
   for (std::size_t i = 0; i < params.size(); ++i) BindValue(stmt, static_cast<int>(i + 1), params[i]);
 }
 
-long long Handle::Run(sqlite3_stmt* stmt) {
+int Handle::FirstStep(sqlite3_stmt* stmt) {
+  lockWait.BeginSpan();
   int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-  }
-  if (rc != SQLITE_DONE) {
+  while (((rc = sqlite3_step(stmt)) & 0xFF) == SQLITE_BUSY && (sqlite3_get_autocommit(db) || IsCommit(stmt)) &&
+         lockWait.Again())
+    sqlite3_reset(stmt);
+  lockWait.EndSpan();
+  return rc;
+}
+
+void Handle::EachRow(sqlite3_stmt* stmt, const std::function<bool()>& row) {
+  int rc = FirstStep(stmt);
+  while (rc == SQLITE_ROW && row()) rc = sqlite3_step(stmt);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
     std::string message = sqlite3_errmsg(db);
     rc = sqlite3_extended_errcode(db);
     sqlite3_reset(stmt);
-    RaiseSqlite(rc, message);
+    RaiseSqlite(rc, message, path);
   }
   sqlite3_reset(stmt);
+}
+
+long long Handle::Run(sqlite3_stmt* stmt) {
+  EachRow(stmt, [] { return true; });
   return sqlite3_changes64(db);
 }
 
-void Handle::Raise(int rc) { RaiseSqlite(sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc, sqlite3_errmsg(db)); }
+void Handle::Raise(int rc) {
+  RaiseSqlite(sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc, sqlite3_errmsg(db), path);
+}
 
-void RaiseSqlite(int rc, const std::string& message) {
+void RaiseSqlite(int rc, const std::string& message, const std::string& file) {
   const int primary = rc & 0xFF;
   auto has = [&](std::string_view s) { return message.find(s) != std::string::npos; };
   if (rc == SQLITE_CONSTRAINT_CHECK) {
@@ -64,7 +108,11 @@ void RaiseSqlite(int rc, const std::string& message) {
   if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
     throw Error(ErrorKind::DuplicateKey, "主键或索引中有重复值: " + message);
   if (rc == SQLITE_CONSTRAINT_NOTNULL) throw Error(ErrorKind::NullNotAllowed, "字段不能为空: " + message);
-  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw Error(ErrorKind::Locked, "文件已被占用: " + message);
+  // A lock held longer than the wait limit: the person is told in Jet's words, never SQLite's.
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+    const std::string name = std::filesystem::path(file).filename().string();
+    throw Error(ErrorKind::Locked, name.empty() ? "文件已在使用中。" : "不能使用 '" + name + "'；文件已在使用中。");
+  }
   if (primary == SQLITE_CANTOPEN || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
     throw Error(ErrorKind::CannotOpen, "不能打开数据库: " + message);
   if (has("no such table")) throw Error(ErrorKind::NoSuchTable, "找不到表或查询: " + message);

@@ -79,18 +79,11 @@ Recordset::Recordset(std::shared_ptr<detail::Handle> handle, std::string_view sq
     fields_.push_back(std::move(f));
   }
   const std::size_t n = fields_.size();
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+  h.EachRow(stmt, [&] {
     rowids_.push_back(first ? sqlite3_column_int64(stmt, 0) : 0);
     for (std::size_t i = 0; i < n; ++i) values_.push_back(ReadValue(stmt, static_cast<int>(i) + first, storage[i]));
-  }
-  if (rc != SQLITE_DONE) {
-    std::string message = sqlite3_errmsg(h.db);
-    rc = sqlite3_extended_errcode(h.db);
-    sqlite3_reset(stmt);
-    detail::RaiseSqlite(rc, message);
-  }
-  sqlite3_reset(stmt);
+    return true;
+  });
   // A field of no declared type (an expression) reports the type of what it holds.
   for (std::size_t i = 0; i < n; ++i) {
     if (fields_[i].type.type != DataType::Empty || rowids_.empty()) continue;
@@ -222,11 +215,11 @@ void Recordset::ReloadRow(long row, std::int64_t rowid) {
   sqlite3_stmt* stmt = h.Prepare("SELECT " + columns + " FROM " + QuoteIdentifier(table_) + " WHERE rowid = ?");
   const vb::Variant id(static_cast<long long>(rowid));
   h.Bind(stmt, {&id, 1});
-  if (sqlite3_step(stmt) == SQLITE_ROW) {
+  h.EachRow(stmt, [&] {
     for (std::size_t i = 0; i < fields_.size(); ++i)
       values_[static_cast<std::size_t>(row) * fields_.size() + i] = ReadValue(stmt, static_cast<int>(i), fields_[i].type.storage);
-  }
-  sqlite3_reset(stmt);
+    return false;
+  });
 }
 
 void Recordset::Delete() {

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/registry/registry.h"
@@ -39,6 +41,16 @@ void SeedNewUserHive(Hive& hive) {
   key.values.push_back(HiveValue{"Desktop", REG_SZ, EncodeSz(sys::SpecialFolder("Desktop").string())});
 }
 
+// Says once per file, on the error stream, why a hive is not read.
+void ReportOversized(const fs::path& file) {
+  static std::mutex guard;
+  static std::set<std::string> reported;
+  const std::lock_guard<std::mutex> lock(guard);
+  if (!reported.insert(file.string()).second) return;
+  std::cerr << "registry: " << file.string() << " is larger than " << (kMaxHiveFileSize >> 20)
+            << " MB; it reads as empty and is not written until repaired or removed\n";
+}
+
 }  // namespace
 
 fs::path HiveFilePath(std::uint32_t root) {
@@ -47,10 +59,15 @@ fs::path HiveFilePath(std::uint32_t root) {
 
 LoadedHive LoadHive(std::uint32_t root) {
   fs::path file = HiveFilePath(root);
+  std::error_code ec;
+  if (fs::file_size(file, ec) > kMaxHiveFileSize && !ec) {
+    // Nothing to keep a copy of: the file itself is never written while it is this large.
+    ReportOversized(file);
+    return {Hive(), true};
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     // No file yet is an empty hive; a file that is there but cannot be read must not be replaced.
-    std::error_code ec;
     bool unreadable = fs::exists(file, ec) || ec;
     Hive fresh;
     if (!unreadable && root == HKEY_CURRENT_USER) SeedNewUserHive(fresh);

@@ -15,6 +15,10 @@ namespace reg {
 
 std::filesystem::path HiveFilePath(std::uint32_t root);
 
+// A hive holds a few kilobytes and is read whole for every call; a file larger than this is taken
+// for a damaged one (it reads as empty and is never written).
+inline constexpr std::uintmax_t kMaxHiveFileSize = std::uintmax_t{16} << 20;
+
 struct LoadedHive {
   Hive hive;
   bool damaged = false;

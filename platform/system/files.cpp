@@ -37,18 +37,33 @@ bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) return fail(errno);
   if (::close(fd) != 0) {
     ec.assign(errno, std::generic_category());
     ::unlink(pattern.c_str());
     return false;
   }
-  if (::rename(pattern.c_str(), path.c_str()) != 0) {
-    ec.assign(errno, std::generic_category());
+  if (!ReplaceWithFinishedFile(pattern, path, ec)) {
     ::unlink(pattern.c_str());
     return false;
   }
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return true;
+}
+
+bool ReplaceWithFinishedFile(const fs::path& finished, const fs::path& path, std::error_code& ec) {
+  ec.clear();
+  const int fd = ::open(finished.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    ec.assign(errno, std::generic_category());
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  ::close(fd);
+  if (::rename(finished.c_str(), path.c_str()) != 0) {
+    ec.assign(errno, std::generic_category());
+    return false;
+  }
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/system/files.h"
 #include "platform/xl/formula.h"
 #include "platform/xl/picture.h"
 #include "platform/xl/workbook.h"
@@ -291,13 +292,12 @@ bool WriteXlsx(const Workbook& wb, const std::filesystem::path& file, int fileFo
   } catch (const std::exception& e) {
     error = e.what();
   }
+  // The finished file reaches the disk before it takes the target's place: after a crash the target
+  // is the old file or the new one, whole.
   std::error_code ec;
-  if (ok) {
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-      error = ec.message();
-      ok = false;
-    }
+  if (ok && !sys::ReplaceWithFinishedFile(temp, file, ec)) {
+    error = ec.message();
+    ok = false;
   }
   if (!ok) std::filesystem::remove(temp, ec);
   return ok;

@@ -16,6 +16,12 @@ std::string ZipErrorText(int code) {
   return text;
 }
 
+// Whether a part that declares these sizes may be inflated into memory.
+bool InflatesWithinLimits(zip_uint64_t size, zip_uint64_t compressedSize) {
+  if (size > kMaxPartSize) return false;
+  return size <= kRatioFreePartSize || size / kMaxCompressionRatio <= compressedSize;
+}
+
 }  // namespace
 
 ZipPackage::~ZipPackage() {
@@ -37,18 +43,27 @@ bool ZipPackage::Has(const std::string& part) const {
 }
 
 bool ZipPackage::Read(const std::string& part, std::string& out) const {
+  out.clear();
   if (!archive_) return false;
   zip_stat_t st;
   zip_stat_init(&st);
-  if (zip_stat(archive_, part.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
+  constexpr zip_uint64_t kSizes = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
+  if (zip_stat(archive_, part.c_str(), 0, &st) != 0 || (st.valid & kSizes) != kSizes) return false;
+  if (!InflatesWithinLimits(st.size, st.comp_size)) return false;
   zip_file_t* f = zip_fopen(archive_, part.c_str(), 0);
   if (!f) return false;
-  out.resize(st.size);
-  zip_int64_t got = st.size ? zip_fread(f, out.data(), st.size) : 0;
+  // Inflated in chunks against the declared size: a part that inflates to more stops here.
+  out.reserve(st.size);
+  std::string chunk(std::size_t{1} << 16, '\0');
+  bool ok = true;
+  for (zip_int64_t got; ok && (got = zip_fread(f, chunk.data(), chunk.size())) != 0;) {
+    ok = got > 0 && out.size() + static_cast<zip_uint64_t>(got) <= st.size;
+    if (ok) out.append(chunk.data(), static_cast<std::size_t>(got));
+  }
   // A damaged part shows as a short read or a checksum failure at close.
-  bool ok = got == static_cast<zip_int64_t>(st.size);
+  if (out.size() != st.size) ok = false;
   if (zip_fclose(f) != 0) ok = false;
-  if (!ok) out.clear();
+  if (!ok) std::string().swap(out);
   return ok;
 }
 

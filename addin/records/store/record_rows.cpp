@@ -213,6 +213,8 @@ bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup,
 
   const vb::Variant cols = GetQueryColumns(rec, "", name);
   if (RowCount(cols) == 0) {
+    // A record database that another program holds beyond the wait limit is no missing table.
+    if (!RunSave([&] { TableExists(rec, name); })) return false;
     forms::MsgBox("未生成[" + name + "]工作表", forms::vbOKOnly + forms::vbInformation, "出错提示");
     return false;
   }

@@ -131,14 +131,18 @@ const std::array<AppendRule, 7>& AppendRules() {
   return rules;
 }
 
-void SaveAppendOnly(db::Connection& cn, const std::string& path, const AppendRule& rule, const vb::Variant& values) {
+// The rows go in one transaction that holds the file's write lock: a row is checked against the rows
+// stored and those added before it, and a save of another program waits rather than adding the same
+// row between the check and the insert.
+void SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Variant& values) {
+  db::Transaction tx(cn);
   RowWriter writer(cn, rule.table);
   for (long r = 1; r <= ValueRows(values); ++r) {
     bool taken = true;
     for (long c : rule.required) taken = taken && !IsBlankText(values, r, c);
     if (!taken) continue;
     if (rule.key1 == 0 ||
-        IsNewTableRow(rule.table, ValueText(values, r, rule.key1), ValueText(values, r, rule.key2), path)) {
+        IsNewTableRow(cn, rule.table, ValueText(values, r, rule.key1), ValueText(values, r, rule.key2))) {
       writer.Add(values, r, rule.from);
     } else if (rule.markStored) {
       OpenProtection();
@@ -146,6 +150,7 @@ void SaveAppendOnly(db::Connection& cn, const std::string& path, const AppendRul
         sheet->Range(sheet->Cells(r + 1, 1), sheet->Cells(r + 1, ValueColumns(values))).Interior().SetColor(kRed);
     }
   }
+  tx.Commit();
 }
 
 // ---- 收藏夹 ----------------------------------------------------------------------------------------
@@ -177,18 +182,19 @@ bool SaveFavorites(db::Connection& cn, const std::string& table, const vb::Varia
 
 // ---- template lists --------------------------------------------------------------------------------
 
-void SaveTemplateList(db::Connection& cn, const std::string& path, const std::string& table, const std::string& key,
-                      const vb::Variant& values) {
+void SaveTemplateList(db::Connection& cn, const std::string& table, const std::string& key, const vb::Variant& values) {
   ShowWorking();
+  db::Transaction tx(cn);
   db::Catalog cat(cn);
   const std::string t = cat.CheckedTable(table);
   const std::string fileColumn = cat.CheckedColumn(table, cat.Columns(table).at(1).name);
   RowWriter writer(cn, table);
   for (long r = 1; r <= ValueRows(values); ++r) {
     const std::string rowKey = ValueText(values, r, 4);
-    if (IsNewTableRow(table, key, rowKey, path)) writer.Add(values, r, 1);
+    if (IsNewTableRow(cn, table, key, rowKey)) writer.Add(values, r, 1);
     else cn.ExecuteOnExistingRow("UPDATE " + t + " SET " + fileColumn + " = ? WHERE 主键 = ?", {ValueAt(values, r, 2), rowKey});
   }
+  tx.Commit();
 }
 
 // ---- rule sheets ----------------------------------------------------------------------------------
@@ -229,14 +235,16 @@ void SaveRuleSheet(db::Connection& cn, const std::string& path, const std::strin
   if (ValueText(values, 1, 2) != vb::CStr(file)) Refuse("模板设置不正确", "忽略录入", 0, 1500);
 
   ShowWorking();
+  db::Transaction tx(cn);
   RowWriter writer(cn, table);
   for (long r = 1; r <= ValueRows(values); ++r) {
     if (mode != 2 && mode != 3) continue;
-    if (IsNewTableRow(table, ValueText(values, r, 1), ValueText(values, r, 2) + "\\" + ValueText(values, r, 3), path))
+    if (IsNewTableRow(cn, table, ValueText(values, r, 1), ValueText(values, r, 2) + "\\" + ValueText(values, r, 3)))
       writer.Add(values, r, 1);
     else
       NoticeWindow().Label1.Caption = ValueText(values, r, 2) + "：序号(" + ValueText(values, r, 1) + ")已录入";
   }
+  tx.Commit();
 }
 
 // ---- 项目明细规则 ----------------------------------------------------------------------------------
@@ -304,9 +312,10 @@ void AddListEntries(db::Connection& cn, const std::string& path, const std::stri
   const long last = ValueColumns(values);
   const std::string number = ValueText(values, 1, 1);
   const std::string remark = ValueText(values, 1, last);
+  db::Transaction tx(cn);
   for (const char* list : {"目录清单", "录入模板清单", "输出模板清单"}) {
     if (!GetQueryColumns(path, "", list).IsArray()) throw SaveEnded{};
-    if (!IsNewTableRow(list, number, key, path)) continue;
+    if (!IsNewTableRow(cn, list, number, key)) continue;
     RowWriter writer(cn, list);
     db::Recordset& rs = writer.Records();
     rs.AddNew();
@@ -317,6 +326,7 @@ void AddListEntries(db::Connection& cn, const std::string& path, const std::stri
     if (!IsTypeText(remark)) rs.SetValue("备注", vb::Variant(remark));
     rs.Update();
   }
+  tx.Commit();
 }
 
 void SaveItemRows(db::Connection& cn, const std::string& path, const std::string& table, std::int16_t mode,
@@ -335,10 +345,12 @@ void SaveItemRows(db::Connection& cn, const std::string& path, const std::string
     EndNotice("设置不符要求出错，请重新设置", 1000);
     throw SaveEnded{};
   }
+  // The base-data table is built through a connection of its own: the item rows' transaction starts after it.
+  db::Transaction tx(cn);
   RowWriter writer(cn, table);
   for (long r = 1; r <= ValueRows(values); ++r) {
     if (sheet && vb::CStr(sheet->Cells(r + 1, 1).Value()).empty()) sheet->Cells(r + 1, 1).SetValue(ValueAt(values, r, 1));
-    if (IsNewTableRow(table, ValueText(values, r, 1), key, path)) {
+    if (IsNewTableRow(cn, table, ValueText(values, r, 1), key)) {
       db::Recordset& rs = writer.Records();
       rs.AddNew();
       for (long j = 1; j <= last && j <= rs.FieldCount(); ++j) {
@@ -350,6 +362,7 @@ void SaveItemRows(db::Connection& cn, const std::string& path, const std::string
       NoticeWindow().Label1.Caption = ValueText(values, r, 3) + "序号(" + ValueText(values, r, 1) + ")已录入";
     }
   }
+  tx.Commit();
 }
 
 }  // namespace
@@ -376,11 +389,11 @@ bool SaveSystemTableSheet(const std::string& databasePath, const std::string& ta
       if (table == rule.table) append = &rule;
     if (append) {
       if (table != "发件箱") ShowWorking();
-      SaveAppendOnly(cn, databasePath, *append, values);
+      SaveAppendOnly(cn, *append, values);
     } else if (table == "收藏夹") {
       SaveFavorites(cn, table, values);
     } else if (table == "录入模板清单" || table == "输出模板清单") {
-      SaveTemplateList(cn, databasePath, table, key, values);
+      SaveTemplateList(cn, table, key, values);
     } else if (table == "录入规则设置" || table == "输出规则设置") {
       SaveRuleSheet(cn, databasePath, table, mode, values);
     } else if (table == "项目明细规则") {

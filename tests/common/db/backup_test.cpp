@@ -1,5 +1,8 @@
 #include "common/backup.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 
 #include "common/data_paths.h"
@@ -117,26 +120,28 @@ TEST_F(Backup, RefusalsChangeNothing) {
 }
 
 TEST_F(Backup, FailedCompactionLeavesTheDatabaseAndReportsTheFailure) {
-  // A compacted file of the day left beside the database: the user declines to replace it.
-  fs::copy_file(Data("Data.db"), machine_.Program() / (std::string("QORBase") + kDay + ".db"));
+  // The compaction itself fails after the dated copy was written: the disk takes files as large as
+  // the database but not its compaction's journal. The dated copy goes again and the database stays
+  // as it was.
+  AddTable(Data("QORBase.db"), "临时");
   const std::string before = Bytes(Data("QORBase.db"));
-  driver_.QueueAnswer(forms::vbNo);
-  EXPECT_EQ(BackUp(Data("QORBase.db")), "不能完成数据备份！");
-  EXPECT_EQ(Bytes(Data("QORBase.db")), before);
-  EXPECT_FALSE(fs::exists(Dated("QORBase")));
-
-  // The compaction itself fails after the dated copy was written (its target cannot be created):
-  // the dated copy goes again and the database stays as it was.
-  fs::remove(machine_.Program() / (std::string("QORBase") + kDay + ".db"));
-  fs::create_symlink(machine_.Root() / "no-such-folder" / "x.db",
-                     machine_.Program() / (std::string("QORBase") + kDay + ".db"));
-  EXPECT_EQ(BackUp(Data("QORBase.db")), "不能完成数据备份！");
-  EXPECT_EQ(Bytes(Data("QORBase.db")), before);
+  {
+    const auto size = static_cast<rlim_t>(before.size());
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old;
+    limit.rlim_cur = size + 100;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_EQ(BackUp(Data("QORBase.db")), "不能完成数据备份！");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  EXPECT_TRUE(Bytes(Data("QORBase.db")) == before);
   EXPECT_FALSE(fs::exists(Dated("QORBase")));
   EXPECT_TRUE(db::IsWholeDatabase(Data("QORBase.db")));
 
   // A damaged database cannot be compacted: it stays as it is, byte for byte.
-  fs::remove(machine_.Program() / (std::string("QORBase") + kDay + ".db"));
   {
     std::fstream f(Data("Data.db"), std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(20);
@@ -144,7 +149,7 @@ TEST_F(Backup, FailedCompactionLeavesTheDatabaseAndReportsTheFailure) {
   }
   const std::string damaged = Bytes(Data("Data.db"));
   EXPECT_EQ(BackUp(Data("Data.db")), "不能完成数据备份！");
-  EXPECT_EQ(Bytes(Data("Data.db")), damaged);
+  EXPECT_TRUE(Bytes(Data("Data.db")) == damaged);
   EXPECT_FALSE(fs::exists(Dated("Data")));
   EXPECT_TRUE(Leftovers().empty());
 }
@@ -177,7 +182,7 @@ TEST_F(Backup, RestoreReplacesTheLiveFileOnlyWhenConfirmedAndWhole) {
   fs::resize_file(Dated("Data"), 100);
   const std::string live = Bytes(Data("Data.db"));
   EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), "不能完成数据还原，请进入系统后未做任何操作时进行！");
-  EXPECT_EQ(Bytes(Data("Data.db")), live);
+  EXPECT_TRUE(Bytes(Data("Data.db")) == live);
   EXPECT_TRUE(Leftovers().empty());
 
   fs::copy_file(Data("Data.db"), machine_.Program() / "backup" / "QORBase-copy.db");

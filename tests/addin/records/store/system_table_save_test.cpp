@@ -94,7 +94,7 @@ TEST_F(SystemTableSaveTest, ItemLimitsTakeNumbersAndTheTwoSlashMarks) {
   }
 }
 
-TEST_F(SystemTableSaveTest, AFailedWriteEndsTheSaveAndKeepsTheRowsWrittenBefore) {
+TEST_F(SystemTableSaveTest, AFailedWriteEndsTheSaveAndWritesNothing) {
   auto mail = [](const vb::Variant& number, const std::string& to) -> std::vector<vb::Variant> {
     return {number, to, "", "主题", "内容", "", "", ""};
   };
@@ -103,7 +103,8 @@ TEST_F(SystemTableSaveTest, AFailedWriteEndsTheSaveAndKeepsTheRowsWrittenBefore)
   ASSERT_FALSE(captions.empty());
   EXPECT_EQ(captions.back(), "设置不符要求出错，请重新设置");
   EXPECT_FALSE(qor::NoticeWindow().Loaded());
-  EXPECT_EQ(Rows("SELECT 收件人 FROM 发件箱"), std::vector<std::string>{"甲"});
+  // The rows go in one transaction: a saved-again sheet does not add its first rows twice.
+  EXPECT_EQ(Rows("SELECT 收件人 FROM 发件箱"), std::vector<std::string>{});
 }
 
 TEST_F(SystemTableSaveTest, BaseDataKeyGetsItsTableAndItemRows) {

@@ -1,0 +1,44 @@
+// Runs the robustness helper as a process of its own: its arguments, a line on its standard input,
+// the lines it writes, and an end by its own exit or by SIGKILL.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qortest {
+
+class HelperProcess {
+ public:
+  // Starts the helper with the machine and program folders and the further arguments.
+  HelperProcess(const std::filesystem::path& machine, const std::filesystem::path& program,
+                const std::vector<std::string>& args);
+  ~HelperProcess();
+  HelperProcess(const HelperProcess&) = delete;
+  HelperProcess& operator=(const HelperProcess&) = delete;
+
+  // Reads what the helper writes until a line starting with prefix; false when it ended or the time
+  // ran out first.
+  bool WaitForLine(const std::string& prefix, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+  void Send(const std::string& line);
+  // Kills the helper with SIGKILL at once, reaps it and takes what it had written.
+  void Kill();
+  // Waits for the helper to end; its exit status (-1 when it did not exit by itself).
+  int Wait();
+  // Everything the helper wrote to standard output so far.
+  const std::string& Output() const { return out_; }
+
+ private:
+  bool ReadSome(int timeoutMs);
+
+  pid_t pid_ = -1;
+  int in_ = -1, outFd_ = -1;
+  std::string out_;
+  std::size_t scanned_ = 0;
+  int status_ = -1;
+};
+
+}  // namespace qortest
