@@ -60,12 +60,8 @@ struct Branch {
 // Deletes the stored rows of the qualifying sheet rows in one transaction, and after the commit
 // the sheet rows; on any failure nothing is deleted. True when the run went through.
 bool DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch& branch) {
+  if (branch.liftProtection) LoosenSheetProtection(sheet);
   State().EventsSuspended = true;
-  if (branch.liftProtection) {
-    xl::ProtectOptions options;
-    options.drawingObjects = options.contents = options.scenarios = options.allowFormattingColumns = false;
-    sheet.Protect("", options);
-  }
   std::vector<long> deleted;
   try {
     std::optional<db::Connection> cn;
@@ -114,12 +110,6 @@ void Finish(bool done) {
   if (done) TimedMsgBox("数据已删除", "提示", 0, 2500);
 }
 
-bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
-  for (std::string_view n : names)
-    if (name == n) return true;
-  return false;
-}
-
 // A multi-column base-data sheet: every column compared as text with the table's fields in order,
 // an empty cell matching a stored empty text or no value; the sheet keeps its protection.
 void DeleteBaseDataRows(xl::Application& host, xl::Worksheet& sheet, const std::string& system, const std::string& n) {
@@ -161,12 +151,7 @@ void DeleteRecordRows(xl::Application& host, xl::Worksheet& sheet, const std::st
              return true;
            }};
   const bool done = DeleteRows(host, sheet, b);
-  sheet.Unprotect("");
-  sheet.Cells().SetLocked(false);
-  sheet.Columns(column).SetLocked(true);
-  xl::ProtectOptions options;
-  options.allowFormattingColumns = options.allowFormattingRows = true;
-  sheet.Protect("", options);
+  RestoreSheetProtection(sheet, column);
   Finish(done);
 }
 
@@ -195,8 +180,8 @@ void DeleteRecords(std::int16_t& /*operationCode*/, std::string& sheetName) {
   if (sheetName.empty()) return;
   const std::string system = GetSystemDatabasePath();
   if (system.empty()) return;
+  xl::Worksheet* sheet = ActiveRecordSheet();
   xl::Application* host = State().HostApplication;
-  xl::Worksheet* sheet = host != nullptr ? host->ActiveWorksheet() : nullptr;
   if (sheet == nullptr) return TimedMsgBox(kFailure, "提示", 0, 2500);
   if (host->Selection().AreasCount() > 1) return TimedMsgBox("不支持多个选择区域删除数据操作", "提示", 64, 2500);
   if (forms::MsgBox("将删除选定数据，确定删除吗?", forms::vbYesNo + forms::vbInformation, "提示") == forms::vbNo) return;

@@ -104,20 +104,14 @@ Family TemplateList(const std::string& database) {
   return f;
 }
 
-bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
-  for (std::string_view n : names)
-    if (name == n) return true;
-  return false;
-}
-
 }  // namespace
 
 void ModifyRecords(std::int16_t& /*operationCode*/, std::string& sheetName) {
   if (sheetName.empty()) return;
   const std::string system = GetSystemDatabasePath();
   if (system.empty()) return;
+  xl::Worksheet* sheet = ActiveRecordSheet();
   xl::Application* host = State().HostApplication;
-  xl::Worksheet* sheet = host != nullptr ? host->ActiveWorksheet() : nullptr;
   if (sheet == nullptr) return TimedMsgBox(kFailure, "提示", 0, 2500);
   const std::string n = sheet->Name();
 

@@ -29,14 +29,36 @@ void LoosenSheetProtection(xl::Worksheet& sheet) {
   sheet.Protect("", options);
 }
 
-void RestoreSheetProtection(xl::Worksheet& sheet, const std::string& lockColumn) {
+namespace {
+
+void ProtectWithLockedColumn(xl::Worksheet& sheet, const xl::Range& column) {
   State().EventsSuspended = false;
   sheet.Unprotect("");
   sheet.Cells().SetLocked(false);
-  sheet.Range(lockColumn).SetLocked(true);
+  column.SetLocked(true);
   xl::ProtectOptions options;
   options.allowFormattingColumns = options.allowFormattingRows = true;
   sheet.Protect("", options);
+}
+
+}  // namespace
+
+void RestoreSheetProtection(xl::Worksheet& sheet, const std::string& lockColumn) {
+  ProtectWithLockedColumn(sheet, sheet.Range(lockColumn));
+}
+void RestoreSheetProtection(xl::Worksheet& sheet, long lockColumn) {
+  ProtectWithLockedColumn(sheet, sheet.Columns(lockColumn));
+}
+
+xl::Worksheet* ActiveRecordSheet() {
+  xl::Application* host = State().HostApplication;
+  return host != nullptr ? host->ActiveWorksheet() : nullptr;
+}
+
+bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names)
+    if (name == n) return true;
+  return false;
 }
 
 bool IsTextColumnType(const std::string& adoType) {

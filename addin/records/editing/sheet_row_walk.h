@@ -3,7 +3,9 @@
 // and the checked names and bound values of one statement per sheet row.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -24,6 +26,11 @@ std::vector<long> SelectedDataRows(xl::Application& host);
 // every cell but the given column ("A:A") and protects the sheet.
 void LoosenSheetProtection(xl::Worksheet& sheet);
 void RestoreSheetProtection(xl::Worksheet& sheet, const std::string& lockColumn);
+void RestoreSheetProtection(xl::Worksheet& sheet, long lockColumn);
+
+// The active worksheet of the host a record operation works on; null when there is none.
+xl::Worksheet* ActiveRecordSheet();
+bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names);
 
 // How a written field takes its cell's value.
 enum class ValueRule { AsRead, EmptyAsText, Text, Number, Flag, Logical };
