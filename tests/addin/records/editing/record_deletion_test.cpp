@@ -119,4 +119,18 @@ TEST_F(RecordDeletionTest, ARowFailingAfterOthersDeletesNothingAndKeepsEveryShee
   EXPECT_FALSE(qor::State().EventsSuspended);
 }
 
+TEST_F(RecordDeletionTest, ABaseDataRowMatchesEveryColumnAnEmptyCellAlsoNoValue) {
+  CreateItemDetailTable();
+  AddItem(10001, "多列基础数据", "物料", "主键");
+  AddItem(10002, "多列基础数据", "物料", "文本");
+  Sql(SystemDb(), "CREATE TABLE 物料 (编号 VARCHAR(50), 名称 VARCHAR(50))");
+  Sql(SystemDb(), "INSERT INTO 物料 VALUES ('a', NULL), ('b', ''), ('c', '名')");
+  xl::Worksheet& sheet = Sheet("物料", {{"编号", "名称"}, {"a", vb::Variant()}, {"b", vb::Variant()}, {"c", "别"}});
+  Select(sheet, "A2:B9");  // reaches below the used range
+  Delete();
+  EXPECT_EQ(LastNotice(), "数据已删除");
+  EXPECT_EQ(RowsOf(SystemDb(), "SELECT 编号 FROM 物料"), std::vector<std::string>{"c"});
+  EXPECT_EQ(Column(sheet, 1, 4), (std::vector<std::string>{"", "", ""}));
+}
+
 }  // namespace
