@@ -220,6 +220,7 @@ const Row kCommands[] = {
     {"Button437", ExportShapesToPictures, false},
     {"Button439", [] { ResumeNext(ShowCommentManager); return true; }},
     {"Button482", RestrictInput, false},
+    {"Button510", [] { return Run(pending::RecordStore().clearSheetData); }},
     {"Button512", RunRecordOperation},
     {"Button521", [] { return Run(pending::RecordStore().showTableStructureSetup); }},
     {"Button522", OpenItemDetailTable},

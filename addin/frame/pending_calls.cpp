@@ -28,8 +28,18 @@ void StartRecordQuery(int mode, const std::string& sheetName) {
   std::string name = sheetName;
   recordStoreCommands.startRecordQuery(code, name);
 }
-void ModifyRecords(int, const std::string&) {}
-void DeleteRecords(int, const std::string&) {}
+void ModifyRecords(int mode, const std::string& sheetName) {
+  if (recordStoreCommands.modifyRecords == nullptr) return;
+  std::int16_t code = static_cast<std::int16_t>(mode);
+  std::string name = sheetName;
+  recordStoreCommands.modifyRecords(code, name);
+}
+void DeleteRecords(int mode, const std::string& sheetName) {
+  if (recordStoreCommands.deleteRecords == nullptr) return;
+  std::int16_t code = static_cast<std::int16_t>(mode);
+  std::string name = sheetName;
+  recordStoreCommands.deleteRecords(code, name);
+}
 void UnloadInputPopups() {
   if (liveInputCalls.unloadInputPopups != nullptr) liveInputCalls.unloadInputPopups();
 }

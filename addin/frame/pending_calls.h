@@ -26,8 +26,8 @@ void SetRecordStoreCalls(KeyCall loadChosenKey, KeyCall generateRecordTable);
 // The record query ("查询") on the named sheet: the routine the record system hands over in
 // RecordStoreCommands; nothing until then.
 void StartRecordQuery(int mode, const std::string& sheetName);
-// Changing and deleting the records of the named sheet (record operations "修改" and "删除").
-// Do nothing for now.
+// Changing and deleting the records of the named sheet (record operations "修改" and "删除"):
+// the routines the record system hands over in RecordStoreCommands; nothing until then.
 void ModifyRecords(int mode, const std::string& sheetName);
 void DeleteRecords(int mode, const std::string& sheetName);
 // Unloads the pop-up input lists (single-column, and multi-column when loaded), through the live
@@ -85,6 +85,10 @@ struct RecordStoreCommands {
   void (*checkChangedCell)(xl::Worksheet& sheet, long row, int column, const std::string& value) = nullptr;
   // The record operation "查询" (operation code, name of the active sheet).
   void (*startRecordQuery)(std::int16_t& operationCode, std::string& sheetName) = nullptr;
+  // The record operations "修改" and "删除" (operation code, name of the active sheet).
+  void (*modifyRecords)(std::int16_t& operationCode, std::string& sheetName) = nullptr;
+  void (*deleteRecords)(std::int16_t& operationCode, std::string& sheetName) = nullptr;
+  PlainCall clearSheetData = nullptr;  // Button510
 };
 void SetRecordStoreCommands(const RecordStoreCommands& commands);
 const RecordStoreCommands& RecordStore();

@@ -3,7 +3,10 @@
 #include "addin/frame/pending_calls.h"
 #include "addin/records/editing/changed_cell_check.h"
 #include "addin/records/editing/editing_calls.h"
+#include "addin/records/editing/record_deletion.h"
+#include "addin/records/editing/record_modification.h"
 #include "addin/records/editing/record_query_entry.h"
+#include "addin/records/editing/sheet_data_clear.h"
 #include "addin/records/output/output_calls.h"
 #include "addin/records/query/query_calls.h"
 #include "addin/records/store/column_widths.h"
@@ -41,6 +44,9 @@ void InstallRecordStoreCalls() {
   commands.applySavedColumnWidths = &ApplySavedColumnWidths;
   commands.checkChangedCell = &CheckChangedCell;
   commands.startRecordQuery = &StartRecordQuery;
+  commands.modifyRecords = &ModifyRecords;
+  commands.deleteRecords = &DeleteRecords;
+  commands.clearSheetData = &ClearSheetData;
   pending::SetRecordStoreCommands(commands);
 }
 

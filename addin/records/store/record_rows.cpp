@@ -49,13 +49,6 @@ vb::Variant RecordItemRows(const std::string& sys, const std::string& name, bool
   return key.empty() ? vb::Variant() : ReadItemRows(sys, key);
 }
 
-// Position (from 0) of the first item whose data type is 主键.
-std::optional<long> KeyItemPosition(const vb::Variant& items) {
-  const long last = items.AsArray().UBound(1);
-  for (long k = 0; k < RowCount(items); ++k)
-    if (FieldText(FieldAt(items, last, k)) == "主键") return k;
-  return std::nullopt;
-}
 
 // The value stored for a cell: a blank cell is the empty text in a text column, No in a Yes/No column
 // (as Jet stored it) and no value in the others; anything else as the column takes it, or the
@@ -178,6 +171,13 @@ bool RecordDatabaseReady() {
 }
 
 }  // namespace
+
+std::optional<long> KeyItemPosition(const vb::Variant& items) {
+  const long last = items.AsArray().UBound(1);
+  for (long k = 0; k < RowCount(items); ++k)
+    if (FieldText(FieldAt(items, last, k)) == "主键") return k;
+  return std::nullopt;
+}
 
 vb::Variant RangeValues(const xl::Range& range) {
   vb::Variant v = range.Value();

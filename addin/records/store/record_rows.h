@@ -2,6 +2,7 @@
 // record table of their key or group in the record database (Data.db), new key values only.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "addin/records/store/sheet_kind.h"
@@ -34,6 +35,10 @@ bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup,
 // written.
 bool SaveGroupRecordSheet(const std::string& group, SheetKind kind);
 bool SaveKeyDirectRecordSheet(const std::string& key, SheetKind kind);
+
+// Position (from 0) of the first item whose data type (the last field) is 主键, among item rows
+// as ReadItemRows gives them; none when no item is.
+std::optional<long> KeyItemPosition(const vb::Variant& items);
 
 // The first 主键 of the keys of a group whose items are stored by group; empty when there is none.
 std::string FirstKeyOfGroup(const std::string& systemDatabase, const std::string& group);

@@ -1,0 +1,250 @@
+#include "addin/records/editing/record_deletion.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "addin/frame/addin_state.h"
+#include "addin/records/editing/sheet_row_walk.h"
+#include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/record_rows.h"
+#include "addin/records/store/sheet_kind.h"
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "common/network_rights.h"
+#include "common/timed_msgbox.h"
+#include "platform/db/connection.h"
+#include "platform/forms/constants.h"
+#include "platform/forms/msgbox.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+namespace {
+
+constexpr const char* kFailure = "操作未完成，请先查询，再删除数据";
+
+vb::Variant Cell(xl::Worksheet& sheet, long row, long column) { return sheet.Cells(row, column).Value(); }
+vb::Variant CellText(xl::Worksheet& sheet, long row, long column) { return vb::Variant(vb::CStr(Cell(sheet, row, column))); }
+bool IsBlank(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() || (v.IsString() && v.AsString().empty()); }
+
+long UsedLastRow(xl::Worksheet& sheet) {
+  xl::Range used = sheet.UsedRange();
+  return used.Row() + used.Rows().Count() - 1;
+}
+
+// The rows of the single selected area from the bottom up, row 1 left out, stopping at the used
+// range's last row (the rows below it hold nothing).
+std::vector<long> RowsFromBottom(xl::Application& host, xl::Worksheet& sheet) {
+  const xl::Range area = host.Selection().Areas(1);
+  const long first = area.Row() == 1 ? 2 : area.Row();
+  const long last = std::min(area.Row() + area.Rows().Count() - 1, UsedLastRow(sheet));
+  std::vector<long> rows;
+  for (long row = last; row >= first; --row) rows.push_back(row);
+  return rows;
+}
+
+// One branch of the deletion: the database, whether the protection is lifted, the row test and
+// the match of a qualifying row (false: the row stays).
+struct Branch {
+  std::string database;
+  std::string table;
+  bool liftProtection = true;
+  std::function<bool(RowStatement&, xl::Worksheet&, long)> match;
+};
+
+// Deletes the stored rows of the qualifying sheet rows in one transaction, and after the commit
+// the sheet rows; on any failure nothing is deleted. True when the run went through.
+bool DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch& branch) {
+  if (branch.liftProtection) LoosenSheetProtection(sheet);
+  State().EventsSuspended = true;
+  std::vector<long> deleted;
+  try {
+    std::optional<db::Connection> cn;
+    if (!branch.database.empty()) cn.emplace(ConnectionString(branch.database));
+    std::optional<db::Transaction> tx;
+    if (cn) tx.emplace(*cn);
+    for (long row : RowsFromBottom(host, sheet)) {
+      if (cn) {
+        RowStatement st(*cn, branch.table);
+        if (!branch.match(st, sheet, row)) continue;
+        st.DeleteMatches();
+      }
+      deleted.push_back(row);
+    }
+    if (tx) tx->Commit();
+  } catch (const std::exception&) {
+    State().EventsSuspended = false;
+    TimedMsgBox(kFailure, "提示", 0, 2500);
+    return false;
+  }
+  // From the bottom up, so that no row still to go moves; runs of neighbouring rows at once.
+  for (std::size_t i = 0; i < deleted.size();) {
+    std::size_t j = i;
+    while (j + 1 < deleted.size() && deleted[j + 1] == deleted[j] - 1) ++j;
+    sheet.Rows(std::to_string(deleted[j]) + ":" + std::to_string(deleted[i])).Delete();
+    i = j + 1;
+  }
+  State().EventsSuspended = false;
+  return true;
+}
+
+bool NumberedRow(xl::Worksheet& sheet, long row) {
+  const vb::Variant c = Cell(sheet, row, 1);
+  return c.IsNumber() && vb::CDbl(c) > 0;
+}
+
+Branch BySerial(const std::string& database, const std::string& table) {
+  return {database, table, true, [](RowStatement& st, xl::Worksheet& sheet, long row) {
+            if (!NumberedRow(sheet, row)) return false;
+            st.Match("序号", Cell(sheet, row, 1));
+            return true;
+          }};
+}
+
+void Finish(bool done) {
+  if (done) TimedMsgBox("数据已删除", "提示", 0, 2500);
+}
+
+// A multi-column base-data sheet: every column compared as text with the table's fields in order,
+// an empty cell matching a stored empty text or no value; the sheet keeps its protection.
+void DeleteBaseDataRows(xl::Application& host, xl::Worksheet& sheet, const std::string& system, const std::string& n) {
+  const TableColumns cols = ReadTableColumns(system, n);
+  if (cols.Empty()) return TimedMsgBox("该工作表不支持删除数据", "提示", 64, 2500);
+  Branch b{system, n, false, [cols](RowStatement& st, xl::Worksheet& sheet, long row) {
+             for (std::size_t j = 0; j < cols.names.size(); ++j) {
+               const vb::Variant c = Cell(sheet, row, static_cast<long>(j) + 1);
+               st.Match(cols.names[j], IsBlank(c) ? vb::Variant(std::string()) : c, true);
+             }
+             return true;
+           }};
+  Finish(DeleteRows(host, sheet, b));
+}
+
+// The record sheet of a key (kinds 6, 7) or a group (kinds 3, 4): rows whose key cell is filled,
+// matched on the key item's column; afterwards the key column is locked and the sheet protected.
+void DeleteRecordRows(xl::Application& host, xl::Worksheet& sheet, const std::string& system, const std::string& n,
+                      SheetKind kind) {
+  const bool recordSheet = kind == GroupRecordSheet || kind == KeyRecordSheet;
+  const std::string table = recordSheet ? n.substr(0, n.size() - std::string("记录").size()) : n;
+  std::string key = table;
+  if (kind == GroupRecordSheet || kind == GroupDirectRecordSheet) {
+    key = FirstKeyOfGroup(system, table);
+    if (key.empty()) return;
+  }
+  const vb::Variant items = ReadItemRows(system, key);
+  const std::optional<long> i = items.IsArray() ? KeyItemPosition(items) : std::nullopt;
+  if (!i) return TimedMsgBox("没有设置主键，无法删除数据", "提示", 64, 2500);
+  const std::string record = GetRecordDatabasePath();
+  // Without the record database the rows would go from the sheet while the records stay.
+  if (record.empty() || !std::filesystem::exists(record) || ReadTableColumns(record, table).Empty())
+    return TimedMsgBox("请不要更改程序设置", "提示", 64, 2500);
+  const long column = *i + 1;
+  Branch b{record, table, true, [column](RowStatement& st, xl::Worksheet& sheet, long row) {
+             const vb::Variant c = Cell(sheet, row, column);
+             if (IsBlank(c)) return false;
+             st.Match("主键" + std::to_string(column - 1), vb::Variant(vb::CStr(c)));
+             return true;
+           }};
+  const bool done = DeleteRows(host, sheet, b);
+  RestoreSheetProtection(sheet, column);
+  Finish(done);
+}
+
+void DeleteSheetRecords(xl::Application& host, xl::Worksheet& sheet, const std::string& system, const std::string& n) {
+  if (!CheckDeleteRight()) return;
+  const SheetKind kind = GetSheetKind(system, n);
+  switch (kind) {
+    case BaseDataSheet:
+      return DeleteBaseDataRows(host, sheet, system, n);
+    case GroupInputSheet:
+    case KeyInputSheet:
+      return TimedMsgBox("请在【" + n + "记录】表中执行【查询→选中→删除】操作", "提示", 0, 2500);
+    case GroupRecordSheet:
+    case GroupDirectRecordSheet:
+    case KeyRecordSheet:
+    case KeyDirectRecordSheet:
+      return DeleteRecordRows(host, sheet, system, n, kind);
+    default:  // not a record sheet, or one whose key or group is not shown
+      return TimedMsgBox("本工作表不支持删除数据", "提示", 0, 2500);
+  }
+}
+
+}  // namespace
+
+void DeleteRecords(std::int16_t& /*operationCode*/, std::string& sheetName) {
+  if (sheetName.empty()) return;
+  const std::string system = GetSystemDatabasePath();
+  if (system.empty()) return;
+  xl::Worksheet* sheet = ActiveRecordSheet();
+  xl::Application* host = State().HostApplication;
+  if (sheet == nullptr) return TimedMsgBox(kFailure, "提示", 0, 2500);
+  if (host->Selection().AreasCount() > 1) return TimedMsgBox("不支持多个选择区域删除数据操作", "提示", 64, 2500);
+  if (forms::MsgBox("将删除选定数据，确定删除吗?", forms::vbYesNo + forms::vbInformation, "提示") == forms::vbNo) return;
+  const std::string n = sheet->Name();
+
+  if (n == "看板") {
+    const std::string local = GetLocalSystemDatabasePath();
+    if (local.empty()) return;
+    Branch b{local, n, true, [](RowStatement& st, xl::Worksheet& sheet, long row) {
+               if (!NumberedRow(sheet, row)) return false;
+               st.Match("工作薄", CellText(sheet, row, 20));
+               st.Match("工作表", CellText(sheet, row, 21));
+               return true;
+             }};
+    return Finish(DeleteRows(*host, *sheet, b));
+  }
+  if (n == "通讯录" || n == "发件箱") {
+    const std::string local = GetLocalSystemDatabasePath();
+    if (local.empty()) return;
+    return Finish(DeleteRows(*host, *sheet, BySerial(local, n)));
+  }
+  if (n == "批量打印") return TimedMsgBox("批量打印表不删除数据", "提示", 0, 2000);
+  if (n == "动态下拉列表") {
+    if (!CheckDeleteRight()) return;
+    Branch b{system, n, true, [](RowStatement& st, xl::Worksheet& sheet, long row) {
+               if (!NumberedRow(sheet, row)) return false;
+               st.Match("要填写工作表", CellText(sheet, row, 3));
+               st.Match("要填写区域", CellText(sheet, row, 4));
+               return true;
+             }};
+    return Finish(DeleteRows(*host, *sheet, b));
+  }
+  if (IsOneOf(n, {"单列录入规则设置", "单列录入基础数据", "多列录入规则设置"})) {
+    if (!CheckDeleteRight()) return;
+    return Finish(DeleteRows(*host, *sheet, BySerial(system, n)));
+  }
+  if (n == "收藏夹") {
+    // The sheet and the ribbon's favourites come from the program folder's system database.
+    const std::string local = GetLocalSystemDatabasePath();
+    if (local.empty()) return;
+    Branch b{local, n, true, [](RowStatement& st, xl::Worksheet& sheet, long row) {
+               st.Match("分组", CellText(sheet, row, 1));
+               st.Match("标题", CellText(sheet, row, 2));
+               st.Match("路径", CellText(sheet, row, 3));
+               return true;
+             }};
+    return Finish(DeleteRows(*host, *sheet, b));
+  }
+  if (n == "项目明细规则") return;  // a key definition is removed by its own step
+  if (n == "录入规则设置" || n == "输出规则设置") {
+    if (!CheckDeleteRight()) return;
+    Branch b{system, n, true, [](RowStatement& st, xl::Worksheet& sheet, long row) {
+               if (!NumberedRow(sheet, row)) return false;
+               st.Match("序号", Cell(sheet, row, 1));
+               st.Match("模板", CellText(sheet, row, 2));
+               st.Match("主键", CellText(sheet, row, 3));
+               return true;
+             }};
+    return Finish(DeleteRows(*host, *sheet, b));
+  }
+  if (IsOneOf(n, {"录入模板清单", "输出模板清单", "目录清单"}))
+    return TimedMsgBox("数据由【项目明细规则】表生成\r\r请删除【项目明细规则】对应数据后再执行【配置→列表字段设置】", "提示", 64, 2000);
+  DeleteSheetRecords(*host, *sheet, system, n);
+}
+
+}  // namespace qor

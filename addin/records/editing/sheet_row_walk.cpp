@@ -1,0 +1,143 @@
+#include "addin/records/editing/sheet_row_walk.h"
+
+#include "addin/frame/addin_state.h"
+#include "common/db_access.h"
+#include "platform/db/catalog.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+
+std::vector<long> SelectedDataRows(xl::Application& host) {
+  std::vector<long> rows;
+  const xl::Range selection = host.Selection();
+  for (const xl::Range& area : selection.Areas()) {
+    const long first = area.Row();
+    const long last = first + area.Rows().Count() - 1;
+    for (long row = first == 1 ? 2 : first; row <= last; ++row) rows.push_back(row);
+  }
+  return rows;
+}
+
+void LoosenSheetProtection(xl::Worksheet& sheet) {
+  State().EventsSuspended = true;
+  xl::ProtectOptions options;
+  options.drawingObjects = options.contents = options.scenarios = options.allowFormattingColumns = false;
+  sheet.Protect("", options);
+}
+
+namespace {
+
+void ProtectWithLockedColumn(xl::Worksheet& sheet, const xl::Range& column) {
+  State().EventsSuspended = false;
+  sheet.Unprotect("");
+  sheet.Cells().SetLocked(false);
+  column.SetLocked(true);
+  xl::ProtectOptions options;
+  options.allowFormattingColumns = options.allowFormattingRows = true;
+  sheet.Protect("", options);
+}
+
+}  // namespace
+
+void RestoreSheetProtection(xl::Worksheet& sheet, const std::string& lockColumn) {
+  ProtectWithLockedColumn(sheet, sheet.Range(lockColumn));
+}
+void RestoreSheetProtection(xl::Worksheet& sheet, long lockColumn) {
+  ProtectWithLockedColumn(sheet, sheet.Columns(lockColumn));
+}
+
+xl::Worksheet* ActiveRecordSheet() {
+  xl::Application* host = State().HostApplication;
+  return host != nullptr ? host->ActiveWorksheet() : nullptr;
+}
+
+bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names)
+    if (name == n) return true;
+  return false;
+}
+
+bool IsTextColumnType(const std::string& adoType) {
+  return adoType == "adVarWChar" || adoType == "adLongVarWChar" || adoType == "adWChar" || adoType == "adVarChar" ||
+         adoType == "adLongVarChar" || adoType == "adChar";
+}
+
+namespace {
+
+bool IsEmptyText(const vb::Variant& cell) { return cell.IsEmpty() || cell.IsNull() || (cell.IsString() && cell.AsString().empty()); }
+
+}  // namespace
+
+vb::Variant WrittenValue(const vb::Variant& cell, ValueRule rule, const std::string& adoType) {
+  if (rule == ValueRule::Flag) return vb::Variant(vb::UCase(vb::CStr(cell)) == "TRUE");
+  if (rule == ValueRule::Logical) return vb::Variant(cell.IsBool() ? cell.AsBool() : vb::LCase(vb::CStr(cell)) == "true");
+  if (IsEmptyText(cell)) return IsTextColumnType(adoType) ? vb::Variant(std::string()) : vb::Variant::Null();
+  switch (rule) {
+    case ValueRule::Text:
+      return vb::Variant(vb::CStr(cell));
+    case ValueRule::Number:
+      return vb::Variant(cell.IsNumber() ? vb::CDbl(cell) : vb::Val(vb::CStr(cell)));
+    default:
+      return cell;
+  }
+}
+
+TableColumns ReadTableColumns(const std::string& database, const std::string& table) {
+  TableColumns out;
+  const vb::Variant cols = GetQueryColumns(database, "", table);
+  if (!cols.IsArray()) return out;
+  const vb::Array& a = cols.AsArray();
+  for (long i = a.LBound(2); i <= a.UBound(2); ++i) {
+    out.names.push_back(vb::CStr(a(0, i)));
+    out.types.push_back(vb::CStr(a(1, i)));
+  }
+  return out;
+}
+
+RowStatement::RowStatement(db::Connection& cn, const std::string& table)
+    : cn_(cn), rawTable_(table), table_(db::Catalog(cn).CheckedTable(table)) {}
+
+void RowStatement::Match(const std::string& column, const vb::Variant& value, bool emptyMatchesNull) {
+  const std::string c = db::Catalog(cn_).CheckedColumn(rawTable_, column);
+  if (emptyMatchesNull && IsEmptyText(value)) {
+    matches_.push_back("(" + c + " IS NULL OR " + c + " = '')");
+    return;
+  }
+  matches_.push_back(c + " = ?");
+  matchValues_.push_back(value);
+}
+
+void RowStatement::Set(const std::string& column, const vb::Variant& value) {
+  sets_.push_back(db::Catalog(cn_).CheckedColumn(rawTable_, column) + " = ?");
+  setValues_.push_back(value);
+}
+
+std::string RowStatement::Where() const {
+  std::string where;
+  for (const std::string& m : matches_) where += (where.empty() ? " WHERE " : " AND ") + m;
+  return where;
+}
+
+void RowStatement::UpdateFirstMatch() {
+  std::string set;
+  for (const std::string& s : sets_) set += (set.empty() ? "" : ", ") + s;
+  const bool numbered = db::Catalog(cn_).FindTable(rawTable_) && [&] {
+    for (const db::Column& c : db::Catalog(cn_).Columns(rawTable_))
+      if (vb::LCase(c.name) == "序号") return true;
+    return false;
+  }();
+  const std::string order = numbered ? " ORDER BY 序号, rowid" : " ORDER BY rowid";
+  db::Params params = setValues_;
+  params.insert(params.end(), matchValues_.begin(), matchValues_.end());
+  cn_.ExecuteOnExistingRow("UPDATE " + table_ + " SET " + set + " WHERE rowid = (SELECT rowid FROM " + table_ + Where() +
+                               order + " LIMIT 1)",
+                           params);
+}
+
+void RowStatement::DeleteMatches() { cn_.Execute("DELETE FROM " + table_ + Where(), matchValues_); }
+
+}  // namespace qor

@@ -1,0 +1,77 @@
+// The steps 修改 and 删除 share on the active sheet: the selected data rows, the protection lifted
+// around the writes and put back after them, the cell values by the rules the written fields take,
+// and the checked names and bound values of one statement per sheet row.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/vb/variant.h"
+
+namespace xl {
+class Application;
+class Worksheet;
+}
+
+namespace qor {
+
+// The rows of the host's selection, area by area from the top; row 1 (the captions) is never
+// among them, and a row selected in two areas comes twice.
+std::vector<long> SelectedDataRows(xl::Application& host);
+
+// Sets EventsSuspended and makes the cells writable; the restoring step clears it again, unlocks
+// every cell but the given column ("A:A") and protects the sheet.
+void LoosenSheetProtection(xl::Worksheet& sheet);
+void RestoreSheetProtection(xl::Worksheet& sheet, const std::string& lockColumn);
+void RestoreSheetProtection(xl::Worksheet& sheet, long lockColumn);
+
+// The active worksheet of the host a record operation works on; null when there is none.
+xl::Worksheet* ActiveRecordSheet();
+bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names);
+
+// How a written field takes its cell's value.
+enum class ValueRule { AsRead, EmptyAsText, Text, Number, Flag, Logical };
+// The value of a cell for a column of the given ADO type name (as GetQueryColumns gives it). An
+// empty cell becomes the empty text in a text column and no value (Null) in any other column.
+vb::Variant WrittenValue(const vb::Variant& cell, ValueRule rule, const std::string& adoType);
+bool IsTextColumnType(const std::string& adoType);
+
+// The column list of a table (GetQueryColumns): names and ADO type names in the table's order.
+struct TableColumns {
+  std::vector<std::string> names;
+  std::vector<std::string> types;
+  bool Empty() const { return names.empty(); }
+  long Ub() const { return static_cast<long>(names.size()) - 1; }
+};
+TableColumns ReadTableColumns(const std::string& database, const std::string& table);
+
+// One row statement of a run: "<table>" and "<column> = ?" parts whose names are checked against
+// the catalog and quoted, the values bound.
+class RowStatement {
+ public:
+  RowStatement(db::Connection& cn, const std::string& table);
+  const std::string& Table() const { return table_; }
+  // Adds a match on the column (an empty text also matching no value when emptyMatchesNull).
+  void Match(const std::string& column, const vb::Variant& value, bool emptyMatchesNull = false);
+  void Set(const std::string& column, const vb::Variant& value);
+  // UPDATE of the first stored row that matches (by 序号 when the table has it, else by insertion);
+  // raises db::Error NoCurrentRecord when none does.
+  void UpdateFirstMatch();
+  // DELETE of every stored row that matches; no row is no failure.
+  void DeleteMatches();
+
+ private:
+  std::string Where() const;
+  db::Connection& cn_;
+  std::string rawTable_;
+  std::string table_;
+  std::vector<std::string> matches_;
+  db::Params matchValues_;
+  std::vector<std::string> sets_;
+  db::Params setValues_;
+};
+
+}  // namespace qor

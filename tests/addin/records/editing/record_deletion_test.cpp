@@ -1,0 +1,136 @@
+// 删除: the question, the refusals before and after it, the rows removed from table and sheet in
+// one change, and record sheets matched on their key column only.
+#include "addin/records/editing/record_deletion.h"
+
+#include "tests/addin/records/editing/record_edit_fixture.h"
+
+namespace {
+
+class RecordDeletionTest : public qortest::RecordEditTest {
+ protected:
+  void Delete(int answer = forms::vbYes) {
+    driver.QueueAnswer(answer);
+    std::int16_t code = 4;
+    std::string name = book->ActiveSheet()->Name();
+    qor::DeleteRecords(code, name);
+  }
+  xl::Worksheet& AddressBook() {
+    std::vector<std::vector<vb::Variant>> rows = {{"序号", "分组", "收件人", "收件人邮箱"}};
+    for (long i = 1; i <= 5; ++i) {
+      Sql(SystemDb(), "INSERT INTO 通讯录 (分组, 收件人, 收件人邮箱) VALUES ('组', ?, '')", {"人" + std::to_string(i)});
+      rows.push_back({vb::Variant(i), "组", "人" + std::to_string(i), ""});
+    }
+    return Sheet("通讯录", rows);
+  }
+  std::vector<std::string> Serials() { return RowsOf(SystemDb(), "SELECT 序号 FROM 通讯录 ORDER BY 序号"); }
+  // Key 垫片 (without template, typed on its own sheet): items 编号 (主键) and 名称, and its record table.
+  xl::Worksheet& KeySheet() {
+    CreateItemDetailTable();
+    AddItem(40001, "检验", "垫片", "文本");
+    AddItem(40002, "检验", "垫片", "主键");
+    AddTemplateRow("垫片", vb::Variant::Null());
+    Sql(RecordDb(), "CREATE TABLE 垫片 (主键0 VARCHAR(100), 主键1 VARCHAR(100))");
+    std::vector<std::vector<vb::Variant>> rows = {{"名称", "编号"}};
+    for (const char* key : {"a", "x' or '1'='1", "b"}) {
+      Sql(RecordDb(), "INSERT INTO 垫片 VALUES ('名', ?)", {std::string(key)});
+      rows.push_back({"名", std::string(key)});
+    }
+    return Sheet("垫片", rows);
+  }
+};
+
+TEST_F(RecordDeletionTest, SelectedRowsGoFromTableAndSheetWithoutRenumbering) {
+  xl::Worksheet& sheet = AddressBook();
+  Select(sheet, "A3:D4");
+  Delete();
+  EXPECT_EQ(LastNotice(), "数据已删除");
+  EXPECT_EQ(Serials(), (std::vector<std::string>{"1", "4", "5"}));
+  EXPECT_EQ(Column(sheet, 1, 5), (std::vector<std::string>{"1", "4", "5", ""}));
+  EXPECT_FALSE(sheet.ProtectContents());
+  EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
+TEST_F(RecordDeletionTest, TwoAreasAreRefusedBeforeTheQuestionAndNoDeletesNothing) {
+  xl::Worksheet& sheet = AddressBook();
+  Select(sheet, "A2:D2,A4:D4");
+  std::int16_t code = 4;
+  std::string name = "通讯录";
+  qor::DeleteRecords(code, name);
+  EXPECT_EQ(LastNotice(), "不支持多个选择区域删除数据操作");
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+
+  Select(sheet, "A2:D4");
+  Delete(forms::vbNo);
+  EXPECT_EQ(Serials().size(), 5u);
+  EXPECT_EQ(Column(sheet, 1, 6).front(), "1");
+}
+
+TEST_F(RecordDeletionTest, RefusalsAfterTheAnswerDeleteNothing) {
+  CreateItemDetailTable();
+  struct Case {
+    std::string sheet;
+    std::string notice;
+  };
+  const std::vector<Case> cases = {
+      {"批量打印", "批量打印表不删除数据"},
+      {"录入模板清单", "数据由【项目明细规则】表生成\r\r请删除【项目明细规则】对应数据后再执行【配置→列表字段设置】"},
+      {"目录清单", "数据由【项目明细规则】表生成\r\r请删除【项目明细规则】对应数据后再执行【配置→列表字段设置】"},
+      {"随便", "本工作表不支持删除数据"},
+  };
+  for (const Case& c : cases) {
+    xl::Worksheet& sheet = Sheet(c.sheet, {{"序号"}, {vb::Variant(1)}});
+    Select(sheet, "A2");
+    Delete();
+    EXPECT_EQ(LastNotice(), c.notice);
+    EXPECT_EQ(vb::CStr(sheet.Range("A2").Value()), "1") << c.sheet;
+  }
+}
+
+TEST_F(RecordDeletionTest, ARecordSheetRowIsMatchedOnItsKeyCellOnlyAndTheKeyColumnLocked) {
+  xl::Worksheet& sheet = KeySheet();
+  Select(sheet, "A3:B3");
+  Delete();
+  EXPECT_EQ(LastNotice(), "数据已删除");
+  EXPECT_EQ(RowsOf(RecordDb(), "SELECT 主键1 FROM 垫片 ORDER BY rowid"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Column(sheet, 2, 3), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(sheet.ProtectContents());
+  EXPECT_TRUE(sheet.Range("B2").Locked());
+  EXPECT_FALSE(sheet.Range("A2").Locked());
+}
+
+TEST_F(RecordDeletionTest, WithoutTheRecordDatabaseTheSheetKeepsItsRows) {
+  xl::Worksheet& sheet = KeySheet();
+  std::filesystem::remove(RecordDb());
+  Select(sheet, "A2:B4");
+  Delete();
+  EXPECT_EQ(LastNotice(), "请不要更改程序设置");
+  EXPECT_EQ(Column(sheet, 2, 4), (std::vector<std::string>{"a", "x' or '1'='1", "b"}));
+}
+
+TEST_F(RecordDeletionTest, ARowFailingAfterOthersDeletesNothingAndKeepsEverySheetRow) {
+  xl::Worksheet& sheet = KeySheet();
+  // The top row, visited last, is refused by the database after the two below it went.
+  Sql(RecordDb(), "CREATE TRIGGER keep_a BEFORE DELETE ON 垫片 WHEN old.主键1 = 'a' BEGIN SELECT RAISE(ABORT, 'kept'); END");
+  Select(sheet, "A2:B4");
+  Delete();
+  EXPECT_EQ(LastNotice(), "操作未完成，请先查询，再删除数据");
+  EXPECT_EQ(RowsOf(RecordDb(), "SELECT 主键1 FROM 垫片 ORDER BY rowid"), (std::vector<std::string>{"a", "x' or '1'='1", "b"}));
+  EXPECT_EQ(Column(sheet, 2, 4), (std::vector<std::string>{"a", "x' or '1'='1", "b"}));
+  EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
+TEST_F(RecordDeletionTest, ABaseDataRowMatchesEveryColumnAnEmptyCellAlsoNoValue) {
+  CreateItemDetailTable();
+  AddItem(10001, "多列基础数据", "物料", "主键");
+  AddItem(10002, "多列基础数据", "物料", "文本");
+  Sql(SystemDb(), "CREATE TABLE 物料 (编号 VARCHAR(50), 名称 VARCHAR(50))");
+  Sql(SystemDb(), "INSERT INTO 物料 VALUES ('a', NULL), ('b', ''), ('c', '名')");
+  xl::Worksheet& sheet = Sheet("物料", {{"编号", "名称"}, {"a", vb::Variant()}, {"b", vb::Variant()}, {"c", "别"}});
+  Select(sheet, "A2:B9");  // reaches below the used range
+  Delete();
+  EXPECT_EQ(LastNotice(), "数据已删除");
+  EXPECT_EQ(RowsOf(SystemDb(), "SELECT 编号 FROM 物料"), std::vector<std::string>{"c"});
+  EXPECT_EQ(Column(sheet, 1, 4), (std::vector<std::string>{"", "", ""}));
+}
+
+}  // namespace
