@@ -85,6 +85,8 @@ struct RecordStoreCommands {
   void (*checkChangedCell)(xl::Worksheet& sheet, long row, int column, const std::string& value) = nullptr;
   // The record operation "查询" (operation code, name of the active sheet).
   void (*startRecordQuery)(std::int16_t& operationCode, std::string& sheetName) = nullptr;
+  PlainCall showToleranceAlertSettings = nullptr;  // Button551: Frm_colour, modal
+  PlainCall showDataOptions = nullptr;             // Button552 and Button58: Frm_data_all_set, modal
 };
 void SetRecordStoreCommands(const RecordStoreCommands& commands);
 const RecordStoreCommands& RecordStore();

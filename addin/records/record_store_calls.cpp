@@ -41,6 +41,8 @@ void InstallRecordStoreCalls() {
   commands.applySavedColumnWidths = &ApplySavedColumnWidths;
   commands.checkChangedCell = &CheckChangedCell;
   commands.startRecordQuery = &StartRecordQuery;
+  commands.showToleranceAlertSettings = &ShowToleranceAlertSettings;
+  commands.showDataOptions = &ShowDataOptions;
   pending::SetRecordStoreCommands(commands);
 }
 
