@@ -1,11 +1,14 @@
 // The alert settings dialog Frm_colour and the data options dialog Frm_data_all_set: what they show
 // from the registry, colourset and the settings file, and what each button and click stores.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "addin/frame/command_dispatch.h"
 #include "addin/records/editing/frm_colour.h"
 #include "addin/records/editing/frm_data_all_set.h"
+#include "addin/records/record_store_calls.h"
 #include "addin/records/store/data_options.h"
 #include "common/registry_access.h"
 #include "common/settings_rows.h"
@@ -138,6 +141,20 @@ TEST_F(SettingsDialogTest, UnreadableColoursFallBackToTheSettingsFileWithoutFlag
   EXPECT_EQ(form.Text1[3].BackColor(), 32896);
   EXPECT_EQ(Boxes(form), "0000");
   form.Unload();
+}
+
+TEST_F(SettingsDialogTest, TheRibbonButtonsOpenTheirDialogsModally) {
+  qor::InstallRecordStoreCalls();
+  const struct {
+    const char* button;
+    const char* form;
+  } cases[] = {{"Button551", "Frm_colour"}, {"Button552", "Frm_data_all_set"}, {"Button58", "Frm_data_all_set"}};
+  for (const auto& c : cases) {
+    const std::size_t before = driver.Lines().size();
+    EXPECT_TRUE(qor::RunButtonCommand(c.button));
+    const std::vector<std::string> lines(driver.Lines().begin() + static_cast<long>(before), driver.Lines().end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("form ") + c.form + " shown"), lines.end()) << c.button;
+  }
 }
 
 // ---------- data options ----------
