@@ -89,6 +89,8 @@ struct RecordStoreCommands {
   void (*modifyRecords)(std::int16_t& operationCode, std::string& sheetName) = nullptr;
   void (*deleteRecords)(std::int16_t& operationCode, std::string& sheetName) = nullptr;
   PlainCall clearSheetData = nullptr;  // Button510
+  PlainCall showToleranceAlertSettings = nullptr;  // Button551: Frm_colour, modal
+  PlainCall showDataOptions = nullptr;             // Button552 and Button58: Frm_data_all_set, modal
 };
 void SetRecordStoreCommands(const RecordStoreCommands& commands);
 const RecordStoreCommands& RecordStore();

@@ -47,6 +47,8 @@ void InstallRecordStoreCalls() {
   commands.modifyRecords = &ModifyRecords;
   commands.deleteRecords = &DeleteRecords;
   commands.clearSheetData = &ClearSheetData;
+  commands.showToleranceAlertSettings = &ShowToleranceAlertSettings;
+  commands.showDataOptions = &ShowDataOptions;
   pending::SetRecordStoreCommands(commands);
 }
 

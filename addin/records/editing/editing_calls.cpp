@@ -1,5 +1,7 @@
 #include "addin/records/editing/editing_calls.h"
 
+#include "addin/records/editing/frm_colour.h"
+#include "addin/records/editing/frm_data_all_set.h"
 #include "addin/records/editing/frm_size_picture.h"
 #include "addin/records/editing/pdf_viewer.h"
 #include "addin/records/editing/tolerance_check.h"
@@ -20,5 +22,9 @@ void InstallRecordEditingCalls() {
   viewers.showPictureViewer = [] { forms::DefaultInstance<Frm_size_picture>().Show(forms::vbModeless); };
   SetRecordFileViewers(viewers);
 }
+
+void ShowToleranceAlertSettings() { forms::DefaultInstance<Frm_colour>().Show(forms::vbModal); }
+
+void ShowDataOptions() { forms::DefaultInstance<Frm_data_all_set>().Show(forms::vbModal); }
 
 }  // namespace qor

@@ -7,4 +7,8 @@ namespace qor {
 
 void InstallRecordEditingCalls();
 
+// The settings dialogs of the ribbon group 数据, modal: Frm_colour and Frm_data_all_set.
+void ShowToleranceAlertSettings();
+void ShowDataOptions();
+
 }  // namespace qor

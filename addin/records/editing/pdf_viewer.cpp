@@ -62,7 +62,8 @@ void Frm_size_pdf::LoadDocument() {
     return;
   }
   const std::vector<std::string> pieces = SplitRecordFileList(list);
-  if (pieces.size() == 1) {
+  // A name that points outside the picture folder is not loaded, as if the file were missing.
+  if (pieces.size() == 1 && NamesFileInPictureFolder(pieces.front())) {
     const std::string path = RecordPictureFolder() + pieces.front();
     if (FileExists(path)) AcroPDF1.LoadFile(path);
   }

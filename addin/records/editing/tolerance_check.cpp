@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/store/data_options.h"
 #include "addin/records/store/item_detail_table.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
@@ -131,7 +132,7 @@ std::string WithoutAffixes(std::string entry, const std::string& prefix, const s
 
 // The separator of several values in one cell; empty: one value per cell.
 std::string ValueSeparator() {
-  return vb::Trim(vb::CStr(AccessIniFile("readpart", SettingsFile(), "dataallset", "Splittext", "")));
+  return ReadDataOptionSeparator();
 }
 
 std::vector<std::string> SplitValues(const std::string& entry, const std::string& separator) {

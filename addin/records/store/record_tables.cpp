@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/store/data_options.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/table_creation.h"
 #include "common/data_paths.h"
@@ -40,9 +41,7 @@ db::ColumnDef RecordColumn(ItemDataType type, long index) {
 }
 
 bool RecordSystemInUse() {
-  const std::string flags =
-      vb::Trim(vb::CStr(AccessIniFile("readpart", SettingsFile(), "dataallset", "checkvalue", "000000")));
-  return vb::Left(flags, 1) != "0";
+  return vb::Left(ReadDataOptionFlags(DataOptionReader::RecordTableCreation), RegularUseOption) != "0";
 }
 
 bool DefinitionSheetActive() {

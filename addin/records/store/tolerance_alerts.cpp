@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/store/data_options.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/output_calls.h"
 #include "common/data_paths.h"
@@ -26,14 +27,8 @@ namespace {
 // The 别名 column of a full item row of 项目明细规则.
 constexpr long AliasColumn = 11;
 
-// The option text and delimiter of section [dataallset] of the program folder's settings file.
-std::string DataOption(std::string_view key, std::string_view fallback) {
-  const std::string file = WithSeparator(ProgramFolder()) + kSettingsFileName;
-  return vb::Trim(vb::CStr(AccessIniFile("readpart", file, "dataallset", key, fallback)));
-}
-
 bool AlertMailsOn() {
-  const std::string flag = vb::Mid(DataOption("checkvalue", "0000001"), 3, 1);
+  const std::string flag = vb::Mid(ReadDataOptionFlags(DataOptionReader::AlertMails), AlertMailOption, 1);
   return !flag.empty() && flag != "0" && flag[0] >= '0' && flag[0] <= '9';
 }
 
@@ -122,7 +117,7 @@ void QueueToleranceAlerts(vb::Variant& values, const std::string& name, SheetKin
   try {
     if (!values.IsArray() || values.AsArray().Dimensions() != 2) return;
     if (!AlertMailsOn()) return;
-    std::string separator = DataOption("Splittext", "");
+    std::string separator = ReadDataOptionSeparator();
     const std::string sys = GetSystemDatabasePath();
     if (sys.empty()) return;
     const vb::Variant colours = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", "");

@@ -23,6 +23,11 @@ std::string WithoutRecordSuffix(const std::string& sheetName) {
 
 std::string RecordPictureFolder() { return WithSeparator(GetDataFolder()) + "picture/"; }
 
+bool NamesFileInPictureFolder(const std::string& name) {
+  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find("..") == std::string::npos;
+}
+
 std::vector<std::string> SplitRecordFileList(const std::string& list) { return vb::Split(list, ";"); }
 
 void RecordFileNotice(const std::string& text, std::string_view title, int style) {

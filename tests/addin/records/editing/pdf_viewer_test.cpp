@@ -1,0 +1,31 @@
+// The PDF viewer loads only a document that lies in the picture folder.
+#include <filesystem>
+
+#include "addin/records/editing/pdf_viewer.h"
+#include "tests/addin/records/record_files_fixture.h"
+
+namespace {
+
+class PdfViewerTest : public qortest::RecordFilesTest {};
+
+TEST_F(PdfViewerTest, ANameThatLeavesThePictureFolderLoadsNothing) {
+  // plan.pdf lies beside the picture folder, where "../plan.pdf" would reach it.
+  const std::filesystem::path outside = std::filesystem::path(qor::RecordPictureFolder()).parent_path().parent_path();
+  WriteFile("plan.pdf", qortest::kMinimalPdf);
+  std::filesystem::copy_file(InFolder("plan.pdf"), outside / "plan.pdf",
+                             std::filesystem::copy_options::overwrite_existing);
+  auto& viewer = forms::DefaultInstance<qor::Frm_size_pdf>();
+  OpenOnly({"垫片"});
+  for (const char* name : {"../plan.pdf", "sub/plan.pdf", "sub\\plan.pdf"}) {
+    SetFiles("垫片", name);
+    viewer.Unload();
+    viewer.Show(forms::vbModeless);
+    EXPECT_TRUE(viewer.AcroPDF1.File().empty()) << name;
+  }
+  SetFiles("垫片", "plan.pdf");
+  viewer.Unload();
+  viewer.Show(forms::vbModeless);
+  EXPECT_EQ(viewer.AcroPDF1.File(), InFolder("plan.pdf"));
+}
+
+}  // namespace
