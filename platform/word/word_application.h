@@ -62,6 +62,10 @@ void SetExportBehaviour(ExportBehaviour behaviour);
 class Document;
 struct DocumentModel;
 
+// A document as a person reads it: paragraphs one a line, table rows with cells separated by tabs,
+// pictures as "[图片 W×H]" (points). Raises WordError for a file that cannot be opened.
+std::string ReadableText(const std::string& path);
+
 // A paragraph of a story: its range and its text (ending with "\r").
 struct Paragraph {
   long start = 0, end = 0;

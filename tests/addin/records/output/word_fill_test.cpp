@@ -5,7 +5,9 @@
 
 #include "addin/records/output/word_fill.h"
 #include "addin/records/output/word_reports.h"
+#include "addin/records/templates/record_file_list.h"
 #include "platform/print/spool.h"
+#include "tests/platform/hostapp/host_process.h"
 #include "tests/addin/records/output/workbook_report_fixture.h"
 
 namespace {
@@ -159,6 +161,26 @@ TEST_F(WordFillTest, SavingKeepsMacrosAndMakesAPdfOrAPrintJob) {
   EXPECT_TRUE(std::filesystem::exists(out / "West.docx"));
   EXPECT_FALSE(std::filesystem::exists(out / "West.pdf"));
   EXPECT_NE(std::find(captions.begin(), captions.end(), "生成PDF出错，本机无此功能"), captions.end());
+}
+
+TEST_F(WordFillTest, PictureItemsTakeTheFirstRecordsPictureAtTheCellsHeight) {
+  Sql(SystemDb(), "UPDATE 项目明细规则 SET 备注='图片' WHERE 序号=10002", {});
+  std::filesystem::create_directories(qor::RecordPictureFolder());
+  const auto png = std::filesystem::path(qor::RecordPictureFolder()) / "p.png";
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB',(96,48)).save('" + png.string() +
+                         "')\"").c_str()), 0);
+  Template(TableCode(2, 2, {{1, 1, "【A】更多"}, {1, 2, "【B】更多"}, {2, 2, "【B】"}}) +
+           "t.rows[0].height=Pt(40)\nt.rows[1].height=Pt(20)\nd.add_paragraph('正文【B】')");
+  Write(Records({{"n1", "p.png", "", "", "North"}, {"n2", "../p.png", "", "", "North"}}));
+  Write(Records({{"e1", "../p.png", "", "", "East"}}));
+  const auto run = qortest::RunHostScript("doc \"" + (out / "North.docx").string() + "\"\ndoc \"" +
+                                              (out / "East.docx").string() + "\"\n",
+                                          machine.Machine(), machine.Program());
+  EXPECT_EQ(run.status, 0) << run.err;
+  // the cell's height, proportions kept; a picture placeholder in body text stays
+  EXPECT_EQ(run.out,
+            "n1\t[图片 80×40]\nn2\t[图片 40×20]\n正文【B】\n"
+            "e1\t\n\t\n正文【B】\n");
 }
 
 }  // namespace
