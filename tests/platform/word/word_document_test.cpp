@@ -8,21 +8,13 @@
 #include <fstream>
 
 #include "platform/word/word_application.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Output(const std::string& command) {
-  std::string output;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    pclose(p);
-  }
-  return output;
-}
+using qortest::CommandOutput;
 
 class WordDocumentTest : public testing::Test {
  protected:
@@ -84,9 +76,9 @@ TEST_F(WordDocumentTest, StoryFindAndInformationAgreeOnPositions) {
   doc.Tables(1).CellAt(1, 1).SetBackgroundPatternColor(255);
   doc.Tables(1).CellAt(2, 2).SetText("值");
   doc.Save();
-  const std::string xml = Output("unzip -p '" + doc.FullName() + "' word/document.xml");
+  const std::string xml = CommandOutput("unzip -p '" + doc.FullName() + "' word/document.xml");
   EXPECT_NE(xml.find("w:fill=\"FF0000\""), std::string::npos);
-  EXPECT_EQ(Output("/usr/bin/python3 -c \"import sys;from docx import Document;d=Document(sys.argv[1]);"
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import sys;from docx import Document;d=Document(sys.argv[1]);"
                    "print(d.paragraphs[0].text);print(d.tables[0].cell(1,1).text)\" '" + doc.FullName() + "'"),
             "甲一\n二乙\n值\n");
 }
@@ -120,7 +112,7 @@ TEST_F(WordDocumentTest, PicturesAreSizedInPointsAndTextFramesAreStories) {
   sel.SetText("值");
   EXPECT_EQ(shapes[0].TextFrameText(), "值框\r");
   app->Close(doc, true);
-  EXPECT_EQ(Output("/usr/bin/python3 -c \"import sys;from docx import Document;d=Document(sys.argv[1]);"
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import sys;from docx import Document;d=Document(sys.argv[1]);"
                    "s=d.inline_shapes[0];print(s.width, s.height)\" '" + (dir / "t.docx").string() + "'"),
             "914400 254000\n");
 }

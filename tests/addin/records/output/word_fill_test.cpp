@@ -183,4 +183,43 @@ TEST_F(WordFillTest, PictureItemsTakeTheFirstRecordsPictureAtTheCellsHeight) {
             "e1\t\n\t\n正文【B】\n");
 }
 
+// A paragraph holding a text box whose text is the given text.
+std::string TextBoxCode(const std::string& text) {
+  return "import zipfile\nd.save(sys.argv[1])\nz=zipfile.ZipFile(sys.argv[1]);parts={n:z.read(n) for n in z.namelist()};z.close()\n"
+         "x=parts['word/document.xml'].decode();i=x.rfind('<w:sectPr')\n"
+         "box='<w:p><w:r><mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+         "<mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><wp:extent cx=\"1270000\" cy=\"381000\"/><a:graphic "
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData><wps:wsp "
+         "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:txbx><w:txbxContent>"
+         "<w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp></a:graphicData>"
+         "</a:graphic></wp:anchor></w:drawing></mc:Choice></mc:AlternateContent></w:r></w:p>'\n"
+         "parts['word/document.xml']=(x[:i]+box+x[i:]).encode()\n"
+         "z=zipfile.ZipFile(sys.argv[1],'w')\nfor n,b in parts.items(): z.writestr(n,b)\nz.close()\nimport docx\nd=docx.Document(sys.argv[1])";
+}
+
+TEST_F(WordFillTest, TextFramesTakeValuesAndPicturesAndPrintingSpoolsOneJob) {
+  Sql(SystemDb(), "UPDATE 项目明细规则 SET 备注='图片' WHERE 序号=10002", {});
+  std::filesystem::create_directories(qor::RecordPictureFolder());
+  const auto png = std::filesystem::path(qor::RecordPictureFolder()) / "p.png";
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB',(96,48)).save('" + png.string() +
+                         "')\"").c_str()), 0);
+  Template("d.add_paragraph('【A】、【A】')\n" + TextBoxCode("号【A】与【A】") + "\n" + TextBoxCode("【B】图"));
+  Setting("DataInputSet", "outPrint", "1");
+  std::filesystem::create_directories(print::SpoolFolder());
+  const auto jobsBefore = std::distance(std::filesystem::directory_iterator(print::SpoolFolder()),
+                                        std::filesystem::directory_iterator());
+  Write(Records({{"n1", "p.png", "", "", "North"}}));
+  const std::string xml = CommandOutput("unzip -p '" + (out / "North.docx").string() + "' word/document.xml");
+  const std::string text = CommandOutput("/usr/bin/python3 -c \"import re,sys,zipfile; "
+                                         "print(re.sub('<[^>]+>','',zipfile.ZipFile(sys.argv[1]).read('word/document.xml').decode()))\" '" +
+                                         (out / "North.docx").string() + "'");
+  EXPECT_NE(text.find("号n1与n1"), std::string::npos) << text;
+  EXPECT_NE(xml.find("cy=\"381000\"/><wp:docPr"), std::string::npos);  // the frame's 30 pt
+  EXPECT_NE(xml.find(">图<"), std::string::npos);
+  EXPECT_NE(ReadBack(out / "North.docx").find("P:n1、n1\n"), std::string::npos);
+  const auto jobsAfter = std::distance(std::filesystem::directory_iterator(print::SpoolFolder()),
+                                       std::filesystem::directory_iterator());
+  EXPECT_EQ(jobsAfter - jobsBefore, 2);  // the pages and the description of one job
+}
+
 }  // namespace
