@@ -1,9 +1,10 @@
 // A document drawn as pages with cairo and pango: the section's page size and margins, paragraphs
 // at their first run's size and weight with their alignment, tables on their grid widths with cell
-// borders, fills and horizontal merges, inline pictures at their extent, page breaks, and the default
-// header's and footer's text. Approximations: one font face for every style, paragraph spacing of
-// a fifth of a line, text boxes drawn as paragraphs where they are anchored, vertical merges drawn
-// as separate cells.
+// borders, fills and horizontal merges, inline pictures at their extent below their paragraph's
+// text, and page breaks. Approximations: one font face for every style (sizes and bold from the
+// paragraph's first run), paragraph spacing of a fifth of a line, text boxes drawn as paragraphs
+// after the paragraph that anchors them, vertical merges drawn as separate cells; headers and
+// footers are not drawn.
 #include <Magick++.h>
 #include <cairo-pdf.h>
 #include <cairo.h>

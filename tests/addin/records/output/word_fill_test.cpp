@@ -58,6 +58,15 @@ class WordFillTest : public WorkbookReportTest {
   void Write(const vb::Variant& records, const std::string& name = "报告.docx", int kind = qor::KeyDirectRecordSheet) {
     qor::WriteWordReports(name, records, kind, "K", vb::Variant());
   }
+  // Item B (长度) becomes a picture item, and p.png (96 × 48 pixels) a record picture.
+  void PictureItemB() {
+    Sql(SystemDb(), "UPDATE 项目明细规则 SET 备注='图片' WHERE 序号=10002", {});
+    std::filesystem::create_directories(qor::RecordPictureFolder());
+    const auto png = std::filesystem::path(qor::RecordPictureFolder()) / "p.png";
+    ASSERT_EQ(std::system(("/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB',(96,48)).save('" +
+                           png.string() + "')\"").c_str()),
+              0);
+  }
   bool Finished() const {
     return std::find(captions.begin(), captions.end(), "文件生成完毕，请核对……") != captions.end();
   }
@@ -164,11 +173,7 @@ TEST_F(WordFillTest, SavingKeepsMacrosAndMakesAPdfOrAPrintJob) {
 }
 
 TEST_F(WordFillTest, PictureItemsTakeTheFirstRecordsPictureAtTheCellsHeight) {
-  Sql(SystemDb(), "UPDATE 项目明细规则 SET 备注='图片' WHERE 序号=10002", {});
-  std::filesystem::create_directories(qor::RecordPictureFolder());
-  const auto png = std::filesystem::path(qor::RecordPictureFolder()) / "p.png";
-  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB',(96,48)).save('" + png.string() +
-                         "')\"").c_str()), 0);
+  PictureItemB();
   Template(TableCode(2, 2, {{1, 1, "【A】更多"}, {1, 2, "【B】更多"}, {2, 2, "【B】"}}) +
            "t.rows[0].height=Pt(40)\nt.rows[1].height=Pt(20)\nd.add_paragraph('正文【B】')");
   Write(Records({{"n1", "p.png", "", "", "North"}, {"n2", "../p.png", "", "", "North"}}));
@@ -198,11 +203,7 @@ std::string TextBoxCode(const std::string& text) {
 }
 
 TEST_F(WordFillTest, TextFramesTakeValuesAndPicturesAndPrintingSpoolsOneJob) {
-  Sql(SystemDb(), "UPDATE 项目明细规则 SET 备注='图片' WHERE 序号=10002", {});
-  std::filesystem::create_directories(qor::RecordPictureFolder());
-  const auto png = std::filesystem::path(qor::RecordPictureFolder()) / "p.png";
-  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB',(96,48)).save('" + png.string() +
-                         "')\"").c_str()), 0);
+  PictureItemB();
   Template("d.add_paragraph('【A】、【A】')\n" + TextBoxCode("号【A】与【A】") + "\n" + TextBoxCode("【B】图"));
   Setting("DataInputSet", "outPrint", "1");
   std::filesystem::create_directories(print::SpoolFolder());
