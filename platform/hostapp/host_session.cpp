@@ -11,6 +11,7 @@
 #include "platform/xl/range.h"
 #include "platform/xl/window.h"
 #include "platform/xl/workbook.h"
+#include "platform/word/word_application.h"
 
 namespace hostapp {
 namespace {
@@ -208,6 +209,16 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
       return false;
     }
     wb->Close(false);
+    return true;
+  }
+  if (verb == "doc") {
+    if (!Words(line, 1, 1, error)) return false;
+    try {
+      out_ << word::ReadableText(line.words[1]);
+    } catch (const word::WordError& e) {
+      error = e.what();
+      return false;
+    }
     return true;
   }
   if (verb == "sheet") {

@@ -2,10 +2,15 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <atomic>
+#include <sstream>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <pugixml.hpp>
+
+#include "platform/word/document_model.h"
 
 namespace word {
 namespace {
@@ -15,39 +20,16 @@ std::atomic<bool>& InstalledFlag() {
   return installed;
 }
 
-// The main story of a document package; false when the file is no readable package.
-bool ReadMainStory(const std::string& path, std::string& xml) {
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-  if (archive == nullptr) return false;
-  bool ok = false;
+// A part of a package; false when the file is no readable package or the part is missing.
+bool ReadPart(zip_t* archive, const char* name, std::string& bytes) {
   zip_stat_t st;
-  if (zip_stat(archive, "word/document.xml", 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) && st.size < (256u << 20)) {
-    if (zip_file_t* file = zip_fopen(archive, "word/document.xml", 0)) {
-      xml.resize(st.size);
-      ok = zip_fread(file, xml.data(), st.size) == static_cast<zip_int64_t>(st.size);
-      zip_fclose(file);
-    }
-  }
-  zip_close(archive);
+  if (zip_stat(archive, name, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size >= (256u << 20)) return false;
+  zip_file_t* file = zip_fopen(archive, name, 0);
+  if (file == nullptr) return false;
+  bytes.resize(st.size);
+  const bool ok = zip_fread(file, bytes.data(), st.size) == static_cast<zip_int64_t>(st.size);
+  zip_fclose(file);
   return ok;
-}
-
-const char* LocalName(const pugi::xml_node& n) {
-  const char* colon = std::strchr(n.name(), ':');
-  return colon ? colon + 1 : n.name();
-}
-
-// Tables directly in the body, or in a content control standing in the body.
-long CountTables(const pugi::xml_node& parent) {
-  long n = 0;
-  for (pugi::xml_node c : parent.children()) {
-    if (std::strcmp(LocalName(c), "tbl") == 0) ++n;
-    else if (std::strcmp(LocalName(c), "sdt") == 0)
-      for (pugi::xml_node content : c.children())
-        if (std::strcmp(LocalName(content), "sdtContent") == 0) n += CountTables(content);
-  }
-  return n;
 }
 
 bool IsDocumentFile(const std::string& path) {
@@ -56,28 +38,435 @@ bool IsDocumentFile(const std::string& path) {
   return ext == ".docx" || ext == ".docm";
 }
 
+constexpr const char* kRelsPart = "word/_rels/document.xml.rels";
+
+bool Load(DocumentModel& model, const std::string& path) {
+  if (!IsDocumentFile(path)) return false;
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  if (archive == nullptr) return false;
+  std::string xml, rels, types;
+  const bool ok = ReadPart(archive, "word/document.xml", xml);
+  if (!ReadPart(archive, kRelsPart, rels))
+    rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>";
+  if (!ReadPart(archive, "[Content_Types].xml", types))
+    types = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>";
+  zip_close(archive);
+  return ok && model.document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata) &&
+         model.rels.load_buffer(rels.data(), rels.size()) && model.types.load_buffer(types.data(), types.size()) &&
+         model.Body();
+}
+
+std::string Serialize(const pugi::xml_document& doc) {
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  return out.str();
+}
+
+bool Replace(zip_t* archive, const std::string& name, const std::string& bytes) {
+  zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+  if (source == nullptr) return false;
+  const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
+  const bool ok = index >= 0 ? zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) == 0
+                             : zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) >= 0;
+  if (!ok) zip_source_free(source);
+  return ok;
+}
+
+double Round(double v) { return std::nearbyint(v); }
+
 }  // namespace
 
 void SetInstalled(bool installed) { InstalledFlag() = installed; }
 bool Installed() { return InstalledFlag(); }
 
 bool CanOpen(const std::string& path) {
-  std::string xml;
-  pugi::xml_document doc;
-  return IsDocumentFile(path) && ReadMainStory(path, xml) && doc.load_buffer(xml.data(), xml.size());
+  DocumentModel model;
+  return Load(model, path);
 }
 
-Document::Document(std::string path) : path_(std::move(path)) {
-  std::string xml;
-  pugi::xml_document doc;
-  if (!IsDocumentFile(path_) || !ReadMainStory(path_, xml) || !doc.load_buffer(xml.data(), xml.size()))
-    throw WordError(kCannotOpenFile, "Word 无法打开文件：" + path_);
-  for (pugi::xml_node root : doc.children())
-    for (pugi::xml_node body : root.children())
-      if (std::strcmp(LocalName(body), "body") == 0) tables_ = CountTables(body);
+// ---- Document ------------------------------------------------------------------------------
+
+Document::Document(std::string path, Application* app)
+    : path_(std::move(path)), app_(app), model_(std::make_unique<DocumentModel>()) {
+  model_->path = path_;
+  model_->selection = app_ ? &app_->Selection() : nullptr;
+  if (!Load(*model_, path_)) throw WordError(kCannotOpenFile, "Word 无法打开文件：" + path_);
 }
+
+Document::~Document() = default;
 
 std::string Document::Name() const { return std::filesystem::path(path_).filename().string(); }
+long Document::TablesCount() const { return static_cast<long>(model_->TopTables().size()); }
+bool Document::Saved() const { return !model_->changed; }
+
+std::vector<Paragraph> Document::Paragraphs() const {
+  std::vector<Paragraph> out;
+  for (const StoryParagraph& p : model_->Story(0))
+    out.push_back({p.start, p.start + static_cast<long>(p.text.size()) + 1, p.text + "\r"});
+  return out;
+}
+
+void Document::SelectRange(long start, long end) {
+  if (app_ == nullptr) return;
+  word::Selection& s = app_->Selection();
+  s.story_ = 0;
+  s.start_ = std::max(0L, start);
+  s.end_ = std::max(s.start_, end);
+}
+
+Table Document::Tables(long index) {
+  if (index < 1 || index > TablesCount()) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
+  return Table(model_.get(), index);
+}
+
+std::vector<Shape> Document::Shapes() {
+  std::vector<Shape> out;
+  const long n = static_cast<long>(model_->ShapeNodes().size());
+  for (long i = 1; i <= n; ++i) out.emplace_back(model_.get(), i);
+  return out;
+}
+
+void Document::Save() {
+  namespace fs = std::filesystem;
+  const fs::path target(path_);
+  const fs::path aside = target.string() + ".saving~";
+  std::error_code ec;
+  fs::copy_file(target, aside, fs::copy_options::overwrite_existing, ec);
+  if (ec) throw WordError(5153, "无法保存文件：" + path_);
+  int error = 0;
+  zip_t* archive = zip_open(aside.c_str(), 0, &error);
+  if (archive == nullptr) {
+    fs::remove(aside, ec);
+    throw WordError(5153, "无法保存文件：" + path_);
+  }
+  // the buffers must live until the archive is written
+  const std::string document = Serialize(model_->document), rels = Serialize(model_->rels),
+                    types = Serialize(model_->types);
+  bool ok = Replace(archive, "word/document.xml", document) && Replace(archive, kRelsPart, rels) &&
+            Replace(archive, "[Content_Types].xml", types);
+  for (const auto& [name, bytes] : model_->addedParts) ok = ok && Replace(archive, name, bytes);
+  if (!ok || zip_close(archive) != 0) {
+    if (!ok) zip_discard(archive);
+    fs::remove(aside, ec);
+    throw WordError(5153, "无法保存文件：" + path_);
+  }
+  fs::rename(aside, target, ec);
+  if (ec) {
+    fs::remove(aside, ec);
+    throw WordError(5153, "无法保存文件：" + path_);
+  }
+  model_->addedParts.clear();
+  model_->changed = false;
+}
+
+// ---- Tables and cells ----------------------------------------------------------------------
+
+namespace {
+
+pugi::xml_node TableNode(DocumentModel* model, long index) {
+  const auto tables = model->TopTables();
+  if (index < 1 || index > static_cast<long>(tables.size())) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
+  return tables[static_cast<std::size_t>(index - 1)];
+}
+
+std::vector<pugi::xml_node> Children(pugi::xml_node n, const char* local) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node c : n.children())
+    if (Is(c, local)) out.push_back(c);
+  return out;
+}
+
+pugi::xml_node CellNode(DocumentModel* model, long table, long row, long column) {
+  const auto rows = Children(TableNode(model, table), "tr");
+  if (row < 1 || row > static_cast<long>(rows.size())) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
+  const auto cells = Children(rows[static_cast<std::size_t>(row - 1)], "tc");
+  if (column < 1 || column > static_cast<long>(cells.size()))
+    throw WordError(kMemberMissing, "集合所要求的成员不存在。");
+  pugi::xml_node tc = cells[static_cast<std::size_t>(column - 1)];
+  pugi::xml_node vMerge = Child(Child(tc, "tcPr"), "vMerge");
+  if (vMerge && std::string(vMerge.attribute("w:val").value()) != "restart")
+    throw WordError(kMemberMissing, "集合所要求的成员不存在。");
+  return tc;
+}
+
+std::string CellText(DocumentModel* model, pugi::xml_node tc) {
+  std::string text;
+  long offset = 0;
+  std::vector<StoryParagraph> paragraphs;
+  // the cell's paragraphs (nested tables included) as the story reads them
+  for (const StoryParagraph& p : model->Story(0)) {
+    for (pugi::xml_node n = p.p; n; n = n.parent())
+      if (n == tc) {
+        paragraphs.push_back(p);
+        break;
+      }
+  }
+  (void)offset;
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) text += paragraphs[i].text + (i + 1 < paragraphs.size() ? "\r" : "");
+  return text + "\r\a";
+}
+
+double FontSizeOf(pugi::xml_node n, const DocumentModel& model) {
+  if (pugi::xml_node sz = n.select_node(".//*[local-name()='rPr']/*[local-name()='sz']").node())
+    return sz.attribute("w:val").as_double() / 2;
+  (void)model;
+  return 10.5;
+}
+
+}  // namespace
+
+long Table::RowCount() const { return static_cast<long>(Children(TableNode(model_, index_), "tr").size()); }
+
+Cell Table::CellAt(long row, long column) const {
+  CellNode(model_, index_, row, column);
+  return Cell(model_, index_, row, column);
+}
+
+std::string Cell::Text() const { return CellText(model_, CellNode(model_, table_, row_, column_)); }
+
+void Cell::SetText(const std::string& text) {
+  pugi::xml_node tc = CellNode(model_, table_, row_, column_);
+  auto paragraphs = Children(tc, "p");
+  pugi::xml_node first = paragraphs.empty() ? pugi::xml_node() : paragraphs.front();
+  pugi::xml_document keep;
+  if (first)
+    if (pugi::xml_node rPr = first.select_node(".//*[local-name()='r']/*[local-name()='rPr']").node()) keep.append_copy(rPr);
+  // everything but the cell's properties and its first paragraph's properties goes
+  for (pugi::xml_node c = tc.first_child(); c;) {
+    pugi::xml_node next = c.next_sibling();
+    if (!Is(c, "tcPr") && c != first) tc.remove_child(c);
+    c = next;
+  }
+  if (!first) first = tc.append_child("w:p");
+  for (pugi::xml_node c = first.first_child(); c;) {
+    pugi::xml_node next = c.next_sibling();
+    if (!Is(c, "pPr")) first.remove_child(c);
+    c = next;
+  }
+  if (!text.empty()) WriteRuns(first, {}, keep.first_child(), text);
+  model_->changed = true;
+}
+
+double Cell::Height() const {
+  pugi::xml_node tc = CellNode(model_, table_, row_, column_);
+  pugi::xml_node tr = tc.parent();
+  if (pugi::xml_node h = Child(Child(tr, "trPr"), "trHeight"))
+    if (h.attribute("w:val").as_double() > 0) return h.attribute("w:val").as_double() / 20;
+  double margins = 0;
+  for (pugi::xml_node tbl = tr.parent(); tbl; tbl = {}) {
+    pugi::xml_node mar = Child(Child(tbl, "tblPr"), "tblCellMar");
+    margins += Child(mar, "top").attribute("w:w").as_double() / 20 + Child(mar, "bottom").attribute("w:w").as_double() / 20;
+  }
+  double fullest = 0;
+  for (pugi::xml_node cell : Children(tr, "tc")) {
+    double lines = 0;
+    for (pugi::xml_node p : Children(cell, "p")) lines += FontSizeOf(p, *model_) * 1.2;
+    fullest = std::max(fullest, lines);
+  }
+  return fullest + margins;
+}
+
+void Cell::SetBackgroundPatternColor(long colour) {
+  pugi::xml_node tc = CellNode(model_, table_, row_, column_);
+  pugi::xml_node tcPr = Child(tc, "tcPr");
+  if (!tcPr) tcPr = tc.prepend_child("w:tcPr");
+  SetShading(tcPr, "w:shd", colour);
+  model_->changed = true;
+}
+
+InlineShape Cell::AddPicture(const std::string& file) {
+  pugi::xml_node tc = CellNode(model_, table_, row_, column_);
+  auto paragraphs = Children(tc, "p");
+  pugi::xml_node p = paragraphs.empty() ? tc.append_child("w:p") : paragraphs.back();
+  pugi::xml_node last;
+  for (pugi::xml_node c : p.children()) last = c;
+  if (last && Is(last, "pPr")) last = {};
+  pugi::xml_node extent = model_->PictureRun(p, last, file);
+  const auto extents = model_->Extents();
+  for (std::size_t i = 0; i < extents.size(); ++i)
+    if (extents[i] == extent) return InlineShape(model_, static_cast<long>(i));
+  throw WordError(5152, "无法插入图片：" + file);
+}
+
+// ---- Inline pictures -----------------------------------------------------------------------
+
+namespace {
+pugi::xml_node ExtentNode(DocumentModel* model, long index) {
+  const auto extents = model->Extents();
+  if (index < 0 || index >= static_cast<long>(extents.size())) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
+  return extents[static_cast<std::size_t>(index)];
+}
+void SetExtent(DocumentModel* model, long index, const char* attribute, double points) {
+  pugi::xml_node extent = ExtentNode(model, index);
+  const long long emu = static_cast<long long>(Round(points * 12700));
+  extent.attribute(attribute).set_value(emu);
+  // the picture's own transform follows
+  if (pugi::xml_node ext = extent.parent().select_node(".//*[local-name()='xfrm']/*[local-name()='ext']").node())
+    ext.attribute(attribute).set_value(emu);
+  model->changed = true;
+}
+}  // namespace
+
+double InlineShape::Width() const { return ExtentNode(model_, index_).attribute("cx").as_double() / 12700; }
+double InlineShape::Height() const { return ExtentNode(model_, index_).attribute("cy").as_double() / 12700; }
+void InlineShape::SetWidth(double points) { SetExtent(model_, index_, "cx", points); }
+void InlineShape::SetHeight(double points) { SetExtent(model_, index_, "cy", points); }
+
+// ---- Shapes --------------------------------------------------------------------------------
+
+namespace {
+pugi::xml_node ShapeNode(DocumentModel* model, long index) {
+  const auto shapes = model->ShapeNodes();
+  if (index < 1 || index > static_cast<long>(shapes.size())) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
+  return shapes[static_cast<std::size_t>(index - 1)];
+}
+// The story number of a shape's text frame; raises for a shape without one.
+int FrameStory(DocumentModel* model, long index) {
+  pugi::xml_node shape = ShapeNode(model, index);
+  pugi::xml_node content = shape.select_node(".//*[local-name()='txbxContent']").node();
+  if (!content) throw WordError(4120, "参数值错误：该形状没有文本框。");
+  const auto frames = model->TextFrameContents();
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    if (frames[i] == content) return static_cast<int>(i + 1);
+  throw WordError(4120, "参数值错误：该形状没有文本框。");
+}
+}  // namespace
+
+bool Shape::HasTextFrame() const {
+  return static_cast<bool>(ShapeNode(model_, index_).select_node(".//*[local-name()='txbxContent']").node());
+}
+
+std::string Shape::TextFrameText() const {
+  std::string text;
+  for (const StoryParagraph& p : model_->Story(FrameStory(model_, index_))) text += p.text + "\r";
+  return text;
+}
+
+void Shape::SelectTextFrame() {
+  const int story = FrameStory(model_, index_);
+  long end = 0;
+  for (const StoryParagraph& p : model_->Story(story)) end = p.start + static_cast<long>(p.text.size()) + 1;
+  Selection* selection = model_->selection;
+  if (selection == nullptr) return;
+  selection->story_ = story;
+  selection->start_ = 0;
+  selection->end_ = std::max(0L, end);
+}
+
+double Shape::Height() const {
+  pugi::xml_node shape = ShapeNode(model_, index_);
+  if (pugi::xml_node extent = Child(shape, "extent")) return extent.attribute("cy").as_double() / 12700;
+  // VML: height in the style
+  if (pugi::xml_node v = shape.select_node(".//*[@style]").node()) {
+    const std::string style = v.attribute("style").value();
+    const auto at = style.find("height:");
+    if (at != std::string::npos) return std::atof(style.c_str() + at + 7);
+  }
+  return 0;
+}
+
+// ---- Selection -----------------------------------------------------------------------------
+
+DocumentModel& Selection::Model() const {
+  Document* document = app_->ActiveDocument();
+  if (document == nullptr) throw WordError(4248, "没有打开的文档，所以该命令无效。");
+  return document->Model();
+}
+
+void Selection::HomeKey(int) {
+  story_ = 0;
+  start_ = end_ = 0;
+}
+
+void Selection::EndKey(int) {
+  long end = 0;
+  for (const StoryParagraph& p : Model().Story(story_)) end = p.start + static_cast<long>(p.text.size());
+  start_ = end_ = end;
+}
+
+bool Selection::FindExecute(const std::string& text) {
+  if (text.empty()) return false;
+  // A selection that is the found text itself (the previous match) searches on after it.
+  const bool within = end_ > start_ && Text() != text;
+  const long from = within ? start_ : end_;
+  for (const StoryParagraph& p : Model().Story(story_)) {
+    const long pEnd = p.start + static_cast<long>(p.text.size());
+    if (pEnd < from) continue;
+    const std::size_t at = p.text.find(text, static_cast<std::size_t>(std::max(0L, from - p.start)));
+    if (at == std::string::npos) continue;
+    const long s = p.start + static_cast<long>(at), e = s + static_cast<long>(text.size());
+    if (within && e > end_) return false;
+    start_ = s;
+    end_ = e;
+    return true;
+  }
+  return false;
+}
+
+std::string Selection::Text() const {
+  std::string story;
+  for (const StoryParagraph& p : Model().Story(story_)) story += p.text + "\r";
+  if (start_ >= static_cast<long>(story.size())) return "";
+  return story.substr(static_cast<std::size_t>(start_), static_cast<std::size_t>(end_ - start_));
+}
+
+void Selection::SetText(const std::string& text) {
+  Model().Replace(story_, start_, end_, text);
+  std::string shown = text;
+  for (char& c : shown)
+    if (c == '\n') c = '\v';
+  std::erase(shown, '\r');
+  end_ = start_ + static_cast<long>(shown.size());
+}
+
+void Selection::SetBackgroundPatternColor(long colour) {
+  for (pugi::xml_node run : Model().RunsIn(story_, start_, end_)) {
+    pugi::xml_node rPr = Child(run, "rPr");
+    if (!rPr) rPr = run.prepend_child("w:rPr");
+    SetShading(rPr, "w:shd", colour);
+  }
+}
+
+InlineShape Selection::AddPicture(const std::string& file) {
+  DocumentModel& model = Model();
+  pugi::xml_node extent = model.InsertPicture(story_, start_, end_, file);
+  end_ = start_;
+  const auto extents = model.Extents();
+  for (std::size_t i = 0; i < extents.size(); ++i)
+    if (extents[i] == extent) return InlineShape(&model, static_cast<long>(i));
+  throw WordError(5152, "无法插入图片：" + file);
+}
+
+long Selection::Information(int type) const {
+  const auto story = Model().Story(story_);
+  const StoryParagraph* at = nullptr;
+  const long end = end_ > start_ ? end_ - 1 : end_;
+  for (const StoryParagraph& p : story)
+    if (end >= p.start && end <= p.start + static_cast<long>(p.text.size())) at = &p;
+  if (at == nullptr || !at->tc) return type == wdWithInTable ? 0 : -1;
+  pugi::xml_node tc = at->tc, tr = tc.parent(), tbl = tr.parent();
+  auto indexIn = [](pugi::xml_node n, const char* local) {
+    long i = 0;
+    for (pugi::xml_node c = n; c; c = c.previous_sibling())
+      if (Is(c, local)) ++i;
+    return i;
+  };
+  switch (type) {
+    case wdWithInTable: return -1;  // True
+    case wdEndOfRangeRowNumber: return indexIn(tr, "tr");
+    case wdEndOfRangeColumnNumber: return indexIn(tc, "tc");
+    case wdMaximumNumberOfRows: return static_cast<long>(Children(tbl, "tr").size());
+    case wdMaximumNumberOfColumns: {
+      long most = 0;
+      for (pugi::xml_node row : Children(tbl, "tr")) most = std::max(most, static_cast<long>(Children(row, "tc").size()));
+      return most;
+    }
+    default: return 0;
+  }
+}
+
+// ---- Application ---------------------------------------------------------------------------
 
 std::unique_ptr<Application> Application::Create() {
   if (!Installed()) throw WordError(kCannotCreateObject, kCannotCreateObjectText);
@@ -87,12 +476,15 @@ std::unique_ptr<Application> Application::Create() {
 Document& Application::Open(const std::string& path) {
   if (quit_) throw WordError(462, "远程服务器不存在或不可用");
   if (!std::filesystem::exists(path)) throw WordError(5174, "找不到该文件：" + path);
-  documents_.push_back(std::make_unique<Document>(path));
+  documents_.push_back(std::make_unique<Document>(path, this));
+  selection_.HomeKey();
   return *documents_.back();
 }
 
-void Application::Close(Document& document) {
+void Application::Close(Document& document, bool saveChanges) {
+  if (saveChanges && !document.Saved()) document.Save();
   std::erase_if(documents_, [&](const std::unique_ptr<Document>& d) { return d.get() == &document; });
+  selection_.HomeKey();
 }
 
 void Application::Quit() {

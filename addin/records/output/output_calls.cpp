@@ -1,6 +1,8 @@
 #include "addin/records/output/output_calls.h"
 
 #include "addin/records/output/value_formatting.h"
+#include "addin/records/output/word_fill.h"
+#include "addin/records/output/word_reports.h"
 #include "addin/records/store/output_calls.h"
 #include "addin/records/store/sheet_kind.h"
 
@@ -15,6 +17,9 @@ long AlertColourForSavedValue(const vb::Variant& value, int item, const vb::Vari
 
 }  // namespace
 
-void InstallRecordOutputCalls() { SetAlertColourOfValue(&AlertColourForSavedValue); }
+void InstallRecordOutputCalls() {
+  SetAlertColourOfValue(&AlertColourForSavedValue);
+  SetWordGroupFill(&FillWordGroup);
+}
 
 }  // namespace qor

@@ -19,20 +19,9 @@
 #include "platform/system/shell.h"
 #include "platform/xl/workbooks.h"
 #include "tests/addin/records/definitions_fixture.h"
+#include "tests/support/command_output.h"
 
 namespace qortest {
-
-// What a command writes to its standard output.
-inline std::string CommandOutput(const std::string& command) {
-  std::string output;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    pclose(p);
-  }
-  return output;
-}
 
 class WorkbookReportTest : public DefinitionsTest {
  protected:

@@ -1,0 +1,426 @@
+#include "platform/word/document_model.h"
+
+#include <Magick++.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+
+#include "platform/word/word_application.h"
+
+namespace word {
+
+const char* LocalName(const pugi::xml_node& n) {
+  const char* colon = std::strchr(n.name(), ':');
+  return colon ? colon + 1 : n.name();
+}
+
+bool Is(const pugi::xml_node& n, const char* local) { return std::strcmp(LocalName(n), local) == 0; }
+
+pugi::xml_node Child(const pugi::xml_node& n, const char* local) {
+  for (pugi::xml_node c : n.children())
+    if (Is(c, local)) return c;
+  return {};
+}
+
+std::string HexColour(long vbColour) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", static_cast<unsigned>(vbColour & 0xFF),
+                static_cast<unsigned>((vbColour >> 8) & 0xFF), static_cast<unsigned>((vbColour >> 16) & 0xFF));
+  return buffer;
+}
+
+void SetShading(pugi::xml_node properties, const char* element, long colour) {
+  pugi::xml_node shd = properties.child(element);
+  if (!shd) shd = properties.append_child(element);
+  shd.remove_attributes();
+  shd.append_attribute("w:val") = "clear";
+  shd.append_attribute("w:color") = "auto";
+  shd.append_attribute("w:fill") = HexColour(colour).c_str();
+}
+
+pugi::xml_node DocumentModel::Body() const { return Child(document.document_element(), "body"); }
+
+namespace {
+
+void CollectTables(pugi::xml_node parent, std::vector<pugi::xml_node>& out) {
+  for (pugi::xml_node c : parent.children()) {
+    if (Is(c, "tbl")) out.push_back(c);
+    else if (Is(c, "sdt")) CollectTables(Child(c, "sdtContent"), out);
+  }
+}
+
+// Nodes of a local name in document order, the fallback branch of alternate content skipped.
+void Collect(pugi::xml_node n, const char* local, std::vector<pugi::xml_node>& out, bool descendIntoMatch) {
+  for (pugi::xml_node c : n.children()) {
+    if (Is(c, "Fallback")) continue;
+    if (Is(c, local)) {
+      out.push_back(c);
+      if (!descendIntoMatch) continue;
+    }
+    Collect(c, local, out, descendIntoMatch);
+  }
+}
+
+// The text pieces of a paragraph: runs directly in it or in hyperlinks, insertions, smart tags.
+void CollectPieces(pugi::xml_node n, std::vector<TextPiece>& pieces, long& offset) {
+  for (pugi::xml_node c : n.children()) {
+    if (Is(c, "r")) {
+      for (pugi::xml_node t : c.children()) {
+        std::string text;
+        if (Is(t, "t")) text = t.text().get();
+        else if (Is(t, "tab")) text = "\t";
+        else if (Is(t, "br") || Is(t, "cr")) text = "\v";
+        else continue;
+        pieces.push_back({t, c, offset, text});
+        offset += static_cast<long>(text.size());
+      }
+    } else if (Is(c, "hyperlink") || Is(c, "ins") || Is(c, "smartTag") || Is(c, "fldSimple") ||
+               Is(c, "customXml")) {
+      CollectPieces(c, pieces, offset);
+    }
+  }
+}
+
+void WalkBlocks(pugi::xml_node parent, pugi::xml_node tc, std::vector<StoryParagraph>& out, long& offset) {
+  for (pugi::xml_node c : parent.children()) {
+    if (Is(c, "p")) {
+      StoryParagraph para;
+      para.p = c;
+      para.start = offset;
+      para.tc = tc;
+      long inner = 0;
+      CollectPieces(c, para.pieces, inner);
+      for (const TextPiece& piece : para.pieces) para.text += piece.text;
+      offset += static_cast<long>(para.text.size()) + 1;
+      out.push_back(std::move(para));
+    } else if (Is(c, "tbl")) {
+      for (pugi::xml_node tr : c.children())
+        if (Is(tr, "tr"))
+          for (pugi::xml_node cell : tr.children())
+            if (Is(cell, "tc")) WalkBlocks(cell, cell, out, offset);
+    } else if (Is(c, "sdt")) {
+      WalkBlocks(Child(c, "sdtContent"), tc, out, offset);
+    }
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+std::vector<pugi::xml_node> DocumentModel::TopTables() const {
+  std::vector<pugi::xml_node> out;
+  CollectTables(Body(), out);
+  return out;
+}
+
+std::vector<pugi::xml_node> DocumentModel::TextFrameContents() const {
+  std::vector<pugi::xml_node> out;
+  Collect(Body(), "txbxContent", out, false);
+  return out;
+}
+
+std::vector<pugi::xml_node> DocumentModel::ShapeNodes() const {
+  std::vector<pugi::xml_node> anchors;
+  for (pugi::xml_node n : [&] {
+         std::vector<pugi::xml_node> all;
+         Collect(Body(), "anchor", all, false);
+         std::vector<pugi::xml_node> vml;
+         Collect(Body(), "pict", vml, false);
+         all.insert(all.end(), vml.begin(), vml.end());
+         return all;
+       }())
+    anchors.push_back(n);
+  // document order
+  std::sort(anchors.begin(), anchors.end(),
+            [](const pugi::xml_node& a, const pugi::xml_node& b) { return a.offset_debug() < b.offset_debug(); });
+  return anchors;
+}
+
+std::vector<pugi::xml_node> DocumentModel::Extents() const {
+  std::vector<pugi::xml_node> inlines, out;
+  Collect(Body(), "inline", inlines, false);
+  for (pugi::xml_node n : inlines)
+    if (pugi::xml_node e = Child(n, "extent")) out.push_back(e);
+  return out;
+}
+
+std::vector<StoryParagraph> DocumentModel::Story(int story) const {
+  std::vector<StoryParagraph> out;
+  long offset = 0;
+  if (story == 0) {
+    WalkBlocks(Body(), {}, out, offset);
+  } else {
+    const auto frames = TextFrameContents();
+    if (story <= static_cast<int>(frames.size())) WalkBlocks(frames[static_cast<std::size_t>(story - 1)], {}, out, offset);
+  }
+  return out;
+}
+
+std::vector<pugi::xml_node> WriteRuns(pugi::xml_node paragraph, pugi::xml_node after, pugi::xml_node rPr,
+                                      const std::string& text) {
+  std::vector<pugi::xml_node> runs;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t nl = text.find('\n', from);
+    std::string part = text.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
+    if (!part.empty() && part.back() == '\r') part.pop_back();
+    pugi::xml_node run;
+    if (after) run = paragraph.insert_child_after("w:r", after);
+    else if (pugi::xml_node pPr = Child(paragraph, "pPr")) run = paragraph.insert_child_after("w:r", pPr);
+    else run = paragraph.prepend_child("w:r");
+    if (rPr) run.append_copy(rPr);
+    if (!runs.empty()) run.append_child("w:br");
+    if (!part.empty()) {
+      pugi::xml_node t = run.append_child("w:t");
+      t.append_attribute("xml:space") = "preserve";
+      t.text().set(part.c_str());
+    }
+    runs.push_back(run);
+    after = run;
+    if (nl == std::string::npos) break;
+    from = nl + 1;
+  }
+  return runs;
+}
+
+namespace {
+
+// Splits the run of a paragraph at an offset; the node after which text at that offset goes
+// (empty: at the paragraph's start).
+pugi::xml_node SplitAt(StoryParagraph& para, long at) {
+  pugi::xml_node last;
+  for (const TextPiece& piece : para.pieces) {
+    const long end = piece.start + static_cast<long>(piece.text.size());
+    if (at >= end) {
+      last = piece.run;
+      continue;
+    }
+    if (at <= piece.start) return last;
+    // inside a w:t: the run is cut in two, the second half a copy
+    const long cut = at - piece.start;
+    pugi::xml_node run = piece.run;
+    pugi::xml_node second = run.parent().insert_copy_after(run, run);
+    // in the first: drop everything after the piece, keep the piece's head
+    bool past = false;
+    for (pugi::xml_node c = run.first_child(); c;) {
+      pugi::xml_node next = c.next_sibling();
+      if (past) run.remove_child(c);
+      else if (c == piece.node) {
+        c.text().set(piece.text.substr(0, static_cast<std::size_t>(cut)).c_str());
+        past = true;
+      }
+      c = next;
+    }
+    // in the second: drop everything before the piece, keep the piece's tail
+    std::size_t index = 0;
+    for (pugi::xml_node c = run.first_child(); c; c = c.next_sibling()) ++index;  // children kept in first
+    std::size_t i = 0;
+    for (pugi::xml_node c = second.first_child(); c;) {
+      pugi::xml_node next = c.next_sibling();
+      ++i;
+      if (Is(c, "rPr")) {
+      } else if (i < index) {
+        second.remove_child(c);
+      } else if (i == index) {
+        c.text().set(piece.text.substr(static_cast<std::size_t>(cut)).c_str());
+        c.remove_attribute("xml:space");
+        c.append_attribute("xml:space") = "preserve";
+      }
+      c = next;
+    }
+    return run;
+  }
+  return last;
+}
+
+StoryParagraph* ParagraphAt(std::vector<StoryParagraph>& story, long offset) {
+  for (StoryParagraph& para : story)
+    if (offset >= para.start && offset <= para.start + static_cast<long>(para.text.size())) return &para;
+  return nullptr;
+}
+
+// Removes [from, to) (paragraph offsets) of a paragraph's text.
+void Cut(StoryParagraph& para, long from, long to) {
+  for (const TextPiece& piece : para.pieces) {
+    const long end = piece.start + static_cast<long>(piece.text.size());
+    if (end <= from || piece.start >= to) continue;
+    if (Is(piece.node, "t")) {
+      const long a = std::max(from, piece.start) - piece.start, b = std::min(to, end) - piece.start;
+      std::string kept = piece.text.substr(0, static_cast<std::size_t>(a)) + piece.text.substr(static_cast<std::size_t>(b));
+      pugi::xml_node t = piece.node;
+      t.text().set(kept.c_str());
+      if (!t.attribute("xml:space")) t.append_attribute("xml:space") = "preserve";
+    } else {
+      pugi::xml_node run = piece.run;
+      run.remove_child(piece.node);
+    }
+  }
+}
+
+pugi::xml_node RunPropertiesAt(const StoryParagraph& para, long at) {
+  for (const TextPiece& piece : para.pieces)
+    if (at < piece.start + static_cast<long>(piece.text.size()) || &piece == &para.pieces.back())
+      return Child(piece.run, "rPr");
+  return {};
+}
+
+}  // namespace
+
+std::vector<pugi::xml_node> DocumentModel::Replace(int story, long start, long end, const std::string& text) {
+  auto paragraphs = Story(story);
+  StoryParagraph* para = ParagraphAt(paragraphs, start);
+  if (para == nullptr) throw WordError(4605, "此方法或属性无效");
+  const long a = start - para->start;
+  const long b = std::min(end - para->start, static_cast<long>(para->text.size()));
+  pugi::xml_document keep;
+  if (pugi::xml_node rPr = RunPropertiesAt(*para, a)) keep.append_copy(rPr);
+  if (b > a) Cut(*para, a, b);
+  changed = true;
+  // the paragraph again, after the cut
+  paragraphs = Story(story);
+  para = ParagraphAt(paragraphs, start);
+  pugi::xml_node after = SplitAt(*para, a);
+  if (text.empty()) return {};
+  return WriteRuns(para->p, after, keep.first_child(), text);
+}
+
+std::vector<pugi::xml_node> DocumentModel::RunsIn(int story, long start, long end) {
+  {
+    auto paragraphs = Story(story);
+    if (StoryParagraph* para = ParagraphAt(paragraphs, end)) SplitAt(*para, end - para->start);
+  }
+  {
+    auto paragraphs = Story(story);
+    if (StoryParagraph* para = ParagraphAt(paragraphs, start)) SplitAt(*para, start - para->start);
+  }
+  std::vector<pugi::xml_node> runs;
+  for (const StoryParagraph& para : Story(story))
+    for (const TextPiece& piece : para.pieces) {
+      const long s = para.start + piece.start;
+      if (s >= start && s + static_cast<long>(piece.text.size()) <= end &&
+          (runs.empty() || runs.back() != piece.run))
+        runs.push_back(piece.run);
+    }
+  changed = true;
+  return runs;
+}
+
+namespace {
+
+void InitMagick() {
+  static std::once_flag once;
+  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+}
+
+long NextPictureId(const pugi::xml_document& document) {
+  long id = 0;
+  for (pugi::xpath_node n : document.select_nodes("//*[local-name()='docPr']"))
+    id = std::max(id, n.node().attribute("id").as_llong() > 0 ? static_cast<long>(n.node().attribute("id").as_llong()) : 0L);
+  return id + 1;
+}
+
+}  // namespace
+
+pugi::xml_node DocumentModel::PictureRun(pugi::xml_node parent, pugi::xml_node after, const std::string& file) {
+  const std::string bytes = ReadFile(file);
+  if (bytes.empty()) throw WordError(5152, "文件名无效：" + file);
+  InitMagick();
+  double widthPt = 0, heightPt = 0;
+  std::string extension;
+  try {
+    Magick::Image image;
+    image.ping(Magick::Blob(bytes.data(), bytes.size()));
+    double dpiX = image.xResolution(), dpiY = image.yResolution();
+    if (image.resolutionUnits() == Magick::PixelsPerCentimeterResolution) dpiX *= 2.54, dpiY *= 2.54;
+    if (dpiX <= 0) dpiX = 96;
+    if (dpiY <= 0) dpiY = 96;
+    widthPt = image.columns() * 72.0 / dpiX;
+    heightPt = image.rows() * 72.0 / dpiY;
+    extension = image.magick();
+  } catch (const Magick::Exception&) {
+    throw WordError(5152, "无法插入图片：" + file);
+  }
+  for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  if (extension == "jpg") extension = "jpeg";
+  const std::string contentType = "image/" + extension;
+
+  // the part, its relationship and its content type
+  long n = 1;
+  pugi::xml_node relationships = rels.document_element();
+  auto taken = [&](const std::string& target) {
+    for (pugi::xml_node r : relationships.children())
+      if (r.attribute("Target").value() == target) return true;
+    return addedParts.count("word/" + target) > 0;
+  };
+  while (taken("media/qorimage" + std::to_string(n) + "." + extension)) ++n;
+  const std::string target = "media/qorimage" + std::to_string(n) + "." + extension;
+  long rid = 1;
+  auto ridTaken = [&](long k) {
+    for (pugi::xml_node r : relationships.children())
+      if (r.attribute("Id").value() == "rId" + std::to_string(k)) return true;
+    return false;
+  };
+  while (ridTaken(rid)) ++rid;
+  const std::string id = "rId" + std::to_string(rid);
+  pugi::xml_node rel = relationships.append_child("Relationship");
+  rel.append_attribute("Id") = id.c_str();
+  rel.append_attribute("Type") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+  rel.append_attribute("Target") = target.c_str();
+  addedParts["word/" + target] = bytes;
+  bool known = false;
+  for (pugi::xml_node d : types.document_element().children("Default"))
+    if (std::string(d.attribute("Extension").value()) == extension) known = true;
+  if (!known) {
+    pugi::xml_node d = types.document_element().prepend_child("Default");
+    d.append_attribute("Extension") = extension.c_str();
+    d.append_attribute("ContentType") = contentType.c_str();
+  }
+
+  const long cx = static_cast<long>(widthPt * 12700 + 0.5), cy = static_cast<long>(heightPt * 12700 + 0.5);
+  const long pid = NextPictureId(document);
+  std::ostringstream xml;
+  xml << "<w:r xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:drawing>"
+      << "<wp:inline xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" distT=\"0\" "
+         "distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\""
+      << cx << "\" cy=\"" << cy << "\"/><wp:docPr id=\"" << pid << "\" name=\"图片 " << pid
+      << "\"/><a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData "
+         "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic "
+         "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:nvPicPr><pic:cNvPr id=\""
+      << pid << "\" name=\"qorimage" << n << "." << extension
+      << "\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" r:embed=\""
+      << id << "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\""
+      << cx << "\" cy=\"" << cy
+      << "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData>"
+         "</a:graphic></wp:inline></w:drawing></w:r>";
+  pugi::xml_document fragment;
+  fragment.load_string(xml.str().c_str());
+  pugi::xml_node run = fragment.first_child();
+  run.remove_attribute("xmlns:w");
+  pugi::xml_node placed;
+  if (after) placed = parent.insert_copy_after(run, after);
+  else if (pugi::xml_node pPr = Child(parent, "pPr")) placed = parent.insert_copy_after(run, pPr);
+  else placed = parent.prepend_copy(run);
+  changed = true;
+  return placed.select_node(".//*[local-name()='extent']").node();
+}
+
+pugi::xml_node DocumentModel::InsertPicture(int story, long start, long end, const std::string& file) {
+  if (end > start) Replace(story, start, end, "");
+  auto paragraphs = Story(story);
+  StoryParagraph* para = ParagraphAt(paragraphs, start);
+  if (para == nullptr) throw WordError(4605, "此方法或属性无效");
+  pugi::xml_node after = SplitAt(*para, start - para->start);
+  return PictureRun(para->p, after, file);
+}
+
+}  // namespace word

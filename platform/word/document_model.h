@@ -1,0 +1,65 @@
+// The parts of an open document the object model works on, and the walk that turns its XML into
+// stories of paragraphs with byte offsets.
+#pragma once
+
+#include <map>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+namespace word {
+
+class Selection;
+
+// A piece of a paragraph's text: a w:t, w:tab or w:br node of a run.
+struct TextPiece {
+  pugi::xml_node node, run;
+  long start = 0;  // within the paragraph
+  std::string text;
+};
+
+struct StoryParagraph {
+  pugi::xml_node p;
+  long start = 0;
+  std::string text;  // without the closing "\r"
+  std::vector<TextPiece> pieces;
+  pugi::xml_node tc;  // the innermost cell holding it, if any
+};
+
+struct DocumentModel {
+  std::string path;
+  pugi::xml_document document, rels, types;
+  std::map<std::string, std::string> addedParts;  // part name → bytes
+  bool changed = false;
+  Selection* selection = nullptr;  // the application's, for TextFrame.TextRange.Select
+
+  pugi::xml_node Body() const;
+  std::vector<pugi::xml_node> TopTables() const;
+  // Story 0 is the main story, story k the k-th text frame's content.
+  std::vector<pugi::xml_node> TextFrameContents() const;
+  std::vector<pugi::xml_node> ShapeNodes() const;
+  std::vector<StoryParagraph> Story(int story) const;
+  std::vector<pugi::xml_node> Extents() const;  // wp:extent of every inline picture, in order
+
+  // Text written into a paragraph at offset (a prior range [start, end) removed): runs after the
+  // run at offset, with its formatting; "\n" becomes w:br. Returns the new runs.
+  std::vector<pugi::xml_node> Replace(int story, long start, long end, const std::string& text);
+  // Runs covering exactly [start, end) of a story (split where needed).
+  std::vector<pugi::xml_node> RunsIn(int story, long start, long end);
+  // A run holding the picture, inserted at offset; the new wp:extent.
+  pugi::xml_node InsertPicture(int story, long start, long end, const std::string& file);
+  // The run of a picture of file (a w:r node not yet placed).
+  pugi::xml_node PictureRun(pugi::xml_node parent, pugi::xml_node after, const std::string& file);
+};
+
+const char* LocalName(const pugi::xml_node& n);
+bool Is(const pugi::xml_node& n, const char* local);
+pugi::xml_node Child(const pugi::xml_node& n, const char* local);
+// Text runs written after a node of a paragraph (or as its first runs when after is empty),
+// formatted as model (an rPr to copy, may be empty).
+std::vector<pugi::xml_node> WriteRuns(pugi::xml_node paragraph, pugi::xml_node after, pugi::xml_node rPr,
+                                      const std::string& text);
+void SetShading(pugi::xml_node properties, const char* element, long colour);
+std::string HexColour(long vbColour);
+
+}  // namespace word

@@ -1,0 +1,120 @@
+// The word processor layer on real .docx files made by python-docx and read back by it: the story,
+// the selection's find and information, cells, shading, pictures, text frames and saving.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/word/word_application.h"
+#include "tests/support/command_output.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using qortest::CommandOutput;
+
+class WordDocumentTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("qor-word-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    app = word::Application::Create();
+  }
+  void TearDown() override {
+    app->Quit();
+    fs::remove_all(dir);
+  }
+  // python code run with d (a Document) and saved to name; extra XML placed before the section.
+  fs::path Make(const std::string& code, const std::string& bodyXml = "") {
+    const fs::path file = dir / "t.docx";
+    { std::ofstream(dir / "m.py") << "import sys,zipfile\nfrom docx import Document\nd=Document()\n" << code
+                                   << "\nd.save(sys.argv[1])\nextra=sys.argv[2]\n"
+                                      "if extra:\n"
+                                      "  z=zipfile.ZipFile(sys.argv[1]); parts={n:z.read(n) for n in z.namelist()}; z.close()\n"
+                                      "  x=parts['word/document.xml'].decode(); i=x.rfind('<w:sectPr')\n"
+                                      "  parts['word/document.xml']=(x[:i]+extra+x[i:]).encode()\n"
+                                      "  z=zipfile.ZipFile(sys.argv[1],'w')\n"
+                                      "  for n,b in parts.items(): z.writestr(n,b)\n"
+                                      "  z.close()\n"; }
+    std::ofstream(dir / "extra.txt") << bodyXml;
+    EXPECT_EQ(std::system(("/usr/bin/python3 '" + (dir / "m.py").string() + "' '" + file.string() + "' \"$(cat '" +
+                           (dir / "extra.txt").string() + "')\"")
+                              .c_str()),
+              0);
+    return file;
+  }
+  fs::path dir;
+  std::unique_ptr<word::Application> app;
+};
+
+TEST_F(WordDocumentTest, StoryFindAndInformationAgreeOnPositions) {
+  word::Document& doc = app->Open(Make("d.add_paragraph('甲【A】乙')\nt=d.add_table(rows=3,cols=2)\n"
+                                       "t.cell(1,1).text='【B】'\nd.add_paragraph('尾')").string());
+  const auto paragraphs = doc.Paragraphs();
+  ASSERT_EQ(paragraphs.size(), 8u);  // a paragraph, six cells, a paragraph
+  EXPECT_EQ(paragraphs[0].text, "甲【A】乙\r");
+  word::Selection& sel = app->Selection();
+  sel.HomeKey();
+  ASSERT_TRUE(sel.FindExecute("【B】"));
+  EXPECT_EQ(sel.Text(), "【B】");
+  EXPECT_EQ(sel.Information(word::wdWithInTable), -1);
+  EXPECT_EQ(sel.Information(word::wdEndOfRangeRowNumber), 2);
+  EXPECT_EQ(sel.Information(word::wdEndOfRangeColumnNumber), 2);
+  EXPECT_EQ(sel.Information(word::wdMaximumNumberOfRows), 3);
+  EXPECT_EQ(sel.Information(word::wdMaximumNumberOfColumns), 2);
+  EXPECT_FALSE(sel.FindExecute("【B】"));  // forward only, no wrap
+  sel.HomeKey();
+  ASSERT_TRUE(sel.FindExecute("【A】"));
+  sel.SetText("一\n二");
+  sel.SetBackgroundPatternColor(255);
+  EXPECT_EQ(doc.Paragraphs()[0].text, "甲一\v二乙\r");
+  EXPECT_EQ(doc.Tables(1).CellAt(2, 2).Text(), "【B】\r\a");
+  EXPECT_THROW(doc.Tables(1).CellAt(4, 1), word::WordError);
+  doc.Tables(1).CellAt(1, 1).SetBackgroundPatternColor(255);
+  doc.Tables(1).CellAt(2, 2).SetText("值");
+  doc.Save();
+  const std::string xml = CommandOutput("unzip -p '" + doc.FullName() + "' word/document.xml");
+  EXPECT_NE(xml.find("w:fill=\"FF0000\""), std::string::npos);
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import sys;from docx import Document;d=Document(sys.argv[1]);"
+                   "print(d.paragraphs[0].text);print(d.tables[0].cell(1,1).text)\" '" + doc.FullName() + "'"),
+            "甲一\n二乙\n值\n");
+}
+
+TEST_F(WordDocumentTest, PicturesAreSizedInPointsAndTextFramesAreStories) {
+  const std::string frame =
+      "<w:p><w:r><mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
+      "<mc:Choice Requires=\"wps\"><w:drawing><wp:anchor><wp:extent cx=\"1270000\" cy=\"635000\"/>"
+      "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData>"
+      "<wps:wsp xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><wps:txbx>"
+      "<w:txbxContent><w:p><w:r><w:t>【A】框</w:t></w:r></w:p></w:txbxContent></wps:txbx></wps:wsp>"
+      "</a:graphicData></a:graphic></wp:anchor></w:drawing></mc:Choice><mc:Fallback><w:pict><v:shape "
+      "xmlns:v=\"urn:schemas-microsoft-com:vml\"><v:textbox><w:txbxContent><w:p><w:r><w:t>【A】框</w:t></w:r></w:p>"
+      "</w:txbxContent></v:textbox></v:shape></w:pict></mc:Fallback></mc:AlternateContent></w:r></w:p>";
+  const fs::path png = dir / "p.png";
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB',(96,48)).save('" + png.string() +
+                         "')\"").c_str()), 0);
+  word::Document& doc = app->Open(Make("t=d.add_table(rows=1,cols=1)\nt.rows[0].height=254000*2", frame).string());
+  EXPECT_DOUBLE_EQ(doc.Tables(1).CellAt(1, 1).Height(), 40);  // 508000 EMU as the row's w:trHeight
+  word::InlineShape picture = doc.Tables(1).CellAt(1, 1).AddPicture(png.string());
+  EXPECT_DOUBLE_EQ(picture.Width(), 72);
+  EXPECT_DOUBLE_EQ(picture.Height(), 36);
+  picture.SetHeight(20);
+  auto shapes = doc.Shapes();
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0].TextFrameText(), "【A】框\r");
+  EXPECT_DOUBLE_EQ(shapes[0].Height(), 50);
+  shapes[0].SelectTextFrame();
+  word::Selection& sel = app->Selection();
+  ASSERT_TRUE(sel.FindExecute("【A】"));
+  sel.SetText("值");
+  EXPECT_EQ(shapes[0].TextFrameText(), "值框\r");
+  app->Close(doc, true);
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import sys;from docx import Document;d=Document(sys.argv[1]);"
+                   "s=d.inline_shapes[0];print(s.width, s.height)\" '" + (dir / "t.docx").string() + "'"),
+            "914400 254000\n");
+}
+
+}  // namespace
