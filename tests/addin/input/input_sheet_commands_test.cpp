@@ -63,8 +63,8 @@ TEST_F(InputSheetCommandsTest, DuplicateValuesAreRefusedInTheBlockAndTheRuleIsSa
             "msgbox [提示] 当前选中区域如已包含数据有效性验证，此操作将会删除原有数据验证，是否继续？ -> yes\n"
             "timedbox [提示] 所选区域已限制输入重复数据\n"
             "validation E9 7|1|1|=COUNTIF($C$5:$E$9,E9)=1|1|1|1|提醒：|已有同样的值，不要重复输入！\n"
-            "msgbox [提醒：] 已有同样的值，不要重复输入！ -> cancel\n"
-            "msgbox [提醒：] 已有同样的值，不要重复输入！ -> cancel\n"
+            "msgbox [提醒：] 已有同样的值，不要重复输入！ -> retry (default)\n"
+            "msgbox [提醒：] 已有同样的值，不要重复输入！ -> retry (default)\n"
             "msgbox [提示] 当前选中区域如已包含数据有效性验证，此操作将会删除原有数据验证，是否继续？ -> yes\n"
             "timedbox [提示] 所选区域已限制输入重复数据\n"
             "validation D4 7|1|1|=COUNTIF($D$4,D4)=1|1|1|1|提醒：|已有同样的值，不要重复输入！\n"
@@ -114,10 +114,10 @@ TEST_F(InputSheetCommandsTest, MissingTableLeavesTheUsersSheetAlone) {
   db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
   cn.ExecuteScript("DROP TABLE 单列录入规则设置;");
   const std::string seen = Run("click Button465\nsaveas \"" + Saved().string() + "\"\n", {"msgbox"});
-  EXPECT_EQ(seen, "msgbox [打开错误提示] 未查询到【单列录入规则设置】表，请确认 -> ok\n");
+  EXPECT_EQ(seen, "msgbox [打开错误提示] 未查询到【单列录入规则设置】表，请确认 -> ok (default)\n");
   xl::Application app;
   xl::Workbook& book = app.Workbooks().Open(Saved());
-  EXPECT_FALSE(book.WorksheetAt(1).ProtectContents());
+  EXPECT_FALSE(dynamic_cast<xl::Worksheet&>(book.SheetNamed("Sheet1")).ProtectContents());
 }
 
 }  // namespace
