@@ -5,6 +5,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/frame/pending_calls.h"
 #include "addin/input/frm_input_single_set.h"
+#include "common/resume_next.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
@@ -76,18 +77,10 @@ void SetCommonValidationFlags(const xl::Validation& v) {
   v.SetShowError(true);
 }
 
-template <class F>
-void Quietly(F&& step) {
-  try {
-    step();
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
 void OpenSingleInputRules() {
-  Quietly([] {
+  ResumeNext([] {
     xl::Worksheet* sheet = OpenTableSheet("单列录入规则设置");
     if (!sheet) return;
     ProtectAll(*sheet, false);
@@ -98,7 +91,7 @@ void OpenSingleInputRules() {
 }
 
 void OpenSingleInputBaseData() {
-  Quietly([] {
+  ResumeNext([] {
     xl::Worksheet* sheet = OpenTableSheet("单列录入基础数据");
     if (!sheet) return;
     // No protection-off step: a sheet kept protected after a declined reload keeps its protection.
@@ -110,7 +103,7 @@ void OpenSingleInputBaseData() {
 void OpenMultiInputRules() {
   AddinState& state = State();
   state.EventsSuspended = true;
-  Quietly([] {
+  ResumeNext([] {
     xl::Worksheet* sheet = OpenTableSheet("多列录入规则设置");
     if (!sheet) return;
     ProtectAll(*sheet, false);
@@ -121,7 +114,7 @@ void OpenMultiInputRules() {
 }
 
 void PreventDuplicateValues() {
-  Quietly([] {
+  ResumeNext([] {
     xl::Range sel;
     if (!SelectionForValidation(sel)) return;
     if (forms::MsgBox("当前选中区域如已包含数据有效性验证，此操作将会删除原有数据验证，是否继续？", forms::vbYesNo,
@@ -142,7 +135,7 @@ void PreventDuplicateValues() {
 }
 
 void ClearDataValidation() {
-  Quietly([] {
+  ResumeNext([] {
     xl::Range sel;
     if (!SelectionForValidation(sel)) return;
     if (forms::MsgBox("你确定要清除当前选区的数据验证限制吗?", forms::vbYesNo, "提示") != forms::vbYes) return;
