@@ -104,6 +104,11 @@ namespace qor::pending {
 struct LiveInputCalls {
   PlainCall unloadInputPopups = nullptr;  // both pop-ups
   PlainCall showInputSettings = nullptr;  // Button461: Frm_input_set, modal
+  PlainCall openSingleInputRules = nullptr;     // Button465
+  PlainCall openSingleInputBaseData = nullptr;  // Button466
+  PlainCall openMultiInputRules = nullptr;      // Button467
+  PlainCall preventDuplicateValues = nullptr;   // Button481
+  PlainCall clearDataValidation = nullptr;      // Button483
   // The live-input stage of the selection change; false ends the handler there.
   bool (*liveInputStep)(xl::Worksheet& sheet, const xl::Range& target) = nullptr;
 };

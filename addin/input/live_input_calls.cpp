@@ -2,6 +2,7 @@
 
 #include "addin/frame/pending_calls.h"
 #include "addin/input/frm_input_set.h"
+#include "addin/input/input_sheet_commands.h"
 #include "addin/input/live_input_step.h"
 
 namespace qor {
@@ -11,6 +12,11 @@ void InstallLiveInputCalls() {
   calls.showInputSettings = &ShowInputSettings;
   calls.unloadInputPopups = &UnloadInputPopups;
   calls.liveInputStep = &RunLiveInputStep;
+  calls.openSingleInputRules = &OpenSingleInputRules;
+  calls.openSingleInputBaseData = &OpenSingleInputBaseData;
+  calls.openMultiInputRules = &OpenMultiInputRules;
+  calls.preventDuplicateValues = &PreventDuplicateValues;
+  calls.clearDataValidation = &ClearDataValidation;
   pending::SetLiveInputCalls(calls);
 }
 

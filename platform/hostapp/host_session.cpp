@@ -50,6 +50,11 @@ HostSession::HostSession(const SessionOptions& options, std::ostream& out, std::
   app_->SetQuestionHook([this](const std::string& text) {
     return UiModule().MsgBox(text, app_->Name(), forms::vbYesNo + forms::vbExclamation) == forms::vbYes;
   });
+  // A validation's stop box: retry or cancel, the cell keeps what it held either way.
+  app_->SetStopBoxHook([this](const std::string& title, const std::string& text) {
+    UiModule().MsgBox(text, title, forms::vbRetryCancel + forms::vbCritical);
+  });
+  app_->SetKeysHook([this](const std::string& keys) { out_ << "keys " << keys << "\n"; });
   app_->SetPrinterSetupHook([this](const xl::PrinterSetupRequest& r) -> std::optional<std::string> {
     std::string chosen;
     if (!UiModule().PickPrinter(r.title, r.printers, r.current, chosen)) return std::nullopt;
@@ -315,6 +320,12 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
       error = line.words[1] + " shows \"" + shown + "\", not \"" + expected + "\"";
       return false;
     }
+    return true;
+  }
+  if (verb == "validation") {
+    if (!Words(line, 1, 1, error)) return false;
+    if (RequireWorkbook(error) == nullptr) return false;
+    PrintValidation(line.words[1]);
     return true;
   }
   if (verb == "sql") return RunSql(line, error);

@@ -51,6 +51,8 @@ class HostSession {
   bool RunSql(const ScriptLine& line, std::string& error);
   bool RunRegistry(const ScriptLine& line, std::string& error);
   bool Dump(const std::string& ref, std::string& error);
+  // validation REF: the data validation rule of the cell, or "none".
+  void PrintValidation(const std::string& ref);
   xl::Workbook* RequireWorkbook(std::string& error);
   // The module that answers the person's part: the first add-in's, else the host's own.
   xl::IModuleLink& UiModule();

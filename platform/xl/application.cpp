@@ -167,6 +167,22 @@ double Application::CommandBarHeight(const std::string& name) const {
 void Application::SendKeys(const std::string& keys, bool /*wait*/) {
   sentKeys_.push_back(keys);
   if (keys == "^{F1}") ribbonCollapsed_ = !ribbonCollapsed_;
+  if (keys == "%{down}") {
+    xl::Range cell;
+    try {
+      cell = ActiveCell();
+    } catch (const HostError&) {
+    }
+    if (!cell.IsNothing()) {
+      const ValidationRule* rule = RuleAt(cell.Parent(), cell.Row(), cell.Column());
+      if (rule && rule->type == xlValidateList && rule->inCellDropdown) dropDownCell_ = cell.Address(true, true, true);
+    }
+  }
+  if (keysHook_) keysHook_(keys);
+}
+
+void Application::ShowValidationStop(const std::string& title, const std::string& text) const {
+  if (stopBoxHook_) stopBoxHook_(title, text);
 }
 
 // ---------- dialogs ----------

@@ -140,8 +140,13 @@ class Application {
   bool RibbonCollapsed() const { return ribbonCollapsed_; }
   void SetRibbonCollapsed(bool collapsed) { ribbonCollapsed_ = collapsed; }
   // SendKeys: the keys are kept in order (Ctrl+F1, "^{F1}", toggles the ribbon as in the host).
+  // "%{down}" (Alt+Down) on a cell with a list validation opens its drop-down: DropDownCell then
+  // names that cell (external address). The keys hook sees every call.
   void SendKeys(const std::string& keys, bool wait = false);
   const std::vector<std::string>& SentKeys() const { return sentKeys_; }
+  const std::string& DropDownCell() const { return dropDownCell_; }
+  using KeysHook = std::function<void(const std::string& keys)>;
+  void SetKeysHook(KeysHook hook) { keysHook_ = std::move(hook); }
 
   xl::AddIns& AddIns() { return addIns_; }
 
@@ -159,6 +164,11 @@ class Application {
   using QuestionHook = std::function<bool(const std::string& text)>;
   void SetQuestionHook(QuestionHook hook) { questionHook_ = std::move(hook); }
   bool AskYesNo(const std::string& text) const;
+  // The stop box of a data validation that refuses what a person typed (title and text already
+  // filled with the host's own when the rule has none).
+  using StopBoxHook = std::function<void(const std::string& title, const std::string& text)>;
+  void SetStopBoxHook(StopBoxHook hook) { stopBoxHook_ = std::move(hook); }
+  void ShowValidationStop(const std::string& title, const std::string& text) const;
 
   // Dialogs(index).Show(): of the built-in dialogs, xlDialogPrinterSetup lets the person choose
   // the active printer among the installed ones; the hook answers it (without one it is
@@ -230,6 +240,9 @@ class Application {
   std::string statusBar_;
   InputBoxHook inputBoxHook_;
   QuestionHook questionHook_;
+  StopBoxHook stopBoxHook_;
+  KeysHook keysHook_;
+  std::string dropDownCell_;
   PrinterSetupHook printerSetupHook_;
   // The active printer, taken from the machine's default printer when first asked for.
   const std::optional<print::Printer>& CurrentPrinter() const;

@@ -243,8 +243,39 @@ void Range::Type(const std::string& text, bool byUser) const {
   Worksheet& ws = Parent();
   const Area& a = FirstArea();
   ws.CheckWritable({CellArea(a.row1, a.col1)}, byUser);
-  WriteCell(ws, a.row1, a.col1, vb::Variant(text));
+  const ValidationRule* rule = byUser ? RuleAt(ws, a.row1, a.col1) : nullptr;
+  if (rule && rule->showError) {
+    // The entry is checked with the cell already holding it (a formula rule counts it); a refused
+    // one gives the cell back what it held.
+    CellStore& store = ws.Store();
+    bool had = store.HasCell(a.row1, a.col1);
+    vb::Variant before = store.Value(a.row1, a.col1);
+    const std::string* f = store.Formula(a.row1, a.col1);
+    std::string formulaBefore = f ? *f : "";
+    StyleId styleBefore = store.Style(a.row1, a.col1);
+    WriteCell(ws, a.row1, a.col1, vb::Variant(text));
+    if (!RuleAccepts(ws, *rule, a.row1, a.col1, text)) {
+      if (!had) store.Erase(a.row1, a.col1);
+      else {
+        if (!formulaBefore.empty()) store.SetFormula(a.row1, a.col1, formulaBefore, before);
+        else store.SetValue(a.row1, a.col1, before);
+        store.SetStyle(a.row1, a.col1, styleBefore);
+      }
+      if (Application* app = ws.App())
+        app->ShowValidationStop(rule->errorTitle.empty() ? app->Name() : rule->errorTitle,
+                                rule->errorMessage.empty() ? "此值与此单元格定义的数据验证限制不匹配。"
+                                                           : rule->errorMessage);
+      return;
+    }
+  } else {
+    WriteCell(ws, a.row1, a.col1, vb::Variant(text));
+  }
   AfterChange(Range(sheet_, CellArea(a.row1, a.col1)));
+}
+
+xl::Validation Range::Validation() const {
+  if (IsNothing()) throw HostError("对象变量或 With 块变量未设置");
+  return xl::Validation(*this);
 }
 
 void Range::ClearContents() const {

@@ -13,6 +13,7 @@
 #include "platform/xl/address.h"
 #include "platform/xl/comment.h"
 #include "platform/xl/constants.h"
+#include "platform/xl/validation.h"
 
 namespace xl {
 
@@ -161,6 +162,9 @@ class Range {
   void SetFormulaHidden(bool hidden) const;
   // The first cell's whole format record.
   const CellStyle& Format() const;
+
+  // ---------- data validation ----------
+  xl::Validation Validation() const;
 
   // ---------- comments ----------
   // AddComment: raises when the first cell has a comment already (as the host does).

@@ -17,6 +17,7 @@
 #include "platform/xl/shape.h"
 #include "platform/xl/sheet.h"
 #include "platform/xl/style.h"
+#include "platform/xl/validation.h"
 
 namespace xl {
 
@@ -112,6 +113,10 @@ class Worksheet : public Sheet {
   const SheetProtection& Protection() const { return protection_; }
   void SetProtection(const SheetProtection& p) { protection_ = p; }
 
+  // Data validation rules, in the order they were made.
+  std::vector<ValidationRule>& Validations() { return validations_; }
+  const std::vector<ValidationRule>& Validations() const { return validations_; }
+
   SheetView& View() { return view_; }
   const SheetView& View() const { return view_; }
 
@@ -188,6 +193,7 @@ class Worksheet : public Sheet {
   SheetProtection protection_;
   bool displayPageBreaks_ = false;
   SheetView view_;
+  std::vector<ValidationRule> validations_;
 };
 
 }  // namespace xl

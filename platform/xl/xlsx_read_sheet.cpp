@@ -9,6 +9,7 @@
 #include "platform/vb/dates.h"
 #include "platform/xl/formula.h"
 #include "platform/xl/xlsx_read.h"
+#include "platform/xl/xlsx_validations.h"
 #include "platform/xl/xlsx_style_map.h"
 
 namespace xl::xlsx {
@@ -230,6 +231,7 @@ bool ReadSheetPart(std::string& sheetXml, const std::vector<std::string>& shared
     if (ParseArea(m.attribute("ref").value(), a)) sheet.AddMergedArea(a);
   }
   if (pugi::xml_node p = root.child("sheetProtection")) ReadProtection(p, sheet);
+  ReadValidations(root.child("dataValidations"), sheet);
   ReadView(root, sheet);
   return true;
 }

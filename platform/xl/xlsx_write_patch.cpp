@@ -8,6 +8,7 @@
 #include "platform/xl/address.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
+#include "platform/xl/xlsx_validations.h"
 #include "platform/xl/xlsx_write.h"
 #include "platform/xl/xlsx_zip.h"
 
@@ -90,9 +91,22 @@ std::string PatchCells(const std::string& xml, const std::vector<CellPatch>& pat
 
 bool ApplyPatches(const std::filesystem::path& file, const Workbook& wb,
                   const std::map<int, std::vector<CellPatch>>& patches, std::string& error) {
-  for (const auto& [number, list] : patches) {
-    std::string part = "xl/worksheets/sheet" + std::to_string(number) + ".xml", xml;
-    if (!ReadWhole(file, part, xml, error) || !ReplacePart(file, part, PatchCells(xml, list), error)) return false;
+  // Worksheets are numbered as the writer numbered them: chart sheets are not written.
+  std::map<int, const Worksheet*> withRules;
+  int number = 0;
+  for (const auto& sheet : wb.Sheets())
+    if (const auto* ws = dynamic_cast<const Worksheet*>(sheet.get())) {
+      ++number;
+      if (!ws->Validations().empty()) withRules[number] = ws;
+    }
+  std::map<int, std::vector<CellPatch>> all = patches;
+  for (const auto& [n, ws] : withRules) all[n];
+  for (const auto& [n, list] : all) {
+    std::string part = "xl/worksheets/sheet" + std::to_string(n) + ".xml", xml;
+    if (!ReadWhole(file, part, xml, error)) return false;
+    std::string patched = list.empty() ? xml : PatchCells(xml, list);
+    if (auto it = withRules.find(n); it != withRules.end()) patched = InsertValidations(patched, *it->second);
+    if (!ReplacePart(file, part, patched, error)) return false;
   }
   if (!NeedsWorkbookPatch(wb)) return true;
   std::string xml;

@@ -13,6 +13,7 @@
 #include "platform/xl/range.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
+#include "tests/addin/input/host_lines.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/support/temp_machine.h"
 
@@ -47,15 +48,7 @@ class LiveInputInHostTest : public ::testing::Test {
                                                         m.Program(), options);
     EXPECT_EQ(run.status, 0) << run.err;
     if (getenv("SHOWRUN")) std::cerr << run.out;
-    std::string kept, line;
-    std::istringstream in(run.out);
-    while (std::getline(in, line))
-      for (const std::string& p : prefixes)
-        if (line.rfind(p, 0) == 0) {
-          kept += line + "\n";
-          break;
-        }
-    return kept;
+    return qortest::LinesStartingWith(run.out, prefixes);
   }
 
   qortest::TempMachine m{true};

@@ -1,0 +1,23 @@
+// The data validations of a sheet part (<dataValidations>), written and read.
+#pragma once
+
+#include <string>
+
+namespace pugi {
+class xml_node;
+}
+
+namespace xl {
+class Worksheet;
+}
+
+namespace xl::xlsx {
+
+// The <dataValidations> element of a sheet's rules; "" when it has none.
+std::string ValidationsXml(const Worksheet& sheet);
+// The sheet part with the sheet's rules put in their place.
+std::string InsertValidations(const std::string& sheetXml, const Worksheet& sheet);
+// Adds the rules of a <dataValidations> element to the sheet.
+void ReadValidations(pugi::xml_node list, Worksheet& sheet);
+
+}  // namespace xl::xlsx

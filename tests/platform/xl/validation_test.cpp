@@ -1,0 +1,173 @@
+// Data validation: rules kept over areas, the Validation object's refusals, the check of a
+// person's entries and the rules of .xlsx files (ours and openpyxl's).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/xl/host_error.h"
+#include "platform/xl/range.h"
+#include "platform/xl/workbook_file.h"
+#include "tests/platform/xl/model_fixture.h"
+#include "tests/platform/xl/xlsx_test_support.h"
+
+namespace {
+
+class ValidationTest : public xltest::HostTest {
+ protected:
+  ValidationTest() {
+    app.SetStopBoxHook([this](const std::string& title, const std::string& text) {
+      stops.push_back(title + "|" + text);
+    });
+  }
+  xl::Validation V(const std::string& ref) { return Sheet().Range(ref).Validation(); }
+  void AddDuplicateRule(const std::string& ref) {
+    xl::Range r = Sheet().Range(ref);
+    r.Validation().Add(xl::xlValidateCustom, 1, 1, "=COUNTIF(" + r.Address() + "," + r.Address(false, false).substr(0, r.Address(false, false).find(':')) + ")=1");
+    r.Validation().SetErrorTitle("提醒：");
+    r.Validation().SetErrorMessage("已有同样的值，不要重复输入！");
+  }
+  std::vector<std::string> stops;
+};
+
+TEST_F(ValidationTest, RulesAreKeptOverAreasAndRefuseWhatTheHostRefuses) {
+  V("B2:D5").Add(xl::xlValidateList, 1, 1, "a,b");
+  EXPECT_THROW(V("D5:E6").Add(xl::xlValidateList, 1, 1, "c"), xl::HostError);  // overlaps
+  EXPECT_THROW(V("F1").Type(), xl::HostError);                                 // no rule
+  EXPECT_THROW(V("F1").Add(xl::xlValidateList, 1, 1, std::string(256, 'x')), xl::HostError);
+  V("F1").Add(xl::xlValidateList, 1, 1, std::string(255, 'x'));
+
+  // Deleting the middle of an area leaves the rest of it under the rule.
+  V("C3").Delete();
+  EXPECT_THROW(V("C3").Type(), xl::HostError);
+  for (const char* ref : {"B2", "C2", "D2", "B3", "D3", "C4", "D5"}) EXPECT_EQ(V(ref).Formula1(), "a,b") << ref;
+  V("B2:D5").Delete();
+  EXPECT_EQ(Sheet().Validations().size(), 1u);
+
+  Sheet().Protect();
+  EXPECT_THROW(V("F1").Delete(), xl::HostError);
+  EXPECT_THROW(V("A1").Add(xl::xlValidateInputOnly), xl::HostError);
+  EXPECT_THROW(V("F1").SetShowError(false), xl::HostError);
+}
+
+TEST_F(ValidationTest, RelativeReferencesFollowTheCell) {
+  V("C5:E9").Add(xl::xlValidateCustom, 1, 1, "=COUNTIF($C$5:$E$9,C5)=1");
+  EXPECT_EQ(V("C5").Formula1(), "=COUNTIF($C$5:$E$9,C5)=1");
+  EXPECT_EQ(V("E7").Formula1(), "=COUNTIF($C$5:$E$9,E7)=1");
+}
+
+TEST_F(ValidationTest, PersonsEntriesAreChecked) {
+  AddDuplicateRule("C5:E9");
+  app.EnterText(Sheet().Range("C5"), "x");
+  app.EnterText(Sheet().Range("D8"), "x");  // refused: the block has x already
+  EXPECT_EQ(Sheet().Range("D8").Text(), "");
+  ASSERT_EQ(stops.size(), 1u);
+  EXPECT_EQ(stops[0], "提醒：|已有同样的值，不要重复输入！");
+  app.EnterText(Sheet().Range("D8"), "y");
+  app.EnterText(Sheet().Range("C5"), "");  // a blank passes
+  EXPECT_EQ(stops.size(), 1u);
+  // A refused entry over a value gives the cell its value back; code writes are not checked.
+  app.EnterText(Sheet().Range("E9"), "y");
+  EXPECT_EQ(Sheet().Range("E9").Text(), "");
+  Sheet().Range("E9").SetValue(vb::Variant("y"));
+  EXPECT_EQ(Sheet().Range("E9").Text(), "y");
+
+  // Lists: literal or referenced items; with ShowError off everything passes.
+  Sheet().Range("H1").SetValue(vb::Variant("甲"));
+  Sheet().Range("H2").SetValue(vb::Variant(12.0));
+  V("A1").Add(xl::xlValidateList, 1, 1, "浙江,江苏");
+  V("A2").Add(xl::xlValidateList, 1, 1, "=$H$1:$H$2");
+  V("A3").Add(xl::xlValidateList, 1, 1, "浙江");
+  V("A3").SetShowError(false);
+  struct Case {
+    const char* cell;
+    const char* text;
+    bool taken;
+  } cases[] = {{"A1", "江苏", true}, {"A1", "上海", false}, {"A2", "甲", true},
+               {"A2", "12", true},   {"A2", "乙", false},   {"A3", "上海", true}};
+  for (const Case& c : cases) {
+    Sheet().Range(c.cell).ClearContents();
+    std::size_t before = stops.size();
+    app.EnterText(Sheet().Range(c.cell), c.text);
+    EXPECT_EQ(Sheet().Range(c.cell).Text() == c.text, c.taken) << c.cell << " " << c.text;
+    EXPECT_EQ(stops.size() == before, c.taken) << c.cell << " " << c.text;
+  }
+  EXPECT_NE(stops.back().find("此值与此单元格定义的数据验证限制不匹配"), std::string::npos);
+}
+
+TEST_F(ValidationTest, AltDownOpensTheListOfTheActiveCell) {
+  V("B2").Add(xl::xlValidateList, 1, 1, "a,b");
+  Sheet().Range("A1").Select();
+  app.SendKeys("%{down}");
+  EXPECT_EQ(app.DropDownCell(), "");
+  Sheet().Range("B2").Select();
+  app.SendKeys("%{down}");
+  EXPECT_NE(app.DropDownCell().find("$B$2"), std::string::npos);
+}
+
+TEST_F(ValidationTest, FilesKeepTheRulesForUsAndForOpenpyxl) {
+  ASSERT_TRUE(xltest::HaveOpenpyxl()) << "python3-openpyxl is missing (scripts/deps.sh installs it)";
+  AddDuplicateRule("C5:E9");
+  V("A1:A3,B7").Add(xl::xlValidateList, xl::xlValidAlertWarning, 1, "浙江,\"江苏\",上海");
+  V("A1").SetInCellDropdown(false);
+  V("A1").SetIgnoreBlank(false);
+  V("A1").SetShowError(false);
+  V("A1").SetIMEMode(2);
+  V("G1").Add(xl::xlValidateList, 1, 1, "=$E$1:$E$2");
+  V("H1").Add(xl::xlValidateInputOnly);
+  V("D7").Delete();  // the custom rule's first area no longer starts at its anchor after this
+  V("C5").Delete();
+  const std::vector<xl::ValidationRule> rules = Sheet().Validations();
+
+  std::filesystem::path file = machine.Root() / "rules.xlsx";
+  wb->SaveAs(file.string());
+  xl::Workbook& back = app.Workbooks().Open(file.string());
+  const auto& got = xltest::At(back, 1).Validations();
+  ASSERT_EQ(got.size(), rules.size());
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    xl::Range probe(back.Worksheets()[0], got[i].areas.front());
+    xl::Range orig(Sheet().Self(), rules[i].areas.front());
+    EXPECT_EQ(probe.Validation().Formula1(), orig.Validation().Formula1());
+    EXPECT_EQ(got[i].areas, rules[i].areas);
+    EXPECT_EQ(got[i].type, rules[i].type);
+    EXPECT_EQ(got[i].alertStyle, rules[i].alertStyle);
+    EXPECT_EQ(got[i].ignoreBlank, rules[i].ignoreBlank);
+    EXPECT_EQ(got[i].inCellDropdown, rules[i].inCellDropdown);
+    EXPECT_EQ(got[i].showError, rules[i].showError);
+    EXPECT_EQ(got[i].imeMode, rules[i].imeMode);
+    EXPECT_EQ(got[i].errorTitle, rules[i].errorTitle);
+    EXPECT_EQ(got[i].errorMessage, rules[i].errorMessage);
+  }
+
+  std::string out;
+  std::string script = std::string(QOR_SOURCE_DIR) + "/tests/platform/xl/fixtures/openpyxl_validations.py";
+  auto run = [&](const std::string& mode, const std::filesystem::path& f) {
+    std::string cmd = std::string(xltest::kPython) + " '" + script + "' " + mode + " '" + f.string() + "'";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string text;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+    EXPECT_EQ(pclose(p), 0) << text;
+    return text;
+  };
+  out = run("read", file);
+  EXPECT_NE(out.find("|custom|None|None|COUNTIF($C$5:$E$9,D5)=1|True|None|True|提醒：|已有同样的值，不要重复输入！"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("|list|warning|None|\"浙江,\"\"江苏\"\",上海\"|False|True|"), std::string::npos) << out;
+
+  std::filesystem::path theirs = machine.Root() / "theirs.xlsx";
+  run("write", theirs);
+  xl::Workbook& read = app.Workbooks().Open(theirs.string());
+  xl::Worksheet& ws = *read.Worksheets()[0];
+  EXPECT_EQ(ws.Range("A3").Validation().Formula1(), "浙江,江苏,上海");
+  EXPECT_EQ(ws.Range("B7").Validation().ErrorTitle(), "标题");
+  EXPECT_EQ(ws.Range("D6").Validation().Formula1(), "=COUNTIF($C$5:$E$9,D6)=1");
+  EXPECT_EQ(ws.Range("G1").Validation().Formula1(), "=$E$1:$E$2");
+  EXPECT_FALSE(ws.Range("G1").Validation().InCellDropdown());
+  EXPECT_EQ(ws.Range("G1").Validation().AlertStyle(), xl::xlValidAlertWarning);
+}
+
+}  // namespace
