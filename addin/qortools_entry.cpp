@@ -9,6 +9,7 @@
 #include "addin/frame/qor_tool.h"
 #include "addin/frame/self_registration.h"
 #include "addin/records/record_store_calls.h"
+#include "addin/tools/tool_calls.h"
 #include "platform/hostapp/module_link.h"
 #include "platform/xl/addin_host.h"
 
@@ -48,6 +49,7 @@ __attribute__((visibility("default"))) xl::IAddinObject* DllCreateObject(const c
   if (progId == nullptr || std::strcmp(progId, qor::kProgId) != 0) return nullptr;
   try {
     qor::InstallRecordStoreCalls();
+    qor::InstallToolCalls();
     return new qor::QORTool();
   } catch (...) {
     return nullptr;

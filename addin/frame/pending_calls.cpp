@@ -6,6 +6,7 @@ namespace {
 KeyCall loadChosenKeyCall = nullptr;
 KeyCall generateRecordTableCall = nullptr;
 RecordStoreCommands recordStoreCommands;
+ToolCommands toolCommands;
 
 }  // namespace
 
@@ -21,6 +22,8 @@ void SetRecordStoreCalls(KeyCall loadChosenKey, KeyCall generateRecordTable) {
 }
 void SetRecordStoreCommands(const RecordStoreCommands& commands) { recordStoreCommands = commands; }
 const RecordStoreCommands& RecordStore() { return recordStoreCommands; }
+void SetToolCommands(const ToolCommands& commands) { toolCommands = commands; }
+const ToolCommands& Tools() { return toolCommands; }
 void StartRecordQuery(int, const std::string&) {}
 void ModifyRecords(int, const std::string&) {}
 void DeleteRecords(int, const std::string&) {}
