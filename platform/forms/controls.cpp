@@ -146,13 +146,14 @@ ListBox::ListBox(Form* form, std::string name, int index)
 
 bool ListBox::Selected(int index) const {
   CheckIndex(index);
-  if (MultiSelect() == vbMultiSelectNone) return ListIndex() == index;
+  if (MultiSelect() == vbMultiSelectNone && Style() != 1) return ListIndex() == index;
   return index < static_cast<int>(selected_.size()) && selected_[index];
 }
 
 void ListBox::SetSelected(int index, bool selected) {
   CheckIndex(index);
-  if (MultiSelect() == vbMultiSelectNone) {
+  // A list with tick boxes keeps a tick per entry, whatever its selection mode.
+  if (MultiSelect() == vbMultiSelectNone && Style() != 1) {
     if (selected) ListIndex = index;
     else if (ListIndex() == index) ListIndex = -1;
     return;
@@ -164,7 +165,7 @@ void ListBox::SetSelected(int index, bool selected) {
 }
 
 int ListBox::SelCount() const {
-  if (MultiSelect() == vbMultiSelectNone) return ListIndex() >= 0 ? 1 : 0;
+  if (MultiSelect() == vbMultiSelectNone && Style() != 1) return ListIndex() >= 0 ? 1 : 0;
   return static_cast<int>(std::count(selected_.begin(), selected_.end(), true));
 }
 
