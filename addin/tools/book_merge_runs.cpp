@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "addin/tools/block_stack.h"
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/frm_book_merges.h"
 #include "addin/tools/merge_sources.h"
@@ -31,11 +32,6 @@ xl::Worksheet* SourceSheet(xl::Workbook& source, long k) {
   if (tools::HoldsNothing(ws)) return nullptr;
   ResumeNext([&] { ws.Cells().EntireRow().SetHidden(false); });
   return &ws;
-}
-
-// The whole rows first..last of a sheet.
-xl::Range RowBlock(xl::Worksheet& sheet, long first, long last) {
-  return sheet.Rows(std::to_string(first) + ":" + std::to_string(last));
 }
 
 }  // namespace
@@ -71,8 +67,7 @@ void Frm_book_Merges::booktobook() {
             s->Cells().Copy(t.Cells(1, 1));
           } else {
             const long last = tools::LowestFilledRow(t);
-            const long d = tools::LastUsedRow(*s);
-            if (d > h && last + 1 - f >= 1) RowBlock(*s, h + 1, d).Copy(t.Cells(last + 1 - f, 1));
+            tools::PlaceBlock(*s, t, false, last + 1 - f, h, tools::LastUsedRow(*s), 0, false);
           }
         } else {
           const std::string original = s->Name();
@@ -124,35 +119,17 @@ void Frm_book_Merges::booktosheet() {
         lastRow = std::max(lastRow, tools::LowestFilledRow(*receiving));
         const bool first = h > 0 && lastRow == 1;
         const long at = lastRow + 1 - f;
+        if (!tools::PlaceBlock(*s, *receiving, first, at, h, d, e, valuesOnly) || !labels) return;
         const std::string text = item + "/" + s->Name();
-        auto writeLabel = [&](long fromRow, long rows) {
-          if (!labels || rows <= 0) return;
-          if (!label.IsSet()) label.Set(tools::LastUsedColumn(*receiving) + 4);
-          const long column = label.ForBlock(e);
-          xl::Range(receiving->Self(), xl::Area{fromRow, column, fromRow + rows - 1, column}).SetValue(text);
-        };
-        if (first) {
-          if (valuesOnly) {
-            xl::Range(receiving->Self(), xl::Area{1, 1, d, e})
-                .SetValue(xl::Range(s->Self(), xl::Area{1, 1, d, e}).Value());
-            writeLabel(1, d);
-          } else {
-            s->Cells().Copy(receiving->Cells(1, 1));
-            if (labels) {
-              lastRow = tools::LastUsedRow(*receiving);
-              label.Set(tools::LastUsedColumn(*receiving) + 4);
-              writeLabel(1, lastRow);
-            }
-          }
+        if (first && !valuesOnly) {
+          // A first block copied whole sets the last row and the label column afresh.
+          lastRow = tools::LastUsedRow(*receiving);
+          label.Set(tools::LastUsedColumn(*receiving) + 4);
+          tools::WriteLabel(*receiving, label.ForBlock(e), 1, lastRow, text);
           return;
         }
-        if (d <= h || at < 1) return;
-        if (valuesOnly)
-          xl::Range(receiving->Self(), xl::Area{at, 1, at + d - h - 1, e})
-              .SetValue(xl::Range(s->Self(), xl::Area{h + 1, 1, d, e}).Value());
-        else
-          RowBlock(*s, h + 1, d).Copy(receiving->Cells(at, 1));
-        writeLabel(at, d - h);
+        if (!label.IsSet()) label.Set(tools::LastUsedColumn(*receiving) + 4);
+        tools::WriteLabel(*receiving, label.ForBlock(e), first ? 1 : at, first ? d : d - h, text);
       });
     }
     sources_->Close(source);
