@@ -58,7 +58,11 @@ __attribute__((visibility("default"))) xl::IAddinObject* DllCreateObject(const c
 
 __attribute__((visibility("default"))) xl::IModuleLink* DllModuleLink() {
   // The library's machine services, made on first use and kept for the life of the process.
-  static hostapp::ModuleServices* services = new hostapp::ModuleServices();
+  static hostapp::ModuleServices* services = [] {
+    auto* made = new hostapp::ModuleServices();
+    made->ReportFilesWritten();
+    return made;
+  }();
   return services;
 }
 

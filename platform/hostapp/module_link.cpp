@@ -5,6 +5,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/keys.h"
 #include "platform/system/shell.h"
+#include "platform/xl/workbook_file.h"
 
 namespace hostapp {
 
@@ -23,6 +24,12 @@ ModuleServices::ModuleServices() {
 }
 
 ModuleServices::~ModuleServices() { forms::SetUiDriver(nullptr); }
+
+void ModuleServices::ReportFilesWritten() {
+  xl::SetFileWrittenObserver([](const std::filesystem::path& file) {
+    std::cout << "file written " << file.string() << "\n" << std::flush;
+  });
+}
 
 void ModuleServices::UseVirtualClock(double startSerial) {
   sys::Clock::Instance().UseVirtual(startSerial);

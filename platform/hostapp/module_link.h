@@ -45,6 +45,9 @@ class ModuleServices final : public xl::IModuleLink {
                    const std::string& current, std::string& chosen) override;
 
   TerminalDriver& Driver() { return driver_; }
+  // Writes "file written PATH" for every workbook file this module saves (the add-in's module: the
+  // host's own saves are the script's).
+  void ReportFilesWritten();
 
  private:
   TerminalDriver driver_;

@@ -15,6 +15,10 @@
 namespace xl {
 
 namespace {
+std::function<void(const std::filesystem::path&)>& FileWrittenObserver() {
+  static std::function<void(const std::filesystem::path&)> observer;
+  return observer;
+}
 std::string LowerExtension(const std::filesystem::path& file) { return vb::AsciiLower(file.extension().string()); }
 
 std::string CannotOpenText(const std::filesystem::path& file) {
@@ -62,11 +66,16 @@ void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& file, in
   std::string error;
   if (!WriteXlsx(wb, file, fileFormat, error))
     throw HostError("无法保存文件\"" + file.filename().string() + "\"。" + error);
+  if (FileWrittenObserver()) FileWrittenObserver()(file);
 #else
   (void)wb;
   (void)fileFormat;
   throw HostError("无法保存文件\"" + file.filename().string() + "\"。");
 #endif
+}
+
+void SetFileWrittenObserver(std::function<void(const std::filesystem::path&)> observer) {
+  FileWrittenObserver() = std::move(observer);
 }
 
 // ---------- Workbook's file calls ----------

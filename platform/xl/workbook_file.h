@@ -1,8 +1,9 @@
-// Reading and writing workbook files for Open, SaveAs and Save: .xlsx, .xlsm and .xltx. Other
-// formats (.xls, .xlsb, .csv …) fail the way an unreadable file fails.
+// Reading and writing workbook files for Open, SaveAs and Save: .xlsx, .xlsm and .xltx; .csv files
+// are read too. Other formats (.xls, .xlsb …) fail the way an unreadable file fails.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace xl {
@@ -16,5 +17,8 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file);
 void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& file, int fileFormat);
 // The file format an extension stands for (".xlsx" 51, ".xlsm" 52, ".xltx" 54); 0 for others.
 int FileFormatOfExtension(const std::filesystem::path& file);
+// Called with the path of every workbook file written (Save, SaveAs, SaveCopyAs); an empty function
+// removes the observer.
+void SetFileWrittenObserver(std::function<void(const std::filesystem::path&)> observer);
 
 }  // namespace xl
