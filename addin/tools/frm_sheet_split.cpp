@@ -9,6 +9,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/print/column_letters.h"
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/sheet_extent.h"
 #include "addin/tools/split_categories.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
@@ -38,15 +39,6 @@ struct SplitRegion {
   long Width() const { return c2 - c1 + 1; }
 };
 
-// The row below the lowest filled cell of the columns a block of width columns occupies on sheet
-// (blocks land from column A); row 2 on an empty sheet, as the host's upward search stops at row 1.
-long NextFreeRow(xl::Worksheet& sheet, long width) {
-  long last = 1;
-  for (long c = 1; c <= width; ++c)
-    last = std::max(last, sheet.Cells(xl::kMaxRows, c).End(xl::xlUp).Row());
-  return last + 1;
-}
-
 // Copies the header block and the rows of one category onto sheet; rows in a run that belong to
 // the category are copied as one block, each below the last.
 void FillCategorySheet(const SplitRegion& region, const std::vector<std::string>& rowKeys,
@@ -55,7 +47,9 @@ void FillCategorySheet(const SplitRegion& region, const std::vector<std::string>
   if (withHeader && region.h > 0)
     xl::Range(region.source, xl::Area{region.r1, region.c1, region.r1 + region.h - 1, region.c2})
         .Copy(sheet.Rows(1));
-  long next = NextFreeRow(sheet, region.Width());
+  // Blocks land from column A: the next one goes below the lowest filled cell of any column they
+  // occupy (row 2 on an empty sheet, as the host's upward search stops at row 1).
+  long next = tools::LowestFilledRow(sheet, region.Width()) + 1;
   const long first = region.r1 + region.h;
   const long count = static_cast<long>(rowKeys.size());
   for (long i = 0; i < count;) {

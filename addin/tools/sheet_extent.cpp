@@ -1,6 +1,5 @@
 #include "addin/tools/sheet_extent.h"
 
-#include <algorithm>
 
 #include "platform/xl/range.h"
 
@@ -23,12 +22,17 @@ long LastUsedColumn(xl::Worksheet& sheet) {
   return used.Column() + used.Columns().Count() - 1;
 }
 
-long LowestFilledRow(xl::Worksheet& sheet) {
-  long lowest = 1;
-  const long last = LastUsedColumn(sheet);
-  for (long c = 1; c <= last; ++c)
-    lowest = std::max(lowest, sheet.Cells(xl::kMaxRows, c).End(xl::xlUp).Row());
-  return lowest;
+long LowestFilledRow(xl::Worksheet& sheet) { return LowestFilledRow(sheet, LastUsedColumn(sheet)); }
+
+long LowestFilledRow(xl::Worksheet& sheet, long last) {
+  // The same row as the host's upward search in each column, taken as the lowest of them: the
+  // last stored row with a filled cell in those columns, found in one pass from the bottom.
+  const auto& rows = sheet.Store().Rows();
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+    for (const xl::Cell& cell : *row)
+      if (cell.col <= last && (cell.type != xl::Cell::kEmpty || (cell.flags & xl::Cell::kHasFormula)))
+        return row->Row();
+  return 1;
 }
 
 }  // namespace qor::tools

@@ -13,5 +13,7 @@ long LastUsedColumn(xl::Worksheet& sheet);
 // The lowest row that the host's upward search from the sheet's last row reaches in any column from
 // 1 to the last used column (1 for an empty sheet).
 long LowestFilledRow(xl::Worksheet& sheet);
+// The same over the columns 1 to last.
+long LowestFilledRow(xl::Worksheet& sheet, long last);
 
 }  // namespace qor::tools
