@@ -15,6 +15,20 @@ xl::Application& Host() {
   return *host;
 }
 
+void SetUpToolWindow(forms::Form& dialog, const std::string& caption) {
+  dialog.Caption = caption;
+  dialog.BorderStyle = 3;
+  dialog.MinButton = false;
+  dialog.MaxButton = false;
+  dialog.ShowInTaskbar = false;
+  dialog.StartUpPosition = forms::vbStartUpScreen;
+}
+
+void FillRowCounts(forms::ComboBox& box, int chosen) {
+  for (int i = 0; i <= 10; ++i) box.AddItem(std::to_string(i));
+  box.ListIndex = chosen;
+}
+
 void ShowAgain(forms::Form& dialog) {
   if (dialog.Loaded()) dialog.Show(forms::vbModeless);
 }

@@ -18,6 +18,13 @@ inline constexpr const char* kAppTitle = "Morvel工具箱";
 // The host the add-in is connected to; raises when there is none.
 xl::Application& Host();
 
+// The window of every tool dialog: fixed, without minimise and maximise buttons, no taskbar entry,
+// centred on the screen.
+void SetUpToolWindow(forms::Form& dialog, const std::string& caption);
+
+// A drop-down list of the row counts "0" to "10", with the given one chosen.
+void FillRowCounts(forms::ComboBox& box, int chosen);
+
 // Shows a dialog that hid itself for a question again. A dialog opened modally is still inside its
 // modal show, which goes on as soon as the dialog is visible again; a modeless one is simply shown.
 void ShowAgain(forms::Form& dialog);

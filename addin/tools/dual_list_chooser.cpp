@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "platform/forms/constants.h"
 #include "platform/vb/errors.h"
 #include "platform/vb/like.h"
 #include "platform/vb/strings.h"
@@ -15,6 +16,16 @@ bool MatchesCondition(const std::string& item, const std::string& condition) {
   } catch (const vb::RuntimeError&) {
     return item.find(condition) != std::string::npos;
   }
+}
+
+void LayOutChooser(forms::ListBox& list1, forms::ListBox& list2,
+                   forms::ControlArray<forms::CommandButton>& buttons, bool oneByOne) {
+  list1.MultiSelect = forms::vbMultiSelectExtended;
+  list2.MultiSelect = forms::vbMultiSelectExtended;
+  buttons[0].Caption = oneByOne ? "逐个添加>" : "添加>";
+  buttons[1].Caption = oneByOne ? "<逐个删除" : "<删除";
+  buttons[2].Caption = "条件添加>>";
+  buttons[3].Caption = "<<全部删除";
 }
 
 void DualListChooser::Click(int index) const {

@@ -24,6 +24,11 @@ struct DualListChooser {
   void RemoveAll() const;
 };
 
+// Lays out a dialog's copy of the chooser: both lists with extended selection, and the captions of
+// the four buttons ("逐个添加>" and "<逐个删除" for the workbook merge's one-by-one wording).
+void LayOutChooser(forms::ListBox& list1, forms::ListBox& list2,
+                   forms::ControlArray<forms::CommandButton>& buttons, bool oneByOne = false);
+
 // item Like "*" + condition + "*", letter case significant; a condition that is no valid pattern
 // (an unclosed "[") is looked for as literal text.
 bool MatchesCondition(const std::string& item, const std::string& condition);

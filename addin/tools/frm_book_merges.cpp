@@ -18,28 +18,18 @@ using tools::Host;
 using tools::kAppTitle;
 
 Frm_book_Merges::Frm_book_Merges() : Form("Frm_book_Merges") {
-  Caption = "工作薄合并";
-  BorderStyle = 3;
-  MinButton = false;
-  MaxButton = false;
-  ShowInTaskbar = false;
-  StartUpPosition = forms::vbStartUpScreen;
+  tools::SetUpToolWindow(*this, "工作薄合并");
   Combo3.Style = forms::vbComboDropdownList;
   Combo1.Style = forms::vbComboDropdownList;
   Combo2.Style = forms::vbComboDropdownList;
   Text3.Locked = true;
   Check7.Caption = "包括子文件夹";
   Check3.Caption = "工作表若重名则合并";
-  List1.MultiSelect = forms::vbMultiSelectExtended;
-  List2.MultiSelect = forms::vbMultiSelectExtended;
+  tools::LayOutChooser(List1, List2, Command2, true);
   List1.Font.Name = "宋体";
   List1.Font.Size = 10.5;
   List2.Font.Name = "宋体";
   List2.Font.Size = 10.5;
-  Command2[0].Caption = "逐个添加>";
-  Command2[1].Caption = "<逐个删除";
-  Command2[2].Caption = "条件添加>>";
-  Command2[3].Caption = "<<全部删除";
   for (forms::CheckBox* box : {&Check1, &Check4, &Check5, &Check2, &Check6}) box->Value = forms::vbChecked;
   Check1.Caption = "保留格式";
   Check4.Caption = "保留公式";
@@ -64,12 +54,8 @@ void Frm_book_Merges::Form_Load() {
     Combo3.AddItem("同路径工作薄合并成工作表");
     Combo3.ListIndex = 0;
     if (Host().ActiveWorksheet() == nullptr) throw std::runtime_error("no worksheet");
-    for (int i = 0; i <= 10; ++i) {
-      Combo1.AddItem(std::to_string(i));
-      Combo2.AddItem(std::to_string(i));
-    }
-    Combo1.ListIndex = 1;
-    Combo2.ListIndex = 0;
+    tools::FillRowCounts(Combo1, 1);
+    tools::FillRowCounts(Combo2, 0);
     Check2.Value = forms::vbChecked;
   } catch (...) {
     forms::MsgBox("请选择一个工作表再进行合并", forms::vbOKOnly, kAppTitle);

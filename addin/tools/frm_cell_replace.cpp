@@ -40,12 +40,7 @@ const char* const kModeCaptions[2][3] = {
 }  // namespace
 
 Frm_cell_replace::Frm_cell_replace() : Form("Frm_cell_replace") {
-  Caption = "重复值";
-  BorderStyle = 3;
-  MinButton = false;
-  MaxButton = false;
-  ShowInTaskbar = false;
-  StartUpPosition = forms::vbStartUpScreen;
+  tools::SetUpToolWindow(*this, "重复值");
   Width = 5340;
   Height = 5385;
   Text2.Locked = true;

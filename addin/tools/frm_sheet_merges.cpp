@@ -22,20 +22,10 @@ using tools::Host;
 using tools::kAppTitle;
 
 Frm_sheet_Merges::Frm_sheet_Merges() : Form("Frm_sheet_Merges") {
-  Caption = "工作表合并";
-  BorderStyle = 3;
-  MinButton = false;
-  MaxButton = false;
-  ShowInTaskbar = false;
-  StartUpPosition = forms::vbStartUpScreen;
+  tools::SetUpToolWindow(*this, "工作表合并");
   Text1.Locked = true;
   Command3.Caption = "-";
-  List1.MultiSelect = forms::vbMultiSelectExtended;
-  List2.MultiSelect = forms::vbMultiSelectExtended;
-  Command2[0].Caption = "添加>";
-  Command2[1].Caption = "<删除";
-  Command2[2].Caption = "条件添加>>";
-  Command2[3].Caption = "<<全部删除";
+  tools::LayOutChooser(List1, List2, Command2);
   Combo1.Style = forms::vbComboDropdownList;
   Combo2.Style = forms::vbComboDropdownList;
   const char* captions[] = {"追加[表名]列", "保留公式", "保留格式", "生成新工作表"};
@@ -63,12 +53,8 @@ void Frm_sheet_Merges::Form_Load() {
         forms::MsgBox(sheet->Name() + "是一个图表工作表。", forms::vbOKOnly);
     }
   });
-  for (int i = 0; i <= 10; ++i) {
-    Combo1.AddItem(std::to_string(i));
-    Combo2.AddItem(std::to_string(i));
-  }
-  Combo1.ListIndex = 1;
-  Combo2.ListIndex = 0;
+  tools::FillRowCounts(Combo1, 1);
+  tools::FillRowCounts(Combo2, 0);
   Check2[3].Value = forms::vbChecked;
 }
 

@@ -83,23 +83,13 @@ struct RunEnd {
 }  // namespace
 
 Frm_sheet_split::Frm_sheet_split() : Form("Frm_sheet_split") {
-  Caption = "拆分工作表";
-  BorderStyle = 3;
-  MinButton = false;
-  MaxButton = false;
-  ShowInTaskbar = false;
-  StartUpPosition = forms::vbStartUpScreen;
+  tools::SetUpToolWindow(*this, "拆分工作表");
   Combo1.Style = forms::vbComboDropdownList;
   Combo2.Style = forms::vbComboDropdownList;
   Combo4.Style = forms::vbComboDropdownList;
   Text3.Locked = true;
   Text1.Locked = true;
-  List1.MultiSelect = forms::vbMultiSelectExtended;
-  List2.MultiSelect = forms::vbMultiSelectExtended;
-  Command2[0].Caption = "添加>";
-  Command2[1].Caption = "<删除";
-  Command2[2].Caption = "条件添加>>";
-  Command2[3].Caption = "<<全部删除";
+  tools::LayOutChooser(List1, List2, Command2);
   Command3.Caption = "-";
   Check1.Caption = "保留公式";
   Check1.Value = forms::vbChecked;
@@ -132,10 +122,9 @@ void Frm_sheet_split::Form_Load() {
       Combo1.AddItem(GetColumnLetters(number));
     }
     Combo1.ListIndex = 0;
-    for (int i = 0; i <= 10; ++i) Combo2.AddItem(std::to_string(i));
+    tools::FillRowCounts(Combo2, 1);
     Combo4.AddItem(kToSheets);
     Combo4.AddItem(kToWorkbooks);
-    Combo2.ListIndex = 1;
     Combo4.ListIndex = 0;
   } catch (...) {
   }
