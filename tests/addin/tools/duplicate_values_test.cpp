@@ -150,3 +150,30 @@ TEST_F(DuplicateValuesTest, StoresDefaultsAndRefusesInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DuplicateValuesTest, TheRangeBoxHidesTheDialogAndShowsItAgainInItsModalShow) {
+  Fill({{"1", "2", "3", "4"}});
+  sheet->Range("A1").Select();
+  std::vector<std::string> answers = {"C1:D1", "A1,C1"};
+  host.SetInputBoxHook([&](const xl::InputBoxRequest& request) -> std::optional<std::string> {
+    EXPECT_EQ(request.type, 8);
+    EXPECT_EQ(request.title, "在Excel中选取");
+    EXPECT_FALSE(dialog.Visible());
+    if (answers.empty()) return std::nullopt;
+    std::string answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  });
+  driver.QueueFormActions("Frm_cell_replace", "click Text2; click Text2; click Text2; click Command1(1)");
+  dialog.Show(forms::vbModal);
+  EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
+  // The multi-area pick is refused at once with the timed box and keeps the column list; the
+  // cancelled one is told with the ordinary box.
+  EXPECT_EQ(driver.TimedBoxes().back().text, "该功能不支持对多区域进行操作");
+  EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "请选择单元格区域后再选择");
+  EXPECT_FALSE(dialog.Loaded());
+}
+
+}  // namespace
