@@ -10,6 +10,7 @@
 #include "addin/frame/self_registration.h"
 #include "addin/input/live_input_calls.h"
 #include "addin/records/record_store_calls.h"
+#include "addin/tools/tool_calls.h"
 #include "platform/hostapp/module_link.h"
 #include "platform/xl/addin_host.h"
 
@@ -50,6 +51,7 @@ __attribute__((visibility("default"))) xl::IAddinObject* DllCreateObject(const c
   try {
     qor::InstallRecordStoreCalls();
     qor::InstallLiveInputCalls();
+    qor::InstallToolCalls();
     return new qor::QORTool();
   } catch (...) {
     return nullptr;

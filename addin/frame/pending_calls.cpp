@@ -7,6 +7,7 @@ KeyCall loadChosenKeyCall = nullptr;
 KeyCall generateRecordTableCall = nullptr;
 RecordStoreCommands recordStoreCommands;
 LiveInputCalls liveInputCalls;
+ToolCommands toolCommands;
 
 }  // namespace
 
@@ -46,6 +47,8 @@ void UnloadInputPopups() {
 void SetLiveInputCalls(const LiveInputCalls& calls) { liveInputCalls = calls; }
 const LiveInputCalls& LiveInput() { return liveInputCalls; }
 bool DynamicListStep(xl::Worksheet&, const xl::Range&) { return true; }
+void SetToolCommands(const ToolCommands& commands) { toolCommands = commands; }
+const ToolCommands& Tools() { return toolCommands; }
 void ConnectNetworkDatabase() {}
 void RunBatchPrint() {}
 void HideEmptyRows(bool) {}

@@ -120,4 +120,15 @@ const LiveInputCalls& LiveInput();
 // for now.
 bool DynamicListStep(xl::Worksheet& sheet, const xl::Range& target);
 
+// The dialogs of the workbook, sheet and cell tools that the ribbon opens; the tools library hands
+// its openers over with SetToolCommands when the add-in starts. A missing one does nothing.
+struct ToolCommands {
+  PlainCall showSheetSplit = nullptr;       // Button421
+  PlainCall showSheetMerge = nullptr;       // Button425
+  PlainCall showWorkbookMerge = nullptr;    // Button426
+  PlainCall showDuplicateValues = nullptr;  // Button4033
+};
+void SetToolCommands(const ToolCommands& commands);
+const ToolCommands& Tools();
+
 }  // namespace qor::pending

@@ -102,6 +102,7 @@ inline constexpr int xlCalculationManual = -4135;
 inline constexpr int xlCalculationSemiautomatic = 2;
 
 // File formats of SaveAs.
+inline constexpr int xlCSV = 6;
 inline constexpr int xlOpenXMLWorkbook = 51;
 inline constexpr int xlOpenXMLWorkbookMacroEnabled = 52;
 inline constexpr int xlOpenXMLTemplate = 54;

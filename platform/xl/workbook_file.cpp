@@ -3,6 +3,7 @@
 #include "platform/system/machine.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/application.h"
+#include "platform/xl/csv_read.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/workbook.h"
 
@@ -33,6 +34,12 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
     throw HostError("找不到\"" + file.string() + "\"。请检查文件名称是否正确。");
+  if (LowerExtension(file) == ".csv") {
+    auto csv = ReadCsvWorkbook(file);
+    csv->SetFile(file);
+    csv->SetFileFormat(xlCSV);
+    return csv;
+  }
   int format = FileFormatOfExtension(file);
   if (format == 0) throw HostError(CannotOpenText(file));
   auto wb = std::make_shared<Workbook>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/vb/compare.h"
+#include "platform/vb/strings.h"
 #include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/workbook_file.h"
@@ -61,6 +62,11 @@ Workbook& Workbooks::Open(const std::filesystem::path& file) {
       wb->Activate();
       return *wb;
     }
+  // The host keeps one workbook of a name: a file named like an open workbook of another folder
+  // is refused.
+  for (const auto& wb : items_)
+    if (vb::LCase(wb->Name()) == vb::LCase(full.filename().string()))
+      throw HostError("不能同时打开两个同名的工作簿");
   auto wb = ReadWorkbookFile(full);
   Workbook& opened = Adopt(wb);
   opened.SetSaved(true);

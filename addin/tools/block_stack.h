@@ -1,0 +1,36 @@
+// Stacking the blocks of source sheets on one receiving sheet, as the merges onto one sheet do: the
+// first block whole at A1, every further one below the rows before it, and the column beside the
+// blocks that names each block's source.
+#pragma once
+
+#include "platform/xl/worksheet.h"
+
+namespace qor::tools {
+
+// Places the block of source (last used row d, last used column e) on receiving: a first block is
+// the whole sheet at A1; any other block is rows h + 1 to d from row `at`, column 1. valuesOnly moves
+// the values in one assignment, else the host's range copy takes formulas and formats along. False
+// when nothing was placed (no rows below the header, or a start above row 1).
+bool PlaceBlock(xl::Worksheet& source, xl::Worksheet& receiving, bool first, long at, long h, long d,
+                long e, bool valuesOnly);
+
+// Writes text into rows first to first + rows - 1 of column.
+void WriteLabel(xl::Worksheet& receiving, long column, long first, long rows, const std::string& text);
+
+// The name or label column of a merge: once set it stays for the run, but it never lies on a cell a
+// block placed: a block that reaches it moves it two columns right of that block.
+class LabelColumn {
+ public:
+  bool IsSet() const { return column_ > 0; }
+  void Set(long column) { column_ = column; }
+  // The column for a block whose last column is blockLastColumn.
+  long ForBlock(long blockLastColumn) {
+    if (column_ <= blockLastColumn) column_ = blockLastColumn + 2;
+    return column_;
+  }
+
+ private:
+  long column_ = 0;
+};
+
+}  // namespace qor::tools

@@ -1,0 +1,68 @@
+#include "addin/tools/dialog_idioms.h"
+
+#include <stdexcept>
+
+#include "addin/frame/addin_state.h"
+#include "platform/forms/pickers.h"
+#include "platform/xl/application.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor::tools {
+
+xl::Application& Host() {
+  xl::Application* host = State().HostApplication;
+  if (host == nullptr) throw std::runtime_error("the add-in is not connected to a host");
+  return *host;
+}
+
+void SetUpToolWindow(forms::Form& dialog, const std::string& caption) {
+  dialog.Caption = caption;
+  dialog.BorderStyle = 3;
+  dialog.MinButton = false;
+  dialog.MaxButton = false;
+  dialog.ShowInTaskbar = false;
+  dialog.StartUpPosition = forms::vbStartUpScreen;
+}
+
+void FillRowCounts(forms::ComboBox& box, int chosen) {
+  for (int i = 0; i <= 10; ++i) box.AddItem(std::to_string(i));
+  box.ListIndex = chosen;
+}
+
+void ShowAgain(forms::Form& dialog) {
+  if (dialog.Loaded()) dialog.Show(forms::vbModeless);
+}
+
+xl::Range AskRange(forms::Form& dialog, const std::string& prompt, const std::string& title,
+                   const std::string& defaultText) {
+  dialog.Hide();
+  return Host().InputBoxRange(prompt, title, defaultText);
+}
+
+std::string RangeBoxText(const xl::Range& range) {
+  return range.Parent().Name() + "!" + range.Address();
+}
+
+bool PickFolderInto(forms::TextBox& box) {
+  box.Text = "";
+  std::string folder = forms::PickFolder({});
+  if (folder.empty()) return false;
+  if (folder.back() != '/') folder += '/';
+  box.Text = folder;
+  return true;
+}
+
+void PickColourInto(forms::TextBox& box) {
+  if (auto colour = forms::PickColor(0)) box.BackColor = *colour;
+}
+
+bool ExclusiveCheckClick(forms::ControlArray<forms::CheckBox>& boxes, int index) {
+  if (!boxes[index].Enabled()) return false;
+  boxes.ForEach([](forms::CheckBox& box) { box.Enabled = false; });
+  boxes.ForEach([](forms::CheckBox& box) { box.Value = forms::vbUnchecked; });
+  boxes[index].Value = forms::vbChecked;
+  boxes.ForEach([](forms::CheckBox& box) { box.Enabled = true; });
+  return true;
+}
+
+}  // namespace qor::tools

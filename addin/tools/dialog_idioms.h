@@ -1,0 +1,53 @@
+// What the tool dialogs share: the host they work on, hiding a dialog for a question and showing it
+// again, the range box, the folder box, the colour box and the exclusive check-box group.
+#pragma once
+
+#include <string>
+
+#include "platform/forms/form.h"
+#include "platform/xl/range.h"
+
+namespace xl {
+class Application;
+}
+
+namespace qor::tools {
+
+inline constexpr const char* kAppTitle = "Morvel工具箱";
+
+// The host the add-in is connected to; raises when there is none.
+xl::Application& Host();
+
+// The window of every tool dialog: fixed, without minimise and maximise buttons, no taskbar entry,
+// centred on the screen.
+void SetUpToolWindow(forms::Form& dialog, const std::string& caption);
+
+// A drop-down list of the row counts "0" to "10", with the given one chosen.
+void FillRowCounts(forms::ComboBox& box, int chosen);
+
+// Shows a dialog that hid itself for a question again. A dialog opened modally is still inside its
+// modal show, which goes on as soon as the dialog is visible again; a modeless one is simply shown.
+void ShowAgain(forms::Form& dialog);
+
+// The range box: hides the dialog and asks the host for a range (input box of type 8). Nothing when
+// the person cancelled or the answer was no range. The caller shows the dialog again.
+xl::Range AskRange(forms::Form& dialog, const std::string& prompt, const std::string& title,
+                   const std::string& defaultText);
+
+// "Sheet!$A$1:$B$2" as the range boxes write a range: the sheet name unquoted.
+std::string RangeBoxText(const xl::Range& range);
+
+// The folder box: the box is cleared, the folder picker shown, and a picked folder written with a
+// trailing separator. True when a folder was picked.
+bool PickFolderInto(forms::TextBox& box);
+
+// The colour box: the colour picker, its custom colours black at every opening; on OK the box takes
+// the chosen colour as its back colour.
+void PickColourInto(forms::TextBox& box);
+
+// A click on box index of an exclusive check-box group: every box is unticked and disabled, the
+// clicked one ticked, and all enabled again. The clicks raised meanwhile arrive at disabled boxes and
+// return false, so that the owner's handler ignores them; true for the person's own click.
+bool ExclusiveCheckClick(forms::ControlArray<forms::CheckBox>& boxes, int index);
+
+}  // namespace qor::tools

@@ -1,0 +1,259 @@
+#include "addin/tools/frm_cell_replace.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "addin/tools/dialog_idioms.h"
+#include "addin/tools/duplicate_marking.h"
+#include "common/settings_file.h"
+#include "common/timed_msgbox.h"
+#include "common/window_helpers.h"
+#include "platform/forms/msgbox.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/application.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+
+using tools::Host;
+using tools::kAppTitle;
+
+namespace {
+
+constexpr const char* kSection = "cellreplace";
+constexpr const char* kSeparator = "♂";
+
+std::string ReadSetting(const char* key, const char* fallback) {
+  return vb::Trim(vb::CStr(AccessIniFile("readpart", SettingsFile(), kSection, key, fallback)));
+}
+void WriteSetting(const char* key, const std::string& value) {
+  AccessIniFile("write", SettingsFile(), kSection, key, value);
+}
+
+const char* const kModeCaptions[2][3] = {
+    {"删除，第一个列外", "删除，最后一个列外", "全部删除"},
+    {"着色，第一个列外", "着色，最后一个列外", "全部着色"},
+};
+
+}  // namespace
+
+Frm_cell_replace::Frm_cell_replace() : Form("Frm_cell_replace") {
+  tools::SetUpToolWindow(*this, "重复值");
+  Width = 5340;
+  Height = 5385;
+  Text2.Locked = true;
+  Check2.Caption = "数据包含标题";
+  List1.Style = 1;
+  for (int i = 0; i < 3; ++i) Check5[i].Caption = kModeCaptions[0][i];
+  Check4.Caption = "选中结果着色";
+  Check3[0].Caption = "填充背景色";
+  Check3[1].Caption = "填充字体颜色";
+  Text1[0].Locked = true;
+  Text1[1].Locked = true;
+  Check1.Caption = "按单元格";
+  Command1[0].Caption = "确定";
+  Command1[1].Caption = "退出";
+  Label1.Visible = false;
+  On(Check1, &forms::Control::Click, this, &Frm_cell_replace::Check1_Click);
+  On(Check3, &forms::Control::Click, this, &Frm_cell_replace::Check3_Click);
+  On(Check4, &forms::Control::Click, this, &Frm_cell_replace::Check4_Click);
+  On(Check5, &forms::Control::Click, this, &Frm_cell_replace::Check5_Click);
+  On(Text1, &forms::Control::Click, this, &Frm_cell_replace::Text1_Click);
+  On(Text2, &forms::Control::Click, this, &Frm_cell_replace::Text2_Click);
+  On(Command1, &forms::Control::Click, this, &Frm_cell_replace::Command1_Click);
+}
+
+void Frm_cell_replace::Form_Load() {
+  try {
+    List1.Clear();
+    const std::string flags = ReadSetting("checkvalue", "001110");
+    const std::string background = ReadSetting("colourBackground", "8453888");
+    const std::string font = ReadSetting("colourfont", "255");
+    forms::CheckBox* boxes[] = {&Check1, &Check2, &Check3[0], &Check3[1], &Check4};
+    for (int i = 0; i < 5; ++i) {
+      const char flag = i < static_cast<int>(flags.size()) ? flags[i] : ' ';
+      if (flag < '0' || flag > '9') return;
+      boxes[i]->Value = flag - '0';
+    }
+    if (flags.size() < 6 || flags[5] < '0' || flags[5] > '9') return;
+    const int mode = flags[5] - '0';
+    if (mode < 3) Check5[mode].Value = forms::vbChecked;
+    Text1[0].BackColor = vb::CLng(background);
+    Text1[1].BackColor = vb::CLng(font);
+    for (int i = 0; i < 2; ++i) Text1[i].Enabled = Check3[i].Value() == forms::vbChecked;
+    PlaceFocusFrame(Shape1[0], Text1[0]);
+    PlaceFocusFrame(Shape1[1], Text1[1]);
+    PlaceFocusFrame(Shape2, Text2);
+    const xl::Range selection = Host().Selection();
+    if (selection.IsNothing()) return;
+    Text2.Text = tools::RangeBoxText(selection);
+    ListColumns(selection);
+  } catch (...) {
+  }
+}
+
+void Frm_cell_replace::ListColumns(const xl::Range& range) {
+  List1.Clear();
+  const xl::Area& area = range.FirstArea();
+  for (long c = area.col1; c <= area.col2; ++c) {
+    List1.AddItem(xl::ColumnLetters(c));
+    List1.SetSelected(List1.ListCount() - 1, Check1.Value() != forms::vbChecked);
+  }
+}
+
+void Frm_cell_replace::Check1_Click() {
+  const bool byCell = Check1.Value() == forms::vbChecked;
+  for (int i = 0; i < List1.ListCount(); ++i) List1.SetSelected(i, !byCell);
+  List1.Enabled = !byCell;
+  if (byCell) Check2.Value = forms::vbUnchecked;
+  Check2.Enabled = !byCell;
+}
+
+void Frm_cell_replace::Check3_Click(int index) {
+  Text1[index].Enabled = Check3[index].Value() == forms::vbChecked;
+}
+
+void Frm_cell_replace::Check4_Click() {
+  const int colouring = Check4.Value() == forms::vbChecked ? 1 : 0;
+  for (int i = 0; i < 3; ++i) Check5[i].Caption = kModeCaptions[colouring][i];
+}
+
+void Frm_cell_replace::Check5_Click(int index) {
+  if (tools::ExclusiveCheckClick(Check5, index)) Label1.Caption = std::to_string(index);
+}
+
+void Frm_cell_replace::Text1_Click(int index) { tools::PickColourInto(Text1[index]); }
+
+void Frm_cell_replace::Text2_Click() {
+  try {
+    const std::string current = Host().Selection().IsNothing() ? "" : Host().Selection().Address();
+    const xl::Range range = tools::AskRange(*this, "选择单元格", "在Excel中选取", current);
+    if (range.IsNothing()) throw std::runtime_error("cancelled");
+    Text2.Text = tools::RangeBoxText(range);
+    if (range.AreasCount() > 1)
+      TimedMsgBox("该功能不支持对多区域进行操作", kAppTitle, 0, 2000);
+    else
+      ListColumns(range);
+  } catch (...) {
+    forms::MsgBox("请选择单元格区域后再选择", forms::vbOKOnly, kAppTitle);
+  }
+  tools::ShowAgain(*this);
+}
+
+void Frm_cell_replace::SaveOptions() {
+  std::string flags;
+  for (const forms::CheckBox* box : {&Check1, &Check2, &Check3[0], &Check3[1], &Check4})
+    flags += box->Value() == forms::vbChecked ? "1" : "0";
+  WriteSetting("checkvalue", flags + Label1.Caption());
+  WriteSetting("colourBackground", std::to_string(Text1[0].BackColor()));
+  WriteSetting("colourfont", std::to_string(Text1[1].BackColor()));
+}
+
+void Frm_cell_replace::Command1_Click(int index) {
+  xl::Application* host = nullptr;
+  try {
+    host = &Host();
+  } catch (...) {
+    return;
+  }
+  if (host->ActiveWorkbook() == nullptr) return;
+  SaveOptions();
+  if (index == 1) {
+    Unload();
+    return;
+  }
+  xl::Worksheet* active = host->ActiveWorksheet();
+  if (active != nullptr && active->ProtectContents()) {
+    forms::MsgBox("当前工作表已保护", forms::vbOKOnly, "退出提示");
+    return;
+  }
+  if (Text2.Text().empty()) {
+    forms::MsgBox("选择区域无效", forms::vbOKOnly, kAppTitle);
+    return;
+  }
+  if (Text2.Text().find(',') != std::string::npos) {
+    forms::MsgBox("该功能不支持对多区域进行操作", forms::vbOKOnly, kAppTitle);
+    return;
+  }
+  try {
+    Run();
+  } catch (...) {
+    xl::Worksheet* sheet = host->ActiveWorksheet();
+    if (sheet != nullptr && sheet->ProtectContents())
+      forms::MsgBox("当前工作表已保护", forms::vbOKOnly, "不判断提示");
+  }
+}
+
+void Frm_cell_replace::Run() {
+  xl::Application& host = Host();
+  const std::string box = Text2.Text();
+  const std::size_t bang = box.rfind('!');
+  xl::Worksheet& sheet = host.ActiveWorkbook()->WorksheetNamed(box.substr(0, bang));
+  const xl::Range range = sheet.Range(box.substr(bang + 1));
+  const xl::Area area = range.FirstArea();
+  const bool byCell = Check1.Value() == forms::vbChecked;
+  const bool withTitle = !byCell && Check2.Value() == forms::vbChecked;
+  const long firstRow = area.row1 + (withTitle ? 1 : 0);
+  if (firstRow > area.row2) return;
+  const xl::Range data(sheet.Self(), xl::Area{firstRow, area.col1, area.row2, area.col2});
+  data.Interior().SetPattern(xl::xlNone);
+  data.Font().SetColorIndex(xl::xlAutomatic);
+
+  const long rows = area.row2 - firstRow + 1;
+  const long columns = area.col2 - area.col1 + 1;
+  std::vector<std::string> keys;
+  std::vector<bool> blank;
+  std::vector<long> order;
+  const int mode = static_cast<int>(vb::Val(Label1.Caption()));
+  auto cellKey = [&](long r, long c) { return vb::CStr(sheet.Store().Value(r, c)); };
+  if (!byCell) {
+    std::vector<long> keyColumns;
+    for (int i = 0; i < List1.ListCount(); ++i)
+      if (List1.Selected(i)) keyColumns.push_back(area.col1 + i);
+    std::string blankKey;
+    for (std::size_t i = 0; i < keyColumns.size(); ++i) blankKey += kSeparator;
+    for (long r = firstRow; r <= area.row2; ++r) {
+      std::string key;
+      for (long c : keyColumns) key += kSeparator + cellKey(r, c);
+      blank.push_back(key == blankKey);
+      keys.push_back(std::move(key));
+    }
+    for (long i = 0; i < rows; ++i) order.push_back(mode == 1 ? rows - 1 - i : i);
+  } else {
+    for (long r = firstRow; r <= area.row2; ++r)
+      for (long c = area.col1; c <= area.col2; ++c) {
+        std::string key = cellKey(r, c);
+        blank.push_back(key.empty() || key == kSeparator);
+        keys.push_back(std::move(key));
+      }
+    for (long i = 0; i < rows; ++i) {
+      const long row = mode == 1 ? rows - 1 - i : i;
+      for (long c = 0; c < columns; ++c) order.push_back(row * columns + c);
+    }
+  }
+  const std::vector<long> marked = tools::MarkRepeatedItems(keys, blank, order, mode);
+  const bool colouring = Check4.Value() == forms::vbChecked;
+  for (long item : marked) {
+    const xl::Area target = byCell ? xl::CellArea(firstRow + item / columns, area.col1 + item % columns)
+                                   : xl::Area{firstRow + item, area.col1, firstRow + item, area.col2};
+    xl::Range cells(sheet.Self(), target);
+    if (!colouring) {
+      cells.SetValue(std::string());
+      continue;
+    }
+    if (Check3[0].Value() == forms::vbChecked) cells.Interior().SetColor(Text1[0].BackColor());
+    if (Check3[1].Value() == forms::vbChecked) cells.Font().SetColor(Text1[1].BackColor());
+  }
+  const long count = static_cast<long>(marked.size());
+  if (count > 0) {
+    const char* suffix = byCell ? (colouring ? "个重复单元格已着色" : "个重复单元格已删除")
+                                : (colouring ? "行重复数据已着色" : "行重复数据已删除");
+    TimedMsgBox(std::to_string(count) + suffix, kAppTitle, forms::vbQuestion, 2000);
+  } else if (byCell) {
+    TimedMsgBox("未找到任何匹配项", kAppTitle, 0, 2000);
+  }
+}
+
+}  // namespace qor

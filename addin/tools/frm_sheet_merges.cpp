@@ -1,0 +1,141 @@
+#include "addin/tools/frm_sheet_merges.h"
+
+#include <algorithm>
+
+#include "addin/frame/addin_state.h"
+#include "addin/tools/block_stack.h"
+#include "addin/tools/dialog_idioms.h"
+#include "addin/tools/sheet_extent.h"
+#include "common/resume_next.h"
+#include "common/timed_msgbox.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/pickers.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/application.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+
+using tools::Host;
+using tools::kAppTitle;
+
+Frm_sheet_Merges::Frm_sheet_Merges() : Form("Frm_sheet_Merges") {
+  tools::SetUpToolWindow(*this, "工作表合并");
+  Text1.Locked = true;
+  Command3.Caption = "-";
+  tools::LayOutChooser(List1, List2, Command2);
+  Combo1.Style = forms::vbComboDropdownList;
+  Combo2.Style = forms::vbComboDropdownList;
+  const char* captions[] = {"追加[表名]列", "保留公式", "保留格式", "生成新工作表"};
+  for (int i = 0; i < 4; ++i) {
+    Check2[i].Caption = captions[i];
+    Check2[i].Value = forms::vbChecked;
+  }
+  Command1[0].Caption = "合并";
+  Command1[1].Caption = "关闭";
+  On(Command1, &forms::Control::Click, this, &Frm_sheet_Merges::Command1_Click);
+  On(Command2, &forms::Control::Click, this, &Frm_sheet_Merges::Command2_Click);
+  On(Command3, &forms::Control::Click, this, &Frm_sheet_Merges::Command3_Click);
+}
+
+void Frm_sheet_Merges::Form_Load() {
+  ResumeNext([this] {
+    xl::Workbook* book = Host().ActiveWorkbook();
+    Text1.Text = book->FullName();
+    List1.Clear();
+    List2.Clear();
+    for (const auto& sheet : book->Sheets()) {
+      if (sheet->IsWorksheet())
+        List1.AddItem(sheet->Name());
+      else if (sheet->Type() == xl::xlChart)
+        forms::MsgBox(sheet->Name() + "是一个图表工作表。", forms::vbOKOnly);
+    }
+  });
+  tools::FillRowCounts(Combo1, 1);
+  tools::FillRowCounts(Combo2, 0);
+  Check2[3].Value = forms::vbChecked;
+}
+
+bool Frm_sheet_Merges::Ticked(int index) const { return Check2[index].Value() == forms::vbChecked; }
+
+void Frm_sheet_Merges::Command2_Click(int index) { chooser_.Click(index); }
+
+// "-": another workbook is opened and the dialog comes back on the workbook that is active then.
+void Frm_sheet_Merges::Command3_Click() {
+  Unload();
+  forms::FileDialogRequest request;
+  const std::vector<std::string> picked = forms::PickFiles(request);
+  if (!picked.empty()) {
+    try {
+      Host().Workbooks().Open(picked.front()).Activate();
+    } catch (const std::exception& e) {
+      forms::MsgBox(e.what(), forms::vbOKOnly, kAppTitle);
+    }
+  }
+  Show(forms::vbModal);
+}
+
+void Frm_sheet_Merges::Command1_Click(int index) {
+  if (index == 1) {
+    Unload();
+    return;
+  }
+  if (List2.ListCount() == 0) return;
+  xl::Application& host = Host();
+  const std::string full = Text1.Text();
+  const std::string name = full.substr(full.rfind('/') == std::string::npos ? 0 : full.rfind('/') + 1);
+  if (host.ActiveWorkbook() == nullptr || name != host.ActiveWorkbook()->Name()) {
+    forms::MsgBox("请选中" + name + "工作薄再进行合并！", forms::vbOKOnly, "提示");
+    return;
+  }
+  try {
+    Merge();
+  } catch (const std::exception& e) {
+    host.SetScreenUpdating(true);
+    State().EventsSuspended = false;
+    forms::MsgBox("工作表合并失败：" + std::string(e.what()), forms::vbOKOnly, kAppTitle);
+    return;
+  }
+  host.SetScreenUpdating(true);
+  State().EventsSuspended = false;
+  Unload();
+  TimedMsgBox("工作表合并完毕！", kAppTitle, 0, 2000);
+}
+
+void Frm_sheet_Merges::Merge() {
+  xl::Application& host = Host();
+  State().EventsSuspended = true;
+  xl::Workbook& book = *host.ActiveWorkbook();
+  if (Ticked(3)) book.AddWorksheet();
+  xl::Worksheet* target = host.ActiveWorksheet();
+  if (target == nullptr) throw xl::HostError("请选择一个工作表再进行合并");
+  host.SetScreenUpdating(false);
+  const long h = static_cast<long>(vb::Val(Combo1.Text()));
+  const long f = static_cast<long>(vb::Val(Combo2.Text()));
+  const bool valuesOnly = !Ticked(1) && !Ticked(2);
+  long lastRow = 1;
+  tools::LabelColumn names;
+  for (int i = 0; i < List2.ListCount(); ++i) {
+    xl::Worksheet& source = book.WorksheetNamed(List2.List(i));
+    if (&source == target || source.Name() == target->Name() || tools::HoldsNothing(source)) continue;
+    source.Cells().EntireRow().SetHidden(false);
+    const long s = tools::LastUsedRow(source);
+    const long w = tools::LastUsedColumn(source);
+    lastRow = std::max(lastRow, tools::LowestFilledRow(*target));
+    const bool first = lastRow == 1 && h > 0;
+    const long at = lastRow + 1 - f;
+    const bool placed = tools::PlaceBlock(source, *target, first, at, h, s, w, valuesOnly);
+    if (!Ticked(0)) continue;
+    if (first || !names.IsSet()) names.Set(tools::LastUsedColumn(*target) + 2);
+    if (placed && s - h > 0) tools::WriteLabel(*target, names.ForBlock(w), first ? h + 1 : at, s - h, source.Name());
+  }
+  if (!Ticked(1)) {
+    xl::Range used = target->UsedRange();
+    used.SetValue(used.Value());
+  }
+  if (!Ticked(2)) target->UsedRange().ClearFormats();
+}
+
+}  // namespace qor

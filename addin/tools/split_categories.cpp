@@ -1,0 +1,36 @@
+#include "addin/tools/split_categories.h"
+
+#include <filesystem>
+
+#include "platform/vb/strings.h"
+#include "platform/xl/sheet.h"
+#include "platform/xl/workbook.h"
+
+namespace qor::tools {
+
+SplitNameRules SplitNameRules::ForSheets(const std::string& sourceSheet) {
+  SplitNameRules rules;
+  rules.reserved_ = sourceSheet;
+  return rules;
+}
+
+SplitNameRules SplitNameRules::ForWorkbooks(const std::string& folder) {
+  SplitNameRules rules;
+  rules.reserved_ = xl::Workbook().NextSheetName();
+  rules.folder_ = folder;
+  rules.files_ = true;
+  return rules;
+}
+
+bool SplitNameRules::Usable(const std::string& category) const {
+  if (!xl::IsValidSheetName(category) || category == "." || category == "..") return false;
+  if (vb::LCase(category) == vb::LCase(reserved_)) return false;
+  if (!files_) return true;
+  if (category.find_first_of("\\/:*?\"<>|") != std::string::npos) return false;
+  namespace fs = std::filesystem;
+  fs::path folder = fs::path(folder_).lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path();
+  return (folder / (category + ".xlsx")).lexically_normal().parent_path() == folder;
+}
+
+}  // namespace qor::tools

@@ -1,0 +1,21 @@
+#include "addin/tools/tool_calls.h"
+
+#include "addin/frame/pending_calls.h"
+#include "addin/tools/frm_book_merges.h"
+#include "addin/tools/frm_cell_replace.h"
+#include "addin/tools/frm_sheet_merges.h"
+#include "addin/tools/frm_sheet_split.h"
+#include "addin/tools/tool_dialogs.h"
+
+namespace qor {
+
+void InstallToolCalls() {
+  pending::ToolCommands commands;
+  commands.showSheetSplit = [] { tools::OpenToolDialog<Frm_sheet_split>(); };
+  commands.showDuplicateValues = [] { tools::OpenToolDialog<Frm_cell_replace>(); };
+  commands.showWorkbookMerge = [] { tools::OpenToolDialog<Frm_book_Merges>(); };
+  commands.showSheetMerge = [] { tools::OpenToolDialog<Frm_sheet_Merges>(); };
+  pending::SetToolCommands(commands);
+}
+
+}  // namespace qor

@@ -1,0 +1,109 @@
+// The tools with the add-in loaded by qorhost: the ribbon opens their dialogs, and what a person sees
+// of a split and a merge on real workbook files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/xl/application.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "tests/addin/frame/seen_in_host.h"
+#include "tests/platform/hostapp/host_process.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ToolsInHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
+    ASSERT_EQ(reg.status, 0) << reg.err;
+  }
+  std::string Run(const std::string& script) { return qortest::SeenInHost(m, script, "none"); }
+  // A workbook of one sheet "Data" with the given rows typed from A1.
+  fs::path Book(const fs::path& file, const std::vector<std::vector<std::string>>& rows) {
+    xl::Application app;
+    xl::Workbook& book = app.Workbooks().Add();
+    xl::Worksheet& sheet = book.WorksheetAt(1);
+    sheet.SetName("Data");
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c)
+        sheet.Cells(long(r) + 1, long(c) + 1).Type(rows[r][c], false);
+    if (rows.size() > 5) sheet.Cells(6, 2).SetNumberFormat("0.00");
+    fs::create_directories(file.parent_path());
+    book.SaveAs(file);
+    return file;
+  }
+  fs::path SplitSource() {
+    return Book(m.Root() / "src" / "split.xlsx",
+                {{"序号", "类别"}, {"1", "A"}, {"2", "b"}, {"3", "a"}, {"4", "B"}, {"5", "1.5"}});
+  }
+
+  qortest::TempMachine m{true};
+};
+
+TEST_F(ToolsInHostTest, SplitIntoSheetsAfterTheLastSheet) {
+  const std::string seen = Run("open " + SplitSource().string() +
+                               "\nform Frm_sheet_split choose Combo1 B; pick List1 A; pick List1 b; "
+                               "click Command2(0); click Command1(0)\n"
+                               "click Button421\ndump A!A1:B4\ndump b!A1:B4\n");
+  EXPECT_EQ(seen,
+            "form Frm_sheet_split shown\nform Frm_sheet_split closed\n"
+            "timedbox [Morvel工具箱] 工作表拆分完毕！\n"
+            "序号\t类别\n1\tA\n3\ta\n\t\n"
+            "序号\t类别\n2\tb\n4\tB\n\t\n");
+}
+
+TEST_F(ToolsInHostTest, SplitIntoWorkbooksOfAMissingFolderWritesTheFilesAndOpensTheFolder) {
+  const fs::path out = m.Root() / "out" / "deep";
+  const std::string seen = Run("open " + SplitSource().string() +
+                               "\nform Frm_sheet_split choose Combo1 B; choose Combo4 工作薄; click Command3; "
+                               "pick List1 A; pick List1 b; click Command2(0); untick Check1; click Command1(0)\n"
+                               "pick " + out.string() + "\nclick Button421\n");
+  EXPECT_EQ(seen,
+            "form Frm_sheet_split shown\n"
+            "picker [] -> " + out.string() + "\n"
+            "file written " + (out / "A.xlsx").string() + "\n"
+            "file written " + (out / "b.xlsx").string() + "\n"
+            "form Frm_sheet_split closed\n"
+            "timedbox [Morvel工具箱] 工作表拆分完毕！\n"
+            "shell open " + out.string() + "/\n");
+  xl::Application app;
+  xl::Workbook& a = app.Workbooks().Open(out / "A.xlsx");
+  EXPECT_EQ(a.SheetCount(), 2);
+  EXPECT_EQ(a.WorksheetNamed("A").Cells(3, 2).Text(), "a");
+}
+
+TEST_F(ToolsInHostTest, MergeTwoFilesOntoOneSheetWithTheirLabels) {
+  const fs::path folder = m.Root() / "merge";
+  Book(folder / "a.xlsx", {{"H1", "H2", "H3"}, {"a2", "b2", "c2"}, {"a3", "b3", "c3"}, {"a4", "b4", "c4"}});
+  std::ofstream(folder / "c.csv") << "H1,H2,H3\nx2,y2,z2\nx3,y3,z3\nx4,y4,z4\n";
+  const fs::path target = Book(folder / "target.xlsx", {{"own"}});
+  const std::string seen = Run("open " + target.string() +
+                               "\nform Frm_book_Merges choose Combo3 同路径工作薄合并成工作表; pick List1 a.xlsx; "
+                               "pick List1 c.csv; click Command2(0); click Command1(2)\n"
+                               "click Button426\ndump A1:G8\n");
+  EXPECT_EQ(seen,
+            "form Frm_book_Merges shown\nform Frm_book_Merges closed\n"
+            "timedbox [Morvel工具箱] 工作薄合并完毕！\n"
+            "H1\tH2\tH3\t\t\t\ta.xlsx/Data\n"
+            "a2\tb2\tc2\t\t\t\ta.xlsx/Data\n"
+            "a3\tb3\tc3\t\t\t\ta.xlsx/Data\n"
+            "a4\tb4\tc4\t\t\t\ta.xlsx/Data\n"
+            "x2\ty2\tz2\t\t\t\tc.csv/c\n"
+            "x3\ty3\tz3\t\t\t\tc.csv/c\n"
+            "x4\ty4\tz4\t\t\t\tc.csv/c\n"
+            "\t\t\t\t\t\t\n");
+}
+
+TEST_F(ToolsInHostTest, TheRibbonOpensDuplicateValuesAndSheetMerge) {
+  const fs::path book = SplitSource();
+  EXPECT_EQ(Run("open " + book.string() + "\nclick Button4033\nclick Button425\n"),
+            "form Frm_cell_replace shown\nform Frm_cell_replace closed\n"
+            "form Frm_sheet_Merges shown\nform Frm_sheet_Merges closed\n");
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The folder listing with Windows wildcards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/system/folder_listing.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+TEST(FolderListing, MatchesIgnoringCaseSkipsDotEntriesAndSortsByName) {
+  const struct {
+    const char* name;
+    const char* pattern;
+    bool match;
+  } cases[] = {{"B.XLS", "*.xls*", true}, {"a.xlsx", "*.XLS*", true}, {"c.csv", "*.xls*", false},
+               {"c.csv", "*.csv*", true}, {"ab.csv", "?b.csv", true}, {"abc.csv", "?b.csv", false},
+               {"表.csv", "?.csv", true}, {"x", "*", true}, {"", "?", false}};
+  for (const auto& c : cases) EXPECT_EQ(sys::WildcardMatch(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+
+  qortest::TempMachine machine;
+  const auto folder = machine.Root() / "list";
+  std::filesystem::create_directories(folder / "sub");
+  std::filesystem::create_directories(folder / "Sub2.xlsx");
+  for (const char* name : {"b.xlsx", "A.XLS", "c.csv", ".h.xlsx", "d.txt"}) std::ofstream(folder / name) << "x";
+  EXPECT_EQ(sys::ListFolder(folder.string(), "*.xls*"), (std::vector<std::string>{"A.XLS", "b.xlsx"}));
+  EXPECT_EQ(sys::ListFolder(folder.string(), "*", true),
+            (std::vector<std::string>{"A.XLS", "b.xlsx", "c.csv", "d.txt", "sub", "Sub2.xlsx"}));
+  EXPECT_TRUE(sys::ListFolder((folder / "missing").string(), "*").empty());
+  EXPECT_TRUE(sys::ListFolder("", "*").empty());
+}
+
+}  // namespace
