@@ -55,6 +55,26 @@ void CheckResult(const vb::Variant& v) {
   if (v.IsError() && xl::ErrorLiteral(v.AsErrorCode()).empty()) qorfuzz::Broken("a formula gave no cell error");
 }
 
+bool SameEnd(const xl::formula::RefEnd& a, const xl::formula::RefEnd& b) {
+  return a.row == b.row && a.col == b.col && a.hasRow == b.hasRow && a.hasCol == b.hasCol &&
+         a.rowAbs == b.rowAbs && a.colAbs == b.colAbs;
+}
+
+bool SameTokens(const std::vector<xl::formula::Token>& a, const std::vector<xl::formula::Token>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const xl::formula::Token &x = a[i], &y = b[i];
+    if (x.kind != y.kind) return false;
+    if (x.kind != xl::formula::TokenKind::Reference) {
+      if (x.text != y.text || x.number != y.number) return false;
+    } else if (x.hasSheet != y.hasSheet || x.sheet != y.sheet || x.isRange != y.isRange ||
+               !SameEnd(x.first, y.first) || (x.isRange && !SameEnd(x.last, y.last))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,10 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   xl::Worksheet& sheet = SmallWorkbook().WorksheetAt(1);
   CheckResult(xl::EvaluateFormula(sheet, 6, 3, typed.formula));
 
-  std::vector<xl::formula::Token> tokens;
+  // Moved by nothing, a formula reads as the same tokens (references may be spelt anew: "a03" as
+  // "A3").
+  const std::string same = xl::ShiftFormula(typed.formula, 0, 0);
+  std::vector<xl::formula::Token> before, after;
   std::string error;
-  xl::formula::Tokenize(std::string_view(typed.formula).substr(1), tokens, error);
-  if (const std::string same = xl::ShiftFormula(typed.formula, 0, 0); same != typed.formula)
+  const bool read = xl::formula::Tokenize(std::string_view(typed.formula).substr(1), before, error);
+  if (read != xl::formula::Tokenize(std::string_view(same).substr(1), after, error) ||
+      (read ? !SameTokens(before, after) : same != typed.formula))
     qorfuzz::Broken("a formula moved by nothing changed: " + qorfuzz::Quoted(typed.formula) + " became " +
                     qorfuzz::Quoted(same));
   const std::string moved = xl::ShiftFormula(typed.formula, 3, -2);

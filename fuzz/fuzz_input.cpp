@@ -12,7 +12,13 @@ namespace {
 struct Scratch {
   std::filesystem::path folder;
   Scratch() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qorfuzz-XXXXXX").string();
+    // In memory where the machine has it: the files written are synced to disk by the code under
+    // test, which is slow on a disk and free in memory.
+    std::error_code ec;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                      : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "qorfuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) Broken("no scratch folder");
     folder = pattern;
     sys::SetMachineFolder(folder / "machine");

@@ -180,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::size_t pos = headerEnd;
   for (const fs::path& file : message.attachments) {
-    const std::string key = "Content-Disposition: attachment; filename=";
+    const std::string key = "\r\nContent-Disposition: attachment; filename=";
     pos = text.find(key, pos);
     if (pos == std::string::npos) qorfuzz::Broken("an attachment is missing");
     pos += key.size();

@@ -180,6 +180,28 @@ TEST_F(XlsxIoTest, ARoundTripKeepsTheWorkbook) {
   EXPECT_EQ(b.TabColor(), 0x0000FF);
 }
 
+TEST_F(XlsxIoTest, FormulasWhoseValueIsNotKnownAreSavedWithTheirValue) {
+  // A file whose formulas carry no value (as openpyxl writes them) read and saved again: the saved
+  // values are those of the formulas, not 0.
+  Workbook out;
+  CellStore& s = AddSheet(out, "数据").Store();
+  s.SetValue(1, 1, 1.5);
+  s.SetFormula(2, 1, "=SUM(A1,2)", vb::Variant());
+  s.SetFormula(3, 1, "=A2&\"x\"", vb::Variant());
+  s.SetFormula(4, 1, "=A1>1", vb::Variant());
+  s.SetFormula(5, 1, "=1/0", vb::Variant());
+  std::string error;
+  ASSERT_TRUE(WriteXlsx(out, File("unknown.xlsx"), xlOpenXMLWorkbook, error)) << error;
+  Workbook in;
+  ASSERT_TRUE(ReadXlsx(File("unknown.xlsx"), in, error)) << error;
+  const CellStore& t = At(in, 1).Store();
+  EXPECT_EQ(t.Value(2, 1), vb::Variant(3.5));
+  EXPECT_EQ(t.Value(3, 1), vb::Variant("3.5x"));
+  EXPECT_EQ(t.Value(4, 1), vb::Variant(true));
+  EXPECT_EQ(t.Value(5, 1), vb::Variant::Error(kErrDiv0));
+  EXPECT_EQ(*t.Formula(3, 1), "=A2&\"x\"");
+}
+
 TEST_F(XlsxIoTest, TheFileFormatSetsTheContentType) {
   for (int format : {xlOpenXMLWorkbook, xlOpenXMLWorkbookMacroEnabled, xlOpenXMLTemplate}) {
     Workbook out;
@@ -235,12 +257,17 @@ TEST_F(XlsxIoTest, ReadingRefusesWhatIsNoWorkbook) {
                                 "'application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml'/>"
                                 "</Types>",
                                 error));
+  // An empty sheet part (the replacement of a part by nothing once leaked its buffer).
+  std::filesystem::path emptySheet = File("empty-sheet.xlsx");
+  std::filesystem::copy_file(File("good.xlsx"), emptySheet);
+  ASSERT_TRUE(xlsx::ReplacePart(emptySheet, "xl/worksheets/sheet1.xml", "", error)) << error;
   std::filesystem::path bad[] = {
       write("truncated.xlsx", bytes.substr(0, bytes.size() / 2)),
       write("text.xlsx", "just some text, no zip\n"),
       write("old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')),
       write("empty.xlsx", ""),
       docx,
+      emptySheet,
   };
   for (const auto& file : bad) {
     Workbook wb;
