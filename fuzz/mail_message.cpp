@@ -77,9 +77,9 @@ std::string Base64Decode(std::string_view text) {
 
 // A header text as a reader sees it: folds undone, encoded words decoded (the space between two
 // of them dropped), a quoted string unquoted.
-std::string Decoded(std::string value) {
+std::string Decoded(std::string value, bool quotedString = true) {
   for (std::size_t fold; (fold = value.find("\r\n")) != std::string::npos;) value.erase(fold, 2);
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+  if (quotedString && value.size() >= 2 && value.front() == '"' && value.back() == '"') {
     const std::string inner = value.substr(1, value.size() - 2);
     if (inner.rfind("=?UTF-8?B?", 0) != 0) {
       std::string text;
@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [name, value] : fields)
     if (fields.count(name) != 1) qorfuzz::Broken("the header holds " + name + " twice");
 
-  if (const std::string subject = Decoded(fields.find("Subject")->second); subject != OneLine(message.subject))
+  if (const std::string subject = Decoded(fields.find("Subject")->second, false); subject != OneLine(message.subject))
     qorfuzz::Broken("the subject does not decode to what was given: " + qorfuzz::Quoted(subject));
   const std::string from = fields.find("From")->second;
   const std::string sender = "<" + message.fromAddress + ">";

@@ -237,6 +237,9 @@ std::string FormatNumberSection(double value, const Section& sec) {
   }
   for (int p = 0; p < percents; ++p) value *= 100;
   for (int c = 0; c < scaleCommas; ++c) value /= 1000;
+  // A number that its percent signs scale beyond any number is shown as the host shows what does
+  // not fit.
+  if (!std::isfinite(value)) return "########";
 
   std::string intText, fracText, expText;
   if (exp) {

@@ -71,6 +71,8 @@ const Case kCases[] = {
     {vb::Variant::Date(1e300), "General", "########"},
     {vb::Variant(-0.5), "h:mm", "########"},
     {vb::Variant(45663.5625), "hh:mm:ss.000000000000000000000000", "13:30:00.000"},
+    // A number its percent signs scale beyond any number.
+    {vb::Variant(5.6e302), "#%%%%%%%%%%%%%%%%", "########"},
 };
 
 TEST(NumberFormat, TextAsTheHostShowsIt) {
