@@ -11,20 +11,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 
-# clang and its libFuzzer runtime, when missing; the normal build does not need them.
-packages=(clang libclang-rt-14-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
-
-scripts/deps.sh
+# clang and its libFuzzer runtime along with the packages of the build; the normal build does not
+# need them.
+scripts/deps.sh clang libclang-rt-14-dev
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOR_FUZZ=ON \
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 cmake --build build-fuzz --target fuzz_targets -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
