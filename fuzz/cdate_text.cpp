@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!vb::IsDate(text)) qorfuzz::Broken("IsDate refuses a text CDate reads");
   const double serial = date.AsDateSerial();
-  // Years 100 to 9999.
-  if (!(serial >= -657434.0 && serial < 2958466.0)) qorfuzz::Broken("CDate gave a date out of range");
+  // Years 100 to 9999 (before 1899-12-30 the time counts back from the day's serial).
+  if (!(serial > -657435.0 && serial < 2958466.0)) qorfuzz::Broken("CDate gave a date out of range");
 
   const vb::Variant written{vb::CStr(date)};
   double again = 0;

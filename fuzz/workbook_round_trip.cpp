@@ -29,7 +29,8 @@ bool IsBlank(const vb::Variant& v) { return v.IsEmpty() || (v.IsString() && v.As
 // The same value; numbers and dates to the 16 significant digits the file keeps.
 bool SameValue(const vb::Variant& a, const vb::Variant& b) {
   if (IsBlank(a) && IsBlank(b)) return true;  // an empty text is saved as a blank cell
-  const bool numbers = (a.IsDouble() && b.IsDouble()) || (a.IsDate() && b.IsDate());
+  // A formula's value found on saving is a number that a date-styled cell reads back as a date.
+  const bool numbers = (a.IsDouble() || a.IsDate()) && (b.IsDouble() || b.IsDate());
   if (!numbers) return a == b;
   const double x = a.NumberOrZero(), y = b.NumberOrZero();
   return std::fabs(x - y) <= 1e-15 * std::fabs(x);
