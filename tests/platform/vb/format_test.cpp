@@ -137,6 +137,7 @@ TEST(Format, NumbersBeyondTheDateRangeOverflowThroughADatePattern) {
   EXPECT_THROW(vb::CStr(Variant::Date(1e300)), vb::RuntimeError);
   EXPECT_THROW(vb::Year(Variant::Date(-1e300)), vb::RuntimeError);
   EXPECT_EQ(vb::Format(Variant::Date(2958465.5), "yyyy-mm-dd hh:nn"), "9999-12-31 12:00");
+  EXPECT_EQ(vb::CStr(vb::CDate(Variant("100-1 3:00:05"))), "100/1/1 3:00:05");  // time counts back
 }
 
 TEST(Format, Texts) {
