@@ -1,6 +1,18 @@
 #!/usr/bin/env bash
 # Configures and builds everything into build/ (program folder: build/program).
+#   --sanitize  builds into build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer.
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, caps the parallel jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+folder=build
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [[ ${1:-} == --sanitize ]]; then
+  folder=build-asan
+  # No benchmarks there: they measure nothing worth knowing under a sanitizer.
+  options=(-DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
+elif [[ -n ${1:-} ]]; then
+  echo "usage: scripts/build.sh [--sanitize]" >&2
+  exit 2
+fi
+cmake -S . -B "$folder" -G Ninja "${options[@]}" >/dev/null
+cmake --build "$folder" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages the build and the tests need, when any is missing; packages named
+# as arguments (what one script alone needs) are installed along.
 set -euo pipefail
 packages=(
+  "$@"
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev libzip-dev libxlsxwriter-dev zlib1g-dev

@@ -35,17 +35,20 @@ std::string CurrencyText(CurrencyValue c) {
 }
 
 // "&H…" / "&O…" digits to their value: four hex (six octal) digits or fewer make a 16-bit Integer,
-// eight hex (eleven octal) or fewer a 32-bit Long.
+// eight hex (eleven octal) or fewer a 32-bit Long. A value beyond 32 bits overflows, however many
+// digits it has: it is checked as it grows, so that it cannot wrap around.
 double RadixValue(std::string_view digits, int radix) {
   unsigned long long v = 0;
-  for (char c : digits) v = v * static_cast<unsigned>(radix) +
-                            static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
-                                                      ? c - '0'
-                                                      : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
+  for (char c : digits) {
+    v = v * static_cast<unsigned>(radix) +
+        static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c))
+                                  ? c - '0'
+                                  : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
+    if (v > 0xFFFFFFFFULL) throw RuntimeError(kOverflow);
+  }
   if (v <= 0xFFFF && digits.size() <= (radix == 16 ? 4u : 6u))
     return static_cast<double>(static_cast<std::int16_t>(static_cast<std::uint16_t>(v)));
-  if (v <= 0xFFFFFFFFULL) return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
-  throw RuntimeError(kOverflow);
+  return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
 }
 
 bool IsRadixDigit(char c, int radix) {
@@ -53,7 +56,8 @@ bool IsRadixDigit(char c, int radix) {
   return c >= '0' && c <= '7';
 }
 
-// "&H1F" / "&O17" as a whole; nullopt when the text is not of that form.
+// "&H1F" / "&O17" as a whole; nullopt when the text is not of that form. A value beyond 32 bits
+// raises overflow (6).
 std::optional<double> ParseRadix(std::string_view s) {
   if (s.size() < 3 || s[0] != '&') return std::nullopt;
   const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(s[1])));
@@ -253,9 +257,13 @@ double Val(std::string_view text) {
 
 bool TryParseNumber(std::string_view text, double& value) {
   const std::string_view s = TrimBlanks(text);
-  if (auto radix = ParseRadix(s)) {
-    value = *radix;
-    return true;
+  try {
+    if (auto radix = ParseRadix(s)) {
+      value = *radix;
+      return true;
+    }
+  } catch (const RuntimeError&) {
+    return false;  // "&H" digits beyond 32 bits read as no number, as "1e999" does
   }
   std::string number;
   std::size_t i = 0;
@@ -326,6 +334,8 @@ double CDbl(const Variant& v) {
     case VarType::String: {
       double d;
       if (TryParseNumber(v.AsString(), d)) return d;
+      // "&H" digits beyond 32 bits overflow (6) rather than mismatch.
+      if (auto radix = ParseRadix(TrimBlanks(v.AsString()))) return *radix;
       throw RuntimeError(kTypeMismatch);
     }
     case VarType::Error:

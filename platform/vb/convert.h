@@ -60,7 +60,8 @@ int VarTypeOf(const Variant& v);
 // "Variant()".
 std::string TypeName(const Variant& v);
 
-// Reads a text the way CDbl does; false when it is not a number text.
+// Reads a text the way CDbl does; false when it is not a number text or its value is out of range
+// ("1e999", "&H100000000"). It never raises.
 bool TryParseNumber(std::string_view text, double& value);
 // Reads a text the way CDate does; false when it is not a date or time text.
 bool TryParseDate(std::string_view text, double& serial);

@@ -31,9 +31,12 @@ std::string Convert(std::string_view in, const char* to, const char* from, bool 
     size_t skip = 1;
     const auto lead = static_cast<unsigned char>(*src);
     if (utf8Source) {
-      if (lead >= 0xF0) skip = 4;
-      else if (lead >= 0xE0) skip = 3;
-      else if (lead >= 0xC0) skip = 2;
+      // A whole character when it is one (one the code page lacks); a byte that starts none, or a
+      // character cut short, alone, so that what follows it (a NUL ending the text) is kept.
+      size_t len = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xC2 && lead <= 0xDF ? 2 : 1;
+      bool whole = len <= srcLeft;
+      for (size_t k = 1; whole && k < len; ++k) whole = (static_cast<unsigned char>(src[k]) & 0xC0) == 0x80;
+      if (whole) skip = len;
     } else if (lead >= 0x81 && lead <= 0xFE && srcLeft >= 2) {
       skip = 2;
     }

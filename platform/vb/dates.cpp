@@ -38,8 +38,10 @@ const long long kEpoch = DaysFromCivil(1899, 12, 30);
 
 long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-// Whole days and whole seconds of the day, rounded to the nearest second.
+// Whole days and whole seconds of the day, rounded to the nearest second. A serial outside the
+// years 100 to 9999 is no date: it overflows (6), as converting it to a date does.
 void DaySecond(double serial, long long& day, long long& second) {
+  if (!(serial > -657435.0 && serial < 2958466.0)) throw RuntimeError(kOverflow);
   day = static_cast<long long>(std::trunc(serial));
   second = std::llround(std::fabs(serial - static_cast<double>(day)) * 86400.0);
   if (second >= 86400) {

@@ -1,5 +1,6 @@
 #include "platform/xl/number_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -236,6 +237,9 @@ std::string FormatNumberSection(double value, const Section& sec) {
   }
   for (int p = 0; p < percents; ++p) value *= 100;
   for (int c = 0; c < scaleCommas; ++c) value /= 1000;
+  // A number that its percent signs scale beyond any number is shown as the host shows what does
+  // not fit.
+  if (!std::isfinite(value)) return "########";
 
   std::string intText, fracText, expText;
   if (exp) {
@@ -371,7 +375,8 @@ const char* const kMonthLong[] = {"January", "February", "March", "April", "May"
                                   "August", "September", "October", "November", "December"};
 
 std::string FormatDateSection(double serial, const Section& sec) {
-  if (serial < 0) return "########";
+  // The host shows no date before 1900 or after 9999 through a date format.
+  if (!(serial >= 0 && serial < 2958466)) return "########";
   const auto& t = sec.tokens;
   bool twelveHour = false;
   int subDigits = 0;
@@ -380,6 +385,7 @@ std::string FormatDateSection(double serial, const Section& sec) {
     if (t[i].kind == Token::Point)
       for (std::size_t j = i + 1; j < t.size() && t[j].kind == Token::Digit; ++j) ++subDigits;
   }
+  subDigits = std::min(subDigits, 3);  // seconds show at most to the thousandth
   DateParts p = Split(serial, subDigits);
   // An "m" right after hours or right before seconds means minutes.
   auto isMinute = [&](std::size_t i) {

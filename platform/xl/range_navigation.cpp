@@ -22,10 +22,11 @@ std::vector<Area> AreasOf(const std::map<long, std::vector<std::pair<long, long>
   std::vector<Area> done;
   std::vector<Area> open;  // areas that may still grow downward
   long lastRow = -1;
-  for (const auto& [row, runs] : runsByRow) {
+  for (const auto& rowRuns : runsByRow) {
+    const long row = rowRuns.first;
     std::vector<Area> next;
-    for (const auto& [c1, c2] : runs) {
-      auto it = std::find_if(open.begin(), open.end(), [&](const Area& a) {
+    for (const auto& [c1, c2] : rowRuns.second) {
+      auto it = std::find_if(open.begin(), open.end(), [&, c1 = c1, c2 = c2](const Area& a) {
         return a.col1 == c1 && a.col2 == c2 && a.row2 == row - 1 && lastRow == row - 1;
       });
       if (it != open.end()) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/vb/utf8.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "platform/xl/xlsx_io.h"
@@ -122,10 +123,32 @@ std::string ResolveTarget(const std::string& baseFolder, const std::string& targ
   return out;
 }
 
+// Characters a part cannot hold as they are (control characters) stand as "_xHHHH_", the code of
+// the character in hexadecimal; "_x005F_" is the "_" that starts such a text literally.
+std::string DecodeCharacterEscapes(const char* raw) {
+  std::string text = raw;
+  if (text.find("_x") == std::string::npos) return text;
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, 2, "_x") == 0 && i + 7 <= text.size() && text[i + 6] == '_' &&
+        std::all_of(text.begin() + static_cast<long>(i) + 2, text.begin() + static_cast<long>(i) + 6,
+                    [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+      const auto code = static_cast<char32_t>(std::stoul(text.substr(i + 2, 4), nullptr, 16));
+      if (code < 0xD800 || code > 0xDFFF) {
+        out += vb::Utf8Of(code);
+        i += 7;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
 std::string RichText(const pugi::xml_node& node) {
-  if (pugi::xml_node t = node.child("t"); t && !node.child("r")) return t.child_value();
+  if (pugi::xml_node t = node.child("t"); t && !node.child("r")) return DecodeCharacterEscapes(t.child_value());
   std::string text;
-  for (pugi::xml_node r : node.children("r")) text += r.child("t").child_value();
+  for (pugi::xml_node r : node.children("r")) text += DecodeCharacterEscapes(r.child("t").child_value());
   return text;
 }
 

@@ -128,6 +128,9 @@ class SheetWriter {
   void Formula(long row, long col, const Cell& c, const std::string& text, std::vector<CellPatch>& patches) {
     std::string body = !text.empty() && text[0] == '=' ? text.substr(1) : text;
     vb::Variant v = sheet_.Store().ValueOf(c);
+    // A formula whose value is not known yet is saved with the value it has, as the host
+    // calculates before it saves: a reader takes the saved value for the formula's last one.
+    if (v.IsEmpty()) v = EvaluateFormula(sheet_, row, col, text);
     StyleId style = c.style;
     lxw_format* fmt = v.IsDate() ? formats_.GetDate(style, v.AsDateSerial() != std::floor(v.AsDateSerial()))
                                  : formats_.Get(style);

@@ -75,15 +75,19 @@ bool ReplacePart(const std::filesystem::path& file, const std::string& part, con
     error = ZipErrorText(code);
     return false;
   }
-  // libzip frees the buffer it is handed once the archive is written.
-  void* copy = std::malloc(content.size() ? content.size() : 1);
-  if (!copy) {
-    zip_discard(archive);
-    error = "out of memory";
-    return false;
+  // libzip frees the buffer it is handed once the archive is written; an empty part needs none
+  // (libzip would not free one handed for no bytes).
+  void* copy = nullptr;
+  if (!content.empty()) {
+    copy = std::malloc(content.size());
+    if (!copy) {
+      zip_discard(archive);
+      error = "out of memory";
+      return false;
+    }
+    std::memcpy(copy, content.data(), content.size());
   }
-  std::memcpy(copy, content.data(), content.size());
-  zip_source_t* src = zip_source_buffer(archive, copy, content.size(), 1);
+  zip_source_t* src = zip_source_buffer(archive, copy, content.size(), copy != nullptr);
   if (!src) {
     std::free(copy);
     zip_discard(archive);

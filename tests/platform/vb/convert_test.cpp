@@ -108,6 +108,27 @@ TEST(Convert, IsNumericAndCDblAgree) {
   }
 }
 
+TEST(Convert, HexAndOctalTextsBeyondALongOverflowOrAreNoNumber) {
+  // Seventeen hex digits used to wrap around to 1.
+  for (const char* text : {"&H100000000", "&HFFFFF1FFFFFFF", "&H10000000000000001", "&O40000000000",
+                           " &o7777777777777777777777 "}) {
+    double number = 0;
+    EXPECT_FALSE(vb::TryParseNumber(text, number)) << text;
+    EXPECT_FALSE(vb::IsNumeric(Variant(text))) << text;
+    for (auto convert : {+[](const char* t) { return vb::Val(t); }, +[](const char* t) { return vb::CDbl(t); }}) {
+      try {
+        convert(text);
+        ADD_FAILURE() << text << " read as a number";
+      } catch (const vb::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), vb::kOverflow) << text;
+      }
+    }
+  }
+  EXPECT_DOUBLE_EQ(vb::Val("&HFFFFFFFF"), -1);
+  EXPECT_DOUBLE_EQ(vb::CDbl("&H7FFFFFFF"), 2147483647);
+  EXPECT_FALSE(vb::IsNumeric(Variant("1e999")));
+}
+
 TEST(Convert, WholeNumbersRoundHalfToEven) {
   const struct {
     double value;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
+#include "platform/vb/errors.h"
 
 namespace {
 
@@ -113,6 +115,29 @@ TEST(Format, Dates) {
   EXPECT_EQ(vb::Format("2025-1-7", "yyyy/mm/dd;@"), "2025/01/07");
   EXPECT_EQ(vb::Format("不是日期", "yyyy-mm-dd"), "不是日期");
   EXPECT_EQ(vb::Format(Variant::Null(), "yyyy"), "");
+}
+
+TEST(Format, NumbersBeyondTheDateRangeOverflowThroughADatePattern) {
+  // Serials outside the years 100 to 9999, as numbers, number texts ("3d45" is 3E+45) and dates
+  // carried in from a cell.
+  const Variant values[] = {Variant(3e45), Variant("3d45"), Variant(-1e300), Variant::Date(2958466),
+                            Variant::Date(-657435)};
+  for (const Variant& v : values) {
+    for (const char* pattern : {"yyyy", "hh:nn", "dddd"}) {
+      try {
+        vb::Format(v, pattern);
+        ADD_FAILURE() << pattern << " formatted " << vb::TypeName(v);
+      } catch (const vb::RuntimeError& e) {
+        EXPECT_EQ(e.Number(), vb::kOverflow) << pattern;
+      } catch (...) {
+        ADD_FAILURE() << pattern;
+      }
+    }
+  }
+  EXPECT_THROW(vb::CStr(Variant::Date(1e300)), vb::RuntimeError);
+  EXPECT_THROW(vb::Year(Variant::Date(-1e300)), vb::RuntimeError);
+  EXPECT_EQ(vb::Format(Variant::Date(2958465.5), "yyyy-mm-dd hh:nn"), "9999-12-31 12:00");
+  EXPECT_EQ(vb::CStr(vb::CDate(Variant("100-1 3:00:05"))), "100/1/1 3:00:05");  // time counts back
 }
 
 TEST(Format, Texts) {

@@ -22,6 +22,10 @@ TEST(Cp936, ChineseTextHasItsGbkBytes) {
   EXPECT_EQ(vb::ToCp936("中"), std::string("\xD6\xD0"));
   EXPECT_EQ(vb::FromCp936("\xD6\xD0"), "中");
   EXPECT_EQ(vb::ToCp936("a\xF0\x9F\x98\x80" "b"), "a?b");  // an emoji has no GBK code
+  // A byte that starts no character, or a character cut short, stands for itself alone: what
+  // follows, a NUL ending a settings value among it, is kept.
+  EXPECT_EQ(vb::ToCp936(std::string("S\xFE\xD7\0\0]V", 7)), std::string("S??\0\0]V", 7));
+  EXPECT_EQ(vb::ToCp936("\xE4\xB8x"), "??x");
 }
 
 }  // namespace

@@ -65,6 +65,14 @@ const Case kCases[] = {
     {vb::Variant(1.5), "[h]:mm", "36:00"},
     {vb::Variant::Date(45662), "General", "2025/1/5"},
     {vb::Variant(45662.0), "dddd", "Sunday"},
+    // No date after 9999 nor before 1900 is shown; seconds show to the thousandth at most.
+    {vb::Variant(2.5352444444444444e19), "yyyy\"年\"m\"月\"d\"日\"", "########"},
+    {vb::Variant::Date(2958466), "yyyy-mm-dd", "########"},
+    {vb::Variant::Date(1e300), "General", "########"},
+    {vb::Variant(-0.5), "h:mm", "########"},
+    {vb::Variant(45663.5625), "hh:mm:ss.000000000000000000000000", "13:30:00.000"},
+    // A number its percent signs scale beyond any number.
+    {vb::Variant(5.6e302), "#%%%%%%%%%%%%%%%%", "########"},
 };
 
 TEST(NumberFormat, TextAsTheHostShowsIt) {

@@ -31,6 +31,7 @@ void BuildRichBook(Workbook& wb) {
   CellStore& s = ws.Store();
   s.SetValue(1, 1, 1.5);
   s.SetValue(2, 1, "中文文本 with spaces ");
+  s.SetValue(7, 1, "控制\x10字符\r\n");  // saved with its control characters escaped
   s.SetValue(3, 1, true);
   s.SetValue(4, 1, vb::Variant::Error(kErrNA));
   s.SetValue(5, 1, vb::Variant::Date(45352.5));
@@ -180,6 +181,28 @@ TEST_F(XlsxIoTest, ARoundTripKeepsTheWorkbook) {
   EXPECT_EQ(b.TabColor(), 0x0000FF);
 }
 
+TEST_F(XlsxIoTest, FormulasWhoseValueIsNotKnownAreSavedWithTheirValue) {
+  // A file whose formulas carry no value (as openpyxl writes them) read and saved again: the saved
+  // values are those of the formulas, not 0.
+  Workbook out;
+  CellStore& s = AddSheet(out, "数据").Store();
+  s.SetValue(1, 1, 1.5);
+  s.SetFormula(2, 1, "=SUM(A1,2)", vb::Variant());
+  s.SetFormula(3, 1, "=A2&\"x\"", vb::Variant());
+  s.SetFormula(4, 1, "=A1>1", vb::Variant());
+  s.SetFormula(5, 1, "=1/0", vb::Variant());
+  std::string error;
+  ASSERT_TRUE(WriteXlsx(out, File("unknown.xlsx"), xlOpenXMLWorkbook, error)) << error;
+  Workbook in;
+  ASSERT_TRUE(ReadXlsx(File("unknown.xlsx"), in, error)) << error;
+  const CellStore& t = At(in, 1).Store();
+  EXPECT_EQ(t.Value(2, 1), vb::Variant(3.5));
+  EXPECT_EQ(t.Value(3, 1), vb::Variant("3.5x"));
+  EXPECT_EQ(t.Value(4, 1), vb::Variant(true));
+  EXPECT_EQ(t.Value(5, 1), vb::Variant::Error(kErrDiv0));
+  EXPECT_EQ(*t.Formula(3, 1), "=A2&\"x\"");
+}
+
 TEST_F(XlsxIoTest, TheFileFormatSetsTheContentType) {
   for (int format : {xlOpenXMLWorkbook, xlOpenXMLWorkbookMacroEnabled, xlOpenXMLTemplate}) {
     Workbook out;
@@ -235,12 +258,17 @@ TEST_F(XlsxIoTest, ReadingRefusesWhatIsNoWorkbook) {
                                 "'application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml'/>"
                                 "</Types>",
                                 error));
+  // An empty sheet part (the replacement of a part by nothing once leaked its buffer).
+  std::filesystem::path emptySheet = File("empty-sheet.xlsx");
+  std::filesystem::copy_file(File("good.xlsx"), emptySheet);
+  ASSERT_TRUE(xlsx::ReplacePart(emptySheet, "xl/worksheets/sheet1.xml", "", error)) << error;
   std::filesystem::path bad[] = {
       write("truncated.xlsx", bytes.substr(0, bytes.size() / 2)),
       write("text.xlsx", "just some text, no zip\n"),
       write("old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0')),
       write("empty.xlsx", ""),
       docx,
+      emptySheet,
   };
   for (const auto& file : bad) {
     Workbook wb;
@@ -292,7 +320,7 @@ TEST_F(XlsxIoTest, ReadsSharedFormulasAndForeignCellKinds) {
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
 <row r="1"><c r="A1" s="1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2+$A$1</f><v>3</v></c></row>
 <row r="2"><c r="A2"><v>2</v></c><c r="B2"><f t="shared" si="0"/><v>5</v></c></row>
-<row r="3"><c r="A3" t="inlineStr"><is><t xml:space="preserve"> 行内 </t></is></c><c r="B3"><f t="shared" si="0"/><v>7</v></c></row>
+<row r="3"><c r="A3" t="inlineStr"><is><t xml:space="preserve"> 行内 </t></is></c><c r="B3"><f t="shared" si="0"/><v>7</v></c><c r="C3" t="inlineStr"><is><t>a_x000D_b_x0013_c_x005F_x0041_</t></is></c></row>
 <row r="4"><c r="A4" t="inlineStr"><is><r><t>富</t></r><r><rPr><b/></rPr><t>文本</t></r></is></c>
 <c r="B4" t="e"><f>1/0</f><v>#DIV/0!</v></c><c t="b"><v>1</v></c></row>
 <row r="5"><c r="A5" s="2"><v>45352</v></c><c r="B5" s="3"><v>45352.75</v></c><c r="C5" t="d"><v>2024-03-01T18:00:00</v></c></row>
@@ -317,6 +345,7 @@ TEST_F(XlsxIoTest, ReadsSharedFormulasAndForeignCellKinds) {
   EXPECT_EQ(*s.Formula(3, 2), "=A3*2+$A$1");
   EXPECT_EQ(s.Value(3, 2), vb::Variant(7.0));
   EXPECT_EQ(s.Value(3, 1), vb::Variant(" 行内 "));
+  EXPECT_EQ(s.Value(3, 3), vb::Variant("a\rb\x13" "c_x0041_"));  // escaped characters
   EXPECT_EQ(s.Value(4, 1), vb::Variant("富文本"));
   EXPECT_EQ(s.Value(4, 2), vb::Variant::Error(kErrDiv0));
   EXPECT_EQ(s.Value(4, 3), vb::Variant(true));  // a cell without r follows its neighbour

@@ -1,0 +1,92 @@
+#include "fuzz/workbook_round_trip.h"
+
+#include <cmath>
+#include <string>
+
+#include "fuzz/fuzz_input.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/formula.h"
+#include "platform/xl/number_format.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "platform/xl/xlsx_io.h"
+
+namespace qorfuzz {
+namespace {
+
+std::string Describe(const xl::CellEntry& e) {
+  return "cell (" + std::to_string(e.row) + "," + std::to_string(e.col) + ")";
+}
+
+std::string ValueText(const vb::Variant& v) {
+  if (v.IsEmpty()) return "Empty";
+  if (v.IsString()) return "String " + Quoted(v.AsString());
+  return vb::TypeName(v) + " " + vb::CStr(v);
+}
+
+bool IsBlank(const vb::Variant& v) { return v.IsEmpty() || (v.IsString() && v.AsString().empty()); }
+
+// The same value; numbers and dates to the 16 significant digits the file keeps.
+bool SameValue(const vb::Variant& a, const vb::Variant& b) {
+  if (IsBlank(a) && IsBlank(b)) return true;  // an empty text is saved as a blank cell
+  // A formula's value found on saving is a number that a date-styled cell reads back as a date.
+  const bool numbers = (a.IsDouble() || a.IsDate()) && (b.IsDouble() || b.IsDate());
+  if (!numbers) return a == b;
+  const double x = a.NumberOrZero(), y = b.NumberOrZero();
+  return std::fabs(x - y) <= 1e-15 * std::fabs(x);
+}
+
+// The cells of two worksheets hold the same values and formulas. A formula whose value was not
+// known is saved with the value it has.
+void CompareCells(const xl::Worksheet& first, const xl::Worksheet& again) {
+  if (first.Store().CellCount() < again.Store().CellCount())
+    Broken("sheet " + first.Name() + " gained cells on the way through a save");
+  first.Store().ForEach([&](const xl::CellEntry& e) {
+    const vb::Variant back = again.Store().Value(e.row, e.col);
+    vb::Variant expected = e.value;
+    if (e.formula && expected.IsEmpty()) {
+      expected = xl::EvaluateFormula(first, e.row, e.col, *e.formula);
+      if (expected.IsEmpty()) expected = vb::Variant(0.0);
+    }
+    if (!SameValue(expected, back))
+      Broken(Describe(e) + " of sheet " + first.Name() + " changed its value on the way through a save: " +
+             ValueText(expected) + " became " + ValueText(back));
+    const std::string* formula = again.Store().Formula(e.row, e.col);
+    if ((e.formula == nullptr) != (formula == nullptr) || (formula && *formula != *e.formula))
+      Broken(Describe(e) + " of sheet " + first.Name() + " changed its formula on the way through a save: " +
+             Quoted(e.formula ? *e.formula : "") + " became " + Quoted(formula ? *formula : ""));
+  });
+}
+
+}  // namespace
+
+void CheckReadWorkbook(const xl::Workbook& wb) {
+  if (wb.SheetCount() == 0) Broken("a workbook read without sheets");
+  for (const auto& ws : wb.Worksheets()) {
+    ws->Store().ForEach([&](const xl::CellEntry& e) {
+      xl::FormatCellText(e.value, wb.Styles().Get(e.style).numberFormat);
+    });
+  }
+
+  const std::filesystem::path copy = ScratchFolder() / "saved.xlsx";
+  std::string error;
+  if (!xl::WriteXlsx(wb, copy, 51, error)) return;  // a refusal is an answer, not a fault
+  xl::Workbook again;
+  if (!xl::ReadXlsx(copy, again, error)) Broken("a saved workbook does not read again: " + error);
+  if (again.SheetCount() != wb.SheetCount()) Broken("a save changed the number of sheets");
+  // A file with every sheet hidden is saved with one shown, as a workbook must show one.
+  bool anyVisible = false;
+  for (const auto& sheet : wb.Sheets()) anyVisible |= sheet->Visible() == xl::xlSheetVisible;
+  for (long i = 1; i <= wb.SheetCount(); ++i) {
+    const xl::Sheet& s = wb.SheetAt(i);
+    const xl::Sheet& t = again.SheetAt(i);
+    if (s.Name() != t.Name() || (anyVisible && s.Visible() != t.Visible()) || s.IsWorksheet() != t.IsWorksheet())
+      Broken("a save changed sheet " + std::to_string(i) + ": " + Quoted(s.Name()) + " " +
+             std::to_string(s.Visible()) + " " + s.TypeName() + " became " + Quoted(t.Name()) + " " +
+             std::to_string(t.Visible()) + " " + t.TypeName());
+    if (s.IsWorksheet())
+      CompareCells(dynamic_cast<const xl::Worksheet&>(s), dynamic_cast<const xl::Worksheet&>(t));
+  }
+}
+
+}  // namespace qorfuzz
