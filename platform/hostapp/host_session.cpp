@@ -99,6 +99,12 @@ void HostSession::Start() {
     addins_.push_back(std::move(addin));
     ConnectAddin(addins_.back());
   }
+  DrawRibbons();
+}
+
+void HostSession::DrawRibbons() {
+  for (auto& addin : addins_)
+    if (addin.ribbon) addin.ribbon->Draw();
 }
 
 void HostSession::RecordInstallation() {
@@ -164,6 +170,16 @@ bool HostSession::RunLine(const std::string& text, std::string& error) {
     ok = Run(line, error);
   } catch (const std::exception& e) {
     error = e.what();
+    ok = false;
+  }
+  // Once the action is done the host shows the tab again: invalidated controls that are visible
+  // are asked for their states.
+  try {
+    DrawRibbons();
+  } catch (const std::exception& e) {
+    if (ok) error.clear();
+    else error += "; ";
+    error += e.what();
     ok = false;
   }
   // What went wrong meanwhile in a dialog makes the line fail too.

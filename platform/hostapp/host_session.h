@@ -58,6 +58,8 @@ class HostSession {
   xl::IModuleLink& UiModule();
   std::vector<xl::IModuleLink*> Modules();
   void ConnectAddin(Addin& addin);
+  // Shows every add-in's tab as the host draws it (HostRibbon::Draw).
+  void DrawRibbons();
   // Writes the host's folder under App Paths\EXCEL.EXE when no installation is recorded.
   void RecordInstallation();
 
