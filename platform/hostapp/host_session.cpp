@@ -344,6 +344,8 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     PrintValidation(line.words[1]);
     return true;
   }
+  if (verb == "rename" || verb == "addsheet" || verb == "delsheet" || verb == "paste")
+    return RunSheetAction(line, error);
   if (verb == "sql") return RunSql(line, error);
   if (verb == "reg") return RunRegistry(line, error);
   error = "unknown command \"" + verb + "\"";

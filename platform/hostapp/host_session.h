@@ -48,6 +48,10 @@ class HostSession {
   bool RunRibbonAction(const ScriptLine& line, std::string& error);
   // keystroke KEY: a key pressed while the host is in front.
   bool Keystroke(const ScriptLine& line, std::string& error);
+  // rename, addsheet, delsheet and paste: a person's sheet actions on the active workbook.
+  bool RunSheetAction(const ScriptLine& line, std::string& error);
+  // The host's message box that refuses a person's action.
+  void Refuse(const std::string& text);
   bool RunSql(const ScriptLine& line, std::string& error);
   bool RunRegistry(const ScriptLine& line, std::string& error);
   bool Dump(const std::string& ref, std::string& error);
