@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "common/text_cipher.h"
 #include "platform/db/connection.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/support/temp_machine.h"
@@ -74,6 +75,27 @@ TEST(AddinDataFolderInHostTest, SqlReadsTheDatabasesOfTheLoadedAddinsProgramFold
   run = RunHostScript("sql Data.db \"SELECT 名称 FROM 标记\"\n", m.Machine(), {});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("\n副本\n"), std::string::npos) << run.out;
+}
+
+// In network mode the add-in's data folder is the network data folder, and so is the tool's.
+TEST_F(AddinInHostTest, SqlFollowsTheAddinIntoTheNetworkDataFolder) {
+  namespace fs = std::filesystem;
+  const fs::path share = m.Root() / "share";
+  fs::create_directories(share);
+  fs::copy_file(m.Program() / "QORBase.db", share / "QORBase.db");
+  fs::copy_file(m.Program() / "Data.db", share / "Data.db");
+  for (const auto& [folder, name] : {std::pair{m.Program(), "本机"}, std::pair{share, "网络"}}) {
+    db::Connection cn = db::Connection::OpenFile(folder / "Data.db");
+    cn.ExecuteScript(std::string("CREATE TABLE 标记 (名称 VARCHAR(20)); INSERT INTO 标记 VALUES ('") + name + "');");
+  }
+  Setup("reg set " + kSettingsKey + "pathIntel \"" + qor::CipherText(share.string(), "write") + "\" REG_SZ\n");
+  auto run = RunHostScript(
+      "new\nsql Data.db \"SELECT 名称 FROM 标记\"\nclick Button09\nsql Data.db \"SELECT 名称 FROM 标记\"\n",
+      m.Machine(), m.Program());
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  const std::size_t local = run.out.find("\n本机\n");
+  ASSERT_NE(local, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n网络\n", local), std::string::npos) << run.out;
 }
 
 TEST_F(AddinInHostTest, StaysDormantWhenTheToolboxIsSwitchedOff) {
