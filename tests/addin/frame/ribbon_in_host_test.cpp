@@ -237,8 +237,9 @@ TEST_F(RibbonInHostTest, KeyComboInWpsAnswersNoItemsOnceAfterEveryFullReading) {
        at = run.out.find("comboBox Combo511", at + 1))
     lists.push_back(run.out.substr(at, run.out.find('\n', at) - at));
   ASSERT_EQ(lists.size(), 4u) << run.out;
-  // The tab drawn at load read the whole list, so the first reading after it answers no items;
-  // from then on every full reading is followed by one empty answer.
+  // The add-in marks the list to be read afresh once its last label is read, so the host reads it at
+  // every drawing. The tab drawn at load had the first full reading; the first printed reading is
+  // the empty answer after it, and from then on each full reading is followed by one empty answer.
   const std::string wholeList = "items \"冲压\" \"焊接\" \"入库\"";
   for (std::size_t i = 0; i < lists.size(); ++i)
     EXPECT_EQ(lists[i].find(wholeList) != std::string::npos, i % 2 == 1) << i << ": " << lists[i];
