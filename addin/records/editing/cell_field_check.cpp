@@ -9,7 +9,9 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/file_helpers.h"
+#include "platform/db/catalog.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 
@@ -92,11 +94,28 @@ FieldCheckRun::FieldCheckRun() {
   separator_ = State().HostName == "WPS" ? "\r\r" : "\r\n\n";
 }
 
-FieldCheckRun::~FieldCheckRun() = default;
+FieldCheckRun::~FieldCheckRun() {
+  reading_.reset();  // ends the read transaction before the connection closes
+}
 
 bool FieldCheckRun::IsNewKey(const std::string& table, const std::string& field, const std::string& text) {
-  if (!connection_) connection_ = std::make_unique<db::Connection>(ConnectionString(recordDatabase_, GetDatabasePassword()));
-  return IsNewTableRow(*connection_, table, field, text);
+  if (text.empty()) return false;
+  if (!connection_) {
+    connection_ = std::make_unique<db::Connection>(ConnectionString(recordDatabase_, GetDatabasePassword()));
+    reading_ = std::make_unique<db::Transaction>(*connection_);
+  }
+  auto [it, added] = lookups_.try_emplace(table + '\x1f' + field);
+  if (added) {
+    try {
+      db::Catalog catalog(*connection_);
+      it->second = "SELECT 1 FROM " + catalog.CheckedTable(table) + " WHERE " + catalog.CheckedColumn(table, field) +
+                   " = ? LIMIT 1";
+    } catch (...) {
+      lookups_.erase(it);
+      throw;
+    }
+  }
+  return connection_->Open(it->second, {text}).Eof();
 }
 
 std::string FieldFinding(FieldCheckRun& run, const vb::Variant& value, const std::string& sheetName,

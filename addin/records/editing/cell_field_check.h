@@ -4,6 +4,7 @@
 // cell's comment and gives it the mismatch fill; a cell without finding loses both marks.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 
 namespace db {
 class Connection;
+class Transaction;
 }
 
 namespace qor {
@@ -31,7 +33,8 @@ class FieldCheckRun {
   bool BlankFits() const { return blankFits_; }
   const std::string& Separator() const { return separator_; }
   // Whether table T of the record database has no row whose field F holds the text; raises when the
-  // lookup fails.
+  // lookup fails. The lookups of a run share one connection and one read transaction, and the names
+  // of each table and field are checked against the catalog once.
   bool IsNewKey(const std::string& table, const std::string& field, const std::string& text);
 
  private:
@@ -39,6 +42,8 @@ class FieldCheckRun {
   bool blankFits_ = false;
   std::string separator_;
   std::unique_ptr<db::Connection> connection_;
+  std::unique_ptr<db::Transaction> reading_;
+  std::map<std::string, std::string> lookups_;  // table and field → the checked statement
 };
 
 // itemRows: the key's item rows (column, row). columns: the record table's column list as
