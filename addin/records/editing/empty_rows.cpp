@@ -4,6 +4,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/key_input_save.h"
 #include "addin/records/store/sheet_kind.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -21,24 +22,6 @@ constexpr long kAddressField = 4;
 constexpr long kRoleField = 6;
 
 void Refuse(const char* text) { TimedMsgBox(text, "提示", 0, 2500); }
-
-// The busy flag set and the host not painting while rows change; both back to idle however it ends.
-class QuietHost {
- public:
-  explicit QuietHost(xl::Application& host) : host_(host) {
-    State().EventsSuspended = true;
-    host_.SetScreenUpdating(false);
-  }
-  ~QuietHost() {
-    host_.SetScreenUpdating(true);
-    State().EventsSuspended = false;
-  }
-  QuietHost(const QuietHost&) = delete;
-  QuietHost& operator=(const QuietHost&) = delete;
-
- private:
-  xl::Application& host_;
-};
 
 void SetRowsHidden(xl::Worksheet& sheet, long first, long last, bool hidden) {
   sheet.Range(sheet.Cells(first, 1), sheet.Cells(last, 1)).EntireRow().SetHidden(hidden);
@@ -93,7 +76,8 @@ void HideEmptyRows(bool& pressed) {
   }
 
   try {
-    QuietHost quiet(*host);
+    // The busy flag is set and the host does not paint while rows change; both idle again however it ends.
+    input_save::BusyScope busy;
     for (long r = 0; r < (groupMode ? 1 : ruleCount); ++r) {
       const std::string tag = role(r);
       if (vb::InStr(tag, "记录") == 0) continue;

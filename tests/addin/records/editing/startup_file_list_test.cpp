@@ -2,6 +2,8 @@
 // under the header, column A locked and the sheet protected; a declined reload changes nothing.
 #include "addin/records/editing/startup_file_list.h"
 
+#include "addin/frame/command_dispatch.h"
+#include "addin/records/record_store_calls.h"
 #include "platform/xl/protection.h"
 #include "tests/addin/records/editing/validation_fixture.h"
 
@@ -36,7 +38,10 @@ TEST_F(StartupFileListTest, TheTableIsMadeAndItsRowsShownUnderALockedColumnA) {
 }
 
 TEST_F(StartupFileListTest, ADeclinedReloadKeepsTheSheetAsItIs) {
-  qor::OpenStartupFileList();
+  // Opened through the command id that no ribbon control bears.
+  qor::InstallRecordStoreCalls();
+  ASSERT_TRUE(qor::HasButtonCommand("Button445"));
+  qor::RunButtonCommand("Button445");
   xl::Worksheet& sheet = ListSheet();
   sheet.Unprotect("");
   driver.QueueAnswer(forms::vbNo);

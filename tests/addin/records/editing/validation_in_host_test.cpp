@@ -122,3 +122,37 @@ TEST_F(ValidationInHostTest, FindingsAreMarkedAndOnceCorrectedTheToleranceFollow
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ValidationInHostTest, TheHideEmptyRowsToggleHidesAndShowsTheRecordArea) {
+  // The record group of the ribbon shown; 垫片 gets a template whose rule 记录1 covers C5:C12: its
+  // sheet becomes an input sheet.
+  qor::AccessIniFile("write", qor::SettingsFile(), "menuset", "optvalue", "111111111");
+  Sql(system, "INSERT INTO 录入模板清单 (序号, 模板, 主键) VALUES (1, '垫片.xltx', '垫片')");
+  Sql(system, "INSERT INTO 录入规则设置 (序号, 模板, 主键, 项目名称, 单元格地址, 备注) VALUES (1, '垫片.xltx', '垫片', '编号', '$C$5:$C$12', '记录1')");
+  xl::Application app;
+  xl::Workbook& book = app.Workbooks().Add();
+  book.WorksheetAt(1).SetName("垫片记录");
+  book.AddWorksheet(nullptr, &book.WorksheetAt(1)).SetName("垫片");
+  const auto input = m.Root() / "input.xlsx", hidden = m.Root() / "hidden.xlsx", shown = m.Root() / "shown.xlsx";
+  book.SaveAs(input, xl::xlOpenXMLWorkbook);
+
+  auto run = RunHostScript("open " + input.string() + "\nsheet 垫片\nclick Button511\nsaveas " + hidden.string() +
+                               "\nclick Button511\nsaveas " + shown.string() + "\n",
+                           m.Machine(), m.Program());
+  ASSERT_EQ(run.status, 0) << run.err;
+  xl::Application reader;
+  auto hiddenRows = [&](const std::filesystem::path& file) {
+    xl::Workbook& b = reader.Workbooks().Open(file);
+    auto& sheet = static_cast<xl::Worksheet&>(*b.FindSheet("垫片"));
+    std::vector<long> rows;
+    for (long r = 1; r <= 15; ++r)
+      if (sheet.Cells(r, 1).EntireRow().Hidden()) rows.push_back(r);
+    return rows;
+  };
+  EXPECT_EQ(hiddenRows(hidden), (std::vector<long>{6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_TRUE(hiddenRows(shown).empty());
+}
+
+}  // namespace
