@@ -151,3 +151,56 @@ TEST_F(SheetValidationTest, AKeyInputSheetIsCheckedThroughItsRules) {
 }
 
 }  // namespace
+
+namespace {
+
+class GroupValidationTest : public SheetValidationTest {
+ protected:
+  // Group G: key GK (主键, 数字 10 ± 0.5) entered by group, its template's first rule the key column
+  // B5:B9 and item 2 in C5:C9; the group's sheet and record sheet open.
+  void SetUp() override {
+    SheetValidationTest::SetUp();
+    DefineKey("GK", {"主键", "数字"}, 20001, "G", true);
+    Limits(20001, "", "/", "/");
+    Limits(20002, "10", "0.5", "-0.5");
+    AddTemplateRow("GK", "模板/G.xltx");
+    InputRule(1, "G", "$B$5:$B$9", "记录1");
+    InputRule(2, "G", "$C$5:$C$9", "记录2");
+    records = &OpenSheet("G记录");
+    input = &OpenSheet("G");
+  }
+  xl::Worksheet* records = nullptr;
+  xl::Worksheet* input = nullptr;
+};
+
+TEST_F(GroupValidationTest, AGroupInputSheetIsCheckedRowByRowWithItsKeys) {
+  input->Activate();
+  input->Range("B5").SetValue(vb::Variant("GK"));
+  input->Range("C5").SetValue(vb::Variant("12"));
+  qor::ValidateSheetData();
+  EXPECT_EQ(Notices().back(), "     数据符合录入要求");
+  EXPECT_TRUE(Filled(*input, "C5"));
+
+  // A text in the number item: a finding, and no tolerance pass.
+  qor::NoticeWindow().Unload();
+  input->Range("C5").Interior().SetPattern(xl::xlPatternNone);
+  input->Range("B6").SetValue(vb::Variant("GK"));
+  input->Range("C6").SetValue(vb::Variant("abc"));
+  qor::ValidateSheetData();
+  EXPECT_EQ(Notices().back(), "   部分数据不符合录入要求");
+  EXPECT_EQ(CommentOf(*input, "C6"), "设定类型：数字，实际类型：文本，录入数据错误");
+  EXPECT_FALSE(Filled(*input, "C5"));
+}
+
+TEST_F(GroupValidationTest, AGroupWhoseTableNoLongerFitsIsTold) {
+  AddItem(20003, "G", "GK", "文本", true);
+  input->Activate();
+  qor::ValidateSheetData();
+  records->Activate();
+  qor::ClassifiedSheetCache() = {};
+  qor::ValidateSheetData();
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"同一分组检查项要一致", "同一分组检查项要一致"}));
+  EXPECT_FALSE(qor::NoticeWindow().Loaded());
+}
+
+}  // namespace
