@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "addin/frame/addin_state.h"
-#include "common/db_access.h"
 #include "addin/records/store/item_detail_table.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/application.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "addin/frame/addin_state.h"
@@ -233,6 +234,7 @@ void CheckInputSheetTolerance(const std::string& sheetName, const std::string& k
       if (added) it->second = PrefixOf(QueryItemRuleRows(d.database, "", kItemDetailTable, rowKey));
       return it->second;
     };
+    std::optional<std::string> blockPrefix;
     auto checkCell = [&](long i, long b, const vb::Variant& rule) {
       if (RowCount(rule) == 0) return;
       CheckCellTolerance(CellText(*sheet, i, b), i, static_cast<int>(b), rule, d.colours, flags, sheetName);
@@ -252,12 +254,14 @@ void CheckInputSheetTolerance(const std::string& sheetName, const std::string& k
           }
         },
         [&](const Area& a, long i, const std::vector<std::string>& multiRow) {
+          // The prefix of the first multi-row item followed by the number of the row's own item.
+          if (!blockPrefix) {
+            const std::string first =
+                FieldText(FieldAt(QueryItemRuleRows(d.database, "", kItemDetailTable, sheetName + "|多列"), 0, 0));
+            blockPrefix = vb::Left(first, std::max<long>(vb::Len(first) - 4, 0));
+          }
           const std::string& item = multiRow[static_cast<std::size_t>(i - a.r0)];
-          const vb::Variant first = QueryItemRuleRows(d.database, "", kItemDetailTable, sheetName + "|多列");
-          const std::string number =
-              vb::Left(FieldText(FieldAt(first, 0, 0)), std::max<long>(vb::Len(FieldText(FieldAt(first, 0, 0))) - 4, 0)) +
-              vb::Right(item, 4);
-          const vb::Variant& rule = ruleOf(sheetName, number);
+          const vb::Variant& rule = ruleOf(sheetName, *blockPrefix + vb::Right(item, 4));
           for (long b = a.c0; b <= a.c1; ++b) checkCell(i, b, rule);
         });
   } catch (...) {
