@@ -228,6 +228,8 @@ const Row kCommands[] = {
     {"Button436", ExportSelectionToPicture, false},
     {"Button437", ExportShapesToPictures, false},
     {"Button439", [] { ResumeNext(ShowCommentManager); return true; }},
+    // No ribbon control bears this id; the start-up file list is opened through it all the same.
+    {"Button445", [] { return Run(pending::RecordStore().openStartupFileList); }},
     {"Button482", RestrictInput, false},
     {"Button510", [] { return Run(pending::RecordStore().clearSheetData); }},
     {"Button512", RunRecordOperation},
@@ -239,6 +241,7 @@ const Row kCommands[] = {
     {"Button551", [] { return Run(pending::RecordStore().showToleranceAlertSettings); }},
     {"Button552", [] { return Run(pending::RecordStore().showDataOptions); }},
     {"Button553", [] { return Run(pending::RecordStore().openDirectoryList); }},
+    {"Button554", [] { return Run(pending::RecordStore().validateSheetData); }},
     {"Button555", [] { return Run(pending::RecordStore().browseRecordFiles); }},
     {"Button58", [] { return Run(pending::RecordStore().showDataOptions); }},
     {"Button564", MergeManually, false},

@@ -121,7 +121,8 @@ TEST_F(RecordStoreInHostTest, AnOutboxSaveAddsItsRowsWithoutTheNoticeWindow) {
             "李\t周报\n");
   // Every other system table shows the notice window while it saves.
   EXPECT_EQ(Run(open + "sheet 通讯录\nclick Button512\nsql QORBase.db \"SELECT 收件人 FROM 通讯录\"\n"),
-            "form Frm_Number_check shown\nform Frm_Number_check closed\n张\n");
+            "form Frm_Number_check shown\nnotice " + std::string(7, ' ') + "数据录入中…\nnotice " + std::string(9, ' ') +
+                "数据已保存\nform Frm_Number_check closed\n张\n");
 }
 
 }  // namespace
