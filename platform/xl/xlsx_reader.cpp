@@ -142,6 +142,7 @@ namespace {
 
 bool ReadPackage(const std::filesystem::path& file, Workbook& wb, std::string& error) {
   using namespace xlsx;
+  KeepLargeBuffers();
   ZipPackage zip;
   if (!zip.Open(file, error)) return false;
   std::string mainPart;

@@ -1,13 +1,11 @@
 // Writing a workbook with the writer library: sheets, cells, formats, columns, rows, merged areas,
 // comments, protection, view and names; then the corrections the library cannot make itself, and
 // the rename of the finished file over the target.
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <mutex>
 
 #include "platform/system/files.h"
 #include "platform/xl/formula.h"
@@ -18,6 +16,7 @@
 #include "platform/xl/xlsx_package.h"
 #include "platform/xl/xlsx_style_map.h"
 #include "platform/xl/xlsx_write.h"
+#include "platform/xl/xlsx_zip.h"
 
 namespace xl {
 namespace xlsx {
@@ -213,13 +212,7 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
 
 bool WriteXlsx(const Workbook& wb, const std::filesystem::path& file, int fileFormat, std::string& error) {
   using namespace xlsx;
-  // The package's compressor takes and frees large buffers for every part; the heap keeps them for
-  // the next part and the next file instead of handing them back to the system each time.
-  static std::once_flag keepBuffers;
-  std::call_once(keepBuffers, [] {
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  });
+  KeepLargeBuffers();
   if (fileFormat != xlOpenXMLWorkbook && fileFormat != xlOpenXMLWorkbookMacroEnabled &&
       fileFormat != xlOpenXMLTemplate) {
     error = "file format " + std::to_string(fileFormat) + " cannot be written";

@@ -1,9 +1,11 @@
 #include "platform/xl/xlsx_zip.h"
 
+#include <malloc.h>
 #include <zip.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace xl::xlsx {
 namespace {
@@ -51,6 +53,14 @@ bool Inflate(zip* archive, const std::string& part, std::uint64_t limit, const C
 }
 
 }  // namespace
+
+void KeepLargeBuffers() {
+  static std::once_flag keep;
+  std::call_once(keep, [] {
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  });
+}
 
 ZipPackage::~ZipPackage() {
   if (archive_) zip_discard(archive_);

@@ -50,6 +50,11 @@ class ZipPackage {
   zip* archive_ = nullptr;
 };
 
+// Reading and writing packages takes and frees large buffers (the compressor's for every part, the
+// growing tables of a sheet being read): from the first call on, the heap keeps them for the next
+// part and the next file instead of handing them back to the system and faulting them in again.
+void KeepLargeBuffers();
+
 // Replaces (or adds) one part of an existing package in place; false with a reason.
 bool ReplacePart(const std::filesystem::path& file, const std::string& part, const std::string& content,
                  std::string& error);
