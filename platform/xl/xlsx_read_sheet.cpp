@@ -1,6 +1,7 @@
 // Reading a worksheet part as it is inflated: cells with values, formulas and formats, rows and
 // merged areas are made as their elements arrive; the sheet's settings (columns, protection, view,
 // validation rules) are small and are collected into a document of their own and read from it.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -150,9 +151,14 @@ vb::Variant CellValue(const CellParts& c, std::string& inlineText, const SharedS
     }
     case 'd': return IsoDate(text);
     default: {
-      char* end = nullptr;
-      double d = std::strtod(text, &end);
-      if (end == text) return vb::Variant();
+      // The plain form a number takes in a file goes the fast way; the rest (blanks ahead, "+",
+      // hexadecimal) as the C library reads it.
+      double d = 0;
+      if (std::from_chars(text, text + c.value.size(), d).ec != std::errc()) {
+        char* end = nullptr;
+        d = std::strtod(text, &end);
+        if (end == text) return vb::Variant();
+      }
       return dateStyle ? vb::Variant::Date(d) : vb::Variant(d);
     }
   }

@@ -91,7 +91,9 @@ void RichTextEvents::Text(const char* text, std::size_t size) {
 }
 
 std::string RichTextEvents::Take() {
-  std::string text = hasRuns_ ? std::move(runs_) : DecodeCharacterEscapes(plain_);
+  std::string text = hasRuns_                                   ? std::move(runs_)
+                     : plain_.find("_x") == std::string::npos ? std::move(plain_)
+                                                              : DecodeCharacterEscapes(plain_);
   plain_.clear(), runs_.clear(), piece_.clear();
   hasRuns_ = plainSeen_ = runTextSeen_ = inRun_ = false;
   collecting_ = 0;
