@@ -267,6 +267,7 @@ class SheetEvents : public XmlHandler {
   }
 
   void Capture(const char* name, const char** atts) {
+    FlushCapturedText();
     capture_ = capture_.append_child(name);
     for (; *atts; atts += 2) {
       settingsSize_ += std::strlen(atts[0]) + std::strlen(atts[1]);
@@ -274,15 +275,20 @@ class SheetEvents : public XmlHandler {
     }
     if (settingsSize_ > kMaxSettings) Fail("the sheet's settings are too large");
   }
+  // Text comes in pieces (one for each entity, for one); it is joined before it goes in.
   void CaptureText(const char* text, std::size_t size) {
     settingsSize_ += size;
     if (settingsSize_ > kMaxSettings) return Fail("the sheet's settings are too large");
-    pugi::xml_node last = capture_.last_child();
-    if (!last || last.type() != pugi::node_pcdata) last = capture_.append_child(pugi::node_pcdata);
-    last.set_value((std::string(last.value()) + std::string(text, size)).c_str());
+    capturedText_.append(text, size);
+  }
+  void FlushCapturedText() {
+    if (capturedText_.empty()) return;
+    capture_.append_child(pugi::node_pcdata).set_value(capturedText_.c_str());
+    capturedText_.clear();
   }
   // Closes a collected element: blanks between its child elements are no text of it.
   void EndCapture() {
+    FlushCapturedText();
     bool hasElements = false;
     for (pugi::xml_node n : capture_.children()) hasElements = hasElements || n.type() == pugi::node_element;
     if (hasElements) {
@@ -406,6 +412,7 @@ class SheetEvents : public XmlHandler {
   XmlStream* stream_ = nullptr;
   pugi::xml_document settingsDoc_;
   pugi::xml_node settings_, capture_;
+  std::string capturedText_;
   std::size_t settingsSize_ = 0;
   bool headApplied_ = false, columnsRead_ = false;
   int depth_ = 0;
