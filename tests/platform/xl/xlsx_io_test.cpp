@@ -318,6 +318,10 @@ TEST_F(XlsxIoTest, TextsAndLongSheetsComeBackAsTheyWere) {
   const std::vector<std::string> texts = {"a\rb\x13" "c", "_x0041_ stays", "_x005F_", " lead and trail ",
                                           "<&>\"'", "两行\n文本", "\t"};
   for (std::size_t i = 0; i < texts.size(); ++i) ws->Store().SetValue(static_cast<long>(i) + 1, 1, texts[i]);
+  // Numbers that need all 17 digits to come back exactly.
+  const double sum = 0.1 + 0.2, third = 1.0 / 3;
+  ws->Store().SetValue(1, 4, sum);
+  ws->Store().SetValue(2, 4, third);
   // Rows enough to be written and read in many pieces, with gaps, formulas and a custom height.
   constexpr long kRows = 30000;
   for (long r = 20; r <= kRows; r += 3) {
@@ -334,6 +338,8 @@ TEST_F(XlsxIoTest, TextsAndLongSheetsComeBackAsTheyWere) {
   const Worksheet& b = At(in, 1);
   for (std::size_t i = 0; i < texts.size(); ++i)
     EXPECT_EQ(b.Store().Value(static_cast<long>(i) + 1, 1), vb::Variant(texts[i])) << i;
+  EXPECT_EQ(b.Store().Value(1, 4), vb::Variant(sum));
+  EXPECT_EQ(b.Store().Value(2, 4), vb::Variant(third));
   EXPECT_EQ(b.Store().CellCount(), ws->Store().CellCount());
   EXPECT_EQ(b.Store().Value(29999, 2), vb::Variant(29999.0 / 8));
   EXPECT_EQ(*b.Store().Formula(29999, 3), "=B29999*2");
