@@ -8,6 +8,7 @@
 #include "addin/records/editing/record_query_entry.h"
 #include "addin/records/editing/sheet_data_clear.h"
 #include "addin/records/output/output_calls.h"
+#include "addin/records/output/output_commands.h"
 #include "addin/records/query/query_calls.h"
 #include "addin/records/store/column_widths.h"
 #include "addin/records/store/key_selection.h"
@@ -38,6 +39,9 @@ void InstallRecordStoreCalls() {
   commands.saveSheetAsOutputTemplate = &SaveSheetAsOutputTemplate;
   commands.openOutputTemplateList = &OpenOutputTemplateList;
   commands.openOutputRuleSetup = &OpenOutputRuleSetup;
+  commands.outputAllRows = &OutputAllRows;
+  commands.outputSelectedRows = &OutputSelectedRows;
+  commands.outputCurrentRow = &OutputCurrentRow;
   commands.saveSheetToDatabase = &SaveSheetToDatabase;
   commands.openTableOnSheet = &OpenTableOnSheet;
   commands.getSavedColumnWidths = &GetSavedColumnWidths;
