@@ -27,6 +27,9 @@ run --machine "$machine" --script examples/make-example.qor
 printf '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\r\n<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">\r\n</assembly>' \
   > "$machine/host/Excel/excel.exe.manifest"
 run --machine "$machine" --script examples/demo.qor
+# Record output: the example record sheet into a workbook and a Word template.
+/usr/bin/python3 examples/make-output-example.py build/examples "$program/输出模板"
+run --machine "$machine" --script examples/record-output.qor
 echo "The host's manifest after the start-up check:"
 grep -o 'name="Microsoft.Windows.Common-Controls"[^>]*' "$machine/host/Excel/excel.exe.manifest" || true
 echo
