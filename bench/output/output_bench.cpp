@@ -111,15 +111,18 @@ void WorkbookReports(benchmark::State& state) {
 }
 BENCHMARK(WorkbookReports)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
 
-void OpenpyxlReports(benchmark::State& state) {
+// A peer script of this folder run with the template, the output folder and the counts.
+void RunOpenpyxl(benchmark::State& state, const char* scriptName) {
   ReportMachine m;
-  const fs::path script = fs::path(__FILE__).parent_path() / "openpyxl_reports.py";
+  const fs::path script = fs::path(__FILE__).parent_path() / scriptName;
   const std::string cmd = "/usr/bin/python3 '" + script.string() + "' '" +
                           (m.machine.Program() / "输出模板" / "T.xlsx").string() + "' '" + m.out.string() + "' " +
                           std::to_string(kGroups) + " " + std::to_string(kRecords);
   for (auto _ : state)
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("openpyxl is not available");
 }
+
+void OpenpyxlReports(benchmark::State& state) { RunOpenpyxl(state, "openpyxl_reports.py"); }
 BENCHMARK(OpenpyxlReports)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
 
 // The same 5,000 records in 100 groups with merging on: the group workbooks are gathered into the
@@ -133,15 +136,7 @@ void MergedWorkbookReports(benchmark::State& state) {
 }
 BENCHMARK(MergedWorkbookReports)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
 
-void OpenpyxlMergedReports(benchmark::State& state) {
-  ReportMachine m;
-  const fs::path script = fs::path(__FILE__).parent_path() / "openpyxl_merged_reports.py";
-  const std::string cmd = "/usr/bin/python3 '" + script.string() + "' '" +
-                          (m.machine.Program() / "输出模板" / "T.xlsx").string() + "' '" + m.out.string() + "' " +
-                          std::to_string(kGroups) + " " + std::to_string(kRecords);
-  for (auto _ : state)
-    if (std::system(cmd.c_str()) != 0) state.SkipWithError("openpyxl is not available");
-}
+void OpenpyxlMergedReports(benchmark::State& state) { RunOpenpyxl(state, "openpyxl_merged_reports.py"); }
 BENCHMARK(OpenpyxlMergedReports)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
 
 constexpr long kPdfRows = 2000;
