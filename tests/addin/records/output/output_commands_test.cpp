@@ -117,6 +117,19 @@ TEST_F(OutputCommandsTest, AllRowsGoFromTheFirstDataRowToTheUsedRangesLastRow) {
   records->Range("C20").SetValue("Last");
   qor::OutputAllRows();
   EXPECT_EQ(FilesOut(), (std::vector<std::string>{"Last.xlsx", "North.xlsx"}));
+
+  // A key of one item and one record: the single cell read reaches the writer as a table.
+  Sql(SystemDb(), "INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组) VALUES (70001, '检验', '单项', '编号', 0, 0)");
+  TemplateEntry("单项", "T.xlsx");
+  Rule("单项", "T.xlsx");
+  book->AddWorksheet().SetName("单项");
+  xl::Worksheet& single = book->AddWorksheet();
+  single.SetName("单项记录");
+  single.Range("A1").SetValue("编号");
+  single.Range("A3").SetValue("Solo");
+  Setting("DataInputSet", "outputsort", "0");
+  qor::OutputAllRows();
+  EXPECT_EQ(Numbers("Solo"), "Solo");
 }
 
 TEST_F(OutputCommandsTest, SelectedAreasGoInAddressOrderAndMustLieInTheDataRows) {
