@@ -18,10 +18,7 @@ class OutputCommandsTest : public WorkbookReportTest {
  protected:
   void SetUp() override {
     WorkbookReportTest::SetUp();
-    for (long n = 1; n <= 3; ++n)
-      Sql(SystemDb(),
-          "INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组) VALUES (?, '检验', ?, ?, 0, 0)",
-          {20000 + n, "零件", std::vector<std::string>{"编号", "长度", "分类"}[static_cast<std::size_t>(n - 1)]});
+    Items("检验", "零件", 20000, {"编号", "长度", "分类"});
     MakeTemplate([](xl::Worksheet&) {});
     TemplateEntry("零件", "T.xlsx");
     Rule("零件", "T.xlsx");
@@ -30,6 +27,20 @@ class OutputCommandsTest : public WorkbookReportTest {
     records = &book->AddWorksheet(nullptr, &book->WorksheetAt(1));
     records->SetName("零件记录");
     Fill({{"编号", "长度", "分类"}, {"", "mm", ""}});
+  }
+  // Item rows of a key, numbered from first + 1; byGroup: its records are kept by its group.
+  void Items(const std::string& group, const std::string& key, long first, const std::vector<std::string>& names,
+             bool byGroup = false) {
+    for (std::size_t n = 0; n < names.size(); ++n)
+      Sql(SystemDb(), "INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组) VALUES (?, ?, ?, ?, 0, ?)",
+          {first + 1 + static_cast<long>(n), group, key, names[n], byGroup ? -1 : 0});
+  }
+  // The sheet of a key (or group) and its record sheet, which becomes the active sheet.
+  xl::Worksheet& RecordSheet(const std::string& name) {
+    book->AddWorksheet().SetName(name);
+    xl::Worksheet& sheet = book->AddWorksheet();
+    sheet.SetName(name + "记录");
+    return sheet;
   }
   void TemplateEntry(const std::string& key, const std::string& file) {
     Sql(SystemDb(), "INSERT INTO 输出模板清单 (序号, 模板, 分组, 主键, 按分组, 备注) VALUES (1, ?, '检验', ?, 0, '')",
@@ -73,7 +84,7 @@ class OutputCommandsTest : public WorkbookReportTest {
 TEST_F(OutputCommandsTest, TheRegionRefusesSheetsThatAreNoRecordSheets) {
   const std::string notOutput = "提示:本工作表不支持记录输出，有需要可执行手动合并命令";
   const std::string inputSheet = "提示:本工作表为录入表，请打开对应记录表后执行【记录输出】命令";
-  Sql(SystemDb(), "INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组) VALUES (30001, '组', '组键甲', 'x', 0, -1)");
+  Items("组", "组键甲", 30000, {"x"}, true);
   struct Case {
     std::string sheet;
     int cachedKind;  // -1: classified from the definitions
@@ -119,12 +130,10 @@ TEST_F(OutputCommandsTest, AllRowsGoFromTheFirstDataRowToTheUsedRangesLastRow) {
   EXPECT_EQ(FilesOut(), (std::vector<std::string>{"Last.xlsx", "North.xlsx"}));
 
   // A key of one item and one record: the single cell read reaches the writer as a table.
-  Sql(SystemDb(), "INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组) VALUES (70001, '检验', '单项', '编号', 0, 0)");
+  Items("检验", "单项", 70000, {"编号"});
   TemplateEntry("单项", "T.xlsx");
   Rule("单项", "T.xlsx");
-  book->AddWorksheet().SetName("单项");
-  xl::Worksheet& single = book->AddWorksheet();
-  single.SetName("单项记录");
+  xl::Worksheet& single = RecordSheet("单项");
   single.Range("A1").SetValue("编号");
   single.Range("A3").SetValue("Solo");
   Setting("DataInputSet", "outputsort", "0");
@@ -222,14 +231,11 @@ TEST_F(OutputCommandsTest, TheDispatchChecksTheFolderAndFindsTheTemplateByKeyOrG
 
 TEST_F(OutputCommandsTest, GroupSheetsUseTheGroupKeysTemplateAndKeysWithApostrophesWork) {
   // A group 组甲 with input rules, its key 甲键 stored by group; its record sheet 组甲记录 active.
-  Sql(SystemDb(), "INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组) VALUES (40001, '组甲', '甲键', '编号', 0, -1)");
-  Sql(SystemDb(), "INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组) VALUES (40002, '组甲', '甲键', '分类', 0, -1)");
+  Items("组甲", "甲键", 40000, {"编号", "分类"}, true);
   Sql(SystemDb(), "INSERT INTO 录入规则设置 (序号, 模板, 主键, 项目名称, 单元格地址, 图片路径, 备注) VALUES (1, 'in.xlsx', '组甲', '编号', 'A3', '', '标题1')");
   TemplateEntry("甲键", "T.xlsx");
   Rule("组甲", "T.xlsx");
-  book->AddWorksheet().SetName("组甲");
-  xl::Worksheet& groupRecords = book->AddWorksheet();
-  groupRecords.SetName("组甲记录");
+  xl::Worksheet& groupRecords = RecordSheet("组甲");
   groupRecords.Range("A1").SetValue("编号");
   groupRecords.Range("B1").SetValue("分类");
   groupRecords.Range("A3").SetValue("g1");
@@ -239,14 +245,10 @@ TEST_F(OutputCommandsTest, GroupSheetsUseTheGroupKeysTemplateAndKeysWithApostrop
   EXPECT_EQ(Numbers("GroupOut"), "g1");
 
   // A key with an apostrophe.
-  for (long n = 1; n <= 3; ++n)
-    Sql(SystemDb(), "INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组) VALUES (?, '检验', ?, ?, 0, 0)",
-        {50000 + n, "O'Neil", std::vector<std::string>{"编号", "长度", "分类"}[static_cast<std::size_t>(n - 1)]});
+  Items("检验", "O'Neil", 50000, {"编号", "长度", "分类"});
   TemplateEntry("O'Neil", "T.xlsx");
   Rule("O'Neil", "T.xlsx");
-  book->AddWorksheet().SetName("O'Neil");
-  xl::Worksheet& oneil = book->AddWorksheet();
-  oneil.SetName("O'Neil记录");
+  xl::Worksheet& oneil = RecordSheet("O'Neil");
   oneil.Range("A1").SetValue("编号");
   oneil.Range("A3").SetValue("o1");
   oneil.Range("C3").SetValue("Apostrophe");
@@ -254,9 +256,8 @@ TEST_F(OutputCommandsTest, GroupSheetsUseTheGroupKeysTemplateAndKeysWithApostrop
   qor::OutputAllRows();
   EXPECT_EQ(Numbers("Apostrophe"), "o1");
 
-
   // A sheet name of fewer than four characters ends the lookup silently.
-  Sql(SystemDb(), "INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组) VALUES (60001, '检验', 'AB', '编号', 0, 0)");
+  Items("检验", "AB", 60000, {"编号"});
   TemplateEntry("AB", "");
   book->AddWorksheet().SetName("AB");
   const std::size_t before = driver.TimedBoxes().size();
