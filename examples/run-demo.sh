@@ -41,5 +41,8 @@ echo "The host's manifest after the start-up check:"
 grep -o 'name="Microsoft.Windows.Common-Controls"[^>]*' "$machine/host/Excel/excel.exe.manifest" || true
 echo
 run --machine "$machine" --script "$examples/record-road.qor"
+# Record output: the example record sheet into a workbook and a Word template.
+/usr/bin/python3 "$examples/make-output-example.py" examples "$program/输出模板"
+run --machine "$machine" --script "$examples/record-output.qor"
 echo
 echo "The same session at the terminal: $demo_dir/$program/qorhost --machine $demo_dir/$machine -"

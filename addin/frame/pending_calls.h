@@ -75,6 +75,9 @@ struct RecordStoreCommands {
   PlainCall saveSheetAsOutputTemplate = nullptr;  // Button5621
   PlainCall openOutputTemplateList = nullptr;     // Button5622
   PlainCall openOutputRuleSetup = nullptr;        // Button5623
+  PlainCall outputAllRows = nullptr;              // Button561
+  PlainCall outputSelectedRows = nullptr;         // Button562
+  PlainCall outputCurrentRow = nullptr;           // Button563
   // The record operation "保存" (mode 1 to 4, key or sheet name).
   void (*saveSheetToDatabase)(std::int16_t mode, const std::string& key) = nullptr;
   // Shows a system table on its sheet; False when it could not.

@@ -11,6 +11,7 @@
 #include "addin/records/editing/sheet_validation.h"
 #include "addin/records/editing/startup_file_list.h"
 #include "addin/records/output/output_calls.h"
+#include "addin/records/output/output_commands.h"
 #include "addin/records/query/query_calls.h"
 #include "addin/records/store/column_widths.h"
 #include "addin/records/store/key_selection.h"
@@ -41,6 +42,9 @@ void InstallRecordStoreCalls() {
   commands.saveSheetAsOutputTemplate = &SaveSheetAsOutputTemplate;
   commands.openOutputTemplateList = &OpenOutputTemplateList;
   commands.openOutputRuleSetup = &OpenOutputRuleSetup;
+  commands.outputAllRows = &OutputAllRows;
+  commands.outputSelectedRows = &OutputSelectedRows;
+  commands.outputCurrentRow = &OutputCurrentRow;
   commands.saveSheetToDatabase = &SaveSheetToDatabase;
   commands.openTableOnSheet = &OpenTableOnSheet;
   commands.getSavedColumnWidths = &GetSavedColumnWidths;

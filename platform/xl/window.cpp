@@ -131,4 +131,9 @@ void Window::Activate() {
   if (workbook_) workbook_->Activate();
 }
 
+bool Window::Close(bool saveChanges) {
+  if (workbook_ == nullptr) return false;
+  return workbook_->Close(saveChanges);
+}
+
 }  // namespace xl

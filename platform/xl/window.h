@@ -88,6 +88,9 @@ class Window {
   Range ActiveCell() const;
   Range Selection() const;
   void Activate();
+  // Window.Close SaveChanges: closes the window's workbook (saved first when asked); false when a
+  // WorkbookBeforeClose handler cancelled.
+  bool Close(bool saveChanges = false);
 
  private:
   WindowSettings& Settings() const;
