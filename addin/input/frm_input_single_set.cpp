@@ -2,6 +2,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/input/live_input_settings.h"
+#include "addin/input/protection_lift.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"
@@ -11,7 +12,6 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
-#include "platform/system/screen.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/application.h"
@@ -27,9 +27,6 @@ namespace {
 constexpr const char* kSection = "InputsingleSet";
 constexpr const char* kRulesSheet = "单列录入规则设置";
 
-long ScreenWidthTwips() { return static_cast<long>(sys::Screen().fullScreenClientWidth) * sys::Screen().twipsPerPixelX; }
-long ScreenHeightTwips() { return static_cast<long>(sys::Screen().fullScreenClientHeight) * sys::Screen().twipsPerPixelY; }
-
 // The whole number a text reads as (Val, rounded).
 long Number(const std::string& text) { return vb::CLng(vb::Variant(vb::Val(text))); }
 
@@ -42,18 +39,6 @@ std::string ActiveSheetName() {
 }
 
 }  // namespace
-
-long SavedOrCentredLeft(long saved, long savedOther, long dialogWidth) {
-  const long screen = ScreenWidthTwips(), centred = (screen - dialogWidth) / 2;
-  if (saved == -100 || savedOther == -100) return centred;
-  return saved > 0 && saved < screen - dialogWidth - 100 ? saved : centred;
-}
-
-long SavedOrCentredTop(long saved, long savedOther, long dialogHeight) {
-  const long screen = ScreenHeightTwips(), centred = (screen - dialogHeight) / 2;
-  if (saved == -100 || savedOther == -100) return centred;
-  return saved > 0 && saved < screen - dialogHeight ? saved : centred;
-}
 
 Frm_input_single_set::Frm_input_single_set() : Form("Frm_input_single_set") {
   Caption = "单列录入";
@@ -110,13 +95,9 @@ Frm_input_single_set::Frm_input_single_set() : Form("Frm_input_single_set") {
 }
 
 void Frm_input_single_set::Form_Load() {
-  long left = -100, top = -100;
-  ResumeNext([&] { left = Number(ReadSetting(kSection, "inputleft", "-100")); });
-  ResumeNext([&] { top = Number(ReadSetting(kSection, "inputtop", "-100")); });
   const std::string options = ReadSetting(kSection, "inputset", "000/");
   const bool full = vb::Len(options) > 3;
-  Left = SavedOrCentredLeft(left, top, Width());
-  Top = SavedOrCentredTop(top, left, Height());
+  PlaceAtSavedPlace(*this, kSection);
   Combo2.Clear();
   Combo2.AddItem("水平");
   Combo2.AddItem("垂直");
@@ -206,10 +187,7 @@ void Frm_input_single_set::AppendRule() {
   xl::Worksheet& rules = host->ActiveWorkbook()->WorksheetNamed(kRulesSheet);
   // The rules sheet is protected without a password with column A locked: the protection is lifted
   // around the writes and put back exactly as it was, so that the number lands too.
-  const xl::SheetProtection protection = rules.Protection();
-  ResumeNext([&] {
-    if (protection.on) rules.Unprotect();
-  });
+  const ProtectionLift lifted(rules);
   xl::Range area;
   ResumeNext([&] { area = host->Range(Text2.Text()); });
   long row = 2;
@@ -218,14 +196,10 @@ void Frm_input_single_set::AppendRule() {
   ResumeNext([&] { rules.Cells(row, 2).SetValue(vb::Variant(area.Parent().Name())); });
   ResumeNext([&] { rules.Cells(row, 3).SetValue(vb::Variant(area.Address())); });
   ResumeNext([&] { rules.Cells(row, 4).SetValue(vb::Variant(List1.List(List1.ListIndex()))); });
-  ResumeNext([&] {
-    if (protection.on) rules.SetProtection(protection);
-  });
 }
 
 void Frm_input_single_set::Command2_Click() {
-  WriteSetting(kSection, "inputleft", vb::CStr(vb::Variant(static_cast<double>(Left()))));
-  WriteSetting(kSection, "inputtop", vb::CStr(vb::Variant(static_cast<double>(Top()))));
+  SaveDialogPlace(*this, kSection);
   WriteSetting(kSection, "inputset",
                std::to_string(Combo1.ListIndex()) + std::to_string(Combo2.ListIndex()) + std::to_string(Check1.Value()) +
                    "/" + Text1.Text());

@@ -113,4 +113,31 @@ TEST_F(InputSheetCommandsTest, MissingTableLeavesTheUsersSheetAlone) {
   EXPECT_FALSE(dynamic_cast<xl::Worksheet&>(book.SheetNamed("Sheet1")).ProtectContents());
 }
 
+TEST_F(InputSheetCommandsTest, MultiColumnRulesAreAppendedToTheProtectedRulesSheet) {
+  db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
+  cn.ExecuteScript(
+      "CREATE TABLE 项目明细规则 (序号 INTEGER, 分组 VARCHAR(100), 主键 VARCHAR(100), 项目 VARCHAR(100), 前缀 VARCHAR(100), "
+      "基准值 VARCHAR(100), 上偏差 VARCHAR(100), 上内控 VARCHAR(100), 下内控 VARCHAR(100), 下偏差 VARCHAR(100), "
+      "后缀 VARCHAR(100), 别名 VARCHAR(100), 图片 VARCHAR(100), 多行 BIT, 按分组 BIT, 备注 VARCHAR(100));"
+      "INSERT INTO 项目明细规则 VALUES (10001, '多列基础数据', '物料', '编码', '', '', '', '', '', '', '', '编码', '', 0, 0, '');"
+      "CREATE TABLE 物料 (编码 VARCHAR(50), 名称 VARCHAR(50));");
+  const std::string seen = Run(
+      "input Sheet1!B2:D9\nform Frm_many_set choose Combo2 物料; choose List1 名称; click Command1\n"
+      "click Button467\nsaveas \"" + Saved().string() + "\"\n",
+      {"timedbox", "form Frm_many_set", "msgbox"});
+  EXPECT_EQ(seen,
+            "form Frm_many_set shown\n"
+            "timedbox [Morvel工具箱] 仅支持单列录入，将设置在B列区域内录入\n"
+            "form Frm_many_set shown\n");
+  xl::Application app;
+  xl::Workbook& book = app.Workbooks().Open(Saved());
+  xl::Worksheet& rules = dynamic_cast<xl::Worksheet&>(book.SheetNamed("多列录入规则设置"));
+  std::string row;
+  for (long c = 1; c <= 6; ++c) row += rules.Cells(2, c).Text() + "|";
+  EXPECT_EQ(row, "1|Sheet1|$B$2:$B$9|名称|物料||");
+  EXPECT_TRUE(rules.ProtectContents());
+  EXPECT_TRUE(rules.Range("A3").Locked());
+  EXPECT_FALSE(rules.Range("B3").Locked());
+}
+
 }  // namespace
