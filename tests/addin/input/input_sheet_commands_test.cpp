@@ -4,42 +4,24 @@
 
 #include <sstream>
 
-#include "common/db_access.h"
-#include "platform/db/connection.h"
 #include "platform/xl/application.h"
 #include "platform/xl/range.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
-#include "tests/addin/input/host_lines.h"
-#include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/addin/input/in_host_fixture.h"
+#include "tests/addin/records/item_detail_table_sql.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class InputSheetCommandsTest : public ::testing::Test {
+class InputSheetCommandsTest : public qortest::InHostTest {
  protected:
   void SetUp() override {
-    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-    ASSERT_EQ(reg.status, 0) << reg.err;
+    InHostTest::SetUp();
     xl::Application app;
     xl::Workbook& book = app.Workbooks().Add();
     book.WorksheetAt(1).Range("C5").SetValue(vb::Variant("甲"));
     book.SaveAs(Book());
   }
-  fs::path Book() const { return m.Root() / "book.xlsx"; }
-  fs::path Saved() const { return m.Root() / "saved.xlsx"; }
-  // The lines the run printed that start with one of the prefixes.
-  std::string Run(const std::string& script, const std::vector<std::string>& prefixes) {
-    const qortest::HostRun run =
-        qortest::RunHostScript("open \"" + Book().string() + "\"\n" + script, m.Machine(), m.Program(), {});
-    EXPECT_EQ(run.status, 0) << run.err;
-    if (getenv("SHOWRUN")) std::cerr << run.out;
-    return qortest::LinesStartingWith(run.out, prefixes);
-  }
-
-  qortest::TempMachine m{true};
 };
 
 TEST_F(InputSheetCommandsTest, DuplicateValuesAreRefusedInTheBlockAndTheRuleIsSaved) {
@@ -104,8 +86,7 @@ TEST_F(InputSheetCommandsTest, TableSheetsAreProtectedWithOnlyColumnALocked) {
 }
 
 TEST_F(InputSheetCommandsTest, MissingTableLeavesTheUsersSheetAlone) {
-  db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
-  cn.ExecuteScript("DROP TABLE 单列录入规则设置;");
+  Sql("DROP TABLE 单列录入规则设置;");
   const std::string seen = Run("click Button465\nsaveas \"" + Saved().string() + "\"\n", {"msgbox"});
   EXPECT_EQ(seen, "msgbox [打开错误提示] 未查询到【单列录入规则设置】表，请确认 -> ok (default)\n");
   xl::Application app;
@@ -114,11 +95,7 @@ TEST_F(InputSheetCommandsTest, MissingTableLeavesTheUsersSheetAlone) {
 }
 
 TEST_F(InputSheetCommandsTest, MultiColumnRulesAreAppendedToTheProtectedRulesSheet) {
-  db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
-  cn.ExecuteScript(
-      "CREATE TABLE 项目明细规则 (序号 INTEGER, 分组 VARCHAR(100), 主键 VARCHAR(100), 项目 VARCHAR(100), 前缀 VARCHAR(100), "
-      "基准值 VARCHAR(100), 上偏差 VARCHAR(100), 上内控 VARCHAR(100), 下内控 VARCHAR(100), 下偏差 VARCHAR(100), "
-      "后缀 VARCHAR(100), 别名 VARCHAR(100), 图片 VARCHAR(100), 多行 BIT, 按分组 BIT, 备注 VARCHAR(100));"
+  Sql(std::string(qortest::kCreateItemDetailTable) +
       "INSERT INTO 项目明细规则 VALUES (10001, '多列基础数据', '物料', '编码', '', '', '', '', '', '', '', '编码', '', 0, 0, '');"
       "CREATE TABLE 物料 (编码 VARCHAR(50), 名称 VARCHAR(50));");
   const std::string seen = Run(
