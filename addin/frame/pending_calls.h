@@ -111,13 +111,15 @@ struct LiveInputCalls {
   PlainCall clearDataValidation = nullptr;      // Button483
   // The live-input stage of the selection change; false ends the handler there.
   bool (*liveInputStep)(xl::Worksheet& sheet, const xl::Range& target) = nullptr;
+  // The dynamic-list stage (DynamicListStep below).
+  bool (*dynamicListStep)(xl::Worksheet& sheet, const xl::Range& target) = nullptr;
 };
 void SetLiveInputCalls(const LiveInputCalls& calls);
 const LiveInputCalls& LiveInput();
 
 // The dynamic-list stage of the selection change for one selected cell while movelistcheck is 1:
-// builds the drop-down lists the sheet's definitions give; false ends the handler. Does nothing
-// for now.
+// builds the drop-down lists the sheet's definitions give; false ends the handler. The live input
+// lists hand it over with SetLiveInputCalls; until then it does nothing.
 bool DynamicListStep(xl::Worksheet& sheet, const xl::Range& target);
 
 // The dialogs of the workbook, sheet and cell tools that the ribbon opens; the tools library hands

@@ -1,6 +1,7 @@
 #include "addin/input/live_input_calls.h"
 
 #include "addin/frame/pending_calls.h"
+#include "addin/input/dynamic_list_step.h"
 #include "addin/input/frm_input_set.h"
 #include "addin/input/input_sheet_commands.h"
 #include "addin/input/live_input_step.h"
@@ -12,6 +13,7 @@ void InstallLiveInputCalls() {
   calls.showInputSettings = &ShowInputSettings;
   calls.unloadInputPopups = &UnloadInputPopups;
   calls.liveInputStep = &RunLiveInputStep;
+  calls.dynamicListStep = &RunDynamicListStep;
   calls.openSingleInputRules = &OpenSingleInputRules;
   calls.openSingleInputBaseData = &OpenSingleInputBaseData;
   calls.openMultiInputRules = &OpenMultiInputRules;
