@@ -89,4 +89,26 @@ TEST_F(ApplicationTest, UnionAndIntersect) {
   EXPECT_EQ(app.GetRange("A1:A2").Address(), "$A$1:$A$2");
 }
 
+TEST_F(ApplicationTest, ReferencesNameTheirSheetOnEveryPartOrOnTheFirst) {
+  xl::Worksheet& other = wb->AddWorksheet();
+  other.SetName("My data");
+  Sheet().Range("A1").Select();
+  struct Case {
+    const char* text;
+    const char* sheet;
+    const char* address;
+  } cases[] = {
+      {"Sheet1!$B$2:$B$20,Sheet1!$D$2", "Sheet1", "$B$2:$B$20,$D$2"},
+      {"Sheet1!B2,D2", "Sheet1", "$B$2,$D$2"},
+      {"My data!A1,My data!C3", "My data", "$A$1,$C$3"},
+      {"'My data'!A1,'my data'!C3:C4", "My data", "$A$1,$C$3:$C$4"},
+  };
+  for (const Case& c : cases) {
+    const xl::Range r = app.GetRange(c.text);
+    EXPECT_EQ(r.Parent().Name() + " " + r.Address(), std::string(c.sheet) + " " + c.address) << c.text;
+  }
+  for (const char* bad : {"Sheet1!A1,My data!B2", "A1,Sheet1!B2", "Sheet1!A1,"})
+    EXPECT_THROW(app.GetRange(bad), xl::HostError) << bad;
+}
+
 }  // namespace
