@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/machine.h"
+#include "platform/xl/custom_lists.h"
 #include "platform/xl/host_error.h"
 #include "tests/platform/xl/model_fixture.h"
 
@@ -109,6 +110,24 @@ TEST_F(ApplicationTest, ReferencesNameTheirSheetOnEveryPartOrOnTheFirst) {
   }
   for (const char* bad : {"Sheet1!A1,My data!B2", "A1,Sheet1!B2", "Sheet1!A1,"})
     EXPECT_THROW(app.GetRange(bad), xl::HostError) << bad;
+}
+
+TEST_F(ApplicationTest, CustomListsAreTheBuiltInOnesThenTheUsers) {
+  const long builtIn = app.CustomListCount();
+  ASSERT_EQ(builtIn, 11);
+  EXPECT_EQ(app.GetCustomListContents(11).AsArray()(1).AsString(), "甲");
+  EXPECT_EQ(app.GetCustomListContents(10).AsArray().UBound(), 12);
+  {
+    std::ofstream out(xl::CustomListFile());
+    out << "红, 黄,蓝\r\n\n小,中,大\n";
+  }
+  ASSERT_EQ(app.CustomListCount(), builtIn + 2);
+  const vb::Array colours = app.GetCustomListContents(builtIn + 1).AsArray();
+  EXPECT_EQ(colours.LBound(), 1);
+  EXPECT_EQ(colours(2).AsString(), "黄");
+  EXPECT_EQ(colours.UBound(), 3);
+  EXPECT_THROW(app.GetCustomListContents(builtIn + 3), xl::HostError);
+  EXPECT_THROW(app.GetCustomListContents(0), xl::HostError);
 }
 
 }  // namespace
