@@ -105,6 +105,7 @@ struct LiveInputCalls {
   PlainCall unloadInputPopups = nullptr;  // both pop-ups
   PlainCall showInputSettings = nullptr;  // Button461: Frm_input_set, modal
   PlainCall showInputAssist = nullptr;    // Button462: frm_input_singlemany_set, modal
+  PlainCall showSimpleList = nullptr;     // Button463: Frm_input_simplelist, modal
   PlainCall openSingleInputRules = nullptr;     // Button465
   PlainCall openSingleInputBaseData = nullptr;  // Button466
   PlainCall openMultiInputRules = nullptr;      // Button467
