@@ -30,6 +30,16 @@ long SavedOrCentredTop(long saved, long savedOther, long dialogHeight) {
   return saved > 0 && saved < screen - dialogHeight ? saved : centred;
 }
 
+void LayFixedDialog(forms::Form& dialog, const std::string& caption, long width, long height) {
+  dialog.Caption = caption;
+  dialog.BorderStyle = 3;
+  dialog.MinButton = false;
+  dialog.MaxButton = false;
+  dialog.ShowInTaskbar = false;
+  dialog.Width = width;
+  dialog.Height = height;
+}
+
 void PlaceAtSavedPlace(forms::Form& dialog, const std::string& section) {
   long left = -100, top = -100;
   ResumeNext([&] { left = Number(ReadSetting(section, "inputleft", "-100")); });

@@ -15,6 +15,10 @@ namespace qor {
 long SavedOrCentredLeft(long saved, long savedOther, long dialogWidth);
 long SavedOrCentredTop(long saved, long savedOther, long dialogHeight);
 
+// The frame every set-up dialog of the input lists has: a fixed dialog border, no minimise or
+// maximise button, not in the task bar; its caption and size in twips.
+void LayFixedDialog(forms::Form& dialog, const std::string& caption, long width, long height);
+
 // Moves the dialog to its saved place (or the centre) of the section.
 void PlaceAtSavedPlace(forms::Form& dialog, const std::string& section);
 // Writes the dialog's Left and Top into the section.

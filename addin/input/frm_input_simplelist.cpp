@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/input/dialog_place.h"
 #include "addin/input/dynamic_list_source.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -40,13 +41,7 @@ std::string Text(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std:
 }  // namespace
 
 Frm_input_simplelist::Frm_input_simplelist() : Form("Frm_input_simplelist") {
-  Caption = "创建简单列表";
-  BorderStyle = 3;
-  MinButton = false;
-  MaxButton = false;
-  ShowInTaskbar = false;
-  Width = 7410;
-  Height = 6720;
+  LayFixedDialog(*this, "创建简单列表", 7410, 6720);
   StartUpPosition = forms::vbStartUpScreen;
   Label1[0].Caption = "作用区域：";
   Label1[0].Move(150, 240);

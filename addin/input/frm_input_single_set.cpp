@@ -41,13 +41,7 @@ std::string ActiveSheetName() {
 }  // namespace
 
 Frm_input_single_set::Frm_input_single_set() : Form("Frm_input_single_set") {
-  Caption = "单列录入";
-  BorderStyle = 3;
-  MinButton = false;
-  MaxButton = false;
-  ShowInTaskbar = false;
-  Width = 4365;
-  Height = 4425;
+  LayFixedDialog(*this, "单列录入", 4365, 4425);
   auto song = [](forms::Control& c, double size) {
     c.Font.Name = "宋体";
     c.Font.Size = size;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/input/dialog_place.h"
 #include "addin/input/pinyin_initials.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
@@ -47,13 +48,7 @@ std::string CellText(const xl::Range& cell) {
 }  // namespace
 
 frm_input_singlemany_set::frm_input_singlemany_set() : Form("frm_input_singlemany_set") {
-  Caption = "录入辅助";
-  BorderStyle = 3;
-  MinButton = false;
-  MaxButton = false;
-  ShowInTaskbar = false;
-  Width = 4125;
-  Height = 2280;
+  LayFixedDialog(*this, "录入辅助", 4125, 2280);
   StartUpPosition = forms::vbStartUpOwner;
   Label1[0].Caption = "数据区域";
   Label1[0].Move(240, 360);

@@ -49,13 +49,7 @@ void AddDistinct(forms::ComboBox& list, const vb::Variant& rows, long field) {
 }  // namespace
 
 Frm_many_set::Frm_many_set() : Form("Frm_many_set") {
-  Caption = "多列录入";
-  BorderStyle = 3;
-  MinButton = false;
-  MaxButton = false;
-  ShowInTaskbar = false;
-  Width = 4620;
-  Height = 6930;
+  LayFixedDialog(*this, "多列录入", 4620, 6930);
   Font.Name = "宋体";
   Font.Size = 10.5;
   Font.Charset = 134;
