@@ -1,11 +1,14 @@
 #include "addin/input/dialog_place.h"
 
+#include "addin/frame/addin_state.h"
 #include "addin/input/live_input_settings.h"
 #include "common/resume_next.h"
 #include "platform/forms/form.h"
 #include "platform/system/screen.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
 
 namespace qor {
 namespace {
@@ -38,6 +41,18 @@ void LayFixedDialog(forms::Form& dialog, const std::string& caption, long width,
   dialog.ShowInTaskbar = false;
   dialog.Width = width;
   dialog.Height = height;
+}
+
+xl::Range PickRangeInSheet(const std::string& prompt) {
+  xl::Range range;
+  ResumeNext([&] {
+    xl::Application* host = State().HostApplication;
+    if (host == nullptr) return;
+    std::string current;
+    ResumeNext([&] { current = host->Selection().Address(); });
+    range = host->InputBoxRange(prompt, "在Excel中选取", current);
+  });
+  return range;
 }
 
 void PlaceAtSavedPlace(forms::Form& dialog, const std::string& section) {

@@ -7,6 +7,9 @@
 namespace forms {
 class Form;
 }
+namespace xl {
+class Range;
+}
 
 namespace qor {
 
@@ -18,6 +21,10 @@ long SavedOrCentredTop(long saved, long savedOther, long dialogHeight);
 // The frame every set-up dialog of the input lists has: a fixed dialog border, no minimise or
 // maximise button, not in the task bar; its caption and size in twips.
 void LayFixedDialog(forms::Form& dialog, const std::string& caption, long width, long height);
+
+// Asks the host for a range (an input box of type 8 titled "在Excel中选取", the current selection's
+// address as its default); Nothing when cancelled or when there is no host.
+xl::Range PickRangeInSheet(const std::string& prompt);
 
 // Moves the dialog to its saved place (or the centre) of the section.
 void PlaceAtSavedPlace(forms::Form& dialog, const std::string& section);

@@ -139,14 +139,7 @@ void Frm_input_single_set::Combo1_Click() {
 void Frm_input_single_set::Text2_Click() {
   ResumeNext([&] { Text2.BackColor = forms::vbWindowBackground; });
   Hide();
-  xl::Range range;
-  ResumeNext([&] {
-    xl::Application* host = Host();
-    if (host == nullptr) return;
-    std::string current;
-    ResumeNext([&] { current = host->Selection().Address(); });
-    range = host->InputBoxRange("选择单元格", "在Excel中选取", current);
-  });
+  const xl::Range range = PickRangeInSheet("选择单元格");
   if (!range.IsNothing() && range.AreasCount() > 1) {
     TimedMsgBox("该功能不支持对多区域进行操作", "Morvel工具箱", forms::vbCritical, 2000);
   } else if (!range.IsNothing()) {

@@ -85,14 +85,7 @@ void frm_input_singlemany_set::Text1_Click(int index) {
     box.BackColor = forms::vbWindowBackground;
   });
   Hide();
-  xl::Range range;
-  ResumeNext([&] {
-    xl::Application* host = Host();
-    if (host == nullptr) return;
-    std::string current;
-    ResumeNext([&] { current = host->Selection().Address(); });
-    range = host->InputBoxRange(index == 0 ? "选择单元格" : "选择对应单元格", "在Excel中选取", current);
-  });
+  const xl::Range range = PickRangeInSheet(index == 0 ? "选择单元格" : "选择对应单元格");
   if (!range.IsNothing()) {
     box.Text = range.Parent().Name() + "!" + range.Address();
     if (range.AreasCount() > 1) {
