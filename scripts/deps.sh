@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev libexpat1-dev libzip-dev libxlsxwriter-dev zlib1g-dev
   libgraphicsmagick++1-dev
   libcairo2-dev libpango1.0-dev fonts-noto-cjk poppler-utils
+  libicu-dev
   python3 python3-openpyxl python3-docx python3-pil python3-aiosmtpd
 )
 missing=()

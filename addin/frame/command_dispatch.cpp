@@ -220,6 +220,8 @@ const Row kCommands[] = {
     {"Button4033", [] { return Run(pending::Tools().showDuplicateValues); }},
     {"Button4106", SelectBlankCells},
     {"Button461", [] { return Run(pending::LiveInput().showInputSettings); }},
+    {"Button462", [] { return Run(pending::LiveInput().showInputAssist); }},
+    {"Button463", [] { return Run(pending::LiveInput().showSimpleList); }},
     {"Button465", [] { return Run(pending::LiveInput().openSingleInputRules); }},
     {"Button466", [] { return Run(pending::LiveInput().openSingleInputBaseData); }},
     {"Button467", [] { return Run(pending::LiveInput().openMultiInputRules); }},

@@ -46,7 +46,9 @@ void UnloadInputPopups() {
 }
 void SetLiveInputCalls(const LiveInputCalls& calls) { liveInputCalls = calls; }
 const LiveInputCalls& LiveInput() { return liveInputCalls; }
-bool DynamicListStep(xl::Worksheet&, const xl::Range&) { return true; }
+bool DynamicListStep(xl::Worksheet& sheet, const xl::Range& target) {
+  return liveInputCalls.dynamicListStep == nullptr || liveInputCalls.dynamicListStep(sheet, target);
+}
 void SetToolCommands(const ToolCommands& commands) { toolCommands = commands; }
 const ToolCommands& Tools() { return toolCommands; }
 void ConnectNetworkDatabase() {}

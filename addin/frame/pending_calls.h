@@ -111,6 +111,8 @@ namespace qor::pending {
 struct LiveInputCalls {
   PlainCall unloadInputPopups = nullptr;  // both pop-ups
   PlainCall showInputSettings = nullptr;  // Button461: Frm_input_set, modal
+  PlainCall showInputAssist = nullptr;    // Button462: frm_input_singlemany_set, modal
+  PlainCall showSimpleList = nullptr;     // Button463: Frm_input_simplelist, modal
   PlainCall openSingleInputRules = nullptr;     // Button465
   PlainCall openSingleInputBaseData = nullptr;  // Button466
   PlainCall openMultiInputRules = nullptr;      // Button467
@@ -118,13 +120,15 @@ struct LiveInputCalls {
   PlainCall clearDataValidation = nullptr;      // Button483
   // The live-input stage of the selection change; false ends the handler there.
   bool (*liveInputStep)(xl::Worksheet& sheet, const xl::Range& target) = nullptr;
+  // The dynamic-list stage (DynamicListStep below).
+  bool (*dynamicListStep)(xl::Worksheet& sheet, const xl::Range& target) = nullptr;
 };
 void SetLiveInputCalls(const LiveInputCalls& calls);
 const LiveInputCalls& LiveInput();
 
 // The dynamic-list stage of the selection change for one selected cell while movelistcheck is 1:
-// builds the drop-down lists the sheet's definitions give; false ends the handler. Does nothing
-// for now.
+// builds the drop-down lists the sheet's definitions give; false ends the handler. The live input
+// lists hand it over with SetLiveInputCalls; until then it does nothing.
 bool DynamicListStep(xl::Worksheet& sheet, const xl::Range& target);
 
 // The dialogs of the workbook, sheet and cell tools that the ribbon opens; the tools library hands

@@ -28,7 +28,11 @@ void WriteMoveListCheck(const std::string& value) { WriteSetting(kSection, "move
 bool MoveRemindOn() {
   const std::string text = ReadSetting(kSection, "moveremind", "1");
   if (!vb::IsNumeric(vb::Variant(text))) return true;
-  return vb::CDbl(vb::Variant(text)) != 0;
+  try {
+    return vb::CInt(vb::Variant(text)) == 1;
+  } catch (...) {
+    return false;  // beyond the 16-bit range: not 1
+  }
 }
 void WriteMoveRemind(const std::string& value) { WriteSetting(kSection, "moveremind", value); }
 

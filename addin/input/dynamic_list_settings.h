@@ -31,8 +31,8 @@ void WriteDynamicListChoice(const std::string& flags);
 // [movelist] movelistcheck: whether dynamic lists are applied on selection change ("1").
 std::string ReadMoveListCheck();
 void WriteMoveListCheck(const std::string& value);
-// [movelist] moveremind: whether to ask before a filled cell is cleared. A text that is not a
-// number counts as 1, so the question is asked rather than data cleared unasked.
+// [movelist] moveremind: whether to ask before a filled cell is cleared (the value 1). A text that
+// is not a number counts as 1, so the question is asked rather than data cleared unasked.
 bool MoveRemindOn();
 void WriteMoveRemind(const std::string& value);
 // [movelist] inputleft / inputtop: the set-up dialog's place in twips; "-100" when not saved.

@@ -2,6 +2,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/input/live_input_settings.h"
+#include "addin/input/protection_lift.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"
@@ -11,7 +12,6 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
-#include "platform/system/screen.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/application.h"
@@ -27,9 +27,6 @@ namespace {
 constexpr const char* kSection = "InputsingleSet";
 constexpr const char* kRulesSheet = "单列录入规则设置";
 
-long ScreenWidthTwips() { return static_cast<long>(sys::Screen().fullScreenClientWidth) * sys::Screen().twipsPerPixelX; }
-long ScreenHeightTwips() { return static_cast<long>(sys::Screen().fullScreenClientHeight) * sys::Screen().twipsPerPixelY; }
-
 // The whole number a text reads as (Val, rounded).
 long Number(const std::string& text) { return vb::CLng(vb::Variant(vb::Val(text))); }
 
@@ -43,26 +40,8 @@ std::string ActiveSheetName() {
 
 }  // namespace
 
-long SavedOrCentredLeft(long saved, long savedOther, long dialogWidth) {
-  const long screen = ScreenWidthTwips(), centred = (screen - dialogWidth) / 2;
-  if (saved == -100 || savedOther == -100) return centred;
-  return saved > 0 && saved < screen - dialogWidth - 100 ? saved : centred;
-}
-
-long SavedOrCentredTop(long saved, long savedOther, long dialogHeight) {
-  const long screen = ScreenHeightTwips(), centred = (screen - dialogHeight) / 2;
-  if (saved == -100 || savedOther == -100) return centred;
-  return saved > 0 && saved < screen - dialogHeight ? saved : centred;
-}
-
 Frm_input_single_set::Frm_input_single_set() : Form("Frm_input_single_set") {
-  Caption = "单列录入";
-  BorderStyle = 3;
-  MinButton = false;
-  MaxButton = false;
-  ShowInTaskbar = false;
-  Width = 4365;
-  Height = 4425;
+  LayFixedDialog(*this, "单列录入", 4365, 4425);
   auto song = [](forms::Control& c, double size) {
     c.Font.Name = "宋体";
     c.Font.Size = size;
@@ -110,13 +89,9 @@ Frm_input_single_set::Frm_input_single_set() : Form("Frm_input_single_set") {
 }
 
 void Frm_input_single_set::Form_Load() {
-  long left = -100, top = -100;
-  ResumeNext([&] { left = Number(ReadSetting(kSection, "inputleft", "-100")); });
-  ResumeNext([&] { top = Number(ReadSetting(kSection, "inputtop", "-100")); });
   const std::string options = ReadSetting(kSection, "inputset", "000/");
   const bool full = vb::Len(options) > 3;
-  Left = SavedOrCentredLeft(left, top, Width());
-  Top = SavedOrCentredTop(top, left, Height());
+  PlaceAtSavedPlace(*this, kSection);
   Combo2.Clear();
   Combo2.AddItem("水平");
   Combo2.AddItem("垂直");
@@ -164,14 +139,7 @@ void Frm_input_single_set::Combo1_Click() {
 void Frm_input_single_set::Text2_Click() {
   ResumeNext([&] { Text2.BackColor = forms::vbWindowBackground; });
   Hide();
-  xl::Range range;
-  ResumeNext([&] {
-    xl::Application* host = Host();
-    if (host == nullptr) return;
-    std::string current;
-    ResumeNext([&] { current = host->Selection().Address(); });
-    range = host->InputBoxRange("选择单元格", "在Excel中选取", current);
-  });
+  const xl::Range range = PickRangeInSheet("选择单元格");
   if (!range.IsNothing() && range.AreasCount() > 1) {
     TimedMsgBox("该功能不支持对多区域进行操作", "Morvel工具箱", forms::vbCritical, 2000);
   } else if (!range.IsNothing()) {
@@ -206,10 +174,7 @@ void Frm_input_single_set::AppendRule() {
   xl::Worksheet& rules = host->ActiveWorkbook()->WorksheetNamed(kRulesSheet);
   // The rules sheet is protected without a password with column A locked: the protection is lifted
   // around the writes and put back exactly as it was, so that the number lands too.
-  const xl::SheetProtection protection = rules.Protection();
-  ResumeNext([&] {
-    if (protection.on) rules.Unprotect();
-  });
+  const ProtectionLift lifted(rules);
   xl::Range area;
   ResumeNext([&] { area = host->Range(Text2.Text()); });
   long row = 2;
@@ -218,14 +183,10 @@ void Frm_input_single_set::AppendRule() {
   ResumeNext([&] { rules.Cells(row, 2).SetValue(vb::Variant(area.Parent().Name())); });
   ResumeNext([&] { rules.Cells(row, 3).SetValue(vb::Variant(area.Address())); });
   ResumeNext([&] { rules.Cells(row, 4).SetValue(vb::Variant(List1.List(List1.ListIndex()))); });
-  ResumeNext([&] {
-    if (protection.on) rules.SetProtection(protection);
-  });
 }
 
 void Frm_input_single_set::Command2_Click() {
-  WriteSetting(kSection, "inputleft", vb::CStr(vb::Variant(static_cast<double>(Left()))));
-  WriteSetting(kSection, "inputtop", vb::CStr(vb::Variant(static_cast<double>(Top()))));
+  SaveDialogPlace(*this, kSection);
   WriteSetting(kSection, "inputset",
                std::to_string(Combo1.ListIndex()) + std::to_string(Combo2.ListIndex()) + std::to_string(Check1.Value()) +
                    "/" + Text1.Text());

@@ -3,6 +3,7 @@
 // inputset: mode, direction, append, "/" and the separator) with the dialog's place.
 #pragma once
 
+#include "addin/input/dialog_place.h"
 #include "platform/forms/form.h"
 
 namespace qor {
@@ -44,10 +45,5 @@ class Frm_input_single_set : public forms::Form {
 
 // The dialog, modal.
 void ShowSingleInputSetup();
-
-// The place of a dialog that remembers it (twips; −100 = not saved): a saved coordinate is used
-// only when it keeps the dialog on the screen (left with a 100-twip margin), else it is centred.
-long SavedOrCentredLeft(long saved, long savedOther, long dialogWidth);
-long SavedOrCentredTop(long saved, long savedOther, long dialogHeight);
 
 }  // namespace qor

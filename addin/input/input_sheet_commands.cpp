@@ -5,6 +5,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/frame/pending_calls.h"
 #include "addin/input/frm_input_single_set.h"
+#include "addin/input/frm_many_set.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
@@ -103,14 +104,17 @@ void OpenSingleInputBaseData() {
 void OpenMultiInputRules() {
   AddinState& state = State();
   state.EventsSuspended = true;
-  ResumeNext([] {
+  bool opened = false;
+  ResumeNext([&] {
     xl::Worksheet* sheet = OpenTableSheet("多列录入规则设置");
     if (!sheet) return;
+    opened = true;
     ProtectAll(*sheet, false);
     LockColumnA(*sheet);
     ProtectAll(*sheet, true);
   });
   state.EventsSuspended = false;
+  if (opened) ResumeNext([] { ShowMultiInputSetup(); });
 }
 
 void PreventDuplicateValues() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "platform/vb/strings.h"
 
@@ -107,34 +109,59 @@ bool ParseArea(std::string_view text, Area& out) {
   return true;
 }
 
+namespace {
+
+// The parts of a reference text between its commas, commas inside a quoted sheet name left alone.
+std::vector<std::string_view> ReferenceParts(std::string_view text) {
+  std::vector<std::string_view> parts;
+  bool quoted = false;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\'') quoted = !quoted;  // a doubled quote inside the name toggles twice
+    if (text[i] == ',' && !quoted) {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+// The sheet a part names before its "!" ("" for none; quoted names unquoted), and the rest.
+bool SplitSheet(std::string_view part, std::string& sheet, std::string_view& rest) {
+  part = vb::TrimBlanks(part);
+  sheet.clear();
+  rest = part;
+  const size_t bang = part.rfind('!');
+  if (bang == std::string_view::npos) return true;
+  std::string_view name = part.substr(0, bang);
+  if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
+    for (size_t i = 1; i + 1 < name.size(); ++i) {
+      sheet += name[i];
+      if (name[i] == '\'' && i + 2 < name.size() && name[i + 1] == '\'') ++i;
+    }
+  } else {
+    sheet = std::string(name);
+  }
+  rest = part.substr(bang + 1);
+  return !sheet.empty();
+}
+
+}  // namespace
+
 bool ParseReference(std::string_view text, Reference& out) {
   out = Reference{};
-  text = vb::TrimBlanks(text);
-  size_t bang = text.rfind('!');
-  if (bang != std::string_view::npos) {
-    std::string_view sheet = text.substr(0, bang);
-    if (sheet.size() >= 2 && sheet.front() == '\'' && sheet.back() == '\'') {
-      std::string name;
-      for (size_t i = 1; i + 1 < sheet.size(); ++i) {
-        name += sheet[i];
-        if (sheet[i] == '\'' && i + 2 < sheet.size() && sheet[i + 1] == '\'') ++i;
-      }
-      out.sheet = name;
-    } else {
-      out.sheet = std::string(sheet);
-    }
-    if (out.sheet.empty()) return false;
-    text = text.substr(bang + 1);
-  }
-  size_t start = 0;
-  while (true) {
-    size_t comma = text.find(',', start);
-    std::string_view piece = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
+  const std::vector<std::string_view> parts = ReferenceParts(vb::TrimBlanks(text));
+  for (size_t i = 0; i < parts.size(); ++i) {
+    std::string sheet;
+    std::string_view rest;
+    if (!SplitSheet(parts[i], sheet, rest)) return false;
+    if (i == 0) out.sheet = sheet;
+    // A later part may name the first part's sheet again, or none when the first names one.
+    else if (!sheet.empty() && vb::LCase(sheet) != vb::LCase(out.sheet)) return false;
     Area a;
-    if (!ParseArea(piece, a)) return false;
+    if (!ParseArea(rest, a)) return false;
     out.areas.push_back(a);
-    if (comma == std::string_view::npos) break;
-    start = comma + 1;
   }
   return true;
 }

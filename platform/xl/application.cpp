@@ -4,6 +4,7 @@
 
 #include "platform/system/machine.h"
 #include "platform/vb/compare.h"
+#include "platform/xl/custom_lists.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/page_estimate.h"
 #include "platform/xl/typed_input.h"
@@ -331,6 +332,21 @@ bool Application::RaiseWorkbookBeforeClose(Workbook& wb) {
   bool cancel = false;
   Raise([&](AppEvents& s) { s.WorkbookBeforeClose(wb, cancel); });
   return cancel;
+}
+
+}  // namespace xl
+
+namespace xl {
+
+long Application::CustomListCount() const { return static_cast<long>(CustomLists().size()); }
+
+vb::Variant Application::GetCustomListContents(long listNumber) const {
+  const std::vector<std::vector<std::string>> lists = CustomLists();
+  if (listNumber < 1 || listNumber > static_cast<long>(lists.size())) throw HostError("下标越界");
+  const std::vector<std::string>& items = lists[listNumber - 1];
+  vb::Array contents(1, static_cast<long>(items.size()));
+  for (std::size_t i = 0; i < items.size(); ++i) contents(static_cast<long>(i) + 1) = vb::Variant(items[i]);
+  return vb::Variant(std::move(contents));
 }
 
 }  // namespace xl

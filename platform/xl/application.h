@@ -139,6 +139,10 @@ class Application {
   double CommandBarHeight(const std::string& name) const;
   bool RibbonCollapsed() const { return ribbonCollapsed_; }
   void SetRibbonCollapsed(bool collapsed) { ribbonCollapsed_ = collapsed; }
+  // CustomListCount and GetCustomListContents(n): the custom lists (platform/xl/custom_lists.h),
+  // a list as a 1-based array of its items; a number outside 1 … CustomListCount raises.
+  long CustomListCount() const;
+  vb::Variant GetCustomListContents(long listNumber) const;
   // SendKeys: the keys are kept in order (Ctrl+F1, "^{F1}", toggles the ribbon as in the host).
   // "%{down}" (Alt+Down) on a cell with a list validation opens its drop-down: DropDownCell then
   // names that cell (external address). The keys hook sees every call.

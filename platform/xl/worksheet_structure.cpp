@@ -1,8 +1,9 @@
 // Inserting and deleting rows and columns of a worksheet: cells, row and column formats, merged
-// areas, comments and shapes move together.
+// areas, comments, shapes and the areas of data validation rules move together.
 #include <algorithm>
 
 #include "platform/xl/host_error.h"
+#include "platform/xl/validation.h"
 #include "platform/xl/worksheet.h"
 
 namespace xl {
@@ -34,9 +35,24 @@ long AfterDelete(long p, long d1, long d2) {
   return -1;
 }
 
+// The span p1…p2 after the change: inserting inside it makes it longer, deleting part of it
+// shorter; false when all of it is deleted.
+bool MoveSpan(long& p1, long& p2, long at, long n, bool insert) {
+  if (insert) {
+    p1 = AfterInsert(p1, at, n);
+    p2 = AfterInsert(p2, at, n);
+    return true;
+  }
+  const long d2 = at + n - 1;
+  const long n1 = p1 < at ? p1 : (p1 > d2 ? p1 - n : at);
+  const long n2 = p2 < at ? p2 : (p2 > d2 ? p2 - n : at - 1);
+  p1 = n1;
+  p2 = n2;
+  return n2 >= n1;
+}
+
 // Moves the merged areas of the band; areas cut by the band's edge refuse the change.
 void MoveMerges(std::vector<Area>& merges, const Axis& ax, long lo, long hi, long at, long n, bool insert) {
-  long d2 = at + n - 1;
   for (const Area& m : merges) {
     bool touches = ax.Pos(m, false) >= at;
     bool inBand = ax.BandLo(m) >= lo && ax.BandHi(m) <= hi;
@@ -51,21 +67,33 @@ void MoveMerges(std::vector<Area>& merges, const Axis& ax, long lo, long hi, lon
       continue;
     }
     long p1 = ax.Pos(m, true), p2 = ax.Pos(m, false);
-    if (insert) {
-      // Inserting inside a merged area makes it longer.
-      long n1 = p1 >= at ? p1 + n : p1;
-      long n2 = p2 >= at ? p2 + n : p2;
-      ax.SetPos(m, n1, n2);
-    } else {
-      long n1 = p1 < at ? p1 : (p1 > d2 ? p1 - n : at);
-      long n2 = p2 < at ? p2 : (p2 > d2 ? p2 - n : at - 1);
-      if (n2 < n1) continue;
-      ax.SetPos(m, n1, n2);
-    }
+    if (!MoveSpan(p1, p2, at, n, insert)) continue;
+    ax.SetPos(m, p1, p2);
     if (m.IsSingleCell()) continue;
     out.push_back(m);
   }
   merges = std::move(out);
+}
+
+// Moves the areas of the validation rules as the cells of the band lo…hi move: the part of an area
+// inside the band moves, the rest stays; a rule left without cells goes. A rule's anchor stays
+// where it is, so that the relative references of its formulas keep following the cells.
+void MoveValidations(std::vector<ValidationRule>& rules, const Axis& ax, long lo, long hi, long at, long n,
+                     bool insert, long limit) {
+  const Area band = ax.rows ? Area{1, lo, kMaxRows, hi} : Area{lo, 1, hi, kMaxColumns};
+  for (ValidationRule& rule : rules) {
+    std::vector<Area> areas = SubtractArea(rule.areas, band);
+    for (const Area& a : rule.areas) {
+      Area part;
+      if (!Intersect(a, band, part)) continue;
+      long p1 = ax.Pos(part, true), p2 = ax.Pos(part, false);
+      if (!MoveSpan(p1, p2, at, n, insert) || p1 > limit) continue;
+      ax.SetPos(part, p1, std::min(p2, limit));
+      areas.push_back(part);
+    }
+    rule.areas = std::move(areas);
+  }
+  std::erase_if(rules, [](const ValidationRule& r) { return r.areas.empty(); });
 }
 
 template <class Info>
@@ -119,6 +147,7 @@ void Worksheet::InsertRowsAt(long row, long n, long col1, long col2) {
   MoveMerges(merges_, Axis{true}, col1, col2, row, n, true);
   cells_.InsertRows(row, n, col1, col2);
   MoveComments(comments_, Axis{true}, col1, col2, row, n, true, kMaxRows);
+  MoveValidations(validations_, Axis{true}, col1, col2, row, n, true, kMaxRows);
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, true, kMaxRows);
     MoveShapes(shapes_, &Shape::topLeftRow, row, n, true);
@@ -131,6 +160,7 @@ void Worksheet::DeleteRowsAt(long row, long n, long col1, long col2) {
   MoveMerges(merges_, Axis{true}, col1, col2, row, n, false);
   cells_.DeleteRows(row, n, col1, col2);
   MoveComments(comments_, Axis{true}, col1, col2, row, n, false, kMaxRows);
+  MoveValidations(validations_, Axis{true}, col1, col2, row, n, false, kMaxRows);
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, false, kMaxRows);
     MoveShapes(shapes_, &Shape::topLeftRow, row, n, false);
@@ -143,6 +173,7 @@ void Worksheet::InsertColumnsAt(long col, long n, long row1, long row2) {
   MoveMerges(merges_, Axis{false}, row1, row2, col, n, true);
   cells_.InsertColumns(col, n, row1, row2);
   MoveComments(comments_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
+  MoveValidations(validations_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, true, kMaxColumns);
     MoveShapes(shapes_, &Shape::topLeftColumn, col, n, true);
@@ -155,6 +186,7 @@ void Worksheet::DeleteColumnsAt(long col, long n, long row1, long row2) {
   MoveMerges(merges_, Axis{false}, row1, row2, col, n, false);
   cells_.DeleteColumns(col, n, row1, row2);
   MoveComments(comments_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
+  MoveValidations(validations_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, false, kMaxColumns);
     MoveShapes(shapes_, &Shape::topLeftColumn, col, n, false);

@@ -30,7 +30,7 @@ TEST_F(DynamicListSettingsTest, MovelistKeysHaveTheirDefaultsAndAQuestionUnlessZ
   EXPECT_EQ(qor::ReadMoveListCheck(), "0");
   EXPECT_EQ(qor::ReadMoveListPlace("inputleft"), "-100");
   EXPECT_TRUE(qor::MoveRemindOn());
-  for (const auto& [stored, on] : {std::pair{"0", false}, {"1", true}, {"yes", true}, {"", true}}) {
+  for (const auto& [stored, on] : {std::pair{"0", false}, {"1", true}, {"2", false}, {"yes", true}, {"", true}}) {
     qor::WriteMoveRemind(stored);
     EXPECT_EQ(qor::MoveRemindOn(), on) << stored;
   }

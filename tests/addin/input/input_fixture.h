@@ -120,6 +120,8 @@ class InputTest : public ::testing::Test {
   }
   xl::Workbook& Book() { return *app.ActiveWorkbook(); }
   xl::Worksheet& Sheet1() { return Book().WorksheetAt(1); }
+  // The workbook's first sheet by its name, wherever sheets added later stand.
+  xl::Worksheet& Main() { return Book().WorksheetNamed("Sheet1"); }
 
   TempMachine machine{true};
   forms::ScriptDriver driver;

@@ -4,42 +4,24 @@
 
 #include <sstream>
 
-#include "common/db_access.h"
-#include "platform/db/connection.h"
 #include "platform/xl/application.h"
 #include "platform/xl/range.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
-#include "tests/addin/input/host_lines.h"
-#include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/addin/input/in_host_fixture.h"
+#include "tests/addin/records/item_detail_table_sql.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class InputSheetCommandsTest : public ::testing::Test {
+class InputSheetCommandsTest : public qortest::InHostTest {
  protected:
   void SetUp() override {
-    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-    ASSERT_EQ(reg.status, 0) << reg.err;
+    InHostTest::SetUp();
     xl::Application app;
     xl::Workbook& book = app.Workbooks().Add();
     book.WorksheetAt(1).Range("C5").SetValue(vb::Variant("甲"));
     book.SaveAs(Book());
   }
-  fs::path Book() const { return m.Root() / "book.xlsx"; }
-  fs::path Saved() const { return m.Root() / "saved.xlsx"; }
-  // The lines the run printed that start with one of the prefixes.
-  std::string Run(const std::string& script, const std::vector<std::string>& prefixes) {
-    const qortest::HostRun run =
-        qortest::RunHostScript("open \"" + Book().string() + "\"\n" + script, m.Machine(), m.Program(), {});
-    EXPECT_EQ(run.status, 0) << run.err;
-    if (getenv("SHOWRUN")) std::cerr << run.out;
-    return qortest::LinesStartingWith(run.out, prefixes);
-  }
-
-  qortest::TempMachine m{true};
 };
 
 TEST_F(InputSheetCommandsTest, DuplicateValuesAreRefusedInTheBlockAndTheRuleIsSaved) {
@@ -104,13 +86,35 @@ TEST_F(InputSheetCommandsTest, TableSheetsAreProtectedWithOnlyColumnALocked) {
 }
 
 TEST_F(InputSheetCommandsTest, MissingTableLeavesTheUsersSheetAlone) {
-  db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
-  cn.ExecuteScript("DROP TABLE 单列录入规则设置;");
+  Sql("DROP TABLE 单列录入规则设置;");
   const std::string seen = Run("click Button465\nsaveas \"" + Saved().string() + "\"\n", {"msgbox"});
   EXPECT_EQ(seen, "msgbox [打开错误提示] 未查询到【单列录入规则设置】表，请确认 -> ok (default)\n");
   xl::Application app;
   xl::Workbook& book = app.Workbooks().Open(Saved());
   EXPECT_FALSE(dynamic_cast<xl::Worksheet&>(book.SheetNamed("Sheet1")).ProtectContents());
+}
+
+TEST_F(InputSheetCommandsTest, MultiColumnRulesAreAppendedToTheProtectedRulesSheet) {
+  Sql(std::string(qortest::kCreateItemDetailTable) +
+      "INSERT INTO 项目明细规则 VALUES (10001, '多列基础数据', '物料', '编码', '', '', '', '', '', '', '', '编码', '', 0, 0, '');"
+      "CREATE TABLE 物料 (编码 VARCHAR(50), 名称 VARCHAR(50));");
+  const std::string seen = Run(
+      "input Sheet1!B2:D9\nform Frm_many_set choose Combo2 物料; choose List1 名称; click Command1\n"
+      "click Button467\nsaveas \"" + Saved().string() + "\"\n",
+      {"timedbox", "form Frm_many_set", "msgbox"});
+  EXPECT_EQ(seen,
+            "form Frm_many_set shown\n"
+            "timedbox [Morvel工具箱] 仅支持单列录入，将设置在B列区域内录入\n"
+            "form Frm_many_set shown\n");
+  xl::Application app;
+  xl::Workbook& book = app.Workbooks().Open(Saved());
+  xl::Worksheet& rules = dynamic_cast<xl::Worksheet&>(book.SheetNamed("多列录入规则设置"));
+  std::string row;
+  for (long c = 1; c <= 6; ++c) row += rules.Cells(2, c).Text() + "|";
+  EXPECT_EQ(row, "1|Sheet1|$B$2:$B$9|名称|物料||");
+  EXPECT_TRUE(rules.ProtectContents());
+  EXPECT_TRUE(rules.Range("A3").Locked());
+  EXPECT_FALSE(rules.Range("B3").Locked());
 }
 
 }  // namespace

@@ -6,26 +6,18 @@
 #include <cmath>
 #include <sstream>
 
-#include "common/db_access.h"
-#include "common/settings_file.h"
-#include "platform/db/connection.h"
 #include "platform/xl/application.h"
 #include "platform/xl/range.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
-#include "tests/addin/input/host_lines.h"
-#include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/addin/input/in_host_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class LiveInputInHostTest : public ::testing::Test {
+class LiveInputInHostTest : public qortest::InHostTest {
  protected:
   void SetUp() override {
-    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-    ASSERT_EQ(reg.status, 0) << reg.err;
+    InHostTest::SetUp();
     xl::Application app;
     xl::Workbook& book = app.Workbooks().Add();
     book.WorksheetAt(1).Range("A1").SetValue(vb::Variant("表头"));
@@ -33,25 +25,7 @@ class LiveInputInHostTest : public ::testing::Test {
     cornerLeft = book.WorksheetAt(1).Range("C4").Left();
     cornerTop = book.WorksheetAt(1).Range("C4").Top();
   }
-  fs::path Book() const { return m.Root() / "book.xlsx"; }
-  void Sql(const std::string& script) {
-    db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
-    cn.ExecuteScript(script);
-  }
-  void Ini(const std::string& section, const std::string& key, const std::string& value) {
-    qor::AccessIniFile("write", m.Program() / "TimeData.db", section, key, value);
-  }
-  // The lines the run printed that start with one of the prefixes.
-  std::string Run(const std::string& script, const std::vector<std::string>& options,
-                  const std::vector<std::string>& prefixes) {
-    const qortest::HostRun run = qortest::RunHostScript("open \"" + Book().string() + "\"\n" + script, m.Machine(),
-                                                        m.Program(), options);
-    EXPECT_EQ(run.status, 0) << run.err;
-    if (getenv("SHOWRUN")) std::cerr << run.out;
-    return qortest::LinesStartingWith(run.out, prefixes);
-  }
 
-  qortest::TempMachine m{true};
   double cornerLeft = 0, cornerTop = 0;
 };
 
@@ -68,7 +42,7 @@ TEST_F(LiveInputInHostTest, SingleColumnPopupOpensAtTheCellAndWritesWhatIsTyped)
       Run("click Button460\nselect B3\nwindow Frm_input_single\nform Frm_input_single set Text1 绿\n"
           "keystroke enter\nkeystroke enter\nexpect B3 绿\nkeystroke down\nzoom 200\nselect B3\n"
           "window Frm_input_single\nkeystroke esc\nkeystroke down\nexpect B4 \"\"\ndump B3:C4\n",
-          {}, {"window ", "form Frm_input_single", "绿", "\t"});
+          {"window ", "form Frm_input_single", "绿", "\t"});
   EXPECT_EQ(seen, "form Frm_input_single shown\n"
                   "window Frm_input_single " + std::to_string(x) + " " + std::to_string(y) + " 254 114\n"
                   "form Frm_input_single closed\n"
@@ -97,7 +71,7 @@ TEST_F(LiveInputInHostTest, WpsHotKeysMoveThroughTheMultiColumnList) {
   ASSERT_EQ(reg.status, 0) << reg.err;
   const std::string seen = Run("click Button460\nselect B5\nkeystroke down\nkeystroke down\nkeystroke up\n"
                                "keystroke enter\ndump B5:C5\n",
-                               {"--host", "wps"}, {"form Frm_input_manydata", "螺"});
+                               {"form Frm_input_manydata", "螺"}, {"--host", "wps"});
   EXPECT_EQ(seen, "form Frm_input_manydata shown\nform Frm_input_manydata closed\n螺钉\tM3\n");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/machine.h"
+#include "platform/xl/custom_lists.h"
 #include "platform/xl/host_error.h"
 #include "tests/platform/xl/model_fixture.h"
 
@@ -87,6 +88,46 @@ TEST_F(ApplicationTest, UnionAndIntersect) {
   EXPECT_TRUE(app.Intersect(a, Sheet().Range("E5")).IsNothing());
   EXPECT_EQ(app.Union(a, Sheet().Range("E5")).Address(false, false), "A1:C3,E5");
   EXPECT_EQ(app.GetRange("A1:A2").Address(), "$A$1:$A$2");
+}
+
+TEST_F(ApplicationTest, ReferencesNameTheirSheetOnEveryPartOrOnTheFirst) {
+  xl::Worksheet& other = wb->AddWorksheet();
+  other.SetName("My data");
+  Sheet().Range("A1").Select();
+  struct Case {
+    const char* text;
+    const char* sheet;
+    const char* address;
+  } cases[] = {
+      {"Sheet1!$B$2:$B$20,Sheet1!$D$2", "Sheet1", "$B$2:$B$20,$D$2"},
+      {"Sheet1!B2,D2", "Sheet1", "$B$2,$D$2"},
+      {"My data!A1,My data!C3", "My data", "$A$1,$C$3"},
+      {"'My data'!A1,'my data'!C3:C4", "My data", "$A$1,$C$3:$C$4"},
+  };
+  for (const Case& c : cases) {
+    const xl::Range r = app.GetRange(c.text);
+    EXPECT_EQ(r.Parent().Name() + " " + r.Address(), std::string(c.sheet) + " " + c.address) << c.text;
+  }
+  for (const char* bad : {"Sheet1!A1,My data!B2", "A1,Sheet1!B2", "Sheet1!A1,"})
+    EXPECT_THROW(app.GetRange(bad), xl::HostError) << bad;
+}
+
+TEST_F(ApplicationTest, CustomListsAreTheBuiltInOnesThenTheUsers) {
+  const long builtIn = app.CustomListCount();
+  ASSERT_EQ(builtIn, 11);
+  EXPECT_EQ(app.GetCustomListContents(11).AsArray()(1).AsString(), "甲");
+  EXPECT_EQ(app.GetCustomListContents(10).AsArray().UBound(), 12);
+  {
+    std::ofstream out(xl::CustomListFile());
+    out << "红, 黄,蓝\r\n\n小,中,大\n";
+  }
+  ASSERT_EQ(app.CustomListCount(), builtIn + 2);
+  const vb::Array colours = app.GetCustomListContents(builtIn + 1).AsArray();
+  EXPECT_EQ(colours.LBound(), 1);
+  EXPECT_EQ(colours(2).AsString(), "黄");
+  EXPECT_EQ(colours.UBound(), 3);
+  EXPECT_THROW(app.GetCustomListContents(builtIn + 3), xl::HostError);
+  EXPECT_THROW(app.GetCustomListContents(0), xl::HostError);
 }
 
 }  // namespace

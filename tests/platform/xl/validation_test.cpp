@@ -57,6 +57,27 @@ TEST_F(ValidationTest, RelativeReferencesFollowTheCell) {
   EXPECT_EQ(V("E7").Formula1(), "=COUNTIF($C$5:$E$9,E7)=1");
 }
 
+TEST_F(ValidationTest, RulesMoveWithInsertedAndDeletedRowsAndColumns) {
+  V("B2:B5").Add(xl::xlValidateList, 1, 1, "a,b");
+  V("D5:D9").Add(xl::xlValidateCustom, 1, 1, "=LEN(D5)<9");
+  V("F1").Add(xl::xlValidateList, 1, 1, "gone");
+  Sheet().Range("3:4").Insert();  // inside B2:B5 (it grows), above D5:D9 (it moves)
+  EXPECT_EQ(V("B7").Formula1(), "a,b");
+  EXPECT_THROW(V("B8").Type(), xl::HostError);
+  EXPECT_EQ(V("D11").Formula1(), "=LEN(D11)<9");  // the relative reference follows its cell
+  EXPECT_THROW(V("D6").Type(), xl::HostError);
+  Sheet().Range("A:A").Delete();
+  EXPECT_EQ(V("C7").Formula1(), "=LEN(C7)<9");
+  EXPECT_EQ(V("A2").Formula1(), "a,b");
+  Sheet().Range("E:E").Delete();  // all of the rule's cells go, and the rule with them
+  EXPECT_EQ(Sheet().Validations().size(), 2u);
+  // Cells shifted down within one column move that column's part of an area only.
+  V("E2:G2").Add(xl::xlValidateList, 1, 1, "x");
+  Sheet().Range("F2").Insert(xl::xlShiftDown);
+  for (const char* ref : {"E2", "F3", "G2"}) EXPECT_EQ(V(ref).Formula1(), "x") << ref;
+  EXPECT_THROW(V("F2").Type(), xl::HostError);
+}
+
 TEST_F(ValidationTest, PersonsEntriesAreChecked) {
   AddDuplicateRule("C5:E9");
   app.EnterText(Sheet().Range("C5"), "x");

@@ -1,0 +1,54 @@
+// The dynamic drop-down lists with the add-in loaded by qorhost, on a real workbook whose
+// definitions are saved in the system database: selecting level cells builds their lists and opens
+// them, and a base-data list refuses other entries.
+#include <gtest/gtest.h>
+
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "tests/addin/input/in_host_fixture.h"
+
+namespace {
+
+class DynamicListsInHostTest : public qortest::InHostTest {
+ protected:
+  void SetUp() override {
+    InHostTest::SetUp();
+    xl::Application app;
+    xl::Workbook& book = app.Workbooks().Add();
+    xl::Worksheet& source = book.AddWorksheet();
+    source.SetName("来源");
+    const char* rows[][2] = {{"浙江", "江苏"}, {"杭州", "南京"}, {"宁波", "苏州"}};
+    for (long r = 0; r < 3; ++r)
+      for (long c = 0; c < 2; ++c) source.Cells(r + 1, c + 1).SetValue(vb::Variant(rows[r][c]));
+    book.WorksheetNamed("Sheet1").Activate();
+    book.SaveAs(Book());
+    Ini("movelist", "movelistcheck", "1");
+    Sql("CREATE TABLE 地区 (省 VARCHAR(50), 市 VARCHAR(50), 区 VARCHAR(50));"
+        "INSERT INTO 地区 VALUES ('浙江', '杭州', '西湖'); INSERT INTO 地区 VALUES ('浙江', '杭州', '上城');"
+        "INSERT INTO 地区 VALUES ('江苏', '南京', '玄武');"
+        "INSERT INTO 动态下拉列表 (下拉设置, 要填写工作表, 要填写区域, 数据来源, 来源名称, 备用, 要填写工作薄) VALUES "
+        "('10100100', 'Sheet1', 'Sheet1!$A$2:$A$3', '来源!$A$1:$B$3', '来源', '', 'book.xlsx');"
+        "INSERT INTO 动态下拉列表 (下拉设置, 要填写工作表, 要填写区域, 数据来源, 来源名称, 备用, 要填写工作薄) VALUES "
+        "('01000010', 'Sheet1', 'Sheet1!$D$2:$F$20', '', '地区', '', 'book.xlsx');");
+  }
+};
+
+TEST_F(DynamicListsInHostTest, SelectedLevelCellsGetTheirListsOpened) {
+  EXPECT_EQ(Run("select A2\nvalidation A2\ntype A2 江苏\nselect A3\nvalidation A3\n"
+                "select D5\ntype D5 浙江\nselect E5\ntype E5 杭州\nselect F5\nvalidation F5\n"
+                "type F5 滨江\ntype F5 上城\nexpect F5 上城\n",
+                {"validation", "keys", "msgbox"}),
+            "keys %{down}\n"
+            "validation A2 3|1|1|浙江,江苏|1|1|0||\n"
+            "keys %{down}\n"
+            "validation A3 3|1|1|南京,苏州|1|1|0||\n"
+            "keys %{down}\n"
+            "keys %{down}\n"
+            "keys %{down}\n"
+            "validation F5 3|1|1|西湖,上城|1|1|1||\n"
+            "msgbox [Microsoft Excel] 此值与此单元格定义的数据验证限制不匹配。 -> retry (default)\n");
+}
+
+}  // namespace
