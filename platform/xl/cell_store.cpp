@@ -408,6 +408,32 @@ void CellStore::InsertRows(long row, long n, long col1, long col2) {
 void CellStore::DeleteRows(long row, long n, long col1, long col2) {
   if (n <= 0) return;
   long last = std::min(kMaxRows, row + n - 1);
+  if (col1 == 1 && col2 == kMaxColumns) {
+    // Whole rows: their row headers go at once, the rows below are renumbered with their formula
+    // keys (cell by cell the work would grow with the square of the rows).
+    auto first = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
+    auto end = std::lower_bound(first, rows_.end(), last + 1, RowLess);
+    for (auto it = first; it != end; ++it)
+      for (Cell& c : *it) {
+        if (c.flags & Cell::kHasFormula) formulas_.erase(Key(it->Row(), c.col));
+        ReleaseString(c);
+      }
+    first = rows_.erase(first, end);
+    std::map<std::uint64_t, std::string> moved;
+    for (auto it = first; it != rows_.end(); ++it) {
+      for (const Cell& c : *it)
+        if (c.flags & Cell::kHasFormula) {
+          auto f = formulas_.find(Key(it->Row(), c.col));
+          if (f != formulas_.end()) {
+            moved[Key(it->Row() - n, c.col)] = std::move(f->second);
+            formulas_.erase(f);
+          }
+        }
+      it->SetRow(it->Row() - n);
+    }
+    formulas_.merge(moved);
+    return;
+  }
   Take(Area{row, col1, last, col2});
   if (last == kMaxRows) return;
   Shift(Area{last + 1, col1, kMaxRows, col2}, &Loose::row, -n);

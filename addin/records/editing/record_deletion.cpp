@@ -126,14 +126,10 @@ void DeleteBaseDataRows(xl::Application& host, xl::Worksheet& sheet, const std::
 // matched on the key item's column; afterwards the key column is locked and the sheet protected.
 void DeleteRecordRows(xl::Application& host, xl::Worksheet& sheet, const std::string& system, const std::string& n,
                       SheetKind kind) {
-  const bool recordSheet = kind == GroupRecordSheet || kind == KeyRecordSheet;
-  const std::string table = recordSheet ? n.substr(0, n.size() - std::string("记录").size()) : n;
-  std::string key = table;
-  if (kind == GroupRecordSheet || kind == GroupDirectRecordSheet) {
-    key = FirstKeyOfGroup(system, table);
-    if (key.empty()) return;
-  }
-  const vb::Variant items = ReadItemRows(system, key);
+  const RecordSheetTable sheetTable = RecordTableOfSheet(system, n, kind);
+  if (sheetTable.key.empty()) return;
+  const std::string& table = sheetTable.table;
+  const vb::Variant items = ReadItemRows(system, sheetTable.key);
   const std::optional<long> i = items.IsArray() ? KeyItemPosition(items) : std::nullopt;
   if (!i) return TimedMsgBox("没有设置主键，无法删除数据", "提示", 64, 2500);
   const std::string record = GetRecordDatabasePath();

@@ -21,8 +21,6 @@
 namespace qor {
 namespace {
 
-const std::string kRecordSuffix = "记录";
-
 
 // The key item of a key's item rows: its position, or none (also for a key without item rows).
 std::optional<long> KeyItemOf(const vb::Variant& items) {
@@ -91,15 +89,10 @@ void ModifyBaseData(xl::Application& host, xl::Worksheet& sheet, const std::stri
 // entered by group) or of a key, columns named by type and position.
 void ModifyRecordTable(xl::Application& host, xl::Worksheet& sheet, const std::string& system, const std::string& record,
                        const std::string& n, SheetKind kind) {
-  const bool group = kind == GroupRecordSheet || kind == GroupDirectRecordSheet;
-  const bool recordSheet = kind == GroupRecordSheet || kind == KeyRecordSheet;
-  const std::string table = recordSheet ? n.substr(0, n.size() - kRecordSuffix.size()) : n;
-  std::string key = table;
-  if (group) {
-    key = FirstKeyOfGroup(system, table);
-    if (key.empty()) return;
-  }
-  const vb::Variant items = ReadItemRows(system, key);
+  const RecordSheetTable sheetTable = RecordTableOfSheet(system, n, kind);
+  if (sheetTable.key.empty()) return;
+  const std::string& table = sheetTable.table;
+  const vb::Variant items = ReadItemRows(system, sheetTable.key);
   // A key without any item row has no key item to look for: the run's failure.
   if (!items.IsArray()) return TimedMsgBox(kModifyFailure, "提示", 0, 2500);
   const std::optional<long> k = KeyItemPosition(items);
@@ -114,7 +107,7 @@ void ModifyRecordTable(xl::Application& host, xl::Worksheet& sheet, const std::s
   KeyedRows rows{sheet, table, "主键" + std::to_string(*k), *k, cols.names, rules, cols.types};
   if (!UpdateSelectedRows(host, sheet, record, rows.Maker())) return;
   // A group's record sheet ends with its key column locked and protected; a key's stays as loosened.
-  if (group) RestoreSheetProtection(sheet, *k + 1);
+  if (sheetTable.group) RestoreSheetProtection(sheet, *k + 1);
   else State().EventsSuspended = false;
   ShowRecordsModified();
 }

@@ -1,6 +1,8 @@
 #include "addin/records/editing/sheet_row_walk.h"
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/store/record_rows.h"
+#include "addin/records/store/sheet_kind.h"
 #include "common/db_access.h"
 #include "platform/db/catalog.h"
 #include "platform/db/error.h"
@@ -62,6 +64,16 @@ bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> na
   for (std::string_view n : names)
     if (name == n) return true;
   return false;
+}
+
+RecordSheetTable RecordTableOfSheet(const std::string& systemDatabase, const std::string& sheetName, int kind) {
+  static const std::string suffix = "记录";
+  RecordSheetTable t;
+  t.group = kind == GroupRecordSheet || kind == GroupDirectRecordSheet;
+  const bool recordSheet = kind == GroupRecordSheet || kind == KeyRecordSheet;
+  t.table = recordSheet && sheetName.ends_with(suffix) ? sheetName.substr(0, sheetName.size() - suffix.size()) : sheetName;
+  t.key = t.group ? FirstKeyOfGroup(systemDatabase, t.table) : t.table;
+  return t;
 }
 
 bool IsTextColumnType(const std::string& adoType) {

@@ -39,6 +39,16 @@ bool IsEmptyText(const vb::Variant& value);
 // C(1) > 0: the row's first cell holds a number above 0 (an empty cell or a text does not).
 bool NumberedRow(xl::Worksheet& sheet, long row);
 
+// The record table behind a record sheet of kind 3, 4, 6 or 7 (the sheet's name, without 记录 on a
+// record sheet beside its input sheet) and the key whose item rows describe its columns (for a group,
+// its first key entered by group: empty when it has none).
+struct RecordSheetTable {
+  std::string table;
+  std::string key;
+  bool group = false;
+};
+RecordSheetTable RecordTableOfSheet(const std::string& systemDatabase, const std::string& sheetName, int kind);
+
 // How a written field takes its cell's value.
 enum class ValueRule { AsRead, EmptyAsText, Text, Number, Flag, Logical };
 // The value of a cell for a column of the given ADO type name (as GetQueryColumns gives it). An
