@@ -304,6 +304,20 @@ void CellStore::ForEach(const std::function<void(const CellEntry&)>& visit) cons
     for (const Cell& c : r) visit(Entry(r.Row(), c));
 }
 
+void CellStore::RestyleIn(const Area& a, const std::function<StyleId(StyleId)>& restyle) {
+  std::vector<std::pair<long, long>> emptied;
+  auto it = std::lower_bound(rows_.begin(), rows_.end(), a.row1, RowLess);
+  for (; it != rows_.end() && it->Row() <= a.row2; ++it) {
+    Cell* c = std::lower_bound(it->begin(), it->end(), a.col1, ColumnLess);
+    for (; c != it->end() && c->col <= a.col2; ++c) {
+      c->style = restyle(c->style);
+      if (c->style == kDefaultStyle && c->type == Cell::kEmpty && !(c->flags & Cell::kHasFormula))
+        emptied.push_back({it->Row(), c->col});
+    }
+  }
+  for (const auto& [row, col] : emptied) EraseCell(row, col);
+}
+
 void CellStore::ForEachIn(const Area& a, const std::function<void(const CellEntry&)>& visit) const {
   auto it = std::lower_bound(rows_.begin(), rows_.end(), a.row1, RowLess);
   for (; it != rows_.end() && it->Row() <= a.row2; ++it) {

@@ -121,6 +121,27 @@ TEST_F(KeyDefinitionRemovalTest, AFailureLeavesTableAndRowsAsTheyWere) {
   }
 }
 
+TEST_F(KeyDefinitionRemovalTest, InNetworkModeTheColumnWidthsGoFromTheProgramFoldersCopy) {
+  const std::filesystem::path network = machine.Root() / "network";
+  std::filesystem::create_directories(network);
+  for (const char* file : {"QORBase.db", "Data.db", "TimeData.db"})
+    std::filesystem::copy_file(machine.Program() / file, network / file);
+  const std::string local = SystemDb();
+  qor::RuntimeState().ClearPathCaches();
+  qor::RuntimeState().NetworkModeOn = true;
+  qor::RuntimeState().NetworkRights = "111111";
+  qor::RuntimeState().DataFolderPath = network.string() + "/";
+  ASSERT_EQ(qor::GetSystemDatabasePath(), (network / "QORBase.db").string());
+  Sql(qor::GetRecordDatabasePath(), "CREATE TABLE 垫片 (主键0 VARCHAR(100))");
+  KeyRows("垫片");
+  Delete({forms::vbYes, forms::vbYes});
+  EXPECT_EQ(LastNotice(), "【垫片】数据初始化完成");
+  EXPECT_TRUE(qortest::ColumnsOf(qor::GetRecordDatabasePath(), "垫片").empty());
+  EXPECT_EQ(Count(qor::GetSystemDatabasePath(), "SELECT count(*) FROM 项目明细规则 WHERE 主键 = '垫片'"), 0);
+  EXPECT_EQ(Count(local, "SELECT count(*) FROM 字段宽度 WHERE 工作表名称 = '垫片'"), 0);
+  EXPECT_EQ(Count(local, "SELECT count(*) FROM 项目明细规则 WHERE 主键 = '垫片'"), 2);
+}
+
 TEST_F(KeyDefinitionRemovalTest, RefusalsChangeNothing) {
   qor::AccessIniFile("write", qor::GetSettingsFilePath(), "MainField", "主键", "编码");
   xl::Worksheet& sheet = KeyRows("垫片");
