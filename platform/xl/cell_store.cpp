@@ -387,6 +387,29 @@ void CellStore::Shift(const Area& area, long Loose::*position, long by) {
   Put(cells);
 }
 
+namespace {
+
+// Moves the rows from first to end by `by` rows, the formula keys of their cells with them.
+template <class KeyOf>
+void RenumberRows(std::vector<CellRow>::iterator first, std::vector<CellRow>::iterator end, long by,
+                  std::map<std::uint64_t, std::string>& formulas, KeyOf key) {
+  std::map<std::uint64_t, std::string> moved;
+  for (auto it = first; it != end; ++it) {
+    for (const Cell& c : *it)
+      if (c.flags & Cell::kHasFormula) {
+        auto f = formulas.find(key(it->Row(), c.col));
+        if (f != formulas.end()) {
+          moved[key(it->Row() + by, c.col)] = std::move(f->second);
+          formulas.erase(f);
+        }
+      }
+    it->SetRow(it->Row() + by);
+  }
+  formulas.merge(moved);
+}
+
+}  // namespace
+
 void CellStore::InsertRows(long row, long n, long col1, long col2) {
   if (n <= 0) return;
   if (col1 == 1 && col2 == kMaxColumns) {
@@ -401,19 +424,7 @@ void CellStore::InsertRows(long row, long n, long col1, long col2) {
       rows_.pop_back();
       first = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
     }
-    std::map<std::uint64_t, std::string> moved;
-    for (auto it = first; it != rows_.end(); ++it) {
-      for (const Cell& c : *it)
-        if (c.flags & Cell::kHasFormula) {
-          auto f = formulas_.find(Key(it->Row(), c.col));
-          if (f != formulas_.end()) {
-            moved[Key(it->Row() + n, c.col)] = std::move(f->second);
-            formulas_.erase(f);
-          }
-        }
-      it->SetRow(it->Row() + n);
-    }
-    formulas_.merge(moved);
+    RenumberRows(first, rows_.end(), n, formulas_, &Key);
     return;
   }
   Shift(Area{row, col1, kMaxRows, col2}, &Loose::row, n);
@@ -433,19 +444,7 @@ void CellStore::DeleteRows(long row, long n, long col1, long col2) {
         ReleaseString(c);
       }
     first = rows_.erase(first, end);
-    std::map<std::uint64_t, std::string> moved;
-    for (auto it = first; it != rows_.end(); ++it) {
-      for (const Cell& c : *it)
-        if (c.flags & Cell::kHasFormula) {
-          auto f = formulas_.find(Key(it->Row(), c.col));
-          if (f != formulas_.end()) {
-            moved[Key(it->Row() - n, c.col)] = std::move(f->second);
-            formulas_.erase(f);
-          }
-        }
-      it->SetRow(it->Row() - n);
-    }
-    formulas_.merge(moved);
+    RenumberRows(first, rows_.end(), -n, formulas_, &Key);
     return;
   }
   Take(Area{row, col1, last, col2});
