@@ -7,11 +7,21 @@
 namespace db {
 
 Catalog::Catalog(const Connection& cn) : handle_(cn.Handle()) {}
+Catalog::Catalog(const Connection& cn, std::string_view schema) : handle_(cn.Handle()), schema_(schema) {}
+
+namespace {
+
+// The schema table of the file: sqlite_master of the main file, or of the attached one.
+std::string Master(const std::string& schema) {
+  return schema.empty() ? "sqlite_master" : QuoteIdentifier(schema) + ".sqlite_master";
+}
+
+}  // namespace
 
 std::vector<std::string> Catalog::Tables() const {
   auto& h = *handle_;
-  sqlite3_stmt* stmt = h.Prepare(
-      "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+  sqlite3_stmt* stmt = h.Prepare("SELECT name FROM " + Master(schema_) +
+                                 " WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
   std::vector<std::string> names;
   h.EachRow(stmt, [&] {
     names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
@@ -22,7 +32,7 @@ std::vector<std::string> Catalog::Tables() const {
 
 std::optional<std::string> Catalog::FindTable(std::string_view name) const {
   auto& h = *handle_;
-  sqlite3_stmt* stmt = h.Prepare("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')");
+  sqlite3_stmt* stmt = h.Prepare("SELECT name FROM " + Master(schema_) + " WHERE type IN ('table', 'view')");
   std::optional<std::string> found;
   h.EachRow(stmt, [&] {
     std::string_view stored(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
@@ -35,9 +45,9 @@ std::optional<std::string> Catalog::FindTable(std::string_view name) const {
 std::vector<Column> Catalog::Columns(std::string_view table) const {
   CheckedTable(table);
   auto& h = *handle_;
-  sqlite3_stmt* stmt = h.Prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?)");
-  const vb::Variant stored(*FindTable(table));
-  h.Bind(stmt, {&stored, 1});
+  sqlite3_stmt* stmt = h.Prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?, ?)");
+  const vb::Variant args[] = {vb::Variant(*FindTable(table)), vb::Variant(schema_.empty() ? "main" : schema_)};
+  h.Bind(stmt, args);
   std::vector<Column> columns;
   h.EachRow(stmt, [&] {
     Column c;
@@ -62,7 +72,7 @@ std::vector<std::string> Catalog::PrimaryKey(std::string_view table) const {
 std::string Catalog::CheckedTable(std::string_view name) const {
   auto stored = FindTable(name);
   if (!stored) throw Error(ErrorKind::NoSuchTable, "找不到输入表或查询“" + std::string(name) + "”");
-  return QuoteIdentifier(*stored);
+  return (schema_.empty() ? "" : QuoteIdentifier(schema_) + ".") + QuoteIdentifier(*stored);
 }
 
 std::string Catalog::CheckedColumn(std::string_view table, std::string_view column) const {
@@ -75,7 +85,7 @@ void Catalog::CreateTable(std::string_view name, const std::vector<ColumnDef>& c
                           const std::vector<std::string>& primaryKey) {
   if (!IsWellFormedName(name)) throw Error(ErrorKind::BadName, "表名不合规则: " + std::string(name));
   if (columns.empty()) throw Error(ErrorKind::Sql, "新表没有字段: " + std::string(name));
-  std::string sql = "CREATE TABLE " + QuoteIdentifier(name) + " (";
+  std::string sql = "CREATE TABLE " + (schema_.empty() ? "" : QuoteIdentifier(schema_) + ".") + QuoteIdentifier(name) + " (";
   bool counterKey = false;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const ColumnDef& c = columns[i];

@@ -32,6 +32,9 @@ struct ColumnDef {
 class Catalog {
  public:
   explicit Catalog(const Connection& cn);
+  // The catalog of a file attached to the connection under that schema name (Connection::Attach);
+  // checked table names then come qualified with the schema.
+  Catalog(const Connection& cn, std::string_view schema);
 
   // The user tables in the catalog's order (the engine's own tables left out).
   std::vector<std::string> Tables() const;
@@ -57,6 +60,7 @@ class Catalog {
 
  private:
   std::shared_ptr<detail::Handle> handle_;
+  std::string schema_;  // empty: the connection's own file
 };
 
 }  // namespace db

@@ -54,6 +54,16 @@ Connection Connection::OpenFile(const std::filesystem::path& file) {
   return cn;
 }
 
+void Connection::Attach(const std::filesystem::path& file, std::string_view schema) {
+  // Checked as OpenFile checks a file: an attach would otherwise create a missing one.
+  OpenFile(file).Close();
+  auto& h = *Handle();
+  sqlite3_stmt* stmt = h.Prepare("ATTACH DATABASE ? AS " + QuoteIdentifier(schema));
+  const vb::Variant path(file.string());
+  h.Bind(stmt, {&path, 1});
+  h.Run(stmt);
+}
+
 Connection::~Connection() { Close(); }
 Connection::Connection(Connection&&) noexcept = default;
 Connection& Connection::operator=(Connection&& o) noexcept {

@@ -55,6 +55,10 @@ class Connection {
   Connection& operator=(Connection&&) noexcept;
 
   bool IsOpen() const { return handle_ != nullptr; }
+  // Opens a second database file on this connection under the schema name, so that one transaction
+  // spans both files (Catalog(cn, schema) checks and quotes its names). The file must exist and be a
+  // database, as for OpenFile; attaching is refused inside a transaction.
+  void Attach(const std::filesystem::path& file, std::string_view schema);
   void Close();
   const std::string& Path() const;
 

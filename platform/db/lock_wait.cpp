@@ -34,18 +34,22 @@ int LockWait::OnBusy(void* wait, int count) {
   return self.Again() ? 1 : 0;
 }
 
+// The wait of a span starts at its first busy try: a statement that finds the file free (nearly
+// every one) costs no read of the file header.
 void LockWait::BeginSpan() {
-  Start();
+  started_ = false;
   spanning_ = true;
 }
 
 void LockWait::Start() {
+  started_ = true;
   tries_ = 0;
   counter_ = ChangeCounter();
   since_ = std::chrono::steady_clock::now();
 }
 
 bool LockWait::Again() {
+  if (!started_) Start();
   // 1, 2, 4 … up to 50 milliseconds between tries.
   std::this_thread::sleep_for(std::chrono::milliseconds(std::min(1 << std::min(tries_++, 6), 50)));
   const auto now = std::chrono::steady_clock::now();

@@ -37,6 +37,7 @@ class LockWait {
 
   sqlite3* db_ = nullptr;
   bool spanning_ = false;
+  bool started_ = false;  // the wait of the current span has begun
   int tries_ = 0;
   std::uint32_t counter_ = 0;
   std::chrono::steady_clock::time_point since_;

@@ -304,6 +304,20 @@ void CellStore::ForEach(const std::function<void(const CellEntry&)>& visit) cons
     for (const Cell& c : r) visit(Entry(r.Row(), c));
 }
 
+void CellStore::RestyleIn(const Area& a, const std::function<StyleId(StyleId)>& restyle) {
+  std::vector<std::pair<long, long>> emptied;
+  auto it = std::lower_bound(rows_.begin(), rows_.end(), a.row1, RowLess);
+  for (; it != rows_.end() && it->Row() <= a.row2; ++it) {
+    Cell* c = std::lower_bound(it->begin(), it->end(), a.col1, ColumnLess);
+    for (; c != it->end() && c->col <= a.col2; ++c) {
+      c->style = restyle(c->style);
+      if (c->style == kDefaultStyle && c->type == Cell::kEmpty && !(c->flags & Cell::kHasFormula))
+        emptied.push_back({it->Row(), c->col});
+    }
+  }
+  for (const auto& [row, col] : emptied) EraseCell(row, col);
+}
+
 void CellStore::ForEachIn(const Area& a, const std::function<void(const CellEntry&)>& visit) const {
   auto it = std::lower_bound(rows_.begin(), rows_.end(), a.row1, RowLess);
   for (; it != rows_.end() && it->Row() <= a.row2; ++it) {
@@ -373,6 +387,29 @@ void CellStore::Shift(const Area& area, long Loose::*position, long by) {
   Put(cells);
 }
 
+namespace {
+
+// Moves the rows from first to end by `by` rows, the formula keys of their cells with them.
+template <class KeyOf>
+void RenumberRows(std::vector<CellRow>::iterator first, std::vector<CellRow>::iterator end, long by,
+                  std::map<std::uint64_t, std::string>& formulas, KeyOf key) {
+  std::map<std::uint64_t, std::string> moved;
+  for (auto it = first; it != end; ++it) {
+    for (const Cell& c : *it)
+      if (c.flags & Cell::kHasFormula) {
+        auto f = formulas.find(key(it->Row(), c.col));
+        if (f != formulas.end()) {
+          moved[key(it->Row() + by, c.col)] = std::move(f->second);
+          formulas.erase(f);
+        }
+      }
+    it->SetRow(it->Row() + by);
+  }
+  formulas.merge(moved);
+}
+
+}  // namespace
+
 void CellStore::InsertRows(long row, long n, long col1, long col2) {
   if (n <= 0) return;
   if (col1 == 1 && col2 == kMaxColumns) {
@@ -387,19 +424,7 @@ void CellStore::InsertRows(long row, long n, long col1, long col2) {
       rows_.pop_back();
       first = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
     }
-    std::map<std::uint64_t, std::string> moved;
-    for (auto it = first; it != rows_.end(); ++it) {
-      for (const Cell& c : *it)
-        if (c.flags & Cell::kHasFormula) {
-          auto f = formulas_.find(Key(it->Row(), c.col));
-          if (f != formulas_.end()) {
-            moved[Key(it->Row() + n, c.col)] = std::move(f->second);
-            formulas_.erase(f);
-          }
-        }
-      it->SetRow(it->Row() + n);
-    }
-    formulas_.merge(moved);
+    RenumberRows(first, rows_.end(), n, formulas_, &Key);
     return;
   }
   Shift(Area{row, col1, kMaxRows, col2}, &Loose::row, n);
@@ -408,6 +433,20 @@ void CellStore::InsertRows(long row, long n, long col1, long col2) {
 void CellStore::DeleteRows(long row, long n, long col1, long col2) {
   if (n <= 0) return;
   long last = std::min(kMaxRows, row + n - 1);
+  if (col1 == 1 && col2 == kMaxColumns) {
+    // Whole rows: their row headers go at once, the rows below are renumbered with their formula
+    // keys (cell by cell the work would grow with the square of the rows).
+    auto first = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
+    auto end = std::lower_bound(first, rows_.end(), last + 1, RowLess);
+    for (auto it = first; it != end; ++it)
+      for (Cell& c : *it) {
+        if (c.flags & Cell::kHasFormula) formulas_.erase(Key(it->Row(), c.col));
+        ReleaseString(c);
+      }
+    first = rows_.erase(first, end);
+    RenumberRows(first, rows_.end(), -n, formulas_, &Key);
+    return;
+  }
   Take(Area{row, col1, last, col2});
   if (last == kMaxRows) return;
   Shift(Area{last + 1, col1, kMaxRows, col2}, &Loose::row, -n);

@@ -107,6 +107,9 @@ class CellStore {
 
   // --- walking, in row order and within a row in column order ---
   void ForEach(const std::function<void(const CellEntry&)>& visit) const;
+  // Gives every stored cell of the area the style restyle(its style), in place; a cell left without
+  // value, formula or style goes.
+  void RestyleIn(const Area& a, const std::function<StyleId(StyleId)>& restyle);
   void ForEachIn(const Area& area, const std::function<void(const CellEntry&)>& visit) const;
   // Every formula cell, in row order.
   void ForEachFormula(const std::function<void(long row, long col, const std::string& formula)>& visit) const;

@@ -64,9 +64,7 @@ void Range::ApplyStyle(const std::function<void(CellStyle&)>& change, bool forma
   };
   for (const Area& a : areas_) {
     // The stored cells first, then the row and column formats and the cells the area covers.
-    std::vector<std::pair<std::pair<long, long>, StyleId>> stored;
-    ws.Store().ForEachIn(a, [&](const CellEntry& e) { stored.push_back({{e.row, e.col}, e.style}); });
-    for (const auto& [pos, id] : stored) ws.Store().SetStyle(pos.first, pos.second, derive(id));
+    ws.Store().RestyleIn(a, derive);
     if (a.IsEntireColumns()) {
       std::vector<std::pair<long, StyleId>> formattedRows;
       for (const auto& [r, info] : ws.RowInfos())

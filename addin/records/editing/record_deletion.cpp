@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/editing/key_definition_removal.h"
 #include "addin/records/editing/sheet_row_walk.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/record_rows.h"
@@ -28,9 +29,7 @@ namespace {
 
 constexpr const char* kFailure = "操作未完成，请先查询，再删除数据";
 
-vb::Variant Cell(xl::Worksheet& sheet, long row, long column) { return sheet.Cells(row, column).Value(); }
-vb::Variant CellText(xl::Worksheet& sheet, long row, long column) { return vb::Variant(vb::CStr(Cell(sheet, row, column))); }
-bool IsBlank(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() || (v.IsString() && v.AsString().empty()); }
+vb::Variant CellText(xl::Worksheet& sheet, long row, long column) { return vb::Variant(vb::CStr(CellValue(sheet, row, column))); }
 
 long UsedLastRow(xl::Worksheet& sheet) {
   xl::Range used = sheet.UsedRange();
@@ -66,11 +65,13 @@ bool DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch& branc
   try {
     std::optional<db::Connection> cn;
     if (!branch.database.empty()) cn.emplace(ConnectionString(branch.database));
+    std::optional<TableNames> names;
+    if (cn) names.emplace(*cn, branch.table);
     std::optional<db::Transaction> tx;
     if (cn) tx.emplace(*cn);
     for (long row : RowsFromBottom(host, sheet)) {
       if (cn) {
-        RowStatement st(*cn, branch.table);
+        RowStatement st(*cn, *names);
         if (!branch.match(st, sheet, row)) continue;
         st.DeleteMatches();
       }
@@ -93,15 +94,11 @@ bool DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch& branc
   return true;
 }
 
-bool NumberedRow(xl::Worksheet& sheet, long row) {
-  const vb::Variant c = Cell(sheet, row, 1);
-  return c.IsNumber() && vb::CDbl(c) > 0;
-}
 
 Branch BySerial(const std::string& database, const std::string& table) {
   return {database, table, true, [](RowStatement& st, xl::Worksheet& sheet, long row) {
             if (!NumberedRow(sheet, row)) return false;
-            st.Match("序号", Cell(sheet, row, 1));
+            st.Match("序号", CellValue(sheet, row, 1));
             return true;
           }};
 }
@@ -117,8 +114,8 @@ void DeleteBaseDataRows(xl::Application& host, xl::Worksheet& sheet, const std::
   if (cols.Empty()) return TimedMsgBox("该工作表不支持删除数据", "提示", 64, 2500);
   Branch b{system, n, false, [cols](RowStatement& st, xl::Worksheet& sheet, long row) {
              for (std::size_t j = 0; j < cols.names.size(); ++j) {
-               const vb::Variant c = Cell(sheet, row, static_cast<long>(j) + 1);
-               st.Match(cols.names[j], IsBlank(c) ? vb::Variant(std::string()) : c, true);
+               const vb::Variant c = CellValue(sheet, row, static_cast<long>(j) + 1);
+               st.Match(cols.names[j], IsEmptyText(c) ? vb::Variant(std::string()) : c, true);
              }
              return true;
            }};
@@ -129,14 +126,10 @@ void DeleteBaseDataRows(xl::Application& host, xl::Worksheet& sheet, const std::
 // matched on the key item's column; afterwards the key column is locked and the sheet protected.
 void DeleteRecordRows(xl::Application& host, xl::Worksheet& sheet, const std::string& system, const std::string& n,
                       SheetKind kind) {
-  const bool recordSheet = kind == GroupRecordSheet || kind == KeyRecordSheet;
-  const std::string table = recordSheet ? n.substr(0, n.size() - std::string("记录").size()) : n;
-  std::string key = table;
-  if (kind == GroupRecordSheet || kind == GroupDirectRecordSheet) {
-    key = FirstKeyOfGroup(system, table);
-    if (key.empty()) return;
-  }
-  const vb::Variant items = ReadItemRows(system, key);
+  const RecordSheetTable sheetTable = RecordTableOfSheet(system, n, kind);
+  if (sheetTable.key.empty()) return;
+  const std::string& table = sheetTable.table;
+  const vb::Variant items = ReadItemRows(system, sheetTable.key);
   const std::optional<long> i = items.IsArray() ? KeyItemPosition(items) : std::nullopt;
   if (!i) return TimedMsgBox("没有设置主键，无法删除数据", "提示", 64, 2500);
   const std::string record = GetRecordDatabasePath();
@@ -145,8 +138,8 @@ void DeleteRecordRows(xl::Application& host, xl::Worksheet& sheet, const std::st
     return TimedMsgBox("请不要更改程序设置", "提示", 64, 2500);
   const long column = *i + 1;
   Branch b{record, table, true, [column](RowStatement& st, xl::Worksheet& sheet, long row) {
-             const vb::Variant c = Cell(sheet, row, column);
-             if (IsBlank(c)) return false;
+             const vb::Variant c = CellValue(sheet, row, column);
+             if (IsEmptyText(c)) return false;
              st.Match("主键" + std::to_string(column - 1), vb::Variant(vb::CStr(c)));
              return true;
            }};
@@ -230,12 +223,12 @@ void DeleteRecords(std::int16_t& /*operationCode*/, std::string& sheetName) {
              }};
     return Finish(DeleteRows(*host, *sheet, b));
   }
-  if (n == "项目明细规则") return;  // a key definition is removed by its own step
+  if (n == "项目明细规则") return RemoveKeyDefinition(*sheet, system, GetRecordDatabasePath());
   if (n == "录入规则设置" || n == "输出规则设置") {
     if (!CheckDeleteRight()) return;
     Branch b{system, n, true, [](RowStatement& st, xl::Worksheet& sheet, long row) {
                if (!NumberedRow(sheet, row)) return false;
-               st.Match("序号", Cell(sheet, row, 1));
+               st.Match("序号", CellValue(sheet, row, 1));
                st.Match("模板", CellText(sheet, row, 2));
                st.Match("主键", CellText(sheet, row, 3));
                return true;

@@ -1,8 +1,13 @@
 #include "addin/records/editing/sheet_row_walk.h"
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/store/record_rows.h"
+#include "addin/records/store/sheet_kind.h"
 #include "common/db_access.h"
 #include "platform/db/catalog.h"
+#include "platform/db/error.h"
+#include "platform/db/identifier.h"
+#include "platform/db/values.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/application.h"
@@ -61,16 +66,29 @@ bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> na
   return false;
 }
 
+RecordSheetTable RecordTableOfSheet(const std::string& systemDatabase, const std::string& sheetName, int kind) {
+  static const std::string suffix = "记录";
+  RecordSheetTable t;
+  t.group = kind == GroupRecordSheet || kind == GroupDirectRecordSheet;
+  const bool recordSheet = kind == GroupRecordSheet || kind == KeyRecordSheet;
+  t.table = recordSheet && sheetName.ends_with(suffix) ? sheetName.substr(0, sheetName.size() - suffix.size()) : sheetName;
+  t.key = t.group ? FirstKeyOfGroup(systemDatabase, t.table) : t.table;
+  return t;
+}
+
 bool IsTextColumnType(const std::string& adoType) {
   return adoType == "adVarWChar" || adoType == "adLongVarWChar" || adoType == "adWChar" || adoType == "adVarChar" ||
          adoType == "adLongVarChar" || adoType == "adChar";
 }
 
-namespace {
+vb::Variant CellValue(xl::Worksheet& sheet, long row, long column) { return sheet.Cells(row, column).Value(); }
 
 bool IsEmptyText(const vb::Variant& cell) { return cell.IsEmpty() || cell.IsNull() || (cell.IsString() && cell.AsString().empty()); }
 
-}  // namespace
+bool NumberedRow(xl::Worksheet& sheet, long row) {
+  const vb::Variant c = CellValue(sheet, row, 1);
+  return c.IsNumber() && vb::CDbl(c) > 0;
+}
 
 vb::Variant WrittenValue(const vb::Variant& cell, ValueRule rule, const std::string& adoType) {
   if (rule == ValueRule::Flag) return vb::Variant(vb::UCase(vb::CStr(cell)) == "TRUE");
@@ -98,11 +116,25 @@ TableColumns ReadTableColumns(const std::string& database, const std::string& ta
   return out;
 }
 
-RowStatement::RowStatement(db::Connection& cn, const std::string& table)
-    : cn_(cn), rawTable_(table), table_(db::Catalog(cn).CheckedTable(table)) {}
+TableNames::TableNames(db::Connection& cn, const std::string& table, const std::string& schema) : rawTable_(table) {
+  const db::Catalog catalog = schema.empty() ? db::Catalog(cn) : db::Catalog(cn, schema);
+  table_ = catalog.CheckedTable(table);
+  for (const db::Column& c : catalog.Columns(table)) {
+    columns_.push_back({c.name, db::QuoteIdentifier(c.name), c.type});
+    if (db::SameName(c.name, "序号")) numbered_ = true;
+  }
+}
+
+const TableNames::Entry& TableNames::Find(const std::string& name) const {
+  for (const Entry& e : columns_)
+    if (db::SameName(e.name, name)) return e;
+  throw db::Error(db::ErrorKind::NoSuchColumn, "表“" + rawTable_ + "”中没有字段“" + name + "”");
+}
+
+RowStatement::RowStatement(db::Connection& cn, const TableNames& names) : cn_(cn), names_(names) {}
 
 void RowStatement::Match(const std::string& column, const vb::Variant& value, bool emptyMatchesNull) {
-  const std::string c = db::Catalog(cn_).CheckedColumn(rawTable_, column);
+  const std::string& c = names_.Column(column);
   if (emptyMatchesNull && IsEmptyText(value)) {
     matches_.push_back("(" + c + " IS NULL OR " + c + " = '')");
     return;
@@ -112,8 +144,9 @@ void RowStatement::Match(const std::string& column, const vb::Variant& value, bo
 }
 
 void RowStatement::Set(const std::string& column, const vb::Variant& value) {
-  sets_.push_back(db::Catalog(cn_).CheckedColumn(rawTable_, column) + " = ?");
-  setValues_.push_back(value);
+  sets_.push_back(names_.Column(column) + " = ?");
+  setValues_.push_back(value.IsNull() || value.IsEmpty() ? vb::Variant::Null()
+                                                         : db::CoerceForColumn(value, names_.TypeOf(column)));
 }
 
 std::string RowStatement::Where() const {
@@ -125,19 +158,15 @@ std::string RowStatement::Where() const {
 void RowStatement::UpdateFirstMatch() {
   std::string set;
   for (const std::string& s : sets_) set += (set.empty() ? "" : ", ") + s;
-  const bool numbered = db::Catalog(cn_).FindTable(rawTable_) && [&] {
-    for (const db::Column& c : db::Catalog(cn_).Columns(rawTable_))
-      if (vb::LCase(c.name) == "序号") return true;
-    return false;
-  }();
-  const std::string order = numbered ? " ORDER BY 序号, rowid" : " ORDER BY rowid";
+  const std::string order = names_.Numbered() ? " ORDER BY 序号, rowid" : " ORDER BY rowid";
+  const std::string& table = names_.Table();
   db::Params params = setValues_;
   params.insert(params.end(), matchValues_.begin(), matchValues_.end());
-  cn_.ExecuteOnExistingRow("UPDATE " + table_ + " SET " + set + " WHERE rowid = (SELECT rowid FROM " + table_ + Where() +
-                               order + " LIMIT 1)",
-                           params);
+  cn_.ExecuteOnExistingRow(
+      "UPDATE " + table + " SET " + set + " WHERE rowid = (SELECT rowid FROM " + table + Where() + order + " LIMIT 1)",
+      params);
 }
 
-void RowStatement::DeleteMatches() { cn_.Execute("DELETE FROM " + table_ + Where(), matchValues_); }
+void RowStatement::DeleteMatches() { cn_.Execute("DELETE FROM " + names_.Table() + Where(), matchValues_); }
 
 }  // namespace qor

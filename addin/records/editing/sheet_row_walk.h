@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/types.h"
 #include "platform/vb/variant.h"
 
 namespace xl {
@@ -32,6 +33,22 @@ void RestoreSheetProtection(xl::Worksheet& sheet, long lockColumn);
 xl::Worksheet* ActiveRecordSheet();
 bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names);
 
+// The value of a cell of the sheet, and whether a value is empty (no value or the empty text).
+vb::Variant CellValue(xl::Worksheet& sheet, long row, long column);
+bool IsEmptyText(const vb::Variant& value);
+// C(1) > 0: the row's first cell holds a number above 0 (an empty cell or a text does not).
+bool NumberedRow(xl::Worksheet& sheet, long row);
+
+// The record table behind a record sheet of kind 3, 4, 6 or 7 (the sheet's name, without 记录 on a
+// record sheet beside its input sheet) and the key whose item rows describe its columns (for a group,
+// its first key entered by group: empty when it has none).
+struct RecordSheetTable {
+  std::string table;
+  std::string key;
+  bool group = false;
+};
+RecordSheetTable RecordTableOfSheet(const std::string& systemDatabase, const std::string& sheetName, int kind);
+
 // How a written field takes its cell's value.
 enum class ValueRule { AsRead, EmptyAsText, Text, Number, Flag, Logical };
 // The value of a cell for a column of the given ADO type name (as GetQueryColumns gives it). An
@@ -48,14 +65,40 @@ struct TableColumns {
 };
 TableColumns ReadTableColumns(const std::string& database, const std::string& table);
 
+// The checked and quoted names of one table of a connection, read from the catalog once for a
+// whole run (the schema names a file attached to the connection; empty: its own file).
+class TableNames {
+ public:
+  TableNames(db::Connection& cn, const std::string& table, const std::string& schema = {});
+  const std::string& Table() const { return table_; }
+  // The quoted name of a column; NoSuchColumn when the table has none of that name.
+  const std::string& Column(const std::string& name) const { return Find(name).quoted; }
+  const db::ColumnType& TypeOf(const std::string& name) const { return Find(name).type; }
+  // Whether the table has a column 序号, which orders its rows.
+  bool Numbered() const { return numbered_; }
+
+ private:
+  struct Entry {
+    std::string name;
+    std::string quoted;
+    db::ColumnType type;
+  };
+  const Entry& Find(const std::string& name) const;
+  std::string table_;
+  std::string rawTable_;
+  std::vector<Entry> columns_;
+  bool numbered_ = false;
+};
+
 // One row statement of a run: "<table>" and "<column> = ?" parts whose names are checked against
 // the catalog and quoted, the values bound.
 class RowStatement {
  public:
-  RowStatement(db::Connection& cn, const std::string& table);
-  const std::string& Table() const { return table_; }
+  RowStatement(db::Connection& cn, const TableNames& names);
   // Adds a match on the column (an empty text also matching no value when emptyMatchesNull).
   void Match(const std::string& column, const vb::Variant& value, bool emptyMatchesNull = false);
+  // Sets the column to the value as the column takes it (a number text in a number column becomes
+  // the number); a value the column refuses raises db::Error TypeMismatch. No value stays no value.
   void Set(const std::string& column, const vb::Variant& value);
   // UPDATE of the first stored row that matches (by 序号 when the table has it, else by insertion);
   // raises db::Error NoCurrentRecord when none does.
@@ -66,8 +109,7 @@ class RowStatement {
  private:
   std::string Where() const;
   db::Connection& cn_;
-  std::string rawTable_;
-  std::string table_;
+  const TableNames& names_;
   std::vector<std::string> matches_;
   db::Params matchValues_;
   std::vector<std::string> sets_;

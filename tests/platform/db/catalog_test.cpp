@@ -1,4 +1,5 @@
 #include "tests/platform/db/db_fixture.h"
+#include "platform/vb/convert.h"
 
 using db::DataType;
 using db::ErrorKind;
@@ -65,4 +66,43 @@ TEST_F(DbFile, NamesCompareWithoutCaseAndAreCheckedAndQuoted) {
   cat.DropTable("DATA");
   EXPECT_FALSE(cat.HasTable("Data"));
   EXPECT_TRUE(cat.Tables().empty());
+}
+
+TEST_F(DbFile, AnAttachedFileJoinsOneTransactionWithCheckedQualifiedNames) {
+  const auto second = machine_.Root() / "second.db";
+  db::CreateDatabase(second);
+  {
+    auto cn = db::Connection::OpenFile(second);
+    db::Catalog(cn).CreateTable("记录", {{"主键0", "VARCHAR(20)"}});
+  }
+  auto cn = Open();
+  db::Catalog(cn).CreateTable("规则", {{"主键", "VARCHAR(20)"}});
+  cn.Execute("INSERT INTO 规则 VALUES ('K')");
+  EXPECT_DB_ERROR(cn.Attach(machine_.Root() / "missing.db", "rec"), ErrorKind::CannotOpen);
+  EXPECT_FALSE(std::filesystem::exists(machine_.Root() / "missing.db"));
+  cn.Attach(second, "rec");
+  db::Catalog rec(cn, "rec");
+  EXPECT_EQ(rec.Tables(), std::vector<std::string>{"记录"});
+  EXPECT_EQ(rec.CheckedTable("记录"), "\"rec\".\"记录\"");
+  EXPECT_EQ(rec.CheckedColumn("记录", "主键0"), "\"主键0\"");
+  EXPECT_DB_ERROR(rec.CheckedTable("规则"), ErrorKind::NoSuchTable);
+  EXPECT_DB_ERROR(db::Catalog(cn).CheckedTable("记录"), ErrorKind::NoSuchTable);
+
+  // A failure after the drop in the second file and a delete in the first undoes both.
+  {
+    db::Transaction tx(cn);
+    rec.DropTable("记录");
+    cn.Execute("DELETE FROM 规则");
+    EXPECT_DB_ERROR(cn.Execute("DELETE FROM 没有"), ErrorKind::NoSuchTable);
+  }
+  EXPECT_TRUE(rec.HasTable("记录"));
+  EXPECT_EQ(vb::CStr(cn.Open("SELECT count(*) FROM 规则").Value(0)), "1");
+  {
+    db::Transaction tx(cn);
+    rec.DropTable("记录");
+    cn.Execute("DELETE FROM 规则");
+    tx.Commit();
+  }
+  EXPECT_FALSE(rec.HasTable("记录"));
+  EXPECT_EQ(vb::CStr(cn.Open("SELECT count(*) FROM 规则").Value(0)), "0");
 }

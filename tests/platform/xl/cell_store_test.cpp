@@ -60,6 +60,16 @@ TEST(CellStore, InsertAndDeleteRowsMoveCellsAndFormulas) {
   EXPECT_EQ(s.Value(2, 1).AsDouble(), 3);
   ASSERT_NE(s.Formula(4, 2), nullptr);
   EXPECT_EQ(*s.Formula(4, 2), "=A5");
+  // Texts and formulas of deleted whole rows go with them; those below move up with their rows.
+  s.SetValue(1, 3, vb::Variant("去"));
+  s.SetFormula(1, 4, "=A1", vb::Variant(1.0));
+  s.SetValue(6, 3, vb::Variant("留"));
+  s.DeleteRows(1, 1);
+  EXPECT_EQ(s.Formula(1, 4), nullptr);
+  EXPECT_EQ(s.Value(5, 3).AsString(), "留");
+  EXPECT_EQ(*s.Formula(3, 2), "=A5");
+  s.SetValue(9, 3, vb::Variant("新"));
+  EXPECT_EQ(s.Value(5, 3).AsString(), "留");
 }
 
 TEST(CellStore, ShiftWithinAColumnBandLeavesOtherColumns) {

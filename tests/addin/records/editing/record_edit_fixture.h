@@ -22,6 +22,17 @@ class RecordEditTest : public DefinitionsTest {
     sheet.Activate();
     return sheet;
   }
+  // 项目明细规则 as opening the table leaves it: captions, then every stored row.
+  xl::Worksheet& ItemRuleSheet() {
+    std::vector<std::vector<vb::Variant>> rows(1);
+    for (std::string_view c : qor::kItemDetailColumns) rows[0].push_back(std::string(c));
+    db::Connection cn(qor::ConnectionString(SystemDb()));
+    for (db::Recordset rs = cn.Open("SELECT * FROM 项目明细规则 ORDER BY 序号"); !rs.Eof(); rs.MoveNext()) {
+      rows.emplace_back();
+      for (int f = 0; f < rs.FieldCount(); ++f) rows.back().push_back(rs.Value(f).IsNull() ? vb::Variant() : rs.Value(f));
+    }
+    return Sheet("项目明细规则", rows);
+  }
   void Select(xl::Worksheet& sheet, const std::string& address) { sheet.Range(address).Select(); }
   // The rows of a SELECT, fields joined by "|", no value as "<null>".
   std::vector<std::string> RowsOf(const std::string& database, const std::string& sql) {

@@ -9,6 +9,7 @@
 #include "platform/xl/workbook.h"
 #include "platform/xl/workbooks.h"
 #include "platform/xl/worksheet.h"
+#include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/support/temp_machine.h"
 
@@ -57,6 +58,67 @@ TEST(RecordEditInHostTest, EditedAddressRowsAreWrittenBackAndSelectedRowsDeleted
   EXPECT_NE(run.out.find("数据已删除"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("序号\n1\n4\n5\n\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("1,4,5"), std::string::npos) << run.out;
+}
+
+TEST(RecordEditInHostTest, AKeyRecordSheetIsModifiedByTypeAndTheKeyDefinitionRemoved) {
+  qortest::TempMachine m{true};
+  auto reg = qortest::InstallAddin(m.Machine(), m.Program());
+  ASSERT_EQ(reg.status, 0) << reg.err;
+  qor::AccessIniFile("write", m.Program() / "TimeData.db", "menuset", "optvalue", "111111111");
+  const fs::path book = m.Root() / "key.xlsx";
+  {
+    xl::Application app;
+    xl::Workbook& wb = app.Workbooks().Add();
+    xl::Worksheet& sheet = wb.WorksheetAt(1);
+    sheet.SetName("垫片");
+    const std::vector<std::vector<vb::Variant>> rows = {
+        {"编号", "长度", "合格"}, {"a", "12.5", "TRUE"}, {"b", "7kg", "x"}, {"c", vb::Variant(3.0), vb::Variant(true)}};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c) sheet.Cells(static_cast<long>(r + 1), static_cast<long>(c + 1)).SetValue(rows[r][c]);
+    xl::Worksheet& rules = wb.AddWorksheet(nullptr, &sheet);
+    rules.SetName("项目明细规则");
+    const char* caption[] = {"序号", "分组", "主键", "项目"};
+    for (long c = 0; c < 4; ++c) rules.Cells(1, c + 1).SetValue(caption[c]);
+    for (long r = 2; r <= 4; ++r) {
+      rules.Cells(r, 1).SetValue(40000 + r - 1);
+      rules.Cells(r, 2).SetValue("检验");
+      rules.Cells(r, 3).SetValue("垫片");
+    }
+    sheet.Activate();
+    wb.SaveAs(book, xl::xlOpenXMLWorkbook);
+  }
+  const std::string script =
+      std::string("sql QORBase.db \"") + qortest::kCreateItemDetailTable + "\"\n" +
+      "sql QORBase.db \"INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组, 备注) VALUES "
+      "(40001, '检验', '垫片', '编号', 0, 0, '主键'), (40002, '检验', '垫片', '长度', 0, 0, '数字'), "
+      "(40003, '检验', '垫片', '合格', 0, 0, '逻辑')\"\n"
+      "sql QORBase.db \"INSERT INTO 录入模板清单 (序号, 主键) VALUES (4, '垫片')\"\n"
+      "sql Data.db \"CREATE TABLE 垫片 (主键0 VARCHAR(100) NOT NULL PRIMARY KEY, 数字1 DOUBLE, 逻辑2 BIT)\"\n"
+      "sql Data.db \"INSERT INTO 垫片 VALUES ('a', 1, 0), ('b', 2, -1), ('c', 3, 0)\"\n"
+      "open " + book.string() + "\n"
+      "sheet 垫片\n"
+      "select A2:C3\n"
+      "choose rxddSelectSheet 修改\n"
+      "click Button512\n"
+      "sql Data.db \"SELECT group_concat(printf('%s=%g/%d', 主键0, 数字1, 逻辑2), ',') FROM 垫片\"\n"
+      "sheet 项目明细规则\n"
+      "select A2\n"
+      "choose rxddSelectSheet 删除\n"
+      "answer yes 确定删除\n"
+      "answer yes 确认全部删除\n"
+      "click Button512\n"
+      "sql Data.db \"SELECT 'tables=' || count(*) FROM sqlite_master WHERE name = '垫片'\"\n"
+      "sql QORBase.db \"SELECT 'rules=' || count(*) FROM 项目明细规则\"\n"
+      "dump 项目明细规则!A1:C4\n";
+  auto run = qortest::RunHostScript(script, m.Machine(), m.Program());
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("数据修改完成"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("a=12.5/-1,b=7/0,c=3/0"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("【垫片】记录表已正式生成"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("【垫片】数据初始化完成"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("rules=0"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("tables=0"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("序号\t分组\t主键\n\t检验\t垫片\n\t检验\t垫片\n\t检验\t垫片"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#include "addin/records/editing/selected_rows_update.h"
+
+#include "addin/frame/addin_state.h"
+#include "addin/records/editing/sheet_row_walk.h"
+#include "common/db_access.h"
+#include "common/timed_msgbox.h"
+#include "platform/forms/constants.h"
+#include "platform/forms/msgbox.h"
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+
+bool UpdateSelectedRows(xl::Application& host, xl::Worksheet& sheet, const std::string& database,
+                        const RowWriterMaker& makeWriter, bool cellsTested) {
+  LoosenSheetProtection(sheet);
+  try {
+    db::Connection cn(ConnectionString(database));
+    const RowWriter write = makeWriter(cn);
+    db::Transaction tx(cn);
+    if (!cellsTested || host.Selection().Count() > 0)
+      for (long row : SelectedDataRows(host)) write(row);
+    tx.Commit();
+    return true;
+  } catch (const SystemSettingsChanged&) {
+    State().EventsSuspended = false;
+    forms::MsgBox("请不要更改系统设置", forms::vbOKOnly, "");
+  } catch (const std::exception&) {
+    State().EventsSuspended = false;
+    TimedMsgBox(kModifyFailure, "提示", 0, 2500);
+  }
+  return false;
+}
+
+void ShowRecordsModified() { TimedMsgBox("数据修改完成", "提示", 0, 2500); }
+
+}  // namespace qor

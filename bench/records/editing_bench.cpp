@@ -1,0 +1,189 @@
+// 修改 and 删除 of the selected rows of a key's record sheet holding 50,000 records: the rows written
+// back to (or deleted from) the record table in one transaction, each matched on its key cell, next
+// to raw prepared SQLite UPDATEs or DELETEs of the same keys in one transaction (the modified values
+// read from the sheet as one block; for deletion the same sheet rows deleted through the host
+// layer). Each should cost at most 1.5 times the raw time and grow linearly with the selected rows.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "addin/frame/addin_state.h"
+#include "addin/records/editing/record_deletion.h"
+#include "addin/records/editing/record_modification.h"
+#include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/record_tables.h"
+#include "addin/records/store/table_creation.h"
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "common/runtime_state.h"
+#include "platform/db/connection.h"
+#include "platform/forms/constants.h"
+#include "platform/forms/script_driver.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/workbooks.h"
+#include "platform/xl/worksheet.h"
+#include "tests/addin/records/item_detail_table_sql.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+constexpr long kSheetRows = 50000;
+constexpr long kColumns = 6;
+
+// Key 量具 (编号 主键, 规格 文本, 长度 数字, 宽度 数字, 件数 整数, 备注 文本) without template, its record
+// table and its own sheet holding the same 50,000 records, the sheet active.
+struct EditMachine {
+  EditMachine() {
+    qor::RuntimeState() = qor::RuntimeFields{};
+    forms::SetUiDriver(&driver);
+    db::Connection cn(qor::ConnectionString(qor::GetLocalSystemDatabasePath()));
+    cn.ExecuteScript(
+        std::string(qortest::kCreateItemDetailTable) +
+        "INSERT INTO 项目明细规则 VALUES (10001, '质检', '量具', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
+        "INSERT INTO 项目明细规则 VALUES (10002, '质检', '量具', '规格', '', '', '', '', '', '', '', '规格', '', 0, 0, '文本');"
+        "INSERT INTO 项目明细规则 VALUES (10003, '质检', '量具', '长度', '', '', '', '', '', '', '', '长度', '', 0, 0, '数字');"
+        "INSERT INTO 项目明细规则 VALUES (10004, '质检', '量具', '宽度', '', '', '', '', '', '', '', '宽度', '', 0, 0, '数字');"
+        "INSERT INTO 项目明细规则 VALUES (10005, '质检', '量具', '件数', '', '', '', '', '', '', '', '件数', '', 0, 0, '整数');"
+        "INSERT INTO 项目明细规则 VALUES (10006, '质检', '量具', '备注', '', '', '', '', '', '', '', '备注', '', 0, 0, '文本');");
+    const auto layout = qor::RecordTableLayoutOf(qor::ReadItemRows(qor::GetSystemDatabasePath(), "量具"));
+    qor::CreateTableInTransaction(qor::GetRecordDatabasePath(), "量具", layout.columns, layout.primaryKey, false);
+    block = vb::Array(1, kSheetRows, 1, kColumns);
+    for (long r = 1; r <= kSheetRows; ++r) {
+      block(r, 1) = vb::Variant("Q-" + std::to_string(r));
+      block(r, 2) = vb::Variant("规格" + std::to_string(r % 9));
+      block(r, 3) = vb::Variant(10 + (r % 7) * 0.125);
+      block(r, 4) = vb::Variant(5 + (r % 5) * 0.5);
+      block(r, 5) = vb::Variant(static_cast<double>(r % 100));
+      block(r, 6) = vb::Variant("批次" + std::to_string(r % 100));
+    }
+    sheet = &app.Workbooks().Add().WorksheetAt(1);
+    sheet->SetName("量具");
+    sheet->Activate();
+    qor::State().HostApplication = &app;
+    Restore(kSheetRows);
+  }
+  ~EditMachine() {
+    qor::State().HostApplication = nullptr;
+    forms::SetUiDriver(nullptr);
+  }
+  // Table and sheet hold the first `rows` records again (after a deletion of those).
+  void Restore(long rows) {
+    db::Connection cn(qor::ConnectionString(qor::GetRecordDatabasePath()));
+    db::Transaction t(cn);
+    for (long r = 1; r <= rows; ++r) {
+      db::Params p;
+      for (long c = 1; c <= kColumns; ++c) p.push_back(block(r, c));
+      cn.Execute("INSERT OR IGNORE INTO 量具 VALUES (?, ?, ?, ?, ?, ?)", p);
+    }
+    t.Commit();
+    sheet->Unprotect("");
+    sheet->Rows("1:" + std::to_string(kSheetRows + 1)).Delete();
+    sheet->Range(sheet->Cells(2, 1), sheet->Cells(kSheetRows + 1, kColumns)).SetValue(vb::Variant(block));
+  }
+  xl::Range Selected(long rows) { return sheet->Range(sheet->Cells(2, 1), sheet->Cells(rows + 1, kColumns)); }
+
+  qortest::TempMachine machine{true};
+  forms::ScriptDriver driver;
+  xl::Application app;
+  xl::Worksheet* sheet = nullptr;
+  vb::Array block;
+};
+
+void Bind(sqlite3_stmt* stmt, int index, const vb::Variant& v) {
+  if (v.IsString()) sqlite3_bind_text(stmt, index, v.AsString().c_str(), -1, SQLITE_TRANSIENT);
+  else sqlite3_bind_double(stmt, index, vb::CDbl(v));
+}
+
+// Runs one prepared statement per key of the selected block in one transaction.
+void RawStatements(const char* sql, const vb::Array& values, long columns) {
+  sqlite3* db = nullptr;
+  sqlite3_open(qor::GetRecordDatabasePath().c_str(), &db);
+  sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  for (long r = values.LBound(1); r <= values.UBound(1); ++r) {
+    for (long c = 2; c <= columns; ++c) Bind(stmt, static_cast<int>(c - 1), values(r, c));
+    Bind(stmt, static_cast<int>(columns), values(r, 1));
+    sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+void ModifySelectedRows(benchmark::State& state) {
+  EditMachine m;
+  m.Selected(state.range(0)).Select();
+  for (auto _ : state) {
+    std::int16_t code = 4;
+    std::string name = "量具";
+    qor::ModifyRecords(code, name);
+  }
+  if (m.driver.TimedBoxes().back().text != "数据修改完成") state.SkipWithError(m.driver.TimedBoxes().back().text.c_str());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void RawUpdates(benchmark::State& state) {
+  EditMachine m;
+  for (auto _ : state) {
+    const vb::Variant values = m.Selected(state.range(0)).Value();
+    RawStatements("UPDATE 量具 SET 文本1 = ?, 数字2 = ?, 数字3 = ?, 整数4 = ?, 文本5 = ? WHERE 主键0 = ?", values.AsArray(),
+                  kColumns);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void DeleteSelectedRows(benchmark::State& state) {
+  EditMachine m;
+  for (auto _ : state) {
+    state.PauseTiming();
+    m.Restore(state.range(0));
+    m.Selected(state.range(0)).Select();
+    m.driver.QueueAnswer(forms::vbYes);
+    state.ResumeTiming();
+    std::int16_t code = 4;
+    std::string name = "量具";
+    qor::DeleteRecords(code, name);
+  }
+  if (vb::CStr(m.sheet->Cells(2, 1).Value()) != "Q-" + std::to_string(state.range(0) + 1)) state.SkipWithError("rows left");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The peer of the deletion; with closingProtection also the closing step the deletion must take on
+// a record sheet (every cell unlocked, the key column locked, the sheet protected), whose cost
+// follows the sheet's size, not the selection's.
+void RawDeletesAndSheetRows(benchmark::State& state, bool closingProtection) {
+  EditMachine m;
+  for (auto _ : state) {
+    state.PauseTiming();
+    m.Restore(state.range(0));
+    state.ResumeTiming();
+    const vb::Variant keys = m.sheet->Range(m.sheet->Cells(2, 1), m.sheet->Cells(state.range(0) + 1, 1)).Value();
+    RawStatements("DELETE FROM 量具 WHERE 主键0 = ?", keys.AsArray(), 1);
+    m.sheet->Rows("2:" + std::to_string(state.range(0) + 1)).Delete();
+    if (closingProtection) {
+      m.sheet->Cells().SetLocked(false);
+      m.sheet->Columns(1).SetLocked(true);
+      m.sheet->Protect("");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(ModifySelectedRows)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawUpdates)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeleteSelectedRows)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(RawDeletesAndSheetRows, peer, false)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(RawDeletesAndSheetRows, with_protection, true)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
