@@ -131,4 +131,9 @@ void Window::Activate() {
   if (workbook_) workbook_->Activate();
 }
 
+bool Window::Close(bool saveChanges) {
+  if (!workbook_) throw HostError("对象变量或 With 块变量未设置");
+  return workbook_->Close(saveChanges);
+}
+
 }  // namespace xl

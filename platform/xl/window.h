@@ -88,6 +88,9 @@ class Window {
   Range ActiveCell() const;
   Range Selection() const;
   void Activate();
+  // Closing a workbook's only window closes the workbook (asking nothing; unsaved changes are
+  // dropped unless saveChanges). False when a handler cancelled the close.
+  bool Close(bool saveChanges = false);
 
  private:
   WindowSettings& Settings() const;
