@@ -339,6 +339,7 @@ void Frm_DataMail_Merges::Generate() {
     std::vector<std::string> categories;
     for (std::string& category : tools::CollectCategories(source, Combo7.ListIndex() + 1, TitleRows()))
       (tools::UsableForTemplateCopy(category, SheetNames(book)) ? categories : refused).push_back(std::move(category));
+    const auto rowsOf = tools::RowsByCategory(source, Combo7.ListIndex() + 1, TitleRows());
     for (const std::string& category : categories) {
       xl::Sheet* found = SheetNamedExactly(book, category);
       if (found != nullptr) {
@@ -348,7 +349,7 @@ void Frm_DataMail_Merges::Generate() {
         book.Sheets().back()->SetName(category);
         found = book.Sheets().back().get();
       }
-      FillCategorySheet(AsWorksheet(*found), source, category);
+      FillCategorySheet(AsWorksheet(*found), source, rowsOf.at(category));
     }
     if (Combo3.ListIndex() == 0) {
       std::string folder = Text1[0].Text();
@@ -371,8 +372,7 @@ void Frm_DataMail_Merges::Generate() {
 }
 
 void Frm_DataMail_Merges::FillCategorySheet(xl::Worksheet& sheet, const tools::SourceTable& source,
-                                            const std::string& category) {
-  const auto rows = tools::CategoryRows(source, Combo7.ListIndex() + 1, TitleRows(), category);
+                                            const tools::TableRows& rows) {
   if (rows.empty()) return;
   for (const std::string& pair : Pairs()) {
     std::string field, address;
@@ -392,7 +392,7 @@ void Frm_DataMail_Merges::FillCategorySheet(xl::Worksheet& sheet, const tools::S
 }
 
 void Frm_DataMail_Merges::PlacePicture(xl::Worksheet& sheet, const tools::SourceTable& source,
-                                       const std::vector<std::vector<vb::Variant>>& rows) {
+                                       const tools::TableRows& rows) {
   const long position = tools::GetFieldColumn(source, Combo5.Text());
   const std::string address = Text2[1].Text();
   if (position == 0 || address.empty()) return;

@@ -81,9 +81,8 @@ class Frm_DataMail_Merges : public forms::Form {
 
   // Generation: the category sheets, each filled; then, for 工作薄样式, the files.
   void Generate();
-  void FillCategorySheet(xl::Worksheet& sheet, const tools::SourceTable& source, const std::string& category);
-  void PlacePicture(xl::Worksheet& sheet, const tools::SourceTable& source,
-                    const std::vector<std::vector<vb::Variant>>& rows);
+  void FillCategorySheet(xl::Worksheet& sheet, const tools::SourceTable& source, const tools::TableRows& rows);
+  void PlacePicture(xl::Worksheet& sheet, const tools::SourceTable& source, const tools::TableRows& rows);
   void SaveCategoryFiles(const std::vector<std::string>& categories, const std::string& folder);
 };
 

@@ -54,30 +54,43 @@ long GetFieldColumn(const SourceTable& table, const std::string& fieldItem) {
   return column > table.columns ? 0 : column;
 }
 
-std::vector<std::string> CollectCategories(const SourceTable& table, long column, long titleRows) {
-  std::vector<std::string> categories;
-  if (column < 1 || column > table.columns) return categories;
-  std::unordered_set<std::string> seen;
+namespace {
+
+// Walks the data rows that have a category: visit(text, first value of the row).
+template <class Visit>
+void ForEachCategorised(const SourceTable& table, long column, long titleRows, Visit visit) {
+  if (column < 1 || column > table.columns) return;
   for (long r = titleRows + 1; r <= table.rows; ++r) {
     const vb::Variant& value = table.At(r, column);
     if (value.IsEmpty()) continue;
-    std::string text = CategoryText(value);
-    if (text.empty()) continue;
-    if (seen.insert(text).second) categories.push_back(std::move(text));
+    visit(CategoryText(value), table.values.begin() + (r - 1) * table.columns);
   }
+}
+
+}  // namespace
+
+std::vector<std::string> CollectCategories(const SourceTable& table, long column, long titleRows) {
+  std::vector<std::string> categories;
+  std::unordered_set<std::string> seen;
+  ForEachCategorised(table, column, titleRows, [&](const std::string& text, auto) {
+    if (!text.empty() && seen.insert(text).second) categories.push_back(text);
+  });
   return categories;
 }
 
-std::vector<std::vector<vb::Variant>> CategoryRows(const SourceTable& table, long column, long titleRows,
-                                                   const std::string& category) {
-  std::vector<std::vector<vb::Variant>> rows;
-  if (column < 1 || column > table.columns) return rows;
-  for (long r = titleRows + 1; r <= table.rows; ++r) {
-    const vb::Variant& value = table.At(r, column);
-    if (value.IsEmpty() || CategoryText(value) != category) continue;
-    const auto first = table.values.begin() + (r - 1) * table.columns;
-    rows.emplace_back(first, first + table.columns);
-  }
+TableRows CategoryRows(const SourceTable& table, long column, long titleRows, const std::string& category) {
+  TableRows rows;
+  ForEachCategorised(table, column, titleRows, [&](const std::string& text, auto first) {
+    if (text == category) rows.emplace_back(first, first + table.columns);
+  });
+  return rows;
+}
+
+std::unordered_map<std::string, TableRows> RowsByCategory(const SourceTable& table, long column, long titleRows) {
+  std::unordered_map<std::string, TableRows> rows;
+  ForEachCategorised(table, column, titleRows, [&](const std::string& text, auto first) {
+    if (!text.empty()) rows[text].emplace_back(first, first + table.columns);
+  });
   return rows;
 }
 

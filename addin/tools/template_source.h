@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vb/variant.h"
@@ -39,8 +40,12 @@ std::string CategoryText(const vb::Variant& value);
 // appearance; empty cells have no category.
 std::vector<std::string> CollectCategories(const SourceTable& table, long column, long titleRows);
 
+using TableRows = std::vector<std::vector<vb::Variant>>;
+
 // The data rows whose text in column equals category, each whole, in sheet order.
-std::vector<std::vector<vb::Variant>> CategoryRows(const SourceTable& table, long column, long titleRows,
-                                                   const std::string& category);
+TableRows CategoryRows(const SourceTable& table, long column, long titleRows, const std::string& category);
+
+// The same for every category at once, read in one pass: the rows of each category text.
+std::unordered_map<std::string, TableRows> RowsByCategory(const SourceTable& table, long column, long titleRows);
 
 }  // namespace qor::tools

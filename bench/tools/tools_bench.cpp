@@ -239,24 +239,33 @@ double Openpyxl(const std::string& args) {
   return ok ? seconds : 0;
 }
 
+void CompareSplitAndMerge();
+void CompareBookSplitAndFill();
+
 void CompareWithOpenpyxl() {
   std::printf("\nopenpyxl doing the same on the same files...\n");
   std::fflush(stdout);
+  if (splitSeconds > 0 && mergeSeconds > 0) CompareSplitAndMerge();
+  if (bookSplitSeconds > 0 && fillSeconds > 0) CompareBookSplitAndFill();
+}
+
+void CompareSplitAndMerge() {
   const double pySplit = Openpyxl("split '" + SplitSource().string() + "' '" + (Folder() / "py-split").string() + "'");
   const double pyMerge = Openpyxl("merge '" + MergeSources().string() + "' '" + (Folder() / "py-merged.xlsx").string() + "'");
   std::printf("%-10s %12s %12s\n", "", "split (s)", "merge (s)");
   std::printf("%-10s %12.2f %12.2f\n", "tools", splitSeconds, mergeSeconds);
   std::printf("%-10s %12.2f %12.2f\n", "openpyxl", pySplit, pyMerge);
-  if (splitSeconds > 0 && mergeSeconds > 0)
-    std::printf("%-10s %11.1fx %11.1fx\n", "speed-up", pySplit / splitSeconds, pyMerge / mergeSeconds);
+  std::printf("%-10s %11.1fx %11.1fx\n", "speed-up", pySplit / splitSeconds, pyMerge / mergeSeconds);
+}
+
+void CompareBookSplitAndFill() {
   const double pyBookSplit =
       Openpyxl("booksplit '" + BookSplitSource().string() + "' '" + (Folder() / "py-book-split").string() + "'");
   const double pyFill = Openpyxl("fill '" + FillSource().string() + "' '" + (Folder() / "py-fill").string() + "'");
   std::printf("\n%-10s %14s %14s\n", "", "book split (s)", "fill (s)");
   std::printf("%-10s %14.2f %14.2f\n", "tools", bookSplitSeconds, fillSeconds);
   std::printf("%-10s %14.2f %14.2f\n", "openpyxl", pyBookSplit, pyFill);
-  if (bookSplitSeconds > 0 && fillSeconds > 0)
-    std::printf("%-10s %13.1fx %13.1fx\n", "speed-up", pyBookSplit / bookSplitSeconds, pyFill / fillSeconds);
+  std::printf("%-10s %13.1fx %13.1fx\n", "speed-up", pyBookSplit / bookSplitSeconds, pyFill / fillSeconds);
 }
 
 }  // namespace
