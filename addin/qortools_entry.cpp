@@ -7,6 +7,7 @@
 #include <string>
 
 #include "addin/frame/qor_tool.h"
+#include "common/data_paths.h"
 #include "addin/frame/self_registration.h"
 #include "addin/input/live_input_calls.h"
 #include "addin/records/record_store_calls.h"
@@ -60,7 +61,12 @@ __attribute__((visibility("default"))) xl::IAddinObject* DllCreateObject(const c
 
 __attribute__((visibility("default"))) xl::IModuleLink* DllModuleLink() {
   // The library's machine services, made on first use and kept for the life of the process.
-  static hostapp::ModuleServices* services = new hostapp::ModuleServices();
+  static hostapp::ModuleServices* services = [] {
+    auto* made = new hostapp::ModuleServices();
+    // A database tool beside the host opens the files of the folder the add-in works in.
+    made->SetDataFolderSource([] { return qor::GetDataFolder(); });
+    return made;
+  }();
   return services;
 }
 

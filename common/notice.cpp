@@ -2,6 +2,7 @@
 
 #include "common/runtime_state.h"
 #include "common/window_helpers.h"
+#include "platform/forms/ui_driver.h"
 #include "platform/vb/color.h"
 
 namespace qor {
@@ -41,6 +42,10 @@ Frm_Number_check::Frm_Number_check() : Form("Frm_Number_check") {
   On(Label1, &Control::MouseDown, this, &Frm_Number_check::Label1_MouseDown);
   On(Label1, &Control::MouseMove, this, &Frm_Number_check::Label1_MouseMove);
   On(Timer1, &forms::Timer::Tick, this, &Frm_Number_check::Timer1_Timer);
+  // What the window says is what a person reads: every new text of the shown window is reported.
+  Label1.Caption.SetHook([this](const std::string&) {
+    if (Visible()) forms::ActiveUiDriver().Notice(Label1.Caption());
+  });
 }
 
 void Frm_Number_check::Form_Load() {

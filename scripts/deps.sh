@@ -6,7 +6,7 @@ packages=(
   "$@"
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev libzip-dev libxlsxwriter-dev zlib1g-dev
+  libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev libexpat1-dev libzip-dev libxlsxwriter-dev zlib1g-dev
   libgraphicsmagick++1-dev
   libcairo2-dev libpango1.0-dev fonts-noto-cjk poppler-utils
   python3 python3-openpyxl python3-docx python3-pil python3-aiosmtpd

@@ -51,7 +51,9 @@ void SetToolCommands(const ToolCommands& commands) { toolCommands = commands; }
 const ToolCommands& Tools() { return toolCommands; }
 void ConnectNetworkDatabase() {}
 void RunBatchPrint() {}
-void HideEmptyRows(bool) {}
+void HideEmptyRows(bool hide) {
+  if (recordStoreCommands.hideEmptyRows != nullptr) recordStoreCommands.hideEmptyRows(hide);
+}
 void ShowCommentManagerWindow() {}
 void ShowCellToPictureWindow() {}
 void ShowShapesToPictureWindow() {}

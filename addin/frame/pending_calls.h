@@ -33,9 +33,10 @@ void DeleteRecords(int mode, const std::string& sheetName);
 // Unloads the pop-up input lists (single-column, and multi-column when loaded), through the live
 // input lists' routine once they have handed it over (SetLiveInputCalls).
 void UnloadInputPopups();
-// The network data connection (clears NetworkModeOn again when it fails), the batch print of the
-// print list (returns when it is done or BatchPrintOn has been cleared, and clears it) and the
-// hiding of empty rows of the active sheet. Do nothing for now.
+// The network data connection (clears NetworkModeOn again when it fails) and the batch print of the
+// print list (returns when it is done or BatchPrintOn has been cleared, and clears it): nothing for
+// now. The hiding of empty rows of the active sheet: the record system's routine
+// (RecordStoreCommands::hideEmptyRows).
 void ConnectNetworkDatabase();
 void RunBatchPrint();
 void HideEmptyRows(bool hide);
@@ -71,6 +72,9 @@ struct RecordStoreCommands {
   PlainCall saveSheetAsOutputTemplate = nullptr;  // Button5621
   PlainCall openOutputTemplateList = nullptr;     // Button5622
   PlainCall openOutputRuleSetup = nullptr;        // Button5623
+  PlainCall outputAllRows = nullptr;              // Button561
+  PlainCall outputSelectedRows = nullptr;         // Button562
+  PlainCall outputCurrentRow = nullptr;           // Button563
   // The record operation "保存" (mode 1 to 4, key or sheet name).
   void (*saveSheetToDatabase)(std::int16_t mode, const std::string& key) = nullptr;
   // Shows a system table on its sheet; False when it could not.
@@ -88,6 +92,9 @@ struct RecordStoreCommands {
   PlainCall clearSheetData = nullptr;  // Button510
   PlainCall showToleranceAlertSettings = nullptr;  // Button551: Frm_colour, modal
   PlainCall showDataOptions = nullptr;             // Button552 and Button58: Frm_data_all_set, modal
+  PlainCall validateSheetData = nullptr;           // Button554
+  PlainCall openStartupFileList = nullptr;         // Button445
+  void (*hideEmptyRows)(bool& pressed) = nullptr;  // the toggle Button511
 };
 void SetRecordStoreCommands(const RecordStoreCommands& commands);
 const RecordStoreCommands& RecordStore();

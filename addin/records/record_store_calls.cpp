@@ -3,11 +3,15 @@
 #include "addin/frame/pending_calls.h"
 #include "addin/records/editing/changed_cell_check.h"
 #include "addin/records/editing/editing_calls.h"
+#include "addin/records/editing/empty_rows.h"
 #include "addin/records/editing/record_deletion.h"
 #include "addin/records/editing/record_modification.h"
 #include "addin/records/editing/record_query_entry.h"
 #include "addin/records/editing/sheet_data_clear.h"
+#include "addin/records/editing/sheet_validation.h"
+#include "addin/records/editing/startup_file_list.h"
 #include "addin/records/output/output_calls.h"
+#include "addin/records/output/output_commands.h"
 #include "addin/records/query/query_calls.h"
 #include "addin/records/store/column_widths.h"
 #include "addin/records/store/key_selection.h"
@@ -38,6 +42,9 @@ void InstallRecordStoreCalls() {
   commands.saveSheetAsOutputTemplate = &SaveSheetAsOutputTemplate;
   commands.openOutputTemplateList = &OpenOutputTemplateList;
   commands.openOutputRuleSetup = &OpenOutputRuleSetup;
+  commands.outputAllRows = &OutputAllRows;
+  commands.outputSelectedRows = &OutputSelectedRows;
+  commands.outputCurrentRow = &OutputCurrentRow;
   commands.saveSheetToDatabase = &SaveSheetToDatabase;
   commands.openTableOnSheet = &OpenTableOnSheet;
   commands.getSavedColumnWidths = &GetSavedColumnWidths;
@@ -49,6 +56,9 @@ void InstallRecordStoreCalls() {
   commands.clearSheetData = &ClearSheetData;
   commands.showToleranceAlertSettings = &ShowToleranceAlertSettings;
   commands.showDataOptions = &ShowDataOptions;
+  commands.validateSheetData = &ValidateSheetData;
+  commands.openStartupFileList = &OpenStartupFileList;
+  commands.hideEmptyRows = &HideEmptyRows;
   pending::SetRecordStoreCommands(commands);
 }
 

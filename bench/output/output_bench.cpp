@@ -1,6 +1,6 @@
 // Workbook reports: 100 groups of 50 records into a template with a title column, a record column
 // and a record block, next to openpyxl doing the same fills and saves (goal: at least 5 times
-// faster). A sheet of 2,000 rows drawn to PDF, next to pango drawing the same texts into a PDF
+// faster), and the same with the group workbooks merged into one. A sheet of 2,000 rows drawn to PDF, next to pango drawing the same texts into a PDF
 // (goal: at most 2 times the time).
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
@@ -19,6 +19,7 @@
 #include "common/settings_file.h"
 #include "platform/db/connection.h"
 #include "platform/forms/script_driver.h"
+#include "platform/system/clock.h"
 #include "platform/xl/application.h"
 #include "platform/xl/fixed_format.h"
 #include "platform/xl/workbook.h"
@@ -34,6 +35,9 @@ constexpr long kGroups = 100, kRecords = 50;
 
 struct ReportMachine {
   ReportMachine() {
+    // The run's pauses (the closing notice stays a second) wait on the virtual clock: they are no work
+    // of the writers, and the openpyxl peer has none.
+    sys::Clock::Instance().UseVirtual(46000);
     qor::RuntimeState() = qor::RuntimeFields{};
     forms::SetUiDriver(&driver);
     qor::State().HostApplication = &app;
@@ -60,6 +64,7 @@ struct ReportMachine {
     qor::AccessIniFile("write", ini, "DataInputSet", "outputsort", "4");
   }
   ~ReportMachine() {
+    sys::Clock::Instance().UseReal();
     qor::State().HostApplication = nullptr;
     forms::SetUiDriver(nullptr);
   }
@@ -106,16 +111,33 @@ void WorkbookReports(benchmark::State& state) {
 }
 BENCHMARK(WorkbookReports)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
 
-void OpenpyxlReports(benchmark::State& state) {
+// A peer script of this folder run with the template, the output folder and the counts.
+void RunOpenpyxl(benchmark::State& state, const char* scriptName) {
   ReportMachine m;
-  const fs::path script = fs::path(__FILE__).parent_path() / "openpyxl_reports.py";
+  const fs::path script = fs::path(__FILE__).parent_path() / scriptName;
   const std::string cmd = "/usr/bin/python3 '" + script.string() + "' '" +
                           (m.machine.Program() / "输出模板" / "T.xlsx").string() + "' '" + m.out.string() + "' " +
                           std::to_string(kGroups) + " " + std::to_string(kRecords);
   for (auto _ : state)
     if (std::system(cmd.c_str()) != 0) state.SkipWithError("openpyxl is not available");
 }
+
+void OpenpyxlReports(benchmark::State& state) { RunOpenpyxl(state, "openpyxl_reports.py"); }
 BENCHMARK(OpenpyxlReports)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
+
+// The same 5,000 records in 100 groups with merging on: the group workbooks are gathered into the
+// first group's workbook; openpyxl fills the groups alike and gathers their sheets into one workbook.
+void MergedWorkbookReports(benchmark::State& state) {
+  ReportMachine m;
+  qor::AccessIniFile("write", m.machine.Program() / "TimeData.db", "DataInputSet", "outputcheck", "1");
+  const vb::Variant rules = Rules(), records = Records();
+  for (auto _ : state) qor::WriteWorkbookReports(rules, records, qor::KeyDirectRecordSheet, "K");
+  state.counters["groups"] = kGroups;
+}
+BENCHMARK(MergedWorkbookReports)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
+
+void OpenpyxlMergedReports(benchmark::State& state) { RunOpenpyxl(state, "openpyxl_merged_reports.py"); }
+BENCHMARK(OpenpyxlMergedReports)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
 
 constexpr long kPdfRows = 2000;
 

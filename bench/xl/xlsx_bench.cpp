@@ -1,10 +1,15 @@
 // Writing and reading a workbook of 1,000,000 numeric and text cells, the memory a sheet of
-// 1,000,000 numeric cells takes, and openpyxl doing the same work for comparison.
+// 1,000,000 numeric cells takes, and openpyxl doing the same work for comparison. Opening and
+// saving the workbooks of make_book.py (200,000 and 2,000,000 cells, as a spreadsheet program
+// saves them), with the peak memory of opening beside the size of the model it makes;
+// compare_peers.py measures the same files opened by the host program and by other readers.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -91,6 +96,58 @@ void BM_ReadXlsx(benchmark::State& state) {
   readSeconds = total / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ReadXlsx)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A workbook of make_book.py with rows rows of five cells, made once into the temporary folder.
+std::filesystem::path Book(long rows) {
+  std::filesystem::path file = std::filesystem::temp_directory_path() / ("qor-bench-book-" + std::to_string(rows) + ".xlsx");
+  if (!std::filesystem::exists(file)) {
+    std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "make_book.py";
+    std::string cmd = "/usr/bin/python3 '" + script.string() + "' " + std::to_string(rows) + " '" + file.string() + "'";
+    if (std::system(cmd.c_str()) != 0) std::filesystem::remove(file);
+  }
+  return file;
+}
+
+// The peak resident memory since the last ResetPeak, in MB.
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+double PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+double HeapMegabytes() {
+  struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Opens a book (rows × 5 cells); with save, saves it again under another name.
+void OpenBook(benchmark::State& state, long rows, bool save) {
+  std::filesystem::path file = Book(rows);
+  if (!std::filesystem::exists(file)) return state.SkipWithError("the book cannot be made");
+  std::filesystem::path saved = BenchFile();
+  malloc_trim(0);
+  double baseline = ResidentMegabytes(), heapBefore = HeapMegabytes();
+  ResetPeak();
+  for (auto _ : state) {
+    xl::Workbook wb;
+    std::string error;
+    if (!xl::ReadXlsx(file, wb, error)) return state.SkipWithError(error.c_str());
+    state.counters["model_MB"] = HeapMegabytes() - heapBefore;
+    if (save && !xl::WriteXlsx(wb, saved, xl::xlOpenXMLWorkbook, error)) return state.SkipWithError(error.c_str());
+  }
+  // The peak the process reached above where it stood before, and the model's own size.
+  state.counters["peak_growth_MB"] = PeakMegabytes() - baseline;
+  state.counters["cells"] = static_cast<double>(rows * 5);
+}
+void BM_OpenSave200kCells(benchmark::State& state) { OpenBook(state, 40000, true); }
+void BM_Open200kCells(benchmark::State& state) { OpenBook(state, 40000, false); }
+void BM_Open2MCells(benchmark::State& state) { OpenBook(state, 400000, false); }
+void BM_OpenSave2MCells(benchmark::State& state) { OpenBook(state, 400000, true); }
+BENCHMARK(BM_OpenSave200kCells)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open200kCells)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open2MCells)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSave2MCells)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // openpyxl writing and reading the same workbook (Debian's Python, which has python3-openpyxl).
 void CompareWithOpenpyxl() {

@@ -295,6 +295,8 @@ void ScriptDriver::TimedBox(const TimedBoxRequest& request) {
   Write("timedbox [" + request.title + "] " + request.text);
 }
 
+void ScriptDriver::Notice(const std::string& text) { Write("notice " + text); }
+
 std::optional<std::string> ScriptDriver::InputBox(const InputBoxRequest& request) {
   std::string shown = "inputbox [" + request.title + "] " + request.prompt;
   std::optional<std::string> answer;

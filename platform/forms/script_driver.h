@@ -7,6 +7,7 @@
 //   inputbox [TITLE] PROMPT -> TEXT       (or -> cancel)
 //   picker [TITLE] -> PATH…               (or -> cancel)
 //   form NAME shown / form NAME closed
+//   notice TEXT                           a notice window shows TEXT
 // Line breaks inside a text are written as \n.
 //
 // Forms: actions for a form name are done, in order, the next time that form is shown; for a
@@ -82,6 +83,7 @@ class ScriptDriver : public UiDriver {
   void FormClosed(Form& form) override;
   int MsgBox(const MsgBoxRequest& request) override;
   void TimedBox(const TimedBoxRequest& request) override;
+  void Notice(const std::string& text) override;
   std::optional<std::string> InputBox(const InputBoxRequest& request) override;
   std::optional<std::vector<std::string>> PickFiles(const FileDialogRequest& request) override;
   std::optional<std::string> PickFolder(const FolderDialogRequest& request) override;

@@ -83,6 +83,8 @@ class UiDriver {
   virtual int MsgBox(const MsgBoxRequest& request) = 0;
   // A message box that closes itself; it is shown and the call returns.
   virtual void TimedBox(const TimedBoxRequest& request) = 0;
+  // A notice window shows text: when it appears and whenever its text changes while it is shown.
+  virtual void Notice(const std::string& text) { (void)text; }
   // The text entered, or nullopt when cancelled.
   virtual std::optional<std::string> InputBox(const InputBoxRequest& request) = 0;
   // Full paths of the chosen files, or nullopt when cancelled.

@@ -22,7 +22,8 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
 
 }  // namespace
 
-bool RunSqlCommand(const ScriptLine& line, std::ostream& out_, std::string& error) {
+bool RunSqlCommand(const ScriptLine& line, std::ostream& out_, std::string& error,
+                   const std::filesystem::path& dataFolder) {
   if (line.words.size() < 3) {
     error = "sql takes a database (QORBase.db or Data.db) and a statement";
     return false;
@@ -32,8 +33,9 @@ bool RunSqlCommand(const ScriptLine& line, std::ostream& out_, std::string& erro
     error = "sql works on QORBase.db or Data.db, not " + line.words[1];
     return false;
   }
-  // The data folder of a local installation is the program folder.
-  std::filesystem::path file = sys::ProgramFolder() / (name == "data.db" ? "Data.db" : "QORBase.db");
+  // Without a data folder of its own the program's folder holds the databases.
+  std::filesystem::path folder = dataFolder.empty() ? sys::ProgramFolder() : dataFolder;
+  std::filesystem::path file = folder / (name == "data.db" ? "Data.db" : "QORBase.db");
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     error = "cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
@@ -121,6 +123,17 @@ bool RunRegistryCommand(const ScriptLine& line, std::ostream& out_, std::string&
 }
 
 bool HostSession::RunSql(const ScriptLine& line, std::string& error) {
+  // The databases of the data folder the loaded add-in uses: its program folder, or the network
+  // data folder in network mode; without an add-in, those beside the host.
+  for (auto& addin : addins_) {
+    if (addin.library.link == nullptr) continue;
+    std::string folder = addin.library.link->DataFolder();
+    if (folder.empty()) {
+      error = "the data folder of the add-in cannot be reached";
+      return false;
+    }
+    return RunSqlCommand(line, out_, error, folder);
+  }
   return RunSqlCommand(line, out_, error);
 }
 

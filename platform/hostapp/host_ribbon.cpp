@@ -49,9 +49,15 @@ void HostRibbon::Load() {
     warnings_ << "qorhost: the add-in does not answer the callback " << document_.onLoad << "\n";
 }
 
-void HostRibbon::Invalidate() { invalidateAll_ = true; }
+void HostRibbon::Invalidate() {
+  invalidateAll_ = true;
+  drawn_ = false;
+}
 
-void HostRibbon::InvalidateControl(const std::string& controlId) { invalidated_.insert(controlId); }
+void HostRibbon::InvalidateControl(const std::string& controlId) {
+  invalidated_.insert(controlId);
+  drawn_ = false;
+}
 
 void HostRibbon::ApplyPendingInvalidation() {
   if (invalidateAll_) {
@@ -253,10 +259,17 @@ bool HostRibbon::Choose(const std::string& id, const std::string& text, std::str
 
 void HostRibbon::Print(std::ostream& out) {
   ApplyPendingInvalidation();
-  for (auto& tab : document_.tabs) PrintNode(out, *tab, 0);
+  for (auto& tab : document_.tabs) PrintNode(&out, *tab, 0);
 }
 
-void HostRibbon::PrintNode(std::ostream& out, const RibbonNode& node, int level) {
+void HostRibbon::Draw() {
+  if (drawn_) return;
+  drawn_ = true;
+  ApplyPendingInvalidation();
+  for (auto& tab : document_.tabs) PrintNode(nullptr, *tab, 0);
+}
+
+void HostRibbon::PrintNode(std::ostream* out, const RibbonNode& node, int level) {
   if (node.kind == "item") return;  // entries are printed with their list
   std::string line(static_cast<std::size_t>(level) * 2, ' ');
   line += node.kind;
@@ -268,9 +281,11 @@ void HostRibbon::PrintNode(std::ostream& out, const RibbonNode& node, int level)
   bool visible = Visible(node);
   if (!visible) {
     // A hidden container's controls are not shown, so nobody asks for their states.
-    out << line << " hidden\n";
+    if (out != nullptr) *out << line << " hidden\n";
     return;
   }
+  // The host draws a shown control's picture too; the printed line does not show it.
+  if (node.Has("getImage")) State(node, "image", vb::Variant());
   if (!Enabled(node)) line += " disabled";
   if (IsToggle(node.kind) && Pressed(node)) line += " pressed";
   if (node.kind == "comboBox" || node.kind == "editBox")
@@ -290,7 +305,7 @@ void HostRibbon::PrintNode(std::ostream& out, const RibbonNode& node, int level)
     line += " items";
     for (auto& label : labels) line += " " + Quote(label);
   }
-  out << line << "\n";
+  if (out != nullptr) *out << line << "\n";
   for (auto& child : node.children) PrintNode(out, *child, level + 1);
 }
 

@@ -26,6 +26,10 @@ class HostRibbon final : public xl::IRibbonUI {
 
   // Prints the tabs: one line per tab, group and control, indented by level.
   void Print(std::ostream& out);
+  // Shows the tab as the host draws it: the pending invalidation is applied and the state
+  // callbacks of every shown control are asked, as Print does, without printing. Nothing is asked
+  // when nothing was invalidated since the last drawing.
+  void Draw();
 
   // A person's click on a button, toggle button or check box. False with a reason when the control
   // is unknown, not shown, disabled or not clickable, or its action is not answered.
@@ -61,13 +65,15 @@ class HostRibbon final : public xl::IRibbonUI {
   // Shown and enabled, with every container above it.
   bool Reachable(const RibbonNode& node, std::string& error);
 
-  void PrintNode(std::ostream& out, const RibbonNode& node, int level);
+  // One control's line (and its shown children's) as Print writes them; out null: asked only.
+  void PrintNode(std::ostream* out, const RibbonNode& node, int level);
 
   RibbonDocument document_;
   xl::IDispatchByName& addin_;
   std::ostream& warnings_;
   std::map<const RibbonNode*, Values> cache_;
   bool invalidateAll_ = false;
+  bool drawn_ = false;  // Draw asked every shown control since the last invalidation
   std::set<std::string> invalidated_;
   std::set<std::string> warned_;
 };

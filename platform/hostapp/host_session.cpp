@@ -99,6 +99,12 @@ void HostSession::Start() {
     addins_.push_back(std::move(addin));
     ConnectAddin(addins_.back());
   }
+  DrawRibbons();
+}
+
+void HostSession::DrawRibbons() {
+  for (auto& addin : addins_)
+    if (addin.ribbon) addin.ribbon->Draw();
 }
 
 void HostSession::RecordInstallation() {
@@ -164,6 +170,16 @@ bool HostSession::RunLine(const std::string& text, std::string& error) {
     ok = Run(line, error);
   } catch (const std::exception& e) {
     error = e.what();
+    ok = false;
+  }
+  // Once the action is done the host shows the tab again: invalidated controls that are visible
+  // are asked for their states.
+  try {
+    DrawRibbons();
+  } catch (const std::exception& e) {
+    if (ok) error.clear();
+    else error += "; ";
+    error += e.what();
     ok = false;
   }
   // What went wrong meanwhile in a dialog makes the line fail too.
@@ -328,6 +344,8 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     PrintValidation(line.words[1]);
     return true;
   }
+  if (verb == "rename" || verb == "addsheet" || verb == "delsheet" || verb == "paste")
+    return RunSheetAction(line, error);
   if (verb == "sql") return RunSql(line, error);
   if (verb == "reg") return RunRegistry(line, error);
   error = "unknown command \"" + verb + "\"";

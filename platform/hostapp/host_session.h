@@ -48,6 +48,10 @@ class HostSession {
   bool RunRibbonAction(const ScriptLine& line, std::string& error);
   // keystroke KEY: a key pressed while the host is in front.
   bool Keystroke(const ScriptLine& line, std::string& error);
+  // rename, addsheet, delsheet and paste: a person's sheet actions on the active workbook.
+  bool RunSheetAction(const ScriptLine& line, std::string& error);
+  // The host's message box that refuses a person's action.
+  void Refuse(const std::string& text);
   bool RunSql(const ScriptLine& line, std::string& error);
   bool RunRegistry(const ScriptLine& line, std::string& error);
   bool Dump(const std::string& ref, std::string& error);
@@ -58,6 +62,8 @@ class HostSession {
   xl::IModuleLink& UiModule();
   std::vector<xl::IModuleLink*> Modules();
   void ConnectAddin(Addin& addin);
+  // Shows every add-in's tab as the host draws it (HostRibbon::Draw).
+  void DrawRibbons();
   // Writes the host's folder under App Paths\EXCEL.EXE when no installation is recorded.
   void RecordInstallation();
 

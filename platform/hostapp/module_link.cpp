@@ -99,4 +99,13 @@ bool ModuleServices::WindowRect(const std::string& formName, long& left, long& t
   return true;
 }
 
+std::string ModuleServices::DataFolder() {
+  if (!dataFolder_) return {};
+  try {
+    return dataFolder_();
+  } catch (...) {
+    return {};
+  }
+}
+
 }  // namespace hostapp

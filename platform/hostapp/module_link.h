@@ -3,6 +3,7 @@
 // queue or, at the terminal, asks the person. The host keeps every module's services in step.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/forms/script_driver.h"
@@ -47,11 +48,15 @@ class ModuleServices final : public xl::IModuleLink {
 
   bool PressKey(int keyCode) override;
   bool WindowRect(const std::string& formName, long& left, long& top, long& width, long& height) override;
+  std::string DataFolder() override;
+  // Where DataFolder asks: the module's own reading of its data folder (none: empty).
+  void SetDataFolderSource(std::function<std::string()> source) { dataFolder_ = std::move(source); }
 
   TerminalDriver& Driver() { return driver_; }
 
  private:
   TerminalDriver driver_;
+  std::function<std::string()> dataFolder_;
 };
 
 }  // namespace hostapp

@@ -314,6 +314,38 @@ std::vector<pugi::xml_node> DocumentModel::RunsIn(int story, long start, long en
   return runs;
 }
 
+pugi::xml_node DocumentModel::SplitParagraph(int story, long offset) {
+  auto paragraphs = Story(story);
+  StoryParagraph* para = ParagraphAt(paragraphs, offset);
+  if (para == nullptr) throw WordError(4605, "此方法或属性无效");
+  pugi::xml_node p = para->p;
+  // the child of the paragraph after which the second half begins (empty: after its properties); at
+  // the paragraph's end everything, pictures included, stays in the first half
+  const bool atEnd = offset - para->start >= static_cast<long>(para->text.size());
+  pugi::xml_node after = atEnd ? p.last_child() : SplitAt(*para, offset - para->start);
+  while (after && after.parent() != p) after = after.parent();
+  pugi::xml_node properties = Child(p, "pPr");
+  if (!after) after = properties;
+  pugi::xml_node second = p.parent().insert_child_after(p.name(), p);
+  if (properties) {
+    pugi::xml_node copy = second.append_copy(properties);
+    if (pugi::xml_node section = Child(copy, "sectPr")) copy.remove_child(section);
+  }
+  for (pugi::xml_node c = after ? after.next_sibling() : p.first_child(); c;) {
+    pugi::xml_node next = c.next_sibling();
+    if (!Is(c, "pPr")) second.append_move(c);
+    c = next;
+  }
+  // a section break belongs at the end of the second half
+  if (pugi::xml_node section = Child(properties, "sectPr")) {
+    pugi::xml_node secondProperties = Child(second, "pPr");
+    if (!secondProperties) secondProperties = second.prepend_child("w:pPr");
+    secondProperties.append_move(section);
+  }
+  changed = true;
+  return second;
+}
+
 namespace {
 
 void InitMagick() {

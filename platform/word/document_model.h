@@ -46,11 +46,20 @@ struct DocumentModel {
   std::vector<pugi::xml_node> Replace(int story, long start, long end, const std::string& text);
   // Runs covering exactly [start, end) of a story (split where needed).
   std::vector<pugi::xml_node> RunsIn(int story, long start, long end);
+  // Splits the paragraph holding offset there: what follows moves into a new paragraph after it,
+  // with the same paragraph properties (a section's settings stay with the first). The new paragraph.
+  pugi::xml_node SplitParagraph(int story, long offset);
   // A run holding the picture, inserted at offset; the new wp:extent.
   pugi::xml_node InsertPicture(int story, long start, long end, const std::string& file);
   // The run of a picture of file (a w:r node not yet placed).
   pugi::xml_node PictureRun(pugi::xml_node parent, pugi::xml_node after, const std::string& file);
 };
+
+// A part of the package as saved; empty when it cannot be read.
+std::string PackagePart(const std::string& path, const std::string& name);
+// Reads the main story, its relationships and the content types of a .docx/.docm package; false when
+// the file is no document the word processor can read.
+bool LoadDocumentModel(DocumentModel& model, const std::string& path);
 
 const char* LocalName(const pugi::xml_node& n);
 bool Is(const pugi::xml_node& n, const char* local);

@@ -21,14 +21,7 @@
 #include "platform/word/word_application.h"
 
 namespace word {
-namespace {
 
-std::atomic<ExportBehaviour>& Behaviour() {
-  static std::atomic<ExportBehaviour> behaviour{ExportBehaviour::Draw};
-  return behaviour;
-}
-
-// A part of the package as saved; empty when it cannot be read.
 std::string PackagePart(const std::string& path, const std::string& name) {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
@@ -44,6 +37,14 @@ std::string PackagePart(const std::string& path, const std::string& name) {
   zip_close(archive);
   return bytes;
 }
+
+namespace {
+
+std::atomic<ExportBehaviour>& Behaviour() {
+  static std::atomic<ExportBehaviour> behaviour{ExportBehaviour::Draw};
+  return behaviour;
+}
+
 
 struct Page {
   double width = 595.3, height = 841.9, left = 90, right = 90, top = 72, bottom = 72;

@@ -85,6 +85,11 @@ bool CanOpen(const std::string& path) {
   return Load(model, path);
 }
 
+bool LoadDocumentModel(DocumentModel& model, const std::string& path) {
+  model.path = path;
+  return Load(model, path);
+}
+
 // ---- Document ------------------------------------------------------------------------------
 
 Document::Document(std::string path, Application* app)
@@ -380,6 +385,16 @@ void Selection::HomeKey(int) {
 }
 
 void Selection::EndKey(int) {
+  // The main story always ends with a paragraph after its last table, as the word processor keeps it.
+  if (story_ == 0) {
+    pugi::xml_node body = Model().Body();
+    pugi::xml_node last = body.last_child();
+    if (last && Is(last, "sectPr")) last = last.previous_sibling();
+    if (last && Is(last, "tbl")) {
+      body.insert_child_after("w:p", last);
+      Model().changed = true;
+    }
+  }
   long end = 0;
   for (const StoryParagraph& p : Model().Story(story_)) end = p.start + static_cast<long>(p.text.size());
   start_ = end_ = end;

@@ -46,6 +46,8 @@ inline constexpr int wdMaximumNumberOfRows = 15;
 inline constexpr int wdEndOfRangeColumnNumber = 17;
 inline constexpr int wdMaximumNumberOfColumns = 18;
 inline constexpr int wdExportFormatPDF = 17;
+// Selection.InsertBreak type of a page break.
+inline constexpr int wdPageBreak = 7;
 
 // Whether the machine has the word processor (the host program's --no-word clears it).
 void SetInstalled(bool installed);
@@ -150,6 +152,17 @@ class Selection {
   void SetText(const std::string& text);
   void SetBackgroundPatternColor(long colour);
   InlineShape AddPicture(const std::string& file);
+  // InsertBreak(wdPageBreak): the paragraph is split at the selection's start, a page break closes
+  // its first half and the selection moves to the start of the second. Other types raise.
+  void InsertBreak(int type = wdPageBreak);
+  // InsertFile(FileName, Range "", ConfirmConversions, Link, Attachment): the other document's body
+  // (paragraphs, tables, pictures with their parts and relationships renumbered) at the selection
+  // of the main story; its styles by id (a style this document lacks gives way to this document's
+  // default), its numbering kept as new lists of this document; not its section settings. Only the
+  // whole file (Range "") without link or attachment can be inserted; raises for a file that cannot
+  // be read. The selection moves to the end of the inserted content.
+  void InsertFile(const std::string& file, const std::string& range = "", bool confirmConversions = false,
+                  bool link = false, bool attachment = false);
   // Information(12, 14, 15, 17, 18); 0 for other types.
   long Information(int type) const;
   // Selection.SetRange(start, end) within the selection's story.

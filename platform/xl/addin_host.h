@@ -139,6 +139,9 @@ class IModuleLink {
   virtual bool PressKey(int keyCode) = 0;
   // The window of the module's shown form of that name, in screen pixels; false when none is shown.
   virtual bool WindowRect(const std::string& formName, long& left, long& top, long& width, long& height) = 0;
+  // The folder the module keeps its shared data files in now, as a person with a database tool
+  // would find them; empty when the module keeps none (or cannot reach it).
+  virtual std::string DataFolder() { return {}; }
 
  protected:
   ~IModuleLink() = default;

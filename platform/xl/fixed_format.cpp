@@ -267,6 +267,15 @@ void ExportAsFixedFormat(Worksheet& sheet, int type, const fs::path& file) {
   DrawSheetsToPdf({&sheet}, file);
 }
 
+void ExportAsFixedFormat(Workbook& book, int type, const fs::path& file) {
+  if (type != xlTypePDF) throw HostError("无效的参数");
+  std::vector<Worksheet*> sheets;
+  for (const auto& ws : book.Worksheets())
+    if (ws->Visible() == xlSheetVisible) sheets.push_back(ws.get());
+  if (sheets.empty()) throw HostError("文档未保存。");
+  DrawSheetsToPdf(sheets, file);
+}
+
 namespace {
 
 void Spool(const std::vector<Worksheet*>& sheets, const std::string& kind, const std::string& source,

@@ -21,6 +21,10 @@ long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const std::filesyste
 // Worksheet.ExportAsFixedFormat Type:=xlTypePDF. Any other type raises; a failure leaves no file.
 void ExportAsFixedFormat(Worksheet& sheet, int type, const std::filesystem::path& file);
 
+// Workbook.ExportAsFixedFormat Type:=xlTypePDF: every visible worksheet, in tab order, each within its
+// print area, into one PDF. Any other type raises; a failure leaves no file.
+void ExportAsFixedFormat(Workbook& book, int type, const std::filesystem::path& file);
+
 // Workbook.PrintOut (all worksheets) and Worksheet.PrintOut: one job on the default printer; raises
 // HostError on a machine without printers.
 void PrintOut(Workbook& book);

@@ -132,7 +132,7 @@ void Window::Activate() {
 }
 
 bool Window::Close(bool saveChanges) {
-  if (!workbook_) throw HostError("对象变量或 With 块变量未设置");
+  if (workbook_ == nullptr) return false;
   return workbook_->Close(saveChanges);
 }
 

@@ -88,8 +88,8 @@ class Window {
   Range ActiveCell() const;
   Range Selection() const;
   void Activate();
-  // Closing a workbook's only window closes the workbook (asking nothing; unsaved changes are
-  // dropped unless saveChanges). False when a handler cancelled the close.
+  // Window.Close SaveChanges: closes the window's workbook (saved first when asked); false when a
+  // WorkbookBeforeClose handler cancelled.
   bool Close(bool saveChanges = false);
 
  private:

@@ -178,7 +178,12 @@ void Workbook::RemoveSheet(Sheet& sheet) {
       if (sheets_[i]->Visible() == xlSheetVisible) next = sheets_[i].get();
     for (std::size_t i = start + 1; i-- > 0 && !next;)
       if (sheets_[i]->Visible() == xlSheetVisible) next = sheets_[i].get();
-    if (next) SetActiveSheet(*next);
+    // The deleted sheet was the active one: the next one is activated, with its event, even when
+    // it is the first sheet (which ActiveSheet already falls back to).
+    if (next) {
+      active_ = sheets_[static_cast<std::size_t>(PositionOf(*next))];
+      if (app_ && app_->ActiveWorkbook() == this) app_->RaiseSheetActivate(*next);
+    }
   }
 }
 

@@ -69,25 +69,23 @@ bool FindMainPart(const ZipPackage& zip, std::string& mainPart, int& fileFormat,
   return false;
 }
 
-bool SetMainContentType(const std::filesystem::path& file, int fileFormat, std::string& error) {
+bool MainContentTypes(const ZipPackage& zip, int fileFormat, std::string& types, std::string& error) {
+  types.clear();
   const char* wanted = ContentTypeOf(fileFormat);
   if (fileFormat == xlOpenXMLWorkbook || !wanted) return true;
-  std::string mainPart, types;
-  {
-    ZipPackage zip;
-    int current = 0;
-    if (!zip.Open(file, error) || !FindMainPart(zip, mainPart, current, error) || !zip.Read(kContentTypesPart, types))
-      return false;
-  }
+  std::string mainPart, xml;
+  int current = 0;
+  if (!FindMainPart(zip, mainPart, current, error) || !zip.Read(kContentTypesPart, xml)) return false;
   pugi::xml_document doc;
-  if (!doc.load_buffer(types.data(), types.size())) {
+  if (!doc.load_buffer(xml.data(), xml.size())) {
     error = "bad content types";
     return false;
   }
   OverrideOf(doc, mainPart).attribute("ContentType").set_value(wanted);
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw);
-  return ReplacePart(file, kContentTypesPart, out.str(), error);
+  types = out.str();
+  return true;
 }
 
 }  // namespace xl::xlsx

@@ -14,8 +14,9 @@ class ZipPackage;
 // reads (documents, binary workbooks, damaged packages).
 bool FindMainPart(const ZipPackage& zip, std::string& mainPart, int& fileFormat, std::string& error);
 
-// Gives the workbook part of a written package the content type of a file format (52 marks it
-// macro-enabled, 54 a template); 51 leaves the package as it is.
-bool SetMainContentType(const std::filesystem::path& file, int fileFormat, std::string& error);
+// The content types of a written package with its workbook part given the content type of a file
+// format (52 marks it macro-enabled, 54 a template); types is left empty for 51, which leaves the
+// package as it is. False with a reason.
+bool MainContentTypes(const ZipPackage& zip, int fileFormat, std::string& types, std::string& error);
 
 }  // namespace xl::xlsx

@@ -2,8 +2,10 @@
 // workbook model.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -30,8 +32,31 @@ std::vector<long> ReadThemeColors(const std::string& themeXml);
 void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme, StyleTable& table,
                     ReadStyles& out);
 
-// Fills a worksheet from its part; false with a reason when the part is no worksheet.
-bool ReadSheetPart(std::string& sheetXml, const std::vector<std::string>& sharedStrings,
+// The shared strings of a workbook: their texts side by side in blocks, so that a large table
+// costs little more than its texts.
+class SharedStrings {
+ public:
+  std::size_t Size() const { return index_.size(); }
+  std::string_view At(std::size_t i) const {
+    const Slot& s = index_[i];
+    return {blocks_[s.block].data() + s.offset, s.size};
+  }
+  void Add(std::string_view text);
+
+ private:
+  struct Slot {
+    std::uint32_t block, offset, size;
+  };
+  std::vector<std::string> blocks_;
+  std::vector<Slot> index_;
+};
+
+// Reads the shared strings part as it is inflated; an unreadable part gives no strings.
+void ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out);
+
+// Fills a worksheet from its part as the part is inflated, making cells as they arrive; false with
+// a reason when the part is missing, damaged, too large or no worksheet.
+bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedStrings& sharedStrings,
                    const ReadStyles& styles, Worksheet& sheet, std::string& error);
 
 // The comments of a sheet (text and author) with the visibility and box size of their legacy
@@ -48,6 +73,25 @@ pugi::xml_node LocalChild(const pugi::xml_node& parent, const char* name);
 
 // The plain text of a shared string or comment: its runs joined, phonetic runs left out.
 std::string RichText(const pugi::xml_node& node);
+// A text as the file stores it with its "_xHHHH_" escapes decoded.
+std::string DecodeCharacterEscapes(std::string_view raw);
+
+// Collects the plain text of a rich text element (<si>, <is>) as its events arrive: the first <t>
+// of the element when it has no runs, else the first <t> of each run, joined; phonetic runs are
+// left out. depth counts from the element itself (0).
+class RichTextEvents {
+ public:
+  void Start(const char* name, int depth);
+  void End(int depth);
+  void Text(const char* text, std::size_t size);
+  // The text, once the element has ended.
+  std::string Take();
+
+ private:
+  std::string plain_, runs_, piece_;
+  bool hasRuns_ = false, plainSeen_ = false, runTextSeen_ = false, inRun_ = false;
+  int collecting_ = 0;  // 1: the plain <t>, 2: a run's <t>
+};
 
 // Reads "B12" into row and column from 1; false when it is no cell reference.
 bool ParseCellRef(const char* ref, long& row, long& col);

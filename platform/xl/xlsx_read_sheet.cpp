@@ -1,16 +1,21 @@
-// Reading a worksheet part: cells with values, formulas and formats, columns, rows, merged areas,
-// protection and view.
+// Reading a worksheet part as it is inflated: cells with values, formulas and formats, rows and
+// merged areas are made as their elements arrive; the sheet's settings (columns, protection, view,
+// validation rules) are small and are collected into a document of their own and read from it.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include "platform/vb/dates.h"
 #include "platform/xl/formula.h"
 #include "platform/xl/xlsx_read.h"
 #include "platform/xl/xlsx_validations.h"
 #include "platform/xl/xlsx_style_map.h"
+#include "platform/xl/xlsx_xml_stream.h"
+#include "platform/xl/xlsx_zip.h"
 
 namespace xl::xlsx {
 namespace {
@@ -38,80 +43,6 @@ vb::Variant IsoDate(const char* text) {
     return vb::Variant(std::string(text));
   double serial = vb::DateSerial(y, mo, d).AsDateSerial() + (h * 3600 + mi * 60 + sec) / 86400.0;
   return vb::Variant::Date(serial);
-}
-
-vb::Variant CellValue(const pugi::xml_node& c, const char* type, const std::vector<std::string>& sharedStrings,
-                      bool dateStyle) {
-  pugi::xml_node v = c.child("v");
-  if (std::strcmp(type, "inlineStr") == 0) return RichText(c.child("is"));
-  if (!v) return vb::Variant();
-  const char* text = v.child_value();
-  switch (type[0]) {
-    case 's':
-      if (type[1] == '\0') {  // "s": shared string
-        std::size_t i = std::strtoul(text, nullptr, 10);
-        return i < sharedStrings.size() ? vb::Variant(sharedStrings[i]) : vb::Variant();
-      }
-      return vb::Variant(std::string(text));  // "str": formula text result
-    case 'b': return vb::Variant(std::strcmp(text, "1") == 0 || std::strcmp(text, "true") == 0);
-    case 'e': {
-      int code = ErrorCodeOf(text);
-      return code ? vb::Variant::Error(code) : vb::Variant(std::string(text));
-    }
-    case 'd': return IsoDate(text);
-    default: {
-      char* end = nullptr;
-      double d = std::strtod(text, &end);
-      if (end == text) return vb::Variant();
-      return dateStyle ? vb::Variant::Date(d) : vb::Variant(d);
-    }
-  }
-}
-
-void ReadCells(const pugi::xml_node& sheetData, const std::vector<std::string>& sharedStrings,
-               const ReadStyles& styles, Worksheet& sheet) {
-  CellStore& store = sheet.Store();
-  std::map<unsigned, SharedFormula> shared;
-  long row = 0;
-  for (pugi::xml_node r : sheetData.children("row")) {
-    row = r.attribute("r").as_int(row + 1);
-    if (row < 1 || row > kMaxRows) continue;
-    RowInfo info;
-    // A custom height equal to the standard one is no height of its own.
-    if (pugi::xml_attribute ht = r.attribute("ht"); ht && r.attribute("customHeight").as_bool() &&
-                                                    ht.as_double() != sheet.StandardHeight())
-      info.height = ht.as_double();
-    info.hidden = r.attribute("hidden").as_bool();
-    if (r.attribute("customFormat").as_bool()) info.style = styles.Id(r.attribute("s").as_uint());
-    sheet.SetRowInfo(row, info);
-
-    long col = 0;
-    for (pugi::xml_node c : r.children("c")) {
-      long cellRow = row;
-      const char* ref = c.attribute("r").value();
-      if (!*ref || !ParseCellRef(ref, cellRow, col)) ++col;
-      if (col < 1 || col > kMaxColumns || cellRow != row) continue;
-      unsigned xf = c.attribute("s").as_uint();
-      vb::Variant value = CellValue(c, c.attribute("t").value(), sharedStrings, styles.IsDate(xf));
-      pugi::xml_node f = c.child("f");
-      std::string formula;
-      if (f) {
-        formula = f.child_value();
-        if (std::strcmp(f.attribute("t").value(), "shared") == 0) {
-          unsigned si = f.attribute("si").as_uint();
-          if (!formula.empty()) {
-            shared[si] = {formula, row, col};
-          } else if (auto it = shared.find(si); it != shared.end()) {
-            formula = ShiftFormula(it->second.text, row - it->second.row, col - it->second.col);
-          }
-        }
-      }
-      if (!formula.empty()) store.SetFormula(row, col, "=" + formula, value);
-      else if (!value.IsEmpty()) store.SetValue(row, col, value);
-      StyleId style = styles.Id(xf);
-      if (style != kDefaultStyle) store.SetStyle(row, col, style);
-    }
-  }
 }
 
 void ReadColumns(const pugi::xml_node& cols, const ReadStyles& styles, Worksheet& sheet) {
@@ -183,6 +114,322 @@ void ReadView(const pugi::xml_node& root, Worksheet& sheet) {
   else view.selection = {CellArea(view.activeRow, view.activeColumn)};
 }
 
+// What a cell element held, collected as its events arrive.
+struct CellParts {
+  long row = 0, col = 0;
+  bool wanted = false;
+  unsigned xf = 0;
+  std::string type;
+  bool hasValue = false, hasFormula = false, hasInline = false;
+  std::string value, formula;
+  bool sharedFormula = false;
+  unsigned sharedIndex = 0;
+};
+
+// Whether a boolean attribute is set ("1", "true"), as the file writes it.
+bool IsOn(const char* value) { return value && (*value == '1' || *value == 't' || *value == 'T'); }
+unsigned UnsignedOf(const char* value) { return value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : 0; }
+
+// The value of a cell from its type and texts; Empty when it has none.
+vb::Variant CellValue(const CellParts& c, std::string& inlineText, const SharedStrings& sharedStrings,
+                      bool dateStyle) {
+  const char* type = c.type.c_str();
+  if (std::strcmp(type, "inlineStr") == 0) return vb::Variant(std::move(inlineText));
+  if (!c.hasValue) return vb::Variant();
+  const char* text = c.value.c_str();
+  switch (type[0]) {
+    case 's':
+      if (type[1] == '\0') {  // "s": shared string
+        std::size_t i = std::strtoul(text, nullptr, 10);
+        return i < sharedStrings.Size() ? vb::Variant(std::string(sharedStrings.At(i))) : vb::Variant();
+      }
+      return vb::Variant(c.value);  // "str": formula text result
+    case 'b': return vb::Variant(std::strcmp(text, "1") == 0 || std::strcmp(text, "true") == 0);
+    case 'e': {
+      int code = ErrorCodeOf(text);
+      return code ? vb::Variant::Error(code) : vb::Variant(c.value);
+    }
+    case 'd': return IsoDate(text);
+    default: {
+      // The plain form a number takes in a file goes the fast way; the rest (blanks ahead, "+",
+      // hexadecimal) as the C library reads it.
+      double d = 0;
+      if (std::from_chars(text, text + c.value.size(), d).ec != std::errc()) {
+        char* end = nullptr;
+        d = std::strtod(text, &end);
+        if (end == text) return vb::Variant();
+      }
+      return dateStyle ? vb::Variant::Date(d) : vb::Variant(d);
+    }
+  }
+}
+
+// The events of a worksheet part. Depths count from the <worksheet> element (0): <sheetData> 1,
+// <row> 2, <c> 3, its <v>, <f> and <is> 4.
+class SheetEvents : public XmlHandler {
+ public:
+  SheetEvents(const SharedStrings& sharedStrings, const ReadStyles& styles, Worksheet& sheet)
+      : sharedStrings_(sharedStrings), styles_(styles), sheet_(sheet), settings_(settingsDoc_.append_child("worksheet")) {}
+  void SetStream(XmlStream* stream) { stream_ = stream; }
+
+  void Start(const char* name, const char** atts) override {
+    const int depth = depth_++;
+    if (skipping_) return;
+    switch (depth) {
+      case 0:
+        if (std::strcmp(name, "worksheet") != 0) Fail("no worksheet");
+        return;
+      case 1: return StartSection(name, atts);
+      default: break;
+    }
+    if (capture_) return Capture(name, atts);
+    if (section_ == kMerges) {
+      Area a;
+      if (depth == 2 && std::strcmp(name, "mergeCell") == 0 && ParseArea(Value(atts, "ref"), a)) sheet_.AddMergedArea(a);
+    } else if (section_ == kCells) {
+      if (depth == 2 && std::strcmp(name, "row") == 0) StartRow(atts);
+      else if (depth == 3 && std::strcmp(name, "c") == 0) StartCell(atts);
+      else if (depth >= 4 && cell_.wanted) StartCellPart(name, atts, depth);
+    }
+  }
+
+  void End(const char*) override {
+    const int depth = --depth_;
+    if (skipping_) {
+      skipping_ = depth > skipUntil_;
+      return;
+    }
+    if (capture_) {
+      EndCapture();
+      if (depth == 1) capture_ = pugi::xml_node();
+      return;
+    }
+    if (depth == 1) section_ = kOther;
+    else if (section_ == kCells && depth == 3 && cell_.wanted) EndCell();
+    else if (section_ == kCells && depth >= 4 && cell_.wanted) EndCellPart(depth);
+  }
+
+  void Text(const char* text, std::size_t size) override {
+    if (skipping_) return;
+    if (capture_) return CaptureText(text, size);
+    if (!inInline_ && !target_) return;
+    cellTextSize_ += size;
+    if (cellTextSize_ > kMaxCellText) return Fail("a cell holds more text than a cell can");
+    if (inInline_) inlineText_.Text(text, size);
+    else target_->append(text, size);
+  }
+
+  // Reads the settings once the part has ended.
+  void Finish() {
+    ApplyHead();
+    ReadColumnsOnce();
+    if (pugi::xml_node p = settings_.child("sheetProtection")) ReadProtection(p, sheet_);
+    ReadValidations(settings_.child("dataValidations"), sheet_);
+    ReadView(settings_, sheet_);
+  }
+
+ private:
+  enum Section { kOther, kCells, kMerges };
+  // No cell of a workbook holds this much text (a cell holds 32,767 characters, a formula 8,192).
+  static constexpr std::size_t kMaxCellText = std::size_t{1} << 24;
+  // Nor do the settings of a sheet take this much.
+  static constexpr std::size_t kMaxSettings = std::size_t{64} << 20;
+
+  static const char* Value(const char** atts, const char* name) {
+    const char* v = Attribute(atts, name);
+    return v ? v : "";
+  }
+  void Fail(const std::string& reason) {
+    if (stream_) stream_->Stop(reason);
+  }
+
+  void StartSection(const char* name, const char** atts) {
+    if (std::strcmp(name, "sheetData") == 0) {
+      // The settings that come before the cells decide how their rows read (the standard height).
+      ApplyHead();
+      ReadColumnsOnce();
+      section_ = kCells;
+    } else if (std::strcmp(name, "mergeCells") == 0) {
+      section_ = kMerges;
+    } else if (IsSetting(name)) {
+      capture_ = settings_;
+      Capture(name, atts);
+    } else {
+      skipping_ = true;
+      skipUntil_ = 1;
+    }
+  }
+
+  static bool IsSetting(const char* name) {
+    for (const char* s : {"sheetPr", "sheetViews", "sheetFormatPr", "cols", "sheetProtection", "dataValidations"})
+      if (std::strcmp(name, s) == 0) return true;
+    return false;
+  }
+
+  void Capture(const char* name, const char** atts) {
+    FlushCapturedText();
+    capture_ = capture_.append_child(name);
+    for (; *atts; atts += 2) {
+      settingsSize_ += std::strlen(atts[0]) + std::strlen(atts[1]);
+      capture_.append_attribute(atts[0]) = atts[1];
+    }
+    if (settingsSize_ > kMaxSettings) Fail("the sheet's settings are too large");
+  }
+  // Text comes in pieces (one for each entity, for one); it is joined before it goes in.
+  void CaptureText(const char* text, std::size_t size) {
+    settingsSize_ += size;
+    if (settingsSize_ > kMaxSettings) return Fail("the sheet's settings are too large");
+    capturedText_.append(text, size);
+  }
+  void FlushCapturedText() {
+    if (capturedText_.empty()) return;
+    capture_.append_child(pugi::node_pcdata).set_value(capturedText_.c_str());
+    capturedText_.clear();
+  }
+  // Closes a collected element: blanks between its child elements are no text of it.
+  void EndCapture() {
+    FlushCapturedText();
+    bool hasElements = false;
+    for (pugi::xml_node n : capture_.children()) hasElements = hasElements || n.type() == pugi::node_element;
+    if (hasElements) {
+      for (pugi::xml_node n = capture_.first_child(); n;) {
+        pugi::xml_node next = n.next_sibling();
+        if (n.type() == pugi::node_pcdata &&
+            std::string_view(n.value()).find_first_not_of(" \t\r\n") == std::string_view::npos)
+          capture_.remove_child(n);
+        n = next;
+      }
+    }
+    capture_ = capture_.parent();
+  }
+
+  void ApplyHead() {
+    if (headApplied_) return;
+    headApplied_ = true;
+    if (pugi::xml_node fmt = settings_.child("sheetFormatPr")) {
+      if (pugi::xml_attribute h = fmt.attribute("defaultRowHeight")) sheet_.SetStandardHeight(h.as_double());
+      if (pugi::xml_attribute w = fmt.attribute("defaultColWidth")) sheet_.SetStandardWidth(WidthInCharacters(w.as_double()));
+    }
+    if (pugi::xml_node tab = settings_.child("sheetPr").child("tabColor")) {
+      long color = 0;
+      if (ParseArgb(tab.attribute("rgb").value(), color)) sheet_.SetTabColor(color);
+    }
+  }
+  void ReadColumnsOnce() {
+    if (columnsRead_) return;
+    columnsRead_ = true;
+    ReadColumns(settings_.child("cols"), styles_, sheet_);
+  }
+
+  void StartRow(const char** atts) {
+    const char* r = Attribute(atts, "r");
+    row_ = r ? std::strtol(r, nullptr, 10) : row_ + 1;
+    col_ = 0;
+    rowWanted_ = row_ >= 1 && row_ <= kMaxRows;
+    if (!rowWanted_) return;
+    RowInfo info;
+    // A custom height equal to the standard one is no height of its own.
+    if (const char* ht = Attribute(atts, "ht"); ht && IsOn(Attribute(atts, "customHeight"))) {
+      double height = std::strtod(ht, nullptr);
+      if (height != sheet_.StandardHeight()) info.height = height;
+    }
+    info.hidden = IsOn(Attribute(atts, "hidden"));
+    if (IsOn(Attribute(atts, "customFormat"))) info.style = styles_.Id(UnsignedOf(Attribute(atts, "s")));
+    sheet_.SetRowInfo(row_, info);
+  }
+
+  void StartCell(const char** atts) {
+    cell_.wanted = false;
+    if (!rowWanted_) return;
+    long cellRow = row_;
+    const char* ref = Value(atts, "r");
+    if (!*ref || !ParseCellRef(ref, cellRow, col_)) ++col_;
+    if (col_ < 1 || col_ > kMaxColumns || cellRow != row_) return;
+    cell_.wanted = true;
+    cell_.row = row_;
+    cell_.col = col_;
+    cell_.xf = UnsignedOf(Attribute(atts, "s"));
+    cell_.type = Value(atts, "t");
+    cell_.hasValue = cell_.hasFormula = cell_.hasInline = cell_.sharedFormula = false;
+    cell_.value.clear();
+    cell_.formula.clear();
+    cellTextSize_ = 0;
+  }
+
+  void StartCellPart(const char* name, const char** atts, int depth) {
+    if (depth == 4) {
+      // The first <v>, <f> and <is> of a cell count.
+      if (std::strcmp(name, "v") == 0 && !cell_.hasValue) {
+        cell_.hasValue = true;
+        target_ = &cell_.value;
+      } else if (std::strcmp(name, "f") == 0 && !cell_.hasFormula) {
+        cell_.hasFormula = true;
+        cell_.sharedFormula = std::strcmp(Value(atts, "t"), "shared") == 0;
+        cell_.sharedIndex = UnsignedOf(Attribute(atts, "si"));
+        target_ = &cell_.formula;
+      } else if (std::strcmp(name, "is") == 0 && !cell_.hasInline) {
+        cell_.hasInline = inInline_ = true;
+        inlineText_.Take();
+      }
+    } else if (inInline_) {
+      inlineText_.Start(name, depth - 4);
+      target_ = nullptr;
+    }
+  }
+
+  void EndCellPart(int depth) {
+    if (depth == 4) {
+      target_ = nullptr;
+      if (inInline_) inlineRead_ = inlineText_.Take(), inInline_ = false;
+    } else if (inInline_) {
+      inlineText_.End(depth - 4);
+    }
+  }
+
+  void EndCell() {
+    CellParts& c = cell_;
+    std::string inlineText = c.hasInline ? std::move(inlineRead_) : std::string();
+    vb::Variant value = CellValue(c, inlineText, sharedStrings_, styles_.IsDate(c.xf));
+    std::string& formula = c.formula;
+    if (c.hasFormula && c.sharedFormula) {
+      if (!formula.empty()) {
+        shared_[c.sharedIndex] = {formula, c.row, c.col};
+      } else if (auto it = shared_.find(c.sharedIndex); it != shared_.end()) {
+        formula = ShiftFormula(it->second.text, c.row - it->second.row, c.col - it->second.col);
+      }
+    }
+    CellStore& store = sheet_.Store();
+    if (c.hasFormula && !formula.empty()) store.SetFormula(c.row, c.col, "=" + formula, value);
+    else if (!value.IsEmpty()) store.SetValue(c.row, c.col, value);
+    StyleId style = styles_.Id(c.xf);
+    if (style != kDefaultStyle) store.SetStyle(c.row, c.col, style);
+    c.wanted = false;
+  }
+
+  const SharedStrings& sharedStrings_;
+  const ReadStyles& styles_;
+  Worksheet& sheet_;
+  XmlStream* stream_ = nullptr;
+  pugi::xml_document settingsDoc_;
+  pugi::xml_node settings_, capture_;
+  std::string capturedText_;
+  std::size_t settingsSize_ = 0;
+  bool headApplied_ = false, columnsRead_ = false;
+  int depth_ = 0;
+  bool skipping_ = false;
+  int skipUntil_ = 0;
+  Section section_ = kOther;
+  long row_ = 0, col_ = 0;
+  bool rowWanted_ = false;
+  CellParts cell_;
+  std::string* target_ = nullptr;
+  std::size_t cellTextSize_ = 0;
+  bool inInline_ = false;
+  RichTextEvents inlineText_;
+  std::string inlineRead_;
+  std::map<unsigned, SharedFormula> shared_;
+};
+
 }  // namespace
 
 bool ParseCellRef(const char* ref, long& row, long& col) {
@@ -206,33 +453,21 @@ bool ParseCellRef(const char* ref, long& row, long& col) {
   return true;
 }
 
-bool ReadSheetPart(std::string& sheetXml, const std::vector<std::string>& sharedStrings,
+bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedStrings& sharedStrings,
                    const ReadStyles& styles, Worksheet& sheet, std::string& error) {
-  pugi::xml_document doc;
-  pugi::xml_parse_result ok = doc.load_buffer_inplace(
-      sheetXml.data(), sheetXml.size(), pugi::parse_minimal | pugi::parse_escapes | pugi::parse_ws_pcdata_single);
-  pugi::xml_node root = doc.child("worksheet");
-  if (!ok || !root) {
-    error = ok ? "no worksheet" : ok.description();
+  SheetEvents events(sharedStrings, styles, sheet);
+  XmlStream xml(events);
+  events.SetStream(&xml);
+  bool parsing = true;
+  if (!zip.Stream(part, [&](const char* data, std::size_t size) { return parsing = xml.Feed(data, size); })) {
+    error = parsing ? "the part " + part + " is missing, damaged or too large" : xml.Error();
     return false;
   }
-  if (pugi::xml_node fmt = root.child("sheetFormatPr")) {
-    if (pugi::xml_attribute h = fmt.attribute("defaultRowHeight")) sheet.SetStandardHeight(h.as_double());
-    if (pugi::xml_attribute w = fmt.attribute("defaultColWidth")) sheet.SetStandardWidth(WidthInCharacters(w.as_double()));
+  if (!xml.Finish()) {
+    error = xml.Error();
+    return false;
   }
-  if (pugi::xml_node tab = root.child("sheetPr").child("tabColor")) {
-    long color = 0;
-    if (ParseArgb(tab.attribute("rgb").value(), color)) sheet.SetTabColor(color);
-  }
-  ReadColumns(root.child("cols"), styles, sheet);
-  ReadCells(root.child("sheetData"), sharedStrings, styles, sheet);
-  for (pugi::xml_node m : root.child("mergeCells").children("mergeCell")) {
-    Area a;
-    if (ParseArea(m.attribute("ref").value(), a)) sheet.AddMergedArea(a);
-  }
-  if (pugi::xml_node p = root.child("sheetProtection")) ReadProtection(p, sheet);
-  ReadValidations(root.child("dataValidations"), sheet);
-  ReadView(root, sheet);
+  events.Finish();
   return true;
 }
 

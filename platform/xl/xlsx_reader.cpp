@@ -54,17 +54,6 @@ std::string ReadPart(const ZipPackage& zip, const Relationship* rel) {
   return xml;
 }
 
-std::vector<std::string> ReadSharedStrings(const std::string& xml) {
-  std::vector<std::string> strings;
-  pugi::xml_document doc;
-  if (xml.empty() || !doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
-    return strings;
-  pugi::xml_node sst = doc.child("sst");
-  strings.reserve(sst.attribute("uniqueCount").as_uint());
-  for (pugi::xml_node si : sst.children("si")) strings.push_back(RichText(si));
-  return strings;
-}
-
 // The r:id of an element, whatever prefix the file gives the relationships namespace.
 std::string RelationshipId(const pugi::xml_node& node) {
   for (pugi::xml_attribute a : node.attributes()) {
@@ -80,14 +69,9 @@ int VisibilityOf(const char* state) {
   return xlSheetVisible;
 }
 
-bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const std::vector<std::string>& strings,
+bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedStrings& strings,
                    const ReadStyles& styles, Worksheet& sheet, std::string& error) {
-  std::string xml;
-  if (!zip.Read(part, xml)) {
-    error = "missing part " + part;
-    return false;
-  }
-  if (!ReadSheetPart(xml, strings, styles, sheet, error)) return false;
+  if (!ReadSheetPart(zip, part, strings, styles, sheet, error)) return false;
   auto rels = ReadRelationships(zip, part);
   if (const Relationship* comments = FirstOfType(rels, "comments"))
     ReadComments(ReadPart(zip, comments), ReadPart(zip, FirstOfType(rels, "vmlDrawing")), sheet);
@@ -125,8 +109,8 @@ std::string ResolveTarget(const std::string& baseFolder, const std::string& targ
 
 // Characters a part cannot hold as they are (control characters) stand as "_xHHHH_", the code of
 // the character in hexadecimal; "_x005F_" is the "_" that starts such a text literally.
-std::string DecodeCharacterEscapes(const char* raw) {
-  std::string text = raw;
+std::string DecodeCharacterEscapes(std::string_view raw) {
+  std::string text(raw);
   if (text.find("_x") == std::string::npos) return text;
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
@@ -158,6 +142,7 @@ namespace {
 
 bool ReadPackage(const std::filesystem::path& file, Workbook& wb, std::string& error) {
   using namespace xlsx;
+  KeepLargeBuffers();
   ZipPackage zip;
   if (!zip.Open(file, error)) return false;
   std::string mainPart;
@@ -172,7 +157,8 @@ bool ReadPackage(const std::filesystem::path& file, Workbook& wb, std::string& e
   }
   pugi::xml_node book = doc.child("workbook");
   auto rels = ReadRelationships(zip, mainPart);
-  std::vector<std::string> strings = ReadSharedStrings(ReadPart(zip, FirstOfType(rels, "sharedStrings")));
+  SharedStrings strings;
+  if (const Relationship* table = FirstOfType(rels, "sharedStrings")) ReadSharedStrings(zip, table->target, strings);
   std::vector<long> theme = ReadThemeColors(ReadPart(zip, FirstOfType(rels, "theme")));
   ReadStyles styles;
   ReadStyleSheet(ReadPart(zip, FirstOfType(rels, "styles")), theme, wb.Styles(), styles);

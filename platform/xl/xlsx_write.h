@@ -1,16 +1,20 @@
-// The pieces of the .xlsx writer: cell formats as the writer library's formats, and what the
-// library cannot write (error values, logical formula results, some workbook settings), patched
-// into the written package afterwards.
+// The pieces of the .xlsx writer: cell formats as the writer library's formats, the rows of each
+// sheet written from the model as the package is finished, and the workbook settings the library
+// has no call for, put into the written package then.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <xlsxwriter.h>
 
+#include "platform/vb/variant.h"
 #include "platform/xl/style.h"
+#include "platform/xl/worksheet.h"
 
 namespace xl {
 class Workbook;
@@ -34,19 +38,39 @@ class FormatCache {
   std::vector<lxw_format*> formats_, dates_, dateTimes_;
 };
 
-// A cell whose written form is to be corrected: the library wrote it as a text formula cell.
-struct CellPatch {
-  long row = 0, col = 0;
-  char type = 'e';           // the cell type it gets: 'e' error, 'b' logical
-  bool dropFormula = false;  // a constant written through a formula
+// The rows of one sheet as the <sheetData> of its part, made piece by piece as the package takes
+// them. The cell formats are given their numbers (RegisterFormats) while the library's workbook is
+// open, as the library writes the styles of the numbers handed out; the rows are made after.
+class SheetCells {
+ public:
+  explicit SheetCells(const Worksheet& sheet);
+  const Worksheet& Sheet() const { return sheet_; }
+  void RegisterFormats(FormatCache& formats);
+  // Starts again at the first row.
+  void Rewind();
+  // The next piece of rows; false once every row is out.
+  bool Next(std::string& out);
+
+ private:
+  enum Kind { kPlain, kDate, kDateTime };
+  Kind KindOf(long row, const Cell& c);
+  void Register(FormatCache& formats, StyleId style, Kind kind);
+  int Xf(StyleId style, Kind kind) const;
+  vb::Variant FormulaValue(long row, const Cell& c) const;
+  void WriteRow(std::string& out, long row, const CellRow* cells, const RowInfo* info) const;
+  void WriteCell(std::string& out, long row, const Cell& c) const;
+
+  const Worksheet& sheet_;
+  std::vector<std::array<int, 3>> xfs_;                     // by style and kind
+  std::map<std::pair<long, long>, vb::Variant> evaluated_;  // formulas saved with a value found now
+  std::size_t nextRow_ = 0;
+  std::map<long, RowInfo>::const_iterator nextInfo_;
 };
 
-// Rewrites the patched cells of a sheet part written by the library.
-std::string PatchCells(const std::string& sheetXml, const std::vector<CellPatch>& patches);
-
-// Applies the cell patches (by worksheet number from 1) and the workbook settings the library has
-// no call for to a written package.
-bool ApplyPatches(const std::filesystem::path& file, const Workbook& wb,
-                  const std::map<int, std::vector<CellPatch>>& patches, std::string& error);
+// Finishes a package the library wrote: each sheet part gets its rows (sheets[i] for worksheet
+// i + 1) and its validation rules, the workbook part the settings the library has no call for,
+// and the workbook the content type of its file format. False with a reason.
+bool FinishPackage(const std::filesystem::path& file, const Workbook& wb, std::vector<SheetCells>& sheets,
+                   int fileFormat, std::string& error);
 
 }  // namespace xl::xlsx

@@ -1,13 +1,20 @@
-// Corrections to a package the writer library made: cell kinds it cannot write (error values,
-// logical formula results) and workbook settings it has no call for (structure protection, very
-// hidden sheets, hidden names).
+// Finishing a package the writer library made, in one rewrite of it: each sheet part with its rows
+// streamed in from the model and its validation rules put in place, and the workbook settings the
+// library has no call for (structure protection, very hidden sheets, hidden names, the content
+// type of macro-enabled workbooks and templates). Parts left as they are keep their compressed
+// bytes; the sheets are compressed as they are made.
 #include <pugixml.hpp>
+#include <zip.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <sstream>
 
 #include "platform/xl/address.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
+#include "platform/xl/xlsx_package.h"
 #include "platform/xl/xlsx_validations.h"
 #include "platform/xl/xlsx_write.h"
 #include "platform/xl/xlsx_zip.h"
@@ -15,15 +22,9 @@
 namespace xl::xlsx {
 namespace {
 
-bool ReadWhole(const std::filesystem::path& file, const std::string& part, std::string& xml, std::string& error) {
-  ZipPackage zip;
-  if (!zip.Open(file, error)) return false;
-  if (!zip.Read(part, xml)) {
-    error = "missing part " + part;
-    return false;
-  }
-  return true;
-}
+// Sheets are compressed for speed: they are most of a package, and the fastest level costs them
+// little in size.
+constexpr zip_uint32_t kSheetCompression = 1;
 
 bool NeedsWorkbookPatch(const Workbook& wb) {
   if (wb.ProtectStructure()) return true;
@@ -62,56 +63,182 @@ std::string PatchWorkbook(const std::string& xml, const Workbook& wb) {
   return out.str();
 }
 
-}  // namespace
+// A sheet part as the package reads it: the library's part up to its <sheetData>, the rows, and
+// the rest of the library's part.
+class SheetPartSource {
+ public:
+  SheetPartSource(SheetCells& cells, std::string head, std::string tail)
+      : cells_(cells), head_(std::move(head)), tail_(std::move(tail)) {}
 
-std::string PatchCells(const std::string& xml, const std::vector<CellPatch>& patches) {
-  std::string out;
-  out.reserve(xml.size());
-  std::size_t pos = 0;
-  for (const CellPatch& p : patches) {
-    std::string open = "<c r=\"" + ColumnLetters(p.col) + std::to_string(p.row) + "\"";
-    std::size_t start = xml.find(open, pos);
-    if (start == std::string::npos) continue;
-    std::size_t end = xml.find("</c>", start);
-    if (end == std::string::npos) continue;
-    std::string cell = xml.substr(start, end - start);
-    std::size_t t = cell.find(" t=\"str\"");
-    if (t != std::string::npos) cell.replace(t, 8, std::string(" t=\"") + p.type + "\"");
-    if (p.dropFormula) {
-      std::size_t f = cell.find("<f>"), fe = cell.find("</f>");
-      if (f != std::string::npos && fe != std::string::npos) cell.erase(f, fe + 4 - f);
-    }
-    out.append(xml, pos, start - pos);
-    out += cell;
-    pos = end;
+  static zip_int64_t Callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    return static_cast<SheetPartSource*>(self)->Handle(data, len, cmd);
   }
-  out.append(xml, pos, std::string::npos);
-  return out;
+
+ private:
+  zip_int64_t Handle(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    switch (cmd) {
+      case ZIP_SOURCE_OPEN:
+        cells_.Rewind();
+        stage_ = 0;
+        piece_ = head_;
+        at_ = 0;
+        return 0;
+      case ZIP_SOURCE_READ: return Read(static_cast<char*>(data), len);
+      case ZIP_SOURCE_CLOSE: return 0;
+      case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, len);
+      case ZIP_SOURCE_FREE: return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default: zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+  }
+
+  zip_int64_t Read(char* data, zip_uint64_t len) {
+    zip_uint64_t given = 0;
+    while (given < len) {
+      if (at_ == piece_.size()) {
+        at_ = 0;
+        if (stage_ == 0) {
+          stage_ = 1;
+          piece_.clear();
+        }
+        if (stage_ == 1 && !cells_.Next(piece_)) {
+          stage_ = 2;
+          piece_ = tail_;
+        } else if (stage_ == 2) {
+          stage_ = 3;
+          piece_.clear();
+        }
+        if (stage_ == 3) break;
+        continue;
+      }
+      const std::size_t n = std::min<std::size_t>(piece_.size() - at_, static_cast<std::size_t>(len - given));
+      std::memcpy(data + given, piece_.data() + at_, n);
+      at_ += n;
+      given += n;
+    }
+    return static_cast<zip_int64_t>(given);
+  }
+
+  SheetCells& cells_;
+  std::string head_, tail_, piece_;
+  std::size_t at_ = 0;
+  int stage_ = 0;  // 0 head, 1 rows, 2 tail, 3 done
+  zip_error_t error_{};
+};
+
+// Splits the library's sheet part around its (empty of cells) <sheetData>, the bounds of the
+// sheet's cells put in its <dimension>.
+bool SplitSheetPart(const std::string& xml, const Worksheet& sheet, std::string& head, std::string& tail) {
+  std::size_t start = xml.find("<sheetData");
+  if (start == std::string::npos) return false;
+  std::size_t end = xml.find('>', start);
+  if (end == std::string::npos) return false;
+  if (xml[end - 1] == '/') {
+    ++end;
+  } else {
+    end = xml.find("</sheetData>", end);
+    if (end == std::string::npos) return false;
+    end += std::strlen("</sheetData>");
+  }
+  head = xml.substr(0, start) + "<sheetData>";
+  tail = "</sheetData>" + xml.substr(end);
+  Area bounds;
+  std::size_t dim = head.find("<dimension ref=\"");
+  if (dim != std::string::npos && sheet.Store().Bounds(bounds)) {
+    dim += std::strlen("<dimension ref=\"");
+    std::size_t close = head.find('"', dim);
+    std::string ref = ColumnLetters(bounds.col1) + std::to_string(bounds.row1);
+    if (!bounds.IsSingleCell()) ref += ":" + ColumnLetters(bounds.col2) + std::to_string(bounds.row2);
+    if (close != std::string::npos) head.replace(dim, close - dim, ref);
+  }
+  return true;
 }
 
-bool ApplyPatches(const std::filesystem::path& file, const Workbook& wb,
-                  const std::map<int, std::vector<CellPatch>>& patches, std::string& error) {
-  // Worksheets are numbered as the writer numbered them: chart sheets are not written.
-  std::map<int, const Worksheet*> withRules;
-  int number = 0;
-  for (const auto& sheet : wb.Sheets())
-    if (const auto* ws = dynamic_cast<const Worksheet*>(sheet.get())) {
-      ++number;
-      if (!ws->Validations().empty()) withRules[number] = ws;
-    }
-  std::map<int, std::vector<CellPatch>> all = patches;
-  for (const auto& [n, ws] : withRules) all[n];
-  for (const auto& [n, list] : all) {
-    std::string part = "xl/worksheets/sheet" + std::to_string(n) + ".xml", xml;
-    if (!ReadWhole(file, part, xml, error)) return false;
-    std::string patched = list.empty() ? xml : PatchCells(xml, list);
-    if (auto it = withRules.find(n); it != withRules.end()) patched = InsertValidations(patched, *it->second);
-    if (!ReplacePart(file, part, patched, error)) return false;
+bool AddPart(zip_t* archive, const std::string& part, zip_source_t* src, std::string& error) {
+  if (!src) {
+    error = zip_strerror(archive);
+    return false;
   }
-  if (!NeedsWorkbookPatch(wb)) return true;
-  std::string xml;
-  return ReadWhole(file, "xl/workbook.xml", xml, error) &&
-         ReplacePart(file, "xl/workbook.xml", PatchWorkbook(xml, wb), error);
+  const zip_int64_t index = zip_file_add(archive, part.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  if (index < 0) {
+    error = zip_strerror(archive);
+    zip_source_free(src);
+    return false;
+  }
+  return true;
+}
+
+// A copy of text the archive frees once it is written.
+zip_source_t* TextSource(zip_t* archive, const std::string& text) {
+  void* copy = std::malloc(text.size() + 1);
+  if (!copy) return nullptr;
+  std::memcpy(copy, text.data(), text.size());
+  return zip_source_buffer(archive, copy, text.size(), 1);
+}
+
+}  // namespace
+
+bool FinishPackage(const std::filesystem::path& file, const Workbook& wb, std::vector<SheetCells>& sheets,
+                   int fileFormat, std::string& error) {
+  // The library's small parts, read before the package is opened for writing.
+  std::vector<std::unique_ptr<SheetPartSource>> sources;
+  std::string workbookXml, mainPart = "xl/workbook.xml", types;
+  {
+    ZipPackage zip;
+    if (!zip.Open(file, error)) return false;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", xml, head, tail;
+      if (!zip.Read(part, xml) || !SplitSheetPart(xml, sheets[i].Sheet(), head, tail)) {
+        error = "missing part " + part;
+        return false;
+      }
+      sources.push_back(std::make_unique<SheetPartSource>(sheets[i], head, InsertValidations(tail, sheets[i].Sheet())));
+    }
+    if (NeedsWorkbookPatch(wb) && !zip.Read(mainPart, workbookXml)) {
+      error = "missing part " + mainPart;
+      return false;
+    }
+    if (!MainContentTypes(zip, fileFormat, types, error)) return false;
+  }
+
+  int code = 0;
+  zip_t* archive = zip_open(file.c_str(), 0, &code);
+  if (!archive) {
+    zip_error_t err;
+    zip_error_init_with_code(&err, code);
+    error = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    return false;
+  }
+  bool ok = true;
+  for (std::size_t i = 0; ok && i < sources.size(); ++i) {
+    // The library's part goes and the streamed one comes as a new entry: libzip keeps the level of
+    // an entry that stays deflated.
+    const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
+    if (const zip_int64_t old = zip_name_locate(archive, part.c_str(), 0); old >= 0)
+      zip_delete(archive, static_cast<zip_uint64_t>(old));
+    ok = AddPart(archive, part, zip_source_function(archive, &SheetPartSource::Callback, sources[i].get()), error);
+    if (ok && zip_set_file_compression(archive, static_cast<zip_uint64_t>(zip_name_locate(archive, part.c_str(), 0)),
+                                       ZIP_CM_DEFLATE, kSheetCompression) != 0) {
+      error = zip_strerror(archive);
+      ok = false;
+    }
+  }
+  if (ok && !workbookXml.empty()) ok = AddPart(archive, mainPart, TextSource(archive, PatchWorkbook(workbookXml, wb)), error);
+  if (ok && !types.empty()) ok = AddPart(archive, "[Content_Types].xml", TextSource(archive, types), error);
+  if (ok && zip_close(archive) != 0) {
+    error = zip_strerror(archive);
+    ok = false;
+  }
+  if (!ok) zip_discard(archive);
+  return ok;
 }
 
 }  // namespace xl::xlsx

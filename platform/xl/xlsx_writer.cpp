@@ -1,13 +1,11 @@
 // Writing a workbook with the writer library: sheets, cells, formats, columns, rows, merged areas,
 // comments, protection, view and names; then the corrections the library cannot make itself, and
 // the rename of the finished file over the target.
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <mutex>
 
 #include "platform/system/files.h"
 #include "platform/xl/formula.h"
@@ -18,6 +16,7 @@
 #include "platform/xl/xlsx_package.h"
 #include "platform/xl/xlsx_style_map.h"
 #include "platform/xl/xlsx_write.h"
+#include "platform/xl/xlsx_zip.h"
 
 namespace xl {
 namespace xlsx {
@@ -31,16 +30,17 @@ class SheetWriter {
   SheetWriter(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& formats)
       : ws_(ws), sheet_(sheet), formats_(formats) {}
 
-  // Writes everything; false with the library's reason for the first call it refused.
-  bool Write(std::vector<CellPatch>& patches, std::string& error) {
+  // Writes everything around the cells; false with the library's reason for the first call it
+  // refused. The rows themselves are written from the model when the package is finished.
+  bool Write(SheetCells& cells, std::string& error) {
     Columns();
     Rows();
-    // Merged areas first: the library writes their top-left cell, which the cells then overwrite.
-    // A single cell is no merge in the file.
+    // A single cell is no merge in the file. The library writes the top-left cell of a merged area
+    // among its rows, which the rows from the model replace.
     for (const Area& a : sheet_.MergedAreas())
       if (!a.IsSingleCell())
         Check(worksheet_merge_range(ws_, Row(a.row1), Col(a.col1), Row(a.row2), Col(a.col2), "", nullptr));
-    Cells(patches);
+    cells.RegisterFormats(formats_);
     Comments();
     Pictures();
     Protection();
@@ -74,6 +74,7 @@ class SheetWriter {
     }
   }
 
+  // The rows' heights go to the library too: it places comment boxes and pictures by them.
   void Rows() {
     double standard = sheet_.StandardHeight();
     if (standard != LXW_DEF_ROW_HEIGHT) worksheet_set_default_row(ws_, standard, 0);
@@ -82,66 +83,6 @@ class SheetWriter {
       opt.hidden = info.hidden;
       Check(worksheet_set_row_opt(ws_, Row(row), info.height < 0 ? standard : info.height,
                                   formats_.Get(info.style), &opt));
-    }
-  }
-
-  void Cells(std::vector<CellPatch>& patches) {
-    const CellStore& store = sheet_.Store();
-    for (const CellRow& cells : store.Rows()) {
-      long row = cells.Row();
-      for (const Cell& c : cells) {
-        long col = c.col;
-        const std::string* formula = (c.flags & Cell::kHasFormula) ? store.Formula(row, col) : nullptr;
-        if (formula) Formula(row, col, c, *formula, patches);
-        else Constant(row, col, c, patches);
-      }
-    }
-  }
-
-  void Constant(long row, long col, const Cell& c, std::vector<CellPatch>& patches) {
-    StyleId style = c.style;
-    lxw_format* fmt = formats_.Get(style);
-    switch (c.type) {
-      case Cell::kNumber: Check(worksheet_write_number(ws_, Row(row), Col(col), c.v.d, fmt)); return;
-      case Cell::kString:
-        Check(worksheet_write_string(ws_, Row(row), Col(col), sheet_.Store().Text(c).c_str(), fmt));
-        return;
-      case Cell::kEmpty: if (fmt) Check(worksheet_write_blank(ws_, Row(row), Col(col), fmt)); return;
-      default: break;
-    }
-    vb::Variant v = sheet_.Store().ValueOf(c);
-    if (v.IsBool()) {
-      Check(worksheet_write_boolean(ws_, Row(row), Col(col), v.AsBool(), fmt));
-    } else if (v.IsError()) {
-      std::string literal = ErrorLiteral(v.AsErrorCode());
-      Check(worksheet_write_formula_str(ws_, Row(row), Col(col), literal.c_str(), fmt, literal.c_str()));
-      patches.push_back({row, col, 'e', true});
-    } else if (v.IsDate()) {
-      double serial = v.AsDateSerial();
-      Check(worksheet_write_number(ws_, Row(row), Col(col), serial,
-                                   formats_.GetDate(style, serial != std::floor(serial))));
-    } else {
-      Check(worksheet_write_number(ws_, Row(row), Col(col), v.NumberOrZero(), fmt));
-    }
-  }
-
-  void Formula(long row, long col, const Cell& c, const std::string& text, std::vector<CellPatch>& patches) {
-    std::string body = !text.empty() && text[0] == '=' ? text.substr(1) : text;
-    vb::Variant v = sheet_.Store().ValueOf(c);
-    // A formula whose value is not known yet is saved with the value it has, as the host
-    // calculates before it saves: a reader takes the saved value for the formula's last one.
-    if (v.IsEmpty()) v = EvaluateFormula(sheet_, row, col, text);
-    StyleId style = c.style;
-    lxw_format* fmt = v.IsDate() ? formats_.GetDate(style, v.AsDateSerial() != std::floor(v.AsDateSerial()))
-                                 : formats_.Get(style);
-    if (v.IsString()) {
-      Check(worksheet_write_formula_str(ws_, Row(row), Col(col), body.c_str(), fmt, v.AsString().c_str()));
-    } else if (v.IsBool() || v.IsError()) {
-      std::string shown = v.IsBool() ? (v.AsBool() ? "1" : "0") : ErrorLiteral(v.AsErrorCode());
-      Check(worksheet_write_formula_str(ws_, Row(row), Col(col), body.c_str(), fmt, shown.c_str()));
-      patches.push_back({row, col, v.IsBool() ? 'b' : 'e', false});
-    } else {
-      Check(worksheet_write_formula_num(ws_, Row(row), Col(col), body.c_str(), fmt, v.NumberOrZero()));
     }
   }
 
@@ -218,9 +159,10 @@ class SheetWriter {
   lxw_error failed_ = LXW_NO_ERROR;
 };
 
-// Writes the workbook into file with the library; patches per worksheet number (from 1).
-bool WriteBook(const Workbook& wb, const std::filesystem::path& file,
-               std::map<int, std::vector<CellPatch>>& patches, std::string& error) {
+// Writes the workbook into file with the library, all but the cells; cells gets the rows of each
+// worksheet in the order the library numbers them.
+bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vector<SheetCells>& cells,
+               std::string& error) {
   lxw_workbook_options options{};
   lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
   if (!book) {
@@ -229,7 +171,7 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file,
   }
   FormatCache formats(book, wb.Styles());
   bool ok = true;
-  int number = 0;
+  cells.reserve(wb.Sheets().size());
   for (const auto& sheet : wb.Sheets()) {
     // Chart sheets hold no content of their own here; only worksheets are written.
     const auto* ws = dynamic_cast<const Worksheet*>(sheet.get());
@@ -240,13 +182,11 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file,
       ok = false;
       break;
     }
-    ++number;
-    std::vector<CellPatch> sheetPatches;
-    if (!SheetWriter(out, *ws, formats).Write(sheetPatches, error)) {
+    cells.emplace_back(*ws);
+    if (!SheetWriter(out, *ws, formats).Write(cells.back(), error)) {
       ok = false;
       break;
     }
-    if (!sheetPatches.empty()) patches[number] = std::move(sheetPatches);
     if (ws->Visible() != xlSheetVisible) worksheet_hide(out);
     else if (sheet.get() == wb.ActiveSheet()) worksheet_activate(out);
   }
@@ -272,13 +212,7 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file,
 
 bool WriteXlsx(const Workbook& wb, const std::filesystem::path& file, int fileFormat, std::string& error) {
   using namespace xlsx;
-  // The package's compressor takes and frees large buffers for every part; the heap keeps them for
-  // the next part and the next file instead of handing them back to the system each time.
-  static std::once_flag keepBuffers;
-  std::call_once(keepBuffers, [] {
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  });
+  KeepLargeBuffers();
   if (fileFormat != xlOpenXMLWorkbook && fileFormat != xlOpenXMLWorkbookMacroEnabled &&
       fileFormat != xlOpenXMLTemplate) {
     error = "file format " + std::to_string(fileFormat) + " cannot be written";
@@ -287,11 +221,10 @@ bool WriteXlsx(const Workbook& wb, const std::filesystem::path& file, int fileFo
   // Written aside first, so that a failure never touches the file being replaced.
   std::filesystem::path temp = file;
   temp.replace_filename("." + file.filename().string() + "." + std::to_string(getpid()) + ".tmp");
-  std::map<int, std::vector<CellPatch>> patches;
+  std::vector<SheetCells> cells;
   bool ok = false;
   try {
-    ok = WriteBook(wb, temp, patches, error) && ApplyPatches(temp, wb, patches, error) &&
-         SetMainContentType(temp, fileFormat, error);
+    ok = WriteBook(wb, temp, cells, error) && FinishPackage(temp, wb, cells, fileFormat, error);
   } catch (const std::exception& e) {
     error = e.what();
   }

@@ -1,9 +1,11 @@
 #include "platform/xl/xlsx_zip.h"
 
+#include <malloc.h>
 #include <zip.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace xl::xlsx {
 namespace {
@@ -16,13 +18,49 @@ std::string ZipErrorText(int code) {
   return text;
 }
 
-// Whether a part that declares these sizes may be inflated into memory.
-bool InflatesWithinLimits(zip_uint64_t size, zip_uint64_t compressedSize) {
-  if (size > kMaxPartSize) return false;
+// Whether a part that declares these sizes may be inflated up to limit bytes.
+bool InflatesWithinLimits(zip_uint64_t size, zip_uint64_t compressedSize, std::uint64_t limit) {
+  if (size > limit) return false;
   return size <= kRatioFreePartSize || size / kMaxCompressionRatio <= compressedSize;
 }
 
+// Inflates a part in chunks against the sizes it declares; a part that inflates to more stops at
+// once, a damaged one shows as a short read or a checksum failure at close.
+bool Inflate(zip* archive, const std::string& part, std::uint64_t limit, const ChunkSink& sink,
+             zip_uint64_t* declared = nullptr) {
+  if (!archive) return false;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  constexpr zip_uint64_t kSizes = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
+  if (zip_stat(archive, part.c_str(), 0, &st) != 0 || (st.valid & kSizes) != kSizes) return false;
+  if (!InflatesWithinLimits(st.size, st.comp_size, limit)) return false;
+  if (declared) *declared = st.size;
+  zip_file_t* f = zip_fopen(archive, part.c_str(), 0);
+  if (!f) return false;
+  std::string chunk(std::size_t{1} << 18, '\0');
+  zip_uint64_t total = 0;
+  bool ok = true;
+  for (zip_int64_t got; ok && (got = zip_fread(f, chunk.data(), chunk.size())) != 0;) {
+    ok = got > 0 && total + static_cast<zip_uint64_t>(got) <= st.size;
+    if (ok) {
+      total += static_cast<zip_uint64_t>(got);
+      ok = sink(chunk.data(), static_cast<std::size_t>(got));
+    }
+  }
+  if (total != st.size) ok = false;
+  if (zip_fclose(f) != 0) ok = false;
+  return ok;
+}
+
 }  // namespace
+
+void KeepLargeBuffers() {
+  static std::once_flag keep;
+  std::call_once(keep, [] {
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  });
+}
 
 ZipPackage::~ZipPackage() {
   if (archive_) zip_discard(archive_);
@@ -44,27 +82,18 @@ bool ZipPackage::Has(const std::string& part) const {
 
 bool ZipPackage::Read(const std::string& part, std::string& out) const {
   out.clear();
-  if (!archive_) return false;
-  zip_stat_t st;
-  zip_stat_init(&st);
-  constexpr zip_uint64_t kSizes = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
-  if (zip_stat(archive_, part.c_str(), 0, &st) != 0 || (st.valid & kSizes) != kSizes) return false;
-  if (!InflatesWithinLimits(st.size, st.comp_size)) return false;
-  zip_file_t* f = zip_fopen(archive_, part.c_str(), 0);
-  if (!f) return false;
-  // Inflated in chunks against the declared size: a part that inflates to more stops here.
-  out.reserve(st.size);
-  std::string chunk(std::size_t{1} << 16, '\0');
-  bool ok = true;
-  for (zip_int64_t got; ok && (got = zip_fread(f, chunk.data(), chunk.size())) != 0;) {
-    ok = got > 0 && out.size() + static_cast<zip_uint64_t>(got) <= st.size;
-    if (ok) out.append(chunk.data(), static_cast<std::size_t>(got));
-  }
-  // A damaged part shows as a short read or a checksum failure at close.
-  if (out.size() != st.size) ok = false;
-  if (zip_fclose(f) != 0) ok = false;
+  zip_uint64_t declared = 0;
+  bool ok = Inflate(archive_, part, kMaxWholePartSize, [&](const char* data, std::size_t size) {
+    if (out.empty()) out.reserve(declared);
+    out.append(data, size);
+    return true;
+  }, &declared);
   if (!ok) std::string().swap(out);
   return ok;
+}
+
+bool ZipPackage::Stream(const std::string& part, const ChunkSink& sink) const {
+  return Inflate(archive_, part, kMaxPartSize, sink);
 }
 
 bool ReplacePart(const std::filesystem::path& file, const std::string& part, const std::string& content,

@@ -1,26 +1,34 @@
-// The zip package of a workbook file, read part by part into memory through libzip. Parts are
-// looked up by their names inside the package; nothing is ever extracted to disk.
+// The zip package of a workbook file, read part by part through libzip. Parts are looked up by
+// their names inside the package; nothing is ever extracted to disk.
 //
-// A part is inflated whole into memory, so the sizes a part may inflate to are limited: a package
-// whose part would grow beyond them (a "zip bomb": a few megabytes that inflate to gigabytes of
-// blanks) is refused as damaged before it is inflated, and a part that inflates to more than it
-// declares is cut off at once. The limits leave room for large real workbooks: their sheets
-// compress some 8 to 15 times, and 400,000 rows of 5 cells make some 100 MB of sheet.
+// Large parts (sheets, shared strings) are inflated in chunks and handed on as they come; small
+// ones (styles, comments, relationships, pictures) are inflated whole into memory. Either way the
+// sizes a part may inflate to are limited: a package whose part would grow beyond them (a "zip
+// bomb": a few megabytes that inflate to gigabytes of blanks) is refused as damaged before it is
+// inflated, and a part that inflates to more than it declares is cut off at once. The limits leave
+// room for large real workbooks: their sheets compress some 8 to 15 times, and a million rows of
+// ten cells make some 500 MB of sheet.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 struct zip;
 
 namespace xl::xlsx {
 
-// The largest part a package may hold, inflated.
-inline constexpr std::uint64_t kMaxPartSize = std::uint64_t{1} << 30;
+// The largest part a package may hold, inflated, when it is read in chunks.
+inline constexpr std::uint64_t kMaxPartSize = std::uint64_t{4} << 30;
+// The largest part that is read whole into memory.
+inline constexpr std::uint64_t kMaxWholePartSize = std::uint64_t{256} << 20;
 // Parts up to this size may compress at any ratio; larger ones at most kMaxCompressionRatio to 1.
-inline constexpr std::uint64_t kRatioFreePartSize = std::uint64_t{16} << 20;
-inline constexpr std::uint64_t kMaxCompressionRatio = 100;
+inline constexpr std::uint64_t kRatioFreePartSize = std::uint64_t{100} << 20;
+inline constexpr std::uint64_t kMaxCompressionRatio = 1000;
+
+// Takes the next chunk of an inflated part; false stops the reading.
+using ChunkSink = std::function<bool(const char* data, std::size_t size)>;
 
 class ZipPackage {
  public:
@@ -34,10 +42,18 @@ class ZipPackage {
   bool Has(const std::string& part) const;
   // Reads a part whole; false when it is missing or damaged, or would inflate beyond the limits.
   bool Read(const std::string& part, std::string& out) const;
+  // Inflates a part chunk by chunk into sink; false when it is missing or damaged, would inflate
+  // beyond the limits, or the sink stopped. A damaged end shows only after the last chunk.
+  bool Stream(const std::string& part, const ChunkSink& sink) const;
 
  private:
   zip* archive_ = nullptr;
 };
+
+// Reading and writing packages takes and frees large buffers (the compressor's for every part, the
+// growing tables of a sheet being read): from the first call on, the heap keeps them for the next
+// part and the next file instead of handing them back to the system and faulting them in again.
+void KeepLargeBuffers();
 
 // Replaces (or adds) one part of an existing package in place; false with a reason.
 bool ReplacePart(const std::filesystem::path& file, const std::string& part, const std::string& content,

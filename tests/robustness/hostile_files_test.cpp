@@ -58,24 +58,37 @@ std::string Changes(const std::map<std::string, std::uint64_t>& before, const st
   return names;
 }
 
+// The address space a process holds now.
+std::uint64_t AddressSpace() {
+  std::ifstream statm("/proc/self/statm");
+  std::uint64_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
 // Opens a workbook in a child process, so that a reader that inflated the file would not take the
-// test with it; gives the host's message and how far the child's peak memory grew meanwhile.
+// test with it; gives the host's message and how far the child's peak memory grew meanwhile. With
+// a memory limit the child may take no more than that beyond what it holds when it starts.
 struct OpenResult {
   std::string message;
   long peakGrowthMiB = -1;
 };
-OpenResult OpenInChild(const fs::path& file) {
+OpenResult OpenInChild(const fs::path& file, std::uint64_t memoryLimit = 0) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return {};
   const pid_t pid = fork();
   if (pid == 0) {
     close(pipeFds[0]);
+    if (memoryLimit) {
+      const rlimit limit{AddressSpace() + memoryLimit, AddressSpace() + memoryLimit};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    }
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
     std::string message = "opened";
     try {
       xl::Application app;
-      app.Workbooks().Open(file);
+      message += " " + app.Workbooks().Open(file).WorksheetAt(1).UsedRange().Address();
     } catch (const std::exception& e) {
       message = e.what();
     }
@@ -102,6 +115,22 @@ OpenResult OpenInChild(const fs::path& file) {
 qortest::SheetPart BlankSheet(std::uint64_t mebibytes, std::uint64_t declaredSize) {
   return {qortest::SheetHead() + "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", std::string(kMiB, ' '), mebibytes,
           qortest::SheetTail(), declaredSize};
+}
+
+// A sheet that inflates to mebibytes MiB of blanks compressed some 600 times: below the ratio a
+// bomb has, so it is read through, as a sheet with much empty space in it would be.
+qortest::SheetPart LooseBlankSheet(std::uint64_t mebibytes) {
+  std::string filler(kMiB, ' ');
+  std::string noise = "<!--";
+  std::uint32_t x = 2463534242u;
+  while (noise.size() < 1024) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;  // xorshift: text that does not compress
+    noise += "0123456789abcdef"[x & 0xF];
+  }
+  noise += "-->";
+  filler.replace(0, noise.size(), noise);
+  return {qortest::SheetHead() + "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", filler, mebibytes,
+          "<row r=\"2\"><c r=\"B2\"><v>2</v></c></row>" + qortest::SheetTail(), 0};
 }
 
 // Opens the workbook in a child and expects it refused without its sheet inflated; gives the message.
@@ -237,6 +266,31 @@ TEST_F(HostileFiles, AreRefusedWithAMessageAndLeaveEveryFileAsItWas) {
     EXPECT_FALSE(qortest::ShowsSqliteLockText(shown)) << shown;
     EXPECT_EQ(Changes(before, Snapshot(watched)), "");
     fs::remove_all(folder);
+  }
+}
+
+TEST_F(HostileFiles, LargeSheetsAndBombsTakeBoundedMemory) {
+  // Each is opened in a child that may take 512 MiB more than it starts with.
+  constexpr std::uint64_t kLimit = 512 * kMiB;
+  struct Case {
+    const char* what;
+    qortest::SheetPart sheet;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"3 GiB of blanks compressed a thousand times", BlankSheet(3072, 0), "无法打开文件\"big.xlsx\""},
+      {"a bomb of 1,000 to 1 declaring its size", BlankSheet(200, 0), "无法打开文件\"big.xlsx\""},
+      {"3 GiB of blanks that compress less, read through", LooseBlankSheet(3072), "opened $A$1:$B$2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = machine_.Root() / "big.xlsx";
+    qortest::WriteWorkbookPackage(file, c.sheet);
+    const OpenResult r = OpenInChild(file, kLimit);
+    EXPECT_NE(r.message.find(c.shown), std::string::npos) << r.message;
+    EXPECT_GE(r.peakGrowthMiB, 0);
+    EXPECT_LT(r.peakGrowthMiB, 64) << "the sheet was held in memory";
+    fs::remove(file);
   }
 }
 

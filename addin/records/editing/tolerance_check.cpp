@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/editing/cell_marks.h"
 #include "addin/records/store/data_options.h"
 #include "addin/records/store/item_detail_table.h"
 #include "common/settings_file.h"
@@ -27,78 +28,17 @@ constexpr double kAlertHeightFactor = 1.75;
 constexpr double kNumberErrorHeightFactor = 1.49;
 constexpr long kPopupMilliseconds = 2500;
 
-// The alert colours: (field, row) of the colour rows.
-struct ColourCell {
-  long field, row;
-};
-constexpr ColourCell kAboveDeviationColour{1, 0};
-constexpr ColourCell kAboveControlColour{2, 0};
-constexpr ColourCell kBelowControlColour{3, 0};
-constexpr ColourCell kBelowDeviationColour{4, 0};
-constexpr ColourCell kMismatchColour{2, 2};
-
 struct AlertFlags {
   bool popup, comment, fill;
   explicit AlertFlags(const std::string& flags)
       : popup(vb::Mid(flags, 1, 1) == "1"), comment(vb::Mid(flags, 2, 1) == "1"), fill(vb::Mid(flags, 3, 1) == "1") {}
 };
 
-// The marks of one cell; every host operation that fails is skipped.
-class CellMarks {
- public:
-  CellMarks(const std::string& sheetName, long row, int column) {
-    try {
-      xl::Application* host = State().HostApplication;
-      if (!host) return;
-      if (auto* sheet = dynamic_cast<xl::Worksheet*>(&host->Sheets(sheetName))) cell_ = sheet->Cells(row, column);
-    } catch (const std::exception&) {
-    }
-  }
-
-  void ClearFill() const {
-    Try([&] { cell_.Interior().SetPattern(xl::xlPatternNone); });
-  }
-  void Fill(const vb::Variant& colourRows, ColourCell colour) const {
-    Try([&] {
-      const vb::Variant field = FieldAt(colourRows, colour.field, colour.row);
-      cell_.Interior().SetColor(static_cast<long>(vb::CDbl(vb::Variant(FieldText(field)))));
-    });
-  }
-  void RemoveComment() const {
-    Try([&] {
-      if (auto comment = cell_.Comment()) comment->Delete();
-    });
-  }
-  void WriteComment(const std::string& text, double heightFactor) const {
-    Try([&] {
-      xl::Comment comment = cell_.AddComment();
-      comment.SetText(text);
-      comment.Shape().ScaleWidth(kCommentWidthFactor);
-      comment.Shape().ScaleHeight(heightFactor);
-    });
-  }
-  void Clear() const {
-    ClearFill();
-    RemoveComment();
-  }
-
- private:
-  template <class F>
-  void Try(F&& operation) const {
-    if (cell_.IsNothing()) return;
-    try {
-      operation();
-    } catch (const std::exception&) {
-    }
-  }
-  xl::Range cell_;
-};
-
 // Pop-up, comment and fill of an alert, each as the flags allow, in this order.
 void Alert(const CellMarks& cell, const AlertFlags& flags, const std::string& text, const std::string& title,
            double heightFactor, const vb::Variant& colourRows, ColourCell colour) {
   if (flags.popup) TimedMsgBox(text, title, 0, kPopupMilliseconds);
-  if (flags.comment) cell.WriteComment(text, heightFactor);
+  if (flags.comment) cell.WriteComment(text, kCommentWidthFactor, heightFactor);
   if (flags.fill) cell.Fill(colourRows, colour);
 }
 

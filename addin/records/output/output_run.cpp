@@ -6,6 +6,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/records/output/item_rule_slots.h"
 #include "addin/records/output/run_refusal.h"
+#include "addin/records/store/data_options.h"
 #include "addin/records/store/sheet_kind.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -37,9 +38,9 @@ void ReadRunSettings(OutputRun& run) {
   run.printOutput = LeadingInteger(ReadSetting(run, "DataInputSet", "outPrint", "0"));
   run.outputsort = LeadingInteger(ReadSetting(run, "DataInputSet", "outputsort", "1"));
   run.outputFolder = ReadSetting(run, "DataInputSet", "outpath", "");
-  run.dataOptionFlags = vb::Trim(ReadSetting(run, "dataallset", "checkvalue", "000000"));
-  run.endText = vb::Trim(ReadSetting(run, "dataallset", "endtext", ""));
-  run.separator = vb::Trim(ReadSetting(run, "dataallset", "Splittext", ""));
+  run.dataOptionFlags = ReadDataOptionFlags(DataOptionReader::Output);
+  run.endText = ReadDataOptionEndText();
+  run.separator = ReadDataOptionSeparator();
 }
 
 bool IsEmptyCell(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() || (v.IsString() && v.AsString().empty()); }

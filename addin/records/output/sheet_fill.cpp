@@ -11,6 +11,7 @@
 #include "addin/records/output/value_formatting.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/sheet_kind.h"
+#include "addin/records/templates/record_file_list.h"
 #include "common/db_access.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/numbers.h"
@@ -110,9 +111,7 @@ bool FillRecordLine(GroupFill& fill, xl::Worksheet& sheet, const RuleArea& area,
 // names a path (a separator or "..") inserts nothing.
 void FillRecordPicture(GroupFill& fill, xl::Worksheet& sheet, const RuleArea& area, int n, const std::string& folder) {
   const std::string name = Text(GroupValue(fill.groupRows, 0, n - 1));
-  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-      name.find("..") != std::string::npos)
-    return;
+  if (name.empty() || !NamesFileInPictureFolder(name)) return;
   FitPictureInCellArea(sheet.Range(sheet.Cells(area.firstRow, area.firstColumn), sheet.Cells(area.lastRow, area.lastColumn)),
                        (std::filesystem::path(folder) / name).string());
 }

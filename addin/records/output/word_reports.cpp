@@ -88,7 +88,7 @@ void WriteWordReports(const std::string& templateFile, const vb::Variant& rows, 
       application.Close(*document);
     }
   }
-  if (run.mergeOutput == 1 && !run.groupValues.empty()) MergeWordReports(run, extension);
+  if (run.mergeOutput == 1 && !run.groupValues.empty()) MergeWordReports(run, application, extension);
   application.Quit();
   EndOutputRun(run);
 }

@@ -1,6 +1,10 @@
 // The add-in loaded by qorhost from its registration, as the host would load it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "common/text_cipher.h"
+#include "platform/db/connection.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/support/temp_machine.h"
 
@@ -48,6 +52,50 @@ TEST_F(AddinInHostTest, LoadsWithItsRibbonAndWritesTheHostVersionFromTwelveOn) {
   run = RunHostScript("reg get " + kSettingsKey + "pathget\n", m.Machine(), m.Program(),
                       {"--version", "11"});
   EXPECT_EQ(run.status, 1);
+}
+
+// A database tool beside the host opens the databases of the folder the add-in works in: with the
+// add-in registered from a copy of the program folder, that copy's, not those beside qorhost.
+TEST(AddinDataFolderInHostTest, SqlReadsTheDatabasesOfTheLoadedAddinsProgramFolder) {
+  namespace fs = std::filesystem;
+  qortest::TempMachine m;
+  const fs::path copy = m.Root() / "copied program";
+  fs::copy(qortest::BuiltProgramFolder(), copy, fs::copy_options::recursive);
+  fs::copy(qortest::BuiltProgramDataFolder(), copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  {
+    db::Connection cn = db::Connection::OpenFile(copy / "Data.db");
+    cn.ExecuteScript("CREATE TABLE 标记 (名称 VARCHAR(20)); INSERT INTO 标记 VALUES ('副本');");
+  }
+  // Each program finds its data beside its own file: qorhost in the build, the add-in in the copy.
+  auto reg = RunQorhost({"--machine", m.Machine().string(), "--register", (copy / "libQORTools.so").string()}, {},
+                        m.Root() / "work");
+  ASSERT_EQ(reg.status, 0) << reg.err;
+  auto run = RunHostScript("reg set " + kSettingsKey + "LoadBehavior 1 REG_DWORD\n", m.Machine(), {});
+  ASSERT_EQ(run.status, 0) << run.err;
+  run = RunHostScript("sql Data.db \"SELECT 名称 FROM 标记\"\n", m.Machine(), {});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\n副本\n"), std::string::npos) << run.out;
+}
+
+// In network mode the add-in's data folder is the network data folder, and so is the tool's.
+TEST_F(AddinInHostTest, SqlFollowsTheAddinIntoTheNetworkDataFolder) {
+  namespace fs = std::filesystem;
+  const fs::path share = m.Root() / "share";
+  fs::create_directories(share);
+  fs::copy_file(m.Program() / "QORBase.db", share / "QORBase.db");
+  fs::copy_file(m.Program() / "Data.db", share / "Data.db");
+  for (const auto& [folder, name] : {std::pair{m.Program(), "本机"}, std::pair{share, "网络"}}) {
+    db::Connection cn = db::Connection::OpenFile(folder / "Data.db");
+    cn.ExecuteScript(std::string("CREATE TABLE 标记 (名称 VARCHAR(20)); INSERT INTO 标记 VALUES ('") + name + "');");
+  }
+  Setup("reg set " + kSettingsKey + "pathIntel \"" + qor::CipherText(share.string(), "write") + "\" REG_SZ\n");
+  auto run = RunHostScript(
+      "new\nsql Data.db \"SELECT 名称 FROM 标记\"\nclick Button09\nsql Data.db \"SELECT 名称 FROM 标记\"\n",
+      m.Machine(), m.Program());
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  const std::size_t local = run.out.find("\n本机\n");
+  ASSERT_NE(local, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n网络\n", local), std::string::npos) << run.out;
 }
 
 TEST_F(AddinInHostTest, StaysDormantWhenTheToolboxIsSwitchedOff) {

@@ -100,7 +100,7 @@ TEST_F(RecordStoreInHostTest, SaveWritesTheRowsOfAKeySheetIntoTheRecordDatabase)
                 "sql QORBase.db \"INSERT INTO 项目明细规则 VALUES "
                 "(10001, '质检', 'K', '长度', '', '10', '', '', '', '', '', '长', '', 0, 0, '主键'), "
                 "(10002, '质检', 'K', '宽度', '', '5', '', '', '', '', '', '宽', '', 0, 0, '数字')\"\n"
-                "new\nchoose rxddSelectSheet 保存\nchoose Combo511 K\n"
+                "new\nchoose Combo511 K\n"
                 "open \"" + book.string() + "\"\nclick Button512\n"
                 "sql Data.db \"SELECT * FROM K\"\n"),
             "timedbox [提示] 没有查询录入模板中有【K】文件\n"
@@ -116,12 +116,13 @@ TEST_F(RecordStoreInHostTest, AnOutboxSaveAddsItsRowsWithoutTheNoticeWindow) {
       "mail.xlsx", {{"发件箱", {{"序号", "收件人", "抄送", "主题", "内容", "附件", "发送状态", "日期"},
                               {vb::Variant(), "李", "", "周报", "内容", "", "false", "2026-01-01"}}},
                     {"通讯录", {{"序号", "分组", "收件人", "收件人邮箱"}, {vb::Variant(), "组", "张", "z@b.com"}}}});
-  const std::string open = "open \"" + book.string() + "\"\nchoose rxddSelectSheet 保存\n";
+  const std::string open = "open \"" + book.string() + "\"\n";
   EXPECT_EQ(Run(open + "sheet 发件箱\nclick Button512\nsql QORBase.db \"SELECT 收件人, 主题 FROM 发件箱\"\n"),
             "李\t周报\n");
   // Every other system table shows the notice window while it saves.
   EXPECT_EQ(Run(open + "sheet 通讯录\nclick Button512\nsql QORBase.db \"SELECT 收件人 FROM 通讯录\"\n"),
-            "form Frm_Number_check shown\nform Frm_Number_check closed\n张\n");
+            "form Frm_Number_check shown\nnotice " + std::string(7, ' ') + "数据录入中…\nnotice " + std::string(9, ' ') +
+                "数据已保存\nform Frm_Number_check closed\n张\n");
 }
 
 }  // namespace

@@ -231,15 +231,18 @@ TEST_F(RibbonInHostTest, KeyComboInWpsAnswersNoItemsOnceAfterEveryFullReading) {
   // WPS lists the add-in under its own key, which the set-up program writes.
   Run("reg set HKEY_CURRENT_USER\\Software\\Kingsoft\\Office\\ET\\Addins\\QORTools.QORTool\\LoadBehavior"
       " 3 REG_DWORD\n");
-  HostRun run = Run("ribbon\nribbon\nclick chk11\nclick chk11\nribbon\n", {"--host", "wps"});
+  HostRun run = Run("ribbon\nclick chk11\nribbon\nclick chk11\nribbon\nclick chk11\nribbon\n", {"--host", "wps"});
   std::vector<std::string> lists;
   for (std::size_t at = run.out.find("comboBox Combo511"); at != std::string::npos;
        at = run.out.find("comboBox Combo511", at + 1))
     lists.push_back(run.out.substr(at, run.out.find('\n', at) - at));
-  ASSERT_EQ(lists.size(), 3u) << run.out;
-  EXPECT_NE(lists[0].find("items \"冲压\" \"焊接\" \"入库\""), std::string::npos);
-  EXPECT_EQ(lists[1].find("\"冲压\""), std::string::npos) << lists[1];
-  EXPECT_NE(lists[2].find("items \"冲压\" \"焊接\" \"入库\""), std::string::npos);
+  ASSERT_EQ(lists.size(), 4u) << run.out;
+  // The add-in marks the list to be read afresh once its last label is read, so the host reads it at
+  // every drawing. The tab drawn at load had the first full reading; the first printed reading is
+  // the empty answer after it, and from then on each full reading is followed by one empty answer.
+  const std::string wholeList = "items \"冲压\" \"焊接\" \"入库\"";
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    EXPECT_EQ(lists[i].find(wholeList) != std::string::npos, i % 2 == 1) << i << ": " << lists[i];
 
   // Excel reads the list every time.
   run = Run("ribbon\nribbon\n");

@@ -38,7 +38,7 @@ TEST_F(NoticeTest, ClosesItselfAfterOneAndAHalfSeconds) {
   sys::Clock::Instance().Advance(1);
   EXPECT_FALSE(notice.Loaded());
   EXPECT_TRUE(forms::Windows().empty());
-  EXPECT_EQ(driver.Lines(), (std::vector<std::string>{"form Frm_Number_check shown",
+  EXPECT_EQ(driver.Lines(), (std::vector<std::string>{"form Frm_Number_check shown", "notice 保存完成",
                                                      "form Frm_Number_check closed"}));
   // Shown again, it starts from its design.
   notice.Show();
@@ -53,7 +53,10 @@ TEST_F(NoticeTest, ProgressNoticeStaysUntilTheCallerUnloadsIt) {
   ASSERT_TRUE(NoticeWindow().Loaded());
   ShowNotice("正在处理第2行", 18, false);  // shown again while loaded: updated, not reloaded
   EXPECT_EQ(NoticeWindow().Label1.Caption(), "正在处理第2行");
-  EXPECT_EQ(driver.Lines().size(), 1u);
+  // Each new text is what a person reads; the same text again is no news.
+  ShowNotice("正在处理第2行", 18, false);
+  EXPECT_EQ(driver.Lines(), (std::vector<std::string>{"form Frm_Number_check shown", "notice 正在处理第1行",
+                                                     "notice 正在处理第2行"}));
   NoticeWindow().Unload();
   EXPECT_FALSE(NoticeWindow().Loaded());
 }

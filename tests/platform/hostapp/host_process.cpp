@@ -56,7 +56,8 @@ HostRun RunBuiltProgram(const fs::path& program, const std::vector<std::string>&
     if (entry.rfind("QOR_PROGRAM_DIR=", 0) == 0 || entry.rfind("QOR_MACHINE=", 0) == 0) continue;
     env.push_back(entry);
   }
-  env.push_back("QOR_PROGRAM_DIR=" + programFolder.string());
+  // Without a program folder each program finds its data beside its own file.
+  if (!programFolder.empty()) env.push_back("QOR_PROGRAM_DIR=" + programFolder.string());
   std::vector<char*> cenv;
   for (auto& e : env) cenv.push_back(e.data());
   cenv.push_back(nullptr);

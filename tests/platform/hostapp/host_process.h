@@ -19,7 +19,8 @@ std::filesystem::path QorhostPath();
 std::filesystem::path AddinLibraryPath();
 
 // Runs qorhost with the arguments; the program folder of the run (where the add-in finds its data
-// files) is programFolder. Standard input comes from the file input.
+// files) is programFolder (empty: the folder of each program file). Standard input comes from the
+// file input.
 HostRun RunQorhost(const std::vector<std::string>& args, const std::filesystem::path& programFolder,
                    const std::filesystem::path& workFolder,
                    const std::filesystem::path& input = "/dev/null");

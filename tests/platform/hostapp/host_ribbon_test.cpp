@@ -114,6 +114,28 @@ TEST_F(HostRibbonTest, AsksAgainOnlyWhatWasInvalidatedAndOnlyWhenShownNext) {
   EXPECT_EQ(addin.calls["TogPressed"], 2);
 }
 
+// Drawing the tab asks what printing it would, without printing, and only again for what was
+// invalidated since.
+TEST_F(HostRibbonTest, DrawingAsksTheShownControlsOnceAndAgainAfterAnInvalidation) {
+  ribbon->Draw();
+  EXPECT_EQ(addin.calls["TogPressed"], 1);
+  EXPECT_EQ(addin.calls["B1Label"], 1);
+  EXPECT_EQ(addin.calls["DdIndex"], 1);  // the drop-down's selected entry, before any choice
+  EXPECT_EQ(addin.calls["DdLabel"], 2);
+  EXPECT_EQ(addin.calls["B2Label"], 0);  // inside a hidden group
+  ribbon->Draw();
+  EXPECT_EQ(addin.calls["B1Label"], 1);
+  ribbon->InvalidateControl("B1");
+  ribbon->Draw();
+  EXPECT_EQ(addin.calls["B1Label"], 2);
+  EXPECT_EQ(addin.calls["TogPressed"], 1);
+  addin.g2Visible = true;
+  ribbon->Invalidate();
+  ribbon->Draw();
+  EXPECT_EQ(addin.calls["B2Label"], 1);
+  EXPECT_EQ(addin.calls["TogPressed"], 2);
+}
+
 TEST_F(HostRibbonTest, ClickPassesControlAndNewPressedStateAndKeepsItUntilInvalidated) {
   std::string error;
   ASSERT_TRUE(ribbon->Click("Tog", error)) << error;

@@ -3,6 +3,11 @@
 
 #include <fstream>
 
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/workbooks.h"
+#include "platform/xl/worksheet.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/support/temp_machine.h"
 
@@ -92,6 +97,65 @@ TEST(QorhostTest, RegistryAndDatabaseLines) {
   run = RunHostScript("sql Data.db \"select * from nowhere\"\n", m.Machine(), m.Program());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("no such table"), std::string::npos) << run.err;
+}
+
+// A person's sheet actions: each does its work, and each refusal shows the host's message box and
+// leaves the workbook as it was, while the script goes on.
+TEST(QorhostTest, SheetActionsFollowTheHostsRules) {
+  qortest::TempMachine m;
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"rename", "new\nrename Sheet1 模板\ntype 模板!A1 x\ndump 模板!A1\n", "x\n"},
+      {"duplicate name",
+       "new\naddsheet\nrename Sheet2 sheet1\nrename Sheet2 Sheet2\ntype Sheet2!A1 y\ndump Sheet2!A1\n",
+       "msgbox [Microsoft Excel] 该名称已被使用。请尝试其他名称。 -> ok (default)\ny\n"},
+      {"name with a slash", "new\nrename Sheet1 a/b\ndump Sheet1!A1\n",
+       "msgbox [Microsoft Excel] 工作表名称不能为空，不能超过31个字符，不能包含下列字符: \\ / ? * [ ] :，"
+       "也不能以单引号开头或结尾。 -> ok (default)\n\n"},
+      // The new sheet goes before the active one and becomes active.
+      {"addsheet", "new\naddsheet 数据\ntype A1 1\nsheet Sheet1\ntype A1 2\ndump 数据!A1\ndump Sheet1!A1\n",
+       "1\n2\n"},
+      {"addsheet with a taken name", "new\naddsheet Sheet1\ntype Sheet2!A1 z\ndump Sheet2!A1\n",
+       "msgbox [Microsoft Excel] 该名称已被使用。请尝试其他名称。 -> ok (default)\nz\n"},
+      {"declined deletion", "new\naddsheet\ntype A1 1\nanswer no\ndelsheet Sheet2\ndump Sheet2!A1\n",
+       "msgbox [Microsoft Excel] 要删除此工作表吗? 工作表中可能存在数据。若要永久删除数据，请单击\"删除\"。 -> no\n1\n"},
+      // An empty sheet goes without a question; the last sheet never goes.
+      {"deletion", "new\naddsheet\ndelsheet Sheet2\ndelsheet Sheet1\ndump Sheet1!A1\n",
+       "msgbox [Microsoft Excel] 工作簿内至少含有一张可视工作表。 -> ok (default)\n\n"},
+      {"paste", "new\npaste B2 \"a b\t1|\t=C2+1\"\npaste D1 x\ty\ndump B2:C3\ndump D1:E1\n",
+       "a b\t1\n\t2\nx\ty\n"},
+  };
+  for (const Case& c : cases) {
+    auto run = RunHostScript(c.script, m.Machine(), m.Program());
+    EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(run.out, c.out) << c.name;
+  }
+  auto run = RunHostScript("new\nrename Sheet9 x\n", m.Machine(), m.Program());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("has no sheet Sheet9"), std::string::npos) << run.err;
+}
+
+TEST(QorhostTest, APasteOverALockedCellOfAProtectedSheetIsRefusedWhole) {
+  qortest::TempMachine m;
+  const fs::path book = m.Root() / "locked.xlsx";
+  {
+    xl::Application app;
+    xl::Worksheet& sheet = app.Workbooks().Add().WorksheetAt(1);
+    sheet.Range("B1:B2").SetLocked(false);
+    sheet.Protect();
+    app.ActiveWorkbook()->SaveAs(book);
+  }
+  auto run = RunHostScript("open \"" + book.string() + "\"\npaste A1 1\t2\npaste B1 3|4\ndump A1:B2\n", m.Machine(),
+                           m.Program());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "msgbox [Microsoft Excel] 您试图更改的单元格或图表位于受保护的工作表中。若要进行更改，请取消工作表保护。"
+            "您可能需要输入密码。 -> ok (default)\n"
+            "\t3\n\t4\n");
 }
 
 }  // namespace

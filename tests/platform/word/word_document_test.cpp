@@ -118,3 +118,54 @@ TEST_F(WordDocumentTest, PicturesAreSizedInPointsAndTextFramesAreStories) {
 }
 
 }  // namespace
+
+namespace {
+
+// InsertFile after a page break: the other document's paragraphs, tables and picture come after the
+// break; its picture part and relationship are renumbered, a style this document lacks gives way to
+// the default, its list becomes a new list of this document; python-docx reads the result.
+TEST_F(WordDocumentTest, InsertFileBringsTheOtherBodyWithItsPicturesStylesAndLists) {
+  const fs::path png = dir / "p.png";
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB',(96,48)).save('" +
+                         png.string() + "')\"").c_str()),
+            0);
+  const fs::path other = dir / "other.docx";
+  fs::rename(Make("d.add_paragraph('乙', style='Heading 1')\nd.add_picture('" + png.string() +
+                      "')\nt=d.add_table(rows=1,cols=2)\nt.cell(0,1).text='格'",
+                  "<w:p><w:pPr><w:pStyle w:val=\"NoSuchStyle\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId "
+                  "w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>条目</w:t></w:r></w:p>"),
+             other);
+  const fs::path target = Make("d.add_paragraph('甲')\nd.add_picture('" + png.string() + "')");
+  word::Document& doc = app->Open(target.string());
+  word::Selection& sel = app->Selection();
+  sel.EndKey(word::wdStory);
+  sel.InsertBreak(word::wdPageBreak);
+  sel.InsertFile(other.string(), "", false, false, false);
+  EXPECT_EQ(sel.Start(), static_cast<long>(doc.Paragraphs().back().end - 1));
+  EXPECT_THROW(sel.InsertFile((dir / "missing.docx").string()), word::WordError);
+  doc.Save();
+
+  const std::string check =
+      "import sys\nfrom docx import Document\nd=Document(sys.argv[1])\n"
+      "print([p.text for p in d.paragraphs])\n"
+      "print([p.style.name for p in d.paragraphs])\n"
+      "print(len(d.inline_shapes), [len(s._inline.graphic.graphicData.pic.blipFill.blip.embed) > 0 for s in d.inline_shapes])\n"
+      "rids=[s._inline.graphic.graphicData.pic.blipFill.blip.embed for s in d.inline_shapes]\n"
+      "print(rids[0]!=rids[1], [len(d.part.related_parts[r].blob) > 0 for r in rids])\n"
+      "print(d.tables[0].cell(0,1).text)\n"
+      "n=d.paragraphs[-1]._p.pPr.numPr.numId.val\n"
+      "num=[x for x in d.part.numbering_part.element.num_lst if x.numId==n]\n"
+      "print(n>1, len(num))\n"
+      "print(d.element.body.xml.count('w:type=\"page\"'))\n";
+  { std::ofstream(dir / "check.py") << check; }
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 '" + (dir / "check.py").string() + "' '" + target.string() + "'"),
+            "['甲', '\\n', '乙', '', '条目']\n"  // python-docx reads the page break as a line break
+            "['Normal', 'Normal', 'Heading 1', 'Normal', 'Normal']\n"
+            "2 [True, True]\n"
+            "True [True, True]\n"
+            "格\n"
+            "True 1\n"
+            "1\n");
+}
+
+}  // namespace

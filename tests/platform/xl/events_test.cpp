@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/xl/host_error.h"
+#include "platform/xl/paste_text.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace {
@@ -44,6 +45,35 @@ TEST_F(EventsTest, GotoActivatesTheSheetThenSelects) {
   EXPECT_EQ(rec.log, (std::vector<std::string>{"activate Sheet1", "select Sheet1!E5:F6"}));
   // Code cannot select on a sheet that is not active, as in the host.
   EXPECT_THROW(wb->WorksheetNamed("Sheet2").Range("A1").Select(), xl::HostError);
+}
+
+TEST_F(EventsTest, APastedBlockIsOneChangeAndLockedCellsRefuseItWhole) {
+  Sheet().Range("C3").SetValue(vb::Variant("old"));
+  rec.log.clear();
+  xl::PasteText(Sheet().Range("B2"), {{"a", "1"}, {"2026/1/5", "=C2+1"}, {"", "x"}});
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"change Sheet1!B2:C4"}));
+  EXPECT_EQ(Sheet().Range("C2").Value().NumberOrZero(), 1);  // read as typed: a number
+  EXPECT_TRUE(Sheet().Range("B3").Value().IsDate());
+  EXPECT_EQ(Sheet().Range("C3").Value().NumberOrZero(), 2);  // the formula, evaluated
+  EXPECT_TRUE(Sheet().Range("B4").Value().IsEmpty());        // an empty cell clears it
+
+  // A protected sheet with one unlocked cell: a block over a locked cell writes nothing.
+  Sheet().Range("E1").SetLocked(false);
+  Sheet().Protect();
+  rec.log.clear();
+  EXPECT_THROW(xl::PasteText(Sheet().Range("E1"), {{"1", "2"}}), xl::HostError);
+  EXPECT_TRUE(Sheet().Range("E1").Value().IsEmpty());
+  xl::PasteText(Sheet().Range("E1"), {{"7"}});
+  EXPECT_EQ(Sheet().Range("E1").Value().NumberOrZero(), 7);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"change Sheet1!E1"}));
+}
+
+TEST_F(EventsTest, DeletingTheActiveSheetActivatesTheNextOne) {
+  wb->AddWorksheet();  // Sheet2, before Sheet1 and active
+  rec.log.clear();
+  app.SetDisplayAlerts(false);
+  wb->SheetNamed("Sheet2").Delete();
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"activate Sheet1"}));
 }
 
 TEST_F(EventsTest, NothingIsRaisedWhileEventsAreOff) {

@@ -309,6 +309,45 @@ TEST(XlsxStyleMapTest, IndexedColoursAreTheLegacyPalette) {
   EXPECT_FALSE(xlsx::IndexedColor(64, color));
 }
 
+TEST_F(XlsxIoTest, TextsAndLongSheetsComeBackAsTheyWere) {
+  Workbook out;
+  auto ws = std::make_shared<Worksheet>(out.StyleTablePtr());
+  ws->SetNameUnchecked("Sheet1");
+  out.AppendSheet(ws);
+  // Texts a part cannot hold as they are, texts that look like its escapes, blanks at the ends.
+  const std::vector<std::string> texts = {"a\rb\x13" "c", "_x0041_ stays", "_x005F_", " lead and trail ",
+                                          "<&>\"'", "两行\n文本", "\t"};
+  for (std::size_t i = 0; i < texts.size(); ++i) ws->Store().SetValue(static_cast<long>(i) + 1, 1, texts[i]);
+  // Numbers that need all 17 digits to come back exactly.
+  const double sum = 0.1 + 0.2, third = 1.0 / 3;
+  ws->Store().SetValue(1, 4, sum);
+  ws->Store().SetValue(2, 4, third);
+  // Rows enough to be written and read in many pieces, with gaps, formulas and a custom height.
+  constexpr long kRows = 30000;
+  for (long r = 20; r <= kRows; r += 3) {
+    ws->Store().SetValue(r, 2, static_cast<double>(r) / 8);
+    ws->Store().SetFormula(r, 3, "=B" + std::to_string(r) + "*2", vb::Variant(static_cast<double>(r) / 4));
+  }
+  RowInfo tall;
+  tall.height = 30;
+  ws->SetRowInfo(25000, tall);
+  std::string error;
+  ASSERT_TRUE(WriteXlsx(out, File("texts.xlsx"), xlOpenXMLWorkbook, error)) << error;
+  Workbook in;
+  ASSERT_TRUE(ReadXlsx(File("texts.xlsx"), in, error)) << error;
+  const Worksheet& b = At(in, 1);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(b.Store().Value(static_cast<long>(i) + 1, 1), vb::Variant(texts[i])) << i;
+  EXPECT_EQ(b.Store().Value(1, 4), vb::Variant(sum));
+  EXPECT_EQ(b.Store().Value(2, 4), vb::Variant(third));
+  EXPECT_EQ(b.Store().CellCount(), ws->Store().CellCount());
+  EXPECT_EQ(b.Store().Value(29999, 2), vb::Variant(29999.0 / 8));
+  EXPECT_EQ(*b.Store().Formula(29999, 3), "=B29999*2");
+  EXPECT_EQ(b.Store().Value(29999, 3), vb::Variant(29999.0 / 4));
+  EXPECT_EQ(b.RowHeightOf(25000), 30);
+  EXPECT_FALSE(b.Store().HasCell(29998, 2));
+}
+
 TEST_F(XlsxIoTest, ReadsSharedFormulasAndForeignCellKinds) {
   Workbook out;
   AddSheet(out, "Sheet1");

@@ -180,12 +180,13 @@ TEST_F(WorkbookReportTest, PrintAndPdfLeaveOneJobAndOnlyThePdf) {
   EXPECT_TRUE(std::filesystem::exists(out / "南区.xlsx"));
   EXPECT_NE(std::find(captions.begin(), captions.end(), "生成PDF出错，本机无此功能"), captions.end());
 
-  // Merging: saved and closed only, for the merge step.
+  // Merging a single group: its file is the merged file, printed and exported once by the merge.
   Setting("DataInputSet", "outputcheck", "1");
   Run(Rules({{"编号", "A3:A8", "记录1"}}), Records({{"w", "1", "", "", "西区"}}));
-  EXPECT_TRUE(std::filesystem::exists(out / "西区.xlsx"));
-  EXPECT_FALSE(std::filesystem::exists(out / "西区.pdf"));
-  EXPECT_FALSE(std::filesystem::exists(spool / "000003.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(out / "西区.xlsx"));
+  EXPECT_TRUE(std::filesystem::exists(out / "西区.pdf"));
+  EXPECT_TRUE(std::filesystem::exists(spool / "000003.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(spool / "000004.pdf"));
   EXPECT_EQ(app.Workbooks().Find("西区.xlsx"), nullptr);
 }
 

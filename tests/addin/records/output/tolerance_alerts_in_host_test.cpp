@@ -51,7 +51,7 @@ TEST(ToleranceAlertsInHostTest, SavingARecordSheetQueuesOneMailForTheValueBeyond
     wb.SaveAs(book);
   }
   auto run = qortest::RunHostScript("open " + book.string() +
-                                        "\nsheet K记录\nchoose rxddSelectSheet 保存\nclick Button512\n"
+                                        "\nsheet K记录\nclick Button512\n"
                                         "sql QORBase.db \"SELECT 内容 FROM 发件箱\"\n",
                                     m.Machine(), m.Program());
   ASSERT_EQ(run.status, 0) << run.err << run.out;

@@ -224,3 +224,46 @@ TEST_F(WordFillTest, TextFramesTakeValuesAndPicturesAndPrintingSpoolsOneJob) {
 }
 
 }  // namespace
+
+namespace {
+
+// The number of page breaks in a document's body.
+long PageBreaks(const std::filesystem::path& file) {
+  return std::stol(CommandOutput("/usr/bin/python3 -c \"import zipfile,sys; print(zipfile.ZipFile(sys.argv[1]).read("
+                                 "'word/document.xml').decode().count('w:type=\\\"page\\\"'))\" '" +
+                                 file.string() + "'"));
+}
+
+// Merging: North holds North, a page break, East, a page break, West, with their pictures; the
+// further files are gone. With PDF on only North.pdf stays, covering every group.
+TEST_F(WordFillTest, MergingAppendsEachFurtherGroupAfterAPageBreak) {
+  PictureItemB();
+  Template(TableCode(1, 2, {{1, 1, "【A】更多"}, {1, 2, "【B】更多"}}) + "t.rows[0].height=Pt(40)\n");
+  Setting("DataInputSet", "outputcheck", "1");
+  const vb::Variant records = Records({{"n1", "p.png", "", "", "North"}, {"e1", "p.png", "", "", "East"},
+                                       {"w1", "p.png", "", "", "West"}});
+  Write(records);
+  EXPECT_EQ(FilesOut(), (std::vector<std::string>{"North.docx"}));
+  EXPECT_EQ(PageBreaks(out / "North.docx"), 2);
+  const auto run = qortest::RunHostScript("doc \"" + (out / "North.docx").string() + "\"\n", machine.Machine(),
+                                          machine.Program());
+  EXPECT_EQ(run.status, 0) << run.err;
+  // each page break in a paragraph of its own (read as a blank), the documents' last paragraph empty
+  EXPECT_EQ(run.out, "n1\t[图片 80×40]\n \ne1\t[图片 80×40]\n \nw1\t[图片 80×40]\n\n") << run.out;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "待合并3个文件，已完成" + std::to_string(i) + "个"),
+              captions.end());
+  EXPECT_TRUE(Finished());
+
+  Setting("DataInputSet", "outputPDF", "1");
+  Write(records);
+  EXPECT_EQ(FilesOut(), (std::vector<std::string>{"North.pdf"}));
+  EXPECT_EQ(CommandOutput("pdfinfo '" + (out / "North.pdf").string() + "' | sed -n 's/^Pages: *//p'"), "3\n");
+
+  word::SetExportBehaviour(word::ExportBehaviour::Fail);
+  Write(records);
+  EXPECT_EQ(FilesOut(), (std::vector<std::string>{"North.docx", "North.pdf"}));
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "生成PDF出错，本机无此功能"), captions.end());
+}
+
+}  // namespace

@@ -73,7 +73,6 @@ TEST_F(QueryInHostTest, AKeysRecordSheetShowsTheMatchingRecords) {
       "sql Data.db \"CREATE TABLE IF NOT EXISTS K (主键0 VARCHAR(255), 数字1 SINGLE)\"\n"
       "sql Data.db \"INSERT INTO K VALUES ('A-1', 5.01), ('B-2', 4.98), ('B-3', 5)\"\n"
       "new\n"
-      "choose rxddSelectSheet 保存\n"
       "choose Combo511 K\n"
       "sheet K记录\n"
       "form Frm_Query choose Combo1(0) 编号; set Text1(0) B; click Command1\n"

@@ -42,7 +42,7 @@ TEST(KeyChoiceInHostTest, ChoosingAKeyOpensItsInputSheetAndRecordSheet) {
   }
   const fs::path saved = m.Root() / "work" / "chosen.xlsx";
   auto run = qortest::RunHostScript(
-      "new\nchoose rxddSelectSheet 保存\nchoose Combo511 K\ndump A1:B4\nsaveas " + saved.string() + "\n",
+      "new\nchoose Combo511 K\ndump A1:B4\nsaveas " + saved.string() + "\n",
       m.Machine(), m.Program());
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("检验记录\t\n\t5\n长度\t\n宽度\t\n"), std::string::npos) << run.out << run.err;

@@ -80,8 +80,7 @@ TEST(LongSheetsInHostTest, RowsPastRow65536AreSaved) {
   }
 
   auto run = qortest::RunHostScript("open " + book.string() +
-                                        "\nchoose rxddSelectSheet 保存\n"
-                                        "sheet K\nclick Button512\n"
+                                        "\nsheet K\nclick Button512\n"
                                         "sheet 组G记录\nclick Button512\n"
                                         "sql Data.db \"SELECT count(*), CAST(sum(数字1) AS INTEGER) FROM K\"\n"
                                         "sql Data.db \"SELECT 主键0, CAST(数字1 AS INTEGER) FROM K WHERE 主键0 IN "

@@ -1,0 +1,98 @@
+// Record output from the ribbon in qorhost, as a new user meets it: a key with its items, its record
+// sheet holding records of North, East and North, a workbook template and a Word template with their
+// entries, and the output settings dialog answered by the script.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "common/settings_file.h"
+#include "platform/vb/convert.h"
+#include "platform/db/connection.h"
+#include "platform/xl/application.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "tests/addin/records/item_detail_table_sql.h"
+#include "tests/platform/hostapp/host_process.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class RecordOutputInHostTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
+    ASSERT_EQ(reg.status, 0) << reg.err;
+    qor::AccessIniFile("write", m.Program() / "TimeData.db", "menuset", "optvalue", "111111111");
+    db::Connection cn = db::Connection::OpenFile(m.Program() / "QORBase.db");
+    cn.ExecuteScript(
+        std::string(qortest::kCreateItemDetailTable) +
+        "INSERT INTO 项目明细规则 VALUES (10001, '检验', '零件', '编号', '', '', '/', '/', '/', '/', '', '编号', '', 0, 0, '主键');"
+        "INSERT INTO 项目明细规则 VALUES (10002, '检验', '零件', '长度', '', '', '/', '/', '/', '/', '', '长度', '', 0, 0, '');"
+        "INSERT INTO 项目明细规则 VALUES (10003, '检验', '零件', '分类', '', '', '/', '/', '/', '/', '', '分类', '', 0, 0, '');"
+        "INSERT INTO 输出模板清单 VALUES (1, 'T.xlsx', '检验', '零件', 0, '');"
+        "INSERT INTO 输出规则设置 VALUES (1, 'T.xlsx', '零件', '编号', 'A3:A8', '', '记录1');"
+        "INSERT INTO 输出规则设置 VALUES (2, 'T.xlsx', '零件', '长度', 'B3:B8', '', '记录2');");
+    fs::create_directories(m.Program() / "输出模板");
+    out = m.Root() / "报告";
+    fs::create_directories(out);
+    xl::Application app;
+    {
+      xl::Workbook& wb = app.Workbooks().Add();
+      wb.WorksheetAt(1).Range("A1").SetValue("检验报告");
+      wb.SaveAs(m.Program() / "输出模板" / "T.xlsx");
+    }
+    xl::Workbook& wb = app.Workbooks().Add();
+    wb.WorksheetAt(1).SetName("零件");
+    xl::Worksheet& records = wb.AddWorksheet(nullptr, &wb.WorksheetAt(1));
+    records.SetName("零件记录");
+    const char* rows[][3] = {{"编号", "长度", "分类"}, {"", "mm", ""}, {"n1", "10.1", "North"},
+                             {"e1", "10.2", "East"}, {"n2", "10.3", "North"}};
+    for (long r = 0; r < 5; ++r)
+      for (long c = 0; c < 3; ++c) records.Cells(r + 1, c + 1).SetValue(vb::Variant(rows[r][c]));
+    book = m.Root() / "records.xlsx";
+    wb.SaveAs(book);
+  }
+  qortest::HostRun Run(const std::string& script) {
+    return qortest::RunHostScript("open " + book.string() + "\nsheet 零件记录\n" + script, m.Machine(), m.Program());
+  }
+  qortest::TempMachine m{true};
+  fs::path out, book;
+};
+
+TEST_F(RecordOutputInHostTest, AllRowsBecomeOneWorkbookOrOneMergedDocumentPerGroup) {
+  // The dialog: the classification column 分类(C) and the output folder picked; 全部行输出.
+  auto run = Run("pick " + out.string() + "\nform Frm_data_out choose Combo7 分类(C); click Text1; click Command1\n"
+                 "click Button561\n"
+                 "open " + (out / "North.xlsx").string() + "\nexpect A1 检验报告\nexpect A3 n1\nexpect A4 n2\nexpect B4 10.3\n"
+                 "open " + (out / "East.xlsx").string() + "\nexpect A3 e1\nexpect A4 \"\"\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("form Frm_data_out shown"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("file written " + (out / "North.xlsx").string()), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("file written " + (out / "East.xlsx").string()), std::string::npos) << run.out;
+  EXPECT_EQ(vb::CStr(qor::AccessIniFile("readpart", m.Program() / "TimeData.db", "DataInputSet", "outpath", "")),
+            out.string() + "/");
+
+  // A Word template, merged and printed, and the output folder opened at the end.
+  const fs::path docx = m.Program() / "输出模板" / "报告.docx";
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import sys\nfrom docx import Document\nd=Document()\n"
+                         "t=d.add_table(rows=3,cols=2)\nt.cell(0,0).text='【A】更多'\nt.cell(0,1).text='【B】更多'\n"
+                         "d.save(sys.argv[1])\" '" + docx.string() + "'").c_str()),
+            0);
+  qor::AccessIniFile("write", m.Program() / "TimeData.db", "dataallset", "checkvalue", "0000010");
+  run = Run("sql QORBase.db \"UPDATE 输出模板清单 SET 模板 = '报告.docx'\"\n"
+            "form Frm_data_out tick Check1; tick Check3; click Command1\n"
+            "click Button561\n"
+            "doc " + (out / "North.docx").string() + "\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("n1\t10.1\nn2\t10.3\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("e1\t10.2\n"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(out / "East.docx"));
+  EXPECT_NE(run.out.find("print 1 "), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("print 2 "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("shell open " + out.string() + "/"), std::string::npos) << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// The demo of ./run, run whole on a temporary machine from the built program folder: it must reach
+// its end and show what a person walking the record road sees.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/platform/hostapp/host_process.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
+  qortest::TempMachine m;
+  const fs::path demo = m.Root() / "demo";
+  auto run = qortest::RunBuiltProgram(
+      "/bin/bash",
+      {(qortest::SourceFolder() / "examples" / "run-demo.sh").string(), demo.string(),
+       qortest::BuiltProgramFolder().string(), qortest::BuiltProgramDataFolder().string()},
+      {}, m.Root() / "work");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  const std::string& out = run.out;
+  // The lines a person must see, in this order.
+  const std::string seen[] = {
+      // the example workbook at work
+      "1\t钢板\t12\t85.5\t1026\n",
+      // the item table saved as pasted
+      "10002\t质检\t钢板\t长度\t\t100\t0.5\t0.3\t-0.3\t-0.5\t\t长度\t\t0\t0\t数字\n",
+      // the template's list entry, and the three rules added through the rule dialog
+      "1\t钢板.xltx\t质检\t钢板\tFALSE\t\n",
+      "3\t钢板.xltx\t钢板\t宽度\t$B$4\t\t记录3\n",
+      // the record table made when the key is chosen, the alert of the typed width
+      "确定生成吗？ -> yes (default)\n",
+      "timedbox [超上偏差提示] 实际值：50.5，超上偏差\\n",
+      // the query on the record sheet, then the database tool
+      "编号\t长度\t宽度\nA-001-1\t100.2\t50.5\nA-002-1\t99.9\t50.1\n",
+      "A-001-1\t100.2\t50.5\nA-002-1\t99.9\t50.05\n",
+      "钢板超差数据(",
+      "编号：A-001-1，序号(3)要求：宽度，实际：50.5\n",
+  };
+  std::size_t at = 0;
+  for (const std::string& line : seen) {
+    const std::size_t found = out.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << line << "\n" << out;
+    at = found + line.size();
+  }
+  // The second plate lies within its limits: no alert mail for it.
+  EXPECT_EQ(out.find("编号：A-002-1"), std::string::npos) << out;
+  // The demo works in its own copy; the built program folder keeps no record table.
+  EXPECT_FALSE(fs::exists(qortest::BuiltProgramFolder() / "录入模板"));
+}
+
+}  // namespace
