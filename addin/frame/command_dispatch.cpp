@@ -153,7 +153,7 @@ bool MergeManually() {
   xl::Workbook* book = ActiveWorkbook();
   if (book == nullptr || book->SheetCount() < 2)
     return Refuse("所选工作薄必须包含一个数据源工作表和一个模板工作表", "打开提示", forms::vbInformation);
-  return Run(pending::ShowManualMergeWindow);
+  return Run(pending::Tools().showManualMerge);
 }
 
 // Button512: the operation chosen in the record-operation drop-down.
@@ -215,8 +215,10 @@ const Row kCommands[] = {
     {"Button401", [] { return Run(pending::RecordStore().saveColumnWidths); }},
     {"Button402", ShowSheetDisplaySettings},
     {"Button421", [] { return Run(pending::Tools().showSheetSplit); }},
+    {"Button422", [] { return Run(pending::Tools().showWorkbookSplit); }},
     {"Button425", [] { return Run(pending::Tools().showSheetMerge); }},
     {"Button426", [] { return Run(pending::Tools().showWorkbookMerge); }},
+    {"Button428", [] { return Run(pending::Tools().showRangeExport); }},
     {"Button4033", [] { return Run(pending::Tools().showDuplicateValues); }},
     {"Button4106", SelectBlankCells},
     {"Button461", [] { return Run(pending::LiveInput().showInputSettings); }},
@@ -249,7 +251,7 @@ const Row kCommands[] = {
     {"Button561", [] { return Run(pending::RecordStore().outputAllRows); }},
     {"Button562", [] { return Run(pending::RecordStore().outputSelectedRows); }},
     {"Button563", [] { return Run(pending::RecordStore().outputCurrentRow); }},
-    {"Button564", MergeManually, false},
+    {"Button564", MergeManually},
     {"Button5621", [] { return Run(pending::RecordStore().saveSheetAsOutputTemplate); }},
     {"Button5622", [] { return Run(pending::RecordStore().openOutputTemplateList); }},
     {"Button5623", [] { return Run(pending::RecordStore().openOutputRuleSetup); }},

@@ -60,7 +60,6 @@ void ShowCommentManagerWindow() {}
 void ShowCellToPictureWindow() {}
 void ShowShapesToPictureWindow() {}
 void ShowInputRejectWindow() {}
-void ShowManualMergeWindow() {}
 bool HostAddinInstalled(xl::Application&, const std::string&) { return false; }
 void InstallHostAddin(xl::Application&, const std::string&, const std::string&) {}
 

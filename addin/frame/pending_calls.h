@@ -48,9 +48,6 @@ void ShowCellToPictureWindow();
 void ShowShapesToPictureWindow();
 // The input restriction window Frm_input_reject, modal. Does nothing for now.
 void ShowInputRejectWindow();
-// The manual merge window Frm_DataMail_Merges (a data sheet into a template sheet), modal. Does
-// nothing for now.
-void ShowManualMergeWindow();
 // The host's add-in list (Application.AddIns): whether the named add-in is installed, and
 // adding a workbook file to the list as an installed add-in. Not installed / nothing for now.
 bool HostAddinInstalled(xl::Application& host, const std::string& name);
@@ -135,9 +132,12 @@ bool DynamicListStep(xl::Worksheet& sheet, const xl::Range& target);
 // its openers over with SetToolCommands when the add-in starts. A missing one does nothing.
 struct ToolCommands {
   PlainCall showSheetSplit = nullptr;       // Button421
+  PlainCall showWorkbookSplit = nullptr;    // Button422
   PlainCall showSheetMerge = nullptr;       // Button425
   PlainCall showWorkbookMerge = nullptr;    // Button426
+  PlainCall showRangeExport = nullptr;      // Button428
   PlainCall showDuplicateValues = nullptr;  // Button4033
+  PlainCall showManualMerge = nullptr;      // Button564
 };
 void SetToolCommands(const ToolCommands& commands);
 const ToolCommands& Tools();

@@ -24,6 +24,21 @@ void SetUpToolWindow(forms::Form& dialog, const std::string& caption) {
   dialog.StartUpPosition = forms::vbStartUpScreen;
 }
 
+void SetUpKeepBoxes(forms::CheckBox& formulas, forms::CheckBox& formats) {
+  formulas.Caption = "保留公式";
+  formulas.Value = forms::vbChecked;
+  formats.Caption = "保留格式";
+  formats.Value = forms::vbChecked;
+}
+
+void ApplyKeepBoxes(xl::Worksheet& sheet, bool keepFormulas, bool keepFormats) {
+  if (!keepFormulas) {
+    xl::Range used = sheet.UsedRange();
+    used.SetValue(used.Value());
+  }
+  if (!keepFormats) sheet.UsedRange().ClearFormats();
+}
+
 void FillRowCounts(forms::ComboBox& box, int chosen) {
   for (int i = 0; i <= 10; ++i) box.AddItem(std::to_string(i));
   box.ListIndex = chosen;

@@ -9,6 +9,7 @@
 
 namespace xl {
 class Application;
+class Worksheet;
 }
 
 namespace qor::tools {
@@ -21,6 +22,13 @@ xl::Application& Host();
 // The window of every tool dialog: fixed, without minimise and maximise buttons, no taskbar entry,
 // centred on the screen.
 void SetUpToolWindow(forms::Form& dialog, const std::string& caption);
+
+// The keep boxes of the split dialogs: "保留公式" and "保留格式", both ticked.
+void SetUpKeepBoxes(forms::CheckBox& formulas, forms::CheckBox& formats);
+
+// What the keep boxes ask of a result sheet: without formulas its used range becomes its own values,
+// without formats the used range's formats are cleared.
+void ApplyKeepBoxes(xl::Worksheet& sheet, bool keepFormulas, bool keepFormats);
 
 // A drop-down list of the row counts "0" to "10", with the given one chosen.
 void FillRowCounts(forms::ComboBox& box, int chosen);

@@ -65,11 +65,7 @@ void FillCategorySheet(const SplitRegion& region, const std::vector<std::string>
     next += run;
     i += run;
   }
-  if (!keepFormulas) {
-    xl::Range used = sheet.UsedRange();
-    used.SetValue(used.Value());
-  }
-  if (!keepFormats) sheet.UsedRange().ClearFormats();
+  tools::ApplyKeepBoxes(sheet, keepFormulas, keepFormats);
 }
 
 // Screen updating back on and the busy flag cleared on every way out of a run.
@@ -92,10 +88,7 @@ Frm_sheet_split::Frm_sheet_split() : Form("Frm_sheet_split") {
   Text1.Locked = true;
   tools::LayOutChooser(List1, List2, Command2);
   Command3.Caption = "-";
-  Check1.Caption = "保留公式";
-  Check1.Value = forms::vbChecked;
-  Check2.Caption = "保留格式";
-  Check2.Value = forms::vbChecked;
+  tools::SetUpKeepBoxes(Check1, Check2);
   Command1[0].Caption = "拆分";
   Command1[1].Caption = "关闭";
   On(Combo1, &forms::Control::Click, this, &Frm_sheet_split::Combo1_Click);

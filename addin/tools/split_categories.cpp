@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/system/files.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/sheet.h"
 #include "platform/xl/workbook.h"
@@ -31,6 +32,13 @@ bool SplitNameRules::Usable(const std::string& category) const {
   fs::path folder = fs::path(folder_).lexically_normal();
   if (folder.filename().empty()) folder = folder.parent_path();
   return (folder / (category + ".xlsx")).lexically_normal().parent_path() == folder;
+}
+
+bool UsableForTemplateCopy(const std::string& category, const std::vector<std::string>& sheetNames) {
+  if (!xl::IsValidSheetName(category) || !sys::IsValidFileName(category)) return false;
+  for (const std::string& name : sheetNames)
+    if (name != category && vb::LCase(name) == vb::LCase(category)) return false;
+  return true;
 }
 
 }  // namespace qor::tools

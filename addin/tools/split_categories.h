@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qor::tools {
 
@@ -22,5 +23,9 @@ class SplitNameRules {
   std::string folder_;    // empty for the sheet target
   bool files_ = false;
 };
+
+// The template fill's copies: a category that can name a sheet and a file, and is not the name of
+// another sheet of the workbook in other letter case (a sheet of exactly its name is filled).
+bool UsableForTemplateCopy(const std::string& category, const std::vector<std::string>& sheetNames);
 
 }  // namespace qor::tools

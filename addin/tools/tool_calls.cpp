@@ -2,7 +2,10 @@
 
 #include "addin/frame/pending_calls.h"
 #include "addin/tools/frm_book_merges.h"
+#include "addin/tools/frm_book_split.h"
 #include "addin/tools/frm_cell_replace.h"
+#include "addin/tools/frm_celltofile.h"
+#include "addin/tools/frm_datamail_merges.h"
 #include "addin/tools/frm_sheet_merges.h"
 #include "addin/tools/frm_sheet_split.h"
 #include "addin/tools/tool_dialogs.h"
@@ -12,9 +15,12 @@ namespace qor {
 void InstallToolCalls() {
   pending::ToolCommands commands;
   commands.showSheetSplit = [] { tools::OpenToolDialog<Frm_sheet_split>(); };
+  commands.showWorkbookSplit = [] { tools::OpenToolDialog<Frm_book_split>(); };
   commands.showDuplicateValues = [] { tools::OpenToolDialog<Frm_cell_replace>(); };
   commands.showWorkbookMerge = [] { tools::OpenToolDialog<Frm_book_Merges>(); };
   commands.showSheetMerge = [] { tools::OpenToolDialog<Frm_sheet_Merges>(); };
+  commands.showRangeExport = [] { tools::OpenToolDialog<Frm_celltofile>(); };
+  commands.showManualMerge = [] { tools::OpenToolDialog<Frm_DataMail_Merges>(); };
   pending::SetToolCommands(commands);
 }
 

@@ -2,6 +2,8 @@
 
     openpyxl_tools.py split SOURCE.xlsx OUTFOLDER     one workbook per category of column B
     openpyxl_tools.py merge INFOLDER OUT.xlsx          every workbook's rows stacked on one sheet
+    openpyxl_tools.py booksplit SOURCE.xlsx OUTFOLDER  one workbook per sheet
+    openpyxl_tools.py fill SOURCE.xlsx OUTFOLDER       one filled template copy per category of column A
 
 Each prints "seconds=SECONDS".
 """
@@ -45,12 +47,47 @@ def merge(folder, out):
     wb.save(out)
 
 
+def booksplit(source, folder):
+    os.makedirs(folder, exist_ok=True)
+    book = openpyxl.load_workbook(source)
+    for ws in book.worksheets:
+        wb = openpyxl.Workbook()
+        target = wb.active
+        target.title = ws.title
+        for row in ws.iter_rows(values_only=True):
+            target.append(row)
+        wb.save(os.path.join(folder, ws.title + ".xlsx"))
+
+
+def fill(source, folder):
+    os.makedirs(folder, exist_ok=True)
+    book = openpyxl.load_workbook(source)
+    data = book["Data"]
+    template = book["模板"]
+    rows = list(data.iter_rows(values_only=True))[1:]
+    groups = {}
+    for row in rows:
+        if row[0] is not None:
+            groups.setdefault(str(row[0]), []).append(row)
+    for category, members in groups.items():
+        wb = openpyxl.Workbook()
+        target = wb.active
+        target.title = category
+        for row in template.iter_rows():
+            for cell in row:
+                target.cell(cell.row, cell.column, cell.value)
+        for c in range(1, 11):
+            if c <= 5:
+                target.cell(2, c, members[0][c - 1])
+            else:
+                for k, member in enumerate(members):
+                    target.cell(4 + k, c, member[c - 1])
+        wb.save(os.path.join(folder, category + ".xlsx"))
+
+
 def main():
     start = time.perf_counter()
-    if sys.argv[1] == "split":
-        split(sys.argv[2], sys.argv[3])
-    else:
-        merge(sys.argv[2], sys.argv[3])
+    {"split": split, "merge": merge, "booksplit": booksplit, "fill": fill}[sys.argv[1]](sys.argv[2], sys.argv[3])
     print("seconds=%.3f" % (time.perf_counter() - start))
 
 

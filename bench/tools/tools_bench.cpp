@@ -1,6 +1,8 @@
-// The sheet split of 100,000 rows × 10 columns by 50 categories into 50 workbook files, and the
-// merge of 200 workbooks of 500 rows × 8 columns onto one sheet, saved; openpyxl doing the same
-// on the same files for comparison.
+// The sheet split of 100,000 rows × 10 columns by 50 categories into 50 workbook files, the
+// merge of 200 workbooks of 500 rows × 8 columns onto one sheet, saved, the workbook split of 50
+// sheets × 2,000 rows × 10 columns into 50 files, and the template fill of 200 categories from
+// 20,000 rows with 10 pairs into 200 files; openpyxl doing the same on the same files for
+// comparison.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +13,8 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/tools/frm_book_merges.h"
+#include "addin/tools/frm_book_split.h"
+#include "addin/tools/frm_datamail_merges.h"
 #include "addin/tools/frm_sheet_split.h"
 #include "platform/forms/script_driver.h"
 #include "platform/system/shell.h"
@@ -27,7 +31,7 @@ const fs::path& Folder() {
   return folder;
 }
 
-double splitSeconds = 0, mergeSeconds = 0;
+double splitSeconds = 0, mergeSeconds = 0, bookSplitSeconds = 0, fillSeconds = 0;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -132,6 +136,97 @@ void BM_MergeOntoOneSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeOntoOneSheet)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+fs::path BookSplitSource() {
+  const fs::path file = Folder() / "book-split-source.xlsx";
+  if (fs::exists(file)) return file;
+  xl::Workbook book;
+  for (int s = 1; s <= 50; ++s) {
+    auto ws = std::make_shared<xl::Worksheet>(book.StyleTablePtr());
+    ws->SetNameUnchecked("表" + std::to_string(s));
+    for (long c = 1; c <= 10; ++c) ws->Store().SetValue(1, c, "列" + std::to_string(c));
+    for (long r = 2; r <= 2000; ++r)
+      for (long c = 1; c <= 10; ++c)
+        ws->Store().SetValue(r, c, c == 2 ? vb::Variant("文" + std::to_string(r)) : vb::Variant(r * c + 0.5));
+    book.AppendSheet(ws);
+  }
+  fs::create_directories(Folder());
+  book.SaveAs(file);
+  return file;
+}
+
+void BM_WorkbookSplit(benchmark::State& state) {
+  const fs::path source = BookSplitSource();
+  Host host;
+  host.app.Workbooks().Open(source);
+  const fs::path out = Folder() / "book-split-out";
+  double total = 0;
+  for (auto _ : state) {
+    fs::remove_all(out);
+    const auto start = std::chrono::steady_clock::now();
+    qor::Frm_book_split dialog;
+    dialog.Load();
+    dialog.Command2[2].Value = true;  // every sheet
+    dialog.Text1.Text = out.string();
+    dialog.Command1[0].Value = true;
+    total += Seconds(start);
+  }
+  state.counters["files"] = static_cast<double>(std::distance(fs::directory_iterator(out), {}));
+  bookSplitSeconds = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WorkbookSplit)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A data sheet of 20,000 rows × 10 columns in 200 categories (column A) and a template sheet.
+fs::path FillSource() {
+  const fs::path file = Folder() / "fill-source.xlsx";
+  if (fs::exists(file)) return file;
+  xl::Workbook book;
+  auto data = std::make_shared<xl::Worksheet>(book.StyleTablePtr());
+  data->SetNameUnchecked("Data");
+  for (long c = 1; c <= 10; ++c) data->Store().SetValue(1, c, "字段" + std::to_string(c));
+  for (long r = 2; r <= 20001; ++r) {
+    data->Store().SetValue(r, 1, "类" + std::to_string(r % 200));
+    for (long c = 2; c <= 10; ++c) data->Store().SetValue(r, c, static_cast<double>(r * c));
+  }
+  book.AppendSheet(data);
+  auto templ = std::make_shared<xl::Worksheet>(book.StyleTablePtr());
+  templ->SetNameUnchecked("模板");
+  templ->Store().SetValue(1, 1, "模板标题");
+  book.AppendSheet(templ);
+  fs::create_directories(Folder());
+  book.SaveAs(file);
+  return file;
+}
+
+void BM_TemplateFill(benchmark::State& state) {
+  const fs::path source = FillSource();
+  Host host;
+  const fs::path out = Folder() / "fill-out";
+  double total = 0;
+  for (auto _ : state) {
+    fs::remove_all(out);
+    fs::create_directories(out);
+    xl::Workbook& book = host.app.Workbooks().Open(source);
+    const auto start = std::chrono::steady_clock::now();
+    qor::Frm_DataMail_Merges dialog;
+    dialog.Load();
+    dialog.Combo7.ListIndex = 0;
+    dialog.Text1[0].Text = out.string() + "/";
+    // Ten pairs: five single cells, five ranges filled downward.
+    for (long c = 1; c <= 10; ++c) {
+      const std::string letter(1, static_cast<char>('A' + c - 1));
+      dialog.List1.AddItem(dialog.Combo4.List(c - 1) + "→" +
+                           (c <= 5 ? "$" + letter + "$2" : "$" + letter + "$4:$" + letter + "$8"));
+    }
+    dialog.Command6.Value = true;
+    total += Seconds(start);
+    dialog.Unload();
+    book.Close(false);
+  }
+  state.counters["files"] = static_cast<double>(std::distance(fs::directory_iterator(out), {}));
+  fillSeconds = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TemplateFill)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 double Openpyxl(const std::string& args) {
   const fs::path script = fs::path(QOR_BENCH_DIR) / "openpyxl_tools.py";
   const std::string cmd = "/usr/bin/python3 '" + script.string() + "' " + args + " 2>&1";
@@ -144,16 +239,33 @@ double Openpyxl(const std::string& args) {
   return ok ? seconds : 0;
 }
 
+void CompareSplitAndMerge();
+void CompareBookSplitAndFill();
+
 void CompareWithOpenpyxl() {
   std::printf("\nopenpyxl doing the same on the same files...\n");
   std::fflush(stdout);
+  if (splitSeconds > 0 && mergeSeconds > 0) CompareSplitAndMerge();
+  if (bookSplitSeconds > 0 && fillSeconds > 0) CompareBookSplitAndFill();
+}
+
+void CompareSplitAndMerge() {
   const double pySplit = Openpyxl("split '" + SplitSource().string() + "' '" + (Folder() / "py-split").string() + "'");
   const double pyMerge = Openpyxl("merge '" + MergeSources().string() + "' '" + (Folder() / "py-merged.xlsx").string() + "'");
   std::printf("%-10s %12s %12s\n", "", "split (s)", "merge (s)");
   std::printf("%-10s %12.2f %12.2f\n", "tools", splitSeconds, mergeSeconds);
   std::printf("%-10s %12.2f %12.2f\n", "openpyxl", pySplit, pyMerge);
-  if (splitSeconds > 0 && mergeSeconds > 0)
-    std::printf("%-10s %11.1fx %11.1fx\n", "speed-up", pySplit / splitSeconds, pyMerge / mergeSeconds);
+  std::printf("%-10s %11.1fx %11.1fx\n", "speed-up", pySplit / splitSeconds, pyMerge / mergeSeconds);
+}
+
+void CompareBookSplitAndFill() {
+  const double pyBookSplit =
+      Openpyxl("booksplit '" + BookSplitSource().string() + "' '" + (Folder() / "py-book-split").string() + "'");
+  const double pyFill = Openpyxl("fill '" + FillSource().string() + "' '" + (Folder() / "py-fill").string() + "'");
+  std::printf("\n%-10s %14s %14s\n", "", "book split (s)", "fill (s)");
+  std::printf("%-10s %14.2f %14.2f\n", "tools", bookSplitSeconds, fillSeconds);
+  std::printf("%-10s %14.2f %14.2f\n", "openpyxl", pyBookSplit, pyFill);
+  std::printf("%-10s %13.1fx %13.1fx\n", "speed-up", pyBookSplit / bookSplitSeconds, pyFill / fillSeconds);
 }
 
 }  // namespace
@@ -163,7 +275,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (splitSeconds > 0 && mergeSeconds > 0) CompareWithOpenpyxl();
+  if (splitSeconds > 0 || bookSplitSeconds > 0) CompareWithOpenpyxl();
   std::error_code ec;
   fs::remove_all(Folder(), ec);
   return 0;

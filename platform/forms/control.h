@@ -58,6 +58,8 @@ class Control : public PropertyOwner {
   Property<long> BackColor{this, vbButtonFace};
   Property<long> ForeColor{this, vbButtonText};
   Property<int> MousePointer{this, 0};
+  // The pointer file shown with MousePointer 99 (vbCustom); empty: none.
+  Property<std::string> MouseIcon{this};
   // The frame or picture box the control lies in (its name as the form registers it); empty: the
   // form itself. Option buttons of one container form one group.
   Property<std::string> Container{this};

@@ -121,4 +121,25 @@ Picture& AddPicture(Worksheet& sheet, const std::string& fileName, int linkToFil
   return *picture;
 }
 
+Picture& InsertPicture(Worksheet& sheet, const std::string& fileName) {
+  const double left = ColumnLeftPoints(sheet, sheet.View().activeColumn);
+  const double top = RowTopPoints(sheet, sheet.View().activeRow);
+  return AddPicture(sheet, fileName, msoFalse, msoTrue, left, top, -1, -1);
+}
+
+void PlaceShape(const Worksheet& sheet, Shape& shape, double left, double top, double width, double height) {
+  shape.left = left;
+  shape.top = top;
+  shape.width = width;
+  shape.height = height;
+  const CellPoint cell = CellAtPoint(sheet, left, top);
+  shape.topLeftRow = cell.row;
+  shape.topLeftColumn = cell.col;
+}
+
+void DeleteDrawingObjects(Worksheet& sheet) {
+  sheet.CheckAllowed(!sheet.ProtectDrawingObjects());
+  sheet.Shapes().clear();
+}
+
 }  // namespace xl

@@ -48,6 +48,16 @@ Picture DecodePicture(std::string bytes);
 Picture& AddPicture(Worksheet& sheet, const std::string& fileName, int linkToFile, int saveWithDocument, double left,
                     double top, double width, double height);
 
+// Pictures.Insert: the picture of fileName at the sheet's active cell in its natural size, its aspect
+// ratio locked. Raises HostError when the file is missing or no readable picture.
+Picture& InsertPicture(Worksheet& sheet, const std::string& fileName);
+
+// Moves and sizes a shape (points), its top left cell following.
+void PlaceShape(const Worksheet& sheet, Shape& shape, double left, double top, double width, double height);
+
+// DrawingObjects.Delete: every drawing object of the sheet (pictures, shapes, controls) goes.
+void DeleteDrawingObjects(Worksheet& sheet);
+
 // The cell under a point of the sheet (points from the top left corner) and the offset into it.
 struct CellPoint {
   long row = 1, col = 1;

@@ -155,3 +155,13 @@ void Range::PasteSpecial(int paste) const {
 }
 
 }  // namespace xl
+
+namespace xl {
+
+void Worksheet::Paste() {
+  Application* app = App();
+  if (!app || !app->ClipboardData()) throw HostError("Worksheet 类的 Paste 方法无效");
+  Cells(view_.activeRow, view_.activeColumn).PasteSpecial(xlPasteAll);
+}
+
+}  // namespace xl

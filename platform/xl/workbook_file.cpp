@@ -94,7 +94,13 @@ void Workbook::SaveAs(const std::filesystem::path& file, int fileFormat) {
   }
   if (full != file_ && std::filesystem::exists(full, ec) && app_ && app_->DisplayAlerts()) {
     if (!app_->AskYesNo("此位置中已经存在名为\"" + full.filename().string() + "\"的文件。您希望将该文件替换掉吗?"))
-      throw HostError("Workbook 类的 SaveAs 方法无效");
+      throw HostError(kSaveAsDeclinedText);
+  }
+  // The host keeps one open workbook per name: saving under the name of another open one fails.
+  if (app_) {
+    Workbook* namesake = app_->Workbooks().Find(full.filename().string());
+    if (namesake != nullptr && namesake != this)
+      throw HostError("不能使用与其他打开的工作簿相同的名称保存工作簿");
   }
   WriteWorkbookFile(*this, full, fileFormat);
   SetFile(full);

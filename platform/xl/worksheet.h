@@ -157,6 +157,10 @@ class Worksheet : public Sheet {
   void Copy(Sheet* before = nullptr, Sheet* after = nullptr);
   void Move(Sheet* before = nullptr, Sheet* after = nullptr);
 
+  // Paste: the host's clipboard at the active cell (which takes the copied block's top left).
+  // Raises HostError when the clipboard holds no cells.
+  void Paste();
+
   // A deep copy of the contents (cells, formats, merges, comments, shapes, view, protection) with
   // its styles re-interned into the given table.
   std::shared_ptr<Worksheet> CloneInto(const std::shared_ptr<StyleTable>& styles) const;

@@ -17,24 +17,15 @@
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "platform/vb/variant.h"
+#include "resources/picture_bytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::string;
-
-void Put16(Bytes& b, unsigned v) {
-  b += static_cast<char>(v & 0xFF);
-  b += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(Bytes& b, std::uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
-
-struct Rgb {
-  std::uint8_t r, g, b;
-};
+using qor::pictures::Bytes;
+using qor::pictures::Put16;
+using qor::pictures::Put32;
+using qor::pictures::Rgb;
 
 // The sixteen colours of the 16-colour image (the standard palette).
 constexpr Rgb kPalette[16] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},

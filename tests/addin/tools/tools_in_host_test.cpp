@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/vb/cp936.h"
 #include "platform/xl/application.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
@@ -104,6 +105,78 @@ TEST_F(ToolsInHostTest, TheRibbonOpensDuplicateValuesAndSheetMerge) {
   EXPECT_EQ(Run("open " + book.string() + "\nclick Button4033\nclick Button425\n"),
             "form Frm_cell_replace shown\nform Frm_cell_replace closed\n"
             "form Frm_sheet_Merges shown\nform Frm_sheet_Merges closed\n");
+}
+
+TEST_F(ToolsInHostTest, WorkbookSplitWritesEachChosenSheetAndOpensTheFolder) {
+  const fs::path source = m.Root() / "src" / "book.xlsx";
+  {
+    xl::Application app;
+    xl::Workbook& book = app.Workbooks().Add();
+    xl::Worksheet& s1 = book.WorksheetAt(1);
+    s1.SetName("S1");
+    s1.Cells(1, 1).Type("4", false);
+    s1.Cells(2, 1).Type("=A1+1", false);
+    book.AddWorksheet(nullptr, &s1).SetName("S2");
+    book.WorksheetNamed("S2").Cells(1, 1).Type("x", false);
+    fs::create_directories(source.parent_path());
+    book.SaveAs(source);
+  }
+  const fs::path out = m.Root() / "parts";
+  const std::string seen = Run("open " + source.string() +
+                               "\nform Frm_book_split pick List1 S1; pick List1 S2; "
+                               "click Command2(0); untick Check1; click Command3; click Command1(0)\n"
+                               "pick " + out.string() + "\nclick Button422\ndump S1!A1:A2\n");
+  EXPECT_EQ(seen.substr(seen.find("form Frm_book_split shown")),
+            "form Frm_book_split shown\n"
+            "picker [] -> " + out.string() + "\n"
+            "file written " + (out / "S1.xlsx").string() + "\n"
+            "file written " + (out / "S2.xlsx").string() + "\n"
+            "form Frm_book_split closed\n"
+            "timedbox [Morvel工具箱] 工作薄拆分完毕！\n"
+            "shell open " + out.string() + "/\n"
+            "4\n5\n");
+  xl::Application app;
+  xl::Workbook& s1 = app.Workbooks().Open(out / "S1.xlsx");
+  EXPECT_EQ(s1.SheetCount(), 1);
+  EXPECT_FALSE(s1.WorksheetAt(1).Cells(2, 1).HasFormula());
+  EXPECT_EQ(app.Workbooks().Open(out / "S2.xlsx").WorksheetAt(1).Cells(1, 1).Text(), "x");
+}
+
+TEST_F(ToolsInHostTest, TemplateFillIntoWorkbooksWritesEachCategoryAndOpensTheFolder) {
+  const fs::path source = m.Root() / "src" / "fill.xlsx";
+  {
+    xl::Application app;
+    xl::Workbook& book = app.Workbooks().Add();
+    xl::Worksheet& data = book.WorksheetAt(1);
+    data.SetName("Data");
+    const char* rows[][2] = {{"名称", "类别"}, {"a", "X"}, {"b", "Y"}, {"c", "X"}, {"d", "a/b"}};
+    for (long r = 0; r < 5; ++r)
+      for (long c = 0; c < 2; ++c) data.Cells(r + 1, c + 1).Type(rows[r][c], false);
+    book.AddWorksheet(nullptr, &data).SetName("模板");
+    data.Activate();
+    fs::create_directories(source.parent_path());
+    book.SaveAs(source);
+  }
+  const fs::path out = m.Root() / "filled";
+  fs::create_directories(out);
+  std::ofstream(out / "Y.xlsx") << "old";
+  std::ofstream(m.Program() / "MailMerges.txt", std::ios::binary) << vb::ToCp936("名称(A)→$B$2\r\n");
+  const std::string seen = Run("open " + source.string() +
+                               "\nform Frm_DataMail_Merges choose Combo7 类别(B); click Text1(0); click Command1; "
+                               "click Command6; click Command8\n"
+                               "pick " + out.string() + "\nclick Button564\n");
+  EXPECT_EQ(seen.substr(seen.find("picker")),
+            "picker [请选择一个目录] -> " + out.string() + "\n"
+            "form Frm_DataMail_Merges shown\n"
+            "file written " + (out / "X.xlsx").string() + "\n"
+            "file written " + (out / "Y.xlsx").string() + "\n"
+            "msgbox [Morvel工具箱] 以下分类不能用作工作表或文件名，未生成：a/b -> ok (default)\n"
+            "form Frm_DataMail_Merges closed\n"
+            "shell open " + out.string() + "/\n");
+  xl::Application app;
+  EXPECT_EQ(app.Workbooks().Open(out / "X.xlsx").WorksheetAt(1).Cells(2, 2).Text(), "a");
+  EXPECT_EQ(app.Workbooks().Open(out / "Y.xlsx").WorksheetAt(1).Cells(2, 2).Text(), "b");
+  EXPECT_FALSE(fs::exists(m.Root() / "filled" / "a"));
 }
 
 }  // namespace

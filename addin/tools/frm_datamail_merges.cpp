@@ -1,0 +1,431 @@
+#include "addin/tools/frm_datamail_merges.h"
+
+#include <filesystem>
+
+#include "addin/frame/addin_state.h"
+#include "addin/tools/dialog_idioms.h"
+#include "addin/tools/pair_file.h"
+#include "addin/tools/split_categories.h"
+#include "common/resume_next.h"
+#include "common/timed_msgbox.h"
+#include "platform/forms/msgbox.h"
+#include "platform/forms/pickers.h"
+#include "platform/system/files.h"
+#include "platform/system/machine.h"
+#include "platform/system/shell.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/application.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/picture.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+
+using tools::Host;
+using tools::kAppTitle;
+
+namespace {
+
+constexpr const char* kWorkbookStyle = "工作薄样式";
+constexpr const char* kSheetStyle = "工作表样式";
+constexpr long kTabWidth = 3000, kTabHeight = 400, kTabLeft = -50;
+constexpr long kRed = 255;
+
+std::string TabPicture(const char* name) { return (sys::ProgramFolder() / "picture" / name).string(); }
+
+long TabTop(int index) {
+  long top = 0;
+  for (int i = 1; i <= index; ++i) top += kTabHeight - 20 * i;
+  return top;
+}
+
+// The field item and the address of a pair; false for a pair without the arrow.
+bool SplitPair(const std::string& pair, std::string& field, std::string& address) {
+  const std::size_t at = pair.find(tools::kPairArrow);
+  if (at == std::string::npos) return false;
+  field = pair.substr(0, at);
+  address = pair.substr(at + std::string(tools::kPairArrow).size());
+  return true;
+}
+
+std::vector<std::string> SheetNames(const xl::Workbook& book) {
+  std::vector<std::string> names;
+  for (const auto& sheet : book.Sheets()) names.push_back(sheet->Name());
+  return names;
+}
+
+// The sheet named exactly text, or nullptr.
+xl::Sheet* SheetNamedExactly(const xl::Workbook& book, const std::string& text) {
+  for (const auto& sheet : book.Sheets())
+    if (sheet->Name() == text) return sheet.get();
+  return nullptr;
+}
+
+xl::Worksheet& AsWorksheet(xl::Sheet& sheet) {
+  if (!sheet.IsWorksheet()) throw xl::HostError("“" + sheet.Name() + "”不是工作表");
+  return static_cast<xl::Worksheet&>(sheet);
+}
+
+}  // namespace
+
+Frm_DataMail_Merges::Frm_DataMail_Merges() : Form("Frm_DataMail_Merges") {
+  tools::SetUpToolWindow(*this, "手动合并");
+  Width = 7305;
+  Height = 4185;
+  const char* tabs[] = {"设置", "关系", "图片"};
+  Image3[1].Picture = TabPicture("tab_normal.bmp");
+  Image3[2].Picture = TabPicture("tab_hover.bmp");
+  Image3[3].Picture = TabPicture("tab_selected.bmp");
+  for (int i = 1; i <= 3; ++i) Image3[i].Visible = false;
+  for (int i = 0; i <= 2; ++i) {
+    Lab_Tab[i].Caption = tabs[i];
+    Lab_Tab[i].BackStyle = 0;
+    for (forms::Control* c : {static_cast<forms::Control*>(&Image1[i]), static_cast<forms::Control*>(&Lab_Tab[i])}) {
+      c->MousePointer = 99;  // vbCustom: the MouseIcon
+      c->MouseIcon = TabPicture("tab_pointer.cur");
+    }
+  }
+  for (forms::ComboBox* box : {&Combo1, &Combo2, &Combo3, &Combo7, &Combo6, &Combo4, &Combo5})
+    box->Style = forms::vbComboDropdownList;
+  Text1[0].Locked = true;
+  Text2[0].Locked = true;
+  Text2[1].Locked = true;
+  Text2[1].Enabled = false;
+  Combo5.Enabled = false;
+  Text1[1].Enabled = false;
+  Command5.Caption = "添加";
+  Command4.Caption = "删除";
+  Command1.Caption = "加载";
+  Check2.Caption = "连续录入";
+  Check1.Caption = "开启(选中开启图片功能)";
+  Command6.Caption = "生成";
+  Command8.Caption = "关闭";
+  On(Combo1, &forms::Control::Click, this, &Frm_DataMail_Merges::Combo1_Click);
+  On(Combo3, &forms::Control::Click, this, &Frm_DataMail_Merges::Combo3_Click);
+  On(Combo6, &forms::Control::KeyPress, this, &Frm_DataMail_Merges::Combo6_KeyPress);
+  On(Check1, &forms::Control::Click, this, &Frm_DataMail_Merges::Check1_Click);
+  On(Text1, &forms::Control::Click, this, &Frm_DataMail_Merges::Text1_Click);
+  On(Text2, &forms::Control::Click, this, &Frm_DataMail_Merges::Text2_Click);
+  On(Command5, &forms::Control::Click, this, &Frm_DataMail_Merges::Command5_Click);
+  On(Command4, &forms::Control::Click, this, &Frm_DataMail_Merges::Command4_Click);
+  On(Command1, &forms::Control::Click, this, &Frm_DataMail_Merges::Command1_Click);
+  On(Command6, &forms::Control::Click, this, &Frm_DataMail_Merges::Command6_Click);
+  On(Command8, &forms::Control::Click, this, &Frm_DataMail_Merges::Command8_Click);
+  On(Image1, &forms::Control::Click, this, &Frm_DataMail_Merges::Tab_Click);
+  On(Lab_Tab, &forms::Control::Click, this, &Frm_DataMail_Merges::Tab_Click);
+  On(Image1, &forms::Control::MouseMove, this, &Frm_DataMail_Merges::Image1_MouseMove);
+  On(Picture1, &forms::Control::MouseMove, this, &Frm_DataMail_Merges::Page_MouseMove);
+}
+
+void Frm_DataMail_Merges::Form_Load() {
+  for (int i = 0; i <= 2; ++i) {
+    Image1[i].Move(kTabLeft, TabTop(i), kTabWidth, kTabHeight);
+    Image1[i].Picture = Image3[1].Picture();
+  }
+  ResumeNext([this] {
+    const xl::Workbook& book = *Host().ActiveWorkbook();
+    for (const std::string& name : SheetNames(book)) {
+      Combo1.AddItem(name);
+      Combo2.AddItem(name);
+    }
+    Combo1.ListIndex = 0;
+    Combo2.ListIndex = 1;
+  });
+  ResumeNext([this] {
+    Combo3.AddItem(kWorkbookStyle);
+    Combo3.AddItem(kSheetStyle);
+    Combo3.ListIndex = 0;
+  });
+  ResumeNext([this] {
+    for (int i = 1; i <= 8; ++i) Combo6.AddItem(std::to_string(i));
+    Combo6.ListIndex = 0;
+  });
+  ResumeNext([this] { FillFieldLists(); });
+  ResumeNext([this] {
+    Shape1.Left = kTabLeft + kTabWidth - 5;
+    SelectPage(0);
+  });
+}
+
+long Frm_DataMail_Merges::TitleRows() const { return static_cast<long>(vb::Val(Combo6.Text())); }
+
+void Frm_DataMail_Merges::FillFieldLists() {
+  Combo4.Clear();
+  Combo5.Clear();
+  Combo7.Clear();
+  ResumeNext([this] {
+    const xl::Workbook& book = *Host().ActiveWorkbook();
+    const tools::SourceTable source = tools::ReadSourceTable(book.SheetNamed(Combo1.Text()));
+    for (const std::string& item : tools::FieldItems(source)) {
+      Combo4.AddItem(item);
+      Combo5.AddItem(item);
+      Combo7.AddItem(item);
+    }
+    if (Combo4.ListCount() > 0) Combo4.ListIndex = 0;
+  });
+}
+
+void Frm_DataMail_Merges::Combo1_Click() { FillFieldLists(); }
+
+void Frm_DataMail_Merges::Combo3_Click() {
+  Label4.Caption = Combo3.ListIndex() == 1 ? "只有一个工作薄，生成多个工作表" : "生成多个工作薄，均有一个工作表";
+}
+
+void Frm_DataMail_Merges::Combo6_KeyPress(int& keyAscii) {
+  const bool passes = keyAscii == 13 || keyAscii == 8 || (keyAscii >= '0' && keyAscii <= '9');
+  if (!passes) keyAscii = 0;
+}
+
+void Frm_DataMail_Merges::Check1_Click() {
+  const bool on = Check1.Value() == forms::vbChecked;
+  Text2[1].Enabled = on;
+  Combo5.Enabled = on;
+  Text1[1].Enabled = on;
+}
+
+// ---------- pages and tabs ----------
+
+void Frm_DataMail_Merges::SelectPage(int index) {
+  for (int i = 0; i <= 2; ++i) {
+    Image1[i].Move(kTabLeft, TabTop(i), kTabWidth, kTabHeight);
+    Image1[i].Picture = Image3[1].Picture();
+  }
+  Image1[index].Picture = Image3[3].Picture();
+  for (int i = 1; i <= 3; ++i) Picture1[i].Visible = false;
+  Picture1[index + 1].Move(1200, 240);
+  Picture1[index + 1].Visible = true;
+}
+
+void Frm_DataMail_Merges::Tab_Click(int index) { SelectPage(index); }
+
+void Frm_DataMail_Merges::TabsToNormal() {
+  for (int i = 0; i <= 2; ++i)
+    if (Image1[i].Picture() != Image3[3].Picture()) Image1[i].Picture = Image3[1].Picture();
+}
+
+void Frm_DataMail_Merges::Image1_MouseMove(int index, int, int, float, float) {
+  TabsToNormal();
+  if (Image1[index].Picture() == Image3[1].Picture()) Image1[index].Picture = Image3[2].Picture();
+}
+
+void Frm_DataMail_Merges::Page_MouseMove(int, int, int, float, float) { TabsToNormal(); }
+
+void Frm_DataMail_Merges::Form_MouseMove(int, int, float, float) { TabsToNormal(); }
+
+// ---------- folder boxes and template cells ----------
+
+void Frm_DataMail_Merges::Text1_Click(int index) {
+  Hide();
+  ResumeNext([&] {
+    std::string folder = forms::PickFolder({"请选择一个目录", ""});
+    if (folder.empty()) return;
+    if (folder.back() != '/') folder += '/';
+    Text1[index].Text = folder;
+  });
+  tools::ShowAgain(*this);
+}
+
+void Frm_DataMail_Merges::Text2_Click(int index) {
+  forms::TextBox& box = Text2[index];
+  box.Text = "";
+  if (Check2.Value() == forms::vbChecked)
+    PickCellsContinuously(box);
+  else
+    PickSingleCell(box);
+}
+
+void Frm_DataMail_Merges::PickSingleCell(forms::TextBox& box) {
+  Hide();
+  if (Combo4.ListIndex() < 0) {
+    TimedMsgBox("请先选择数据标题", kAppTitle, 0, 2000);
+    tools::ShowAgain(*this);
+    return;
+  }
+  const std::string item = Combo4.Text();
+  const xl::Range picked = Host().InputBoxRange("请选择标题【" + item + "】所对应单元格\r\r以便录入数据和进行核校",
+                                                "确定【" + item + "】的位置", "");
+  if (!picked.IsNothing()) {
+    box.Text = picked.Address();
+    box.BackColor = forms::vbWindowBackground;
+    if (picked.AreasCount() > 1) {
+      box.Text = "";
+      TimedMsgBox("该功能不支持对多区域进行操作", kAppTitle, forms::vbCritical, 2000);
+    }
+  }
+  tools::ShowAgain(*this);
+}
+
+void Frm_DataMail_Merges::PickCellsContinuously(forms::TextBox& box) {
+  Hide();
+  for (int i = 0; i < Combo4.ListCount(); ++i) {
+    Combo4.ListIndex = i;
+    const std::string item = Combo4.Text();
+    const xl::Range picked =
+        Host().InputBoxRange("请选择标题【" + item + "】所对应单元格", "确定【" + item + "】的位置", "");
+    if (picked.IsNothing()) continue;
+    if (picked.AreasCount() > 1) {
+      box.Text = "";
+      TimedMsgBox("该功能不支持对多区域进行操作", kAppTitle, forms::vbCritical, 2000);
+      tools::ShowAgain(*this);
+      return;
+    }
+    List1.AddItem(item + tools::kPairArrow + picked.Address());
+    box.Text = "";
+  }
+  tools::SavePairs(Pairs());
+  Check2.Value = forms::vbUnchecked;
+  tools::ShowAgain(*this);
+}
+
+// ---------- the pair list ----------
+
+std::vector<std::string> Frm_DataMail_Merges::Pairs() const { return List1.Items(); }
+
+void Frm_DataMail_Merges::Command5_Click() {
+  if (Text2[0].Text().empty()) {
+    Text2[0].BackColor = kRed;
+    return;
+  }
+  List1.AddItem(Combo4.Text() + tools::kPairArrow + Text2[0].Text());
+  Text2[0].Text = "";
+  tools::SavePairs(Pairs());
+}
+
+void Frm_DataMail_Merges::Command4_Click() {
+  if (List1.ListIndex() >= 0) List1.RemoveItem(List1.ListIndex());
+}
+
+void Frm_DataMail_Merges::Command8_Click() { Unload(); }
+
+void Frm_DataMail_Merges::Command1_Click() {
+  List1.Clear();
+  for (const std::string& pair : tools::LoadPairs()) List1.AddItem(pair);
+}
+
+// ---------- generation ----------
+
+vb::Variant Frm_DataMail_Merges::arr_sheet_data(const tools::SourceTable& arrlist, const std::string& iname,
+                                                long Sort_col) {
+  const auto rows = tools::CategoryRows(arrlist, Sort_col + 1, TitleRows(), iname);
+  if (rows.empty()) return {};
+  vb::Array out(0, static_cast<long>(rows.size()) - 1, 0, arrlist.columns - 1);
+  for (std::size_t k = 0; k < rows.size(); ++k)
+    for (long c = 0; c < arrlist.columns; ++c) out(static_cast<long>(k), c) = rows[k][c];
+  return vb::Variant(std::move(out));
+}
+
+void Frm_DataMail_Merges::Command6_Click() { Generate(); }
+
+void Frm_DataMail_Merges::Generate() {
+  xl::Application& host = Host();
+  const auto end = [&host] {
+    State().EventsSuspended = false;
+    host.SetScreenUpdating(true);
+  };
+  State().EventsSuspended = true;
+  std::vector<std::string> refused;
+  try {
+    xl::Workbook& book = *host.ActiveWorkbook();
+    const tools::SourceTable source = tools::ReadSourceTable(book.SheetNamed(Combo1.Text()));
+    if (Combo7.ListIndex() < 0) {
+      Hide();
+      TimedMsgBox("请先进行[设置→分类字段]设定", kAppTitle, 0, 2000);
+      tools::ShowAgain(*this);
+      end();
+      return;
+    }
+    std::vector<std::string> categories;
+    for (std::string& category : tools::CollectCategories(source, Combo7.ListIndex() + 1, TitleRows()))
+      (tools::UsableForTemplateCopy(category, SheetNames(book)) ? categories : refused).push_back(std::move(category));
+    const auto rowsOf = tools::RowsByCategory(source, Combo7.ListIndex() + 1, TitleRows());
+    for (const std::string& category : categories) {
+      xl::Sheet* found = SheetNamedExactly(book, category);
+      if (found != nullptr) {
+        found->Activate();
+      } else {
+        AsWorksheet(book.SheetNamed(Combo2.Text())).Copy(nullptr, book.Sheets().back().get());
+        book.Sheets().back()->SetName(category);
+        found = book.Sheets().back().get();
+      }
+      FillCategorySheet(AsWorksheet(*found), source, rowsOf.at(category));
+    }
+    if (Combo3.ListIndex() == 0) {
+      std::string folder = Text1[0].Text();
+      if (folder.empty()) {
+        forms::MsgBox("请选择保存路径！", forms::vbOKOnly + forms::vbInformation, "提示");
+      } else {
+        if (folder.back() != '/') folder += '/';
+        SaveCategoryFiles(categories, folder);
+      }
+    }
+  } catch (const std::exception& e) {
+    host.SetDisplayAlerts(true);
+    end();
+    forms::MsgBox(std::string("生成失败：") + e.what(), forms::vbOKOnly, kAppTitle);
+    return;
+  }
+  end();
+  if (!refused.empty())
+    forms::MsgBox("以下分类不能用作工作表或文件名，未生成：" + vb::Join(refused, "、"), forms::vbOKOnly, kAppTitle);
+}
+
+void Frm_DataMail_Merges::FillCategorySheet(xl::Worksheet& sheet, const tools::SourceTable& source,
+                                            const tools::TableRows& rows) {
+  if (rows.empty()) return;
+  for (const std::string& pair : Pairs()) {
+    std::string field, address;
+    if (!SplitPair(pair, field, address) || address.empty()) continue;
+    xl::Range target = sheet.Range(address);
+    const long position = tools::GetFieldColumn(source, field);
+    if (position == 0) continue;
+    if (target.Count() == 1) {
+      target.SetValue(rows.front()[position - 1]);
+      continue;
+    }
+    vb::Array column(1, static_cast<long>(rows.size()), 1, 1);
+    for (std::size_t k = 0; k < rows.size(); ++k) column(static_cast<long>(k) + 1, 1) = rows[k][position - 1];
+    target.Cells(1, 1).Resize(static_cast<long>(rows.size()), 1).SetValue(vb::Variant(std::move(column)));
+  }
+  if (Check1.Value() == forms::vbChecked) PlacePicture(sheet, source, rows);
+}
+
+void Frm_DataMail_Merges::PlacePicture(xl::Worksheet& sheet, const tools::SourceTable& source,
+                                       const tools::TableRows& rows) {
+  const long position = tools::GetFieldColumn(source, Combo5.Text());
+  const std::string address = Text2[1].Text();
+  if (position == 0 || address.empty()) return;
+  xl::DeleteDrawingObjects(sheet);
+  const xl::Range cell = sheet.Range(address);
+  cell.Select();
+  const std::string file = Text1[1].Text() + tools::CategoryText(rows.front()[position - 1]);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return;
+  xl::Picture& picture = xl::InsertPicture(sheet, file);
+  picture.lockAspectRatio = false;
+  const double left = cell.Left(), top = cell.Top();
+  xl::PlaceShape(sheet, picture, left + 1, top + 1, cell.Offset(0, 1).Left() - left - 2,
+                 cell.Offset(1, 0).Top() - top - 2);
+}
+
+void Frm_DataMail_Merges::SaveCategoryFiles(const std::vector<std::string>& categories, const std::string& folder) {
+  xl::Application& host = Host();
+  xl::Workbook& remembered = *host.ActiveWorkbook();
+  host.SetDisplayAlerts(false);
+  for (const std::string& category : categories) {
+    xl::Sheet* sheet = SheetNamedExactly(remembered, category);
+    if (sheet == nullptr) continue;
+    AsWorksheet(*sheet).Copy();
+    const std::filesystem::path file = folder + category + ".xlsx";
+    host.ActiveWorkbook()->SaveAs(file, xl::xlOpenXMLWorkbook);
+    sys::NoteFileWritten(file);
+    host.ActiveWindow().Close();
+    remembered.Activate();
+    sheet->Delete();
+  }
+  host.SetDisplayAlerts(true);
+  ResumeNext([&] { sys::ShellExecute("open", folder); });
+}
+
+}  // namespace qor

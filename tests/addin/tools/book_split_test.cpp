@@ -1,0 +1,191 @@
+// The workbook split: chosen sheets saved as workbooks of their own, and the failures that end a run.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "addin/frame/addin_state.h"
+#include "addin/tools/frm_book_split.h"
+#include "platform/forms/script_driver.h"
+#include "platform/system/shell.h"
+#include "platform/xl/application.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BookSplitTest : public ::testing::Test {
+
+ public:
+  BookSplitTest() {
+    qor::State().HostApplication = &host;
+    sys::SetShellRecording(true);
+    sys::ClearRecordedShellCalls();
+    book = &host.Workbooks().Add();
+    xl::Worksheet& s1 = book->WorksheetAt(1);
+    s1.SetName("S1");
+    s1.Cells(1, 1).Type("5", false);
+    s1.Cells(2, 1).Type("=A1*2", false);
+    xl::Worksheet& s2 = book->AddWorksheet(nullptr, &s1);
+    s2.SetName("S2");
+    s2.Cells(1, 1).Type("二", false);
+    s2.Cells(1, 1).SetNumberFormat("@");
+    book->AddWorksheet(nullptr, &s2).SetName("Empty");
+    fs::create_directories(machine.Root() / "src");
+    book->SaveAs(machine.Root() / "src" / "source.xlsx");
+    s1.Activate();
+  }
+  ~BookSplitTest() override { qor::State().HostApplication = nullptr; }
+
+  void Choose(const std::vector<std::string>& sheets) {
+    for (const std::string& name : sheets) {
+      const int at = dialog.List1.FindItem(name);
+      ASSERT_GE(at, 0) << name;
+      dialog.List1.SetSelected(at, true);
+    }
+    dialog.Command2[0].Value = true;
+  }
+  fs::path Out() const { return machine.Root() / "out" / "new"; }
+
+  qortest::TempMachine machine{true};
+  forms::ScriptDriver driver;
+  forms::ScopedUiDriver scope{driver};
+  xl::Application host;
+  xl::Workbook* book = nullptr;
+  qor::Frm_book_split dialog;
+};
+
+TEST_F(BookSplitTest, SplitButtonFollowsTheChosenListAndFolderStartsAtTheWorkbooksOwn) {
+  dialog.Load();
+  EXPECT_EQ(dialog.List1.Items(), (std::vector<std::string>{"S1", "S2", "Empty"}));
+  EXPECT_EQ(dialog.Text1.Text(), (machine.Root() / "src").string() + "/");
+  EXPECT_FALSE(dialog.Command1[0].Enabled());
+  Choose({"S2"});
+  EXPECT_TRUE(dialog.Command1[0].Enabled());
+  dialog.Command2[3].Value = true;
+  EXPECT_FALSE(dialog.Command1[0].Enabled());
+}
+
+TEST_F(BookSplitTest, EachChosenSheetBecomesItsOwnWorkbookAndAnEmptyOneWritesNothing) {
+  dialog.Load();
+  dialog.Text1.Text = Out().string();
+  Choose({"S1", "S2", "Empty"});
+  dialog.Check1.Value = forms::vbUnchecked;
+  dialog.Command1[0].Value = true;
+  EXPECT_FALSE(dialog.Loaded());
+  EXPECT_FALSE(fs::exists(Out() / "Empty.xlsx"));
+  xl::Application reader;
+  xl::Workbook& s1 = reader.Workbooks().Open(Out() / "S1.xlsx");
+  ASSERT_EQ(s1.SheetCount(), 1);
+  EXPECT_EQ(s1.SheetAt(1).Name(), "S1");
+  EXPECT_FALSE(s1.WorksheetAt(1).Cells(2, 1).HasFormula());
+  EXPECT_EQ(s1.WorksheetAt(1).Cells(2, 1).Text(), "10");
+  xl::Workbook& s2 = reader.Workbooks().Open(Out() / "S2.xlsx");
+  ASSERT_EQ(s2.SheetCount(), 1);
+  EXPECT_EQ(s2.WorksheetAt(1).Cells(1, 1).NumberFormat(), "@");
+  // The source keeps its formulas and is the active workbook again; only it stays open.
+  EXPECT_TRUE(book->WorksheetNamed("S1").Cells(2, 1).HasFormula());
+  EXPECT_EQ(host.ActiveWorkbook(), book);
+  EXPECT_EQ(host.Workbooks().Count(), 1);
+  ASSERT_EQ(driver.TimedBoxes().size(), 1u);
+  EXPECT_EQ(driver.TimedBoxes()[0], (forms::TimedBoxRequest{"工作薄拆分完毕！", "Morvel工具箱", 0, 2000}));
+  const auto calls = sys::RecordedShellCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].target, Out().string() + "/");
+  EXPECT_TRUE(host.ScreenUpdating());
+}
+
+TEST_F(BookSplitTest, WithoutKeepFormatsTheNewWorkbookLosesItsFormatsOnly) {
+  dialog.Load();
+  dialog.Text1.Text = Out().string() + "/";
+  Choose({"S2"});
+  dialog.Check2.Value = forms::vbUnchecked;
+  dialog.Command1[0].Value = true;
+  xl::Application reader;
+  xl::Workbook& s2 = reader.Workbooks().Open(Out() / "S2.xlsx");
+  EXPECT_EQ(s2.WorksheetAt(1).Cells(1, 1).NumberFormat(), "General");
+  EXPECT_EQ(book->WorksheetNamed("S2").Cells(1, 1).NumberFormat(), "@");
+}
+
+TEST_F(BookSplitTest, AnEmptyFolderIsRefusedWithItsOwnMessage) {
+  dialog.Load();
+  dialog.Text1.Text = "";
+  Choose({"S1"});
+  dialog.Command1[0].Value = true;
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, "请选择保存路径！");
+  EXPECT_EQ(driver.MessageBoxes()[0].request.title, "提示");
+  EXPECT_EQ(driver.MessageBoxes()[0].request.buttons, forms::vbInformation);
+  EXPECT_TRUE(dialog.Loaded());
+}
+
+// Each failure ends the run with the sheet named; the dialog stays, files saved before stay, the
+// screen updates again.
+TEST_F(BookSplitTest, AChartSheetAHiddenSheetOrADeclinedReplaceEndTheRun) {
+  struct Case {
+    const char* name;
+    std::function<void(BookSplitTest&)> arrange;
+    const char* failing;
+  };
+  const Case cases[] = {
+      {"chart", [](BookSplitTest& t) { t.book->AddChartSheet(nullptr, &t.book->SheetAt(3)).SetName("Chart"); },
+       "Chart"},
+      {"hidden", [](BookSplitTest& t) { t.book->WorksheetNamed("S2").SetVisible(xl::xlSheetHidden); }, "S2"},
+      {"declined",
+       [](BookSplitTest& t) {
+         fs::create_directories(t.Out());
+         std::ofstream(t.Out() / "S2.xlsx") << "old";
+         t.host.SetQuestionHook([](const std::string&) { return false; });
+       },
+       "S2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BookSplitTest& t = *this;
+    fs::remove_all(Out());
+    c.arrange(t);
+    dialog.Load();
+    dialog.Text1.Text = Out().string();
+    dialog.List1.Clear();
+    for (const auto& sheet : book->Sheets()) dialog.List1.AddItem(sheet->Name());
+    dialog.List2.Clear();
+    dialog.List2.AddItem("S1");
+    dialog.List2.AddItem(c.failing);
+    dialog.Command1[0].Enabled = true;
+    dialog.Command1[0].Value = true;
+    EXPECT_TRUE(dialog.Loaded());
+    EXPECT_TRUE(fs::exists(Out() / "S1.xlsx"));
+    ASSERT_FALSE(driver.TimedBoxes().empty());
+    EXPECT_EQ(driver.TimedBoxes().back(),
+              (forms::TimedBoxRequest{std::string("【") + c.failing + "】工作簿已打开，本次工作簿拆分取消",
+                                      "提示", 0, 3500}));
+    EXPECT_TRUE(host.ScreenUpdating());
+    EXPECT_FALSE(qor::State().EventsSuspended);
+    if (std::string(c.name) == "declined") EXPECT_EQ(qortest::FileBytes(Out() / "S2.xlsx"), "old");
+    dialog.Unload();
+    // The new, unsaved copy of a failed save stays open in the host, as a person would find it.
+    while (host.Workbooks().Count() > 1) host.Workbooks().Item(2).Close(false);
+    book->Activate();
+  }
+}
+
+TEST_F(BookSplitTest, AWorkbookOfTheOutputNameOpenInTheHostEndsTheRun) {
+  fs::create_directories(machine.Root() / "elsewhere");
+  host.Workbooks().Add().SaveAs(machine.Root() / "elsewhere" / "S1.xlsx");
+  book->Activate();
+  dialog.Load();
+  dialog.Text1.Text = Out().string();
+  Choose({"S1"});
+  dialog.Command1[0].Value = true;
+  EXPECT_TRUE(dialog.Loaded());
+  EXPECT_FALSE(fs::exists(Out() / "S1.xlsx"));
+  ASSERT_EQ(driver.TimedBoxes().size(), 1u);
+  EXPECT_EQ(driver.TimedBoxes()[0].text, "【S1】工作簿已打开，本次工作簿拆分取消");
+}
+
+}  // namespace
