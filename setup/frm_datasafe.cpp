@@ -48,6 +48,9 @@ Frm_DataSafe::Frm_DataSafe() : Form("Frm_DataSafe") {
   forms::On(Text1, &forms::Control::KeyPress, this, &Frm_DataSafe::Text1_KeyPress);
 }
 
+// The options page makes this window for one dialog only.
+Frm_DataSafe::~Frm_DataSafe() { UnregisterProgramWindow(*this); }
+
 bool Frm_DataSafe::PasswordSet() const { return vb::Len(storedDigest_) > 5; }
 
 void Frm_DataSafe::Form_Load() {

@@ -12,6 +12,7 @@ namespace qor::setup {
 class Frm_DataSafe : public forms::Form {
  public:
   Frm_DataSafe();
+  ~Frm_DataSafe() override;
 
   forms::ControlArray<forms::TextBox> Text1{this, "Text1", 2, 5};
   forms::ControlArray<forms::Shape> Shape1{this, "Shape1", 2, 5};

@@ -24,6 +24,11 @@ void RegisterProgramWindow(forms::Form& window) {
   if (std::find(windows.begin(), windows.end(), &window) == windows.end()) windows.push_back(&window);
 }
 
+void UnregisterProgramWindow(forms::Form& window) {
+  auto& windows = Windows();
+  windows.erase(std::remove(windows.begin(), windows.end(), &window), windows.end());
+}
+
 void EndProgram() {
   if (g_ended || g_ending) return;
   g_ending = true;

@@ -13,6 +13,9 @@ inline constexpr const char* kSetupProgramName = "QORRepair";
 
 // Every window of the program registers itself, so that the end can unload what is loaded.
 void RegisterProgramWindow(forms::Form& window);
+// A window that goes before the program ends (one made for a single dialog) takes itself out,
+// so that the end never reaches a window that no longer exists.
+void UnregisterProgramWindow(forms::Form& window);
 // Ends the program: unloads its windows (their own unload handlers do not run again into the
 // end) and lets the single-instance lock go.
 void EndProgram();

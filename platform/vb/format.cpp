@@ -266,6 +266,8 @@ std::string FormatNumberSection(double value, std::string_view section, bool wit
   double a = std::fabs(value);
   for (int i = 0; i < p.percents; ++i) a *= 100;
   for (int i = 0; i < p.scaleCommas; ++i) a /= 1000;
+  // Percent signs can scale a number past any Double: VB stops with its overflow error.
+  if (!std::isfinite(a)) throw RuntimeError(kOverflow);
   const NumberDigits digits = DigitsFor(a, p);
 
   const std::vector<char> intKinds = p.Kinds(NumberItem::Integer);

@@ -133,6 +133,16 @@ TEST_F(OptionsTest, ANewPasswordAndMailboxAreStoredTogether) {
   EXPECT_EQ(forms::DefaultInstance<Frm_system_set>().Check1(3).Value(), forms::vbChecked);
 }
 
+// The password window lives for its one dialog; ending the program afterwards unloads the pages
+// without reaching the window that is gone (the sanitizer run sees any such use).
+TEST_F(OptionsTest, TheProgramEndsCleanlyAfterThePasswordWindowHasGone) {
+  SetPassword("", "abc ", "abc ", "safe@example.com");
+  ASSERT_TRUE(forms::DefaultInstance<Frm_system_set>().Loaded());
+  qor::setup::EndProgram();
+  EXPECT_TRUE(qor::setup::ProgramEnded());
+  EXPECT_FALSE(forms::DefaultInstance<Frm_system_set>().Loaded());
+}
+
 TEST_F(OptionsTest, TheDataSafetyPageRefusesWhatItCannotStore) {
   struct Case {
     const char* old;

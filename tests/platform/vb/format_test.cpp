@@ -140,6 +140,26 @@ TEST(Format, NumbersBeyondTheDateRangeOverflowThroughADatePattern) {
   EXPECT_EQ(vb::CStr(vb::CDate(Variant("100-1 3:00:05"))), "100/1/1 3:00:05");  // time counts back
 }
 
+TEST(Format, PercentSignsScalingBeyondAnyNumberOverflow) {
+  const std::string manyPercents = "0" + std::string(200, '%');
+  struct Case {
+    Variant value;
+    std::string pattern;
+  };
+  for (const Case& c : {Case{Variant(1.0), manyPercents}, Case{Variant(1e305), "0%%"},
+                        Case{Variant("5"), "#,##0.00" + std::string(160, '%')}}) {
+    try {
+      vb::Format(c.value, c.pattern);
+      ADD_FAILURE() << c.pattern << " formatted";
+    } catch (const vb::RuntimeError& e) {
+      EXPECT_EQ(e.Number(), vb::kOverflow) << c.pattern;
+    } catch (...) {
+      ADD_FAILURE() << c.pattern;
+    }
+  }
+  EXPECT_EQ(vb::Format(Variant(1e296), "0%%").substr(0, 2), "10");  // still a number
+}
+
 TEST(Format, Texts) {
   EXPECT_EQ(vb::Format("abc", ">"), "ABC");
   EXPECT_EQ(vb::Format("ABC", "<"), "abc");
