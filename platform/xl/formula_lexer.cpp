@@ -1,6 +1,7 @@
 #include "platform/xl/formula_lexer.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/vb/strings.h"
@@ -100,6 +101,8 @@ bool ReadNumber(std::string_view s, std::size_t& pos, double& value) {
   char* endp = nullptr;
   value = std::strtod(text.c_str(), &endp);
   if (text.empty() || endp != text.c_str() + text.size()) return false;
+  // A literal beyond the largest number is not a number the host can hold.
+  if (!std::isfinite(value)) return false;
   pos = p;
   return true;
 }

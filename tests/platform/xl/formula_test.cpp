@@ -139,6 +139,7 @@ TEST_F(FormulaTest, FailuresBecomeTheHostsErrorValues) {
       {"=(-1)^0.5", kErrNum},
       {"=#DIV/0!", kErrDiv0},
       {"=--A1+", kErrName},
+      {"=7777777777777777777777777E388", kErrName},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), vb::Variant::Error(c.code)) << c.formula;
 }
