@@ -27,6 +27,7 @@
 #include "platform/xl/workbooks.h"
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
+#include "bench/records/gauge_key.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -40,17 +41,7 @@ struct EditMachine {
   EditMachine() {
     qor::RuntimeState() = qor::RuntimeFields{};
     forms::SetUiDriver(&driver);
-    db::Connection cn(qor::ConnectionString(qor::GetLocalSystemDatabasePath()));
-    cn.ExecuteScript(
-        std::string(qortest::kCreateItemDetailTable) +
-        "INSERT INTO 项目明细规则 VALUES (10001, '质检', '量具', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
-        "INSERT INTO 项目明细规则 VALUES (10002, '质检', '量具', '规格', '', '', '', '', '', '', '', '规格', '', 0, 0, '文本');"
-        "INSERT INTO 项目明细规则 VALUES (10003, '质检', '量具', '长度', '', '', '', '', '', '', '', '长度', '', 0, 0, '数字');"
-        "INSERT INTO 项目明细规则 VALUES (10004, '质检', '量具', '宽度', '', '', '', '', '', '', '', '宽度', '', 0, 0, '数字');"
-        "INSERT INTO 项目明细规则 VALUES (10005, '质检', '量具', '件数', '', '', '', '', '', '', '', '件数', '', 0, 0, '整数');"
-        "INSERT INTO 项目明细规则 VALUES (10006, '质检', '量具', '备注', '', '', '', '', '', '', '', '备注', '', 0, 0, '文本');");
-    const auto layout = qor::RecordTableLayoutOf(qor::ReadItemRows(qor::GetSystemDatabasePath(), "量具"));
-    qor::CreateTableInTransaction(qor::GetRecordDatabasePath(), "量具", layout.columns, layout.primaryKey, false);
+    qorbench::DefineGaugeKey(false);
     block = vb::Array(1, kSheetRows, 1, kColumns);
     for (long r = 1; r <= kSheetRows; ++r) {
       block(r, 1) = vb::Variant("Q-" + std::to_string(r));
