@@ -130,18 +130,7 @@ Bytes Icon() {
 Bytes Face(bool highlighted) {
   const int w = 87, h = 39;
   const int rowBytes = (w * 3 + 3) / 4 * 4;
-  Bytes b = "BM";
-  Put32(b, 54 + rowBytes * h);
-  Put32(b, 0);
-  Put32(b, 54);
-  Put32(b, 40);
-  Put32(b, w);
-  Put32(b, h);
-  Put16(b, 1);
-  Put16(b, 24);
-  Put32(b, 0);
-  Put32(b, rowBytes * h);
-  for (int i = 0; i < 4; ++i) Put32(b, 0);
+  Bytes b = qor::pictures::Bitmap24Header(w, h, rowBytes);
   const Rgb top = highlighted ? Rgb{255, 214, 120} : Rgb{70, 130, 200};
   const Rgb bottom = highlighted ? Rgb{240, 160, 40} : Rgb{30, 80, 150};
   for (int y = 0; y < h; ++y) {  // bottom row first

@@ -26,21 +26,7 @@ constexpr int kWidth = 200, kHeight = 27;
 
 Bytes Bitmap(const std::function<Rgb(int x, int y)>& pixel) {
   const int stride = (kWidth * 3 + 3) / 4 * 4;
-  Bytes b = "BM";
-  Put32(b, 54 + stride * kHeight);
-  Put32(b, 0);
-  Put32(b, 54);
-  Put32(b, 40);
-  Put32(b, kWidth);
-  Put32(b, kHeight);
-  Put16(b, 1);
-  Put16(b, 24);
-  Put32(b, 0);
-  Put32(b, stride * kHeight);
-  Put32(b, 3780);
-  Put32(b, 3780);
-  Put32(b, 0);
-  Put32(b, 0);
+  Bytes b = qor::pictures::Bitmap24Header(kWidth, kHeight, stride, 3780);  // 96 DPI
   for (int y = kHeight - 1; y >= 0; --y) {
     for (int x = 0; x < kWidth; ++x) {
       const Rgb c = pixel(x, y);
