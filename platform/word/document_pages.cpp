@@ -1,14 +1,10 @@
-// A document drawn as pages with cairo and pango: the section's page size and margins, paragraphs
-// at their first run's size and weight with their alignment, tables on their grid widths with cell
+// A document drawn as pages on the print layer's canvas: the section's page size and margins,
+// paragraphs at their first run's face, size and weight with their alignment, tables on their grid widths with cell
 // borders, fills and horizontal merges, inline pictures at their extent below their paragraph's
-// text, and page breaks. Approximations: one font face for every style (sizes and bold from the
-// paragraph's first run), paragraph spacing of a fifth of a line, text boxes drawn as paragraphs
+// text, and page breaks. Approximations: one face, size and weight for a whole paragraph (its first
+// run's; styles are not followed), paragraph spacing of a fifth of a line, text boxes drawn as paragraphs
 // after the paragraph that anchors them, vertical merges drawn as separate cells; headers and
 // footers are not drawn.
-#include <Magick++.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -16,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "platform/print/page_canvas.h"
 #include "platform/print/spool.h"
 #include "platform/word/document_model.h"
 #include "platform/word/word_application.h"
@@ -52,38 +49,31 @@ struct Page {
 
 struct Painter {
   const DocumentModel& model;
-  cairo_t* cr;
+  print::PageCanvas& canvas;
   Page page;
   double y = 0;
   long pages = 1;
 
   void NewPage() {
-    cairo_show_page(cr);
+    canvas.EndPage();
     ++pages;
     y = page.top;
   }
 
-  PangoLayout* Layout(const std::string& text, double width, double size, bool bold, const char* jc) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string("Noto Sans CJK SC");
-    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-    if (bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    pango_layout_set_width(layout, static_cast<int>(std::max(1.0, width) * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    const std::string a = jc ? jc : "";
-    pango_layout_set_alignment(layout, a == "center" ? PANGO_ALIGN_CENTER
-                                       : a == "right" || a == "end" ? PANGO_ALIGN_RIGHT
-                                                                    : PANGO_ALIGN_LEFT);
-    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
-    return layout;
-  }
-
-  static double SizeOf(pugi::xml_node p) {
+  // The look of a paragraph's text: its first run's face, size and weight, its alignment.
+  static print::TextStyle StyleOf(pugi::xml_node p) {
+    print::TextStyle style;
+    style.size = 10.5;
     if (pugi::xml_node sz = p.select_node(".//*[local-name()='rPr']/*[local-name()='sz']").node())
-      return sz.attribute("w:val").as_double() / 2;
-    return 10.5;
+      style.size = sz.attribute("w:val").as_double() / 2;
+    style.bold = static_cast<bool>(p.select_node(".//*[local-name()='rPr']/*[local-name()='b']").node());
+    if (pugi::xml_node fonts = p.select_node(".//*[local-name()='rPr']/*[local-name()='rFonts']").node())
+      style.face = fonts.attribute("w:eastAsia") ? fonts.attribute("w:eastAsia").value() : fonts.attribute("w:ascii").value();
+    const std::string jc = p.select_node("./*[local-name()='pPr']/*[local-name()='jc']").node().attribute("w:val").value();
+    style.align = jc == "center" ? print::Align::Center
+                  : jc == "right" || jc == "end" ? print::Align::Right
+                                                 : print::Align::Left;
+    return style;
   }
 
   // The text of a paragraph with its line breaks; pictures drawn beside through PictureHeights.
@@ -99,19 +89,10 @@ struct Painter {
 
   // Draws a paragraph in [x, x + width) from the current y; returns its height.
   double Paragraph(pugi::xml_node p, double x, double width, bool draw) {
-    const double size = SizeOf(p);
-    const bool bold = static_cast<bool>(p.select_node(".//*[local-name()='rPr']/*[local-name()='b']").node());
-    const char* jc = p.select_node("./*[local-name()='pPr']/*[local-name()='jc']").node().attribute("w:val").value();
-    PangoLayout* layout = Layout(TextOf(p), width, size, bold, jc);
-    int w = 0, h = 0;
-    pango_layout_get_size(layout, &w, &h);
-    double height = std::max(static_cast<double>(h) / PANGO_SCALE, size * 1.2);
-    if (draw) {
-      cairo_set_source_rgb(cr, 0, 0, 0);
-      cairo_move_to(cr, x, y);
-      pango_cairo_show_layout(cr, layout);
-    }
-    g_object_unref(layout);
+    const print::TextStyle style = StyleOf(p);
+    const std::string text = TextOf(p);
+    const double height = std::max(canvas.Measure(text, style, width).height, style.size * 1.2);
+    if (draw) canvas.Text(text, style, x, y, width);
     // inline pictures under the text
     double py = y + height;
     for (pugi::xpath_node n : p.select_nodes(".//*[local-name()='inline']")) {
@@ -120,7 +101,7 @@ struct Painter {
       if (draw) Picture(n.node(), x, py, pw, ph);
       py += ph;
     }
-    return py - y + size * 0.2;
+    return py - y + style.size * 0.2;
   }
 
   void Picture(pugi::xml_node inlineNode, double x, double y0, double w, double h) {
@@ -130,44 +111,9 @@ struct Painter {
     for (pugi::xml_node r : model.rels.document_element().children())
       if (id == r.attribute("Id").value()) target = std::string("word/") + r.attribute("Target").value();
     const auto part = model.addedParts.find(target);
-    std::string bytes;
-    if (part != model.addedParts.end()) bytes = part->second;
-    else bytes = PackagePart(model.path, target);
-    cairo_rectangle(cr, x, y0, w, h);
-    cairo_set_source_rgb(cr, 0.85, 0.85, 0.85);
-    if (bytes.empty()) {
-      cairo_stroke(cr);
-      return;
-    }
-    try {
-      Magick::Image image(Magick::Blob(bytes.data(), bytes.size()));
-      image.magick("PNG");
-      Magick::Blob png;
-      image.write(&png);
-      struct Reader {
-        const unsigned char* data;
-        std::size_t left;
-      } reader{static_cast<const unsigned char*>(png.data()), png.length()};
-      cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(
-          [](void* closure, unsigned char* out, unsigned int length) {
-            auto* r = static_cast<Reader*>(closure);
-            if (length > r->left) return CAIRO_STATUS_READ_ERROR;
-            std::copy(r->data, r->data + length, out);
-            r->data += length;
-            r->left -= length;
-            return CAIRO_STATUS_SUCCESS;
-          },
-          &reader);
-      cairo_save(cr);
-      cairo_translate(cr, x, y0);
-      cairo_scale(cr, w / cairo_image_surface_get_width(surface), h / cairo_image_surface_get_height(surface));
-      cairo_set_source_surface(cr, surface, 0, 0);
-      cairo_paint(cr);
-      cairo_restore(cr);
-      cairo_surface_destroy(surface);
-    } catch (const Magick::Exception&) {
-      cairo_stroke(cr);
-    }
+    const std::string bytes = part != model.addedParts.end() ? part->second : PackagePart(model.path, target);
+    // a picture that cannot be read is drawn as its frame
+    if (!canvas.Picture(bytes, x, y0, w, h)) canvas.Rectangle(x, y0, w, h, 0.5, {0.85, 0.85, 0.85});
   }
 
   void Table(pugi::xml_node tbl, double x) {
@@ -197,16 +143,9 @@ struct Painter {
       if (y + rowHeight > page.height - page.bottom && y > page.top) NewPage();
       for (auto& [tc, where] : cells) {
         const std::string fill = Child(Child(tc, "tcPr"), "shd").attribute("w:fill").value();
-        if (fill.size() == 6 && fill != "auto") {
-          const long rgb = std::strtol(fill.c_str(), nullptr, 16);
-          cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
-          cairo_rectangle(cr, where.first, y, where.second, rowHeight);
-          cairo_fill(cr);
-        }
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_set_line_width(cr, 0.5);
-        cairo_rectangle(cr, where.first, y, where.second, rowHeight);
-        cairo_stroke(cr);
+        if (fill.size() == 6 && fill != "auto")
+          canvas.Fill(where.first, y, where.second, rowHeight, print::RgbColour(std::strtol(fill.c_str(), nullptr, 16)));
+        canvas.Rectangle(where.first, y, where.second, rowHeight, 0.5, {});
         const double top = y;
         for (pugi::xml_node p : tc.children())
           if (Is(p, "p")) y += Paragraph(p, where.first + 4, where.second - 8, true);
@@ -261,26 +200,17 @@ Page PageOf(const DocumentModel& model) {
 // Draws the document into file; the number of pages. Raises when the file cannot be written.
 long DrawPages(const DocumentModel& model, const std::filesystem::path& file) {
   const Page page = PageOf(model);
-  cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), page.width, page.height);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
+  try {
+    print::PageCanvas canvas(file, page.width, page.height);
+    Painter painter{model, canvas, page, page.top};
+    painter.Blocks(model.Body());
+    canvas.Finish();
+    return painter.pages;
+  } catch (const WordError&) {
+    throw;
+  } catch (const std::runtime_error&) {  // the file could not be written
     throw WordError(5153, "无法写入文件：" + file.string());
   }
-  cairo_t* cr = cairo_create(surface);
-  Painter painter{model, cr, page, page.top};
-  painter.Blocks(model.Body());
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(surface);
-  if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    throw WordError(5153, "无法写入文件：" + file.string());
-  }
-  return painter.pages;
 }
 
 }  // namespace

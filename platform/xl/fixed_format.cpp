@@ -1,9 +1,5 @@
 #include "platform/xl/fixed_format.h"
 
-#include <Magick++.h>
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -11,6 +7,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/print/page_canvas.h"
 #include "platform/print/spool.h"
 #include "platform/xl/address.h"
 #include "platform/xl/host_error.h"
@@ -25,16 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const PageGeometry kPage{};
-
-void SetColour(cairo_t* cr, long colour) {
-  cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
-}
-
-// The face the CJK font package offers for a host font name.
-std::string FaceOf(const std::string& name) {
-  if (name == "宋体" || name == "新宋体" || name == "SimSun" || name == "NSimSun") return "Noto Serif CJK SC";
-  return "Noto Sans CJK SC";
-}
 
 // The area a sheet prints: its Print_Area name, else the used range; false when it is empty.
 bool PrintedArea(const Worksheet& sheet, Area& area) {
@@ -81,21 +68,9 @@ std::vector<std::pair<long, long>> Bands(long first, long last, double room, Siz
   return bands;
 }
 
-cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) {
-  auto* blob = static_cast<std::pair<const char*, std::size_t>*>(closure);
-  if (blob->second < length) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(data, blob->first, length);
-  blob->first += length, blob->second -= length;
-  return CAIRO_STATUS_SUCCESS;
-}
-
 class PageDrawer {
  public:
-  explicit PageDrawer(cairo_t* cr) : cr_(cr), layout_(pango_cairo_create_layout(cr)) {}
-  ~PageDrawer() {
-    for (auto& [key, desc] : fonts_) pango_font_description_free(desc);
-    g_object_unref(layout_);
-  }
+  explicit PageDrawer(print::PageCanvas& canvas) : canvas_(canvas) {}
 
   long DrawSheet(Worksheet& sheet) {
     Area area;
@@ -108,7 +83,7 @@ class PageDrawer {
     for (const auto& cols : Bands(area.col1, area.col2, roomX, width))
       for (const auto& rows : Bands(area.row1, area.row2, roomY, height)) {
         DrawPage(sheet, rows, cols);
-        cairo_show_page(cr_);
+        canvas_.EndPage();
         ++pages;
       }
     return pages;
@@ -136,9 +111,7 @@ class PageDrawer {
         }
         if (x2 <= x1 || y2 <= y1) continue;
         if (style.fill.pattern != xlPatternNone) {
-          SetColour(cr_, style.fill.color);
-          cairo_rectangle(cr_, x1, y1, x2 - x1, y2 - y1);
-          cairo_fill(cr_);
+          canvas_.Fill(x1, y1, x2 - x1, y2 - y1, print::VbColour(style.fill.color));
         }
         DrawBorders(style, x1, y1, x2, y2);
         const Range cell = sheet.Cells(r, c);
@@ -155,103 +128,57 @@ class PageDrawer {
     for (int e = kBorderLeft; e <= kBorderBottom; ++e) {
       const BorderLine& line = style.borders[e];
       if (line.lineStyle == xlLineStyleNone) continue;
-      SetColour(cr_, line.color);
-      cairo_set_line_width(cr_, line.weight == xlThick ? 2.0 : line.weight == xlMedium ? 1.25 : 0.5);
-      cairo_move_to(cr_, edges[e][0], edges[e][1]);
-      cairo_line_to(cr_, edges[e][2], edges[e][3]);
-      cairo_stroke(cr_);
+      canvas_.Line(edges[e][0], edges[e][1], edges[e][2], edges[e][3],
+                   line.weight == xlThick ? 2.0 : line.weight == xlMedium ? 1.25 : 0.5, print::VbColour(line.color));
     }
-  }
-
-  PangoFontDescription* Font(const FontFormat& font) {
-    const std::string key = FaceOf(font.name) + (font.bold ? " Bold " : " ") + (font.italic ? "Italic " : "") +
-                            std::to_string(font.size);
-    PangoFontDescription*& desc = fonts_[key];
-    if (desc == nullptr) {
-      desc = pango_font_description_new();
-      pango_font_description_set_family(desc, FaceOf(font.name).c_str());
-      pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-      pango_font_description_set_style(desc, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-      pango_font_description_set_absolute_size(desc, font.size * PANGO_SCALE);
-    }
-    return desc;
   }
 
   void DrawText(const std::string& text, const CellStyle& style, bool isText, double x1, double y1, double x2, double y2) {
-    pango_layout_set_font_description(layout_, Font(style.font));
-    pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
-    pango_layout_set_width(layout_, style.wrapText ? static_cast<int>((x2 - x1 - 4) * PANGO_SCALE) : -1);
-    int w = 0, h = 0;
-    pango_layout_get_size(layout_, &w, &h);
-    const double tw = static_cast<double>(w) / PANGO_SCALE, th = static_cast<double>(h) / PANGO_SCALE;
+    print::TextStyle look;
+    look.face = style.font.name;
+    look.size = style.font.size;
+    look.bold = style.font.bold;
+    look.italic = style.font.italic;
+    look.wrap = style.wrapText;
+    look.colour = print::VbColour(style.font.color);
     const int horizontal = style.horizontal == xlGeneral ? (isText ? xlLeft : xlRight) : style.horizontal;
-    double tx = x1 + 2;
-    if (horizontal == xlCenter || horizontal == xlCenterAcrossSelection) tx = (x1 + x2 - tw) / 2;
-    else if (horizontal == xlRight) tx = x2 - 2 - tw;
-    double ty = y2 - th;
-    if (style.vertical == xlCenter) ty = (y1 + y2 - th) / 2;
-    else if (style.vertical == xlTop) ty = y1;
-    cairo_save(cr_);
-    cairo_rectangle(cr_, x1, y1, x2 - x1, y2 - y1);
-    cairo_clip(cr_);
-    SetColour(cr_, style.font.color);
-    cairo_move_to(cr_, tx, ty);
-    pango_cairo_show_layout(cr_, layout_);
-    cairo_restore(cr_);
+    look.align = horizontal == xlCenter || horizontal == xlCenterAcrossSelection ? print::Align::Center
+                 : horizontal == xlRight                                       ? print::Align::Right
+                                                                               : print::Align::Left;
+    const print::VerticalAlign vertical = style.vertical == xlCenter ? print::VerticalAlign::Center
+                                          : style.vertical == xlTop  ? print::VerticalAlign::Top
+                                                                     : print::VerticalAlign::Bottom;
+    canvas_.TextInBox(text, look, x1, y1, x2 - x1, y2 - y1, vertical, 2);
   }
 
   void DrawPicture(const Picture& picture, double originX, double originY, double left, double top, double right,
                    double bottom) {
     if (picture.bytes.empty() || picture.width <= 0 || picture.height <= 0) return;
-    try {
-      Magick::Image image(Magick::Blob(picture.bytes.data(), picture.bytes.size()));
-      image.magick("PNG");
-      Magick::Blob png;
-      image.write(&png);
-      std::pair<const char*, std::size_t> reader{static_cast<const char*>(png.data()), png.length()};
-      cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
-      if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        cairo_save(cr_);
-        cairo_rectangle(cr_, left, top, right - left, bottom - top);
-        cairo_clip(cr_);
-        cairo_translate(cr_, originX + picture.left, originY + picture.top);
-        cairo_scale(cr_, picture.width / cairo_image_surface_get_width(surface),
-                    picture.height / cairo_image_surface_get_height(surface));
-        cairo_set_source_surface(cr_, surface, 0, 0);
-        cairo_paint(cr_);
-        cairo_restore(cr_);
-      }
-      cairo_surface_destroy(surface);
-    } catch (const Magick::Exception&) {
-    }
+    canvas_.PushClip(left, top, right - left, bottom - top);
+    canvas_.Picture(picture.bytes, originX + picture.left, originY + picture.top, picture.width, picture.height);
+    canvas_.PopClip();
   }
 
-  cairo_t* cr_;
-  PangoLayout* layout_;
-  std::map<std::string, PangoFontDescription*> fonts_;
+  print::PageCanvas& canvas_;
 };
 
 }  // namespace
 
 long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const fs::path& file) {
   const fs::path aside = file.parent_path() / ("." + file.filename().string() + ".part");
-  cairo_surface_t* surface = cairo_pdf_surface_create(aside.c_str(), kPage.paperWidth, kPage.paperHeight);
   long pages = 0;
-  {
-    cairo_t* cr = cairo_create(surface);
+  std::error_code ec;
+  try {
+    print::PageCanvas canvas(aside, kPage.paperWidth, kPage.paperHeight);
     {
-      PageDrawer drawer(cr);
+      PageDrawer drawer(canvas);
       for (Worksheet* sheet : sheets) pages += drawer.DrawSheet(*sheet);
     }
-    if (pages == 0) cairo_show_page(cr);  // an empty sheet prints one empty page
-    cairo_destroy(cr);
-  }
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  std::error_code ec;
-  if (status != CAIRO_STATUS_SUCCESS) {
-    fs::remove(aside, ec);
+    if (pages == 0) canvas.EndPage();  // an empty sheet prints one empty page
+    canvas.Finish();
+  } catch (const HostError&) {
+    throw;
+  } catch (const std::runtime_error&) {  // the file could not be written
     throw HostError("文档未保存。");
   }
   fs::rename(aside, file, ec);

@@ -1,0 +1,226 @@
+#include "platform/print/page_canvas.h"
+
+#include <Magick++.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+namespace print {
+
+std::string FontFace(const std::string& windowsFace) {
+  static const char* const serif[] = {"宋体", "新宋体", "SimSun", "NSimSun"};
+  for (const char* name : serif)
+    if (windowsFace == name) return "Noto Serif CJK SC";
+  return "Noto Sans CJK SC";
+}
+
+Colour VbColour(long colour) {
+  return {(colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0};
+}
+
+Colour RgbColour(long rgb) { return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0}; }
+
+PageCanvas::PageCanvas(const std::filesystem::path& file, double width, double height) : file_(file) {
+  surface_ = cairo_pdf_surface_create(file.c_str(), width, height);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    Discard();
+    throw std::runtime_error("无法写入文件：" + file.string());
+  }
+  cr_ = cairo_create(surface_);
+  layout_ = pango_cairo_create_layout(cr_);
+}
+
+PageCanvas::~PageCanvas() {
+  if (!finished_) Discard();
+}
+
+void PageCanvas::Discard() {
+  for (auto& [key, font] : fonts_) pango_font_description_free(font);
+  fonts_.clear();
+  if (layout_) g_object_unref(layout_);
+  layout_ = nullptr;
+  if (cr_) cairo_destroy(cr_);
+  cr_ = nullptr;
+  if (surface_) {
+    cairo_surface_finish(surface_);
+    cairo_surface_destroy(surface_);
+  }
+  surface_ = nullptr;
+  std::error_code ec;
+  std::filesystem::remove(file_, ec);
+}
+
+void PageCanvas::EndPage() {
+  cairo_show_page(cr_);
+  ++pagesEnded_;
+}
+
+void PageCanvas::SetPageSize(double width, double height) { cairo_pdf_surface_set_size(surface_, width, height); }
+
+PangoFontDescription* PageCanvas::Font(const TextStyle& style) {
+  const std::string face = FontFace(style.face);
+  const std::string key = face + (style.bold ? "|b" : "|") + (style.italic ? "i|" : "|") + std::to_string(style.size);
+  PangoFontDescription*& font = fonts_[key];
+  if (font == nullptr) {
+    font = pango_font_description_new();
+    pango_font_description_set_family(font, face.c_str());
+    pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(font, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
+  }
+  return font;
+}
+
+PangoLayout* PageCanvas::Layout(const std::string& text, const TextStyle& style, double width) {
+  pango_layout_set_font_description(layout_, Font(style));
+  pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_width(layout_, width > 0 && style.wrap ? static_cast<int>(width * PANGO_SCALE) : -1);
+  pango_layout_set_alignment(layout_, style.align == Align::Center  ? PANGO_ALIGN_CENTER
+                                      : style.align == Align::Right ? PANGO_ALIGN_RIGHT
+                                                                    : PANGO_ALIGN_LEFT);
+  pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
+  return layout_;
+}
+
+TextSize PageCanvas::Measure(const std::string& text, const TextStyle& style, double width) {
+  int w = 0, h = 0;
+  pango_layout_get_size(Layout(text, style, width), &w, &h);
+  return {static_cast<double>(w) / PANGO_SCALE, static_cast<double>(h) / PANGO_SCALE};
+}
+
+void PageCanvas::Text(const std::string& text, const TextStyle& style, double x, double y, double width) {
+  PangoLayout* layout = Layout(text, style, width);
+  // A line that is not wrapped is aligned within the width by its own length.
+  if (!style.wrap && width > 0 && style.align != Align::Left) {
+    int w = 0, h = 0;
+    pango_layout_get_size(layout, &w, &h);
+    const double room = width - static_cast<double>(w) / PANGO_SCALE;
+    x += style.align == Align::Center ? room / 2 : room;
+  }
+  cairo_set_source_rgb(cr_, style.colour.red, style.colour.green, style.colour.blue);
+  cairo_move_to(cr_, x, y);
+  pango_cairo_show_layout(cr_, layout);
+}
+
+void PageCanvas::TextInBox(const std::string& text, const TextStyle& style, double x, double y, double width,
+                           double height, VerticalAlign vertical, double padding) {
+  TextStyle left = style;
+  left.align = Align::Left;
+  PangoLayout* layout = Layout(text, left, width - 2 * padding);
+  int w = 0, h = 0;
+  pango_layout_get_size(layout, &w, &h);
+  const double tw = static_cast<double>(w) / PANGO_SCALE, th = static_cast<double>(h) / PANGO_SCALE;
+  double tx = x + padding;
+  if (style.align == Align::Center) tx = x + (width - tw) / 2;
+  else if (style.align == Align::Right) tx = x + width - padding - tw;
+  double ty = y + height - th;
+  if (vertical == VerticalAlign::Center) ty = y + (height - th) / 2;
+  else if (vertical == VerticalAlign::Top) ty = y;
+  PushClip(x, y, width, height);
+  cairo_set_source_rgb(cr_, style.colour.red, style.colour.green, style.colour.blue);
+  cairo_move_to(cr_, tx, ty);
+  pango_cairo_show_layout(cr_, layout);
+  PopClip();
+}
+
+void PageCanvas::Line(double x1, double y1, double x2, double y2, double lineWidth, Colour colour) {
+  cairo_set_source_rgb(cr_, colour.red, colour.green, colour.blue);
+  cairo_set_line_width(cr_, lineWidth);
+  cairo_move_to(cr_, x1, y1);
+  cairo_line_to(cr_, x2, y2);
+  cairo_stroke(cr_);
+}
+
+void PageCanvas::Rectangle(double x, double y, double width, double height, double lineWidth, Colour colour) {
+  cairo_set_source_rgb(cr_, colour.red, colour.green, colour.blue);
+  cairo_set_line_width(cr_, lineWidth);
+  cairo_rectangle(cr_, x, y, width, height);
+  cairo_stroke(cr_);
+}
+
+void PageCanvas::Fill(double x, double y, double width, double height, Colour colour) {
+  cairo_set_source_rgb(cr_, colour.red, colour.green, colour.blue);
+  cairo_rectangle(cr_, x, y, width, height);
+  cairo_fill(cr_);
+}
+
+bool PageCanvas::Picture(const void* bytes, std::size_t size, double x, double y, double width, double height) {
+  if (size == 0 || width <= 0 || height <= 0) return false;
+  static std::once_flag magick;
+  std::call_once(magick, [] { Magick::InitializeMagick(nullptr); });
+  cairo_surface_t* image = nullptr;
+  try {
+    Magick::Image picture(Magick::Blob(bytes, size));
+    const int columns = static_cast<int>(picture.columns()), rows = static_cast<int>(picture.rows());
+    if (columns <= 0 || rows <= 0) return false;
+    image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(image);
+      return false;
+    }
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 4);
+    picture.write(0, 0, static_cast<unsigned>(columns), static_cast<unsigned>(rows), "RGBA", Magick::CharPixel,
+                  pixels.data());
+    for (int r = 0; r < rows; ++r) {
+      auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(r) * stride);
+      for (int c = 0; c < columns; ++c) {
+        const unsigned char* p = &pixels[(static_cast<std::size_t>(r) * columns + c) * 4];
+        const unsigned a = p[3];
+        // cairo keeps pixels premultiplied by their alpha
+        out[c] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+      }
+    }
+    cairo_surface_mark_dirty(image);
+  } catch (const Magick::Exception&) {
+    if (image) cairo_surface_destroy(image);
+    return false;
+  }
+  cairo_save(cr_);
+  cairo_translate(cr_, x, y);
+  cairo_scale(cr_, width / cairo_image_surface_get_width(image), height / cairo_image_surface_get_height(image));
+  cairo_set_source_surface(cr_, image, 0, 0);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+  cairo_surface_destroy(image);
+  return true;
+}
+
+void PageCanvas::PushClip(double x, double y, double width, double height) {
+  cairo_save(cr_);
+  cairo_rectangle(cr_, x, y, width, height);
+  cairo_clip(cr_);
+}
+
+void PageCanvas::PopClip() { cairo_restore(cr_); }
+
+void PageCanvas::Finish() {
+  for (auto& [key, font] : fonts_) pango_font_description_free(font);
+  fonts_.clear();
+  g_object_unref(layout_);
+  layout_ = nullptr;
+  cairo_destroy(cr_);
+  cr_ = nullptr;
+  cairo_surface_finish(surface_);
+  const bool ok = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  if (!ok) {
+    std::error_code ec;
+    std::filesystem::remove(file_, ec);
+    finished_ = true;
+    throw std::runtime_error("无法写入文件：" + file_.string());
+  }
+  finished_ = true;
+}
+
+}  // namespace print

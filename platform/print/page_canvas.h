@@ -1,0 +1,102 @@
+// Pages drawn into a PDF file: cairo draws them, pango sets and measures their texts, pictures are
+// decoded by GraphicsMagick. Sheets, documents and every other printed or exported page go through
+// this one canvas, so that text is measured and faces are chosen the same way everywhere.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <string>
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
+typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFontDescription PangoFontDescription;
+
+namespace print {
+
+// The face of the project's CJK font package that stands for a Windows face name: 宋体, 新宋体,
+// SimSun and NSimSun are drawn in Noto Serif CJK SC, every other name (黑体, 微软雅黑, 楷体, 等线,
+// Arial, …) and an empty one in Noto Sans CJK SC.
+std::string FontFace(const std::string& windowsFace);
+
+struct Colour {
+  double red = 0, green = 0, blue = 0;
+};
+// A VB colour long (0xBBGGRR) and an RRGGBB number as written in documents.
+Colour VbColour(long colour);
+Colour RgbColour(long rgb);
+
+enum class Align { Left, Center, Right };
+enum class VerticalAlign { Top, Center, Bottom };
+
+struct TextStyle {
+  std::string face;  // a Windows face name, drawn in FontFace(face)
+  double size = 10.5;  // points
+  bool bold = false, italic = false;
+  Align align = Align::Left;
+  bool wrap = true;  // wrapped at the width it is laid out in; else one line per line feed
+  Colour colour;
+};
+
+struct TextSize {
+  double width = 0, height = 0;
+};
+
+class PageCanvas {
+ public:
+  // Starts a PDF file of pages of the given size in points; raises std::runtime_error when the file
+  // cannot be created. A canvas destroyed without Finish leaves no file.
+  PageCanvas(const std::filesystem::path& file, double width, double height);
+  ~PageCanvas();
+  PageCanvas(const PageCanvas&) = delete;
+  PageCanvas& operator=(const PageCanvas&) = delete;
+
+  // Ends the current page; the next one starts empty.
+  void EndPage();
+  // The size of the pages from the current one on (call before drawing on it).
+  void SetPageSize(double width, double height);
+  long PagesEnded() const { return pagesEnded_; }
+
+  // The size text takes laid out in width (wrapped there when the style wraps; width <= 0: unbounded).
+  TextSize Measure(const std::string& text, const TextStyle& style, double width);
+  // Text with its top left corner at (x, y), laid out in width and aligned within it.
+  void Text(const std::string& text, const TextStyle& style, double x, double y, double width);
+  // Text in the box [x, x + width) × [y, y + height), padding points from its left and right edges:
+  // wrapped at the inner width when the style wraps, placed by the style's and the vertical
+  // alignment, clipped to the box.
+  void TextInBox(const std::string& text, const TextStyle& style, double x, double y, double width, double height,
+                 VerticalAlign vertical, double padding);
+
+  void Line(double x1, double y1, double x2, double y2, double lineWidth, Colour colour);
+  void Rectangle(double x, double y, double width, double height, double lineWidth, Colour colour);
+  void Fill(double x, double y, double width, double height, Colour colour);
+  // A picture (any format GraphicsMagick reads) scaled into the box; false, and nothing drawn, when
+  // the bytes are no picture.
+  bool Picture(const void* bytes, std::size_t size, double x, double y, double width, double height);
+  bool Picture(const std::string& bytes, double x, double y, double width, double height) {
+    return Picture(bytes.data(), bytes.size(), x, y, width, height);
+  }
+  // Drawing from here to PopClip is limited to the rectangle.
+  void PushClip(double x, double y, double width, double height);
+  void PopClip();
+
+  // Ends the file (the current page too, when anything was drawn on it); raises std::runtime_error,
+  // and leaves no file, when it could not be written.
+  void Finish();
+
+ private:
+  PangoLayout* Layout(const std::string& text, const TextStyle& style, double width);
+  PangoFontDescription* Font(const TextStyle& style);
+  void Discard();
+
+  std::filesystem::path file_;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  PangoLayout* layout_ = nullptr;
+  std::map<std::string, PangoFontDescription*> fonts_;
+  long pagesEnded_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace print
