@@ -95,6 +95,12 @@ class PageCanvas {
   cairo_t* cr_ = nullptr;
   PangoLayout* layout_ = nullptr;
   std::map<std::string, PangoFontDescription*> fonts_;
+  // what layout_ holds
+  PangoFontDescription* lastFont_ = nullptr;
+  std::string lastText_;
+  double lastWidth_ = 0;
+  Align lastAlign_ = Align::Left;
+  bool lastWrap_ = true;
   long pagesEnded_ = 0;
   bool finished_ = false;
 };

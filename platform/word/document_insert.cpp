@@ -26,23 +26,6 @@ std::string Serialize(const pugi::xml_document& doc) {
   return out.str();
 }
 
-// The part name (without a leading "/") of a relationship target of word/document.xml.
-std::string PartOfTarget(const std::string& target) {
-  if (!target.empty() && target.front() == '/') return target.substr(1);
-  std::string part = "word/" + target;
-  for (std::size_t at; (at = part.find("/../")) != std::string::npos;) {
-    const std::size_t before = part.rfind('/', at == 0 ? 0 : at - 1);
-    part.erase(before == std::string::npos ? 0 : before + 1, at + 4 - (before == std::string::npos ? 0 : before + 1));
-  }
-  return part;
-}
-
-// A part of a document: added in this session, else as saved in its package.
-std::string CurrentPart(const DocumentModel& model, const std::string& name) {
-  const auto added = model.addedParts.find(name);
-  return added != model.addedParts.end() ? added->second : PackagePart(model.path, name);
-}
-
 std::string TargetOfType(const DocumentModel& model, const char* type) {
   for (pugi::xml_node r : model.rels.document_element().children())
     if (std::string(r.attribute("Type").value()) == type) return r.attribute("Target").value();

@@ -42,6 +42,23 @@ void SetShading(pugi::xml_node properties, const char* element, long colour) {
   shd.append_attribute("w:fill") = HexColour(colour).c_str();
 }
 
+// The part name (without a leading "/") of a relationship target of word/document.xml.
+std::string PartOfTarget(const std::string& target) {
+  if (!target.empty() && target.front() == '/') return target.substr(1);
+  std::string part = "word/" + target;
+  for (std::size_t at; (at = part.find("/../")) != std::string::npos;) {
+    const std::size_t before = part.rfind('/', at == 0 ? 0 : at - 1);
+    part.erase(before == std::string::npos ? 0 : before + 1, at + 4 - (before == std::string::npos ? 0 : before + 1));
+  }
+  return part;
+}
+
+// A part of a document: added in this session, else as saved in its package.
+std::string CurrentPart(const DocumentModel& model, const std::string& name) {
+  const auto added = model.addedParts.find(name);
+  return added != model.addedParts.end() ? added->second : PackagePart(model.path, name);
+}
+
 pugi::xml_node DocumentModel::Body() const { return Child(document.document_element(), "body"); }
 
 namespace {
@@ -53,17 +70,32 @@ void CollectTables(pugi::xml_node parent, std::vector<pugi::xml_node>& out) {
   }
 }
 
-// Nodes of a local name in document order, the fallback branch of alternate content skipped.
-void Collect(pugi::xml_node n, const char* local, std::vector<pugi::xml_node>& out, bool descendIntoMatch) {
+bool HoldsTextFrame(pugi::xml_node n) { return static_cast<bool>(n.select_node(".//*[local-name()='txbxContent']").node()); }
+
+}  // namespace
+
+pugi::xml_node ShownBranch(pugi::xml_node alternateContent) {
+  pugi::xml_node choice = Child(alternateContent, "Choice"), fallback = Child(alternateContent, "Fallback");
+  // a text box the drawing markup lacks is read from its VML fallback
+  if (!choice || (!HoldsTextFrame(choice) && HoldsTextFrame(fallback))) return fallback;
+  return choice;
+}
+
+void CollectShown(pugi::xml_node n, const char* local, std::vector<pugi::xml_node>& out, bool descendIntoMatch) {
   for (pugi::xml_node c : n.children()) {
-    if (Is(c, "Fallback")) continue;
+    if (Is(c, "AlternateContent")) {
+      CollectShown(ShownBranch(c), local, out, descendIntoMatch);
+      continue;
+    }
     if (Is(c, local)) {
       out.push_back(c);
       if (!descendIntoMatch) continue;
     }
-    Collect(c, local, out, descendIntoMatch);
+    CollectShown(c, local, out, descendIntoMatch);
   }
 }
+
+namespace {
 
 // The text pieces of a paragraph: runs directly in it or in hyperlinks, insertions, smart tags.
 void CollectPieces(pugi::xml_node n, std::vector<TextPiece>& pieces, long& offset) {
@@ -124,7 +156,7 @@ std::vector<pugi::xml_node> DocumentModel::TopTables() const {
 
 std::vector<pugi::xml_node> DocumentModel::TextFrameContents() const {
   std::vector<pugi::xml_node> out;
-  Collect(Body(), "txbxContent", out, false);
+  CollectShown(Body(), "txbxContent", out, false);
   return out;
 }
 
@@ -132,9 +164,9 @@ std::vector<pugi::xml_node> DocumentModel::ShapeNodes() const {
   std::vector<pugi::xml_node> anchors;
   for (pugi::xml_node n : [&] {
          std::vector<pugi::xml_node> all;
-         Collect(Body(), "anchor", all, false);
+         CollectShown(Body(), "anchor", all, false);
          std::vector<pugi::xml_node> vml;
-         Collect(Body(), "pict", vml, false);
+         CollectShown(Body(), "pict", vml, false);
          all.insert(all.end(), vml.begin(), vml.end());
          return all;
        }())
@@ -147,7 +179,7 @@ std::vector<pugi::xml_node> DocumentModel::ShapeNodes() const {
 
 std::vector<pugi::xml_node> DocumentModel::Extents() const {
   std::vector<pugi::xml_node> inlines, out;
-  Collect(Body(), "inline", inlines, false);
+  CollectShown(Body(), "inline", inlines, false);
   for (pugi::xml_node n : inlines)
     if (pugi::xml_node e = Child(n, "extent")) out.push_back(e);
   return out;

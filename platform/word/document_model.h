@@ -57,9 +57,20 @@ struct DocumentModel {
 
 // A part of the package as saved; empty when it cannot be read.
 std::string PackagePart(const std::string& path, const std::string& name);
+// A part of a document: added in this session, else as saved in its package.
+std::string CurrentPart(const DocumentModel& model, const std::string& name);
+// The part name (without a leading "/") of a relationship target of word/document.xml.
+std::string PartOfTarget(const std::string& target);
 // Reads the main story, its relationships and the content types of a .docx/.docm package; false when
 // the file is no document the word processor can read.
 bool LoadDocumentModel(DocumentModel& model, const std::string& path);
+
+// The branch of an mc:AlternateContent the document is read from: its Choice, but its Fallback when
+// that alone holds a text box (a text box given only as VML) or there is no Choice.
+pugi::xml_node ShownBranch(pugi::xml_node alternateContent);
+// Nodes of a local name under n in document order, alternate content read from its shown branch;
+// descendIntoMatch also collects matches inside matches.
+void CollectShown(pugi::xml_node n, const char* local, std::vector<pugi::xml_node>& out, bool descendIntoMatch);
 
 const char* LocalName(const pugi::xml_node& n);
 bool Is(const pugi::xml_node& n, const char* local);

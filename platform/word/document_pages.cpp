@@ -1,16 +1,22 @@
 // A document drawn as pages on the print layer's canvas: the section's page size and margins,
-// paragraphs at their first run's face, size and weight with their alignment, tables on their grid widths with cell
-// borders, fills and horizontal merges, inline pictures at their extent below their paragraph's
-// text, and page breaks. Approximations: one face, size and weight for a whole paragraph (its first
-// run's; styles are not followed), paragraph spacing of a fifth of a line, text boxes drawn as paragraphs
-// after the paragraph that anchors them, vertical merges drawn as separate cells; headers and
-// footers are not drawn.
+// paragraphs in the face, size, weight and slant of the document's defaults, their style (and the
+// styles it is based on) and their first run, with their alignment; tables on their grid widths with
+// cell borders, fills and horizontal merges; inline pictures at their extent below their
+// paragraph's text; page breaks; the section's header and footer (first page, even pages, default)
+// at their distances from the paper's edge, a page number field showing the page's number.
+// Approximations: one look for a whole paragraph, paragraph spacing of a fifth of a line, text boxes
+// drawn as paragraphs after the paragraph that anchors them, vertical merges drawn as separate
+// cells, the last section's settings for every page, a header taller than the top margin drawn over
+// the body.
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 
 #include "platform/print/page_canvas.h"
 #include "platform/print/spool.h"
@@ -45,6 +51,36 @@ std::atomic<ExportBehaviour>& Behaviour() {
 
 struct Page {
   double width = 595.3, height = 841.9, left = 90, right = 90, top = 72, bottom = 72;
+  double header = 36, footer = 36;  // the header's and the footer's distance from the paper's edge
+};
+
+bool On(pugi::xml_node flag) {
+  if (!flag) return false;
+  const std::string value = flag.attribute("w:val").value();
+  return value != "0" && value != "false" && value != "off";
+}
+
+// Whether a field instruction is the page number.
+bool IsPageField(const std::string& instruction) {
+  const auto first = instruction.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const std::string word = instruction.substr(first, instruction.find(' ', first) - first);
+  return word == "PAGE";
+}
+
+// Whether a paragraph starts a new page: it holds a page break or asks for one before it.
+bool BreaksPage(pugi::xml_node p) {
+  if (On(Child(Child(p, "pPr"), "pageBreakBefore"))) return true;
+  for (pugi::xml_node r : p.children())
+    if (Is(r, "r"))
+      for (pugi::xml_node br : r.children())
+        if (Is(br, "br") && std::string(br.attribute("w:type").value()) == "page") return true;
+  return false;
+}
+
+// A header or footer part with its relationships.
+struct StoryPart {
+  pugi::xml_document xml, rels;
 };
 
 struct Painter {
@@ -53,52 +89,202 @@ struct Painter {
   Page page;
   double y = 0;
   long pages = 1;
+  std::map<std::string, pugi::xml_node> styles;  // paragraph styles by id
+  pugi::xml_document stylesPart;
+  pugi::xml_node defaultRun, defaultStyle;
+  const pugi::xml_document* rels = nullptr;  // the relationships of the part being drawn
+  std::map<std::string, std::unique_ptr<StoryPart>> parts;
+  pugi::xml_node section;
+  bool evenAndOdd = false;
+  bool decorating = false;
+
+  Painter(const DocumentModel& m, print::PageCanvas& c, const Page& p) : model(m), canvas(c), page(p), y(p.top) {
+    rels = &model.rels;
+    section = Child(model.Body(), "sectPr");
+    const std::string bytes = CurrentPart(model, "word/styles.xml");
+    if (!bytes.empty() && stylesPart.load_buffer(bytes.data(), bytes.size())) {
+      for (pugi::xml_node style : stylesPart.document_element().children()) {
+        if (!Is(style, "style") || std::string(style.attribute("w:type").value()) != "paragraph") continue;
+        styles[style.attribute("w:styleId").value()] = style;
+        const std::string isDefault = style.attribute("w:default").value();
+        if (isDefault == "1" || isDefault == "true" || isDefault == "on") defaultStyle = style;
+      }
+      defaultRun = Child(Child(Child(stylesPart.document_element(), "docDefaults"), "rPrDefault"), "rPr");
+    }
+    const std::string settings = CurrentPart(model, "word/settings.xml");
+    pugi::xml_document settingsXml;
+    if (!settings.empty() && settingsXml.load_buffer(settings.data(), settings.size()))
+      evenAndOdd = On(Child(settingsXml.document_element(), "evenAndOddHeaders"));
+  }
 
   void NewPage() {
+    if (decorating) return;
+    Decorate();
     canvas.EndPage();
     ++pages;
     y = page.top;
   }
 
-  // The look of a paragraph's text: its first run's face, size and weight, its alignment.
-  static print::TextStyle StyleOf(pugi::xml_node p) {
+  // The header and footer of the current page: the section's first-page ones on its first page when
+  // it has a title page, its even-page ones on even pages when the document has them, else its
+  // default ones.
+  void Decorate() {
+    std::string type = "default";
+    if (pages == 1 && On(Child(section, "titlePg"))) type = "first";
+    else if (evenAndOdd && pages % 2 == 0) type = "even";
+    const double saved = y;
+    decorating = true;
+    if (StoryPart* header = PartOf("headerReference", type)) {
+      y = page.header;
+      DrawPart(*header, true);
+    }
+    if (StoryPart* footer = PartOf("footerReference", type)) {
+      y = 0;
+      DrawPart(*footer, false);
+      y = page.height - page.footer - y;
+      DrawPart(*footer, true);
+    }
+    decorating = false;
+    y = saved;
+  }
+
+  void DrawPart(const StoryPart& part, bool draw) {
+    rels = &part.rels;
+    Blocks(part.xml.document_element(), draw);
+    rels = &model.rels;
+  }
+
+  StoryPart* PartOf(const char* reference, const std::string& type) {
+    std::string id;
+    for (pugi::xml_node c : section.children())
+      if (Is(c, reference) && (c.attribute("w:type") ? c.attribute("w:type").value() : "default") == type)
+        id = c.attribute("r:id").value();
+    if (id.empty()) return nullptr;
+    std::unique_ptr<StoryPart>& part = parts[id];
+    if (!part) {
+      part = std::make_unique<StoryPart>();
+      std::string name;
+      for (pugi::xml_node r : model.rels.document_element().children())
+        if (id == r.attribute("Id").value()) name = PartOfTarget(r.attribute("Target").value());
+      const std::string bytes = name.empty() ? std::string() : CurrentPart(model, name);
+      const auto slash = name.rfind('/');
+      const std::string relsBytes =
+          slash == std::string::npos ? std::string()
+                                     : CurrentPart(model, name.substr(0, slash) + "/_rels/" + name.substr(slash + 1) + ".rels");
+      if (!bytes.empty()) part->xml.load_buffer(bytes.data(), bytes.size());
+      if (!relsBytes.empty()) part->rels.load_buffer(relsBytes.data(), relsBytes.size());
+    }
+    return part->xml.document_element() ? part.get() : nullptr;
+  }
+
+  static void ApplyRun(pugi::xml_node rPr, print::TextStyle& style) {
+    if (!rPr) return;
+    if (pugi::xml_node sz = Child(rPr, "sz")) style.size = sz.attribute("w:val").as_double(style.size * 2) / 2;
+    if (pugi::xml_node b = Child(rPr, "b")) style.bold = On(b);
+    if (pugi::xml_node i = Child(rPr, "i")) style.italic = On(i);
+    if (pugi::xml_node fonts = Child(rPr, "rFonts"))
+      for (const char* name : {"w:eastAsia", "w:ascii", "w:hAnsi"})
+        if (fonts.attribute(name)) {
+          style.face = fonts.attribute(name).value();
+          break;
+        }
+  }
+
+  static void ApplyParagraph(pugi::xml_node pPr, print::TextStyle& style) {
+    if (pugi::xml_node jc = Child(pPr, "jc")) {
+      const std::string value = jc.attribute("w:val").value();
+      style.align = value == "center" ? print::Align::Center
+                    : value == "right" || value == "end" ? print::Align::Right
+                                                         : print::Align::Left;
+    }
+  }
+
+  // The look of a paragraph's text: the document's defaults, its style (and the styles that one is
+  // based on), its own properties, then its first run's.
+  print::TextStyle StyleOf(pugi::xml_node p) const {
     print::TextStyle style;
     style.size = 10.5;
-    if (pugi::xml_node sz = p.select_node(".//*[local-name()='rPr']/*[local-name()='sz']").node())
-      style.size = sz.attribute("w:val").as_double() / 2;
-    style.bold = static_cast<bool>(p.select_node(".//*[local-name()='rPr']/*[local-name()='b']").node());
-    if (pugi::xml_node fonts = p.select_node(".//*[local-name()='rPr']/*[local-name()='rFonts']").node())
-      style.face = fonts.attribute("w:eastAsia") ? fonts.attribute("w:eastAsia").value() : fonts.attribute("w:ascii").value();
-    const std::string jc = p.select_node("./*[local-name()='pPr']/*[local-name()='jc']").node().attribute("w:val").value();
-    style.align = jc == "center" ? print::Align::Center
-                  : jc == "right" || jc == "end" ? print::Align::Right
-                                                 : print::Align::Left;
+    ApplyRun(defaultRun, style);
+    pugi::xml_node pPr = Child(p, "pPr");
+    pugi::xml_node own = defaultStyle;
+    if (pugi::xml_node id = Child(pPr, "pStyle")) {
+      const auto found = styles.find(id.attribute("w:val").value());
+      if (found != styles.end()) own = found->second;
+    }
+    std::vector<pugi::xml_node> chain;
+    for (pugi::xml_node s = own; s && chain.size() < 16;) {
+      chain.push_back(s);
+      const auto base = styles.find(Child(s, "basedOn").attribute("w:val").value());
+      s = base != styles.end() ? base->second : pugi::xml_node{};
+    }
+    for (auto s = chain.rbegin(); s != chain.rend(); ++s) {
+      ApplyRun(Child(*s, "rPr"), style);
+      ApplyParagraph(Child(*s, "pPr"), style);
+    }
+    ApplyParagraph(pPr, style);
+    for (pugi::xml_node c : p.children())
+      if (Is(c, "r") || Is(c, "hyperlink")) {
+        ApplyRun(Child(Is(c, "r") ? c : Child(c, "r"), "rPr"), style);
+        break;
+      }
     return style;
   }
 
-  // The text of a paragraph with its line breaks; pictures drawn beside through PictureHeights.
-  static std::string TextOf(pugi::xml_node p) {
-    std::string text;
-    for (pugi::xpath_node n : p.select_nodes(".//*[local-name()='t' or local-name()='tab' or local-name()='br']")) {
-      if (Is(n.node(), "t")) text += n.node().text().get();
-      else if (Is(n.node(), "tab")) text += "\t";
-      else if (std::string(n.node().attribute("w:type").value()) != "page") text += "\n";
-    }
+  // The text of a paragraph's own runs (not of the text boxes anchored in it) with its line breaks;
+  // a page number field reads as the current page's number.
+  std::string TextOf(pugi::xml_node p) const {
+    std::string text, instruction;
+    enum { Text, Instruction, Result, Replaced } state = Text;
+    const std::string number = std::to_string(pages);
+    std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node parent) {
+      for (pugi::xml_node c : parent.children()) {
+        if (Is(c, "r")) {
+          for (pugi::xml_node t : c.children()) {
+            if (Is(t, "fldChar")) {
+              const std::string type = t.attribute("w:fldCharType").value();
+              if (type == "begin") state = Instruction, instruction.clear();
+              else if (type == "separate") state = IsPageField(instruction) ? (text += number, Replaced) : Result;
+              else if (type == "end") {
+                if (state == Instruction && IsPageField(instruction)) text += number;
+                state = Text;
+              }
+            } else if (state == Instruction) {
+              if (Is(t, "instrText")) instruction += t.text().get();
+            } else if (state != Replaced) {
+              if (Is(t, "t")) text += t.text().get();
+              else if (Is(t, "tab")) text += "\t";
+              else if ((Is(t, "br") && std::string(t.attribute("w:type").value()) != "page") || Is(t, "cr")) text += "\n";
+            }
+          }
+        } else if (Is(c, "fldSimple") && IsPageField(c.attribute("w:instr").value())) {
+          text += number;
+        } else if (Is(c, "hyperlink") || Is(c, "ins") || Is(c, "smartTag") || Is(c, "fldSimple") ||
+                   Is(c, "customXml")) {
+          walk(c);
+        }
+      }
+    };
+    walk(p);
     return text;
   }
 
-  // Draws a paragraph in [x, x + width) from the current y; returns its height.
+  // Draws (or measures) a paragraph in [x, x + width) from the current y; returns its height.
   double Paragraph(pugi::xml_node p, double x, double width, bool draw) {
     const print::TextStyle style = StyleOf(p);
     const std::string text = TextOf(p);
     const double height = std::max(canvas.Measure(text, style, width).height, style.size * 1.2);
     if (draw) canvas.Text(text, style, x, y, width);
-    // inline pictures under the text
+    // inline pictures under the text (not those of its text boxes)
     double py = y + height;
-    for (pugi::xpath_node n : p.select_nodes(".//*[local-name()='inline']")) {
-      pugi::xml_node extent = Child(n.node(), "extent");
+    std::vector<pugi::xml_node> pictures;
+    CollectShown(p, "inline", pictures, false);
+    for (pugi::xml_node n : pictures) {
+      bool inBox = false;
+      for (pugi::xml_node up = n.parent(); up && up != p; up = up.parent()) inBox = inBox || Is(up, "txbxContent");
+      if (inBox) continue;
+      pugi::xml_node extent = Child(n, "extent");
       const double pw = extent.attribute("cx").as_double() / 12700, ph = extent.attribute("cy").as_double() / 12700;
-      if (draw) Picture(n.node(), x, py, pw, ph);
+      if (draw) Picture(n, x, py, pw, ph);
       py += ph;
     }
     return py - y + style.size * 0.2;
@@ -108,15 +294,14 @@ struct Painter {
     pugi::xml_node blip = inlineNode.select_node(".//*[local-name()='blip']").node();
     const std::string id = blip.attribute("r:embed").value();
     std::string target;
-    for (pugi::xml_node r : model.rels.document_element().children())
-      if (id == r.attribute("Id").value()) target = std::string("word/") + r.attribute("Target").value();
-    const auto part = model.addedParts.find(target);
-    const std::string bytes = part != model.addedParts.end() ? part->second : PackagePart(model.path, target);
+    for (pugi::xml_node r : rels->document_element().children())
+      if (id == r.attribute("Id").value()) target = PartOfTarget(r.attribute("Target").value());
+    const std::string bytes = target.empty() ? std::string() : CurrentPart(model, target);
     // a picture that cannot be read is drawn as its frame
     if (!canvas.Picture(bytes, x, y0, w, h)) canvas.Rectangle(x, y0, w, h, 0.5, {0.85, 0.85, 0.85});
   }
 
-  void Table(pugi::xml_node tbl, double x) {
+  void Table(pugi::xml_node tbl, double x, bool draw) {
     std::vector<double> grid;
     for (pugi::xml_node col : Child(tbl, "tblGrid").children()) grid.push_back(col.attribute("w:w").as_double() / 20);
     if (grid.empty()) grid.push_back(page.width - page.left - page.right);
@@ -142,6 +327,7 @@ struct Painter {
       }
       if (y + rowHeight > page.height - page.bottom && y > page.top) NewPage();
       for (auto& [tc, where] : cells) {
+        if (!draw) break;
         const std::string fill = Child(Child(tc, "tcPr"), "shd").attribute("w:fill").value();
         if (fill.size() == 6 && fill != "auto")
           canvas.Fill(where.first, y, where.second, rowHeight, print::RgbColour(std::strtol(fill.c_str(), nullptr, 16)));
@@ -156,26 +342,22 @@ struct Painter {
     y += 4;
   }
 
-  void Blocks(pugi::xml_node parent) {
+  void Blocks(pugi::xml_node parent, bool draw) {
     const double width = page.width - page.left - page.right;
     for (pugi::xml_node c : parent.children()) {
       if (Is(c, "p")) {
-        if (c.select_node(".//*[local-name()='br'][@w:type='page']").node() ||
-            c.select_node("./*[local-name()='pPr']/*[local-name()='pageBreakBefore']").node())
-          NewPage();
+        if (BreaksPage(c)) NewPage();
         const double h = Paragraph(c, page.left, width, false);
         if (y + h > page.height - page.bottom && y > page.top) NewPage();
-        y += Paragraph(c, page.left, width, true);
+        y += draw ? Paragraph(c, page.left, width, true) : h;
         // text boxes anchored here, drawn as their paragraphs
-        for (pugi::xpath_node box : c.select_nodes(".//*[local-name()='txbxContent']")) {
-          bool fallback = false;
-          for (pugi::xml_node n = box.node(); n; n = n.parent()) fallback = fallback || Is(n, "Fallback");
-          if (!fallback) Blocks(box.node());
-        }
+        std::vector<pugi::xml_node> boxes;
+        CollectShown(c, "txbxContent", boxes, false);
+        for (pugi::xml_node box : boxes) Blocks(box, draw);
       } else if (Is(c, "tbl")) {
-        Table(c, page.left);
+        Table(c, page.left, draw);
       } else if (Is(c, "sdt")) {
-        Blocks(Child(c, "sdtContent"));
+        Blocks(Child(c, "sdtContent"), draw);
       }
     }
   }
@@ -193,6 +375,8 @@ Page PageOf(const DocumentModel& model) {
     page.right = mar.attribute("w:right").as_double(page.right * 20) / 20;
     page.top = mar.attribute("w:top").as_double(page.top * 20) / 20;
     page.bottom = mar.attribute("w:bottom").as_double(page.bottom * 20) / 20;
+    page.header = mar.attribute("w:header").as_double(page.header * 20) / 20;
+    page.footer = mar.attribute("w:footer").as_double(page.footer * 20) / 20;
   }
   return page;
 }
@@ -202,8 +386,9 @@ long DrawPages(const DocumentModel& model, const std::filesystem::path& file) {
   const Page page = PageOf(model);
   try {
     print::PageCanvas canvas(file, page.width, page.height);
-    Painter painter{model, canvas, page, page.top};
-    painter.Blocks(model.Body());
+    Painter painter(model, canvas, page);
+    painter.Blocks(model.Body(), true);
+    painter.Decorate();
     canvas.Finish();
     return painter.pages;
   } catch (const WordError&) {

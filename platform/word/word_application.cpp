@@ -6,6 +6,7 @@
 #include <atomic>
 #include <sstream>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <pugixml.hpp>
@@ -359,14 +360,29 @@ void Shape::SelectTextFrame() {
   selection->end_ = std::max(0L, end);
 }
 
+namespace {
+// A VML length ("50pt", "1.5in", "2cm", "20mm", "48px" or a bare number of pixels) in points.
+double VmlPoints(const std::string& length) {
+  char* unit = nullptr;
+  const double value = std::strtod(length.c_str(), &unit);
+  const std::string u(unit, std::strspn(unit, "abcdefghijklmnopqrstuvwxyz"));
+  if (u == "pt") return value;
+  if (u == "in") return value * 72;
+  if (u == "cm") return value * 72 / 2.54;
+  if (u == "mm") return value * 72 / 25.4;
+  if (u == "pc") return value * 12;
+  return value * 0.75;  // pixels at 96 DPI
+}
+}  // namespace
+
 double Shape::Height() const {
   pugi::xml_node shape = ShapeNode(model_, index_);
   if (pugi::xml_node extent = Child(shape, "extent")) return extent.attribute("cy").as_double() / 12700;
-  // VML: height in the style
+  // VML: the height in the shape's style
   if (pugi::xml_node v = shape.select_node(".//*[@style]").node()) {
     const std::string style = v.attribute("style").value();
-    const auto at = style.find("height:");
-    if (at != std::string::npos) return std::atof(style.c_str() + at + 7);
+    for (std::size_t at = style.find("height:"); at != std::string::npos; at = style.find("height:", at + 1))
+      if (at == 0 || style[at - 1] == ';' || style[at - 1] == ' ') return VmlPoints(style.substr(at + 7));
   }
   return 0;
 }

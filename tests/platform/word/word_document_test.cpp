@@ -117,6 +117,78 @@ TEST_F(WordDocumentTest, PicturesAreSizedInPointsAndTextFramesAreStories) {
             "914400 254000\n");
 }
 
+// Text boxes given only as VML, or as alternate content whose drawing markup has no text box, are
+// read from their VML: one shape each, its text a story, its height from the VML style.
+TEST_F(WordDocumentTest, VmlTextBoxesAreTextFrames) {
+  const std::string vml =
+      "<w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" style=\"position:absolute;width:2in;height:HEIGHT\">"
+      "<v:textbox><w:txbxContent><w:p><w:r><w:t>框【A】</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict>";
+  const std::string mc = "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"";
+  const std::string noBox =
+      "<w:drawing><wp:anchor><wp:extent cx=\"1270000\" cy=\"635000\"/><a:graphic "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData/></a:graphic></wp:anchor></w:drawing>";
+  const struct {
+    const char* what;
+    std::string run;
+    const char* height;
+    double points;
+  } cases[] = {
+      {"VML alone", vml, "50pt", 50},
+      {"a drawing without a text box", "<mc:AlternateContent " + mc + "><mc:Choice Requires=\"wpg\">" + noBox +
+                                           "</mc:Choice><mc:Fallback>" + vml + "</mc:Fallback></mc:AlternateContent>",
+       "1in", 72},
+      {"a fallback alone", "<mc:AlternateContent " + mc + "><mc:Fallback>" + vml + "</mc:Fallback></mc:AlternateContent>",
+       "40", 30},
+  };
+  for (const auto& c : cases) {
+    std::string run = c.run;
+    run.replace(run.find("HEIGHT"), 6, c.height);
+    word::Document& doc = app->Open(Make("d.add_paragraph('正文')", "<w:p><w:r>" + run + "</w:r></w:p>").string());
+    auto shapes = doc.Shapes();
+    ASSERT_EQ(shapes.size(), 1u) << c.what;
+    EXPECT_EQ(shapes[0].TextFrameText(), "框【A】\r") << c.what;
+    EXPECT_NEAR(shapes[0].Height(), c.points, 1e-9) << c.what;
+    shapes[0].SelectTextFrame();
+    word::Selection& sel = app->Selection();
+    ASSERT_TRUE(sel.FindExecute("【A】")) << c.what;
+    sel.SetText("甲值");
+    EXPECT_EQ(shapes[0].TextFrameText(), "框甲值\r") << c.what;
+    doc.ExportAsFixedFormat((dir / "v.pdf").string(), word::wdExportFormatPDF);
+    const std::string text = CommandOutput("pdftotext '" + (dir / "v.pdf").string() + "' -");
+    EXPECT_NE(text.find("框甲值"), std::string::npos) << c.what << text;
+    EXPECT_EQ(text.find("框【A】"), std::string::npos) << c.what << text;
+    app->Close(doc, false);
+  }
+}
+
+// The PDF shows the section's headers and footers: the first page's on the title page, the even
+// pages' on even pages, the default ones elsewhere, above and below the body; a page number field
+// shows each page's number.
+TEST_F(WordDocumentTest, PdfPagesCarryTheirHeadersAndFooters) {
+  word::Document& doc = app->Open(
+      Make("import docx.oxml\n"
+           "s=d.sections[0]\ns.different_first_page_header_footer=True\nd.settings.odd_and_even_pages_header_footer=True\n"
+           "s.first_page_header.paragraphs[0].text='首页页眉'\n"
+           "s.even_page_header.paragraphs[0].text='偶数页页眉'\n"
+           "s.header.paragraphs[0].text='默认页眉'\n"
+           "p=s.footer.paragraphs[0]\np.add_run('第 ')\n"
+           "f=docx.oxml.parse_xml('<w:fldSimple xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+           "w:instr=\" PAGE \\\\* MERGEFORMAT\"><w:r><w:t>9</w:t></w:r></w:fldSimple>')\n"
+           "p._p.append(f)\np.add_run(' 页')\n"
+           "for i in range(1,5):\n  d.add_paragraph('正文%d' % i)\n  if i < 4: d.add_page_break()")
+          .string());
+  doc.ExportAsFixedFormat((dir / "h.pdf").string(), word::wdExportFormatPDF);
+  auto page = [&](int n) {
+    return CommandOutput("pdftotext -f " + std::to_string(n) + " -l " + std::to_string(n) + " '" +
+                         (dir / "h.pdf").string() + "' - | tr -d ' \\f' | grep -v '^$' | paste -sd'|'");
+  };
+  EXPECT_EQ(page(1), "首页页眉|正文1\n");  // a title page without a first-page footer has none
+  EXPECT_EQ(page(2), "偶数页页眉|正文2\n");
+  EXPECT_EQ(page(3), "默认页眉|正文3|第3页\n");
+  EXPECT_EQ(page(4), "偶数页页眉|正文4\n");
+  app->Close(doc, false);
+}
+
 }  // namespace
 
 namespace {
