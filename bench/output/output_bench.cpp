@@ -27,51 +27,23 @@
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/temp_machine.h"
+#include "bench/output/report_machine.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 constexpr long kGroups = 100, kRecords = 50;
 
-struct ReportMachine {
-  ReportMachine() {
-    // The run's pauses (the closing notice stays a second) wait on the virtual clock: they are no work
-    // of the writers, and the openpyxl peer has none.
-    sys::Clock::Instance().UseVirtual(46000);
-    qor::RuntimeState() = qor::RuntimeFields{};
-    forms::SetUiDriver(&driver);
-    qor::State().HostApplication = &app;
-    app.Workbooks().Add();
-    db::Connection cn(qor::ConnectionString(qor::GetLocalSystemDatabasePath()));
-    cn.ExecuteScript(
-        std::string(qortest::kCreateItemDetailTable) +
-        "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '/', '/', '/', '/', '', '编号', '', 0, 0, '主键');"
-        "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '长度', '', '10', '0.5', '0.2', '-0.2', '-0.5', '', '长度', '', 0, 0, '数字');"
-        "INSERT INTO 项目明细规则 VALUES (10003, '质检', 'K', '外观', '', '合格', '//', '/', '/', '/', '', '外观', '', -1, 0, '文本');"
-        "INSERT INTO 项目明细规则 VALUES (10004, '质检', 'K', '硬度', '', '50', '5', '3', '-3', '-5', '', '硬度', '', -1, 0, '数字');"
-        "INSERT INTO 项目明细规则 VALUES (10005, '质检', 'K', '分类', '', '', '/', '/', '/', '/', '', '分类', '', 0, 0, '文本');");
-    out = machine.Root() / "out";
-    fs::create_directories(out);
-    fs::create_directories(machine.Program() / "输出模板");
-    {
-      xl::Application other;
-      xl::Workbook& wb = other.Workbooks().Add();
-      wb.WorksheetAt(1).Range("A1").SetValue("检验报告");
-      wb.SaveAs(machine.Program() / "输出模板" / "T.xlsx");
-    }
-    const fs::path ini = machine.Program() / "TimeData.db";
-    qor::AccessIniFile("write", ini, "DataInputSet", "outpath", out.string() + "/");
-    qor::AccessIniFile("write", ini, "DataInputSet", "outputsort", "4");
-  }
-  ~ReportMachine() {
-    sys::Clock::Instance().UseReal();
-    qor::State().HostApplication = nullptr;
-    forms::SetUiDriver(nullptr);
-  }
-  qortest::TempMachine machine{true};
-  forms::ScriptDriver driver;
-  xl::Application app;
-  fs::path out;
+// Key K: 编号, 长度 and the multi-row items 外观 and 硬度, grouped by 分类.
+constexpr const char* kItemRows =
+    "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '/', '/', '/', '/', '', '编号', '', 0, 0, '主键');"
+    "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '长度', '', '10', '0.5', '0.2', '-0.2', '-0.5', '', '长度', '', 0, 0, '数字');"
+    "INSERT INTO 项目明细规则 VALUES (10003, '质检', 'K', '外观', '', '合格', '//', '/', '/', '/', '', '外观', '', -1, 0, '文本');"
+    "INSERT INTO 项目明细规则 VALUES (10004, '质检', 'K', '硬度', '', '50', '5', '3', '-3', '-5', '', '硬度', '', -1, 0, '数字');"
+    "INSERT INTO 项目明细规则 VALUES (10005, '质检', 'K', '分类', '', '', '/', '/', '/', '/', '', '分类', '', 0, 0, '文本');";
+
+struct ReportMachine : bench::ReportMachine {
+  ReportMachine() : bench::ReportMachine(kItemRows) {}
 };
 
 vb::Variant Rules() {

@@ -1,0 +1,65 @@
+"""The Word report benchmark's template and its peer, with python-docx.
+
+template FILE: a document with ten letter placeholders (【A】 to 【E】, two each) in its paragraphs and
+a table of 26 rows whose record column 【B】更多 starts in row 2.
+pages FILE: a document of 50 pages of 30 paragraphs each, the pages ended by page breaks (the PDF
+benchmark's document).
+fill TEMPLATE FOLDER GROUPS RECORDS: for each group, the template loaded, the placeholders replaced by
+the group's first record, the record column filled with the group's records, the group's file saved."""
+import sys
+
+from docx import Document
+
+LETTERS = "ABCDE"
+
+
+def template(path):
+    d = Document()
+    d.add_paragraph("检验报告")
+    for letter in LETTERS:
+        d.add_paragraph("项目【%s】：复核【%s】" % (letter, letter))
+    t = d.add_table(rows=26, cols=2)
+    t.cell(0, 0).text = "序"
+    t.cell(0, 1).text = "长度"
+    t.cell(1, 1).text = "【B】更多"
+    d.save(path)
+
+
+def pages(path):
+    d = Document()
+    for page in range(50):
+        for line in range(30):
+            d.add_paragraph("第%d页第%d段：检验记录的文字，长度合格，外观良好，硬度在范围之内。" % (page + 1, line + 1))
+        if page < 49:
+            d.add_page_break()
+    d.save(path)
+
+
+def record(g, r):
+    return ["%d-%d" % (g, r), "%.1f" % (10 + (r % 7) * 0.1), "合格", "%d" % (50 + r % 3), "G%d" % g]
+
+
+def fill(path, folder, groups, records):
+    for g in range(groups):
+        d = Document(path)
+        first = record(g, 0)
+        for p in d.paragraphs:
+            for run in p.runs:
+                text = run.text
+                for i, letter in enumerate(LETTERS):
+                    text = text.replace("【%s】" % letter, first[i])
+                if text != run.text:
+                    run.text = text
+        table = d.tables[0]
+        for r in range(records):
+            table.cell(1 + r, 1).text = record(g, r)[1]
+        d.save("%s/G%d.docx" % (folder, g))
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "template":
+        template(sys.argv[2])
+    elif sys.argv[1] == "pages":
+        pages(sys.argv[2])
+    else:
+        fill(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
