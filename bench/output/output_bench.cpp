@@ -3,8 +3,6 @@
 // faster), and the same with the group workbooks merged into one. A sheet of 2,000 rows drawn to PDF, next to pango drawing the same texts into a PDF
 // (goal: at most 2 times the time).
 #include <benchmark/benchmark.h>
-#include <cairo-pdf.h>
-#include <pango/pangocairo.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +25,7 @@
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/temp_machine.h"
+#include "bench/output/pango_pdf.h"
 #include "bench/output/report_machine.h"
 
 namespace {
@@ -34,16 +33,8 @@ namespace fs = std::filesystem;
 
 constexpr long kGroups = 100, kRecords = 50;
 
-// Key K: 编号, 长度 and the multi-row items 外观 and 硬度, grouped by 分类.
-constexpr const char* kItemRows =
-    "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '/', '/', '/', '/', '', '编号', '', 0, 0, '主键');"
-    "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '长度', '', '10', '0.5', '0.2', '-0.2', '-0.5', '', '长度', '', 0, 0, '数字');"
-    "INSERT INTO 项目明细规则 VALUES (10003, '质检', 'K', '外观', '', '合格', '//', '/', '/', '/', '', '外观', '', -1, 0, '文本');"
-    "INSERT INTO 项目明细规则 VALUES (10004, '质检', 'K', '硬度', '', '50', '5', '3', '-3', '-5', '', '硬度', '', -1, 0, '数字');"
-    "INSERT INTO 项目明细规则 VALUES (10005, '质检', 'K', '分类', '', '', '/', '/', '/', '/', '', '分类', '', 0, 0, '文本');";
-
 struct ReportMachine : bench::ReportMachine {
-  ReportMachine() : bench::ReportMachine(kItemRows) {}
+  ReportMachine() : bench::ReportMachine(true) {}
 };
 
 vb::Variant Rules() {
@@ -62,18 +53,7 @@ vb::Variant Rules() {
   return vb::Variant(std::move(a));
 }
 
-vb::Variant Records() {
-  vb::Array a(1, kGroups * kRecords, 1, 5);
-  for (long i = 0; i < kGroups * kRecords; ++i) {
-    const long g = i / kRecords, r = i % kRecords;
-    a(i + 1, 1) = vb::Variant(std::to_string(g) + "-" + std::to_string(r));
-    a(i + 1, 2) = vb::Variant(std::to_string(10 + (r % 7) * 0.1).substr(0, 4));
-    a(i + 1, 3) = vb::Variant("合格");
-    a(i + 1, 4) = vb::Variant(std::to_string(50 + r % 3));
-    a(i + 1, 5) = vb::Variant("G" + std::to_string(g));
-  }
-  return vb::Variant(std::move(a));
-}
+vb::Variant Records() { return bench::GroupRecords(kGroups, kRecords); }
 
 void WorkbookReports(benchmark::State& state) {
   ReportMachine m;
@@ -132,24 +112,11 @@ void PangoSameTexts(benchmark::State& state) {
   qortest::TempMachine machine;
   const fs::path file = machine.Root() / "pango.pdf";
   for (auto _ : state) {
-    cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), 595.3, 841.9);
-    cairo_t* cr = cairo_create(surface);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string("Noto Serif CJK SC 11");
-    pango_layout_set_font_description(layout, font);
+    bench::PangoPdf pdf(file, 595.3, 841.9, "Noto Serif CJK SC 11");
     for (long r = 1; r <= kPdfRows; ++r) {
-      for (long c = 1; c <= 5; ++c) {
-        const std::string text = CellText(r, c);
-        pango_layout_set_text(layout, text.c_str(), -1);
-        cairo_move_to(cr, 50 + (c - 1) * 64, 54 + ((r - 1) % 50) * 13.5);
-        pango_cairo_show_layout(cr, layout);
-      }
-      if (r % 50 == 0) cairo_show_page(cr);
+      for (long c = 1; c <= 5; ++c) pdf.Show(CellText(r, c), 50 + (c - 1) * 64, 54 + ((r - 1) % 50) * 13.5);
+      if (r % 50 == 0) pdf.EndPage();
     }
-    pango_font_description_free(font);
-    g_object_unref(layout);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
   }
 }
 BENCHMARK(PangoSameTexts)->Unit(benchmark::kMillisecond)->Repetitions(5);

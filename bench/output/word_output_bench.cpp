@@ -3,8 +3,6 @@
 // times faster). A document of 50 pages drawn to PDF, next to pango drawing the same paragraphs
 // (goal: at most 2 times the time).
 #include <benchmark/benchmark.h>
-#include <cairo-pdf.h>
-#include <pango/pangocairo.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "addin/records/output/word_fill.h"
 #include "addin/records/output/word_reports.h"
 #include "addin/records/store/sheet_kind.h"
+#include "bench/output/pango_pdf.h"
 #include "bench/output/report_machine.h"
 #include "platform/word/word_application.h"
 
@@ -21,22 +20,15 @@ namespace fs = std::filesystem;
 
 constexpr long kGroups = 100, kRecords = 20;
 
-// Key K of five items on one line each: 编号, 长度, 外观, 硬度, grouped by 分类.
-constexpr const char* kSingleLineItems =
-    "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '/', '/', '/', '/', '', '编号', '', 0, 0, '主键');"
-    "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '长度', '', '10', '0.5', '0.2', '-0.2', '-0.5', '', '长度', '', 0, 0, '数字');"
-    "INSERT INTO 项目明细规则 VALUES (10003, '质检', 'K', '外观', '', '合格', '//', '/', '/', '/', '', '外观', '', 0, 0, '文本');"
-    "INSERT INTO 项目明细规则 VALUES (10004, '质检', 'K', '硬度', '', '50', '5', '3', '-3', '-5', '', '硬度', '', 0, 0, '数字');"
-    "INSERT INTO 项目明细规则 VALUES (10005, '质检', 'K', '分类', '', '', '/', '/', '/', '/', '', '分类', '', 0, 0, '文本');";
-
 const fs::path kScript = fs::path(__FILE__).parent_path() / "python_docx_reports.py";
 
 bool Python(const std::string& arguments) {
   return std::system(("/usr/bin/python3 '" + kScript.string() + "' " + arguments).c_str()) == 0;
 }
 
+// Key K of five items on one line each (a key with multi-row items fills no letter placeholders).
 struct WordMachine : bench::ReportMachine {
-  WordMachine() : bench::ReportMachine(kSingleLineItems) {
+  WordMachine() : bench::ReportMachine(false) {
     ok = Python("template '" + Template().string() + "'");
     qor::SetWordGroupFill(&qor::FillWordGroup);
   }
@@ -45,18 +37,7 @@ struct WordMachine : bench::ReportMachine {
   bool ok = false;
 };
 
-vb::Variant Records() {
-  vb::Array a(1, kGroups * kRecords, 1, 5);
-  for (long i = 0; i < kGroups * kRecords; ++i) {
-    const long g = i / kRecords, r = i % kRecords;
-    a(i + 1, 1) = vb::Variant(std::to_string(g) + "-" + std::to_string(r));
-    a(i + 1, 2) = vb::Variant(std::to_string(10 + (r % 7) * 0.1).substr(0, 4));
-    a(i + 1, 3) = vb::Variant("合格");
-    a(i + 1, 4) = vb::Variant(std::to_string(50 + r % 3));
-    a(i + 1, 5) = vb::Variant("G" + std::to_string(g));
-  }
-  return vb::Variant(std::move(a));
-}
+vb::Variant Records() { return bench::GroupRecords(kGroups, kRecords); }
 
 void WordReports(benchmark::State& state) {
   WordMachine m;
@@ -100,37 +81,21 @@ void DocumentToPdf(benchmark::State& state) {
 BENCHMARK(DocumentToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // pango alone: the same paragraphs in the same face and size at the same width, one layout reused,
-// pages of 30 paragraphs on A4 with the document's margins.
+// pages of 30 paragraphs on the document's Letter paper within its margins.
 void PangoSameParagraphs(benchmark::State& state) {
   qortest::TempMachine machine;
   const fs::path file = machine.Root() / "pango.pdf";
   for (auto _ : state) {
-    cairo_surface_t* surface = cairo_pdf_surface_create(file.c_str(), 612, 792);
-    cairo_t* cr = cairo_create(surface);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string("Noto Sans CJK SC");
-    pango_font_description_set_absolute_size(font, 11 * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_layout_set_width(layout, 468 * PANGO_SCALE);
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    bench::PangoPdf pdf(file, 612, 792, "Noto Sans CJK SC 11px", 468);
     for (int page = 1; page <= 50; ++page) {
       double y = 72;
-      for (int line = 1; line <= 30; ++line) {
-        const std::string text = "第" + std::to_string(page) + "页第" + std::to_string(line) +
-                                 "段：检验记录的文字，长度合格，外观良好，硬度在范围之内。";
-        pango_layout_set_text(layout, text.c_str(), -1);
-        int w = 0, h = 0;
-        pango_layout_get_size(layout, &w, &h);
-        cairo_move_to(cr, 72, y);
-        pango_cairo_show_layout(cr, layout);
-        y += static_cast<double>(h) / PANGO_SCALE + 2.2;
-      }
-      cairo_show_page(cr);
+      for (int line = 1; line <= 30; ++line)
+        y += pdf.Show("第" + std::to_string(page) + "页第" + std::to_string(line) +
+                          "段：检验记录的文字，长度合格，外观良好，硬度在范围之内。",
+                      72, y) +
+             2.2;
+      pdf.EndPage();
     }
-    pango_font_description_free(font);
-    g_object_unref(layout);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
   }
 }
 BENCHMARK(PangoSameParagraphs)->Unit(benchmark::kMillisecond)->Repetitions(5);
