@@ -163,10 +163,11 @@ TEST_F(WordDocumentTest, VmlTextBoxesAreTextFrames) {
 
 // The PDF shows the section's headers and footers: the first page's on the title page, the even
 // pages' on even pages, the default ones elsewhere, above and below the body; a page number field
-// shows each page's number.
+// shows each page's number. Paragraphs take their face from their styles.
 TEST_F(WordDocumentTest, PdfPagesCarryTheirHeadersAndFooters) {
   word::Document& doc = app->Open(
       Make("import docx.oxml\n"
+           "d.styles['Normal'].font.name='宋体'\n"
            "s=d.sections[0]\ns.different_first_page_header_footer=True\nd.settings.odd_and_even_pages_header_footer=True\n"
            "s.first_page_header.paragraphs[0].text='首页页眉'\n"
            "s.even_page_header.paragraphs[0].text='偶数页页眉'\n"
@@ -186,6 +187,10 @@ TEST_F(WordDocumentTest, PdfPagesCarryTheirHeadersAndFooters) {
   EXPECT_EQ(page(2), "偶数页页眉|正文2\n");
   EXPECT_EQ(page(3), "默认页眉|正文3|第3页\n");
   EXPECT_EQ(page(4), "偶数页页眉|正文4\n");
+  // the body's and the headers' styles take their face from Normal: 宋体 is drawn in the serif face
+  const std::string fonts = CommandOutput("pdffonts '" + (dir / "h.pdf").string() + "'");
+  EXPECT_NE(fonts.find("NotoSerifCJK"), std::string::npos) << fonts;
+  EXPECT_EQ(fonts.find("NotoSansCJK"), std::string::npos) << fonts;
   app->Close(doc, false);
 }
 
