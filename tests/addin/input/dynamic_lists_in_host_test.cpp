@@ -58,12 +58,15 @@ TEST_F(DynamicListsInHostTest, SelectedLevelCellsGetTheirListsOpened) {
 // first) stores it, and the fill cell gets its list.
 TEST_F(DynamicListsInHostTest, ADefinitionMadeInTheDialogAndSavedGivesItsList) {
   Ini("movelist", "movelistcheck", "0");
-  EXPECT_EQ(Run("form Frm_input_movelist click Command1(0); click Command1(1); tick Check6; click Command2(1); "
-                "click Command2(2)\n"
-                "input 来源!$A$1:$B$3\ninput Sheet1!$B$2:$B$3\nclick Button464\n"
+  // a fill area in another open workbook is refused first
+  EXPECT_EQ(Run("new\nopen \"" + Book().string() + "\"\n"
+                "form Frm_input_movelist click Command1(1); click Command1(0); click Command1(1); tick Check6; "
+                "click Command2(1); click Command2(2)\n"
+                "input \"'[工作簿1]Sheet1'!$B$2:$B$3\"\ninput 来源!$A$1:$B$3\ninput Sheet1!$B$2:$B$3\nclick Button464\n"
                 "click chk17\nclick Button512\nsheet Sheet1\nselect B2\nvalidation B2\n",
-                {"validation", "form Frm_input_movelist"}),
+                {"validation", "form Frm_input_movelist", "timedbox"}),
             "form Frm_input_movelist shown\n"
+            "timedbox [Morvel工具箱] 不支持放置到其它文档\n"
             "form Frm_input_movelist closed\n"
             "validation B2 3|1|1|浙江,江苏|1|1|0||\n");
   db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
