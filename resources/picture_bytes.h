@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qor::pictures {
@@ -40,6 +41,23 @@ inline Bytes Bitmap24Header(int w, int h, int rowBytes, std::uint32_t pixelsPerM
   Put32(b, pixelsPerMetre);
   Put32(b, 0);
   Put32(b, 0);
+  return b;
+}
+
+// A whole uncompressed 24-bit bitmap of w x h pixels at 96 DPI; pixel(x, y) counts from the top-left
+// corner.
+inline Bytes Bitmap24(int w, int h, const std::function<Rgb(int x, int y)>& pixel) {
+  const int stride = (w * 3 + 3) / 4 * 4;
+  Bytes b = Bitmap24Header(w, h, stride, 3780);  // 96 DPI
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
+      const Rgb c = pixel(x, y);
+      b += static_cast<char>(c.b);
+      b += static_cast<char>(c.g);
+      b += static_cast<char>(c.r);
+    }
+    b.append(stride - w * 3, '\0');
+  }
   return b;
 }
 

@@ -224,6 +224,7 @@ const Row kCommands[] = {
     {"Button461", [] { return Run(pending::LiveInput().showInputSettings); }},
     {"Button462", [] { return Run(pending::LiveInput().showInputAssist); }},
     {"Button463", [] { return Run(pending::LiveInput().showSimpleList); }},
+    {"Button464", [] { return Run(pending::LiveInput().openDynamicListSetup); }},
     {"Button465", [] { return Run(pending::LiveInput().openSingleInputRules); }},
     {"Button466", [] { return Run(pending::LiveInput().openSingleInputBaseData); }},
     {"Button467", [] { return Run(pending::LiveInput().openMultiInputRules); }},

@@ -110,6 +110,7 @@ struct LiveInputCalls {
   PlainCall showInputSettings = nullptr;  // Button461: Frm_input_set, modal
   PlainCall showInputAssist = nullptr;    // Button462: frm_input_singlemany_set, modal
   PlainCall showSimpleList = nullptr;     // Button463: Frm_input_simplelist, modal
+  PlainCall openDynamicListSetup = nullptr;  // Button464: the sheet 动态下拉列表, then Frm_input_movelist
   PlainCall openSingleInputRules = nullptr;     // Button465
   PlainCall openSingleInputBaseData = nullptr;  // Button466
   PlainCall openMultiInputRules = nullptr;      // Button467

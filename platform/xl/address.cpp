@@ -127,9 +127,12 @@ std::vector<std::string_view> ReferenceParts(std::string_view text) {
   return parts;
 }
 
-// The sheet a part names before its "!" ("" for none; quoted names unquoted), and the rest.
-bool SplitSheet(std::string_view part, std::string& sheet, std::string_view& rest) {
+// The workbook and sheet a part names before its "!" ("" for none; quoted names unquoted; the
+// workbook in brackets before the sheet, "[Book2.xlsx]Sheet1" or "'[Book 2.xlsx]Sheet 1'"), and the
+// rest.
+bool SplitSheet(std::string_view part, std::string& workbook, std::string& sheet, std::string_view& rest) {
   part = vb::TrimBlanks(part);
+  workbook.clear();
   sheet.clear();
   rest = part;
   const size_t bang = part.rfind('!');
@@ -143,6 +146,12 @@ bool SplitSheet(std::string_view part, std::string& sheet, std::string_view& res
   } else {
     sheet = std::string(name);
   }
+  if (!sheet.empty() && sheet.front() == '[') {
+    const size_t close = sheet.find(']');
+    if (close == std::string::npos || close == 1) return false;
+    workbook = sheet.substr(1, close - 1);
+    sheet.erase(0, close + 1);
+  }
   rest = part.substr(bang + 1);
   return !sheet.empty();
 }
@@ -153,12 +162,18 @@ bool ParseReference(std::string_view text, Reference& out) {
   out = Reference{};
   const std::vector<std::string_view> parts = ReferenceParts(vb::TrimBlanks(text));
   for (size_t i = 0; i < parts.size(); ++i) {
-    std::string sheet;
+    std::string workbook, sheet;
     std::string_view rest;
-    if (!SplitSheet(parts[i], sheet, rest)) return false;
-    if (i == 0) out.sheet = sheet;
-    // A later part may name the first part's sheet again, or none when the first names one.
-    else if (!sheet.empty() && vb::LCase(sheet) != vb::LCase(out.sheet)) return false;
+    if (!SplitSheet(parts[i], workbook, sheet, rest)) return false;
+    if (i == 0) {
+      out.workbook = workbook;
+      out.sheet = sheet;
+    } else if (!sheet.empty() &&
+               (vb::LCase(sheet) != vb::LCase(out.sheet) || vb::LCase(workbook) != vb::LCase(out.workbook))) {
+      // A later part may name the first part's workbook and sheet again, or none when the first
+      // names them.
+      return false;
+    }
     Area a;
     if (!ParseArea(rest, a)) return false;
     out.areas.push_back(a);

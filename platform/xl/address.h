@@ -48,10 +48,12 @@ std::string AreaAddress(const Area& area, bool rowAbsolute = true, bool columnAb
 // normalised (B5:A1 gives A1:B5). False for anything else.
 bool ParseArea(std::string_view text, Area& out);
 
-// A parsed reference: an optional sheet name ("Sheet1!A1", "'My data'!A1:B2") and its areas
-// separated by "," ("A5:A14,C3").
+// A parsed reference: an optional sheet name ("Sheet1!A1", "'My data'!A1:B2"), which may name its
+// workbook too ("[Book2.xlsx]Sheet1!A1", "'[Book 2.xlsx]Sheet 1'!A1"), and its areas separated by ","
+// ("A5:A14,C3").
 struct Reference {
-  std::string sheet;  // "" when the text names no sheet
+  std::string workbook;  // "" when the text names no workbook
+  std::string sheet;     // "" when the text names no sheet
   std::vector<Area> areas;
 };
 bool ParseReference(std::string_view text, Reference& out);

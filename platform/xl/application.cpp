@@ -79,7 +79,8 @@ xl::Range Application::GetRange(const std::string& address) const {
   if (!ParseReference(address, ref)) throw HostError("应用程序定义或对象定义错误");
   Worksheet* ws = nullptr;
   if (!ref.sheet.empty()) {
-    Workbook* wb = ActiveWorkbook();
+    // A sheet of another open workbook when the text names one, else of the active workbook.
+    Workbook* wb = ref.workbook.empty() ? ActiveWorkbook() : workbooks_.Find(ref.workbook);
     Sheet* s = wb ? wb->FindSheet(ref.sheet) : nullptr;
     if (!s || !s->IsWorksheet()) throw HostError("应用程序定义或对象定义错误");
     ws = static_cast<Worksheet*>(s);

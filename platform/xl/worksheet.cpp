@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/vb/compare.h"
 #include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/range.h"
@@ -104,8 +105,10 @@ xl::Range Worksheet::Cells(long row, long col) {
 xl::Range Worksheet::Range(const std::string& address) {
   Reference ref;
   if (!ParseReference(address, ref)) throw HostError("应用程序定义或对象定义错误");
-  if (!ref.sheet.empty() && ref.sheet != Name()) {
-    // A reference to another sheet of the same workbook is fine through Application.Range only.
+  const bool otherBook = !ref.workbook.empty() && (Parent() == nullptr || vb::StrComp(ref.workbook, Parent()->Name(),
+                                                                                     vb::CompareMethod::Text) != 0);
+  if ((!ref.sheet.empty() && ref.sheet != Name()) || otherBook) {
+    // A reference to another sheet or workbook is fine through Application.Range only.
     throw HostError("应用程序定义或对象定义错误");
   }
   return xl::Range(Self(), ref.areas);

@@ -21,23 +21,10 @@ using qor::pictures::Put16;
 using qor::pictures::Put32;
 using qor::pictures::Rgb;
 
-// 200 x 27 pixels (3000 x 400 twips at 96 DPI), 24 bits a pixel, bottom row first.
+// 200 x 27 pixels (3000 x 400 twips at 96 DPI).
 constexpr int kWidth = 200, kHeight = 27;
 
-Bytes Bitmap(const std::function<Rgb(int x, int y)>& pixel) {
-  const int stride = (kWidth * 3 + 3) / 4 * 4;
-  Bytes b = qor::pictures::Bitmap24Header(kWidth, kHeight, stride, 3780);  // 96 DPI
-  for (int y = kHeight - 1; y >= 0; --y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const Rgb c = pixel(x, y);
-      b += static_cast<char>(c.b);
-      b += static_cast<char>(c.g);
-      b += static_cast<char>(c.r);
-    }
-    b.append(stride - kWidth * 3, '\0');
-  }
-  return b;
-}
+Bytes Bitmap(const std::function<Rgb(int x, int y)>& pixel) { return qor::pictures::Bitmap24(kWidth, kHeight, pixel); }
 
 bool Edge(int x, int y) { return x == 0 || y == 0 || x == kWidth - 1 || y == kHeight - 1; }
 

@@ -3,6 +3,8 @@
 // them, and a base-data list refuses other entries.
 #include <gtest/gtest.h>
 
+#include "platform/db/recordset.h"
+#include "platform/vb/convert.h"
 #include "platform/xl/application.h"
 #include "platform/xl/range.h"
 #include "platform/xl/workbook.h"
@@ -49,6 +51,31 @@ TEST_F(DynamicListsInHostTest, SelectedLevelCellsGetTheirListsOpened) {
             "keys %{down}\n"
             "validation F5 3|1|1|西湖,上城|1|1|1||\n"
             "msgbox [Microsoft Excel] 此值与此单元格定义的数据验证限制不匹配。 -> retry (default)\n");
+}
+
+// The person's road: 动态下拉列表 opens the table on its sheet and the set-up dialog, which appends a
+// two-level definition with 启用 ticked; 保存 of the sheet with the record button (its group shown
+// first) stores it, and the fill cell gets its list.
+TEST_F(DynamicListsInHostTest, ADefinitionMadeInTheDialogAndSavedGivesItsList) {
+  Ini("movelist", "movelistcheck", "0");
+  // a fill area in another open workbook is refused first
+  EXPECT_EQ(Run("new\nopen \"" + Book().string() + "\"\n"
+                "form Frm_input_movelist click Command1(1); click Command1(0); click Command1(1); tick Check6; "
+                "click Command2(1); click Command2(2)\n"
+                "input \"'[工作簿1]Sheet1'!$B$2:$B$3\"\ninput 来源!$A$1:$B$3\ninput Sheet1!$B$2:$B$3\nclick Button464\n"
+                "click chk17\nclick Button512\nsheet Sheet1\nselect B2\nvalidation B2\n",
+                {"validation", "form Frm_input_movelist", "timedbox"}),
+            "form Frm_input_movelist shown\n"
+            "timedbox [Morvel工具箱] 不支持放置到其它文档\n"
+            "form Frm_input_movelist closed\n"
+            "validation B2 3|1|1|浙江,江苏|1|1|0||\n");
+  db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
+  db::Recordset rs = cn.Open("SELECT 下拉设置, 要填写工作表, 数据来源, 来源名称, 要填写工作薄 FROM 动态下拉列表 WHERE 要填写区域 = ?",
+                             {vb::Variant("Sheet1!$B$2:$B$3")});
+  ASSERT_FALSE(rs.Eof());
+  EXPECT_EQ(vb::CStr(rs.Value(0)) + "|" + vb::CStr(rs.Value(1)) + "|" + vb::CStr(rs.Value(2)) + "|" +
+                vb::CStr(rs.Value(3)) + "|" + vb::CStr(rs.Value(4)),
+            "10100100|Sheet1|来源!$A$1:$B$3|来源|book.xlsx");
 }
 
 }  // namespace

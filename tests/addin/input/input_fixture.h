@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,20 @@
 #include "tests/support/temp_machine.h"
 
 namespace qortest {
+
+// The script driver of these tests: a modal form that has run out of queued actions asks
+// whenFormWaits (when set) for more, as a person at the terminal would be asked, before it is
+// closed as by its close box; nullopt or no actions closes it.
+class InputDriver : public forms::ScriptDriver {
+ public:
+  std::function<std::optional<std::string>(const std::string& question)> whenFormWaits;
+
+ protected:
+  std::optional<std::string> Ask(forms::AskKind kind, const std::string& question) override {
+    if (kind == forms::AskKind::FormActions && whenFormWaits) return whenFormWaits(question);
+    return std::nullopt;
+  }
+};
 
 class InputTest : public ::testing::Test {
  protected:
@@ -124,7 +140,7 @@ class InputTest : public ::testing::Test {
   xl::Worksheet& Main() { return Book().WorksheetNamed("Sheet1"); }
 
   TempMachine machine{true};
-  forms::ScriptDriver driver;
+  InputDriver driver;
   xl::Application app;
   std::unique_ptr<qor::XLEvents> events;
 };

@@ -112,6 +112,37 @@ TEST_F(ApplicationTest, ReferencesNameTheirSheetOnEveryPartOrOnTheFirst) {
     EXPECT_THROW(app.GetRange(bad), xl::HostError) << bad;
 }
 
+TEST_F(ApplicationTest, ReferencesMayNameASheetOfAnotherOpenWorkbook) {
+  xl::Workbook& other = app.Workbooks().Add();
+  other.SetName("Book 2.xlsx");
+  other.WorksheetAt(1).SetName("Sheet 1");
+  wb->Activate();
+  struct Case {
+    std::string text;
+    const xl::Workbook* book;
+    const char* address;
+  } cases[] = {
+      {"'[Book 2.xlsx]Sheet 1'!$A$1:$B$2", &other, "$A$1:$B$2"},
+      {"[book 2.xlsx]Sheet 1!A1,[Book 2.xlsx]Sheet 1!C3", &other, "$A$1,$C$3"},
+      {"'[Book 2.xlsx]Sheet 1'!A1,B2", &other, "$A$1,$B$2"},
+      {"[" + wb->Name() + "]Sheet1!B2", wb, "$B$2"},
+      {"Sheet1!B2", wb, "$B$2"},
+  };
+  for (const Case& c : cases) {
+    const xl::Range r = app.GetRange(c.text);
+    EXPECT_EQ(r.Parent().Parent(), c.book) << c.text;
+    EXPECT_EQ(r.Address(), c.address) << c.text;
+  }
+  // the picked range of a type-8 box is that workbook's too, whichever form the answer takes
+  app.SetInputBoxHook([](const xl::InputBoxRequest&) { return std::optional<std::string>("='[Book 2.xlsx]Sheet 1'!$C$4"); });
+  EXPECT_EQ(app.InputBoxRange("选择").Parent().Parent(), &other);
+  const std::string bad[] = {"[Book 3.xlsx]Sheet 1!A1", "[Book 2.xlsx]Sheet1!A1", "[]Sheet1!A1", "[Book 2.xlsx!A1",
+                             "'[Book 2.xlsx]Sheet 1'!A1,Sheet1!B2"};
+  for (const std::string& text : bad) EXPECT_THROW(app.GetRange(text), xl::HostError) << text;
+  EXPECT_THROW(Sheet().Range("'[Book 2.xlsx]Sheet1'!A1"), xl::HostError);
+  EXPECT_EQ(Sheet().Range("[" + wb->Name() + "]Sheet1!C3").Address(), "$C$3");
+}
+
 TEST_F(ApplicationTest, CustomListsAreTheBuiltInOnesThenTheUsers) {
   const long builtIn = app.CustomListCount();
   ASSERT_EQ(builtIn, 11);
