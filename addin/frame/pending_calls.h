@@ -138,6 +138,7 @@ struct ToolCommands {
   PlainCall showWorkbookMerge = nullptr;    // Button426
   PlainCall showRangeExport = nullptr;      // Button428
   PlainCall showDuplicateValues = nullptr;  // Button4033
+  PlainCall showKeywordHighlight = nullptr;  // Button4035
   PlainCall showManualMerge = nullptr;      // Button564
 };
 void SetToolCommands(const ToolCommands& commands);

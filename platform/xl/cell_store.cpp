@@ -148,6 +148,7 @@ std::uint32_t CellStore::AddString(const std::string& s) {
 
 void CellStore::ReleaseString(Cell& cell) {
   if (cell.type != Cell::kString) return;
+  if (!runs_.empty()) runs_.erase(cell.v.s);
   strings_[cell.v.s].clear();
   strings_[cell.v.s].shrink_to_fit();
   freeStrings_.push_back(cell.v.s);
@@ -158,6 +159,7 @@ void CellStore::Assign(Cell& cell, const vb::Variant& value) {
   if (value.IsString()) {
     if (cell.type == Cell::kString) {
       strings_[cell.v.s] = value.AsString();
+      if (!runs_.empty()) runs_.erase(cell.v.s);
       return;
     }
     cell.v.s = AddString(value.AsString());
@@ -282,6 +284,26 @@ void CellStore::Clear() {
   strings_.clear();
   freeStrings_.clear();
   formulas_.clear();
+  runs_.clear();
+}
+
+const CharacterRuns* CellStore::Runs(const Cell& cell) const {
+  if (cell.type != Cell::kString || runs_.empty()) return nullptr;
+  auto it = runs_.find(cell.v.s);
+  return it == runs_.end() ? nullptr : &it->second;
+}
+
+const CharacterRuns* CellStore::Runs(long row, long col) const {
+  const Cell* c = FindCell(row, col);
+  return c ? Runs(*c) : nullptr;
+}
+
+bool CellStore::SetRuns(long row, long col, CharacterRuns runs) {
+  const Cell* c = FindCell(row, col);
+  if (!c || c->type != Cell::kString || (c->flags & Cell::kHasFormula)) return false;
+  if (runs.empty()) runs_.erase(c->v.s);
+  else runs_[c->v.s] = std::move(runs);
+  return true;
 }
 
 // ---------- walking ----------
@@ -357,8 +379,9 @@ std::vector<CellStore::Loose> CellStore::Take(const Area& a) {
   for (; it != rows_.end() && it->Row() <= a.row2; ++it) {
     const Cell* c = std::lower_bound(it->begin(), it->end(), a.col1, ColumnLess);
     for (; c != it->end() && c->col <= a.col2; ++c) {
-      Loose l{it->Row(), c->col, *c, {}, {}};
+      Loose l{it->Row(), c->col, *c, {}, {}, {}};
       if (c->type == Cell::kString) l.text = strings_[c->v.s];
+      if (const CharacterRuns* runs = Runs(*c)) l.runs = *runs;
       if (c->flags & Cell::kHasFormula) {
         auto f = formulas_.find(Key(it->Row(), c->col));
         if (f != formulas_.end()) l.formula = std::move(f->second);
@@ -376,7 +399,10 @@ void CellStore::Put(std::vector<Loose>& cells) {
     Cell& c = MakeCell(l.row, l.col);
     c = l.cell;
     c.col = static_cast<std::uint16_t>(l.col);
-    if (l.cell.type == Cell::kString) c.v.s = AddString(l.text);
+    if (l.cell.type == Cell::kString) {
+      c.v.s = AddString(l.text);
+      if (!l.runs.empty()) runs_[c.v.s] = std::move(l.runs);
+    }
     if (l.cell.flags & Cell::kHasFormula) formulas_[Key(l.row, l.col)] = std::move(l.formula);
   }
 }

@@ -12,6 +12,7 @@
 
 #include "platform/vb/variant.h"
 #include "platform/xl/address.h"
+#include "platform/xl/character_runs.h"
 #include "platform/xl/style.h"
 
 namespace xl {
@@ -105,6 +106,14 @@ class CellStore {
   void Erase(long row, long col);
   void Clear();
 
+  // --- character runs of text constants; a new text, or a value that is no text, drops them ---
+  // The runs of a cell's text; nullptr when it has none.
+  const CharacterRuns* Runs(long row, long col) const;
+  const CharacterRuns* Runs(const Cell& cell) const;
+  // Gives a cell's text its runs (none when runs is empty); false when the cell holds no text
+  // constant, which has no runs.
+  bool SetRuns(long row, long col, CharacterRuns runs);
+
   // --- walking, in row order and within a row in column order ---
   void ForEach(const std::function<void(const CellEntry&)>& visit) const;
   // Gives every stored cell of the area the style restyle(its style), in place; a cell left without
@@ -139,6 +148,7 @@ class CellStore {
     long row, col;
     Cell cell;
     std::string text, formula;
+    CharacterRuns runs;
   };
   const Cell* FindCell(long row, long col) const;
   Cell* FindCell(long row, long col);
@@ -162,6 +172,7 @@ class CellStore {
   std::vector<std::string> strings_;
   std::vector<std::uint32_t> freeStrings_;
   std::map<std::uint64_t, std::string> formulas_;
+  std::map<std::uint32_t, CharacterRuns> runs_;  // by string slot
 };
 
 }  // namespace xl

@@ -20,6 +20,7 @@ namespace xl {
 class Worksheet;
 class Interior;
 class Font;
+class CellCharacters;
 class Borders;
 class Border;
 struct CellStyle;
@@ -144,6 +145,8 @@ class Range {
   // ---------- formats ----------
   xl::Interior Interior() const;
   xl::Font Font() const;
+  // Characters(Start, Length): a part of each cell's text with its own font (characters.h).
+  CellCharacters Characters(long start = 1, long length = -1) const;
   xl::Borders Borders() const;
   xl::Border Borders(int index) const;
   std::string NumberFormat() const;
@@ -204,3 +207,4 @@ void Range::ChangeFormat(F&& change, bool formattingCheck) const {
 }  // namespace xl
 
 #include "platform/xl/range_format.h"
+#include "platform/xl/characters.h"

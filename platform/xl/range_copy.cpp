@@ -27,6 +27,7 @@ struct CopiedCell {
   vb::Variant value;
   std::string formula;
   StyleId style;
+  CharacterRuns runs;  // the fonts of parts of a text, copied with values and formats together
 };
 
 void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, long toCol, unsigned parts) {
@@ -43,7 +44,9 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
   // Snapshot first: source and destination may overlap.
   std::vector<CopiedCell> cells;
   src.Store().ForEachIn(from, [&](const CellEntry& e) {
-    cells.push_back({e.row, e.col, e.value, e.formula ? *e.formula : std::string(), e.style});
+    const CharacterRuns* runs = src.Store().Runs(e.row, e.col);
+    cells.push_back({e.row, e.col, e.value, e.formula ? *e.formula : std::string(), e.style,
+                     runs ? *runs : CharacterRuns{}});
   });
   // Cells formatted through their row or column are copied with that format.
   bool rowOrColumnFormats = false;
@@ -53,7 +56,7 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
     for (long r = from.row1; r <= from.row2; ++r)
       for (long c = from.col1; c <= from.col2; ++c)
         if (!src.Store().HasCell(r, c) && src.EffectiveStyle(r, c) != kDefaultStyle)
-          cells.push_back({r, c, vb::Variant(), std::string(), src.EffectiveStyle(r, c)});
+          cells.push_back({r, c, vb::Variant(), std::string(), src.EffectiveStyle(r, c), {}});
   std::vector<Area> merges;
   for (const Area& m : src.MergedAreas())
     if (from.Contains(m)) merges.push_back(m);
@@ -82,6 +85,7 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
       out.SetFormula(r, k, ShiftFormulaText(c.formula, dr, dc), c.value);
     } else if (parts & kValues) {
       out.SetValue(r, k, c.value);
+      if ((parts & kFormats) && !c.runs.empty()) out.SetRuns(r, k, c.runs);
     }
   }
   if (parts & kFormats)

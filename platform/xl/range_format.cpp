@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "platform/vb/color.h"
+#include "platform/xl/character_runs.h"
+#include "platform/xl/host_error.h"
 #include "platform/xl/range_support.h"
 #include "platform/xl/worksheet.h"
 
@@ -179,6 +181,12 @@ bool Font::Bold() const { return range_.Format().font.bold; }
 void Font::SetBold(bool b) const { range_.ChangeFormat([&](CellStyle& s) { s.font.bold = b; }); }
 bool Font::Italic() const { return range_.Format().font.italic; }
 void Font::SetItalic(bool b) const { range_.ChangeFormat([&](CellStyle& s) { s.font.italic = b; }); }
+std::string Font::FontStyle() const { return FontStyleName(Bold(), Italic()); }
+void Font::SetFontStyle(const std::string& style) const {
+  bool bold = false, italic = false;
+  if (!ParseFontStyle(style, bold, italic)) throw HostError("不能设置 Font 类的 FontStyle 属性");
+  range_.ChangeFormat([&](CellStyle& s) { s.font.bold = bold, s.font.italic = italic; });
+}
 bool Font::Strikethrough() const { return range_.Format().font.strikethrough; }
 void Font::SetStrikethrough(bool b) const { range_.ChangeFormat([&](CellStyle& s) { s.font.strikethrough = b; }); }
 int Font::Underline() const { return range_.Format().font.underline; }

@@ -44,6 +44,9 @@ class Font {
   void SetBold(bool b) const;
   bool Italic() const;
   void SetItalic(bool i) const;
+  // "常规", "加粗", "倾斜" or "加粗 倾斜" (character_runs.h); another name raises.
+  std::string FontStyle() const;
+  void SetFontStyle(const std::string& style) const;
   bool Strikethrough() const;
   void SetStrikethrough(bool s) const;
   int Underline() const;

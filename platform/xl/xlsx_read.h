@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/xl/character_runs.h"
 #include "platform/xl/style.h"
 #include "platform/xl/worksheet.h"
 
@@ -41,7 +42,12 @@ class SharedStrings {
     const Slot& s = index_[i];
     return {blocks_[s.block].data() + s.offset, s.size};
   }
-  void Add(std::string_view text);
+  void Add(std::string_view text, CharacterRuns runs = {});
+  // The character runs of string i; nullptr when it has none.
+  const CharacterRuns* RunsAt(std::size_t i) const {
+    auto it = runs_.find(static_cast<std::uint32_t>(i));
+    return it == runs_.end() ? nullptr : &it->second;
+  }
 
  private:
   struct Slot {
@@ -49,6 +55,7 @@ class SharedStrings {
   };
   std::vector<std::string> blocks_;
   std::vector<Slot> index_;
+  std::map<std::uint32_t, CharacterRuns> runs_;
 };
 
 // Reads the shared strings part as it is inflated; an unreadable part gives no strings.
@@ -78,19 +85,25 @@ std::string DecodeCharacterEscapes(std::string_view raw);
 
 // Collects the plain text of a rich text element (<si>, <is>) as its events arrive: the first <t>
 // of the element when it has no runs, else the first <t> of each run, joined; phonetic runs are
-// left out. depth counts from the element itself (0).
+// left out. The runs with font properties (<rPr>) become character runs of the text. depth counts
+// from the element itself (0).
 class RichTextEvents {
  public:
-  void Start(const char* name, int depth);
+  void Start(const char* name, int depth, const char** atts = nullptr);
   void End(int depth);
   void Text(const char* text, std::size_t size);
-  // The text, once the element has ended.
-  std::string Take();
+  // The text, once the element has ended; runs (when given) takes its character runs.
+  std::string Take(CharacterRuns* runs = nullptr);
 
  private:
+  void RunProperty(const char* name, const char** atts);
   std::string plain_, runs_, piece_;
   bool hasRuns_ = false, plainSeen_ = false, runTextSeen_ = false, inRun_ = false;
   int collecting_ = 0;  // 1: the plain <t>, 2: a run's <t>
+  bool runHasFont_ = false, inRunProperties_ = false;
+  RunFont runFont_;
+  std::uint32_t units_ = 0;  // UTF-16 units of the runs' text so far
+  CharacterRuns characterRuns_;
 };
 
 // Reads "B12" into row and column from 1; false when it is no cell reference.

@@ -372,7 +372,7 @@ class SheetEvents : public XmlHandler {
         inlineText_.Take();
       }
     } else if (inInline_) {
-      inlineText_.Start(name, depth - 4);
+      inlineText_.Start(name, depth - 4, atts);
       target_ = nullptr;
     }
   }
@@ -380,7 +380,7 @@ class SheetEvents : public XmlHandler {
   void EndCellPart(int depth) {
     if (depth == 4) {
       target_ = nullptr;
-      if (inInline_) inlineRead_ = inlineText_.Take(), inInline_ = false;
+      if (inInline_) inlineRead_ = inlineText_.Take(&inlineRuns_), inInline_ = false;
     } else if (inInline_) {
       inlineText_.End(depth - 4);
     }
@@ -401,6 +401,14 @@ class SheetEvents : public XmlHandler {
     CellStore& store = sheet_.Store();
     if (c.hasFormula && !formula.empty()) store.SetFormula(c.row, c.col, "=" + formula, value);
     else if (!value.IsEmpty()) store.SetValue(c.row, c.col, value);
+    if (!c.hasFormula && value.IsString()) {
+      // Texts with character runs: inline ones bring them along, shared ones by their index.
+      const CharacterRuns* runs = nullptr;
+      if (c.hasInline) runs = &inlineRuns_;
+      else if (c.type == "s") runs = sharedStrings_.RunsAt(std::strtoul(c.value.c_str(), nullptr, 10));
+      if (runs && !runs->empty()) store.SetRuns(c.row, c.col, *runs);
+    }
+    inlineRuns_.clear();
     StyleId style = styles_.Id(c.xf);
     if (style != kDefaultStyle) store.SetStyle(c.row, c.col, style);
     c.wanted = false;
@@ -427,6 +435,7 @@ class SheetEvents : public XmlHandler {
   bool inInline_ = false;
   RichTextEvents inlineText_;
   std::string inlineRead_;
+  CharacterRuns inlineRuns_;
   std::map<unsigned, SharedFormula> shared_;
 };
 

@@ -13,6 +13,7 @@
 #include <xlsxwriter.h>
 
 #include "platform/vb/variant.h"
+#include "platform/xl/character_runs.h"
 #include "platform/xl/style.h"
 #include "platform/xl/worksheet.h"
 
@@ -66,6 +67,16 @@ class SheetCells {
   std::size_t nextRow_ = 0;
   std::map<long, RowInfo>::const_iterator nextInfo_;
 };
+
+// A blank a text element keeps only with xml:space="preserve" at its ends.
+bool IsBlank(char c);
+
+// A cell text as element content, with the control characters a part cannot hold escaped.
+void AppendCellText(std::string& out, std::string_view text);
+
+// A text with character runs as an <is> element: one <r> per piece, those with a run font with
+// their whole font in <rPr>.
+void AppendRichText(std::string& out, std::string_view text, const CharacterRuns& runs, const FontFormat& cellFont);
 
 // Finishes a package the library wrote: each sheet part gets its rows (sheets[i] for worksheet
 // i + 1) and its validation rules, the workbook part the settings the library has no call for,

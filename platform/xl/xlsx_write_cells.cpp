@@ -50,6 +50,10 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
+}  // namespace
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 // A cell text as the file stores it: control characters a part cannot hold (and the carriage
 // return, which a reader would take for a line end) as "_xHHHH_", and a text that looks like such
 // an escape with its "_" escaped, so that it reads back as it was.
@@ -70,10 +74,6 @@ void AppendCellText(std::string& out, std::string_view text) {
     }
   }
 }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-}  // namespace
 
 SheetCells::SheetCells(const Worksheet& sheet) : sheet_(sheet) {}
 
@@ -224,6 +224,11 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
   }
   if (!formula && c.type == Cell::kString) {
     const std::string& text = store.Text(c);
+    if (const CharacterRuns* runs = store.Runs(c)) {
+      AppendRichText(out, text, *runs, sheet_.Styles().Get(c.style).font);
+      out += "</c>";
+      return;
+    }
     const bool keepBlanks = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
     out += keepBlanks ? "<is><t xml:space=\"preserve\">" : "<is><t>";
     AppendCellText(out, text);
