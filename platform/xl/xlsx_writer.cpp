@@ -14,6 +14,7 @@
 #include "platform/xl/worksheet.h"
 #include "platform/xl/xlsx_io.h"
 #include "platform/xl/xlsx_package.h"
+#include "platform/xl/xlsx_page_setup.h"
 #include "platform/xl/xlsx_style_map.h"
 #include "platform/xl/xlsx_write.h"
 #include "platform/xl/xlsx_zip.h"
@@ -45,6 +46,7 @@ class SheetWriter {
     Pictures();
     Protection();
     View();
+    WritePageSetup(ws_, sheet_.PageSetup());
     if (failed_ != LXW_NO_ERROR) error = lxw_strerror(failed_);
     return failed_ == LXW_NO_ERROR;
   }
@@ -198,6 +200,9 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
       // A name the library refuses (a built-in one it writes itself) is left out.
       workbook_define_name(book, name.c_str(), n.refersTo.c_str());
     }
+    for (const auto& ws : wb.Worksheets())
+      for (const auto& [name, refersTo] : PageSetupNames(ws->Name(), ws->PageSetup()))
+        workbook_define_name(book, name.c_str(), refersTo.c_str());
   }
   lxw_error closed = workbook_close(book);
   if (ok && closed != LXW_NO_ERROR) {
