@@ -23,6 +23,15 @@ namespace xl {
 namespace xlsx {
 namespace {
 
+// Where the library keeps the parts it writes until it packs them: memory-backed storage when the
+// machine has it (creating and removing a dozen small files on disk for every save costs more than
+// writing them), else the system's temporary folder (nullptr).
+char* TemporaryFolder() {
+  static const bool inMemory = ::access("/dev/shm", W_OK | X_OK) == 0;
+  static char folder[] = "/dev/shm";
+  return inMemory ? folder : nullptr;
+}
+
 // Points to the library's pixels (96 per inch).
 uint16_t Pixels(double points) { return static_cast<uint16_t>(std::lround(points * 4.0 / 3.0)); }
 
@@ -166,6 +175,7 @@ class SheetWriter {
 bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vector<SheetCells>& cells,
                std::string& error) {
   lxw_workbook_options options{};
+  options.tmpdir = TemporaryFolder();
   lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
   if (!book) {
     error = "cannot create the file";
@@ -234,9 +244,11 @@ bool WriteXlsx(const Workbook& wb, const std::filesystem::path& file, int fileFo
     error = e.what();
   }
   // The finished file reaches the disk before it takes the target's place: after a crash the target
-  // is the old file or the new one, whole.
+  // is the old file or the new one, whole. The folder is not flushed after each save, as the host
+  // does not: a run that saves a hundred report workbooks into one folder would spend most of its
+  // time waiting for the disk, and a crash can at worst bring back the previous file (or none), whole.
   std::error_code ec;
-  if (ok && !sys::ReplaceWithFinishedFile(temp, file, ec)) {
+  if (ok && !sys::ReplaceWithFinishedFile(temp, file, ec, false)) {
     error = ec.message();
     ok = false;
   }

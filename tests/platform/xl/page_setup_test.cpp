@@ -190,6 +190,27 @@ TEST_F(PageSetupTest, PageOrderTitlesAndNumbers) {
   EXPECT_EQ(over.pages[2].rows, (std::vector<PageBand>{{1, 1}, {55, 100}}));
 }
 
+TEST_F(PageSetupTest, PrintAreaTitlesAndBreaksMoveWithWholeRowsAndColumns) {
+  PageSetup& p = Sheet().PageSetup();
+  p.SetPrintArea("$B$2:$C$5,$A:$A");
+  p.SetPrintTitleRows("$2:$3");
+  p.SetPrintTitleColumns("$B:$B");
+  p.AddRowBreak(21);
+  p.AddColumnBreak(4);
+  Sheet().InsertRowsAt(3, 2);
+  EXPECT_EQ(p.PrintArea(), "$B$2:$C$7,$A:$A");
+  EXPECT_EQ(p.PrintTitleRows(), "$2:$5");
+  EXPECT_EQ(p.RowBreaks(), std::vector<long>{23});
+  Sheet().DeleteColumnsAt(2, 1);  // the title column goes whole
+  EXPECT_EQ(p.PrintArea(), "$B$2:$B$7,$A:$A");
+  EXPECT_EQ(p.PrintTitleColumns(), "");
+  EXPECT_EQ(p.ColumnBreaks(), std::vector<long>{3});
+  Sheet().DeleteRowsAt(1, 30);
+  EXPECT_EQ(p.PrintArea(), "$A:$A");
+  EXPECT_EQ(p.PrintTitleRows(), "");
+  EXPECT_TRUE(p.RowBreaks().empty());
+}
+
 TEST_F(PageSetupTest, TheFileKeepsThePageSetupBothWaysAndCopiesKeepIt) {
   ASSERT_TRUE(xltest::HaveOpenpyxl());
   Fill(30, 3);
