@@ -209,6 +209,14 @@ void PageCanvas::PushClip(double x, double y, double width, double height) {
 
 void PageCanvas::PopClip() { cairo_restore(cr_); }
 
+void PageCanvas::PushTransform(double x, double y, double scale) {
+  cairo_save(cr_);
+  cairo_translate(cr_, x, y);
+  cairo_scale(cr_, scale, scale);
+}
+
+void PageCanvas::PopTransform() { cairo_restore(cr_); }
+
 void PageCanvas::Finish() {
   for (auto& [key, font] : fonts_) pango_font_description_free(font);
   fonts_.clear();

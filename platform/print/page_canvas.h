@@ -80,6 +80,9 @@ class PageCanvas {
   // Drawing from here to PopClip is limited to the rectangle.
   void PushClip(double x, double y, double width, double height);
   void PopClip();
+  // Drawing from here to PopTransform has its origin at (x, y) and is scaled by scale.
+  void PushTransform(double x, double y, double scale);
+  void PopTransform();
 
   // Ends the file (the current page too, when anything was drawn on it); raises std::runtime_error,
   // and leaves no file, when it could not be written.

@@ -55,9 +55,10 @@ int SpoolPrintJob(PrintJob job, const fs::path& drawnPages) {
   if (ec) throw std::runtime_error("打印作业无法写入：" + ec.message());
   fs::rename(aside, pdf, ec);
   if (ec) throw std::runtime_error("打印作业无法写入：" + ec.message());
-  const std::string text = "printer\t" + job.printer + "\nkind\t" + job.kind + "\nsource\t" + job.source + "\nwhat\t" +
+  std::string text = "printer\t" + job.printer + "\nkind\t" + job.kind + "\nsource\t" + job.source + "\nwhat\t" +
                            job.what + "\ncopies\t" + std::to_string(job.copies) + "\npages\t" +
                            std::to_string(job.pages) + "\n";
+  for (const std::string& line : job.pageLines) text += line + "\n";
   if (!sys::WriteFileAtomically(folder / JobName(number, "txt"), text, ec))
     throw std::runtime_error("打印作业无法写入：" + ec.message());
   if (Observer()) Observer()(number, job);

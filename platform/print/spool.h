@@ -1,11 +1,13 @@
 // Print jobs: a job becomes two files of the spool folder <machine folder>/spool/: NNNNNN.pdf, the
-// printed pages, and NNNNNN.txt, what was printed (printer, kind, source, what, copies, pages), both
-// written beside their final name and renamed, so that a reader never sees half a job.
+// printed pages, and NNNNNN.txt, what was printed (printer, kind, source, what, copies, pages and a
+// line for each page), both written beside their final name and renamed, so that a reader never
+// sees half a job.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace print {
 
@@ -16,6 +18,9 @@ struct PrintJob {
   std::string what;    // the sheets or parts printed
   int copies = 1;
   long pages = 0;
+  // A line for each page, as the printed kind describes its pages (a sheet's rows, columns and
+  // header and footer texts); none when the kind has no such description.
+  std::vector<std::string> pageLines;
 };
 
 std::filesystem::path SpoolFolder();

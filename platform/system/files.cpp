@@ -49,7 +49,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error
   return true;
 }
 
-bool ReplaceWithFinishedFile(const fs::path& finished, const fs::path& path, std::error_code& ec) {
+bool ReplaceWithFinishedFile(const fs::path& finished, const fs::path& path, std::error_code& ec, bool flushFolder) {
   ec.clear();
   const int fd = ::open(finished.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 || ::fsync(fd) != 0) {
@@ -62,6 +62,7 @@ bool ReplaceWithFinishedFile(const fs::path& finished, const fs::path& path, std
     ec.assign(errno, std::generic_category());
     return false;
   }
+  if (!flushFolder) return true;
   const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {

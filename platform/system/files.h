@@ -28,11 +28,12 @@ void NoteFileWritten(const std::filesystem::path& path);
 // when it could not be copied.
 bool CopyFileNoted(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
-// Puts a finished file (written beside path) in the place of path: flushes it to disk, renames it
-// over path and flushes the folder, so that after a crash path is the old file or the new one,
-// whole. On failure path is unchanged, the finished file is left to the caller, and false is
-// returned with ec set.
+// Puts a finished file (written beside path) in the place of path: flushes it to disk and renames
+// it over path, so that after a crash path is the old file or the new one, whole. flushFolder also
+// flushes the folder, so that the new name itself survives a crash (the old file is back without
+// it). On failure path is unchanged, the finished file is left to the caller, and false is returned
+// with ec set.
 bool ReplaceWithFinishedFile(const std::filesystem::path& finished, const std::filesystem::path& path,
-                             std::error_code& ec);
+                             std::error_code& ec, bool flushFolder = true);
 
 }  // namespace sys

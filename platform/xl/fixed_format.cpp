@@ -9,9 +9,12 @@
 
 #include "platform/print/page_canvas.h"
 #include "platform/print/spool.h"
+#include "platform/system/vbtime.h"
+#include "platform/vb/dates.h"
 #include "platform/xl/address.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/page_estimate.h"
+#include "platform/xl/pagination.h"
 #include "platform/xl/picture.h"
 #include "platform/xl/range.h"
 #include "platform/xl/workbook.h"
@@ -21,84 +24,124 @@ namespace xl {
 namespace fs = std::filesystem;
 namespace {
 
-const PageGeometry kPage{};
-
-// The area a sheet prints: its Print_Area name, else the used range; false when it is empty.
-bool PrintedArea(const Worksheet& sheet, Area& area) {
-  if (const Workbook* book = sheet.Parent()) {
-    for (const DefinedName& n : book->Names()) {
-      if (n.localSheet != sheet.Index() || (n.name != "Print_Area" && n.name != "_xlnm.Print_Area")) continue;
-      std::string ref = n.refersTo;
-      if (!ref.empty() && ref[0] == '=') ref.erase(0, 1);
-      if (const auto bang = ref.rfind('!'); bang != std::string::npos) ref.erase(0, bang + 1);
-      try {
-        const Range r = const_cast<Worksheet&>(sheet).Range(ref);
-        area = Area{r.Row(), r.Column(), r.Row() + r.Rows().Count() - 1, r.Column() + r.Columns().Count() - 1};
-        return true;
-      } catch (const std::exception&) {
-      }
-    }
+// "1:2,10:40" for rows, "A:B,D:F" for columns.
+std::string BandsText(const std::vector<PageBand>& bands, bool columns) {
+  std::string text;
+  for (const PageBand& b : bands) {
+    text += text.empty() ? "" : ",";
+    text += columns ? ColumnLetters(b.first) + ":" + ColumnLetters(b.last)
+                    : std::to_string(b.first) + ":" + std::to_string(b.last);
   }
-  Area used;
-  if (!sheet.Store().Bounds(used)) return false;
-  area = used;
-  for (const auto& shape : sheet.Shapes()) {
-    const CellPoint end = CellAtPoint(sheet, shape->left + shape->width, shape->top + shape->height);
-    area.row2 = std::max(area.row2, end.row);
-    area.col2 = std::max(area.col2, end.col);
-  }
-  return true;
+  return text;
 }
 
-// Bands of rows or columns that fit the printable length, as [first, last] pairs.
-template <class Size>
-std::vector<std::pair<long, long>> Bands(long first, long last, double room, Size size) {
-  std::vector<std::pair<long, long>> bands;
-  long start = first;
-  double used = 0;
-  for (long i = first; i <= last; ++i) {
-    const double s = size(i);
-    if (used + s > room && i > start) {
-      bands.push_back({start, i - 1});
-      start = i, used = 0;
-    }
-    used += s;
-  }
-  bands.push_back({start, last});
-  return bands;
+// A header or footer text as one field of a line: no tabs or line breaks in it.
+std::string Field(std::string text) {
+  for (char& ch : text)
+    if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
+  return text;
 }
 
 class PageDrawer {
  public:
   explicit PageDrawer(print::PageCanvas& canvas) : canvas_(canvas) {}
 
-  long DrawSheet(Worksheet& sheet) {
-    Area area;
-    if (!PrintedArea(sheet, area)) return 0;
-    const double roomX = kPage.paperWidth - kPage.leftMargin - kPage.rightMargin;
-    const double roomY = kPage.paperHeight - kPage.topMargin - kPage.bottomMargin;
-    auto width = [&](long c) { return ColumnWidthPoints(sheet.ColumnWidthOf(c)); };
-    auto height = [&](long r) { return sheet.RowHeightOf(r); };
-    long pages = 0;
-    for (const auto& cols : Bands(area.col1, area.col2, roomX, width))
-      for (const auto& rows : Bands(area.row1, area.row2, roomY, height)) {
-        DrawPage(sheet, rows, cols);
-        canvas_.EndPage();
-        ++pages;
-      }
-    return pages;
+  // Draws the pages of a sheet as its page setup lays them out; a line describing each page (its
+  // rows, columns and header and footer texts) goes to pageLines when given.
+  long DrawSheet(Worksheet& sheet, std::vector<std::string>* pageLines) {
+    const PageLayout layout = Paginate(sheet);
+    const PageSetup& setup = sheet.PageSetup();
+    HeaderFooterContext context;
+    context.pages = static_cast<long>(layout.pages.size());
+    const double now = vb::Now().AsDateSerial();
+    context.date = vb::ShortDateText(now), context.time = vb::ShortTimeText(now);
+    context.sheetName = sheet.Name();
+    if (const Workbook* book = sheet.Parent()) context.fileName = book->Name(), context.folder = book->Path();
+    long ordinal = 0;
+    for (const PrintedPage& page : layout.pages) {
+      canvas_.SetPageSize(layout.paperWidth, layout.paperHeight);
+      DrawCells(sheet, layout, page);
+      context.page = page.number;
+      const PageHeaderFooter& texts = setup.HeaderFooterOfPage(++ordinal);
+      const HeaderFooterTexts header = Expand(texts.header, context), footer = Expand(texts.footer, context);
+      DrawHeaderFooter(sheet, layout, header, footer);
+      canvas_.EndPage();
+      if (pageLines)
+        pageLines->push_back("page\t" + std::to_string(page.number) + "\trows\t" + BandsText(page.rows, false) +
+                             "\tcolumns\t" + BandsText(page.columns, true) + "\theader\t" + Field(header.left) +
+                             "\t" + Field(header.center) + "\t" + Field(header.right) + "\tfooter\t" +
+                             Field(footer.left) + "\t" + Field(footer.center) + "\t" + Field(footer.right));
+    }
+    return static_cast<long>(layout.pages.size());
   }
 
  private:
-  void DrawPage(Worksheet& sheet, std::pair<long, long> rows, std::pair<long, long> cols) {
-    const double originX = kPage.leftMargin - ColumnLeftPoints(sheet, cols.first);
-    const double originY = kPage.topMargin - RowTopPoints(sheet, rows.first);
-    std::vector<double> xs{kPage.leftMargin}, ys{kPage.topMargin};
+  static HeaderFooterTexts Expand(const HeaderFooterTexts& texts, const HeaderFooterContext& context) {
+    return {ExpandHeaderFooter(texts.left, context), ExpandHeaderFooter(texts.center, context),
+            ExpandHeaderFooter(texts.right, context)};
+  }
+
+  // The page's title and body blocks at the margins (centred when the setup says so), scaled.
+  void DrawCells(Worksheet& sheet, const PageLayout& layout, const PrintedPage& page) {
+    auto length = [](const std::vector<PageBand>& bands, auto size) {
+      double total = 0;
+      for (const PageBand& b : bands)
+        for (long i = b.first; i <= b.last; ++i) total += size(i);
+      return total;
+    };
+    auto width = [&](long c) { return ColumnWidthPoints(sheet.ColumnWidthOf(c)); };
+    auto height = [&](long r) { return sheet.RowHeightOf(r); };
+    const PageSetup& setup = sheet.PageSetup();
+    double x0 = layout.left, y0 = layout.top;
+    if (setup.CenterHorizontally())
+      x0 += std::max(0.0, (layout.roomWidth - length(page.columns, width) * layout.scale) / 2);
+    if (setup.CenterVertically())
+      y0 += std::max(0.0, (layout.roomHeight - length(page.rows, height) * layout.scale) / 2);
+    canvas_.PushTransform(x0, y0, layout.scale);
+    double top = 0;
+    for (const PageBand& rows : page.rows) {
+      double left = 0;
+      for (const PageBand& cols : page.columns) {
+        DrawBlock(sheet, {rows.first, rows.last}, {cols.first, cols.last}, left, top);
+        left += length({cols}, width);
+      }
+      top += length({rows}, height);
+    }
+    canvas_.PopTransform();
+  }
+
+  // Header texts hang from the header margin, footer texts stand on the footer margin, between the
+  // left and right margins.
+  void DrawHeaderFooter(Worksheet& sheet, const PageLayout& layout, const HeaderFooterTexts& header,
+                        const HeaderFooterTexts& footer) {
+    const PageSetup& setup = sheet.PageSetup();
+    CellStyle style = sheet.Styles().Get(kDefaultStyle);
+    style.wrapText = false;
+    const double x1 = setup.LeftMargin(), x2 = layout.paperWidth - setup.RightMargin();
+    const double headerTop = setup.HeaderMargin(), footerBottom = layout.paperHeight - setup.FooterMargin();
+    const std::pair<const std::string*, int> parts[3][2] = {{{&header.left, xlLeft}, {&footer.left, xlLeft}},
+                                                            {{&header.center, xlCenter}, {&footer.center, xlCenter}},
+                                                            {{&header.right, xlRight}, {&footer.right, xlRight}}};
+    for (const auto& part : parts) {
+      style.horizontal = part[0].second;
+      style.vertical = xlTop;
+      if (!part[0].first->empty()) DrawText(*part[0].first, style, true, x1, headerTop, x2, layout.paperHeight / 2);
+      style.vertical = xlBottom;
+      if (!part[1].first->empty()) DrawText(*part[1].first, style, true, x1, layout.paperHeight / 2, x2, footerBottom);
+    }
+  }
+
+  // The cells of rows × cols with their top left at (left, top), in sheet points.
+  void DrawBlock(Worksheet& sheet, std::pair<long, long> rows, std::pair<long, long> cols, double left, double top) {
+    const double originX = left - ColumnLeftPoints(sheet, cols.first);
+    const double originY = top - RowTopPoints(sheet, rows.first);
+    std::vector<double> xs{left}, ys{top};
     for (long c = cols.first; c <= cols.second; ++c) xs.push_back(xs.back() + ColumnWidthPoints(sheet.ColumnWidthOf(c)));
     for (long r = rows.first; r <= rows.second; ++r) ys.push_back(ys.back() + sheet.RowHeightOf(r));
     auto x = [&](long c) { return xs[static_cast<std::size_t>(c - cols.first)]; };
     auto y = [&](long r) { return ys[static_cast<std::size_t>(r - rows.first)]; };
     const double right = xs.back(), bottom = ys.back();
+    if (sheet.PageSetup().PrintGridlines()) DrawGridlines(xs, ys);
 
     for (long r = rows.first; r <= rows.second; ++r)
       for (long c = cols.first; c <= cols.second; ++c) {
@@ -120,7 +163,14 @@ class PageDrawer {
       }
     for (const auto& shape : sheet.Shapes())
       if (const auto* picture = dynamic_cast<const Picture*>(shape.get()))
-        DrawPicture(*picture, originX, originY, kPage.leftMargin, kPage.topMargin, right, bottom);
+        DrawPicture(*picture, originX, originY, left, top, right, bottom);
+  }
+
+  // The sheet's grid, light grey, where the page setup prints it.
+  void DrawGridlines(const std::vector<double>& xs, const std::vector<double>& ys) {
+    const print::Colour grey{0.75, 0.75, 0.75};
+    for (double gx : xs) canvas_.Line(gx, ys.front(), gx, ys.back(), 0.25, grey);
+    for (double gy : ys) canvas_.Line(xs.front(), gy, xs.back(), gy, 0.25, grey);
   }
 
   void DrawBorders(const CellStyle& style, double x1, double y1, double x2, double y2) {
@@ -164,17 +214,25 @@ class PageDrawer {
 
 }  // namespace
 
-long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const fs::path& file) {
+long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const fs::path& file, std::vector<std::string>* pageLines) {
   const fs::path aside = file.parent_path() / ("." + file.filename().string() + ".part");
   long pages = 0;
   std::error_code ec;
   try {
-    print::PageCanvas canvas(aside, kPage.paperWidth, kPage.paperHeight);
+    const PaperPoints a4 = PaperSizePoints(xlPaperA4);
+    print::PageCanvas canvas(aside, a4.width, a4.height);
     {
       PageDrawer drawer(canvas);
-      for (Worksheet* sheet : sheets) pages += drawer.DrawSheet(*sheet);
+      for (Worksheet* sheet : sheets) pages += drawer.DrawSheet(*sheet, pageLines);
     }
-    if (pages == 0) canvas.EndPage();  // an empty sheet prints one empty page
+    if (pages == 0) {
+      // A sheet with nothing to print prints one empty page of its paper.
+      if (!sheets.empty()) {
+        const PageLayout layout = Paginate(*sheets.front());
+        canvas.SetPageSize(layout.paperWidth, layout.paperHeight);
+      }
+      canvas.EndPage();
+    }
     canvas.Finish();
   } catch (const HostError&) {
     throw;
@@ -211,7 +269,7 @@ void Spool(const std::vector<Worksheet*>& sheets, const std::string& kind, const
   print::PrintJob job;
   job.kind = kind, job.source = source, job.what = what;
   try {
-    job.pages = DrawSheetsToPdf(sheets, drawn);
+    job.pages = DrawSheetsToPdf(sheets, drawn, &job.pageLines);
     print::SpoolPrintJob(job, drawn);
   } catch (const std::exception& e) {
     std::error_code ec;

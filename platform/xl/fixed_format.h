@@ -1,10 +1,12 @@
-// Sheets drawn as pages: a worksheet's print area (its Print_Area name, else its used range) cut into
-// A4 portrait pages and drawn into a PDF with the texts as shown, fonts, fills, borders, merged areas,
-// column widths, row heights and pictures. ExportAsFixedFormat writes the PDF; PrintOut spools the
+// Sheets drawn as pages: a worksheet's print area (else its used range) cut into pages by its page
+// setup (paper, orientation, margins, scale, breaks, titles) and drawn into a PDF with the texts as
+// shown, fonts, fills, borders, merged areas, column widths, row heights, pictures, and the headers
+// and footers. ExportAsFixedFormat writes the PDF; PrintOut spools the
 // pages as one print job of the machine.
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace xl {
@@ -14,9 +16,11 @@ class Worksheet;
 
 inline constexpr int xlTypePDF = 0;
 
-// Draws the sheets one after the other into file; the number of pages. Raises HostError when the
+// Draws the sheets one after the other into file; the number of pages. Each page's rows, columns
+// and header and footer texts go to pageLines when given, a line a page. Raises HostError when the
 // file cannot be written (nothing is left then).
-long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const std::filesystem::path& file);
+long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const std::filesystem::path& file,
+                     std::vector<std::string>* pageLines = nullptr);
 
 // Worksheet.ExportAsFixedFormat Type:=xlTypePDF. Any other type raises; a failure leaves no file.
 void ExportAsFixedFormat(Worksheet& sheet, int type, const std::filesystem::path& file);

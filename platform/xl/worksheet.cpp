@@ -231,6 +231,7 @@ std::shared_ptr<Worksheet> Worksheet::CloneInto(const std::shared_ptr<StyleTable
   copy->comments_ = comments_;
   copy->protection_ = protection_;
   copy->view_ = view_;
+  copy->pageSetup_ = pageSetup_;
   copy->validations_ = validations_;
   for (const auto& s : shapes_) copy->shapes_.push_back(s->Clone());
   if (styles != styles_) {

@@ -13,6 +13,7 @@
 #include "platform/xl/address.h"
 #include "platform/xl/cell_store.h"
 #include "platform/xl/comment.h"
+#include "platform/xl/page_setup.h"
 #include "platform/xl/protection.h"
 #include "platform/xl/shape.h"
 #include "platform/xl/sheet.h"
@@ -120,6 +121,10 @@ class Worksheet : public Sheet {
   SheetView& View() { return view_; }
   const SheetView& View() const { return view_; }
 
+  // Worksheet.PageSetup: how the sheet prints.
+  xl::PageSetup& PageSetup() { return pageSetup_; }
+  const xl::PageSetup& PageSetup() const { return pageSetup_; }
+
   // ---------- the object model ----------
   xl::Range Cells();
   xl::Range Cells(long row, long col);
@@ -161,7 +166,7 @@ class Worksheet : public Sheet {
   // Raises HostError when the clipboard holds no cells.
   void Paste();
 
-  // A deep copy of the contents (cells, formats, merges, comments, shapes, view, protection) with
+  // A deep copy of the contents (cells, formats, merges, comments, shapes, view, page setup, protection) with
   // its styles re-interned into the given table.
   std::shared_ptr<Worksheet> CloneInto(const std::shared_ptr<StyleTable>& styles) const;
 
@@ -197,6 +202,7 @@ class Worksheet : public Sheet {
   SheetProtection protection_;
   bool displayPageBreaks_ = false;
   SheetView view_;
+  xl::PageSetup pageSetup_;
   std::vector<ValidationRule> validations_;
 };
 

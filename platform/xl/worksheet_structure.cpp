@@ -1,5 +1,6 @@
 // Inserting and deleting rows and columns of a worksheet: cells, row and column formats, merged
-// areas, comments, shapes and the areas of data validation rules move together.
+// areas, comments, shapes, the areas of data validation rules and the print area, print titles and
+// manual page breaks move together.
 #include <algorithm>
 
 #include "platform/xl/host_error.h"
@@ -139,6 +140,31 @@ void MoveShapes(ShapeList& shapes, long Shape::*anchor, long at, long n, bool in
   for (auto& s : shapes) (*s).*anchor = AfterDelete((*s).*anchor, at, at + n - 1);
 }
 
+// Moves the print areas, the print titles and the manual page breaks as whole rows (columns) move;
+// what is deleted whole goes. An area that spans every row (column) stays as it is.
+void MovePageSetup(PageSetup& setup, const Axis& ax, long at, long n, bool insert, long limit) {
+  std::vector<Area> areas;
+  for (Area a : setup.PrintAreas()) {
+    long p1 = ax.Pos(a, true), p2 = ax.Pos(a, false);
+    if (!(ax.rows ? a.IsEntireColumns() : a.IsEntireRows())) {
+      if (!MoveSpan(p1, p2, at, n, insert) || p1 > limit) continue;
+      ax.SetPos(a, p1, std::min(p2, limit));
+    }
+    areas.push_back(a);
+  }
+  setup.SetPrintAreas(std::move(areas));
+  auto [t1, t2] = ax.rows ? setup.TitleRows() : setup.TitleColumns();
+  if (t1 > 0 && (!MoveSpan(t1, t2, at, n, insert) || t1 > limit)) t1 = t2 = 0;
+  if (ax.rows) setup.SetTitleRows(t1, std::min(t2, limit));
+  else setup.SetTitleColumns(t1, std::min(t2, limit));
+  const std::vector<long> breaks = ax.rows ? setup.RowBreaks() : setup.ColumnBreaks();
+  for (long b : breaks) ax.rows ? setup.RemoveRowBreak(b) : setup.RemoveColumnBreak(b);
+  for (long b : breaks) {
+    const long q = insert ? AfterInsert(b, at, n) : AfterDelete(b, at, at + n - 1);
+    if (q >= 2 && q <= limit) ax.rows ? setup.AddRowBreak(q) : setup.AddColumnBreak(q);
+  }
+}
+
 }  // namespace
 
 void Worksheet::InsertRowsAt(long row, long n, long col1, long col2) {
@@ -151,6 +177,7 @@ void Worksheet::InsertRowsAt(long row, long n, long col1, long col2) {
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, true, kMaxRows);
     MoveShapes(shapes_, &Shape::topLeftRow, row, n, true);
+    MovePageSetup(pageSetup_, Axis{true}, row, n, true, kMaxRows);
   }
 }
 
@@ -164,6 +191,7 @@ void Worksheet::DeleteRowsAt(long row, long n, long col1, long col2) {
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, false, kMaxRows);
     MoveShapes(shapes_, &Shape::topLeftRow, row, n, false);
+    MovePageSetup(pageSetup_, Axis{true}, row, n, false, kMaxRows);
   }
 }
 
@@ -177,6 +205,7 @@ void Worksheet::InsertColumnsAt(long col, long n, long row1, long row2) {
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, true, kMaxColumns);
     MoveShapes(shapes_, &Shape::topLeftColumn, col, n, true);
+    MovePageSetup(pageSetup_, Axis{false}, col, n, true, kMaxColumns);
   }
 }
 
@@ -190,6 +219,7 @@ void Worksheet::DeleteColumnsAt(long col, long n, long row1, long row2) {
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, false, kMaxColumns);
     MoveShapes(shapes_, &Shape::topLeftColumn, col, n, false);
+    MovePageSetup(pageSetup_, Axis{false}, col, n, false, kMaxColumns);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/vb/dates.h"
 #include "platform/xl/formula.h"
+#include "platform/xl/xlsx_page_setup.h"
 #include "platform/xl/xlsx_read.h"
 #include "platform/xl/xlsx_validations.h"
 #include "platform/xl/xlsx_style_map.h"
@@ -226,6 +227,7 @@ class SheetEvents : public XmlHandler {
     if (pugi::xml_node p = settings_.child("sheetProtection")) ReadProtection(p, sheet_);
     ReadValidations(settings_.child("dataValidations"), sheet_);
     ReadView(settings_, sheet_);
+    ReadPageSetup(settings_, sheet_.PageSetup());
   }
 
  private:
@@ -261,7 +263,8 @@ class SheetEvents : public XmlHandler {
   }
 
   static bool IsSetting(const char* name) {
-    for (const char* s : {"sheetPr", "sheetViews", "sheetFormatPr", "cols", "sheetProtection", "dataValidations"})
+    for (const char* s : {"sheetPr", "sheetViews", "sheetFormatPr", "cols", "sheetProtection", "dataValidations",
+                          "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks"})
       if (std::strcmp(name, s) == 0) return true;
     return false;
   }

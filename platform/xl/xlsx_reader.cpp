@@ -11,6 +11,7 @@
 #include "platform/xl/worksheet.h"
 #include "platform/xl/xlsx_io.h"
 #include "platform/xl/xlsx_package.h"
+#include "platform/xl/xlsx_page_setup.h"
 #include "platform/xl/xlsx_read.h"
 #include "platform/xl/xlsx_zip.h"
 
@@ -192,6 +193,11 @@ bool ReadPackage(const std::filesystem::path& file, Workbook& wb, std::string& e
     name.name = n.attribute("name").value();
     name.refersTo = std::string("=") + n.child_value();
     if (pugi::xml_attribute local = n.attribute("localSheetId")) name.localSheet = local.as_int() + 1;
+    // The print area and titles belong to the sheet's page setup, which follows the sheet.
+    if (name.localSheet >= 1 && name.localSheet <= wb.SheetCount())
+      if (auto* ws = dynamic_cast<Worksheet*>(&wb.SheetAt(name.localSheet));
+          ws && ReadPageSetupName(name.name, name.refersTo, ws->PageSetup()))
+        continue;
     name.visible = !n.attribute("hidden").as_bool();
     wb.Names().push_back(name);
   }

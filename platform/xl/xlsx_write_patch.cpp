@@ -15,6 +15,7 @@
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "platform/xl/xlsx_package.h"
+#include "platform/xl/xlsx_page_setup.h"
 #include "platform/xl/xlsx_validations.h"
 #include "platform/xl/xlsx_write.h"
 #include "platform/xl/xlsx_zip.h"
@@ -199,7 +200,7 @@ bool FinishPackage(const std::filesystem::path& file, const Workbook& wb, std::v
         error = "missing part " + part;
         return false;
       }
-      sources.push_back(std::make_unique<SheetPartSource>(sheets[i], head, InsertValidations(tail, sheets[i].Sheet())));
+      sources.push_back(std::make_unique<SheetPartSource>(sheets[i], head, InsertPageSetup(InsertValidations(tail, sheets[i].Sheet()), sheets[i].Sheet().PageSetup())));
     }
     if (NeedsWorkbookPatch(wb) && !zip.Read(mainPart, workbookXml)) {
       error = "missing part " + mainPart;

@@ -14,6 +14,7 @@
 #include "platform/xl/worksheet.h"
 #include "platform/xl/xlsx_io.h"
 #include "platform/xl/xlsx_package.h"
+#include "platform/xl/xlsx_page_setup.h"
 #include "platform/xl/xlsx_style_map.h"
 #include "platform/xl/xlsx_write.h"
 #include "platform/xl/xlsx_zip.h"
@@ -21,6 +22,15 @@
 namespace xl {
 namespace xlsx {
 namespace {
+
+// Where the library keeps the parts it writes until it packs them: memory-backed storage when the
+// machine has it (creating and removing a dozen small files on disk for every save costs more than
+// writing them), else the system's temporary folder (nullptr).
+char* TemporaryFolder() {
+  static const bool inMemory = ::access("/dev/shm", W_OK | X_OK) == 0;
+  static char folder[] = "/dev/shm";
+  return inMemory ? folder : nullptr;
+}
 
 // Points to the library's pixels (96 per inch).
 uint16_t Pixels(double points) { return static_cast<uint16_t>(std::lround(points * 4.0 / 3.0)); }
@@ -45,6 +55,7 @@ class SheetWriter {
     Pictures();
     Protection();
     View();
+    WritePageSetup(ws_, sheet_.PageSetup());
     if (failed_ != LXW_NO_ERROR) error = lxw_strerror(failed_);
     return failed_ == LXW_NO_ERROR;
   }
@@ -164,6 +175,7 @@ class SheetWriter {
 bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vector<SheetCells>& cells,
                std::string& error) {
   lxw_workbook_options options{};
+  options.tmpdir = TemporaryFolder();
   lxw_workbook* book = workbook_new_opt(file.c_str(), &options);
   if (!book) {
     error = "cannot create the file";
@@ -198,6 +210,9 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
       // A name the library refuses (a built-in one it writes itself) is left out.
       workbook_define_name(book, name.c_str(), n.refersTo.c_str());
     }
+    for (const auto& ws : wb.Worksheets())
+      for (const auto& [name, refersTo] : PageSetupNames(ws->Name(), ws->PageSetup()))
+        workbook_define_name(book, name.c_str(), refersTo.c_str());
   }
   lxw_error closed = workbook_close(book);
   if (ok && closed != LXW_NO_ERROR) {
@@ -229,9 +244,11 @@ bool WriteXlsx(const Workbook& wb, const std::filesystem::path& file, int fileFo
     error = e.what();
   }
   // The finished file reaches the disk before it takes the target's place: after a crash the target
-  // is the old file or the new one, whole.
+  // is the old file or the new one, whole. The folder is not flushed after each save, as the host
+  // does not: a run that saves a hundred report workbooks into one folder would spend most of its
+  // time waiting for the disk, and a crash can at worst bring back the previous file (or none), whole.
   std::error_code ec;
-  if (ok && !sys::ReplaceWithFinishedFile(temp, file, ec)) {
+  if (ok && !sys::ReplaceWithFinishedFile(temp, file, ec, false)) {
     error = ec.message();
     ok = false;
   }
