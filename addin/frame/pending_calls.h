@@ -138,6 +138,7 @@ struct ToolCommands {
   PlainCall showRangeExport = nullptr;      // Button428
   PlainCall showDuplicateValues = nullptr;  // Button4033
   PlainCall showManualMerge = nullptr;      // Button564
+  PlainCall showDateEntry = nullptr;        // Button4503
 };
 void SetToolCommands(const ToolCommands& commands);
 const ToolCommands& Tools();
