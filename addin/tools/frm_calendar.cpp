@@ -152,6 +152,7 @@ void Frm_Calendar::Form_Load() {
   ResumeNext([this] { SetWindowTopmost(*this); });
   warningTicks_ = 3;
   ShowToday();
+  ResumeNext([this] { Label1.Caption = "今日：" + DateText(); });
   ResumeNext([this] { Text1.Text = DateText(); });
   ResumeNext([this] { ReDrawCalendar(); });
   ResumeNext([this] {
@@ -176,7 +177,7 @@ void Frm_Calendar::Form_Load() {
   });
 }
 
-// Today in the grid and on the spinners; Label1 names it.
+// Today in the grid, on the year and month labels and on the spinners.
 void Frm_Calendar::ShowToday() {
   const vb::DateParts today = Today();
   displayYear_ = static_cast<std::int16_t>(today.year);
@@ -189,7 +190,6 @@ void Frm_Calendar::ShowToday() {
   const int year = displayYear_, month = displayMonth_;
   ResumeNext([this, year] { VScroll1[0].Value = kYearSpinnerBase - year; });
   ResumeNext([this, month] { VScroll1[1].Value = kMonthSpinnerBase - month; });
-  ResumeNext([this] { Label1.Caption = "今日：" + DateText(); });
 }
 
 void Frm_Calendar::Form_Unload(int&) { calendar_.reset(); }
