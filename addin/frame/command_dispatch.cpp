@@ -221,6 +221,7 @@ const Row kCommands[] = {
     {"Button428", [] { return Run(pending::Tools().showRangeExport); }},
     {"Button4033", [] { return Run(pending::Tools().showDuplicateValues); }},
     {"Button4035", [] { return Run(pending::Tools().showKeywordHighlight); }},
+    {"Button4503", [] { return Run(pending::Tools().showDateEntry); }},
     {"Button4106", SelectBlankCells},
     {"Button461", [] { return Run(pending::LiveInput().showInputSettings); }},
     {"Button462", [] { return Run(pending::LiveInput().showInputAssist); }},

@@ -140,6 +140,7 @@ struct ToolCommands {
   PlainCall showDuplicateValues = nullptr;  // Button4033
   PlainCall showKeywordHighlight = nullptr;  // Button4035
   PlainCall showManualMerge = nullptr;      // Button564
+  PlainCall showDateEntry = nullptr;        // Button4503
 };
 void SetToolCommands(const ToolCommands& commands);
 const ToolCommands& Tools();

@@ -3,6 +3,7 @@
 #include "addin/frame/pending_calls.h"
 #include "addin/tools/frm_book_merges.h"
 #include "addin/tools/frm_book_split.h"
+#include "addin/tools/frm_calendar.h"
 #include "addin/tools/frm_cell_replace.h"
 #include "addin/tools/frm_celltofile.h"
 #include "addin/tools/frm_datamail_merges.h"
@@ -23,6 +24,7 @@ void InstallToolCalls() {
   commands.showSheetMerge = [] { tools::OpenToolDialog<Frm_sheet_Merges>(); };
   commands.showRangeExport = [] { tools::OpenToolDialog<Frm_celltofile>(); };
   commands.showManualMerge = [] { tools::OpenToolDialog<Frm_DataMail_Merges>(); };
+  commands.showDateEntry = [] { tools::OpenToolDialog<Frm_Calendar>(forms::vbModeless); };
   pending::SetToolCommands(commands);
 }
 

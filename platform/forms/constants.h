@@ -43,6 +43,10 @@ inline constexpr int vbUnchecked = 0;
 inline constexpr int vbChecked = 1;
 inline constexpr int vbGrayed = 2;
 
+// Scale modes of forms and picture boxes
+inline constexpr int vbTwips = 1;
+inline constexpr int vbPixels = 3;
+
 // Mouse buttons and shift state of mouse and key events
 inline constexpr int vbLeftButton = 1;
 inline constexpr int vbRightButton = 2;

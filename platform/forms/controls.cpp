@@ -289,8 +289,6 @@ CommandButton::CommandButton(Form* form, std::string name, int index)
 
 Frame::Frame(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
 Image::Image(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
-PictureBox::PictureBox(Form* form, std::string name, int index)
-    : Control(form, std::move(name), index) {}
 Shape::Shape(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
 
 // ---- timer ----

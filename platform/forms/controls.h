@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/constants.h"
 #include "platform/forms/control.h"
 
 namespace forms {
@@ -185,15 +186,59 @@ class Image : public Control {
   Property<int> BorderStyle{this, 0};
 };
 
+// What a picture box has drawn since its last Cls, in its scale units (see PictureBox).
+struct Drawn {
+  enum class Kind { Line, Box, FilledBox, Text };
+  Kind kind = Kind::Line;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a text: x1, y1 is where it starts
+  long colour = 0;
+  std::string text;
+  bool bold = false;
+};
+
+// A picture box. Its drawing is kept as a list (Drawing()) in place of pixels, so that what code
+// drew can be read back. Coordinates are in twips, or in pixels with ScaleMode vbPixels; the inner
+// area lies within a border of 2 pixels a side when BorderStyle is 1. Text is measured with a fixed
+// metric: one line is the font's size in pixels high (宋体 9 pt at 96 DPI: 12 pixels), a CJK
+// character as wide as the line is high, other characters half as wide.
 class PictureBox : public Control {
  public:
+  enum class LineKind { Line, Box, FilledBox };  // Line …, Line … , B and Line …, BF
+
   PictureBox(Form* form, std::string name, int index = -1);
   const char* Kind() const override { return "PictureBox"; }
   Property<std::string> Picture{this};
   Property<bool> AutoRedraw{this, false};
   Property<bool> AutoSize{this, false};
   Property<int> BorderStyle{this, 1};
-  void Cls() {}
+  Property<int> ScaleMode{this, vbTwips};
+
+  // Where the next Print starts.
+  double CurrentX = 0, CurrentY = 0;
+
+  // Clears the drawing to the back colour; CurrentX and CurrentY go back to 0.
+  void Cls();
+  // Line (x1, y1)-(x2, y2), colour [, B | BF]; without a colour in ForeColor. CurrentX and
+  // CurrentY move to (x2, y2).
+  void Line(double x1, double y1, double x2, double y2, long colour, LineKind kind = LineKind::Line);
+  void Line(double x1, double y1, double x2, double y2);
+  // Print text: drawn at CurrentX, CurrentY in ForeColor and the font; then the next line.
+  void Print(const std::string& text);
+  double TextWidth(const std::string& text) const;
+  double TextHeight(const std::string& text) const;
+  // The inner area in scale units.
+  double ScaleWidth() const;
+  double ScaleHeight() const;
+  // A length in pixels across and down in the box's scale units (mouse positions come in those).
+  double PixelsToScaleX(double pixels) const;
+  double PixelsToScaleY(double pixels) const;
+
+  const std::vector<Drawn>& Drawing() const { return drawing_; }
+
+  void RestoreDesign() override;
+
+ private:
+  std::vector<Drawn> drawing_;
 };
 
 // A rectangle drawn on the form (the grey frame round a text box).

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/forms/desktop.h"
 #include "platform/forms/form.h"
 #include "platform/system/clock.h"
 #include "platform/vb/errors.h"
@@ -166,6 +167,23 @@ bool Click(Control& c, std::string* error) {
   return true;
 }
 
+// press CONTROL X Y: the left button goes down and up at a pixel of the control, then the click.
+bool Press(Control& c, const std::string& place) {
+  long px = 0, py = 0;
+  const auto blank = place.find(' ');
+  ParseLong(place.substr(0, blank), px);
+  ParseLong(place.substr(blank + 1), py);
+  float x = static_cast<float>(px) * TwipsPerPixelX(), y = static_cast<float>(py) * TwipsPerPixelY();
+  if (auto* picture = dynamic_cast<PictureBox*>(&c)) {
+    x = static_cast<float>(picture->PixelsToScaleX(px));
+    y = static_cast<float>(picture->PixelsToScaleY(py));
+  }
+  c.MouseDown.Raise(vbLeftButton, 0, x, y);
+  c.MouseUp.Raise(vbLeftButton, 0, x, y);
+  c.Click.Raise();
+  return true;
+}
+
 void PressKey(Control& c, int keyCode, int keyAscii) {
   c.SetFocus();
   int code = keyCode;
@@ -257,8 +275,8 @@ bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, s
     if (words.empty()) continue;
     FormAction a;
     a.verb = vb::AsciiLower(words[0]);
-    static const char* const verbs[] = {"set",   "choose",   "pick", "tick", "untick",    "click",
-                                        "dblclick", "key", "drag", "wait", "rightclick"};
+    static const char* const verbs[] = {"set",  "choose", "pick", "tick",       "untick", "click",
+                                        "dblclick", "key", "drag", "wait", "rightclick", "press"};
     bool known = false;
     for (const char* v : verbs) known = known || a.verb == v;
     if (!known) return Refuse(error, "unknown form action: " + words[0]);
@@ -275,6 +293,9 @@ bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, s
     for (std::size_t i = 2; i < words.size(); ++i) a.value += (i > 2 ? " " : "") + words[i];
     bool needsValue = a.verb == "set" || a.verb == "choose" || a.verb == "pick" || a.verb == "key";
     if (needsValue && words.size() < 3) return Refuse(error, a.verb + " " + a.control + " needs a value");
+    long x = 0, y = 0;
+    if (a.verb == "press" && (words.size() != 4 || !ParseLong(words[2], x) || !ParseLong(words[3], y)))
+      return Refuse(error, "press " + a.control + " needs the pixels X and Y");
     actions.push_back(std::move(a));
   }
   return true;
@@ -336,6 +357,7 @@ bool ApplyFormAction(Form& form, const FormAction& a, std::string* error) {
       PressKey(*c, keyCode, keyAscii);
       return true;
     }
+    if (a.verb == "press") return Press(*c, a.value);
     if (a.verb == "drag") {
       c->MouseDown.Raise(vbLeftButton, 0, 0, 0);
       c->MouseMove.Raise(vbLeftButton, 0, 0, 0);

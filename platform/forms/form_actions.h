@@ -10,6 +10,8 @@
 //   dblclick CONTROL      double-click a control
 //   key CONTROL KEY       press a key in a control (enter, esc, tab, a character or a key code)
 //   drag CONTROL          drag with the left button held (mouse down, move, up)
+//   press CONTROL X Y     press and release the left button at pixel X, Y of the control, then
+//                         click (a picture box gets the place in its own scale units)
 //   wait MS               let MS milliseconds pass while the form is shown (its timers fire)
 // A control of an array is written Command1(0); a value with blanks is quoted with "…".
 // Actions are separated by ";".

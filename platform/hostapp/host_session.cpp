@@ -301,6 +301,11 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
   if (verb == "click" || verb == "choose") return RunRibbonAction(line, error);
   if (verb == "form" || verb == "answer" || verb == "pick" || verb == "input")
     return UiModule().ServeUiLine(line.text, error);
+  if (verb == "press") {
+    // press FORM CONTROL X Y: the mouse on a control of a shown window, as "form FORM press …".
+    if (!Words(line, 4, 4, error)) return false;
+    return UiModule().ServeUiLine("form " + line.words[1] + " press " + line.Rest(2), error);
+  }
   if (verb == "wait") {
     if (!Words(line, 1, 1, error)) return false;
     long ms = 0;

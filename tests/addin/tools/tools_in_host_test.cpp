@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/vb/cp936.h"
+#include "platform/vb/dates.h"
 #include "platform/xl/application.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
@@ -177,6 +178,30 @@ TEST_F(ToolsInHostTest, TemplateFillIntoWorkbooksWritesEachCategoryAndOpensTheFo
   EXPECT_EQ(app.Workbooks().Open(out / "X.xlsx").WorksheetAt(1).Cells(2, 2).Text(), "a");
   EXPECT_EQ(app.Workbooks().Open(out / "Y.xlsx").WorksheetAt(1).Cells(2, 2).Text(), "b");
   EXPECT_FALSE(fs::exists(m.Root() / "filled" / "a"));
+}
+
+TEST_F(ToolsInHostTest, DateEntryWritesPressedDaysIntoTheWorkbookAndASecondClickKeepsTheDialog) {
+  const fs::path book = Book(m.Root() / "src" / "dates.xlsx", {{"日期"}});
+  const fs::path saved = m.Root() / "out" / "dates.xlsx";
+  fs::create_directories(saved.parent_path());
+  // March 2024 through the spinners; March 1 is a Friday, so day 5 lies in column 2 of row 1 and
+  // day 6 beside it (cells of 333/7 × 27 pixels below a header band of 18). The second click only
+  // brings the open dialog forward: it still shows March 2024.
+  const std::string seen = Run("open " + book.string() +
+                               "\nform Frm_Calendar set VScroll1(0) 1925; set VScroll1(1) 10; tick Check1; "
+                               "choose List1 yyyy-mm-dd; choose Combo1 向下\n"
+                               "click Button4503\nselect B5\npress Frm_Calendar picMain 116 57\ndump B5:B6\n"
+                               "click Button4503\npress Frm_Calendar picMain 164 57\ndump B5:B7\n"
+                               "saveas " + saved.string() + "\n");
+  EXPECT_EQ(seen,
+            "form Frm_Calendar shown\n"
+            "2024-03-05\n\n"
+            "2024-03-05\n2024-03-06\n\n");
+  xl::Application app;
+  xl::Worksheet& sheet = app.Workbooks().Open(saved).WorksheetAt(1);
+  EXPECT_EQ(sheet.Range("B6").Value(), vb::Variant::Date(vb::SerialOfDay(2024, 3, 6)));
+  EXPECT_EQ(sheet.Range("B6").NumberFormatLocal(), "yyyy-mm-dd");
+  EXPECT_EQ(sheet.Range("B5").Text(), "2024-03-05");
 }
 
 }  // namespace
