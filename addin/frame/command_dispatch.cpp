@@ -221,6 +221,8 @@ const Row kCommands[] = {
     {"Button428", [] { return Run(pending::Tools().showRangeExport); }},
     {"Button4033", [] { return Run(pending::Tools().showDuplicateValues); }},
     {"Button4106", SelectBlankCells},
+    {"Button4505", [] { return Run(pending::Tools().showCustomListFill); }},
+    {"Button4508", [] { return Run(pending::Tools().showCheckTool); }},
     {"Button461", [] { return Run(pending::LiveInput().showInputSettings); }},
     {"Button462", [] { return Run(pending::LiveInput().showInputAssist); }},
     {"Button463", [] { return Run(pending::LiveInput().showSimpleList); }},

@@ -138,6 +138,8 @@ struct ToolCommands {
   PlainCall showRangeExport = nullptr;      // Button428
   PlainCall showDuplicateValues = nullptr;  // Button4033
   PlainCall showManualMerge = nullptr;      // Button564
+  PlainCall showCustomListFill = nullptr;   // Button4505
+  PlainCall showCheckTool = nullptr;        // Button4508: modeless
 };
 void SetToolCommands(const ToolCommands& commands);
 const ToolCommands& Tools();

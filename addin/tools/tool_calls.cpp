@@ -5,6 +5,8 @@
 #include "addin/tools/frm_book_split.h"
 #include "addin/tools/frm_cell_replace.h"
 #include "addin/tools/frm_celltofile.h"
+#include "addin/tools/frm_checktool.h"
+#include "addin/tools/frm_input_customlist.h"
 #include "addin/tools/frm_datamail_merges.h"
 #include "addin/tools/frm_sheet_merges.h"
 #include "addin/tools/frm_sheet_split.h"
@@ -21,6 +23,8 @@ void InstallToolCalls() {
   commands.showSheetMerge = [] { tools::OpenToolDialog<Frm_sheet_Merges>(); };
   commands.showRangeExport = [] { tools::OpenToolDialog<Frm_celltofile>(); };
   commands.showManualMerge = [] { tools::OpenToolDialog<Frm_DataMail_Merges>(); };
+  commands.showCustomListFill = [] { tools::OpenToolDialog<Frm_input_CustomList>(); };
+  commands.showCheckTool = [] { tools::OpenToolDialog<Frm_CheckTool>(forms::vbModeless); };
   pending::SetToolCommands(commands);
 }
 
