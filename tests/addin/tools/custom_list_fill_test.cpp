@@ -57,6 +57,7 @@ TEST_F(CustomListFillTest, FillsBlocksAndSingleCellsInEitherOrder) {
       {kFiveItems, "先列后行", "B2:B6", "B2:B7", {"1", "2", "3", "4", "5", ""}},
       {0, "先列后行", "C3", "C3:D10", {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", ""}},
       {0, "先行后列", "C3", "C3:J4", {"SunMonTueWedThuFriSat", ""}},
+      {kFiveItems, "先列后行", "C32767:C32769", "C32767:C32769", {"1", "2", "3"}},  // rows past 16 bits
   };
   for (const auto& c : cases) {
     sheet->Cells().Clear();
