@@ -223,6 +223,8 @@ const Row kCommands[] = {
     {"Button4035", [] { return Run(pending::Tools().showKeywordHighlight); }},
     {"Button4503", [] { return Run(pending::Tools().showDateEntry); }},
     {"Button4106", SelectBlankCells},
+    {"Button4505", [] { return Run(pending::Tools().showCustomListFill); }},
+    {"Button4508", [] { return Run(pending::Tools().showCheckTool); }},
     {"Button461", [] { return Run(pending::LiveInput().showInputSettings); }},
     {"Button462", [] { return Run(pending::LiveInput().showInputAssist); }},
     {"Button463", [] { return Run(pending::LiveInput().showSimpleList); }},

@@ -141,6 +141,8 @@ struct ToolCommands {
   PlainCall showKeywordHighlight = nullptr;  // Button4035
   PlainCall showManualMerge = nullptr;      // Button564
   PlainCall showDateEntry = nullptr;        // Button4503
+  PlainCall showCustomListFill = nullptr;   // Button4505
+  PlainCall showCheckTool = nullptr;        // Button4508: modeless
 };
 void SetToolCommands(const ToolCommands& commands);
 const ToolCommands& Tools();

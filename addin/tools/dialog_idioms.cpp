@@ -54,6 +54,10 @@ xl::Range AskRange(forms::Form& dialog, const std::string& prompt, const std::st
   return Host().InputBoxRange(prompt, title, defaultText);
 }
 
+bool WholeRowsOrColumns(const xl::Range& range) {
+  return range.Rows().Count() == xl::kMaxRows || range.Columns().Count() == xl::kMaxColumns;
+}
+
 std::string RangeBoxText(const xl::Range& range) {
   return range.Parent().Name() + "!" + range.Address();
 }

@@ -42,6 +42,11 @@ void ShowAgain(forms::Form& dialog);
 xl::Range AskRange(forms::Form& dialog, const std::string& prompt, const std::string& title,
                    const std::string& defaultText);
 
+// Whether the range spans whole rows or whole columns of its sheet (its row count is the sheet's
+// or its column count is), which the cell-by-cell tools refuse.
+bool WholeRowsOrColumns(const xl::Range& range);
+inline constexpr const char* kWholeRowsOrColumnsText = "不要整行整列操作，选择目标区域即可！";
+
 // "Sheet!$A$1:$B$2" as the range boxes write a range: the sheet name unquoted.
 std::string RangeBoxText(const xl::Range& range);
 

@@ -6,6 +6,8 @@
 #include "addin/tools/frm_calendar.h"
 #include "addin/tools/frm_cell_replace.h"
 #include "addin/tools/frm_celltofile.h"
+#include "addin/tools/frm_checktool.h"
+#include "addin/tools/frm_input_customlist.h"
 #include "addin/tools/frm_datamail_merges.h"
 #include "addin/tools/frm_light_high.h"
 #include "addin/tools/frm_sheet_merges.h"
@@ -25,6 +27,8 @@ void InstallToolCalls() {
   commands.showRangeExport = [] { tools::OpenToolDialog<Frm_celltofile>(); };
   commands.showManualMerge = [] { tools::OpenToolDialog<Frm_DataMail_Merges>(); };
   commands.showDateEntry = [] { tools::OpenToolDialog<Frm_Calendar>(forms::vbModeless); };
+  commands.showCustomListFill = [] { tools::OpenToolDialog<Frm_input_CustomList>(); };
+  commands.showCheckTool = [] { tools::OpenToolDialog<Frm_CheckTool>(forms::vbModeless); };
   pending::SetToolCommands(commands);
 }
 

@@ -434,6 +434,12 @@ std::optional<std::string> ScriptDriver::PickPrinter(const PrinterDialogRequest&
   return std::nullopt;
 }
 
+bool ScriptDriver::BuiltInDialog(int index) {
+  builtInDialogs_.push_back(index);
+  Write("dialog " + std::to_string(index));
+  return true;
+}
+
 MenuItem* ScriptDriver::PopupMenu(Form& form, MenuItem& menu) {
   std::string shown = "menu [" + menu.Caption() + "]";
   MenuItem* chosen = nullptr;

@@ -8,6 +8,7 @@
 //   picker [TITLE] -> PATH…               (or -> cancel)
 //   form NAME shown / form NAME closed
 //   notice TEXT                           a notice window shows TEXT
+//   dialog INDEX                          one of the host's built-in dialogs is shown
 // Line breaks inside a text are written as \n.
 //
 // Forms: actions for a form name are done, in order, the next time that form is shown; for a
@@ -93,6 +94,9 @@ class ScriptDriver : public UiDriver {
   // stays as the dialog opened.
   std::optional<LogFontChoice> ChooseFont(const LogFontChoice& initial) override;
   std::optional<std::string> PickPrinter(const PrinterDialogRequest& request) override;
+  // Written as "dialog INDEX"; the person closes it with OK.
+  bool BuiltInDialog(int index) override;
+  const std::vector<int>& BuiltInDialogs() const { return builtInDialogs_; }
   MenuItem* PopupMenu(Form& form, MenuItem& menu) override;
   void HandlerError(const std::string& what) override;
 
@@ -128,6 +132,7 @@ class ScriptDriver : public UiDriver {
   std::vector<std::string> lines_;
   std::vector<MsgBoxRecord> msgBoxes_;
   std::vector<TimedBoxRequest> timedBoxes_;
+  std::vector<int> builtInDialogs_;
   std::vector<std::string> failures_;
 };
 

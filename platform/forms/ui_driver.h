@@ -100,6 +100,12 @@ class UiDriver {
   }
   // The name of the printer chosen among request.printers, or nullopt when cancelled.
   virtual std::optional<std::string> PickPrinter(const PrinterDialogRequest& request) = 0;
+  // One of the host's built-in dialogs (Application.Dialogs(index).Show) is shown to the person:
+  // true when they closed it with OK. A driver that does not show it cancels it.
+  virtual bool BuiltInDialog(int index) {
+    (void)index;
+    return false;
+  }
   // A pop-up menu: the item clicked, or nullptr when the menu is dismissed.
   virtual MenuItem* PopupMenu(Form& form, MenuItem& menu) = 0;
   // An exception escaped an event handler.

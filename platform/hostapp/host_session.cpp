@@ -7,6 +7,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/keys.h"
 #include "platform/vb/convert.h"
+#include "platform/xl/form_controls.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/range.h"
 #include "platform/xl/window.h"
@@ -60,6 +61,7 @@ HostSession::HostSession(const SessionOptions& options, std::ostream& out, std::
     if (!UiModule().PickPrinter(r.title, r.printers, r.current, chosen)) return std::nullopt;
     return chosen;
   });
+  app_->SetDialogHook([this](int index) { return UiModule().BuiltInDialog(index); });
 }
 
 HostSession::~HostSession() { Shutdown(); }
@@ -250,6 +252,7 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     return true;
   }
   if (verb == "select") {
+    if (line.words.size() == 3 && line.words[1] == "shape") return SelectShape(line.words[2], error);
     if (!Words(line, 1, 1, error)) return false;
     if (RequireWorkbook(error) == nullptr) return false;
     app_->GetRange(line.words[1]).Select();
@@ -355,6 +358,18 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
   if (verb == "reg") return RunRegistry(line, error);
   error = "unknown command \"" + verb + "\"";
   return false;
+}
+
+// select shape NAME: a person clicks a drawing object of the active sheet, which becomes the
+// selection in place of the cells.
+bool HostSession::SelectShape(const std::string& name, std::string& error) {
+  if (RequireWorkbook(error) == nullptr) return false;
+  xl::Worksheet* sheet = app_->ActiveWorksheet();
+  if (sheet == nullptr || !xl::SelectShape(*sheet, name)) {
+    error = "the active sheet has no drawing object " + name;
+    return false;
+  }
+  return true;
 }
 
 bool HostSession::Keystroke(const ScriptLine& line, std::string& error) {

@@ -48,6 +48,7 @@ class HostSession {
   bool RunRibbonAction(const ScriptLine& line, std::string& error);
   // keystroke KEY: a key pressed while the host is in front.
   bool Keystroke(const ScriptLine& line, std::string& error);
+  bool SelectShape(const std::string& name, std::string& error);
   // rename, addsheet, delsheet and paste: a person's sheet actions on the active workbook.
   bool RunSheetAction(const ScriptLine& line, std::string& error);
   // The host's message box that refuses a person's action.

@@ -46,6 +46,7 @@ class ModuleServices final : public xl::IModuleLink {
   bool PickPrinter(const std::string& title, const std::vector<std::string>& printers,
                    const std::string& current, std::string& chosen) override;
 
+  bool BuiltInDialog(int index) override { return driver_.BuiltInDialog(index); }
   bool PressKey(int keyCode) override;
   bool WindowRect(const std::string& formName, long& left, long& top, long& width, long& height) override;
   std::string DataFolder() override;

@@ -134,6 +134,8 @@ class IModuleLink {
   // The host's printer set-up dialog: the name chosen among printers (false when cancelled).
   virtual bool PickPrinter(const std::string& title, const std::vector<std::string>& printers,
                            const std::string& current, std::string& chosen) = 0;
+  // One of the host's built-in dialogs shown to the person (true: closed with OK).
+  virtual bool BuiltInDialog(int /*index*/) { return false; }
   // A key pressed on the desktop (a virtual-key code): true when a hot key or a window of the
   // module took it.
   virtual bool PressKey(int keyCode) = 0;

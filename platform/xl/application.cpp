@@ -5,6 +5,7 @@
 #include "platform/system/machine.h"
 #include "platform/vb/compare.h"
 #include "platform/xl/custom_lists.h"
+#include "platform/xl/form_controls.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/page_estimate.h"
 #include "platform/xl/typed_input.h"
@@ -70,8 +71,24 @@ xl::Range Application::ActiveCell() const {
 
 xl::Range Application::Selection() const {
   Worksheet* ws = ActiveWorksheet();
-  if (!ws) return xl::Range();
+  if (!ws || SelectedShape()) return xl::Range();
   return xl::Range(ws->Self(), ws->View().selection);
+}
+
+std::shared_ptr<Shape> Application::SelectedShape() const {
+  Worksheet* ws = ActiveWorksheet();
+  if (!ws) return nullptr;
+  std::shared_ptr<Shape> shape = ws->View().selectedShape.lock();
+  // A shape that left the sheet (deleted, or the sheet is a copy) leaves the cells selected.
+  for (const auto& s : ws->Shapes())
+    if (s == shape) return shape;
+  return nullptr;
+}
+
+std::string Application::SelectionTypeName() const {
+  if (!ActiveWorksheet()) return "Nothing";
+  std::shared_ptr<Shape> shape = SelectedShape();
+  return shape ? DrawingTypeName(*shape) : "Range";
 }
 
 xl::Range Application::GetRange(const std::string& address) const {
@@ -339,11 +356,14 @@ bool Application::RaiseWorkbookBeforeClose(Workbook& wb) {
 
 namespace xl {
 
-long Application::CustomListCount() const { return static_cast<long>(CustomLists().size()); }
+long Application::CustomListCount() const {
+  return customListsKept_ ? static_cast<long>(CustomLists().size()) : 0;
+}
 
 vb::Variant Application::GetCustomListContents(long listNumber) const {
   const std::vector<std::vector<std::string>> lists = CustomLists();
-  if (listNumber < 1 || listNumber > static_cast<long>(lists.size())) throw HostError("下标越界");
+  if (!customListsKept_ || listNumber < 1 || listNumber > static_cast<long>(lists.size()))
+    throw HostError("下标越界");
   const std::vector<std::string>& items = lists[listNumber - 1];
   vb::Array contents(1, static_cast<long>(items.size()));
   for (std::size_t i = 0; i < items.size(); ++i) contents(static_cast<long>(i) + 1) = vb::Variant(items[i]);

@@ -16,6 +16,7 @@
 #include "platform/xl/dialog.h"
 #include "platform/xl/events.h"
 #include "platform/xl/range.h"
+#include "platform/xl/shape.h"
 #include "platform/xl/window.h"
 #include "platform/xl/workbooks.h"
 
@@ -74,7 +75,13 @@ class Application {
   Worksheet* ActiveWorksheet() const;
   // Raise HostError (91-like "对象变量或 With 块变量未设置") when there is no active worksheet.
   xl::Range ActiveCell() const;
+  // The selected cells; Nothing while a drawing object is selected in their place.
   xl::Range Selection() const;
+  // The drawing object selected on the active sheet, nullptr when cells are.
+  std::shared_ptr<Shape> SelectedShape() const;
+  // TypeName(Selection): "Range", a drawing object's type name ("CheckBox", "Picture", …), or
+  // "Nothing" without an active worksheet.
+  std::string SelectionTypeName() const;
   // Range(address) on the active sheet, or on the sheet the address names ("Sheet2!A1").
   xl::Range GetRange(const std::string& address) const;
   xl::Range Range(const std::string& address) const { return GetRange(address); }
@@ -143,6 +150,8 @@ class Application {
   // a list as a 1-based array of its items; a number outside 1 … CustomListCount raises.
   long CustomListCount() const;
   vb::Variant GetCustomListContents(long listNumber) const;
+  // A host product that keeps no custom lists: CustomListCount is 0.
+  void SetCustomListsKept(bool kept) { customListsKept_ = kept; }
   // SendKeys: the keys are kept in order (Ctrl+F1, "^{F1}", toggles the ribbon as in the host).
   // "%{down}" (Alt+Down) on a cell with a list validation opens its drop-down: DropDownCell then
   // names that cell (external address). The keys hook sees every call.
@@ -176,12 +185,16 @@ class Application {
 
   // Dialogs(index).Show(): of the built-in dialogs, xlDialogPrinterSetup lets the person choose
   // the active printer among the installed ones; the hook answers it (without one it is
-  // cancelled).
+  // cancelled). xlDialogCustomLists shows the custom-list page to the person: the dialog hook
+  // answers it (True when they closed it with OK; without a hook it is cancelled).
   xl::Dialog Dialogs(int index) { return xl::Dialog(*this, index); }
   using PrinterSetupHook = std::function<std::optional<std::string>(const PrinterSetupRequest&)>;
   void SetPrinterSetupHook(PrinterSetupHook hook) { printerSetupHook_ = std::move(hook); }
   // The hook's answer; nullopt (cancelled) without a hook.
   std::optional<std::string> AskPrinterSetup(const PrinterSetupRequest& request) const;
+  using DialogHook = std::function<bool(int index)>;
+  void SetDialogHook(DialogHook hook) { dialogHook_ = std::move(hook); }
+  bool AskDialog(int index) const { return dialogHook_ ? dialogHook_(index) : false; }
 
   // ---------- printers ----------
   // ActivePrinter: the printer in use as "NAME 在 PORT"; a new host uses the machine's default
@@ -248,12 +261,14 @@ class Application {
   KeysHook keysHook_;
   std::string dropDownCell_;
   PrinterSetupHook printerSetupHook_;
+  DialogHook dialogHook_;
   // The active printer, taken from the machine's default printer when first asked for.
   const std::optional<print::Printer>& CurrentPrinter() const;
   mutable std::optional<print::Printer> activePrinter_;
   mutable bool printerKnown_ = false;
   std::vector<AppEvents*> sinks_;
   bool ribbonCollapsed_ = false;
+  bool customListsKept_ = true;
   std::vector<std::string> sentKeys_;
   xl::AddIns addIns_{this};
   std::optional<Clipboard> clipboard_;

@@ -29,6 +29,7 @@ bool ShowPrinterSetup(Application& app) {
 
 bool Dialog::Show() {
   if (index_ == xlDialogPrinterSetup) return ShowPrinterSetup(*app_);
+  if (index_ == xlDialogCustomLists) return app_->AskDialog(index_);
   return false;
 }
 

@@ -1,5 +1,6 @@
 // The host's built-in dialogs, Application.Dialogs(index). Of them this host knows the printer
-// set-up dialog: it lists the installed printers and makes the chosen one the active printer.
+// set-up dialog (it lists the installed printers and makes the chosen one the active printer) and
+// the page of its custom lists, where the person edits them.
 #pragma once
 
 namespace xl {
@@ -8,6 +9,8 @@ class Application;
 
 // xlDialogPrinterSetup: the printer set-up dialog.
 inline constexpr int xlDialogPrinterSetup = 9;
+// xlDialogCustomLists: the custom lists (platform/xl/custom_lists.h).
+inline constexpr int xlDialogCustomLists = 458;
 
 class Dialog {
  public:

@@ -351,7 +351,8 @@ void Range::Select() const {
   Application* app = ws.App();
   if (app && app->ActiveSheet() != &ws) throw HostError("Range 类的 Select 方法无效");
   SheetView& v = ws.View();
-  bool changed = v.selection != areas_;
+  bool changed = v.selection != areas_ || !v.selectedShape.expired();
+  v.selectedShape.reset();
   v.selection = areas_;
   v.activeRow = FirstArea().row1;
   v.activeColumn = FirstArea().col1;

@@ -54,6 +54,9 @@ struct SheetView {
   long scrollRow = 1, scrollColumn = 1;
   std::vector<Area> selection{CellArea(1, 1)};
   long activeRow = 1, activeColumn = 1;
+  // A drawing object selected in place of the cells (platform/xl/form_controls.h); a range's
+  // Select clears it.
+  std::weak_ptr<Shape> selectedShape;
 };
 
 class Worksheet : public Sheet {

@@ -204,4 +204,49 @@ TEST_F(ToolsInHostTest, DateEntryWritesPressedDaysIntoTheWorkbookAndASecondClick
   EXPECT_EQ(sheet.Range("B5").Text(), "2024-03-05");
 }
 
+TEST_F(ToolsInHostTest, CustomListFillAndTheCustomListPage) {
+  const fs::path book = Book(m.Root() / "src" / "lists.xlsx", {{"title"}});
+  const std::string seen = Run("open " + book.string() +
+                               "\nform Frm_input_CustomList choose Combo1 先行后列; click Command2\ninput B2:E4\n"
+                               "click Button4505\ndump B2:E4\n"
+                               "form Frm_input_CustomList click Command1\nclick Button4505\n");
+  EXPECT_EQ(seen,
+            "form Frm_input_CustomList shown\n"
+            "inputbox [在Excel中选取] 选择单元格 -> B2:E4\n"
+            "form Frm_input_CustomList shown\nform Frm_input_CustomList closed\n"
+            "Sun\tMon\tTue\tWed\nThu\tFri\tSat\tSun\nMon\tTue\tWed\tThu\n"
+            "form Frm_input_CustomList shown\nform Frm_input_CustomList closed\n"
+            "dialog 458\n");
+}
+
+TEST_F(ToolsInHostTest, CheckBoxesAddedNumberedTickedAndDeleted) {
+  const fs::path book = Book(m.Root() / "src" / "boxes.xlsx", {{"", "", "", "", ""}, {"", "", "", "", "keep"}});
+  const std::string seen = Run(
+      "open " + book.string() +
+      // Twelve boxes down column A, then all but 复选框7 and 复选框12 deleted again.
+      "\nselect A1:A12\ninput box\nform Frm_CheckTool click Command1\nclick Button4508\n"
+      "select A1:A6\nform Frm_CheckTool click Option1(1); click Command1\n"
+      "select A8:A11\nform Frm_CheckTool click Command1\n"
+      // Six ticked boxes over B2:C4, numbered on from 12.
+      "select B2:C4\ninput OK\nform Frm_CheckTool click Option1(0); tick Check1(2); click Command1\n"
+      "dump B2:C4\nselect shape 复选框7\nselect shape 复选框12\nselect shape 复选框18\n"
+      // A box selected in place of cells, then a whole column.
+      "input x\nform Frm_CheckTool click Command1\n"
+      "select D:D\ninput x\nform Frm_CheckTool click Command1\n"
+      // An unlinked box over a value: deleting keeps the value and clears the linked cells.
+      "select E2\ninput x\nform Frm_CheckTool untick Check1(1); click Command1\n"
+      "select B2:E2\nform Frm_CheckTool click Option1(1); click Command1\ndump B2:E3\n"
+      "form Frm_CheckTool click Command3\n");
+  const std::string prompt = "inputbox [提示] 请输入复选框需要显示的文字： -> ";
+  EXPECT_EQ(seen,
+            "form Frm_CheckTool shown\n" + prompt + "box\nform Frm_CheckTool shown\n" +
+            prompt + "OK\nform Frm_CheckTool shown\n"
+            "TRUE\tTRUE\nTRUE\tTRUE\nTRUE\tTRUE\n" +
+            prompt + "x\nmsgbox [提示] 请选择单元格！ -> ok (default)\nform Frm_CheckTool shown\n" +
+            prompt + "x\nmsgbox [提示] 不要整行整列操作，选择目标区域即可！ -> ok (default)\nform Frm_CheckTool shown\n" +
+            prompt + "x\nform Frm_CheckTool shown\n"
+            "\t\t\tkeep\nTRUE\tTRUE\t\t\n"
+            "form Frm_CheckTool closed\n");
+}
+
 }  // namespace

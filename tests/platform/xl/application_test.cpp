@@ -159,6 +159,22 @@ TEST_F(ApplicationTest, CustomListsAreTheBuiltInOnesThenTheUsers) {
   EXPECT_EQ(colours.UBound(), 3);
   EXPECT_THROW(app.GetCustomListContents(builtIn + 3), xl::HostError);
   EXPECT_THROW(app.GetCustomListContents(0), xl::HostError);
+  // A host product that keeps none.
+  app.SetCustomListsKept(false);
+  EXPECT_EQ(app.CustomListCount(), 0);
+  EXPECT_THROW(app.GetCustomListContents(1), xl::HostError);
+}
+
+TEST_F(ApplicationTest, TheCustomListPageIsShownThroughTheDialogHook) {
+  EXPECT_FALSE(app.Dialogs(xl::xlDialogCustomLists).Show());  // no one to show it to: cancelled
+  std::vector<int> shown;
+  app.SetDialogHook([&](int index) {
+    shown.push_back(index);
+    return true;
+  });
+  EXPECT_TRUE(app.Dialogs(xl::xlDialogCustomLists).Show());
+  EXPECT_FALSE(app.Dialogs(12345).Show());
+  EXPECT_EQ(shown, std::vector<int>{458});
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+// Check boxes and option buttons on a sheet: adding, linking, ticking, selecting and deleting them,
+// the drawing objects' type names, and that a saved workbook leaves them out.
+#include <gtest/gtest.h>
+
+#include "platform/xl/form_controls.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "tests/platform/xl/model_fixture.h"
+
+namespace {
+
+using FormControlsTest = xltest::HostTest;
+
+TEST_F(FormControlsTest, AddPlacesABoxOverItsCellAndRefusesWhatTheHostRefuses) {
+  xl::Worksheet& sheet = Sheet();
+  const xl::Range cell = sheet.Range("C4");
+  const xl::FormControlObject box = xl::CheckBoxes(sheet).Add(cell.Left(), cell.Top(), cell.Width() - 8, cell.Height());
+  EXPECT_EQ(box.TopLeftCell().Address(), "$C$4");
+  EXPECT_DOUBLE_EQ(box.Data().width, cell.Width() - 8);
+  EXPECT_EQ(box.Value(), xl::xlOff);
+  EXPECT_TRUE(box.PrintObject());
+  box.SetCharactersText("同意");
+  EXPECT_EQ(box.CharactersText(), "同意");
+  xl::OptionButtons(sheet).Add(0, 0, 20, 10);
+  EXPECT_EQ(xl::CheckBoxes(sheet).Count(), 1);
+  EXPECT_EQ(xl::OptionButtons(sheet).Count(), 1);
+
+  for (double width : {0.0, -3.0})
+    EXPECT_THROW(xl::CheckBoxes(sheet).Add(0, 0, width, 10), xl::HostError) << width;
+  sheet.Protect();
+  EXPECT_THROW(xl::OptionButtons(sheet).Add(0, 0, 20, 10), xl::HostError);
+  EXPECT_THROW(box.Delete(), xl::HostError);
+  sheet.Unprotect();
+  box.Delete();
+  EXPECT_EQ(xl::CheckBoxes(sheet).Count(), 0);
+  EXPECT_THROW(xl::CheckBoxes(sheet).Item(1), xl::HostError);
+}
+
+TEST_F(FormControlsTest, ALinkedCheckBoxWritesTrueOrFalseOnEveryChange) {
+  xl::Worksheet& sheet = Sheet();
+  xltest::Recorder events;
+  app.AddEventSink(&events);
+  sheet.Range("A1").SetFormula("=IF(B2,\"yes\",\"no\")");
+  const xl::FormControlObject linked = xl::CheckBoxes(sheet).Add(0, 0, 20, 10);
+  const xl::FormControlObject other = xl::CheckBoxes(sheet).Add(0, 20, 20, 10);
+  linked.SetLinkedCell("$B$2");
+  EXPECT_TRUE(sheet.Range("B2").Value().IsEmpty());  // linking alone writes nothing
+  events.log.clear();
+  linked.SetValue(xl::xlOn);
+  EXPECT_EQ(sheet.Range("B2").Text(), "TRUE");
+  EXPECT_EQ(sheet.Range("A1").Text(), "yes");
+  linked.SetValue(0);
+  EXPECT_EQ(linked.Value(), xl::xlOff);
+  EXPECT_EQ(sheet.Range("B2").Text(), "FALSE");
+  // All boxes at once; the unlinked one writes nowhere.
+  xl::CheckBoxes(sheet).SetValue(xl::xlOn);
+  EXPECT_EQ(other.Value(), xl::xlOn);
+  EXPECT_EQ(sheet.Range("B2").Text(), "TRUE");
+  EXPECT_TRUE(events.log.empty());  // a control's write is no change a person typed
+  EXPECT_THROW(linked.SetValue(7), xl::HostError);
+  EXPECT_THROW(linked.SetLinkedCell("not a cell"), xl::HostError);
+  // A locked linked cell on a protected sheet refuses the box's write.
+  sheet.Protect("", [] {
+    xl::ProtectOptions o;
+    o.drawingObjects = false;
+    return o;
+  }());
+  EXPECT_THROW(linked.SetValue(xl::xlOff), xl::HostError);
+  EXPECT_EQ(sheet.Range("B2").Text(), "TRUE");
+  app.RemoveEventSink(&events);
+}
+
+TEST_F(FormControlsTest, ASelectedDrawingObjectTakesThePlaceOfTheCells) {
+  xl::Worksheet& sheet = Sheet();
+  sheet.Range("B2:C3").Select();
+  const xl::FormControlObject box = xl::OptionButtons(sheet).Add(0, 0, 20, 10);
+  auto rectangle = std::make_shared<xl::Shape>();
+  rectangle->name = "矩形 1";
+  sheet.Shapes().push_back(rectangle);
+  std::vector<std::string> types;
+  for (const xl::DrawingObject& object : xl::DrawingObjects(sheet)) types.push_back(object.TypeName());
+  EXPECT_EQ(types, (std::vector<std::string>{"OptionButton", "Rectangle"}));
+  EXPECT_EQ(app.SelectionTypeName(), "Range");
+
+  box.Select();
+  EXPECT_EQ(app.SelectionTypeName(), "OptionButton");
+  EXPECT_TRUE(app.Selection().IsNothing());
+  EXPECT_EQ(app.ActiveCell().Address(), "$B$2");
+  ASSERT_TRUE(xl::SelectShape(sheet, "矩形 1"));
+  EXPECT_EQ(app.SelectionTypeName(), "Rectangle");
+  EXPECT_FALSE(xl::SelectShape(sheet, "矩形 2"));
+  sheet.Range("B2:C3").Select();
+  EXPECT_EQ(app.Selection().Address(), "$B$2:$C$3");
+  // A deleted box leaves the cells selected.
+  box.Select();
+  box.Delete();
+  EXPECT_EQ(app.SelectionTypeName(), "Range");
+  // Only the active sheet's objects can be selected.
+  xl::Worksheet& second = wb->AddWorksheet();
+  sheet.Activate();
+  EXPECT_THROW(xl::CheckBoxes(second).Add(0, 0, 20, 10).Select(), xl::HostError);
+}
+
+TEST_F(FormControlsTest, ASavedWorkbookLeavesTheBoxesOut) {
+  xl::Worksheet& sheet = Sheet();
+  sheet.Range("A1").SetValue(vb::Variant(std::string("keep")));
+  xl::CheckBoxes(sheet).Add(0, 0, 20, 10).SetLinkedCell("$A$2");
+  const auto file = machine.Root() / "boxes.xlsx";
+  wb->SaveAs(file);
+  xl::Application other;
+  xl::Workbook& reopened = other.Workbooks().Open(file);
+  EXPECT_TRUE(reopened.WorksheetAt(1).Shapes().empty());
+  EXPECT_EQ(reopened.WorksheetAt(1).Range("A1").Text(), "keep");
+}
+
+}  // namespace
