@@ -2,6 +2,7 @@
 
 #include "addin/frame/pending_calls.h"
 #include "addin/input/dynamic_list_step.h"
+#include "addin/input/frm_input_reject.h"
 #include "addin/input/frm_input_set.h"
 #include "addin/input/frm_input_simplelist.h"
 #include "addin/input/frm_input_singlemany_set.h"
@@ -15,6 +16,7 @@ void InstallLiveInputCalls() {
   calls.showInputSettings = &ShowInputSettings;
   calls.showInputAssist = &ShowInputAssist;
   calls.showSimpleList = &ShowSimpleListSetup;
+  calls.showInputReject = &ShowInputReject;
   calls.unloadInputPopups = &UnloadInputPopups;
   calls.liveInputStep = &RunLiveInputStep;
   calls.dynamicListStep = &RunDynamicListStep;
