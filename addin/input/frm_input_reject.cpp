@@ -1,5 +1,6 @@
 #include "addin/input/frm_input_reject.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "addin/frame/addin_state.h"
@@ -11,7 +12,6 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/vb/utf8.h"
 #include "platform/xl/application.h"
 #include "platform/xl/range.h"
 #include "platform/xl/validation.h"
@@ -23,13 +23,6 @@ constexpr const char* kSection = "rejectinput";
 constexpr const char* kBanSpecial = "禁止输入特殊字符";
 constexpr const char* kBanListed = "禁止输入指定字符";
 constexpr const char* kAllowListed = "仅允许输入指定字符";
-
-// The characters of a text, one UTF-8 text each.
-std::vector<std::string> Characters(const std::string& text) {
-  std::vector<std::string> out;
-  for (std::size_t p = 0; p < text.size();) out.push_back(vb::Utf8Of(vb::NextCodePoint(text, p)));
-  return out;
-}
 
 // A text as it stands between the quotation marks of a formula: each quotation mark doubled.
 std::string Literal(const std::string& text) { return vb::Replace(text, "\"", "\"\""); }
@@ -77,7 +70,8 @@ std::string SpecialCharactersFormula(const std::string& r) {
 
 std::string BannedCharactersFormula(const std::string& r, const std::string& banned, bool caseSensitive) {
   std::string formula;
-  for (const std::string& c : Characters(banned)) {
+  for (const std::string_view ch : vb::Characters(banned)) {
+    const std::string c(ch);
     const std::string term = caseSensitive ? "FIND(\"" + Literal(c) : "SEARCH(\"" + Literal(SearchedAsItself(c));
     formula += (formula.empty() ? "=COUNT(" : "+COUNT(") + term + "\"," + r + "))";
   }
@@ -227,7 +221,8 @@ std::string Frm_input_reject::FieldNames(const std::string& text) const {
     return false;
   };
   const bool exact = CaseSensitive();
-  for (const std::string& c : Characters(text)) {
+  for (const std::string_view ch : vb::Characters(text)) {
+    const std::string c(ch);
     if (isListed(c) || (!exact && (isListed(vb::LCase(c)) || isListed(vb::UCase(c))))) continue;
     listed.push_back(c);
   }
