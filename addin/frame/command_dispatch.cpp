@@ -144,7 +144,7 @@ bool RestrictInput() {
   xl::Worksheet* sheet = ActiveWorksheet();
   if (sheet != nullptr && sheet->ProtectContents())
     return Refuse("工作表保护，取消本次操作", "提示", forms::vbOKOnly);
-  return Run(pending::ShowInputRejectWindow);
+  return Run(pending::LiveInput().showInputReject);
 }
 
 // Button564: the manual merge needs a data sheet and a template sheet: at least two sheets of any

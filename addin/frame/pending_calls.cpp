@@ -59,7 +59,6 @@ void HideEmptyRows(bool hide) {
 void ShowCommentManagerWindow() {}
 void ShowCellToPictureWindow() {}
 void ShowShapesToPictureWindow() {}
-void ShowInputRejectWindow() {}
 bool HostAddinInstalled(xl::Application&, const std::string&) { return false; }
 void InstallHostAddin(xl::Application&, const std::string&, const std::string&) {}
 

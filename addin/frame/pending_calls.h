@@ -46,8 +46,6 @@ void ShowCommentManagerWindow();
 // Frm_PicturetoPicture (the sheet's shapes as picture files). Do nothing for now.
 void ShowCellToPictureWindow();
 void ShowShapesToPictureWindow();
-// The input restriction window Frm_input_reject, modal. Does nothing for now.
-void ShowInputRejectWindow();
 // The host's add-in list (Application.AddIns): whether the named add-in is installed, and
 // adding a workbook file to the list as an installed add-in. Not installed / nothing for now.
 bool HostAddinInstalled(xl::Application& host, const std::string& name);
@@ -111,6 +109,7 @@ struct LiveInputCalls {
   PlainCall showInputAssist = nullptr;    // Button462: frm_input_singlemany_set, modal
   PlainCall showSimpleList = nullptr;     // Button463: Frm_input_simplelist, modal
   PlainCall openDynamicListSetup = nullptr;  // Button464: the sheet 动态下拉列表, then Frm_input_movelist
+  PlainCall showInputReject = nullptr;    // Button482: Frm_input_reject, modal
   PlainCall openSingleInputRules = nullptr;     // Button465
   PlainCall openSingleInputBaseData = nullptr;  // Button466
   PlainCall openMultiInputRules = nullptr;      // Button467

@@ -1,10 +1,9 @@
 #include "addin/input/frm_input_simplelist.h"
 
-#include <vector>
-
 #include "addin/frame/addin_state.h"
 #include "addin/input/dialog_place.h"
 #include "addin/input/dynamic_list_source.h"
+#include "addin/input/validation_replace.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"
@@ -267,22 +266,15 @@ void Frm_input_simplelist::SetList() {
     for (int i = 0; i < List1.ListCount(); ++i) list += (i > 0 ? "," : "") + List1.List(i);
     if (forms::MsgBox("当前选中区域如已包含数据有效性验证，此操作将会删除原有数据验证，是否继续？", forms::vbYesNo,
                       "提示") == forms::vbYes) {
-      xl::Worksheet& sheet = target.Parent();
       // A list the host does not take gives the area its old validation back.
-      const std::vector<xl::ValidationRule> before = sheet.Validations();
-      try {
-        const xl::Validation v = target.Validation();
-        v.Delete();
+      ReplaceValidation(target, [&](const xl::Validation& v) {
         v.Add(xl::xlValidateList, xl::xlValidAlertStop, xl::xlBetween, list);
         v.SetIgnoreBlank(true);
         v.SetInCellDropdown(true);
         v.SetIMEMode(0);
         v.SetShowInput(true);
         v.SetShowError(Check2.Value() == forms::vbChecked);
-      } catch (...) {
-        sheet.Validations() = before;
-        throw;
-      }
+      });
     }
     Unload();
   } catch (...) {

@@ -3,6 +3,7 @@
 #include "addin/frame/pending_calls.h"
 #include "addin/input/dynamic_list_step.h"
 #include "addin/input/frm_input_movelist.h"
+#include "addin/input/frm_input_reject.h"
 #include "addin/input/frm_input_set.h"
 #include "addin/input/frm_input_simplelist.h"
 #include "addin/input/frm_input_singlemany_set.h"
@@ -17,6 +18,7 @@ void InstallLiveInputCalls() {
   calls.showInputAssist = &ShowInputAssist;
   calls.showSimpleList = &ShowSimpleListSetup;
   calls.openDynamicListSetup = &OpenDynamicListSetup;
+  calls.showInputReject = &ShowInputReject;
   calls.unloadInputPopups = &UnloadInputPopups;
   calls.liveInputStep = &RunLiveInputStep;
   calls.dynamicListStep = &RunDynamicListStep;

@@ -51,6 +51,10 @@ class FormulaCells {
 vb::Variant EvaluateFormula(std::string_view formula, const FormulaCells& cells, int sheet, long row,
                             long col);
 
+// Whether the host can read the formula ("=…" or without "="): its tokens and its grammar, without
+// regard to whether its functions and names exist.
+bool IsReadableFormula(std::string_view formula);
+
 // The value of a formula as if it stood in cell (row, col) of a worksheet, seeing the cells, sheets
 // and defined names of the sheet's workbook. Formula cells it refers to give their last value; one
 // whose value is not known yet is evaluated on the way.

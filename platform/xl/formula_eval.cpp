@@ -46,7 +46,9 @@ Area AreaOf(const Token& t) {
 
 class Reader {
  public:
-  Reader(const std::vector<Token>& tokens, const Context& cx) : t_(tokens), cx_(cx) {}
+  // readOnly: only the grammar is followed; functions and names are not called but give Empty.
+  Reader(const std::vector<Token>& tokens, const Context& cx, bool readOnly = false)
+      : t_(tokens), cx_(cx), readOnly_(readOnly) {}
 
   Value All() {
     Value v = Comparison();
@@ -69,13 +71,15 @@ class Reader {
       if (op.empty()) return left;
       ++i_;
       Value right = Concat();
-      vb::Variant a = Scalar(left, cx_), b = Scalar(right, cx_);
-      if (a.IsError()) { left = Value::Of(a); continue; }
-      if (b.IsError()) { left = Value::Of(b); continue; }
-      int c = CompareValues(a, b);
-      bool r = op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0
-             : op == ">" ? c > 0 : op == "<=" ? c <= 0 : c >= 0;
-      left = Value::Of(r);
+      left = MapItems({left, right}, cx_, [&](const std::vector<Value>& v) {
+        vb::Variant a = Scalar(v[0], cx_), b = Scalar(v[1], cx_);
+        if (a.IsError()) return Value::Of(a);
+        if (b.IsError()) return Value::Of(b);
+        int c = CompareValues(a, b);
+        bool r = op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0
+               : op == ">" ? c > 0 : op == "<=" ? c <= 0 : c >= 0;
+        return Value::Of(r);
+      });
     }
   }
 
@@ -84,10 +88,19 @@ class Reader {
     while (AtOperator("&")) {
       ++i_;
       Value right = Additive();
-      vb::Variant a = Scalar(left, cx_), b = Scalar(right, cx_);
-      left = Value::Of(a.IsError() ? a : b.IsError() ? b : vb::Variant(ToText(a) + ToText(b)));
+      left = MapItems({left, right}, cx_, [&](const std::vector<Value>& v) {
+        vb::Variant a = Scalar(v[0], cx_), b = Scalar(v[1], cx_);
+        return Value::Of(a.IsError() ? a : b.IsError() ? b : vb::Variant(ToText(a) + ToText(b)));
+      });
     }
     return left;
+  }
+
+  // An arithmetic operator on two operands, item by item over arrays.
+  Value Arithmetic(char op, const Value& a, const Value& b) const {
+    return MapItems({a, b}, cx_, [&](const std::vector<Value>& v) {
+      return Arithmetic(op, Scalar(v[0], cx_), Scalar(v[1], cx_));
+    });
   }
 
   static Value Arithmetic(char op, const vb::Variant& a, const vb::Variant& b) {
@@ -119,7 +132,7 @@ class Reader {
         return left;
       char op = t_[i_++].text[0];
       Value right = (this->*next)();
-      left = Arithmetic(op, Scalar(left, cx_), Scalar(right, cx_));
+      left = Arithmetic(op, left, right);
     }
   }
   Value Additive() { return Binary(&Reader::Term, "+-"); }
@@ -133,9 +146,9 @@ class Reader {
     Value v = Primary();
     while (AtOperator("%")) {
       ++i_;
-      v = Arithmetic('/', Scalar(v, cx_), 100.0);
+      v = Arithmetic('/', v, Value::Of(100.0));
     }
-    return negate ? Arithmetic('-', 0.0, Scalar(v, cx_)) : v;
+    return negate ? Arithmetic('-', Value::Of(0.0), v) : v;
   }
 
   Value Primary() {
@@ -169,6 +182,7 @@ class Reader {
   }
 
   Value Name(const Token& t) {
+    if (readOnly_) return Value::Of(vb::Variant());
     int sheet = cx_.sheet;
     if (t.hasSheet && (sheet = cx_.cells.SheetIndex(t.sheet)) < 0) return Value::Of(Err(kErrRef));
     std::string refersTo;
@@ -176,7 +190,7 @@ class Reader {
       return Value::Of(Err(kErrName));
     std::string_view body(refersTo);
     if (!body.empty() && body.front() == '=') body.remove_prefix(1);
-    Context inner{cx_.cells, sheet, cx_.row, cx_.col, cx_.depth + 1};
+    Context inner{cx_.cells, sheet, cx_.row, cx_.col, cx_.depth + 1, cx_.arrayItemsLeft};
     return EvaluateText(body, inner);
   }
 
@@ -186,7 +200,7 @@ class Reader {
     std::vector<Value> args;
     if (At(TokenKind::Close)) {
       ++i_;
-      return CallFunction(name, args, cx_);
+      return readOnly_ ? Value::Of(vb::Variant()) : CallFunction(name, args, cx_);
     }
     for (;;) {
       if (At(TokenKind::Separator) || At(TokenKind::Close)) {
@@ -200,13 +214,23 @@ class Reader {
       if (At(TokenKind::Close)) { ++i_; break; }
       throw SyntaxError();
     }
-    return CallFunction(name, args, cx_);
+    return readOnly_ ? Value::Of(vb::Variant()) : CallFunction(name, args, cx_);
   }
 
   const std::vector<Token>& t_;
   const Context& cx_;
+  bool readOnly_;
   std::size_t i_ = 0;
   int nesting_ = 0;
+};
+
+// A workbook of empty sheets: what the grammar check reads references from.
+class NoCells : public FormulaCells {
+ public:
+  int SheetIndex(std::string_view) const override { return 0; }
+  vb::Variant Value(int, long, long) const override { return vb::Variant(); }
+  void ForEachValue(int, const Area&, const std::function<void(long, long, const vb::Variant&)>&) const override {}
+  bool DefinedName(std::string_view, int, std::string&) const override { return false; }
 };
 
 }  // namespace
@@ -222,7 +246,27 @@ Value EvaluateText(std::string_view formula, const Context& cx) {
   }
 }
 
+bool Readable(std::string_view formula) {
+  std::vector<Token> tokens;
+  std::string error;
+  if (!Tokenize(formula, tokens, error) || tokens.empty()) return false;
+  const NoCells none;
+  long arrayItemsLeft = 0;
+  const Context cx{none, 0, 1, 1, 0, &arrayItemsLeft};
+  try {
+    Reader(tokens, cx, true).All();
+    return true;
+  } catch (const SyntaxError&) {
+    return false;
+  }
+}
+
 }  // namespace formula
+
+bool IsReadableFormula(std::string_view text) {
+  if (!text.empty() && text.front() == '=') text.remove_prefix(1);
+  return formula::Readable(text);
+}
 
 std::string ErrorLiteral(int code) {
   for (const auto& e : formula::kErrorLiterals)
@@ -239,7 +283,8 @@ int ErrorCodeOf(std::string_view literal) {
 vb::Variant EvaluateFormula(std::string_view text, const FormulaCells& cells, int sheet, long row,
                             long col) {
   if (!text.empty() && text.front() == '=') text.remove_prefix(1);
-  formula::Context cx{cells, sheet, row, col, 0};
+  long arrayItemsLeft = formula::kMaxArrayItems;
+  formula::Context cx{cells, sheet, row, col, 0, &arrayItemsLeft};
   vb::Variant v = formula::Scalar(formula::EvaluateText(text, cx), cx);
   // A formula shows 0 for an empty cell it points at; whole numbers come back as Double.
   if (v.IsEmpty()) return 0.0;

@@ -1,15 +1,19 @@
 // The worksheet functions formulas can call.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/vb/utf8.h"
+#include "platform/xl/address.h"
 #include "platform/xl/formula_value.h"
+#include "platform/xl/formula_wildcards.h"
 
 namespace xl::formula {
 namespace {
@@ -29,6 +33,15 @@ bool NumberArg(const Args& a, std::size_t i, const Context& cx, double fallback,
   return ToNumber(Scalar(a[i], cx), out, err);
 }
 
+// Visits the values of a reference (its cells that are not empty) or of an array (every item).
+void ForEachItem(const Value& a, const Context& cx, const std::function<void(const vb::Variant&)>& visit) {
+  if (a.IsArray()) {
+    for (const vb::Variant& v : a.array->items) visit(v);
+  } else if (a.isRef) {
+    cx.cells.ForEachValue(a.ref.sheet, a.ref.area, [&](long, long, const vb::Variant& v) { visit(v); });
+  }
+}
+
 // Visits the numbers of the arguments as SUM, AVERAGE, MAX and MIN see them: numbers of cells
 // (text and logical values in cells are left out) and every argument given directly. Returns the
 // first error met, or 0.
@@ -36,8 +49,8 @@ int ForEachNumber(const Args& args, const Context& cx, const std::function<void(
   for (const Value& a : args) {
     if (a.missing) continue;
     int err = 0;
-    if (a.isRef) {
-      cx.cells.ForEachValue(a.ref.sheet, a.ref.area, [&](long, long, const vb::Variant& v) {
+    if (a.isRef || a.IsArray()) {
+      ForEachItem(a, cx, [&](const vb::Variant& v) {
         if (err) return;
         if (v.IsError()) err = v.AsErrorCode();
         else if (v.IsNumber() || v.IsDate()) fn(v.NumberOrZero());
@@ -81,8 +94,8 @@ Value Count(const Args& args, const Context& cx) {
   double n = 0;
   for (const Value& a : args) {
     if (a.missing) continue;
-    if (a.isRef) {
-      cx.cells.ForEachValue(a.ref.sheet, a.ref.area, [&](long, long, const vb::Variant& v) {
+    if (a.isRef || a.IsArray()) {
+      ForEachItem(a, cx, [&](const vb::Variant& v) {
         if (v.IsNumber() || v.IsDate()) ++n;
       });
     } else {
@@ -99,6 +112,7 @@ Value CountA(const Args& args, const Context& cx) {
   for (const Value& a : args) {
     if (a.missing) continue;
     if (a.isRef) cx.cells.ForEachValue(a.ref.sheet, a.ref.area, [&](long, long, const vb::Variant&) { ++n; });
+    else if (a.IsArray()) ForEachItem(a, cx, [&](const vb::Variant& v) { n += v.IsEmpty() ? 0 : 1; });
     else ++n;
   }
   return Value::Of(n);
@@ -212,8 +226,8 @@ Value Logical(const Args& args, const Context& cx, bool isAnd) {
   auto take = [&](bool b) { result = isAnd ? (result && b) : (result || b); any = true; };
   for (const Value& a : args) {
     if (a.missing) continue;
-    if (a.isRef) {
-      cx.cells.ForEachValue(a.ref.sheet, a.ref.area, [&](long, long, const vb::Variant& v) {
+    if (a.isRef || a.IsArray()) {
+      ForEachItem(a, cx, [&](const vb::Variant& v) {
         if (err) return;
         if (v.IsError()) err = v.AsErrorCode();
         else if (v.IsBool()) take(v.AsBool());
@@ -282,8 +296,16 @@ Value Concatenate(const Args& a, const Context& cx) {
   return Value::Of(out);
 }
 
-// FIND (case counts) and SEARCH (case does not): the position of a text inside another.
-Value Locate(const Args& a, const Context& cx, vb::CompareMethod how) {
+// Case-folded code points of a text, for wildcard matching.
+std::u32string Folded(std::string_view s) {
+  std::u32string out;
+  for (std::size_t p = 0; p < s.size();) out += vb::FoldCase(vb::NextCodePoint(s, p));
+  return out;
+}
+
+// FIND (case counts, every character stands for itself) and SEARCH (case does not, wildcards
+// count): the position of a text inside another.
+Value Locate(const Args& a, const Context& cx, bool search) {
   std::string find, within;
   double start = 1;
   int err = 0;
@@ -291,11 +313,15 @@ Value Locate(const Args& a, const Context& cx, vb::CompareMethod how) {
   if (!TextArg(a, 0, cx, find, err) || !TextArg(a, 1, cx, within, err) || !NumberArg(a, 2, cx, 1, start, err))
     return Error(err);
   if (start < 1 || start > vb::Len(within) + 1) return Error(kErrValue);
-  long pos = vb::InStr(static_cast<long>(start), within, find, how);
-  return pos ? Value::Of(static_cast<double>(pos)) : Error(kErrValue);
+  if (!search) {
+    long pos = vb::InStr(static_cast<long>(start), within, find, vb::CompareMethod::Binary);
+    return pos ? Value::Of(static_cast<double>(pos)) : Error(kErrValue);
+  }
+  std::size_t at = WildFind(Folded(within), ReadWildcards(Folded(find)), static_cast<std::size_t>(start) - 1);
+  return at != std::u32string::npos ? Value::Of(static_cast<double>(at + 1)) : Error(kErrValue);
 }
-Value Find(const Args& a, const Context& cx) { return Locate(a, cx, vb::CompareMethod::Binary); }
-Value Search(const Args& a, const Context& cx) { return Locate(a, cx, vb::CompareMethod::Text); }
+Value Find(const Args& a, const Context& cx) { return Locate(a, cx, false); }
+Value Search(const Args& a, const Context& cx) { return Locate(a, cx, true); }
 
 Value Mod(const Args& a, const Context& cx) {
   double x = 0, y = 0;
@@ -306,48 +332,95 @@ Value Mod(const Args& a, const Context& cx) {
   return Value::Of(x - y * std::floor(x / y));
 }
 
-Value Row(const Args& a, const Context& cx) {
-  if (a.empty()) return Value::Of(static_cast<double>(cx.row));
-  return a[0].isRef ? Value::Of(static_cast<double>(a[0].ref.area.row1)) : Error(kErrValue);
+// ROW and COLUMN: the number of the formula's own row or column, of a reference's only row or
+// column, or, for a reference of several, the array of their numbers (a column of rows, a row of
+// columns).
+Value LineNumbers(const Args& a, const Context& cx, bool rows) {
+  if (a.empty()) return Value::Of(static_cast<double>(rows ? cx.row : cx.col));
+  if (a.size() != 1 || !a[0].isRef) return Error(kErrValue);
+  const Area& area = a[0].ref.area;
+  const long first = rows ? area.row1 : area.col1, count = rows ? area.Rows() : area.Columns();
+  if (count == 1) return Value::Of(static_cast<double>(first));
+  std::shared_ptr<Array> numbers = rows ? NewArray(count, 1, cx) : NewArray(1, count, cx);
+  if (!numbers) return Error(kErrNum);
+  for (long i = 0; i < count; ++i) numbers->items[static_cast<std::size_t>(i)] = static_cast<double>(first + i);
+  return Value::Of(std::shared_ptr<const Array>(std::move(numbers)));
 }
-Value Column(const Args& a, const Context& cx) {
-  if (a.empty()) return Value::Of(static_cast<double>(cx.col));
-  return a[0].isRef ? Value::Of(static_cast<double>(a[0].ref.area.col1)) : Error(kErrValue);
+Value Row(const Args& a, const Context& cx) { return LineNumbers(a, cx, true); }
+Value Column(const Args& a, const Context& cx) { return LineNumbers(a, cx, false); }
+
+// INDIRECT: the reference an A1 text names ("B3", "1:5", "数据!A1:B2"); #REF! for a text that names
+// none, several areas or a sheet the workbook lacks. R1C1 texts (a second argument FALSE) are not
+// read.
+Value Indirect(const Args& a, const Context& cx) {
+  std::string text;
+  int err = 0;
+  if (a.empty() || a.size() > 2) return Error(kErrValue);
+  if (!TextArg(a, 0, cx, text, err)) return Error(err);
+  bool a1 = true;
+  if (a.size() == 2 && !a[1].missing && !ToBool(ArgValue(a, 1, cx), a1, err)) return Error(err);
+  Reference ref;
+  if (!a1 || !ParseReference(text, ref) || ref.areas.size() != 1) return Error(kErrRef);
+  const int sheet = ref.sheet.empty() ? cx.sheet : cx.cells.SheetIndex(ref.sheet);
+  if (sheet < 0) return Error(kErrRef);
+  return Value::Ref(sheet, ref.areas.front());
 }
 
-// Case-folded code points of a text, for wildcard matching.
-std::u32string Folded(std::string_view s) {
-  std::u32string out;
-  for (std::size_t p = 0; p < s.size();) out += vb::FoldCase(vb::NextCodePoint(s, p));
-  return out;
-}
-
-// "*" any run, "?" one character, "~" takes the next character literally. Matched left to right,
-// going back only to the last "*", so that no pattern takes more than text × pattern steps.
-bool WildMatch(std::u32string_view text, std::u32string_view pat) {
-  std::size_t t = 0, p = 0, starP = std::u32string_view::npos, starT = 0;
-  while (t < text.size()) {
-    if (p < pat.size() && pat[p] == U'*') {
-      starP = p++;
-      starT = t;
-      continue;
-    }
-    if (p < pat.size()) {
-      bool escaped = pat[p] == U'~' && p + 1 < pat.size();
-      char32_t want = pat[escaped ? p + 1 : p];
-      if ((!escaped && want == U'?') || want == text[t]) {
-        p += escaped ? 2 : 1;
-        ++t;
-        continue;
-      }
-    }
-    if (starP == std::u32string_view::npos) return false;
-    p = starP + 1;
-    t = ++starT;
+// SUMPRODUCT: the sum of the products of the arguments' items at the same place. Every argument is
+// an array, a reference or a single value (an array of one item), all of the same rows and columns
+// (#VALUE! otherwise); an item that is no number counts as 0, and an error item anywhere is the
+// result. References are read by their cells that hold something, so whole columns cost no more
+// than what they hold.
+Value SumProduct(const Args& args, const Context& cx) {
+  if (args.empty()) return Error(kErrValue);
+  long rows = 0, cols = 0;
+  for (const Value& a : args) {
+    if (a.missing) return Error(kErrValue);
+    const long r = a.IsArray() ? a.array->rows : a.isRef ? a.ref.area.Rows() : 1;
+    const long c = a.IsArray() ? a.array->cols : a.isRef ? a.ref.area.Columns() : 1;
+    if (rows != 0 && (r != rows || c != cols)) return Error(kErrValue);
+    rows = r;
+    cols = c;
   }
-  while (p < pat.size() && pat[p] == U'*') ++p;
-  return p == pat.size();
+  std::vector<Value> items(args);
+  for (Value& a : items)
+    if (!a.isRef && !a.IsArray()) {
+      auto one = std::make_shared<Array>();
+      one->rows = one->cols = 1;
+      one->items.push_back(a.scalar);
+      a = Value::Of(std::shared_ptr<const Array>(std::move(one)));
+    }
+  int err = 0;
+  for (const Value& a : items)
+    ForEachItem(a, cx, [&](const vb::Variant& v) {
+      if (!err && v.IsError()) err = v.AsErrorCode();
+    });
+  if (err) return Error(err);
+  auto number = [](const vb::Variant& v) { return v.IsNumber() || v.IsDate() ? v.NumberOrZero() : 0.0; };
+  // The item at offset (r, c) of argument a.
+  auto at = [&](const Value& a, long r, long c) {
+    return a.IsArray() ? number(a.array->At(r, c))
+                       : number(cx.cells.Value(a.ref.sheet, a.ref.area.row1 + r, a.ref.area.col1 + c));
+  };
+  double sum = 0;
+  auto add = [&](long r, long c) {
+    double product = 1;
+    for (const Value& a : items) product *= at(a, r, c);
+    sum += product;
+  };
+  // An array sets the places to visit; with references only, the cells the first one holds.
+  auto array = std::find_if(items.begin(), items.end(), [](const Value& a) { return a.IsArray(); });
+  if (array != items.end()) {
+    for (long r = 0; r < rows; ++r)
+      for (long c = 0; c < cols; ++c) add(r, c);
+  } else {
+    const RangeRef& first = items.front().ref;
+    cx.cells.ForEachValue(first.sheet, first.area,
+                          [&](long r, long c, const vb::Variant&) { add(r - first.area.row1, c - first.area.col1); });
+  }
+  return std::isfinite(sum) ? Value::Of(sum) : Error(kErrNum);
 }
+
 
 // COUNTIF: cells equal to a value, or meeting a criterion text such as ">5", "<>done", "张*".
 Value CountIf(const Args& a, const Context& cx) {
@@ -368,7 +441,7 @@ Value CountIf(const Args& a, const Context& cx) {
     double x = 0;
     target = vb::TryParseNumber(s, x) ? vb::Variant(x) : vb::Variant(std::string(s));
   }
-  std::u32string pattern = target.IsString() ? Folded(target.AsString()) : std::u32string();
+  const WildPattern pattern = target.IsString() ? ReadWildcards(Folded(target.AsString())) : WildPattern();
   double n = 0;
   cx.cells.ForEachValue(a[0].ref.sheet, a[0].ref.area, [&](long, long, const vb::Variant& v) {
     bool sameKind = v.IsString() == target.IsString() && v.IsBool() == target.IsBool();
@@ -382,15 +455,25 @@ Value CountIf(const Args& a, const Context& cx) {
   return Value::Of(n);
 }
 
-const std::map<std::string, Handler>& Functions() {
-  static const std::map<std::string, Handler> table = {
-      {"SUM", Sum},       {"AVERAGE", Average}, {"COUNT", Count},     {"COUNTA", CountA},
-      {"MAX", Max},       {"MIN", Min},         {"IF", If},           {"ROUND", Round},
-      {"VLOOKUP", VLookup}, {"MATCH", Match},   {"INDEX", Index},     {"AND", And},
-      {"OR", Or},         {"NOT", Not},         {"ISNUMBER", IsNumber}, {"ISBLANK", IsBlank},
-      {"ISERROR", IsError}, {"LEN", Len},       {"MID", Mid},         {"CONCATENATE", Concatenate},
-      {"FIND", Find},     {"SEARCH", Search},   {"MOD", Mod},         {"ROW", Row},
-      {"COLUMN", Column}, {"COUNTIF", CountIf}};
+// A worksheet function; one that works on single values (itemwise) is applied item by item to
+// arrays it is handed.
+struct Function {
+  Handler handler;
+  bool itemwise = false;
+};
+
+const std::map<std::string, Function>& Functions() {
+  static const std::map<std::string, Function> table = {
+      {"SUM", {Sum}},           {"AVERAGE", {Average}},         {"COUNT", {Count}},
+      {"COUNTA", {CountA}},     {"MAX", {Max}},                 {"MIN", {Min}},
+      {"IF", {If}},             {"ROUND", {Round, true}},       {"VLOOKUP", {VLookup}},
+      {"MATCH", {Match}},       {"INDEX", {Index}},             {"AND", {And}},
+      {"OR", {Or}},             {"NOT", {Not, true}},           {"ISNUMBER", {IsNumber, true}},
+      {"ISBLANK", {IsBlank, true}}, {"ISERROR", {IsError, true}}, {"LEN", {Len, true}},
+      {"MID", {Mid, true}},     {"CONCATENATE", {Concatenate, true}}, {"FIND", {Find, true}},
+      {"SEARCH", {Search, true}}, {"MOD", {Mod, true}},        {"ROW", {Row}},
+      {"COLUMN", {Column}},     {"COUNTIF", {CountIf}},         {"INDIRECT", {Indirect}},
+      {"SUMPRODUCT", {SumProduct}}};
   return table;
 }
 
@@ -399,7 +482,9 @@ const std::map<std::string, Handler>& Functions() {
 Value CallFunction(const std::string& name, const std::vector<Value>& args, const Context& cx) {
   auto it = Functions().find(name);
   if (it == Functions().end()) return Error(kErrName);
-  return it->second(args, cx);
+  const Handler handler = it->second.handler;
+  if (!it->second.itemwise) return handler(args, cx);
+  return MapItems(args, cx, [&](const std::vector<Value>& items) { return handler(items, cx); });
 }
 
 }  // namespace xl::formula

@@ -1,4 +1,5 @@
 // The host's conversions between cell values inside formulas.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/vb/compare.h"
@@ -9,6 +10,7 @@ namespace xl::formula {
 
 vb::Variant Scalar(const Value& v, const Context& cx) {
   if (v.missing) return vb::Variant();
+  if (v.IsArray()) return v.array->items.empty() ? vb::Variant() : v.array->items.front();
   if (!v.isRef) return v.scalar;
   const Area& a = v.ref.area;
   if (a.IsSingleCell()) return cx.cells.Value(v.ref.sheet, a.row1, a.col1);
@@ -18,6 +20,52 @@ vb::Variant Scalar(const Value& v, const Context& cx) {
   if (a.row1 == a.row2 && cx.col >= a.col1 && cx.col <= a.col2)
     return cx.cells.Value(v.ref.sheet, a.row1, cx.col);
   return Err(kErrValue);
+}
+
+bool ChargeItems(long long n, const Context& cx) {
+  if (cx.arrayItemsLeft == nullptr || n > *cx.arrayItemsLeft) return false;
+  *cx.arrayItemsLeft -= static_cast<long>(n);
+  return true;
+}
+
+std::shared_ptr<Array> NewArray(long rows, long cols, const Context& cx) {
+  if (rows < 1 || cols < 1) return nullptr;
+  const long long count = static_cast<long long>(rows) * cols;
+  if (!ChargeItems(count, cx)) return nullptr;
+  auto a = std::make_shared<Array>();
+  a->rows = rows;
+  a->cols = cols;
+  a->items.resize(static_cast<std::size_t>(count));
+  return a;
+}
+
+Value MapItems(const std::vector<Value>& args, const Context& cx, const ItemRule& op) {
+  long rows = 0, cols = 0;
+  for (const Value& a : args)
+    if (a.IsArray()) {
+      rows = std::max(rows, a.array->rows);
+      cols = std::max(cols, a.array->cols);
+    }
+  if (rows == 0) return op(args);
+  std::shared_ptr<Array> out = NewArray(rows, cols, cx);
+  if (!out) return Value::Of(Err(kErrNum));
+  std::vector<Value> items(args);
+  for (long r = 0; r < rows; ++r)
+    for (long c = 0; c < cols; ++c) {
+      bool lacking = false;
+      for (std::size_t i = 0; i < args.size(); ++i) {
+        const Array* a = args[i].array.get();
+        if (a == nullptr) continue;
+        const long ar = a->rows == 1 ? 0 : r, ac = a->cols == 1 ? 0 : c;
+        if (ar >= a->rows || ac >= a->cols) lacking = true;
+        else items[i] = Value::Of(a->At(ar, ac));
+      }
+      vb::Variant& item = out->items[static_cast<std::size_t>(r * cols + c)];
+      item = lacking ? Err(kErrNA) : Scalar(op(items), cx);
+      if (item.IsString() && !ChargeItems(static_cast<long long>(item.AsString().size() / 64), cx))
+        return Value::Of(Err(kErrNum));
+    }
+  return Value::Of(std::shared_ptr<const Array>(std::move(out)));
 }
 
 bool ToNumber(const vb::Variant& v, double& out, int& err) {

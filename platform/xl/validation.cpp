@@ -130,6 +130,8 @@ void Validation::Add(int type, int alertStyle, int op, const std::string& formul
   if (type != xlValidateInputOnly && formula1.empty()) throw HostError("应用程序定义或对象定义错误");
   if (type == xlValidateList && !IsReferenceFormula(formula1) && formula1.size() > kMaxLiteralList)
     throw HostError("应用程序定义或对象定义错误");
+  // A custom rule's formula must be one the host can read ("=COUNT(FIND(""",B3))" is not).
+  if (type == xlValidateCustom && !IsReadableFormula(formula1)) throw HostError("应用程序定义或对象定义错误");
   ValidationRule rule;
   rule.type = type;
   rule.alertStyle = alertStyle;

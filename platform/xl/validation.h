@@ -57,7 +57,7 @@ const ValidationRule* RuleAt(const Worksheet& sheet, long row, long col);
 
 // Range.Validation. Raises HostError as the host does: on a sheet whose contents are protected,
 // for Add on a cell that has a rule, for properties of a range without a rule, for a literal list
-// longer than 255 characters.
+// longer than 255 characters, for a custom formula it cannot read.
 class Validation {
  public:
   explicit Validation(const Range& range);

@@ -159,6 +159,69 @@ TEST_F(FormulaTest, DeepOrLongInputIsRefusedNotFatal) {
   EXPECT_EQ(Eval("=COUNTIF(B4,\"" + std::string(30, '*') + "b\")"), vb::Variant(0.0));
 }
 
+TEST_F(FormulaTest, ArraysOfRowsAndColumnsMapThroughFunctionsAndOperators) {
+  struct Case {
+    std::string formula;
+    vb::Variant expected;
+  } cases[] = {
+      {"=ROW(A2:A5)", 2.0},  // one value wanted: the array's first
+      {"=SUMPRODUCT(ROW(A1:A4))", 10.0},
+      {"=COUNT(ROW(A1:A3))", 3.0},
+      {"=SUMPRODUCT(COLUMN(B1:D1))", 9.0},
+      {"=SUMPRODUCT(ROW(INDIRECT(\"1:\"&LEN(B1))))", 15.0},
+      {"=SUMPRODUCT(ROW(INDIRECT(\"数据!B2:C3\")))", 5.0},
+      {"=SUMPRODUCT(SEARCH(MID(B1,ROW(INDIRECT(\"1:5\")),1),\"ELPA\"))", 13.0},
+      {"=ISNUMBER(SUMPRODUCT(FIND(MID(B1,ROW(INDIRECT(\"1:5\")),1),\"ELPA\")))", false},
+      {"=SUMPRODUCT(LEN(MID(B3,ROW(A1:A2),1)))", 2.0},
+      {"=COUNT(SEARCH(MID(\"a-c\",ROW(A1:A3),1),\"abc\"))", 2.0},
+      {"=SUMPRODUCT(ISNUMBER(SEARCH(MID(\"a*c\",ROW(A1:A3),1),\"abc\"))*1)", 3.0},
+      {"=SUMPRODUCT(ROW(A1:A3)+COLUMN(A1:B1))", 21.0},  // a column and a row make a block
+      {"=SUMPRODUCT(A1:A3,A1:A3)", 14.0},
+      {"=SUMPRODUCT(A:A,A:A)", 14.0},
+      {"=SUMPRODUCT(B1:B3)", 0.0},
+      {"=SUMPRODUCT(7)", 7.0},
+      {"=AND(ROW(A1:A3)>0)", true},
+      {"=AND(ROW(A1:A3)>1)", false},
+      {"=OR(ROW(A1:A3)=3)", true},
+      {"=SUM(ROW(A1:A3)*2)", 12.0},
+      {"=SEARCH(\"p*e\",B1)", 2.0},
+      {"=SEARCH(\"?L\",B1)", 3.0},
+      {"=SEARCH(\"*\",\"abc\")", 1.0},
+      {"=SEARCH(\"~*\",\"a*b\")", 2.0},
+      {"=SEARCH(\"~?\",\"a?\")", 2.0},
+      {"=SEARCH(\"~~\",\"a~b\")", 2.0},
+      {"=SEARCH(\"~\",\"a~\")", 2.0},
+      {"=SEARCH(\"P\",B1,3)", 3.0},
+      {"=SEARCH(\"\",B1,4)", 4.0},
+      {"=SEARCH(\"a*z\",\"xa-a-z\")", 2.0},
+      {"=FIND(\"*\",\"a*b\")", 2.0},
+      {"=FIND(\"?\",\"ab\")", vb::Variant::Error(kErrValue)},
+      {"=SEARCH(\"~*\",\"ab\")", vb::Variant::Error(kErrValue)},
+      {"=SUMPRODUCT(SEARCH(MID(B3,ROW(A1:A2),1),\"abc\"))", vb::Variant::Error(kErrValue)},
+      {"=SUMPRODUCT(ROW(A1:A3)+ROW(A1:A2))", vb::Variant::Error(kErrNA)},  // the third row lacks
+      {"=SUMPRODUCT(A1:A3,A1:A2)", vb::Variant::Error(kErrValue)},
+      {"=SUMPRODUCT(A1:D1)", vb::Variant::Error(kErrNA)},
+      {"=INDIRECT(\"1:0\")", vb::Variant::Error(kErrRef)},
+      {"=INDIRECT(\"Nowhere!A1\")", vb::Variant::Error(kErrRef)},
+      {"=INDIRECT(\"A1,A2\")", vb::Variant::Error(kErrRef)},
+      {"=INDIRECT(\"A1\",FALSE)", vb::Variant::Error(kErrRef)},
+      {"=INDIRECT(\"B1\")", "apple"},
+      // More array items than one evaluation may make.
+      {"=SUMPRODUCT(ROW(A1:A200000)+ROW(A1:A200000))", vb::Variant::Error(kErrNum)},
+      {"=SUMPRODUCT(ROW(A:A))", vb::Variant::Error(kErrNum)},
+      {"=COUNT(ROW(A1:A262144))", 262144.0},
+      {"=SUMPRODUCT(LEN(MID(\"" + std::string(4000, 'x') + "\",ROW(A1:A200000),4000)))", vb::Variant::Error(kErrNum)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), c.expected) << c.formula;
+}
+
+TEST(ReadableFormulaTest, GrammarDecidesNotTheNames) {
+  for (const char* f : {"=COUNT(FIND(\"\"\"\",B3))=0", "=NOSUCH(1)+Name", "SUM(A1:A3)", "=IF(A1,,2)"})
+    EXPECT_TRUE(IsReadableFormula(f)) << f;
+  for (const char* f : {"=COUNT(FIND(\"\"\",B3))=0", "=SUM(1,", "=1+", "=", "=(1"})
+    EXPECT_FALSE(IsReadableFormula(f)) << f;
+}
+
 TEST(ShiftFormulaTest, MovesRelativePartsOnly) {
   struct Case {
     const char* formula;

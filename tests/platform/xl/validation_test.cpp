@@ -37,6 +37,10 @@ TEST_F(ValidationTest, RulesAreKeptOverAreasAndRefuseWhatTheHostRefuses) {
   EXPECT_THROW(V("F1").Type(), xl::HostError);                                 // no rule
   EXPECT_THROW(V("F1").Add(xl::xlValidateList, 1, 1, std::string(256, 'x')), xl::HostError);
   V("F1").Add(xl::xlValidateList, 1, 1, std::string(255, 'x'));
+  // A custom formula must be readable: a lone quote inside a text is not.
+  EXPECT_THROW(V("G1").Add(xl::xlValidateCustom, 1, 1, "=COUNT(FIND(\"\"\",G1))=0"), xl::HostError);
+  V("G1").Add(xl::xlValidateCustom, 1, 1, "=COUNT(FIND(\"\"\"\",G1))=0");
+  V("G1").Delete();
 
   // Deleting the middle of an area leaves the rest of it under the rule.
   V("C3").Delete();

@@ -1,0 +1,24 @@
+#include "addin/input/validation_replace.h"
+
+#include <vector>
+
+#include "platform/xl/range.h"
+#include "platform/xl/validation.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+
+void ReplaceValidation(const xl::Range& area, const std::function<void(const xl::Validation&)>& setUp) {
+  xl::Worksheet& sheet = area.Parent();
+  const std::vector<xl::ValidationRule> before = sheet.Validations();
+  try {
+    const xl::Validation v = area.Validation();
+    v.Delete();
+    setUp(v);
+  } catch (...) {
+    sheet.Validations() = before;
+    throw;
+  }
+}
+
+}  // namespace qor
