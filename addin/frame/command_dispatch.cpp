@@ -220,6 +220,7 @@ const Row kCommands[] = {
     {"Button426", [] { return Run(pending::Tools().showWorkbookMerge); }},
     {"Button428", [] { return Run(pending::Tools().showRangeExport); }},
     {"Button4033", [] { return Run(pending::Tools().showDuplicateValues); }},
+    {"Button4034", [] { return Run(pending::Tools().showBanding); }},
     {"Button4106", SelectBlankCells},
     {"Button461", [] { return Run(pending::LiveInput().showInputSettings); }},
     {"Button462", [] { return Run(pending::LiveInput().showInputAssist); }},

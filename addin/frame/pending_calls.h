@@ -137,6 +137,7 @@ struct ToolCommands {
   PlainCall showWorkbookMerge = nullptr;    // Button426
   PlainCall showRangeExport = nullptr;      // Button428
   PlainCall showDuplicateValues = nullptr;  // Button4033
+  PlainCall showBanding = nullptr;          // Button4034
   PlainCall showManualMerge = nullptr;      // Button564
 };
 void SetToolCommands(const ToolCommands& commands);

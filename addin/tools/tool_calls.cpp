@@ -6,6 +6,7 @@
 #include "addin/tools/frm_cell_replace.h"
 #include "addin/tools/frm_celltofile.h"
 #include "addin/tools/frm_datamail_merges.h"
+#include "addin/tools/frm_light_cellcol_color.h"
 #include "addin/tools/frm_sheet_merges.h"
 #include "addin/tools/frm_sheet_split.h"
 #include "addin/tools/tool_dialogs.h"
@@ -17,6 +18,7 @@ void InstallToolCalls() {
   commands.showSheetSplit = [] { tools::OpenToolDialog<Frm_sheet_split>(); };
   commands.showWorkbookSplit = [] { tools::OpenToolDialog<Frm_book_split>(); };
   commands.showDuplicateValues = [] { tools::OpenToolDialog<Frm_cell_replace>(); };
+  commands.showBanding = [] { tools::OpenToolDialog<Frm_light_cellcol_color>(); };
   commands.showWorkbookMerge = [] { tools::OpenToolDialog<Frm_book_Merges>(); };
   commands.showSheetMerge = [] { tools::OpenToolDialog<Frm_sheet_Merges>(); };
   commands.showRangeExport = [] { tools::OpenToolDialog<Frm_celltofile>(); };

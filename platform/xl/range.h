@@ -20,6 +20,7 @@ namespace xl {
 class Worksheet;
 class Interior;
 class Font;
+class FormatConditions;
 class Borders;
 class Border;
 struct CellStyle;
@@ -165,6 +166,8 @@ class Range {
 
   // ---------- data validation ----------
   xl::Validation Validation() const;
+  // ---------- conditional formats (platform/xl/format_conditions.h) ----------
+  xl::FormatConditions FormatConditions() const;
 
   // ---------- comments ----------
   // AddComment: raises when the first cell has a comment already (as the host does).

@@ -13,6 +13,7 @@
 #include "platform/xl/address.h"
 #include "platform/xl/cell_store.h"
 #include "platform/xl/comment.h"
+#include "platform/xl/format_conditions.h"
 #include "platform/xl/protection.h"
 #include "platform/xl/shape.h"
 #include "platform/xl/sheet.h"
@@ -117,6 +118,10 @@ class Worksheet : public Sheet {
   std::vector<ValidationRule>& Validations() { return validations_; }
   const std::vector<ValidationRule>& Validations() const { return validations_; }
 
+  // Conditional formats, in the order they were made (the first that holds shows its format).
+  std::vector<FormatConditionRule>& FormatConditionRules() { return formatConditions_; }
+  const std::vector<FormatConditionRule>& FormatConditionRules() const { return formatConditions_; }
+
   SheetView& View() { return view_; }
   const SheetView& View() const { return view_; }
 
@@ -198,6 +203,7 @@ class Worksheet : public Sheet {
   bool displayPageBreaks_ = false;
   SheetView view_;
   std::vector<ValidationRule> validations_;
+  std::vector<FormatConditionRule> formatConditions_;
 };
 
 }  // namespace xl
