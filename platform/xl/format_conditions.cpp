@@ -56,6 +56,13 @@ long DisplayedFillColor(const Worksheet& sheet, long row, long col) {
   return fill.pattern == xlPatternNone ? xlNone : fill.color;
 }
 
+void RemoveConditionsIn(Worksheet& sheet, const std::vector<Area>& areas) {
+  auto& rules = sheet.FormatConditionRules();
+  for (FormatConditionRule& rule : rules)
+    for (const Area& a : areas) rule.areas = SubtractArea(rule.areas, a);
+  std::erase_if(rules, [](const FormatConditionRule& r) { return r.areas.empty(); });
+}
+
 long ConditionInterior::Color() const { return RuleOf(sheet_, rule_).interiorColor.value_or(0xFFFFFF); }
 
 void ConditionInterior::SetColor(long color) const {
@@ -118,10 +125,7 @@ FormatCondition FormatConditions::Add(int type, int /*op*/, const std::string& f
 
 void FormatConditions::Delete() const {
   CheckUnprotected(sheet_);
-  auto& rules = sheet_.FormatConditionRules();
-  for (FormatConditionRule& rule : rules)
-    for (const Area& a : areas_) rule.areas = SubtractArea(rule.areas, a);
-  std::erase_if(rules, [](const FormatConditionRule& r) { return r.areas.empty(); });
+  RemoveConditionsIn(sheet_, areas_);
 }
 
 xl::FormatConditions Range::FormatConditions() const {

@@ -37,6 +37,9 @@ bool ConditionHolds(const Worksheet& sheet, const FormatConditionRule& rule, lon
 // fill, else the cell's own fill colour; xlNone when it shows no fill.
 long DisplayedFillColor(const Worksheet& sheet, long row, long col);
 
+// Takes the areas out of every rule of the sheet; a rule left without cells goes.
+void RemoveConditionsIn(Worksheet& sheet, const std::vector<Area>& areas);
+
 // The interior of one condition: the fill it shows while it holds.
 class ConditionInterior {
  public:

@@ -79,6 +79,14 @@ TEST_F(BandingTest, FirstOpeningTicksConditionalRowsAndClosingSavesEverything) {
   dialog.VScroll1.Value = 97;
   dialog.Check1[1].Value = forms::vbChecked;
   EXPECT_EQ(dialog.Label4.Caption(), "间隔列数");
+  // The close box leaves the settings as they were (shown with nothing queued, the person closes
+  // the window); 关闭 saves them.
+  dialog.Show(forms::vbModal);
+  EXPECT_FALSE(dialog.Loaded());
+  EXPECT_EQ(Stored("icount"), "?");
+  Open("B3:E10");
+  dialog.VScroll1.Value = 97;
+  dialog.Check1[1].Value = forms::vbChecked;
   Press(1);
   EXPECT_FALSE(dialog.Loaded());
   EXPECT_EQ(Stored("icount"), "3");
@@ -178,6 +186,14 @@ TEST_F(BandingTest, TheThreeModesBandTheRange) {
       EXPECT_EQ(conditions.Item(1).Interior().Color(), kBand);
     }
   }
+}
+
+TEST_F(BandingTest, WithNoBoxOfAGroupTickedTheBandsAreConditionalColumns) {
+  Store("optvalue", "00000");
+  Open("B3:E10");
+  Press(0);
+  EXPECT_EQ(sheet->Range("B3").FormatConditions().Item(1).Formula1(), "=MOD(COLUMN()-2,2)+1<=1");
+  EXPECT_EQ(Stored("optvalue"), "00000");
 }
 
 TEST_F(BandingTest, RefusalsComeInOrderAndKeepTheDialogOpen) {

@@ -58,6 +58,11 @@ TEST_F(FormatConditionsTest, RulesAreEvaluatedForEachCellAndShowTheirFillOverThe
   FC("C4").Item(1).Delete();
   EXPECT_EQ(FC("C2:C6").Count(), 1);
   EXPECT_EQ(Sheet().FormatConditionRules().size(), 1u);
+  // Clearing the formats of cells clears their conditional formats too.
+  Sheet().Range("C2").ClearFormats();
+  EXPECT_EQ(FC("C2:C6").Item(1).AppliesTo(), "$C$3");
+  Sheet().Range("C3").Clear();
+  EXPECT_TRUE(Sheet().FormatConditionRules().empty());
 }
 
 TEST_F(FormatConditionsTest, RefusesWhatTheHostRefuses) {
