@@ -222,6 +222,7 @@ const Row kCommands[] = {
     {"Button4033", [] { return Run(pending::Tools().showDuplicateValues); }},
     {"Button4035", [] { return Run(pending::Tools().showKeywordHighlight); }},
     {"Button4503", [] { return Run(pending::Tools().showDateEntry); }},
+    {"Button4034", [] { return Run(pending::Tools().showBanding); }},
     {"Button4106", SelectBlankCells},
     {"Button4505", [] { return Run(pending::Tools().showCustomListFill); }},
     {"Button4508", [] { return Run(pending::Tools().showCheckTool); }},

@@ -138,6 +138,7 @@ struct ToolCommands {
   PlainCall showRangeExport = nullptr;      // Button428
   PlainCall showDuplicateValues = nullptr;  // Button4033
   PlainCall showKeywordHighlight = nullptr;  // Button4035
+  PlainCall showBanding = nullptr;          // Button4034
   PlainCall showManualMerge = nullptr;      // Button564
   PlainCall showDateEntry = nullptr;        // Button4503
   PlainCall showCustomListFill = nullptr;   // Button4505

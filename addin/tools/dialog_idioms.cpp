@@ -39,6 +39,12 @@ void ApplyKeepBoxes(xl::Worksheet& sheet, bool keepFormulas, bool keepFormats) {
   if (!keepFormats) sheet.UsedRange().ClearFormats();
 }
 
+void KeepDigitKeys(int& keyAscii) {
+  const bool passes = keyAscii == forms::vbKeyReturn || keyAscii == forms::vbKeyBack ||
+                      (keyAscii >= '0' && keyAscii <= '9');
+  if (!passes) keyAscii = 0;
+}
+
 void FillRowCounts(forms::ComboBox& box, int chosen) {
   for (int i = 0; i <= 10; ++i) box.AddItem(std::to_string(i));
   box.ListIndex = chosen;

@@ -30,6 +30,9 @@ void SetUpKeepBoxes(forms::CheckBox& formulas, forms::CheckBox& formats);
 // without formats the used range's formats are cleared.
 void ApplyKeepBoxes(xl::Worksheet& sheet, bool keepFormulas, bool keepFormats);
 
+// The key filter of a number box: Enter, backspace and the digits pass, every other key is discarded.
+void KeepDigitKeys(int& keyAscii);
+
 // A drop-down list of the row counts "0" to "10", with the given one chosen.
 void FillRowCounts(forms::ComboBox& box, int chosen);
 

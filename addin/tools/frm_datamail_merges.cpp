@@ -173,10 +173,7 @@ void Frm_DataMail_Merges::Combo3_Click() {
   Label4.Caption = Combo3.ListIndex() == 1 ? "只有一个工作薄，生成多个工作表" : "生成多个工作薄，均有一个工作表";
 }
 
-void Frm_DataMail_Merges::Combo6_KeyPress(int& keyAscii) {
-  const bool passes = keyAscii == 13 || keyAscii == 8 || (keyAscii >= '0' && keyAscii <= '9');
-  if (!passes) keyAscii = 0;
-}
+void Frm_DataMail_Merges::Combo6_KeyPress(int& keyAscii) { tools::KeepDigitKeys(keyAscii); }
 
 void Frm_DataMail_Merges::Check1_Click() {
   const bool on = Check1.Value() == forms::vbChecked;

@@ -10,6 +10,7 @@
 #include "addin/tools/frm_input_customlist.h"
 #include "addin/tools/frm_datamail_merges.h"
 #include "addin/tools/frm_light_high.h"
+#include "addin/tools/frm_light_cellcol_color.h"
 #include "addin/tools/frm_sheet_merges.h"
 #include "addin/tools/frm_sheet_split.h"
 #include "addin/tools/tool_dialogs.h"
@@ -22,6 +23,7 @@ void InstallToolCalls() {
   commands.showWorkbookSplit = [] { tools::OpenToolDialog<Frm_book_split>(); };
   commands.showDuplicateValues = [] { tools::OpenToolDialog<Frm_cell_replace>(); };
   commands.showKeywordHighlight = [] { tools::OpenToolDialog<Frm_light_high>(); };
+  commands.showBanding = [] { tools::OpenToolDialog<Frm_light_cellcol_color>(); };
   commands.showWorkbookMerge = [] { tools::OpenToolDialog<Frm_book_Merges>(); };
   commands.showSheetMerge = [] { tools::OpenToolDialog<Frm_sheet_Merges>(); };
   commands.showRangeExport = [] { tools::OpenToolDialog<Frm_celltofile>(); };

@@ -352,6 +352,13 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     PrintValidation(line.words[1]);
     return true;
   }
+  if (verb == "conditions" || verb == "fills") {
+    if (!Words(line, 1, 1, error)) return false;
+    if (RequireWorkbook(error) == nullptr) return false;
+    if (verb == "conditions") PrintConditions(line.words[1]);
+    else PrintFills(line.words[1]);
+    return true;
+  }
   if (verb == "rename" || verb == "addsheet" || verb == "delsheet" || verb == "paste")
     return RunSheetAction(line, error);
   if (verb == "sql") return RunSql(line, error);

@@ -58,6 +58,9 @@ class HostSession {
   bool Dump(const std::string& ref, std::string& error);
   // validation REF: the data validation rule of the cell, or "none".
   void PrintValidation(const std::string& ref);
+  // conditions REF: the conditional formats over the range; fills REF: the fill each cell shows.
+  void PrintConditions(const std::string& ref);
+  void PrintFills(const std::string& ref);
   xl::Workbook* RequireWorkbook(std::string& error);
   // The module that answers the person's part: the first add-in's, else the host's own.
   xl::IModuleLink& UiModule();

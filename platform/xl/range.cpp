@@ -306,6 +306,8 @@ void Range::ClearFormats() const {
         }
     ws.RemoveMergedAreasIn(a);
   }
+  // Conditional formats are formats too.
+  RemoveConditionsIn(ws, areas_);
   MarkChanged(ws);
 }
 

@@ -21,6 +21,7 @@ class Worksheet;
 class Interior;
 class Font;
 class CellCharacters;
+class FormatConditions;
 class Borders;
 class Border;
 struct CellStyle;
@@ -168,6 +169,8 @@ class Range {
 
   // ---------- data validation ----------
   xl::Validation Validation() const;
+  // ---------- conditional formats (platform/xl/format_conditions.h) ----------
+  xl::FormatConditions FormatConditions() const;
 
   // ---------- comments ----------
   // AddComment: raises when the first cell has a comment already (as the host does).

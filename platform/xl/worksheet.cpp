@@ -233,6 +233,7 @@ std::shared_ptr<Worksheet> Worksheet::CloneInto(const std::shared_ptr<StyleTable
   copy->view_ = view_;
   copy->pageSetup_ = pageSetup_;
   copy->validations_ = validations_;
+  copy->formatConditions_ = formatConditions_;
   for (const auto& s : shapes_) copy->shapes_.push_back(s->Clone());
   if (styles != styles_) {
     // Another workbook: the formats move into its style table.

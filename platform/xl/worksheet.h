@@ -14,6 +14,7 @@
 #include "platform/xl/cell_store.h"
 #include "platform/xl/comment.h"
 #include "platform/xl/page_setup.h"
+#include "platform/xl/format_conditions.h"
 #include "platform/xl/protection.h"
 #include "platform/xl/shape.h"
 #include "platform/xl/sheet.h"
@@ -121,6 +122,10 @@ class Worksheet : public Sheet {
   std::vector<ValidationRule>& Validations() { return validations_; }
   const std::vector<ValidationRule>& Validations() const { return validations_; }
 
+  // Conditional formats, in the order they were made (the first that holds shows its format).
+  std::vector<FormatConditionRule>& FormatConditionRules() { return formatConditions_; }
+  const std::vector<FormatConditionRule>& FormatConditionRules() const { return formatConditions_; }
+
   SheetView& View() { return view_; }
   const SheetView& View() const { return view_; }
 
@@ -207,6 +212,7 @@ class Worksheet : public Sheet {
   SheetView view_;
   xl::PageSetup pageSetup_;
   std::vector<ValidationRule> validations_;
+  std::vector<FormatConditionRule> formatConditions_;
 };
 
 }  // namespace xl

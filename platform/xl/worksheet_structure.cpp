@@ -76,13 +76,15 @@ void MoveMerges(std::vector<Area>& merges, const Axis& ax, long lo, long hi, lon
   merges = std::move(out);
 }
 
-// Moves the areas of the validation rules as the cells of the band lo…hi move: the part of an area
-// inside the band moves, the rest stays; a rule left without cells goes. A rule's anchor stays
-// where it is, so that the relative references of its formulas keep following the cells.
-void MoveValidations(std::vector<ValidationRule>& rules, const Axis& ax, long lo, long hi, long at, long n,
+// Moves the areas of the validation rules (and of the conditional formats) as the cells of the band
+// lo…hi move: the part of an area inside the band moves, the rest stays; a rule left without cells
+// goes. A rule's anchor stays where it is, so that the relative references of its formulas keep
+// following the cells.
+template <class Rule>
+void MoveRuleAreas(std::vector<Rule>& rules, const Axis& ax, long lo, long hi, long at, long n,
                      bool insert, long limit) {
   const Area band = ax.rows ? Area{1, lo, kMaxRows, hi} : Area{lo, 1, hi, kMaxColumns};
-  for (ValidationRule& rule : rules) {
+  for (Rule& rule : rules) {
     std::vector<Area> areas = SubtractArea(rule.areas, band);
     for (const Area& a : rule.areas) {
       Area part;
@@ -94,7 +96,7 @@ void MoveValidations(std::vector<ValidationRule>& rules, const Axis& ax, long lo
     }
     rule.areas = std::move(areas);
   }
-  std::erase_if(rules, [](const ValidationRule& r) { return r.areas.empty(); });
+  std::erase_if(rules, [](const Rule& r) { return r.areas.empty(); });
 }
 
 template <class Info>
@@ -173,7 +175,8 @@ void Worksheet::InsertRowsAt(long row, long n, long col1, long col2) {
   MoveMerges(merges_, Axis{true}, col1, col2, row, n, true);
   cells_.InsertRows(row, n, col1, col2);
   MoveComments(comments_, Axis{true}, col1, col2, row, n, true, kMaxRows);
-  MoveValidations(validations_, Axis{true}, col1, col2, row, n, true, kMaxRows);
+  MoveRuleAreas(validations_, Axis{true}, col1, col2, row, n, true, kMaxRows);
+  MoveRuleAreas(formatConditions_, Axis{true}, col1, col2, row, n, true, kMaxRows);
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, true, kMaxRows);
     MoveShapes(shapes_, &Shape::topLeftRow, row, n, true);
@@ -187,7 +190,8 @@ void Worksheet::DeleteRowsAt(long row, long n, long col1, long col2) {
   MoveMerges(merges_, Axis{true}, col1, col2, row, n, false);
   cells_.DeleteRows(row, n, col1, col2);
   MoveComments(comments_, Axis{true}, col1, col2, row, n, false, kMaxRows);
-  MoveValidations(validations_, Axis{true}, col1, col2, row, n, false, kMaxRows);
+  MoveRuleAreas(validations_, Axis{true}, col1, col2, row, n, false, kMaxRows);
+  MoveRuleAreas(formatConditions_, Axis{true}, col1, col2, row, n, false, kMaxRows);
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, false, kMaxRows);
     MoveShapes(shapes_, &Shape::topLeftRow, row, n, false);
@@ -201,7 +205,8 @@ void Worksheet::InsertColumnsAt(long col, long n, long row1, long row2) {
   MoveMerges(merges_, Axis{false}, row1, row2, col, n, true);
   cells_.InsertColumns(col, n, row1, row2);
   MoveComments(comments_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
-  MoveValidations(validations_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
+  MoveRuleAreas(validations_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
+  MoveRuleAreas(formatConditions_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, true, kMaxColumns);
     MoveShapes(shapes_, &Shape::topLeftColumn, col, n, true);
@@ -215,7 +220,8 @@ void Worksheet::DeleteColumnsAt(long col, long n, long row1, long row2) {
   MoveMerges(merges_, Axis{false}, row1, row2, col, n, false);
   cells_.DeleteColumns(col, n, row1, row2);
   MoveComments(comments_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
-  MoveValidations(validations_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
+  MoveRuleAreas(validations_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
+  MoveRuleAreas(formatConditions_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, false, kMaxColumns);
     MoveShapes(shapes_, &Shape::topLeftColumn, col, n, false);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@ class ZipPackage;
 struct ReadStyles {
   std::vector<StyleId> ids;    // by xf index
   std::vector<bool> dateXf;    // the xf shows dates
+  std::vector<std::optional<long>> dxfFills;  // by dxf index: the fill colour of a conditional format
   StyleId Id(std::size_t xf) const { return xf < ids.size() ? ids[xf] : kDefaultStyle; }
   bool IsDate(std::size_t xf) const { return xf < dateXf.size() && dateXf[xf]; }
 };

@@ -1,6 +1,7 @@
 // Reading a worksheet part as it is inflated: cells with values, formulas and formats, rows and
 // merged areas are made as their elements arrive; the sheet's settings (columns, protection, view,
-// validation rules) are small and are collected into a document of their own and read from it.
+// validation rules, conditional formats) are small and are collected into a document of their own
+// and read from it.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "platform/vb/dates.h"
 #include "platform/xl/formula.h"
+#include "platform/xl/xlsx_format_conditions.h"
 #include "platform/xl/xlsx_page_setup.h"
 #include "platform/xl/xlsx_read.h"
 #include "platform/xl/xlsx_validations.h"
@@ -226,6 +228,7 @@ class SheetEvents : public XmlHandler {
     ReadColumnsOnce();
     if (pugi::xml_node p = settings_.child("sheetProtection")) ReadProtection(p, sheet_);
     ReadValidations(settings_.child("dataValidations"), sheet_);
+    ReadFormatConditions(settings_, styles_, sheet_);
     ReadView(settings_, sheet_);
     ReadPageSetup(settings_, sheet_.PageSetup());
   }
@@ -264,7 +267,8 @@ class SheetEvents : public XmlHandler {
 
   static bool IsSetting(const char* name) {
     for (const char* s : {"sheetPr", "sheetViews", "sheetFormatPr", "cols", "sheetProtection", "dataValidations",
-                          "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks"})
+                          "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks",
+                          "conditionalFormatting"})
       if (std::strcmp(name, s) == 0) return true;
     return false;
   }

@@ -61,6 +61,16 @@ FillFormat ReadFill(const pugi::xml_node& f, const std::vector<long>& theme) {
   return fill;
 }
 
+// The colour a conditional format's fill shows: its background colour (a solid dxf fill keeps it
+// there), else its foreground; none without a fill or with the pattern "none".
+std::optional<long> ReadDxfFill(const pugi::xml_node& dxf, const std::vector<long>& theme) {
+  pugi::xml_node p = dxf.child("fill").child("patternFill");
+  if (!p || std::strcmp(p.attribute("patternType").value(), "none") == 0) return std::nullopt;
+  long color = 0;
+  if (ReadColor(p.child("bgColor"), theme, color) || ReadColor(p.child("fgColor"), theme, color)) return color;
+  return std::nullopt;
+}
+
 BorderLine ReadLine(const pugi::xml_node& n, const std::vector<long>& theme) {
   BorderLine line;
   if (!n) return line;
@@ -126,6 +136,8 @@ void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
   auto fills = ReadList<FillFormat>(root.child("fills"), "fill", [&](auto n) { return ReadFill(n, theme); });
   std::vector<pugi::xml_node> borders;
   for (pugi::xml_node n : root.child("borders").children("border")) borders.push_back(n);
+
+  for (pugi::xml_node dxf : root.child("dxfs").children("dxf")) out.dxfFills.push_back(ReadDxfFill(dxf, theme));
 
   std::size_t index = 0;
   for (pugi::xml_node xf : root.child("cellXfs").children("xf")) {

@@ -120,23 +120,22 @@ std::string InsertValidations(const std::string& sheetXml, const Worksheet& shee
   return sheetXml.substr(0, at) + part + sheetXml.substr(at);
 }
 
+std::vector<Area> SqrefAreas(std::string_view sqref) {
+  std::vector<Area> areas;
+  while (!sqref.empty()) {
+    const std::size_t blank = sqref.find(' ');
+    Area a;
+    if (blank != 0 && ParseArea(sqref.substr(0, blank), a)) areas.push_back(a);
+    if (blank == std::string_view::npos) break;
+    sqref.remove_prefix(blank + 1);
+  }
+  return areas;
+}
+
 void ReadValidations(pugi::xml_node list, Worksheet& sheet) {
   for (pugi::xml_node v : list.children("dataValidation")) {
     ValidationRule r;
-    for (const std::string_view ref : [&] {
-           std::vector<std::string_view> parts;
-           std::string_view s = v.attribute("sqref").value();
-           while (!s.empty()) {
-             std::size_t blank = s.find(' ');
-             if (blank != 0) parts.push_back(s.substr(0, blank));
-             if (blank == std::string_view::npos) break;
-             s.remove_prefix(blank + 1);
-           }
-           return parts;
-         }()) {
-      Area a;
-      if (ParseArea(ref, a)) r.areas.push_back(a);
-    }
+    r.areas = SqrefAreas(v.attribute("sqref").value());
     if (r.areas.empty()) continue;
     r.type = IndexOf(kTypes, v.attribute("type").value(), 0);
     r.alertStyle = IndexOf(kStyles, v.attribute("errorStyle").value(), 1);

@@ -2,6 +2,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/xl/address.h"
 
 namespace pugi {
 class xml_node;
@@ -17,6 +21,8 @@ namespace xl::xlsx {
 std::string ValidationsXml(const Worksheet& sheet);
 // The sheet part with the sheet's rules put in their place.
 std::string InsertValidations(const std::string& sheetXml, const Worksheet& sheet);
+// The areas of a file's "sqref" list ("A1:B2 D4"); a part that is no area is left out.
+std::vector<Area> SqrefAreas(std::string_view sqref);
 // Adds the rules of a <dataValidations> element to the sheet.
 void ReadValidations(pugi::xml_node list, Worksheet& sheet);
 

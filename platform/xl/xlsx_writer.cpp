@@ -12,6 +12,7 @@
 #include "platform/xl/picture.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
+#include "platform/xl/xlsx_format_conditions.h"
 #include "platform/xl/xlsx_io.h"
 #include "platform/xl/xlsx_package.h"
 #include "platform/xl/xlsx_page_setup.h"
@@ -195,7 +196,7 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
       break;
     }
     cells.emplace_back(*ws);
-    if (!SheetWriter(out, *ws, formats).Write(cells.back(), error)) {
+    if (!SheetWriter(out, *ws, formats).Write(cells.back(), error) || !WriteFormatConditions(book, out, *ws, error)) {
       ok = false;
       break;
     }

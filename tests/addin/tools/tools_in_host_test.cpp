@@ -249,4 +249,54 @@ TEST_F(ToolsInHostTest, CheckBoxesAddedNumberedTickedAndDeleted) {
             "form Frm_CheckTool closed\n");
 }
 
+TEST_F(ToolsInHostTest, BandingThroughTheRibbonIsKeptInTheSavedWorkbook) {
+  const fs::path source = m.Root() / "src" / "bands.xlsx";
+  {
+    xl::Application app;
+    xl::Workbook& book = app.Workbooks().Add();
+    xl::Worksheet& data = book.WorksheetAt(1);
+    data.SetName("Data");
+    for (long r = 3; r <= 10; ++r) data.Cells(r, 2).Type(std::to_string(r), false);
+    data.Cells(4, 3).Interior().SetColor(255);
+    fs::create_directories(source.parent_path());
+    book.SaveAs(source);
+  }
+  const std::string band = "16711808";
+  const std::string seen = Run("open " + source.string() +
+                               "\nselect B3:E10\nform Frm_light_cellcol_color click Command3(0)\nclick Button4034\n"
+                               "save\nclose\nopen " + source.string() + "\nconditions B3:E10\nfills B2:C11\n"
+                               // columns
+                               "select B3:E10\nform Frm_light_cellcol_color click Check1(1); click Command3(0)\n"
+                               "click Button4034\nconditions B3:E10\n"
+                               // direct fill of rows beside the conditions, every second and then every row
+                               "form Frm_light_cellcol_color click Check2(1); click Check1(0); click Command3(0)\n"
+                               "click Button4034\nfills C2:C11\n"
+                               "form Frm_light_cellcol_color set VScroll1 100; click Command3(0)\n"
+                               "click Button4034\nconditions B3:E10\nfills C2:C11\n"
+                               // clearing
+                               "form Frm_light_cellcol_color click Check2(2); click Command3(0)\n"
+                               "click Button4034\nconditions B3:E10\nfills B3:D3\n");
+  const std::string shown = "form Frm_light_cellcol_color shown\nform Frm_light_cellcol_color closed\n";
+  const std::string rowsBanded = band + "\n-\n" + band + "\n-\n" + band + "\n-\n" + band + "\n";
+  std::string everyRow;
+  for (int r = 3; r <= 10; ++r) everyRow += band + "\n";
+  EXPECT_EQ(seen.substr(seen.find("conditions")),
+            "conditions B3:E10 1\n"
+            "condition 1 $B$3:$E$10|2|=MOD(ROW()-3,2)+1<=1|" + band + "\n"
+            "-\t-\n" + band + "\t" + band + "\n-\t255\n" + band + "\t" + band + "\n-\t-\n" + band + "\t" + band +
+            "\n-\t-\n" + band + "\t" + band + "\n-\t-\n-\t-\n" +
+            shown +
+            "conditions B3:E10 1\n"
+            "condition 1 $B$3:$E$10|2|=MOD(COLUMN()-2,2)+1<=1|" + band + "\n" +
+            shown +
+            "-\n" + rowsBanded + "-\n-\n" +
+            shown +
+            "conditions B3:E10 1\n"
+            "condition 1 $B$3:$E$10|2|=MOD(COLUMN()-2,2)+1<=1|" + band + "\n"
+            "-\n" + everyRow + "-\n" +
+            shown +
+            "conditions B3:E10 0\n"
+            "-\t-\t-\n");
+}
+
 }  // namespace

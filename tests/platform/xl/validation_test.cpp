@@ -166,15 +166,9 @@ TEST_F(ValidationTest, FilesKeepTheRulesForUsAndForOpenpyxl) {
   }
 
   std::string out;
-  std::string script = std::string(QOR_SOURCE_DIR) + "/tests/platform/xl/fixtures/openpyxl_validations.py";
   auto run = [&](const std::string& mode, const std::filesystem::path& f) {
-    std::string cmd = std::string(xltest::kPython) + " '" + script + "' " + mode + " '" + f.string() + "'";
-    FILE* p = popen(cmd.c_str(), "r");
     std::string text;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << text;
+    EXPECT_TRUE(xltest::RunFixture("openpyxl_validations.py", mode, f, text)) << text;
     return text;
   };
   out = run("read", file);

@@ -32,10 +32,11 @@ inline bool HaveOpenpyxl() {
   return std::filesystem::exists(kPython) && std::system(cmd.c_str()) == 0;
 }
 
-// Runs the openpyxl fixture script with a mode and a file; its standard output, and whether it
-// ended well.
-inline bool RunOpenpyxl(const std::string& mode, const std::filesystem::path& file, std::string& output) {
-  std::string script = std::string(QOR_SOURCE_DIR) + "/tests/platform/xl/fixtures/openpyxl_book.py";
+// Runs a Python fixture script of tests/platform/xl/fixtures with a mode and a file; its standard
+// output, and whether it ended well.
+inline bool RunFixture(const std::string& scriptName, const std::string& mode, const std::filesystem::path& file,
+                       std::string& output) {
+  std::string script = std::string(QOR_SOURCE_DIR) + "/tests/platform/xl/fixtures/" + scriptName;
   std::string cmd = std::string(kPython) + " '" + script + "' " + mode + " '" + file.string() + "'";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return false;
@@ -44,6 +45,12 @@ inline bool RunOpenpyxl(const std::string& mode, const std::filesystem::path& fi
   std::size_t n;
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
   return pclose(p) == 0;
+}
+
+// Runs the openpyxl fixture script with a mode and a file; its standard output, and whether it
+// ended well.
+inline bool RunOpenpyxl(const std::string& mode, const std::filesystem::path& file, std::string& output) {
+  return RunFixture("openpyxl_book.py", mode, file, output);
 }
 
 }  // namespace xltest

@@ -1,0 +1,197 @@
+#include "addin/tools/frm_light_cellcol_color.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "addin/tools/dialog_idioms.h"
+#include "common/settings_file.h"
+#include "common/timed_msgbox.h"
+#include "platform/forms/msgbox.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/application.h"
+#include "platform/xl/constants.h"
+#include "platform/xl/format_conditions.h"
+#include "platform/xl/range.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+
+using tools::Host;
+using tools::kAppTitle;
+
+namespace {
+
+constexpr const char* kSection = "light_cellcol";
+
+std::string ReadSetting(const char* key, const char* fallback) {
+  return vb::Trim(vb::CStr(AccessIniFile("readpart", SettingsFile(), kSection, key, fallback)));
+}
+
+// One character of a flag string as its integer value; raises for a missing or non-digit one.
+int FlagAt(const std::string& flags, std::size_t position) {
+  if (position >= flags.size() || flags[position] < '0' || flags[position] > '9')
+    throw std::invalid_argument("no flag at this position");
+  return flags[position] - '0';
+}
+
+// The band formula of a range that starts at row (or column) first: the cells whose place counted
+// from first is a multiple of step hold.
+std::string BandFormula(bool rows, long first, long step) {
+  return std::string("=MOD(") + (rows ? "ROW()" : "COLUMN()") + std::to_string(-first) + "," +
+         std::to_string(step) + ")+1<=1";
+}
+
+}  // namespace
+
+Frm_light_cellcol_color::Frm_light_cellcol_color() : Form("Frm_light_cellcol_color") {
+  tools::SetUpToolWindow(*this, "隔行/列换色");
+  Width = 4560;
+  Height = 3960;
+  Label6.Caption = "数据区域";
+  Text1.Locked = true;
+  Check1[0].Caption = "行";
+  Check1[1].Caption = "列";
+  Label4.Caption = "间隔行数";
+  Text3.Locked = true;
+  Text3.Text = "1";
+  VScroll1.Min = 0;
+  VScroll1.Max = 100;
+  Text2.Locked = true;
+  Check2[0].Caption = "使用条件格式";
+  Check2[1].Caption = "标准格式化";
+  Check2[2].Caption = "去除已存在的背景色";
+  Command3[0].Caption = "确定";
+  Command3[1].Caption = "关闭";
+  On(Check1, &forms::Control::Click, this, &Frm_light_cellcol_color::Check1_Click);
+  On(Check2, &forms::Control::Click, this, &Frm_light_cellcol_color::Check2_Click);
+  On(VScroll1, &forms::Control::Change, this, &Frm_light_cellcol_color::VScroll1_Change);
+  On(Text3, &forms::Control::KeyPress, this, &Frm_light_cellcol_color::Text3_KeyPress);
+  On(Text1, &forms::Control::Click, this, &Frm_light_cellcol_color::Text1_Click);
+  On(Text2, &forms::Control::Click, this, &Frm_light_cellcol_color::Text2_Click);
+  On(Command3, &forms::Control::Click, this, &Frm_light_cellcol_color::Command3_Click);
+}
+
+// The settings come back in the order the controls raise their events; the first step that fails
+// ends the load quietly and leaves the rest in their design state.
+void Frm_light_cellcol_color::Form_Load() {
+  try {
+    const int n = vb::CInt(vb::Val(ReadSetting("icount", "1")));
+    const std::string flags = ReadSetting("optvalue", "10010");
+    const std::string colour = ReadSetting("colourvalue", "16711808");
+    Text2.BackColor = vb::CLng(vb::Val(colour));
+    Text3.Text = std::to_string(n);
+    VScroll1.Value = 100 - n;
+    // Each box raises its group's click, so the last "1" of each group wins.
+    for (std::size_t i = 0; i < 3; ++i) Check2[static_cast<int>(i)].Value = FlagAt(flags, i);
+    for (std::size_t i = 3; i < 5; ++i) Check1[static_cast<int>(i - 3)].Value = FlagAt(flags, i);
+    const xl::Range selection = Host().Selection();
+    if (!selection.IsNothing()) Text1.Text = selection.Address();
+  } catch (...) {
+  }
+}
+
+void Frm_light_cellcol_color::Check1_Click(int index) {
+  if (tools::ExclusiveCheckClick(Check1, index)) Label4.Caption = index == 0 ? "间隔行数" : "间隔列数";
+}
+
+void Frm_light_cellcol_color::Check2_Click(int index) { tools::ExclusiveCheckClick(Check2, index); }
+
+void Frm_light_cellcol_color::VScroll1_Change() { Text3.Text = std::to_string(100 - VScroll1.Value()); }
+
+void Frm_light_cellcol_color::Text3_KeyPress(int& keyAscii) { tools::KeepDigitKeys(keyAscii); }
+
+void Frm_light_cellcol_color::Text1_Click() {
+  try {
+    const xl::Range range = tools::AskRange(*this, "请选择区域", "隔行/列换色", "");
+    if (range.IsNothing()) throw std::runtime_error("cancelled");
+    Text1.Text = range.Address();
+  } catch (...) {
+    forms::MsgBox("请选择单元格区域后再选择", forms::vbOKOnly, kAppTitle);
+  }
+  tools::ShowAgain(*this);
+}
+
+void Frm_light_cellcol_color::Text2_Click() { tools::PickColourInto(Text2); }
+
+void Frm_light_cellcol_color::SaveSettings() {
+  std::string flags;
+  for (const forms::CheckBox* box : {&Check2[0], &Check2[1], &Check2[2], &Check1[0], &Check1[1]})
+    flags += std::to_string(box->Value());
+  AccessIniFile("write", SettingsFile(), kSection, "icount", std::to_string(vb::CLng(vb::Val(Text3.Text()))));
+  AccessIniFile("write", SettingsFile(), kSection, "optvalue", flags);
+  AccessIniFile("write", SettingsFile(), kSection, "colourvalue", std::to_string(Text2.BackColor()));
+}
+
+BandingMode Frm_light_cellcol_color::Mode() const {
+  BandingMode mode = BandingMode::ConditionalFormat;
+  if (Check2[0].Value() == forms::vbChecked) mode = BandingMode::ConditionalFormat;
+  if (Check2[1].Value() == forms::vbChecked) mode = BandingMode::DirectFill;
+  if (Check2[2].Value() == forms::vbChecked) mode = BandingMode::ClearBackground;
+  return mode;
+}
+
+void Frm_light_cellcol_color::Command3_Click(int index) {
+  try {
+    SaveSettings();
+    if (index == 1) {
+      Unload();
+      return;
+    }
+    const xl::Worksheet* sheet = Host().ActiveWorksheet();
+    if (sheet == nullptr) throw std::runtime_error("the active sheet has no cells");
+    if (sheet->ProtectContents()) {
+      forms::MsgBox("当前工作表已保护", forms::vbOKOnly, "退出提示");
+      return;
+    }
+    const BandingMode mode = Mode();
+    if (!AreaUsable()) return;
+    Apply(mode);
+    Unload();
+  } catch (...) {
+    forms::MsgBox("请选择单元格区域后再选择", forms::vbOKOnly, kAppTitle);
+  }
+}
+
+bool Frm_light_cellcol_color::AreaUsable() {
+  const char* refusal = nullptr;
+  if (Text1.Text().empty()) refusal = "选择区域无效";
+  else if (Text1.Text().find(',') != std::string::npos) refusal = "该功能不支持对多区域进行操作";
+  if (refusal == nullptr) return true;
+  Hide();
+  TimedMsgBox(refusal, kAppTitle, 0, 2000);
+  tools::ShowAgain(*this);
+  return false;
+}
+
+void Frm_light_cellcol_color::Apply(BandingMode mode) {
+  xl::Worksheet* sheet = Host().ActiveWorksheet();
+  if (sheet == nullptr) throw std::runtime_error("the active sheet has no cells");
+  const xl::Range range = sheet->Range(Text1.Text());
+  const xl::Area& area = range.FirstArea();
+  const long r1 = area.row1, r2 = area.row2, c1 = area.col1, c2 = area.col2;
+  const long step = vb::CLng(vb::Val(Text3.Text())) + 1;
+  const bool rows = Check1[0].Value() == forms::vbChecked;
+  const long colour = Text2.BackColor();
+  switch (mode) {
+    case BandingMode::ConditionalFormat:
+      range.FormatConditions().Delete();
+      range.FormatConditions().Add(xl::xlExpression, 0, BandFormula(rows, rows ? r1 : c1, step));
+      range.FormatConditions().Item(1).Interior().SetColor(colour);
+      break;
+    case BandingMode::DirectFill:
+      range.Interior().SetPattern(xl::xlNone);
+      if (rows) {
+        for (long r = r1; r <= r2; r += step) xl::Range(sheet->Self(), xl::Area{r, c1, r, c2}).Interior().SetColor(colour);
+      } else {
+        for (long c = c1; c <= c2; c += step) xl::Range(sheet->Self(), xl::Area{r1, c, r2, c}).Interior().SetColor(colour);
+      }
+      break;
+    case BandingMode::ClearBackground:
+      range.FormatConditions().Delete();
+      range.Interior().SetPattern(xl::xlNone);
+      break;
+  }
+}
+
+}  // namespace qor

@@ -1,0 +1,136 @@
+// Conditional formats of a sheet and the Range.FormatConditions object.
+#include "platform/xl/format_conditions.h"
+
+#include <algorithm>
+
+#include "platform/xl/constants.h"
+#include "platform/xl/formula.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/range.h"
+#include "platform/xl/validation.h"
+#include "platform/xl/worksheet.h"
+
+namespace xl {
+namespace {
+
+constexpr const char* kObjectError = "应用程序定义或对象定义错误";
+
+void CheckUnprotected(const Worksheet& sheet) {
+  if (sheet.ProtectContents()) throw HostError(kObjectError);
+}
+
+bool Overlaps(const std::vector<Area>& a, const std::vector<Area>& b) {
+  for (const Area& x : a)
+    for (const Area& y : b)
+      if (x.Intersects(y)) return true;
+  return false;
+}
+
+FormatConditionRule& RuleOf(Worksheet& sheet, std::size_t index) {
+  auto& rules = sheet.FormatConditionRules();
+  // A condition object kept past the deletion of its rule names none.
+  if (index >= rules.size()) throw HostError(kObjectError);
+  return rules[index];
+}
+
+}  // namespace
+
+bool ConditionHolds(const Worksheet& sheet, const FormatConditionRule& rule, long row, long col) {
+  if (rule.type != xlExpression || rule.formula1.empty()) return false;
+  const vb::Variant v =
+      EvaluateFormula(sheet, row, col, ShiftFormula(rule.formula1, row - rule.anchorRow, col - rule.anchorCol));
+  if (v.IsBool()) return v.AsBool();
+  if (v.IsLong()) return v.AsLong() != 0;
+  if (v.IsDouble()) return v.AsDouble() != 0;
+  return false;
+}
+
+long DisplayedFillColor(const Worksheet& sheet, long row, long col) {
+  for (const FormatConditionRule& rule : sheet.FormatConditionRules()) {
+    if (!rule.interiorColor) continue;
+    const bool over = std::any_of(rule.areas.begin(), rule.areas.end(),
+                                  [&](const Area& a) { return a.Contains(row, col); });
+    if (over && ConditionHolds(sheet, rule, row, col)) return *rule.interiorColor;
+  }
+  const FillFormat& fill = sheet.EffectiveFormat(row, col).fill;
+  return fill.pattern == xlPatternNone ? xlNone : fill.color;
+}
+
+void RemoveConditionsIn(Worksheet& sheet, const std::vector<Area>& areas) {
+  auto& rules = sheet.FormatConditionRules();
+  for (FormatConditionRule& rule : rules)
+    for (const Area& a : areas) rule.areas = SubtractArea(rule.areas, a);
+  std::erase_if(rules, [](const FormatConditionRule& r) { return r.areas.empty(); });
+}
+
+long ConditionInterior::Color() const { return RuleOf(sheet_, rule_).interiorColor.value_or(0xFFFFFF); }
+
+void ConditionInterior::SetColor(long color) const {
+  CheckUnprotected(sheet_);
+  RuleOf(sheet_, rule_).interiorColor = color;
+}
+
+int FormatCondition::Type() const { return RuleOf(sheet_, rule_).type; }
+
+std::string FormatCondition::Formula1() const {
+  const FormatConditionRule& rule = RuleOf(sheet_, rule_);
+  return ShiftFormula(rule.formula1, from_.row1 - rule.anchorRow, from_.col1 - rule.anchorCol);
+}
+
+std::string FormatCondition::AppliesTo() const {
+  std::string text;
+  for (const Area& a : RuleOf(sheet_, rule_).areas) text += (text.empty() ? "" : ",") + AreaAddress(a, true, true);
+  return text;
+}
+
+void FormatCondition::Delete() const {
+  CheckUnprotected(sheet_);
+  RuleOf(sheet_, rule_);
+  auto& rules = sheet_.FormatConditionRules();
+  rules.erase(rules.begin() + static_cast<std::ptrdiff_t>(rule_));
+}
+
+FormatConditions::FormatConditions(const Range& range) : sheet_(range.Parent()), areas_(range.AreaList()) {}
+
+std::vector<std::size_t> FormatConditions::Applying() const {
+  std::vector<std::size_t> found;
+  const auto& rules = sheet_.FormatConditionRules();
+  for (std::size_t i = 0; i < rules.size(); ++i)
+    if (Overlaps(rules[i].areas, areas_)) found.push_back(i);
+  return found;
+}
+
+long FormatConditions::Count() const { return static_cast<long>(Applying().size()); }
+
+FormatCondition FormatConditions::Item(long index) const {
+  const std::vector<std::size_t> found = Applying();
+  if (index < 1 || index > static_cast<long>(found.size())) throw HostError(kSubscriptOutOfRange, kSubscriptText);
+  return FormatCondition(sheet_, found[static_cast<std::size_t>(index - 1)], areas_.front());
+}
+
+FormatCondition FormatConditions::Add(int type, int /*op*/, const std::string& formula1) const {
+  CheckUnprotected(sheet_);
+  // Only expressions are kept; a formula is given with its "=" or without.
+  if (type != xlExpression || formula1.empty() || formula1 == "=") throw HostError(kObjectError);
+  FormatConditionRule rule;
+  rule.type = type;
+  rule.formula1 = formula1[0] == '=' ? formula1 : "=" + formula1;
+  rule.areas = areas_;
+  rule.anchorRow = areas_.front().row1;
+  rule.anchorCol = areas_.front().col1;
+  auto& rules = sheet_.FormatConditionRules();
+  rules.push_back(std::move(rule));
+  return FormatCondition(sheet_, rules.size() - 1, areas_.front());
+}
+
+void FormatConditions::Delete() const {
+  CheckUnprotected(sheet_);
+  RemoveConditionsIn(sheet_, areas_);
+}
+
+xl::FormatConditions Range::FormatConditions() const {
+  if (IsNothing()) throw HostError("对象变量或 With 块变量未设置");
+  return xl::FormatConditions(*this);
+}
+
+}  // namespace xl

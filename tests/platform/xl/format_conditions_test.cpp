@@ -1,0 +1,126 @@
+// Conditional formats: rules kept over areas, the FormatConditions object and its refusals, the
+// fill a cell shows, and the rules of .xlsx files (ours and openpyxl's).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/xl/format_conditions.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/range.h"
+#include "platform/xl/workbook.h"
+#include "tests/platform/xl/model_fixture.h"
+#include "tests/platform/xl/xlsx_test_support.h"
+
+namespace {
+
+class FormatConditionsTest : public xltest::HostTest {
+ protected:
+  xl::FormatConditions FC(const std::string& ref) { return Sheet().Range(ref).FormatConditions(); }
+  // The shown fill of the cells of a column, row by row: "1" filled with colour, "0" not.
+  std::string Column(const xl::Worksheet& sheet, long col, long from, long to, long colour) {
+    std::string s;
+    for (long r = from; r <= to; ++r) s += xl::DisplayedFillColor(sheet, r, col) == colour ? '1' : '0';
+    return s;
+  }
+  std::string RunScript(const std::string& mode, const std::filesystem::path& file) {
+    std::string text;
+    EXPECT_TRUE(xltest::RunFixture("openpyxl_format_conditions.py", mode, file, text)) << text;
+    return text;
+  }
+};
+
+TEST_F(FormatConditionsTest, RulesAreEvaluatedForEachCellAndShowTheirFillOverTheCellsOwn) {
+  for (long r = 1; r <= 6; ++r) Sheet().Cells(r, 1).SetValue(r * 10.0);
+  Sheet().Range("B2:C6").Interior().SetColor(555);
+  // A relative reference follows the cell; ROW() and COLUMN() are the cell's own.
+  FC("B2:B6").Add(xl::xlExpression, 0, "=$A2>30").Interior().SetColor(255);
+  FC("C2:C6").Add(xl::xlExpression, 0, "MOD(ROW()-2,2)+1<=1").Interior().SetColor(65280);
+  EXPECT_EQ(Column(Sheet(), 2, 2, 6, 255), "00111");
+  EXPECT_EQ(Column(Sheet(), 3, 2, 6, 65280), "10101");
+  EXPECT_EQ(xl::DisplayedFillColor(Sheet(), 3, 3), 555);  // the cell's own fill where no rule holds
+  EXPECT_EQ(xl::DisplayedFillColor(Sheet(), 7, 3), xl::xlNone);
+  EXPECT_EQ(FC("C4").Item(1).Formula1(), "=MOD(ROW()-2,2)+1<=1");
+  EXPECT_EQ(FC("B4").Item(1).Formula1(), "=$A4>30");
+
+  // The first rule made wins over a later one; the collection holds the rules over any of its cells.
+  FC("B2:C3").Add(xl::xlExpression, 0, "=COLUMN()=3").Interior().SetColor(1);
+  EXPECT_EQ(FC("B2:C6").Count(), 3);
+  EXPECT_EQ(FC("C2").Count(), 2);
+  EXPECT_EQ(xl::DisplayedFillColor(Sheet(), 2, 3), 65280);
+  EXPECT_EQ(xl::DisplayedFillColor(Sheet(), 3, 3), 1);
+  EXPECT_EQ(FC("C2").Item(2).AppliesTo(), "$B$2:$C$3");
+
+  // Delete takes the range's cells out of every rule; a rule left without cells goes.
+  FC("B2:B6").Delete();
+  EXPECT_EQ(FC("B2:B6").Count(), 0);
+  EXPECT_EQ(FC("C2").Item(2).AppliesTo(), "$C$2:$C$3");
+  FC("C4").Item(1).Delete();
+  EXPECT_EQ(FC("C2:C6").Count(), 1);
+  EXPECT_EQ(Sheet().FormatConditionRules().size(), 1u);
+  // Clearing the formats of cells clears their conditional formats too.
+  Sheet().Range("C2").ClearFormats();
+  EXPECT_EQ(FC("C2:C6").Item(1).AppliesTo(), "$C$3");
+  Sheet().Range("C3").Clear();
+  EXPECT_TRUE(Sheet().FormatConditionRules().empty());
+}
+
+TEST_F(FormatConditionsTest, RefusesWhatTheHostRefuses) {
+  EXPECT_THROW(FC("A1").Add(xl::xlCellValue, 3, "=1"), xl::HostError);
+  EXPECT_THROW(FC("A1").Add(xl::xlExpression, 0, ""), xl::HostError);
+  EXPECT_THROW(FC("A1").Item(1), xl::HostError);
+  FC("A1:B2").Add(xl::xlExpression, 0, "=TRUE");
+  Sheet().Protect();
+  EXPECT_THROW(FC("A1").Delete(), xl::HostError);
+  EXPECT_THROW(FC("A1").Add(xl::xlExpression, 0, "=TRUE"), xl::HostError);
+  EXPECT_THROW(FC("A1").Item(1).Interior().SetColor(5), xl::HostError);
+  EXPECT_EQ(FC("A1").Count(), 1);
+}
+
+TEST_F(FormatConditionsTest, RulesMoveWithRowsAndGoWithSheetCopies) {
+  FC("B3:C5").Add(xl::xlExpression, 0, "=MOD(ROW()-3,2)+1<=1").Interior().SetColor(9);
+  Sheet().Rows(2).Insert();
+  EXPECT_EQ(FC("B4").Item(1).AppliesTo(), "$B$4:$C$6");
+  Sheet().Copy(nullptr, &Sheet());
+  xl::Worksheet& copy = *app.ActiveWorksheet();
+  ASSERT_NE(&copy, &xltest::At(*wb, 1));
+  EXPECT_EQ(copy.FormatConditionRules(), xltest::At(*wb, 1).FormatConditionRules());
+}
+
+TEST_F(FormatConditionsTest, FilesKeepTheRulesForUsAndForOpenpyxl) {
+  ASSERT_TRUE(xltest::HaveOpenpyxl()) << "python3-openpyxl is missing (scripts/deps.sh installs it)";
+  for (long r = 1; r <= 6; ++r) Sheet().Cells(r, 1).SetValue(r * 10.0);
+  FC("B3:E10").Add(xl::xlExpression, 0, "=MOD(ROW()-3,2)+1<=1").Interior().SetColor(16711808);
+  FC("G2:G4,I5").Add(xl::xlExpression, 0, "=$A2>20").Interior().SetColor(255);
+  FC("K1").Add(xl::xlExpression, 0, "=A1<>\"\"");  // no fill of its own
+  FC("G2").Delete();  // the second rule's first area no longer starts at its anchor after this
+  const auto rules = Sheet().FormatConditionRules();
+
+  const std::filesystem::path file = machine.Root() / "bands.xlsx";
+  wb->SaveAs(file.string());
+  xl::Workbook& back = app.Workbooks().Open(file.string());
+  const xl::Worksheet& read = xltest::At(back, 1);
+  ASSERT_EQ(read.FormatConditionRules().size(), rules.size());
+  for (std::size_t i = 0; i < rules.size(); ++i) {
+    EXPECT_EQ(read.FormatConditionRules()[i].areas, rules[i].areas);
+    EXPECT_EQ(read.FormatConditionRules()[i].interiorColor, rules[i].interiorColor);
+  }
+  for (long r = 1; r <= 10; ++r)
+    for (long c : {2L, 5L, 7L, 9L, 11L})
+      EXPECT_EQ(xl::DisplayedFillColor(read, r, c), xl::DisplayedFillColor(Sheet(), r, c)) << r << "," << c;
+  EXPECT_EQ(Column(read, 7, 2, 4, 255), "011");
+
+  const std::string out = RunScript("read", file);
+  EXPECT_NE(out.find("|B3:E10|expression|['MOD(ROW()-3,2)+1<=1']|FF8000FF"), std::string::npos) << out;
+  EXPECT_NE(out.find("|G3:G4 I5|expression|['$A3>20']|FFFF0000"), std::string::npos) << out;
+
+  const std::filesystem::path theirs = machine.Root() / "theirs.xlsx";
+  RunScript("write", theirs);
+  xl::Workbook& other = app.Workbooks().Open(theirs.string());
+  const xl::Worksheet& ws = xltest::At(other, 1);
+  EXPECT_EQ(Column(ws, 2, 1, 5, 255), "00111");
+  EXPECT_EQ(Column(ws, 5, 1, 4, 65280), "0100");
+  EXPECT_EQ(xl::DisplayedFillColor(ws, 2, 7), 65280);
+}
+
+}  // namespace
