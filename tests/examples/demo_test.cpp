@@ -31,6 +31,8 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "3\t钢板.xltx\t钢板\t宽度\t$B$4\t\t记录3\n",
       // the record table made when the key is chosen, the alert of the typed width
       "确定生成吗？ -> yes (default)\n",
+      // the measured cells restricted to digits and the point: a length typed with a letter refused
+      "msgbox [限制输入] 仅允许输入指定字符：\\n0,1,2,3,4,5,6,7,8,9,. -> retry (default)\n",
       "timedbox [超上偏差提示] 实际值：50.5，超上偏差\\n",
       // the query on the record sheet, then the database tool
       "编号\t长度\t宽度\nA-001-1\t100.2\t50.5\nA-002-1\t99.9\t50.1\n",
