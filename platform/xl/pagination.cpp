@@ -169,7 +169,9 @@ PageLayout Paginate(const Worksheet& sheet) {
   layout.scale = percent / 100.0;
 
   long number = setup.FirstPageNumber() == -4105 ? 1 : setup.FirstPageNumber();
-  for (const auto& [rowAxis, colAxis] : axes) {
+  for (const auto& axisPair : axes) {
+    const auto& rowAxis = axisPair.first;
+    const auto& colAxis = axisPair.second;
     const std::vector<PageBand> rows = Cut(rowAxis, layout.roomHeight / layout.scale);
     const std::vector<PageBand> cols = Cut(colAxis, layout.roomWidth / layout.scale);
     AddBreaks(layout.rowBreaks, rows, setup.RowBreaks());
