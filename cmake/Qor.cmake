@@ -53,3 +53,25 @@ function(qor_lay_program_data out)
   endforeach()
   set(${out} ${laid} PARENT_SCOPE)
 endfunction()
+
+# A build tool that draws data files (pictures, icons, workbooks) into the program data folder, and
+# the target that draws them and lays them into the program folder:
+#   qor_drawn_program_data(TARGET t TOOL exe SOURCE file.cpp COMMENT text [LIBS libs…] FILES files…)
+function(qor_drawn_program_data)
+  cmake_parse_arguments(D "" "TARGET;TOOL;SOURCE;COMMENT" "LIBS;FILES" ${ARGN})
+  add_executable(${D_TOOL} ${D_SOURCE})
+  target_include_directories(${D_TOOL} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(D_LIBS)
+    target_link_libraries(${D_TOOL} PRIVATE ${D_LIBS})
+  endif()
+  set_target_properties(${D_TOOL} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  list(TRANSFORM D_FILES PREPEND ${QOR_PROGRAM_DATA_DIR}/ OUTPUT_VARIABLE built)
+  add_custom_command(
+    OUTPUT ${built}
+    COMMAND ${D_TOOL} ${QOR_PROGRAM_DATA_DIR}
+    DEPENDS ${D_TOOL}
+    COMMENT "${D_COMMENT}"
+    VERBATIM)
+  qor_lay_program_data(laid ${D_FILES})
+  add_custom_target(${D_TARGET} ALL DEPENDS ${built} ${laid})
+endfunction()

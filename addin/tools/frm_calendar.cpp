@@ -288,7 +288,7 @@ void Frm_Calendar::picMain_Click() {
     const std::string pattern = List1.Text();
     Text1.Text = vb::Format(vb::Variant(DateText()), pattern + ";@");
     const xl::Range selection = host->Selection();
-    if (selection.Rows().Count() == xl::kMaxRows || selection.Columns().Count() == xl::kMaxColumns) {
+    if (tools::WholeRowsOrColumns(selection)) {
       Timer1.Enabled = true;
       return;
     }
