@@ -39,8 +39,14 @@ bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
   return false;
 }
 
-db::Connection OpenDatabase(std::string_view path, std::string_view password) {
-  return db::Connection(password.empty() ? ConnectionString(path) : ConnectionString(path, password));
+thread_local HeldConnections* heldNow = nullptr;
+
+// The connection a reader works through: the held one of the file, else `own`, opened here.
+db::Connection& OpenDatabase(std::string_view path, std::string_view password, db::Connection& own) {
+  const std::string cs = password.empty() ? ConnectionString(path) : ConnectionString(path, password);
+  if (db::Connection* held = HeldConnections::Find(cs)) return *held;
+  own = db::Connection(cs);
+  return own;
 }
 
 // A statement on one table: the checked, quoted table name T is put where "{T}" stands.
@@ -123,6 +129,18 @@ double LeadingNumber(std::string_view text) {
 
 }  // namespace
 
+HeldConnections::HeldConnections() : outer_(heldNow) { heldNow = this; }
+
+HeldConnections::~HeldConnections() { heldNow = outer_; }
+
+db::Connection* HeldConnections::Find(const std::string& connectionString) {
+  if (heldNow == nullptr) return nullptr;
+  for (auto& [cs, cn] : heldNow->open_)
+    if (cs == connectionString) return &cn;
+  heldNow->open_.emplace_back(connectionString, db::Connection(connectionString));
+  return &heldNow->open_.back().second;
+}
+
 std::string ConnectionString(std::string_view path) { return std::string(kProvider) + std::string(path); }
 
 std::string ConnectionString(std::string_view path, std::string_view password) {
@@ -134,7 +152,8 @@ std::string GetDatabasePassword() { return DatabasePasswordSetting(); }
 vb::Variant QueryTableRows(std::string_view path, std::string_view password, std::string_view table,
                            std::string_view filter) {
   try {
-    db::Connection cn = OpenDatabase(path, password);
+    db::Connection own;
+    db::Connection& cn = OpenDatabase(path, password, own);
     auto st = TableRowsStatement(db::Catalog(cn), table, filter);
     return st ? RowsOf(cn, *st) : vb::Variant();
   } catch (const db::Error&) {
@@ -145,7 +164,8 @@ vb::Variant QueryTableRows(std::string_view path, std::string_view password, std
 vb::Variant QueryKeyFirstRows(std::string_view path, std::string_view password, std::string_view table,
                               std::string_view group) {
   try {
-    db::Connection cn = OpenDatabase(path, password);
+    db::Connection own;
+    db::Connection& cn = OpenDatabase(path, password, own);
     const std::string t = db::Catalog(cn).CheckedTable(table);
     const std::string head = "SELECT 序号, 分组, 主键 FROM " + t;
     if (group.empty()) return RowsOf(cn, {head + " WHERE 序号 LIKE '%0001' ORDER BY 序号 ASC", {}});
@@ -161,7 +181,8 @@ vb::Variant QueryKeyFirstRows(std::string_view path, std::string_view password, 
 vb::Variant QueryItemRuleRows(std::string_view path, std::string_view password, std::string_view table,
                               std::string_view selector) {
   try {
-    db::Connection cn = OpenDatabase(path, password);
+    db::Connection own;
+    db::Connection& cn = OpenDatabase(path, password, own);
     const std::string t = db::Catalog(cn).CheckedTable(table);
     if (selector.empty()) return RowsOf(cn, {"SELECT * FROM " + t + " ORDER BY 序号 ASC", {}});
     const std::string head = "SELECT 序号, 前缀, 基准值, 上偏差, 上内控, 下内控, 下偏差, 后缀 FROM " + t;

@@ -4,20 +4,40 @@
 //
 // Row sets are (field, row) arrays from 0 as ADO's GetRows gives them, Null fields kept; no rows
 // and any failure both give Empty. Every call opens its own connection and closes it before it
-// returns. Filter and key values are bound, never pasted into SQL, so a value holding an apostrophe
+// returns, unless a HeldConnections is alive (see there). Filter and key values are bound, never pasted into SQL, so a value holding an apostrophe
 // is matched as it is; table and column names that come from data must be in the catalog.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/vb/variant.h"
 
-namespace db {
-class Connection;
-}
+#include "platform/db/connection.h"
 
 namespace qor {
+
+// While one lives, the readers below (QueryTableRows, QueryKeyFirstRows, QueryItemRuleRows) of the
+// same thread open each database file once and keep it open until it ends: a run that reads the
+// same tables for each of a hundred groups opens the file and reads its schema once, not a hundred
+// times. An idle connection holds no lock, so other connections read and write the file as before.
+// Kept for one run, never for the add-in's life.
+class HeldConnections {
+ public:
+  HeldConnections();
+  ~HeldConnections();
+  HeldConnections(const HeldConnections&) = delete;
+  HeldConnections& operator=(const HeldConnections&) = delete;
+
+  // The held connection of a connection string, opened on first use; nullptr when none is alive.
+  static db::Connection* Find(const std::string& connectionString);
+
+ private:
+  HeldConnections* outer_;
+  std::deque<std::pair<std::string, db::Connection>> open_;  // a deque: handed-out connections stay put
+};
 
 // "provider=Microsoft.jet.OLEDB.4.0;data source=" + path, and the same with
 // ";Jet OLEDB:Database Password=" + password appended.

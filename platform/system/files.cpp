@@ -10,7 +10,7 @@
 namespace sys {
 namespace fs = std::filesystem;
 
-bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error_code& ec) {
+bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error_code& ec, bool flushFolder) {
   ec.clear();
   fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -42,7 +42,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error
     ::unlink(pattern.c_str());
     return false;
   }
-  if (!ReplaceWithFinishedFile(pattern, path, ec)) {
+  if (!ReplaceWithFinishedFile(pattern, path, ec, flushFolder)) {
     ::unlink(pattern.c_str());
     return false;
   }

@@ -8,10 +8,12 @@
 
 namespace sys {
 
-// Writes data to a temporary file beside path, flushes it to disk and renames it over path.
-// On failure path is unchanged, the temporary file is removed and false is returned with ec set.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data,
-                         std::error_code& ec);
+// Writes data to a temporary file beside path, flushes it to disk and renames it over path (with
+// flushFolder, the folder is flushed too: see ReplaceWithFinishedFile). The file being replaced
+// keeps its permissions. On failure path is unchanged, the temporary file is removed and false is
+// returned with ec set.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data, std::error_code& ec,
+                         bool flushFolder = true);
 
 // Whether a name can stand as one file name in a folder, on this machine and on the desktop the
 // files are shared with: no \ / : * ? " < > | and no control character, not "." or "..", not ending

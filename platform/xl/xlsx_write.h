@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -80,8 +81,9 @@ void AppendRichText(std::string& out, std::string_view text, const CharacterRuns
 
 // Finishes a package the library wrote: each sheet part gets its rows (sheets[i] for worksheet
 // i + 1) and its validation rules, the workbook part the settings the library has no call for,
-// and the workbook the content type of its file format. False with a reason.
-bool FinishPackage(const std::filesystem::path& file, const Workbook& wb, std::vector<SheetCells>& sheets,
-                   int fileFormat, std::string& error);
+// and the workbook the content type of its file format. package: the library's file; finished: the
+// finished package. False with a reason.
+bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<SheetCells>& sheets, int fileFormat,
+                   std::string& finished, std::string& error);
 
 }  // namespace xl::xlsx

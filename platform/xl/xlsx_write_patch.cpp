@@ -1,4 +1,4 @@
-// Finishing a package the writer library made, in one rewrite of it: each sheet part with its rows
+// Finishing a package the writer library made, in one rewrite of it in memory: each sheet part with its rows
 // streamed in from the model and its validation rules put in place, and the workbook settings the
 // library has no call for (structure protection, very hidden sheets, hidden names, the content
 // type of macro-enabled workbooks and templates). Parts left as they are keep their compressed
@@ -184,16 +184,34 @@ zip_source_t* TextSource(zip_t* archive, const std::string& text) {
   return zip_source_buffer(archive, copy, text.size(), 1);
 }
 
+// The bytes a buffer source holds.
+bool TakeBytes(zip_source_t* buffer, std::string& out, std::string& error) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_source_stat(buffer, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0 || zip_source_open(buffer) != 0) {
+    error = zip_error_strerror(zip_source_error(buffer));
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(st.size));
+  std::size_t got = 0;
+  for (zip_int64_t n; got < out.size() && (n = zip_source_read(buffer, out.data() + got, out.size() - got)) > 0;)
+    got += static_cast<std::size_t>(n);
+  zip_source_close(buffer);
+  if (got == out.size()) return true;
+  error = "the finished package could not be read back";
+  return false;
+}
+
 }  // namespace
 
-bool FinishPackage(const std::filesystem::path& file, const Workbook& wb, std::vector<SheetCells>& sheets,
-                   int fileFormat, std::string& error) {
-  // The library's small parts, read before the package is opened for writing.
+bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<SheetCells>& sheets, int fileFormat,
+                   std::string& finished, std::string& error) {
+  // The library's small parts, read before the package is rewritten.
   std::vector<std::unique_ptr<SheetPartSource>> sources;
   std::string workbookXml, mainPart = "xl/workbook.xml", types;
   {
     ZipPackage zip;
-    if (!zip.Open(file, error)) return false;
+    if (!zip.OpenBytes(package, error)) return false;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", xml, head, tail;
       if (!zip.Read(part, xml) || !SplitSheetPart(xml, sheets[i].Sheet(), head, tail)) {
@@ -209,15 +227,19 @@ bool FinishPackage(const std::filesystem::path& file, const Workbook& wb, std::v
     if (!MainContentTypes(zip, fileFormat, types, error)) return false;
   }
 
-  int code = 0;
-  zip_t* archive = zip_open(file.c_str(), 0, &code);
+  // The package is rewritten in memory: libzip writes the result into the buffer it read from.
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* buffer = zip_source_buffer_create(package.data(), package.size(), 0, &err);
+  zip_t* archive = buffer ? zip_open_from_source(buffer, 0, &err) : nullptr;
   if (!archive) {
-    zip_error_t err;
-    zip_error_init_with_code(&err, code);
     error = zip_error_strerror(&err);
     zip_error_fini(&err);
+    if (buffer) zip_source_free(buffer);
     return false;
   }
+  zip_error_fini(&err);
+  zip_source_keep(buffer);
   bool ok = true;
   for (std::size_t i = 0; ok && i < sources.size(); ++i) {
     // The library's part goes and the streamed one comes as a new entry: libzip keeps the level of
@@ -239,6 +261,8 @@ bool FinishPackage(const std::filesystem::path& file, const Workbook& wb, std::v
     ok = false;
   }
   if (!ok) zip_discard(archive);
+  ok = ok && TakeBytes(buffer, finished, error);
+  zip_source_free(buffer);
   return ok;
 }
 

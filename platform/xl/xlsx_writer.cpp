@@ -1,10 +1,15 @@
 // Writing a workbook with the writer library: sheets, cells, formats, columns, rows, merged areas,
-// comments, protection, view and names; then the corrections the library cannot make itself, and
-// the rename of the finished file over the target.
+// comments, protection, view and names; then the corrections the library cannot make itself, made
+// in memory, and the finished file written aside and renamed over the target.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "platform/system/files.h"
@@ -31,6 +36,14 @@ char* TemporaryFolder() {
   static const bool inMemory = ::access("/dev/shm", W_OK | X_OK) == 0;
   static char folder[] = "/dev/shm";
   return inMemory ? folder : nullptr;
+}
+
+// The whole of a file.
+bool ReadScratchFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
 }
 
 // Points to the library's pixels (96 per inch).
@@ -223,6 +236,27 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
   return ok;
 }
 
+// The library's package of the workbook, written to a scratch file of the temporary folder and
+// read back; cells gets the rows of each worksheet (see WriteBook).
+bool WriteLibraryPackage(const Workbook& wb, std::vector<SheetCells>& cells, std::string& package,
+                         std::string& error) {
+  const char* folder = TemporaryFolder();
+  std::string scratch = (folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path()) / "qor-xlsx-XXXXXX";
+  const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  bool ok = WriteBook(wb, scratch, cells, error);
+  if (ok && !ReadScratchFile(scratch, package)) {
+    error = "the written package could not be read back";
+    ok = false;
+  }
+  ::unlink(scratch.c_str());
+  return ok;
+}
+
 }  // namespace
 }  // namespace xlsx
 
@@ -234,13 +268,14 @@ bool WriteXlsx(const Workbook& wb, const std::filesystem::path& file, int fileFo
     error = "file format " + std::to_string(fileFormat) + " cannot be written";
     return false;
   }
-  // Written aside first, so that a failure never touches the file being replaced.
-  std::filesystem::path temp = file;
-  temp.replace_filename("." + file.filename().string() + "." + std::to_string(getpid()) + ".tmp");
+  // The library's package goes to a scratch file and is finished in memory; the finished file is
+  // written aside and renamed over the target, so that a failure never touches the file being
+  // replaced.
+  std::string package, finished;
   std::vector<SheetCells> cells;
   bool ok = false;
   try {
-    ok = WriteBook(wb, temp, cells, error) && FinishPackage(temp, wb, cells, fileFormat, error);
+    ok = WriteLibraryPackage(wb, cells, package, error) && FinishPackage(package, wb, cells, fileFormat, finished, error);
   } catch (const std::exception& e) {
     error = e.what();
   }
@@ -249,11 +284,10 @@ bool WriteXlsx(const Workbook& wb, const std::filesystem::path& file, int fileFo
   // does not: a run that saves a hundred report workbooks into one folder would spend most of its
   // time waiting for the disk, and a crash can at worst bring back the previous file (or none), whole.
   std::error_code ec;
-  if (ok && !sys::ReplaceWithFinishedFile(temp, file, ec, false)) {
+  if (ok && !sys::WriteFileAtomically(file, finished, ec, false)) {
     error = ec.message();
     ok = false;
   }
-  if (!ok) std::filesystem::remove(temp, ec);
   return ok;
 }
 

@@ -1,8 +1,13 @@
 #include "platform/xl/xlsx_zip.h"
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -17,6 +22,120 @@ std::string ZipErrorText(int code) {
   zip_error_fini(&err);
   return text;
 }
+
+// A package file as libzip reads it: through pread and a window of the file's bytes. libzip's own
+// file reader seeks its stream before every look at a part, a system call each, which costs more
+// than the reading when a small workbook is opened.
+class FileSource {
+ public:
+  static zip_source_t* Create(const std::filesystem::path& file, zip_error_t* error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      zip_error_set(error, ZIP_ER_OPEN, errno);
+      if (fd >= 0) ::close(fd);
+      return nullptr;
+    }
+    auto* self = new FileSource(fd, static_cast<zip_uint64_t>(st.st_size), st.st_mtime);
+    zip_source_t* source = zip_source_function_create(&Callback, self, error);
+    if (!source) delete self;
+    return source;
+  }
+
+ private:
+  static constexpr zip_uint64_t kWindow = zip_uint64_t{1} << 18;
+
+  FileSource(int fd, zip_uint64_t size, time_t mtime) : fd_(fd), size_(size), mtime_(mtime) {
+    zip_error_init(&error_);
+  }
+  ~FileSource() {
+    ::close(fd_);
+    zip_error_fini(&error_);
+  }
+
+  static zip_int64_t Callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* source = static_cast<FileSource*>(self);
+    if (cmd != ZIP_SOURCE_FREE) return source->Handle(data, len, cmd);
+    delete source;
+    return 0;
+  }
+
+  zip_int64_t Handle(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    switch (cmd) {
+      case ZIP_SOURCE_OPEN: pos_ = 0; return 0;
+      case ZIP_SOURCE_READ: return Read(static_cast<char*>(data), len);
+      case ZIP_SOURCE_CLOSE: return 0;
+      case ZIP_SOURCE_SEEK: {
+        const zip_int64_t to = zip_source_seek_compute_offset(pos_, size_, data, len, &error_);
+        if (to < 0) return -1;
+        pos_ = static_cast<zip_uint64_t>(to);
+        return 0;
+      }
+      case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(pos_);
+      case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = size_;
+        st->mtime = mtime_;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, len);
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_SEEK,
+                                              ZIP_SOURCE_TELL, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_SUPPORTS, -1);
+      default: zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+  }
+
+  zip_int64_t Read(char* data, zip_uint64_t len) {
+    len = std::min(len, pos_ < size_ ? size_ - pos_ : 0);
+    zip_uint64_t given = 0;
+    while (given < len) {
+      if (pos_ >= windowAt_ && pos_ < windowAt_ + window_.size()) {
+        const zip_uint64_t n = std::min<zip_uint64_t>(len - given, windowAt_ + window_.size() - pos_);
+        std::memcpy(data + given, window_.data() + (pos_ - windowAt_), n);
+        given += n;
+        pos_ += n;
+      } else if (len - given >= kWindow) {
+        const zip_int64_t n = ReadAt(data + given, len - given);
+        if (n < 0) return -1;
+        given += static_cast<zip_uint64_t>(n);
+        pos_ += static_cast<zip_uint64_t>(n);
+      } else {
+        window_.resize(std::min(kWindow, size_ - pos_));
+        const zip_int64_t n = ReadAt(window_.data(), window_.size());
+        if (n < 0) return -1;
+        window_.resize(static_cast<std::size_t>(n));
+        windowAt_ = pos_;
+      }
+    }
+    return static_cast<zip_int64_t>(given);
+  }
+
+  // Reads size bytes at the current position; a file that ends before them is damaged.
+  zip_int64_t ReadAt(char* data, zip_uint64_t size) {
+    zip_uint64_t got = 0;
+    while (got < size) {
+      const ssize_t n = ::pread(fd_, data + got, size - got, static_cast<off_t>(pos_ + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        zip_error_set(&error_, ZIP_ER_READ, n < 0 ? errno : EIO);
+        return -1;
+      }
+      got += static_cast<zip_uint64_t>(n);
+    }
+    return static_cast<zip_int64_t>(got);
+  }
+
+  int fd_;
+  zip_uint64_t size_, pos_ = 0;
+  time_t mtime_;
+  std::string window_;
+  zip_uint64_t windowAt_ = 0;
+  zip_error_t error_;
+};
 
 // Whether a part that declares these sizes may be inflated up to limit bytes.
 bool InflatesWithinLimits(zip_uint64_t size, zip_uint64_t compressedSize, std::uint64_t limit) {
@@ -37,7 +156,8 @@ bool Inflate(zip* archive, const std::string& part, std::uint64_t limit, const C
   if (declared) *declared = st.size;
   zip_file_t* f = zip_fopen(archive, part.c_str(), 0);
   if (!f) return false;
-  std::string chunk(std::size_t{1} << 18, '\0');
+  // A chunk of up to 256 KB; one more byte than declared shows a part that inflates to more.
+  std::string chunk(static_cast<std::size_t>(std::min<zip_uint64_t>(zip_uint64_t{1} << 18, st.size + 1)), '\0');
   zip_uint64_t total = 0;
   bool ok = true;
   for (zip_int64_t got; ok && (got = zip_fread(f, chunk.data(), chunk.size())) != 0;) {
@@ -67,13 +187,41 @@ ZipPackage::~ZipPackage() {
 }
 
 bool ZipPackage::Open(const std::filesystem::path& file, std::string& error) {
-  int code = 0;
-  archive_ = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (!archive_) {
-    error = ZipErrorText(code);
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* source = FileSource::Create(file, &err);
+  if (!source) {
+    error = zip_error_strerror(&err);
+    zip_error_fini(&err);
     return false;
   }
-  return true;
+  zip_error_fini(&err);
+  return OpenSource(source, error);
+}
+
+bool ZipPackage::OpenBytes(std::string_view bytes, std::string& error) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+  if (!source) {
+    error = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    return false;
+  }
+  zip_error_fini(&err);
+  return OpenSource(source, error);
+}
+
+bool ZipPackage::OpenSource(zip_source_t* source, std::string& error) {
+  zip_error_t err;
+  zip_error_init(&err);
+  archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  if (!archive_) {
+    error = zip_error_strerror(&err);
+    zip_source_free(source);
+  }
+  zip_error_fini(&err);
+  return archive_ != nullptr;
 }
 
 bool ZipPackage::Has(const std::string& part) const {

@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 struct zip;
+struct zip_source;
 
 namespace xl::xlsx {
 
@@ -39,6 +41,8 @@ class ZipPackage {
 
   // Opens a file for reading; false with libzip's reason when it is no zip archive.
   bool Open(const std::filesystem::path& file, std::string& error);
+  // Opens a package held in memory; bytes must stay as they are while the package is open.
+  bool OpenBytes(std::string_view bytes, std::string& error);
   bool Has(const std::string& part) const;
   // Reads a part whole; false when it is missing or damaged, or would inflate beyond the limits.
   bool Read(const std::string& part, std::string& out) const;
@@ -47,6 +51,8 @@ class ZipPackage {
   bool Stream(const std::string& part, const ChunkSink& sink) const;
 
  private:
+  bool OpenSource(zip_source* source, std::string& error);
+
   zip* archive_ = nullptr;
 };
 

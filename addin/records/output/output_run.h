@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/db_access.h"
 #include "platform/vb/variant.h"
 
 namespace qor {
 
 // The values one writer call works with; nothing of it outlives the call.
 struct OutputRun {
+  HeldConnections connections;  // the run's reads open each database file once
   std::string programFolder, dataFolder, systemDatabase;
   std::string templateFile, templatePath;
   vb::Variant colourRows;     // ColourSetRows
