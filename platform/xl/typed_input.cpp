@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <regex>
+#include <string_view>
 
 #include "platform/system/clock.h"
 #include "platform/vb/strings.h"
@@ -154,7 +155,13 @@ TypedValue ParseTypedText(const std::string& text) {
     out.value = vb::Variant(upper == "TRUE");
     return out;
   }
-  if (!t.empty() && ParseNumber(t, out)) return out;
+  // Numbers, dates and times all start with a digit, a sign, a point or a parenthesis: any other
+  // text (most texts typed) is a text without trying their patterns.
+  if (t.empty() || std::string_view("0123456789+-.(").find(t.front()) == std::string_view::npos) {
+    out.value = vb::Variant(text);
+    return out;
+  }
+  if (ParseNumber(t, out)) return out;
   double serial = 0, fraction = 0;
   bool seconds = false;
   std::string format;

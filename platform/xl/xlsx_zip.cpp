@@ -196,7 +196,7 @@ bool ZipPackage::Open(const std::filesystem::path& file, std::string& error) {
     return false;
   }
   zip_error_fini(&err);
-  return OpenSource(source, error);
+  return OpenSource(source, ZIP_RDONLY | ZIP_CHECKCONS, error);
 }
 
 bool ZipPackage::OpenBytes(std::string_view bytes, std::string& error) {
@@ -209,13 +209,13 @@ bool ZipPackage::OpenBytes(std::string_view bytes, std::string& error) {
     return false;
   }
   zip_error_fini(&err);
-  return OpenSource(source, error);
+  return OpenSource(source, ZIP_RDONLY, error);
 }
 
-bool ZipPackage::OpenSource(zip_source_t* source, std::string& error) {
+bool ZipPackage::OpenSource(zip_source_t* source, int flags, std::string& error) {
   zip_error_t err;
   zip_error_init(&err);
-  archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  archive_ = zip_open_from_source(source, flags, &err);
   if (!archive_) {
     error = zip_error_strerror(&err);
     zip_source_free(source);

@@ -41,7 +41,8 @@ class ZipPackage {
 
   // Opens a file for reading; false with libzip's reason when it is no zip archive.
   bool Open(const std::filesystem::path& file, std::string& error);
-  // Opens a package held in memory; bytes must stay as they are while the package is open.
+  // Opens a package this program made, held in memory (its local headers are not checked against
+  // its directory up front); bytes must stay as they are while the package is open.
   bool OpenBytes(std::string_view bytes, std::string& error);
   bool Has(const std::string& part) const;
   // Reads a part whole; false when it is missing or damaged, or would inflate beyond the limits.
@@ -51,7 +52,7 @@ class ZipPackage {
   bool Stream(const std::string& part, const ChunkSink& sink) const;
 
  private:
-  bool OpenSource(zip_source* source, std::string& error);
+  bool OpenSource(zip_source* source, int flags, std::string& error);
 
   zip* archive_ = nullptr;
 };

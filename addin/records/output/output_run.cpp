@@ -53,6 +53,11 @@ std::string CellText(const vb::Variant& v) {
   }
 }
 
+// CellText(v) == value, without making the text of a text cell.
+bool ReadsAs(const vb::Variant& v, const std::string& value) {
+  return v.IsString() ? v.AsString() == value : CellText(v) == value;
+}
+
 fs::path FolderOf(const fs::path& p) {
   fs::path folder = p.lexically_normal();
   if (!folder.has_filename()) folder = folder.parent_path();
@@ -65,6 +70,13 @@ bool OutputRun::OptionOn(int position) const { return vb::Mid(dataOptionFlags, p
 
 std::string OutputRun::GroupFilePath(const std::string& value, const std::string& extension) const {
   return outputFolder + value + "." + extension;
+}
+
+const vb::Variant& OutputRun::ItemRows(const std::string& filter) const {
+  auto found = itemRows_.find(filter);
+  if (found == itemRows_.end())
+    found = itemRows_.emplace(filter, QueryTableRows(systemDatabase, "", "项目明细规则", filter)).first;
+  return found->second;
 }
 
 int LeadingInteger(std::string_view text) {
@@ -143,11 +155,14 @@ bool MakeGroupFile(const OutputRun& run, const std::string& value, const std::st
   const fs::path target(groupFile);
   const bool inFolder = !run.outputFolder.empty() && FolderOf(target.parent_path()) == FolderOf(run.outputFolder);
   std::error_code ec;
+  bool copied = false;
   if (sys::IsValidFileName(value) && inFolder) {
-    if (fs::exists(target, ec)) fs::remove(target, ec);
-    sys::CopyFileNoted(run.templatePath, target, ec);
+    // The copy goes over an old file in place (a new file costs the disk more than new contents);
+    // one that cannot be written over is removed first.
+    copied = sys::CopyFileNoted(run.templatePath, target, ec);
+    if (!copied && fs::exists(target, ec) && fs::remove(target, ec)) copied = sys::CopyFileNoted(run.templatePath, target, ec);
   }
-  if (sys::IsValidFileName(value) && inFolder && FileExists(groupFile)) return true;
+  if (copied && FileExists(groupFile)) return true;
   RefuseOutputRun(value + shownExtension + "命名有误，请重新选择分类字段");
   return false;
 }
@@ -159,7 +174,7 @@ vb::Variant SelectGroupRows(const vb::Variant& rows, const std::string& value, i
   if (column < table.LBound(2) || column > table.UBound(2)) return {};
   std::vector<long> matching;
   for (long r = start + 1; r <= table.UBound(1); ++r)
-    if (CellText(table(r, column)) == value) matching.push_back(r);
+    if (ReadsAs(table(r, column), value)) matching.push_back(r);
   if (matching.empty()) return {};
   vb::Array group(0, static_cast<long>(matching.size()) - 1, 0, table.UBound(2) - 1);
   for (std::size_t i = 0; i < matching.size(); ++i)
@@ -171,7 +186,7 @@ bool LoadGroupItemRules(const OutputRun& run, const vb::Variant& groupRows, int 
                         const vb::Variant& keyRuleRows, const std::string& refusal, vb::Variant& keyItemRules) {
   if (sheetKind == GroupRecordSheet || sheetKind == GroupDirectRecordSheet)
     return LoadItemRuleSlots(groupRows, keyRuleRows, refusal);
-  keyItemRules = QueryTableRows(run.systemDatabase, "", "项目明细规则", key);
+  keyItemRules = run.ItemRows(key);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // selection of a group's records and the end of the run.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ struct OutputRun {
   bool OptionOn(int position) const;
   // OutputFolder & value & "." & extension.
   std::string GroupFilePath(const std::string& value, const std::string& extension) const;
+  // The rows of 项目明细规则 for a filter (a key, or key|多列), read once in a run: the rules do
+  // not change while it runs, and every group asks for the same.
+  const vb::Variant& ItemRows(const std::string& filter) const;
+
+ private:
+  mutable std::map<std::string, vb::Variant> itemRows_;
 };
 
 // The number a text starts with as a 16-bit integer (blanks skipped, a sign allowed; 0 without one).

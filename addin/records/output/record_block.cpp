@@ -47,7 +47,7 @@ std::vector<std::string> RegionBoxes(const RuleArea& area, long items, long reco
 }
 
 bool FillRecordBlock(GroupFill& fill, xl::Worksheet& sheet, const RuleArea& named) {
-  const vb::Variant items = QueryTableRows(fill.run.systemDatabase, "", "项目明细规则", fill.key + "|多列");
+  const vb::Variant items = fill.run.ItemRows(fill.key + "|多列");
   const long itemCount = RowCount(items);
   if (itemCount == 0) return true;  // nothing to lay out
   fill.firstMultiLineItem = ItemOrdinal(items, 0);

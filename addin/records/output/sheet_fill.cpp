@@ -64,7 +64,7 @@ bool IsEmptyCellValue(const vb::Variant& v) { return v.IsEmpty() || (v.IsString(
 
 // 标题n: column n − 1 of the key's multi-row item rows (or of all its items on a key sheet).
 bool FillTitles(GroupFill& fill, xl::Worksheet& sheet, const RuleArea& area, int n, const std::string& itemName) {
-  vb::Variant rows = QueryTableRows(fill.run.systemDatabase, "", "项目明细规则", fill.key + "|多列");
+  vb::Variant rows = fill.run.ItemRows(fill.key + "|多列");
   if (RowCount(rows) > 0) {
     fill.firstMultiLineItem = static_cast<int>(vb::Val(vb::Right(Text(FieldAt(rows, 0, 0)), 4)));
   } else if (fill.sheetKind == KeyRecordSheet || fill.sheetKind == KeyDirectRecordSheet) {

@@ -167,14 +167,14 @@ void RefuseWordRun(WordFillState& s, const std::vector<std::string>& boxes) {
 }
 
 void LoadMultiLineItemRules(WordFillState& s) {
-  s.multiLineItemRules = QueryTableRows(s.fill.run.systemDatabase, "", "项目明细规则", s.fill.key + "|多列");
+  s.multiLineItemRules = s.fill.run.ItemRows(s.fill.key + "|多列");
   if (RowCount(s.multiLineItemRules) > 0) {
     s.keyHasMultiLineItems = true;
     s.firstMultiLineItem = ItemOrdinal(s.multiLineItemRules, 0);
     return;
   }
   if (RowCount(s.keyItemRules) == 0)
-    s.keyItemRules = QueryTableRows(s.fill.run.systemDatabase, "", "项目明细规则", s.fill.key);
+    s.keyItemRules = s.fill.run.ItemRows(s.fill.key);
   s.multiLineItemRules = s.keyItemRules;
   s.firstMultiLineItem = 0;
 }
