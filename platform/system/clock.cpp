@@ -1,8 +1,10 @@
 #include "platform/system/clock.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace sys {
@@ -111,5 +113,13 @@ int Clock::AddTimer(std::int64_t intervalMs, std::function<void()> tick, bool re
 void Clock::RemoveTimer(int id) { impl().timers.erase(id); }
 bool Clock::HasTimer(int id) const { return impl().timers.count(id) != 0; }
 void Clock::RemoveAllTimers() { impl().timers.clear(); }
+
+void ReadTimeZoneOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (std::getenv("TZ") == nullptr) ::setenv("TZ", ":/etc/localtime", 0);
+    ::tzset();
+  });
+}
 
 }  // namespace sys

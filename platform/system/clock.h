@@ -42,4 +42,9 @@ class Clock {
   std::int64_t virtualMs_ = 0;
 };
 
+// Makes the process read the machine's time zone once, as a desktop program does at its start:
+// with no TZ set, the C library looks at /etc/localtime again at every local-time conversion, and
+// the zip and workbook libraries make dozens of them for each file. A TZ already set stays.
+void ReadTimeZoneOnce();
+
 }  // namespace sys

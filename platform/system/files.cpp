@@ -10,6 +10,33 @@
 namespace sys {
 namespace fs = std::filesystem;
 
+namespace {
+
+thread_local DeferredFlush* deferredNow = nullptr;
+
+// Renames a finished file over path; the folder is flushed with flushFolder, or noted for the
+// deferred flush.
+bool RenameOver(const fs::path& finished, const fs::path& path, std::error_code& ec, bool flushFolder) {
+  if (::rename(finished.c_str(), path.c_str()) != 0) {
+    ec.assign(errno, std::generic_category());
+    return false;
+  }
+  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  if (deferredNow != nullptr) {
+    deferredNow->Note(folder);
+    return true;
+  }
+  if (!flushFolder) return true;
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error_code& ec, bool flushFolder) {
   ec.clear();
   fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
@@ -37,12 +64,13 @@ bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error
     }
     done += static_cast<std::size_t>(n);
   }
+  if (deferredNow == nullptr && ::fsync(fd) != 0) return fail(errno);
   if (::close(fd) != 0) {
     ec.assign(errno, std::generic_category());
     ::unlink(pattern.c_str());
     return false;
   }
-  if (!ReplaceWithFinishedFile(pattern, path, ec, flushFolder)) {
+  if (!RenameOver(pattern, path, ec, flushFolder)) {
     ::unlink(pattern.c_str());
     return false;
   }
@@ -51,25 +79,43 @@ bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error
 
 bool ReplaceWithFinishedFile(const fs::path& finished, const fs::path& path, std::error_code& ec, bool flushFolder) {
   ec.clear();
-  const int fd = ::open(finished.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0 || ::fsync(fd) != 0) {
-    ec.assign(errno, std::generic_category());
-    if (fd >= 0) ::close(fd);
-    return false;
+  if (deferredNow == nullptr) {
+    const int fd = ::open(finished.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+      ec.assign(errno, std::generic_category());
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
+    ::close(fd);
   }
-  ::close(fd);
-  if (::rename(finished.c_str(), path.c_str()) != 0) {
-    ec.assign(errno, std::generic_category());
-    return false;
+  return RenameOver(finished, path, ec, flushFolder);
+}
+
+DeferredFlush::DeferredFlush() : outer_(deferredNow) { deferredNow = this; }
+
+DeferredFlush::~DeferredFlush() {
+  Flush();
+  deferredNow = outer_;
+}
+
+void DeferredFlush::Note(const fs::path& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return;
+  for (const auto& [device, known] : folders_)
+    if (device == st.st_dev) return;
+  folders_.emplace_back(st.st_dev, folder);
+}
+
+void DeferredFlush::Flush() {
+  // One flush of each file system written to carries every file and rename made on it.
+  for (const auto& [device, folder] : folders_) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::syncfs(dir);
+      ::close(dir);
+    }
   }
-  if (!flushFolder) return true;
-  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  folders_.clear();
 }
 
 namespace {

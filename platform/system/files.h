@@ -1,10 +1,14 @@
 // File writes that either complete or leave the old file in place.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace sys {
 
@@ -37,5 +41,27 @@ bool CopyFileNoted(const std::filesystem::path& from, const std::filesystem::pat
 // with ec set.
 bool ReplaceWithFinishedFile(const std::filesystem::path& finished, const std::filesystem::path& path,
                              std::error_code& ec, bool flushFolder = true);
+
+// While one lives, files put in place on this thread by WriteFileAtomically and
+// ReplaceWithFinishedFile are not flushed one by one: each file system they went to is flushed
+// once, at Flush or when it ends. For a run that writes many files of its own making (reports made
+// fresh from a template): a crash during the run can leave some of them incomplete, as the run
+// itself would be; a flush per file would cost the run most of its time.
+class DeferredFlush {
+ public:
+  DeferredFlush();
+  ~DeferredFlush();
+  DeferredFlush(const DeferredFlush&) = delete;
+  DeferredFlush& operator=(const DeferredFlush&) = delete;
+
+  // Flushes what was written so far.
+  void Flush();
+  // A file was put in place in this folder.
+  void Note(const std::filesystem::path& folder);
+
+ private:
+  DeferredFlush* outer_;
+  std::vector<std::pair<dev_t, std::filesystem::path>> folders_;  // one folder per file system
+};
 
 }  // namespace sys

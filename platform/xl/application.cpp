@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/vb/compare.h"
 #include "platform/xl/custom_lists.h"
@@ -19,6 +20,7 @@ constexpr int kNoObjectNumber = 91;
 
 Application::Application(HostKind kind, int version) : kind_(kind), version_(version), workbooks_(this) {
   caption_ = kind == HostKind::Wps ? "WPS 表格" : "Excel";
+  sys::ReadTimeZoneOnce();
 }
 
 Application::~Application() {

@@ -190,7 +190,8 @@ bool LoadGroupItemRules(const OutputRun& run, const vb::Variant& groupRows, int 
   return true;
 }
 
-void EndOutputRun(const OutputRun& run) {
+void EndOutputRun(OutputRun& run) {
+  run.savedFiles.Flush();
   if (xl::Application* host = State().HostApplication) host->SetScreenUpdating(true);
   NoticeWindow().Label1.Caption = "文件生成完毕，请核对……";
   PauseRun(1000);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/db_access.h"
+#include "platform/system/files.h"
 #include "platform/vb/variant.h"
 
 namespace qor {
@@ -15,6 +16,7 @@ namespace qor {
 // The values one writer call works with; nothing of it outlives the call.
 struct OutputRun {
   HeldConnections connections;  // the run's reads open each database file once
+  sys::DeferredFlush savedFiles;  // the group files reach the disk together, at the end of the run
   std::string programFolder, dataFolder, systemDatabase;
   std::string templateFile, templatePath;
   vb::Variant colourRows;     // ColourSetRows
@@ -77,9 +79,9 @@ vb::Variant SelectGroupRows(const vb::Variant& rows, const std::string& value, i
 bool LoadGroupItemRules(const OutputRun& run, const vb::Variant& groupRows, int sheetKind, const std::string& key,
                         const vb::Variant& keyRuleRows, const std::string& refusal, vb::Variant& keyItemRules);
 
-// The end of a run: screen updating on, "文件生成完毕，请核对……" for a second, the notice unloaded,
-// and the output folder opened when the data options ask for it.
-void EndOutputRun(const OutputRun& run);
+// The end of a run: the files written flushed to disk, screen updating on, "文件生成完毕，请核对……"
+// for a second, the notice unloaded, and the output folder opened when the data options ask for it.
+void EndOutputRun(OutputRun& run);
 
 // Lets pending window messages run (due timers); pauses of the run go by the system clock.
 void LetPendingMessagesRun();

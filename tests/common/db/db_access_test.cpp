@@ -154,6 +154,25 @@ TEST_F(Readers, SpecialReaders) {
   EXPECT_EQ(driver.MessageBoxes().size(), 1u);
 }
 
+// A run holding its connections reads what other connections write meanwhile, and holds no lock
+// that would keep them from writing; once it ends, readers open their own again.
+TEST_F(Readers, HeldConnectionsSeeOtherWritersAndBlockNone) {
+  {
+    qor::HeldConnections held;
+    EXPECT_EQ(Column(QueryTableRows(path_, "", "其他", ""), 1), (Texts{"a", "b"}));
+    db::Connection writer = Open();
+    db::Transaction t(writer);
+    writer.Execute("INSERT INTO 其他 VALUES (3, 'c')");
+    t.Commit();
+    EXPECT_EQ(Column(QueryTableRows(path_, "", "其他", ""), 1), (Texts{"a", "b", "c"}));
+    EXPECT_EQ(Column(qor::QueryItemRuleRows(path_, "", "项目明细规则", "k1"), 0), (Texts{"10001", "10002"}));
+    // A file that cannot be opened still gives Empty, and the held one stays usable.
+    EXPECT_TRUE(QueryTableRows(path_ + ".missing", "", "其他", "").IsEmpty());
+    EXPECT_EQ(Column(QueryTableRows(path_, "", "其他", ""), 1).size(), 3u);
+  }
+  EXPECT_EQ(Column(QueryTableRows(path_, "", "其他", ""), 1), (Texts{"a", "b", "c"}));
+}
+
 TEST_F(Readers, TableTestsAndDuplicateRowTest) {
   EXPECT_TRUE(qor::TableExists(path_, "其他"));
   Create("Data", {{"x", "INTEGER"}});

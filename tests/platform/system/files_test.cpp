@@ -37,4 +37,29 @@ TEST(WriteFileAtomically, ReplacesTheWholeFileKeepingItsPermissionsOrLeavesItAlo
   EXPECT_EQ(entries, 2u);
 }
 
+// Files put in place while the flush is deferred are whole and in place at once; nothing is left
+// beside them, and the scopes nest.
+TEST(DeferredFlush, FilesAreReplacedAtOnceAndFlushedAtTheEnd) {
+  qortest::TempMachine machine;
+  const fs::path a = machine.Program() / "a.xlsx", b = machine.Program() / "b.xlsx";
+  std::error_code ec;
+  ASSERT_TRUE(sys::WriteFileAtomically(a, "old", ec));
+  {
+    sys::DeferredFlush run;
+    ASSERT_TRUE(sys::WriteFileAtomically(a, "new", ec)) << ec.message();
+    EXPECT_EQ(FileBytes(a), "new");
+    {
+      sys::DeferredFlush inner;
+      const fs::path finished = machine.Program() / ".b.tmp";
+      std::ofstream(finished) << "bee";
+      ASSERT_TRUE(sys::ReplaceWithFinishedFile(finished, b, ec)) << ec.message();
+    }
+    EXPECT_EQ(FileBytes(b), "bee");
+    run.Flush();
+    EXPECT_FALSE(sys::WriteFileAtomically(machine.Program() / "no" / "file", "x", ec));
+  }
+  std::size_t entries = std::distance(fs::directory_iterator(machine.Program()), fs::directory_iterator());
+  EXPECT_EQ(entries, 2u);
+}
+
 }  // namespace

@@ -278,6 +278,38 @@ TEST_F(XlsxIoTest, ReadingRefusesWhatIsNoWorkbook) {
   }
 }
 
+// A package larger than the pieces the reader takes of a file at a time (texts that hardly
+// compress), read whole; the same package cut short is refused.
+TEST_F(XlsxIoTest, APackageOfManyPiecesIsReadWholeAndACutOneIsRefused) {
+  Workbook out;
+  Worksheet& ws = AddSheet(out, "Sheet1");
+  std::uint64_t x = 88172645463325252ull;
+  auto text = [&] {
+    std::string t;
+    for (int i = 0; i < 3; ++i) {
+      x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+      t += std::to_string(x);
+    }
+    return t;
+  };
+  constexpr long kRows = 16000;
+  std::vector<std::string> texts;
+  for (long r = 1; r <= kRows; ++r) ws.Store().SetValue(r, 1, texts.emplace_back(text()));
+  std::string error;
+  ASSERT_TRUE(WriteXlsx(out, File("big.xlsx"), xlOpenXMLWorkbook, error)) << error;
+  const std::string bytes = FileBytes(File("big.xlsx"));
+  ASSERT_GT(bytes.size(), 600u * 1024);
+  Workbook in;
+  ASSERT_TRUE(ReadXlsx(File("big.xlsx"), in, error)) << error;
+  for (long r : {1L, 4321L, 9999L, kRows})
+    EXPECT_EQ(At(in, 1).Store().Value(r, 1), vb::Variant(texts[static_cast<std::size_t>(r - 1)])) << r;
+  for (std::size_t cut : {bytes.size() - 30, bytes.size() / 2 + 7, std::size_t{300000}}) {
+    std::ofstream(File("cut.xlsx"), std::ios::binary | std::ios::trunc) << bytes.substr(0, cut);
+    Workbook damaged;
+    EXPECT_FALSE(ReadXlsx(File("cut.xlsx"), damaged, error)) << cut;
+  }
+}
+
 // Parts other writers produce: shared formulas, inline and rich strings, cached errors, cells
 // without references, ISO dates, theme colours with tints, palette colours and built-in date formats.
 TEST(XlsxStyleMapTest, DateFormatsAreToldByTheirCodes) {
