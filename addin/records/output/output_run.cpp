@@ -155,14 +155,11 @@ bool MakeGroupFile(const OutputRun& run, const std::string& value, const std::st
   const fs::path target(groupFile);
   const bool inFolder = !run.outputFolder.empty() && FolderOf(target.parent_path()) == FolderOf(run.outputFolder);
   std::error_code ec;
-  bool copied = false;
   if (sys::IsValidFileName(value) && inFolder) {
-    // The copy goes over an old file in place (a new file costs the disk more than new contents);
-    // one that cannot be written over is removed first.
-    copied = sys::CopyFileNoted(run.templatePath, target, ec);
-    if (!copied && fs::exists(target, ec) && fs::remove(target, ec)) copied = sys::CopyFileNoted(run.templatePath, target, ec);
+    if (fs::exists(fs::symlink_status(target, ec))) fs::remove(target, ec);
+    sys::CopyFileNoted(run.templatePath, target, ec);
   }
-  if (copied && FileExists(groupFile)) return true;
+  if (sys::IsValidFileName(value) && inFolder && FileExists(groupFile)) return true;
   RefuseOutputRun(value + shownExtension + "命名有误，请重新选择分类字段");
   return false;
 }

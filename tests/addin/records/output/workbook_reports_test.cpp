@@ -9,13 +9,16 @@ using qortest::WorkbookReportTest;
 
 TEST_F(WorkbookReportTest, OneWorkbookPerGroupInTheOrderOfTheirFirstRecord) {
   MakeTemplate([](xl::Worksheet&) {});
-  // A file of an earlier run is replaced.
+  // A file of an earlier run is replaced; a link left in the folder is replaced, never written through.
   { std::ofstream(out / "North.xlsx") << "stale"; }
+  std::filesystem::create_symlink(out.parent_path() / "outside.xlsx", out / "East.xlsx");
   Run(Rules({{"编号", "A3:A8", "记录1"}, {"长度", "B3:B8", "记录2"}}),
       Records({{"n1", "10.1", "", "", "North"}, {"e1", "10.2", "", "", "East"}, {"n3", "10.3", "", "", "North"},
                {"x", "1", "", "", vb::Variant()}}));
   EXPECT_EQ(FilesOut(), (std::vector<std::string>{"East.xlsx", "North.xlsx"}));
   EXPECT_EQ(written, (std::vector<std::string>{"North.xlsx", "North.xlsx", "East.xlsx", "East.xlsx"}));
+  EXPECT_FALSE(std::filesystem::exists(out.parent_path() / "outside.xlsx"));
+  EXPECT_FALSE(std::filesystem::is_symlink(out / "East.xlsx"));
   xl::Worksheet& north = Written("North.xlsx");
   EXPECT_EQ(north.Name(), "North");
   EXPECT_EQ(vb::CStr(north.Range("A1").Value()), "检验报告");
