@@ -18,7 +18,8 @@ std::array<vb::Variant, kItemRuleSlotCount>& ItemRuleSlots() {
   return slots;
 }
 
-bool LoadItemRuleSlots(const vb::Variant& groupRows, const vb::Variant& keyRuleRows, const std::string& refusal) {
+bool LoadItemRuleSlots(const vb::Variant& groupRows, const vb::Variant& keyRuleRows, const std::string& refusal,
+                       const KeyItemRowsReader& keyItemRows) {
   if (!groupRows.IsArray() || groupRows.AsArray().Dimensions() != 2 ||
       groupRows.AsArray().UBound(1) > kItemRuleSlotCount - 1) {
     RefuseOutputRun(refusal);
@@ -36,7 +37,8 @@ bool LoadItemRuleSlots(const vb::Variant& groupRows, const vb::Variant& keyRuleR
       const long column = host->Range(FieldText(FieldAt(keyRuleRows, 4, 0))).Column() - 1;
       if (column < records.LBound(2) || column > records.UBound(2)) continue;
       const vb::Variant& key = records(i, column);
-      slot = QueryTableRows(systemDatabase, "", "项目明细规则", key.IsNull() || key.IsEmpty() ? "" : vb::CStr(key));
+      const std::string keyText = key.IsNull() || key.IsEmpty() ? "" : vb::CStr(key);
+      slot = keyItemRows ? keyItemRows(keyText) : QueryTableRows(systemDatabase, "", "项目明细规则", keyText);
     } catch (const std::exception&) {
       slot = vb::Variant();
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "platform/vb/variant.h"
@@ -22,7 +23,10 @@ inline constexpr const char* kWorkbookSlotRefusal = "录入数据超过程序设
 // row), whose first row names the cell of the key item (field 4). Each record's slot is emptied and
 // then filled with its key's item rows; a record whose key cannot be read keeps an empty slot.
 // A group of more than 100 records, or none, is refused: screen updating on, the notice unloaded,
-// the refusal text shown; false then, and the run ends.
-bool LoadItemRuleSlots(const vb::Variant& groupRows, const vb::Variant& keyRuleRows, const std::string& refusal);
+// the refusal text shown; false then, and the run ends. keyItemRows reads the item rows of a key
+// (by default from the system database; a run passes the rows it has read already).
+using KeyItemRowsReader = std::function<vb::Variant(const std::string& key)>;
+bool LoadItemRuleSlots(const vb::Variant& groupRows, const vb::Variant& keyRuleRows, const std::string& refusal,
+                       const KeyItemRowsReader& keyItemRows = {});
 
 }  // namespace qor

@@ -182,7 +182,7 @@ vb::Variant SelectGroupRows(const vb::Variant& rows, const std::string& value, i
 bool LoadGroupItemRules(const OutputRun& run, const vb::Variant& groupRows, int sheetKind, const std::string& key,
                         const vb::Variant& keyRuleRows, const std::string& refusal, vb::Variant& keyItemRules) {
   if (sheetKind == GroupRecordSheet || sheetKind == GroupDirectRecordSheet)
-    return LoadItemRuleSlots(groupRows, keyRuleRows, refusal);
+    return LoadItemRuleSlots(groupRows, keyRuleRows, refusal, [&run](const std::string& k) { return run.ItemRows(k); });
   keyItemRules = run.ItemRows(key);
   return true;
 }

@@ -97,6 +97,28 @@ TEST_F(WorkbookReportTest, RecordValuesAreColouredOnlyWhileTheRunsValidationCopy
   EXPECT_EQ(s.Range("G3").Interior().Color(), 16777215);
 }
 
+// On a group record sheet each record is formatted by the rules of its own key, group after group.
+TEST_F(WorkbookReportTest, OnAGroupSheetEachRecordTakesTheRulesOfItsOwnKey) {
+  Sql(SystemDb(),
+      "INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 基准值, 上偏差, 上内控, 下内控, 下偏差, 别名, 多行, 按分组, 备注) "
+      "VALUES (20001, '质检', 'K2', '编号', '', '/', '/', '/', '/', '编号', 0, 0, ''), "
+      "(20002, '质检', 'K2', '长度', '20', '0.5', '0.2', '-0.2', '-0.5', '长度', 0, 0, '')",
+      {});
+  MakeTemplate([](xl::Worksheet&) {});
+  Setting("dataallset", "checkvalue", "0100000");
+  qor::State().ValidationOn = true;
+  Run(Rules({{"编号", "A3:A7", "记录1"}, {"长度", "B3:B7", "记录2"}}),
+      Records({{"K", "10.3", "", "", "North"}, {"K2", "10.3", "", "", "North"}, {"K2", "20.3", "", "", "East"},
+               {"K", "10", "", "", "East"}}),
+      qor::GroupDirectRecordSheet);
+  xl::Worksheet& north = Written("North.xlsx");
+  EXPECT_EQ(north.Range("B3").Interior().Color(), 49407);     // K: above the upper internal limit
+  EXPECT_EQ(north.Range("B4").Interior().Color(), 12611584);  // K2: far below 20
+  xl::Worksheet& east = Written("East.xlsx");
+  EXPECT_EQ(east.Range("B3").Interior().Color(), 49407);
+  EXPECT_EQ(east.Range("B4").Interior().Color(), 16777215);
+}
+
 TEST_F(WorkbookReportTest, AreasTooSmallAreRefusedAndTheWorkbookStaysOpenUnsaved) {
   MakeTemplate([](xl::Worksheet&) {});
   Run(Rules({{"编号", "B1", "记录1"}, {"编号", "A3:A4", "记录1"}}),
