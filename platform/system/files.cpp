@@ -14,20 +14,17 @@ namespace {
 
 thread_local DeferredFlush* deferredNow = nullptr;
 
-// Renames a finished file over path; the folder is flushed with flushFolder, or noted for the
-// deferred flush.
-bool RenameOver(const fs::path& finished, const fs::path& path, std::error_code& ec, bool flushFolder) {
+fs::path FolderOf(const fs::path& path) { return path.parent_path().empty() ? fs::path(".") : path.parent_path(); }
+
+// Renames a finished file over path; the folder is flushed with flushFolder unless the file waits
+// for a deferred flush.
+bool RenameOver(const fs::path& finished, const fs::path& path, std::error_code& ec, bool flushFolder, bool later) {
   if (::rename(finished.c_str(), path.c_str()) != 0) {
     ec.assign(errno, std::generic_category());
     return false;
   }
-  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  if (deferredNow != nullptr) {
-    deferredNow->Note(folder);
-    return true;
-  }
-  if (!flushFolder) return true;
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (later || !flushFolder) return true;
+  const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
@@ -39,8 +36,7 @@ bool RenameOver(const fs::path& finished, const fs::path& path, std::error_code&
 
 bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error_code& ec, bool flushFolder) {
   ec.clear();
-  fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string pattern = (FolderOf(path) / ("." + path.filename().string() + ".XXXXXX")).string();
   int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {
     ec.assign(errno, std::generic_category());
@@ -64,13 +60,14 @@ bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error
     }
     done += static_cast<std::size_t>(n);
   }
-  if (deferredNow == nullptr && ::fsync(fd) != 0) return fail(errno);
+  const bool later = DeferredFlush::Defers(path);
+  if (!later && ::fsync(fd) != 0) return fail(errno);
   if (::close(fd) != 0) {
     ec.assign(errno, std::generic_category());
     ::unlink(pattern.c_str());
     return false;
   }
-  if (!RenameOver(pattern, path, ec, flushFolder)) {
+  if (!RenameOver(pattern, path, ec, flushFolder, later)) {
     ::unlink(pattern.c_str());
     return false;
   }
@@ -79,7 +76,8 @@ bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error
 
 bool ReplaceWithFinishedFile(const fs::path& finished, const fs::path& path, std::error_code& ec, bool flushFolder) {
   ec.clear();
-  if (deferredNow == nullptr) {
+  const bool later = DeferredFlush::Defers(path);
+  if (!later) {
     const int fd = ::open(finished.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
       ec.assign(errno, std::generic_category());
@@ -88,7 +86,7 @@ bool ReplaceWithFinishedFile(const fs::path& finished, const fs::path& path, std
     }
     ::close(fd);
   }
-  return RenameOver(finished, path, ec, flushFolder);
+  return RenameOver(finished, path, ec, flushFolder, later);
 }
 
 DeferredFlush::DeferredFlush() : outer_(deferredNow) { deferredNow = this; }
@@ -98,24 +96,37 @@ DeferredFlush::~DeferredFlush() {
   deferredNow = outer_;
 }
 
-void DeferredFlush::Note(const fs::path& folder) {
+void DeferredFlush::Cover(const fs::path& folder) {
+  Flush();
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0) return;
-  for (const auto& [device, known] : folders_)
-    if (device == st.st_dev) return;
-  folders_.emplace_back(st.st_dev, folder);
+  covering_ = !folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (!covering_) return;
+  folder_ = folder;
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
+}
+
+bool DeferredFlush::Defers(const fs::path& path) {
+  struct stat st {};
+  bool known = false;
+  for (DeferredFlush* d = deferredNow; d != nullptr; d = d->outer_) {
+    if (!d->covering_) continue;
+    if (!known && ::stat(FolderOf(path).c_str(), &st) != 0) return false;
+    known = true;
+    if (st.st_dev == d->device_ && st.st_ino == d->inode_) return d->waiting_ = true;
+  }
+  return false;
 }
 
 void DeferredFlush::Flush() {
-  // One flush of each file system written to carries every file and rename made on it.
-  for (const auto& [device, folder] : folders_) {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::syncfs(dir);
-      ::close(dir);
-    }
+  // One flush of the file system carries every file and rename made in the folder.
+  if (!waiting_) return;
+  waiting_ = false;
+  const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::syncfs(dir);
+    ::close(dir);
   }
-  folders_.clear();
 }
 
 namespace {

@@ -7,8 +7,6 @@
 #include <functional>
 #include <string_view>
 #include <system_error>
-#include <utility>
-#include <vector>
 
 namespace sys {
 
@@ -43,10 +41,11 @@ bool ReplaceWithFinishedFile(const std::filesystem::path& finished, const std::f
                              std::error_code& ec, bool flushFolder = true);
 
 // While one lives, files put in place on this thread by WriteFileAtomically and
-// ReplaceWithFinishedFile are not flushed one by one: each file system they went to is flushed
-// once, at Flush or when it ends. For a run that writes many files of its own making (reports made
-// fresh from a template): a crash during the run can leave some of them incomplete, as the run
-// itself would be; a flush per file would cost the run most of its time.
+// ReplaceWithFinishedFile in the folder it covers are not flushed one by one: the folder's file
+// system is flushed once, at Flush or when it ends. For a run that writes many files of its own
+// making into one folder (reports made fresh from a template): a crash during the run can leave
+// some of them incomplete, as the run itself is; a flush per file would cost the run most of its
+// time. Files elsewhere (the settings, the databases) are flushed as always.
 class DeferredFlush {
  public:
   DeferredFlush();
@@ -54,14 +53,19 @@ class DeferredFlush {
   DeferredFlush(const DeferredFlush&) = delete;
   DeferredFlush& operator=(const DeferredFlush&) = delete;
 
-  // Flushes what was written so far.
+  // Files put in place in this folder from now on wait for the flush.
+  void Cover(const std::filesystem::path& folder);
+  // Flushes what waits.
   void Flush();
-  // A file was put in place in this folder.
-  void Note(const std::filesystem::path& folder);
+  // Whether a file to be put in place at path waits for the flush of a live one (which then flushes).
+  static bool Defers(const std::filesystem::path& path);
 
  private:
   DeferredFlush* outer_;
-  std::vector<std::pair<dev_t, std::filesystem::path>> folders_;  // one folder per file system
+  std::filesystem::path folder_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  bool covering_ = false, waiting_ = false;
 };
 
 }  // namespace sys

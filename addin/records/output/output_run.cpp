@@ -117,6 +117,7 @@ bool PrepareOutputRun(OutputRun& run, const vb::Variant& rows, const std::string
   }
 
   ReadRunSettings(run);
+  run.savedFiles.Cover(run.outputFolder);
   if (run.OptionOn(4) && forms::MsgBox("已启用导出数据自动修正，确认修正数据吗？", forms::vbYesNo, "修正提醒") == forms::vbYes)
     run.autoCorrectConfirmed = true;
 

@@ -16,7 +16,7 @@ namespace qor {
 // The values one writer call works with; nothing of it outlives the call.
 struct OutputRun {
   HeldConnections connections;  // the run's reads open each database file once
-  sys::DeferredFlush savedFiles;  // the group files reach the disk together, at the end of the run
+  sys::DeferredFlush savedFiles;  // the files of the output folder reach the disk together, at the end
   std::string programFolder, dataFolder, systemDatabase;
   std::string templateFile, templatePath;
   vb::Variant colourRows;     // ColourSetRows

@@ -37,28 +37,38 @@ TEST(WriteFileAtomically, ReplacesTheWholeFileKeepingItsPermissionsOrLeavesItAlo
   EXPECT_EQ(entries, 2u);
 }
 
-// Files put in place while the flush is deferred are whole and in place at once; nothing is left
-// beside them, and the scopes nest.
-TEST(DeferredFlush, FilesAreReplacedAtOnceAndFlushedAtTheEnd) {
+// Only files put in place in the covered folder wait for the flush (files elsewhere, such as the
+// settings, are flushed at once); they are whole and in place at once, nothing is left beside them,
+// and the scopes nest.
+TEST(DeferredFlush, FilesOfTheCoveredFolderWaitAndAreInPlaceAtOnce) {
   qortest::TempMachine machine;
-  const fs::path a = machine.Program() / "a.xlsx", b = machine.Program() / "b.xlsx";
+  const fs::path out = machine.Root() / "out";
+  fs::create_directories(out);
+  const fs::path a = out / "a.xlsx", b = out / "b.xlsx";
   std::error_code ec;
   ASSERT_TRUE(sys::WriteFileAtomically(a, "old", ec));
+  EXPECT_FALSE(sys::DeferredFlush::Defers(a));
   {
     sys::DeferredFlush run;
+    EXPECT_FALSE(sys::DeferredFlush::Defers(a));
+    run.Cover(machine.Root() / "out" / "." );
+    EXPECT_TRUE(sys::DeferredFlush::Defers(a));
+    EXPECT_FALSE(sys::DeferredFlush::Defers(machine.Program() / "TimeData.db"));
     ASSERT_TRUE(sys::WriteFileAtomically(a, "new", ec)) << ec.message();
     EXPECT_EQ(FileBytes(a), "new");
     {
       sys::DeferredFlush inner;
-      const fs::path finished = machine.Program() / ".b.tmp";
+      EXPECT_TRUE(sys::DeferredFlush::Defers(b));
+      const fs::path finished = out / ".b.tmp";
       std::ofstream(finished) << "bee";
       ASSERT_TRUE(sys::ReplaceWithFinishedFile(finished, b, ec)) << ec.message();
     }
     EXPECT_EQ(FileBytes(b), "bee");
     run.Flush();
-    EXPECT_FALSE(sys::WriteFileAtomically(machine.Program() / "no" / "file", "x", ec));
+    EXPECT_FALSE(sys::WriteFileAtomically(out / "no" / "file", "x", ec));
   }
-  std::size_t entries = std::distance(fs::directory_iterator(machine.Program()), fs::directory_iterator());
+  EXPECT_FALSE(sys::DeferredFlush::Defers(a));
+  std::size_t entries = std::distance(fs::directory_iterator(out), fs::directory_iterator());
   EXPECT_EQ(entries, 2u);
 }
 
