@@ -2,14 +2,13 @@
 // comments, protection, view and names; then the corrections the library cannot make itself, made
 // in memory, and the finished file written aside and renamed over the target.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "platform/system/files.h"
@@ -38,13 +37,52 @@ char* TemporaryFolder() {
   return inMemory ? folder : nullptr;
 }
 
-// The whole of a file.
-bool ReadScratchFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
+// A scratch file for the library's package in the temporary folder: one without a name where the
+// system offers it (the library reaches it through /proc), so that nothing is left behind whatever
+// happens to the process; else a named one, removed when done.
+class ScratchFile {
+ public:
+  ScratchFile() {
+    const char* folder = TemporaryFolder();
+    const std::filesystem::path dir = folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path();
+    static const bool viaProc = ::access("/proc/self/fd", X_OK) == 0;
+    if (viaProc && (fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)) >= 0) {
+      path_ = "/proc/self/fd/" + std::to_string(fd_);
+      return;
+    }
+    path_ = (dir / "qor-xlsx-XXXXXX").string();
+    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    named_ = fd_ >= 0;
+  }
+  ~ScratchFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (named_) ::unlink(path_.c_str());
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  bool Ok() const { return fd_ >= 0; }
+  const std::string& Path() const { return path_; }
+  // What was written to it, whole.
+  bool Read(std::string& out) const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return false;
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < out.size()) {
+      const ssize_t n = ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      got += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+  bool named_ = false;
+};
 
 // Points to the library's pixels (96 per inch).
 uint16_t Pixels(double points) { return static_cast<uint16_t>(std::lround(points * 4.0 / 3.0)); }
@@ -236,25 +274,19 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
   return ok;
 }
 
-// The library's package of the workbook, written to a scratch file of the temporary folder and
-// read back; cells gets the rows of each worksheet (see WriteBook).
+// The library's package of the workbook, written to a scratch file and read back; cells gets the
+// rows of each worksheet (see WriteBook).
 bool WriteLibraryPackage(const Workbook& wb, std::vector<SheetCells>& cells, std::string& package,
                          std::string& error) {
-  const char* folder = TemporaryFolder();
-  std::string scratch = (folder ? std::filesystem::path(folder) : std::filesystem::temp_directory_path()) / "qor-xlsx-XXXXXX";
-  const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
-  if (fd < 0) {
+  const ScratchFile scratch;
+  if (!scratch.Ok()) {
     error = std::strerror(errno);
     return false;
   }
-  ::close(fd);
-  bool ok = WriteBook(wb, scratch, cells, error);
-  if (ok && !ReadScratchFile(scratch, package)) {
-    error = "the written package could not be read back";
-    ok = false;
-  }
-  ::unlink(scratch.c_str());
-  return ok;
+  if (!WriteBook(wb, scratch.Path(), cells, error)) return false;
+  if (scratch.Read(package)) return true;
+  error = "the written package could not be read back";
+  return false;
 }
 
 }  // namespace
