@@ -3,6 +3,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -16,6 +18,10 @@ namespace sys {
 // returned with ec set.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data, std::error_code& ec,
                          bool flushFolder = true);
+
+// Reads size bytes of an open file from offset at; false (errno set, EIO when the file ends
+// first) unless every byte came.
+bool ReadFully(int fd, char* data, std::size_t size, std::uint64_t at);
 
 // Whether a name can stand as one file name in a folder, on this machine and on the desktop the
 // files are shared with: no \ / : * ? " < > | and no control character, not "." or "..", not ending

@@ -68,14 +68,7 @@ class ScratchFile {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return false;
     out.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t got = 0;
-    while (got < out.size()) {
-      const ssize_t n = ::pread(fd_, out.data() + got, out.size() - got, static_cast<off_t>(got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      got += static_cast<std::size_t>(n);
-    }
-    return true;
+    return sys::ReadFully(fd_, out.data(), out.size(), 0);
   }
 
  private:

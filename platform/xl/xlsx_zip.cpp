@@ -12,6 +12,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/system/files.h"
+
 namespace xl::xlsx {
 namespace {
 
@@ -116,17 +118,9 @@ class FileSource {
 
   // Reads size bytes at the current position; a file that ends before them is damaged.
   zip_int64_t ReadAt(char* data, zip_uint64_t size) {
-    zip_uint64_t got = 0;
-    while (got < size) {
-      const ssize_t n = ::pread(fd_, data + got, size - got, static_cast<off_t>(pos_ + got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        zip_error_set(&error_, ZIP_ER_READ, n < 0 ? errno : EIO);
-        return -1;
-      }
-      got += static_cast<zip_uint64_t>(n);
-    }
-    return static_cast<zip_int64_t>(got);
+    if (sys::ReadFully(fd_, data, size, pos_)) return static_cast<zip_int64_t>(size);
+    zip_error_set(&error_, ZIP_ER_READ, errno);
+    return -1;
   }
 
   int fd_;
