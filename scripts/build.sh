@@ -14,5 +14,11 @@ elif [[ -n ${1:-} ]]; then
   echo "usage: scripts/build.sh [--sanitize]" >&2
   exit 2
 fi
+# Compiles go through ccache when it is there. The cache keys on paths relative to the checkout, so
+# a clone in another folder (a second work tree, CI's clean clone) reuses what was compiled before.
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+  options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B "$folder" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$folder" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

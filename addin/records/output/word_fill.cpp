@@ -399,8 +399,7 @@ void SaveGroupDocument(WordFillState& s) {
 }  // namespace
 
 bool FillWordGroup(WordGroupFill& fill) {
-  WordFillState s{fill, fill.keyItemRules};
-  s.separator = fill.run.separator;
+  WordFillState s{.fill = fill, .keyItemRules = fill.keyItemRules, .separator = fill.run.separator};
   LoadMultiLineItemRules(s);
   if ((fill.sheetKind == KeyRecordSheet || fill.sheetKind == KeyDirectRecordSheet) && fill.templateTableCount > 0 &&
       !FillItemDefinitionTables(s))

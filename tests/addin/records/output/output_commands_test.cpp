@@ -182,7 +182,7 @@ TEST_F(OutputCommandsTest, TheDispatchChecksTheFolderAndFindsTheTemplateByKeyOrG
     a(1, 3) = vb::Variant("North");
     return vb::Variant(std::move(a));
   }();
-  for (const std::string folder : {std::string(), (out / "missing").string() + "/"}) {
+  for (const std::string& folder : {std::string(), (out / "missing").string() + "/"}) {
     Setting("DataInputSet", "outpath", folder);
     qor::StartRecordOutput(rows);
     EXPECT_EQ(driver.TimedBoxes().back(), (forms::TimedBoxRequest{"输出路径错误，请重新设置", "提示", 0, 2000}));

@@ -131,7 +131,7 @@ TEST_F(BaseDataTablesTest, AddRowsWithAnotherColumnCountStoresNothing) {
 }
 
 TEST_F(BaseDataTablesTest, AddRowsStoresNothingWhenARowIsRefusedAndSaysSo) {
-  for (const std::string& keyType : {"主键", "文本"}) {
+  for (const std::string keyType : {"主键", "文本"}) {
     SCOPED_TRACE(keyType);
     Sql(SystemDb(), "DELETE FROM 项目明细规则");
     vb::Variant items = ItemSheet("材料", {{"代码", keyType}, {"名称", "文本"}});
