@@ -399,7 +399,12 @@ void SaveGroupDocument(WordFillState& s) {
 }  // namespace
 
 bool FillWordGroup(WordGroupFill& fill) {
-  WordFillState s{.fill = fill, .keyItemRules = fill.keyItemRules, .separator = fill.run.separator};
+  WordFillState s{.fill = fill,
+                  .keyItemRules = fill.keyItemRules,
+                  .multiLineItemRules = {},
+                  .firstMultiLineItem = 0,
+                  .keyHasMultiLineItems = false,
+                  .separator = fill.run.separator};
   LoadMultiLineItemRules(s);
   if ((fill.sheetKind == KeyRecordSheet || fill.sheetKind == KeyDirectRecordSheet) && fill.templateTableCount > 0 &&
       !FillItemDefinitionTables(s))
