@@ -10,6 +10,8 @@ function(qor_library name)
 endfunction()
 
 # qor_test(NAME [DEPS lib...]) builds every .cpp of the calling folder into one GoogleTest program.
+# The build's folders reach the tests through tests/support (qortest::SourceFolder and the rest), not
+# as definitions on every test file, so that a compile does not depend on where the checkout lies.
 function(qor_test name)
   cmake_parse_arguments(Q "" "" "DEPS;SOURCES" ${ARGN})
   if(NOT Q_SOURCES)
@@ -18,9 +20,6 @@ function(qor_test name)
   add_executable(${name} ${Q_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${Q_DEPS} qor_testsupport GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    QOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QOR_PROGRAM_DIR="${QOR_PROGRAM_DIR}"
-    QOR_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QOR_PROGRAM_DIR=${QOR_PROGRAM_DIR}")

@@ -90,7 +90,9 @@ TEST_F(SinglePopupTest, TickedItemsAreJoinedByTheOptions) {
       Popup().List2.ClickEntry(Popup().List2.FindItem(s.item));
       EXPECT_EQ(vb::CStr(Sheet1().Range("B3").Value()), s.cell) << c.options << " " << s.item;
     }
-    if (std::string(c.options) == "101/、") EXPECT_FALSE(Popup().List2.Selected(1));
+    if (std::string(c.options) == "101/、") {
+      EXPECT_FALSE(Popup().List2.Selected(1));
+    }
     EXPECT_TRUE(Popup().Visible());
     Sheet1().Range("A1").Select();
   }

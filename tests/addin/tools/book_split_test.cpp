@@ -166,7 +166,9 @@ TEST_F(BookSplitTest, AChartSheetAHiddenSheetOrADeclinedReplaceEndTheRun) {
                                       "提示", 0, 3500}));
     EXPECT_TRUE(host.ScreenUpdating());
     EXPECT_FALSE(qor::State().EventsSuspended);
-    if (std::string(c.name) == "declined") EXPECT_EQ(qortest::FileBytes(Out() / "S2.xlsx"), "old");
+    if (std::string(c.name) == "declined") {
+      EXPECT_EQ(qortest::FileBytes(Out() / "S2.xlsx"), "old");
+    }
     dialog.Unload();
     // The new, unsaved copy of a failed save stays open in the host, as a person would find it.
     while (host.Workbooks().Count() > 1) host.Workbooks().Item(2).Close(false);

@@ -125,7 +125,7 @@ class CharacterRunsFileTest : public ::testing::Test {
     ASSERT_TRUE(xltest::HaveOpenpyxl()) << "python3-openpyxl is missing (scripts/deps.sh installs it)";
   }
   static bool Openpyxl(const std::string& mode, const std::filesystem::path& file, std::string& out) {
-    const std::string cmd = std::string(xltest::kPython) + " '" + QOR_SOURCE_DIR +
+    const std::string cmd = std::string(xltest::kPython) + " '" + qortest::SourceFolder().string() +
                             "/tests/platform/xl/fixtures/openpyxl_rich_text.py' " + mode + " '" + file.string() + "'";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return false;

@@ -10,6 +10,7 @@
 
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
+#include "tests/support/temp_machine.h"
 
 namespace xltest {
 
@@ -36,7 +37,7 @@ inline bool HaveOpenpyxl() {
 // output, and whether it ended well.
 inline bool RunFixture(const std::string& scriptName, const std::string& mode, const std::filesystem::path& file,
                        std::string& output) {
-  std::string script = std::string(QOR_SOURCE_DIR) + "/tests/platform/xl/fixtures/" + scriptName;
+  std::string script = qortest::SourceFolder().string() + "/tests/platform/xl/fixtures/" + scriptName;
   std::string cmd = std::string(kPython) + " '" + script + "' " + mode + " '" + file.string() + "'";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return false;

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "tests/support/file_bytes.h"
+#include "tests/support/temp_machine.h"
 
 extern char** environ;
 
@@ -80,7 +81,7 @@ LocalMailServer::LocalMailServer() {
   fs::remove_all(folder_);
   fs::create_directories(folder_);
   // The server binds its ports itself and reports them in the file "ready".
-  const std::string script = std::string(QOR_SOURCE_DIR) + "/tests/platform/net/support/local_mail_server.py";
+  const std::string script = qortest::SourceFolder().string() + "/tests/platform/net/support/local_mail_server.py";
   const std::string folder = folder_.string();
   const char* argv[] = {"/usr/bin/python3", script.c_str(), folder.c_str(), kUser, kPassword, nullptr};
   // The server's own chatter goes to a log beside the messages, not into the test output.
