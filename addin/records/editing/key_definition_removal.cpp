@@ -113,15 +113,18 @@ void RemoveKeyDefinition(xl::Worksheet& sheet, const std::string& system, const 
   try {
     const std::optional<StoredTable> drop = StoredTableOf(kind, key, vb::CStr(sheet.Cells(2, 2).Value()), system, record);
     if (drop && !ConfirmDrop(kind, drop->name)) return;
+    // The sheet is opened before the tables change: one the add-in cannot open (a password it does
+    // not know) leaves every table as it was.
+    State().EventsSuspended = true;
+    sheet.Unprotect("");
     RemoveStoredDefinition(system, record, drop, key);
+    // The item rows stay on the sheet for editing, without their 序号; the sheet is left open.
+    if (n > 1) sheet.Range("A2:A" + std::to_string(n)).Clear();
+    sheet.Cells().SetLocked(false);
   } catch (const std::exception&) {
+    State().EventsSuspended = false;
     return TimedMsgBox("操作未完成，请先查询，再删除数据", "提示", 0, 2500);
   }
-  // The item rows stay on the sheet for editing, without their 序号; the sheet is left open.
-  State().EventsSuspended = true;
-  sheet.Unprotect("");
-  if (n > 1) sheet.Range("A2:A" + std::to_string(n)).Clear();
-  sheet.Cells().SetLocked(false);
   State().EventsSuspended = false;
   TimedMsgBox("【" + key + "】数据初始化完成", "提示", 0, 2500);
 }

@@ -20,6 +20,7 @@
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
+#include "platform/xl/address.h"
 #include "platform/xl/application.h"
 #include "platform/xl/range.h"
 #include "platform/xl/worksheet.h"
@@ -56,44 +57,55 @@ struct Branch {
   std::function<bool(RowStatement&, xl::Worksheet&, long)> match;
 };
 
-// Deletes the stored rows of the qualifying sheet rows in one transaction, and after the commit
-// the sheet rows; on any failure nothing is deleted. True when the run went through.
+// Raises the host's failure when the sheet's protection keeps those whole rows from being deleted.
+void CheckRowsDeletable(xl::Worksheet& sheet, const std::vector<long>& rows) {
+  if (rows.empty()) return;
+  sheet.CheckAllowed(sheet.Protection().options.allowDeletingRows);
+  std::vector<xl::Area> areas;
+  for (long row : rows) areas.push_back({row, 1, row, xl::kMaxColumns});
+  sheet.CheckWritable(areas);
+}
+
+// Deletes the sheet rows (listed from the bottom up, so that no row still to go moves), runs of
+// neighbouring rows at once.
+void DeleteSheetRows(xl::Worksheet& sheet, const std::vector<long>& rows) {
+  for (std::size_t i = 0; i < rows.size();) {
+    std::size_t j = i;
+    while (j + 1 < rows.size() && rows[j + 1] == rows[j] - 1) ++j;
+    sheet.Rows(std::to_string(rows[j]) + ":" + std::to_string(rows[i])).Delete();
+    i = j + 1;
+  }
+}
+
+// Deletes the stored rows of the qualifying sheet rows in one transaction, committed only once the
+// sheet is known to let those rows go, and then the sheet rows, so that table and sheet stay in
+// step. On any failure (the protection lifted or not, the database, the sheet) nothing is deleted,
+// the user is told and EventsSuspended is cleared. True when the run went through.
 bool DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch& branch) {
-  if (branch.liftProtection) LoosenSheetProtection(sheet);
-  State().EventsSuspended = true;
-  std::vector<long> deleted;
   try {
-    std::optional<db::Connection> cn;
-    if (!branch.database.empty()) cn.emplace(ConnectionString(branch.database));
-    std::optional<TableNames> names;
-    if (cn) names.emplace(*cn, branch.table);
-    std::optional<db::Transaction> tx;
-    if (cn) tx.emplace(*cn);
+    State().EventsSuspended = true;
+    if (branch.liftProtection) LoosenSheetProtection(sheet);
+    db::Connection cn(ConnectionString(branch.database));
+    const TableNames names(cn, branch.table);
+    db::Transaction tx(cn);
+    std::vector<long> deleted;
     for (long row : RowsFromBottom(host, sheet)) {
-      if (cn) {
-        RowStatement st(*cn, *names);
-        if (!branch.match(st, sheet, row)) continue;
-        st.DeleteMatches();
-      }
+      RowStatement st(cn, names);
+      if (!branch.match(st, sheet, row)) continue;
+      st.DeleteMatches();
       deleted.push_back(row);
     }
-    if (tx) tx->Commit();
+    CheckRowsDeletable(sheet, deleted);
+    tx.Commit();
+    DeleteSheetRows(sheet, deleted);
   } catch (const std::exception&) {
     State().EventsSuspended = false;
     TimedMsgBox(kFailure, "提示", 0, 2500);
     return false;
   }
-  // From the bottom up, so that no row still to go moves; runs of neighbouring rows at once.
-  for (std::size_t i = 0; i < deleted.size();) {
-    std::size_t j = i;
-    while (j + 1 < deleted.size() && deleted[j + 1] == deleted[j] - 1) ++j;
-    sheet.Rows(std::to_string(deleted[j]) + ":" + std::to_string(deleted[i])).Delete();
-    i = j + 1;
-  }
   State().EventsSuspended = false;
   return true;
 }
-
 
 Branch BySerial(const std::string& database, const std::string& table) {
   return {database, table, true, [](RowStatement& st, xl::Worksheet& sheet, long row) {
@@ -107,15 +119,15 @@ void Finish(bool done) {
   if (done) TimedMsgBox("数据已删除", "提示", 0, 2500);
 }
 
-// A multi-column base-data sheet: every column compared as text with the table's fields in order,
-// an empty cell matching a stored empty text or no value; the sheet keeps its protection.
+// A multi-column base-data sheet: every column compared as text with the table's fields in order
+// (a number, Yes/No or date cell by the text the save stored for it), an empty cell matching a
+// stored empty text or no value; the sheet keeps its protection.
 void DeleteBaseDataRows(xl::Application& host, xl::Worksheet& sheet, const std::string& system, const std::string& n) {
   const TableColumns cols = ReadTableColumns(system, n);
   if (cols.Empty()) return TimedMsgBox("该工作表不支持删除数据", "提示", 64, 2500);
   Branch b{system, n, false, [cols](RowStatement& st, xl::Worksheet& sheet, long row) {
              for (std::size_t j = 0; j < cols.names.size(); ++j) {
-               const vb::Variant c = CellValue(sheet, row, static_cast<long>(j) + 1);
-               st.Match(cols.names[j], IsEmptyText(c) ? vb::Variant(std::string()) : c, true);
+               st.Match(cols.names[j], CellText(sheet, row, static_cast<long>(j) + 1), true);
              }
              return true;
            }};
@@ -143,9 +155,9 @@ void DeleteRecordRows(xl::Application& host, xl::Worksheet& sheet, const std::st
              st.Match("主键" + std::to_string(column - 1), vb::Variant(vb::CStr(c)));
              return true;
            }};
-  const bool done = DeleteRows(host, sheet, b);
+  if (!DeleteRows(host, sheet, b)) return;
   RestoreSheetProtection(sheet, column);
-  Finish(done);
+  Finish(true);
 }
 
 void DeleteSheetRecords(xl::Application& host, xl::Worksheet& sheet, const std::string& system, const std::string& n) {

@@ -14,8 +14,9 @@ namespace qor {
 
 bool UpdateSelectedRows(xl::Application& host, xl::Worksheet& sheet, const std::string& database,
                         const RowWriterMaker& makeWriter, bool cellsTested) {
-  LoosenSheetProtection(sheet);
   try {
+    // A sheet protected with a password the add-in does not know fails here, before any write.
+    LoosenSheetProtection(sheet);
     db::Connection cn(ConnectionString(database));
     const RowWriter write = makeWriter(cn);
     db::Transaction tx(cn);

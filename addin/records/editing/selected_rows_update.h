@@ -30,8 +30,9 @@ using RowWriterMaker = std::function<RowWriter(db::Connection&)>;
 
 // LoosenSheetProtection, then the database opened and every selected data row (none when the
 // selection holds no cell and cellsTested) handed to the writer inside one transaction. True when it
-// was committed; EventsSuspended is then still set for the caller's closing step. On any failure
-// nothing is written, EventsSuspended is cleared, the user is told and false is returned.
+// was committed; EventsSuspended is then still set for the caller's closing step. On any failure,
+// the protection step's included, nothing is written, EventsSuspended is cleared, the user is told
+// and false is returned.
 bool UpdateSelectedRows(xl::Application& host, xl::Worksheet& sheet, const std::string& database,
                         const RowWriterMaker& makeWriter, bool cellsTested = true);
 

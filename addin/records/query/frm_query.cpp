@@ -393,17 +393,17 @@ void Frm_Query::RunQuery() {
       switch (table->executor) {
         case Executor::Mail: return Frm_mail_query(path);
         case Executor::Base: return Frm_base_query(path);
-        case Executor::Rules:
-          PrepareRuleSheet(path);
-          return Frm_rules_query(path);
+        case Executor::Rules: return Frm_rules_query(path);
         case Executor::None: return;
       }
       return;
     }
     case BaseDataSheet: {
-      if (RowCount(QueryTableRows(database, "", kItemDetailTable, QuerySheetName)) == 0) return;
+      // The sheet's kind comes from its key's items and the load read its table: not finding them
+      // now is a query that failed.
       const vb::Variant columns = GetQueryColumns(database, "", QuerySheetName);
-      if (QueryColumnCount(columns) == 0) return;
+      if (RowCount(QueryTableRows(database, "", kItemDetailTable, QuerySheetName)) == 0 || QueryColumnCount(columns) == 0)
+        return ShowQueryFailed();
       return Frm_manydata_query(database, columns);
     }
     case GroupRecordSheet:
@@ -414,17 +414,6 @@ void Frm_Query::RunQuery() {
     default:
       return;
   }
-}
-
-// A rule table's sheet before its query: writable, emptied, and its header written with the
-// caption of 主键 in the third column.
-void Frm_Query::PrepareRuleSheet(const std::string& database) {
-  xl::Worksheet& sheet = ActiveQuerySheet();
-  MakeSheetWritable(sheet);
-  sheet.UsedRange().Clear();
-  std::vector<std::string> names = ColumnNames(GetQueryColumns(database, "", QuerySheetName));
-  if (names.size() > static_cast<std::size_t>(kKeyColumn)) names[kKeyColumn] = FieldCaption("主键");
-  WriteHeaderRow(sheet, names);
 }
 
 }  // namespace qor

@@ -80,7 +80,6 @@ class Frm_Query : public forms::Form {
   void AddFields(const std::vector<std::string>& fields, long upperBound);
   void SetDateDefaults();
   void RunQuery();
-  void PrepareRuleSheet(const std::string& database);
   void Frm_value_list(int row);
 
   // The rows that take part in a query, rows 0 to lastRow.

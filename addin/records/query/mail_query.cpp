@@ -24,13 +24,9 @@ bool OrderedByNumber(const std::string& sheet) { return sheet == "看板" || she
 void Frm_Query::Frm_mail_query(std::string& databasePath) {
   try {
     xl::Worksheet& sheet = ActiveQuerySheet();
-    MakeSheetWritable(sheet);
     State().EventsSuspended = true;
     const std::vector<std::string> names = ColumnNames(GetQueryColumns(databasePath, "", QuerySheetName));
-    if (names.empty()) return;
-    const long n = static_cast<long>(names.size());
-    WriteHeaderRow(sheet, names);
-    ClearOldRows(sheet, n);
+    if (names.empty()) return ShowQueryFailed();
 
     db::Connection cn(ConnectionString(databasePath));
     db::Catalog catalog(cn);
@@ -38,11 +34,15 @@ void Frm_Query::Frm_mail_query(std::string& databasePath) {
     for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
     if (Check1.Value == forms::vbChecked) statement.AddDateRange(kDateColumn, DateOfLine(1), DateOfLine(4));
     db::Recordset rs = cn.Open(statement.Sql(OrderedByNumber(sheet.Name()) ? "序号" : ""), statement.Params());
-    vb::Variant rows = rs.GetRows();
+    const vb::Variant rows = rs.GetRows();
+
+    MakeSheetWritable(sheet);
+    WriteHeaderRow(sheet, names);
+    ClearOldRows(sheet, static_cast<long>(names.size()));
     WriteRowsFromA2(sheet, rows);
     State().EventsSuspended = false;
   } catch (...) {
-    // Any failure ends the query silently; what was cleared stays cleared.
+    ShowQueryFailed();
   }
 }
 

@@ -18,7 +18,6 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"
-#include "common/timed_msgbox.h"
 #include "platform/db/catalog.h"
 #include "platform/db/connection.h"
 #include "platform/forms/constants.h"
@@ -63,16 +62,9 @@ void Frm_Query::Frm_size_name_query(std::string& sheetName) {
   if (Check1.Value == forms::vbChecked)
     ResumeNext([&] { dates = std::make_pair(DateOfLine(1), DateOfLine(4)); });
 
-  xl::Worksheet* sheet = nullptr;
+  // The rows are read first: a query that fails leaves the sheet's rows as they were.
   try {
-    sheet = &ActiveQuerySheet();
-    MakeSheetWritable(*sheet);
-    ClearOldRows(*sheet, RowCount(items));
-  } catch (...) {
-    if (sheet == nullptr) return;
-  }
-
-  try {
+    xl::Worksheet& sheet = ActiveQuerySheet();
     db::Connection cn(ConnectionString(rec));
     db::Catalog catalog(cn);
     QueryStatement statement(catalog, "SELECT * FROM ", source.table);
@@ -88,19 +80,21 @@ void Frm_Query::Frm_size_name_query(std::string& sheetName) {
     vb::Variant block = ResultBlock(rs);
     rs.Close();
     cn.Close();
+
+    MakeSheetWritable(sheet);
+    ClearOldRows(sheet, RowCount(items));
     if (!block.IsArray()) return;
     FormatRecordBlock(block, items);
-    WriteResultBlock(*sheet, block);
+    WriteResultBlock(sheet, block);
     // The rows as the sheet now holds them go to the rule check. With the validation switch off a
     // key's rows are not checked at all, so they need not be read back.
     if (State().ValidationOn || groupPath) {
       const vb::Array& a = block.AsArray();
-      const vb::Variant written =
-          RangeValues(sheet->Range(sheet->Cells(2, 1), sheet->Cells(a.Count(1) + 1, a.Count(2))));
-      CheckRowsAgainstRules(sheet->Name(), source.ruleKey, written, flags, QuerySheetKind);
+      const vb::Variant written = RangeValues(sheet.Range(sheet.Cells(2, 1), sheet.Cells(a.Count(1) + 1, a.Count(2))));
+      CheckRowsAgainstRules(sheet.Name(), source.ruleKey, written, flags, QuerySheetKind);
     }
   } catch (...) {
-    if (keyPath) TimedMsgBox("错误，未查询到数据", "Morvel工具箱", forms::vbOKOnly, 2000);
+    ShowQueryFailed();
   }
 }
 

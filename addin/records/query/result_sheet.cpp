@@ -2,7 +2,9 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/sheet_rows.h"
+#include "common/timed_msgbox.h"
 #include "platform/db/recordset.h"
+#include "platform/forms/constants.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
@@ -69,5 +71,7 @@ void WriteResultBlock(xl::Worksheet& sheet, const vb::Variant& block) {
   const vb::Array& a = block.AsArray();
   sheet.Range(sheet.Cells(2, 1), sheet.Cells(a.Count(1) + 1, a.Count(2))).SetValue(block);
 }
+
+void ShowQueryFailed() { TimedMsgBox("错误，未查询到数据", "Morvel工具箱", forms::vbOKOnly, 2000); }
 
 }  // namespace qor

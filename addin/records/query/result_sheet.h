@@ -1,5 +1,6 @@
 // What the query executors do on the active sheet: make it writable, write the header row, clear the
-// old data rows and write the rows found as one block from A2.
+// old data rows and write the rows found as one block from A2. They read the rows first and change
+// the sheet only then, so that a query that fails leaves the rows shown before.
 #pragma once
 
 #include <string>
@@ -35,5 +36,10 @@ void ClearOldRows(xl::Worksheet& sheet, long lastColumn);
 vb::Variant ResultBlock(db::Recordset& rs);
 // Writes a (row, column) block from A2 in one assignment.
 void WriteResultBlock(xl::Worksheet& sheet, const vb::Variant& block);
+
+// The notice of a query that could not be made (the database or table unreadable, the statement
+// refused, the sheet not writable): "错误，未查询到数据", closing itself after 2 seconds. A query that
+// finds nothing shows no notice.
+void ShowQueryFailed();
 
 }  // namespace qor

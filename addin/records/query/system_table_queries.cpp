@@ -53,13 +53,10 @@ void BlankFalseFlags(vb::Variant& rows) {
 void Frm_Query::Frm_base_query(std::string& dataFile) {
   try {
     xl::Worksheet& sheet = ActiveQuerySheet();
-    MakeSheetWritable(sheet);
     State().EventsSuspended = true;
     std::vector<std::string> names = ColumnNames(GetQueryColumns(dataFile, "", QuerySheetName));
-    if (names.empty()) return;
+    if (names.empty()) return ShowQueryFailed();
     if (sheet.Name() == kItemDetailTable) UseFieldCaptions(names);
-    WriteHeaderRow(sheet, names);
-    ClearOldRows(sheet, static_cast<long>(names.size()));
 
     db::Connection cn(ConnectionString(dataFile));
     db::Catalog catalog(cn);
@@ -67,9 +64,14 @@ void Frm_Query::Frm_base_query(std::string& dataFile) {
     for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
     vb::Variant rows = RunStatement(cn, statement, "序号");
     if (rows.IsArray()) BlankFalseFlags(rows);
+
+    MakeSheetWritable(sheet);
+    WriteHeaderRow(sheet, names);
+    ClearOldRows(sheet, static_cast<long>(names.size()));
     WriteRowsFromA2(sheet, rows);
     State().EventsSuspended = false;
   } catch (...) {
+    ShowQueryFailed();
   }
 }
 
@@ -83,42 +85,48 @@ void Frm_Query::Frm_rules_query(std::string& dataFile) {
       const std::string group = ItemGroup(items, 0);
       if (!group.empty()) filter = group;
     }
+    std::vector<std::string> names = ColumnNames(GetQueryColumns(dataFile, "", QuerySheetName));
+    if (names.empty()) return ShowQueryFailed();
 
     xl::Worksheet& sheet = ActiveQuerySheet();
-    if (sheet.ProtectContents()) MakeSheetWritable(sheet);
-    const xl::Range used = sheet.UsedRange();
-    ClearOldRows(sheet, used.Column() + used.Columns().Count() - 1);
-
     db::Connection cn(ConnectionString(dataFile));
     db::Catalog catalog(cn);
     QueryStatement statement(catalog, "SELECT * FROM ", sheet.Name());
     if (!filter.empty()) statement.AddEquals("主键", filter);
     for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
     vb::Variant rows = RunStatement(cn, statement, "序号");
+
+    // The sheet is emptied and gets the header with the caption of 主键 in the third column.
+    MakeSheetWritable(sheet);
+    sheet.UsedRange().Clear();
+    if (names.size() > static_cast<std::size_t>(kKeyColumn)) names[kKeyColumn] = FieldCaption("主键");
+    WriteHeaderRow(sheet, names);
     if (rows.IsArray()) {
       WriteRowsFromA2(sheet, rows);
       State().EventsSuspended = false;
     }
   } catch (...) {
+    ShowQueryFailed();
   }
 }
 
 void Frm_Query::Frm_manydata_query(std::string& dataFile, const vb::Variant& columns) {
   try {
     xl::Worksheet& sheet = ActiveQuerySheet();
-    MakeSheetWritable(sheet);
     State().EventsSuspended = true;
-    ClearOldRows(sheet, QueryColumnCount(columns));
-
     db::Connection cn(ConnectionString(dataFile));
     db::Catalog catalog(cn);
     QueryStatement statement(catalog, "SELECT * FROM ", sheet.Name());
     for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
     // No order: the rows come as the table keeps them.
-    vb::Variant rows = RunStatement(cn, statement, "");
+    const vb::Variant rows = RunStatement(cn, statement, "");
+
+    MakeSheetWritable(sheet);
+    ClearOldRows(sheet, QueryColumnCount(columns));
     WriteRowsFromA2(sheet, rows);
     State().EventsSuspended = false;
   } catch (...) {
+    ShowQueryFailed();
   }
 }
 

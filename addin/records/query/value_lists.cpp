@@ -8,6 +8,7 @@
 #include "addin/records/query/frm_query.h"
 #include "addin/records/query/query_statement.h"
 #include "addin/records/query/record_items.h"
+#include "addin/records/query/result_sheet.h"
 #include "addin/records/store/item_detail_table.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -103,7 +104,8 @@ void Frm_Query::Frm_value_list(int row) {
   // A row without a field has nothing to list.
   if (columns[row].empty()) return;
 
-  ResumeNext([&] {
+  // A list that cannot be read is told as a failed query, not shown as a field without values.
+  try {
     db::Connection cn(ConnectionString(database));
     db::Catalog catalog(cn);
     const std::string column = catalog.CheckedColumn(table, columns[row]);
@@ -125,7 +127,10 @@ void Frm_Query::Frm_value_list(int row) {
       if (entry.empty() && !emptyListed) continue;
       List1.AddItem(entry);
     }
-  });
+  } catch (...) {
+    List1.Clear();
+    ShowQueryFailed();
+  }
 }
 
 }  // namespace qor

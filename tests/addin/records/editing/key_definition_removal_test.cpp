@@ -121,6 +121,19 @@ TEST_F(KeyDefinitionRemovalTest, AFailureLeavesTableAndRowsAsTheyWere) {
   }
 }
 
+TEST_F(KeyDefinitionRemovalTest, ASheetProtectedWithAPasswordChangesNoTable) {
+  Sql(RecordDb(), "CREATE TABLE 垫片 (主键0 VARCHAR(100), 文本1 VARCHAR(100))");
+  xl::Worksheet& sheet = KeyRows("垫片");
+  sheet.Protect("pw");
+  Delete({forms::vbYes, forms::vbYes});
+  EXPECT_EQ(LastNotice(), "操作未完成，请先查询，再删除数据");
+  EXPECT_TRUE(HasRecordTable("垫片"));
+  EXPECT_EQ(KeyRowCounts("垫片"), (std::vector<long>{2, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(Column(sheet, 1, 3), (std::vector<std::string>{"40001", "40002"}));
+  EXPECT_TRUE(sheet.ProtectContents());
+  EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
 TEST_F(KeyDefinitionRemovalTest, InNetworkModeTheColumnWidthsGoFromTheProgramFoldersCopy) {
   const std::filesystem::path network = machine.Root() / "network";
   std::filesystem::create_directories(network);

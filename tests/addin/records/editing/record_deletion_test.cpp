@@ -2,12 +2,22 @@
 // one change, and record sheets matched on their key column only.
 #include "addin/records/editing/record_deletion.h"
 
+#include <functional>
+
+#include "addin/records/store/base_data_tables.h"
+#include "platform/vb/dates.h"
+#include "platform/xl/protection.h"
+
 #include "tests/addin/records/editing/record_edit_fixture.h"
 
 namespace {
 
 class RecordDeletionTest : public qortest::RecordEditTest {
  protected:
+  void SetUp() override {
+    RecordEditTest::SetUp();
+    CreateItemDetailTable();
+  }
   void Delete(int answer = forms::vbYes) {
     driver.QueueAnswer(answer);
     std::int16_t code = 4;
@@ -23,9 +33,26 @@ class RecordDeletionTest : public qortest::RecordEditTest {
     return Sheet("通讯录", rows);
   }
   std::vector<std::string> Serials() { return RowsOf(SystemDb(), "SELECT 序号 FROM 通讯录 ORDER BY 序号"); }
+  // Base data 物料 with items 编号 (主键), 数量 (数字), 合格 (逻辑) and 到货 (日期): the rows stored by
+  // the save from these cells, and the same cells on the sheet.
+  xl::Worksheet& BaseData(const std::vector<std::vector<vb::Variant>>& cells) {
+    const char* types[] = {"主键", "数字", "逻辑", "日期"};
+    for (long i = 0; i < 4; ++i) AddItem(10001 + i, "多列基础数据", "物料", types[i]);
+    Sql(SystemDb(), "CREATE TABLE 物料 (别名10001 VARCHAR(255), 别名10002 VARCHAR(255), 别名10003 VARCHAR(255), "
+                    "别名10004 VARCHAR(255))");
+    vb::Array data(1, static_cast<long>(cells.size()), 1, 4);
+    std::vector<std::vector<vb::Variant>> rows = {{"编号", "数量", "合格", "到货"}};
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+      for (long c = 0; c < 4; ++c) data(static_cast<long>(r) + 1, c + 1) = cells[r][c];
+      rows.push_back(cells[r]);
+    }
+    vb::Variant values(std::move(data));
+    EXPECT_TRUE(qor::UpdateBaseDataTable(2, values, "物料"));
+    return Sheet("物料", rows);
+  }
+  std::vector<std::string> BaseDataKeys() { return RowsOf(SystemDb(), "SELECT 别名10001 FROM 物料 ORDER BY rowid"); }
   // Key 垫片 (without template, typed on its own sheet): items 编号 (主键) and 名称, and its record table.
   xl::Worksheet& KeySheet() {
-    CreateItemDetailTable();
     AddItem(40001, "检验", "垫片", "文本");
     AddItem(40002, "检验", "垫片", "主键");
     AddTemplateRow("垫片", vb::Variant::Null());
@@ -66,7 +93,6 @@ TEST_F(RecordDeletionTest, TwoAreasAreRefusedBeforeTheQuestionAndNoDeletesNothin
 }
 
 TEST_F(RecordDeletionTest, RefusalsAfterTheAnswerDeleteNothing) {
-  CreateItemDetailTable();
   struct Case {
     std::string sheet;
     std::string notice;
@@ -120,7 +146,6 @@ TEST_F(RecordDeletionTest, ARowFailingAfterOthersDeletesNothingAndKeepsEveryShee
 }
 
 TEST_F(RecordDeletionTest, ABaseDataRowMatchesEveryColumnAnEmptyCellAlsoNoValue) {
-  CreateItemDetailTable();
   AddItem(10001, "多列基础数据", "物料", "主键");
   AddItem(10002, "多列基础数据", "物料", "文本");
   Sql(SystemDb(), "CREATE TABLE 物料 (编号 VARCHAR(50), 名称 VARCHAR(50))");
@@ -131,6 +156,74 @@ TEST_F(RecordDeletionTest, ABaseDataRowMatchesEveryColumnAnEmptyCellAlsoNoValue)
   EXPECT_EQ(LastNotice(), "数据已删除");
   EXPECT_EQ(RowsOf(SystemDb(), "SELECT 编号 FROM 物料"), std::vector<std::string>{"c"});
   EXPECT_EQ(Column(sheet, 1, 4), (std::vector<std::string>{"", "", ""}));
+}
+
+TEST_F(RecordDeletionTest, BaseDataCellsOfEveryTypeMatchTheTextsTheSaveStored) {
+  const vb::Variant day = vb::Variant::Date(vb::SerialOfDay(2024, 1, 31));
+  xl::Worksheet& sheet = BaseData({{"A", 1001.0, true, day}, {"B", 12.5, false, day}, {"C", 7.0, true, day}});
+  Select(sheet, "A2:D3");
+  Delete();
+  EXPECT_EQ(LastNotice(), "数据已删除");
+  EXPECT_EQ(BaseDataKeys(), std::vector<std::string>{"C"});
+  EXPECT_EQ(Column(sheet, 1, 3), (std::vector<std::string>{"C", ""}));
+}
+
+// Sheets whose rows cannot go: a password the add-in does not know, or a base-data sheet (whose
+// protection the command keeps) protected against deleting rows. Nothing goes from table or sheet.
+TEST_F(RecordDeletionTest, ASheetWhoseRowsCannotGoKeepsTableAndSheetInStep) {
+  const vb::Variant day = vb::Variant::Date(vb::SerialOfDay(2024, 1, 31));
+  struct Case {
+    std::string name;
+    std::function<xl::Worksheet&()> sheet;
+    std::function<std::vector<std::string>()> stored;
+    std::string password;
+  };
+  const std::vector<Case> cases = {
+      {"通讯录", [&]() -> xl::Worksheet& { return AddressBook(); }, [&] { return Serials(); }, "pw"},
+      {"垫片", [&]() -> xl::Worksheet& { return KeySheet(); },
+       [&] { return RowsOf(RecordDb(), "SELECT 主键1 FROM 垫片 ORDER BY rowid"); }, "pw"},
+      {"物料", [&]() -> xl::Worksheet& { return BaseData({{"A", 1001.0, true, day}, {"B", 2.0, false, day}}); },
+       [&] { return BaseDataKeys(); }, "pw"},
+      {"物料", [&]() -> xl::Worksheet& {
+         auto& sheet = *static_cast<xl::Worksheet*>(book->FindSheet("物料"));
+         sheet.Unprotect("pw");
+         sheet.Activate();
+         return sheet;
+       },
+       [&] { return BaseDataKeys(); }, ""},
+  };
+  for (const Case& c : cases) {
+    xl::Worksheet& sheet = c.sheet();
+    sheet.Protect(c.password);
+    const std::vector<std::string> stored = c.stored();
+    auto shownRows = [&] {
+      std::vector<std::string> cells = Column(sheet, 1, 4);
+      for (const std::string& cell : Column(sheet, 2, 4)) cells.push_back(cell);
+      return cells;
+    };
+    const std::vector<std::string> shown = shownRows();
+    Select(sheet, "A2:B3");
+    Delete();
+    EXPECT_EQ(LastNotice(), "操作未完成，请先查询，再删除数据") << c.name << c.password;
+    EXPECT_EQ(c.stored(), stored) << c.name << c.password;
+    EXPECT_EQ(shownRows(), shown) << c.name << c.password;
+    EXPECT_TRUE(sheet.ProtectContents()) << c.name << c.password;
+    EXPECT_FALSE(qor::State().EventsSuspended) << c.name << c.password;
+  }
+
+  // A base-data sheet whose protection lets unlocked rows be deleted gives them up.
+  xl::Worksheet& sheet = *static_cast<xl::Worksheet*>(book->FindSheet("物料"));
+  sheet.Unprotect("");
+  sheet.Cells().SetLocked(false);
+  xl::ProtectOptions rowsMayGo;
+  rowsMayGo.allowDeletingRows = true;
+  sheet.Protect("pw", rowsMayGo);
+  Select(sheet, "A2:B2");
+  Delete();
+  EXPECT_EQ(LastNotice(), "数据已删除");
+  EXPECT_EQ(BaseDataKeys(), std::vector<std::string>{"B"});
+  EXPECT_EQ(Column(sheet, 1, 2), std::vector<std::string>{"B"});
+  EXPECT_TRUE(sheet.ProtectContents());
 }
 
 }  // namespace

@@ -51,6 +51,18 @@ TEST_F(RecordModificationTest, ARowMatchingNoStoredRowEndsTheRunWithNothingWritt
   EXPECT_FALSE(qor::State().EventsSuspended);
 }
 
+TEST_F(RecordModificationTest, ASheetProtectedWithAPasswordIsRefusedWithNothingWritten) {
+  xl::Worksheet& sheet = AddressBook();
+  sheet.Cells(2, 3).SetValue("新");
+  sheet.Protect("pw");
+  Select(sheet, "A2:D3");
+  Modify();
+  EXPECT_EQ(LastNotice(), "操作未完成，请先查询，再修改数据");
+  EXPECT_EQ(Recipients(), (std::vector<std::string>{"人1", "人2", "人3", "人4", "人5"}));
+  EXPECT_TRUE(sheet.ProtectContents());
+  EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
 TEST_F(RecordModificationTest, AnAddressRowWithoutSerialIsSkipped) {
   xl::Worksheet& sheet = AddressBook();
   sheet.Cells(2, 1).SetValue(vb::Variant());

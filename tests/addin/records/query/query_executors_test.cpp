@@ -2,6 +2,10 @@
 // the rows found from A2), their orders and filters, the formats of record sheets, and what a
 // failing or empty query leaves. After every query the host's events are no longer suspended and
 // screen updating is on.
+#include <fstream>
+#include <memory>
+#include <tuple>
+
 #include "addin/records/query/record_table_format.h"
 #include "common/settings_file.h"
 #include "platform/vb/color.h"
@@ -170,7 +174,7 @@ TEST_F(RecordTableQueryTest, TheFormatsOfNumberAndIntegerColumns) {
   EXPECT_EQ(qor::DecimalCount(0.10), 1);
 }
 
-TEST_F(RecordTableQueryTest, AMissingRecordTableIsReportedOnTheKeyPathWithTheRowsCleared) {
+TEST_F(RecordTableQueryTest, AMissingRecordTableIsReportedWithTheRowsKept) {
   xl::Worksheet& sheet = ShowSheet("甲");
   sheet.Range("A2").SetValue(vb::Variant("old"));
   DataSql("DROP TABLE 甲");
@@ -178,7 +182,7 @@ TEST_F(RecordTableQueryTest, AMissingRecordTableIsReportedOnTheKeyPathWithTheRow
   ASSERT_EQ(driver.TimedBoxes().size(), 1u);
   EXPECT_EQ(LastTimedBox(), "错误，未查询到数据");
   EXPECT_EQ(driver.TimedBoxes().back().milliseconds, 2000);
-  EXPECT_EQ(sheet.Range("A2").Text(), "");
+  EXPECT_EQ(sheet.Range("A2").Text(), "old");
 }
 
 TEST_F(RecordTableQueryTest, AnEmptyResultClearsTheRowsWithoutMessage) {
@@ -226,13 +230,91 @@ TEST_F(GroupRecordQueryTest, BothSheetsOfAGroupQueryItsTable) {
   EXPECT_EQ(DataRows(record, 2), (std::vector<std::string>{"乙B-1|x", "乙B-2|y"}));
 }
 
-TEST_F(GroupRecordQueryTest, AFailureOnTheGroupPathIsSilent) {
+TEST_F(GroupRecordQueryTest, AFailureOnTheGroupPathIsReportedToo) {
   xl::Worksheet& sheet = ShowSheet("乙");
   sheet.Range("A2").SetValue(vb::Variant("old"));
   DataSql("DROP TABLE 乙");
   RunQuery("");
-  EXPECT_TRUE(driver.TimedBoxes().empty());
-  EXPECT_EQ(sheet.Range("A2").Text(), "");
+  EXPECT_EQ(LastTimedBox(), "错误，未查询到数据");
+  EXPECT_EQ(sheet.Range("A2").Text(), "old");
+}
+
+// Every query path with its database become unreadable after the dialog loaded: the notice of a
+// failed query, and the rows the sheet showed before are still there.
+class UnreadableDatabaseTest : public GroupRecordQueryTest {
+ protected:
+  void SetUp() override {
+    GroupRecordQueryTest::SetUp();
+    DefineKey(1, "检验", "甲", {{"主键", "编号"}, {"文本", "规格"}});
+    MakeRecordTable("甲", "甲");
+    DataSql("INSERT INTO 甲 VALUES ('A1', 'x')");
+    DefineKey(5, "多列基础数据", "物料", {{"主键", "编码"}, {"文本", "名称"}});
+    BaseSql("CREATE TABLE 物料 (编码 VARCHAR(50), 名称 VARCHAR(50))");
+    BaseSql("INSERT INTO 物料 VALUES ('A', '甲')");
+    BaseSql("INSERT INTO 通讯录 (分组, 收件人) VALUES ('同事', '张三')");
+  }
+  // The file overwritten with bytes that are no database while the step runs, then put back.
+  template <class Step>
+  void WhileUnreadable(const std::string& file, Step step) {
+    const std::string kept = ReadFile(file);
+    WriteFile(file, std::string(8192, 'x'));
+    step();
+    WriteFile(file, kept);
+  }
+  static std::string ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void WriteFile(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  // A sheet with a header and two old rows, the dialog loaded over it.
+  std::unique_ptr<qor::Frm_Query> DialogOver(const std::string& name) {
+    xl::Worksheet& sheet = ShowSheet(name);
+    for (const char* cell : {"A1", "B1"}) sheet.Range(cell).SetValue(vb::Variant("head"));
+    for (const char* cell : {"A2", "B2", "A3", "B3"}) sheet.Range(cell).SetValue(vb::Variant("old"));
+    qor::ClassifiedSheetCache() = qor::ClassifiedSheet{};
+    auto form = std::make_unique<qor::Frm_Query>();
+    form->Load();
+    return form;
+  }
+};
+
+TEST_F(UnreadableDatabaseTest, EveryQueryPathReportsAndKeepsTheOldRows) {
+  const forms::TimedBoxRequest failed{"错误，未查询到数据", "Morvel工具箱", forms::vbOKOnly, 2000};
+  struct Case {
+    std::string sheet;
+    bool recordDatabase;
+  };
+  const std::vector<Case> cases = {{"通讯录", false}, {"目录清单", false}, {"录入规则设置", false},
+                                   {"物料", false},   {"甲", true},        {"乙", true}};
+  for (const Case& c : cases) {
+    std::unique_ptr<qor::Frm_Query> form = DialogOver(c.sheet);
+    const std::size_t shown = driver.TimedBoxes().size();
+    WhileUnreadable(c.recordDatabase ? Data() : Base(), [&] { form->Command1.Value = true; });
+    form->Unload();
+    ASSERT_EQ(driver.TimedBoxes().size(), shown + 1) << c.sheet;
+    EXPECT_EQ(driver.TimedBoxes().back(), failed) << c.sheet;
+    EXPECT_EQ(Dump(SheetNamed(c.sheet), "A1:B3"), (std::vector<std::string>{"head|head", "old|old", "old|old"})) << c.sheet;
+    EXPECT_FALSE(qor::State().EventsSuspended) << c.sheet;
+  }
+}
+
+TEST_F(UnreadableDatabaseTest, AValueListThatCannotBeReadIsReportedNotShownEmpty) {
+  for (const auto& [sheet, field, record] : std::vector<std::tuple<std::string, std::string, bool>>{
+           {"通讯录", "分组", false}, {"甲", "规格", true}}) {
+    std::unique_ptr<qor::Frm_Query> form = DialogOver(sheet);
+    WhileUnreadable(record ? Data() : Base(), [&] { form->Combo1[0].ListIndex = form->Combo1[0].FindItem(field); });
+    EXPECT_EQ(form->List1.ListCount(), 0) << sheet;
+    EXPECT_EQ(LastTimedBox(), "错误，未查询到数据") << sheet;
+    // Readable again, the same choice lists the field's values without a notice.
+    const std::size_t shown = driver.TimedBoxes().size();
+    form->Combo1[0].ListIndex = -1;
+    form->Combo1[0].ListIndex = form->Combo1[0].FindItem(field);
+    EXPECT_EQ(form->List1.ListCount(), 1) << sheet;
+    EXPECT_EQ(driver.TimedBoxes().size(), shown) << sheet;
+    form->Unload();
+  }
 }
 
 }  // namespace
