@@ -50,6 +50,23 @@ class RecordDeletionTest : public qortest::RecordEditTest {
     EXPECT_TRUE(qor::UpdateBaseDataTable(2, values, "物料"));
     return Sheet("物料", rows);
   }
+  // 删除 of rows 2 and 3 ends with the failure notice, the stored rows and the sheet as they were.
+  void ExpectNothingDeleted(xl::Worksheet& sheet, const std::function<std::vector<std::string>()>& stored) {
+    auto shown = [&] {
+      std::vector<std::string> cells = Column(sheet, 1, 4);
+      for (const std::string& cell : Column(sheet, 2, 4)) cells.push_back(cell);
+      return cells;
+    };
+    const std::vector<std::string> storedBefore = stored();
+    const std::vector<std::string> shownBefore = shown();
+    Select(sheet, "A2:B3");
+    Delete();
+    EXPECT_EQ(LastNotice(), "操作未完成，请先查询，再删除数据") << sheet.Name();
+    EXPECT_EQ(stored(), storedBefore) << sheet.Name();
+    EXPECT_EQ(shown(), shownBefore) << sheet.Name();
+    EXPECT_TRUE(sheet.ProtectContents()) << sheet.Name();
+    EXPECT_FALSE(qor::State().EventsSuspended) << sheet.Name();
+  }
   std::vector<std::string> BaseDataKeys() { return RowsOf(SystemDb(), "SELECT 别名10001 FROM 物料 ORDER BY rowid"); }
   // Key 垫片 (without template, typed on its own sheet): items 编号 (主键) and 名称, and its record table.
   xl::Worksheet& KeySheet() {
@@ -168,56 +185,39 @@ TEST_F(RecordDeletionTest, BaseDataCellsOfEveryTypeMatchTheTextsTheSaveStored) {
   EXPECT_EQ(Column(sheet, 1, 3), (std::vector<std::string>{"C", ""}));
 }
 
-// Sheets whose rows cannot go: a password the add-in does not know, or a base-data sheet (whose
-// protection the command keeps) protected against deleting rows. Nothing goes from table or sheet.
-TEST_F(RecordDeletionTest, ASheetWhoseRowsCannotGoKeepsTableAndSheetInStep) {
+// A password the add-in does not know: nothing goes from table or sheet, whatever the branch.
+TEST_F(RecordDeletionTest, ASheetProtectedWithAPasswordLosesNoRow) {
   const vb::Variant day = vb::Variant::Date(vb::SerialOfDay(2024, 1, 31));
   struct Case {
-    std::string name;
     std::function<xl::Worksheet&()> sheet;
     std::function<std::vector<std::string>()> stored;
-    std::string password;
   };
   const std::vector<Case> cases = {
-      {"通讯录", [&]() -> xl::Worksheet& { return AddressBook(); }, [&] { return Serials(); }, "pw"},
-      {"垫片", [&]() -> xl::Worksheet& { return KeySheet(); },
-       [&] { return RowsOf(RecordDb(), "SELECT 主键1 FROM 垫片 ORDER BY rowid"); }, "pw"},
-      {"物料", [&]() -> xl::Worksheet& { return BaseData({{"A", 1001.0, true, day}, {"B", 2.0, false, day}}); },
-       [&] { return BaseDataKeys(); }, "pw"},
-      {"物料", [&]() -> xl::Worksheet& {
-         auto& sheet = *static_cast<xl::Worksheet*>(book->FindSheet("物料"));
-         sheet.Unprotect("pw");
-         sheet.Activate();
-         return sheet;
-       },
-       [&] { return BaseDataKeys(); }, ""},
+      {[&]() -> xl::Worksheet& { return AddressBook(); }, [&] { return Serials(); }},
+      {[&]() -> xl::Worksheet& { return KeySheet(); }, [&] { return RowsOf(RecordDb(), "SELECT 主键1 FROM 垫片 ORDER BY rowid"); }},
+      {[&]() -> xl::Worksheet& { return BaseData({{"A", 1001.0, true, day}, {"B", 2.0, false, day}}); },
+       [&] { return BaseDataKeys(); }},
   };
   for (const Case& c : cases) {
     xl::Worksheet& sheet = c.sheet();
-    sheet.Protect(c.password);
-    const std::vector<std::string> stored = c.stored();
-    auto shownRows = [&] {
-      std::vector<std::string> cells = Column(sheet, 1, 4);
-      for (const std::string& cell : Column(sheet, 2, 4)) cells.push_back(cell);
-      return cells;
-    };
-    const std::vector<std::string> shown = shownRows();
-    Select(sheet, "A2:B3");
-    Delete();
-    EXPECT_EQ(LastNotice(), "操作未完成，请先查询，再删除数据") << c.name << c.password;
-    EXPECT_EQ(c.stored(), stored) << c.name << c.password;
-    EXPECT_EQ(shownRows(), shown) << c.name << c.password;
-    EXPECT_TRUE(sheet.ProtectContents()) << c.name << c.password;
-    EXPECT_FALSE(qor::State().EventsSuspended) << c.name << c.password;
+    sheet.Protect("pw");
+    ExpectNothingDeleted(sheet, c.stored);
   }
+}
 
-  // A base-data sheet whose protection lets unlocked rows be deleted gives them up.
-  xl::Worksheet& sheet = *static_cast<xl::Worksheet*>(book->FindSheet("物料"));
+// A base-data sheet keeps its protection: when that keeps its rows from going, its stored rows stay
+// too; when it lets unlocked rows go, both go.
+TEST_F(RecordDeletionTest, ABaseDataSheetWhoseRowsCannotGoKeepsItsStoredRows) {
+  const vb::Variant day = vb::Variant::Date(vb::SerialOfDay(2024, 1, 31));
+  xl::Worksheet& sheet = BaseData({{"A", 1001.0, true, day}, {"B", 2.0, false, day}});
+  sheet.Protect("");
+  ExpectNothingDeleted(sheet, [&] { return BaseDataKeys(); });
+
   sheet.Unprotect("");
   sheet.Cells().SetLocked(false);
   xl::ProtectOptions rowsMayGo;
   rowsMayGo.allowDeletingRows = true;
-  sheet.Protect("pw", rowsMayGo);
+  sheet.Protect("", rowsMayGo);
   Select(sheet, "A2:B2");
   Delete();
   EXPECT_EQ(LastNotice(), "数据已删除");
