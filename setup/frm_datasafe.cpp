@@ -126,8 +126,11 @@ void Frm_DataSafe::cmdQDXG_Click() {
     digest = HashPasswordText(password);
   } catch (...) {
   }
-  // Password and mailbox belong together: both are stored, or neither.
-  if (digest.empty() || !SetSetupSettingsValues(LoginRow, {{2, digest}, {3, CipherText(mailbox, "write")}})) {
+  // Password, mailbox and the switch the options page turns on after this page belong together: all
+  // are stored, or none, so that success is never shown for a password that would not be asked.
+  if (digest.empty() || !SetSetupSettingsValues(LoginRow, {{1, CipherText("1", "write")},
+                                                           {2, digest},
+                                                           {3, CipherText(mailbox, "write")}})) {
     forms::MsgBox("密码未能保存，请关闭Excel文件后再试", forms::vbExclamation, "出错提示");
     return;
   }

@@ -109,8 +109,14 @@ void Frm_system_set::SetBoxQuietly(int index, int value) {
   Frame2.Enabled = open;
 }
 
-void Frm_system_set::Form_Activate() {
-  // The boxes show what is stored; setting them here writes nothing.
+void Frm_system_set::Form_Activate() { ShowStoredState(); }
+
+void Frm_system_set::ShowRefusedWrite() {
+  ShowStoredState();
+  forms::MsgBox("设置未能保存，请关闭Excel文件后再试", forms::vbExclamation, "提示");
+}
+
+void Frm_system_set::ShowStoredState() {
   Frame2.Enabled = false;
   const std::string path = GetSetupDatabasePath();
   if (path.empty()) return;
@@ -151,8 +157,17 @@ void Frm_system_set::Check1_Click(int index) {
 }
 
 void Frm_system_set::ToolboxBox(int v) {
-  if (!ReadSetupTableRows(GetSetupDatabasePath(), kSettingsTable).IsArray()) return;
-  ResumeNext([&] { SetSetupSettingsValue(LoginRow, 0, 4, CipherText(v ? "1" : "0", "write")); });
+  if (!ReadSetupTableRows(GetSetupDatabasePath(), kSettingsTable).IsArray()) {
+    SetBoxQuietly(0, v ? forms::vbUnchecked : forms::vbChecked);
+    return;
+  }
+  // The two switches go together: the registry follows only a stored switch.
+  bool stored = false;
+  ResumeNext([&] { stored = SetSetupSettingsValue(LoginRow, 0, 4, CipherText(v ? "1" : "0", "write")); });
+  if (!stored) {
+    ShowRefusedWrite();
+    return;
+  }
   WriteRegistryGroup({Dword(kSettingsKey, "LoadBehavior", v)});
 }
 
@@ -221,7 +236,12 @@ void Frm_system_set::StorePasswordSwitch() {
     return;
   }
   const long state = Check1(3).Value() == forms::vbChecked ? 1 : 0;
-  ResumeNext([&] { SetSetupSettingsValue(LoginRow, 0, 1, CipherText(state ? "1" : "0", "write")); });
+  bool stored = false;
+  ResumeNext([&] { stored = SetSetupSettingsValue(LoginRow, 0, 1, CipherText(state ? "1" : "0", "write")); });
+  if (!stored) {
+    ShowRefusedWrite();
+    return;
+  }
   WriteRegistryGroup({Dword(kSettingsKey, "safecheck", state)});
 }
 

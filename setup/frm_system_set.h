@@ -40,6 +40,10 @@ class Frm_system_set : public forms::Form {
   void MailMergeBox(int v);
   void PasswordBox(int v);
   void StorePasswordSwitch();
+  // The boxes as the stored values decide them; setting them writes nothing.
+  void ShowStoredState();
+  // A switch the database refused: the boxes show what is stored, and the user is told.
+  void ShowRefusedWrite();
 };
 
 }  // namespace qor::setup

@@ -94,8 +94,11 @@ void Main() {
     EndProgram();
     return;
   }
-  const std::string stored = SetupRowText(rows, LoginRow, 1, "0");
-  const std::string loginSwitch = DecryptSettingText(stored.empty() ? std::string("0") : stored);
+  // An empty switch counts as "0", which never deciphers: the start ends as for any switch that
+  // does not decipher.
+  std::string stored = SetupRowText(rows, LoginRow, 1, "0");
+  if (stored.empty()) stored = "0";
+  const std::string loginSwitch = DecryptSettingText(stored);
   if (loginSwitch == stored) {
     EndProgram();
     return;

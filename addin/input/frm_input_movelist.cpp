@@ -50,8 +50,8 @@ int TickState(bool ticked) { return ticked ? forms::vbChecked : forms::vbUncheck
 // A picked range as the definitions keep it: its sheet's name, "!" and its absolute address.
 std::string RangeText(const xl::Range& range) { return range.Parent().Name() + "!" + range.Address(); }
 
-// The text before the first "!" (the whole text when it has none).
-std::string SheetPart(const std::string& rangeText) { return vb::Split(rangeText, "!").front(); }
+// The text before the first "!" (the whole text when it has none, an empty text for an empty one).
+std::string SheetPart(const std::string& rangeText) { return rangeText.substr(0, rangeText.find('!')); }
 
 // Whether the range lies in another workbook than the active one.
 bool InOtherWorkbook(const xl::Range& range) {
@@ -428,8 +428,11 @@ void Frm_input_movelist::Check5_Click() {
 void Frm_input_movelist::List2_DblClick() {
   const std::string database = GetSystemDatabasePath();
   if (database.empty()) return;
+  // A double-click with no entry chosen, or on a definition without a fill area, loads nothing.
+  if (List2.ListIndex() < 0) return;
+  const std::string area = List2.List(List2.ListIndex());
+  if (area.empty()) return;
   ResumeNext([&] {
-    const std::string area = List2.List(List2.ListIndex());
     db::Connection cn(ConnectionString(database));
     db::Recordset rs = cn.Open("SELECT * FROM 动态下拉列表 WHERE 要填写工作表 = ? AND 要填写区域 = ? ORDER BY 序号",
                                {vb::Variant(SheetPart(area)), vb::Variant(area)});

@@ -30,6 +30,7 @@ namespace {
 constexpr long kRed = 255;
 constexpr long kPreviewBack = 14348286;  // &H00DAEFFE, also the background after a cancelled colour pick
 constexpr const char* kLimited = "受限制或操作系统是精简版本，不支持本功能";
+constexpr const char* kSaveFailed = "权限限制，联网电脑无操作权限";
 
 // MulDiv: a × b / c rounded to the nearest whole number, halves away from zero.
 long MulDiv(long a, long b, long c) {
@@ -368,9 +369,11 @@ std::string Frm_input_set::FlagText() const {
          Digit(Check4.Value() == 1) + Digit(Check5.Value() == 1);
 }
 
-void Frm_input_set::SaveRanges(const std::string& database, const std::string& type, bool insert) {
+bool Frm_input_set::SaveRanges(const std::string& database, const std::string& type, bool insert) {
+  if (type.empty() && !insert) return true;
   vb::Variant columns = GetQueryColumns(database, "", "实时录入");
-  if (QueryColumnCount(columns) < 5) return;
+  // The rows need the five columns of the table; a table without them cannot take the ranges.
+  if (QueryColumnCount(columns) < 5) return false;
   auto name = [&](long c) { return db::QuoteIdentifier(vb::CStr(columns.AsArray()(0, c))); };
   db::Connection cn(ConnectionString(database));
   db::Transaction transaction(cn);
@@ -389,6 +392,7 @@ void Frm_input_set::SaveRanges(const std::string& database, const std::string& t
     }
   }
   transaction.Commit();
+  return true;
 }
 
 void Frm_input_set::Command1_Click() {
@@ -422,11 +426,14 @@ void Frm_input_set::Command1_Click() {
       return;
     }
     if (!GetQueryColumns(database, "", "实时录入").IsArray()) return;
-    SaveRanges(database, single ? "单列" : multi ? "多列" : "", !smart);
+    if (!SaveRanges(database, single ? "单列" : multi ? "多列" : "", !smart)) {
+      TimedMsgBox(kSaveFailed, "提示", 0, 2000);
+      return;
+    }
     Unload();
     TimedMsgBox("设置已完成", "提示", 0, 2000);
   } catch (...) {
-    TimedMsgBox("权限限制，联网电脑无操作权限", "提示", 0, 2000);
+    TimedMsgBox(kSaveFailed, "提示", 0, 2000);
   }
 }
 

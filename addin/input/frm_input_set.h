@@ -60,8 +60,9 @@ class Frm_input_set : public forms::Form {
   // Ticks the data source saved under the key, when List1 has it.
   void TickSaved(const std::string& key);
   void AddRange();
-  // Rewrites the 实时录入 rows of the mode from List2; false when the database refused.
-  void SaveRanges(const std::string& database, const std::string& type, bool insert);
+  // Rewrites the 实时录入 rows of the mode from List2; false when the table cannot take them (the
+  // database's own refusals raise).
+  bool SaveRanges(const std::string& database, const std::string& type, bool insert);
   int previewWeight_ = 400;
   bool tickingSource_ = false;
 };

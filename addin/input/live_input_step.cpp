@@ -39,8 +39,11 @@ bool MultiColumnRuleStep(xl::Worksheet& sheet, const xl::Range& target, bool unl
     if (key.empty()) return false;
     vb::Variant items = QueryTableRows(system, "", "项目明细规则", key);
     if (RuleCount(items) == 0) return false;
+    // Each rule of this source must name one of the key's aliases; rules of another source on the
+    // same sheet belong to their own key.
     rules = GetInputRulesForSheet(sheet, 5);
     for (long r = 0; r < RuleCount(rules); ++r) {
+      if (RuleText(rules, 4, r) != name) continue;
       bool found = false;
       for (long i = 0; i < RuleCount(items) && !found; ++i) found = RuleText(items, 11, i) == RuleText(rules, 3, r);
       if (!found) return false;

@@ -63,6 +63,23 @@ xl::Sheet* SheetNamedExactly(const xl::Workbook& book, const std::string& text) 
   return nullptr;
 }
 
+// Splits the categories of a run into those it fills and those it skips. A filled category names a
+// sheet and a file; it is neither the data source nor the template (letter case ignored: the fill
+// would overwrite them and the workbook style would delete them); and it differs only in letter
+// case from no sheet of the workbook and no category filled before it in the same run.
+void SortCategories(std::vector<std::string> all, const std::vector<std::string>& sheetNames,
+                    const std::string& source, const std::string& templ, std::vector<std::string>& filled,
+                    std::vector<std::string>& skipped) {
+  std::vector<std::string> taken = sheetNames;
+  for (std::string& category : all) {
+    const std::string lower = vb::LCase(category);
+    const bool usable = lower != vb::LCase(source) && lower != vb::LCase(templ) &&
+                        tools::UsableForTemplateCopy(category, taken);
+    if (usable) taken.push_back(category);
+    (usable ? filled : skipped).push_back(std::move(category));
+  }
+}
+
 xl::Worksheet& AsWorksheet(xl::Sheet& sheet) {
   if (!sheet.IsWorksheet()) throw xl::HostError("“" + sheet.Name() + "”不是工作表");
   return static_cast<xl::Worksheet&>(sheet);
@@ -334,8 +351,8 @@ void Frm_DataMail_Merges::Generate() {
       return;
     }
     std::vector<std::string> categories;
-    for (std::string& category : tools::CollectCategories(source, Combo7.ListIndex() + 1, TitleRows()))
-      (tools::UsableForTemplateCopy(category, SheetNames(book)) ? categories : refused).push_back(std::move(category));
+    SortCategories(tools::CollectCategories(source, Combo7.ListIndex() + 1, TitleRows()), SheetNames(book),
+                   Combo1.Text(), Combo2.Text(), categories, refused);
     const auto rowsOf = tools::RowsByCategory(source, Combo7.ListIndex() + 1, TitleRows());
     for (const std::string& category : categories) {
       xl::Sheet* found = SheetNamedExactly(book, category);

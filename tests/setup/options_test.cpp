@@ -189,5 +189,26 @@ TEST_F(OptionsTest, IncompleteSenderSettingsOrAFailingWriteStoreNothing) {
   EXPECT_EQ(forms::DefaultInstance<Frm_system_set>().Check1(3).Value(), forms::vbUnchecked);
 }
 
+// A switch the database refuses: no success is shown, the box shows what is stored, and the
+// registry value that goes with the switch is not written.
+TEST_F(OptionsTest, ASwitchTheDatabaseRefusesIsShownAsStored) {
+  {
+    db::Connection cn = db::Connection::OpenFile(qor::setup::GetSetupDatabasePath());
+    cn.ExecuteScript("CREATE TRIGGER refuse BEFORE UPDATE OF 值1, 值4 ON colourset BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  }
+  Frm_system_set& page = Page();
+  page.Check1(0).Value = forms::vbChecked;
+  EXPECT_EQ(page.Check1(0).Value(), forms::vbUnchecked);
+  EXPECT_EQ(Settings("LoadBehavior"), "<missing>");
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"提示: 设置未能保存，请关闭Excel文件后再试"});
+  // A new password whose switch cannot be stored is not stored at all.
+  SetPassword("", "abcd", "abcd", "a@b.com", true);
+  EXPECT_TRUE(TimedBoxes().empty());
+  EXPECT_EQ(Row(2, 2), "");
+  EXPECT_EQ(Dec(Row(2, 1)), "0");
+  EXPECT_EQ(page.Check1(3).Value(), forms::vbUnchecked);
+  EXPECT_EQ(Settings("safecheck"), "<missing>");
+}
+
 }  // namespace
 }  // namespace setuptest

@@ -2,6 +2,7 @@
 // when it asks for the start-up password.
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/db/connection.h"
 #include "platform/forms/form.h"
@@ -108,14 +109,33 @@ TEST_F(StartTest, SettingsRowsThatAreNotFiveFieldsEndTheStart) {
   EXPECT_EQ(driver_.MessageBoxes()[0].request.buttons, forms::vbInformation);
 }
 
-TEST_F(StartTest, TheLoginSwitchDecidesTheLogin) {
-  // A switch that does not decipher ends the start without a word.
-  SetRow(2, 1, "0");
-  Main();
-  EXPECT_TRUE(qor::setup::ProgramEnded());
+// A switch that does not decipher (missing, empty, or stored in the clear) ends the start without
+// a word; a deciphered switch goes on, asking for no password without a digest.
+TEST_F(StartTest, TheStoredLoginSwitchDecidesWhetherTheStartGoesOn) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> stored;  // nullopt: NULL
+    bool goesOn;
+  };
+  for (const Case& c : {Case{"NULL", std::nullopt, false}, Case{"empty", "", false}, Case{"plain 0", "0", false},
+                        Case{"plain 1", "1", false}, Case{"enciphered 0", Enc("0"), true},
+                        Case{"enciphered 1", Enc("1"), true}}) {
+    {
+      db::Connection cn = db::Connection::OpenFile((machine_.Program() / "QORBase.db").string());
+      cn.Execute("UPDATE colourset SET 值1 = ?, 值2 = '' WHERE 序号 = 2",
+                 {c.stored ? vb::Variant(*c.stored) : vb::Variant::Null()});
+    }
+    qor::setup::ResetProgramEnd();
+    Main();
+    EXPECT_EQ(qor::setup::ProgramEnded(), !c.goesOn) << c.name;
+    EXPECT_EQ(GeneralPageShown(), c.goesOn) << c.name;
+    EXPECT_FALSE(LoginShown()) << c.name;
+    qor::setup::EndProgram();
+  }
   EXPECT_TRUE(Boxes().empty());
-  EXPECT_FALSE(LoginShown());
+}
 
+TEST_F(StartTest, TheLoginSwitchDecidesTheLogin) {
   // Switched on with a digest of five characters: no password asked.
   SetRow(2, 1, Enc("1"));
   SetRow(2, 2, "12345");

@@ -78,4 +78,20 @@ TEST_F(DynamicListsInHostTest, ADefinitionMadeInTheDialogAndSavedGivesItsList) {
             "10100100|Sheet1|来源!$A$1:$B$3|来源|book.xlsx");
 }
 
+// The stored-definitions list double-clicked with no entry chosen, and on a definition without a fill
+// area: the host goes on, nothing is loaded into the dialog (确定 then refuses its empty boxes and
+// keeps the remembered choice), and nothing reaches the sheet.
+TEST_F(DynamicListsInHostTest, DoubleClicksOnTheStoredDefinitionsWithoutAFillAreaLoadNothing) {
+  Sql("INSERT INTO 动态下拉列表 (下拉设置, 要填写工作表, 要填写区域, 数据来源, 来源名称, 备用, 要填写工作薄) VALUES "
+      "('01000010', 'Sheet1', '', '', '地区', '', 'book.xlsx');");
+  EXPECT_EQ(Run("form Frm_input_movelist tick Check5; dblclick List2; pick List2 \"\"; dblclick List2; "
+                "click Command2(1); click Command2(2)\n"
+                "click Button464\nreg get HKEY_CURRENT_USER\\QORTools\\movelistchk\ndump 动态下拉列表!A2:H2\n",
+                {"form Frm_input_movelist", "10", "\t", "timedbox", "msgbox"}),
+            "form Frm_input_movelist shown\n"
+            "form Frm_input_movelist closed\n"
+            "10100100\n"
+            "\t\t\t\t\t\t\t\n");
+}
+
 }  // namespace

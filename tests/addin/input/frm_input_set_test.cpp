@@ -83,6 +83,22 @@ TEST_F(FrmInputSetTest, DatabaseFailureInsideSaveLeavesEveryOldRow) {
   EXPECT_EQ(Rows("SELECT 序号 FROM 实时录入 ORDER BY 序号"), (std::vector<std::string>{"1", "2"}));
 }
 
+TEST_F(FrmInputSetTest, ATableWithoutTheTypeColumnTakesNothingAndSaysSo) {
+  ListItems("颜色", {"红"});
+  Sql("DROP TABLE 实时录入;"
+      "CREATE TABLE 实时录入 (序号 INTEGER, 要填写工作表 VARCHAR(255), 要填写区域 VARCHAR(255), 数据源 VARCHAR(255));"
+      "INSERT INTO 实时录入 VALUES (1, 'Sheet1', '$A$1:$A$9', '颜色');");
+  Flags("00100000");
+  Ini("MainField", "singlename", "颜色");
+  driver.QueueInput("Sheet1!$B$2:$B$40");
+  Act("Frm_input_set", "click Command5(0); click Command1");
+  qor::ShowInputSettings();
+  ExpectNoFailures();
+  // The dialog's ranges cannot be read from such a table either.
+  EXPECT_EQ(TimedTexts(), "受限制或操作系统是精简版本，不支持本功能|权限限制，联网电脑无操作权限");
+  EXPECT_EQ(Rows("SELECT * FROM 实时录入"), std::vector<std::string>{"1|Sheet1|$A$1:$A$9|颜色"});
+}
+
 TEST_F(FrmInputSetTest, FontAndColourPicksSetThePreview) {
   qor::Frm_input_set& f = Dialog();
   f.Load();

@@ -75,4 +75,30 @@ TEST_F(LiveInputInHostTest, WpsHotKeysMoveThroughTheMultiColumnList) {
   EXPECT_EQ(seen, "form Frm_input_manydata shown\nform Frm_input_manydata closed\n螺钉\tM3\n");
 }
 
+// Smart rules for two record keys on one sheet: each key's cells get that key's records, whatever
+// the other key's rules name.
+TEST_F(LiveInputInHostTest, RulesOfTwoRecordKeysEachOpenTheirOwnKeysList) {
+  Sql("CREATE TABLE 项目明细规则 (序号 INTEGER, 分组 VARCHAR(100), 主键 VARCHAR(100), 项目 VARCHAR(100), "
+      "前缀 VARCHAR(100), 基准值 VARCHAR(100), 上偏差 VARCHAR(100), 上内控 VARCHAR(100), 下内控 VARCHAR(100), "
+      "下偏差 VARCHAR(100), 后缀 VARCHAR(100), 别名 VARCHAR(100), 图片 VARCHAR(100), 多行 BIT, 按分组 BIT, 备注 VARCHAR(100));"
+      "INSERT INTO 项目明细规则 VALUES (1, '销售', '订单', '单号', '', '', '', '', '', '', '', '单号', '', 0, 0, '');"
+      "INSERT INTO 项目明细规则 VALUES (2, '销售', '订单', '数量', '', '', '', '', '', '', '', '数量', '', 0, 0, '');"
+      "INSERT INTO 项目明细规则 VALUES (3, '往来', '客户', '客户名', '', '', '', '', '', '', '', '客户名', '', 0, 0, '');"
+      "INSERT INTO 多列录入规则设置 VALUES (1, 'Sheet1', '$C$2:$C$20', '单号', '订单', '', '');"
+      "INSERT INTO 多列录入规则设置 VALUES (2, 'Sheet1', '$D$2:$D$20', '数量', '订单', '', '');"
+      "INSERT INTO 多列录入规则设置 VALUES (3, 'Sheet1', '$F$2:$F$20', '客户名', '客户', '', '');");
+  {
+    db::Connection records(qor::ConnectionString((m.Program() / "Data.db").string()));
+    records.ExecuteScript("CREATE TABLE 订单 (单号 VARCHAR(50), 数量 VARCHAR(50)); INSERT INTO 订单 VALUES ('D01', '7');"
+                          "CREATE TABLE 客户 (客户名 VARCHAR(50)); INSERT INTO 客户 VALUES ('东方公司');");
+  }
+  Ini("MainField", "checkvalue", "01001000");
+  const std::string seen = Run("click Button460\nselect C5\nkeystroke enter\nkeystroke enter\n"
+                               "select F5\nkeystroke enter\nkeystroke enter\ndump C5:F5\n",
+                               {"form Frm_input_manydata", "msgbox", "D01"});
+  EXPECT_EQ(seen, "form Frm_input_manydata shown\nform Frm_input_manydata closed\n"
+                  "form Frm_input_manydata shown\nform Frm_input_manydata closed\n"
+                  "D01\t7\t\t东方公司\n");
+}
+
 }  // namespace

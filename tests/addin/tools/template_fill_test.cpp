@@ -214,6 +214,25 @@ TEST_F(TemplateFillTest, WorkbookStyleWritesOneFilePerCategoryInsideTheFolder) {
   EXPECT_TRUE(host.DisplayAlerts());
 }
 
+// Categories naming the data source or the template (in any letter case), and a second category
+// differing from one made in the same run only in letter case, are skipped and named.
+TEST_F(TemplateFillTest, TheSourceAndTheTemplateAreNeverFilledAndALetterCaseClashIsSkipped) {
+  Row(14, {"20", "p", "Data"});
+  Row(15, {"21", "q", "模板"});
+  Row(16, {"22", "r", "A"});
+  Row(17, {"23", "s", "a"});
+  Row(18, {"24", "t", "DATA"});
+  Prepare({"名称(B)→$B$2"});
+  dialog.Command6.Value = true;
+  EXPECT_EQ(SheetNames(), (Texts{"Data", "模板", "X", "1", "Y", "A"}));
+  EXPECT_EQ(Column("Data", 2, 2, 2), (Texts{""}));
+  EXPECT_EQ(Column("模板", 2, 2, 2), (Texts{""}));
+  EXPECT_EQ(Column("A", 2, 2, 2), (Texts{"r"}));
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, "以下分类不能用作工作表或文件名，未生成：Data、模板、a、DATA");
+  EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
 TEST_F(TemplateFillTest, WorkbookStyleWithoutAFolderKeepsTheBuiltSheets) {
   Prepare({"名称(B)→$B$2"}, false);
   dialog.Command6.Value = true;

@@ -39,6 +39,31 @@ class ToolsInHostTest : public ::testing::Test {
     book.SaveAs(file);
     return file;
   }
+  // The template fill in the workbook style into the folder out: sheet Data of a new workbook holds
+  // rows, sheet 模板 a title; the pair 名称(A)→$B$2 is loaded and 类别(B) is the category. The
+  // script lines then follow the run.
+  std::string FillTemplate(const std::vector<std::vector<std::string>>& rows, const fs::path& out,
+                           const std::string& then = "") {
+    const fs::path source = m.Root() / "src" / "fill.xlsx";
+    {
+      xl::Application app;
+      xl::Workbook& book = app.Workbooks().Add();
+      xl::Worksheet& data = book.WorksheetAt(1);
+      data.SetName("Data");
+      for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c) data.Cells(long(r) + 1, long(c) + 1).Type(rows[r][c], false);
+      book.AddWorksheet(nullptr, &data).SetName("模板");
+      book.WorksheetNamed("模板").Cells(1, 1).Type("标题", false);
+      data.Activate();
+      fs::create_directories(source.parent_path());
+      book.SaveAs(source);
+    }
+    std::ofstream(m.Program() / "MailMerges.txt", std::ios::binary) << vb::ToCp936("名称(A)→$B$2\r\n");
+    return Run("open " + source.string() +
+               "\nform Frm_DataMail_Merges choose Combo7 类别(B); click Text1(0); click Command1; "
+               "click Command6; click Command8\n"
+               "pick " + out.string() + "\nclick Button564\n" + then);
+  }
   fs::path SplitSource() {
     return Book(m.Root() / "src" / "split.xlsx",
                 {{"序号", "类别"}, {"1", "A"}, {"2", "b"}, {"3", "a"}, {"4", "B"}, {"5", "1.5"}});
@@ -144,28 +169,10 @@ TEST_F(ToolsInHostTest, WorkbookSplitWritesEachChosenSheetAndOpensTheFolder) {
 }
 
 TEST_F(ToolsInHostTest, TemplateFillIntoWorkbooksWritesEachCategoryAndOpensTheFolder) {
-  const fs::path source = m.Root() / "src" / "fill.xlsx";
-  {
-    xl::Application app;
-    xl::Workbook& book = app.Workbooks().Add();
-    xl::Worksheet& data = book.WorksheetAt(1);
-    data.SetName("Data");
-    const char* rows[][2] = {{"名称", "类别"}, {"a", "X"}, {"b", "Y"}, {"c", "X"}, {"d", "a/b"}};
-    for (long r = 0; r < 5; ++r)
-      for (long c = 0; c < 2; ++c) data.Cells(r + 1, c + 1).Type(rows[r][c], false);
-    book.AddWorksheet(nullptr, &data).SetName("模板");
-    data.Activate();
-    fs::create_directories(source.parent_path());
-    book.SaveAs(source);
-  }
   const fs::path out = m.Root() / "filled";
   fs::create_directories(out);
   std::ofstream(out / "Y.xlsx") << "old";
-  std::ofstream(m.Program() / "MailMerges.txt", std::ios::binary) << vb::ToCp936("名称(A)→$B$2\r\n");
-  const std::string seen = Run("open " + source.string() +
-                               "\nform Frm_DataMail_Merges choose Combo7 类别(B); click Text1(0); click Command1; "
-                               "click Command6; click Command8\n"
-                               "pick " + out.string() + "\nclick Button564\n");
+  const std::string seen = FillTemplate({{"名称", "类别"}, {"a", "X"}, {"b", "Y"}, {"c", "X"}, {"d", "a/b"}}, out);
   EXPECT_EQ(seen.substr(seen.find("picker")),
             "picker [请选择一个目录] -> " + out.string() + "\n"
             "form Frm_DataMail_Merges shown\n"
@@ -178,6 +185,30 @@ TEST_F(ToolsInHostTest, TemplateFillIntoWorkbooksWritesEachCategoryAndOpensTheFo
   EXPECT_EQ(app.Workbooks().Open(out / "X.xlsx").WorksheetAt(1).Cells(2, 2).Text(), "a");
   EXPECT_EQ(app.Workbooks().Open(out / "Y.xlsx").WorksheetAt(1).Cells(2, 2).Text(), "b");
   EXPECT_FALSE(fs::exists(m.Root() / "filled" / "a"));
+}
+
+// Categories that are the data source's or the template's name, and one that differs from another
+// of the run only in letter case: the workbook style neither fills nor deletes those sheets, and no
+// copy of the template is left behind.
+TEST_F(ToolsInHostTest, TemplateFillLeavesTheSourceAndTemplateSheetsAndSkipsALetterCaseClash) {
+  const fs::path out = m.Root() / "filled", kept = m.Root() / "kept.xlsx";
+  fs::create_directories(out);
+  const std::string seen =
+      FillTemplate({{"名称", "类别"}, {"a", "Data"}, {"b", "模板"}, {"c", "A"}, {"d", "a"}}, out,
+                   "saveas " + kept.string() + "\ndump Data!A1:B5\ndump 模板!A1:B2\n");
+  EXPECT_EQ(seen.substr(seen.rfind("form Frm_DataMail_Merges shown")),
+            "form Frm_DataMail_Merges shown\n"
+            "file written " + (out / "A.xlsx").string() + "\n"
+            "msgbox [Morvel工具箱] 以下分类不能用作工作表或文件名，未生成：Data、模板、a -> ok (default)\n"
+            "form Frm_DataMail_Merges closed\n"
+            "shell open " + out.string() + "/\n"
+            "名称\t类别\na\tData\nb\t模板\nc\tA\nd\ta\n"
+            "标题\t\n\t\n");
+  xl::Application app;
+  std::vector<std::string> names;
+  for (const auto& sheet : app.Workbooks().Open(kept).Sheets()) names.push_back(sheet->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Data", "模板"}));
+  EXPECT_EQ(app.Workbooks().Open(out / "A.xlsx").WorksheetAt(1).Cells(2, 2).Text(), "c");
 }
 
 TEST_F(ToolsInHostTest, DateEntryWritesPressedDaysIntoTheWorkbookAndASecondClickKeepsTheDialog) {
