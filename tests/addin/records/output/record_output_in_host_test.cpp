@@ -15,6 +15,7 @@
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/platform/hostapp/host_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -95,11 +96,6 @@ TEST_F(RecordOutputInHostTest, AllRowsBecomeOneWorkbookOrOneMergedDocumentPerGro
   EXPECT_NE(run.out.find("shell open " + out.string() + "/"), std::string::npos) << run.out;
 }
 
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The person's own North.xlsx from another folder is open while the records are output merged: it
 // stays as it was, the group that cannot be opened beside it is named, the other group's file stays
 // whole, and the run does not say it is done.
@@ -111,14 +107,14 @@ TEST_F(RecordOutputInHostTest, AMergedOutputBesideASameNamedWorkbookLeavesThatWo
     app.Workbooks().Add().WorksheetAt(1).Range("A1").SetValue("my own figures");
     app.Workbooks().Item(1).SaveAs(mine);
   }
-  const std::string before = Bytes(mine);
+  const std::string before = qortest::FileBytes(mine);
   auto run = qortest::RunHostScript(
       "open " + mine.string() + "\nopen " + book.string() + "\nsheet 零件记录\npick " + out.string() +
           "\nform Frm_data_out choose Combo7 分类(C); tick Check1; click Text1; click Command1\nclick Button561\n"
           "open " + (out / "East.xlsx").string() + "\nexpect A3 e1\n",
       m.Machine(), m.Program());
   ASSERT_EQ(run.status, 0) << run.err << run.out;
-  EXPECT_EQ(Bytes(mine), before);
+  EXPECT_TRUE(qortest::FileBytes(mine) == before) << "the person's workbook changed on disk";
   EXPECT_NE(run.out.find("timedbox [Morvel工具箱] 【North.xlsx】无法打开：不能同时打开两个同名的工作簿"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("notice 【East.xlsx】未能合并，文件已保留"), std::string::npos) << run.out;

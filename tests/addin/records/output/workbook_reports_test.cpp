@@ -1,11 +1,10 @@
 // The workbook report run: groups by the classification column, one workbook per group from the
 // template, the run's checks and its end.
-#include <iterator>
-
 #include "addin/records/output/output_merge.h"
 #include "addin/records/output/output_run.h"
 #include "platform/xl/events.h"
 #include "platform/xl/picture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/addin/records/output/workbook_report_fixture.h"
 
 namespace {
@@ -161,11 +160,6 @@ namespace {
 
 using qortest::WorkbookReportTest;
 
-std::string Bytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A person's own North.xlsx from another folder, open in the host.
 class SameNamedWorkbookTest : public WorkbookReportTest {
  protected:
@@ -180,12 +174,12 @@ class SameNamedWorkbookTest : public WorkbookReportTest {
       wb.WorksheetAt(1).Range("A1").SetValue("my own figures");
       wb.SaveAs(mine);
     }
-    minesBytes = Bytes(mine);
+    minesBytes = qortest::FileBytes(mine);
     app.Workbooks().Open(mine);
   }
   // The person's workbook as it was, on disk and in the host.
   void ExpectMineUntouched() {
-    EXPECT_EQ(Bytes(mine), minesBytes);
+    EXPECT_TRUE(qortest::FileBytes(mine) == minesBytes) << "the person's workbook changed on disk";
     xl::Workbook& open = app.Workbooks().Item("North.xlsx");
     EXPECT_EQ(open.File(), mine);
     EXPECT_EQ(open.SheetCount(), 1);
@@ -265,12 +259,12 @@ TEST_F(WorkbookReportTest, TheNextRunStartsFromAFreshCopyAfterARefusal) {
   // The person opens the report and changes it without saving: that group is named, not written.
   xl::Workbook& opened = app.Workbooks().Open(out / "North.xlsx");
   opened.WorksheetAt(1).Range("D1").SetValue("my note");
-  const std::string before = Bytes(out / "North.xlsx");
+  const std::string before = qortest::FileBytes(out / "North.xlsx");
   captions.clear();
   Run(fixed, Records({{"n2", "1", "合格", "51", "North"}, {"e1", "1", "合格", "52", "East"}}));
   ASSERT_FALSE(driver.TimedBoxes().empty());
   EXPECT_EQ(driver.TimedBoxes().back().text, "【North.xlsx】已打开且有未保存的修改：请保存或关闭后再输出");
-  EXPECT_EQ(Bytes(out / "North.xlsx"), before);
+  EXPECT_TRUE(qortest::FileBytes(out / "North.xlsx") == before) << "the report changed on disk";
   EXPECT_EQ(vb::CStr(app.Workbooks().Item("North.xlsx").WorksheetAt(1).Range("D1").Value()), "my note");
   EXPECT_EQ(vb::CStr(Written("East.xlsx").Range("A3").Value()), "e1");
   EXPECT_EQ(std::find(captions.begin(), captions.end(), "文件生成完毕，请核对……"), captions.end());
