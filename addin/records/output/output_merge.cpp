@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 

@@ -96,7 +96,8 @@ bool LoadGroupItemRules(const OutputRun& run, const vb::Variant& groupRows, int 
                         const vb::Variant& keyRuleRows, const std::string& refusal, vb::Variant& keyItemRules);
 
 // The end of a run: the files written flushed to disk, screen updating on, "文件生成完毕，请核对……"
-// for a second unless a group failed or the merge was not done, the notice unloaded, and the output folder opened when the data options ask for it.
+// for a second unless a group failed or the merge was not done, the notice unloaded, and the output
+// folder opened when the data options ask for it.
 void EndOutputRun(OutputRun& run);
 
 // Lets pending window messages run (due timers); pauses of the run go by the system clock.
