@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "addin/frame/addin_state.h"
 #include "common/file_helpers.h"
@@ -26,16 +30,27 @@ void ShowMergeProgress(const OutputRun& run, std::size_t done) {
   LetPendingMessagesRun();
 }
 
-// A further group's file goes only once its content is in the merged file; otherwise it stays
-// beside it and the notice names it.
-void AfterMergePass(const std::string& groupFile, bool merged) {
-  if (merged) {
-    std::error_code ec;
-    std::filesystem::remove(groupFile, ec);
-    return;
-  }
+// A group file whose content could not go into the merged file stays beside it, and the notice
+// names it.
+void KeepUnmerged(const std::string& groupFile) {
   NoticeWindow().Label1.Caption = "【" + std::filesystem::path(groupFile).filename().string() + "】未能合并，文件已保留";
   PauseRun(1000);
+}
+
+// The further group files go once the merged file that holds them is saved; when it cannot be saved
+// they all stay, and the run names the merged file.
+bool SaveMerged(OutputRun& run, const std::vector<std::string>& mergedFiles, const std::string& mergedFile,
+                const std::function<void()>& save) {
+  try {
+    save();
+    sys::NoteFileWritten(mergedFile);
+  } catch (const std::exception& e) {
+    ReportGroupFailure(run, run.groupValues.front(), mergedFile, "未能保存", e.what());
+    return false;
+  }
+  std::error_code ec;
+  for (const std::string& file : mergedFiles) std::filesystem::remove(file, ec);
+  return true;
 }
 
 // The merged file is deleted only when the export and the close succeeded and the PDF exists.
@@ -59,102 +74,138 @@ bool Try(F step) {
   }
 }
 
+// The workbook of a group's file, opened in the host: the file itself, never a same-named workbook
+// of another folder. Null when it cannot be opened. Held, so that it outlives a close by the person
+// while the run lets messages through (a closed workbook then refuses the steps that follow).
+std::shared_ptr<xl::Workbook> OpenGroupFile(xl::Application& host, const std::string& groupFile) {
+  xl::Workbook* book = nullptr;
+  if (!Try([&] { book = &host.Workbooks().Open(groupFile); })) return nullptr;
+  std::error_code ec;
+  if (book->File() != std::filesystem::absolute(groupFile, ec)) return nullptr;
+  for (const auto& wb : host.Workbooks().All())
+    if (wb.get() == book) return wb;
+  return nullptr;
+}
+
+// The step on a workbook still open in the host.
+template <class F>
+bool TryOpen(const std::shared_ptr<xl::Workbook>& book, F step) {
+  return book != nullptr && book->App() != nullptr && Try(step);
+}
+
 }  // namespace
 
-void MergeWorkbookReports(const OutputRun& run) {
+void MergeWorkbookReports(OutputRun& run) {
   xl::Application* host = State().HostApplication;
   if (host == nullptr || run.groupValues.empty()) return;
   const std::string first = run.groupValues.front();
-  const std::string mergedName = first + ".xlsx";
   const std::string mergedFile = run.GroupFilePath(first, "xlsx");
+  // The first group's workbook, held from pass 0 on: every copy, the save, print and PDF go to it.
+  std::shared_ptr<xl::Workbook> merged;
   long sheetsOfFirst = 0;
+  std::vector<std::string> mergedFiles;
   for (std::size_t i = 0; i < run.groupValues.size(); ++i) {
     const std::string& value = run.groupValues[i];
     ShowMergeProgress(run, i);
+    if (run.failedGroups.count(value) != 0) continue;  // reported with its group
     const std::string groupFile = run.GroupFilePath(value, "xlsx");
-    const bool opened = Try([&] {
-      host->Workbooks().Open(groupFile);
-      host->Workbooks().Item(value + ".xlsx").Activate();
-    });
     if (i == 0) {
-      if (xl::Workbook* active = host->ActiveWorkbook()) sheetsOfFirst = active->SheetCount();
+      merged = OpenGroupFile(*host, groupFile);
+      if (merged == nullptr) {
+        run.unmerged = true;
+        KeepUnmerged(groupFile);
+        continue;
+      }
+      Try([&] { merged->Activate(); });
+      sheetsOfFirst = merged->SheetCount();
       continue;
     }
     bool copied = false;
-    if (opened) {
-      copied = Try([&] {
-        xl::Workbook& merged = host->Workbooks().Item(mergedName);
-        xl::Sheet& sheet = host->ActiveWorkbook()->SheetNamed(value);
-        const long after = std::min(sheetsOfFirst + static_cast<long>(i) - 1, merged.SheetCount());
-        dynamic_cast<xl::Worksheet&>(sheet).Copy(nullptr, &merged.SheetAt(after));
-      });
-      Try([&] { host->Windows(value + ".xlsx").Close(true); });
+    if (merged != nullptr) {
+      if (std::shared_ptr<xl::Workbook> book = OpenGroupFile(*host, groupFile)) {
+        copied = TryOpen(merged, [&] {
+          book->Activate();
+          xl::Sheet& sheet = book->SheetNamed(value);
+          const long after = std::min(sheetsOfFirst + static_cast<long>(i) - 1, merged->SheetCount());
+          dynamic_cast<xl::Worksheet&>(sheet).Copy(nullptr, &merged->SheetAt(after));
+        });
+        Try([&] { book->Close(true); });
+      }
     }
-    AfterMergePass(groupFile, copied);
+    if (copied) mergedFiles.push_back(groupFile);
+    else KeepUnmerged(groupFile);
   }
+  if (merged == nullptr) return;  // nothing was merged: nothing to save, print or export
 
-  Try([&] { host->Windows(mergedName).Activate(); });
-  Try([&] {
-    host->SetDisplayAlerts(false);
-    host->ActiveWorkbook()->Save();
-    sys::NoteFileWritten(mergedFile);
+  Try([&] { merged->Activate(); });
+  host->SetDisplayAlerts(false);
+  const bool saved = SaveMerged(run, mergedFiles, mergedFile, [&] {
+    if (merged->App() == nullptr) throw std::runtime_error("合并的工作簿已关闭");
+    merged->Save();
   });
   host->SetDisplayAlerts(true);
-  if (run.printOutput == 1) Try([&] { xl::PrintOut(*host->ActiveWorkbook()); });
+  if (!saved) {
+    TryOpen(merged, [&] { merged->Close(false); });  // the group files it held are all kept
+    return;
+  }
+  if (run.printOutput == 1) TryOpen(merged, [&] { xl::PrintOut(*merged); });
   if (run.pdfOutput == 1) {
     const std::string pdf = run.outputFolder + first + ".pdf";
-    bool failed = !Try([&] {
-      xl::ExportAsFixedFormat(*host->ActiveWorkbook(), xl::xlTypePDF, pdf);
+    bool failed = !TryOpen(merged, [&] {
+      xl::ExportAsFixedFormat(*merged, xl::xlTypePDF, pdf);
       sys::NoteFileWritten(pdf);
     });
-    failed = !Try([&] { host->ActiveWorkbook()->Close(); }) || failed;
+    failed = !TryOpen(merged, [&] { merged->Close(); }) || failed;
     LetPendingMessagesRun();
     PauseRun(20);
     AfterPdfExport(failed, pdf, mergedFile);
     return;
   }
-  Try([&] { host->Windows(mergedName).Close(true); });
+  TryOpen(merged, [&] { merged->Close(true); });
 }
 
-void MergeWordReports(const OutputRun& run, word::Application& application, const std::string& templateExtension) {
+void MergeWordReports(OutputRun& run, word::Application& application, const std::string& templateExtension) {
   if (run.groupValues.empty()) return;
   const std::string first = run.groupValues.front();
   const std::string mergedFile = run.GroupFilePath(first, templateExtension);
+  // The first group's document, held from pass 0 on; the others are inserted into it.
+  word::Document* merged = nullptr;
+  std::vector<std::string> mergedFiles;
   for (std::size_t i = 0; i < run.groupValues.size(); ++i) {
     const std::string& value = run.groupValues[i];
     ShowMergeProgress(run, i);
+    if (run.failedGroups.count(value) != 0) continue;  // reported with its group
+    const std::string groupFile = run.GroupFilePath(value, templateExtension);
     if (i == 0) {
-      Try([&] { application.Open(mergedFile); });
+      if (!Try([&] { merged = &application.Open(mergedFile); })) {
+        run.unmerged = true;
+        KeepUnmerged(groupFile);
+      }
       continue;
     }
-    const std::string groupFile = run.GroupFilePath(value, templateExtension);
-    const bool inserted = Try([&] {
+    const bool inserted = merged != nullptr && application.ActiveDocument() == merged && Try([&] {
       word::Selection& selection = application.Selection();
       selection.EndKey(word::wdStory);
       selection.InsertBreak(word::wdPageBreak);
       selection.InsertFile(groupFile, "", false, false, false);
     });
-    AfterMergePass(groupFile, inserted);
+    if (inserted) mergedFiles.push_back(groupFile);
+    else KeepUnmerged(groupFile);
   }
+  if (merged == nullptr) return;  // nothing was merged: nothing to save, print or export
 
-  // Each step on the active document; without one (the first file could not be opened) they fail.
-  auto active = [&]() -> word::Document& {
-    word::Document* document = application.ActiveDocument();
-    if (document == nullptr) throw word::WordError(4248, "没有打开的文档，所以该命令无效。");
-    return *document;
-  };
-  Try([&] {
-    active().Save();
-    sys::NoteFileWritten(mergedFile);
-  });
-  if (run.printOutput == 1) Try([&] { active().PrintOut(); });
+  if (!SaveMerged(run, mergedFiles, mergedFile, [&] { merged->Save(); })) {
+    Try([&] { application.Close(*merged); });  // the group files it held are all kept
+    return;
+  }
+  if (run.printOutput == 1) Try([&] { merged->PrintOut(); });
   if (run.pdfOutput != 1) return;
   const std::string pdf = run.outputFolder + first + ".pdf";
   bool failed = !Try([&] {
-    active().ExportAsFixedFormat(pdf, word::wdExportFormatPDF);
+    merged->ExportAsFixedFormat(pdf, word::wdExportFormatPDF);
     sys::NoteFileWritten(pdf);
   });
-  failed = !Try([&] { application.Close(active()); }) || failed;
+  failed = !Try([&] { application.Close(*merged); }) || failed;
   PauseRun(50);
   AfterPdfExport(failed, pdf, mergedFile);
 }

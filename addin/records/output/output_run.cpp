@@ -165,6 +165,20 @@ bool MakeGroupFile(const OutputRun& run, const std::string& value, const std::st
   return false;
 }
 
+void DropGroupFile(OutputRun& run, const std::string& value, const std::string& groupFile, const std::string& what,
+                   const std::string& reason) {
+  std::error_code ec;
+  if (fs::is_regular_file(fs::symlink_status(groupFile, ec))) fs::remove(groupFile, ec);
+  ReportGroupFailure(run, value, groupFile, what, reason);
+}
+
+void ReportGroupFailure(OutputRun& run, const std::string& value, const std::string& groupFile, const std::string& what,
+                        const std::string& reason) {
+  run.failedGroups.insert(value);
+  TimedMsgBox("【" + fs::path(groupFile).filename().string() + "】" + what + "：" + reason, kOutputTitle,
+              forms::vbCritical, 2000);
+}
+
 vb::Variant SelectGroupRows(const vb::Variant& rows, const std::string& value, int outputsort, int start) {
   if (!rows.IsArray() || rows.AsArray().Dimensions() != 2) return {};
   const vb::Array& table = rows.AsArray();
@@ -191,8 +205,11 @@ bool LoadGroupItemRules(const OutputRun& run, const vb::Variant& groupRows, int 
 void EndOutputRun(OutputRun& run) {
   run.savedFiles.Flush();
   if (xl::Application* host = State().HostApplication) host->SetScreenUpdating(true);
-  NoticeWindow().Label1.Caption = "文件生成完毕，请核对……";
-  PauseRun(1000);
+  // A failed group was named in its own box; the run is not announced as done.
+  if (run.Complete()) {
+    NoticeWindow().Label1.Caption = "文件生成完毕，请核对……";
+    PauseRun(1000);
+  }
   if (NoticeWindow().Loaded()) NoticeWindow().Unload();
   std::error_code ec;
   if (!run.outputFolder.empty() && fs::is_directory(run.outputFolder, ec) && run.OptionOn(6))

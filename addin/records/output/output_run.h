@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct OutputRun {
   std::string dataOptionFlags, endText, separator;
   bool autoCorrectConfirmed = false;
   std::vector<std::string> groupValues;  // OutputGroupValues
+  // Groups whose file could not be opened or saved: reported, left out of the merge.
+  std::set<std::string> failedGroups;
+  bool unmerged = false;  // the merge could not open the first group's file
+
+  // No group failed and the merge, when asked for, was done: the end may say the files are ready.
+  bool Complete() const { return failedGroups.empty() && !unmerged; }
 
   // Character `position` (from 1) of the data options is "1".
   bool OptionOn(int position) const;
@@ -69,6 +76,15 @@ void ShowGroupProgress(const OutputRun& run, std::size_t done);
 bool MakeGroupFile(const OutputRun& run, const std::string& value, const std::string& groupFile,
                    const std::string& shownExtension);
 
+// A group that could not be written: a timed box names its file with the reason
+// ("【North.xlsx】<what>：<reason>") and the group counts as failed.
+void ReportGroupFailure(OutputRun& run, const std::string& value, const std::string& groupFile, const std::string& what,
+                        const std::string& reason);
+// The same for a group whose copy could not be opened or saved: the copy goes first, as it holds no
+// report. The caller has closed the copy's workbook or document.
+void DropGroupFile(OutputRun& run, const std::string& value, const std::string& groupFile, const std::string& what,
+                   const std::string& reason);
+
 // The records of rows whose classification value (column outputsort + 1) reads as value, in order,
 // as (record, field) from 0; Empty when none matches. start: rows before start + 1 are not looked at.
 vb::Variant SelectGroupRows(const vb::Variant& rows, const std::string& value, int outputsort, int start);
@@ -80,7 +96,8 @@ bool LoadGroupItemRules(const OutputRun& run, const vb::Variant& groupRows, int 
                         const vb::Variant& keyRuleRows, const std::string& refusal, vb::Variant& keyItemRules);
 
 // The end of a run: the files written flushed to disk, screen updating on, "文件生成完毕，请核对……"
-// for a second, the notice unloaded, and the output folder opened when the data options ask for it.
+// for a second unless a group failed or the merge was not done, the notice unloaded, and the output
+// folder opened when the data options ask for it.
 void EndOutputRun(OutputRun& run);
 
 // Lets pending window messages run (due timers); pauses of the run go by the system clock.

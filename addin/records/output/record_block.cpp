@@ -83,13 +83,18 @@ bool FillRecordBlock(GroupFill& fill, xl::Worksheet& sheet, const RuleArea& name
   return true;
 }
 
-void FinishGroupWorkbook(const OutputRun& run, xl::Workbook& book, const std::string& groupValue,
+void FinishGroupWorkbook(OutputRun& run, xl::Workbook& book, const std::string& groupValue,
                          const std::string& groupFile, bool lastGroup) {
   try {
     book.Save();
     sys::NoteFileWritten(groupFile);
-  } catch (const std::exception&) {
-    // the copied file stays as it was; the group goes on
+  } catch (const std::exception& e) {
+    try {
+      book.Close(false);
+    } catch (const std::exception&) {
+    }
+    DropGroupFile(run, groupValue, groupFile, "未能保存", e.what());
+    return;
   }
   if (run.mergeOutput == 0 && run.printOutput == 1) {
     try {

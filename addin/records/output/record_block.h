@@ -17,8 +17,9 @@ bool FillRecordBlock(GroupFill& fill, xl::Worksheet& sheet, const RuleArea& area
 // The boxes of an area too small for items rows × records columns, in the order they are shown.
 std::vector<std::string> RegionBoxes(const RuleArea& area, long items, long records);
 
-// Save, print, PDF of the active sheet and close, as the run's switches say.
-void FinishGroupWorkbook(const OutputRun& run, xl::Workbook& book, const std::string& groupValue,
+// Save, print, PDF of the active sheet and close, as the run's switches say. A workbook that cannot
+// be saved is closed unsaved and its group reported (DropGroupFile).
+void FinishGroupWorkbook(OutputRun& run, xl::Workbook& book, const std::string& groupValue,
                          const std::string& groupFile, bool lastGroup);
 
 }  // namespace qor

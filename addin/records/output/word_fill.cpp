@@ -358,7 +358,13 @@ void SaveGroupDocument(WordFillState& s) {
   try {
     doc.Save();
     sys::NoteFileWritten(s.fill.groupFile);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    try {
+      app.Close(doc);  // unsaved changes dropped
+    } catch (const std::exception&) {
+    }
+    DropGroupFile(s.fill.run, s.fill.groupValue, s.fill.groupFile, "未能保存", e.what());
+    return;
   }
   if (run.mergeOutput == 0 && run.printOutput == 1) {
     try {

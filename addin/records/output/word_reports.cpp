@@ -70,16 +70,19 @@ void WriteWordReports(const std::string& templateFile, const vb::Variant& rows, 
     try {
       application.Visible = false;
       document = &application.Open(groupFile);
+    } catch (const std::exception& e) {
+      DropGroupFile(run, value, groupFile, "无法打开", e.what());
+      continue;
+    }
+    try {
       application.Activate();
       tableCount = document->TablesCount();
     } catch (const std::exception&) {
-      document = nullptr;
     }
     const vb::Variant itemRuleColumns = GetQueryColumns(run.systemDatabase, "", "项目明细规则");
     const vb::Variant groupRows = SelectGroupRows(rows, value, run.outputsort, 0);
     vb::Variant keyItemRules;
     if (!LoadGroupItemRules(run, groupRows, sheetKind, key, inputRules, kWordSlotRefusal, keyItemRules)) return;
-    if (document == nullptr) continue;
     WordGroupFill fill{run,       application,     *document, key,   sheetKind, groupRows, keyItemRules,
                        tableCount, itemRuleColumns, value,     groupFile, i + 1 == run.groupValues.size()};
     if (WordGroupFillStep step = HandedFill()) {

@@ -13,7 +13,7 @@ namespace qor {
 
 // What the fill of one group's document works with.
 struct WordGroupFill {
-  const OutputRun& run;
+  OutputRun& run;  // the fill reports a group whose document cannot be saved
   word::Application& application;
   word::Document& document;
   const std::string& key;

@@ -15,6 +15,7 @@
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/platform/hostapp/host_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -93,6 +94,47 @@ TEST_F(RecordOutputInHostTest, AllRowsBecomeOneWorkbookOrOneMergedDocumentPerGro
   EXPECT_NE(run.out.find("print 1 "), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("print 2 "), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("shell open " + out.string() + "/"), std::string::npos) << run.out;
+}
+
+// The person's own North.xlsx from another folder is open while the records are output merged: it
+// stays as it was, the group that cannot be opened beside it is named, the other group's file stays
+// whole, and the run does not say it is done.
+TEST_F(RecordOutputInHostTest, AMergedOutputBesideASameNamedWorkbookLeavesThatWorkbookAlone) {
+  fs::create_directories(m.Root() / "mine");
+  const fs::path mine = m.Root() / "mine" / "North.xlsx";
+  {
+    xl::Application app;
+    app.Workbooks().Add().WorksheetAt(1).Range("A1").SetValue("my own figures");
+    app.Workbooks().Item(1).SaveAs(mine);
+  }
+  const std::string before = qortest::FileBytes(mine);
+  auto run = qortest::RunHostScript(
+      "open " + mine.string() + "\nopen " + book.string() + "\nsheet 零件记录\npick " + out.string() +
+          "\nform Frm_data_out choose Combo7 分类(C); tick Check1; click Text1; click Command1\nclick Button561\n"
+          "open " + (out / "East.xlsx").string() + "\nexpect A3 e1\n",
+      m.Machine(), m.Program());
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_TRUE(qortest::FileBytes(mine) == before) << "the person's workbook changed on disk";
+  EXPECT_NE(run.out.find("timedbox [Morvel工具箱] 【North.xlsx】无法打开：不能同时打开两个同名的工作簿"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("notice 【East.xlsx】未能合并，文件已保留"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("文件生成完毕"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(out / "North.xlsx"));
+}
+
+// A run refused for a record block too small leaves North's workbook open; with the rule fixed, the
+// current row alone is output, and North's report holds that row only.
+TEST_F(RecordOutputInHostTest, AfterARefusedRunTheReportHoldsOnlyTheRowsOfTheNextRun) {
+  auto run = Run("sql QORBase.db \"UPDATE 项目明细规则 SET 多行 = -1 WHERE 序号 = 10002\"\n"
+                 "sql QORBase.db \"INSERT INTO 输出规则设置 VALUES (3, 'T.xlsx', '零件', '长度', 'C3:C3', '', '记录更多')\"\n"
+                 "pick " + out.string() + "\nform Frm_data_out choose Combo7 分类(C); click Text1; click Command1\n"
+                 "answer ok 超过范围\nclick Button561\n"
+                 "sql QORBase.db \"UPDATE 输出规则设置 SET 单元格地址 = 'C3:D3' WHERE 序号 = 3\"\n"
+                 "open " + book.string() + "\nsheet 零件记录\nselect A3\nform Frm_data_out click Command1\nclick Button563\n"
+                 "open " + (out / "North.xlsx").string() + "\nexpect A3 n1\nexpect C3 10.1\nexpect A4 \"\"\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("实际录入：2列"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("文件生成完毕"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -266,4 +266,36 @@ TEST_F(WordFillTest, MergingAppendsEachFurtherGroupAfterAPageBreak) {
   EXPECT_NE(std::find(captions.begin(), captions.end(), "生成PDF出错，本机无此功能"), captions.end());
 }
 
+// The fill of a group whose file is replaced by a folder first, so that saving the document fails.
+std::string& SaveBreaksFor() {
+  static std::string name;
+  return name;
+}
+bool FillWithBrokenSave(qor::WordGroupFill& fill) {
+  if (fill.groupValue == SaveBreaksFor()) {
+    std::filesystem::remove(fill.groupFile);
+    std::filesystem::create_directories(std::filesystem::path(fill.groupFile) / "in the way");
+  }
+  return qor::FillWordGroup(fill);
+}
+
+// A document that cannot be saved is named in a timed box, stays out of the merge and keeps the run
+// from saying it is done; the other groups are written and merged.
+TEST_F(WordFillTest, ADocumentThatCannotBeSavedIsNamedAndLeftOutOfTheMerge) {
+  Template(TableCode(1, 1, {{1, 1, "【A】更多"}}));
+  qor::SetWordGroupFill(&FillWithBrokenSave);
+  SaveBreaksFor() = "East";
+  Setting("DataInputSet", "outputcheck", "1");
+  Write(Records({{"n1", "1", "", "", "North"}, {"e1", "1", "", "", "East"}, {"w1", "1", "", "", "West"}}));
+  ASSERT_EQ(driver.TimedBoxes().size(), 1u);
+  EXPECT_EQ(driver.TimedBoxes()[0].text, "【East.docx】未能保存：无法保存文件：" + (out / "East.docx").string());
+  EXPECT_EQ(driver.TimedBoxes()[0].style, forms::vbCritical);
+  EXPECT_EQ(PageBreaks(out / "North.docx"), 1);
+  const std::string merged = ReadBack(out / "North.docx");
+  EXPECT_NE(merged.find("w1"), std::string::npos) << merged;
+  EXPECT_EQ(merged.find("e1"), std::string::npos) << merged;
+  EXPECT_FALSE(std::filesystem::exists(out / "West.docx"));
+  EXPECT_FALSE(Finished());
+}
+
 }  // namespace

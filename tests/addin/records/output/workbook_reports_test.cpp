@@ -1,6 +1,10 @@
 // The workbook report run: groups by the classification column, one workbook per group from the
 // template, the run's checks and its end.
+#include "addin/records/output/output_merge.h"
+#include "addin/records/output/output_run.h"
+#include "platform/xl/events.h"
 #include "platform/xl/picture.h"
+#include "tests/support/file_bytes.h"
 #include "tests/addin/records/output/workbook_report_fixture.h"
 
 namespace {
@@ -148,6 +152,149 @@ TEST_F(WorkbookReportTest, MergedPdfCoversEveryGroupOrTheWorkbookStays) {
   EXPECT_FALSE(std::filesystem::exists(out / "East.xlsx"));
   EXPECT_EQ(captions.back(), "文件生成完毕，请核对……");
   EXPECT_NE(std::find(captions.begin(), captions.end(), "生成PDF出错，本机无此功能"), captions.end());
+}
+
+}  // namespace
+
+namespace {
+
+using qortest::WorkbookReportTest;
+
+// A person's own North.xlsx from another folder, open in the host.
+class SameNamedWorkbookTest : public WorkbookReportTest {
+ protected:
+  void SetUp() override {
+    WorkbookReportTest::SetUp();
+    MakeTemplate([](xl::Worksheet&) {});
+    std::filesystem::create_directories(machine.Root() / "mine");
+    mine = machine.Root() / "mine" / "North.xlsx";
+    {
+      xl::Application other;
+      xl::Workbook& wb = other.Workbooks().Add();
+      wb.WorksheetAt(1).Range("A1").SetValue("my own figures");
+      wb.SaveAs(mine);
+    }
+    minesBytes = qortest::FileBytes(mine);
+    app.Workbooks().Open(mine);
+  }
+  // The person's workbook as it was, on disk and in the host.
+  void ExpectMineUntouched() {
+    EXPECT_TRUE(qortest::FileBytes(mine) == minesBytes) << "the person's workbook changed on disk";
+    xl::Workbook& open = app.Workbooks().Item("North.xlsx");
+    EXPECT_EQ(open.File(), mine);
+    EXPECT_EQ(open.SheetCount(), 1);
+    EXPECT_TRUE(open.Saved());
+  }
+  std::filesystem::path mine;
+  std::string minesBytes;
+};
+
+// The merge holds the workbook it opened from the output folder: when the first group's file cannot
+// be opened there, nothing is copied, saved or deleted, and every group file stays.
+TEST_F(SameNamedWorkbookTest, TheMergeNeverWritesIntoAWorkbookOfAnotherFolder) {
+  for (const char* value : {"North", "East"}) {
+    xl::Application other;
+    xl::Workbook& wb = other.Workbooks().Add();
+    wb.WorksheetAt(1).SetName(value);
+    wb.WorksheetAt(1).Range("A3").SetValue(std::string(value) + " record");
+    wb.SaveAs(out / (std::string(value) + ".xlsx"));
+  }
+  qor::OutputRun run;
+  run.groupValues = {"North", "East"};
+  run.outputFolder = out.string() + "/";
+  run.mergeOutput = 1;
+  qor::MergeWorkbookReports(run);
+  ExpectMineUntouched();
+  EXPECT_EQ(FilesOut(), (std::vector<std::string>{"East.xlsx", "North.xlsx"}));
+  EXPECT_TRUE(run.unmerged);
+  EXPECT_FALSE(run.Complete());
+  for (const char* kept : {"【North.xlsx】未能合并，文件已保留", "【East.xlsx】未能合并，文件已保留"})
+    EXPECT_NE(std::find(captions.begin(), captions.end(), kept), captions.end()) << kept;
+  EXPECT_EQ(app.Workbooks().Count(), 2);  // the test's own workbook and the person's
+}
+
+// The group whose file the host cannot open is named with the host's reason, leaves no blank copy
+// and keeps the run from saying it is done; the other groups are written, merged or not.
+TEST_F(SameNamedWorkbookTest, AGroupTheHostCannotOpenIsNamedAndTheOthersAreWritten) {
+  const vb::Variant rules = Rules({{"编号", "A3:A8", "记录1"}});
+  const vb::Variant records =
+      Records({{"n1", "1", "", "", "North"}, {"e1", "1", "", "", "East"}, {"w1", "1", "", "", "West"}});
+  for (const char* merge : {"0", "1"}) {
+    SCOPED_TRACE(std::string("merging ") + merge);
+    Setting("DataInputSet", "outputcheck", merge);
+    captions.clear();
+    Run(rules, records);
+    ASSERT_FALSE(driver.TimedBoxes().empty());
+    EXPECT_EQ(driver.TimedBoxes().back(),
+              (forms::TimedBoxRequest{"【North.xlsx】无法打开：不能同时打开两个同名的工作簿", "Morvel工具箱",
+                                      forms::vbCritical, 2000}));
+    EXPECT_EQ(FilesOut(), (std::vector<std::string>{"East.xlsx", "West.xlsx"}));
+    EXPECT_EQ(vb::CStr(Written("West.xlsx").Range("A3").Value()), "w1");
+    EXPECT_EQ(std::find(captions.begin(), captions.end(), "文件生成完毕，请核对……"), captions.end());
+    ExpectMineUntouched();
+    EXPECT_FALSE(qor::NoticeWindow().Loaded());
+    EXPECT_TRUE(app.ScreenUpdating());
+  }
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "【West.xlsx】未能合并，文件已保留"), captions.end());
+}
+
+// A refused run leaves its group's workbook open; the next run starts that group from a fresh copy
+// of the template. A workbook of the file that holds a person's unsaved changes is left alone.
+TEST_F(WorkbookReportTest, TheNextRunStartsFromAFreshCopyAfterARefusal) {
+  MakeTemplate([](xl::Worksheet&) {});
+  const vb::Variant twoRecords = Records({{"n1", "1", "合格", "50", "North"}, {"n2", "1", "合格", "51", "North"}});
+  Run(Rules({{"编号", "A3:A8", "记录1"}, {"外观", "B3:B3", "记录更多"}}), twoRecords);
+  ASSERT_FALSE(Prompts().empty());
+  EXPECT_NE(Prompts().back().find("超过范围"), std::string::npos);
+  ASSERT_NE(app.Workbooks().Find("North.xlsx"), nullptr);  // left open, unsaved
+
+  const vb::Variant fixed = Rules({{"编号", "A3:A8", "记录1"}, {"外观", "B3:C4", "记录更多"}});
+  Run(fixed, Records({{"n1", "1", "合格", "50", "North"}}));
+  xl::Worksheet& north = Written("North.xlsx");
+  EXPECT_EQ(vb::CStr(north.Range("A3").Value()) + "," + vb::CStr(north.Range("A4").Value()), "n1,");
+  EXPECT_EQ(vb::CStr(north.Range("B4").Value()), "50");
+  EXPECT_EQ(captions.back(), "文件生成完毕，请核对……");
+  EXPECT_EQ(app.Workbooks().Count(), 1);
+
+  // The person opens the report and changes it without saving: that group is named, not written.
+  xl::Workbook& opened = app.Workbooks().Open(out / "North.xlsx");
+  opened.WorksheetAt(1).Range("D1").SetValue("my note");
+  const std::string before = qortest::FileBytes(out / "North.xlsx");
+  captions.clear();
+  Run(fixed, Records({{"n2", "1", "合格", "51", "North"}, {"e1", "1", "合格", "52", "East"}}));
+  ASSERT_FALSE(driver.TimedBoxes().empty());
+  EXPECT_EQ(driver.TimedBoxes().back().text, "【North.xlsx】已打开且有未保存的修改：请保存或关闭后再输出");
+  EXPECT_TRUE(qortest::FileBytes(out / "North.xlsx") == before) << "the report changed on disk";
+  EXPECT_EQ(vb::CStr(app.Workbooks().Item("North.xlsx").WorksheetAt(1).Range("D1").Value()), "my note");
+  EXPECT_EQ(vb::CStr(Written("East.xlsx").Range("A3").Value()), "e1");
+  EXPECT_EQ(std::find(captions.begin(), captions.end(), "文件生成完毕，请核对……"), captions.end());
+}
+
+// Replaces a group's file by a folder as soon as the host opened it, so that its save fails.
+struct SaveBreaker : xl::AppEvents {
+  std::string name;
+  void WorkbookOpen(xl::Workbook& wb) override {
+    if (wb.File().filename() != name) return;
+    std::filesystem::remove(wb.File());
+    std::filesystem::create_directories(wb.File() / "in the way");
+  }
+};
+
+TEST_F(WorkbookReportTest, AGroupWorkbookThatCannotBeSavedIsNamedAndNotAnnouncedAsDone) {
+  MakeTemplate([](xl::Worksheet&) {});
+  SaveBreaker breaker;
+  breaker.name = "North.xlsx";
+  app.AddEventSink(&breaker);
+  Run(Rules({{"编号", "A3:A8", "记录1"}}), Records({{"n1", "1", "", "", "North"}, {"e1", "1", "", "", "East"}}));
+  app.RemoveEventSink(&breaker);
+  ASSERT_EQ(driver.TimedBoxes().size(), 1u);
+  EXPECT_EQ(driver.TimedBoxes()[0].text.rfind("【North.xlsx】未能保存：无法保存文件\"North.xlsx\"", 0), 0u)
+      << driver.TimedBoxes()[0].text;
+  EXPECT_EQ(driver.TimedBoxes()[0].style, forms::vbCritical);
+  EXPECT_EQ(vb::CStr(Written("East.xlsx").Range("A3").Value()), "e1");
+  EXPECT_EQ(std::find(captions.begin(), captions.end(), "文件生成完毕，请核对……"), captions.end());
+  EXPECT_EQ(app.Workbooks().Count(), 1);  // the unsaved workbook is not left open
+  EXPECT_TRUE(app.ScreenUpdating());
 }
 
 }  // namespace
