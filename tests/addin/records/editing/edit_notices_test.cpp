@@ -1,7 +1,17 @@
-// The timed notices of 删除 and 修改 as a whole: text, title, icon and how long each stays.
+// The timed notices of 删除, 修改 and the sheet commands as a whole: text, title, icon and how long
+// each stays.
 #include "addin/records/editing/record_deletion.h"
+#include "addin/records/editing/empty_rows.h"
 #include "addin/records/editing/record_modification.h"
+#include "addin/records/editing/sheet_data_clear.h"
+#include "addin/records/editing/sheet_validation.h"
 #include "tests/addin/records/editing/record_edit_fixture.h"
+
+namespace forms {
+void PrintTo(const TimedBoxRequest& box, std::ostream* os) {
+  *os << "{" << box.text << ", " << box.title << ", " << box.style << ", " << box.milliseconds << "}";
+}
+}  // namespace forms
 
 namespace {
 
@@ -30,6 +40,10 @@ class EditNoticesTest : public qortest::RecordEditTest {
     Sql(SystemDb(), "INSERT INTO 录入模板清单 (序号, 模板, 主键) VALUES (2, '乙.xltx', '乙')");
     AddInputRule("乙");
     OpenSheet("乙记录");
+    // 物料, a multi-column base-data table.
+    AddItem(10001, "多列基础数据", "物料", "主键");
+    AddItem(10002, "多列基础数据", "物料", "文本");
+    Sql(SystemDb(), "CREATE TABLE 物料 (编号 VARCHAR(50))");
   }
   // The sheet with a caption row and one row numbered 1; the last notice of the command.
   forms::TimedBoxRequest Last(const Notice& n, bool remove) {
@@ -78,6 +92,34 @@ TEST_F(EditNoticesTest, ModificationNotices) {
   // A row that matches no stored row: the run's failure notice.
   Sql(SystemDb(), "DELETE FROM 通讯录");
   EXPECT_EQ(Last({"通讯录", "A2", {}}, false), (forms::TimedBoxRequest{"操作未完成，请先查询，再修改数据", "提示", kPlain, 2500}));
+}
+
+// Clearing data, validating and hiding empty rows refuse the sheets they do not serve.
+TEST_F(EditNoticesTest, SheetCommandRefusals) {
+  struct Refusal {
+    std::string sheet;
+    void (*command)();
+    forms::TimedBoxRequest box;
+  };
+  const Refusal refusals[] = {
+      {"随便", &qor::ClearSheetData, {"本工作表不支持操作", "提示", kPlain, 2500}},
+      {"物料", &qor::ClearSheetData, {"本工作表为多列基础数据，不支持操作", "提示", kPlain, 2500}},
+      {"随便", &qor::ValidateSheetData, {"本工作表无需校验数据", "提示", kPlain, 2500}},
+      {"物料", &qor::ValidateSheetData, {"本工作表为多列基础数据，请检查无重复数据", "提示", kPlain, 2500}},
+      {"随便", [] { bool pressed = true; qor::HideEmptyRows(pressed); }, {"本工作表不支持操作", "提示", kPlain, 2500}},
+      {"物料", [] { bool pressed = true; qor::HideEmptyRows(pressed); },
+       {"本工作表为多列基础数据，不支持操作", "提示", kPlain, 2500}},
+      {"甲", [] { bool pressed = true; qor::HideEmptyRows(pressed); }, {"本工作表为记录表，不支持操作", "提示", kPlain, 2500}},
+  };
+  for (const Refusal& r : refusals) {
+    CloseSheet(r.sheet);
+    Sheet(r.sheet, {{"编号"}, {"a"}});
+    const std::size_t before = driver.TimedBoxes().size();
+    r.command();
+    ASSERT_EQ(driver.TimedBoxes().size(), before + 1) << r.sheet;
+    EXPECT_EQ(driver.TimedBoxes().back(), r.box) << r.sheet;
+    EXPECT_EQ(book->ActiveSheet()->Name(), r.sheet);
+  }
 }
 
 }  // namespace
