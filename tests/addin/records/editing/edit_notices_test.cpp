@@ -6,12 +6,7 @@
 #include "addin/records/editing/sheet_data_clear.h"
 #include "addin/records/editing/sheet_validation.h"
 #include "tests/addin/records/editing/record_edit_fixture.h"
-
-namespace forms {
-void PrintTo(const TimedBoxRequest& box, std::ostream* os) {
-  *os << "{" << box.text << ", " << box.title << ", " << box.style << ", " << box.milliseconds << "}";
-}
-}  // namespace forms
+#include "tests/support/timed_box_print.h"
 
 namespace {
 
