@@ -9,7 +9,6 @@
 #include "addin/frame/pending_calls.h"
 #include "addin/frame/shell_commands.h"
 #include "common/web_addresses.h"
-#include "addin/kanban/frm_sheetset.h"
 #include "common/backup.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -96,15 +95,6 @@ bool SelectBlankCells() {
   ResumeNext([] {
     xl::Application* host = State().HostApplication;
     if (host != nullptr) host->Selection().SpecialCells(xl::xlCellTypeBlanks).Select();
-  });
-  return true;
-}
-
-// Button402: the sheet display settings.
-bool ShowSheetDisplaySettings() {
-  ResumeNext([] {
-    Frm_sheetset dialog;
-    dialog.Show(forms::vbModal);
   });
   return true;
 }
@@ -199,68 +189,88 @@ bool OpenItemDetailTable() {
   return true;
 }
 
+// Whether the routine a command hands over to is installed.
+using Installed = bool (*)();
+
 struct Row {
   std::string_view id;
   Command command;
-  // False while only the command's own checks are built and its window belongs to a part still
-  // to come.
-  bool targetBuilt = true;
+  // Null for a command that does its whole work here; otherwise whether the window or routine it
+  // reaches has been handed over, so that the answer follows what the add-in installed.
+  Installed installed = nullptr;
 };
+
+// A command that only runs one handed-over routine of a part of the add-in.
+template <auto Calls, auto Member>
+bool RunCall() {
+  return Run(Calls().*Member);
+}
+template <auto Calls, auto Member>
+bool CallInstalled() {
+  return Calls().*Member != nullptr;
+}
+template <auto Calls, auto Member>
+constexpr Row CallRow(std::string_view id) {
+  return {id, RunCall<Calls, Member>, CallInstalled<Calls, Member>};
+}
+// The picture tools and the comment manager have no call point yet: their own checks run, their
+// windows do not.
+bool NotInstalled() { return false; }
 
 const Row kCommands[] = {
     {"Button12", [] { ResumeNext(RestoreDataFile); return true; }},
     {"Button13", [] { ResumeNext(BackupDataFile); return true; }},
     {"Button14", StartSetupCentre},
     {"Button334", SetUpPrinter},
-    {"Button401", [] { return Run(pending::RecordStore().saveColumnWidths); }},
-    {"Button402", ShowSheetDisplaySettings},
-    {"Button421", [] { return Run(pending::Tools().showSheetSplit); }},
-    {"Button422", [] { return Run(pending::Tools().showWorkbookSplit); }},
-    {"Button425", [] { return Run(pending::Tools().showSheetMerge); }},
-    {"Button426", [] { return Run(pending::Tools().showWorkbookMerge); }},
-    {"Button428", [] { return Run(pending::Tools().showRangeExport); }},
-    {"Button4033", [] { return Run(pending::Tools().showDuplicateValues); }},
-    {"Button4035", [] { return Run(pending::Tools().showKeywordHighlight); }},
-    {"Button4503", [] { return Run(pending::Tools().showDateEntry); }},
-    {"Button4034", [] { return Run(pending::Tools().showBanding); }},
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::saveColumnWidths>("Button401"),
+    CallRow<pending::Kanban, &pending::KanbanCalls::showSheetDisplaySettings>("Button402"),
+    CallRow<pending::Tools, &pending::ToolCommands::showSheetSplit>("Button421"),
+    CallRow<pending::Tools, &pending::ToolCommands::showWorkbookSplit>("Button422"),
+    CallRow<pending::Tools, &pending::ToolCommands::showSheetMerge>("Button425"),
+    CallRow<pending::Tools, &pending::ToolCommands::showWorkbookMerge>("Button426"),
+    CallRow<pending::Tools, &pending::ToolCommands::showRangeExport>("Button428"),
+    CallRow<pending::Tools, &pending::ToolCommands::showDuplicateValues>("Button4033"),
+    CallRow<pending::Tools, &pending::ToolCommands::showKeywordHighlight>("Button4035"),
+    CallRow<pending::Tools, &pending::ToolCommands::showDateEntry>("Button4503"),
+    CallRow<pending::Tools, &pending::ToolCommands::showBanding>("Button4034"),
     {"Button4106", SelectBlankCells},
-    {"Button4505", [] { return Run(pending::Tools().showCustomListFill); }},
-    {"Button4508", [] { return Run(pending::Tools().showCheckTool); }},
-    {"Button461", [] { return Run(pending::LiveInput().showInputSettings); }},
-    {"Button462", [] { return Run(pending::LiveInput().showInputAssist); }},
-    {"Button463", [] { return Run(pending::LiveInput().showSimpleList); }},
-    {"Button464", [] { return Run(pending::LiveInput().openDynamicListSetup); }},
-    {"Button465", [] { return Run(pending::LiveInput().openSingleInputRules); }},
-    {"Button466", [] { return Run(pending::LiveInput().openSingleInputBaseData); }},
-    {"Button467", [] { return Run(pending::LiveInput().openMultiInputRules); }},
-    {"Button481", [] { return Run(pending::LiveInput().preventDuplicateValues); }},
-    {"Button483", [] { return Run(pending::LiveInput().clearDataValidation); }},
-    {"Button436", ExportSelectionToPicture, false},
-    {"Button437", ExportShapesToPictures, false},
-    {"Button439", [] { ResumeNext(ShowCommentManager); return true; }},
+    CallRow<pending::Tools, &pending::ToolCommands::showCustomListFill>("Button4505"),
+    CallRow<pending::Tools, &pending::ToolCommands::showCheckTool>("Button4508"),
+    CallRow<pending::LiveInput, &pending::LiveInputCalls::showInputSettings>("Button461"),
+    CallRow<pending::LiveInput, &pending::LiveInputCalls::showInputAssist>("Button462"),
+    CallRow<pending::LiveInput, &pending::LiveInputCalls::showSimpleList>("Button463"),
+    CallRow<pending::LiveInput, &pending::LiveInputCalls::openDynamicListSetup>("Button464"),
+    CallRow<pending::LiveInput, &pending::LiveInputCalls::openSingleInputRules>("Button465"),
+    CallRow<pending::LiveInput, &pending::LiveInputCalls::openSingleInputBaseData>("Button466"),
+    CallRow<pending::LiveInput, &pending::LiveInputCalls::openMultiInputRules>("Button467"),
+    CallRow<pending::LiveInput, &pending::LiveInputCalls::preventDuplicateValues>("Button481"),
+    CallRow<pending::LiveInput, &pending::LiveInputCalls::clearDataValidation>("Button483"),
+    {"Button436", ExportSelectionToPicture, NotInstalled},
+    {"Button437", ExportShapesToPictures, NotInstalled},
+    {"Button439", [] { ResumeNext(ShowCommentManager); return true; }, NotInstalled},
     // No ribbon control bears this id; the start-up file list is opened through it all the same.
-    {"Button445", [] { return Run(pending::RecordStore().openStartupFileList); }},
-    {"Button482", RestrictInput, false},
-    {"Button510", [] { return Run(pending::RecordStore().clearSheetData); }},
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::openStartupFileList>("Button445"),
+    {"Button482", RestrictInput, CallInstalled<pending::LiveInput, &pending::LiveInputCalls::showInputReject>},
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::clearSheetData>("Button510"),
     {"Button512", RunRecordOperation},
-    {"Button521", [] { return Run(pending::RecordStore().showTableStructureSetup); }},
-    {"Button522", OpenItemDetailTable},
-    {"Button531", [] { return Run(pending::RecordStore().saveSheetAsInputTemplate); }},
-    {"Button532", [] { return Run(pending::RecordStore().openInputTemplateList); }},
-    {"Button533", [] { return Run(pending::RecordStore().openInputRuleSetup); }},
-    {"Button551", [] { return Run(pending::RecordStore().showToleranceAlertSettings); }},
-    {"Button552", [] { return Run(pending::RecordStore().showDataOptions); }},
-    {"Button553", [] { return Run(pending::RecordStore().openDirectoryList); }},
-    {"Button554", [] { return Run(pending::RecordStore().validateSheetData); }},
-    {"Button555", [] { return Run(pending::RecordStore().browseRecordFiles); }},
-    {"Button58", [] { return Run(pending::RecordStore().showDataOptions); }},
-    {"Button561", [] { return Run(pending::RecordStore().outputAllRows); }},
-    {"Button562", [] { return Run(pending::RecordStore().outputSelectedRows); }},
-    {"Button563", [] { return Run(pending::RecordStore().outputCurrentRow); }},
-    {"Button564", MergeManually},
-    {"Button5621", [] { return Run(pending::RecordStore().saveSheetAsOutputTemplate); }},
-    {"Button5622", [] { return Run(pending::RecordStore().openOutputTemplateList); }},
-    {"Button5623", [] { return Run(pending::RecordStore().openOutputRuleSetup); }},
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::showTableStructureSetup>("Button521"),
+    {"Button522", OpenItemDetailTable, CallInstalled<pending::RecordStore, &pending::RecordStoreCommands::openTableOnSheet>},
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::saveSheetAsInputTemplate>("Button531"),
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::openInputTemplateList>("Button532"),
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::openInputRuleSetup>("Button533"),
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::showToleranceAlertSettings>("Button551"),
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::showDataOptions>("Button552"),
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::openDirectoryList>("Button553"),
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::validateSheetData>("Button554"),
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::browseRecordFiles>("Button555"),
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::showDataOptions>("Button58"),
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::outputAllRows>("Button561"),
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::outputSelectedRows>("Button562"),
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::outputCurrentRow>("Button563"),
+    {"Button564", MergeManually, CallInstalled<pending::Tools, &pending::ToolCommands::showManualMerge>},
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::saveSheetAsOutputTemplate>("Button5621"),
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::openOutputTemplateList>("Button5622"),
+    CallRow<pending::RecordStore, &pending::RecordStoreCommands::openOutputRuleSetup>("Button5623"),
     {"Button71", [] { ResumeNext(OpenLocalHelp); return true; }},
     {"Button72", [] { ResumeNext(OpenOnlineSupport); return true; }},
     {"Button73", [] { ResumeNext(ShowContactWindow); return true; }},
@@ -292,7 +302,7 @@ bool HasButtonCommand(std::string_view controlId) { return Find(controlId) != nu
 
 bool ButtonTargetBuilt(std::string_view controlId) {
   const Row* row = Find(controlId);
-  return row != nullptr && row->targetBuilt;
+  return row != nullptr && (row->installed == nullptr || row->installed());
 }
 
 }  // namespace qor

@@ -15,7 +15,7 @@ bool RunButtonCommand(std::string_view controlId);
 bool HasButtonCommand(std::string_view controlId);
 
 // Whether the command of controlId does its whole work: False for an id without a command and for
-// a command whose checks run while its window or routine belongs to a part still to come.
+// a command whose window or routine has not been handed over (its own checks still run).
 bool ButtonTargetBuilt(std::string_view controlId);
 
 }  // namespace qor

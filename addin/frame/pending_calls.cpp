@@ -8,6 +8,7 @@ KeyCall generateRecordTableCall = nullptr;
 RecordStoreCommands recordStoreCommands;
 LiveInputCalls liveInputCalls;
 ToolCommands toolCommands;
+KanbanCalls kanbanCalls;
 
 }  // namespace
 
@@ -51,6 +52,8 @@ bool DynamicListStep(xl::Worksheet& sheet, const xl::Range& target) {
 }
 void SetToolCommands(const ToolCommands& commands) { toolCommands = commands; }
 const ToolCommands& Tools() { return toolCommands; }
+void SetKanbanCalls(const KanbanCalls& calls) { kanbanCalls = calls; }
+const KanbanCalls& Kanban() { return kanbanCalls; }
 void ConnectNetworkDatabase() {}
 void RunBatchPrint() {}
 void HideEmptyRows(bool hide) {

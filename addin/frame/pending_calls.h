@@ -59,6 +59,10 @@ namespace qor::pending {
 // store hands them over with SetRecordStoreCommands when the add-in starts. A missing one does
 // nothing (a query gives nothing back).
 using PlainCall = void (*)();
+// Runs a handed-over routine; one not handed over does nothing.
+inline void CallIfSet(PlainCall call) {
+  if (call != nullptr) call();
+}
 struct RecordStoreCommands {
   PlainCall saveColumnWidths = nullptr;           // Button401
   PlainCall showTableStructureSetup = nullptr;    // Button521
@@ -146,5 +150,22 @@ struct ToolCommands {
 };
 void SetToolCommands(const ToolCommands& commands);
 const ToolCommands& Tools();
+
+}  // namespace qor::pending
+
+namespace qor::pending {
+
+// The kanban display's windows and the sheet display settings, which the ribbon load, the
+// disconnection, the kanban toggle, Button402 and the event sink reach; the kanban library hands
+// them over with SetKanbanCalls when the add-in starts. A missing one does nothing.
+struct KanbanCalls {
+  PlainCall showWorkArea = nullptr;       // Frm_workarea modeless off screen, its start-up timer on
+  PlainCall unloadWorkArea = nullptr;     // unloads Frm_workarea (and its tray icon)
+  PlainCall startDisplaySwitch = nullptr;  // the kanban toggle: Frm_workarea's mode-switch timer
+  PlainCall showSheetDisplaySettings = nullptr;   // Button402: Frm_sheetset, modal
+  PlainCall applySheetDisplaySettings = nullptr;  // the stored [sheetset] checkvalue to the host
+};
+void SetKanbanCalls(const KanbanCalls& calls);
+const KanbanCalls& Kanban();
 
 }  // namespace qor::pending

@@ -2,8 +2,8 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/frame/host_identity.h"
+#include "addin/frame/pending_calls.h"
 #include "addin/frame/xl_events.h"
-#include "addin/kanban/frm_workarea.h"
 #include "common/registry_access.h"
 #include "common/resume_next.h"
 #include "common/settings_file.h"
@@ -75,7 +75,7 @@ void QORTool::AddinInstance_OnConnection(xl::Application* Application) {
 
 void QORTool::AddinInstance_OnDisconnection() {
   AddinState& s = State();
-  ResumeNext([] { Frm_workarea::Instance().Unload(); });
+  ResumeNext([] { pending::CallIfSet(pending::Kanban().unloadWorkArea); });
   ResumeNext([&] { s.EventSink.reset(); });
   s.HostApplication = nullptr;
   // Nothing is written at disconnection; RibbonUi stays as it is.
@@ -108,13 +108,7 @@ void QORTool::rxiRibbonUI_onLoad(xl::IRibbonUI* Ribbon) {
   hiderow_Pressed = false;
   s.KanbanOn = false;
   s.RibbonUi = Ribbon;
-  ResumeNext([] {
-    Frm_workarea& workarea = Frm_workarea::Instance();
-    workarea.Show(forms::vbModeless);
-    workarea.Timer2.Enabled = true;
-    workarea.Left = -5000;
-    workarea.Top = -5000;
-  });
+  ResumeNext([] { pending::CallIfSet(pending::Kanban().showWorkArea); });
 }
 
 }  // namespace qor

@@ -13,7 +13,6 @@
 #include "addin/frame/help_articles.h"
 #include "common/open_in_shell.h"
 #include "addin/frame/pending_calls.h"
-#include "addin/kanban/frm_workarea.h"
 #include "common/data_paths.h"
 #include "common/file_helpers.h"
 #include "common/notice.h"
@@ -154,7 +153,7 @@ void SwitchKanban(bool pressed) {
     return;
   }
   s.KanbanOn = pressed;
-  ResumeNext([] { Frm_workarea::Instance().Timer1.Enabled = true; });
+  ResumeNext([] { pending::CallIfSet(pending::Kanban().startDisplaySwitch); });
   ResumeNext(InvalidateRibbon);
 }
 

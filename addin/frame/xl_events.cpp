@@ -5,7 +5,6 @@
 #include "addin/frame/addin_state.h"
 #include "addin/frame/pending_calls.h"
 #include "addin/frame/selection_file_pickers.h"
-#include "addin/kanban/sheet_display_settings.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/settings_file.h"
@@ -56,7 +55,7 @@ bool DynamicListsOn() {
 XLEvents::XLEvents(xl::Application* application) : application_(application) {
   if (application_ == nullptr) return;
   application_->AddEventSink(this);
-  if (application_->VersionNumber() > 11) ApplySheetDisplaySettings();
+  if (application_->VersionNumber() > 11) pending::CallIfSet(pending::Kanban().applySheetDisplaySettings);
 }
 
 XLEvents::~XLEvents() {
@@ -69,7 +68,7 @@ void XLEvents::SheetActivate(xl::Sheet&) {
     if (State().KanbanOn && AllSheetsSetting()) {
       xl::Sheet* active = application_ != nullptr ? application_->ActiveSheet() : nullptr;
       if (active != nullptr && !active->IsWorksheet()) return;
-      ApplySheetDisplaySettings();
+      pending::CallIfSet(pending::Kanban().applySheetDisplaySettings);
     }
     InvalidateRibbon();
   } catch (...) {

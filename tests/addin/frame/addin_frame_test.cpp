@@ -8,6 +8,7 @@
 #include "addin/frame/display_modes.h"
 #include "addin/frame/qor_tool.h"
 #include "addin/kanban/frm_workarea.h"
+#include "addin/kanban/kanban_calls.h"
 #include "common/registry_access.h"
 #include "common/settings_file.h"
 #include "platform/forms/desktop.h"
@@ -33,7 +34,10 @@ using qortest::CountingRibbon;
 
 class AddinTest : public ::testing::Test {
  protected:
-  void SetUp() override { forms::SetUiDriver(&driver); }
+  void SetUp() override {
+    forms::SetUiDriver(&driver);
+    qor::InstallKanbanCalls();
+  }
   void TearDown() override {
     if (tool) {
       tool->AddinInstance_OnDisconnection();

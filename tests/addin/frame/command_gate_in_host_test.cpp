@@ -9,7 +9,7 @@
 #include "platform/vb/convert.h"
 #include "tests/addin/frame/seen_in_host.h"
 #include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/support/addin_in_host.h"
 
 namespace {
 
@@ -20,12 +20,11 @@ const std::string kBackupCancelled = "picker [选择备份文件] -> cancel\ntim
 const std::string kArticle = "shell open https://www.example.com/morvel/help/article";
 const std::string kToggleShownPressed = "toggleButton Button09 \"登录网络\" pressed\n";
 
-class CommandGateInHostTest : public ::testing::Test {
+class CommandGateInHostTest : public qortest::AddinInHostFixture {
  protected:
   void SetUp() override {
     qor::RuntimeState() = {};  // the paths of this test's program folder
-    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-    ASSERT_EQ(reg.status, 0) << reg.err;
+    AddinInHostFixture::SetUp();
   }
   // What the person saw, less the lines of the hidden work-area window and of the ribbon (but for
   // the network toggle's).
@@ -33,8 +32,6 @@ class CommandGateInHostTest : public ::testing::Test {
   static std::string Toggle(bool pressed) {
     return pressed ? "    " + kToggleShownPressed : "    toggleButton Button09 \"登录网络\"\n";
   }
-
-  qortest::TempMachine m{true};
 };
 
 TEST_F(CommandGateInHostTest, RefusedGateRunsNothingAndLeavesTheRibbonAsItWas) {

@@ -13,7 +13,7 @@
 #include "platform/xl/worksheet.h"
 #include "tests/addin/frame/seen_in_host.h"
 #include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/support/addin_in_host.h"
 
 namespace {
 
@@ -21,12 +21,8 @@ namespace fs = std::filesystem;
 using qortest::RunHostScript;
 
 // A machine with the add-in registered and the toolbox switched on.
-class CommandsInHostTest : public ::testing::Test {
+class CommandsInHostTest : public qortest::AddinInHostFixture {
  protected:
-  void SetUp() override {
-    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-    ASSERT_EQ(reg.status, 0) << reg.err;
-  }
   // What the person saw, less the hidden work-area window and the ribbon (but for the record
   // button's line).
   std::string Run(const std::string& script) { return qortest::SeenInHost(m, script, "Button512"); }
@@ -37,8 +33,6 @@ class CommandsInHostTest : public ::testing::Test {
       if (entry.is_regular_file()) files.insert(entry.path());
     return files;
   }
-
-  qortest::TempMachine m{true};
 };
 
 TEST_F(CommandsInHostTest, SheetChecksRefuseWithTheirNotices) {

@@ -16,19 +16,15 @@
 #include "platform/xl/worksheet.h"
 #include "tests/addin/frame/seen_in_host.h"
 #include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/support/addin_in_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Rows = std::vector<std::vector<vb::Variant>>;
 
-class RecordStoreInHostTest : public ::testing::Test {
+class RecordStoreInHostTest : public qortest::AddinInHostFixture {
  protected:
-  void SetUp() override {
-    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-    ASSERT_EQ(reg.status, 0) << reg.err;
-  }
   // What the person saw, less the hidden work-area window and the ribbon.
   std::string Run(const std::string& script) { return qortest::SeenInHost(m, script, "Button512"); }
   // A workbook file whose sheets hold the given rows from A1.
@@ -47,11 +43,6 @@ class RecordStoreInHostTest : public ::testing::Test {
     book.SaveAs(path, xl::xlOpenXMLWorkbook);
     return path;
   }
-  void Setting(const char* section, const char* key, const char* value) {
-    qor::AccessIniFile("write", m.Program() / "TimeData.db", section, key, value);
-  }
-
-  qortest::TempMachine m{true};
 };
 
 TEST_F(RecordStoreInHostTest, EveryButtonReachesItsRoutineOnAFreshInstallation) {
@@ -90,8 +81,8 @@ TEST_F(RecordStoreInHostTest, EveryButtonReachesItsRoutineOnAFreshInstallation) 
 
 TEST_F(RecordStoreInHostTest, SaveWritesTheRowsOfAKeySheetIntoTheRecordDatabase) {
   // Key K with two items and no template: its records are typed on a sheet of its own name.
-  Setting("menuset", "optvalue", "111111111");
-  Setting("dataallset", "checkvalue", "1000001");  // in regular use: choosing a key makes its table
+  Ini("menuset", "optvalue", "111111111");
+  Ini("dataallset", "checkvalue", "1000001");  // in regular use: choosing a key makes its table
   const fs::path book = Workbook("k.xlsx", {{"K", {{"长度", "宽度"}, {10.1, 5.0}, {9.9, 4.8}}}});
   EXPECT_EQ(Run("sql QORBase.db \"CREATE TABLE 项目明细规则 (序号 INTEGER, 分组 VARCHAR(100), 主键 VARCHAR(100), "
                 "项目 VARCHAR(100), 前缀 VARCHAR(100), 基准值 VARCHAR(100), 上偏差 VARCHAR(100), "
@@ -111,7 +102,7 @@ TEST_F(RecordStoreInHostTest, SaveWritesTheRowsOfAKeySheetIntoTheRecordDatabase)
 }
 
 TEST_F(RecordStoreInHostTest, AnOutboxSaveAddsItsRowsWithoutTheNoticeWindow) {
-  Setting("menuset", "optvalue", "111111111");
+  Ini("menuset", "optvalue", "111111111");
   const fs::path book = Workbook(
       "mail.xlsx", {{"发件箱", {{"序号", "收件人", "抄送", "主题", "内容", "附件", "发送状态", "日期"},
                               {vb::Variant(), "李", "", "周报", "内容", "", "false", "2026-01-01"}}},

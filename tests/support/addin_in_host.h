@@ -1,0 +1,68 @@
+// The add-in in qorhost for in-host tests: a fresh machine with the add-in registered and the
+// toolbox switched on, as the set-up program leaves it; the program folder's system database and
+// settings file to prepare; and runs of a script, whole or filtered to the lines a test reads.
+// Test programs that use it link qor_hostprocess.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/db_access.h"
+#include "common/settings_file.h"
+#include "platform/db/connection.h"
+#include "tests/platform/hostapp/host_process.h"
+#include "tests/support/temp_machine.h"
+
+namespace qortest {
+
+// The lines of a qorhost run that start with one of the prefixes, in order.
+inline std::string LinesStartingWith(const std::string& out, const std::vector<std::string>& prefixes) {
+  std::string kept, line;
+  std::istringstream in(out);
+  while (std::getline(in, line))
+    for (const std::string& p : prefixes)
+      if (line.rfind(p, 0) == 0) {
+        kept += line + "\n";
+        break;
+      }
+  return kept;
+}
+
+class AddinInHostFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto reg = InstallAddin(m.Machine(), m.Program());
+    ASSERT_EQ(reg.status, 0) << reg.err;
+  }
+  // Statements on the program folder's system database.
+  void Sql(const std::string& script) {
+    db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
+    cn.ExecuteScript(script);
+  }
+  // A key of the program folder's settings file.
+  void Ini(const std::string& section, const std::string& key, const std::string& value) {
+    qor::AccessIniFile("write", m.Program() / "TimeData.db", section, key, value);
+  }
+  // The whole run of a script (SHOWRUN set: everything printed goes to stderr too).
+  HostRun RunScript(const std::string& script, const std::vector<std::string>& options = {}) {
+    HostRun run = RunHostScript(script, m.Machine(), m.Program(), options);
+    if (getenv("SHOWRUN")) std::cerr << run.out << run.err;
+    return run;
+  }
+  // The lines of a run that start with one of the prefixes; the run has to succeed.
+  std::string RunLines(const std::string& script, const std::vector<std::string>& prefixes,
+                       const std::vector<std::string>& options = {}) {
+    const HostRun run = RunScript(script, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return LinesStartingWith(run.out, prefixes);
+  }
+
+  TempMachine m{true};
+};
+
+}  // namespace qortest
