@@ -128,7 +128,8 @@ void Frm_Colorcount::Check2_Click() {
     c->Enabled = on;
   for (int i = 0; i < 5; ++i) Check1[i].Enabled = !on;
   if (!on) return;
-  const SheetKind kind = GetSheetKind(GetSystemDatabasePath(), Host().ActiveSheet()->Name());
+  const xl::Sheet* active = Host().ActiveSheet();
+  const SheetKind kind = GetSheetKind(GetSystemDatabasePath(), active != nullptr ? active->Name() : "");
   if (kind == NotRecordSheet || kind == BaseDataSheet) {
     Hint("本工作表不支持赋值");
     Check2.Value = forms::vbUnchecked;

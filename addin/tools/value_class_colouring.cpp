@@ -95,7 +95,9 @@ bool Frm_Colorcount::cellMerge(const xl::Range& range) {
 void Frm_Colorcount::coloursavedata() {
   const std::string systemDatabase = GetSystemDatabasePath();
   if (systemDatabase.empty()) return;
-  const std::string sheetName = Host().ActiveSheet()->Name();
+  const xl::Sheet* active = Host().ActiveSheet();
+  if (active == nullptr) return;
+  const std::string sheetName = active->Name();
   for (const char* name : kSystemSheets)
     if (sheetName == name) return Hint(kOnlyKeySheets);
   const xl::Range data = Resolve(Text1.Text());
