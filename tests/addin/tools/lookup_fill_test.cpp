@@ -261,6 +261,26 @@ TEST_F(LookupFillTest, ErrorsEndTheRunWithTheirRowAndLeaveTheDialogOpen) {
   EXPECT_TRUE(dialog.Loaded());
 }
 
+TEST_F(LookupFillTest, SheetNamesWithCommasAndQuotesReadBack) {
+  data->SetName("数,据'表");
+  Fill(*data, {{"键", "值"}, {"a", "1"}, {"b", "2"}});
+  Fill(*lookup, {{"键"}, {"b"}});
+  dialog.Load();
+  Pick(0, "检索!A2");
+  Pick(1, "'数,据''表'!A1:B3");
+  EXPECT_EQ(dialog.Text1[1].Text(), "'[" + host.ActiveWorkbook()->Name() + "]数,据''表'!$A$1:$B$3");
+  Pick(2, "'数,据''表'!$D$2,'数,据''表'!$D$5");
+  Tick(0, {0});
+  Tick(1, {0});
+  Tick(2, {1});
+  dialog.Command1.Value = true;
+  EXPECT_EQ(LastMessage(), "返回区域选中列个数须相同");  // two parts read back, not a split at ","
+  dialog.Text1[2].Text = "";
+  dialog.Command1.Value = true;
+  EXPECT_EQ(lookup->Cells(2, 2).Text(), "2");
+  EXPECT_FALSE(dialog.Loaded());
+}
+
 TEST_F(LookupFillTest, ABaseDataTableIsASourceWithItsNamesAsTheFirstRow) {
   const std::string db = qor::GetSystemDatabasePath();
   qor::FieldList fields;
