@@ -45,4 +45,8 @@ run --machine "$machine" --script "$examples/record-road.qor"
 /usr/bin/python3 "$examples/make-output-example.py" examples "$program/输出模板"
 run --machine "$machine" --script "$examples/record-output.qor"
 echo
+# The cell tools: a lookup fill between two sheets, then colour statistics of filled cells.
+/usr/bin/python3 "$examples/make-cell-tools-example.py" examples
+run --machine "$machine" --script "$examples/cell-tools.qor"
+echo
 echo "The same session at the terminal: $demo_dir/$program/qorhost --machine $demo_dir/$machine -"

@@ -147,6 +147,8 @@ struct ToolCommands {
   PlainCall showDateEntry = nullptr;        // Button4503
   PlainCall showCustomListFill = nullptr;   // Button4505
   PlainCall showCheckTool = nullptr;        // Button4508: modeless
+  PlainCall showLookupFill = nullptr;       // Button4507
+  PlainCall showColourStatistics = nullptr;  // Button573
 };
 void SetToolCommands(const ToolCommands& commands);
 const ToolCommands& Tools();

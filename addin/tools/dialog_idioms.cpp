@@ -3,8 +3,11 @@
 #include <stdexcept>
 
 #include "addin/frame/addin_state.h"
+#include "common/timed_msgbox.h"
 #include "platform/forms/pickers.h"
+#include "platform/xl/address.h"
 #include "platform/xl/application.h"
+#include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 
 namespace qor::tools {
@@ -67,6 +70,46 @@ bool WholeRowsOrColumns(const xl::Range& range) {
 std::string RangeBoxText(const xl::Range& range) {
   return range.Parent().Name() + "!" + range.Address();
 }
+
+std::string RangeFieldText(const xl::Range& range, RangeTextForm form) {
+  const xl::Worksheet& sheet = range.Parent();
+  switch (form) {
+    case RangeTextForm::Sheet:
+      return xl::SheetPrefix(sheet.Name()) + range.Address();
+    case RangeTextForm::Workbook: {
+      const std::string book = sheet.Parent() != nullptr ? sheet.Parent()->Name() : "";
+      // The brackets make the host quote the whole prefix: '[Book.xlsx]Sheet'!
+      return xl::SheetPrefix("[" + book + "]" + sheet.Name()) + range.Address();
+    }
+    case RangeTextForm::Address:
+      break;
+  }
+  return range.Address();
+}
+
+RangePick PickRangeInto(forms::Form& dialog, forms::TextBox& box, const RangeField& field, xl::Range& picked) {
+  std::string current;
+  if (field.selectionAsDefault) {
+    try {
+      const xl::Range selection = Host().Selection();
+      if (!selection.IsNothing()) current = selection.Address();
+    } catch (...) {
+    }
+  }
+  picked = AskRange(dialog, field.prompt, field.title, current);
+  if (picked.IsNothing()) {
+    if (field.emptyOnCancel) box.Text = "";
+    return RangePick::Cancelled;
+  }
+  if (field.severalAreasRefusal != nullptr && picked.AreasCount() > 1) {
+    TimedMsgBox(field.severalAreasRefusal, kAppTitle, 16, 2000);
+    return RangePick::Refused;
+  }
+  box.Text = RangeFieldText(picked, field.form);
+  return RangePick::Picked;
+}
+
+xl::Range FieldRange(const std::string& text) { return Host().Range(text); }
 
 bool PickFolderInto(forms::TextBox& box) {
   box.Text = "";

@@ -53,6 +53,38 @@ inline constexpr const char* kWholeRowsOrColumnsText = "不要整行整列操作
 // "Sheet!$A$1:$B$2" as the range boxes write a range: the sheet name unquoted.
 std::string RangeBoxText(const xl::Range& range);
 
+// ---------- range fields ----------
+// The form in which a range field writes its range. Sheet and workbook names are quoted as the host
+// quotes them in references, so that any name reads back.
+enum class RangeTextForm {
+  Sheet,     // Sheet!$A$1:$B$2
+  Workbook,  // '[Book.xlsx]Sheet'!$A$1:$B$2
+  Address,   // $A$1:$B$2 alone, read back on the sheet active at run time
+};
+std::string RangeFieldText(const xl::Range& range, RangeTextForm form);
+
+// One range field of a dialog: the question, the form written, and the rules for several areas and
+// for a cancelled question.
+struct RangeField {
+  const char* prompt;
+  const char* title;
+  bool selectionAsDefault;          // the question's default: the current selection's address
+  RangeTextForm form;
+  const char* severalAreasRefusal;  // nullptr: several areas are taken; else the refusal notice
+  bool emptyOnCancel;               // a cancel empties the box (else the box keeps its text)
+};
+enum class RangePick { Picked, Cancelled, Refused };
+
+// The pick of a range field: hides the dialog and asks the host for a range. A picked range is
+// written into the box in the field's form; a range of several areas that the field refuses shows
+// its notice (error icon, 2000 ms) and leaves the box as it was; a cancel empties the box when the
+// field says so. The caller does its own part and then shows the dialog again (ShowAgain).
+RangePick PickRangeInto(forms::Form& dialog, forms::TextBox& box, const RangeField& field, xl::Range& picked);
+
+// The range a field's text names, read by the host in the workbook active now or in the one the
+// text names; raises when the text names nothing the host can find (an empty text included).
+xl::Range FieldRange(const std::string& text);
+
 // The folder box: the box is cleared, the folder picker shown, and a picked folder written with a
 // trailing separator. True when a folder was picked.
 bool PickFolderInto(forms::TextBox& box);

@@ -7,6 +7,8 @@
 #include "addin/tools/frm_cell_replace.h"
 #include "addin/tools/frm_celltofile.h"
 #include "addin/tools/frm_checktool.h"
+#include "addin/tools/frm_colorcount.h"
+#include "addin/tools/frm_data_lookup_input.h"
 #include "addin/tools/frm_input_customlist.h"
 #include "addin/tools/frm_datamail_merges.h"
 #include "addin/tools/frm_light_high.h"
@@ -31,6 +33,8 @@ void InstallToolCalls() {
   commands.showDateEntry = [] { tools::OpenToolDialog<Frm_Calendar>(forms::vbModeless); };
   commands.showCustomListFill = [] { tools::OpenToolDialog<Frm_input_CustomList>(); };
   commands.showCheckTool = [] { tools::OpenToolDialog<Frm_CheckTool>(forms::vbModeless); };
+  commands.showLookupFill = [] { tools::OpenToolDialog<Frm_data_Lookup_input>(); };
+  commands.showColourStatistics = [] { tools::OpenToolDialog<Frm_Colorcount>(); };
   pending::SetToolCommands(commands);
 }
 

@@ -297,11 +297,7 @@ Value Concatenate(const Args& a, const Context& cx) {
 }
 
 // Case-folded code points of a text, for wildcard matching.
-std::u32string Folded(std::string_view s) {
-  std::u32string out;
-  for (std::size_t p = 0; p < s.size();) out += vb::FoldCase(vb::NextCodePoint(s, p));
-  return out;
-}
+std::u32string Folded(std::string_view s) { return WildText(s); }
 
 // FIND (case counts, every character stands for itself) and SEARCH (case does not, wildcards
 // count): the position of a text inside another.

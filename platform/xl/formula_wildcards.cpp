@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/vb/utf8.h"
+
 namespace xl::formula {
 
 WildPattern ReadWildcards(std::u32string_view pattern) {
@@ -73,6 +75,15 @@ std::size_t WildFind(std::u32string_view text, const WildPattern& pat, std::size
     if (best != kNone && *std::min_element(start.begin(), start.end()) >= best) break;
   }
   return best;
+}
+
+std::u32string WildText(std::string_view text, bool fold) {
+  std::u32string out;
+  for (std::size_t p = 0; p < text.size();) {
+    const char32_t cp = vb::NextCodePoint(text, p);
+    out += fold ? vb::FoldCase(cp) : cp;
+  }
+  return out;
 }
 
 }  // namespace xl::formula

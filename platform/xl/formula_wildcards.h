@@ -18,6 +18,9 @@ using WildPattern = std::vector<WildPart>;
 
 WildPattern ReadWildcards(std::u32string_view pattern);
 
+// The code points of a UTF-8 text, case-folded when fold is set, as the matchers take them.
+std::u32string WildText(std::string_view text, bool fold = true);
+
 // Whether the pattern covers the whole text.
 bool WildMatch(std::u32string_view text, const WildPattern& pattern);
 

@@ -74,13 +74,17 @@ class Range {
   // SpecialCells(xlCellTypeBlanks / Constants / Formulas / LastCell / Visible / Comments
   // [, xlNumbers + xlTextValues …]); raises "未找到单元格" when no cell qualifies.
   Range SpecialCells(int type, int valueFilter = 0) const;
-  // Find(What, LookIn, LookAt): the first cell after the first cell of the range (wrapping) whose
-  // value text equals (xlWhole) or contains (xlPart) what, case-insensitively unless matchCase;
-  // Nothing when none.
+  // Find(What, LookIn, LookAt, MatchCase, SearchOrder, SearchDirection): the first cell after the
+  // first cell of the range (wrapping) whose value text equals (xlWhole) or contains (xlPart) what,
+  // case-insensitively unless matchCase; "*", "?" and "~" in what are the host's wildcards. The
+  // cells are taken by rows (xlByRows) or by columns (xlByColumns), forwards (xlNext) or backwards
+  // (xlPrevious): Cells.Find("*", …, xlByColumns, xlPrevious) is a cell of the last column with
+  // content. Nothing when none.
   Range Find(const vb::Variant& what, int lookIn = xlValues, int lookAt = xlPart,
-             bool matchCase = false) const;
+             bool matchCase = false, int searchOrder = xlByRows, int searchDirection = xlNext) const;
   Range FindNext(const Range& after, const vb::Variant& what, int lookIn = xlValues,
-                 int lookAt = xlPart, bool matchCase = false) const;
+                 int lookAt = xlPart, bool matchCase = false, int searchOrder = xlByRows,
+                 int searchDirection = xlNext) const;
 
   // ---------- values ----------
   // One cell: its value; several: a base-1 array (rows × columns) of the first area.

@@ -5,6 +5,7 @@
 #include "platform/vb/compare.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/calc_link.h"
+#include "platform/xl/formula_wildcards.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/number_format.h"
 #include "platform/xl/range.h"
@@ -215,19 +216,38 @@ Range Range::SpecialCells(int type, int valueFilter) const {
   return Range(sheet_, out);
 }
 
-Range Range::Find(const vb::Variant& what, int lookIn, int lookAt, bool matchCase) const {
+Range Range::Find(const vb::Variant& what, int lookIn, int lookAt, bool matchCase, int searchOrder,
+                  int searchDirection) const {
   const Area& a = FirstArea();
-  return FindNext(Range(sheet_, CellArea(a.row1, a.col1)), what, lookIn, lookAt, matchCase);
+  return FindNext(Range(sheet_, CellArea(a.row1, a.col1)), what, lookIn, lookAt, matchCase, searchOrder,
+                  searchDirection);
 }
 
-Range Range::FindNext(const Range& after, const vb::Variant& what, int lookIn, int lookAt,
-                      bool matchCase) const {
+Range Range::FindNext(const Range& after, const vb::Variant& what, int lookIn, int lookAt, bool matchCase,
+                      int searchOrder, int searchDirection) const {
   const Worksheet& ws = Parent();
   EnsureCalculated(ws);
   std::vector<Area> search = areas_;
   if (areas_.size() == 1 && areas_[0].IsSingleCell()) search = {Area{1, 1, kMaxRows, kMaxColumns}};
   std::string needle = TextOfValue(what);
   auto cmp = matchCase ? vb::CompareMethod::Binary : vb::CompareMethod::Text;
+  const bool wild = needle.find_first_of("*?~") != std::string::npos;
+  const formula::WildPattern pattern = wild ? formula::ReadWildcards(formula::WildText(needle, !matchCase))
+                                            : formula::WildPattern();
+  auto matches = [&](const std::string& text) {
+    if (wild) {
+      const std::u32string cells = formula::WildText(text, !matchCase);
+      return lookAt == xlWhole ? formula::WildMatch(cells, pattern)
+                               : formula::WildFind(cells, pattern, 0) != std::u32string::npos;
+    }
+    return lookAt == xlWhole ? vb::StrComp(text, needle, cmp) == 0
+                             : (needle.empty() || vb::InStr(1, text, needle, cmp) > 0);
+  };
+  // Hits as (major, minor) positions: (row, column) by rows, (column, row) by columns.
+  const bool byColumns = searchOrder == xlByColumns;
+  auto position = [byColumns](long row, long col) {
+    return byColumns ? std::pair<long, long>{col, row} : std::pair<long, long>{row, col};
+  };
   std::vector<std::pair<long, long>> hits;
   for (const Area& a : search)
     ws.Store().ForEachIn(a, [&](const CellEntry& e) {
@@ -237,17 +257,24 @@ Range Range::FindNext(const Range& after, const vb::Variant& what, int lookIn, i
         text = FormatCellText(e.value, ws.EffectiveFormat(e.row, e.col).numberFormat);
       else return;
       if (text.empty() && !e.formula) return;
-      bool match = lookAt == xlWhole ? vb::StrComp(text, needle, cmp) == 0
-                                     : (needle.empty() || vb::InStr(1, text, needle, cmp) > 0);
-      if (match) hits.push_back({e.row, e.col});
+      if (matches(text)) hits.push_back(position(e.row, e.col));
     });
   if (hits.empty()) return Range();
   std::sort(hits.begin(), hits.end());
   hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
-  std::pair<long, long> start{after.IsNothing() ? 0 : after.Row(), after.IsNothing() ? 0 : after.Column()};
-  auto it = std::upper_bound(hits.begin(), hits.end(), start);
-  if (it == hits.end()) it = hits.begin();
-  return Range(sheet_, CellArea(it->first, it->second));
+  const std::pair<long, long> start =
+      after.IsNothing() ? std::pair<long, long>{0, 0} : position(after.Row(), after.Column());
+  std::pair<long, long> hit;
+  if (searchDirection == xlPrevious) {
+    auto it = std::lower_bound(hits.begin(), hits.end(), start);
+    hit = it == hits.begin() ? hits.back() : *std::prev(it);
+  } else {
+    auto it = std::upper_bound(hits.begin(), hits.end(), start);
+    hit = it == hits.end() ? hits.front() : *it;
+  }
+  const long row = byColumns ? hit.second : hit.first;
+  const long col = byColumns ? hit.first : hit.second;
+  return Range(sheet_, CellArea(row, col));
 }
 
 }  // namespace xl

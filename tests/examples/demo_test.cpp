@@ -39,6 +39,13 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "A-001-1\t100.2\t50.5\nA-002-1\t99.9\t50.05\n",
       "钢板超差数据(",
       "编号：A-001-1，序号(3)要求：宽度，实际：50.5\n",
+      // the cell tools: the lookup rows filled by two keys, a miss marked, the dialog gone
+      "form Frm_data_Lookup_input closed\n",
+      "A1\t蓝\t螺母\t0.8\nB2\t红\t垫片\t0.2\nC3\t绿\t【未匹配到结果】\t【未匹配到结果】\n",
+      // the amounts by fill colour, and the swatches beside them
+      "颜色\t颜 色\t求和\t计数\t平均值\t最大值\t最小值\n\t白色\t40\t2\t40\t40\t40\n"
+      "\t黄色\t40\t2\t20\t30\t10\n\t红色\t25\t2\t12.5\t20\t5\n",
+      "-\n16777215\n65535\n255\n",
   };
   std::size_t at = 0;
   for (const std::string& line : seen) {

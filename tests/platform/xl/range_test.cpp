@@ -134,6 +134,30 @@ TEST_F(RangeTest, FindWholeAndPart) {
   EXPECT_TRUE(Sheet().Cells().Find(vb::Variant("梨")).IsNothing());
 }
 
+TEST_F(RangeTest, FindByOrderAndDirectionWithWildcards) {
+  EXPECT_TRUE(Sheet().Cells().Find(vb::Variant("*"), xl::xlValues, xl::xlPart, false, xl::xlByColumns,
+                                   xl::xlPrevious).IsNothing());
+  Sheet().Range("B5").SetValue(vb::Variant("x"));
+  Sheet().Range("D2").SetValue(vb::Variant("ab*c"));
+  Sheet().Range("C9").SetValue(vb::Variant(7));
+  const struct {
+    const char* what;
+    int lookAt, order, direction;
+    const char* found;
+  } cases[] = {
+      {"*", xl::xlPart, xl::xlByColumns, xl::xlPrevious, "D2"},  // the last column with content
+      {"*", xl::xlPart, xl::xlByRows, xl::xlPrevious, "C9"},     // the last row with content
+      {"*", xl::xlPart, xl::xlByRows, xl::xlNext, "D2"},
+      {"*", xl::xlPart, xl::xlByColumns, xl::xlNext, "B5"},
+      {"A?~*C", xl::xlWhole, xl::xlByRows, xl::xlNext, "D2"},    // "?" one character, "~*" a star
+      {"a?c", xl::xlWhole, xl::xlByRows, xl::xlNext, ""},
+  };
+  for (const auto& c : cases) {
+    Range found = Sheet().Cells().Find(vb::Variant(c.what), xl::xlValues, c.lookAt, false, c.order, c.direction);
+    EXPECT_EQ(found.IsNothing() ? "" : found.Address(false, false), c.found) << c.what << c.order << c.direction;
+  }
+}
+
 TEST_F(RangeTest, ProtectionRefusesWritesToLockedCells) {
   xl::Worksheet& ws = Sheet();
   ws.Range("B:B").SetLocked(false);
