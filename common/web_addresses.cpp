@@ -50,11 +50,11 @@ std::string WebAddress(std::string_view name) {
   return {};
 }
 
-double NewestVersionOnPage(const std::string& page) {
+double NewestVersionOnPage(const std::string& page, bool trimBlanks) {
   std::string afterMarker, afterColour;
   if (!PieceAfter(page, "最新版本", afterMarker)) return -1;
   if (!PieceAfter(afterMarker, "<font color=FF0000>", afterColour)) return -1;
-  return vb::Val(vb::Left(afterColour, 3));
+  return vb::Val(vb::Left(trimBlanks ? vb::Trim(afterColour) : afterColour, 3));
 }
 
 }  // namespace qor

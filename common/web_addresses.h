@@ -26,7 +26,8 @@ std::string WebAddress(std::string_view name);
 
 // The newest version a product page names: the first three characters after the marker
 // "最新版本" and the following "<font color=FF0000>", read as a number (0 when they are none);
-// -1 when the page lacks a marker.
-double NewestVersionOnPage(const std::string& page);
+// -1 when the page lacks a marker. With trimBlanks (the set-up program's reading) blanks at both ends
+// of the text after the colour marker go before the three characters are taken.
+double NewestVersionOnPage(const std::string& page, bool trimBlanks = false);
 
 }  // namespace qor

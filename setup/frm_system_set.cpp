@@ -254,7 +254,7 @@ void Frm_system_set::Label15_Click() {
   double published = -1;
   try {
     net::HttpResponse response = net::HttpGet(WebAddress(web_address::ProductPage), kProductPageTimeoutMs);
-    if (response.ok) published = NewestVersionOnPage(response.text);
+    if (response.ok) published = NewestVersionOnPage(response.text, true);
   } catch (...) {
     published = -1;
   }

@@ -136,7 +136,8 @@ bool HasListText(const vb::Variant& value, std::string_view text) {
 
 void ValueSet::Add(const vb::Variant& value) {
   std::string text = ListValueText(value);
-  std::string key = KindOf(value) + text;
+  // Every value without text (an empty cell, an empty text, Null) is the one blank entry.
+  std::string key = text.empty() ? std::string() : KindOf(value) + text;
   if (keys_.insert(std::move(key)).second) texts_.push_back(std::move(text));
 }
 

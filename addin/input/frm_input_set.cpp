@@ -1,6 +1,8 @@
 #include "addin/input/frm_input_set.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "addin/frame/addin_state.h"
@@ -26,6 +28,14 @@
 
 namespace qor {
 namespace {
+
+// A single-precision number as CStr writes it: seven significant digits, so 10.3 stays "10.3".
+std::string SingleText(float value) {
+  if (value == 0) return "0";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
+  return buf;
+}
 
 constexpr long kRed = 255;
 constexpr long kPreviewBack = 14348286;  // &H00DAEFFE, also the background after a cancelled colour pick
@@ -407,7 +417,7 @@ void Frm_input_set::Command1_Click() {
     WriteMainField("TFontItalic", Text1.Font.Italic ? "True" : "False");
     WriteMainField("TWeight", std::to_string(previewWeight_));
     WriteMainField("TCharSet", std::to_string(Text1.Font.Charset));
-    WriteMainField("TFontSize", vb::CStr(vb::Variant(static_cast<double>(static_cast<float>(Text1.Font.Size)))));
+    WriteMainField("TFontSize", SingleText(static_cast<float>(Text1.Font.Size)));
     WriteMainField("TForeColor", std::to_string(Text1.ForeColor()));
     WriteMainField("TFbackColor", std::to_string(Text1.BackColor()));
     if (!smart && List1.ListIndex() < 0) {

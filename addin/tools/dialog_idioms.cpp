@@ -1,9 +1,12 @@
 #include "addin/tools/dialog_idioms.h"
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "addin/frame/addin_state.h"
 #include "common/timed_msgbox.h"
+#include "platform/forms/msgbox.h"
 #include "platform/forms/pickers.h"
 #include "platform/xl/address.h"
 #include "platform/xl/application.h"
@@ -118,6 +121,18 @@ bool PickFolderInto(forms::TextBox& box) {
   if (folder.back() != '/') folder += '/';
   box.Text = folder;
   return true;
+}
+
+std::string FolderNotMadeText(const std::string& folder) {
+  return "无法创建文件夹【" + folder + "】，请检查保存路径";
+}
+
+bool MakeFolderPath(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!ec && std::filesystem::is_directory(folder, ec)) return true;
+  forms::MsgBox(FolderNotMadeText(folder), forms::vbOKOnly + forms::vbExclamation, kAppTitle);
+  return false;
 }
 
 void PickColourInto(forms::TextBox& box) {

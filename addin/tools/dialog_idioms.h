@@ -89,6 +89,12 @@ xl::Range FieldRange(const std::string& text);
 // trailing separator. True when a folder was picked.
 bool PickFolderInto(forms::TextBox& box);
 
+// Makes every missing level of a folder path. A level that cannot be made (a file in its place, no
+// right to write, no such drive) shows kFolderNotMadeText with the folder, in an ordinary message
+// box, and gives false; the file system's own text is never shown.
+bool MakeFolderPath(const std::string& folder);
+std::string FolderNotMadeText(const std::string& folder);
+
 // The colour box: the colour picker, its custom colours black at every opening; on OK the box takes
 // the chosen colour as its back colour.
 void PickColourInto(forms::TextBox& box);

@@ -67,12 +67,7 @@ void Frm_book_split::Command1_Click(int index) {
     forms::MsgBox("请选择保存路径！", forms::vbInformation, "提示");
     return;
   }
-  try {
-    std::filesystem::create_directories(folder);
-  } catch (const std::exception&) {
-    TellCancelled(folder);
-    return;
-  }
+  if (!tools::MakeFolderPath(folder)) return;
   if (folder.back() != '/') folder += '/';
   Text1.Text = folder;
   if (!SplitChosenSheets(folder)) return;

@@ -10,6 +10,7 @@
 #include "common/window_helpers.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/errors.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/application.h"
 #include "platform/xl/workbook.h"
@@ -207,7 +208,12 @@ void Frm_cell_replace::Run() {
   std::vector<bool> blank;
   std::vector<long> order;
   const int mode = static_cast<int>(vb::Val(Label1.Caption()));
-  auto cellKey = [&](long r, long c) { return vb::CStr(sheet.Store().Value(r, c)); };
+  // An error value has no text to compare: it ends the run here, before anything is marked.
+  auto cellKey = [&](long r, long c) {
+    const vb::Variant value = sheet.Store().Value(r, c);
+    if (value.IsError()) throw vb::RuntimeError(vb::kTypeMismatch);
+    return vb::CStr(value);
+  };
   if (!byCell) {
     std::vector<long> keyColumns;
     for (int i = 0; i < List1.ListCount(); ++i)

@@ -216,12 +216,7 @@ bool Frm_sheet_split::copy_data() {
   const bool toWorkbooks = SplitToWorkbooks();
   std::string folder = Text1.Text();
   if (!folder.empty() && folder.back() != '/') folder += '/';
-  try {
-    if (toWorkbooks && !folder.empty()) std::filesystem::create_directories(folder);
-  } catch (const std::exception& e) {
-    forms::MsgBox(e.what(), forms::vbOKOnly, kAppTitle);
-    return false;
-  }
+  if (toWorkbooks && !folder.empty() && !tools::MakeFolderPath(folder)) return false;
   host.SetScreenUpdating(false);
   RunEnd end{host};
   try {

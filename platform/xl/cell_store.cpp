@@ -340,6 +340,15 @@ void CellStore::RestyleIn(const Area& a, const std::function<StyleId(StyleId)>& 
   for (const auto& [row, col] : emptied) EraseCell(row, col);
 }
 
+void CellStore::DatesToNumbersIn(const Area& a) {
+  auto it = std::lower_bound(rows_.begin(), rows_.end(), a.row1, RowLess);
+  for (; it != rows_.end() && it->Row() <= a.row2; ++it) {
+    Cell* c = std::lower_bound(it->begin(), it->end(), a.col1, ColumnLess);
+    for (; c != it->end() && c->col <= a.col2; ++c)
+      if (c->type == Cell::kDate) c->type = Cell::kNumber;
+  }
+}
+
 void CellStore::ForEachIn(const Area& a, const std::function<void(const CellEntry&)>& visit) const {
   auto it = std::lower_bound(rows_.begin(), rows_.end(), a.row1, RowLess);
   for (; it != rows_.end() && it->Row() <= a.row2; ++it) {

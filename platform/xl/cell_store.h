@@ -119,6 +119,9 @@ class CellStore {
   // Gives every stored cell of the area the style restyle(its style), in place; a cell left without
   // value, formula or style goes.
   void RestyleIn(const Area& a, const std::function<StyleId(StyleId)>& restyle);
+  // Turns the dates of the area (constants and formula results) into their serial numbers: what a
+  // date cell holds once its format is no date format.
+  void DatesToNumbersIn(const Area& a);
   void ForEachIn(const Area& area, const std::function<void(const CellEntry&)>& visit) const;
   // Every formula cell, in row order.
   void ForEachFormula(const std::function<void(long row, long col, const std::string& formula)>& visit) const;

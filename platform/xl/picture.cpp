@@ -68,34 +68,53 @@ Picture DecodePicture(std::string bytes) {
   return p;
 }
 
+namespace {
+
+// Points from the sheet's edge to the start of position `upTo`: the standard size over each run of
+// positions without sizes of their own, then each such position's size. Every edge and every cell
+// at a point comes from here, so a shape placed at a cell's Left and Top lies in that cell; adding a
+// hidden position's zero leaves the edge as it was, so edges never decrease.
+template <class Infos, class SizeOf>
+double Edge(long upTo, double standard, const Infos& infos, SizeOf sizeOf) {
+  double total = 0;
+  long next = 1;  // the first position not yet counted
+  for (auto it = infos.begin(); it != infos.end() && it->first < upTo; ++it) {
+    total += static_cast<double>(it->first - next) * standard;
+    total += sizeOf(it->first);
+    next = it->first + 1;
+  }
+  return total + static_cast<double>(upTo - next) * standard;
+}
+
+// The last position in 1..last whose edge lies at or before the point (1 when none does).
+template <class EdgeOf>
+long PositionAt(double point, long last, EdgeOf edgeOf) {
+  long lo = 1, hi = last;
+  while (lo < hi) {
+    const long mid = lo + (hi - lo + 1) / 2;
+    if (edgeOf(mid) <= point) lo = mid;
+    else hi = mid - 1;
+  }
+  return lo;
+}
+
+}  // namespace
+
 double ColumnLeftPoints(const Worksheet& sheet, long col) {
-  double x = 0;
-  for (long c = 1; c < col; ++c) x += ColumnWidthPoints(sheet.ColumnWidthOf(c));
-  return x;
+  return Edge(col, ColumnWidthPoints(sheet.StandardWidth()), sheet.ColumnInfos(),
+              [&](long c) { return ColumnWidthPoints(sheet.ColumnWidthOf(c)); });
 }
 
 double RowTopPoints(const Worksheet& sheet, long row) {
-  double y = 0;
-  for (long r = 1; r < row; ++r) y += sheet.RowHeightOf(r);
-  return y;
+  return Edge(row, sheet.StandardHeight(), sheet.RowInfos(), [&](long r) { return sheet.RowHeightOf(r); });
 }
 
 CellPoint CellAtPoint(const Worksheet& sheet, double left, double top) {
   CellPoint p;
-  double x = 0;
-  for (;; ++p.col) {
-    const double w = ColumnWidthPoints(sheet.ColumnWidthOf(p.col));
-    if (x + w > left || p.col >= 16384) break;
-    x += w;
-  }
-  p.colOffset = left - x;
-  double y = 0;
-  for (;; ++p.row) {
-    const double h = sheet.RowHeightOf(p.row);
-    if (y + h > top || p.row >= 1048576) break;
-    y += h;
-  }
-  p.rowOffset = top - y;
+  p.col = PositionAt(left, kMaxColumns, [&](long c) { return ColumnLeftPoints(sheet, c); });
+  p.colOffset = left - ColumnLeftPoints(sheet, p.col);
+  p.row = PositionAt(top, kMaxRows, [&](long r) { return RowTopPoints(sheet, r); });
+  p.rowOffset = top - RowTopPoints(sheet, p.row);
   return p;
 }
 

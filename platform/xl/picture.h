@@ -64,7 +64,8 @@ struct CellPoint {
   double rowOffset = 0, colOffset = 0;
 };
 CellPoint CellAtPoint(const Worksheet& sheet, double left, double top);
-// The point of a cell's top left corner plus an offset.
+// The edges of a column and a row: points from the sheet's left or top edge (hidden ones take none).
+// Range.Left, Top, Width and Height and the cell at a point all come from these.
 double ColumnLeftPoints(const Worksheet& sheet, long col);
 double RowTopPoints(const Worksheet& sheet, long row);
 

@@ -7,6 +7,7 @@
 #include "platform/xl/host_error.h"
 #include "platform/xl/number_format.h"
 #include "platform/xl/page_estimate.h"
+#include "platform/xl/picture.h"
 #include "platform/xl/range.h"
 #include "platform/xl/range_support.h"
 #include "platform/xl/worksheet.h"
@@ -258,41 +259,18 @@ void Range::SetRowHeight(double height) const {
   SetSize<RowAxis>(ws, areas_, height);
 }
 
-namespace {
+double Range::Left() const { return ColumnLeftPoints(Parent(), FirstArea().col1); }
 
-// Points from the sheet's edge to the start of position `upTo` (exclusive): the standard size
-// for every position, corrected by the positions that differ from it.
-template <class Infos, class SizeOf>
-double Extent(long upTo, double standard, const Infos& infos, SizeOf sizeOf) {
-  double total = static_cast<double>(upTo - 1) * standard;
-  for (auto it = infos.begin(); it != infos.end() && it->first < upTo; ++it) total += sizeOf(it->first) - standard;
-  return total;
-}
-
-}  // namespace
-
-double Range::Left() const {
-  const Worksheet& ws = Parent();
-  return Extent(FirstArea().col1, ColumnWidthPoints(ws.StandardWidth()), ws.ColumnInfos(),
-                [&](long c) { return ColumnWidthPoints(ws.ColumnWidthOf(c)); });
-}
-
-double Range::Top() const {
-  const Worksheet& ws = Parent();
-  return Extent(FirstArea().row1, ws.StandardHeight(), ws.RowInfos(), [&](long r) { return ws.RowHeightOf(r); });
-}
+double Range::Top() const { return RowTopPoints(Parent(), FirstArea().row1); }
 
 double Range::Width() const {
-  const Worksheet& ws = Parent();
   const Area& a = FirstArea();
-  return Extent(a.col2 + 1, ColumnWidthPoints(ws.StandardWidth()), ws.ColumnInfos(),
-                [&](long c) { return ColumnWidthPoints(ws.ColumnWidthOf(c)); }) - Left();
+  return ColumnLeftPoints(Parent(), a.col2 + 1) - ColumnLeftPoints(Parent(), a.col1);
 }
 
 double Range::Height() const {
-  const Worksheet& ws = Parent();
   const Area& a = FirstArea();
-  return Extent(a.row2 + 1, ws.StandardHeight(), ws.RowInfos(), [&](long r) { return ws.RowHeightOf(r); }) - Top();
+  return RowTopPoints(Parent(), a.row2 + 1) - RowTopPoints(Parent(), a.row1);
 }
 
 void Range::AutoFit() const {

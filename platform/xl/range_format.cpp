@@ -7,6 +7,7 @@
 #include "platform/vb/color.h"
 #include "platform/xl/character_runs.h"
 #include "platform/xl/host_error.h"
+#include "platform/xl/number_format.h"
 #include "platform/xl/range_support.h"
 #include "platform/xl/worksheet.h"
 
@@ -112,6 +113,8 @@ const CellStyle& Range::Format() const {
 std::string Range::NumberFormat() const { return Format().numberFormat; }
 void Range::SetNumberFormat(const std::string& f) const {
   ChangeFormat([&](CellStyle& s) { s.numberFormat = f.empty() ? "General" : f; });
+  if (!IsDateFormat(f.empty() ? "General" : f))
+    for (const Area& a : areas_) Parent().Store().DatesToNumbersIn(a);
 }
 int Range::HorizontalAlignment() const { return Format().horizontal; }
 void Range::SetHorizontalAlignment(int a) const { ChangeFormat([&](CellStyle& s) { s.horizontal = a; }); }

@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, TheUpdateCheckReadsTheProductPage) {
     qor::setup::ShowGeneralPage();
     General().Label15.Click.Raise();
   };
-  check("<p>最新版本：<font color=FF0000>4.1</font></p>");
+  check("<p>最新版本：<font color=FF0000>  4.1 </font></p>");  // blanks before the number go first
   EXPECT_TRUE(Contact().Visible());
   EXPECT_EQ(Contact().Label1.Left(), 300);
   EXPECT_NE(Contact().Label1.Caption(), "关注公众号，回复“1”获实时帮助");

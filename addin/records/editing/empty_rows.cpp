@@ -38,10 +38,10 @@ void HideEmptyRows(bool& pressed) {
   const std::string database = GetSystemDatabasePath();
   if (database.empty()) return;
   xl::Sheet* active = host->ActiveSheet();
-  if (active == nullptr || !active->IsWorksheet()) return;
-  auto& sheet = static_cast<xl::Worksheet&>(*active);
-  const std::string name = sheet.Name();
-  const SheetKind kind = GetSheetKind(database, name);
+  if (active == nullptr) return;
+  const std::string name = active->Name();
+  // A chart sheet holds no rows to hide: it is refused like any sheet the record system does not know.
+  const SheetKind kind = active->IsWorksheet() ? GetSheetKind(database, name) : NotRecordSheet;
   switch (kind) {
     case NotRecordSheet: return Refuse("本工作表不支持操作");
     case BaseDataSheet: return Refuse("本工作表为多列基础数据，不支持操作");
@@ -53,6 +53,7 @@ void HideEmptyRows(bool& pressed) {
     case KeyInputSheet: break;
     default: return;
   }
+  auto& sheet = static_cast<xl::Worksheet&>(*active);
   const bool groupMode = kind == GroupInputSheet;
 
   const vb::Variant rules = QueryTableRows(database, "", kInputRuleTable, name);

@@ -180,11 +180,11 @@ void ValidateSheetData() {
   SheetDataFits() = true;
 
   xl::Sheet* active = host->ActiveSheet();
-  if (active == nullptr || !active->IsWorksheet()) return;
-  auto& sheet = static_cast<xl::Worksheet&>(*active);
+  if (active == nullptr) return;
+  // A chart sheet holds no cells: it is refused like any sheet the record system does not know.
   SheetKind kind = NotRecordSheet;
   try {
-    kind = GetSheetKind(system, sheet.Name());
+    if (active->IsWorksheet()) kind = GetSheetKind(system, active->Name());
   } catch (...) {
   }
   switch (kind) {
@@ -198,6 +198,7 @@ void ValidateSheetData() {
       break;
   }
 
+  auto& sheet = static_cast<xl::Worksheet&>(*active);
   Frm_Number_check& notice = NoticeWindow();
   notice.Show();
   notice.Label1.Caption = kProgressText;

@@ -149,14 +149,10 @@ bool FillRule(GroupFill& fill, xl::Worksheet& sheet, long rule) {
 bool SplitRuleTag(const std::string& tag, std::string& kind, int& number) {
   if (vb::Len(tag) <= 2) return false;
   kind = vb::Left(tag, 2);
-  const std::string rest = vb::Mid(tag, 3, 6);
-  std::size_t i = 0;
-  while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9') ++i;
-  if (i < rest.size() && rest[i] == '.')
-    for (++i; i < rest.size() && rest[i] >= '0' && rest[i] <= '9';) ++i;
-  const double value = i == 0 ? 0 : std::strtod(rest.substr(0, i).c_str(), nullptr);
-  const double rounded = vb::Round(value);
-  if (rounded > 32767) return false;
+  // The number as Val reads characters 3 to 8 (blanks skipped, a sign, decimals), then to the
+  // nearest 16-bit integer, halves to even; beyond that range the rule is left out.
+  const double rounded = vb::Round(vb::Val(vb::Mid(tag, 3, 6)));
+  if (rounded > 32767 || rounded < -32768) return false;
   number = static_cast<int>(rounded);
   return true;
 }

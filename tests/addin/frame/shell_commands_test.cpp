@@ -69,6 +69,7 @@ TEST_F(ShellCommandsTest, UpdateCheckTellsOfANewerVersionOnlyAndAlwaysOpensTheSu
       {"older", "<p>最新版本：<font color=FF0000>3.9</font></p>", false},
       {"no marker", "<p>版本：<font color=FF0000>9.9</font></p>", false},
       {"no number", "<p>最新版本：<font color=FF0000>新版</font></p>", false},
+      {"blanks before", "<p>最新版本：<font color=FF0000> 4.1</font></p>", false},  // " 4." reads as 4
       {"unreachable", nullptr, false},
   };
   fs::path site = machine.Root() / "site";

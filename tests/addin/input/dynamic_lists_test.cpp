@@ -85,6 +85,9 @@ TEST_F(DynamicListTest, TwoLevelVerticalListsFollowTheHeadingsOfTheSource) {
   Put("A2", vb::Variant("江苏"));
   EXPECT_TRUE(Vertical("A3", 2));
   EXPECT_EQ(Rule("A3"), "list 南京,苏州,");  // the first 江苏 only; blanks as one empty entry
+  source->Range("B5").SetFormula("=\"\"");  // an empty text and an empty cell are one blank entry
+  EXPECT_TRUE(Vertical("A3", 2));
+  EXPECT_EQ(Rule("A3"), "list 南京,苏州,");
   Put("B2", vb::Variant(12.0));
   EXPECT_TRUE(Vertical("B3", 2));
   EXPECT_EQ(Rule("B3"), "list 十二,");
@@ -92,12 +95,12 @@ TEST_F(DynamicListTest, TwoLevelVerticalListsFollowTheHeadingsOfTheSource) {
   Cell("C3").Validation().Add(xl::xlValidateList, xl::xlValidAlertStop, xl::xlBetween, "旧");
   EXPECT_TRUE(Vertical("C3", 2));  // no heading matches abc: the old list goes, none comes
   EXPECT_EQ(Rule("C3"), "none");
-  EXPECT_EQ(Keys(), "%{down}%{down}%{down}");
+  EXPECT_EQ(Keys(), "%{down}%{down}%{down}%{down}");
   EXPECT_EQ(Questions(), 0);
   qor::State().HostName = "WPS";
   EXPECT_TRUE(Vertical("D2", 1));
   EXPECT_EQ(Rule("D2"), "list 浙江,江苏,上海,12,Abc");
-  EXPECT_EQ(Keys(), "%{down}%{down}%{down}");
+  EXPECT_EQ(Keys(), "%{down}%{down}%{down}%{down}");
 }
 
 TEST_F(DynamicListTest, FilledLevelCellsAreReenteredAsMoveremindSays) {

@@ -33,6 +33,17 @@ TEST_F(FrmInputSetTest, FreshSettingsOpenWithoutModeAndSaveAsksForASource) {
   ExpectNoFailures();
 }
 
+// The size is a single-precision number: it is written back as it reads, not with the digits of
+// its binary fraction.
+TEST_F(FrmInputSetTest, AFontSizeIsWrittenBackAsItWasTyped) {
+  for (const char* size : {"10.3", "9.5", "12", "10.35"}) {
+    Ini("MainField", "TFontSize", size);
+    Act("Frm_input_set", "click Command1");
+    qor::ShowInputSettings();
+    EXPECT_EQ(IniRead("MainField", "TFontSize"), size);
+  }
+}
+
 TEST_F(FrmInputSetTest, SingleColumnSaveReplacesOnlyItsRowsNumberedAfterTheLargest) {
   ListItems("颜色", {"红", "绿"});
   Sql("INSERT INTO 实时录入 VALUES (7, 'Sheet1', '$A$1:$A$9', '旧', '单列');"

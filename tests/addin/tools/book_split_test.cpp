@@ -124,6 +124,24 @@ TEST_F(BookSplitTest, AnEmptyFolderIsRefusedWithItsOwnMessage) {
   EXPECT_TRUE(dialog.Loaded());
 }
 
+// A folder that cannot be made (a file stands where a level should be) is named in the system's
+// words; nothing is split and the dialog stays.
+TEST_F(BookSplitTest, AFolderThatCannotBeMadeIsNamedAndNothingIsSplit) {
+  const fs::path file = machine.Root() / "plain";
+  std::ofstream(file) << "x";
+  dialog.Load();
+  dialog.Text1.Text = (file / "sub").string();
+  Choose({"S1"});
+  dialog.Command1[0].Value = true;
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, "无法创建文件夹【" + (file / "sub").string() + "】，请检查保存路径");
+  EXPECT_EQ(driver.MessageBoxes()[0].request.title, "Morvel工具箱");
+  EXPECT_TRUE(driver.TimedBoxes().empty());
+  EXPECT_TRUE(dialog.Loaded());
+  EXPECT_EQ(host.Workbooks().Count(), 1);
+  EXPECT_TRUE(sys::RecordedShellCalls().empty());
+}
+
 // Each failure ends the run with the sheet named; the dialog stays, files saved before stay, the
 // screen updates again.
 TEST_F(BookSplitTest, AChartSheetAHiddenSheetOrADeclinedReplaceEndTheRun) {

@@ -119,6 +119,29 @@ TEST_F(DuplicateValuesTest, CellModeKeepsTheLeftMostCellOfTheLowestRowAndColours
   dialog.Unload();
 }
 
+// An error value has no text to compare: the run ends after the reset, before any mark, and never
+// takes it for the text "Error 2042".
+TEST_F(DuplicateValuesTest, AnErrorValueEndsTheRunAfterTheReset) {
+  for (const bool byCell : {true, false}) {
+    sheet->Cells().ClearContents();
+    sheet->Cells(1, 1).SetValue(vb::Variant::Error(2042));
+    sheet->Cells(2, 1).SetValue(vb::Variant("Error 2042"));
+    sheet->Cells(3, 1).SetValue(vb::Variant("Error 2042"));
+    sheet->Cells(3, 1).Interior().SetColor(123);
+    Open("A1:A3");
+    dialog.Check1.Value = byCell ? forms::vbChecked : forms::vbUnchecked;
+    dialog.Check2.Value = forms::vbUnchecked;
+    dialog.Check4.Value = forms::vbUnchecked;
+    dialog.Check5[0].Value = forms::vbChecked;
+    Run();
+    EXPECT_TRUE(driver.TimedBoxes().empty()) << byCell;
+    EXPECT_EQ(sheet->Cells(3, 1).Text(), "Error 2042") << byCell;
+    EXPECT_EQ(sheet->Cells(3, 1).Interior().Pattern(), xl::xlNone) << byCell;
+    EXPECT_TRUE(dialog.Loaded()) << byCell;
+    dialog.Unload();
+  }
+}
+
 TEST_F(DuplicateValuesTest, StoresDefaultsAndRefusesInOrder) {
   Fill({{"1", "1"}});
   sheet->Protect();

@@ -174,13 +174,17 @@ TEST_F(SheetSplitTest, RefusalsKeepTheDialogOpen) {
   EXPECT_TRUE(dialog.Loaded());
   EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "请选择保存路径！");
   EXPECT_EQ(driver.MessageBoxes().back().request.title, "提示");
-  // A folder path below a file cannot be made: the host's text, no completion notice.
+  // A folder path below a file cannot be made: the folder is named in the system's words, no
+  // completion notice.
   const std::filesystem::path file = machine.Root() / "plain";
   std::ofstream(file) << "x";
   dialog.Text1.Text = (file / "sub").string();
   dialog.Command1[0].Value = true;
   EXPECT_TRUE(dialog.Loaded());
+  EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "无法创建文件夹【" + (file / "sub").string() + "/】，请检查保存路径");
+  EXPECT_EQ(driver.MessageBoxes().back().request.title, "Morvel工具箱");
   EXPECT_TRUE(driver.TimedBoxes().empty());
+  EXPECT_EQ(std::filesystem::file_size(file), 1u);
   EXPECT_FALSE(qor::State().EventsSuspended);
   dialog.Unload();
 }

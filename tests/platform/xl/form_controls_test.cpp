@@ -2,8 +2,11 @@
 // the drawing objects' type names, and that a saved workbook leaves them out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/xl/form_controls.h"
 #include "platform/xl/host_error.h"
+#include "platform/xl/picture.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "tests/platform/xl/model_fixture.h"
@@ -112,6 +115,52 @@ TEST_F(FormControlsTest, ASavedWorkbookLeavesTheBoxesOut) {
   xl::Workbook& reopened = other.Workbooks().Open(file);
   EXPECT_TRUE(reopened.WorksheetAt(1).Shapes().empty());
   EXPECT_EQ(reopened.WorksheetAt(1).Range("A1").Text(), "keep");
+}
+
+}  // namespace
+
+namespace {
+
+// A box laid over a cell by the cell's own Left and Top lies in that cell, whatever the widths and
+// heights before it (widened, narrowed, hidden).
+TEST_F(FormControlsTest, ABoxAddedOverACellLiesInThatCellWhateverTheSizesBeforeIt) {
+  struct Case {
+    const char* name;
+    void (*shape)(xl::Worksheet&);
+  } cases[] = {
+      {"standard", [](xl::Worksheet&) {}},
+      {"widened column", [](xl::Worksheet& s) { s.Columns("C").SetColumnWidth(24.31); }},
+      {"narrowed and widened",
+       [](xl::Worksheet& s) {
+         s.Columns("B").SetColumnWidth(3.3);
+         s.Columns("F:G").SetColumnWidth(11.71);
+         s.Rows(2).SetRowHeight(27.6);
+       }},
+      {"hidden column and row",
+       [](xl::Worksheet& s) {
+         s.Columns("D").SetColumnWidth(7.29);
+         s.Columns("J").SetHidden(true);
+         s.Rows(4).SetHidden(true);
+         s.Rows(5).SetRowHeight(9.6);
+       }},
+  };
+  for (const Case& c : cases) {
+    xl::Worksheet& sheet = wb->AddWorksheet();
+    c.shape(sheet);
+    for (const char* address : {"K3", "K6", "K8", "A1", "XFD1048576"}) {
+      const xl::Range cell = sheet.Range(address);
+      const xl::FormControlObject box =
+          xl::CheckBoxes(sheet).Add(cell.Left(), cell.Top(), std::max(cell.Width() - 8, 1.0), cell.Height());
+      EXPECT_EQ(box.TopLeftCell().Address(false, false), address) << c.name;
+      const xl::CellPoint point = xl::CellAtPoint(sheet, cell.Left() + cell.Width() / 2, cell.Top());
+      EXPECT_EQ(sheet.Cells(point.row, point.col).Address(false, false), address) << c.name;
+    }
+    // A hidden column or row holds no point: the point on its edge is the next one's.
+    if (sheet.Columns("J").Hidden()) {
+      const xl::CellPoint point = xl::CellAtPoint(sheet, sheet.Range("J1").Left(), sheet.Range("A4").Top());
+      EXPECT_EQ(sheet.Cells(point.row, point.col).Address(false, false), "K5");
+    }
+  }
 }
 
 }  // namespace

@@ -38,6 +38,50 @@ TEST_F(XlsxHostTest, ATypedSumShowsItsValueAndShiftsWhenCopied) {
   EXPECT_EQ(ws2.Range("B2").Value(), vb::Variant(9.0));
 }
 
+// A date is a number with a date format: once its format is no date format, the cell holds, shows
+// and saves the serial number, whether the format was cleared or set to General or a number format.
+TEST_F(XlsxHostTest, ADateWhoseFormatGoesKeepsItsSerialNumber) {
+  struct Case {
+    const char* name;
+    void (*unformat)(const Range&);
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {"ClearFormats", [](const Range& r) { r.ClearFormats(); }, "General", "45413"},
+      {"NumberFormat General", [](const Range& r) { r.SetNumberFormat("General"); }, "General", "45413"},
+      {"NumberFormat empty", [](const Range& r) { r.SetNumberFormat(""); }, "General", "45413"},
+      {"NumberFormat 0.00", [](const Range& r) { r.SetNumberFormat("0.00"); }, "0.00", "45413.00"},
+  };
+  for (const Case& c : cases) {
+    Workbook& wb = app_.Workbooks().Add();
+    Worksheet& ws = *app_.ActiveWorksheet();
+    ws.Range("A1").SetValue("2024/5/1");  // typed: a date
+    ws.Range("A2").SetFormula("=A1+1");
+    ASSERT_TRUE(ws.Range("A1").Value().IsDate()) << c.name;
+    c.unformat(ws.Range("A1:A2"));
+    EXPECT_EQ(ws.Range("A1").Value(), vb::Variant(45413.0)) << c.name;
+    EXPECT_FALSE(ws.Range("A1").Value().IsDate()) << c.name;
+    EXPECT_EQ(ws.Range("A1").NumberFormat(), c.format) << c.name;
+    EXPECT_EQ(ws.Range("A1").Text(), c.text) << c.name;
+    EXPECT_FALSE(ws.Range("A2").Value().IsDate()) << c.name;
+
+    const auto file = machine_.Root() / (std::string(c.name) + ".xlsx");
+    wb.SaveAs(file);
+    wb.Close(false);
+    Worksheet& back = dynamic_cast<Worksheet&>(app_.Workbooks().Open(file).SheetAt(1));
+    EXPECT_EQ(back.Range("A1").Value(), vb::Variant(45413.0)) << c.name;
+    EXPECT_EQ(back.Range("A1").NumberFormat(), c.format) << c.name;
+    EXPECT_EQ(back.Range("A1").Text(), c.text) << c.name;
+    app_.ActiveWorkbook()->Close(false);
+  }
+  // A date format keeps the date.
+  Worksheet& ws = Sheet();
+  ws.Range("B1").SetValue("2024/5/1");
+  ws.Range("B1").SetNumberFormat("yyyy-mm-dd");
+  EXPECT_TRUE(ws.Range("B1").Value().IsDate());
+  EXPECT_EQ(ws.Range("B1").Text(), "2024-05-01");
+}
+
 TEST_F(XlsxHostTest, ASavedTemplateMakesNewWorkbooks) {
   Sheet().Range("A1").SetValue("模板");
   auto file = machine_.Root() / "report.xltx";

@@ -97,9 +97,13 @@ TEST_F(HideEmptyRowsTest, RefusedSheetsAndABadAddress) {
   Toggle(true);
   OpenSheet("杂项").Activate();
   Toggle(true);
-  ASSERT_EQ(driver.TimedBoxes().size(), 2u);
+  book->AddChartSheet(nullptr, book->Sheets().back().get()).Activate();  // no rows to hide
+  Toggle(true);
+  ASSERT_EQ(driver.TimedBoxes().size(), 3u);
   EXPECT_EQ(driver.TimedBoxes()[0].text, "本工作表为记录表，不支持操作");
   EXPECT_EQ(driver.TimedBoxes()[1].text, "本工作表不支持操作");
+  EXPECT_EQ(driver.TimedBoxes()[2].text, "本工作表不支持操作");
+  EXPECT_EQ(driver.TimedBoxes()[2].title, "提示");
 
   qor::ClassifiedSheetCache() = {};
   Sql(SystemDb(), "UPDATE 录入规则设置 SET 单元格地址 = 'no such place' WHERE 主键 = 'M'");

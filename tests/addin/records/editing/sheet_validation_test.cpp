@@ -90,7 +90,12 @@ TEST_F(SheetValidationTest, SheetsThatNeedNoCheckAreRefused) {
   qor::ClassifiedSheetCache() = {};
   OpenSheet("B").Activate();
   qor::ValidateSheetData();
-  EXPECT_EQ(Boxes(), (std::vector<std::string>{"本工作表无需校验数据", "本工作表为多列基础数据，请检查无重复数据"}));
+  // A chart sheet, even one named like a table, is a sheet the record system does not know.
+  book->AddChartSheet(nullptr, book->Sheets().back().get()).SetName("K");
+  book->FindSheet("K")->Activate();
+  qor::ValidateSheetData();
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"本工作表无需校验数据", "本工作表为多列基础数据，请检查无重复数据",
+                                               "本工作表无需校验数据"}));
   EXPECT_TRUE(Notices().empty());
   EXPECT_FALSE(qor::NoticeWindow().Loaded());
 }

@@ -22,7 +22,11 @@ TEST(RuleTags, KindAndNumber) {
   const Case cases[] = {{"标题4", true, "标题", 4},   {"记录12", true, "记录", 12}, {"记录更多", true, "记录", 0},
                         {"标题", false, "", 0},       {"标题0", true, "标题", 0},   {"标题x", true, "标题", 0},
                         {"记", false, "", 0},         {"记录abc", true, "记录", 0}, {"记录2.5", true, "记录", 2},
-                        {"记录3.5", true, "记录", 4}, {"ab", false, "", 0}};
+                        {"记录3.5", true, "记录", 4}, {"ab", false, "", 0},
+                        // Read as Val reads it: blanks skipped, a sign, decimals, halves to even.
+                        {"记录-1", true, "记录", -1}, {"记录 2", true, "记录", 2},   {"记录 1 2", true, "记录", 12},
+                        {"记录+3", true, "记录", 3},  {"标题.5", true, "标题", 0},   {"记录1e1", true, "记录", 10},
+                        {"记录99999", false, "", 0},  {"记录-99999", false, "", 0}};
   for (const Case& c : cases) {
     std::string kind;
     int number = -1;

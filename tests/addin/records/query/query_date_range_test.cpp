@@ -111,6 +111,18 @@ TEST_F(QueryDateRangeTest, AnEndBeforeTheStartIsRaisedPartByPart) {
   EXPECT_EQ(MessageTexts().size(), 2u);
 }
 
+// A new month checks the day of its line directly (no lowering and raising of the day, which would
+// tell the person twice and leave the end a day later).
+TEST_F(QueryDateRangeTest, AStartMonthPastTheEndTellsOnceAndRaisesTheEndToTheStart) {
+  SetLine(4, "2024", "5", "1");
+  SetLine(1, "2024", "5", "1");
+  ASSERT_TRUE(driver.MessageBoxes().empty());
+  form.Text2[2].Text = "6";
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"结束日期要大于开始日期"});
+  EXPECT_EQ(Line(1), "2024-6-1");
+  EXPECT_EQ(Line(4), "2024-6-1");
+}
+
 TEST_F(QueryDateRangeTest, MonthLastDay) {
   const vb::Variant day = vb::DateSerial(2024, 2, 10);
   EXPECT_EQ(vb::CStr(form.monthlastday(day, "now")), vb::CStr(vb::DateSerial(2024, 2, 29)));
