@@ -10,6 +10,9 @@
 #include "addin/frame/shell_commands.h"
 #include "common/web_addresses.h"
 #include "addin/kanban/frm_sheetset.h"
+#include "addin/system/favorites.h"
+#include "addin/system/frm_system.h"
+#include "addin/system/listed_files.h"
 #include "common/backup.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -18,6 +21,7 @@
 #include "platform/forms/constants.h"
 #include "platform/system/machine.h"
 #include "platform/system/shell.h"
+#include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/application.h"
 #include "platform/xl/constants.h"
@@ -199,6 +203,17 @@ bool OpenItemDetailTable() {
   return true;
 }
 
+// Button6103: the file, folder or web address named in the active cell.
+bool OpenActiveCellTarget() {
+  ResumeNext([] {
+    xl::Application* host = State().HostApplication;
+    if (host == nullptr) return;
+    const vb::Variant value = host->ActiveCell().Value();
+    OpenListedFile(value.IsEmpty() || value.IsNull() ? std::string() : vb::CStr(value));
+  });
+  return true;
+}
+
 struct Row {
   std::string_view id;
   Command command;
@@ -208,6 +223,7 @@ struct Row {
 };
 
 const Row kCommands[] = {
+    {"Button10", [] { ResumeNext(ShowSystemPage); return true; }},
     {"Button12", [] { ResumeNext(RestoreDataFile); return true; }},
     {"Button13", [] { ResumeNext(BackupDataFile); return true; }},
     {"Button14", StartSetupCentre},
@@ -261,6 +277,9 @@ const Row kCommands[] = {
     {"Button5621", [] { return Run(pending::RecordStore().saveSheetAsOutputTemplate); }},
     {"Button5622", [] { return Run(pending::RecordStore().openOutputTemplateList); }},
     {"Button5623", [] { return Run(pending::RecordStore().openOutputRuleSetup); }},
+    {"Button6101", [] { ResumeNext(ShowAddToFavorites); return true; }},
+    {"Button6102", [] { ResumeNext(ChooseTemporaryFolder); return true; }},
+    {"Button6103", OpenActiveCellTarget},
     {"Button71", [] { ResumeNext(OpenLocalHelp); return true; }},
     {"Button72", [] { ResumeNext(OpenOnlineSupport); return true; }},
     {"Button73", [] { ResumeNext(ShowContactWindow); return true; }},

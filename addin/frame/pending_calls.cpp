@@ -1,5 +1,8 @@
 #include "addin/frame/pending_calls.h"
 
+#include "addin/system/listed_files.h"
+#include "addin/system/network_switch.h"
+
 namespace qor::pending {
 namespace {
 
@@ -51,7 +54,8 @@ bool DynamicListStep(xl::Worksheet& sheet, const xl::Range& target) {
 }
 void SetToolCommands(const ToolCommands& commands) { toolCommands = commands; }
 const ToolCommands& Tools() { return toolCommands; }
-void ConnectNetworkDatabase() {}
+void ConnectNetworkDatabase() { qor::ConnectNetworkDatabase(); }
+void OpenListedFile(const std::string& text) { qor::OpenListedFile(text); }
 void RunBatchPrint() {}
 void HideEmptyRows(bool hide) {
   if (recordStoreCommands.hideEmptyRows != nullptr) recordStoreCommands.hideEmptyRows(hide);
