@@ -101,21 +101,38 @@ void OpenListedFile(const std::string& text) {
 
 long LastRowOfColumnB(xl::Worksheet& sheet) { return sheet.Cells(xl::kMaxRows, 2).End(xl::xlUp).Row(); }
 
-void ListFolderTreeOnSheet(xl::Worksheet& sheet, const std::string& folder, const std::string& root) {
+namespace {
+
+// Lists one folder below row, then its subfolders in the order found. Nothing but the listing
+// writes column B meanwhile, so the last row is carried along instead of looked for each time.
+void ListFolderTreeBelow(xl::Worksheet& sheet, const std::string& folder, const std::string& root, long& row) {
   const std::string dir = WithSeparator(folder);
-  std::vector<std::string> subfolders;
+  std::vector<std::string> subfolders, files;
   for (const std::string& name : sys::ListFolder(dir, "*", true)) {
     if (!name.empty() && name[0] == '.') continue;
     const std::string path = dir + name;
-    if (IsFolder(path)) {
-      subfolders.push_back(path);
-      continue;
-    }
-    const long row = LastRowOfColumnB(sheet);
-    sheet.Cells(row + 1, 1).SetValue(vb::Variant(static_cast<std::int64_t>(row)));
-    sheet.Cells(row + 1, 2).SetValue(vb::Variant(vb::Replace(path, root, "")));
+    if (IsFolder(path)) subfolders.push_back(path);
+    else files.push_back(vb::Replace(path, root, ""));
   }
-  for (const std::string& subfolder : subfolders) ListFolderTreeOnSheet(sheet, subfolder, root);
+  // The folder's own files in one write: each row numbered with the row above it.
+  if (!files.empty()) {
+    const long count = static_cast<long>(files.size());
+    vb::Array block(1, count, 1, 2);
+    for (long i = 0; i < count; ++i) {
+      block(i + 1, 1) = vb::Variant(static_cast<std::int64_t>(row + i));
+      block(i + 1, 2) = vb::Variant(files[i]);
+    }
+    sheet.Range(sheet.Cells(row + 1, 1), sheet.Cells(row + count, 2)).SetValue(vb::Variant(std::move(block)));
+    row += count;
+  }
+  for (const std::string& subfolder : subfolders) ListFolderTreeBelow(sheet, subfolder, root, row);
+}
+
+}  // namespace
+
+void ListFolderTreeOnSheet(xl::Worksheet& sheet, const std::string& folder, const std::string& root) {
+  long row = LastRowOfColumnB(sheet);
+  ListFolderTreeBelow(sheet, folder, root, row);
 }
 
 void ChooseTemporaryFolder() {
