@@ -44,6 +44,17 @@ run --machine "$machine" --script "$examples/record-road.qor"
 # Record output: the example record sheet into a workbook and a Word template.
 /usr/bin/python3 "$examples/make-output-example.py" examples "$program/输出模板"
 run --machine "$machine" --script "$examples/record-output.qor"
+# Favourites: added and stored, then shown in the ribbon at the next load.
+run --machine "$machine" --script "$examples/favorites.qor"
+run --machine "$machine" --script "$examples/favorites-ribbon.qor" | grep -A1 'custMenu61' || true
+# Network mode: this computer is set to work on a shared folder, which then receives the data files.
+# The switch's network test asks the machine itself.
+printf '[web]\r\nReachabilityHost=127.0.0.1\r\n' >> "$machine/QORTools.ini"
+mkdir -p network-share
+sed "s|network-share|$PWD/network-share|" "$examples/network-settings.qor" > examples/network-settings.qor
+run --machine "$machine" --script examples/network-settings.qor
+cp "$program/QORBase.db" "$program/Data.db" "$program/TimeData.db" network-share/
+run --machine "$machine" --script "$examples/network-mode.qor"
 echo
 # The cell tools: a lookup fill between two sheets, then colour statistics of filled cells.
 /usr/bin/python3 "$examples/make-cell-tools-example.py" examples

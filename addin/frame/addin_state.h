@@ -38,6 +38,7 @@ struct AddinState {
   bool ValidationOn = false;                    // record checks while typing are on
   xl::IRibbonUI* RibbonUi = nullptr;            // the ribbon, kept at ribbon load
   std::string LoginPassed;                      // "1" once the start-up login passed or is not needed
+  std::string SystemFormStartPage;              // "2": the system page opens on its network tab
   bool& NetworkModeOn;                          // network (shared data) mode is on
   std::string& NetworkRights;                   // six "0"/"1" characters
 

@@ -9,6 +9,9 @@
 #include "addin/frame/pending_calls.h"
 #include "addin/frame/shell_commands.h"
 #include "common/web_addresses.h"
+#include "addin/system/favorites.h"
+#include "addin/system/frm_system.h"
+#include "addin/system/listed_files.h"
 #include "common/backup.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -17,6 +20,7 @@
 #include "platform/forms/constants.h"
 #include "platform/system/machine.h"
 #include "platform/system/shell.h"
+#include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/application.h"
 #include "platform/xl/constants.h"
@@ -192,6 +196,17 @@ bool OpenItemDetailTable() {
 // Whether the routine a command hands over to is installed.
 using Installed = bool (*)();
 
+// Button6103: the file, folder or web address named in the active cell.
+bool OpenActiveCellTarget() {
+  ResumeNext([] {
+    xl::Application* host = State().HostApplication;
+    if (host == nullptr) return;
+    const vb::Variant value = host->ActiveCell().Value();
+    OpenListedFile(value.IsEmpty() || value.IsNull() ? std::string() : vb::CStr(value));
+  });
+  return true;
+}
+
 struct Row {
   std::string_view id;
   Command command;
@@ -218,6 +233,7 @@ constexpr Row CallRow(std::string_view id) {
 bool NotInstalled() { return false; }
 
 const Row kCommands[] = {
+    {"Button10", [] { ResumeNext(ShowSystemPage); return true; }},
     {"Button12", [] { ResumeNext(RestoreDataFile); return true; }},
     {"Button13", [] { ResumeNext(BackupDataFile); return true; }},
     {"Button14", StartSetupCentre},
@@ -273,6 +289,9 @@ const Row kCommands[] = {
     CallRow<pending::RecordStore, &pending::RecordStoreCommands::saveSheetAsOutputTemplate>("Button5621"),
     CallRow<pending::RecordStore, &pending::RecordStoreCommands::openOutputTemplateList>("Button5622"),
     CallRow<pending::RecordStore, &pending::RecordStoreCommands::openOutputRuleSetup>("Button5623"),
+    {"Button6101", [] { ResumeNext(ShowAddToFavorites); return true; }},
+    {"Button6102", [] { ResumeNext(ChooseTemporaryFolder); return true; }},
+    {"Button6103", OpenActiveCellTarget},
     {"Button71", [] { ResumeNext(OpenLocalHelp); return true; }},
     {"Button72", [] { ResumeNext(OpenOnlineSupport); return true; }},
     {"Button73", [] { ResumeNext(ShowContactWindow); return true; }},

@@ -1,5 +1,8 @@
 #include "addin/frame/pending_calls.h"
 
+#include "addin/system/listed_files.h"
+#include "addin/system/network_switch.h"
+
 namespace qor::pending {
 namespace {
 
@@ -54,7 +57,8 @@ void SetToolCommands(const ToolCommands& commands) { toolCommands = commands; }
 const ToolCommands& Tools() { return toolCommands; }
 void SetKanbanCalls(const KanbanCalls& calls) { kanbanCalls = calls; }
 const KanbanCalls& Kanban() { return kanbanCalls; }
-void ConnectNetworkDatabase() {}
+void ConnectNetworkDatabase() { qor::ConnectNetworkDatabase(); }
+void OpenListedFile(const std::string& text) { qor::OpenListedFile(text); }
 void RunBatchPrint() {}
 void HideEmptyRows(bool hide) {
   if (recordStoreCommands.hideEmptyRows != nullptr) recordStoreCommands.hideEmptyRows(hide);

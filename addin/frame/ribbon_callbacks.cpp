@@ -11,6 +11,7 @@
 #include "addin/frame/command_dispatch.h"
 #include "addin/frame/command_gate.h"
 #include "addin/frame/help_articles.h"
+#include "addin/frame/open_target.h"
 #include "common/open_in_shell.h"
 #include "addin/frame/pending_calls.h"
 #include "common/data_paths.h"
@@ -68,20 +69,7 @@ void QORTool::scjbtn_Click(const xl::IRibbonControl& control) {
       TimedMsgBox("文件【" + target + "】不存在", "提示", forms::vbOKOnly, 3000);
       return;
     }
-    if (extension == "XLS" || extension == "XLSM" || extension == "XLSX" || extension == "XLTX") {
-      xl::Application* host = State().HostApplication;
-      if (host == nullptr) return;
-      try {
-        if (!IsFileInUse(target)) host->Workbooks().Open(std::filesystem::path(target));
-      } catch (...) {
-      }
-      try {
-        host->Windows(fileName).Activate();
-      } catch (...) {
-      }
-      return;
-    }
-    OpenInShell(target);
+    OpenTargetByKind(target, false);
   } catch (...) {
   }
 }

@@ -74,6 +74,11 @@ Workbook& Workbooks::Open(const std::filesystem::path& file) {
   return opened;
 }
 
+Workbook& Workbooks::Open(const std::filesystem::path& file, bool editable) {
+  if (!editable && vb::LCase(file.extension().string()) == ".xltx") return Add(file);
+  return Open(file);
+}
+
 void Workbooks::Remove(Workbook& wb) {
   auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == &wb; });
   if (it == items_.end()) return;

@@ -29,6 +29,9 @@ class Workbooks {
   // Open: reads an .xlsx/.xlsm/.xltx file; an open workbook of that file is activated instead.
   // Raises HostError when the file is missing or cannot be read. Raises WorkbookOpen.
   Workbook& Open(const std::filesystem::path& file);
+  // Open with Editable:=False: a template (.xltx) gives a new unsaved workbook made from it, as
+  // Add(template) does; any other file opens as above.
+  Workbook& Open(const std::filesystem::path& file, bool editable);
   // Takes a workbook made elsewhere (e.g. by a reader) into the collection; it becomes active.
   Workbook& Adopt(std::shared_ptr<Workbook> workbook);
 

@@ -39,6 +39,12 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "A-001-1\t100.2\t50.5\nA-002-1\t99.9\t50.05\n",
       "钢板超差数据(",
       "编号：A-001-1，序号(3)要求：宽度，实际：50.5\n",
+      // a favourite stored, and shown in the ribbon at the next load
+      "报告\t周报\thttps://www.example.com/weekly\n",
+      "    menu custMenu612 \"报告 \"\n      button Button612 \"周报 \"\n",
+      // the network data folder connected, then released
+      "notice  连网成功，可进行：查询操作\n",
+      "notice    停止连接，可进行本机操作\n",
       // the cell tools: the lookup rows filled by two keys, a miss marked, the dialog gone
       "form Frm_data_Lookup_input closed\n",
       "A1\t蓝\t螺母\t0.8\nB2\t红\t垫片\t0.2\nC3\t绿\t【未匹配到结果】\t【未匹配到结果】\n",

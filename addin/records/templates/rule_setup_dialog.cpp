@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/pending_calls.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/rule_rows.h"
 #include "addin/records/store/table_on_sheet.h"
@@ -61,18 +62,6 @@ void ChooseEntry(forms::ComboBox& list, const std::string& text) {
 }
 
 }  // namespace
-
-void OpenRuleTemplate(const std::string& path) {
-  xl::Application* host = State().HostApplication;
-  const std::string extension = vb::UCase(GetFileExtension(path));
-  if (host != nullptr && extension == "XLTX") {
-    host->Workbooks().Add(path);
-  } else if (host != nullptr && (extension == "XLS" || extension == "XLSM" || extension == "XLSX")) {
-    host->Workbooks().Open(path);
-  } else {
-    sys::ShellExecute("open", path);
-  }
-}
 
 RuleSetupDialog::RuleSetupDialog(std::string formName, RuleDialogKind kind)
     : Form(std::move(formName)), kind_(std::move(kind)) {
@@ -270,7 +259,7 @@ void RuleSetupDialog::Combo4_Click() {
       TellTemplateFileMissing();
       return;
     }
-    OpenRuleTemplate(path);
+    pending::OpenListedFile(path);
     OpenTableOnSheet(kind_.ruleSheet);
     RuleSheetOpened(key, group, byGroup);
     FillRecordList(systemDatabase, key);

@@ -116,8 +116,4 @@ class RuleSetupDialog : public forms::Form {
   std::string keyCaption_ = "主键";
 };
 
-// Opens a template file as the rule dialogs do: a workbook opens in the host, an .xltx template
-// as a new workbook made from it, anything else (a Word template) with its own program.
-void OpenRuleTemplate(const std::string& path);
-
 }  // namespace qor

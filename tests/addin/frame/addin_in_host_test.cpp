@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "common/settings_file.h"
 #include "common/text_cipher.h"
 #include "platform/db/connection.h"
 #include "tests/platform/hostapp/host_process.h"
@@ -84,6 +85,13 @@ TEST_F(AddinInHostTest, SqlFollowsTheAddinIntoTheNetworkDataFolder) {
   fs::create_directories(share);
   fs::copy_file(m.Program() / "QORBase.db", share / "QORBase.db");
   fs::copy_file(m.Program() / "Data.db", share / "Data.db");
+  fs::copy_file(m.Program() / "TimeData.db", share / "TimeData.db");
+  // This computer works on the network data folder, and the switch's network test answers.
+  {
+    db::Connection cn = db::Connection::OpenFile(m.Program() / "QORBase.db");
+    cn.Execute("INSERT INTO colourset (序号, 值3) VALUES (7, ?)", {vb::Variant(qor::CipherText("010100", "write"))});
+  }
+  qor::AccessIniFile("write", m.Machine() / "QORTools.ini", "web", "ReachabilityHost", "127.0.0.1");
   for (const auto& [folder, name] : {std::pair{m.Program(), "本机"}, std::pair{share, "网络"}}) {
     db::Connection cn = db::Connection::OpenFile(folder / "Data.db");
     cn.ExecuteScript(std::string("CREATE TABLE 标记 (名称 VARCHAR(20)); INSERT INTO 标记 VALUES ('") + name + "');");

@@ -15,6 +15,8 @@ namespace {
 
 const std::string kNoWorkbook = "msgbox [Morvel工具箱] 请先打开一个工作簿，再执行本命令 -> ok (default)\n";
 const std::string kEditing = "msgbox [Morvel工具箱] 请先退出单元格编辑状态，再执行本命令 -> ok (default)\n";
+// The system page of Button10, closed as its close box closes it.
+const std::string kSystemPage = "form Frm_system shown\nform Frm_system closed\n";
 // The backup command when its file picker is cancelled.
 const std::string kBackupCancelled = "picker [选择备份文件] -> cancel\ntimedbox [提示] 没有选择文件\n";
 const std::string kArticle = "shell open https://www.example.com/morvel/help/article";
@@ -42,7 +44,8 @@ TEST_F(CommandGateInHostTest, RefusedGateRunsNothingAndLeavesTheRibbonAsItWas) {
       "click Button09\nribbon\n"
       "new\nedit on\nclick Button10\nribbon\n"
       "edit off\nclick Button10\nribbon\n");
-  EXPECT_EQ(seen, kNoWorkbook + kNoWorkbook + kNoWorkbook + Toggle(true) + kEditing + Toggle(true) + Toggle(false));
+  EXPECT_EQ(seen, kNoWorkbook + kNoWorkbook + kNoWorkbook + Toggle(true) + kEditing + Toggle(true) + kSystemPage +
+                      Toggle(false));
   // The refusals stopped before the version stamps; the passed command stamped them.
   EXPECT_EQ(qor::DecryptSettingText(qor::ReadSettingsValue(qor::MailSecurityRow, 4)), "4");
   EXPECT_EQ(vb::CStr(qor::ReadSettingsRegistryValue(qor::settings_value::qorvision)), "4");
@@ -77,7 +80,7 @@ TEST_F(CommandGateInHostTest, StartUpLoginIsAskedOncePerSession) {
   EXPECT_EQ(seen,
             "form frm_start_login shown\nform frm_start_login closed\n"
             "msgbox [登陆提醒] 请输入正确密码，忘记可登录安全邮箱找回 -> ok (default)\n"
-            "form frm_start_login shown\nform frm_start_login closed\n" + kBackupCancelled);
+            "form frm_start_login shown\nform frm_start_login closed\n" + kSystemPage + kBackupCancelled);
   // The next load of the add-in asks again.
   EXPECT_EQ(Run("new\nclick Button13\n"), "form frm_start_login shown\nform frm_start_login closed\n");
 }
