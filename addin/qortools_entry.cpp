@@ -10,6 +10,7 @@
 #include "common/data_paths.h"
 #include "addin/frame/self_registration.h"
 #include "addin/input/live_input_calls.h"
+#include "addin/pictures/picture_calls.h"
 #include "addin/records/record_store_calls.h"
 #include "addin/tools/tool_calls.h"
 #include "platform/hostapp/module_link.h"
@@ -53,6 +54,7 @@ __attribute__((visibility("default"))) xl::IAddinObject* DllCreateObject(const c
     qor::InstallRecordStoreCalls();
     qor::InstallLiveInputCalls();
     qor::InstallToolCalls();
+    qor::InstallPictureCalls();
     return new qor::QORTool();
   } catch (...) {
     return nullptr;

@@ -5,6 +5,8 @@
 #include "addin/tools/frm_book_split.h"
 #include "addin/tools/frm_calendar.h"
 #include "addin/tools/frm_cell_replace.h"
+#include "addin/tools/frm_cell_same.h"
+#include "addin/tools/frm_cell_single.h"
 #include "addin/tools/frm_celltofile.h"
 #include "addin/tools/frm_checktool.h"
 #include "addin/tools/frm_input_customlist.h"
@@ -31,6 +33,8 @@ void InstallToolCalls() {
   commands.showDateEntry = [] { tools::OpenToolDialog<Frm_Calendar>(forms::vbModeless); };
   commands.showCustomListFill = [] { tools::OpenToolDialog<Frm_input_CustomList>(); };
   commands.showCheckTool = [] { tools::OpenToolDialog<Frm_CheckTool>(forms::vbModeless); };
+  commands.showSameCells = [] { tools::OpenToolDialog<Frm_cell_same>(); };
+  commands.showUniqueValues = [] { tools::OpenToolDialog<Frm_cell_single>(); };
   pending::SetToolCommands(commands);
 }
 
