@@ -44,5 +44,11 @@ run --machine "$machine" --script "$examples/record-road.qor"
 # Record output: the example record sheet into a workbook and a Word template.
 /usr/bin/python3 "$examples/make-output-example.py" examples "$program/输出模板"
 run --machine "$machine" --script "$examples/record-output.qor"
+# The cell, picture and comment tools: pictures named after cells of a list, drawn from the
+# program's own bitmaps.
+mkdir -p examples/pictures
+n=4011
+for name in a b c d; do cp "$program/picture/$n.bmp" "examples/pictures/$name.bmp"; n=$((n + 1)); done
+run --machine "$machine" --script "$examples/cell-tools.qor"
 echo
 echo "The same session at the terminal: $demo_dir/$program/qorhost --machine $demo_dir/$machine -"

@@ -39,6 +39,15 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "A-001-1\t100.2\t50.5\nA-002-1\t99.9\t50.05\n",
       "钢板超差数据(",
       "编号：A-001-1，序号(3)要求：宽度，实际：50.5\n",
+      // the cell tools: pictures matched to their names, again after saving and opening
+      "shape 图片 1 picture B2 47.75x13.5\n",
+      "shape 图片 3 picture B4 47.75x13.5\n",
+      "shape Picture 1 picture B2 47.75x13.5\n",
+      "shape Picture 3 picture B4 47.75x13.5\n",
+      // a comment added from D6 and edited in the manager
+      "comment B6 [Administrator] 已检验合格 | 108x59.25\n",
+      // the rows of A9:B12 found in D9:E10 coloured
+      "8453888\t8453888\n-\t-\n8453888\t8453888\n8453888\t8453888\n",
   };
   std::size_t at = 0;
   for (const std::string& line : seen) {
