@@ -4,10 +4,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/xl/picture.h"
-
 #include "platform/vb/strings.h"
 #include "platform/xl/host_error.h"
+#include "platform/xl/picture.h"
 #include "platform/xl/worksheet.h"
 
 namespace xl {

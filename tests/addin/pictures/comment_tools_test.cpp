@@ -194,6 +194,23 @@ TEST_F(PictureCommentsTest, CellsNamingPicturesGetPictureComments) {
   EXPECT_TRUE(dialog.Loaded());
 }
 
+TEST_F(PictureCommentsTest, ATextTheHostCannotResolveOrAnEmptySizeChangesNothing) {
+  qortest::DrawPicture(folder / "a.jpg");
+  sheet->Range("A2").SetValue(std::string("a.jpg"));
+  PickFolder(folder);
+  const struct {
+    std::string areas, height;
+  } cases[] = {{"Sheet1!$A$2,Gone!$A$1", "150"}, {"Sheet1!$A$2", ""}};
+  for (const auto& c : cases) {
+    dialog.Text1.Text = c.areas;
+    dialog.Combo1.Text = c.height;
+    Add();
+    EXPECT_NE(LastMessage().find("批注未能全部添加"), std::string::npos) << c.areas;
+    EXPECT_FALSE(At("A2").has_value()) << c.areas;
+    EXPECT_EQ(dialog.Label5.Caption(), "");
+  }
+}
+
 TEST_F(PictureCommentsTest, TheManagerHandsOverAndComesBackFresh) {
   manager.Load();
   manager.Check1[0].Value = forms::vbChecked;
