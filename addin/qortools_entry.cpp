@@ -11,6 +11,7 @@
 #include "addin/frame/self_registration.h"
 #include "addin/input/live_input_calls.h"
 #include "addin/kanban/kanban_calls.h"
+#include "addin/pictures/picture_calls.h"
 #include "addin/records/record_store_calls.h"
 #include "addin/tools/tool_calls.h"
 #include "platform/hostapp/module_link.h"
@@ -55,6 +56,7 @@ __attribute__((visibility("default"))) xl::IAddinObject* DllCreateObject(const c
     qor::InstallLiveInputCalls();
     qor::InstallToolCalls();
     qor::InstallKanbanCalls();
+    qor::InstallPictureCalls();
     return new qor::QORTool();
   } catch (...) {
     return nullptr;

@@ -59,5 +59,11 @@ echo
 # The cell tools: a lookup fill between two sheets, then colour statistics of filled cells.
 /usr/bin/python3 "$examples/make-cell-tools-example.py" examples
 run --machine "$machine" --script "$examples/cell-tools.qor"
+# The picture and comment tools: pictures named after cells of a list, drawn from the
+# program's own bitmaps.
+mkdir -p examples/pictures
+n=4011
+for name in a b c d; do cp "$program/picture/$n.bmp" "examples/pictures/$name.bmp"; n=$((n + 1)); done
+run --machine "$machine" --script "$examples/picture-tools.qor"
 echo
 echo "The same session at the terminal: $demo_dir/$program/qorhost --machine $demo_dir/$machine -"

@@ -63,7 +63,9 @@ void RunBatchPrint() {}
 void HideEmptyRows(bool hide) {
   if (recordStoreCommands.hideEmptyRows != nullptr) recordStoreCommands.hideEmptyRows(hide);
 }
-void ShowCommentManagerWindow() {}
+void ShowCommentManagerWindow() {
+  if (toolCommands.showCommentManager != nullptr) toolCommands.showCommentManager();
+}
 void ShowCellToPictureWindow() {}
 void ShowShapesToPictureWindow() {}
 bool HostAddinInstalled(xl::Application&, const std::string&) { return false; }

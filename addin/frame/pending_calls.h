@@ -42,7 +42,8 @@ void ConnectNetworkDatabase();
 void OpenListedFile(const std::string& text);
 void RunBatchPrint();
 void HideEmptyRows(bool hide);
-// The comment manager window Frm_Comment_set, modal. Does nothing for now.
+// The comment manager window Frm_Comment_set, modal: the routine the picture tools hand over in
+// ToolCommands::showCommentManager; nothing until then.
 void ShowCommentManagerWindow();
 // The picture tools' windows, modal: Frm_CelltoPicture (the selection as a picture) and
 // Frm_PicturetoPicture (the sheet's shapes as picture files). Do nothing for now.
@@ -151,6 +152,10 @@ struct ToolCommands {
   PlainCall showCheckTool = nullptr;        // Button4508: modeless
   PlainCall showLookupFill = nullptr;       // Button4507
   PlainCall showColourStatistics = nullptr;  // Button573
+  PlainCall showSameCells = nullptr;        // Button4031
+  PlainCall showUniqueValues = nullptr;     // Button4032
+  PlainCall showPictureImport = nullptr;    // Button431
+  PlainCall showCommentManager = nullptr;   // Button439, after the entry's checks
 };
 void SetToolCommands(const ToolCommands& commands);
 const ToolCommands& Tools();

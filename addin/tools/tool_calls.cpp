@@ -5,6 +5,8 @@
 #include "addin/tools/frm_book_split.h"
 #include "addin/tools/frm_calendar.h"
 #include "addin/tools/frm_cell_replace.h"
+#include "addin/tools/frm_cell_same.h"
+#include "addin/tools/frm_cell_single.h"
 #include "addin/tools/frm_celltofile.h"
 #include "addin/tools/frm_checktool.h"
 #include "addin/tools/frm_colorcount.h"
@@ -35,6 +37,8 @@ void InstallToolCalls() {
   commands.showCheckTool = [] { tools::OpenToolDialog<Frm_CheckTool>(forms::vbModeless); };
   commands.showLookupFill = [] { tools::OpenToolDialog<Frm_data_Lookup_input>(); };
   commands.showColourStatistics = [] { tools::OpenToolDialog<Frm_Colorcount>(); };
+  commands.showSameCells = [] { tools::OpenToolDialog<Frm_cell_same>(); };
+  commands.showUniqueValues = [] { tools::OpenToolDialog<Frm_cell_single>(); };
   pending::SetToolCommands(commands);
 }
 

@@ -359,6 +359,13 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     else PrintFills(line.words[1]);
     return true;
   }
+  if (verb == "shapes" || verb == "comments") {
+    if (!Words(line, 0, 0, error)) return false;
+    if (RequireWorkbook(error) == nullptr) return false;
+    if (verb == "shapes") PrintShapes();
+    else PrintComments();
+    return true;
+  }
   if (verb == "rename" || verb == "addsheet" || verb == "delsheet" || verb == "paste")
     return RunSheetAction(line, error);
   if (verb == "sql") return RunSql(line, error);

@@ -61,6 +61,9 @@ class HostSession {
   // conditions REF: the conditional formats over the range; fills REF: the fill each cell shows.
   void PrintConditions(const std::string& ref);
   void PrintFills(const std::string& ref);
+  // The lines "shapes" and "comments": the drawing objects and the comments of the active sheet.
+  void PrintShapes();
+  void PrintComments();
   xl::Workbook* RequireWorkbook(std::string& error);
   // The module that answers the person's part: the first add-in's, else the host's own.
   xl::IModuleLink& UiModule();

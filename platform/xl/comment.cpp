@@ -1,7 +1,12 @@
 #include "platform/xl/comment.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "platform/vb/strings.h"
 #include "platform/xl/host_error.h"
+#include "platform/xl/picture.h"
 #include "platform/xl/worksheet.h"
 
 namespace xl {
@@ -42,5 +47,16 @@ void CommentShape::SetWidth(double w) { Data().width = w; }
 void CommentShape::SetHeight(double h) { Data().height = h; }
 void CommentShape::ScaleWidth(double factor) { Data().width *= factor; }
 void CommentShape::ScaleHeight(double factor) { Data().height *= factor; }
+bool CommentShape::AutoSize() const { return Data().autoSize; }
+void CommentShape::SetAutoSize(bool on) { Data().autoSize = on; }
+
+void CommentShape::UserPicture(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in || std::filesystem::is_directory(path)) throw HostError("无法插入指定的图片");
+  Picture picture = DecodePicture(std::string(std::istreambuf_iterator<char>(in), {}));
+  CommentData& d = Data();
+  d.fillPicture = std::move(picture.bytes);
+  d.fillExtension = picture.extension;
+}
 
 }  // namespace xl

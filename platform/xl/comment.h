@@ -16,6 +16,12 @@ struct CommentData {
   // The comment box in points (the host's default box).
   double width = 108;
   double height = 59.25;
+  // TextFrame.AutoSize: the box grows and shrinks with its text.
+  bool autoSize = false;
+  // Shape.Fill.UserPicture: the picture filling the box (its encoded bytes and their format,
+  // "png", "jpeg", …); empty bytes: the plain fill.
+  std::string fillPicture;
+  std::string fillExtension;
   bool operator==(const CommentData&) const = default;
 };
 
@@ -30,6 +36,12 @@ class CommentShape {
   void SetHeight(double h);
   void ScaleWidth(double factor);
   void ScaleHeight(double factor);
+  // TextFrame.AutoSize.
+  bool AutoSize() const;
+  void SetAutoSize(bool on);
+  // Fill.UserPicture(path): the box is filled with the picture of the file. Raises HostError when
+  // the file is missing or no picture the host can read; the fill stays as it was then.
+  void UserPicture(const std::string& path);
 
  private:
   CommentData& Data() const;

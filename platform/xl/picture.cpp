@@ -52,6 +52,14 @@ Picture DecodePicture(std::string bytes) {
     p.pixelWidth = static_cast<long>(image.columns());
     p.pixelHeight = static_cast<long>(image.rows());
     p.extension = ExtensionOf(image.magick());
+    // The host keeps no TIF in a workbook: such a picture is kept as PNG.
+    if (image.magick() == "TIFF" || image.magick() == "TIF") {
+      Magick::Blob png;
+      image.magick("PNG");
+      image.write(&png);
+      bytes.assign(static_cast<const char*>(png.data()), png.length());
+      p.extension = "png";
+    }
     double dpiX = image.xResolution(), dpiY = image.yResolution();
     if (image.resolutionUnits() == Magick::PixelsPerCentimeterResolution) dpiX *= 2.54, dpiY *= 2.54;
     if (dpiX <= 1) dpiX = 96;

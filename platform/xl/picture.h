@@ -39,7 +39,8 @@ class Picture : public Shape {
 };
 
 // A picture read from encoded bytes: pixel size, format and natural size (pixels × 72 / DPI, 96 DPI
-// when the image names none). Raises HostError when the bytes are no picture the host can read.
+// when the image names none); a TIF picture is kept as PNG. Raises HostError when the bytes are no
+// picture the host can read.
 Picture DecodePicture(std::string bytes);
 
 // Shapes.AddPicture: the picture of fileName placed at left, top (points); width and height −1 keep

@@ -52,6 +52,15 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "颜色\t颜 色\t求和\t计数\t平均值\t最大值\t最小值\n\t白色\t40\t2\t40\t40\t40\n"
       "\t黄色\t40\t2\t20\t30\t10\n\t红色\t25\t2\t12.5\t20\t5\n",
       "-\n16777215\n65535\n255\n",
+      // the picture tools: pictures matched to their names, again after saving and opening
+      "shape 图片 1 picture B2 47.75x13.5\n",
+      "shape 图片 3 picture B4 47.75x13.5\n",
+      "shape Picture 1 picture B2 47.75x13.5\n",
+      "shape Picture 3 picture B4 47.75x13.5\n",
+      // a comment added from D6 and edited in the manager
+      "comment B6 [Administrator] 已检验合格 | 108x59.25\n",
+      // the rows of A9:B12 found in D9:E10 coloured
+      "8453888\t8453888\n-\t-\n8453888\t8453888\n8453888\t8453888\n",
   };
   std::size_t at = 0;
   for (const std::string& line : seen) {

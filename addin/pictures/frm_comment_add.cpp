@@ -1,0 +1,158 @@
+#include "addin/pictures/frm_comment_add.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "addin/pictures/picture_list.h"
+#include "addin/tools/dialog_idioms.h"
+#include "common/file_helpers.h"
+#include "common/timed_msgbox.h"
+#include "platform/forms/msgbox.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/application.h"
+#include "platform/xl/file_dialog.h"
+#include "platform/xl/picture.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+
+using tools::Host;
+using tools::kAppTitle;
+
+namespace {
+
+const char* const kSizes[] = {"100", "125", "150", "175", "200", "225"};
+
+// The areas of a range as the box writes them: the sheet name, "!" and each area's absolute address.
+std::string AreasText(const xl::Range& range) {
+  std::string text;
+  for (const xl::Range& area : range.Areas()) {
+    if (!text.empty()) text += ",";
+    text += range.Parent().Name() + "!" + area.Address();
+  }
+  return text;
+}
+
+// Whether a cell value may name a file of the folder: never one that climbs out of it or reaches
+// into another folder.
+bool NamesFileInFolder(const std::string& value) {
+  return !value.empty() && value.find('/') == std::string::npos && value.find('\\') == std::string::npos &&
+         value.find("..") == std::string::npos;
+}
+
+// A size box's points; raises for an empty or non-numeric box.
+double SizeOf(const forms::ComboBox& box) {
+  const std::string text = vb::Trim(box.Text());
+  if (text.empty() || !vb::IsNumeric(vb::Variant(text))) throw std::runtime_error("图片长、图片宽不能为空");
+  return vb::Val(text);
+}
+
+}  // namespace
+
+Frm_Comment_ADD::Frm_Comment_ADD() : Form("Frm_Comment_ADD") {
+  tools::SetUpToolWindow(*this, "批量添加批注");
+  Label1.Caption = "添加批注区域";
+  Text1.Locked = true;
+  Label2.Caption = "图片路径";
+  Text2.Locked = true;
+  Label3.Caption = "图片长";
+  Label4.Caption = "图片宽";
+  Command3.Caption = "添加";
+  Command4.Caption = "关闭";
+  Label5.ForeColor = 0x0000FF;
+  Label5.Font.Name = "宋体";
+  Label5.Font.Size = 10.5;
+  On(Text1, &forms::Control::Click, this, &Frm_Comment_ADD::Text1_Click);
+  On(Text2, &forms::Control::Click, this, &Frm_Comment_ADD::Text2_Click);
+  On(Combo1, &forms::Control::KeyPress, this, &Frm_Comment_ADD::Combo_KeyPress);
+  On(Combo2, &forms::Control::KeyPress, this, &Frm_Comment_ADD::Combo_KeyPress);
+  On(Command3, &forms::Control::Click, this, &Frm_Comment_ADD::Command3_Click);
+  On(Command4, &forms::Control::Click, this, &Frm_Comment_ADD::Command4_Click);
+}
+
+void Frm_Comment_ADD::Form_Load() {
+  try {
+    for (forms::ComboBox* box : {&Combo1, &Combo2}) {
+      box->Clear();
+      for (const char* size : kSizes) box->AddItem(size);
+      box->ListIndex = 2;
+    }
+    const xl::Range selection = Host().Selection();
+    if (selection.IsNothing()) return;
+    // Only the first area carries the sheet name; the others are read on the active sheet.
+    Text1.Text = selection.Parent().Name() + "!" + selection.Address();
+  } catch (...) {
+  }
+}
+
+void Frm_Comment_ADD::Text1_Click() {
+  try {
+    const xl::Range range = tools::AskRange(*this, "选择批注单元格区域", "添加批注", "");
+    if (range.IsNothing()) throw std::runtime_error("cancelled");
+    Text1.Text = AreasText(range);
+  } catch (...) {
+    forms::MsgBox("请选择单元格区域后再选择", forms::vbOKOnly, kAppTitle);
+  }
+  tools::ShowAgain(*this);
+}
+
+void Frm_Comment_ADD::Text2_Click() {
+  xl::FileDialog picker(xl::msoFileDialogFolderPicker);
+  if (picker.Show() == 0) return;
+  Text2.Text = pictures::WithTrailingSeparator(picker.SelectedItems(1));
+}
+
+void Frm_Comment_ADD::Combo_KeyPress(int& keyAscii) { tools::KeepDigitKeys(keyAscii); }
+
+void Frm_Comment_ADD::Command3_Click() {
+  if (Text2.Text().empty() || Text1.Text().empty()) {
+    Hide();
+    TimedMsgBox("引用无效", kAppTitle, forms::vbCritical, 2000);
+    tools::ShowAgain(*this);
+    return;
+  }
+  try {
+    AddPictureComments();
+    Label5.Caption = "添加成功";
+  } catch (const std::exception& error) {
+    forms::MsgBox(std::string("批注未能全部添加：") + error.what(), forms::vbOKOnly + forms::vbExclamation, kAppTitle);
+  }
+}
+
+void Frm_Comment_ADD::AddPictureComments() {
+  xl::Application& host = Host();
+  const std::string folder = Text2.Text();
+  // The whole text and the sizes are checked before any cell changes.
+  const std::vector<std::string> parts = vb::Split(Text1.Text(), ",");
+  std::vector<xl::Range> areas;
+  for (const std::string& part : parts) areas.push_back(host.Range(part));
+  const double height = SizeOf(Combo1), width = SizeOf(Combo2);
+  xl::Worksheet* sheet = host.ActiveWorksheet();
+  if (sheet == nullptr) throw std::runtime_error("没有活动工作表");
+  for (const xl::Range& area : areas) {
+    const xl::Area a = area.FirstArea();
+    for (long r = a.row1; r <= a.row2; ++r)
+      for (long c = a.col1; c <= a.col2; ++c) {
+        const xl::Range cell = sheet->Cells(r, c);
+        const std::string value = vb::CStr(cell.Value());
+        if (!NamesFileInFolder(value) || !FileExists(folder + value)) continue;
+        const std::string path = folder + value;
+        // The picture is read before the cell's comment goes, so a file that is no picture
+        // leaves the cell as it was.
+        std::ifstream in(path, std::ios::binary);
+        xl::DecodePicture(std::string(std::istreambuf_iterator<char>(in), {}));
+        if (cell.Comment()) cell.ClearComments();
+        xl::Comment comment = cell.AddComment();
+        comment.SetText(" ");
+        comment.Shape().UserPicture(path);
+        comment.Shape().SetHeight(height);
+        comment.Shape().SetWidth(width);
+      }
+  }
+}
+
+void Frm_Comment_ADD::Command4_Click() { Unload(); }
+
+}  // namespace qor

@@ -1,0 +1,81 @@
+#include "addin/pictures/picture_placement.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/vb/convert.h"
+#include "platform/xl/picture.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor::pictures {
+
+CellArea CellAreaOf(const xl::Range& target) {
+  CellArea area{target.Left(), target.Top(), 0, 0};
+  if (target.MergeCells()) {
+    const xl::Range merged = target.MergeArea();
+    area.width = merged.Width();
+    area.height = merged.Height();
+  } else {
+    area.width = target.Width();
+    area.height = target.Height();
+  }
+  return area;
+}
+
+void InsertOne(const xl::Range& target, const std::string& path, bool keepAspect) {
+  const CellArea area = CellAreaOf(target);
+  xl::Worksheet& sheet = target.Parent();
+  xl::Picture* picture = nullptr;
+  if (keepAspect) {
+    picture = &xl::AddPicture(sheet, path, xl::msoFalse, xl::msoTrue, area.left, area.top, -1, -1);
+    const double pw = picture->width, ph = picture->height;
+    picture->lockAspectRatio = true;
+    const double factor = std::min(area.width / pw * 0.98, area.height / ph * 0.98);
+    picture->ScaleHeight(factor, true, xl::msoScaleFromTopLeft);
+  } else {
+    picture = &xl::AddPicture(sheet, path, xl::msoTrue, xl::msoTrue, area.left, area.top, area.width, area.height);
+    picture->lockAspectRatio = false;
+  }
+  picture->IncrementLeft((area.width - picture->width) / 2);
+  picture->IncrementTop((area.height - picture->height) / 2);
+  xl::PlaceShape(sheet, *picture, picture->left, picture->top, picture->width, picture->height);
+}
+
+void InsertMany(const xl::Range& target, const std::vector<PictureListEntry>& entries, bool byColumns,
+                bool keepAspect) {
+  const xl::Area a = target.FirstArea();
+  xl::Worksheet& sheet = target.Parent();
+  std::size_t k = 0;
+  const long outerFirst = byColumns ? a.col1 : a.row1, outerLast = byColumns ? a.col2 : a.row2;
+  const long innerFirst = byColumns ? a.row1 : a.col1, innerLast = byColumns ? a.row2 : a.col2;
+  for (long outer = outerFirst; outer <= outerLast; ++outer)
+    for (long inner = innerFirst; inner <= innerLast; ++inner) {
+      if (k >= entries.size()) return;
+      const long row = byColumns ? inner : outer, column = byColumns ? outer : inner;
+      InsertOne(sheet.Cells(row, column), entries[k].FullPath(), keepAspect);
+      ++k;
+    }
+}
+
+void InsertMatched(xl::Workbook& book, const std::string& matchField, const xl::Range& target,
+                   const std::vector<PictureListEntry>& entries, const std::vector<std::string>& names,
+                   bool byColumns, bool keepAspect) {
+  const std::size_t bang = matchField.find('!');
+  if (bang == std::string::npos) throw std::runtime_error("no sheet in the match field");
+  xl::Worksheet& namesSheet = book.WorksheetNamed(matchField.substr(0, bang));
+  const xl::Area m = namesSheet.Range(matchField.substr(bang + 1)).FirstArea();
+  xl::Worksheet& targetSheet = book.WorksheetNamed(target.Parent().Name());
+  const long tr = target.Row(), tc = target.Column();
+  const long outerFirst = byColumns ? m.col1 : m.row1, outerLast = byColumns ? m.col2 : m.row2;
+  const long innerFirst = byColumns ? m.row1 : m.col1, innerLast = byColumns ? m.row2 : m.col2;
+  for (long outer = outerFirst; outer <= outerLast; ++outer)
+    for (long inner = innerFirst; inner <= innerLast; ++inner) {
+      const long r = byColumns ? inner : outer, s = byColumns ? outer : inner;
+      const std::string name = vb::CStr(namesSheet.Cells(r, s).Value());
+      const int p = FindByName(entries, names, name);
+      if (p >= 0) InsertOne(targetSheet.Cells(tr + r - m.row1, tc + s - m.col1), entries[p].FullPath(), keepAspect);
+    }
+}
+
+}  // namespace qor::pictures

@@ -1,0 +1,42 @@
+// Placing pictures into cells: one picture fitted to the cell area of a range, one picture per cell
+// in row or column order, and the pictures matched to the cells that hold their names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "addin/pictures/picture_list.h"
+#include "platform/xl/range.h"
+
+namespace xl {
+class Workbook;
+}
+
+namespace qor::pictures {
+
+// Where a picture goes: the area's left and top and its width and height in points. A merged range
+// takes the size of its merged area; any other range the sum of its columns and rows.
+struct CellArea {
+  double left = 0, top = 0, width = 0, height = 0;
+};
+CellArea CellAreaOf(const xl::Range& target);
+
+// One picture over the cell area of target. Keeping the aspect ratio, the picture is embedded at
+// its own size and scaled by the smaller of W / pw and H / ph, times 0.98; otherwise it is linked to
+// its file (and saved with the workbook) and stretched to the area. Either way it is centred in the
+// area. Raises when the file is no picture the host can insert.
+void InsertOne(const xl::Range& target, const std::string& path, bool keepAspect);
+
+// One picture per cell of target, from the first entry on, row by row (先行后列) or column by
+// column; the run ends when the list or the cells are used up.
+void InsertMany(const xl::Range& target, const std::vector<PictureListEntry>& entries, bool byColumns,
+                bool keepAspect);
+
+// The matched run: each cell of the names range (sheet!address of matchField, on the named sheet
+// of book) whose text names a listed picture puts that picture at the cell lying at the same place
+// relative to target's top left cell.
+void InsertMatched(xl::Workbook& book, const std::string& matchField, const xl::Range& target,
+                   const std::vector<PictureListEntry>& entries, const std::vector<std::string>& names,
+                   bool byColumns, bool keepAspect);
+
+}  // namespace qor::pictures

@@ -1,0 +1,140 @@
+#include "addin/tools/cell_mark_dialog.h"
+
+#include "addin/tools/dialog_idioms.h"
+#include "common/settings_file.h"
+#include "common/timed_msgbox.h"
+#include "common/window_helpers.h"
+#include "platform/forms/msgbox.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/application.h"
+#include "platform/xl/range_format.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor::tools {
+
+CellMarkDialog::CellMarkDialog(std::string name, std::string section)
+    : Form(std::move(name)), section_(std::move(section)) {
+  for (int i = 0; i < 2; ++i) {
+    Text1[i].Locked = true;
+    Text5[i].Locked = true;
+    Text5[i].Enabled = false;
+  }
+  Label4.Caption = "选中结果处理";
+  Check5[0].Caption = "背景色";
+  Check5[1].Caption = "字体颜色";
+  Command2[0].Caption = "确定";
+  Command2[1].Visible = false;
+  Command2[2].Caption = "关闭";
+  On(Text1, &forms::Control::Click, this, &CellMarkDialog::Text1_Click);
+  On(Text5, &forms::Control::Click, this, &CellMarkDialog::Text5_Click);
+  On(Check5, &forms::Control::Click, this, &CellMarkDialog::Check5_Click);
+  On(Command2, &forms::Control::Click, this, &CellMarkDialog::Command2_Click);
+}
+
+std::string CellMarkDialog::ReadSetting(const char* key, const char* fallback) const {
+  std::string value = vb::Trim(vb::CStr(AccessIniFile("readpart", SettingsFile(), section_, key, fallback)));
+  return value.empty() ? fallback : value;
+}
+
+void CellMarkDialog::LoadSwatchesAndBoxA() {
+  Text5[0].BackColor = static_cast<long>(vb::Val(ReadSetting("colourBackground", "8453888")));
+  Text5[1].BackColor = static_cast<long>(vb::Val(ReadSetting("colourfont", "255")));
+  const xl::Range selection = Host().Selection();
+  if (selection.IsNothing()) throw std::runtime_error("the selection is no range");
+  Text1[0].Text = RangeBoxText(selection);
+  for (int i = 0; i < 2; ++i) PlaceFocusFrame(Shape5[i], Text5[i]);
+}
+
+void CellMarkDialog::SaveOptions() const {
+  AccessIniFile("write", SettingsFile(), section_, "checkvalue", OptionFlags());
+  AccessIniFile("write", SettingsFile(), section_, "colourBackground", std::to_string(Text5[0].BackColor()));
+  AccessIniFile("write", SettingsFile(), section_, "colourfont", std::to_string(Text5[1].BackColor()));
+}
+
+void CellMarkDialog::Refuse(const std::string& text, int style) {
+  Hide();
+  TimedMsgBox(text, kAppTitle, style, 2000);
+  ShowAgain(*this);
+}
+
+bool CellMarkDialog::MayRun() {
+  xl::Application* host = nullptr;
+  try {
+    host = &Host();
+  } catch (...) {
+    return false;
+  }
+  if (host->ActiveWorkbook() == nullptr) return false;
+  xl::Worksheet* sheet = host->ActiveWorksheet();
+  if (sheet != nullptr && sheet->ProtectContents()) {
+    forms::MsgBox("当前工作表已保护", forms::vbOKOnly, "退出提示");
+    return false;
+  }
+  return true;
+}
+
+bool CellMarkDialog::ResolveBox(int index, const std::string& severalAreasText, xl::Range& range,
+                                int severalAreasStyle) {
+  const std::string text = Text1[index].Text();
+  if (text.empty()) {
+    Refuse("选择区域无效");
+    return false;
+  }
+  if (text.find(',') != std::string::npos) {
+    Refuse(severalAreasText, severalAreasStyle);
+    return false;
+  }
+  try {
+    const std::size_t bang = text.find('!');
+    if (bang == std::string::npos) throw std::runtime_error("no sheet");
+    range = Host().ActiveWorkbook()->WorksheetNamed(text.substr(0, bang)).Range(text.substr(bang + 1));
+  } catch (...) {
+    Refuse("选择区域无效");
+    return false;
+  }
+  return true;
+}
+
+void CellMarkDialog::ClearColours(const xl::Range& range) {
+  range.Interior().SetPattern(xl::xlNone);
+  range.Font().SetColorIndex(xl::xlAutomatic);
+}
+
+void CellMarkDialog::Mark(const xl::Range& cells) const {
+  if (Check5[0].Value() == forms::vbChecked) cells.Interior().SetColor(Text5[0].BackColor());
+  if (Check5[1].Value() == forms::vbChecked) cells.Font().SetColor(Text5[1].BackColor());
+}
+
+void CellMarkDialog::Text1_Click(int index) {
+  Text1[index].Text = "";
+  try {
+    const std::string current = Host().Selection().IsNothing() ? "" : Host().Selection().Address();
+    const xl::Range range = AskRange(*this, rangePrompt_, "在Excel中选取", current);
+    if (range.IsNothing()) throw std::runtime_error("cancelled");
+    Text1[index].Text = RangeBoxText(range);
+    if (vb::Split(Text1[index].Text(), ",").size() > 1) {
+      TimedMsgBox("该功能不支持对多区域进行操作", kAppTitle, severalAreasIcon_, 2000);
+      Text1[index].Text = "";
+    }
+  } catch (...) {
+    forms::MsgBox("请选择单元格区域后再选择", forms::vbOKOnly, kAppTitle);
+  }
+  ShowAgain(*this);
+}
+
+void CellMarkDialog::Text5_Click(int index) {
+  if (Check5[index].Value() == forms::vbChecked) PickColourInto(Text5[index]);
+}
+
+void CellMarkDialog::Check5_Click(int index) { Text5[index].Enabled = Check5[index].Value() == forms::vbChecked; }
+
+void CellMarkDialog::Command2_Click(int index) {
+  SaveOptions();
+  if (index == 0) Run();
+  else if (index == 1) ClearMarks();
+  else Unload();
+}
+
+}  // namespace qor::tools

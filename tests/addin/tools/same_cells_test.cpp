@@ -1,0 +1,227 @@
+// The same/different cells dialog and the unique values dialog: row and cell modes, case, blanks,
+// title rows, the stored options, the refusals, and the unique list.
+#include <gtest/gtest.h>
+
+#include "addin/tools/frm_cell_same.h"
+#include "addin/tools/frm_cell_single.h"
+#include "common/settings_file.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/range_format.h"
+#include "tests/addin/tools/tool_on_sheet.h"
+
+namespace {
+
+constexpr long kGreen = 8453888, kRed = 255, kNoFill = 16777215;
+
+class CellMarkTest : public qortest::ToolOnSheetTest {
+ protected:
+  void Column(const std::string& first, const std::vector<std::string>& texts) {
+    const xl::Range start = sheet->Range(first);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      if (!texts[i].empty()) sheet->Cells(start.Row() + long(i), start.Column()).Type(texts[i], false);
+  }
+  // The cells of a block whose fill is the marking green, as "A1 B3".
+  std::string Filled(const std::string& address) {
+    std::string out;
+    const xl::Area a = sheet->Range(address).FirstArea();
+    for (long r = a.row1; r <= a.row2; ++r)
+      for (long c = a.col1; c <= a.col2; ++c)
+        if (sheet->Cells(r, c).Interior().Color() == kGreen) out += (out.empty() ? "" : " ") + sheet->Cells(r, c).Address(false, false);
+    return out;
+  }
+  std::string Stored(const char* section, const char* key) {
+    return vb::CStr(qor::AccessIniFile("readpart", qor::SettingsFile(), section, key, "?"));
+  }
+  std::string LastTimed() const { return driver.TimedBoxes().empty() ? "" : driver.TimedBoxes().back().text; }
+};
+
+class SameCellsTest : public CellMarkTest {
+ protected:
+  void Open(const std::string& a, const std::string& b) {
+    sheet->Range(a).Select();
+    dialog.Load();
+    dialog.Text1[1].Text = b.empty() ? "" : "Sheet1!" + sheet->Range(b).Address();
+  }
+  void Run() { dialog.Command2[0].Value = true; }
+  qor::Frm_cell_same dialog;
+};
+
+TEST_F(SameCellsTest, DefaultsAndTheOptionsSavedByTheButtonsOnly) {
+  Open("A1", "");
+  EXPECT_EQ(dialog.Combo1.ListIndex(), 0);
+  EXPECT_EQ(dialog.Combo2.ListIndex(), 0);
+  EXPECT_EQ(dialog.Check5[0].Value(), forms::vbChecked);
+  EXPECT_EQ(dialog.Check4[1].Value(), forms::vbUnchecked);
+  EXPECT_EQ(dialog.Text5[0].BackColor(), kGreen);
+  EXPECT_EQ(dialog.Text5[1].BackColor(), kRed);
+  EXPECT_TRUE(dialog.Text5[0].Enabled());
+  EXPECT_EQ(dialog.Text1[0].Text(), "Sheet1!$A$1");
+  EXPECT_NE(dialog.Picture1.Picture().find("4013.bmp"), std::string::npos);
+  dialog.Combo1.ListIndex = 1;
+  EXPECT_FALSE(dialog.Check1.Enabled());
+  EXPECT_NE(dialog.Picture1.Picture().find("4015.bmp"), std::string::npos);
+  dialog.Check5[1].Value = forms::vbUnchecked;
+  EXPECT_FALSE(dialog.Text5[1].Enabled());
+  dialog.Unload();  // the close box stores nothing
+  EXPECT_EQ(Stored("cellscheck", "checkvalue"), "?");
+  dialog.Load();
+  dialog.Combo1.ListIndex = 1;
+  dialog.Check4[1].Value = forms::vbChecked;
+  dialog.Command2[2].Value = true;  // 关闭 stores
+  EXPECT_EQ(Stored("cellscheck", "checkvalue"), "0011110");
+  EXPECT_EQ(Stored("cellscheck", "colourBackground"), "8453888");
+}
+
+TEST_F(SameCellsTest, RowModeMarksRowsFoundInBAndSparesTitlesAndBlankRows) {
+  const struct {
+    bool title;
+    int find;
+    std::string marked;
+  } cases[] = {
+      {false, 0, "A2 B2 A4 B4"},
+      {true, 0, "A2 B2 A4 B4"},
+      {false, 1, "A1 B1 A3 B3"},
+      {true, 1, "A3 B3"},
+  };
+  for (const auto& c : cases) {
+    sheet->Cells().Delete();
+    // A: title, x|1, y|2, x|1, blank row; B: title2, x|1, blank row.
+    Column("A1", {"名", "x", "y", "x", ""});
+    Column("B1", {"值", "1", "2", "1", ""});
+    sheet->Range("A5").SetValue(std::string(""));
+    Column("D1", {"T", "X", ""});
+    Column("E1", {"V", "1", ""});
+    sheet->Range("A1:B1").Interior().SetColor(kRed);
+    Open("A1:B5", "D1:E3");
+    dialog.Check1.Value = c.title ? forms::vbChecked : forms::vbUnchecked;
+    dialog.Combo2.ListIndex = c.find;
+    Run();
+    EXPECT_EQ(Filled("A1:B5"), c.marked) << c.title << c.find;
+    if (c.title) {
+      EXPECT_EQ(sheet->Range("A1").Interior().Color(), kRed);  // the title row keeps its colours
+    }
+    EXPECT_EQ(sheet->Range("A2").Font().Color() == kRed, c.marked.find("A2") != std::string::npos);
+  }
+}
+
+TEST_F(SameCellsTest, CellModeComparesTextsWithCaseOnlyWhenAsked) {
+  const struct {
+    bool matchCase;
+    int find;
+    std::string marked;
+  } cases[] = {
+      {false, 0, "A1 A2 A3"},
+      {true, 0, "A1 A3"},
+      {false, 1, "A4 A5"},
+  };
+  for (const auto& c : cases) {
+    sheet->Cells().Delete();
+    Column("A1", {"5", "ABC", "", "x ", "only", ""});
+    Column("C1", {"'5", "abc", "x"});
+    sheet->Range("A3").SetValue(vb::Variant::Error(2042));
+    sheet->Range("C4").SetValue(std::string("#N/A"));
+    Open("A1:A6", "C1:C4");
+    dialog.Combo1.ListIndex = 1;
+    dialog.Combo2.ListIndex = c.find;
+    dialog.Check4[1].Value = c.matchCase ? forms::vbChecked : forms::vbUnchecked;
+    Run();
+    EXPECT_EQ(Filled("A1:A6"), c.marked) << c.matchCase << c.find;
+  }
+}
+
+TEST_F(SameCellsTest, RefusalsAndClearingWithoutColours) {
+  Column("A1", {"a", "b"});
+  Column("C1", {"a", "z"});
+  Column("D1", {"q", "r"});
+  Open("A1:A2", "");
+  Run();
+  EXPECT_EQ(LastTimed(), "选择区域无效");
+  dialog.Text1[1].Text = "Gone!$C$1:$C$2";
+  Run();
+  EXPECT_EQ(LastTimed(), "选择区域无效");
+  dialog.Text1[1].Text = "Sheet1!$C$1,Sheet1!$C$2";
+  Run();
+  EXPECT_EQ(LastTimed(), "该功能不支持对多区域进行操作");
+  dialog.Text1[1].Text = "Sheet1!$H$50:$H$60";
+  Run();
+  EXPECT_EQ(LastTimed(), "未找到任何匹配项");
+  dialog.Text1[1].Text = "Sheet1!$C$1:$D$2";
+  Run();
+  EXPECT_EQ(LastTimed(), "两个区域的列的列数必须相等");
+
+  // Both colour boxes off: earlier colours cleared, nothing coloured, a match counted.
+  sheet->Range("A1:A2").Interior().SetColor(kRed);
+  dialog.Text1[1].Text = "Sheet1!$C$1:$C$2";
+  dialog.Check5[0].Value = forms::vbUnchecked;
+  dialog.Check5[1].Value = forms::vbUnchecked;
+  const std::size_t notices = driver.TimedBoxes().size();
+  Run();
+  EXPECT_EQ(sheet->Range("A1").Interior().Color(), kNoFill);
+  EXPECT_EQ(sheet->Range("A2").Interior().Color(), kNoFill);
+  EXPECT_EQ(driver.TimedBoxes().size(), notices);
+
+  sheet->Protect("");
+  Run();
+  EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "当前工作表已保护");
+  EXPECT_EQ(driver.MessageBoxes().back().request.title, "退出提示");
+  EXPECT_EQ(Stored("cellscheck", "checkvalue"), "0000000");
+}
+
+class UniqueValuesTest : public CellMarkTest {
+ protected:
+  void Open(const std::string& filter) {
+    sheet->Range(filter).Select();
+    dialog.Load();
+  }
+  void Run() { dialog.Command2[0].Value = true; }
+  qor::Frm_cell_single dialog;
+};
+
+TEST_F(UniqueValuesTest, OnceOrFirstOfEachMarkedAndListed) {
+  const struct {
+    int choice;
+    std::string marked;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {0, "A2 A4", {"y", "z"}},
+      {1, "A1 A2 A4", {"x", "y", "z"}},
+  };
+  for (const auto& c : cases) {
+    sheet->Cells().Delete();
+    Column("A1", {"x", "Y", "X", "z", ""});
+    Open("A1:A5");
+    EXPECT_EQ(dialog.Check1[0].Value(), forms::vbChecked);
+    dialog.Check1[c.choice].Value = forms::vbChecked;
+    EXPECT_NE(dialog.Check1[0].Value(), dialog.Check1[1].Value());
+    dialog.Text1[1].Text = "Sheet1!$C$3:$D$3";
+    Run();
+    EXPECT_EQ(Filled("A1:A5"), c.marked);
+    EXPECT_EQ(Rows("C3:C6"), (std::vector<std::string>{c.listed[0], c.listed[1], c.listed.size() > 2 ? c.listed[2] : "", ""}));
+  }
+  EXPECT_EQ(Stored("cellssingle", "checkvalue"), "01011");
+}
+
+TEST_F(UniqueValuesTest, RefusalsAndAListThatStopsAtTheLastRow) {
+  Column("A1", {"x", "y"});
+  Open("A1:A2");
+  dialog.Text1[1].Text = "Sheet1!$C$1,Sheet1!$D$1";
+  Run();
+  EXPECT_EQ(LastTimed(), "该功能不支持对多区域进行输出");
+  EXPECT_EQ(driver.TimedBoxes().back().style, 16);
+  EXPECT_EQ(Filled("A1:A2"), "A1 A2");
+  EXPECT_EQ(sheet->Range("C1").Text(), "");
+
+  dialog.Text1[1].Text = "Sheet1!$C$1048576";
+  Run();
+  EXPECT_EQ(sheet->Range("C1048576").Text(), "x");
+
+  dialog.Text1[1].Text = "";
+  dialog.Text1[0].Text = "Sheet1!$F$1:$F$9";
+  Run();
+  EXPECT_EQ(LastTimed(), "未找到任何匹配项");
+  dialog.Text1[0].Text = "";
+  Run();
+  EXPECT_EQ(LastTimed(), "选择区域无效");
+}
+
+}  // namespace
