@@ -25,6 +25,7 @@
 namespace xl {
 
 class Range;
+class Hyperlinks;
 
 // Width (in characters of the default font) and height (in points) the host gives by default.
 inline constexpr double kStandardColumnWidth = 8.38;
@@ -129,6 +130,8 @@ class Worksheet : public Sheet {
   std::vector<FormatConditionRule>& FormatConditionRules() { return formatConditions_; }
   const std::vector<FormatConditionRule>& FormatConditionRules() const { return formatConditions_; }
 
+  // Worksheet.Hyperlinks (platform/xl/hyperlinks.h).
+  xl::Hyperlinks Hyperlinks();
   // Hyperlinks, in the order they were made.
   std::vector<HyperlinkData>& HyperlinkList() { return hyperlinks_; }
   const std::vector<HyperlinkData>& HyperlinkList() const { return hyperlinks_; }

@@ -8,6 +8,8 @@
 
 #include "platform/xl/format_conditions.h"
 #include "platform/xl/formula.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/hyperlinks.h"
 #include "platform/xl/range.h"
 #include "platform/xl/xlsx_io.h"
 #include "tests/platform/xl/model_fixture.h"
@@ -165,6 +167,40 @@ TEST_F(XlsxCarriedTest, ConditionalFormatsShowTheirFills) {
   const auto saved = machine.Root() / "fills-saved.xlsx";
   opened.SaveAs(saved);
   EXPECT_NE(Describe(saved).find("cf B2:B3 cellIs lessThan ['2'] FFFF0000"), std::string::npos) << Describe(saved);
+}
+
+TEST_F(XlsxCarriedTest, HyperlinksAreAddedMovedAndWritten) {
+  Worksheet& ws = *wb->Worksheets().front();
+  ws.Hyperlinks().Add(ws.Range("B2"), "https://example.org/a", "", "tip", "go");
+  ws.Hyperlinks().Add(ws.Range("C5"), "", "Sheet1!A1");
+  EXPECT_EQ(ws.Range("B2").Value().AsString(), "go");
+  EXPECT_EQ(ws.Range("C5").Value().AsString(), "Sheet1!A1");
+  EXPECT_EQ(ws.Range("A1:B3").Hyperlinks().Count(), 1);
+  EXPECT_EQ(ws.Range("A1:B3").Hyperlinks()(1).ScreenTip(), "tip");
+  EXPECT_THROW(ws.Range("A1").Hyperlinks()(1), HostError);
+  ws.InsertRowsAt(1, 2);
+  ws.DeleteRowsAt(7, 1);
+  EXPECT_EQ(ws.Hyperlinks().Count(), 1);
+  EXPECT_EQ(ws.Hyperlinks()(1).RangeAddress(), "B4");
+  const auto saved = machine.Root() / "links.xlsx";
+  wb->SaveAs(saved);
+  EXPECT_NE(Describe(saved).find("hyperlink B4 https://example.org/a None tip"), std::string::npos) << Describe(saved);
+  ws.Protect();
+  EXPECT_THROW(ws.Hyperlinks().Add(ws.Range("A1"), "https://example.org"), HostError);
+}
+
+TEST_F(XlsxCarriedTest, ShowAllDataClearsTheCriteriaAndShowsTheRows) {
+  Workbook& opened = app.Workbooks().Open(Make("full", "filter.xlsx"));
+  Worksheet& lists = opened.WorksheetNamed("Lists");
+  ASSERT_TRUE(lists.AutoFilterMode());
+  EXPECT_TRUE(lists.IsRowHidden(3));
+  lists.ShowAllData();
+  EXPECT_FALSE(lists.IsRowHidden(3));
+  EXPECT_TRUE(lists.AutoFilterMode());
+  EXPECT_THROW(opened.WorksheetNamed("Data").ShowAllData(), HostError);
+  const auto saved = machine.Root() / "filter-saved.xlsx";
+  opened.SaveAs(saved);
+  EXPECT_NE(Describe(saved).find("autofilter A1:B5 []"), std::string::npos) << Describe(saved);
 }
 
 }  // namespace
