@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/xl/host_error.h"
+#include "platform/xl/list_item.h"
 #include "platform/xl/range.h"
 #include "platform/xl/worksheet.h"
 
@@ -12,12 +13,7 @@ namespace {
 
 constexpr const char* kObjectError = "应用程序定义或对象定义错误";
 
-HyperlinkData& LinkOf(Worksheet& sheet, std::size_t index) {
-  auto& links = sheet.HyperlinkList();
-  // A link object kept past the deletion of its link names none.
-  if (index >= links.size()) throw HostError(kObjectError);
-  return links[index];
-}
+HyperlinkData& LinkOf(Worksheet& sheet, std::size_t index) { return ListItem(sheet.HyperlinkList(), index); }
 
 void CheckChangeable(const Worksheet& sheet) {
   sheet.CheckAllowed(sheet.Protection().options.allowInsertingHyperlinks);

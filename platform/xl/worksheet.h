@@ -26,6 +26,7 @@ namespace xl {
 
 class Range;
 class Hyperlinks;
+class ListObjects;
 
 // Width (in characters of the default font) and height (in points) the host gives by default.
 inline constexpr double kStandardColumnWidth = 8.38;
@@ -143,7 +144,9 @@ class Worksheet : public Sheet {
   // ShowAllData: the criteria of the sheet's autofilter go, its rows are shown again; raises
   // HostError when the sheet has no autofilter.
   void ShowAllData();
-  // The tables (ListObjects) of the sheet.
+  // Worksheet.ListObjects (platform/xl/list_objects.h).
+  xl::ListObjects ListObjects();
+  // The tables of the sheet.
   std::vector<ListObjectData>& ListObjectList() { return listObjects_; }
   const std::vector<ListObjectData>& ListObjectList() const { return listObjects_; }
 

@@ -115,6 +115,9 @@ std::string RulesXml(const Worksheet& sheet, std::vector<std::string>& dxfs, std
       pugi::xml_document stored;
       if (!stored.load_buffer(rule.ruleXml.data(), rule.ruleXml.size()) || !stored.child("cfRule")) continue;
       cf = block.append_copy(stored.child("cfRule"));
+      // Its formulas, as stored, are seen from where the rule's cells started.
+      for (pugi::xml_node f : cf.children("formula"))
+        f.text() = FileFormula(rule, std::string("=") + f.child_value()).c_str();
     } else {
       if (rule.formula1.size() < 2) continue;
       cf = block.append_child("cfRule");

@@ -10,6 +10,7 @@
 #include "platform/xl/formula.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/hyperlinks.h"
+#include "platform/xl/list_objects.h"
 #include "platform/xl/range.h"
 #include "platform/xl/xlsx_io.h"
 #include "tests/platform/xl/model_fixture.h"
@@ -187,6 +188,29 @@ TEST_F(XlsxCarriedTest, HyperlinksAreAddedMovedAndWritten) {
   EXPECT_NE(Describe(saved).find("hyperlink B4 https://example.org/a None tip"), std::string::npos) << Describe(saved);
   ws.Protect();
   EXPECT_THROW(ws.Hyperlinks().Add(ws.Range("A1"), "https://example.org"), HostError);
+}
+
+TEST_F(XlsxCarriedTest, TablesAreNamedResizedAndWritten) {
+  Workbook& opened = app.Workbooks().Open(Make("full", "tables.xlsx"));
+  Worksheet& data = opened.WorksheetNamed("Data");
+  ASSERT_EQ(data.ListObjects().Count(), 1);
+  ListObject sales = data.ListObjects()("sales");
+  EXPECT_EQ(sales.Name(), "Sales");
+  EXPECT_EQ(sales.RangeAddress(), "$A$1:$D$7");
+  EXPECT_TRUE(sales.ShowHeaders());
+  EXPECT_EQ(sales.TableStyle(), "TableStyleMedium9");
+  sales.SetShowTotals(true);
+  EXPECT_EQ(sales.RangeAddress(), "$A$1:$D$8");
+  data.Copy(nullptr, &data);
+  EXPECT_THROW(opened.WorksheetNamed("Data (2)").ListObjects()(1).SetName("SALES"), HostError);
+  EXPECT_THROW(data.ListObjects()(2), HostError);
+  data.DeleteRowsAt(1, 8);
+  EXPECT_EQ(data.ListObjects().Count(), 0);
+  const auto saved = machine.Root() / "tables-saved.xlsx";
+  opened.SaveAs(saved);
+  const std::string seen = Describe(saved);
+  EXPECT_NE(seen.find("table Sales A1:D8 TableStyleMedium9 1"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("table Sales2"), std::string::npos) << seen;
 }
 
 TEST_F(XlsxCarriedTest, ShowAllDataClearsTheCriteriaAndShowsTheRows) {
