@@ -58,6 +58,22 @@ void CompareCells(const xl::Worksheet& first, const xl::Worksheet& again) {
   });
 }
 
+// What a sheet carries (parts, drawing objects) and holds beside its cells comes back whole.
+void CompareCarried(const xl::Sheet& first, const xl::Sheet& again) {
+  const auto count = [](const xl::Sheet& s, auto member) {
+    return s.Carried() ? ((*s.Carried()).*member).size() : std::size_t{0};
+  };
+  if (count(first, &xl::CarriedSheet::parts) != count(again, &xl::CarriedSheet::parts) ||
+      count(first, &xl::CarriedSheet::drawingAnchors) != count(again, &xl::CarriedSheet::drawingAnchors))
+    Broken("sheet " + first.Name() + " lost or gained carried parts on the way through a save");
+  const auto* a = dynamic_cast<const xl::Worksheet*>(&first);
+  const auto* b = dynamic_cast<const xl::Worksheet*>(&again);
+  if (a && b &&
+      (a->HyperlinkList().size() != b->HyperlinkList().size() || a->ListObjectList().size() != b->ListObjectList().size() ||
+       a->AutoFilterMode() != b->AutoFilterMode()))
+    Broken("sheet " + first.Name() + " changed its hyperlinks, tables or autofilter on the way through a save");
+}
+
 }  // namespace
 
 void CheckReadWorkbook(const xl::Workbook& wb) {
@@ -86,6 +102,7 @@ void CheckReadWorkbook(const xl::Workbook& wb) {
              std::to_string(t.Visible()) + " " + t.TypeName());
     if (s.IsWorksheet())
       CompareCells(dynamic_cast<const xl::Worksheet&>(s), dynamic_cast<const xl::Worksheet&>(t));
+    CompareCarried(s, t);
   }
 }
 

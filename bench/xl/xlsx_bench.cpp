@@ -2,7 +2,8 @@
 // 1,000,000 numeric cells takes, and openpyxl doing the same work for comparison. Opening and
 // saving the workbooks of make_book.py (200,000 and 2,000,000 cells, as a spreadsheet program
 // saves them), with the peak memory of opening beside the size of the model it makes;
-// compare_peers.py measures the same files opened by the host program and by other readers.
+// compare_peers.py measures the same files opened by the host program and by other readers. Open
+// and save of a workbook that carries charts and tables, against the same without them.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -149,6 +150,36 @@ BENCHMARK(BM_Open200kCells)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open2MCells)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSave2MCells)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Open and save of a 200,000-cell workbook that carries 20 charts and five tables, beside the same
+// workbook without them: the carried parts may cost at most a tenth more.
+std::filesystem::path CarriedBook(const char* kind) {
+  std::filesystem::path file = std::filesystem::temp_directory_path() / (std::string("qor-bench-carried-") + kind + ".xlsx");
+  if (!std::filesystem::exists(file)) {
+    std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "make_carried_book.py";
+    std::string cmd = "/usr/bin/python3 '" + script.string() + "' " + kind + " '" + file.string() + "'";
+    if (std::system(cmd.c_str()) != 0) std::filesystem::remove(file);
+  }
+  return file;
+}
+double carriedSeconds[2] = {0, 0};  // plain, carried: seconds per open and save
+void OpenSaveCarried(benchmark::State& state, int which) {
+  std::filesystem::path file = CarriedBook(which ? "carried" : "plain");
+  if (!std::filesystem::exists(file)) return state.SkipWithError("the book cannot be made");
+  std::filesystem::path saved = BenchFile();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    xl::Workbook wb;
+    std::string error;
+    if (!xl::ReadXlsx(file, wb, error) || !xl::WriteXlsx(wb, saved, xl::xlOpenXMLWorkbook, error))
+      return state.SkipWithError(error.c_str());
+  }
+  carriedSeconds[which] = Seconds(start) / static_cast<double>(state.iterations());
+}
+void BM_OpenSavePlain200k(benchmark::State& state) { OpenSaveCarried(state, 0); }
+void BM_OpenSaveCharts200k(benchmark::State& state) { OpenSaveCarried(state, 1); }
+BENCHMARK(BM_OpenSavePlain200k)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSaveCharts200k)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // openpyxl writing and reading the same workbook (Debian's Python, which has python3-openpyxl).
 void CompareWithOpenpyxl() {
   std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "openpyxl_book.py";
@@ -183,6 +214,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::error_code ec;
+  if (carriedSeconds[0] > 0 && carriedSeconds[1] > 0)
+    std::printf("\ncarried charts and tables: %.3f s against %.3f s per open and save (%+.1f %%, at most +10 %%)\n",
+                carriedSeconds[1], carriedSeconds[0], (carriedSeconds[1] / carriedSeconds[0] - 1) * 100);
   if (writeSeconds > 0 && readSeconds > 0) CompareWithOpenpyxl();
   std::filesystem::remove(BenchFile(), ec);
   return 0;

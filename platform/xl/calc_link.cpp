@@ -52,6 +52,30 @@ void RecalculateWorkbook(Workbook& wb) {
   for (const auto& ws : wb.Worksheets()) RecalculateSheet(*ws);
 }
 
+void CalculateOnOpen(Workbook& wb, bool full) {
+  struct Stored {
+    Worksheet* sheet;
+    long row, col;
+    std::string formula;
+    vb::Variant value;
+  };
+  std::vector<Stored> formulas;
+  for (const auto& ws : wb.Worksheets()) {
+    ws->Store().ForEachFormula([&](long row, long col, const std::string& text) {
+      vb::Variant value = ws->Store().Value(row, col);
+      if (full || value.IsEmpty()) formulas.push_back({ws.get(), row, col, text, std::move(value)});
+    });
+  }
+  // Results go first, so that a formula depending on another sees it calculated, not as stored.
+  for (const Stored& f : formulas) f.sheet->Store().SetFormulaValue(f.row, f.col, vb::Variant());
+  for (const Stored& f : formulas) {
+    vb::Variant v = EvaluateCellFormula(*f.sheet, f.row, f.col, f.formula);
+    constexpr int kNameError = 2029;  // #NAME?
+    const bool unknown = v.IsError() && v.AsErrorCode() == kNameError;
+    f.sheet->Store().SetFormulaValue(f.row, f.col, unknown && !f.value.IsEmpty() ? f.value : v);
+  }
+}
+
 void Workbook::Calculate() {
   calcDirty_ = false;
   RecalculateWorkbook(*this);

@@ -21,5 +21,8 @@ void RecalculateWorkbook(Workbook& wb);
 void EnsureCalculated(const Worksheet& sheet);
 // Evaluates every formula of one sheet again.
 void RecalculateSheet(Worksheet& sheet);
+// Calculation on open, for a workbook just read: every formula (full) or those that carry no
+// result. A formula that cannot be evaluated (#NAME?) keeps the result it carried, if any.
+void CalculateOnOpen(Workbook& wb, bool full);
 
 }  // namespace xl

@@ -35,14 +35,66 @@ FormatConditionRule& RuleOf(Worksheet& sheet, std::size_t index) {
 
 }  // namespace
 
-bool ConditionHolds(const Worksheet& sheet, const FormatConditionRule& rule, long row, long col) {
-  if (rule.type != xlExpression || rule.formula1.empty()) return false;
-  const vb::Variant v =
-      EvaluateFormula(sheet, row, col, ShiftFormula(rule.formula1, row - rule.anchorRow, col - rule.anchorCol));
+namespace {
+
+bool IsTrue(const vb::Variant& v) {
   if (v.IsBool()) return v.AsBool();
   if (v.IsLong()) return v.AsLong() != 0;
   if (v.IsDouble()) return v.AsDouble() != 0;
   return false;
+}
+
+// A rule's formula as seen from cell (row, col), without its "=".
+std::string FormulaAt(const FormatConditionRule& rule, const std::string& formula, long row, long col) {
+  const std::string shifted = ShiftFormula(formula, row - rule.anchorRow, col - rule.anchorCol);
+  return "(" + (shifted.size() > 1 && shifted[0] == '=' ? shifted.substr(1) : shifted) + ")";
+}
+
+// The comparison of a cell-value rule as a formula of the cell itself.
+std::string CellValueTest(const FormatConditionRule& rule, long row, long col) {
+  const std::string cell = ColumnLetters(col) + std::to_string(row);
+  const std::string a = FormulaAt(rule, rule.formula1, row, col);
+  const std::string b = rule.formula2.empty() ? a : FormulaAt(rule, rule.formula2, row, col);
+  switch (rule.op) {
+    case xlBetween: return "=AND(" + cell + ">=MIN(" + a + "," + b + ")," + cell + "<=MAX(" + a + "," + b + "))";
+    case xlNotBetween: return "=OR(" + cell + "<MIN(" + a + "," + b + ")," + cell + ">MAX(" + a + "," + b + "))";
+    case xlEqual: return "=" + cell + "=" + a;
+    case xlNotEqual: return "=" + cell + "<>" + a;
+    case xlGreater: return "=" + cell + ">" + a;
+    case xlLess: return "=" + cell + "<" + a;
+    case xlGreaterEqual: return "=" + cell + ">=" + a;
+    case xlLessEqual: return "=" + cell + "<=" + a;
+    default: return "";
+  }
+}
+
+// Whether a cell's value comes up again (duplicate) or once only (unique) in the rule's cells;
+// blank cells count as neither, texts are compared without regard to case.
+bool CountHolds(const Worksheet& sheet, const FormatConditionRule& rule, long row, long col) {
+  const vb::Variant mine = EvaluateFormula(sheet, row, col, "=" + ColumnLetters(col) + std::to_string(row));
+  if (mine.IsEmpty() || (mine.IsString() && mine.AsString().empty())) return false;
+  const bool duplicates = rule.ruleXml.find("\"duplicateValues\"") != std::string::npos;
+  long same = 0;
+  for (const Area& a : rule.areas) {
+    const std::string test = "=COUNTIF(" + AreaAddress(a, true, true) + "," + ColumnLetters(col) + std::to_string(row) + ")";
+    const vb::Variant n = EvaluateFormula(sheet, row, col, test);
+    if (n.IsDouble()) same += static_cast<long>(n.AsDouble());
+    else if (n.IsLong()) same += n.AsLong();
+  }
+  return duplicates ? same > 1 : same == 1;
+}
+
+}  // namespace
+
+bool ConditionHolds(const Worksheet& sheet, const FormatConditionRule& rule, long row, long col) {
+  if (rule.type == xlUniqueValues) return CountHolds(sheet, rule, row, col);
+  if (!rule.ruleXml.empty() || rule.formula1.empty()) return false;
+  if (rule.type == xlCellValue) {
+    const std::string test = CellValueTest(rule, row, col);
+    return !test.empty() && IsTrue(EvaluateFormula(sheet, row, col, test));
+  }
+  if (rule.type != xlExpression) return false;
+  return IsTrue(EvaluateFormula(sheet, row, col, ShiftFormula(rule.formula1, row - rule.anchorRow, col - rule.anchorCol)));
 }
 
 long DisplayedFillColor(const Worksheet& sheet, long row, long col) {
@@ -108,12 +160,14 @@ FormatCondition FormatConditions::Item(long index) const {
   return FormatCondition(sheet_, found[static_cast<std::size_t>(index - 1)], areas_.front());
 }
 
-FormatCondition FormatConditions::Add(int type, int /*op*/, const std::string& formula1) const {
+FormatCondition FormatConditions::Add(int type, int op, const std::string& formula1) const {
   CheckUnprotected(sheet_);
-  // Only expressions are kept; a formula is given with its "=" or without.
-  if (type != xlExpression || formula1.empty() || formula1 == "=") throw HostError(kObjectError);
+  // Expressions and single-bound cell values are made here; a formula is given with its "=" or without.
+  const bool cellValue = type == xlCellValue && op >= xlEqual && op <= xlLessEqual;
+  if ((type != xlExpression && !cellValue) || formula1.empty() || formula1 == "=") throw HostError(kObjectError);
   FormatConditionRule rule;
   rule.type = type;
+  if (cellValue) rule.op = op;
   rule.formula1 = formula1[0] == '=' ? formula1 : "=" + formula1;
   rule.areas = areas_;
   rule.anchorRow = areas_.front().row1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/xl/address.h"
+#include "platform/xl/validation.h"
 
 namespace xl {
 
@@ -17,15 +18,46 @@ class Worksheet;
 // Condition types of the host.
 inline constexpr int xlCellValue = 1;
 inline constexpr int xlExpression = 2;
+inline constexpr int xlColorScale = 3;
+inline constexpr int xlDatabar = 4;
+inline constexpr int xlTop10 = 5;
+inline constexpr int xlIconSets = 6;
+inline constexpr int xlUniqueValues = 8;
+inline constexpr int xlTextString = 9;
+inline constexpr int xlBlanksCondition = 10;
+inline constexpr int xlTimePeriod = 11;
+inline constexpr int xlAboveAverageCondition = 12;
+inline constexpr int xlNoBlanksCondition = 13;
+inline constexpr int xlErrorsCondition = 16;
+inline constexpr int xlNoErrorsCondition = 17;
+
+// Operators of a cell-value condition (xlBetween with the validation types).
+inline constexpr int xlNotBetween = 2;
+inline constexpr int xlEqual = 3;
+inline constexpr int xlNotEqual = 4;
+inline constexpr int xlGreater = 5;
+inline constexpr int xlLess = 6;
+inline constexpr int xlGreaterEqual = 7;
+inline constexpr int xlLessEqual = 8;
 
 // One rule of a sheet. The formula is written as seen from the anchor cell; for every other cell of
 // the areas its relative references shift, and ROW() and COLUMN() give that cell's place.
 struct FormatConditionRule {
   int type = xlExpression;
+  int op = 0;                         // xlCellValue: xlBetween … xlLessEqual
   std::string formula1;               // with a leading "="
+  std::string formula2;               // the upper bound of xlBetween and xlNotBetween
   std::optional<long> interiorColor;  // the fill the rule shows; none when it sets no fill
   std::vector<Area> areas;
   long anchorRow = 1, anchorCol = 1;
+  bool stopIfTrue = false;
+  // Kept as the file stored them: the rule's <cfRule> for every kind but expressions and cell
+  // values (colour scales, data bars, icon sets, top/bottom, …) without its priority and format,
+  // the extension form of the rule (<x14:cfRule>, for data bars and icon sets), and the
+  // differential format it shows (<dxf>: font, fill, border, number format).
+  std::string ruleXml;
+  std::string extensionXml;
+  std::string dxfXml;
   bool operator==(const FormatConditionRule&) const = default;
 };
 
@@ -74,7 +106,8 @@ class FormatCondition {
 
 // Range.FormatConditions: the rules of the sheet that apply to a cell of the range, in the order
 // they were made. Raises HostError as the host does: changes on a sheet whose contents are
-// protected, Item beyond Count, Add of another type than an expression or without a formula.
+// protected, Item beyond Count, Add of another type than an expression or a cell value compared
+// with one bound, or without a formula.
 class FormatConditions {
  public:
   explicit FormatConditions(const Range& range);
@@ -82,7 +115,8 @@ class FormatConditions {
   long Count() const;
   FormatCondition Item(long index) const;  // from 1
   FormatCondition operator()(long index) const { return Item(index); }
-  // Add(xlExpression, , "=formula"): a new rule over the range's cells, anchored at its first cell.
+  // Add(xlExpression, , "=formula") or Add(xlCellValue, xlGreater, "=10"): a new rule over the
+  // range's cells, anchored at its first cell.
   FormatCondition Add(int type, int op = 0, const std::string& formula1 = "") const;
   // Removes the range's cells from every rule; a rule left without cells goes.
   void Delete() const;

@@ -22,6 +22,7 @@ class Interior;
 class Font;
 class CellCharacters;
 class FormatConditions;
+class Hyperlinks;
 class Borders;
 class Border;
 struct CellStyle;
@@ -175,6 +176,8 @@ class Range {
   xl::Validation Validation() const;
   // ---------- conditional formats (platform/xl/format_conditions.h) ----------
   xl::FormatConditions FormatConditions() const;
+  // ---------- hyperlinks (platform/xl/hyperlinks.h) ----------
+  xl::Hyperlinks Hyperlinks() const;
 
   // ---------- comments ----------
   // AddComment: raises when the first cell has a comment already (as the host does).

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/xl/carried_parts.h"
 #include "platform/xl/constants.h"
 
 namespace xl {
@@ -54,6 +55,11 @@ class Sheet : public std::enable_shared_from_this<Sheet> {
   long TabColor() const { return tabColor_; }
   void SetTabColor(long color) { tabColor_ = color; }
 
+  // What the file held of the sheet that the model does not (platform/xl/carried_parts.h); nullptr
+  // when nothing. Copies of the sheet share it.
+  const std::shared_ptr<const CarriedSheet>& Carried() const { return carried_; }
+  void SetCarried(std::shared_ptr<const CarriedSheet> carried) { carried_ = std::move(carried); }
+
  protected:
   explicit Sheet(Kind kind) : kind_(kind) {}
 
@@ -64,6 +70,7 @@ class Sheet : public std::enable_shared_from_this<Sheet> {
   int visible_ = xlSheetVisible;
   long tabColor_ = xlNone;
   Workbook* parent_ = nullptr;
+  std::shared_ptr<const CarriedSheet> carried_;
 };
 
 // A chart sheet. Its chart content comes with the chart support of the host layer.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/xl/carried_parts.h"
 #include "platform/xl/sheet.h"
 #include "platform/xl/style.h"
 #include "platform/xl/window.h"
@@ -112,6 +113,10 @@ class Workbook {
     if (calcDirty_) Calculate();
   }
 
+  // What the file held of the workbook that the model does not.
+  CarriedBook& Carried() { return carried_; }
+  const CarriedBook& Carried() const { return carried_; }
+
   bool ProtectStructure() const { return protectStructure_; }
   void SetProtectStructure(bool p) { protectStructure_ = p; }
   // How the workbook shows its shapes: xlDisplayShapes, xlPlaceholders or xlHide; any other
@@ -157,6 +162,7 @@ class Workbook {
   std::shared_ptr<StyleTable> styles_;
   std::vector<DefinedName> names_;
   WindowSettings window_;
+  CarriedBook carried_;
 };
 
 }  // namespace xl

@@ -234,6 +234,10 @@ std::shared_ptr<Worksheet> Worksheet::CloneInto(const std::shared_ptr<StyleTable
   copy->pageSetup_ = pageSetup_;
   copy->validations_ = validations_;
   copy->formatConditions_ = formatConditions_;
+  copy->hyperlinks_ = hyperlinks_;
+  copy->autoFilter_ = autoFilter_;
+  copy->listObjects_ = listObjects_;
+  copy->SetCarried(Carried());
   for (const auto& s : shapes_) copy->shapes_.push_back(s->Clone());
   if (styles != styles_) {
     // Another workbook: the formats move into its style table.

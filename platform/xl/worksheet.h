@@ -18,12 +18,15 @@
 #include "platform/xl/protection.h"
 #include "platform/xl/shape.h"
 #include "platform/xl/sheet.h"
+#include "platform/xl/sheet_objects.h"
 #include "platform/xl/style.h"
 #include "platform/xl/validation.h"
 
 namespace xl {
 
 class Range;
+class Hyperlinks;
+class ListObjects;
 
 // Width (in characters of the default font) and height (in points) the host gives by default.
 inline constexpr double kStandardColumnWidth = 8.38;
@@ -33,6 +36,7 @@ struct ColumnInfo {
   double width = -1;  // -1: the sheet's standard width
   bool hidden = false;
   StyleId style = kDefaultStyle;
+  int outlineLevel = 0;  // 0 to 7: how deep the column is grouped
   bool operator==(const ColumnInfo&) const = default;
 };
 
@@ -40,6 +44,7 @@ struct RowInfo {
   double height = -1;  // -1: the standard height
   bool hidden = false;
   StyleId style = kDefaultStyle;
+  int outlineLevel = 0;  // 0 to 7: how deep the row is grouped
   bool operator==(const RowInfo&) const = default;
 };
 
@@ -125,6 +130,25 @@ class Worksheet : public Sheet {
   // Conditional formats, in the order they were made (the first that holds shows its format).
   std::vector<FormatConditionRule>& FormatConditionRules() { return formatConditions_; }
   const std::vector<FormatConditionRule>& FormatConditionRules() const { return formatConditions_; }
+
+  // Worksheet.Hyperlinks (platform/xl/hyperlinks.h).
+  xl::Hyperlinks Hyperlinks();
+  // Hyperlinks, in the order they were made.
+  std::vector<HyperlinkData>& HyperlinkList() { return hyperlinks_; }
+  const std::vector<HyperlinkData>& HyperlinkList() const { return hyperlinks_; }
+  // The sheet's autofilter; none when the sheet has no filter arrows.
+  std::optional<AutoFilterData>& AutoFilterState() { return autoFilter_; }
+  const std::optional<AutoFilterData>& AutoFilterState() const { return autoFilter_; }
+  // AutoFilterMode: whether the sheet shows filter arrows.
+  bool AutoFilterMode() const { return autoFilter_.has_value(); }
+  // ShowAllData: the criteria of the sheet's autofilter go, its rows are shown again; raises
+  // HostError when the sheet has no autofilter.
+  void ShowAllData();
+  // Worksheet.ListObjects (platform/xl/list_objects.h).
+  xl::ListObjects ListObjects();
+  // The tables of the sheet.
+  std::vector<ListObjectData>& ListObjectList() { return listObjects_; }
+  const std::vector<ListObjectData>& ListObjectList() const { return listObjects_; }
 
   SheetView& View() { return view_; }
   const SheetView& View() const { return view_; }
@@ -213,6 +237,9 @@ class Worksheet : public Sheet {
   xl::PageSetup pageSetup_;
   std::vector<ValidationRule> validations_;
   std::vector<FormatConditionRule> formatConditions_;
+  std::vector<HyperlinkData> hyperlinks_;
+  std::optional<AutoFilterData> autoFilter_;
+  std::vector<ListObjectData> listObjects_;
 };
 
 }  // namespace xl

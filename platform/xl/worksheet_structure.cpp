@@ -1,6 +1,6 @@
 // Inserting and deleting rows and columns of a worksheet: cells, row and column formats, merged
-// areas, comments, shapes, the areas of data validation rules and the print area, print titles and
-// manual page breaks move together.
+// areas, comments, shapes, the areas of data validation rules and conditional formats, hyperlinks,
+// the autofilter, tables, and the print area, print titles and manual page breaks move together.
 #include <algorithm>
 
 #include "platform/xl/host_error.h"
@@ -167,7 +167,38 @@ void MovePageSetup(PageSetup& setup, const Axis& ax, long at, long n, bool inser
   }
 }
 
+// Moves an area lying inside the band lo…hi as its positions move; false when all of it is deleted
+// or pushed past limit. An area reaching outside the band stays where it is.
+bool MoveWholeArea(Area& a, const Axis& ax, long lo, long hi, long at, long n, bool insert, long limit) {
+  if (ax.BandLo(a) < lo || ax.BandHi(a) > hi) return true;
+  long p1 = ax.Pos(a, true), p2 = ax.Pos(a, false);
+  if (!MoveSpan(p1, p2, at, n, insert) || p1 > limit) return false;
+  ax.SetPos(a, p1, std::min(p2, limit));
+  return true;
+}
+
+// Moves hyperlinks, the autofilter and the tables with the cells they stand on; what is deleted
+// whole goes.
+void MoveSheetObjects(std::vector<HyperlinkData>& links, std::optional<AutoFilterData>& filter,
+                      std::vector<ListObjectData>& tables, const Axis& ax, long lo, long hi, long at, long n,
+                      bool insert, long limit) {
+  std::erase_if(links, [&](HyperlinkData& h) { return !MoveWholeArea(h.area, ax, lo, hi, at, n, insert, limit); });
+  if (filter && !MoveWholeArea(filter->range, ax, lo, hi, at, n, insert, limit)) filter.reset();
+  std::erase_if(tables, [&](ListObjectData& t) { return !MoveWholeArea(t.range, ax, lo, hi, at, n, insert, limit); });
+}
+
 }  // namespace
+
+void Worksheet::ShowAllData() {
+  if (!autoFilter_) throw HostError("Worksheet 类的 ShowAllData 方法无效");
+  autoFilter_->columns.clear();
+  for (long row = autoFilter_->range.row1 + 1; row <= autoFilter_->range.row2; ++row) {
+    RowInfo info = GetRowInfo(row);
+    if (!info.hidden) continue;
+    info.hidden = false;
+    SetRowInfo(row, info);
+  }
+}
 
 void Worksheet::InsertRowsAt(long row, long n, long col1, long col2) {
   if (n <= 0) return;
@@ -177,6 +208,7 @@ void Worksheet::InsertRowsAt(long row, long n, long col1, long col2) {
   MoveComments(comments_, Axis{true}, col1, col2, row, n, true, kMaxRows);
   MoveRuleAreas(validations_, Axis{true}, col1, col2, row, n, true, kMaxRows);
   MoveRuleAreas(formatConditions_, Axis{true}, col1, col2, row, n, true, kMaxRows);
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, Axis{true}, col1, col2, row, n, true, kMaxRows);
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, true, kMaxRows);
     MoveShapes(shapes_, &Shape::topLeftRow, row, n, true);
@@ -192,6 +224,7 @@ void Worksheet::DeleteRowsAt(long row, long n, long col1, long col2) {
   MoveComments(comments_, Axis{true}, col1, col2, row, n, false, kMaxRows);
   MoveRuleAreas(validations_, Axis{true}, col1, col2, row, n, false, kMaxRows);
   MoveRuleAreas(formatConditions_, Axis{true}, col1, col2, row, n, false, kMaxRows);
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, Axis{true}, col1, col2, row, n, false, kMaxRows);
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, false, kMaxRows);
     MoveShapes(shapes_, &Shape::topLeftRow, row, n, false);
@@ -207,6 +240,7 @@ void Worksheet::InsertColumnsAt(long col, long n, long row1, long row2) {
   MoveComments(comments_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
   MoveRuleAreas(validations_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
   MoveRuleAreas(formatConditions_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, true, kMaxColumns);
     MoveShapes(shapes_, &Shape::topLeftColumn, col, n, true);
@@ -222,6 +256,7 @@ void Worksheet::DeleteColumnsAt(long col, long n, long row1, long row2) {
   MoveComments(comments_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
   MoveRuleAreas(validations_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
   MoveRuleAreas(formatConditions_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, false, kMaxColumns);
     MoveShapes(shapes_, &Shape::topLeftColumn, col, n, false);

@@ -1,10 +1,9 @@
-// The conditional formats of a sheet part (<conditionalFormatting> with expression rules and the
-// fills of their dxf formats), written and read.
+// The conditional formats of a sheet part (<conditionalFormatting>, every kind of rule, with the
+// differential formats of styles.xml they show), written and read.
 #pragma once
 
 #include <string>
-
-#include <xlsxwriter.h>
+#include <vector>
 
 namespace pugi {
 class xml_node;
@@ -18,11 +17,15 @@ namespace xl::xlsx {
 
 struct ReadStyles;
 
-// Hands the sheet's rules to the writer library, which writes them with their dxf formats; false
-// with the library's reason for a rule it refused.
-bool WriteFormatConditions(lxw_workbook* book, lxw_worksheet* ws, const Worksheet& sheet, std::string& error);
-// Adds the expression rules of the <conditionalFormatting> children of a sheet part's root to the
-// sheet, ordered by their priority; their fills come from the workbook's dxf formats.
+// Puts the sheet's rules into the tail of its part (after <sheetData>), before the settings that
+// follow them; their formats join dxfs, numbered from dxfBase.
+std::string InsertFormatConditions(const std::string& tail, const Worksheet& sheet, std::vector<std::string>& dxfs,
+                                   std::size_t dxfBase);
+// How many differential formats a styles part holds, and the part with more of them.
+std::size_t DifferentialFormatCount(const std::string& stylesXml);
+std::string AddDifferentialFormats(const std::string& stylesXml, const std::vector<std::string>& dxfs);
+// Adds the rules of the <conditionalFormatting> children of a sheet part's root to the sheet,
+// ordered by their priority; their formats come from the workbook's dxf formats.
 void ReadFormatConditions(pugi::xml_node root, const ReadStyles& styles, Worksheet& sheet);
 
 }  // namespace xl::xlsx

@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/xl/carried_parts.h"
 #include "platform/xl/character_runs.h"
 #include "platform/xl/style.h"
 #include "platform/xl/worksheet.h"
@@ -24,6 +25,7 @@ struct ReadStyles {
   std::vector<StyleId> ids;    // by xf index
   std::vector<bool> dateXf;    // the xf shows dates
   std::vector<std::optional<long>> dxfFills;  // by dxf index: the fill colour of a conditional format
+  std::vector<std::string> dxfXml;             // by dxf index: the format as stored
   StyleId Id(std::size_t xf) const { return xf < ids.size() ? ids[xf] : kDefaultStyle; }
   bool IsDate(std::size_t xf) const { return xf < dateXf.size() && dateXf[xf]; }
 };
@@ -64,9 +66,10 @@ class SharedStrings {
 void ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out);
 
 // Fills a worksheet from its part as the part is inflated, making cells as they arrive; false with
-// a reason when the part is missing, damaged, too large or no worksheet.
+// a reason when the part is missing, damaged, too large or no worksheet. carried (when given) takes
+// the elements of the part the model does not hold.
 bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedStrings& sharedStrings,
-                   const ReadStyles& styles, Worksheet& sheet, std::string& error);
+                   const ReadStyles& styles, Worksheet& sheet, std::string& error, CarriedSheet* carried = nullptr);
 
 // The comments of a sheet (text and author) with the visibility and box size of their legacy
 // drawing when there is one.

@@ -12,6 +12,7 @@
 
 #include "platform/vb/dates.h"
 #include "platform/xl/formula.h"
+#include "platform/xl/xlsx_carry.h"
 #include "platform/xl/xlsx_format_conditions.h"
 #include "platform/xl/xlsx_page_setup.h"
 #include "platform/xl/xlsx_read.h"
@@ -60,6 +61,7 @@ void ReadColumns(const pugi::xml_node& cols, const ReadStyles& styles, Worksheet
                                                       !(info.hidden && w.as_double() == 0))
       info.width = WidthInCharacters(w.as_double());
     info.style = styles.Id(c.attribute("style").as_uint());
+    info.outlineLevel = c.attribute("outlineLevel").as_int();
     for (long col = first; col <= last; ++col) sheet.SetColumnInfo(col, info);
   }
 }
@@ -172,7 +174,8 @@ vb::Variant CellValue(const CellParts& c, std::string& inlineText, const SharedS
 class SheetEvents : public XmlHandler {
  public:
   SheetEvents(const SharedStrings& sharedStrings, const ReadStyles& styles, Worksheet& sheet)
-      : sharedStrings_(sharedStrings), styles_(styles), sheet_(sheet), settings_(settingsDoc_.append_child("worksheet")) {}
+      : sharedStrings_(sharedStrings), styles_(styles), sheet_(sheet), settings_(settingsDoc_.append_child("worksheet")),
+        carriedRoot_(carriedDoc_.append_child("worksheet")) {}
   void SetStream(XmlStream* stream) { stream_ = stream; }
 
   void Start(const char* name, const char** atts) override {
@@ -181,6 +184,9 @@ class SheetEvents : public XmlHandler {
     switch (depth) {
       case 0:
         if (std::strcmp(name, "worksheet") != 0) Fail("no worksheet");
+        // The namespaces the root declares, for the elements the sheet carries.
+        for (; *atts; atts += 2)
+          if (std::strncmp(atts[0], "xmlns:", 6) == 0) carriedRoot_.append_attribute(atts[0]) = atts[1];
         return;
       case 1: return StartSection(name, atts);
       default: break;
@@ -222,8 +228,10 @@ class SheetEvents : public XmlHandler {
     else target_->append(text, size);
   }
 
-  // Reads the settings once the part has ended.
-  void Finish() {
+  // Reads the settings once the part has ended; carried (when given) takes the elements the model
+  // does not hold.
+  void Finish(CarriedSheet* carried) {
+    if (carried) TakeCarried(*carried);
     ApplyHead();
     ReadColumnsOnce();
     if (pugi::xml_node p = settings_.child("sheetProtection")) ReadProtection(p, sheet_);
@@ -259,6 +267,9 @@ class SheetEvents : public XmlHandler {
     } else if (IsSetting(name)) {
       capture_ = settings_;
       Capture(name, atts);
+    } else if (!IsRegenerated(name)) {
+      capture_ = carriedRoot_;
+      Capture(name, atts);
     } else {
       skipping_ = true;
       skipUntil_ = 1;
@@ -271,6 +282,21 @@ class SheetEvents : public XmlHandler {
                           "conditionalFormatting"})
       if (std::strcmp(name, s) == 0) return true;
     return false;
+  }
+
+  // Elements the writer makes again from the model.
+  static bool IsRegenerated(const char* name) {
+    for (const char* s : {"dimension", "drawing", "legacyDrawing"})
+      if (std::strcmp(name, s) == 0) return true;
+    return false;
+  }
+
+  void TakeCarried(CarriedSheet& carried) {
+    for (pugi::xml_node e : carriedRoot_.children())
+      if (e.type() == pugi::node_element) carried.elements.push_back({e.name(), ElementXml(e, carriedRoot_)});
+    pugi::xml_node pr = settings_.child("sheetPr");
+    for (pugi::xml_attribute a : pr.attributes()) carried.sheetPrAttributes.emplace_back(a.name(), a.value());
+    if (pugi::xml_node outline = pr.child("outlinePr")) carried.outlinePr = ElementXml(outline, carriedRoot_);
   }
 
   void Capture(const char* name, const char** atts) {
@@ -341,6 +367,7 @@ class SheetEvents : public XmlHandler {
       if (height != sheet_.StandardHeight()) info.height = height;
     }
     info.hidden = IsOn(Attribute(atts, "hidden"));
+    if (const char* level = Attribute(atts, "outlineLevel")) info.outlineLevel = std::atoi(level);
     if (IsOn(Attribute(atts, "customFormat"))) info.style = styles_.Id(UnsignedOf(Attribute(atts, "s")));
     sheet_.SetRowInfo(row_, info);
   }
@@ -425,8 +452,8 @@ class SheetEvents : public XmlHandler {
   const ReadStyles& styles_;
   Worksheet& sheet_;
   XmlStream* stream_ = nullptr;
-  pugi::xml_document settingsDoc_;
-  pugi::xml_node settings_, capture_;
+  pugi::xml_document settingsDoc_, carriedDoc_;
+  pugi::xml_node settings_, carriedRoot_, capture_;
   std::string capturedText_;
   std::size_t settingsSize_ = 0;
   bool headApplied_ = false, columnsRead_ = false;
@@ -470,7 +497,7 @@ bool ParseCellRef(const char* ref, long& row, long& col) {
 }
 
 bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedStrings& sharedStrings,
-                   const ReadStyles& styles, Worksheet& sheet, std::string& error) {
+                   const ReadStyles& styles, Worksheet& sheet, std::string& error, CarriedSheet* carried) {
   SheetEvents events(sharedStrings, styles, sheet);
   XmlStream xml(events);
   events.SetStream(&xml);
@@ -483,7 +510,7 @@ bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedS
     error = xml.Error();
     return false;
   }
-  events.Finish();
+  events.Finish(carried);
   return true;
 }
 

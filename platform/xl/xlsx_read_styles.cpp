@@ -1,5 +1,6 @@
 // Reading styles.xml and the theme's colours into the workbook's style table.
 #include <cstring>
+#include <sstream>
 
 #include "platform/xl/xlsx_read.h"
 #include "platform/xl/xlsx_style_map.h"
@@ -137,7 +138,12 @@ void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
   std::vector<pugi::xml_node> borders;
   for (pugi::xml_node n : root.child("borders").children("border")) borders.push_back(n);
 
-  for (pugi::xml_node dxf : root.child("dxfs").children("dxf")) out.dxfFills.push_back(ReadDxfFill(dxf, theme));
+  for (pugi::xml_node dxf : root.child("dxfs").children("dxf")) {
+    out.dxfFills.push_back(ReadDxfFill(dxf, theme));
+    std::ostringstream xml;
+    dxf.print(xml, "", pugi::format_raw);
+    out.dxfXml.push_back(xml.str());
+  }
 
   std::size_t index = 0;
   for (pugi::xml_node xf : root.child("cellXfs").children("xf")) {

@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "platform/vb/utf8.h"
+#include "platform/xl/calc_link.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
+#include "platform/xl/xlsx_carry.h"
 #include "platform/xl/xlsx_io.h"
 #include "platform/xl/xlsx_package.h"
 #include "platform/xl/xlsx_page_setup.h"
@@ -71,8 +73,14 @@ int VisibilityOf(const char* state) {
 }
 
 bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedStrings& strings,
-                   const ReadStyles& styles, Worksheet& sheet, std::string& error) {
-  if (!ReadSheetPart(zip, part, strings, styles, sheet, error)) return false;
+                   const ReadStyles& styles, const ContentTypes& types, const CarriedParts& bookParts,
+                   Worksheet& sheet, std::string& error) {
+  auto carried = std::make_shared<CarriedSheet>();
+  if (!ReadSheetPart(zip, part, strings, styles, sheet, error, carried.get())) return false;
+  ReadSheetObjects(zip, part, *carried, sheet);
+  ReadCarriedSheet(zip, types, part, bookParts, *carried);
+  carried->sourceName = sheet.Name();
+  if (!carried->Empty()) sheet.SetCarried(std::move(carried));
   auto rels = ReadRelationships(zip, part);
   if (const Relationship* comments = FirstOfType(rels, "comments"))
     ReadComments(ReadPart(zip, comments), ReadPart(zip, FirstOfType(rels, "vmlDrawing")), sheet);
@@ -158,6 +166,9 @@ bool ReadPackage(const std::filesystem::path& file, Workbook& wb, std::string& e
   }
   pugi::xml_node book = doc.child("workbook");
   auto rels = ReadRelationships(zip, mainPart);
+  ContentTypes types;
+  types.Load(zip);
+  ReadCarriedBook(zip, types, mainPart, book, wb.Carried());
   SharedStrings strings;
   if (const Relationship* table = FirstOfType(rels, "sharedStrings")) ReadSharedStrings(zip, table->target, strings);
   std::vector<long> theme = ReadThemeColors(ReadPart(zip, FirstOfType(rels, "theme")));
@@ -173,10 +184,16 @@ bool ReadPackage(const std::filesystem::path& file, Workbook& wb, std::string& e
     std::shared_ptr<Sheet> sheet;
     if (rel->second.type == "worksheet") {
       auto ws = std::make_shared<Worksheet>(wb.StyleTablePtr());
-      if (!ReadWorksheet(zip, rel->second.target, strings, styles, *ws, error)) return false;
+      ws->SetNameUnchecked(s.attribute("name").value());
+      if (!ReadWorksheet(zip, rel->second.target, strings, styles, types, wb.Carried().parts, *ws, error)) return false;
       sheet = ws;
     } else if (rel->second.type == "chartsheet") {
+      // A chart sheet whose part is missing or damaged is left out; the rest of the workbook opens.
+      auto carried = std::make_shared<CarriedSheet>();
+      carried->sourceName = s.attribute("name").value();
+      if (!ReadCarriedChartSheet(zip, types, rel->second.target, wb.Carried().parts, *carried)) continue;
       sheet = std::make_shared<ChartSheet>();
+      sheet->SetCarried(std::move(carried));
     } else {
       continue;  // dialog and macro sheets are not kept
     }
@@ -204,6 +221,8 @@ bool ReadPackage(const std::filesystem::path& file, Workbook& wb, std::string& e
   wb.SetActiveSheetIndex(book.child("bookViews").child("workbookView").attribute("activeTab").as_int());
   wb.SetProtectStructure(book.child("workbookProtection").attribute("lockStructure").as_bool());
   wb.SetFileFormat(format);
+  // A workbook that asks for it, or whose formulas carry no results, is calculated as it opens.
+  CalculateOnOpen(wb, book.child("calcPr").attribute("fullCalcOnLoad").as_bool());
   return true;
 }
 

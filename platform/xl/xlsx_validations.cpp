@@ -66,7 +66,9 @@ void SetFlag(pugi::xml_node node, const char* name, bool on) {
   if (on) node.append_attribute(name) = "1";
 }
 
-std::size_t InsertionPoint(const std::string& xml) {
+}  // namespace
+
+std::size_t SettingsInsertionPoint(const std::string& xml) {
   static const char* const kAfter[] = {"<hyperlinks",  "<printOptions", "<pageMargins",    "<pageSetup",
                                        "<headerFooter", "<rowBreaks",    "<colBreaks",      "<customProperties",
                                        "<cellWatches",  "<ignoredErrors", "<smartTags",      "<drawing",
@@ -76,8 +78,6 @@ std::size_t InsertionPoint(const std::string& xml) {
   for (const char* tag : kAfter) at = std::min(at, xml.find(tag));
   return at;
 }
-
-}  // namespace
 
 std::string ValidationsXml(const Worksheet& sheet) {
   if (sheet.Validations().empty()) return "";
@@ -115,7 +115,7 @@ std::string ValidationsXml(const Worksheet& sheet) {
 
 std::string InsertValidations(const std::string& sheetXml, const Worksheet& sheet) {
   std::string part = ValidationsXml(sheet);
-  std::size_t at = InsertionPoint(sheetXml);
+  std::size_t at = SettingsInsertionPoint(sheetXml);
   if (part.empty() || at == std::string::npos) return sheetXml;
   return sheetXml.substr(0, at) + part + sheetXml.substr(at);
 }

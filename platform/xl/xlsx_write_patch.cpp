@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <cstdlib>
+#include <map>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -14,6 +15,8 @@
 #include "platform/xl/address.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
+#include "platform/xl/xlsx_carry.h"
+#include "platform/xl/xlsx_format_conditions.h"
 #include "platform/xl/xlsx_package.h"
 #include "platform/xl/xlsx_page_setup.h"
 #include "platform/xl/xlsx_validations.h"
@@ -206,25 +209,39 @@ bool TakeBytes(zip_source_t* buffer, std::string& out, std::string& error) {
 
 bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<SheetCells>& sheets, int fileFormat,
                    std::string& finished, std::string& error) {
-  // The library's small parts, read before the package is rewritten.
+  // The library's small parts, read before the package is rewritten, and what the workbook
+  // carries put into them.
   std::vector<std::unique_ptr<SheetPartSource>> sources;
   std::string workbookXml, mainPart = "xl/workbook.xml", types;
+  std::map<std::string, std::string> carriedParts;
   {
     ZipPackage zip;
     if (!zip.OpenBytes(package, error)) return false;
+    if (!MainContentTypes(zip, fileFormat, types, error)) return false;
+    CarryWriter carry(zip, wb, fileFormat, types);
+    // Conditional formats bring their formats into styles.xml, after the library's own.
+    std::string stylesXml;
+    zip.Read("xl/styles.xml", stylesXml);
+    const std::size_t dxfBase = DifferentialFormatCount(stylesXml);
+    std::vector<std::string> dxfs;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", xml, head, tail;
-      if (!zip.Read(part, xml) || !SplitSheetPart(xml, sheets[i].Sheet(), head, tail)) {
+      const Worksheet& sheet = sheets[i].Sheet();
+      if (!zip.Read(part, xml) || !SplitSheetPart(carry.SheetXml(i, xml), sheet, head, tail)) {
         error = "missing part " + part;
         return false;
       }
-      sources.push_back(std::make_unique<SheetPartSource>(sheets[i], head, InsertPageSetup(InsertValidations(tail, sheets[i].Sheet()), sheets[i].Sheet().PageSetup())));
+      tail = InsertValidations(InsertFormatConditions(tail, sheet, dxfs, dxfBase), sheet);
+      sources.push_back(std::make_unique<SheetPartSource>(sheets[i], head, InsertPageSetup(tail, sheet.PageSetup())));
     }
-    if (NeedsWorkbookPatch(wb) && !zip.Read(mainPart, workbookXml)) {
+    if (!zip.Read(mainPart, workbookXml)) {
       error = "missing part " + mainPart;
       return false;
     }
-    if (!MainContentTypes(zip, fileFormat, types, error)) return false;
+    workbookXml = carry.WorkbookXml(NeedsWorkbookPatch(wb) ? PatchWorkbook(workbookXml, wb) : workbookXml);
+    carriedParts = carry.TakeParts();
+    if (!dxfs.empty()) carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
+    if (!types.empty() && !carriedParts.count("[Content_Types].xml")) carriedParts["[Content_Types].xml"] = types;
   }
 
   // The package is rewritten in memory: libzip writes the result into the buffer it read from.
@@ -254,8 +271,9 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
       ok = false;
     }
   }
-  if (ok && !workbookXml.empty()) ok = AddPart(archive, mainPart, TextSource(archive, PatchWorkbook(workbookXml, wb)), error);
-  if (ok && !types.empty()) ok = AddPart(archive, "[Content_Types].xml", TextSource(archive, types), error);
+  if (ok) ok = AddPart(archive, mainPart, TextSource(archive, workbookXml), error);
+  for (auto it = carriedParts.begin(); ok && it != carriedParts.end(); ++it)
+    ok = AddPart(archive, it->first, TextSource(archive, it->second), error);
   if (ok && zip_close(archive) != 0) {
     error = zip_strerror(archive);
     ok = false;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,7 +17,6 @@
 #include "platform/xl/picture.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
-#include "platform/xl/xlsx_format_conditions.h"
 #include "platform/xl/xlsx_io.h"
 #include "platform/xl/xlsx_package.h"
 #include "platform/xl/xlsx_page_setup.h"
@@ -123,6 +123,7 @@ class SheetWriter {
       const ColumnInfo& info = it->second;
       lxw_row_col_options opt{};
       opt.hidden = info.hidden;
+      opt.level = static_cast<uint8_t>(std::clamp(info.outlineLevel, 0, 7));
       Check(worksheet_set_column_opt(ws_, Col(it->first), Col(last->first),
                                      info.width < 0 ? LXW_DEF_COL_WIDTH : info.width,
                                      formats_.Get(info.style), &opt));
@@ -137,6 +138,7 @@ class SheetWriter {
     for (const auto& [row, info] : sheet_.RowInfos()) {
       lxw_row_col_options opt{};
       opt.hidden = info.hidden;
+      opt.level = static_cast<uint8_t>(std::clamp(info.outlineLevel, 0, 7));
       Check(worksheet_set_row_opt(ws_, Row(row), info.height < 0 ? standard : info.height,
                                   formats_.Get(info.style), &opt));
     }
@@ -240,7 +242,7 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
       break;
     }
     cells.emplace_back(*ws);
-    if (!SheetWriter(out, *ws, formats).Write(cells.back(), error) || !WriteFormatConditions(book, out, *ws, error)) {
+    if (!SheetWriter(out, *ws, formats).Write(cells.back(), error)) {
       ok = false;
       break;
     }

@@ -222,6 +222,14 @@ bool ZipPackage::Has(const std::string& part) const {
   return archive_ && zip_name_locate(archive_, part.c_str(), 0) >= 0;
 }
 
+std::vector<std::string> ZipPackage::Names() const {
+  std::vector<std::string> names;
+  const zip_int64_t count = archive_ ? zip_get_num_entries(archive_, 0) : 0;
+  for (zip_int64_t i = 0; i < count; ++i)
+    if (const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0)) names.emplace_back(name);
+  return names;
+}
+
 bool ZipPackage::Read(const std::string& part, std::string& out) const {
   out.clear();
   zip_uint64_t declared = 0;

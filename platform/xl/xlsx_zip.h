@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct zip;
 struct zip_source;
@@ -45,6 +46,8 @@ class ZipPackage {
   // its directory up front); bytes must stay as they are while the package is open.
   bool OpenBytes(std::string_view bytes, std::string& error);
   bool Has(const std::string& part) const;
+  // The names of every part.
+  std::vector<std::string> Names() const;
   // Reads a part whole; false when it is missing or damaged, or would inflate beyond the limits.
   bool Read(const std::string& part, std::string& out) const;
   // Inflates a part chunk by chunk into sink; false when it is missing or damaged, would inflate

@@ -66,7 +66,8 @@ TEST_F(FormatConditionsTest, RulesAreEvaluatedForEachCellAndShowTheirFillOverThe
 }
 
 TEST_F(FormatConditionsTest, RefusesWhatTheHostRefuses) {
-  EXPECT_THROW(FC("A1").Add(xl::xlCellValue, 3, "=1"), xl::HostError);
+  EXPECT_THROW(FC("A1").Add(xl::xlColorScale, 0, "=1"), xl::HostError);
+  EXPECT_THROW(FC("A1").Add(xl::xlCellValue, xl::xlBetween, "=1"), xl::HostError);
   EXPECT_THROW(FC("A1").Add(xl::xlExpression, 0, ""), xl::HostError);
   EXPECT_THROW(FC("A1").Item(1), xl::HostError);
   FC("A1:B2").Add(xl::xlExpression, 0, "=TRUE");

@@ -1,0 +1,72 @@
+// What a workbook file holds that the model does not: parts of the package (charts, pivot tables,
+// macros, custom XML, the theme, …) and elements of sheet and workbook parts, kept as they were
+// read so that saving the workbook writes them back unchanged.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace xl {
+
+// A relationship of a carried part or element.
+struct CarriedRelationship {
+  std::string id;
+  std::string type;    // the whole type URI
+  std::string target;  // the name of a part in the package, or the address of an external target
+  bool external = false;
+};
+
+// A part as it was read: its bytes, its content type and its own relationships.
+struct CarriedPart {
+  std::string contentType;
+  std::string bytes;
+  std::vector<CarriedRelationship> relationships;
+};
+
+// Parts by the name they had in the package they came from.
+using CarriedParts = std::map<std::string, std::shared_ptr<const CarriedPart>>;
+
+// An element of a sheet or workbook part the model does not hold, as XML that declares every
+// namespace it uses.
+struct CarriedElement {
+  std::string name;  // the element's local name: "tableParts", "extLst", …
+  std::string xml;
+};
+
+// What a sheet carries. A sheet's carried data is shared by its copies and never changed once read.
+struct CarriedSheet {
+  std::string sourceName;                   // the sheet's name in the file it came from
+  std::vector<CarriedElement> elements;     // in the order of the part
+  std::vector<std::pair<std::string, std::string>> sheetPrAttributes;  // codeName, filterMode, …
+  std::string outlinePr;                    // the <outlinePr> of <sheetPr>, "" when none
+  std::vector<CarriedRelationship> relationships;  // of the sheet part, for the elements and parts above
+  std::vector<std::string> drawingAnchors;  // drawing objects other than pictures (charts, shapes)
+  std::vector<CarriedRelationship> drawingRelationships;
+  std::string chartSheetPart;               // a chart sheet: the name of its own part in parts
+  CarriedParts parts;                       // every part reached from the relationships above
+  bool Empty() const {
+    return elements.empty() && sheetPrAttributes.empty() && outlinePr.empty() && relationships.empty() &&
+           drawingAnchors.empty() && chartSheetPart.empty();
+  }
+};
+
+// What a workbook carries: elements and settings of its workbook part, the parts reached from the
+// workbook and the package (pivot caches, external links, the macro project, custom XML), and its
+// theme.
+struct CarriedBook {
+  std::vector<CarriedElement> elements;
+  std::vector<std::pair<std::string, std::string>> workbookPrAttributes;  // codeName, date1904, …
+  std::vector<std::pair<std::string, std::string>> calcPrAttributes;      // fullCalcOnLoad, …
+  std::vector<CarriedRelationship> relationships;         // of the workbook part
+  std::vector<CarriedRelationship> packageRelationships;  // of the package, beside the workbook and its properties
+  CarriedParts parts;
+  std::string theme;  // the bytes of the theme part
+  bool Empty() const {
+    return elements.empty() && workbookPrAttributes.empty() && calcPrAttributes.empty() && relationships.empty() &&
+           packageRelationships.empty() && theme.empty();
+  }
+};
+
+}  // namespace xl
