@@ -20,6 +20,7 @@ function(qor_test name)
   add_executable(${name} ${Q_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${Q_DEPS} qor_testsupport GTest::gmock GTest::gtest_main)
+  target_precompile_headers(${name} REUSE_FROM qor_testpch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES ENVIRONMENT "QOR_PROGRAM_DIR=${QOR_PROGRAM_DIR}")

@@ -5,7 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Line tables only: backtraces and sanitizer reports name file and line, at a third less compile
+# time than full debug information (a Debug build has it all).
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+         "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 if [[ ${1:-} == --sanitize ]]; then
   folder=build-asan
   # No benchmarks there: they measure nothing worth knowing under a sanitizer.
@@ -17,7 +20,9 @@ fi
 # Compiles go through ccache when it is there. The cache keys on paths relative to the checkout, so
 # a clone in another folder (a second work tree, CI's clean clone) reuses what was compiled before.
 if command -v ccache >/dev/null; then
+  # The test programs use a precompiled header, which ccache caches only with these allowances.
   export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B "$folder" -G Ninja "${options[@]}" >/dev/null
