@@ -11,6 +11,7 @@
 #include "addin/frame/self_registration.h"
 #include "addin/input/live_input_calls.h"
 #include "addin/records/record_store_calls.h"
+#include "addin/print/print_calls.h"
 #include "addin/tools/tool_calls.h"
 #include "platform/hostapp/module_link.h"
 #include "platform/xl/addin_host.h"
@@ -53,6 +54,7 @@ __attribute__((visibility("default"))) xl::IAddinObject* DllCreateObject(const c
     qor::InstallRecordStoreCalls();
     qor::InstallLiveInputCalls();
     qor::InstallToolCalls();
+    qor::InstallPrintCalls();
     return new qor::QORTool();
   } catch (...) {
     return nullptr;

@@ -8,6 +8,7 @@ KeyCall generateRecordTableCall = nullptr;
 RecordStoreCommands recordStoreCommands;
 LiveInputCalls liveInputCalls;
 ToolCommands toolCommands;
+PrintCommands printCommands;
 
 }  // namespace
 
@@ -52,7 +53,11 @@ bool DynamicListStep(xl::Worksheet& sheet, const xl::Range& target) {
 void SetToolCommands(const ToolCommands& commands) { toolCommands = commands; }
 const ToolCommands& Tools() { return toolCommands; }
 void ConnectNetworkDatabase() {}
-void RunBatchPrint() {}
+void SetPrintCommands(const PrintCommands& commands) { printCommands = commands; }
+const PrintCommands& Printing() { return printCommands; }
+void RunBatchPrint() {
+  if (printCommands.runBatchPrint != nullptr) printCommands.runBatchPrint();
+}
 void HideEmptyRows(bool hide) {
   if (recordStoreCommands.hideEmptyRows != nullptr) recordStoreCommands.hideEmptyRows(hide);
 }
