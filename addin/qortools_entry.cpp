@@ -13,6 +13,7 @@
 #include "addin/kanban/kanban_calls.h"
 #include "addin/pictures/picture_calls.h"
 #include "addin/records/record_store_calls.h"
+#include "addin/print/print_calls.h"
 #include "addin/tools/tool_calls.h"
 #include "platform/hostapp/module_link.h"
 #include "platform/xl/addin_host.h"
@@ -57,6 +58,7 @@ __attribute__((visibility("default"))) xl::IAddinObject* DllCreateObject(const c
     qor::InstallToolCalls();
     qor::InstallKanbanCalls();
     qor::InstallPictureCalls();
+    qor::InstallPrintCalls();
     return new qor::QORTool();
   } catch (...) {
     return nullptr;

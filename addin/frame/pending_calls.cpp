@@ -12,6 +12,7 @@ RecordStoreCommands recordStoreCommands;
 LiveInputCalls liveInputCalls;
 ToolCommands toolCommands;
 KanbanCalls kanbanCalls;
+PrintCommands printCommands;
 
 }  // namespace
 
@@ -59,7 +60,11 @@ void SetKanbanCalls(const KanbanCalls& calls) { kanbanCalls = calls; }
 const KanbanCalls& Kanban() { return kanbanCalls; }
 void ConnectNetworkDatabase() { qor::ConnectNetworkDatabase(); }
 void OpenListedFile(const std::string& text) { qor::OpenListedFile(text); }
-void RunBatchPrint() {}
+void SetPrintCommands(const PrintCommands& commands) { printCommands = commands; }
+const PrintCommands& Printing() { return printCommands; }
+void RunBatchPrint() {
+  if (printCommands.runBatchPrint != nullptr) printCommands.runBatchPrint();
+}
 void HideEmptyRows(bool hide) {
   if (recordStoreCommands.hideEmptyRows != nullptr) recordStoreCommands.hideEmptyRows(hide);
 }

@@ -160,6 +160,17 @@ struct ToolCommands {
 void SetToolCommands(const ToolCommands& commands);
 const ToolCommands& Tools();
 
+// The print commands; the printing library hands them over with SetPrintCommands when the add-in
+// starts. A missing one does nothing.
+struct PrintCommands {
+  PlainCall showBatchPrintSettings = nullptr;  // Button330: Frm_printset, modal
+  PlainCall addFilesToPrintList = nullptr;     // Button331
+  PlainCall addFolderToPrintList = nullptr;    // Button332
+  PlainCall runBatchPrint = nullptr;           // Button333 pressed
+};
+void SetPrintCommands(const PrintCommands& commands);
+const PrintCommands& Printing();
+
 }  // namespace qor::pending
 
 namespace qor::pending {

@@ -15,9 +15,16 @@ std::optional<Printer> ReadLine(std::string line) {
   const std::size_t nameEnd = line.find('\t');
   printer.name = line.substr(0, nameEnd);
   if (nameEnd != std::string::npos) {
-    const std::size_t portEnd = line.find('\t', nameEnd + 1);
+    std::size_t portEnd = line.find('\t', nameEnd + 1);
     printer.port = line.substr(nameEnd + 1, portEnd == std::string::npos ? std::string::npos : portEnd - nameEnd - 1);
-    printer.isDefault = portEnd != std::string::npos && line.substr(portEnd + 1) == "default";
+    // The marks after the port, in any order.
+    while (portEnd != std::string::npos) {
+      const std::size_t next = line.find('\t', portEnd + 1);
+      const std::string mark = line.substr(portEnd + 1, next == std::string::npos ? std::string::npos : next - portEnd - 1);
+      if (mark == "default") printer.isDefault = true;
+      if (mark == "nodriver") printer.noDriver = true;
+      portEnd = next;
+    }
   }
   if (printer.name.empty()) return std::nullopt;
   return printer;

@@ -1,8 +1,10 @@
 // The printers installed on the machine: their names, ports and which one is the default. They are
 // listed in the text file "printers.txt" of the machine folder, one printer a line:
 //
-//   NAME<TAB>PORT[<TAB>default]
+//   NAME<TAB>PORT[<TAB>default][<TAB>nodriver]
 //
+// "nodriver" marks a printer whose driver cannot serve a page setup: a sheet's page setup cannot be
+// read while it is the active printer.
 // Blank lines and lines starting with "#" are skipped; a line without a tab is a printer without
 // a port. When no line is marked "default", the first printer is the default. A machine without
 // the file (or with one that cannot be read) has one printer, kFallbackPrinter on kFallbackPort; a
@@ -21,6 +23,7 @@ struct Printer {
   std::string name;
   std::string port;
   bool isDefault = false;
+  bool noDriver = false;
   bool operator==(const Printer&) const = default;
 };
 

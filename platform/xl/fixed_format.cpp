@@ -8,10 +8,12 @@
 #include <system_error>
 
 #include "platform/print/page_canvas.h"
+#include "platform/print/printers.h"
 #include "platform/print/spool.h"
 #include "platform/system/vbtime.h"
 #include "platform/vb/dates.h"
 #include "platform/xl/address.h"
+#include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/page_estimate.h"
 #include "platform/xl/pagination.h"
@@ -294,6 +296,19 @@ void PrintOut(Workbook& book) {
 
 void PrintOut(Worksheet& sheet) {
   Spool({&sheet}, "sheet", sheet.Parent() ? sheet.Parent()->FullName() : sheet.Name(), sheet.Name());
+}
+
+}  // namespace xl
+
+namespace xl {
+
+const PageSetup& ActivePageSetup(const Application& app) {
+  const Worksheet* sheet = app.ActiveWorksheet();
+  if (sheet == nullptr) throw HostError("PageSetup 属性无效");
+  const std::string printer = app.ActivePrinterName();
+  const auto installed = print::FindPrinter(printer);
+  if (installed && installed->noDriver) throw HostError("不能取得 PageSetup 类的 LeftHeader 属性");
+  return sheet->PageSetup();
 }
 
 }  // namespace xl

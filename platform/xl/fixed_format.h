@@ -11,6 +11,8 @@
 
 namespace xl {
 
+class Application;
+class PageSetup;
 class Workbook;
 class Worksheet;
 
@@ -33,5 +35,9 @@ void ExportAsFixedFormat(Workbook& book, int type, const std::filesystem::path& 
 // HostError on a machine without printers.
 void PrintOut(Workbook& book);
 void PrintOut(Worksheet& sheet);
+
+// ActiveSheet.PageSetup as a reader sees it: raises HostError when there is no active worksheet or
+// the active printer's driver cannot serve a page setup ("nodriver" in the printer list).
+const PageSetup& ActivePageSetup(const Application& app);
 
 }  // namespace xl

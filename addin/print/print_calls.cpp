@@ -1,0 +1,21 @@
+#include "addin/print/print_calls.h"
+
+#include "addin/frame/pending_calls.h"
+#include "addin/print/frm_printset.h"
+#include "addin/print/print_list.h"
+#include "common/resume_next.h"
+#include "platform/forms/constants.h"
+
+namespace qor {
+
+void InstallPrintCalls() {
+  pending::PrintCommands commands;
+  commands.showBatchPrintSettings = [] {
+    ResumeNext([] { forms::DefaultInstance<Frm_printset>().Show(forms::vbModal); });
+  };
+  commands.addFilesToPrintList = AddFilesToPrintList;
+  commands.addFolderToPrintList = AddFolderToPrintList;
+  pending::SetPrintCommands(commands);
+}
+
+}  // namespace qor

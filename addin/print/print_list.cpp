@@ -1,0 +1,144 @@
+#include "addin/print/print_list.h"
+
+#include <array>
+#include <filesystem>
+#include <vector>
+
+#include "addin/frame/addin_state.h"
+#include "addin/frame/pending_calls.h"
+#include "addin/print/print_host.h"
+#include "common/file_helpers.h"
+#include "common/timed_msgbox.h"
+#include "platform/forms/pickers.h"
+#include "platform/system/folder_listing.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/application.h"
+#include "platform/xl/constants.h"
+#include "platform/xl/range.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFileFilter =
+    "file(*.doc*),*.xls*,*.txt,*.csv,*.pdf,*.jpg,*.bmp,*.png,*.gif)|*.doc*;*.xls*;*.txt;*.csv;*.pdf;*.jpg;*.bmp;"
+    "*.png;*.gif";
+constexpr std::array<const char*, 13> kFolderExtensions = {"doc", "docx", "docm", "xls", "xlsx", "xlsm", "txt",
+                                                           "csv", "pdf", "jpg", "bmp", "png", "gif"};
+
+// Host events are ignored while rows are written; cleared on every way out.
+class SuspendEvents {
+ public:
+  SuspendEvents() { State().EventsSuspended = true; }
+  ~SuspendEvents() { State().EventsSuspended = false; }
+};
+
+std::string WithSeparator(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+// The paths of A2 down to the list end, compared exactly.
+std::unordered_set<std::string> ListedPaths(xl::Worksheet& sheet, long end) {
+  std::unordered_set<std::string> listed;
+  if (end < 2) return listed;
+  const vb::Variant block = sheet.Range(sheet.Cells(2, 1), sheet.Cells(end, 1)).Value();
+  if (!block.IsArray()) {
+    listed.insert(vb::CStr(block));
+    return listed;
+  }
+  const vb::Array& cells = block.AsArray();
+  for (long r = cells.LBound(1); r <= cells.UBound(1); ++r) listed.insert(vb::CStr(cells(r, cells.LBound(2))));
+  return listed;
+}
+
+void WriteEntry(xl::Worksheet& sheet, long row, const std::string& path) {
+  sheet.Cells(row, 1).SetValue(path);
+  sheet.Cells(row, 2).SetValue(kWaitingState);
+  sheet.Cells(row, 3).SetValue(1);
+}
+
+bool AcceptedFromFolder(const std::string& name) {
+  const std::string extension = vb::LCase(GetFileExtension(name));
+  for (const char* accepted : kFolderExtensions)
+    if (extension == accepted) return true;
+  return false;
+}
+
+}  // namespace
+
+xl::Worksheet* OpenPrintListSheet() {
+  if (auto open = pending::RecordStore().openTableOnSheet) open(kPrintListSheet);
+  xl::Worksheet* sheet = print_tools::Host().ActiveWorksheet();
+  if (sheet == nullptr || sheet->Name() != kPrintListSheet) return nullptr;
+  return sheet;
+}
+
+long PrintListEnd(xl::Worksheet& sheet) { return sheet.Cells(xl::kMaxRows, 1).End(xl::xlUp).Row(); }
+
+void AddFilesToPrintList() {
+  SuspendEvents busy;
+  xl::Worksheet* sheet = OpenPrintListSheet();
+  if (sheet == nullptr) return;
+  long row = PrintListEnd(*sheet);
+  std::unordered_set<std::string> listed = ListedPaths(*sheet, row);
+  State().EventsSuspended = false;
+  const std::string chosen = ShowFileDialog(false, "选择文件", kFileFilter, "", "", "");
+  if (chosen.empty()) {
+    TimedMsgBox("没有选择文件", "选择提醒", 0, 2500);
+    return;
+  }
+  State().EventsSuspended = true;
+  std::vector<std::string> parts = vb::Split(chosen, std::string(1, '\0'));
+  std::vector<std::string> paths;
+  if (parts.size() == 1) {
+    paths.push_back(parts[0]);
+  } else {
+    const std::string folder = WithSeparator(parts[0]);
+    for (std::size_t i = 1; i < parts.size(); ++i)
+      if (!parts[i].empty()) paths.push_back(folder + parts[i]);
+  }
+  for (const std::string& path : paths) {
+    if (vb::LCase(GetFileExtension(path)) == "lnk" || listed.count(path) != 0) continue;
+    WriteEntry(*sheet, ++row, path);
+    listed.insert(path);
+  }
+}
+
+void AddFolderToPrintList() {
+  SuspendEvents busy;
+  xl::Worksheet* sheet = OpenPrintListSheet();
+  if (sheet == nullptr) return;
+  std::unordered_set<std::string> listed = ListedPaths(*sheet, PrintListEnd(*sheet));
+  State().EventsSuspended = false;
+  forms::FolderDialogRequest request;
+  request.title = "选择";
+  const std::string folder = forms::PickFolder(request);
+  if (folder.empty()) return;
+  State().EventsSuspended = true;
+  AddFolderFilesToPrintList(*sheet, folder, listed);
+}
+
+void AddFolderFilesToPrintList(xl::Worksheet& sheet, std::string folder, std::unordered_set<std::string>& listed) {
+  folder = WithSeparator(std::move(folder));
+  State().EventsSuspended = true;
+  std::vector<std::string> subfolders;
+  for (const std::string& name : sys::ListFolder(folder, "*", true)) {
+    if (name.empty() || name.front() == '.') continue;
+    const std::string path = folder + name;
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(path, ec))) {
+      subfolders.push_back(path);
+      continue;
+    }
+    if (!AcceptedFromFolder(name) || listed.count(path) != 0) continue;
+    WriteEntry(sheet, PrintListEnd(sheet) + 1, path);
+    listed.insert(path);
+  }
+  for (const std::string& sub : subfolders) AddFolderFilesToPrintList(sheet, sub, listed);
+}
+
+}  // namespace qor

@@ -1,0 +1,31 @@
+#include "addin/print/print_settings.h"
+
+#include "common/settings_file.h"
+#include "common/text_cipher.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+
+namespace qor {
+namespace {
+
+std::string ReadKey(const char* key, const char* defaultValue) {
+  return vb::CStr(AccessIniFile("readpart", SettingsFile(), kPrintSetSection, key, defaultValue));
+}
+
+}  // namespace
+
+std::string ReadBatchPrintFlags() { return vb::Trim(ReadKey("checkvalue", kBatchPrintFlagsDefault)); }
+
+std::string ReadBatchPrintPassword() {
+  const std::string stored = ReadKey("SPassword", "");
+  return stored.empty() ? stored : DecryptSettingText(stored);
+}
+
+void WriteBatchPrintPassword(const std::string& password) {
+  AccessIniFile("write", SettingsFile(), kPrintSetSection, "SPassword",
+                password.empty() ? password : CipherText(password, "write"));
+}
+
+std::string ReadPdfProgram() { return vb::Trim(ReadKey("PDFvalue", "")); }
+
+}  // namespace qor
