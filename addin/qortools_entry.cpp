@@ -12,6 +12,7 @@
 #include "addin/input/live_input_calls.h"
 #include "addin/records/record_store_calls.h"
 #include "addin/tools/tool_calls.h"
+#include "addin/mail/mail_calls.h"
 #include "platform/hostapp/module_link.h"
 #include "platform/xl/addin_host.h"
 
@@ -53,6 +54,7 @@ __attribute__((visibility("default"))) xl::IAddinObject* DllCreateObject(const c
     qor::InstallRecordStoreCalls();
     qor::InstallLiveInputCalls();
     qor::InstallToolCalls();
+    qor::InstallMailCalls();
     return new qor::QORTool();
   } catch (...) {
     return nullptr;

@@ -8,6 +8,7 @@ KeyCall generateRecordTableCall = nullptr;
 RecordStoreCommands recordStoreCommands;
 LiveInputCalls liveInputCalls;
 ToolCommands toolCommands;
+MailCommands mailCommands;
 
 }  // namespace
 
@@ -51,6 +52,8 @@ bool DynamicListStep(xl::Worksheet& sheet, const xl::Range& target) {
 }
 void SetToolCommands(const ToolCommands& commands) { toolCommands = commands; }
 const ToolCommands& Tools() { return toolCommands; }
+void SetMailCommands(const MailCommands& commands) { mailCommands = commands; }
+const MailCommands& Mail() { return mailCommands; }
 void ConnectNetworkDatabase() {}
 void RunBatchPrint() {}
 void HideEmptyRows(bool hide) {
