@@ -3,6 +3,7 @@
 #include "addin/frame/pending_calls.h"
 #include "addin/mail/mail_attachments.h"
 #include "addin/mail/mail_sheets.h"
+#include "addin/mail/outbox_sending.h"
 
 namespace qor {
 
@@ -12,6 +13,7 @@ void InstallMailCalls() {
   commands.showSenderSettings = ShowSenderSettings;
   commands.openOutbox = OpenOutbox;
   commands.pickAttachments = PickMailAttachments;
+  commands.sendOutbox = SendOutboxMails;
   pending::SetMailCommands(commands);
 }
 
