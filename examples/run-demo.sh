@@ -44,5 +44,19 @@ run --machine "$machine" --script "$examples/record-road.qor"
 # Record output: the example record sheet into a workbook and a Word template.
 /usr/bin/python3 "$examples/make-output-example.py" examples "$program/输出模板"
 run --machine "$machine" --script "$examples/record-output.qor"
+# Mail: the outbox goes to a mail server on this machine, which keeps what it receives in mail/.
+mail=mail
+rm -rf "$mail" && mkdir -p "$mail"
+/usr/bin/python3 "$source_dir/tests/platform/net/support/local_mail_server.py" "$mail" demo@example.com demo-pass &
+mail_server=$!
+trap 'kill "$mail_server" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [[ -s $mail/ready ]] && break; sleep 0.1; done
+smtp_port=$(cut -d' ' -f1 "$mail/ready")
+printf '\n[web]\nReachabilityHost=127.0.0.1\n' >> "$machine/QORTools.ini"
+sed "s/SMTP_PORT/$smtp_port/" "$examples/mail.qor" > examples/mail.qor
+run --machine "$machine" --script examples/mail.qor
+echo "The mail server received:"
+cat "$mail"/msg-*/subject
+echo
 echo
 echo "The same session at the terminal: $demo_dir/$program/qorhost --machine $demo_dir/$machine -"
