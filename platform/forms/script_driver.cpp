@@ -145,7 +145,49 @@ bool ScriptDriver::Queue(std::string_view line, std::string* error) {
     QueueInput(Joined(words, 1));
     return true;
   }
+  if (verb == "atyield") {
+    char* end = nullptr;
+    long n = words.size() > 2 ? std::strtol(words[1].c_str(), &end, 10) : 0;
+    if (words.size() < 3 || *end != '\0' || n < 1 || n > 1000000)
+      return refuse("atyield needs a count of yields from 1 and a line");
+    std::string later(RestAfterWords(line, 2));
+    // The line is checked now (a form's actions only read, not done), taken at its yield.
+    std::vector<std::string> laterWords;
+    SplitScriptWords(later, laterWords, nullptr);
+    if (!laterWords.empty() && vb::AsciiLower(laterWords[0]) == "form") {
+      std::vector<FormAction> parsed;
+      if (laterWords.size() < 3) return refuse("form needs a form name and actions");
+      if (!ParseFormActions(RestAfterWords(later, 2), parsed, error)) return false;
+    } else if (ScriptDriver probe; !probe.Queue(later, error)) {
+      return false;
+    }
+    QueueAtYield(static_cast<int>(n), [this, later] {
+      std::string failure;
+      if (!Queue(later, &failure)) Fail(later + ": " + failure);
+    });
+    return true;
+  }
   return refuse("not an answer line: " + words[0]);
+}
+
+void ScriptDriver::QueueAtYield(int n, std::function<void()> action) {
+  yieldActions_.push_back({n < 1 ? 1 : n, std::move(action)});
+}
+
+void ScriptDriver::Yield() {
+  // Count this yield for every waiting action first, so that what a due action queues counts from
+  // the next yield.
+  std::vector<std::function<void()>> due;
+  for (auto it = yieldActions_.begin(); it != yieldActions_.end();) {
+    if (--it->remaining <= 0) {
+      due.push_back(std::move(it->action));
+      it = yieldActions_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& action : due) action();
+  if (yieldHook_) yieldHook_();
 }
 
 bool ScriptDriver::QueueFormActions(const std::string& form, std::vector<FormAction> actions) {
@@ -194,7 +236,7 @@ std::vector<std::string> ScriptDriver::TakeFailures() {
 bool ScriptDriver::HasQueued() const {
   for (const auto& [name, actions] : formActions_)
     if (!actions.empty()) return true;
-  return !answers_.empty() || !picks_.empty() || !inputs_.empty();
+  return !answers_.empty() || !picks_.empty() || !inputs_.empty() || !yieldActions_.empty();
 }
 
 std::optional<std::string> ScriptDriver::Ask(AskKind, const std::string&) { return std::nullopt; }

@@ -46,6 +46,8 @@ class ScriptDriver : public UiDriver {
   //                                the next message box (whose text contains TEXT, when given)
   //   pick PATH… | pick cancel     the next file, folder, colour, font or printer picker
   //   input TEXT                   the next input box
+  //   atyield N LINE               LINE (one of the lines above) is taken at the N-th yield
+  //                                from now
   // False, with *error, for another line or one that cannot be read.
   bool Queue(std::string_view line, std::string* error = nullptr);
 
@@ -60,6 +62,11 @@ class ScriptDriver : public UiDriver {
   void QueuePick(std::vector<std::string> answer);
   void QueuePickCancel();
   void QueueInput(std::string text);
+  // action runs at the n-th yield from now (n >= 1); actions due at one yield run in the order
+  // they were queued.
+  void QueueAtYield(int n, std::function<void()> action);
+  // Runs after the driver's own actions at every yield (the host runs its "atyield" lines there).
+  void SetYieldHook(std::function<void()> hook) { yieldHook_ = std::move(hook); }
 
   // Where the lines go besides Lines() (the host prints them).
   void SetOutput(std::function<void(const std::string&)> output) { output_ = std::move(output); }
@@ -99,6 +106,7 @@ class ScriptDriver : public UiDriver {
   const std::vector<int>& BuiltInDialogs() const { return builtInDialogs_; }
   MenuItem* PopupMenu(Form& form, MenuItem& menu) override;
   void HandlerError(const std::string& what) override;
+  void Yield() override;
 
  protected:
   // Asked when nothing is queued for something that waits for a person; the answer is written as
@@ -134,6 +142,12 @@ class ScriptDriver : public UiDriver {
   std::vector<TimedBoxRequest> timedBoxes_;
   std::vector<int> builtInDialogs_;
   std::vector<std::string> failures_;
+  struct YieldAction {
+    int remaining = 0;
+    std::function<void()> action;
+  };
+  std::vector<YieldAction> yieldActions_;
+  std::function<void()> yieldHook_;
 };
 
 }  // namespace forms

@@ -110,6 +110,9 @@ class UiDriver {
   virtual MenuItem* PopupMenu(Form& form, MenuItem& menu) = 0;
   // An exception escaped an event handler.
   virtual void HandlerError(const std::string& what) = 0;
+  // The program yields (DoEvents): what a person did meanwhile is done now. A driver with nothing
+  // to do lets it pass.
+  virtual void Yield() {}
 };
 
 // The active driver; never null.

@@ -62,6 +62,7 @@ HostSession::HostSession(const SessionOptions& options, std::ostream& out, std::
     return chosen;
   });
   app_->SetDialogHook([this](int index) { return UiModule().BuiltInDialog(index); });
+  own_.SetYieldHook([this] { OnYield(); });
 }
 
 HostSession::~HostSession() { Shutdown(); }
@@ -97,6 +98,7 @@ void HostSession::Start() {
       addin.library.link->UseVirtualClock(sys::Clock::Instance().Now());
       addin.library.link->SetInteractive(options_.interactive);
       addin.library.link->SetWordInstalled(options_.wordInstalled);
+      addin.library.link->SetYieldHook([this] { OnYield(); });
     }
     addins_.push_back(std::move(addin));
     ConnectAddin(addins_.back());
@@ -184,7 +186,14 @@ bool HostSession::RunLine(const std::string& text, std::string& error) {
     error += e.what();
     ok = false;
   }
-  // What went wrong meanwhile in a dialog makes the line fail too.
+  // What went wrong meanwhile in a dialog or in a line run at a yield makes the line fail too.
+  for (const std::string& failure : yieldFailures_) {
+    if (ok) error.clear();
+    else error += "; ";
+    error += failure;
+    ok = false;
+  }
+  yieldFailures_.clear();
   for (xl::IModuleLink* module : Modules()) {
     module->FlushOutput();
     for (const std::string& failure : module->TakeFailures()) {
@@ -325,6 +334,7 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     for (xl::IModuleLink* module : Modules()) module->AdvanceClock(ms);
     return true;
   }
+  if (verb == "atyield") return QueueAtYield(line, error);
   if (verb == "ribbon") {
     if (!Words(line, 0, 0, error)) return false;
     for (auto& addin : addins_)
@@ -365,6 +375,57 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
   if (verb == "reg") return RunRegistry(line, error);
   error = "unknown command \"" + verb + "\"";
   return false;
+}
+
+bool HostSession::QueueAtYield(const ScriptLine& line, std::string& error) {
+  long n = 0;
+  if (line.words.size() >= 3) {
+    try {
+      n = vb::CLng(vb::Variant(line.words[1]));
+    } catch (...) {
+      n = 0;
+    }
+  }
+  if (n < 1) {
+    error = "atyield takes a count of yields from 1 and a line";
+    return false;
+  }
+  // The line as written after its count, quotes kept.
+  const std::string& text = line.text;
+  std::size_t i = 0;
+  for (int word = 0; word < 2; ++word) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+  }
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  ScriptLine later;
+  if (!ParseScriptLine(text.substr(i), later, error)) return false;
+  yieldLines_.push_back({n, later.text});
+  return true;
+}
+
+void HostSession::OnYield() {
+  std::vector<std::string> due;
+  for (auto it = yieldLines_.begin(); it != yieldLines_.end();) {
+    if (--it->remaining <= 0) {
+      due.push_back(std::move(it->text));
+      it = yieldLines_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // The tab is drawn again once the running line is done, not from inside the add-in's run.
+  for (const std::string& text : due) {
+    ScriptLine line;
+    std::string error;
+    bool ok = false;
+    try {
+      ok = ParseScriptLine(text, line, error) && (line.words.empty() || Run(line, error));
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    if (!ok) yieldFailures_.push_back(text + ": " + error);
+  }
 }
 
 // select shape NAME: a person clicks a drawing object of the active sheet, which becomes the

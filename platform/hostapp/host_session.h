@@ -68,6 +68,10 @@ class HostSession {
   void ConnectAddin(Addin& addin);
   // Shows every add-in's tab as the host draws it (HostRibbon::Draw).
   void DrawRibbons();
+  // atyield N LINE: LINE runs at the N-th yield of a module from now.
+  bool QueueAtYield(const ScriptLine& line, std::string& error);
+  // A module yields: the lines due run, their failures kept for the line that is running.
+  void OnYield();
   // Writes the host's folder under App Paths\EXCEL.EXE when no installation is recorded.
   void RecordInstallation();
 
@@ -78,6 +82,12 @@ class HostSession {
   std::unique_ptr<xl::Application> app_;
   std::vector<Addin> addins_;
   bool shutDown_ = false;
+  struct YieldLine {
+    long remaining = 0;
+    std::string text;
+  };
+  std::vector<YieldLine> yieldLines_;
+  std::vector<std::string> yieldFailures_;
 };
 
 }  // namespace hostapp

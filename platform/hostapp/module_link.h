@@ -50,6 +50,7 @@ class ModuleServices final : public xl::IModuleLink {
   bool PressKey(int keyCode) override;
   bool WindowRect(const std::string& formName, long& left, long& top, long& width, long& height) override;
   std::string DataFolder() override;
+  void SetYieldHook(std::function<void()> hook) override { driver_.SetYieldHook(std::move(hook)); }
   // Where DataFolder asks: the module's own reading of its data folder (none: empty).
   void SetDataFolderSource(std::function<std::string()> source) { dataFolder_ = std::move(source); }
 

@@ -103,6 +103,14 @@ void Clock::Advance(std::int64_t ms) {
   }
 }
 
+void Clock::Pass(std::int64_t ms) {
+  if (ms <= 0) return;
+  if (virtual_) virtualMs_ += ms;
+  else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void Sleep(std::int64_t ms) { Clock::Instance().Pass(ms); }
+
 int Clock::AddTimer(std::int64_t intervalMs, std::function<void()> tick, bool repeat) {
   auto& im = impl();
   int id = im.nextId++;

@@ -26,6 +26,8 @@ class Clock {
   void Advance(std::int64_t ms);
   // Fires the timers that are due now (the host's message loop calls it).
   void RunDueTimers();
+  // Lets ms go by without firing anything: virtual time moves on, real time is slept.
+  void Pass(std::int64_t ms);
 
   // A window timer: tick runs every intervalMs (once when repeat is false) until removed.
   int AddTimer(std::int64_t intervalMs, std::function<void()> tick, bool repeat = true);
@@ -41,6 +43,10 @@ class Clock {
   double virtualStart_ = 0;
   std::int64_t virtualMs_ = 0;
 };
+
+// The program sleeps ms milliseconds: the clock moves on; timers that fall due meanwhile fire at
+// the next yield (forms::DoEvents), not during the sleep.
+void Sleep(std::int64_t ms);
 
 // Makes the process read the machine's time zone once, as a desktop program does at its start:
 // with no TZ set, the C library looks at /etc/localtime again at every local-time conversion, and

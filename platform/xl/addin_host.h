@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -144,6 +145,8 @@ class IModuleLink {
   // The folder the module keeps its shared data files in now, as a person with a database tool
   // would find them; empty when the module keeps none (or cannot reach it).
   virtual std::string DataFolder() { return {}; }
+  // hook runs whenever the module yields (DoEvents), after its driver's own actions for the yield.
+  virtual void SetYieldHook(std::function<void()> /*hook*/) {}
 
  protected:
   ~IModuleLink() = default;

@@ -15,6 +15,7 @@
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
+#include "platform/forms/do_events.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/clock.h"
 #include "platform/system/files.h"
@@ -216,7 +217,7 @@ void EndOutputRun(OutputRun& run) {
     sys::ShellExecute("open", run.outputFolder, sys::WindowStyle::NormalFocus);
 }
 
-void LetPendingMessagesRun() { sys::Clock::Instance().RunDueTimers(); }
+void LetPendingMessagesRun() { forms::DoEvents(); }
 
 void PauseRun(long milliseconds) { sys::Clock::Instance().Advance(milliseconds); }
 

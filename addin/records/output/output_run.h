@@ -100,7 +100,7 @@ bool LoadGroupItemRules(const OutputRun& run, const vb::Variant& groupRows, int 
 // folder opened when the data options ask for it.
 void EndOutputRun(OutputRun& run);
 
-// Lets pending window messages run (due timers); pauses of the run go by the system clock.
+// Lets pending window messages run (DoEvents: due timers, then what a person did meanwhile); pauses of the run go by the system clock.
 void LetPendingMessagesRun();
 void PauseRun(long milliseconds);
 

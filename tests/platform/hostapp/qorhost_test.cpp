@@ -65,7 +65,8 @@ TEST(QorhostTest, ReportsLinesItCannotRun) {
   qortest::TempMachine m;
   const char* lines[] = {"frobnicate", "dump A1", "click Button10", "wait soon",
                          "reg set HKEY_CURRENT_USER\\QORTools\\x 1 REG_BINARY",
-                         "sql Other.db \"select 1\"", "type A1 \"unclosed"};
+                         "sql Other.db \"select 1\"", "type A1 \"unclosed", "atyield 0 dump A1",
+                         "atyield 2 \"unclosed"};
   for (const char* line : lines) {
     auto run = RunHostScript(std::string(line) + "\n", m.Machine(), m.Program());
     EXPECT_EQ(run.status, 1) << line;
