@@ -20,7 +20,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/identifier.h"
 #include "platform/forms/constants.h"
-#include "addin/mail/yields_stand_in.h"
+#include "platform/forms/do_events.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/clock.h"
 #include "platform/system/vbtime.h"
