@@ -15,6 +15,7 @@
 #include "addin/records/record_store_calls.h"
 #include "addin/print/print_calls.h"
 #include "addin/tools/tool_calls.h"
+#include "addin/mail/mail_calls.h"
 #include "platform/hostapp/module_link.h"
 #include "platform/xl/addin_host.h"
 
@@ -59,6 +60,7 @@ __attribute__((visibility("default"))) xl::IAddinObject* DllCreateObject(const c
     qor::InstallKanbanCalls();
     qor::InstallPictureCalls();
     qor::InstallPrintCalls();
+    qor::InstallMailCalls();
     return new qor::QORTool();
   } catch (...) {
     return nullptr;

@@ -1,5 +1,7 @@
 #include "common/settings_rows.h"
 
+#include <stdexcept>
+
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/runtime_state.h"
@@ -35,6 +37,40 @@ bool SetSettingsValue(int row, int columnListEntry, int fieldPosition, std::stri
   if (!cn.IsOpen()) cn = db::Connection(ConnectionString(path, GetDatabasePassword()));
   cn.Execute("INSERT INTO " + table + " (" + number + ", " + field + ") VALUES (?, ?)", {row, std::string(value)});
   return true;
+}
+
+bool SetSettingsValues(const std::vector<SettingsField>& fields) {
+  const std::string path = RuntimeState().NetworkModeOn ? GetSystemDatabasePath() : GetLocalSystemDatabasePath();
+  return SetSettingsValuesAt(path, fields);
+}
+
+bool SetSettingsValuesAt(const std::string& path, const std::vector<SettingsField>& fields) {
+  if (path.empty() || fields.empty()) return false;
+  try {
+    vb::Variant columns = GetQueryColumns(path, "", kSettingsTable);
+    if (!columns.IsArray()) return false;
+    const vb::Array& list = columns.AsArray();
+    const std::string table = db::QuoteIdentifier(kSettingsTable);
+    const std::string number = db::QuoteIdentifier(list(0, 0).AsString());
+    db::Connection cn(ConnectionString(path, GetDatabasePassword()));
+    cn.BeginTrans();
+    try {
+      for (const SettingsField& f : fields) {
+        if (f.fieldPosition < 1 || f.fieldPosition > list.UBound(2)) throw std::out_of_range("no such field");
+        const std::string field = db::QuoteIdentifier(list(0, f.fieldPosition).AsString());
+        // A missing row is reported by the layer as the error Jet gives: nothing is written.
+        cn.ExecuteOnExistingRow("UPDATE " + table + " SET " + field + " = ? WHERE " + number + " = ?",
+                                {f.value, f.row});
+      }
+      cn.CommitTrans();
+    } catch (...) {
+      cn.RollbackTrans();
+      return false;
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 vb::Variant ReadSettingsRows() {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/vb/variant.h"
 
@@ -27,6 +28,19 @@ enum SettingsRowNumber : int {
 // the current one while NetworkModeOn is set, else the program folder's. True when stored; a missing
 // row gives False, except that row 7 is added in local mode. A failure while adding row 7 raises.
 bool SetSettingsValue(int row, int columnListEntry, int fieldPosition, std::string_view value);
+
+// One field of a settings row to write: the row's 序号 and the field position 1 to 4.
+struct SettingsField {
+  int row = 0;
+  int fieldPosition = 0;
+  std::string value;
+};
+// Writes several fields, of one row or of several, in one transaction: all of them or none. The
+// database is chosen as SetSettingsValue chooses it; a missing row or field writes nothing and gives
+// False, and no row is ever added.
+bool SetSettingsValues(const std::vector<SettingsField>& fields);
+// The same into the system database at path (the set-up program passes its own).
+bool SetSettingsValuesAt(const std::string& path, const std::vector<SettingsField>& fields);
 
 // All rows of colourset of the program folder's system database, ordered by 序号, as a (field, row)
 // array; Empty when the database, the table or its rows are missing.

@@ -1,11 +1,14 @@
 #include "common/system_mail.h"
 
+#include <optional>
+
 #include "common/data_paths.h"
 #include "common/mail_senders.h"
 #include "common/reachability.h"
 #include "common/settings_rows.h"
 #include "common/text_cipher.h"
 #include "common/timed_msgbox.h"
+#include "common/web_addresses.h"
 #include "platform/vb/strings.h"
 
 namespace qor {
@@ -14,19 +17,22 @@ namespace {
 
 constexpr int kSafetyMailboxField = 3;
 
-std::string& ProbeHost() {
-  static std::string host = "www.baidu.com";
+std::optional<std::string>& ProbeHostOverride() {
+  static std::optional<std::string> host;
   return host;
 }
 
 }  // namespace
 
-void SetSystemMailProbeHost(std::string host) { ProbeHost() = std::move(host); }
-const std::string& SystemMailProbeHost() { return ProbeHost(); }
+void SetSystemMailProbeHost(std::string host) { ProbeHostOverride() = std::move(host); }
+std::string SystemMailProbeHost() {
+  const auto& host = ProbeHostOverride();
+  return host ? *host : WebAddress(web_address::ReachabilityHost);
+}
 
 bool SendSystemMail(std::string_view address, std::string_view message) {
   if (GetLocalSystemDatabasePath().empty()) return false;
-  if (!IsHostReachable(ProbeHost())) {
+  if (!IsHostReachable(SystemMailProbeHost())) {
     TimedMsgBox("分发邮件需联网，请确认再试", "没有连接网络", 0, 2000);
     return false;
   }

@@ -13,8 +13,9 @@ namespace qor {
 // failures.
 bool SendSystemMail(std::string_view address, std::string_view message);
 
-// The public web host asked before a system mail is sent (tests point it at the local machine).
+// The public web host asked before any mail is sent: the machine's [web] ReachabilityHost, unless
+// a host was set here (tests point it at the local machine).
 void SetSystemMailProbeHost(std::string host);
-const std::string& SystemMailProbeHost();
+std::string SystemMailProbeHost();
 
 }  // namespace qor

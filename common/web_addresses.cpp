@@ -16,6 +16,7 @@ constexpr std::pair<std::string_view, std::string_view> kDefaults[] = {
     {web_address::OnlineSupportPage, "https://www.example.com/morvel/help/"},
     {web_address::ArticleCollection, "https://www.example.com/morvel/articles/"},
     {web_address::ReachabilityHost, "www.example.com"},
+    {web_address::SmtpServiceHelpPage, "https://service.mail.qq.com/"},
     {web_address::DeepSeekChat, "https://chat.deepseek.com/"},
     {web_address::WenxinChat, "https://yiyan.baidu.com/"},
     {web_address::KimiChat, "https://kimi.moonshot.cn/"},

@@ -14,6 +14,8 @@ inline constexpr std::string_view ProductPage = "ProductPage";
 inline constexpr std::string_view OnlineSupportPage = "OnlineSupportPage";
 inline constexpr std::string_view ArticleCollection = "ArticleCollection";
 inline constexpr std::string_view ReachabilityHost = "ReachabilityHost";
+// The help page of the mail provider whose SMTP service is off until its user turns it on.
+inline constexpr std::string_view SmtpServiceHelpPage = "SmtpServiceHelpPage";
 // The chat pages of the four AI services of the ribbon's AI group.
 inline constexpr std::string_view DeepSeekChat = "DeepSeekChat";
 inline constexpr std::string_view WenxinChat = "WenxinChat";

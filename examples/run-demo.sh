@@ -44,12 +44,25 @@ run --machine "$machine" --script "$examples/record-road.qor"
 # Record output: the example record sheet into a workbook and a Word template.
 /usr/bin/python3 "$examples/make-output-example.py" examples "$program/输出模板"
 run --machine "$machine" --script "$examples/record-output.qor"
+# Mail: the outbox goes to a mail server on this machine, which keeps what it receives in mail/.
+mail=mail
+rm -rf "$mail" && mkdir -p "$mail"
+/usr/bin/python3 "$source_dir/tests/platform/net/support/local_mail_server.py" "$mail" demo@example.com demo-pass &
+mail_server=$!
+trap 'kill "$mail_server" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [[ -s $mail/ready ]] && break; sleep 0.1; done
+smtp_port=$(cut -d' ' -f1 "$mail/ready")
+printf '\n[web]\nReachabilityHost=127.0.0.1\n' >> "$machine/QORTools.ini"
+sed "s/SMTP_PORT/$smtp_port/" "$examples/mail.qor" > examples/mail.qor
+run --machine "$machine" --script examples/mail.qor
+echo "The mail server received:"
+cat "$mail"/msg-*/subject
+echo
 # Favourites: added and stored, then shown in the ribbon at the next load.
 run --machine "$machine" --script "$examples/favorites.qor"
 run --machine "$machine" --script "$examples/favorites-ribbon.qor" | grep -A1 'custMenu61' || true
 # Network mode: this computer is set to work on a shared folder, which then receives the data files.
-# The switch's network test asks the machine itself.
-printf '[web]\r\nReachabilityHost=127.0.0.1\r\n' >> "$machine/QORTools.ini"
+# The switch's network test asks the machine itself (ReachabilityHost, set for the mail above).
 mkdir -p network-share
 sed "s|network-share|$PWD/network-share|" "$examples/network-settings.qor" > examples/network-settings.qor
 run --machine "$machine" --script examples/network-settings.qor

@@ -128,9 +128,9 @@ void Frm_DataSafe::cmdQDXG_Click() {
   }
   // Password, mailbox and the switch the options page turns on after this page belong together: all
   // are stored, or none, so that success is never shown for a password that would not be asked.
-  if (digest.empty() || !SetSetupSettingsValues(LoginRow, {{1, CipherText("1", "write")},
-                                                           {2, digest},
-                                                           {3, CipherText(mailbox, "write")}})) {
+  if (digest.empty() || !SetSettingsValuesAt(GetSetupDatabasePath(), {{LoginRow, 1, CipherText("1", "write")},
+                                                                         {LoginRow, 2, digest},
+                                                                         {LoginRow, 3, CipherText(mailbox, "write")}})) {
     forms::MsgBox("密码未能保存，请关闭Excel文件后再试", forms::vbExclamation, "出错提示");
     return;
   }

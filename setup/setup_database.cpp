@@ -36,39 +36,9 @@ vb::Variant ReadSetupTableRows(const std::string& path, std::string_view table) 
   }
 }
 
-bool SetSetupSettingsValues(int row, const std::vector<std::pair<int, std::string>>& fields) {
-  const std::string path = GetSetupDatabasePath();
-  if (path.empty() || fields.empty()) return false;
-  try {
-    vb::Variant columns = GetQueryColumns(path, "", kSettingsTable);
-    if (!columns.IsArray()) return false;
-    const vb::Array& list = columns.AsArray();
-    const std::string table = db::QuoteIdentifier(kSettingsTable);
-    const std::string number = db::QuoteIdentifier(list(0, 0).AsString());
-    db::Connection cn(ConnectionString(path, GetDatabasePassword()));
-    cn.BeginTrans();
-    try {
-      for (const auto& [position, text] : fields) {
-        if (position < 1 || position > list.UBound(2)) throw std::out_of_range("no such field");
-        const std::string field = db::QuoteIdentifier(list(0, position).AsString());
-        // A missing row is reported by the layer as the error Jet gives: nothing is written.
-        cn.ExecuteOnExistingRow("UPDATE " + table + " SET " + field + " = ? WHERE " + number + " = ?",
-                                {text, row});
-      }
-      cn.CommitTrans();
-    } catch (...) {
-      cn.RollbackTrans();
-      return false;
-    }
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 bool SetSetupSettingsValue(int row, int columnListEntry, int fieldPosition, std::string_view text) {
   if (columnListEntry != 0) return false;
-  return SetSetupSettingsValues(row, {{fieldPosition, std::string(text)}});
+  return SetSettingsValuesAt(GetSetupDatabasePath(), {{row, fieldPosition, std::string(text)}});
 }
 
 vb::Variant SetupRowValue(const vb::Variant& rows, int row, int fieldPosition) {

@@ -22,8 +22,6 @@ vb::Variant ReadSetupTableRows(const std::string& path, std::string_view table);
 // callers pass 0) of the colourset row whose 序号 is row. True when stored; a missing row, a
 // missing database or any failure writes nothing and gives False.
 bool SetSetupSettingsValue(int row, int columnListEntry, int fieldPosition, std::string_view text);
-// Writes several fields of one row in one transaction: all of them or none. True when stored.
-bool SetSetupSettingsValues(int row, const std::vector<std::pair<int, std::string>>& fields);
 
 // The values of a row read by ReadSetupTableRows (row n at index n − 1); Empty beyond the array.
 vb::Variant SetupRowValue(const vb::Variant& rows, int row, int fieldPosition);

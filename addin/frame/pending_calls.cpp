@@ -13,6 +13,7 @@ LiveInputCalls liveInputCalls;
 ToolCommands toolCommands;
 KanbanCalls kanbanCalls;
 PrintCommands printCommands;
+MailCommands mailCommands;
 
 }  // namespace
 
@@ -65,6 +66,8 @@ const PrintCommands& Printing() { return printCommands; }
 void RunBatchPrint() {
   if (printCommands.runBatchPrint != nullptr) printCommands.runBatchPrint();
 }
+void SetMailCommands(const MailCommands& commands) { mailCommands = commands; }
+const MailCommands& Mail() { return mailCommands; }
 void HideEmptyRows(bool hide) {
   if (recordStoreCommands.hideEmptyRows != nullptr) recordStoreCommands.hideEmptyRows(hide);
 }

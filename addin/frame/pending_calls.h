@@ -188,4 +188,16 @@ struct KanbanCalls {
 void SetKanbanCalls(const KanbanCalls& calls);
 const KanbanCalls& Kanban();
 
+// The mail group's commands; the mail library hands them over with SetMailCommands when the add-in
+// starts. A missing one does nothing.
+struct MailCommands {
+  PlainCall openAddressBook = nullptr;     // Button211
+  PlainCall showSenderSettings = nullptr;  // Button212
+  PlainCall openOutbox = nullptr;          // Button213
+  PlainCall pickAttachments = nullptr;     // Button222
+  PlainCall sendOutbox = nullptr;          // Button231
+};
+void SetMailCommands(const MailCommands& commands);
+const MailCommands& Mail();
+
 }  // namespace qor::pending

@@ -212,21 +212,23 @@ void Range::WriteValues(const vb::Variant& value, bool /*formulas*/, bool byUser
   if (value.IsEmpty() || value.IsNull()) {
     ClearCellContents(ws, areas_);
   } else if (value.IsArray()) {
+    // Each area is filled from the array's top left, as the host assigns one array to a selection
+    // of several pieces.
     const vb::Array& arr = value.AsArray();
-    const Area& a = FirstArea();
-    for (long r = a.row1; r <= a.row2; ++r)
-      for (long c = a.col1; c <= a.col2; ++c) {
-        long i = r - a.row1, j = c - a.col1;
-        vb::Variant item;
-        if (arr.Dimensions() == 2) {
-          if (i < arr.Count(1) && j < arr.Count(2)) item = arr(arr.LBound(1) + i, arr.LBound(2) + j);
-          else item = vb::Variant::Error(2042);
-        } else if (arr.Dimensions() == 1) {
-          if (j < arr.Count(1)) item = arr(arr.LBound(1) + j);
-          else item = vb::Variant::Error(2042);
+    for (const Area& a : areas_)
+      for (long r = a.row1; r <= a.row2; ++r)
+        for (long c = a.col1; c <= a.col2; ++c) {
+          long i = r - a.row1, j = c - a.col1;
+          vb::Variant item;
+          if (arr.Dimensions() == 2) {
+            if (i < arr.Count(1) && j < arr.Count(2)) item = arr(arr.LBound(1) + i, arr.LBound(2) + j);
+            else item = vb::Variant::Error(2042);
+          } else if (arr.Dimensions() == 1) {
+            if (j < arr.Count(1)) item = arr(arr.LBound(1) + j);
+            else item = vb::Variant::Error(2042);
+          }
+          WriteCell(ws, r, c, item);
         }
-        WriteCell(ws, r, c, item);
-      }
   } else {
     for (const Area& a : areas_)
       for (long r = a.row1; r <= a.row2; ++r)

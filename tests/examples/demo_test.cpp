@@ -39,6 +39,11 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "A-001-1\t100.2\t50.5\nA-002-1\t99.9\t50.05\n",
       "钢板超差数据(",
       "编号：A-001-1，序号(3)要求：宽度，实际：50.5\n",
+      // the alert mail sent from the outbox to the demo's mail server, marked sent
+      "msgbox [提示] 将发送【1】封邮件，继续发送吗？ -> yes\n",
+      "notice 成功发送【1】封邮件……\n",
+      "quality@example.com\tTRUE\n",
+      "The mail server received:\n钢板超差数据(",
       // a favourite stored, and shown in the ribbon at the next load
       "报告\t周报\thttps://www.example.com/weekly\n",
       "    menu custMenu612 \"报告 \"\n      button Button612 \"周报 \"\n",

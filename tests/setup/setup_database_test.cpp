@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/settings_rows.h"
 #include "platform/db/connection.h"
 #include "platform/registry/registry.h"
 #include "setup/registry_keys.h"
@@ -48,12 +49,16 @@ TEST_F(SetupTest, RowsComeInOrderAndAreNeverAdded) {
 }
 
 TEST_F(SetupTest, SeveralFieldsAreWrittenTogetherOrNotAtAll) {
-  EXPECT_TRUE(SetSetupSettingsValues(2, {{2, "digest"}, {3, "mailbox"}}));
+  const std::string path = GetSetupDatabasePath();
+  EXPECT_TRUE(qor::SetSettingsValuesAt(path, {{2, 2, "digest"}, {2, 3, "mailbox"}, {4, 1, "sender"}}));
   EXPECT_EQ(Row(2, 2), "digest");
   EXPECT_EQ(Row(2, 3), "mailbox");
-  // The second field does not exist: the first stays as it was.
-  EXPECT_FALSE(SetSetupSettingsValues(2, {{2, "other"}, {7, "x"}}));
+  EXPECT_EQ(Row(4, 1), "sender");
+  // A field that does not exist, or a row that is missing: the others stay as they were.
+  EXPECT_FALSE(qor::SetSettingsValuesAt(path, {{2, 2, "other"}, {2, 7, "x"}}));
+  EXPECT_FALSE(qor::SetSettingsValuesAt(path, {{4, 1, "other"}, {9, 1, "x"}}));
   EXPECT_EQ(Row(2, 2), "digest");
+  EXPECT_EQ(Row(4, 1), "sender");
 }
 
 TEST_F(SetupTest, OnlyAKeyWithoutSubkeysIsDeleted) {

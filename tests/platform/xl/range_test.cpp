@@ -52,6 +52,13 @@ TEST_F(RangeTest, ValueOfSeveralCellsIsABaseOneArray) {
   // Cells beyond the array get #N/A, as the host fills them.
   Sheet().Range("E4:H4").SetValue(vb::Variant(in));
   EXPECT_EQ(Sheet().Range("H4").Text(), "#N/A");
+  // Each area of a selection in pieces is filled from the array's top left.
+  Sheet().Range("J1:J2,L5,N3:O3").SetValue(vb::Variant(in));
+  EXPECT_EQ(Sheet().Range("J1").Value().AsDouble(), 1);
+  EXPECT_TRUE(Sheet().Range("J2").Value().IsEmpty());
+  EXPECT_EQ(Sheet().Range("L5").Value().AsDouble(), 1);
+  EXPECT_EQ(Sheet().Range("N3").Value().AsDouble(), 1);
+  EXPECT_EQ(Sheet().Range("O3").Value().AsDouble(), 2);
 }
 
 TEST_F(RangeTest, WrittenTextIsReadAsTyped) {

@@ -1,0 +1,82 @@
+// The mail group with the add-in loaded by qorhost: the sender set through its dialog, then a real
+// workbook's outbox sent to the local SMTP server and marked on the sheet and in table 发件箱.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/db_access.h"
+#include "common/settings_file.h"
+#include "platform/db/connection.h"
+#include "platform/xl/application.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "tests/addin/frame/seen_in_host.h"
+#include "tests/platform/hostapp/host_process.h"
+#include "tests/platform/net/support/local_mail_server.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qortest::LocalMailServer;
+
+TEST(MailInHostTest, TheOutboxOfAWorkbookGoesOutAndIsMarked) {
+  qortest::TempMachine m{true};
+  ASSERT_EQ(qortest::InstallAddin(m.Machine(), m.Program()).status, 0);
+  LocalMailServer& server = LocalMailServer::Shared();
+  ASSERT_TRUE(server.Started());
+  server.Clear();
+  qor::AccessIniFile("write", m.Machine() / "QORTools.ini", "web", "ReachabilityHost", "127.0.0.1");
+
+  const fs::path files = m.Root() / "附件";
+  fs::create_directories(files);
+  std::ofstream(files / "检验报告.txt") << "报告内容";
+  std::ofstream(files / "data.csv") << "1,2";
+  const std::string attachments = (files / "检验报告.txt").string() + ";" + (files / "data.csv").string();
+  const std::vector<std::vector<std::string>> rows = {
+      {"1", "a@example.com", "", "钢板超差数据(12-09)", "宽度超差"},
+      {"2", "b@example.com", "c@example.com", "Report", "See the files", attachments},
+      {"3", "d@example.com", "", "Third", "Text"},
+  };
+  const fs::path book = m.Root() / "outbox.xlsx";
+  {
+    xl::Application app;
+    xl::Workbook& wb = app.Workbooks().Add();
+    xl::Worksheet& sheet = wb.WorksheetAt(1);
+    sheet.SetName("发件箱");
+    const char* titles[] = {"序号", "收件人", "抄送", "主题", "内容", "附件", "发送状态", "日期"};
+    for (int c = 0; c < 8; ++c) sheet.Cells(1, c + 1).Type(titles[c], false);
+    db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      std::vector<std::string> row = rows[r];
+      row.resize(6);
+      for (int c = 0; c < 6; ++c)
+        if (!row[c].empty()) sheet.Cells(long(r) + 2, c + 1).Type(row[c], false);
+      sheet.Cells(long(r) + 2, 7).Type("false", false);
+      cn.Execute("INSERT INTO 发件箱 (序号, 收件人, 抄送, 主题, 内容, 附件, 发送状态) VALUES (?, ?, ?, ?, ?, ?, 'false')",
+                 {std::stod(row[0]), row[1], row[2], row[3], row[4], row[5]});
+    }
+    wb.SaveAs(book);
+  }
+  const std::string seen = qortest::SeenInHost(
+      m,
+      "open " + book.string() +
+          "\nform Frm_mail_set set Combo2(0) sender@example.com; set Combo2(1) pass; set Combo1 127.0.0.1; "
+          "set Text1(5) " + std::to_string(server.SmtpPort()) + "; untick Check3; click Command1\n"
+          "click Button212\nanswer yes 将发送\nclick Button231\ndump 发件箱!G2:G4\n"
+          "sql QORBase.db \"SELECT 序号, 发送状态, 日期 = strftime('%Y-%m-%d', 'now', 'localtime') FROM 发件箱\"\n",
+      "none");
+  const auto mails = server.Received();
+  ASSERT_EQ(mails.size(), 3u) << seen;
+  EXPECT_EQ(mails[0].subject, "钢板超差数据(12-09)");
+  ASSERT_EQ(mails[1].attachments.size(), 2u);
+  EXPECT_EQ(mails[1].attachments[0].name, "检验报告.txt");
+  EXPECT_EQ(mails[1].attachments[0].data, "报告内容");
+  EXPECT_EQ(mails[2].envelopeTo, std::vector<std::string>{"d@example.com"});
+  EXPECT_NE(seen.find("notice 成功发送【3】封邮件……\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("TRUE\nTRUE\nTRUE\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("1\tTRUE\t1\n2\tTRUE\t1\n3\tTRUE\t1\n"), std::string::npos) << seen;
+}
+
+}  // namespace
