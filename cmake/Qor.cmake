@@ -20,6 +20,9 @@ function(qor_test name)
   add_executable(${name} ${Q_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${Q_DEPS} qor_testsupport GTest::gmock GTest::gtest_main)
+  # Every test program compiles with -pthread, as the precompiled header does (most of them have it
+  # from the drawing libraries already), so that the header is valid for all of them.
+  target_compile_options(${name} PRIVATE -pthread)
   target_precompile_headers(${name} REUSE_FROM qor_testpch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
