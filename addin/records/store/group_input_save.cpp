@@ -97,7 +97,10 @@ bool SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
 
   const std::string flags = input_save::SaveAlertFlags();
   const vb::Variant settingsRows = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", "");
-  const auto [input, records] = input_save::FindInputSheets(*host, group);
+  // Plain names, not a structured binding: the lambdas below capture them.
+  const input_save::InputSheets sheets = input_save::FindInputSheets(*host, group);
+  xl::Worksheet* const input = sheets.input;
+  xl::Worksheet* const records = sheets.records;
   if (!input || !records) return false;
   const vb::Variant templateRows = QueryTableRows(sys, "", kInputTemplateList, key);
   if (RowCount(templateRows) == 0) {
