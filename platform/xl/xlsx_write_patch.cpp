@@ -179,8 +179,10 @@ bool AddPart(zip_t* archive, const std::string& part, zip_source_t* src, std::st
   return true;
 }
 
-// A copy of text the archive frees once it is written.
+// A copy of text the archive frees once it is written. An empty buffer keeps no pointer to free,
+// so empty text is given as no bytes at all.
 zip_source_t* TextSource(zip_t* archive, const std::string& text) {
+  if (text.empty()) return zip_source_buffer(archive, nullptr, 0, 0);
   void* copy = std::malloc(text.size() + 1);
   if (!copy) return nullptr;
   std::memcpy(copy, text.data(), text.size());

@@ -235,7 +235,10 @@ bool SaveKeyInputSheet(std::string& sheetName, const std::string& systemDatabase
   const std::string flags = input_save::SaveAlertFlags();
   const vb::Variant settingsRows = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", "");
 
-  const auto [input, records] = input_save::FindInputSheets(*host, key);
+  // Plain names, not a structured binding: the lambdas below capture them.
+  const input_save::InputSheets sheets = input_save::FindInputSheets(*host, key);
+  xl::Worksheet* const input = sheets.input;
+  xl::Worksheet* const records = sheets.records;
   if (!input || !records) return false;
   if (RowCount(QueryTableRows(sys, "", kInputTemplateList, key)) == 0) {
     Notice("不支持该工作表保存数据");

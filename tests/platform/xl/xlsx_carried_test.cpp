@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include "platform/xl/carried_parts.h"
 #include "platform/xl/format_conditions.h"
 #include "platform/xl/formula.h"
 #include "platform/xl/host_error.h"
@@ -152,6 +153,34 @@ TEST_F(XlsxCarriedTest, DamagedCarriedPartsAreDroppedAndTheRestKept) {
   EXPECT_NE(seen.find("chart LineChart"), std::string::npos) << seen;
   EXPECT_NE(seen.find("table Sales A1:D7"), std::string::npos) << seen;
   EXPECT_EQ(Part(saved, "xl/_rels/workbook.xml.rels").find("pivot"), std::string::npos);
+}
+
+// A carried part that is empty (a chart the other program left blank) is written as an empty
+// entry, read back as damaged and dropped; the table beside it stays.
+TEST_F(XlsxCarriedTest, AnEmptyCarriedPartIsWrittenAndDroppedOnOpen) {
+  Workbook made;
+  auto ws = std::make_shared<Worksheet>(made.StyleTablePtr());
+  ws->SetNameUnchecked("Data");
+  made.AppendSheet(ws);
+  for (long r = 1; r <= 3; ++r) ws->Store().SetValue(r, 1, static_cast<double>(r));
+  ListObjectData table;
+  table.name = "Sales";
+  table.range = Area{1, 1, 3, 1};
+  ws->ListObjectList().push_back(table);
+  auto carried = std::make_shared<CarriedSheet>();
+  carried->sourceName = "Data";
+  auto empty = std::make_shared<CarriedPart>();
+  empty->contentType = "application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
+  carried->parts["xl/charts/chart1.xml"] = empty;
+  ws->SetCarried(carried);
+
+  const auto file = machine.Root() / "empty-part.xlsx";
+  std::string error;
+  ASSERT_TRUE(WriteXlsx(made, file, 51, error)) << error;
+  Workbook read;
+  ASSERT_TRUE(ReadXlsx(file, read, error)) << error;
+  EXPECT_EQ(read.WorksheetAt(1).ListObjectList().size(), 1u);
+  EXPECT_EQ(read.WorksheetAt(1).Range("A3").Value().AsDouble(), 3.0);
 }
 
 TEST_F(XlsxCarriedTest, ConditionalFormatsShowTheirFills) {
