@@ -169,6 +169,19 @@ TEST_F(XlsxCarriedTest, AnEmptyCarriedPartIsWrittenAndDroppedOnOpen) {
   ws->ListObjectList().push_back(table);
   auto carried = std::make_shared<CarriedSheet>();
   carried->sourceName = "Data";
+  carried->drawingAnchors.push_back(
+      "<xdr:twoCellAnchor xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+      "<xdr:from><xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+      "<xdr:to><xdr:col>9</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>15</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>"
+      "<xdr:graphicFrame macro=\"\"><xdr:nvGraphicFramePr><xdr:cNvPr id=\"2\" name=\"Chart 1\"/>"
+      "<xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr><xdr:xfrm/><a:graphic>"
+      "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/chart\">"
+      "<c:chart xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" r:id=\"rId1\"/>"
+      "</a:graphicData></a:graphic></xdr:graphicFrame><xdr:clientData/></xdr:twoCellAnchor>");
+  carried->drawingRelationships.push_back(
+      {"rId1", "http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart", "xl/charts/chart1.xml", false});
   auto empty = std::make_shared<CarriedPart>();
   empty->contentType = "application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
   carried->parts["xl/charts/chart1.xml"] = empty;
