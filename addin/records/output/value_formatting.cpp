@@ -55,12 +55,14 @@ std::vector<std::string> SplitParts(const std::string& text, const std::string& 
   return parts;
 }
 
-// The digits written after the point of a number's text.
+// The decimals a number's text asks for: its length less that of its whole-number part (rounded
+// down), the point included; the point is taken off only when the whole-number part is above 0, so
+// 12.50 gives 2, 0.5 gives 2 and -3.25 gives 3.
 int DecimalsWritten(const std::string& part) {
-  const std::size_t point = part.find('.');
-  if (point == std::string::npos) return 0;
-  int d = 0;
-  for (std::size_t i = point + 1; i < part.size() && part[i] >= '0' && part[i] <= '9'; ++i) ++d;
+  const double whole = vb::Int(vb::CDbl(vb::Variant(part)));
+  int d = static_cast<int>(vb::Len(part)) - static_cast<int>(vb::Len(vb::CStr(vb::Variant(whole))));
+  if (d <= 0) return 0;
+  if (d > 1 && whole > 0) --d;
   return d;
 }
 
@@ -155,7 +157,9 @@ FormattedValue FormatValueByItemRule(const vb::Variant& value, int item, bool au
       if (vb::IsNumeric(vb::Variant(parts[i]))) {
         cls = ClassOf(vb::Val(parts[i]), limits, cls);
         if (i + 1 == parts.size()) {
-          result.value = WithDecimals(value, DecimalsWritten(parts[i]));
+          // A leading separator kept as the sign does not count among the digits written.
+          const bool sign = i == 0 && text.starts_with(separator);
+          result.value = WithDecimals(value, DecimalsWritten(sign ? parts[i].substr(separator.size()) : parts[i]));
           result.colour = ClassColour(colourRows, cls);
         }
       } else {
