@@ -16,6 +16,9 @@ namespace {
 struct SplitBook {
   explicit SplitBook(long rows) : rows(rows) {
     qor::State().HostApplication = &app;
+    app.SetInputBoxHook([this](const xl::InputBoxRequest& r) {
+      return driver.InputBox(forms::InputBoxRequest{r.prompt, r.title, r.defaultText});
+    });
     sheet = &app.Workbooks().Add().WorksheetAt(1);
     vb::Array texts(1, rows, 1, 1);
     for (long r = 1; r <= rows; ++r) texts(r, 1) = "甲" + std::to_string(r) + " 乙 丙" + std::to_string(r % 13);

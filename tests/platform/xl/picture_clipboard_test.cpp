@@ -98,8 +98,8 @@ TEST_F(PictureClipboardTest, AGroupIsDrawnAsItsMembers) {
   auto member = std::make_shared<xl::Shape>();
   member->left = 115, member->top = 100, member->width = 15, member->height = 30;
   group.members.push_back(member);
-  Magick::Image image;
   const std::string bytes = xl::ShapePictureBytes(group, "PNG");
+  Magick::Image image;
   image.read(Magick::Blob(bytes.data(), bytes.size()));
   ASSERT_EQ(image.columns(), 40u);
   // The member's white box covers the right half; the left half stays as the canvas started.
