@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <system_error>
@@ -48,9 +51,10 @@ class PageDrawer {
  public:
   explicit PageDrawer(print::PageCanvas& canvas) : canvas_(canvas) {}
 
-  // Draws the pages of a sheet as its page setup lays them out; a line describing each page (its
-  // rows, columns and header and footer texts) goes to pageLines when given.
-  long DrawSheet(Worksheet& sheet, std::vector<std::string>* pageLines) {
+  // Draws the pages of a sheet as its page setup lays them out, those from..to of them (counted
+  // from 1); a line describing each page drawn (its rows, columns and header and footer texts)
+  // goes to pageLines when given. The number of pages drawn.
+  long DrawSheet(Worksheet& sheet, std::vector<std::string>* pageLines, long from = 1, long to = LONG_MAX) {
     const PageLayout layout = Paginate(sheet);
     const PageSetup& setup = sheet.PageSetup();
     HeaderFooterContext context;
@@ -59,8 +63,13 @@ class PageDrawer {
     context.date = vb::ShortDateText(now), context.time = vb::ShortTimeText(now);
     context.sheetName = sheet.Name();
     if (const Workbook* book = sheet.Parent()) context.fileName = book->Name(), context.folder = book->Path();
-    long ordinal = 0;
+    long ordinal = 0, drawn = 0;
     for (const PrintedPage& page : layout.pages) {
+      if (ordinal + 1 < from || ordinal + 1 > to) {
+        ++ordinal;
+        continue;
+      }
+      ++drawn;
       canvas_.SetPageSize(layout.paperWidth, layout.paperHeight);
       DrawCells(sheet, layout, page);
       context.page = page.number;
@@ -74,7 +83,7 @@ class PageDrawer {
                              "\t" + Field(header.center) + "\t" + Field(header.right) + "\tfooter\t" +
                              Field(footer.left) + "\t" + Field(footer.center) + "\t" + Field(footer.right));
     }
-    return static_cast<long>(layout.pages.size());
+    return drawn;
   }
 
  private:
@@ -273,13 +282,11 @@ void ExportAsFixedFormat(Workbook& book, int type, const fs::path& file) {
 
 namespace {
 
-void Spool(const std::vector<Worksheet*>& sheets, const std::string& kind, const std::string& source,
-           const std::string& what) {
+// Draws the job's pages with draw (which sets its pages and page lines) and spools them.
+void SpoolDrawn(print::PrintJob job, const std::function<void(const fs::path&, print::PrintJob&)>& draw) {
   const fs::path drawn = fs::temp_directory_path() / ("qor-print-" + std::to_string(::getpid()) + ".pdf");
-  print::PrintJob job;
-  job.kind = kind, job.source = source, job.what = what;
   try {
-    job.pages = DrawSheetsToPdf(sheets, drawn, &job.pageLines);
+    draw(drawn, job);
     print::SpoolPrintJob(job, drawn);
   } catch (const std::exception& e) {
     std::error_code ec;
@@ -289,6 +296,17 @@ void Spool(const std::vector<Worksheet*>& sheets, const std::string& kind, const
   std::error_code ec;
   fs::remove(drawn, ec);
 }
+
+void Spool(const std::vector<Worksheet*>& sheets, const std::string& kind, const std::string& source,
+           const std::string& what) {
+  print::PrintJob job;
+  job.kind = kind, job.source = source, job.what = what;
+  SpoolDrawn(std::move(job), [&sheets](const fs::path& drawn, print::PrintJob& spooled) {
+    spooled.pages = DrawSheetsToPdf(sheets, drawn, &spooled.pageLines);
+  });
+}
+
+std::string SourceOf(const Sheet& sheet) { return sheet.Parent() ? sheet.Parent()->FullName() : sheet.Name(); }
 
 }  // namespace
 
@@ -302,8 +320,74 @@ void PrintOut(Workbook& book) {
   Spool(sheets, "workbook", book.FullName(), what);
 }
 
-void PrintOut(Worksheet& sheet) {
-  Spool({&sheet}, "sheet", sheet.Parent() ? sheet.Parent()->FullName() : sheet.Name(), sheet.Name());
+void PrintOut(Worksheet& sheet) { Spool({&sheet}, "sheet", SourceOf(sheet), sheet.Name()); }
+
+void PrintOut(const Range& range) {
+  Worksheet& sheet = range.Parent();
+  PageSetup& setup = sheet.PageSetup();
+  const std::vector<Area> printArea = setup.PrintAreas();
+  setup.SetPrintArea(range.Address());
+  try {
+    Spool({&sheet}, "range", SourceOf(sheet), sheet.Name() + "!" + range.Address(false, false));
+  } catch (...) {
+    setup.SetPrintAreas(printArea);
+    throw;
+  }
+  setup.SetPrintAreas(printArea);
+}
+
+void PrintOut(Worksheet& sheet, long from, long to, long copies) {
+  const long first = std::max(from, 1L);
+  const long pages = static_cast<long>(Paginate(sheet).pages.size());
+  const long last = std::min(to, std::max(pages, 1L));
+  if (to < 1 || first > last) return;
+  print::PrintJob job;
+  job.kind = "sheet", job.source = SourceOf(sheet), job.what = sheet.Name();
+  job.copies = std::max(copies, 1L);
+  SpoolDrawn(std::move(job), [&sheet, first, last](const fs::path& drawn, print::PrintJob& spooled) {
+    const fs::path aside = drawn.parent_path() / ("." + drawn.filename().string() + ".part");
+    try {
+      const PaperPoints a4 = PaperSizePoints(xlPaperA4);
+      print::PageCanvas canvas(aside, a4.width, a4.height);
+      {
+        PageDrawer drawer(canvas);
+        spooled.pages = drawer.DrawSheet(sheet, &spooled.pageLines, first, last);
+      }
+      // A sheet with nothing to print prints one empty page of its paper.
+      if (spooled.pages == 0) {
+        canvas.EndPage();
+        spooled.pages = 1;
+      }
+      canvas.Finish();
+    } catch (const HostError&) {
+      throw;
+    } catch (const std::runtime_error&) {
+      throw HostError("文档未保存。");
+    }
+    std::error_code ec;
+    fs::rename(aside, drawn, ec);
+    if (ec) throw HostError("文档未保存。");
+  });
+}
+
+void PrintOut(ChartSheet& chart) {
+  print::PrintJob job;
+  job.kind = "chart", job.source = SourceOf(chart), job.what = chart.Name();
+  SpoolDrawn(std::move(job), [&chart](const fs::path& drawn, print::PrintJob& spooled) {
+    const PaperPoints a4 = PaperSizePoints(xlPaperA4);
+    const double width = a4.height, height = a4.width, margin = 36;
+    print::PageCanvas canvas(drawn, width, height);
+    canvas.Rectangle(margin, margin, width - 2 * margin, height - 2 * margin, 1, print::Colour{});
+    print::TextStyle style;
+    style.size = 14;
+    style.align = print::Align::Center;
+    canvas.TextInBox(chart.Name(), style, margin, margin, width - 2 * margin, height - 2 * margin,
+                     print::VerticalAlign::Center, 2);
+    canvas.EndPage();
+    canvas.Finish();
+    spooled.pages = 1;
+    spooled.pageLines = {"chart " + chart.Name()};
+  });
 }
 
 }  // namespace xl
