@@ -51,27 +51,46 @@ bool WildcardMatch(std::string_view name, std::string_view pattern) {
   return Match(Folded(name), 0, Folded(pattern), 0);
 }
 
-std::vector<std::string> ListFolder(const std::string& folder, std::string_view pattern,
-                                    bool includeFolders) {
+std::vector<FolderEntry> ListFolderEntries(const std::string& folder, std::string_view pattern,
+                                           bool includeFolders) {
   namespace fs = std::filesystem;
-  std::vector<std::string> names;
-  if (folder.empty()) return names;
+  struct Found {
+    std::u32string key;  // the name folded, for the order
+    FolderEntry entry;
+  };
+  std::vector<Found> found;
+  if (folder.empty()) return {};
+  const std::u32string foldedPattern = Folded(pattern);
   std::error_code ec;
   fs::directory_iterator it(folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+    const std::string& full = it->path().native();
+    std::string name = full.substr(full.find_last_of('/') + 1);
     if (name.empty() || name[0] == '.') continue;
+    // The entry's own kind as the listing gave it; a link is followed to see what it leads to.
     std::error_code sc;
-    const fs::file_status own = it->symlink_status(sc);
-    const bool isFile = fs::is_regular_file(it->status(sc));
-    const bool isFolder = fs::is_directory(own);
+    const bool isLink = it->is_symlink(sc);
+    const bool isFolder = !isLink && it->is_directory(sc);
+    const bool isFile = isLink ? fs::is_regular_file(it->status(sc)) : it->is_regular_file(sc);
     if (!(isFile || (includeFolders && isFolder))) continue;
-    if (WildcardMatch(name, pattern)) names.push_back(name);
+    std::u32string key = Folded(name);
+    if (!Match(key, 0, foldedPattern, 0)) continue;
+    found.push_back({std::move(key), {std::move(name), isFolder}});
   }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::u32string fa = Folded(a), fb = Folded(b);
-    return fa != fb ? fa < fb : a < b;
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    const int order = a.key.compare(b.key);
+    return order != 0 ? order < 0 : a.entry.name < b.entry.name;
   });
+  std::vector<FolderEntry> entries;
+  entries.reserve(found.size());
+  for (Found& f : found) entries.push_back(std::move(f.entry));
+  return entries;
+}
+
+std::vector<std::string> ListFolder(const std::string& folder, std::string_view pattern,
+                                    bool includeFolders) {
+  std::vector<std::string> names;
+  for (FolderEntry& entry : ListFolderEntries(folder, pattern, includeFolders)) names.push_back(std::move(entry.name));
   return names;
 }
 
