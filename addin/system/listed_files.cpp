@@ -143,8 +143,10 @@ std::string WithoutRoot(const std::string& path, const std::string& root, bool r
 void ListFolderTreeBelow(xl::Worksheet& sheet, const std::string& folder, const std::string& root,
                          bool rootWellFormed, long& row) {
   const std::string dir = WithSeparator(folder);
+  const std::vector<sys::FolderEntry> entries = sys::ListFolderEntries(dir, "*", true);
   std::vector<std::string> subfolders, files;
-  for (const sys::FolderEntry& entry : sys::ListFolderEntries(dir, "*", true)) {
+  files.reserve(entries.size());
+  for (const sys::FolderEntry& entry : entries) {
     const std::string path = dir + entry.name;
     if (entry.isFolder) subfolders.push_back(path);
     else files.push_back(WithoutRoot(path, root, rootWellFormed));
