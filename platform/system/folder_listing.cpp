@@ -1,8 +1,9 @@
 #include "platform/system/folder_listing.h"
 
-#include <algorithm>
-#include <filesystem>
+#include <dirent.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 
 namespace sys {
 
@@ -53,30 +54,35 @@ bool WildcardMatch(std::string_view name, std::string_view pattern) {
 
 std::vector<FolderEntry> ListFolderEntries(const std::string& folder, std::string_view pattern,
                                            bool includeFolders) {
-  namespace fs = std::filesystem;
   struct Found {
     std::u32string key;  // the name folded, for the order
     FolderEntry entry;
   };
   std::vector<Found> found;
   if (folder.empty()) return {};
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return {};
   const std::u32string foldedPattern = Folded(pattern);
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    const std::string& full = it->path().native();
-    std::string name = full.substr(full.find_last_of('/') + 1);
+  const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+  while (const dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
     if (name.empty() || name[0] == '.') continue;
-    // The entry's own kind as the listing gave it; a link is followed to see what it leads to.
-    std::error_code sc;
-    const bool isLink = it->is_symlink(sc);
-    const bool isFolder = !isLink && it->is_directory(sc);
-    const bool isFile = isLink ? fs::is_regular_file(it->status(sc)) : it->is_regular_file(sc);
+    // The entry's own kind as the listing gives it (looked up only where the file system does not
+    // tell); a link is followed to see whether it leads to a file.
+    unsigned char type = e->d_type;
+    struct stat st {};
+    if (type == DT_UNKNOWN) {
+      if (lstat((prefix + name).c_str(), &st) != 0) continue;
+      type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    const bool isFolder = type == DT_DIR;
+    const bool isFile = type == DT_LNK ? stat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) : type == DT_REG;
     if (!(isFile || (includeFolders && isFolder))) continue;
     std::u32string key = Folded(name);
     if (!Match(key, 0, foldedPattern, 0)) continue;
     found.push_back({std::move(key), {std::move(name), isFolder}});
   }
+  closedir(dir);
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     const int order = a.key.compare(b.key);
     return order != 0 ? order < 0 : a.entry.name < b.entry.name;
