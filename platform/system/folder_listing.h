@@ -20,7 +20,8 @@ struct FolderEntry {
 
 // The entries of folder whose names match pattern, sorted as ListFolder sorts them: files only, or
 // files and folders (a symbolic link to a folder counts as neither). The kind of an entry comes from
-// the listing itself; only a symbolic link is looked at again, to see whether it leads to a file.
+// the listing itself; only a symbolic link is looked at again, to see whether it leads to a file (and
+// an entry whose kind the file system does not tell, to learn it).
 std::vector<FolderEntry> ListFolderEntries(const std::string& folder, std::string_view pattern,
                                            bool includeFolders = false);
 
