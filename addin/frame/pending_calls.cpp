@@ -54,6 +54,7 @@ void SetToolCommands(const ToolCommands& commands) { toolCommands = commands; }
 const ToolCommands& Tools() { return toolCommands; }
 void SetKanbanCalls(const KanbanCalls& calls) { kanbanCalls = calls; }
 const KanbanCalls& Kanban() { return kanbanCalls; }
+void ShowKanbanSettingsDialog() { CallIfSet(kanbanCalls.showKanbanSettingsDialog); }
 void ConnectNetworkDatabase() {}
 void RunBatchPrint() {}
 void HideEmptyRows(bool hide) {
