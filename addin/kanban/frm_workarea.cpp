@@ -123,8 +123,11 @@ void Frm_workarea::Form_Load() {
 
 void Frm_workarea::Form_Unload(int& /*cancel*/) {
   RuntimeState().ClearPathCaches();
-  // The notification-area icon the board may have added goes with the window; the icon itself
-  // comes with the kanban board's tray support.
+  // The notification-area icon the board may have added goes with the window.
+  if (mcTray) {
+    mcTray->DelTrayIcon();
+    mcTray.reset();
+  }
 }
 
 void Frm_workarea::Form_Click() { PopupMenu(Menu_show); }

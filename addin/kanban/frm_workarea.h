@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "addin/kanban/tray_icon.h"
 #include "platform/forms/form.h"
 
 namespace qor {
@@ -49,6 +50,9 @@ class Frm_workarea : public forms::Form {
   forms::ControlArray<forms::MenuItem> rules_font{this, "rules_font", {0, 1, 2, 3, 4, 5}};
   forms::MenuItem clocksetMenu2{this, "clocksetMenu2"};
   forms::ControlArray<forms::MenuItem> rules_font2{this, "rules_font2", {1, 2, 3, 4, 5}};
+
+  // The notification-area icon while the LOGO window is hidden; none otherwise.
+  std::unique_ptr<cTray> mcTray;
 
   // The Click of a display-mode item.
   void menu_screen_Click(int index);
