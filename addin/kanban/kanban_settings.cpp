@@ -79,6 +79,14 @@ std::string ReadKanbanKey(std::string_view section, std::string_view key, std::s
   return vb::CStr(AccessIniFile("readpart", SettingsFile(), section, key, fallback));
 }
 
+long ReadWindowPosition(std::string_view key) {
+  try {
+    return vb::CLng(vb::Variant(vb::Val(ReadKanbanKey(kKanbanPositionSection, key, "100"))));
+  } catch (...) {
+    return 100;
+  }
+}
+
 std::string FlagsOrDefault(const std::string& flags, std::string_view fallback) {
   return flags.size() == fallback.size() ? flags : std::string(fallback);
 }
@@ -100,6 +108,7 @@ int ChoiceIndex(std::string_view value) {
 }
 
 std::string ChoiceText(std::string_view value) {
+  if (vb::Len(value) <= 2) return "";
   std::size_t first = value.find('\\');
   if (first == std::string_view::npos) return "";
   std::string_view rest = value.substr(first + 1);

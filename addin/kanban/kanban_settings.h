@@ -47,6 +47,9 @@ KanbanState& BoardState();
 // One key of [workarea] or [clocksite] of the settings file, with the reader's default.
 std::string ReadKanbanKey(std::string_view section, std::string_view key, std::string_view fallback);
 
+// A window position of [clocksite] in whole twips, 100 when missing.
+long ReadWindowPosition(std::string_view key);
+
 // A flag string replaced as a whole by its default when it has another length.
 std::string FlagsOrDefault(const std::string& flags, std::string_view fallback);
 // Position (from 1) of a flag string taken as a number: a character that is no digit, or a
