@@ -89,6 +89,21 @@ void Frm_workarea::ShowBars() {
   if (BarOn(s, 8)) ResumeNext([] { Frm_ScrollBar_up::Instance().Show(forms::vbModeless); });
 }
 
+void Frm_workarea::change_clock_menu() {
+  // The loop-play groups come with loop play; until then the list stays empty.
+  for (int i = 1; i <= 20; ++i) menu_set1(i).Visible = false;
+}
+
+void Frm_workarea::openbookfile() {
+  // Opening the sheet of the loop-play position comes with loop play.
+}
+
+void Frm_workarea::pictureshow(const std::string& /*displayFlags*/, const std::string& /*logoPicture*/) {
+  // The chosen LOGO comes with the LOGO window; until then the default picture is shown.
+  Picture5.Visible = false;
+  Image1(0).Visible = true;
+}
+
 void Frm_workarea::Timer3_Timer() {
   Timer3.Enabled = false;
   Timer4.Enabled = false;
@@ -96,11 +111,15 @@ void Frm_workarea::Timer3_Timer() {
   s.LogoPicture = vb::Trim(ReadKanbanKey(kKanbanSection, "Clo_display7", ""));
   s.KanbanDisplayFlags =
       FlagsOrDefault(vb::Trim(ReadKanbanKey(kKanbanSection, "checkvalue_dowm", kDefaultDisplayFlags)), kDefaultDisplayFlags);
-  // The loop-play menu is rebuilt here once loop play comes; until then it stays empty.
+  ResumeNext([&] { change_clock_menu(); });
   UnloadStatusBars();
   PlaceLogoAndTray(s.KanbanDisplayFlags);
-  // Loop play opens the sheet of its position once it comes; until then the settings are loaded.
-  if (FlagOn(s.KanbanDisplayFlags, 3)) ResumeNext([] { LoadKanbanSettings(); });
+  const bool enabled = FlagOn(s.KanbanDisplayFlags, 3), loopPlay = FlagOn(s.KanbanDisplayFlags, 4);
+  if (enabled && !loopPlay) ResumeNext([] { LoadKanbanSettings(); });
+  if (enabled && loopPlay) {
+    if (menu_set1(1).Visible()) ResumeNext([&] { openbookfile(); });
+    else ResumeNext([] { LoadKanbanSettings(); });
+  }
   if (s.PageSeconds > 0) {
     ResumeNext([&] { ScrollActiveWindow(0, ScrollBackRows(s.BodyRows)); });
     s.PageNumber = 1;
@@ -110,7 +129,7 @@ void Frm_workarea::Timer3_Timer() {
   }
   rules_font(3).Checked = false;
   rules_font(3).Visible = s.KanbanDisplayFlags.substr(0, 1) != "0";
-  // The LOGO: the default picture stays until the chosen LOGO comes with the LOGO window.
+  ResumeNext([&] { pictureshow(s.KanbanDisplayFlags, s.LogoPicture); });
   ShowBars();
 }
 

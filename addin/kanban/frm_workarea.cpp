@@ -1,5 +1,6 @@
 #include "addin/kanban/frm_workarea.h"
 
+#include <filesystem>
 #include <string>
 
 #include "addin/frame/addin_state.h"
@@ -16,6 +17,7 @@
 #include "common/registry_access.h"
 #include "common/runtime_state.h"
 #include "platform/system/clock.h"
+#include "platform/system/machine.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/application.h"
 
@@ -139,6 +141,13 @@ void Frm_workarea::Form_Load() {
   RuntimeState().ClearPathCaches();
   rules_font(1).Checked = false;
   rules_font(3).Checked = false;
+  // The default LOGO and the notification-area icon, as the build laid them into the program folder.
+  const std::filesystem::path pictures = sys::ProgramFolder() / "picture";
+  std::error_code missing;
+  if (std::filesystem::exists(pictures / "kanban_logo.bmp", missing))
+    Image1(0).Picture = (pictures / "kanban_logo.bmp").string();
+  if (std::filesystem::exists(pictures / "kanban_tray.ico", missing))
+    Pic1.Picture = (pictures / "kanban_tray.ico").string();
   Picture5.Visible = false;
   Image1(0).Move(80, 80);
   Left = kOffScreen;

@@ -63,6 +63,12 @@ class Frm_workarea : public forms::Form {
 
   // The Click of a display-mode item.
   void menu_screen_Click(int index);
+  // The loop-play menu rebuilt from table 看板.
+  void change_clock_menu();
+  // The sheet of the loop-play position opened and its page row loaded.
+  void openbookfile();
+  // The LOGO shown by the display flags: the chosen picture or the default one.
+  void pictureshow(const std::string& displayFlags, const std::string& logoPicture);
 
  protected:
   void Form_Load() override;

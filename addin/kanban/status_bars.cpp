@@ -22,6 +22,8 @@ void SetUpBar(forms::Form& bar, forms::PictureBox& surface) {
 template <class Boxes, class Labels>
 void SetUpBoxes(Boxes& boxes, Labels& labels, int count) {
   for (int i = 0; i < count; ++i) {
+    boxes(i).Container = "Picture1";
+    labels(i).Container = boxes(i).FullName();
     boxes(i).BorderStyle = 0;
     boxes(i).BackColor = forms::vbWindowBackground;
     boxes(i).ForeColor = forms::vbWindowText;
@@ -43,6 +45,8 @@ Frm_ScrollBar::Frm_ScrollBar() : Form("Frm_ScrollBar") {
   SetUpBar(*this, Picture1);
   SetUpBoxes(Picture4, Label1, 5);
   Label1(4).Caption = "1/1";
+  Picture2.Container = "Picture1";
+  Label2.Container = "Picture2";
   Picture2.BorderStyle = 0;
   Picture2.BackColor = forms::vbWindowBackground;
   Picture2.ForeColor = forms::vbWindowText;

@@ -21,6 +21,27 @@ class Frm_ScrollBar : public forms::Form {
   forms::Timer Timer1{this, "Timer1"};           // marquee
   forms::Timer Timer2{this, "Timer2"};           // topmost keeper
   forms::Timer Timer3{this, "Timer3"};           // clock
+
+  // The bar's height in twips, at least 1000; its width kept on the extended screen; whether the
+  // surface shows a background picture. They live as long as the window.
+  long BarHeight = 1000;
+  long BarWidth = 0;
+  bool HasBackgroundPicture = false;
+
+  // BarBackground ("colour\picture") applied to the surface: a picture of the picture folder, or
+  // the colour on the window, the marquee box, the surface and the five boxes.
+  void backgroundupdate();
+  // The marquee's refresh: for now it runs the layout.
+  void dongtaiRefresh();
+
+ protected:
+  void Form_Load() override;
+  // The layout of the surface and the boxes from [ScrollBar], read afresh at every run.
+  void Form_Resize() override;
+
+ private:
+  void LayOutBox(int n);
+  void LayOutMarquee();
 };
 
 // The top bar: its boxes and timers as the board reaches them; its contents come with the top bar.

@@ -54,7 +54,7 @@ class BoardTest : public ::testing::Test {
 };
 
 TEST_F(BoardTest, FullScreenPlacesTheLogoWindowOnTheScreenAndStartsTheBoard) {
-  const long screenW = 1920 * 15 - w.Width(), screenH = 1017 * 15 - w.Height();
+  const long screenW = 1920 * 15 - w.Width();
   struct Case {
     const char *left, *top;
     long expectedLeft, expectedTop;
@@ -110,7 +110,7 @@ TEST_F(BoardTest, PagesTheSheetEveryIntervalAndComesBackToTheTop) {
   w.menu_screen_Click(0);
   Advance(100);
   EXPECT_EQ(TopRow(), 1);  // the start scrolls back to the top
-  EXPECT_EQ(PageBox(), "1/1");
+  EXPECT_EQ(PageBox(), "1/5");
   Advance(6000);
   EXPECT_EQ(TopRow(), 11);
   EXPECT_EQ(PageBox(), "2/5");
@@ -140,7 +140,9 @@ TEST_F(BoardTest, NoSecondsNoPagingAndATypedPageTextStopsItOnlyWithTheBottomBar)
     Advance(100 + 2000);
     bool bottomBar = std::string(bars) == "11000010";
     EXPECT_EQ(w.Timer4.Enabled(), !bottomBar) << bars;
-    if (bottomBar) EXPECT_EQ(PageBox(), "txt");
+    if (bottomBar) {
+      EXPECT_EQ(PageBox(), "txt");
+    }
     Advance(2000);
     EXPECT_EQ(TopRow(), bottomBar ? 11 : 21) << bars;
   }
