@@ -46,10 +46,13 @@ void SetMenu(MenuItem& item, const std::string& caption, const std::string& pare
   item.ParentMenu = parent;
 }
 
-// Full screen off for the window of every open workbook, with screen updating off meanwhile.
+// Full screen off for the window of every open workbook, with screen updating off meanwhile; the
+// workbook the person was in is active again afterwards.
 void LeaveFullScreenEverywhere() {
   xl::Application* app = State().HostApplication;
   if (app == nullptr) return;
+  xl::Workbook* const active = app->ActiveWorkbook();
+  const std::string activeName = active != nullptr ? active->Name() : std::string();
   app->SetScreenUpdating(false);
   for (int i = 1; i <= app->Workbooks().Count(); ++i) {
     ResumeNext([&] {
@@ -57,6 +60,7 @@ void LeaveFullScreenEverywhere() {
       app->SetDisplayFullScreen(false);
     });
   }
+  if (!activeName.empty()) ResumeNext([&] { app->Windows(activeName).Activate(); });
   app->SetScreenUpdating(true);
 }
 
