@@ -1,5 +1,6 @@
 #include "setup/frm_about.h"
 
+#include "common/about_window_style.h"
 #include "common/maker_contact.h"
 #include "common/program_version.h"
 #include "setup/frm_author_wx.h"
@@ -8,16 +9,14 @@
 namespace qor::setup {
 namespace {
 
-constexpr long kLinkBlue = 0xFF0000;
+namespace style = about_style;
 
-void Link(forms::Label& label, long left, long top, const std::string& caption, bool underline) {
+// A caption of the contact block, 宋体 10.5 pt as the values beside it.
+void ContactCaption(forms::Label& label, long left, long top, const char* caption) {
   label.Move(left, top);
   label.Caption = caption;
   label.AutoSize = true;
-  label.ForeColor = kLinkBlue;
-  label.Font.Name = "宋体";
   label.Font.Size = 10.5;
-  label.Font.Underline = underline;
 }
 
 }  // namespace
@@ -30,25 +29,28 @@ Frm_about::Frm_about() : Form("Frm_about") {
   Image1.Move(0, 0, 7140, 975);
   Image1.Stretch = true;
   lblProduct.Move(3600, 360);
-  lblProduct.Caption = "Morvel工具箱";
-  lblProduct.AutoSize = true;
+  style::ProductName(lblProduct);
   lblTitle.Move(240, 1100);
-  lblTitle.Caption = "软件版本";
+  style::Heading(lblTitle, "软件版本");
   lblVersion.Move(1320, 1475);
+  lblVersion.AutoSize = true;
+  lblVersion.Font.Size = 10.5;
+  style::Separator(Line1, 2250, 7140);
   Label8.Move(240, 2370);
-  Label8.Caption = "联系方式";
-  Label1(1).Move(1320, 2490);
-  Label1(1).Caption = " 公众号：";
-  Link(Label2, 2400, 2490, "Morvel工具箱文章合集", true);
-  Label3.Move(1320, 2930);
-  Label3.Caption = "联系邮箱：";
-  Link(Label4, 2400, 2930, maker::MailAddress, false);
-  Label1(0).Move(1320, 3370);
-  Label1(0).Caption = "使用帮助：";
-  Link(Label5, 2400, 3370, std::string("QQ交流群号：") + maker::DiscussionGroup, true);
-  Label1(2).Move(1320, 3810);
-  Label1(2).Caption = "定制开发：";
-  Link(Label9, 2400, 3810, std::string("搜手机号") + maker::Telephone + "，加QQ或微信", true);
+  style::Heading(Label8, "联系方式");
+  ContactCaption(Label1(1), 1320, 2490, " 公众号：");
+  Label2.Move(2400, 2490);
+  style::ContactValue(Label2, "Morvel工具箱文章合集", true, true);
+  ContactCaption(Label3, 1320, 2930, "联系邮箱：");
+  Label4.Move(2400, 2930);
+  style::ContactValue(Label4, maker::MailAddress, false, false);
+  ContactCaption(Label1(0), 1320, 3370, "使用帮助：");
+  Label5.Move(2400, 3370);
+  style::ContactValue(Label5, std::string("QQ交流群号：") + maker::DiscussionGroup, true, false);
+  ContactCaption(Label1(2), 1320, 3810, "定制开发：");
+  Label9.Move(2400, 3810);
+  style::ContactValue(Label9, std::string("搜手机号") + maker::Telephone + "，加QQ或微信", true, true);
+  style::Separator(Line2, 4095, 7140);
   Command1.Move(5400, 4635, 1145, 435);
   Command1.Caption = "关闭";
   forms::On(Command1, &forms::Control::Click, this, &Frm_about::Command1_Click);

@@ -14,6 +14,7 @@ class Frm_about : public forms::Form {
   forms::Label lblProduct{this, "lblProduct"};
   forms::Label lblTitle{this, "lblTitle"};
   forms::Label lblVersion{this, "lblVersion"};
+  forms::Shape Line1{this, "Line1"};
   forms::Label Label8{this, "Label8"};
   forms::ControlArray<forms::Label> Label1{this, "Label1", 0, 2};
   forms::Label Label2{this, "Label2"};
@@ -21,6 +22,7 @@ class Frm_about : public forms::Form {
   forms::Label Label4{this, "Label4"};
   forms::Label Label5{this, "Label5"};
   forms::Label Label9{this, "Label9"};
+  forms::Shape Line2{this, "Line2"};
   forms::CommandButton Command1{this, "Command1"};
 
  protected:

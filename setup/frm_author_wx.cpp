@@ -1,5 +1,6 @@
 #include "setup/frm_author_wx.h"
 
+#include "common/about_window_style.h"
 #include "common/maker_contact.h"
 #include "platform/forms/constants.h"
 #include "setup/pages.h"
@@ -23,11 +24,7 @@ Frm_Author_wx::Frm_Author_wx() : Form("Frm_Author_wx") {
   for (int i = 0; i <= 2; ++i) {
     Image1(i).Move(120, imageTops[i], 1680, 1680);
     Image1(i).Stretch = true;
-    Text1(i).MultiLine = true;
-    Text1(i).Locked = true;
-    Text1(i).Enabled = false;
-    Text1(i).Font.Name = "宋体";
-    Text1(i).Font.Size = 12;
+    about_style::ContactTextBox(Text1(i));
   }
   Text1(0).Move(1920, 213, 5055, 1725);
   Text1(1).Move(1920, 2173, 4935, 1275);
@@ -41,6 +38,7 @@ Frm_Author_wx::Frm_Author_wx() : Form("Frm_Author_wx") {
   Label1.Move(1440, 5760);
   Label1.Caption = "关注公众号，回复“1”获实时帮助";
   Label1.AutoSize = true;
+  Label1.Font.Size = 14.25;
   forms::On(Image1, &forms::Control::Click, this, &Frm_Author_wx::Image1_Click);
   forms::On(Label1, &forms::Control::Click, this, &Frm_Author_wx::Label1_Click);
 }

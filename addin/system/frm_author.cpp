@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "common/about_window_style.h"
 #include "common/maker_contact.h"
 
 namespace qor {
@@ -47,13 +48,7 @@ Frm_Author::Frm_Author() : Form("Frm_Author") {
   for (int i : {0, 1, 2}) {
     forms::TextBox& box = Text1(i);
     box.Move(2040, textTops[i], 6135, textHeights[i]);
-    box.MultiLine = true;
-    box.Locked = true;
-    box.Enabled = false;
-    box.BackColor = forms::vbButtonFace;
-    box.Font.Name = "宋体";
-    box.Font.Size = 12;
-    box.Font.Charset = 134;
+    about_style::ContactTextBox(box);
     box.Text = texts[i];
   }
   forms::On(Image1, &forms::Control::Click, this, &Frm_Author::Image1_Click);

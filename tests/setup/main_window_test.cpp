@@ -99,6 +99,60 @@ TEST_F(MainWindowTest, TheAboutPageStaysAndTheContactPageLeadsBack) {
   EXPECT_EQ(Center().ActiveMdiChild(), &General());
 }
 
+// The pages look as the add-in's about and contact windows: headings in bold, the contact values in
+// blue 10.5 pt with the hand pointer on the two links that have it, grey lines across the page.
+TEST_F(MainWindowTest, TheAboutAndContactPagesTakeTheAddinsLook) {
+  auto& about = forms::DefaultInstance<qor::setup::Frm_about>();
+  about.Load();
+  struct Look {
+    forms::Label* label;
+    long colour;
+    double size;
+    bool bold, underline, hand;
+  };
+  const long black = forms::vbButtonText, blue = 0xFF0000;
+  const Look looks[] = {
+      {&about.lblTitle, black, 9, true, false, false},    {&about.Label8, black, 9, true, false, false},
+      {&about.Label1(1), black, 10.5, false, false, false}, {&about.Label2, blue, 10.5, false, true, true},
+      {&about.Label4, blue, 10.5, false, false, false},   {&about.Label5, blue, 10.5, false, true, false},
+      {&about.Label9, blue, 10.5, false, true, true},
+  };
+  for (const Look& look : looks) {
+    const forms::Label& l = *look.label;
+    EXPECT_EQ(l.ForeColor(), look.colour) << l.FullName();
+    EXPECT_EQ(l.Font.Name, "宋体") << l.FullName();
+    EXPECT_EQ(l.Font.Size, look.size) << l.FullName();
+    EXPECT_EQ(l.Font.Bold, look.bold) << l.FullName();
+    EXPECT_EQ(l.Font.Underline, look.underline) << l.FullName();
+    EXPECT_EQ(l.MousePointer(), look.hand ? 99 : 0) << l.FullName();
+    // The program's own hand pointer, drawn into its picture folder by the build.
+    EXPECT_EQ(l.MouseIcon().ends_with("/picture/tab_pointer.cur"), look.hand) << l.FullName();
+  }
+  EXPECT_TRUE(fs::exists(qortest::BuiltProgramDataFolder() / "picture" / "tab_pointer.cur"));
+  EXPECT_EQ(about.lblProduct.ForeColor(), 0xFFFFFF);
+  EXPECT_EQ(about.lblProduct.BackStyle(), 0);
+  EXPECT_EQ(about.lblProduct.Font.Name, "华文行楷");
+  EXPECT_TRUE(about.lblProduct.Font.Italic);
+  // Each grey line lies across the page between the version and the contact block, and below it.
+  for (const forms::Shape* line : {&about.Line1, &about.Line2}) {
+    EXPECT_EQ(line->BorderColor(), 0x808080) << line->FullName();
+    EXPECT_EQ(line->Width(), about.Width()) << line->FullName();
+  }
+  EXPECT_LT(about.lblVersion.Top(), about.Line1.Top());
+  EXPECT_LT(about.Line1.Top(), about.Label8.Top());
+  EXPECT_LT(about.Label9.Top(), about.Line2.Top());
+  EXPECT_LT(about.Line2.Top(), about.Command1.Top());
+
+  Contact().Load();
+  for (int i : {0, 1, 2}) {
+    const forms::TextBox& box = Contact().Text1(i);
+    EXPECT_EQ(box.BackColor(), forms::vbButtonFace) << i;
+    EXPECT_EQ(box.Font, (forms::Font{.Name = "宋体", .Size = 12, .Charset = 134})) << i;
+    EXPECT_FALSE(box.Enabled()) << i;
+  }
+  EXPECT_EQ(Contact().Label1.Font.Size, 14.25);
+}
+
 TEST_F(MainWindowTest, TheUpdateCheckReadsTheProductPage) {
   const fs::path site = machine_.Root() / "site";
   fs::create_directories(site);
