@@ -11,6 +11,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-noto-cjk poppler-utils
   libicu-dev
   python3 python3-openpyxl python3-docx python3-pil python3-aiosmtpd
+  libreoffice-calc-nogui
 )
 missing=()
 for p in "${packages[@]}"; do

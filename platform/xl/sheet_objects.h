@@ -18,11 +18,19 @@ struct HyperlinkData {
   bool operator==(const HyperlinkData&) const = default;
 };
 
-// The sheet's autofilter: its range and the criteria of its columns as the file stores them
-// (<filterColumn> elements, their colId counted from the range's first column).
+// An element of an autofilter as the file stores it: the criteria of one column (<filterColumn>,
+// colId counted from the range's first column, which the writer sets from colId) or something else
+// the filter holds (its sort state; colId -1).
+struct FilterColumn {
+  long colId = -1;
+  std::string xml;
+  bool operator==(const FilterColumn&) const = default;
+};
+
+// The sheet's autofilter: its range and the criteria of its columns.
 struct AutoFilterData {
   Area range;
-  std::vector<std::string> columns;
+  std::vector<FilterColumn> columns;
   bool operator==(const AutoFilterData&) const = default;
 };
 

@@ -177,13 +177,31 @@ bool MoveWholeArea(Area& a, const Axis& ax, long lo, long hi, long at, long n, b
   return true;
 }
 
+// The criteria of an autofilter whose columns moved (the range's first column was first): each
+// follows its column; those of a deleted column, or one pushed out of the range, go.
+void MoveFilterColumns(AutoFilterData& filter, long first, long at, long n, bool insert) {
+  std::erase_if(filter.columns, [&](FilterColumn& c) {
+    if (c.colId < 0) return false;
+    const long col = first + c.colId;
+    const long moved = insert ? AfterInsert(col, at, n) : AfterDelete(col, at, at + n - 1);
+    if (moved < filter.range.col1 || moved > filter.range.col2) return true;
+    c.colId = moved - filter.range.col1;
+    return false;
+  });
+}
+
 // Moves hyperlinks, the autofilter and the tables with the cells they stand on; what is deleted
 // whole goes.
 void MoveSheetObjects(std::vector<HyperlinkData>& links, std::optional<AutoFilterData>& filter,
                       std::vector<ListObjectData>& tables, const Axis& ax, long lo, long hi, long at, long n,
                       bool insert, long limit) {
   std::erase_if(links, [&](HyperlinkData& h) { return !MoveWholeArea(h.area, ax, lo, hi, at, n, insert, limit); });
-  if (filter && !MoveWholeArea(filter->range, ax, lo, hi, at, n, insert, limit)) filter.reset();
+  if (filter) {
+    const long first = filter->range.col1;
+    const bool moves = ax.BandLo(filter->range) >= lo && ax.BandHi(filter->range) <= hi;
+    if (!MoveWholeArea(filter->range, ax, lo, hi, at, n, insert, limit)) filter.reset();
+    else if (moves && !ax.rows) MoveFilterColumns(*filter, first, at, n, insert);
+  }
   std::erase_if(tables, [&](ListObjectData& t) { return !MoveWholeArea(t.range, ax, lo, hi, at, n, insert, limit); });
 }
 
@@ -191,7 +209,7 @@ void MoveSheetObjects(std::vector<HyperlinkData>& links, std::optional<AutoFilte
 
 void Worksheet::ShowAllData() {
   if (!autoFilter_) throw HostError("Worksheet 类的 ShowAllData 方法无效");
-  autoFilter_->columns.clear();
+  std::erase_if(autoFilter_->columns, [](const FilterColumn& c) { return c.colId >= 0; });
   for (long row = autoFilter_->range.row1 + 1; row <= autoFilter_->range.row2; ++row) {
     RowInfo info = GetRowInfo(row);
     if (!info.hidden) continue;

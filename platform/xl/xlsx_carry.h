@@ -90,6 +90,7 @@ class CarryWriter {
 
  private:
   struct Scope;
+  void WriteCommentDrawing(const Worksheet& ws, const std::string& part);
   void WriteSheetObjects(const Worksheet& ws, const std::string& part, pugi::xml_node root,
                          RelationshipsDoc& rels);
   std::string Claim(const std::string& wanted);

@@ -152,8 +152,11 @@ std::vector<CarriedRelationship> ReadCarriedRelationships(const ZipPackage& zip,
 std::string ElementXml(const pugi::xml_node& element, const pugi::xml_node& root) {
   pugi::xml_document doc;
   pugi::xml_node copy = doc.append_copy(element);
+  // The default namespace too: an unprefixed element (a drawing's anchor) keeps its namespace where
+  // it goes, under whatever prefix that part gives it.
   for (pugi::xml_attribute a : root.attributes()) {
-    if (std::strncmp(a.name(), "xmlns:", 6) != 0 || copy.attribute(a.name())) continue;
+    const bool declares = std::strncmp(a.name(), "xmlns:", 6) == 0 || std::strcmp(a.name(), "xmlns") == 0;
+    if (!declares || copy.attribute(a.name())) continue;
     copy.append_attribute(a.name()) = a.value();
   }
   // The relationships namespace under the prefix the file gives it, or "r".

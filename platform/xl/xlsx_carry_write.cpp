@@ -15,6 +15,7 @@
 #include "platform/xl/workbook.h"
 #include "platform/xl/xlsx_carry.h"
 #include "platform/xl/xlsx_read.h"
+#include "platform/xl/xlsx_write.h"
 #include "platform/xl/xlsx_zip.h"
 
 namespace xl::xlsx {
@@ -294,14 +295,15 @@ std::string CarryWriter::SheetXml(std::size_t i, const std::string& xml) {
   const auto worksheets = wb_.Worksheets();
   if (i >= worksheets.size()) return xml;
   const Worksheet& ws = *worksheets[i];
+  const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
+  const std::string relsPart = RelationshipsPart(part);
+  if (HasCommentDrawingExtras(ws)) WriteCommentDrawing(ws, part);
   if (!ws.Carried() && ws.HyperlinkList().empty() && !ws.AutoFilterMode() && ws.ListObjectList().empty()) return xml;
   static const CarriedSheet kNothing;
   const CarriedSheet& carried = ws.Carried() ? *ws.Carried() : kNothing;
   pugi::xml_document doc;
   if (!Load(doc, xml)) return xml;
   pugi::xml_node root = doc.child("worksheet");
-  const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
-  const std::string relsPart = RelationshipsPart(part);
   RelationshipsDoc rels(Existing(relsPart));
   Scope scope;
   scope.parts = &carried.parts;
@@ -381,6 +383,22 @@ std::string CarryWriter::SheetXml(std::size_t i, const std::string& xml) {
   return Serialize(doc);
 }
 
+void CarryWriter::WriteCommentDrawing(const Worksheet& ws, const std::string& part) {
+  const std::string target = RelationshipsDoc(Existing(RelationshipsPart(part))).TargetOf("vmlDrawing");
+  if (target.empty()) return;
+  const std::string vmlPart = ResolveTarget(FolderOf(part), target);
+  RelationshipsDoc vmlRels(Existing(RelationshipsPart(vmlPart)));
+  const std::string vml = PatchCommentVml(Existing(vmlPart), ws, [&](const CommentData& comment) {
+    const std::string ext = comment.fillExtension.empty() ? "png" : comment.fillExtension;
+    const std::string image = Claim("xl/media/image1." + ext);
+    parts_[image] = comment.fillPicture;
+    AddContentType(image, "image/" + ext);
+    return vmlRels.Add(std::string(kOfficeRelationships) + "image", Relative(vmlPart, image), false);
+  });
+  parts_[vmlPart] = vml;
+  if (vmlRels.Added()) parts_[RelationshipsPart(vmlPart)] = vmlRels.Xml();
+}
+
 void CarryWriter::WriteSheetObjects(const Worksheet& ws, const std::string& part, pugi::xml_node root,
                                     RelationshipsDoc& rels) {
   if (!ws.HyperlinkList().empty()) {
@@ -401,9 +419,14 @@ void CarryWriter::WriteSheetObjects(const Worksheet& ws, const std::string& part
     pugi::xml_document doc;
     pugi::xml_node node = doc.append_child("autoFilter");
     node.append_attribute("ref") = AreaAddress(filter->range, false, false).c_str();
-    for (const std::string& column : filter->columns) {
+    for (const FilterColumn& column : filter->columns) {
       pugi::xml_document c;
-      if (c.load_buffer(column.data(), column.size())) node.append_copy(c.first_child());
+      if (!c.load_buffer(column.xml.data(), column.xml.size())) continue;
+      pugi::xml_node copy = node.append_copy(c.first_child());
+      if (column.colId >= 0) {
+        if (!copy.attribute("colId")) copy.prepend_attribute("colId");
+        copy.attribute("colId").set_value(column.colId);
+      }
     }
     InsertOrdered(root, node, kSheetOrder);
   }

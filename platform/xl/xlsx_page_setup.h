@@ -20,6 +20,9 @@ class Worksheet;
 
 namespace xl::xlsx {
 
+// The built-in name a sheet's autofilter range goes by; the autofilter holds it, not the names.
+inline constexpr const char* kFilterDatabase = "_xlnm._FilterDatabase";
+
 // Reads the page-setup elements of a sheet part's collected settings (its <worksheet> element).
 void ReadPageSetup(const pugi::xml_node& worksheet, PageSetup& setup);
 

@@ -71,9 +71,11 @@ void ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStr
 bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedStrings& sharedStrings,
                    const ReadStyles& styles, Worksheet& sheet, std::string& error, CarriedSheet* carried = nullptr);
 
-// The comments of a sheet (text and author) with the visibility and box size of their legacy
-// drawing when there is one.
-void ReadComments(const std::string& commentsXml, const std::string& vmlXml, Worksheet& sheet);
+// The comments of a sheet (text and author) with the visibility, box size, auto-size and picture
+// fill of their legacy drawing when there is one; vmlImages holds the bytes of the drawing's image
+// parts by relationship id.
+void ReadComments(const std::string& commentsXml, const std::string& vmlXml,
+                  const std::map<std::string, std::string>& vmlImages, Worksheet& sheet);
 
 // The pictures of a sheet's drawing part; images holds the bytes of the drawing's image parts by
 // relationship id. A picture the host cannot decode is left out.
@@ -82,6 +84,9 @@ void ReadPictures(const std::string& drawingXml, const std::map<std::string, std
 // The name of an element without its namespace prefix, and the first child of that local name.
 const char* LocalName(const pugi::xml_node& n);
 pugi::xml_node LocalChild(const pugi::xml_node& parent, const char* name);
+// The value of an attribute whatever prefix the file gives its namespace ("r:id", "o:relid"); ""
+// when it has none.
+std::string PrefixedAttribute(const pugi::xml_node& node, const char* localName);
 
 // The plain text of a shared string or comment: its runs joined, phonetic runs left out.
 std::string RichText(const pugi::xml_node& node);

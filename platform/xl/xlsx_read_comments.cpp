@@ -1,8 +1,9 @@
-// Reading a sheet's comments part and the legacy drawing that places their boxes.
+// Reading a sheet's comments part and the legacy drawing that places, sizes and fills their boxes.
 #include <cstdlib>
 #include <cstring>
 #include <map>
 
+#include "platform/xl/picture.h"
 #include "platform/xl/xlsx_read.h"
 
 namespace xl::xlsx {
@@ -23,7 +24,10 @@ double StyleLength(const std::string& style, const std::string& key, double fall
 struct NoteBox {
   bool visible = false;
   double width = 0, height = 0;
+  bool autoSize = false;
+  std::string fillId;  // the drawing's relationship to the picture filling the box
 };
+
 
 // The note boxes of the legacy drawing by (row, column) from 1.
 std::map<std::pair<long, long>, NoteBox> ReadNoteBoxes(const std::string& vmlXml) {
@@ -41,6 +45,9 @@ std::map<std::pair<long, long>, NoteBox> ReadNoteBoxes(const std::string& vmlXml
     box.visible = static_cast<bool>(LocalChild(data, "Visible"));
     box.width = StyleLength(style, "width", 0);
     box.height = StyleLength(style, "height", 0);
+    box.autoSize = std::string(LocalChild(shape, "textbox").attribute("style").value()).find(
+                       "mso-fit-shape-to-text:t") != std::string::npos;
+    box.fillId = PrefixedAttribute(LocalChild(shape, "fill"), "relid");
     boxes[{row, col}] = box;
   }
   return boxes;
@@ -59,7 +66,16 @@ pugi::xml_node LocalChild(const pugi::xml_node& parent, const char* name) {
   return pugi::xml_node();
 }
 
-void ReadComments(const std::string& commentsXml, const std::string& vmlXml, Worksheet& sheet) {
+std::string PrefixedAttribute(const pugi::xml_node& node, const char* localName) {
+  for (pugi::xml_attribute a : node.attributes()) {
+    const char* colon = std::strchr(a.name(), ':');
+    if (colon && std::strcmp(colon + 1, localName) == 0 && std::strncmp(a.name(), "xmlns:", 6) != 0) return a.value();
+  }
+  return "";
+}
+
+void ReadComments(const std::string& commentsXml, const std::string& vmlXml,
+                  const std::map<std::string, std::string>& vmlImages, Worksheet& sheet) {
   pugi::xml_document doc;
   if (commentsXml.empty() ||
       !doc.load_buffer(commentsXml.data(), commentsXml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
@@ -79,6 +95,16 @@ void ReadComments(const std::string& commentsXml, const std::string& vmlXml, Wor
       data.visible = box->second.visible;
       if (box->second.width > 0) data.width = box->second.width;
       if (box->second.height > 0) data.height = box->second.height;
+      data.autoSize = box->second.autoSize;
+      // A fill picture the host cannot read leaves the box plain.
+      if (auto image = vmlImages.find(box->second.fillId); image != vmlImages.end()) {
+        try {
+          Picture picture = DecodePicture(image->second);
+          data.fillPicture = std::move(picture.bytes);
+          data.fillExtension = picture.extension;
+        } catch (const std::exception&) {
+        }
+      }
     }
     sheet.SetComment(row, col, data);
   }

@@ -21,14 +21,6 @@ void MarkerPoint(const Worksheet& sheet, const pugi::xml_node& marker, double& x
   y = RowTopPoints(sheet, row) + Number(marker, "rowOff") / kEmuPerPoint;
 }
 
-std::string EmbedId(const pugi::xml_node& blip) {
-  for (pugi::xml_attribute a : blip.attributes()) {
-    const char* colon = std::strchr(a.name(), ':');
-    if (colon && std::strcmp(colon, ":embed") == 0) return a.value();
-  }
-  return "";
-}
-
 }  // namespace
 
 void ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet) {
@@ -38,7 +30,7 @@ void ReadPictures(const std::string& drawingXml, const std::map<std::string, std
     const std::string kind = LocalName(anchor);
     pugi::xml_node pic = LocalChild(anchor, "pic");
     if (!pic) continue;
-    auto image = images.find(EmbedId(LocalChild(LocalChild(pic, "blipFill"), "blip")));
+    auto image = images.find(PrefixedAttribute(LocalChild(LocalChild(pic, "blipFill"), "blip"), "embed"));
     if (image == images.end()) continue;
     Picture p;
     try {

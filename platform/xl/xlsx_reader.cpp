@@ -57,13 +57,13 @@ std::string ReadPart(const ZipPackage& zip, const Relationship* rel) {
   return xml;
 }
 
-// The r:id of an element, whatever prefix the file gives the relationships namespace.
-std::string RelationshipId(const pugi::xml_node& node) {
-  for (pugi::xml_attribute a : node.attributes()) {
-    const char* colon = std::strchr(a.name(), ':');
-    if (colon && std::strcmp(colon, ":id") == 0) return a.value();
-  }
-  return "";
+// The bytes of the image parts a drawing part reaches, by relationship id.
+std::map<std::string, std::string> ImagesOf(const ZipPackage& zip, const Relationship* drawing) {
+  std::map<std::string, std::string> images;
+  if (!drawing) return images;
+  for (const auto& [id, rel] : ReadRelationships(zip, drawing->target))
+    if (rel.type == "image") zip.Read(rel.target, images[id]);
+  return images;
 }
 
 int VisibilityOf(const char* state) {
@@ -82,14 +82,12 @@ bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedS
   carried->sourceName = sheet.Name();
   if (!carried->Empty()) sheet.SetCarried(std::move(carried));
   auto rels = ReadRelationships(zip, part);
-  if (const Relationship* comments = FirstOfType(rels, "comments"))
-    ReadComments(ReadPart(zip, comments), ReadPart(zip, FirstOfType(rels, "vmlDrawing")), sheet);
-  if (const Relationship* drawing = FirstOfType(rels, "drawing")) {
-    std::map<std::string, std::string> images;
-    for (const auto& [id, rel] : ReadRelationships(zip, drawing->target))
-      if (rel.type == "image") zip.Read(rel.target, images[id]);
-    ReadPictures(ReadPart(zip, drawing), images, sheet);
+  if (const Relationship* comments = FirstOfType(rels, "comments")) {
+    const Relationship* vml = FirstOfType(rels, "vmlDrawing");
+    ReadComments(ReadPart(zip, comments), ReadPart(zip, vml), ImagesOf(zip, vml), sheet);
   }
+  if (const Relationship* drawing = FirstOfType(rels, "drawing"))
+    ReadPictures(ReadPart(zip, drawing), ImagesOf(zip, drawing), sheet);
   return true;
 }
 
@@ -176,7 +174,7 @@ bool ReadPackage(const std::filesystem::path& file, Workbook& wb, std::string& e
   ReadStyleSheet(ReadPart(zip, FirstOfType(rels, "styles")), theme, wb.Styles(), styles);
 
   for (pugi::xml_node s : book.child("sheets").children("sheet")) {
-    auto rel = rels.find(RelationshipId(s));
+    auto rel = rels.find(PrefixedAttribute(s, "id"));
     if (rel == rels.end()) {
       error = "a sheet has no part";
       return false;
@@ -210,10 +208,12 @@ bool ReadPackage(const std::filesystem::path& file, Workbook& wb, std::string& e
     name.name = n.attribute("name").value();
     name.refersTo = std::string("=") + n.child_value();
     if (pugi::xml_attribute local = n.attribute("localSheetId")) name.localSheet = local.as_int() + 1;
-    // The print area and titles belong to the sheet's page setup, which follows the sheet.
+    // The print area and titles belong to the sheet's page setup, which follows the sheet; the
+    // range of its autofilter to the autofilter, written again from it.
     if (name.localSheet >= 1 && name.localSheet <= wb.SheetCount())
       if (auto* ws = dynamic_cast<Worksheet*>(&wb.SheetAt(name.localSheet));
-          ws && ReadPageSetupName(name.name, name.refersTo, ws->PageSetup()))
+          ws && (ReadPageSetupName(name.name, name.refersTo, ws->PageSetup()) ||
+                 (name.name == kFilterDatabase && ws->AutoFilterMode())))
         continue;
     name.visible = !n.attribute("hidden").as_bool();
     wb.Names().push_back(name);

@@ -22,13 +22,7 @@ std::string Print(const pugi::xml_node& node) {
 }
 
 // The value of an element's r:id, whatever prefix the file gives the relationships namespace.
-std::string IdOf(const pugi::xml_node& node) {
-  for (pugi::xml_attribute a : node.attributes()) {
-    const char* colon = std::strchr(a.name(), ':');
-    if (colon && std::strcmp(colon, ":id") == 0 && std::strncmp(a.name(), "xmlns", 5) != 0) return a.value();
-  }
-  return "";
-}
+std::string IdOf(const pugi::xml_node& node) { return PrefixedAttribute(node, "id"); }
 
 void ReadHyperlinks(const pugi::xml_node& list, const std::map<std::string, CarriedRelationship>& rels,
                     Worksheet& sheet) {
@@ -46,8 +40,11 @@ void ReadHyperlinks(const pugi::xml_node& list, const std::map<std::string, Carr
 void ReadAutoFilter(const pugi::xml_node& filter, Worksheet& sheet) {
   AutoFilterData data;
   if (!ParseArea(filter.attribute("ref").value(), data.range)) return;
-  for (pugi::xml_node c : filter.children())
-    if (c.type() == pugi::node_element) data.columns.push_back(Print(c));
+  for (pugi::xml_node c : filter.children()) {
+    if (c.type() != pugi::node_element) continue;
+    const bool column = std::strcmp(c.name(), "filterColumn") == 0;
+    data.columns.push_back({column ? c.attribute("colId").as_int(-1) : -1, Print(c)});
+  }
   sheet.AutoFilterState() = std::move(data);
 }
 
@@ -110,8 +107,9 @@ std::string TablePartXml(const ListObjectData& table, const std::string& name, l
   set("ref", ref);
   if (table.headerRow) t.remove_attribute("headerRowCount");
   else set("headerRowCount", "0");
+  // A table without totals keeps the count of 0 its file may give.
   if (table.totalsRow) set("totalsRowCount", "1");
-  else t.remove_attribute("totalsRowCount");
+  else if (t.attribute("totalsRowCount")) set("totalsRowCount", "0");
   // The table's own filter covers it without its totals row.
   if (pugi::xml_node filter = t.child("autoFilter")) {
     Area cover = table.range;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -85,5 +86,15 @@ void AppendRichText(std::string& out, std::string_view text, const CharacterRuns
 // finished package. False with a reason.
 bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<SheetCells>& sheets, int fileFormat,
                    std::string& finished, std::string& error);
+
+// Whether a sheet has comments whose box the writer library cannot describe (auto-size, a picture
+// fill).
+bool HasCommentDrawingExtras(const Worksheet& sheet);
+
+// The library's legacy drawing of a sheet's comments with auto-size and picture fills put in;
+// addPicture stores a comment's picture and gives the id of the drawing's relationship to it ("" to
+// leave the box plain).
+std::string PatchCommentVml(const std::string& vml, const Worksheet& sheet,
+                            const std::function<std::string(const CommentData&)>& addPicture);
 
 }  // namespace xl::xlsx

@@ -36,6 +36,8 @@ bool NeedsWorkbookPatch(const Workbook& wb) {
     if (s->Visible() == xlSheetVeryHidden) return true;
   for (const DefinedName& n : wb.Names())
     if (!n.visible) return true;
+  for (const auto& ws : wb.Worksheets())
+    if (ws->AutoFilterMode()) return true;
   return false;
 }
 
@@ -57,6 +59,9 @@ std::string PatchWorkbook(const std::string& xml, const Workbook& wb) {
     }
   }
   for (pugi::xml_node n : book.child("definedNames").children("definedName")) {
+    // An autofilter's range is hidden, as its own programs write it.
+    if (std::strcmp(n.attribute("name").value(), kFilterDatabase) == 0 && !n.attribute("hidden"))
+      n.append_attribute("hidden") = "1";
     for (const DefinedName& d : wb.Names()) {
       if (!d.visible && d.name == n.attribute("name").value() && !n.attribute("hidden"))
         n.append_attribute("hidden") = "1";

@@ -257,9 +257,16 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
       // A name the library refuses (a built-in one it writes itself) is left out.
       workbook_define_name(book, name.c_str(), n.refersTo.c_str());
     }
-    for (const auto& ws : wb.Worksheets())
+    for (const auto& ws : wb.Worksheets()) {
       for (const auto& [name, refersTo] : PageSetupNames(ws->Name(), ws->PageSetup()))
         workbook_define_name(book, name.c_str(), refersTo.c_str());
+      // Other programs take an autofilter's range from this name.
+      if (const auto& filter = ws->AutoFilterState()) {
+        const std::string prefix = SheetPrefix(ws->Name());
+        workbook_define_name(book, (prefix + kFilterDatabase).c_str(),
+                             ("=" + prefix + AreaAddress(filter->range)).c_str());
+      }
+    }
   }
   lxw_error closed = workbook_close(book);
   if (ok && closed != LXW_NO_ERROR) {

@@ -14,6 +14,8 @@
 #include "platform/xl/list_objects.h"
 #include "platform/xl/range.h"
 #include "platform/xl/xlsx_io.h"
+#include "platform/xl/picture.h"
+#include "tests/addin/pictures/picture_files.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 
@@ -34,6 +36,25 @@ class XlsxCarriedTest : public xltest::HostTest {
   std::string Describe(const std::filesystem::path& file) {
     std::string out;
     EXPECT_TRUE(xltest::RunFixture("openpyxl_carried.py", "describe", file, out)) << out;
+    return out;
+  }
+  // LibreOffice, headless with a profile of this test's own, converts the files into folder (one
+  // call for them all); the names of what it made, false when one is missing.
+  bool LibreOffice(const std::string& format, const std::filesystem::path& folder,
+                   const std::vector<std::filesystem::path>& files) {
+    std::string cmd = "soffice -env:UserInstallation=file://" + (machine.Root() / "libreoffice").string() +
+                      " --headless --norestore --nolockcheck --convert-to " + format + " --outdir '" +
+                      folder.string() + "'";
+    for (const auto& f : files) cmd += " '" + f.string() + "'";
+    cmd += " >/dev/null 2>&1";
+    std::system(cmd.c_str());
+    bool all = true;
+    for (const auto& f : files) all = all && std::filesystem::exists(folder / f.stem().concat("." + format));
+    return all;
+  }
+  std::string DescribeFods(const std::filesystem::path& file) {
+    std::string out;
+    EXPECT_TRUE(xltest::RunFixture("libreoffice_fods.py", "describe", file, out)) << out;
     return out;
   }
   static std::string Part(const std::filesystem::path& file, const std::string& name) {
@@ -66,6 +87,57 @@ TEST_F(XlsxCarriedTest, OpenAndSaveChangesNothing) {
   const auto twice = machine.Root() / "twice.xlsx";
   again.SaveAs(twice);
   EXPECT_EQ(Describe(twice), before);
+}
+
+// A workbook LibreOffice made, and one openpyxl made, opened and saved by the host: LibreOffice and
+// openpyxl read back from the saved file what they read from the one they were given, and after
+// cells were typed, rows inserted and the sheet with the charts copied into a new workbook, what
+// moved has moved and the rest is there.
+TEST_F(XlsxCarriedTest, LibreOfficeReadsBackWhatItGave) {
+  ASSERT_TRUE(std::filesystem::exists("/usr/bin/soffice")) << "LibreOffice is missing (scripts/deps.sh installs it)";
+  const auto root = machine.Root();
+  const auto made = Make("full", "py.xlsx");
+  ASSERT_TRUE(LibreOffice("xlsx", root / "lo-made", {made}));
+  const auto lo = root / "lo.xlsx";
+  std::filesystem::rename(root / "lo-made" / "py.xlsx", lo);
+
+  app.Workbooks().Open(made).SaveAs(root / "py-host.xlsx");
+  app.Workbooks().Open(lo).SaveAs(root / "lo-host.xlsx");
+  Workbook& edited = app.Workbooks().Open(lo);
+  for (const auto& ws : edited.Worksheets()) ws->Store().SetValue(1, 26, vb::Variant("typed"));
+  edited.WorksheetNamed("Data").InsertRowsAt(1, 1);
+  edited.WorksheetNamed("Lists").InsertRowsAt(1, 1);
+  edited.SaveAs(root / "lo-edit.xlsx");
+  edited.WorksheetNamed("Data").Copy();
+  app.ActiveWorkbook()->SaveAs(root / "lo-copy.xlsx");
+
+  EXPECT_EQ(Describe(root / "lo-host.xlsx"), Describe(lo));
+  const std::string edit = Describe(root / "lo-edit.xlsx");
+  for (const char* fact : {"table Sales A2:D8", "autofilter A2:B6 [(0, ['east', 'north'])]",
+                           "hyperlink D2 https://example.com/page", "hyperlink D3 None Data!A1", "'typed'"})
+    EXPECT_NE(edit.find(fact), std::string::npos) << fact << "\n" << edit;
+
+  const auto fods = root / "fods";
+  ASSERT_TRUE(LibreOffice("fods", fods, {made, lo, root / "py-host.xlsx", root / "lo-host.xlsx",
+                                         root / "lo-edit.xlsx", root / "lo-copy.xlsx"}));
+  const std::string given = DescribeFods(fods / "lo.fods");
+  for (const char* fact : {"chart chart:bar ['Data.B2:Data.B7']", "chart chart:line", "range Sales Data.A1:Data.D7",
+                           "range __Anonymous_Sheet_DB__ Lists.A1:Lists.B5 True [('0', '=', ['east', 'north'])]",
+                           "hyperlink D1 https://example.com/page", "hyperlink D2 #Data.A1", "icon-set 3Arrows",
+                           "color-scale", "data-bar", "'>5'", "merged F1", "validated H2", "hidden rows [3]",
+                           "hidden column groups ['J:K']", "protected True", "sheet Hidden hidden", "images 1",
+                           "name Prices", "Print_Titles"})
+    EXPECT_NE(given.find(fact), std::string::npos) << fact << "\n" << given;
+  EXPECT_EQ(DescribeFods(fods / "lo-host.fods"), given);
+  EXPECT_EQ(DescribeFods(fods / "py-host.fods"), DescribeFods(fods / "py.fods"));
+  const std::string moved = DescribeFods(fods / "lo-edit.fods");
+  for (const char* fact : {"range Sales Data.A2:Data.D8", "range __Anonymous_Sheet_DB__ Lists.A2:Lists.B6 True",
+                           "hyperlink D2 https://example.com/page", "hyperlink D3 #Data.A1", "merged F2",
+                           "chart chart:bar", "chart chart:line", "hidden rows [4]", "'typed'"})
+    EXPECT_NE(moved.find(fact), std::string::npos) << fact << "\n" << moved;
+  const std::string copy = DescribeFods(fods / "lo-copy.fods");
+  EXPECT_NE(copy.find("chart chart:bar ['Data.B2:Data.B7']"), std::string::npos) << copy;
+  EXPECT_NE(copy.find("chart chart:line"), std::string::npos) << copy;
 }
 
 TEST_F(XlsxCarriedTest, TypedCellsKeepTheRestAndACopiedSheetTakesItsCharts) {
@@ -120,9 +192,22 @@ TEST_F(XlsxCarriedTest, FormulasWithoutResultsAreCalculatedOnOpen) {
   EXPECT_EQ(ws.Store().Value(4, 4).AsDouble(), 13);
   ASSERT_TRUE(ws.Store().Value(3, 4).IsError());
   EXPECT_EQ(ws.Store().Value(3, 4).AsErrorCode(), kErrName);
-  // Stored results of a workbook that does not ask for calculation stay as they are.
-  Workbook& stored = app.Workbooks().Open(Make("stored", "stored.xlsx"));
-  EXPECT_EQ(stored.WorksheetAt(1).Store().Value(2, 4).AsDouble(), 99);
+  // Results every formula carries stay as they are when the workbook does not ask for calculation
+  // (none of them is what the formula gives), and are all calculated anew when it does.
+  struct Case {
+    const char* mode;
+    vb::Variant d2, d3, d4;
+    const char* d4Shown;
+  } cases[] = {{"stored", vb::Variant(99.0), vb::Variant("kept"), vb::Variant(7.0), "7"},
+               {"stored-calc", vb::Variant(12.0), vb::Variant("kept"), vb::Variant(13.0), "13"}};
+  for (const Case& c : cases) {
+    Workbook& stored = app.Workbooks().Open(Make(c.mode, std::string(c.mode) + ".xlsx"));
+    Worksheet& sheet = stored.WorksheetAt(1);
+    EXPECT_EQ(sheet.Range("D2").Value(), c.d2) << c.mode;
+    EXPECT_EQ(sheet.Range("D3").Value(), c.d3) << c.mode;
+    EXPECT_EQ(sheet.Range("D4").Value(), c.d4) << c.mode;
+    EXPECT_EQ(sheet.Range("D4").Text(), c.d4Shown) << c.mode;
+  }
 }
 
 TEST_F(XlsxCarriedTest, MacroWorkbookKeepsItsProject) {
@@ -267,6 +352,119 @@ TEST_F(XlsxCarriedTest, ShowAllDataClearsTheCriteriaAndShowsTheRows) {
   const auto saved = machine.Root() / "filter-saved.xlsx";
   opened.SaveAs(saved);
   EXPECT_NE(Describe(saved).find("autofilter A1:B5 []"), std::string::npos) << Describe(saved);
+}
+
+// The criteria of an autofilter follow their columns as columns are inserted and deleted inside its
+// range, the criterion of a deleted column goes, and what is no column's criterion stays; rows move
+// the range alone.
+TEST_F(XlsxCarriedTest, AutoFilterCriteriaFollowTheirColumns) {
+  using Criteria = std::vector<std::pair<long, std::string>>;
+  struct Case {
+    const char* name;
+    void (*change)(Worksheet&);
+    const char* range;  // "" when the filter went
+    Criteria criteria;
+  } cases[] = {
+      {"column C deleted", [](Worksheet& ws) { ws.DeleteColumnsAt(3, 1); }, "B2:D10", {{0, "a"}, {2, "d"}}},
+      {"first column deleted", [](Worksheet& ws) { ws.DeleteColumnsAt(2, 1); }, "B2:D10", {{0, "b"}, {2, "d"}}},
+      {"columns C:D deleted", [](Worksheet& ws) { ws.DeleteColumnsAt(3, 2); }, "B2:C10", {{0, "a"}, {1, "d"}}},
+      {"two columns inserted at C", [](Worksheet& ws) { ws.InsertColumnsAt(3, 2); }, "B2:G10",
+       {{0, "a"}, {3, "b"}, {5, "d"}}},
+      {"column inserted at B", [](Worksheet& ws) { ws.InsertColumnsAt(2, 1); }, "C2:F10", {{0, "a"}, {1, "b"}, {3, "d"}}},
+      {"column right of it deleted", [](Worksheet& ws) { ws.DeleteColumnsAt(7, 1); }, "B2:E10",
+       {{0, "a"}, {1, "b"}, {3, "d"}}},
+      {"only rows 1:5 take the column", [](Worksheet& ws) { ws.DeleteColumnsAt(3, 1, 1, 5); }, "B2:E10",
+       {{0, "a"}, {1, "b"}, {3, "d"}}},
+      {"rows inserted above", [](Worksheet& ws) { ws.InsertRowsAt(1, 2); }, "B4:E12", {{0, "a"}, {1, "b"}, {3, "d"}}},
+      {"row inside deleted", [](Worksheet& ws) { ws.DeleteRowsAt(5, 1); }, "B2:E9", {{0, "a"}, {1, "b"}, {3, "d"}}},
+      {"all its rows deleted", [](Worksheet& ws) { ws.DeleteRowsAt(2, 9); }, "", {}},
+  };
+  const auto criterion = [](long id, const std::string& value) {
+    return FilterColumn{id, "<filterColumn colId=\"" + std::to_string(id) + "\"><filters><filter val=\"" + value +
+                                "\"/></filters></filterColumn>"};
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    Worksheet& ws = xltest::AddSheet(*wb, "F" + std::to_string(++made));
+    ws.AutoFilterState() = AutoFilterData{Area{2, 2, 10, 5},
+                                          {criterion(0, "a"), criterion(1, "b"), {-1, "<sortState ref=\"B3:E10\"/>"},
+                                           criterion(3, "d")}};
+    c.change(ws);
+    if (!*c.range) {
+      EXPECT_FALSE(ws.AutoFilterMode()) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(ws.AutoFilterMode()) << c.name;
+    EXPECT_EQ(AreaAddress(ws.AutoFilterState()->range, false, false), c.range) << c.name;
+    Criteria seen;
+    bool sortKept = false;
+    for (const FilterColumn& f : ws.AutoFilterState()->columns) {
+      if (f.colId < 0) sortKept = true;
+      else seen.emplace_back(f.colId, f.xml.substr(f.xml.find("val=\"") + 5, 1));
+    }
+    EXPECT_EQ(seen, c.criteria) << c.name;
+    EXPECT_TRUE(sortKept) << c.name;
+  }
+
+  // Written and read back by openpyxl and by the host: the ids are the moved ones.
+  Workbook& opened = app.Workbooks().Open(Make("full", "filter-columns.xlsx"));
+  Worksheet& lists = opened.WorksheetNamed("Lists");
+  lists.InsertColumnsAt(1, 1);
+  lists.AutoFilterState()->columns.push_back(criterion(1, "20"));
+  lists.DeleteColumnsAt(2, 1);
+  const auto saved = machine.Root() / "filter-columns-saved.xlsx";
+  opened.SaveAs(saved);
+  EXPECT_NE(Describe(saved).find("autofilter B1:B5 [(0, ['20'])]"), std::string::npos) << Describe(saved);
+  Workbook& reread = app.Workbooks().Open(saved);
+  ASSERT_TRUE(reread.WorksheetNamed("Lists").AutoFilterMode());
+  EXPECT_EQ(reread.WorksheetNamed("Lists").AutoFilterState()->columns.size(), 1u);
+  EXPECT_EQ(reread.WorksheetNamed("Lists").AutoFilterState()->columns[0].colId, 0);
+}
+
+// A comment's picture fill and auto-size go into the file as its box's fill and fit to the text,
+// and come back when the file is read; openpyxl still reads the comments.
+TEST_F(XlsxCarriedTest, CommentPictureFillAndAutoSizeSurviveTheFile) {
+  Worksheet& ws = *wb->Worksheets().front();
+  const auto picture = machine.Root() / "pics" / "a.png";
+  qortest::DrawPicture(picture, 30, 20);
+  ws.Range("B2").SetValue(vb::Variant("a"));
+  ws.Range("B2").AddComment("filled");
+  ws.Range("C3").AddComment("auto");
+  ws.Range("D4").AddComment("plain");
+  ws.Range("B2").Comment()->Shape().UserPicture(picture.string());
+  ws.Range("B2").Comment()->Shape().SetWidth(150);
+  ws.Range("B2").Comment()->Shape().SetHeight(150);
+  ws.Range("C3").Comment()->Shape().SetAutoSize(true);
+  // A picture on the sheet takes a media part of its own beside the comment's.
+  AddPicture(ws, picture.string(), 0, -1, 10, 10, -1, -1);
+  const CommentData filled = *ws.CommentAt(2, 2);
+  ASSERT_FALSE(filled.fillPicture.empty());
+
+  const auto saved = machine.Root() / "comment-fills.xlsx";
+  wb->SaveAs(saved);
+  Workbook& reread = app.Workbooks().Open(saved);
+  Worksheet& back = reread.WorksheetAt(1);
+  ASSERT_NE(back.CommentAt(2, 2), nullptr);
+  EXPECT_EQ(back.CommentAt(2, 2)->fillPicture, filled.fillPicture);
+  EXPECT_EQ(back.CommentAt(2, 2)->fillExtension, "png");
+  EXPECT_EQ(back.CommentAt(2, 2)->width, 150);
+  EXPECT_FALSE(back.CommentAt(2, 2)->autoSize);
+  EXPECT_TRUE(back.CommentAt(3, 3)->autoSize);
+  EXPECT_TRUE(back.CommentAt(3, 3)->fillPicture.empty());
+  EXPECT_FALSE(back.CommentAt(4, 4)->autoSize);
+  EXPECT_TRUE(back.CommentAt(4, 4)->fillPicture.empty());
+  EXPECT_EQ(back.Shapes().size(), 1u);
+  // Saved again: one fill, not two.
+  const auto twice = machine.Root() / "comment-fills-2.xlsx";
+  reread.SaveAs(twice);
+  const std::string vml = Part(twice, "xl/drawings/vmlDrawing1.vml");
+  ASSERT_NE(vml.find("o:relid"), std::string::npos) << vml;
+  EXPECT_EQ(vml.find("o:relid"), vml.rfind("o:relid"));
+  Workbook& third = app.Workbooks().Open(twice);
+  EXPECT_EQ(third.WorksheetAt(1).CommentAt(2, 2)->fillPicture, filled.fillPicture);
+  const std::string seen = Describe(twice);
+  for (const char* fact : {"comment B2 'filled'", "comment C3 'auto'", "comment D4 'plain'", "images 1"})
+    EXPECT_NE(seen.find(fact), std::string::npos) << fact << "\n" << seen;
 }
 
 }  // namespace
