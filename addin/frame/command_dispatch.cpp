@@ -121,7 +121,7 @@ bool SetUpPrinter() {
 bool ExportSelectionToPicture() {
   xl::Sheet* sheet = ActiveSheet();
   if (sheet == nullptr || sheet->TypeName() != "Worksheet") return false;
-  return Run(pending::ShowCellToPictureWindow);
+  return Run(pending::Tools().showCellToPicture);
 }
 
 // Button437: the sheet's shapes as picture files; a sheet without shapes is refused (chart sheets
@@ -130,7 +130,7 @@ bool ExportShapesToPictures() {
   xl::Worksheet* sheet = ActiveWorksheet();
   if (sheet == nullptr || sheet->Shapes().empty())
     return Refuse("当前工作表不包含图表/图片/形状", "导出提示", forms::vbOKOnly);
-  return Run(pending::ShowShapesToPictureWindow);
+  return Run(pending::Tools().showShapesToPicture);
 }
 
 // Button482: input restrictions, refused on a sheet whose contents are protected.
@@ -228,9 +228,6 @@ template <auto Calls, auto Member>
 constexpr Row CallRow(std::string_view id) {
   return {id, RunCall<Calls, Member>, CallInstalled<Calls, Member>};
 }
-// The picture tools and the comment manager have no call point yet: their own checks run, their
-// windows do not.
-bool NotInstalled() { return false; }
 
 const Row kCommands[] = {
     {"Button10", [] { ResumeNext(ShowSystemPage); return true; }},
@@ -255,6 +252,14 @@ const Row kCommands[] = {
     CallRow<pending::Tools, &pending::ToolCommands::showDateEntry>("Button4503"),
     CallRow<pending::Tools, &pending::ToolCommands::showBanding>("Button4034"),
     {"Button4106", SelectBlankCells},
+    CallRow<pending::Tools, &pending::ToolCommands::convertToValues>("Button4101"),
+    CallRow<pending::Tools, &pending::ToolCommands::convertNumbersToText>("Button4102"),
+    CallRow<pending::Tools, &pending::ToolCommands::setAllBorders>("Button4104"),
+    CallRow<pending::Tools, &pending::ToolCommands::scrollActiveCellToTopLeft>("Button4108"),
+    CallRow<pending::Tools, &pending::ToolCommands::deleteAllShapes>("Button438"),
+    CallRow<pending::Tools, &pending::ToolCommands::fillSequenceNumbers>("Button4501"),
+    CallRow<pending::Tools, &pending::ToolCommands::fillBlankCells>("Button4504"),
+    CallRow<pending::Tools, &pending::ToolCommands::showSplitFill>("Button4506"),
     CallRow<pending::Tools, &pending::ToolCommands::showCustomListFill>("Button4505"),
     CallRow<pending::Tools, &pending::ToolCommands::showLookupFill>("Button4507"),
     CallRow<pending::Tools, &pending::ToolCommands::showCheckTool>("Button4508"),
@@ -274,8 +279,8 @@ const Row kCommands[] = {
     CallRow<pending::LiveInput, &pending::LiveInputCalls::preventDuplicateValues>("Button481"),
     CallRow<pending::LiveInput, &pending::LiveInputCalls::clearDataValidation>("Button483"),
     CallRow<pending::Tools, &pending::ToolCommands::showPictureImport>("Button431"),
-    {"Button436", ExportSelectionToPicture, NotInstalled},
-    {"Button437", ExportShapesToPictures, NotInstalled},
+    {"Button436", ExportSelectionToPicture, CallInstalled<pending::Tools, &pending::ToolCommands::showCellToPicture>},
+    {"Button437", ExportShapesToPictures, CallInstalled<pending::Tools, &pending::ToolCommands::showShapesToPicture>},
     {"Button439", [] { ResumeNext(ShowCommentManager); return true; },
      CallInstalled<pending::Tools, &pending::ToolCommands::showCommentManager>},
     // No ribbon control bears this id; the start-up file list is opened through it all the same.

@@ -74,9 +74,5 @@ void HideEmptyRows(bool hide) {
 void ShowCommentManagerWindow() {
   if (toolCommands.showCommentManager != nullptr) toolCommands.showCommentManager();
 }
-void ShowCellToPictureWindow() {}
-void ShowShapesToPictureWindow() {}
-bool HostAddinInstalled(xl::Application&, const std::string&) { return false; }
-void InstallHostAddin(xl::Application&, const std::string&, const std::string&) {}
 
 }  // namespace qor::pending

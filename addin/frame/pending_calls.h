@@ -45,14 +45,6 @@ void HideEmptyRows(bool hide);
 // The comment manager window Frm_Comment_set, modal: the routine the picture tools hand over in
 // ToolCommands::showCommentManager; nothing until then.
 void ShowCommentManagerWindow();
-// The picture tools' windows, modal: Frm_CelltoPicture (the selection as a picture) and
-// Frm_PicturetoPicture (the sheet's shapes as picture files). Do nothing for now.
-void ShowCellToPictureWindow();
-void ShowShapesToPictureWindow();
-// The host's add-in list (Application.AddIns): whether the named add-in is installed, and
-// adding a workbook file to the list as an installed add-in. Not installed / nothing for now.
-bool HostAddinInstalled(xl::Application& host, const std::string& name);
-void InstallHostAddin(xl::Application& host, const std::string& name, const std::string& file);
 
 }  // namespace qor::pending
 
@@ -156,6 +148,16 @@ struct ToolCommands {
   PlainCall showUniqueValues = nullptr;     // Button4032
   PlainCall showPictureImport = nullptr;    // Button431
   PlainCall showCommentManager = nullptr;   // Button439, after the entry's checks
+  PlainCall convertToValues = nullptr;      // Button4101
+  PlainCall convertNumbersToText = nullptr;  // Button4102
+  PlainCall setAllBorders = nullptr;        // Button4104
+  PlainCall scrollActiveCellToTopLeft = nullptr;  // Button4108
+  PlainCall deleteAllShapes = nullptr;      // Button438
+  PlainCall fillSequenceNumbers = nullptr;  // Button4501
+  PlainCall fillBlankCells = nullptr;       // Button4504
+  PlainCall showSplitFill = nullptr;        // Button4506
+  PlainCall showCellToPicture = nullptr;    // Button436: Frm_CelltoPicture, after the sheet check
+  PlainCall showShapesToPicture = nullptr;  // Button437: Frm_PicturetoPicture, after the shape check
 };
 void SetToolCommands(const ToolCommands& commands);
 const ToolCommands& Tools();

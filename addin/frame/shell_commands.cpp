@@ -129,6 +129,17 @@ void ProtectSheetColumnB(bool locked) {
   }
 }
 
+namespace {
+
+// Whether the host lists the helper add-in as installed.
+bool HostAddinInstalled(xl::Application& host) {
+  for (const xl::AddIn& addin : host.AddIns().All())
+    if (addin.installed && (addin.name == kHelperAddinFileName || addin.title == kHelperAddinName)) return true;
+  return false;
+}
+
+}  // namespace
+
 void EnsureHelperAddinInstalled() {
   try {
     xl::Application* host = State().HostApplication;
@@ -137,14 +148,13 @@ void EnsureHelperAddinInstalled() {
     fs::path libraryFile = libraryFolder / kHelperAddinFileName;
     fs::path localFile = InProgramFolder(kHelperAddinFileName);
     if (FileExists(libraryFile)) {
-      if (!pending::HostAddinInstalled(*host, kHelperAddinName))
-        pending::InstallHostAddin(*host, kHelperAddinName, libraryFile.string());
+      if (!HostAddinInstalled(*host)) host->AddIns().Add(libraryFile).installed = true;
       return;
     }
     if (!FileExists(localFile)) return;
     fs::create_directories(libraryFolder);
     fs::copy_file(localFile, libraryFile, fs::copy_options::overwrite_existing);
-    pending::InstallHostAddin(*host, kHelperAddinName, localFile.string());
+    host->AddIns().Add(localFile).installed = true;
   } catch (...) {
   }
 }

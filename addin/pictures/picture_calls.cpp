@@ -1,8 +1,10 @@
 #include "addin/pictures/picture_calls.h"
 
 #include "addin/frame/pending_calls.h"
+#include "addin/pictures/frm_celltopicture.h"
 #include "addin/pictures/frm_comment_set.h"
 #include "addin/pictures/frm_picture_insert.h"
+#include "addin/pictures/frm_picturetopicture.h"
 #include "addin/tools/tool_dialogs.h"
 
 namespace qor {
@@ -14,6 +16,12 @@ void InstallPictureCalls() {
   commands.showCommentManager = [] {
     Frm_Comment_set manager;
     manager.Show(forms::vbModal);
+  };
+  // A run that ended hidden leaves the dialog loaded: the next opening shows it as it was.
+  commands.showCellToPicture = [] { tools::OpenToolDialog<Frm_CelltoPicture>(); };
+  commands.showShapesToPicture = [] {
+    Frm_PicturetoPicture dialog;
+    dialog.Show(forms::vbModal);
   };
   pending::SetToolCommands(commands);
 }

@@ -6,7 +6,9 @@
 #include "addin/tools/frm_calendar.h"
 #include "addin/tools/frm_cell_replace.h"
 #include "addin/tools/frm_cell_same.h"
+#include "addin/tools/cell_fill.h"
 #include "addin/tools/frm_cell_single.h"
+#include "addin/tools/frm_cell_splittofill.h"
 #include "addin/tools/frm_celltofile.h"
 #include "addin/tools/frm_checktool.h"
 #include "addin/tools/frm_colorcount.h"
@@ -17,6 +19,7 @@
 #include "addin/tools/frm_light_cellcol_color.h"
 #include "addin/tools/frm_sheet_merges.h"
 #include "addin/tools/frm_sheet_split.h"
+#include "addin/tools/one_click_cells.h"
 #include "addin/tools/tool_dialogs.h"
 
 namespace qor {
@@ -39,6 +42,14 @@ void InstallToolCalls() {
   commands.showColourStatistics = [] { tools::OpenToolDialog<Frm_Colorcount>(); };
   commands.showSameCells = [] { tools::OpenToolDialog<Frm_cell_same>(); };
   commands.showUniqueValues = [] { tools::OpenToolDialog<Frm_cell_single>(); };
+  commands.convertToValues = tools::ConvertToValues;
+  commands.convertNumbersToText = tools::ConvertNumbersToText;
+  commands.setAllBorders = tools::SetAllBorders;
+  commands.scrollActiveCellToTopLeft = tools::ScrollActiveCellToTopLeft;
+  commands.deleteAllShapes = tools::DeleteAllShapes;
+  commands.fillSequenceNumbers = tools::FillSequenceNumbers;
+  commands.fillBlankCells = tools::FillBlankCells;
+  commands.showSplitFill = [] { tools::OpenToolDialog<Frm_cell_splittofill>(); };
   pending::SetToolCommands(commands);
 }
 

@@ -37,6 +37,72 @@ PageCanvas::PageCanvas(const std::filesystem::path& file, double width, double h
   layout_ = pango_cairo_create_layout(cr_);
 }
 
+namespace {
+
+void StartMagick() {
+  static std::once_flag magick;
+  std::call_once(magick, [] { Magick::InitializeMagick(nullptr); });
+}
+
+// The GraphicsMagick format of a picture filter; empty for none known.
+std::string MagickFormat(const std::string& filter) {
+  std::string upper;
+  for (char c : filter) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (upper == "JPG" || upper == "JPEG") return "JPEG";
+  if (upper == "GIF" || upper == "PNG" || upper == "BMP") return upper;
+  return {};
+}
+
+}  // namespace
+
+PageCanvas::PageCanvas(Pixels pixels) : pixelWidth_(pixels.width), pixelHeight_(pixels.height) {
+  if (pixels.width <= 0 || pixels.height <= 0 || pixels.width > 32767 || pixels.height > 32767)
+    throw std::runtime_error("图片大小无效");
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(pixels.width),
+                                        static_cast<int>(pixels.height));
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    Discard();
+    throw std::runtime_error("图片大小无效");
+  }
+  cr_ = cairo_create(surface_);
+  cairo_set_source_rgb(cr_, 1, 1, 1);
+  cairo_paint(cr_);
+  cairo_scale(cr_, 96.0 / 72.0, 96.0 / 72.0);
+  layout_ = pango_cairo_create_layout(cr_);
+}
+
+bool PageCanvas::PictureFormatKnown(const std::string& filter) { return !MagickFormat(filter).empty(); }
+
+std::string PageCanvas::FinishPicture(const std::string& filter) {
+  const std::string format = MagickFormat(filter);
+  if (format.empty()) throw std::invalid_argument("unknown picture filter: " + filter);
+  cairo_surface_flush(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_) * 3);
+  for (long r = 0; r < pixelHeight_; ++r) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(r) * stride);
+    for (long c = 0; c < pixelWidth_; ++c) {
+      unsigned char* out = &rgb[(static_cast<std::size_t>(r) * pixelWidth_ + c) * 3];
+      out[0] = (in[c] >> 16) & 0xFF, out[1] = (in[c] >> 8) & 0xFF, out[2] = in[c] & 0xFF;
+    }
+  }
+  Discard();
+  finished_ = true;
+  StartMagick();
+  try {
+    Magick::Image picture(static_cast<unsigned>(pixelWidth_), static_cast<unsigned>(pixelHeight_), "RGB",
+                          Magick::CharPixel, rgb.data());
+    picture.density(Magick::Geometry(96, 96));
+    picture.magick(format);
+    Magick::Blob blob;
+    picture.write(&blob);
+    return std::string(static_cast<const char*>(blob.data()), blob.length());
+  } catch (const Magick::Exception& e) {
+    throw std::runtime_error(std::string("无法生成图片：") + e.what());
+  }
+}
+
 PageCanvas::~PageCanvas() {
   if (!finished_) Discard();
 }
@@ -54,7 +120,7 @@ void PageCanvas::Discard() {
   }
   surface_ = nullptr;
   std::error_code ec;
-  std::filesystem::remove(file_, ec);
+  if (!file_.empty()) std::filesystem::remove(file_, ec);
 }
 
 void PageCanvas::EndPage() {
@@ -159,8 +225,7 @@ void PageCanvas::Fill(double x, double y, double width, double height, Colour co
 
 bool PageCanvas::Picture(const void* bytes, std::size_t size, double x, double y, double width, double height) {
   if (size == 0 || width <= 0 || height <= 0) return false;
-  static std::once_flag magick;
-  std::call_once(magick, [] { Magick::InitializeMagick(nullptr); });
+  StartMagick();
   cairo_surface_t* image = nullptr;
   try {
     Magick::Image picture(Magick::Blob(bytes, size));

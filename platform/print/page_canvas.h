@@ -52,6 +52,19 @@ class PageCanvas {
   PageCanvas(const PageCanvas&) = delete;
   PageCanvas& operator=(const PageCanvas&) = delete;
 
+  // A picture of width × height pixels at 96 DPI in place of a PDF file: drawing is in points as
+  // on a page, on white. FinishPicture gives its bytes.
+  struct Pixels {
+    long width = 0, height = 0;
+  };
+  explicit PageCanvas(Pixels pixels);
+  // The file extensions (and filter names) a picture can be finished as, in capitals.
+  static bool PictureFormatKnown(const std::string& filter);
+  // Ends a picture canvas: its pixels encoded as filter says, "JPG" (or "JPEG"), "GIF", "PNG" or
+  // "BMP" in any letter case; raises std::invalid_argument for another filter, std::runtime_error
+  // when the pixels cannot be encoded.
+  std::string FinishPicture(const std::string& filter);
+
   // Ends the current page; the next one starts empty.
   void EndPage();
   // The size of the pages from the current one on (call before drawing on it).
@@ -106,6 +119,7 @@ class PageCanvas {
   bool lastWrap_ = true;
   long pagesEnded_ = 0;
   bool finished_ = false;
+  long pixelWidth_ = 0, pixelHeight_ = 0;  // a picture canvas
 };
 
 }  // namespace print

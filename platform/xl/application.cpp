@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/system/clock.h"
+#include "platform/xl/chart_object.h"
 #include "platform/system/machine.h"
 #include "platform/vb/compare.h"
 #include "platform/xl/custom_lists.h"
@@ -25,6 +26,7 @@ Application::Application(HostKind kind, int version) : kind_(kind), version_(ver
 
 Application::~Application() {
   for (auto& wb : workbooks_.items_) wb->app_ = nullptr;
+  ForgetClipboardPicture(*this);
 }
 
 std::string Application::Version() const { return std::to_string(version_) + ".0"; }
@@ -160,6 +162,7 @@ void Application::SetCutCopyMode(bool on) {
 
 void Application::SetClipboard(const xl::Range& source) {
   clipboard_ = Clipboard{source.SheetPtr(), source.FirstArea()};
+  ForgetClipboardPicture(*this);
 }
 
 // ---------- windows ----------

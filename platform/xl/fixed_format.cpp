@@ -104,7 +104,7 @@ class PageDrawer {
     for (const PageBand& rows : page.rows) {
       double left = 0;
       for (const PageBand& cols : page.columns) {
-        DrawBlock(sheet, {rows.first, rows.last}, {cols.first, cols.last}, left, top);
+        DrawBlock(sheet, {rows.first, rows.last}, {cols.first, cols.last}, left, top, sheet.PageSetup().PrintGridlines());
         left += length({cols}, width);
       }
       top += length({rows}, height);
@@ -134,7 +134,8 @@ class PageDrawer {
   }
 
   // The cells of rows × cols with their top left at (left, top), in sheet points.
-  void DrawBlock(Worksheet& sheet, std::pair<long, long> rows, std::pair<long, long> cols, double left, double top) {
+  void DrawBlock(Worksheet& sheet, std::pair<long, long> rows, std::pair<long, long> cols, double left, double top,
+                 bool gridlines) {
     const double originX = left - ColumnLeftPoints(sheet, cols.first);
     const double originY = top - RowTopPoints(sheet, rows.first);
     std::vector<double> xs{left}, ys{top};
@@ -143,7 +144,7 @@ class PageDrawer {
     auto x = [&](long c) { return xs[static_cast<std::size_t>(c - cols.first)]; };
     auto y = [&](long r) { return ys[static_cast<std::size_t>(r - rows.first)]; };
     const double right = xs.back(), bottom = ys.back();
-    if (sheet.PageSetup().PrintGridlines()) DrawGridlines(xs, ys);
+    if (gridlines) DrawGridlines(xs, ys);
 
     for (long r = rows.first; r <= rows.second; ++r)
       for (long c = cols.first; c <= cols.second; ++c) {
@@ -212,9 +213,16 @@ class PageDrawer {
   }
 
   print::PageCanvas& canvas_;
+
+  friend void xl::DrawCellBlock(print::PageCanvas&, Worksheet&, const Area&, double, double, bool);
 };
 
 }  // namespace
+
+void DrawCellBlock(print::PageCanvas& canvas, Worksheet& sheet, const Area& area, double left, double top,
+                   bool gridlines) {
+  PageDrawer(canvas).DrawBlock(sheet, {area.row1, area.row2}, {area.col1, area.col2}, left, top, gridlines);
+}
 
 long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const fs::path& file, std::vector<std::string>* pageLines) {
   const fs::path aside = file.parent_path() / ("." + file.filename().string() + ".part");

@@ -9,8 +9,13 @@
 #include <string>
 #include <vector>
 
+namespace print {
+class PageCanvas;
+}
+
 namespace xl {
 
+struct Area;
 class Application;
 class PageSetup;
 class Workbook;
@@ -23,6 +28,11 @@ inline constexpr int xlTypePDF = 0;
 // file cannot be written (nothing is left then).
 long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const std::filesystem::path& file,
                      std::vector<std::string>* pageLines = nullptr);
+
+// The cells of an area with their top left at (left, top) points of the canvas, as a page draws
+// them (the pictures over them included); with gridlines the sheet's grid is drawn as on screen.
+void DrawCellBlock(print::PageCanvas& canvas, Worksheet& sheet, const Area& area, double left, double top,
+                   bool gridlines);
 
 // Worksheet.ExportAsFixedFormat Type:=xlTypePDF. Any other type raises; a failure leaves no file.
 void ExportAsFixedFormat(Worksheet& sheet, int type, const std::filesystem::path& file);

@@ -111,7 +111,9 @@ const CellStyle& Range::Format() const {
 }
 
 std::string Range::NumberFormat() const { return Format().numberFormat; }
-void Range::SetNumberFormat(const std::string& f) const {
+void Range::SetNumberFormat(const std::string& code) const {
+  // The General format goes by its Chinese local name as well (NumberFormatLocal).
+  const std::string f = code == "G/通用格式" ? "General" : code;
   ChangeFormat([&](CellStyle& s) { s.numberFormat = f.empty() ? "General" : f; });
   if (!IsDateFormat(f.empty() ? "General" : f))
     for (const Area& a : areas_) Parent().Store().DatesToNumbersIn(a);

@@ -57,6 +57,10 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "颜色\t颜 色\t求和\t计数\t平均值\t最大值\t最小值\n\t白色\t40\t2\t40\t40\t40\n"
       "\t黄色\t40\t2\t20\t30\t10\n\t红色\t25\t2\t12.5\t20\t5\n",
       "-\n16777215\n65535\n255\n",
+      // a block numbered row by row, a column of texts split at their blanks, the block as a picture
+      "1\t2\t3\n4\t5\t6\n",
+      "a b\t\ta\tb\nc d\t\tc\td\ne f\t\te\tf\n",
+      "MyPic.PNG\n",
       // the picture tools: pictures matched to their names, again after saving and opening
       "shape 图片 1 picture B2 47.75x13.5\n",
       "shape 图片 3 picture B4 47.75x13.5\n",

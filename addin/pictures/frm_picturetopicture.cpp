@@ -1,0 +1,184 @@
+#include "addin/pictures/frm_picturetopicture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+
+#include "addin/tools/dialog_idioms.h"
+#include "common/resume_next.h"
+#include "common/timed_msgbox.h"
+#include "platform/forms/constants.h"
+#include "platform/system/files.h"
+#include "platform/system/machine.h"
+#include "platform/xl/application.h"
+#include "platform/xl/chart_object.h"
+#include "platform/xl/file_dialog.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor {
+
+using tools::Host;
+
+namespace {
+
+constexpr const char* kTitle = "导出提示";
+constexpr const char* kAllCaption = "全选";
+constexpr const char* kNoneCaption = "全不选";
+
+// The shape type each kind of the filter lists; 0 lists every shape.
+constexpr int kKindTypes[] = {0, xl::msoChart, xl::msoPicture, xl::msoGroup};
+
+// The shape of that name on the active sheet (the first of the name, as the host finds it).
+std::shared_ptr<xl::Shape> ShapeNamed(const std::string& name) {
+  xl::Worksheet* sheet = Host().ActiveWorksheet();
+  if (sheet != nullptr)
+    for (const auto& shape : sheet->Shapes())
+      if (shape->name == name) return shape;
+  return nullptr;
+}
+
+bool WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+Frm_PicturetoPicture::Frm_PicturetoPicture() : Form("Frm_PicturetoPicture") {
+  tools::SetUpToolWindow(*this, "导出图形");
+  Label1[0].Caption = "导出类型";
+  Label1[1].Caption = "输出路径";
+  Label1[2].Caption = "导出格式";
+  Combo1.Style = forms::vbComboDropdownList;
+  Combo2.Style = forms::vbComboDropdownList;
+  List1.Style = 1;
+  Command3.Caption = kAllCaption;
+  Image1.Stretch = true;
+  Text1.Locked = true;
+  Command1.Caption = "导出";
+  Command2.Caption = "关闭";
+  On(Combo1, &forms::Control::Click, this, &Frm_PicturetoPicture::Combo1_Click);
+  On(List1, &forms::Control::Click, this, &Frm_PicturetoPicture::List1_Click);
+  On(Command3, &forms::Control::Click, this, &Frm_PicturetoPicture::Command3_Click);
+  On(Text1, &forms::Control::Click, this, &Frm_PicturetoPicture::Text1_Click);
+  On(Command1, &forms::Control::Click, this, &Frm_PicturetoPicture::Command1_Click);
+  On(Command2, &forms::Control::Click, this, &Frm_PicturetoPicture::Command2_Click);
+}
+
+Frm_PicturetoPicture::~Frm_PicturetoPicture() { RemovePreviewFile(); }
+
+void Frm_PicturetoPicture::Form_Load() {
+  for (const char* kind : {"所有", "图表", "图片", "形状"}) Combo1.AddItem(kind);
+  Combo1.ListIndex = 0;
+  if (List1.ListCount() > 0) List1.SetSelected(0, true);
+  Text1.Text = sys::SpecialFolder("Desktop").string() + "/";
+  for (const char* format : {"JPG", "GIF", "PNG", "BMP"}) Combo2.AddItem(format);
+  Combo2.ListIndex = 0;
+}
+
+void Frm_PicturetoPicture::Form_Unload(int&) { RemovePreviewFile(); }
+
+void Frm_PicturetoPicture::Combo1_Click() {
+  List1.Clear();
+  const int kind = Combo1.ListIndex() >= 0 && Combo1.ListIndex() < 4 ? kKindTypes[Combo1.ListIndex()] : 0;
+  xl::Worksheet* sheet = Host().ActiveWorksheet();
+  if (sheet == nullptr) return;
+  for (const auto& shape : sheet->Shapes())
+    if (kind == 0 || shape->type == kind) List1.AddItem(shape->name);
+}
+
+std::optional<std::string> Frm_PicturetoPicture::PictureFromObject(const xl::Shape& shape) {
+  try {
+    xl::Application& host = Host();
+    xl::CopyPicture(host, shape);
+    const xl::ClipboardPicture* held = xl::ClipboardPictureOf(host);
+    if (held != nullptr && !held->bytes.empty()) return held->bytes;
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+void Frm_PicturetoPicture::RemovePreviewFile() {
+  if (previewFile_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(previewFile_, ec);
+  previewFile_.clear();
+}
+
+// The preview goes through a file of its own in the temporary folder, never one named after the
+// shape, and the file of the previous preview goes.
+void Frm_PicturetoPicture::List1_Click() {
+  const int index = List1.ListIndex();
+  if (index < 0 || !List1.Selected(index)) return;
+  bool shown = false;
+  if (const auto shape = ShapeNamed(List1.List(index)))
+    if (const auto bytes = PictureFromObject(*shape)) {
+      const std::string pattern = (sys::SpecialFolder("Temp") / "preview-XXXXXX.png").string();
+      std::string name = pattern;
+      const int fd = mkstemps(name.data(), 4);
+      if (fd >= 0) {
+        close(fd);
+        if (WriteFile(name, *bytes)) {
+          RemovePreviewFile();
+          previewFile_ = name;
+          Image1.Picture = name;
+          shown = true;
+        } else {
+          std::error_code ec;
+          std::filesystem::remove(name, ec);
+        }
+      }
+    }
+  if (!shown) {
+    TimedMsgBox("不支持，该选择项不能导出", kTitle, 0, 2500);
+    List1.SetSelected(index, false);
+  }
+}
+
+void Frm_PicturetoPicture::Command3_Click() {
+  const bool all = Command3.Caption() == kAllCaption;
+  for (int i = 0; i < List1.ListCount(); ++i)
+    if (List1.Selected(i) != all) List1.SetSelected(i, all);
+  Command3.Caption = all ? kNoneCaption : kAllCaption;
+}
+
+// A cancelled pick keeps the folder there was.
+void Frm_PicturetoPicture::Text1_Click() {
+  ResumeNext([this] {
+    xl::FileDialog picker(xl::msoFileDialogFolderPicker);
+    if (picker.Show() != -1) return;
+    std::string folder = picker.SelectedItems(1);
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    Text1.Text = folder;
+  });
+}
+
+void Frm_PicturetoPicture::Command1_Click() {
+  long saved = 0;
+  const std::string format = Combo2.Text();
+  for (int i = 0; i < List1.ListCount(); ++i) {
+    if (!List1.Selected(i)) continue;
+    const std::string name = List1.List(i);
+    bool done = false;
+    try {
+      if (sys::IsValidFileName(name) && !Text1.Text().empty())
+        if (const auto shape = ShapeNamed(name))
+          if (const auto bytes = PictureFromObject(*shape))
+            if ((done = WriteFile(Text1.Text() + name + "." + format, xl::EncodePicture(*bytes, format))))
+              sys::NoteFileWritten(Text1.Text() + name + "." + format);
+    } catch (...) {
+    }
+    if (!done) {
+      TimedMsgBox("导出照片错误，该选择项不能导出", kTitle, 0, 2500);
+      return;
+    }
+    ++saved;
+  }
+  if (saved > 0) TimedMsgBox("共导出" + std::to_string(saved) + "张照片", kTitle, 0, 2500);
+}
+
+void Frm_PicturetoPicture::Command2_Click() { Unload(); }
+
+}  // namespace qor

@@ -1,0 +1,64 @@
+#include "addin/tools/cell_fill.h"
+
+#include "addin/frame/addin_state.h"
+#include "addin/tools/dialog_idioms.h"
+#include "common/resume_next.h"
+#include "common/timed_msgbox.h"
+#include "platform/forms/constants.h"
+#include "platform/forms/msgbox.h"
+#include "platform/xl/application.h"
+#include "platform/xl/worksheet.h"
+
+namespace qor::tools {
+
+void FillSequenceNumbers() {
+  xl::Application& host = Host();
+  xl::Range selection;
+  long cells = 0;
+  ResumeNext([&] {
+    selection = host.Selection();
+    if (!selection.IsNothing()) cells = selection.Count();
+  });
+  if (cells == 0) {
+    TimedMsgBox("请选择填充区域", "提示", forms::vbInformation, 2500);
+    return;
+  }
+  AddinState& state = State();
+  state.EventsSuspended = true;
+  host.SetScreenUpdating(false);
+  xl::Worksheet& sheet = selection.Parent();
+  long counter = 0;
+  for (const xl::Area& area : selection.AreaList())
+    for (long row = area.row1; row <= area.row2; ++row)
+      for (long column = area.col1; column <= area.col2; ++column) {
+        // A refused write (a protected cell) uses its number all the same.
+        const long number = ++counter;
+        ResumeNext([&sheet, row, column, number] { sheet.Cells(row, column).SetValue(vb::Variant(number)); });
+      }
+  host.SetScreenUpdating(true);
+  state.EventsSuspended = false;
+}
+
+void FillBlankCells() {
+  xl::Application& host = Host();
+  // With a drawing object selected there is no address to offer; the prompt opens empty.
+  const xl::Range selection = host.Selection();
+  const xl::Range picked =
+      host.InputBoxRange("请选择待筛选单元格区域", "筛选选择", selection.IsNothing() ? "" : selection.Address());
+  if (picked.IsNothing()) return;
+  const std::string text = forms::InputBox("指定文本", "空白单元格填充", "/");
+  // The empty text leaves an empty cell as it was.
+  if (text.empty()) return;
+  xl::Worksheet& sheet = picked.Parent();
+  for (const xl::Area& area : picked.AreaList()) {
+    const vb::Variant values = xl::Range(picked.SheetPtr(), area).Value();
+    for (long row = area.row1; row <= area.row2; ++row)
+      for (long column = area.col1; column <= area.col2; ++column) {
+        const bool blank = values.IsArray() ? values.AsArray()(row - area.row1 + 1, column - area.col1 + 1).IsEmpty()
+                                            : values.IsEmpty();
+        if (blank) sheet.Cells(row, column).SetValue(vb::Variant(text));
+      }
+  }
+}
+
+}  // namespace qor::tools

@@ -1,0 +1,14 @@
+// The fill menu's two direct commands: the numbers 1, 2, 3 … into the selected cells, and one text
+// into the empty cells of a range the person picks.
+#pragma once
+
+namespace qor::tools {
+
+// Numbers every cell of the selection, area by area in the order they were selected, row by row,
+// never starting again; host events are ignored and the screen is not redrawn meanwhile.
+void FillSequenceNumbers();
+// Asks for a range and a text (default "/"), and writes the text into the cells of the range that
+// hold nothing at all; every other cell keeps its content.
+void FillBlankCells();
+
+}  // namespace qor::tools

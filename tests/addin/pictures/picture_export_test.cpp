@@ -1,0 +1,283 @@
+// The two picture exports: a range through a chart of its size (both hosts' ways, the refusals, the
+// overwrite question, a failing export), and the sheet's shapes saved one file each.
+#include <gtest/gtest.h>
+
+#include <Magick++.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "addin/frame/addin_state.h"
+#include "addin/pictures/frm_celltopicture.h"
+#include "addin/pictures/frm_picturetopicture.h"
+#include "platform/system/machine.h"
+#include "platform/xl/chart_object.h"
+#include "tests/addin/pictures/picture_files.h"
+#include "tests/addin/tools/tool_on_sheet.h"
+#include "tests/support/file_bytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Decoded {
+  std::string format;
+  long width = 0, height = 0;
+};
+Decoded Decode(const fs::path& file) {
+  Magick::Image image;
+  image.read(file.string());
+  return {image.magick(), static_cast<long>(image.columns()), static_cast<long>(image.rows())};
+}
+long Pixels(double points) { return std::lround(points * 4.0 / 3.0); }
+
+class RangeToPictureTest : public qortest::ToolOnSheetTest {
+ protected:
+  RangeToPictureTest() {
+    desktop = sys::SpecialFolder("Desktop");
+    for (long r = 2; r <= 6; ++r) sheet->Cells(r, 2).SetValue(vb::Variant("row " + std::to_string(r)));
+  }
+  ~RangeToPictureTest() override {
+    dialog.Unload();
+    qor::State().HostName.clear();
+  }
+  void Export(const std::string& reference) {
+    if (!dialog.Loaded()) dialog.Load();
+    dialog.Text3.Text = reference;
+    dialog.Command1.Value = true;
+  }
+  std::vector<std::string> Prompts() {
+    std::vector<std::string> texts;
+    for (const auto& box : driver.MessageBoxes()) texts.push_back(box.request.prompt);
+    return texts;
+  }
+
+  fs::path desktop;
+  qor::Frm_CelltoPicture dialog;
+};
+
+TEST_F(RangeToPictureTest, TheDefaultsNameTheSelectionAndTheDesktop) {
+  sheet->Range("B2:D6").Select();
+  dialog.Load();
+  EXPECT_EQ(dialog.Text3.Text(), "Sheet1!$B$2:$D$6");
+  EXPECT_EQ(dialog.Text1.Text(), desktop.string());
+  EXPECT_EQ(dialog.Combo1.Text(), "JPG");
+  EXPECT_EQ(dialog.Combo1.ListCount(), 4);
+  EXPECT_EQ(dialog.Text2.Text(), "MyPic");
+}
+
+TEST_F(RangeToPictureTest, BothHostsWriteTheRangeAtItsSizeAndLeaveTheWorkbooksAsTheyWere) {
+  const xl::Range range = sheet->Range("B2:D6");
+  for (const char* hostName : {"Excel", "WPS"}) {
+    qor::State().HostName = hostName;
+    fs::remove(desktop / "MyPic.JPG");
+    xl::Workbook* before = host.ActiveWorkbook();
+    Export("Sheet1!$B$2:$D$6");
+    ASSERT_TRUE(fs::exists(desktop / "MyPic.JPG")) << hostName;
+    const Decoded file = Decode(desktop / "MyPic.JPG");
+    EXPECT_EQ(file.format, "JPEG");
+    EXPECT_EQ(file.width, Pixels(range.Width())) << hostName;
+    EXPECT_EQ(file.height, Pixels(range.Height())) << hostName;
+    EXPECT_EQ(host.Workbooks().Count(), 1) << hostName;
+    EXPECT_EQ(host.ActiveWorkbook(), before);
+    EXPECT_TRUE(sheet->Shapes().empty()) << hostName;
+    EXPECT_TRUE(host.ScreenUpdating());
+    EXPECT_TRUE(Prompts().empty()) << hostName;
+  }
+}
+
+TEST_F(RangeToPictureTest, EachFormatIsWrittenInItsOwnEncoding) {
+  const struct {
+    int index;
+    const char* file;
+    const char* format;
+  } cases[] = {{1, "MyPic.GIF", "GIF"}, {2, "MyPic.PNG", "PNG"}, {3, "MyPic.BMP", "BMP"}};
+  for (const auto& c : cases) {
+    dialog.Load();
+    dialog.Combo1.ListIndex = c.index;
+    Export("Sheet1!$B$2");
+    ASSERT_TRUE(fs::exists(desktop / c.file)) << c.file;
+    EXPECT_EQ(Decode(desktop / c.file).format.substr(0, 3), c.format);
+  }
+}
+
+TEST_F(RangeToPictureTest, RefusesWhatItCannotExport) {
+  const struct {
+    std::string reference, message;
+  } cases[] = {
+      {"Sheet1!$A$1:$CV$100", ""},  // 100 × 100 passes
+      {"Sheet1!$A$1:$A$101", "选择区域太大！"},
+      {"Sheet1!$A$1:$CW$1", "选择区域太大！"},
+      {"Sheet1!$A$1,$C$3", "只能选择一个区域！"},
+      {"", "选中单元格区域，才可使用导出选区为图片功能"},
+      {"Gone!$A$1", "选中单元格区域，才可使用导出选区为图片功能"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(desktop / "MyPic.JPG");
+    const std::size_t shown = driver.MessageBoxes().size();
+    Export(c.reference);
+    if (c.message.empty()) {
+      EXPECT_TRUE(fs::exists(desktop / "MyPic.JPG")) << c.reference;
+      EXPECT_EQ(driver.MessageBoxes().size(), shown);
+      continue;
+    }
+    ASSERT_EQ(driver.MessageBoxes().size(), shown + 1) << c.reference;
+    EXPECT_EQ(driver.MessageBoxes().back().request.prompt, c.message);
+    EXPECT_FALSE(fs::exists(desktop / "MyPic.JPG")) << c.reference;
+    EXPECT_TRUE(dialog.Loaded()) << c.reference;
+  }
+}
+
+TEST_F(RangeToPictureTest, AnExistingFileIsReplacedOnlyOnYes) {
+  fs::create_directories(desktop);
+  for (int answer : {forms::vbNo, forms::vbCancel, forms::vbYes}) {
+    std::ofstream(desktop / "MyPic.JPG") << "old";
+    driver.QueueAnswer(answer);
+    Export("Sheet1!$B$2:$C$3");
+    const bool replaced = qortest::FileBytes(desktop / "MyPic.JPG") != "old";
+    EXPECT_EQ(replaced, answer == forms::vbYes) << answer;
+    if (answer != forms::vbYes) EXPECT_TRUE(dialog.Visible());
+  }
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt,
+            (desktop / "MyPic.JPG").string() + "\r\n\r\n这个文件已经存在是否覆盖?");
+  EXPECT_EQ(driver.MessageBoxes()[0].request.buttons, forms::vbYesNoCancel + forms::vbQuestion);
+}
+
+TEST_F(RangeToPictureTest, AFailingExportNamesTheFormatAndRestoresTheHost) {
+  for (const char* hostName : {"Excel", "WPS"}) {
+    qor::State().HostName = hostName;
+    dialog.Load();
+    dialog.Text1.Text = (machine.Root() / "no such folder").string();
+    Export("Sheet1!$B$2:$C$3");
+    ASSERT_FALSE(driver.MessageBoxes().empty()) << hostName;
+    EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "不能导出图片。你还没有安装 JPG 格式编码器。");
+    EXPECT_EQ(host.Workbooks().Count(), 1) << hostName;
+    EXPECT_TRUE(sheet->Shapes().empty()) << hostName;
+    EXPECT_TRUE(host.ScreenUpdating());
+  }
+}
+
+TEST_F(RangeToPictureTest, PickingSeveralAreasKeepsTheReferenceAfterTheNotice) {
+  dialog.Load();
+  driver.QueueInput("B2,D4");
+  dialog.Command3.Value = true;
+  EXPECT_EQ(dialog.Text3.Text(), "Sheet1!$B$2,$D$4");
+  ASSERT_EQ(driver.TimedBoxes().size(), 1u);
+  EXPECT_EQ(driver.TimedBoxes()[0].milliseconds, 3000);
+  dialog.Command3.Value = true;  // cancelled
+  EXPECT_EQ(Prompts(), std::vector<std::string>{"请选择单元格区域后再选择"});
+  EXPECT_EQ(dialog.Text3.Text(), "Sheet1!$B$2,$D$4");
+}
+
+class ShapesToPicturesTest : public qortest::ToolOnSheetTest {
+ protected:
+  ShapesToPicturesTest() {
+    folder = machine.Root() / "out";
+    fs::create_directories(folder);
+    qortest::DrawPicture(machine.Root() / "p.png", 30, 20);
+    xl::AddPicture(*sheet, (machine.Root() / "p.png").string(), 0, -1, 10, 10, -1, -1);  // 图片 1
+    xl::AddChartObject(*sheet, 50, 50, 120, 90);                                          // 图表 1
+    auto group = std::make_shared<xl::GroupShape>();
+    group->name = "组合 3";
+    group->left = 200, group->top = 10, group->width = 60, group->height = 40;
+    auto member = std::make_shared<xl::Shape>();
+    member->name = "矩形 1";
+    member->left = 210, member->top = 15, member->width = 20, member->height = 20;
+    group->members.push_back(member);
+    sheet->Shapes().push_back(group);
+    auto drawn = std::make_shared<xl::Shape>();
+    drawn->name = "矩形 4";
+    drawn->width = drawn->height = 30;
+    sheet->Shapes().push_back(drawn);
+  }
+  ~ShapesToPicturesTest() override { dialog.Unload(); }
+
+  void SaveAll(const char* format) {
+    dialog.Load();
+    driver.QueuePick({folder.string()});
+    dialog.Text1.Click.Raise();
+    dialog.Combo2.Text = format;
+    for (int i = 0; i < dialog.List1.ListCount(); ++i) dialog.List1.SetSelected(i, true);
+    dialog.Command1.Value = true;
+  }
+
+  fs::path folder;
+  qor::Frm_PicturetoPicture dialog;
+};
+
+TEST_F(ShapesToPicturesTest, TheKindFilterListsChartsPicturesAndGroups) {
+  dialog.Load();
+  const struct {
+    int kind;
+    std::vector<std::string> names;
+  } cases[] = {
+      {0, {"图片 1", "图表 1", "组合 3", "矩形 4"}},
+      {1, {"图表 1"}},
+      {2, {"图片 1"}},
+      {3, {"组合 3"}},
+  };
+  for (const auto& c : cases) {
+    dialog.Combo1.ListIndex = c.kind;
+    EXPECT_EQ(dialog.List1.Items(), c.names) << c.kind;
+  }
+  EXPECT_EQ(dialog.Text1.Text(), sys::SpecialFolder("Desktop").string() + "/");
+  EXPECT_EQ(dialog.Combo2.Text(), "JPG");
+  // 全选 checks every item, 全不选 none.
+  dialog.Combo1.ListIndex = 0;
+  dialog.Command3.Value = true;
+  EXPECT_EQ(dialog.List1.SelCount(), 4);
+  EXPECT_EQ(dialog.Command3.Caption(), "全不选");
+  dialog.Command3.Value = true;
+  EXPECT_EQ(dialog.List1.SelCount(), 0);
+  EXPECT_EQ(dialog.Command3.Caption(), "全选");
+}
+
+TEST_F(ShapesToPicturesTest, TheFirstShapeIsCheckedAndPreviewedWithoutAFileNamedAfterIt) {
+  dialog.Load();
+  EXPECT_TRUE(dialog.List1.Selected(0));
+  EXPECT_FALSE(dialog.Image1.Picture().empty());
+  EXPECT_NE(fs::path(dialog.Image1.Picture()).filename().string().find("preview"), std::string::npos);
+  EXPECT_FALSE(fs::exists(sys::ProgramFolder() / "图片 1.jpg"));
+  const std::string preview = dialog.Image1.Picture();
+  dialog.Unload();
+  EXPECT_FALSE(fs::exists(preview));
+}
+
+TEST_F(ShapesToPicturesTest, EveryCheckedShapeIsSavedInTheChosenFormat) {
+  SaveAll("PNG");
+  for (const char* name : {"图片 1", "图表 1", "组合 3", "矩形 4"}) {
+    const std::string bytes = qortest::FileBytes(folder / (std::string(name) + ".PNG"));
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << name;
+  }
+  EXPECT_EQ(Decode(folder / "图表 1.PNG").width, Pixels(120));
+  ASSERT_FALSE(driver.TimedBoxes().empty());
+  EXPECT_EQ(driver.TimedBoxes().back(), (forms::TimedBoxRequest{"共导出4张照片", "导出提示", 0, 2500}));
+
+  SaveAll("BMP");
+  EXPECT_EQ(Decode(folder / "组合 3.BMP").format, "BMP");
+}
+
+TEST_F(ShapesToPicturesTest, ANameThatIsNoFileNameStopsTheSaveWithNothingOutside) {
+  for (const char* bad : {"../escape", "c:x", "..", "a\\b"}) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    sheet->Shapes()[2]->name = bad;  // after 图片 1 and 图表 1
+    SaveAll("PNG");
+    EXPECT_TRUE(fs::exists(folder / "图片 1.PNG")) << bad;
+    EXPECT_TRUE(fs::exists(folder / "图表 1.PNG")) << bad;
+    EXPECT_FALSE(fs::exists(folder / "矩形 4.PNG")) << bad;
+    EXPECT_FALSE(fs::exists(machine.Root() / "escape.PNG")) << bad;
+    EXPECT_EQ(driver.TimedBoxes().back().text, "导出照片错误，该选择项不能导出") << bad;
+    dialog.Unload();
+  }
+}
+
+TEST_F(ShapesToPicturesTest, ACancelledFolderPickKeepsTheFolder) {
+  dialog.Load();
+  const std::string before = dialog.Text1.Text();
+  driver.QueuePickCancel();
+  dialog.Text1.Click.Raise();
+  EXPECT_EQ(dialog.Text1.Text(), before);
+}
+
+}  // namespace
