@@ -44,6 +44,8 @@ run --machine "$machine" --script "$examples/record-road.qor"
 # Record output: the example record sheet into a workbook and a Word template.
 /usr/bin/python3 "$examples/make-output-example.py" examples "$program/输出模板"
 run --machine "$machine" --script "$examples/record-output.qor"
+# Batch printing: the reports just written, listed from their folder and printed by kind.
+run --machine "$machine" --script "$examples/printing.qor"
 # Mail: the outbox goes to a mail server on this machine, which keeps what it receives in mail/.
 mail=mail
 rm -rf "$mail" && mkdir -p "$mail"

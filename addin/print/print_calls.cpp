@@ -1,6 +1,7 @@
 #include "addin/print/print_calls.h"
 
 #include "addin/frame/pending_calls.h"
+#include "addin/print/batch_print_run.h"
 #include "addin/print/frm_printset.h"
 #include "addin/print/print_list.h"
 #include "common/resume_next.h"
@@ -15,6 +16,7 @@ void InstallPrintCalls() {
   };
   commands.addFilesToPrintList = AddFilesToPrintList;
   commands.addFolderToPrintList = AddFolderToPrintList;
+  commands.runBatchPrint = RunBatchPrint;
   pending::SetPrintCommands(commands);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "addin/frame/addin_state.h"
@@ -59,6 +60,19 @@ void WriteEntry(xl::Worksheet& sheet, long row, const std::string& path) {
   sheet.Cells(row, 1).SetValue(path);
   sheet.Cells(row, 2).SetValue(kWaitingState);
   sheet.Cells(row, 3).SetValue(1);
+}
+
+// The paths below the list end, in one write.
+void WriteEntries(xl::Worksheet& sheet, const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  const long first = PrintListEnd(sheet) + 1, count = static_cast<long>(paths.size());
+  auto rows = std::make_shared<vb::Array>(1, count, 1, 3);
+  for (long i = 0; i < count; ++i) {
+    (*rows)(i + 1, 1) = vb::Variant(paths[static_cast<std::size_t>(i)]);
+    (*rows)(i + 1, 2) = vb::Variant(kWaitingState);
+    (*rows)(i + 1, 3) = vb::Variant(1);
+  }
+  sheet.Range(sheet.Cells(first, 1), sheet.Cells(first + count - 1, 3)).SetValue(vb::Variant(rows));
 }
 
 bool AcceptedFromFolder(const std::string& name) {
@@ -125,7 +139,7 @@ void AddFolderToPrintList() {
 void AddFolderFilesToPrintList(xl::Worksheet& sheet, std::string folder, std::unordered_set<std::string>& listed) {
   folder = WithSeparator(std::move(folder));
   State().EventsSuspended = true;
-  std::vector<std::string> subfolders;
+  std::vector<std::string> subfolders, found;
   for (const std::string& name : sys::ListFolder(folder, "*", true)) {
     if (name.empty() || name.front() == '.') continue;
     const std::string path = folder + name;
@@ -135,9 +149,10 @@ void AddFolderFilesToPrintList(xl::Worksheet& sheet, std::string folder, std::un
       continue;
     }
     if (!AcceptedFromFolder(name) || listed.count(path) != 0) continue;
-    WriteEntry(sheet, PrintListEnd(sheet) + 1, path);
+    found.push_back(path);
     listed.insert(path);
   }
+  WriteEntries(sheet, found);
   for (const std::string& sub : subfolders) AddFolderFilesToPrintList(sheet, sub, listed);
 }
 

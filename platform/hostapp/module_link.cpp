@@ -4,6 +4,7 @@
 
 #include "platform/forms/desktop.h"
 #include "platform/forms/keyboard.h"
+#include "platform/print/print_verb.h"
 #include "platform/print/spool.h"
 #include "platform/system/clock.h"
 #include "platform/system/keys.h"
@@ -25,6 +26,7 @@ ModuleServices::ModuleServices() {
   driver_.SetOutput([](const std::string& line) { std::cout << line << "\n" << std::flush; });
   forms::SetUiDriver(&driver_);
   sys::SetShellRecording(true);
+  print::ServeShellPrintVerb();
   // The files the module writes and the jobs it prints are what a person would see.
   sys::SetFileWrittenObserver([](const std::filesystem::path& path) {
     std::cout << "file written " << path.string() << "\n" << std::flush;

@@ -77,6 +77,7 @@ int Spawn(const std::string& program, const std::vector<std::string>& argv) {
 }
 
 std::function<void(const ShellCall&)> g_observer;
+std::function<int(const std::string&)> g_printVerb;
 
 // Tells the observer and, in recording mode, keeps the call; returns its result.
 int Finish(ShellCall call, bool recording) {
@@ -99,6 +100,19 @@ int Finish(ShellCall call, bool recording) {
 int ShellExecute(std::string_view verb, std::string_view target, WindowStyle style) {
   ShellCall call{std::string(verb), std::string(target), {}, style, kShellStarted};
   bool recording = IsShellRecording();
+  if (EqualsNoCase(verb, "print")) {
+    std::function<int(const std::string&)> handler;
+    {
+      std::lock_guard lock(g_mutex);
+      handler = g_printVerb;
+    }
+    std::error_code ec;
+    if (target.empty() || !fs::is_regular_file(fs::path(std::string(target)), ec))
+      call.result = kShellFileNotFound;
+    else
+      call.result = handler ? handler(call.target) : kShellNoAssociation;
+    return Finish(std::move(call), recording);
+  }
   if (!verb.empty() && !EqualsNoCase(verb, "open")) {
     call.result = kShellNoAssociation;
   } else if (!IsWebAddress(target)) {
@@ -134,6 +148,11 @@ int RunProgram(const std::vector<std::string>& argv, WindowStyle style) {
 void SetShellObserver(std::function<void(const ShellCall&)> observer) {
   std::lock_guard lock(g_mutex);
   g_observer = std::move(observer);
+}
+
+void SetPrintVerbHandler(std::function<int(const std::string& target)> handler) {
+  std::lock_guard lock(g_mutex);
+  g_printVerb = std::move(handler);
 }
 
 void SetShellRecording(bool on) {

@@ -29,6 +29,11 @@ inline constexpr int kShellStarted = 42;
 int ShellExecute(std::string_view verb, std::string_view target,
                  WindowStyle style = WindowStyle::NormalFocus);
 
+// The verb "print": an existing target is handed to the print handler (the print spool installs
+// one, print::ServeShellPrintVerb), whose result is the call's; without a handler the verb has no
+// association (31). Recording mode does not change this: printing only spools a job.
+void SetPrintVerbHandler(std::function<int(const std::string& target)> handler);
+
 // Starts a program with its arguments (argv[0] is the program: a path, or a name looked up in
 // PATH) without waiting for it. Returns the task id (the process id), 0 when it could not start.
 int RunProgram(const std::vector<std::string>& argv, WindowStyle style = WindowStyle::NormalFocus);

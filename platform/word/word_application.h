@@ -221,6 +221,11 @@ class Application {
   static std::unique_ptr<Application> Create();
 
   bool Visible = false;
+  // Options: PrintBackground (print while the document stays usable) is kept as set; a job here is
+  // spooled at once either way.
+  struct ApplicationOptions {
+    bool PrintBackground = true;
+  } Options;
   // Documents.Open(FileName): raises WordError when the file is missing or cannot be read.
   Document& Open(const std::string& path);
   Document* ActiveDocument() const { return documents_.empty() ? nullptr : documents_.back().get(); }

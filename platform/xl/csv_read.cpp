@@ -33,7 +33,7 @@ std::string CsvFileText(const std::string& bytes) {
   return vb::FromCp936(bytes);
 }
 
-std::vector<std::vector<std::string>> ParseCsv(std::string_view text) {
+std::vector<std::vector<std::string>> ParseCsv(std::string_view text, char separator) {
   std::vector<std::vector<std::string>> records;
   std::vector<std::string> record;
   std::string field;
@@ -64,7 +64,7 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text) {
     if (c == '"' && !fieldStarted) {
       quoted = true;
       fieldStarted = true;
-    } else if (c == ',') {
+    } else if (c == separator) {
       endField();
     } else if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
@@ -78,7 +78,7 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text) {
   return records;
 }
 
-std::shared_ptr<Workbook> ReadCsvWorkbook(const std::filesystem::path& file) {
+std::shared_ptr<Workbook> ReadCsvWorkbook(const std::filesystem::path& file, char separator) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw HostError("无法打开文件\"" + file.filename().string() + "\"。");
   std::ostringstream bytes;
@@ -87,7 +87,7 @@ std::shared_ptr<Workbook> ReadCsvWorkbook(const std::filesystem::path& file) {
   auto ws = std::make_shared<Worksheet>(wb->StyleTablePtr());
   ws->SetNameUnchecked(file.stem().string().substr(0, 31));
   wb->AppendSheet(ws);
-  const auto records = ParseCsv(CsvFileText(bytes.str()));
+  const auto records = ParseCsv(CsvFileText(bytes.str()), separator);
   for (std::size_t r = 0; r < records.size(); ++r)
     for (std::size_t c = 0; c < records[r].size(); ++c)
       if (!records[r][c].empty())

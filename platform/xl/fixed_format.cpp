@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <system_error>
@@ -273,13 +274,11 @@ void ExportAsFixedFormat(Workbook& book, int type, const fs::path& file) {
 
 namespace {
 
-void Spool(const std::vector<Worksheet*>& sheets, const std::string& kind, const std::string& source,
-           const std::string& what) {
+// Draws the job's pages with draw (which sets its pages and page lines) and spools them.
+void SpoolDrawn(print::PrintJob job, const std::function<void(const fs::path&, print::PrintJob&)>& draw) {
   const fs::path drawn = fs::temp_directory_path() / ("qor-print-" + std::to_string(::getpid()) + ".pdf");
-  print::PrintJob job;
-  job.kind = kind, job.source = source, job.what = what;
   try {
-    job.pages = DrawSheetsToPdf(sheets, drawn, &job.pageLines);
+    draw(drawn, job);
     print::SpoolPrintJob(job, drawn);
   } catch (const std::exception& e) {
     std::error_code ec;
@@ -289,6 +288,17 @@ void Spool(const std::vector<Worksheet*>& sheets, const std::string& kind, const
   std::error_code ec;
   fs::remove(drawn, ec);
 }
+
+void Spool(const std::vector<Worksheet*>& sheets, const std::string& kind, const std::string& source,
+           const std::string& what) {
+  print::PrintJob job;
+  job.kind = kind, job.source = source, job.what = what;
+  SpoolDrawn(std::move(job), [&sheets](const fs::path& drawn, print::PrintJob& spooled) {
+    spooled.pages = DrawSheetsToPdf(sheets, drawn, &spooled.pageLines);
+  });
+}
+
+std::string SourceOf(const Sheet& sheet) { return sheet.Parent() ? sheet.Parent()->FullName() : sheet.Name(); }
 
 }  // namespace
 
@@ -302,8 +312,40 @@ void PrintOut(Workbook& book) {
   Spool(sheets, "workbook", book.FullName(), what);
 }
 
-void PrintOut(Worksheet& sheet) {
-  Spool({&sheet}, "sheet", sheet.Parent() ? sheet.Parent()->FullName() : sheet.Name(), sheet.Name());
+void PrintOut(Worksheet& sheet) { Spool({&sheet}, "sheet", SourceOf(sheet), sheet.Name()); }
+
+void PrintOut(const Range& range) {
+  Worksheet& sheet = range.Parent();
+  PageSetup& setup = sheet.PageSetup();
+  const std::vector<Area> printArea = setup.PrintAreas();
+  setup.SetPrintArea(range.Address());
+  try {
+    Spool({&sheet}, "range", SourceOf(sheet), sheet.Name() + "!" + range.Address(false, false));
+  } catch (...) {
+    setup.SetPrintAreas(printArea);
+    throw;
+  }
+  setup.SetPrintAreas(printArea);
+}
+
+void PrintOut(ChartSheet& chart) {
+  print::PrintJob job;
+  job.kind = "chart", job.source = SourceOf(chart), job.what = chart.Name();
+  SpoolDrawn(std::move(job), [&chart](const fs::path& drawn, print::PrintJob& spooled) {
+    const PaperPoints a4 = PaperSizePoints(xlPaperA4);
+    const double width = a4.height, height = a4.width, margin = 36;
+    print::PageCanvas canvas(drawn, width, height);
+    canvas.Rectangle(margin, margin, width - 2 * margin, height - 2 * margin, 1, print::Colour{});
+    print::TextStyle style;
+    style.size = 14;
+    style.align = print::Align::Center;
+    canvas.TextInBox(chart.Name(), style, margin, margin, width - 2 * margin, height - 2 * margin,
+                     print::VerticalAlign::Center, 2);
+    canvas.EndPage();
+    canvas.Finish();
+    spooled.pages = 1;
+    spooled.pageLines = {"chart " + chart.Name()};
+  });
 }
 
 }  // namespace xl

@@ -17,7 +17,9 @@ namespace xl {
 
 struct Area;
 class Application;
+class ChartSheet;
 class PageSetup;
+class Range;
 class Workbook;
 class Worksheet;
 
@@ -45,6 +47,10 @@ void ExportAsFixedFormat(Workbook& book, int type, const std::filesystem::path& 
 // HostError on a machine without printers.
 void PrintOut(Workbook& book);
 void PrintOut(Worksheet& sheet);
+// Range.PrintOut: the range's sheet printed as if the range were its print area.
+void PrintOut(const Range& range);
+// Chart.PrintOut of a chart sheet: one landscape page, the chart a framed box with its name.
+void PrintOut(ChartSheet& chart);
 
 // ActiveSheet.PageSetup as a reader sees it: raises HostError when there is no active worksheet or
 // the active printer's driver cannot serve a page setup ("nodriver" in the printer list).

@@ -136,6 +136,8 @@ std::size_t PlaceOf(const Workbook& wb, Sheet* before, Sheet* after) {
 }  // namespace
 
 Worksheet& Workbook::AddWorksheet(Sheet* before, Sheet* after, long count) {
+  // A workbook whose structure is protected takes no new sheet.
+  if (protectStructure_) throw HostError("工作簿有保护，不能更改。");
   std::size_t pos = PlaceOf(*this, before, after);
   std::shared_ptr<Worksheet> last;
   for (long i = 0; i < std::max(1L, count); ++i) {

@@ -40,6 +40,13 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file) {
     csv->SetFileFormat(xlCSV);
     return csv;
   }
+  // A text file: fields separated by tabs, as the host's text import takes it by default.
+  if (LowerExtension(file) == ".txt") {
+    auto text = ReadCsvWorkbook(file, '\t');
+    text->SetFile(file);
+    text->SetFileFormat(xlCurrentPlatformText);
+    return text;
+  }
   int format = FileFormatOfExtension(file);
   if (format == 0) throw HostError(CannotOpenText(file));
   auto wb = std::make_shared<Workbook>();

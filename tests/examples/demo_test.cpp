@@ -39,6 +39,10 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "A-001-1\t100.2\t50.5\nA-002-1\t99.9\t50.05\n",
       "钢板超差数据(",
       "编号：A-001-1，序号(3)要求：宽度，实际：50.5\n",
+      // the record output's reports listed from their folder and printed by 批打, each row marked
+      " document examples/报告/North.docx pages 2 copies 1\n",
+      "notice   打印完毕，共成功打印文件3份\n",
+      "examples/报告/East.xlsx\t已打印\t1\nexamples/报告/North.docx\t已打印\t1\n",
       // the alert mail sent from the outbox to the demo's mail server, marked sent
       "msgbox [提示] 将发送【1】封邮件，继续发送吗？ -> yes\n",
       "notice 成功发送【1】封邮件……\n",

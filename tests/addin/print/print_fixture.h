@@ -11,6 +11,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/record_store_calls.h"
+#include "common/runtime_state.h"
 #include "platform/forms/script_driver.h"
 #include "platform/xl/application.h"
 #include "platform/xl/range.h"
@@ -23,6 +24,7 @@ namespace qortest {
 class PrintTest : public ::testing::Test {
  protected:
   PrintTest() {
+    qor::RuntimeState() = qor::RuntimeFields{};  // the paths of this test's program folder
     qor::InstallRecordStoreCalls();
     qor::State().HostApplication = &host;
     qor::State().EventsSuspended = false;

@@ -1,4 +1,4 @@
-// Opening CSV files, and the host's refusal of a second workbook of the same name.
+// Opening CSV and text files, and the host's refusal of a second workbook of the same name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,6 +30,18 @@ TEST(CsvOpen, ParsesQuotedFieldsAndReadsValuesAsTypedInput) {
   EXPECT_EQ(sheet.Cells(3, 2).Text(), "24");
   xl::Workbook& gbk = host.Workbooks().Open(dir / "gbk.csv");
   EXPECT_EQ(gbk.WorksheetAt(1).Cells(2, 1).Text(), "丙");
+}
+
+TEST(CsvOpen, ATextFileOpensWithItsFieldsSeparatedByTabs) {
+  qortest::TempMachine machine;
+  std::ofstream(machine.Root() / "清单.txt", std::ios::binary) << "名称\t数量\n甲,乙\t12\n";
+  xl::Application host;
+  xl::Workbook& book = host.Workbooks().Open(machine.Root() / "清单.txt");
+  auto& sheet = book.WorksheetAt(1);
+  EXPECT_EQ(sheet.Name(), "清单");
+  EXPECT_EQ(sheet.Cells(2, 1).Text(), "甲,乙");  // a comma is no separator here
+  EXPECT_EQ(sheet.Cells(2, 2).Text(), "12");
+  EXPECT_EQ(book.FileFormat(), xl::xlCurrentPlatformText);
 }
 
 TEST(CsvOpen, ASecondWorkbookOfTheSameNameIsRefused) {

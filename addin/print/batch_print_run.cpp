@@ -1,0 +1,193 @@
+#include "addin/print/batch_print_run.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "addin/frame/addin_state.h"
+#include "addin/print/batch_printers.h"
+#include "addin/print/print_host.h"
+#include "addin/print/print_list.h"
+#include "addin/print/print_settings.h"
+#include "addin/print/printer_check.h"
+#include "common/file_helpers.h"
+#include "common/notice.h"
+#include "common/resume_next.h"
+#include "common/timed_msgbox.h"
+#include "platform/forms/do_events.h"
+#include "platform/system/clock.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/worksheet.h"
+#include "platform/xl/worksheet_function.h"
+
+namespace qor {
+
+namespace {
+
+inline constexpr const char* kPrinted = "已打印";
+
+using Printer = std::function<bool(const std::string& path, std::int32_t copies, const BatchPrintFlags&, std::int32_t)>;
+
+struct PrinterChoice {
+  Printer print;
+  std::int64_t pauseMs = 0;
+};
+
+// The printer of a file kind (upper-case extension); none for a kind no printer serves.
+PrinterChoice PrinterFor(const std::string& extension, const BatchPrintFlags& flags, const std::string& password) {
+  if (extension == "DOC" || extension == "DOCX" || extension == "DOCM") return {PrintWordDocument, 2000};
+  if (extension == "XLS" || extension == "XLSX" || extension == "XLSM" || extension == "CSV" || extension == "TXT") {
+    return {[password](const std::string& path, std::int32_t copies, const BatchPrintFlags& f, std::int32_t pass) {
+              return PrintWorkbookFile(path, copies, f, pass, password);
+            },
+            2000};
+  }
+  if (extension == "JPG" || extension == "BMP" || extension == "PNG" || extension == "GIF") {
+    if (flags.At(8) == '0') return {PrintImageByShell, 3000};
+    return {PrintImageOnSheet, 1500};
+  }
+  if (extension == "PDF") return {PrintPdfFile, 2000};
+  return {};
+}
+
+// Rounded to the nearest whole number, halves to the even neighbour, held to 32 bits.
+std::int32_t RoundHalfEven(double value) {
+  if (!std::isfinite(value)) return 0;
+  const double rounded = std::nearbyint(value);
+  if (rounded > INT32_MAX) return INT32_MAX;
+  if (rounded < INT32_MIN) return INT32_MIN;
+  return static_cast<std::int32_t>(rounded);
+}
+
+std::string CellText(const vb::Variant& value) {
+  try {
+    return vb::CStr(value);
+  } catch (...) {
+    return {};
+  }
+}
+
+// A file the run can see: hidden files (a name starting with ".") are not found.
+bool ListedFileExists(const std::string& path) {
+  return FileExists(path) && GetFileNameOfPath(path).rfind('.', 0) != 0;
+}
+
+void ShowProgress(const std::string& caption, double fontSize) {
+  ResumeNext([&] {
+    Frm_Number_check& notice = NoticeWindow();
+    notice.Label1.Font.Size = fontSize;
+    notice.Label1.Caption = caption;
+  });
+}
+
+void CloseNoticeSoon() {
+  ResumeNext([] { NoticeWindow().Timer1.Enabled = true; });
+}
+
+class RunGuard {
+ public:
+  RunGuard() : refused_(running_) { running_ = true; }
+  ~RunGuard() {
+    if (!refused_) running_ = false;
+  }
+  RunGuard(const RunGuard&) = delete;
+  RunGuard& operator=(const RunGuard&) = delete;
+  bool Refused() const { return refused_; }
+
+ private:
+  static inline bool running_ = false;
+  bool refused_;
+};
+
+}  // namespace
+
+void RunBatchPrint() {
+  RunGuard guard;
+  if (guard.Refused()) return;
+  AddinState& state = State();
+  if (!CheckPrinterReady()) {
+    state.BatchPrintOn = false;
+    return;
+  }
+  xl::Worksheet* sheet = OpenPrintListSheet();
+  if (sheet == nullptr) {
+    state.BatchPrintOn = false;
+    return;
+  }
+  xl::Application& host = print_tools::Host();
+  const long last = PrintListEnd(*sheet);
+  std::int32_t largest = 0;
+  ResumeNext([&] { largest = RoundHalfEven(xl::WorksheetFunction::Max(sheet->Range("C2:C" + std::to_string(last)))); });
+  if (last < 2) {
+    TimedMsgBox("请先添加打印文件", print_tools::kAppTitle, 0, 2000);
+    state.BatchPrintOn = false;
+    return;
+  }
+  const BatchPrintFlags flags(ReadBatchPrintFlags());
+  const std::string password = ReadBatchPrintPassword();
+  ResumeNext([&] { sheet->Select(); });
+  xl::Range block = sheet->Range(sheet->Cells(2, 1), sheet->Cells(last, 3));
+  const vb::Variant values = block.Value();
+  vb::Array& rows = values.AsArray();
+  ResumeNext([] {
+    NoticeWindow().Show();
+    NoticeWindow().Label1.Font.Size = 20;
+  });
+  const long entries = last - 1;
+  std::int64_t total = 0;
+  for (std::int32_t k = 1; k <= largest; ++k) {
+    for (long t = 1; t <= entries; ++t) {
+      const std::string copiesText = CellText(rows(t, 3));
+      const std::int32_t copies = RoundHalfEven(vb::Val(copiesText));
+      if (copies < k) continue;
+      forms::DoEvents();
+      const std::string progress = "共[" + std::to_string(entries) + "]行,现打[" + std::to_string(t) + "]行第" +
+                                   std::to_string(k) + (flags.Number(7) == 1 ? "" : "-" + copiesText) + "份,点击中断";
+      ShowProgress(progress, 18);
+      if (!state.BatchPrintOn) {
+        host.SetScreenUpdating(true);
+        ShowProgress("  打印中断，停止打印中……", 20);
+        CloseNoticeSoon();
+        return;
+      }
+      const std::string path = CellText(rows(t, 1));
+      if (!ListedFileExists(path)) {
+        rows(t, 2) = vb::Variant("文件不存在");
+        continue;
+      }
+      if (CellText(rows(t, 2)) == kPrinted) continue;
+      const PrinterChoice printer = PrinterFor(vb::UCase(GetFileExtension(path)), flags, password);
+      if (!printer.print) continue;
+      bool done = false;
+      try {
+        done = printer.print(path, copies, flags, k);
+      } catch (...) {
+        done = false;
+      }
+      if (done) {
+        if (flags.Number(7) == 0 || copies == k) rows(t, 2) = vb::Variant(kPrinted);
+        total += copies;
+      } else {
+        rows(t, 2) = vb::Variant("打印失败");
+      }
+      forms::DoEvents();
+      sys::Sleep(printer.pauseMs);
+    }
+    if (flags.Number(7) == 0) break;
+  }
+  ResumeNext([&] { sheet->Select(); });
+  ResumeNext([&] { block.SetValue(values); });
+  ResumeNext([&] { NoticeWindow().Label1.Caption = "  打印完毕，共成功打印文件" + std::to_string(total) + "份"; });
+  CloseNoticeSoon();
+  state.BatchPrintOn = false;
+  ResumeNext([&] {
+    if (xl::Worksheet* active = host.ActiveWorksheet()) active->SetDisplayPageBreaks(false);
+  });
+  host.SetScreenUpdating(true);
+}
+
+}  // namespace qor

@@ -1,0 +1,105 @@
+#include "platform/print/print_verb.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/print/page_canvas.h"
+#include "platform/print/spool.h"
+#include "platform/system/machine.h"
+#include "platform/system/shell.h"
+
+namespace print {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPrinted = 42;
+constexpr int kNoAssociation = 31;
+// A4 in points, and the margin a picture keeps from the paper's edge.
+constexpr double kPaperWidth = 595.28, kPaperHeight = 841.89, kMargin = 36;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The page objects of a PDF ("/Type /Page", not "/Pages"); at least one.
+long PdfPageCount(const std::string& bytes) {
+  long pages = 0;
+  for (std::size_t at = bytes.find("/Type"); at != std::string::npos; at = bytes.find("/Type", at + 5)) {
+    std::size_t p = at + 5;
+    while (p < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[p]))) ++p;
+    if (bytes.compare(p, 5, "/Page") == 0 && (p + 5 >= bytes.size() || bytes[p + 5] != 's')) ++pages;
+  }
+  return std::max(pages, 1L);
+}
+
+// The picture fitted inside the margins of one portrait page, centred.
+void DrawPicturePage(const std::string& bytes, const fs::path& drawn) {
+  PageCanvas canvas(drawn, kPaperWidth, kPaperHeight);
+  if (!canvas.Picture(bytes, kMargin, kMargin, kPaperWidth - 2 * kMargin, kPaperHeight - 2 * kMargin))
+    throw std::runtime_error("not a picture");
+  canvas.EndPage();
+  canvas.Finish();
+}
+
+}  // namespace
+
+fs::path PrintVerbListFile() { return sys::MachineFolder() / "print_verbs.txt"; }
+
+std::set<std::string> PrintVerbExtensions() {
+  std::ifstream in(PrintVerbListFile());
+  if (!in) return {"pdf", "jpg", "jpeg", "png", "bmp", "gif"};
+  std::set<std::string> extensions;
+  std::string word;
+  while (in >> word) extensions.insert(Lower(word));
+  return extensions;
+}
+
+int PrintByVerb(const fs::path& file) {
+  const std::string extension = Lower(file.extension().string());
+  if (extension.size() < 2 || PrintVerbExtensions().count(extension.substr(1)) == 0) return kNoAssociation;
+  const fs::path drawn = fs::temp_directory_path() / ("qor-verb-" + std::to_string(::getpid()) + ".pdf");
+  PrintJob job;
+  job.source = file.string();
+  job.what = file.filename().string();
+  try {
+    const std::string bytes = ReadAll(file);
+    if (extension == ".pdf") {
+      job.kind = "pdf";
+      job.pages = PdfPageCount(bytes);
+      std::ofstream(drawn, std::ios::binary) << bytes;
+    } else {
+      job.kind = "picture";
+      job.pages = 1;
+      DrawPicturePage(bytes, drawn);
+    }
+    SpoolPrintJob(job, drawn);
+  } catch (const std::exception&) {
+    std::error_code ec;
+    fs::remove(drawn, ec);
+    return kNoAssociation;
+  }
+  std::error_code ec;
+  fs::remove(drawn, ec);
+  return kPrinted;
+}
+
+void ServeShellPrintVerb() {
+  sys::SetPrintVerbHandler([](const std::string& target) { return PrintByVerb(target); });
+}
+
+}  // namespace print
