@@ -8,6 +8,7 @@
 
 #include "addin/frame/qor_tool.h"
 #include "common/data_paths.h"
+#include "common/settings_file.h"
 #include "addin/frame/self_registration.h"
 #include "addin/input/live_input_calls.h"
 #include "addin/kanban/kanban_calls.h"
@@ -73,6 +74,13 @@ __attribute__((visibility("default"))) xl::IModuleLink* DllModuleLink() {
     auto* made = new hostapp::ModuleServices();
     // A database tool beside the host opens the files of the folder the add-in works in.
     made->SetDataFolderSource([] { return qor::GetDataFolder(); });
+    // A text editor beside the host reads and changes the add-in's settings file.
+    made->SetSettingsAccess([](bool write, const std::string& section, const std::string& key,
+                               const std::string& value) {
+      vb::Variant read =
+          qor::AccessIniFile(write ? "write" : "readpart", qor::SettingsFile(), section, key, write ? value : "");
+      return read.IsString() ? read.AsString() : std::string();
+    });
     return made;
   }();
   return services;

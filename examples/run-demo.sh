@@ -81,4 +81,7 @@ n=4011
 for name in a b c d; do cp "$program/picture/$n.bmp" "examples/pictures/$name.bmp"; n=$((n + 1)); done
 run --machine "$machine" --script "$examples/picture-tools.qor"
 echo
+# The kanban board paging a sheet, its windows before and after.
+run --machine "$machine" --script "$examples/kanban.qor"
+echo
 echo "The same session at the terminal: $demo_dir/$program/qorhost --machine $demo_dir/$machine -"

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -59,6 +61,58 @@ inline Bytes Bitmap24(int w, int h, const std::function<Rgb(int x, int y)>& pixe
     b.append(stride - w * 3, '\0');
   }
   return b;
+}
+
+// A square icon or cursor file of one n x n image of 32 bits a pixel (n at most 32): pixel(x, y)
+// counts from the top-left corner, clear(x, y) marks the pixels that stay transparent. A cursor
+// (type 2) carries its hot spot where an icon (type 1) carries its planes and bit count.
+inline Bytes IconFile32(int type, int n, const std::function<Rgb(int x, int y)>& pixel,
+                        const std::function<bool(int x, int y)>& clear, int hotX = 0, int hotY = 0) {
+  Bytes image;
+  Put32(image, 40);
+  Put32(image, n);
+  Put32(image, n * 2);
+  Put16(image, 1);
+  Put16(image, 32);
+  Put32(image, 0);
+  Put32(image, n * n * 4 + n * 4);
+  for (int i = 0; i < 4; ++i) Put32(image, 0);
+  for (int y = n - 1; y >= 0; --y)
+    for (int x = 0; x < n; ++x) {
+      const Rgb c = pixel(x, y);
+      image += static_cast<char>(c.b);
+      image += static_cast<char>(c.g);
+      image += static_cast<char>(c.r);
+      image += static_cast<char>(clear(x, y) ? 0 : 255);
+    }
+  for (int y = n - 1; y >= 0; --y) {  // AND mask: 1 where transparent, rows of 32 bits
+    std::uint32_t row = 0;
+    for (int x = 0; x < n; ++x)
+      if (clear(x, y)) row |= 1u << (31 - x);
+    image += static_cast<char>(row >> 24);
+    image += static_cast<char>(row >> 16);
+    image += static_cast<char>(row >> 8);
+    image += static_cast<char>(row);
+  }
+  Bytes b;
+  Put16(b, 0);
+  Put16(b, static_cast<unsigned>(type));
+  Put16(b, 1);
+  b += static_cast<char>(n);
+  b += static_cast<char>(n);
+  b += '\0';
+  b += '\0';
+  Put16(b, static_cast<unsigned>(type == 2 ? hotX : 1));
+  Put16(b, static_cast<unsigned>(type == 2 ? hotY : 32));
+  Put32(b, static_cast<std::uint32_t>(image.size()));
+  Put32(b, 22);
+  return b + image;
+}
+
+// Writes a drawn picture, its folder made first.
+inline void WriteFile(const std::filesystem::path& file, const Bytes& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
 }
 
 }  // namespace qor::pictures

@@ -239,6 +239,7 @@ const Row kCommands[] = {
     {"Button332", [] { return Run(pending::Printing().addFolderToPrintList); }},
     {"Button334", SetUpPrinter},
     CallRow<pending::RecordStore, &pending::RecordStoreCommands::saveColumnWidths>("Button401"),
+    CallRow<pending::Kanban, &pending::KanbanCalls::openKanbanSettings>("Button161"),
     CallRow<pending::Kanban, &pending::KanbanCalls::showSheetDisplaySettings>("Button402"),
     CallRow<pending::Tools, &pending::ToolCommands::showSheetSplit>("Button421"),
     CallRow<pending::Tools, &pending::ToolCommands::showWorkbookSplit>("Button422"),

@@ -68,6 +68,7 @@ void RunBatchPrint() {
 }
 void SetMailCommands(const MailCommands& commands) { mailCommands = commands; }
 const MailCommands& Mail() { return mailCommands; }
+void ShowKanbanSettingsDialog() { CallIfSet(kanbanCalls.showKanbanSettingsDialog); }
 void HideEmptyRows(bool hide) {
   if (recordStoreCommands.hideEmptyRows != nullptr) recordStoreCommands.hideEmptyRows(hide);
 }

@@ -186,9 +186,14 @@ struct KanbanCalls {
   PlainCall startDisplaySwitch = nullptr;  // the kanban toggle: Frm_workarea's mode-switch timer
   PlainCall showSheetDisplaySettings = nullptr;   // Button402: Frm_sheetset, modal
   PlainCall applySheetDisplaySettings = nullptr;  // the stored [sheetset] checkvalue to the host
+  PlainCall openKanbanSettings = nullptr;         // Button161: table 看板, then the settings dialog
+  PlainCall showKanbanSettingsDialog = nullptr;   // Frm_workarea_set, modal
 };
 void SetKanbanCalls(const KanbanCalls& calls);
 const KanbanCalls& Kanban();
+// The kanban settings dialog Frm_workarea_set, modal: the routine its window hands over in
+// KanbanCalls; nothing until then.
+void ShowKanbanSettingsDialog();
 
 // The mail group's commands; the mail library hands them over with SetMailCommands when the add-in
 // starts. A missing one does nothing.

@@ -1,15 +1,23 @@
 #include "addin/kanban/frm_workarea.h"
 
+#include <filesystem>
 #include <string>
 
 #include "addin/frame/addin_state.h"
 #include "addin/frame/display_modes.h"
 #include "addin/frame/host_identity.h"
 #include "addin/frame/host_manifest.h"
+#include "addin/kanban/kanban_settings.h"
 #include "addin/kanban/sheet_display_settings.h"
+#include "addin/kanban/status_bars.h"
+#include "common/resume_next.h"
+#include "platform/forms/desktop.h"
+#include "platform/xl/window.h"
+#include "platform/xl/workbook.h"
 #include "common/registry_access.h"
 #include "common/runtime_state.h"
 #include "platform/system/clock.h"
+#include "platform/system/machine.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/application.h"
 
@@ -36,6 +44,20 @@ long ReadSettingsNumber(std::string_view name) {
 void SetMenu(MenuItem& item, const std::string& caption, const std::string& parent) {
   item.Caption = caption;
   item.ParentMenu = parent;
+}
+
+// Full screen off for the window of every open workbook, with screen updating off meanwhile.
+void LeaveFullScreenEverywhere() {
+  xl::Application* app = State().HostApplication;
+  if (app == nullptr) return;
+  app->SetScreenUpdating(false);
+  for (int i = 1; i <= app->Workbooks().Count(); ++i) {
+    ResumeNext([&] {
+      app->Windows(app->Workbooks().Item(i).Name()).Activate();
+      app->SetDisplayFullScreen(false);
+    });
+  }
+  app->SetScreenUpdating(true);
 }
 
 }  // namespace
@@ -77,6 +99,12 @@ Frm_workarea::Frm_workarea() : Form("Frm_workarea") {
   Timer2.Enabled = true;
   forms::On(Timer1, &forms::Timer::Tick, this, &Frm_workarea::Timer1_Timer);
   forms::On(Timer2, &forms::Timer::Tick, this, &Frm_workarea::Timer2_Timer);
+  Timer3.Interval = 100;
+  Timer3.Enabled = false;
+  Timer4.Interval = 1000;
+  Timer4.Enabled = false;
+  forms::On(Timer3, &forms::Timer::Tick, this, &Frm_workarea::Timer3_Timer);
+  forms::On(Timer4, &forms::Timer::Tick, this, &Frm_workarea::Timer4_Timer);
 
   Menu_show.Caption = "显示模式";
   Menu_show.Visible = false;
@@ -113,6 +141,13 @@ void Frm_workarea::Form_Load() {
   RuntimeState().ClearPathCaches();
   rules_font(1).Checked = false;
   rules_font(3).Checked = false;
+  // The default LOGO and the notification-area icon, as the build laid them into the program folder.
+  const std::filesystem::path pictures = sys::ProgramFolder() / "picture";
+  std::error_code missing;
+  if (std::filesystem::exists(pictures / "kanban_logo.bmp", missing))
+    Image1(0).Picture = (pictures / "kanban_logo.bmp").string();
+  if (std::filesystem::exists(pictures / "kanban_tray.ico", missing))
+    Pic1.Picture = (pictures / "kanban_tray.ico").string();
   Picture5.Visible = false;
   Image1(0).Move(80, 80);
   Left = kOffScreen;
@@ -123,21 +158,37 @@ void Frm_workarea::Form_Load() {
 
 void Frm_workarea::Form_Unload(int& /*cancel*/) {
   RuntimeState().ClearPathCaches();
-  // The notification-area icon the board may have added goes with the window; the icon itself
-  // comes with the kanban board's tray support.
+  // The notification-area icon the board may have added goes with the window.
+  if (mcTray) {
+    mcTray->DelTrayIcon();
+    mcTray.reset();
+  }
 }
 
 void Frm_workarea::Form_Click() { PopupMenu(Menu_show); }
 
 void Frm_workarea::menu_screen_Click(int index) {
-  // The display mode of the host window; starting and stopping the board itself come with the
-  // kanban board.
   for (int i = 0; i < 4; ++i) menu_screen(i).Checked = false;
-  SetTopmost(true);
+  ResumeNext([&] { SetTopmost(true); });
   menu_screen(index).Checked = true;
-  SetHostDisplayMode(index);
-  sys::Clock::Instance().RunDueTimers();
-  SetHostDisplayMode(index);
+  ResumeNext([&] { SetHostDisplayMode(index); });
+  ResumeNext([] { sys::Clock::Instance().RunDueTimers(); });
+  ResumeNext([&] { SetHostDisplayMode(index); });
+  StoreScreenSize();
+  long left = ReadWindowPosition("clockleft"), top = ReadWindowPosition("clocktop");
+  if (index == 0) {
+    if (rules_font(2).Caption() == "隐藏") ResumeNext([&] { PlaceOnScreen(left, top); });
+    Timer3.Enabled = true;
+  } else if (index == 3) {
+    Left = WorkAreaScreenWidthPixels * forms::TwipsPerPixelX() - Width() - 500;
+    Top = kOffScreen;
+    if (menu_one(5).Caption() == "显示" || rules_font(3).Checked()) RemoveTrayIcon();
+    UnloadStatusBars();
+    Timer4.Enabled = false;
+    State().KanbanOn = false;
+    ResumeNext([] { LeaveFullScreenEverywhere(); });
+    ResumeNext([] { InvalidateRibbon(); });
+  }
 }
 
 void Frm_workarea::Timer1_Timer() {

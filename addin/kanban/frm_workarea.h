@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "addin/kanban/tray_icon.h"
 #include "platform/forms/form.h"
 
 namespace qor {
@@ -32,6 +33,13 @@ class Frm_workarea : public forms::Form {
 
   forms::Timer Timer1{this, "Timer1"};  // the ribbon toggle's mode switch, 50 ms
   forms::Timer Timer2{this, "Timer2"};  // the start-up chores, 100 ms
+  forms::Timer Timer3{this, "Timer3"};  // the board start, 100 ms
+  forms::Timer Timer4{this, "Timer4"};  // the paging countdown, 1000 ms
+
+  // The client size of a full-screen window on the primary screen, in pixels, as the display
+  // modes and the board start last stored it.
+  long WorkAreaScreenWidthPixels = 0;
+  long WorkAreaScreenHeightPixels = 0;
 
   // Menu "显示模式".
   forms::MenuItem Menu_show{this, "Menu_show"};
@@ -50,8 +58,17 @@ class Frm_workarea : public forms::Form {
   forms::MenuItem clocksetMenu2{this, "clocksetMenu2"};
   forms::ControlArray<forms::MenuItem> rules_font2{this, "rules_font2", {1, 2, 3, 4, 5}};
 
+  // The notification-area icon while the LOGO window is hidden; none otherwise.
+  std::unique_ptr<cTray> mcTray;
+
   // The Click of a display-mode item.
   void menu_screen_Click(int index);
+  // The loop-play menu rebuilt from table 看板.
+  void change_clock_menu();
+  // The sheet of the loop-play position opened and its page row loaded.
+  void openbookfile();
+  // The LOGO shown by the display flags: the chosen picture or the default one.
+  void pictureshow(const std::string& displayFlags, const std::string& logoPicture);
 
  protected:
   void Form_Load() override;
@@ -59,6 +76,17 @@ class Frm_workarea : public forms::Form {
   void Form_Click() override;
   void Timer1_Timer();
   void Timer2_Timer();
+  void Timer3_Timer();
+  void Timer4_Timer();
+
+ private:
+  void StoreScreenSize();
+  // Left and top kept on the primary screen: a place outside it goes to the right edge, the top.
+  void PlaceOnScreen(long left, long top);
+  void AddTrayIcon();
+  void RemoveTrayIcon();
+  void PlaceLogoAndTray(const std::string& displayFlags);
+  void ShowBars();
 
  private:
   std::vector<std::unique_ptr<forms::ControlArray<forms::MenuItem>>> menu_often_;

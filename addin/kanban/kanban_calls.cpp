@@ -3,6 +3,7 @@
 #include "addin/frame/pending_calls.h"
 #include "addin/kanban/frm_sheetset.h"
 #include "addin/kanban/frm_workarea.h"
+#include "addin/kanban/kanban_settings.h"
 #include "addin/kanban/sheet_display_settings.h"
 #include "common/resume_next.h"
 #include "platform/forms/constants.h"
@@ -26,6 +27,7 @@ void InstallKanbanCalls() {
     dialog.Show(forms::vbModal);
   };
   calls.applySheetDisplaySettings = &ApplySheetDisplaySettings;
+  calls.openKanbanSettings = &OpenKanbanSettings;
   pending::SetKanbanCalls(calls);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/forms/constants.h"
 #include "platform/forms/control.h"
+#include "platform/forms/picture.h"
 
 namespace forms {
 
@@ -188,12 +189,15 @@ class Image : public Control {
 
 // What a picture box has drawn since its last Cls, in its scale units (see PictureBox).
 struct Drawn {
-  enum class Kind { Line, Box, FilledBox, Text };
+  enum class Kind { Line, Box, FilledBox, Text, Picture };
   Kind kind = Kind::Line;
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a text: x1, y1 is where it starts
   long colour = 0;
-  std::string text;
+  std::string text;  // a picture: the file it came from
   bool bold = false;
+  // A picture: the part of it drawn into (x1, y1)-(x2, y2), in its pixels; a width of 0 or less
+  // takes the whole picture.
+  double sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
 };
 
 // A picture box. Its drawing is kept as a list (Drawing()) in place of pixels, so that what code
@@ -226,6 +230,11 @@ class PictureBox : public Control {
   void Print(const std::string& text);
   double TextWidth(const std::string& text) const;
   double TextHeight(const std::string& text) const;
+  // PaintPicture picture, x, y, width, height [, sourceX, sourceY, sourceWidth, sourceHeight]: the
+  // picture (or the part of it in its pixels) stretched into the box, in scale units; the empty
+  // picture draws nothing.
+  void PaintPicture(const StdPicture& picture, double x, double y, double width, double height,
+                    double sourceX = 0, double sourceY = 0, double sourceWidth = 0, double sourceHeight = 0);
   // The inner area in scale units.
   double ScaleWidth() const;
   double ScaleHeight() const;

@@ -13,6 +13,9 @@ struct Font {
   bool Underline = false;
   bool Strikethrough = false;
   int Charset = 134;  // GB2312
+  // The weight as LOGFONT gives it: 700 bold, 400 otherwise; a weight from 550 up sets bold.
+  int Weight() const { return Bold ? 700 : 400; }
+  void SetWeight(int weight) { Bold = weight >= 550; }
   bool operator==(const Font&) const = default;
 };
 

@@ -73,6 +73,23 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, long colour, L
 
 void PictureBox::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor()); }
 
+void PictureBox::PaintPicture(const StdPicture& picture, double x, double y, double width, double height,
+                              double sourceX, double sourceY, double sourceWidth, double sourceHeight) {
+  if (picture.IsEmpty()) return;
+  Drawn d;
+  d.kind = Drawn::Kind::Picture;
+  d.x1 = x;
+  d.y1 = y;
+  d.x2 = x + width;
+  d.y2 = y + height;
+  d.text = picture.Path;
+  d.sourceX = sourceX;
+  d.sourceY = sourceY;
+  d.sourceWidth = sourceWidth;
+  d.sourceHeight = sourceHeight;
+  drawing_.push_back(std::move(d));
+}
+
 void PictureBox::Print(const std::string& text) {
   Drawn d;
   d.kind = Drawn::Kind::Text;

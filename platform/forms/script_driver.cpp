@@ -145,6 +145,11 @@ bool ScriptDriver::Queue(std::string_view line, std::string* error) {
     QueueInput(Joined(words, 1));
     return true;
   }
+  if (verb == "menu") {
+    if (words.size() != 2) return refuse("menu needs an item name or none");
+    menus_.push_back(vb::AsciiLower(words[1]) == "none" ? std::string() : words[1]);
+    return true;
+  }
   if (verb == "atyield") {
     char* end = nullptr;
     long n = words.size() > 2 ? std::strtol(words[1].c_str(), &end, 10) : 0;
@@ -236,7 +241,7 @@ std::vector<std::string> ScriptDriver::TakeFailures() {
 bool ScriptDriver::HasQueued() const {
   for (const auto& [name, actions] : formActions_)
     if (!actions.empty()) return true;
-  return !answers_.empty() || !picks_.empty() || !inputs_.empty() || !yieldActions_.empty();
+  return !answers_.empty() || !picks_.empty() || !inputs_.empty() || !menus_.empty() || !yieldActions_.empty();
 }
 
 std::optional<std::string> ScriptDriver::Ask(AskKind, const std::string&) { return std::nullopt; }
@@ -485,7 +490,14 @@ bool ScriptDriver::BuiltInDialog(int index) {
 MenuItem* ScriptDriver::PopupMenu(Form& form, MenuItem& menu) {
   std::string shown = "menu [" + menu.Caption() + "]";
   MenuItem* chosen = nullptr;
-  if (auto asked = Ask(AskKind::PopupMenu, shown)) {
+  std::optional<std::string> asked;
+  if (!menus_.empty()) {
+    if (!menus_.front().empty()) asked = menus_.front();
+    menus_.pop_front();
+  } else {
+    asked = Ask(AskKind::PopupMenu, shown);
+  }
+  if (asked) {
     chosen = dynamic_cast<MenuItem*>(form.FindControl(*asked));
     if (!chosen) Fail("form " + form.Name() + " has no menu item " + *asked);
   }

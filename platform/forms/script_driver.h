@@ -46,6 +46,8 @@ class ScriptDriver : public UiDriver {
   //                                the next message box (whose text contains TEXT, when given)
   //   pick PATH… | pick cancel     the next file, folder, colour, font or printer picker
   //   input TEXT                   the next input box
+  //   menu ITEM | menu none        the next pop-up menu: the item clicked (its name, as
+  //                                "rules_font(3)"), or the menu dismissed
   //   atyield N LINE               LINE (one of the lines above) is taken at the N-th yield
   //                                from now
   // False, with *error, for another line or one that cannot be read.
@@ -136,6 +138,7 @@ class ScriptDriver : public UiDriver {
   std::deque<Answer> answers_;
   std::deque<PickAnswer> picks_;
   std::deque<std::string> inputs_;
+  std::deque<std::string> menus_;  // empty text: dismiss
   std::function<void(const std::string&)> output_;
   std::vector<std::string> lines_;
   std::vector<MsgBoxRecord> msgBoxes_;

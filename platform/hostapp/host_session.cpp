@@ -310,8 +310,46 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     error = "no window " + line.words[1] + " is shown";
     return false;
   }
+  if (verb == "windows") {
+    if (!Words(line, 0, 0, error)) return false;
+    for (xl::IModuleLink* module : Modules())
+      for (const std::string& shown : module->WindowLines()) out_ << shown << "\n";
+    return true;
+  }
+  if (verb == "look") {
+    if (!Words(line, 2, 2, error)) return false;
+    for (xl::IModuleLink* module : Modules()) {
+      std::string seen;
+      if (!module->LookControl(line.words[1], line.words[2], seen)) continue;
+      out_ << "look " << line.words[1] << " " << line.words[2] << " " << seen << "\n";
+      return true;
+    }
+    error = "no control " + line.words[2] + " on a shown window " + line.words[1];
+    return false;
+  }
+  if (verb == "tray") {
+    if (!Words(line, 1, 1, error)) return false;
+    long code = 0;
+    try {
+      code = vb::CLng(vb::Variant(line.words[1]));
+    } catch (...) {
+      error = "tray takes a notification code";
+      return false;
+    }
+    for (xl::IModuleLink* module : Modules())
+      if (module->NotifyTray(static_cast<int>(code))) return true;
+    error = "no icon in the notification area";
+    return false;
+  }
+  if (verb == "snapshot") {
+    if (!Words(line, 2, 2, error)) return false;
+    for (xl::IModuleLink* module : Modules())
+      if (module->Snapshot(line.words[1], line.words[2], error)) return true;
+    return false;
+  }
+  if (verb == "ini") return SettingsLine(line, error);
   if (verb == "click" || verb == "choose") return RunRibbonAction(line, error);
-  if (verb == "form" || verb == "answer" || verb == "pick" || verb == "input")
+  if (verb == "form" || verb == "answer" || verb == "pick" || verb == "input" || verb == "menu")
     return UiModule().ServeUiLine(line.text, error);
   if (verb == "press") {
     // press FORM CONTROL X Y: the mouse on a control of a shown window, as "form FORM press …".
@@ -381,6 +419,26 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
   if (verb == "sql") return RunSql(line, error);
   if (verb == "reg") return RunRegistry(line, error);
   error = "unknown command \"" + verb + "\"";
+  return false;
+}
+
+bool HostSession::SettingsLine(const ScriptLine& line, std::string& error) {
+  const bool write = line.words.size() >= 2 && line.words[1] == "set";
+  if (line.words.size() < 2 || (line.words[1] != "get" && !write)) {
+    error = "ini takes get SECTION KEY or set SECTION KEY VALUE";
+    return false;
+  }
+  if (write ? line.words.size() < 5 : !Words(line, 3, 3, error)) {
+    if (write) error = "ini set needs a section, a key and a value";
+    return false;
+  }
+  std::string value = write ? line.Rest(4) : std::string();
+  for (xl::IModuleLink* module : Modules()) {
+    if (!module->SettingsValue(write, line.words[2], line.words[3], value)) continue;
+    if (!write) out_ << "ini " << line.words[2] << " " << line.words[3] << " " << value << "\n";
+    return true;
+  }
+  error = "no add-in keeps a settings file";
   return false;
 }
 

@@ -73,6 +73,8 @@ class HostSession {
   void DrawRibbons();
   // atyield N LINE: LINE runs at the N-th yield of a module from now.
   bool QueueAtYield(const ScriptLine& line, std::string& error);
+  // ini get SECTION KEY | ini set SECTION KEY VALUE: the loaded add-in's settings file.
+  bool SettingsLine(const ScriptLine& line, std::string& error);
   // A module yields: the lines due run, their failures kept for the line that is running.
   void OnYield();
   // Writes the host's folder under App Paths\EXCEL.EXE when no installation is recorded.

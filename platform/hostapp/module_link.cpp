@@ -3,7 +3,10 @@
 #include <iostream>
 
 #include "platform/forms/desktop.h"
+#include "platform/forms/form.h"
 #include "platform/forms/keyboard.h"
+#include "platform/forms/render_form.h"
+#include "platform/forms/tray.h"
 #include "platform/print/print_verb.h"
 #include "platform/print/spool.h"
 #include "platform/system/clock.h"
@@ -98,6 +101,75 @@ bool ModuleServices::WindowRect(const std::string& formName, long& left, long& t
   top = rect.top;
   width = rect.width;
   height = rect.height;
+  return true;
+}
+
+std::vector<std::string> ModuleServices::WindowLines() {
+  std::vector<std::string> lines;
+  for (const forms::WindowInfo& window : forms::Windows()) {
+    const forms::PixelRect rect = forms::WindowRectPixels(*window.form);
+    lines.push_back("window " + window.name + " " + std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
+                    std::to_string(rect.width) + " " + std::to_string(rect.height) +
+                    (window.topmost ? " topmost" : ""));
+  }
+  for (const forms::NotifyIconData& icon : forms::TrayIcons())
+    lines.push_back("tray " + std::to_string(icon.id) + " " + icon.tip);
+  return lines;
+}
+
+namespace {
+
+// What a person reads on a control: a label's or button's caption, a box's text.
+std::string ShownText(const forms::Control& control) {
+  if (const auto* label = dynamic_cast<const forms::Label*>(&control)) return label->Caption();
+  if (const auto* text = dynamic_cast<const forms::TextBox*>(&control)) return text->Text();
+  if (const auto* button = dynamic_cast<const forms::CommandButton*>(&control)) return button->Caption();
+  if (const auto* list = dynamic_cast<const forms::ComboBox*>(&control)) return list->Text();
+  return {};
+}
+
+}  // namespace
+
+bool ModuleServices::LookControl(const std::string& formName, const std::string& controlName, std::string& line) {
+  const forms::Form* form = forms::FindShownForm(formName);
+  const forms::Control* control = form ? form->FindControl(controlName) : nullptr;
+  if (control == nullptr) return false;
+  const long x = forms::TwipsPerPixelX(), y = forms::TwipsPerPixelY();
+  line = std::string(control->Visible() ? "visible" : "hidden") + " " + std::to_string(control->Left() / x) + " " +
+         std::to_string(control->Top() / y) + " " + std::to_string(control->Width() / x) + " " +
+         std::to_string(control->Height() / y) + " " + ShownText(*control);
+  return true;
+}
+
+bool ModuleServices::NotifyTray(int code) {
+  const std::vector<forms::NotifyIconData> icons = forms::TrayIcons();
+  if (icons.empty()) return false;
+  return forms::NotifyTrayIcon(icons.front().window, icons.front().id, code);
+}
+
+bool ModuleServices::Snapshot(const std::string& formName, const std::string& file, std::string& error) {
+  const forms::Form* form = forms::FindShownForm(formName);
+  if (form == nullptr) {
+    error = "no window " + formName + " is shown";
+    return false;
+  }
+  try {
+    forms::RenderForm(*form, file);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+bool ModuleServices::SettingsValue(bool write, const std::string& section, const std::string& key, std::string& value) {
+  if (!settings_) return false;
+  try {
+    std::string read = settings_(write, section, key, value);
+    if (!write) value = read;
+  } catch (...) {
+    return false;
+  }
   return true;
 }
 

@@ -53,12 +53,21 @@ class ModuleServices final : public xl::IModuleLink {
   void SetYieldHook(std::function<void()> hook) override { driver_.SetYieldHook(std::move(hook)); }
   // Where DataFolder asks: the module's own reading of its data folder (none: empty).
   void SetDataFolderSource(std::function<std::string()> source) { dataFolder_ = std::move(source); }
+  std::vector<std::string> WindowLines() override;
+  bool LookControl(const std::string& form, const std::string& control, std::string& line) override;
+  bool NotifyTray(int code) override;
+  bool Snapshot(const std::string& form, const std::string& file, std::string& error) override;
+  bool SettingsValue(bool write, const std::string& section, const std::string& key, std::string& value) override;
+  // How SettingsValue reaches the module's settings file: (write, section, key, value) → the text read.
+  using SettingsAccess = std::function<std::string(bool, const std::string&, const std::string&, const std::string&)>;
+  void SetSettingsAccess(SettingsAccess access) { settings_ = std::move(access); }
 
   TerminalDriver& Driver() { return driver_; }
 
  private:
   TerminalDriver driver_;
   std::function<std::string()> dataFolder_;
+  SettingsAccess settings_;
 };
 
 }  // namespace hostapp

@@ -27,14 +27,19 @@ Colour VbColour(long colour) {
 
 Colour RgbColour(long rgb) { return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0}; }
 
-PageCanvas::PageCanvas(const std::filesystem::path& file, double width, double height) : file_(file) {
-  surface_ = cairo_pdf_surface_create(file.c_str(), width, height);
+PageCanvas::PageCanvas(const std::filesystem::path& file, double width, double height, Target target)
+    : file_(file), target_(target) {
+  surface_ = target == Target::Png
+                 ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, static_cast<int>(width + 0.5)),
+                                              std::max(1, static_cast<int>(height + 0.5)))
+                 : cairo_pdf_surface_create(file.c_str(), width, height);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     Discard();
     throw std::runtime_error("无法写入文件：" + file.string());
   }
   cr_ = cairo_create(surface_);
   layout_ = pango_cairo_create_layout(cr_);
+  if (target == Target::Png) Fill(0, 0, width, height, Colour{1, 1, 1});
 }
 
 namespace {
@@ -128,7 +133,9 @@ void PageCanvas::EndPage() {
   ++pagesEnded_;
 }
 
-void PageCanvas::SetPageSize(double width, double height) { cairo_pdf_surface_set_size(surface_, width, height); }
+void PageCanvas::SetPageSize(double width, double height) {
+  if (target_ == Target::Pdf) cairo_pdf_surface_set_size(surface_, width, height);
+}
 
 PangoFontDescription* PageCanvas::Font(const TextStyle& style) {
   const std::string face = FontFace(style.face);
@@ -260,7 +267,10 @@ bool PageCanvas::Picture(const void* bytes, std::size_t size, double x, double y
   cairo_translate(cr_, x, y);
   cairo_scale(cr_, width / cairo_image_surface_get_width(image), height / cairo_image_surface_get_height(image));
   cairo_set_source_surface(cr_, image, 0, 0);
-  cairo_paint(cr_);
+  // Stretched, the picture's edge pixels reach its edges instead of fading into what lies beside.
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+  cairo_rectangle(cr_, 0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
+  cairo_fill(cr_);
   cairo_restore(cr_);
   cairo_surface_destroy(image);
   return true;
@@ -289,8 +299,10 @@ void PageCanvas::Finish() {
   layout_ = nullptr;
   cairo_destroy(cr_);
   cr_ = nullptr;
+  if (target_ == Target::Png) cairo_surface_flush(surface_);
+  bool ok = target_ != Target::Png || cairo_surface_write_to_png(surface_, file_.c_str()) == CAIRO_STATUS_SUCCESS;
   cairo_surface_finish(surface_);
-  const bool ok = cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+  ok = ok && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
   if (!ok) {

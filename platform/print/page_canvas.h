@@ -45,9 +45,12 @@ struct TextSize {
 
 class PageCanvas {
  public:
-  // Starts a PDF file of pages of the given size in points; raises std::runtime_error when the file
-  // cannot be created. A canvas destroyed without Finish leaves no file.
-  PageCanvas(const std::filesystem::path& file, double width, double height);
+  // Pdf: pages in points. Png: one picture of width × height pixels (a unit is a pixel), opaque
+  // white at first, written at Finish; EndPage and SetPageSize do not apply to it.
+  enum class Target { Pdf, Png };
+  // Starts a file of pages of the given size; raises std::runtime_error when the file cannot be
+  // created. A canvas destroyed without Finish leaves no file.
+  PageCanvas(const std::filesystem::path& file, double width, double height, Target target = Target::Pdf);
   ~PageCanvas();
   PageCanvas(const PageCanvas&) = delete;
   PageCanvas& operator=(const PageCanvas&) = delete;
@@ -107,6 +110,7 @@ class PageCanvas {
   void Discard();
 
   std::filesystem::path file_;
+  Target target_ = Target::Pdf;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   PangoLayout* layout_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <set>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +18,7 @@ struct Clock::Impl {
     std::function<void()> tick;
   };
   std::map<int, Timer> timers;
+  std::set<int> running;  // timers whose tick is under way: a tick never runs inside itself
   int nextId = 1;
 };
 
@@ -67,7 +69,7 @@ void Clock::RunDueTimers() {
     int dueId = 0;
     std::int64_t dueAt = 0;
     for (auto& [id, t] : timers) {
-      if (t.due <= now && (dueId == 0 || t.due < dueAt)) {
+      if (t.due <= now && !impl().running.count(id) && (dueId == 0 || t.due < dueAt)) {
         dueId = id;
         dueAt = t.due;
       }
@@ -77,7 +79,15 @@ void Clock::RunDueTimers() {
     auto tick = it->second.tick;
     if (it->second.repeat) it->second.due = now + it->second.interval;
     else timers.erase(it);
-    if (tick) tick();
+    if (!tick) continue;
+    impl().running.insert(dueId);
+    try {
+      tick();
+    } catch (...) {
+      impl().running.erase(dueId);
+      throw;
+    }
+    impl().running.erase(dueId);
   }
 }
 
@@ -96,7 +106,7 @@ void Clock::Advance(std::int64_t ms) {
     // Step to the next due time within the span, fire, repeat.
     std::int64_t next = end;
     for (auto& [id, t] : impl().timers)
-      if (t.due < next) next = t.due;
+      if (t.due < next && !impl().running.count(id)) next = t.due;
     if (next > virtualMs_) virtualMs_ = next;
     RunDueTimers();
     if (virtualMs_ >= end) break;

@@ -24,7 +24,8 @@ class Clock {
   // Virtual time: moves the clock forward by ms, firing every timer that falls due on the way.
   // Real time: sleeps ms, firing due timers as it goes.
   void Advance(std::int64_t ms);
-  // Fires the timers that are due now (the host's message loop calls it).
+  // Fires the timers that are due now (the host's message loop calls it); a timer whose tick is
+  // running (this call comes from inside it) is left for a later call.
   void RunDueTimers();
   // Lets ms go by without firing anything: virtual time moves on, real time is slept.
   void Pass(std::int64_t ms);

@@ -147,6 +147,28 @@ class IModuleLink {
   virtual std::string DataFolder() { return {}; }
   // hook runs whenever the module yields (DoEvents), after its driver's own actions for the yield.
   virtual void SetYieldHook(std::function<void()> /*hook*/) {}
+  // The module's shown windows from front to back, "window NAME LEFT TOP WIDTH HEIGHT [topmost]"
+  // in screen pixels, then its notification-area icons, "tray ID TIP".
+  virtual std::vector<std::string> WindowLines() { return {}; }
+  // A control of a shown form as a person sees it: "visible|hidden LEFT TOP WIDTH HEIGHT TEXT" in
+  // pixels within the form; false when there is no such form or control.
+  virtual bool LookControl(const std::string& /*form*/, const std::string& /*control*/, std::string& /*line*/) {
+    return false;
+  }
+  // A person's mouse on the module's notification-area icon (the shell's code); false when the
+  // module shows none.
+  virtual bool NotifyTray(int /*code*/) { return false; }
+  // A shown form drawn into a PNG file; false, with a reason, when that cannot be done.
+  virtual bool Snapshot(const std::string& /*form*/, const std::string& /*file*/, std::string& error) {
+    error = "no window to draw";
+    return false;
+  }
+  // A key of the module's settings file, read (write false: value takes the key's text, empty when
+  // missing) or written; false when the module keeps no settings file.
+  virtual bool SettingsValue(bool /*write*/, const std::string& /*section*/, const std::string& /*key*/,
+                             std::string& /*value*/) {
+    return false;
+  }
 
  protected:
   ~IModuleLink() = default;

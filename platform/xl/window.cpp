@@ -5,6 +5,7 @@
 
 #include "platform/system/screen.h"
 #include "platform/xl/application.h"
+#include "platform/xl/constants.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/workbook.h"
 
@@ -107,6 +108,11 @@ void Window::SetSplitColumn(long cols) {
 long Window::ScrollRow() const { return View() ? View()->scrollRow : 1; }
 void Window::SetScrollRow(long row) {
   if (View()) View()->scrollRow = row;
+}
+void Window::SmallScroll(long down, long up) {
+  if (!View()) return;
+  long long row = static_cast<long long>(View()->scrollRow) + down - up;
+  View()->scrollRow = static_cast<long>(std::clamp<long long>(row, 1, kMaxRows));
 }
 long Window::ScrollColumn() const { return View() ? View()->scrollColumn : 1; }
 void Window::SetScrollColumn(long col) {

@@ -72,6 +72,9 @@ class Window {
   void SetSplitColumn(long cols);
   long ScrollRow() const;
   void SetScrollRow(long row);
+  // SmallScroll(Down, Up): moves ScrollRow by Down − Up rows, never above row 1 nor past the
+  // sheet's last row.
+  void SmallScroll(long down, long up = 0);
   long ScrollColumn() const;
   void SetScrollColumn(long col);
 

@@ -17,9 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using qor::pictures::Bytes;
-using qor::pictures::Put16;
-using qor::pictures::Put32;
 using qor::pictures::Rgb;
+using qor::pictures::WriteFile;
 
 // 200 x 27 pixels (3000 x 400 twips at 96 DPI).
 constexpr int kWidth = 200, kHeight = 27;
@@ -35,51 +34,13 @@ Bytes Pointer() {
   auto outline = [&](int x, int y) {
     return inside(x, y) && (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1));
   };
-  Bytes image;
-  Put32(image, 40);
-  Put32(image, n);
-  Put32(image, n * 2);
-  Put16(image, 1);
-  Put16(image, 32);
-  Put32(image, 0);
-  Put32(image, n * n * 4 + n * 4);
-  for (int i = 0; i < 4; ++i) Put32(image, 0);
-  for (int y = n - 1; y >= 0; --y)
-    for (int x = 0; x < n; ++x) {
-      const bool in = inside(x, y);
-      const std::uint8_t v = outline(x, y) ? 0 : 255;
-      image += static_cast<char>(v);
-      image += static_cast<char>(v);
-      image += static_cast<char>(v);
-      image += static_cast<char>(in ? 255 : 0);
-    }
-  for (int y = n - 1; y >= 0; --y) {  // AND mask: 1 where transparent
-    std::uint32_t row = 0;
-    for (int x = 0; x < n; ++x)
-      if (!inside(x, y)) row |= 1u << (31 - x);
-    image += static_cast<char>(row >> 24);
-    image += static_cast<char>(row >> 16);
-    image += static_cast<char>(row >> 8);
-    image += static_cast<char>(row);
-  }
-  Bytes b;
-  Put16(b, 0);
-  Put16(b, 2);  // a cursor
-  Put16(b, 1);
-  b += static_cast<char>(n);
-  b += static_cast<char>(n);
-  b += '\0';
-  b += '\0';
-  Put16(b, 0);  // hot spot x
-  Put16(b, 0);  // hot spot y
-  Put32(b, static_cast<std::uint32_t>(image.size()));
-  Put32(b, 22);
-  return b + image;
-}
-
-void Write(const fs::path& file, const Bytes& bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
+  return qor::pictures::IconFile32(
+      2, n,
+      [&](int x, int y) {
+        const std::uint8_t v = outline(x, y) ? 0 : 255;
+        return Rgb{v, v, v};
+      },
+      [&](int x, int y) { return !inside(x, y); });
 }
 
 }  // namespace
@@ -87,16 +48,16 @@ void Write(const fs::path& file, const Bytes& bytes) {
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const fs::path folder = fs::path(argv[1]) / "picture";
-  Write(folder / "tab_normal.bmp", Bitmap([](int x, int y) {
+  WriteFile(folder / "tab_normal.bmp", Bitmap([](int x, int y) {
           return Edge(x, y) ? Rgb{160, 160, 160} : Rgb{228, 228, 228};
         }));
-  Write(folder / "tab_hover.bmp", Bitmap([](int x, int y) {
+  WriteFile(folder / "tab_hover.bmp", Bitmap([](int x, int y) {
           return Edge(x, y) ? Rgb{120, 160, 210} : Rgb{214, 230, 248};
         }));
-  Write(folder / "tab_selected.bmp", Bitmap([](int x, int y) {
+  WriteFile(folder / "tab_selected.bmp", Bitmap([](int x, int y) {
           if (x < 4) return Rgb{40, 110, 200};
           return Edge(x, y) ? Rgb{160, 160, 160} : Rgb{255, 255, 255};
         }));
-  Write(folder / "tab_pointer.cur", Pointer());
+  WriteFile(folder / "tab_pointer.cur", Pointer());
   return 0;
 }

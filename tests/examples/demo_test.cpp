@@ -74,6 +74,10 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "comment B6 [Administrator] 已检验合格 | 108x59.25\n",
       // the rows of A9:B12 found in D9:E10 coloured
       "8453888\t8453888\n-\t-\n8453888\t8453888\n8453888\t8453888\n",
+      // the kanban board: the bottom bar across the screen, its page box before and after a step
+      "window Frm_ScrollBar 0 1013 1920 67\n",
+      "look Frm_ScrollBar Label1(4) visible 0 0 36 29 1/5\n",
+      "look Frm_ScrollBar Label1(4) visible 0 0 36 29 2/5\n",
   };
   std::size_t at = 0;
   for (const std::string& line : seen) {

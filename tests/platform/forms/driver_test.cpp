@@ -308,3 +308,29 @@ TEST(PopupMenus, TheChosenItemIsClickedAndAMenuItemCanBeClickedByScript) {
 
 }  // namespace
 }  // namespace formstest
+
+namespace formstest {
+namespace {
+
+TEST(PopupMenus, AQueuedMenuLineAnswersTheNextMenuBeforeThePersonIsAsked) {
+  qortest::TempMachine machine;
+  MenuDriver driver;
+  ScopedUiDriver scope(driver);
+  Frm_menu f;
+  f.Menu_show.Caption = "显示模式";
+  f.Show();
+  ASSERT_TRUE(driver.Queue("menu menu_screen(1)"));
+  ASSERT_TRUE(driver.Queue("menu none"));
+  EXPECT_FALSE(driver.Queue("menu"));
+  f.PopupMenu(f.Menu_show);
+  f.PopupMenu(f.Menu_show);
+  f.PopupMenu(f.Menu_show);  // nothing queued: asked
+  EXPECT_EQ(f.clicked, (std::vector<int>{1, 3}));
+  const std::vector<std::string> expected = {"menu [显示模式] -> menu_screen(1)", "menu [显示模式] -> none",
+                                             "menu [显示模式] -> menu_screen(3)"};
+  EXPECT_EQ(std::vector<std::string>(driver.Lines().end() - 3, driver.Lines().end()), expected);
+  f.Unload();
+}
+
+}  // namespace
+}  // namespace formstest

@@ -1,0 +1,225 @@
+// The bottom status bar's load, background and layout.
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "addin/frame/addin_state.h"
+#include "addin/kanban/bar_captions.h"
+#include "addin/kanban/frm_workarea.h"
+#include "addin/kanban/kanban_settings.h"
+#include "addin/kanban/paging.h"
+#include "addin/kanban/status_bars.h"
+#include "common/resume_next.h"
+#include "platform/forms/desktop.h"
+#include "platform/forms/picture.h"
+#include "platform/system/clock.h"
+#include "platform/system/machine.h"
+#include "platform/system/screen.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/application.h"
+
+namespace qor {
+namespace {
+
+constexpr const char* kBarSection = "ScrollBar";
+constexpr long kMinBarHeight = 1000;
+constexpr long kUnsavedTop = 100;
+
+std::string BarKey(const char* name, int item, const char* fallback) {
+  return ReadKanbanKey(kBarSection, name + std::to_string(item), fallback);
+}
+
+// A saved place of a box, rounded half to even; "-100" when never saved.
+long BarPosition(const char* name, int item) { return vb::CLng(vb::Variant(vb::CDbl(vb::Variant(BarKey(name, item, "-100"))))); }
+
+// The six font keys of an item in their order; a key that does not convert is skipped.
+void ApplyFontKeys(forms::Font& font, long& colour, int item) {
+  ResumeNext([&] { font.Name = BarKey("FontName", item, "宋体"); });
+  ResumeNext([&] { colour = vb::CLng(vb::Variant(BarKey("colour", item, "0"))); });
+  ResumeNext([&] { font.Italic = vb::CBool(vb::Variant(BarKey("FontItalic", item, "False"))); });
+  ResumeNext([&] { font.SetWeight(vb::CLng(vb::Variant(BarKey("FontWeight", item, "400")))); });
+  ResumeNext([&] { font.Charset = vb::CLng(vb::Variant(BarKey("FontCharset", item, "134"))); });
+  ResumeNext([&] { font.Size = vb::CDbl(vb::Variant(BarKey("size", item, "18"))); });
+}
+
+template <class C>
+void ApplyFont(C& control, int item) {
+  long colour = control.ForeColor();
+  ApplyFontKeys(control.Font, colour, item);
+  control.ForeColor = colour;
+}
+
+// Character `position` (from 1) of a flag string compared with 0 as a number; a character that is
+// no digit makes the comparison fail.
+bool FlagIsZero(const std::string& flags, std::size_t position) {
+  if (position > flags.size() || !vb::IsNumeric(vb::Variant(flags.substr(position - 1, 1))))
+    throw std::invalid_argument("flag is no number");
+  return flags[position - 1] == '0';
+}
+
+// A picture box sized to its picture (AutoSize); nothing without one.
+void SizeToPicture(forms::PictureBox& box) {
+  if (!box.AutoSize() || box.Picture().empty()) return;
+  forms::StdPicture picture = forms::LoadPicture(box.Picture());
+  box.Width = picture.Width * forms::TwipsPerPixelX();
+  box.Height = picture.Height * forms::TwipsPerPixelY();
+}
+
+long ScreenWidthTwips(KanbanState& s) {
+  s.ScreenWidthPixels = sys::GetSystemMetrics(sys::SM_CXFULLSCREEN);
+  return s.ScreenWidthPixels * forms::TwipsPerPixelX();
+}
+
+// The caption of box n (1 to 4) by its format choice at load.
+void LoadBoxCaption(Frm_ScrollBar& bar, KanbanState& s, int n) {
+  const std::string& text = n == 1   ? s.DateTimeFormat1
+                            : n == 2 ? s.DateTimeFormat2
+                            : n == 3 ? s.WeekdayFormat
+                                     : s.PageNumberFormat;
+  forms::Label& label = bar.Label1(n);
+  int choice = ChoiceIndex(text);
+  if (choice == -1 && n == 4) {
+    // A text of the user's own: the part between the first and the second "\"; none without one.
+    if (text.find('\\') != std::string::npos) label.Caption = text.size() > 2 ? ChoiceText(text) : "";
+    choice = 4;
+  }
+  if (n <= 3) ResumeNext([&] {
+      if (!FlagIsZero(s.KanbanBarFlags, n + 3)) choice = -1;
+    });
+  if (choice < 0) {
+    label.Caption = "";
+    return;
+  }
+  const double now = sys::Clock::Instance().Now();
+  if (n <= 2) label.Caption = DateTimeCaption(choice, now);
+  else if (n == 3) label.Caption = WeekdayCaption(choice, now);
+  else {
+    if (s.BodyRows < 1) s.BodyRows = s.ScrollRows;
+    const std::string pages = std::to_string(PageCount(s));
+    if (choice == 0) label.Caption = "1/" + pages;
+    else if (choice == 1) label.Caption = "页码：1/" + pages;
+    else if (choice == 2) label.Caption = "第1页，共" + pages + "页";
+  }
+}
+
+}  // namespace
+
+void Frm_ScrollBar::Form_Load() {
+  KanbanState& s = BoardState();
+  ResumeNext([&] {
+    if (FlagIsZero(s.KanbanBarFlags, 3)) Label1(0).Caption = s.TitleText3;
+    else Label1(0).Caption = "";
+  });
+  for (int n = 1; n <= 4; ++n) ResumeNext([&] { LoadBoxCaption(*this, s, n); });
+  Label2.Caption = s.MarqueeText;
+  BarHeight = std::max<long>(s.BottomBarHeight, kMinBarHeight);
+  long savedTop = kUnsavedTop;
+  ResumeNext([&] { savedTop = vb::CLng(vb::Variant(vb::CDbl(vb::Variant(ReadKanbanKey(kKanbanPositionSection, "ScrollBartop", "100"))))); });
+  const long screenWidth = ScreenWidthTwips(s);
+  if (Frm_workarea::Instance().rules_font(3).Checked()) {
+    // The host window's left is in points: 20 twips each.
+    ResumeNext([&] {
+      xl::Application* app = State().HostApplication;
+      if (app == nullptr) throw std::runtime_error("no host");
+      Left = vb::CLng(vb::Variant(app->Left() * 20));
+    });
+    Height = BarHeight;
+    Width = screenWidth;
+    Top = savedTop;
+    BarWidth = Width();
+  } else {
+    Width = screenWidth;
+    Height = BarHeight;
+    Left = 0;
+    Top = sys::GetSystemMetrics(sys::SM_CYSCREEN) * forms::TwipsPerPixelY() - Height();
+  }
+  Picture1.BorderStyle = 0;
+  Picture1.Move(0, 0, Width(), Height());
+  for (forms::PictureBox* box : {&Picture2, &Picture3}) box->BorderStyle = 0;
+  for (int n = 0; n <= 4; ++n) Picture4(n).BorderStyle = 0;
+  ResumeNext([&] { backgroundupdate(); });
+  ResumeNext([&] { dongtaiRefresh(); });
+  ResumeNext([&] { Form_Resize(); });
+}
+
+void Frm_ScrollBar::backgroundupdate() {
+  const std::vector<std::string> parts = vb::Split(BoardState().BarBackground, "\\");
+  Picture1.Picture = "";
+  Picture3.Picture = "";
+  HasBackgroundPicture = false;
+  if (parts.size() < 2) throw std::out_of_range("no colour and picture");
+  const std::string& name = parts[1];
+  const std::filesystem::path file = sys::ProgramFolder() / "picture" / name;
+  std::error_code ec;
+  // A hidden file (a dot-file) is no background.
+  if (!name.empty() && name.front() != '.' && std::filesystem::is_regular_file(file, ec)) {
+    forms::LoadPicture(file.string());  // a file that is no picture ends here, nothing set
+    Picture1.Picture = file.string();
+    Picture3.Picture = file.string();
+    SizeToPicture(Picture3);
+    HasBackgroundPicture = true;
+    return;
+  }
+  Picture2.Picture = "";
+  Picture3.Picture = "";
+  HasBackgroundPicture = false;
+  // The colour through its hexadecimal text keeps a negative (system) colour as it is.
+  const long colour = vb::CLng(vb::Variant(vb::Val(parts[0])));
+  BackColor = colour;
+  Picture2.BackColor = colour;
+  Picture1.BackColor = colour;
+  for (int n = 0; n <= 4; ++n) Picture4(n).BackColor = colour;
+}
+
+void Frm_ScrollBar::dongtaiRefresh() { Form_Resize(); }
+
+void Frm_ScrollBar::Form_Resize() {
+  KanbanState& s = BoardState();
+  SizeToPicture(Picture1);
+  Picture1.Move(0, 0);
+  Picture1.Width = ScaleWidth() > Picture3.ScaleWidth() ? Width() : Picture3.Width();
+  Picture1.Height = ScaleHeight() > Picture3.ScaleHeight() ? Height() : Picture3.Height();
+  Height = BarHeight;
+  Picture1.Cls();
+  if (!Picture1.Picture().empty())
+    Picture1.PaintPicture(forms::LoadPicture(Picture1.Picture()), 0, 0, Picture1.ScaleWidth(), Picture1.ScaleHeight());
+  s.ScreenWidthPixels = sys::GetSystemMetrics(sys::SM_CXFULLSCREEN);
+  for (int n = 0; n <= 4; ++n) LayOutBox(n);
+  LayOutMarquee();
+}
+
+void Frm_ScrollBar::LayOutBox(int n) {
+  const long screen = BoardState().ScreenWidthPixels * forms::TwipsPerPixelX();
+  forms::PictureBox& box = Picture4(n);
+  forms::Label& label = Label1(n);
+  long left = -100, top = -100;
+  ResumeNext([&] { left = BarPosition("pictureleft", n); });
+  ResumeNext([&] { top = BarPosition("picturetop", n); });
+  label.Visible = !label.Caption().empty();
+  ResumeNext([&] { ApplyFont(label, n); });
+  label.ApplyAutoSize();
+  box.Top = top > 0 && Height() - label.Height() > top ? top : kUnsavedTop;
+  // The test adds the label's width here where the top's subtracts the height.
+  box.Left = left > 0 && screen + label.Width() > left ? left : (screen - label.Width()) / 2;
+  box.Visible = !label.Caption().empty();
+  ResumeNext([&] { ApplyFont(box, n); });
+  box.Width = label.Width() + 300;
+  box.Height = label.Height() + 40;
+}
+
+void Frm_ScrollBar::LayOutMarquee() {
+  const long screen = BoardState().ScreenWidthPixels * forms::TwipsPerPixelX();
+  long left = -100, top = -100;
+  ResumeNext([&] { left = BarPosition("pictureleft", 5); });
+  ResumeNext([&] { top = BarPosition("picturetop", 5); });
+  Picture2.Top = top > 0 && Height() - Picture2.Height() > top ? top : kUnsavedTop;
+  Picture2.Left = left > 0 && screen + Picture2.Width() > left ? left : (screen - Picture2.Width()) / 2;
+  Picture2.Visible = !Label2.Caption().empty();
+  Picture2.Width = BoardState().MarqueeWidth;
+  ResumeNext([&] { ApplyFont(Label2, 5); });
+  Label2.ApplyAutoSize();
+}
+
+}  // namespace qor

@@ -1,0 +1,75 @@
+#include "platform/forms/picture.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/vb/errors.h"
+
+namespace forms {
+namespace {
+
+struct Size {
+  long width, height;
+};
+
+unsigned Byte(const std::string& b, std::size_t i) { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0; }
+long Be16(const std::string& b, std::size_t i) { return long(Byte(b, i) << 8 | Byte(b, i + 1)); }
+long Le16(const std::string& b, std::size_t i) { return long(Byte(b, i + 1) << 8 | Byte(b, i)); }
+long Be32(const std::string& b, std::size_t i) { return Be16(b, i) << 16 | Be16(b, i + 2); }
+long Le32(const std::string& b, std::size_t i) { return Le16(b, i + 2) << 16 | Le16(b, i); }
+
+// The pixel size of a JPEG: the first start-of-frame segment.
+std::optional<Size> JpegSize(const std::string& b) {
+  std::size_t i = 2;
+  while (i + 9 < b.size()) {
+    if (Byte(b, i) != 0xFF) return std::nullopt;
+    unsigned marker = Byte(b, i + 1);
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+      return Size{Be16(b, i + 7), Be16(b, i + 5)};
+    i += 2 + static_cast<std::size_t>(Be16(b, i + 2));
+  }
+  return std::nullopt;
+}
+
+// The kind and size a file's first bytes name; nothing for a file that is no picture.
+std::optional<std::pair<int, Size>> Identify(const std::string& b) {
+  if (b.size() >= 24 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
+    return std::pair{vbPicTypeBitmap, Size{Be32(b, 16), Be32(b, 20)}};
+  if (b.size() >= 10 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0))
+    return std::pair{vbPicTypeBitmap, Size{Le16(b, 6), Le16(b, 8)}};
+  if (b.size() >= 26 && b.compare(0, 2, "BM") == 0) {
+    long height = Le32(b, 22);
+    return std::pair{vbPicTypeBitmap, Size{Le32(b, 18), height < 0 ? -height : height}};
+  }
+  if (b.size() >= 4 && Byte(b, 0) == 0xFF && Byte(b, 1) == 0xD8) {
+    if (auto size = JpegSize(b)) return std::pair{vbPicTypeBitmap, *size};
+    return std::nullopt;
+  }
+  // An icon directory: reserved 0, type 1, at least one image; a size byte 0 means 256.
+  if (b.size() >= 22 && Le16(b, 0) == 0 && Le16(b, 2) == 1 && Le16(b, 4) >= 1) {
+    long w = Byte(b, 6), h = Byte(b, 7);
+    return std::pair{vbPicTypeIcon, Size{w == 0 ? 256 : w, h == 0 ? 256 : h}};
+  }
+  return std::nullopt;
+}
+
+long NextHandle() {
+  static long handle = 0x10000;
+  return handle += 4;
+}
+
+}  // namespace
+
+StdPicture LoadPicture(const std::string& path) {
+  if (path.empty()) return {};
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw vb::RuntimeError(kInvalidPictureError, "图片无效");
+  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto kind = Identify(bytes);
+  if (!kind || kind->second.width <= 0 || kind->second.height <= 0)
+    throw vb::RuntimeError(kInvalidPictureError, "图片无效");
+  return StdPicture{kind->first, kind->second.width, kind->second.height, NextHandle(), path};
+}
+
+}  // namespace forms

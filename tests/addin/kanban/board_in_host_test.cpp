@@ -1,0 +1,84 @@
+// The board with the add-in loaded by qorhost: the settings written as a person would, the toggle,
+// the windows it shows, the page box after a paging step, and table 看板 on its sheet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "tests/support/addin_in_host.h"
+
+namespace {
+
+class BoardInHostTest : public qortest::AddinInHostFixture {
+ protected:
+  // A workbook of 45 used rows.
+  std::string Book() {
+    const std::filesystem::path file = m.Root() / "board.xlsx";
+    xl::Application app;
+    xl::Workbook& book = app.Workbooks().Add();
+    book.WorksheetAt(1).Range("A1:C45").SetValue(vb::Variant(std::string("x")));
+    book.SaveAs(file);
+    return "open \"" + file.string() + "\"\n";
+  }
+};
+
+TEST_F(BoardInHostTest, TheToggleShowsTheBarThatPagesAndClosesIt) {
+  const std::filesystem::path shot = m.Root() / "bar.png";
+  // The host's start-up chores (100 ms after the ribbon loads) are done before the toggle.
+  const std::string out = RunLines(Book() +
+                                       "wait 200\n"
+                                       "ini set workarea Clo_display2 10\n"
+                                       "ini set workarea Clo_display3 5\n"
+                                       "ini set workarea checkvalue_top 11000010\n"
+                                       "ini set workarea comcheck3 0\\X/Y\n"
+                                       "ini get workarea Clo_display3\n"
+                                       "click Button15\n"
+                                       "wait 200\n"
+                                       "windows\n"
+                                       "look Frm_ScrollBar Label1(4)\n"
+                                       "snapshot Frm_ScrollBar \"" + shot.string() + "\"\n"
+                                       "wait 6000\n"
+                                       "look Frm_ScrollBar Label1(4)\n"
+                                       "click Button15\n"
+                                       "wait 200\n"
+                                       "windows\n",
+                                   {"ini ", "window ", "tray ", "look "});
+  // The LOGO window at clockleft/clocktop 100 twips, topmost; the bar across the screen's bottom.
+  EXPECT_EQ(out,
+            "ini workarea Clo_display3 5\n"
+            "window Frm_workarea 7 7 47 47 topmost\n"
+            "window Frm_ScrollBar 0 1013 1920 67\n"
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 1/5\n"
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 2/5\n"
+            "window Frm_workarea 1839 -333 47 47 topmost\n");
+  // The screenshot: a PNG picture of the bar's size.
+  std::ifstream png(shot, std::ios::binary);
+  std::string head(24, '\0');
+  png.read(head.data(), 24);
+  EXPECT_EQ(head.substr(1, 3), "PNG");
+  EXPECT_EQ(static_cast<unsigned char>(head[18]) * 256 + static_cast<unsigned char>(head[19]), 1920);
+}
+
+TEST_F(BoardInHostTest, SettingsButtonShowsTableKanbanOnItsSheet) {
+  const std::string out = RunLines(Book() + "click Button161\ndump 看板!A1:W1\n", {"序号"});
+  std::string header = out.substr(0, out.find('\n'));
+  int columns = 1;
+  for (char c : header) columns += c == '\t' ? 1 : 0;
+  EXPECT_EQ(columns, 23);  // 22 named columns and the empty one after them
+  EXPECT_EQ(header.rfind("序号\t滚动行\t标题行\t间隔秒", 0), 0u) << header;
+  EXPECT_NE(header.find("\t路径\t"), std::string::npos) << header;
+}
+
+TEST_F(BoardInHostTest, LinesWithoutWhatTheyNeedFail) {
+  for (const char* line : {"look Frm_ScrollBar Label1(4)", "tray 514", "snapshot Frm_ScrollBar x.png", "ini put a b"}) {
+    const qortest::HostRun run = RunScript(std::string("new\n") + line + "\n");
+    EXPECT_EQ(run.status, 1) << line;
+  }
+}
+
+}  // namespace

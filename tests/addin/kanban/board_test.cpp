@@ -1,0 +1,214 @@
+// The board on the virtual clock: the display modes, the start with its flags, and the paging.
+#include <gtest/gtest.h>
+
+#include "addin/frame/addin_state.h"
+#include "addin/kanban/frm_workarea.h"
+#include "addin/kanban/kanban_settings.h"
+#include "addin/kanban/paging.h"
+#include "addin/kanban/status_bars.h"
+#include "common/settings_file.h"
+#include "platform/forms/script_driver.h"
+#include "platform/forms/tray.h"
+#include "platform/system/clock.h"
+#include "platform/vb/variant.h"
+#include "platform/xl/application.h"
+#include "platform/xl/range.h"
+#include "platform/xl/window.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+void Store(const char* section, const char* key, const std::string& value) {
+  qor::AccessIniFile("write", qor::SettingsFile(), section, key, value);
+}
+
+class BoardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::SetUiDriver(&driver);
+    qor::State().HostApplication = &app;
+    qor::BoardState() = qor::KanbanState{};
+    w.Show(forms::vbModeless);
+    w.Timer2.Enabled = false;  // the start-up chores are not under test
+  }
+  void TearDown() override {
+    w.Unload();
+    qor::UnloadStatusBars();
+    qor::State().HostApplication = nullptr;
+    forms::SetUiDriver(nullptr);
+  }
+  void Sheet(long rows) {
+    app.Workbooks().Add();
+    app.ActiveWorksheet()->Range("A1:A" + std::to_string(rows)).SetValue(vb::Variant(std::string("x")));
+  }
+  void Advance(long ms) { sys::Clock::Instance().Advance(ms); }
+  long TopRow() { return app.ActiveWindow().ScrollRow(); }
+  std::string PageBox() { return qor::Frm_ScrollBar::Instance().Label1(4).Caption(); }
+
+  qortest::TempMachine machine;
+  forms::ScriptDriver driver;
+  xl::Application app;
+  qor::Frm_workarea& w = qor::Frm_workarea::Instance();
+};
+
+TEST_F(BoardTest, FullScreenPlacesTheLogoWindowOnTheScreenAndStartsTheBoard) {
+  const long screenW = 1920 * 15 - w.Width();
+  struct Case {
+    const char *left, *top;
+    long expectedLeft, expectedTop;
+  } cases[] = {{"0", "0", 0, 0}, {"-5", "300", screenW, 300}, {"600", "99999", 600, 0}};
+  for (const Case& c : cases) {
+    Store("clocksite", "clockleft", c.left);
+    Store("clocksite", "clocktop", c.top);
+    w.menu_screen_Click(0);
+    EXPECT_EQ(w.Left(), c.expectedLeft) << c.left;
+    EXPECT_EQ(w.Top(), c.expectedTop) << c.top;
+    int checks = 0;
+    for (int i = 0; i < 4; ++i) checks += w.menu_screen(i).Checked() ? 1 : 0;
+    EXPECT_EQ(checks, 1);
+    EXPECT_TRUE(w.Timer3.Enabled());
+    EXPECT_TRUE(qor::State().KanbanOn);
+  }
+  // Hidden to the tray: the window stays where it is, the board still restarts.
+  w.rules_font(2).Caption = "显示";
+  w.Move(-5000, -5000);
+  w.menu_screen_Click(0);
+  EXPECT_EQ(w.Left(), -5000);
+  EXPECT_TRUE(w.Timer3.Enabled());
+  w.rules_font(2).Caption = "隐藏";
+}
+
+TEST_F(BoardTest, ShowAllStopsTheBoardWithOrWithoutAWorkbook) {
+  for (bool workbook : {true, false}) {
+    if (workbook) Sheet(20);
+    Store("workarea", "checkvalue_top", "11000011");
+    w.menu_screen_Click(0);
+    Advance(100);
+    ASSERT_TRUE(qor::Frm_ScrollBar::Instance().Loaded());
+    ASSERT_TRUE(w.Timer4.Enabled());
+    w.menu_screen_Click(3);
+    EXPECT_EQ(w.Left(), 1920 * 15 - w.Width() - 500);
+    EXPECT_EQ(w.Top(), -5000);
+    EXPECT_FALSE(qor::Frm_ScrollBar::Instance().Loaded());
+    EXPECT_FALSE(qor::Frm_ScrollBar_up::Instance().Loaded());
+    EXPECT_FALSE(w.Timer4.Enabled());
+    EXPECT_FALSE(qor::State().KanbanOn);
+    EXPECT_FALSE(app.DisplayFullScreen());
+    EXPECT_TRUE(w.menu_screen(3).Checked());
+  }
+}
+
+TEST_F(BoardTest, PagesTheSheetEveryIntervalAndComesBackToTheTop) {
+  Sheet(45);
+  Store("workarea", "Clo_display2", "10");
+  Store("workarea", "Clo_display3", "5");
+  Store("workarea", "comcheck3", "0\\X/Y");
+  Store("workarea", "checkvalue_top", "11000010");
+  app.ActiveWindow().SetScrollRow(30);
+  w.menu_screen_Click(0);
+  Advance(100);
+  EXPECT_EQ(TopRow(), 1);  // the start scrolls back to the top
+  EXPECT_EQ(PageBox(), "1/5");
+  Advance(6000);
+  EXPECT_EQ(TopRow(), 11);
+  EXPECT_EQ(PageBox(), "2/5");
+  Advance(18000);
+  EXPECT_EQ(TopRow(), 41);
+  EXPECT_EQ(PageBox(), "5/5");
+  Advance(6000);
+  EXPECT_EQ(TopRow(), 1);
+  EXPECT_EQ(PageBox(), "1/5");
+  EXPECT_TRUE(w.Timer4.Enabled());
+}
+
+TEST_F(BoardTest, NoSecondsNoPagingAndATypedPageTextStopsItOnlyWithTheBottomBar) {
+  Sheet(45);
+  Store("workarea", "Clo_display2", "10");
+  Store("workarea", "Clo_display3", "0");
+  w.menu_screen_Click(0);
+  Advance(10000);
+  EXPECT_FALSE(w.Timer4.Enabled());
+  EXPECT_EQ(TopRow(), 1);
+
+  Store("workarea", "Clo_display3", "1");
+  Store("workarea", "comcheck3", "-1\\txt");
+  for (const char* bars : {"11000010", "11000000"}) {
+    Store("workarea", "checkvalue_top", bars);
+    w.menu_screen_Click(0);
+    Advance(100 + 2000);
+    bool bottomBar = std::string(bars) == "11000010";
+    EXPECT_EQ(w.Timer4.Enabled(), !bottomBar) << bars;
+    if (bottomBar) {
+      EXPECT_EQ(PageBox(), "txt");
+    }
+    Advance(2000);
+    EXPECT_EQ(TopRow(), bottomBar ? 11 : 21) << bars;
+  }
+}
+
+TEST_F(BoardTest, DisabledBoardShowsNoBarsAndTheTrayFollowsTheLogoWindow) {
+  Store("workarea", "checkvalue_dowm", "1100");
+  Store("workarea", "Clo_display2", "7");
+  w.menu_screen_Click(0);
+  Advance(100);
+  EXPECT_FALSE(qor::Frm_ScrollBar::Instance().Loaded());
+  EXPECT_EQ(qor::BoardState().ScrollRows, 0);  // no settings read
+  EXPECT_TRUE(forms::TrayIcons().empty());
+
+  Store("workarea", "checkvalue_dowm", "1010");
+  w.rules_font(2).Caption = "显示";
+  w.menu_screen_Click(0);
+  Advance(100);
+  EXPECT_EQ(w.Left(), 1920 * 15 - w.Width() - 5000);
+  EXPECT_EQ(w.Top(), -5000);
+  ASSERT_EQ(forms::TrayIcons().size(), 1u);
+  EXPECT_EQ(forms::TrayIcons()[0].tip, "");
+  w.rules_font(2).Caption = "隐藏";
+  w.menu_screen_Click(0);
+  Advance(100);  // shown again: the icon goes
+  EXPECT_TRUE(forms::TrayIcons().empty());
+}
+
+TEST(PagingTest, PageNumbersAndCaptions) {
+  qor::KanbanState s;
+  s.BodyRows = 45;
+  s.ScrollRows = 10;
+  s.PageNumber = 2;
+  qor::PageStep step = qor::NextPage(s);
+  EXPECT_EQ(s.PageNumber, 3);
+  EXPECT_EQ(step.down, 10);
+  EXPECT_EQ(qor::PageNumberCaption("2\\第X页，共Y页", s.PageNumber, qor::PageCount(s)).text, "第3页，共5页");
+  EXPECT_EQ(qor::PageNumberCaption("1\\页码：X/Y", 1, 3).text, "页码：1/3");
+  EXPECT_FALSE(qor::PageNumberCaption("7\\x", 1, 3).keepPaging);
+  // An empty sheet pages as one page of ScrollRows rows.
+  s.BodyRows = 0;
+  step = qor::NextPage(s);
+  EXPECT_EQ(s.PageNumber, 1);
+  EXPECT_EQ(s.BodyRows, 10);
+  EXPECT_EQ(step.up, 100);
+  // Past 32,767 pages and 3,276 body rows the counts stay whole.
+  s.BodyRows = 40000;
+  s.ScrollRows = 1;
+  s.PageNumber = 32767;
+  step = qor::NextPage(s);
+  EXPECT_EQ(s.PageNumber, 32768);
+  EXPECT_EQ(step.down, 1);
+  EXPECT_EQ(qor::ScrollBackRows(40000), 400000);
+  s.ScrollRows = 0;
+  EXPECT_THROW(qor::PageCount(s), std::domain_error);
+}
+
+TEST(SmallScrollTest, MovesTheTopRowNeverAboveTheFirst) {
+  qortest::TempMachine machine;
+  xl::Application app;
+  app.Workbooks().Add();
+  xl::Window window = app.ActiveWindow();
+  window.SmallScroll(40000);
+  EXPECT_EQ(window.ScrollRow(), 40001);
+  window.SmallScroll(0, 40005);
+  EXPECT_EQ(window.ScrollRow(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The bottom status bar: where its load puts it, the texts of its boxes, the layout from
+// [ScrollBar] read afresh at every run, and what it looks like drawn.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <string>
+
+#include "addin/frame/addin_state.h"
+#include "addin/kanban/frm_workarea.h"
+#include "addin/kanban/kanban_settings.h"
+#include "addin/kanban/status_bars.h"
+#include "common/settings_file.h"
+#include "platform/forms/render_form.h"
+#include "platform/forms/script_driver.h"
+#include "platform/system/clock.h"
+#include "platform/system/machine.h"
+#include "platform/vb/dates.h"
+#include "platform/xl/application.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+
+void Store(const char* section, const std::string& key, const std::string& value) {
+  qor::AccessIniFile("write", qor::SettingsFile(), section, key, value);
+}
+
+class BottomBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    forms::SetUiDriver(&driver);
+    qor::State().HostApplication = &app;
+    qor::BoardState() = qor::KanbanState{};
+    qor::LoadKanbanSettings();  // the defaults: no settings file
+  }
+  void TearDown() override {
+    bar.Unload();
+    qor::Frm_workarea::Instance().rules_font(3).Checked = false;
+    qor::State().HostApplication = nullptr;
+    forms::SetUiDriver(nullptr);
+  }
+  void ShowBar() {
+    bar.Unload();
+    bar.Show(forms::vbModeless);
+  }
+
+  qortest::TempMachine machine;
+  forms::ScriptDriver driver;
+  xl::Application app;
+  qor::Frm_ScrollBar& bar = qor::Frm_ScrollBar::Instance();
+};
+
+TEST_F(BottomBarTest, NeverSavedSettingsGiveABlackBarAcrossTheBottomWithThePageBoxOnly) {
+  ShowBar();
+  EXPECT_EQ(bar.Left(), 0);
+  EXPECT_EQ(bar.Top(), 15200);  // 1080 pixels less the bar
+  EXPECT_EQ(bar.Width(), 28800);
+  EXPECT_EQ(bar.Height(), 1000);
+  for (int n = 0; n <= 3; ++n) EXPECT_FALSE(bar.Picture4(n).Visible()) << n;
+  ASSERT_TRUE(bar.Picture4(4).Visible());
+  EXPECT_EQ(bar.Label1(4).Caption(), "1/1");
+  EXPECT_EQ(bar.Picture4(4).Top(), 100);
+  EXPECT_EQ(bar.Picture4(4).Left(), (28800 - bar.Label1(4).Width()) / 2);
+  EXPECT_EQ(bar.Picture4(4).Width(), bar.Label1(4).Width() + 300);
+  EXPECT_FALSE(bar.Picture2.Visible());
+  EXPECT_EQ(bar.BackColor(), 0);
+  EXPECT_EQ(bar.Picture1.BackColor(), 0);
+
+  for (auto [height, expected] : {std::pair{500, 1000L}, std::pair{1500, 1500L}}) {
+    qor::BoardState().BottomBarHeight = static_cast<std::int16_t>(height);
+    ShowBar();
+    EXPECT_EQ(bar.Height(), expected) << height;
+    EXPECT_EQ(bar.Top(), 16200 - expected) << height;
+  }
+}
+
+TEST_F(BottomBarTest, SavedPlacesHoldOnlyInsideTheBarAndAreReadAtEveryLayout) {
+  qor::BoardState().DateTimeFormat2 = "3\\hh:mm:ss";
+  Store("ScrollBar", "pictureleft2", "3000");
+  Store("ScrollBar", "picturetop2", "200");
+  ShowBar();
+  EXPECT_TRUE(bar.Picture4(2).Visible());
+  EXPECT_EQ(bar.Picture4(2).Left(), 3000);
+  EXPECT_EQ(bar.Picture4(2).Top(), 200);
+
+  // Changed while the bar is shown: the next marquee refresh lays it out anew.
+  struct Case {
+    const char *left, *top;
+    long left2, top2;  // left -1: centred on the screen
+  } cases[] = {{"0", "0", -1, 100}, {"-5", "200", -1, 200}, {"3000", "900", 3000, 100}, {"2500.5", "150.5", 2500, 150},
+               {"40000", "abc", -1, 100}};
+  for (const Case& c : cases) {
+    Store("ScrollBar", "pictureleft2", c.left);
+    Store("ScrollBar", "picturetop2", c.top);
+    bar.dongtaiRefresh();
+    const long centred = (28800 - bar.Label1(2).Width()) / 2;
+    EXPECT_EQ(bar.Picture4(2).Left(), c.left2 < 0 ? centred : c.left2) << c.left;
+    EXPECT_EQ(bar.Picture4(2).Top(), c.top2) << c.top;
+  }
+
+  // A font of the box: size and weight from the section.
+  Store("ScrollBar", "size2", "36");
+  Store("ScrollBar", "FontWeight2", "700");
+  const long before = bar.Label1(2).Width();
+  bar.dongtaiRefresh();
+  EXPECT_EQ(bar.Label1(2).Width(), before * 2);
+  EXPECT_EQ(bar.Label1(2).Font.Weight(), 700);
+  EXPECT_EQ(bar.Picture4(2).Font.Size, 36);
+}
+
+TEST_F(BottomBarTest, OnTheExtendedScreenTheBarFollowsTheHostWindow) {
+  qor::Frm_workarea::Instance().rules_font(3).Checked = true;
+  app.SetLeft(1440);  // points
+  ShowBar();
+  EXPECT_EQ(bar.Left(), 28800);
+  EXPECT_EQ(bar.Top(), 100);  // ScrollBartop never saved
+  EXPECT_EQ(bar.BarWidth, 28800);
+  Store("clocksite", "ScrollBartop", "2000");
+  ShowBar();
+  EXPECT_EQ(bar.Top(), 2000);
+}
+
+TEST_F(BottomBarTest, CaptionsFollowTheirChoicesFromFixedTables) {
+  sys::Clock::Instance().UseVirtual(vb::SerialOfDay(2024, 3, 5) + vb::SerialOfTime(8, 5, 9));
+  qor::KanbanState& s = qor::BoardState();
+  struct DateCase {
+    const char* format;
+    const char* caption;
+  } dates[] = {{"0\\x", "日期：2024年03月05日"}, {"1\\x", "日期：2024年3月5日"},   {"2\\x", "今天是：2024-03-05"},
+               {"3\\x", "时间：08:05:09"},       {"5\\x", "时间：8:05"},          {"6\\x", "2024-03-05  08:05"},
+               {"7\\x", "03-05  08:05"},         {"-1\\typed", ""},              {"9\\x", ""}};
+  for (const DateCase& c : dates) {
+    s.DateTimeFormat1 = c.format;
+    ShowBar();
+    EXPECT_EQ(bar.Label1(1).Caption(), c.caption) << c.format;
+  }
+  const char* weekdays[] = {"星期二", "Tuesday", "Tue", ""};
+  for (int choice = 0; choice <= 3; ++choice) {
+    s.WeekdayFormat = std::to_string(choice) + "\\x";
+    ShowBar();
+    EXPECT_EQ(bar.Label1(3).Caption(), weekdays[choice]) << choice;
+  }
+  // On the top bar (its flag not "0") the box stays empty.
+  s.KanbanBarFlags = "11010000";
+  ShowBar();
+  EXPECT_EQ(bar.Label1(1).Caption(), "");
+
+  struct PageCase {
+    const char* format;
+    long body, rows;
+    const char* caption;
+    long bodyAfter;
+  } pages[] = {{"1\\x", 41, 20, "页码：1/3", 41},   {"0\\x", 0, 20, "1/1", 20},       {"2\\x", 45, 10, "第1页，共5页", 45},
+               {"-1\\abc", 45, 10, "abc", 45},      {"-1\\a\\b", 45, 10, "a", 45},     {"ab", 45, 10, "1/1", 45},
+               {"0\\x", 45, 0, "1/1", 45}};
+  for (const PageCase& c : pages) {
+    s.PageNumberFormat = c.format;
+    s.BodyRows = c.body;
+    s.ScrollRows = static_cast<std::int16_t>(c.rows);
+    ShowBar();
+    EXPECT_EQ(bar.Label1(4).Caption(), c.caption) << c.format << " " << c.body;
+    EXPECT_EQ(s.BodyRows, c.bodyAfter) << c.format;
+  }
+}
+
+// The colour of a pixel of a PNG file as 0xRRGGBB.
+class Png {
+ public:
+  explicit Png(const std::filesystem::path& file) : surface_(cairo_image_surface_create_from_png(file.c_str())) {}
+  ~Png() { cairo_surface_destroy(surface_); }
+  bool Ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+  int Width() const { return cairo_image_surface_get_width(surface_); }
+  int Height() const { return cairo_image_surface_get_height(surface_); }
+  unsigned At(int x, int y) const {
+    cairo_surface_flush(surface_);
+    const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+  }
+
+ private:
+  cairo_surface_t* surface_;
+};
+
+void WriteStripes(const std::filesystem::path& file) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2, 2);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_rectangle(cr, 0, 0, 1, 2);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_rectangle(cr, 1, 0, 1, 2);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  std::filesystem::create_directories(file.parent_path());
+  cairo_surface_write_to_png(s, file.c_str());
+  cairo_surface_destroy(s);
+}
+
+TEST_F(BottomBarTest, DrawnBarShowsItsColourOrPictureAndThePageTextInItsBox) {
+  const std::filesystem::path png = machine.Root() / "bar.png";
+  qor::KanbanState& s = qor::BoardState();
+
+  s.BarBackground = "255\\";
+  ShowBar();
+  forms::RenderForm(bar, png);
+  {
+    Png shot(png);
+    ASSERT_TRUE(shot.Ok());
+    EXPECT_EQ(shot.Width(), 1920);
+    EXPECT_EQ(shot.At(5, 5), 0xFF0000u);
+    EXPECT_EQ(shot.At(1900, 60), 0xFF0000u);
+    // The page text's dark pixels all lie inside the page box.
+    const long boxLeft = bar.Picture4(4).Left() / 15, boxTop = bar.Picture4(4).Top() / 15;
+    const long boxRight = boxLeft + bar.Picture4(4).Width() / 15, boxBottom = boxTop + bar.Picture4(4).Height() / 15;
+    int dark = 0;
+    for (int y = 0; y < shot.Height(); ++y)
+      for (int x = 0; x < shot.Width(); ++x) {
+        const unsigned c = shot.At(x, y);
+        if (((c >> 16) & 0xFF) > 100) continue;  // the red surface and the box's window colour
+        ++dark;
+        EXPECT_TRUE(x >= boxLeft && x < boxRight && y >= boxTop && y < boxBottom) << x << "," << y;
+        if (dark > 50) break;
+      }
+    EXPECT_GT(dark, 0);
+  }
+
+  WriteStripes(sys::ProgramFolder() / "picture" / "stripes.png");
+  s.BarBackground = "0\\stripes.png";
+  ShowBar();
+  EXPECT_TRUE(bar.HasBackgroundPicture);
+  forms::RenderForm(bar, png);
+  {
+    Png shot(png);
+    EXPECT_EQ(shot.At(100, 5), 0xFF0000u);
+    EXPECT_EQ(shot.At(1800, 5), 0x0000FFu);
+  }
+
+  // A hidden file and a missing one are no background: the colour, black.
+  std::filesystem::copy_file(sys::ProgramFolder() / "picture" / "stripes.png",
+                             sys::ProgramFolder() / "picture" / ".hidden.png");
+  for (const char* background : {"0\\gone.png", "0\\.hidden.png"}) {
+    s.BarBackground = background;
+    ShowBar();
+    EXPECT_FALSE(bar.HasBackgroundPicture) << background;
+    forms::RenderForm(bar, png);
+    EXPECT_EQ(Png(png).At(100, 5), 0x000000u) << background;
+  }
+
+  // No background at all: the surface keeps its colour from creation.
+  s.BarBackground = "";
+  ShowBar();
+  forms::RenderForm(bar, png);
+  EXPECT_EQ(Png(png).At(100, 5), 0x00FFFFu);
+}
+
+}  // namespace
