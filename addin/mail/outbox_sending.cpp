@@ -111,29 +111,81 @@ std::int64_t PauseMilliseconds(const std::string& interval) {
 
 }  // namespace
 
-void MarkOutboxRowSent(const std::vector<OutboxMail>& mails, std::size_t position) {
-  if (position >= mails.size()) return;
-  const OutboxMail& mail = mails[position];
-  const std::string path = GetLocalSystemDatabasePath();
-  const vb::Variant columns = GetQueryColumns(path, "", kOutboxTable);
-  if (!columns.IsArray() || QueryColumnCount(columns) < 8) {
+struct OutboxRowMarks::Run {
+  std::string path;
+  vb::Variant columns;  // the table's column list; Empty when the table is damaged or missing
+  std::string update;
+  std::optional<db::Connection> cn;
+};
+
+OutboxRowMarks::OutboxRowMarks() : run_(std::make_unique<Run>()) {
+  run_->path = GetLocalSystemDatabasePath();
+  run_->columns = GetQueryColumns(run_->path, "", kOutboxTable);
+  if (QueryColumnCount(run_->columns) < 8) return;
+  ResumeNext([&] {
+    const vb::Array& list = run_->columns.AsArray();
+    auto name = [&](int i) { return db::QuoteIdentifier(list(0, i).AsString()); };
+    std::string sql = "UPDATE " + db::QuoteIdentifier(kOutboxTable) + " SET ";
+    for (int i = 1; i <= 7; ++i) sql += name(i) + " = ?" + (i < 7 ? ", " : "");
+    run_->update = sql + " WHERE " + name(0) + " = ?";
+  });
+}
+
+OutboxRowMarks::~OutboxRowMarks() {
+  if (!run_->cn) return;
+  // Back to the rollback journal the system's files keep, which folds the run's marks into the file
+  // itself (and does so too for a run that was stopped before it came here).
+  ResumeNext([&] { run_->cn->ExecuteScript("PRAGMA journal_mode = DELETE"); });
+  ResumeNext([&] { run_->cn->Close(); });
+}
+
+void OutboxRowMarks::MarkSent(const OutboxMail& mail) {
+  if (QueryColumnCount(run_->columns) < 8) {
     forms::MsgBox("数据库损坏，请重装系统", forms::vbOKOnly, "Morvel工具箱");
     return;
   }
   // The row is found by a 序号 read as a number and bound; anything else on the sheet changes no row.
   const std::optional<long long> number = WholeNumber(mail.number);
-  if (!number) return;
+  if (!number || run_->update.empty()) return;
   ResumeNext([&] {
-    const vb::Array& list = columns.AsArray();
-    auto name = [&](int i) { return db::QuoteIdentifier(list(0, i).AsString()); };
-    std::string sql = "UPDATE " + db::QuoteIdentifier(kOutboxTable) + " SET ";
-    for (int i = 1; i <= 7; ++i) sql += name(i) + " = ?" + (i < 7 ? ", " : "");
-    sql += " WHERE " + name(0) + " = ?";
-    db::Connection cn(ConnectionString(path, GetDatabasePassword()));
-    cn.ExecuteOnExistingRow(sql, {vb::Variant(mail.recipients), vb::Variant(mail.copyRecipients),
-                                  vb::Variant(mail.subject), vb::Variant(mail.body), vb::Variant(mail.attachments),
-                                  vb::Variant("TRUE"), vb::Variant(Today()), vb::Variant(static_cast<double>(*number))});
+    if (!run_->cn) {
+      db::Connection cn(ConnectionString(run_->path, GetDatabasePassword()));
+      // Each mark is its own transaction, committed at once. With a write-ahead log a commit reaches
+      // the file without waiting for the disk: a stopped program keeps every committed mark, and a
+      // machine that loses power keeps a whole file, at worst without the last marks.
+      ResumeNext([&] { cn.ExecuteScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL"); });
+      run_->cn.emplace(std::move(cn));
+    }
+    run_->cn->ExecuteOnExistingRow(
+        run_->update, {vb::Variant(mail.recipients), vb::Variant(mail.copyRecipients), vb::Variant(mail.subject),
+                       vb::Variant(mail.body), vb::Variant(mail.attachments), vb::Variant("TRUE"),
+                       vb::Variant(Today()), vb::Variant(static_cast<double>(*number))});
   });
+}
+
+// Step 15: the mails one after the other, each marked on the sheet and in its stored row once it
+// went out, with the pause between two; false when a mail could not be sent, which ends the run.
+bool SendEach(const MailSenderSettings& settings, xl::Worksheet& sheet, const std::vector<OutboxMail>& mails) {
+  const std::string count = std::to_string(mails.size());
+  OutboxRowMarks marks;
+  for (std::size_t i = 0; i < mails.size(); ++i) {
+    const OutboxMail& mail = mails[i];
+    ResumeNext([&] { NoticeWindow().Label1.Caption = "需发【" + count + "】封邮件,已发【" + std::to_string(i) + "】封"; });
+    if (!SendMailByTransport(settings, mail.recipients, mail.copyRecipients, mail.subject, mail.body,
+                             mail.attachments))
+      return false;
+    ResumeNext([&] {
+      sheet.Cells(mail.sheetRow, 7).SetValue(vb::Variant("TRUE"));
+      sheet.Cells(mail.sheetRow, 8).SetValue(vb::Variant(Today()));
+    });
+    marks.MarkSent(mail);
+    ResumeNext([&] {
+      NoticeWindow().Label1.Caption = "需发【" + count + "】封邮件,已发【" + std::to_string(i + 1) + "】封";
+    });
+    forms::DoEvents();
+    if (i + 1 < mails.size()) sys::Sleep(PauseMilliseconds(settings.SendInterval));
+  }
+  return true;
 }
 
 void SendOutboxMails() {
@@ -175,26 +227,7 @@ void SendOutboxMails() {
   forms::DoEvents();
   const bool networkMode = RuntimeState().NetworkModeOn;
   RuntimeState().NetworkModeOn = false;
-  bool complete = true;
-  for (std::size_t i = 0; i < mails.size(); ++i) {
-    const OutboxMail& mail = mails[i];
-    ResumeNext([&] { NoticeWindow().Label1.Caption = "需发【" + count + "】封邮件,已发【" + std::to_string(i) + "】封"; });
-    if (!SendMailByTransport(*settings, mail.recipients, mail.copyRecipients, mail.subject, mail.body,
-                             mail.attachments)) {
-      complete = false;
-      break;
-    }
-    ResumeNext([&] {
-      sheet->Cells(mail.sheetRow, 7).SetValue(vb::Variant("TRUE"));
-      sheet->Cells(mail.sheetRow, 8).SetValue(vb::Variant(Today()));
-    });
-    MarkOutboxRowSent(mails, i);
-    ResumeNext([&] {
-      NoticeWindow().Label1.Caption = "需发【" + count + "】封邮件,已发【" + std::to_string(i + 1) + "】封";
-    });
-    forms::DoEvents();
-    if (i + 1 < mails.size()) sys::Sleep(PauseMilliseconds(settings->SendInterval));
-  }
+  const bool complete = SendEach(*settings, *sheet, mails);
   State().EventsSuspended = false;
   ResumeNext([&] {
     NoticeWindow().Label1.Caption = complete ? "成功发送【" + count + "】封邮件……" : "邮件发送失败，请检查后再次发送";

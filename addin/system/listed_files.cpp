@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "addin/frame/addin_state.h"
@@ -103,16 +105,51 @@ long LastRowOfColumnB(xl::Worksheet& sheet) { return sheet.Cells(xl::kMaxRows, 2
 
 namespace {
 
+// True when text is UTF-8 in its one well-formed encoding: no stray or missing continuation bytes,
+// no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsWellFormedUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const std::size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    const unsigned char second = length > 1 ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) || (c == 0xF0 && second < 0x90) ||
+        (c == 0xF4 && second > 0x8F))
+      return false;
+    i += length;
+  }
+  return true;
+}
+
+// The path with every occurrence of root taken out, as vb::Replace takes them out. In well-formed
+// UTF-8 every character has one encoding, so a byte search finds the same occurrences without
+// decoding the path; other text goes through vb::Replace itself.
+std::string WithoutRoot(const std::string& path, const std::string& root, bool rootWellFormed) {
+  if (!rootWellFormed || !IsWellFormedUtf8(path)) return vb::Replace(path, root, "");
+  if (root.empty()) return path;
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t hit = path.find(root); hit != std::string::npos; hit = path.find(root, from)) {
+    out.append(path, from, hit - from);
+    from = hit + root.size();
+  }
+  return out.append(path, from, std::string::npos);
+}
+
 // Lists one folder below row, then its subfolders in the order found. Nothing but the listing
 // writes column B meanwhile, so the last row is carried along instead of looked for each time.
-void ListFolderTreeBelow(xl::Worksheet& sheet, const std::string& folder, const std::string& root, long& row) {
+void ListFolderTreeBelow(xl::Worksheet& sheet, const std::string& folder, const std::string& root,
+                         bool rootWellFormed, long& row) {
   const std::string dir = WithSeparator(folder);
+  const std::vector<sys::FolderEntry> entries = sys::ListFolderEntries(dir, "*", true);
   std::vector<std::string> subfolders, files;
-  for (const std::string& name : sys::ListFolder(dir, "*", true)) {
-    if (!name.empty() && name[0] == '.') continue;
-    const std::string path = dir + name;
-    if (IsFolder(path)) subfolders.push_back(path);
-    else files.push_back(vb::Replace(path, root, ""));
+  files.reserve(entries.size());
+  for (const sys::FolderEntry& entry : entries) {
+    const std::string path = dir + entry.name;
+    if (entry.isFolder) subfolders.push_back(path);
+    else files.push_back(WithoutRoot(path, root, rootWellFormed));
   }
   // The folder's own files in one write: each row numbered with the row above it.
   if (!files.empty()) {
@@ -120,19 +157,19 @@ void ListFolderTreeBelow(xl::Worksheet& sheet, const std::string& folder, const 
     vb::Array block(1, count, 1, 2);
     for (long i = 0; i < count; ++i) {
       block(i + 1, 1) = vb::Variant(static_cast<std::int64_t>(row + i));
-      block(i + 1, 2) = vb::Variant(files[i]);
+      block(i + 1, 2) = vb::Variant(std::move(files[i]));
     }
     sheet.Range(sheet.Cells(row + 1, 1), sheet.Cells(row + count, 2)).SetValue(vb::Variant(std::move(block)));
     row += count;
   }
-  for (const std::string& subfolder : subfolders) ListFolderTreeBelow(sheet, subfolder, root, row);
+  for (const std::string& subfolder : subfolders) ListFolderTreeBelow(sheet, subfolder, root, rootWellFormed, row);
 }
 
 }  // namespace
 
 void ListFolderTreeOnSheet(xl::Worksheet& sheet, const std::string& folder, const std::string& root) {
   long row = LastRowOfColumnB(sheet);
-  ListFolderTreeBelow(sheet, folder, root, row);
+  ListFolderTreeBelow(sheet, folder, root, IsWellFormedUtf8(root), row);
 }
 
 void ChooseTemporaryFolder() {

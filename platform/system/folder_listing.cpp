@@ -1,8 +1,9 @@
 #include "platform/system/folder_listing.h"
 
-#include <algorithm>
-#include <filesystem>
+#include <dirent.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 
 namespace sys {
 
@@ -51,27 +52,51 @@ bool WildcardMatch(std::string_view name, std::string_view pattern) {
   return Match(Folded(name), 0, Folded(pattern), 0);
 }
 
+std::vector<FolderEntry> ListFolderEntries(const std::string& folder, std::string_view pattern,
+                                           bool includeFolders) {
+  struct Found {
+    std::u32string key;  // the name folded, for the order
+    FolderEntry entry;
+  };
+  std::vector<Found> found;
+  if (folder.empty()) return {};
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return {};
+  const std::u32string foldedPattern = Folded(pattern);
+  const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+  while (const dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    // The entry's own kind as the listing gives it (looked up only where the file system does not
+    // tell); a link is followed to see whether it leads to a file.
+    unsigned char type = e->d_type;
+    struct stat st {};
+    if (type == DT_UNKNOWN) {
+      if (lstat((prefix + name).c_str(), &st) != 0) continue;
+      type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    const bool isFolder = type == DT_DIR;
+    const bool isFile = type == DT_LNK ? stat((prefix + name).c_str(), &st) == 0 && S_ISREG(st.st_mode) : type == DT_REG;
+    if (!(isFile || (includeFolders && isFolder))) continue;
+    std::u32string key = Folded(name);
+    if (!Match(key, 0, foldedPattern, 0)) continue;
+    found.push_back({std::move(key), {std::move(name), isFolder}});
+  }
+  closedir(dir);
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    const int order = a.key.compare(b.key);
+    return order != 0 ? order < 0 : a.entry.name < b.entry.name;
+  });
+  std::vector<FolderEntry> entries;
+  entries.reserve(found.size());
+  for (Found& f : found) entries.push_back(std::move(f.entry));
+  return entries;
+}
+
 std::vector<std::string> ListFolder(const std::string& folder, std::string_view pattern,
                                     bool includeFolders) {
-  namespace fs = std::filesystem;
   std::vector<std::string> names;
-  if (folder.empty()) return names;
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.empty() || name[0] == '.') continue;
-    std::error_code sc;
-    const fs::file_status own = it->symlink_status(sc);
-    const bool isFile = fs::is_regular_file(it->status(sc));
-    const bool isFolder = fs::is_directory(own);
-    if (!(isFile || (includeFolders && isFolder))) continue;
-    if (WildcardMatch(name, pattern)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const std::u32string fa = Folded(a), fb = Folded(b);
-    return fa != fb ? fa < fb : a < b;
-  });
+  for (FolderEntry& entry : ListFolderEntries(folder, pattern, includeFolders)) names.push_back(std::move(entry.name));
   return names;
 }
 

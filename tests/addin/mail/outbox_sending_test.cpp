@@ -2,6 +2,11 @@
 // marks on the sheet and in table 发件箱, the pauses between mails and a refused mail.
 #include "addin/mail/outbox_sending.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "addin/mail/mail_sheets.h"
@@ -224,6 +229,51 @@ TEST_F(OutboxSendingTest, ARefusedMailEndsTheRunAfterMarkingTheOnesBefore) {
   EXPECT_EQ(Notices().back(), kFailed);
   EXPECT_TRUE(qor::RuntimeState().NetworkModeOn);
   EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
+// The program dies without a word during the pause after the third of five mails: the three that
+// went out stay marked in the table, and the next program, reading the outbox again, sends only the
+// two others.
+TEST_F(OutboxSendingTest, AProgramStoppedMidwayKeepsWhatWentOutMarked) {
+  StoreEnciphered(5, 2, "1");
+  Outbox({"1|a@example.com||S1|B", "2|b@example.com||S2|B", "3|c@example.com||S3|B", "4|d@example.com||S4|B",
+          "5|e@example.com||S5|B"});
+  driver.QueueAnswer(forms::vbYes);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    // Due at the message processing after the third mail, 2 × 1000 ms of pauses later.
+    sys::Clock::Instance().AddTimer(1500, [] { std::raise(SIGKILL); }, false);
+    qor::SendOutboxMails();
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run was not stopped midway";
+  ASSERT_EQ(server->Received().size(), 3u);
+  for (int n = 1; n <= 3; ++n) EXPECT_EQ(StoredState(n), std::string("TRUE ") + kToday) << n;
+  EXPECT_EQ(StoredState(4), "false ");
+  EXPECT_EQ(StoredState(5), "false ");
+
+  // The next program shows the outbox as a query of the table gives it.
+  xl::Worksheet& sheet = *static_cast<xl::Worksheet*>(book->FindSheet("发件箱"));
+  sheet.Range("2:40").Delete();
+  {
+    db::Connection cn(qor::ConnectionString(SystemDb()));
+    db::Recordset rs = cn.Open("SELECT 序号, 收件人, 抄送, 主题, 内容, 附件, 发送状态 FROM 发件箱 ORDER BY 序号");
+    for (long r = 2; !rs.Eof(); rs.MoveNext(), ++r)
+      for (int c = 0; c < 7; ++c)
+        if (!rs.Value(c).IsNull()) sheet.Cells(r, c + 1).SetValue(rs.Value(c));
+  }
+  SendAnsweringYes();
+  EXPECT_EQ(Boxes().back(), "msgbox [提示] 将发送【2】封邮件，继续发送吗？");
+  std::vector<std::string> subjects;
+  for (const auto& mail : server->Received()) subjects.push_back(mail.subject);
+  EXPECT_EQ(subjects, (std::vector<std::string>{"S1", "S2", "S3", "S4", "S5"}));
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(StoredState(n), std::string("TRUE ") + kToday) << n;
+  // The file is left in the system's own journal mode, all in the one file.
+  EXPECT_EQ(SqlText("PRAGMA journal_mode"), "delete");
+  EXPECT_FALSE(std::filesystem::exists(SystemDb() + "-wal"));
 }
 
 TEST_F(OutboxSendingTest, OnlyAWholeNumberOnTheSheetFindsAStoredRow) {

@@ -132,4 +132,15 @@ TEST_F(ListedFilesTest, TheTemporaryFolderIsRememberedAndListedBelowWhatIsThere)
   EXPECT_EQ(Listing().size(), 5u);
 }
 
+// The root is taken out of each path wherever it stands, not only in front.
+TEST_F(ListedFilesTest, TheRootIsTakenOutWhereverItStands) {
+  const fs::path reports = machine.Root() / "报告";
+  Touch(reports / "季度" / "告" / "a.txt");
+  Touch(reports / "表.xlsx");
+  Active().Cells(1, 2).SetValue(vb::Variant(std::string("文件名")));
+  qor::ListFolderTreeOnSheet(Active(), reports.string(), "告/");
+  const std::string base = machine.Root().string() + "/报";
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"|文件名", "1|" + base + "表.xlsx", "2|" + base + "季度/a.txt"}));
+}
+
 }  // namespace

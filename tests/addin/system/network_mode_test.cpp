@@ -7,6 +7,7 @@
 #include <fstream>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/frame/addin_state.h"
@@ -165,30 +166,44 @@ TEST_F(NetworkModeTest, IncompleteFolderStaysLocal) {
   EXPECT_FALSE(qor::State().NetworkModeOn);
 }
 
+// Keeps each notice with the size of the letters it is shown in.
+class NoticeSizeDriver : public forms::ScriptDriver {
+ public:
+  void Notice(const std::string& text) override {
+    shown.emplace_back(text, qor::NoticeWindow().Label1.Font.Size);
+    ScriptDriver::Notice(text);
+  }
+  std::pair<std::string, double> Last() const { return shown.empty() ? std::pair<std::string, double>() : shown.back(); }
+  std::vector<std::pair<std::string, double>> shown;
+};
+
 TEST_F(NetworkModeTest, GrantedRightsAreShownByTheirCount) {
   struct Case {
     std::string shared, notice;
+    double fontSize;
   };
   const Case cases[] = {
-      {"011001", " 连网成功，可进行：录入/删除操作"},
-      {"010100", " 连网成功，可进行：查询操作"},
-      {"011110", " 连网成功，可:录入/查询/修改操作"},
-      {"011111", " 连网成功，记录可进行全部操作"},
-      {"010000", "     网络数据库连接中…"},
+      {"011001", " 连网成功，可进行：录入/删除操作", 18},
+      {"010100", " 连网成功，可进行：查询操作", 20},
+      {"011110", " 连网成功，可:录入/查询/修改操作", 18},
+      {"011111", " 连网成功，记录可进行全部操作", 20},
+      {"010000", "     网络数据库连接中…", 20},
   };
   SetRow7(LocalDatabase(), "010100", "7");
   StoreFolder(shared_.string());
+  NoticeSizeDriver sized;
+  forms::ScopedUiDriver scope{sized};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shared);
     SetRow7(SharedDatabase(), c.shared);
     Toggle(true);
     EXPECT_TRUE(qor::State().NetworkModeOn);
     EXPECT_EQ(qor::State().NetworkRights, c.shared);
-    EXPECT_EQ(LastNotice(), c.notice);
+    EXPECT_EQ(sized.Last(), std::make_pair(c.notice, c.fontSize));
     EXPECT_EQ(qor::DecryptSettingText(SharedStored(7, 1)), "7");
     Toggle(false);
     EXPECT_FALSE(qor::State().NetworkModeOn);
-    EXPECT_EQ(LastNotice(), "   停止连接，可进行本机操作");
+    EXPECT_EQ(sized.Last(), std::make_pair(std::string("   停止连接，可进行本机操作"), 20.0));
   }
 }
 

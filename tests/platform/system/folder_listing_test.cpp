@@ -31,4 +31,22 @@ TEST(FolderListing, MatchesIgnoringCaseSkipsDotEntriesAndSortsByName) {
   EXPECT_TRUE(sys::ListFolder("", "*").empty());
 }
 
+// The kind of each entry comes from the listing; links are followed only to see whether they lead to
+// a file, so a link to a folder is never walked into.
+TEST(FolderListing, EntriesTellFoldersAndFollowLinksOnlyToFiles) {
+  namespace fs = std::filesystem;
+  qortest::TempMachine machine;
+  const auto folder = machine.Root() / "kinds";
+  fs::create_directories(folder / "子目录");
+  std::ofstream(folder / "a.txt") << "x";
+  fs::create_symlink(folder / "a.txt", folder / "to-file");
+  fs::create_directory_symlink(folder / "子目录", folder / "to-folder");
+  fs::create_symlink(folder / "missing", folder / "dangling");
+  std::vector<std::string> listed;
+  for (const sys::FolderEntry& e : sys::ListFolderEntries(folder.string(), "*", true))
+    listed.push_back(e.name + (e.isFolder ? "/" : ""));
+  EXPECT_EQ(listed, (std::vector<std::string>{"a.txt", "to-file", "子目录/"}));
+  EXPECT_EQ(sys::ListFolder(folder.string(), "*"), (std::vector<std::string>{"a.txt", "to-file"}));
+}
+
 }  // namespace
