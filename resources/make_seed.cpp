@@ -1,6 +1,6 @@
 // Build tool: writes a fresh system database QORBase.db from the schema and first rows kept as SQL
-// beside it, the empty record database template Data.db, and the settings file TimeData.db with the
-// defaults kept beside them (settings_defaults.ini).
+// beside it and the settings file TimeData.db with the defaults kept beside them (settings_defaults.ini).
+// No record database Data.db: the add-in writes it when it is first needed.
 //
 //   make_seed <resources folder> <output folder> <scratch folder>
 //
@@ -116,14 +116,12 @@ int main(int argc, char** argv) {
       cn.ExecuteScript(EncipherMarkers(ReadFile(resources / "qorbase_rows.sql")));
       tr.Commit();
     }
-    const fs::path data = scratch / "Data.db";
-    db::CreateDatabase(data);
-
     const fs::path settings = scratch / "TimeData.db";
     WriteSettingsFile(ReadFile(resources / "settings_defaults.ini"), settings);
 
     MoveIntoPlace(base, output / "QORBase.db");
-    MoveIntoPlace(data, output / "Data.db");
+    // A record database an earlier build laid here would reach every fresh program folder.
+    fs::remove(output / "Data.db");
     fs::rename(settings, output / "TimeData.db");
   } catch (const std::exception& e) {
     std::cerr << "make_seed: " << e.what() << "\n";

@@ -28,6 +28,7 @@
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "bench/records/gauge_key.h"
+#include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -78,6 +79,8 @@ struct EditMachine {
   xl::Range Selected(long rows) { return sheet->Range(sheet->Cells(2, 1), sheet->Cells(rows + 1, kColumns)); }
 
   qortest::TempMachine machine{true};
+  // The record system in use: its record database written as the add-in writes it.
+  std::filesystem::path recordDatabase = qortest::MakeRecordDatabase(machine);
   forms::ScriptDriver driver;
   xl::Application app;
   xl::Worksheet* sheet = nullptr;

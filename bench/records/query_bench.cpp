@@ -24,6 +24,7 @@
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "bench/records/gauge_key.h"
+#include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -55,6 +56,8 @@ struct QueryMachine {
   void EmptySheet() { sheet->Cells().Clear(); }
 
   qortest::TempMachine machine{true};
+  // The record system in use: its record database written as the add-in writes it.
+  std::filesystem::path recordDatabase = qortest::MakeRecordDatabase(machine);
   forms::ScriptDriver driver;
   xl::Application app;
   xl::Worksheet* sheet = nullptr;

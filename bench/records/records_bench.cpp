@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/script_driver.h"
 #include "tests/addin/records/item_detail_table_sql.h"
+#include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -42,6 +43,8 @@ struct RecordMachine {
     cn.Execute("DELETE FROM 零件A");
   }
   qortest::TempMachine machine{true};
+  // The record system in use: its record database written as the add-in writes it.
+  std::filesystem::path recordDatabase = qortest::MakeRecordDatabase(machine);
   forms::ScriptDriver driver;
 };
 

@@ -25,6 +25,7 @@
 #include "platform/xl/workbooks.h"
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
+#include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -79,6 +80,8 @@ struct ValidationMachine {
   }
 
   qortest::TempMachine machine{true};
+  // The record system in use: its record database written as the add-in writes it.
+  std::filesystem::path recordDatabase = qortest::MakeRecordDatabase(machine);
   forms::ScriptDriver driver;
   xl::Application app;
   xl::Worksheet* sheet = nullptr;

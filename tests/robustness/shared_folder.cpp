@@ -6,6 +6,7 @@
 #include "common/runtime_state.h"
 #include "platform/db/connection.h"
 #include "platform/vb/convert.h"
+#include "tests/support/record_database.h"
 
 namespace qortest {
 namespace fs = std::filesystem;
@@ -13,7 +14,11 @@ namespace fs = std::filesystem;
 void SharedFolderTest::SetUp() {
   share_ = machine_.Root() / "share";
   fs::create_directories(share_);
-  for (const char* file : {"QORBase.db", "Data.db"}) fs::copy_file(machine_.Program() / file, share_ / file);
+  // Both folders in use: the system database as the program comes with it, and a record database
+  // written beside it as the add-in writes one.
+  fs::copy_file(machine_.Program() / "QORBase.db", share_ / "QORBase.db");
+  MakeRecordDatabase(share_ / "Data.db");
+  MakeRecordDatabase(machine_);
   {
     db::Connection cn = db::Connection::OpenFile(Share("QORBase.db"));
     cn.ExecuteScript(

@@ -1,12 +1,14 @@
 // The add-in in qorhost for in-host tests: a fresh machine with the add-in registered and the
-// toolbox switched on, as the set-up program leaves it; the program folder's system database and
-// settings file to prepare; and runs of a script, whole or filtered to the lines a test reads.
+// toolbox switched on, as the set-up program leaves it; the program folder's system database,
+// record database and settings file to prepare; workbooks to open; and runs of a script, whole or
+// filtered to the lines a test reads.
 // Test programs that use it link qor_hostprocess.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -15,7 +17,12 @@
 #include "common/db_access.h"
 #include "common/settings_file.h"
 #include "platform/db/connection.h"
+#include "platform/xl/application.h"
+#include "platform/xl/constants.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/workbooks.h"
 #include "tests/platform/hostapp/host_process.h"
+#include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
 
 namespace qortest {
@@ -44,9 +51,25 @@ class AddinInHostFixture : public ::testing::Test {
     db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
     cn.ExecuteScript(script);
   }
+  // One statement with its parameters on the program folder's system database.
+  void Sql(const std::string& statement, const db::Params& params) {
+    db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
+    cn.Execute(statement, params);
+  }
+  // The program folder's record database Data.db, written as the add-in writes it when first needed.
+  std::filesystem::path MakeRecordDatabase() { return qortest::MakeRecordDatabase(m); }
   // A key of the program folder's settings file.
   void Ini(const std::string& section, const std::string& key, const std::string& value) {
     qor::AccessIniFile("write", m.Program() / "TimeData.db", section, key, value);
+  }
+  // A workbook file in the machine's root folder: a new workbook, filled by fill, saved as .xlsx.
+  std::filesystem::path MakeWorkbook(const std::string& file, const std::function<void(xl::Workbook&)>& fill) {
+    xl::Application app;
+    xl::Workbook& book = app.Workbooks().Add();
+    fill(book);
+    const std::filesystem::path path = m.Root() / file;
+    book.SaveAs(path, xl::xlOpenXMLWorkbook);
+    return path;
   }
   // The whole run of a script (SHOWRUN set: everything printed goes to stderr too).
   HostRun RunScript(const std::string& script, const std::vector<std::string>& options = {}) {

@@ -8,8 +8,9 @@ namespace qortest {
 
 class TempMachine {
  public:
-  // copyProgramFiles: lay QORBase.db, the Data.db template, TimeData.db and the other data files
-  // the build lays into the program folder, as built, into the temporary program folder.
+  // copyProgramFiles: lay QORBase.db, TimeData.db and the other data files the build lays into the
+  // program folder, as built, into the temporary program folder (which, as a fresh one, holds no
+  // record database).
   explicit TempMachine(bool copyProgramFiles = false);
   ~TempMachine();
   TempMachine(const TempMachine&) = delete;

@@ -1,16 +1,14 @@
 #include "addin/records/store/record_tables.h"
 
-#include <filesystem>
-
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/data_options.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/table_creation.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
+#include "common/record_database.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
-#include "platform/db/compact.h"
 #include "platform/db/types.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
@@ -92,23 +90,6 @@ RecordTableLayout RecordTableLayoutOf(const vb::Variant& itemRows) {
     if (type == ItemDataType::ItemTypeKey) layout.primaryKey.push_back(layout.columns.back().name);
   }
   return layout;
-}
-
-bool WriteRecordDatabaseTemplate(const std::string& path) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  const fs::path aside = target.string() + ".new";
-  std::error_code ec;
-  fs::remove(aside, ec);
-  try {
-    db::CreateDatabase(aside);
-    if (!db::IsWholeDatabase(aside)) throw std::runtime_error("the new record database fails its check");
-    fs::rename(aside, target);
-    return true;
-  } catch (const std::exception&) {
-    fs::remove(aside, ec);
-    return false;
-  }
 }
 
 void GenerateRecordTable(const std::string& key) {

@@ -19,10 +19,6 @@ struct RecordTableLayout {
 // first 主键 item is the primary key; later 主键 items become 文本 columns.
 RecordTableLayout RecordTableLayoutOf(const vb::Variant& itemRows);
 
-// Writes an empty record database at the path (written aside, checked, then moved into place).
-// False when it could not be written.
-bool WriteRecordDatabaseTemplate(const std::string& path);
-
 // Run when a key is chosen for saving: writes Data.db in local mode when it is missing, then creates
 // the key's record table, or re-creates it after the user agreed when its column count no longer
 // matches the item count. Re-creation replaces the old table only once the new one stands.

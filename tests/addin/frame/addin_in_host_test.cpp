@@ -7,6 +7,7 @@
 #include "common/text_cipher.h"
 #include "platform/db/connection.h"
 #include "tests/platform/hostapp/host_process.h"
+#include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(AddinDataFolderInHostTest, SqlReadsTheDatabasesOfTheLoadedAddinsProgramFold
   fs::copy(qortest::BuiltProgramFolder(), copy, fs::copy_options::recursive);
   fs::copy(qortest::BuiltProgramDataFolder(), copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   {
-    db::Connection cn = db::Connection::OpenFile(copy / "Data.db");
+    db::Connection cn = db::Connection::OpenFile(qortest::MakeRecordDatabase(copy / "Data.db"));
     cn.ExecuteScript("CREATE TABLE 标记 (名称 VARCHAR(20)); INSERT INTO 标记 VALUES ('副本');");
   }
   // Each program finds its data beside its own file: qorhost in the build, the add-in in the copy.
@@ -84,7 +85,8 @@ TEST_F(AddinInHostTest, SqlFollowsTheAddinIntoTheNetworkDataFolder) {
   const fs::path share = m.Root() / "share";
   fs::create_directories(share);
   fs::copy_file(m.Program() / "QORBase.db", share / "QORBase.db");
-  fs::copy_file(m.Program() / "Data.db", share / "Data.db");
+  qortest::MakeRecordDatabase(m);
+  qortest::MakeRecordDatabase(share / "Data.db");
   fs::copy_file(m.Program() / "TimeData.db", share / "TimeData.db");
   // This computer works on the network data folder, and the switch's network test answers.
   {

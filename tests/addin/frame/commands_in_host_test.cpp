@@ -51,7 +51,7 @@ TEST_F(CommandsInHostTest, SheetChecksRefuseWithTheirNotices) {
 
 TEST_F(CommandsInHostTest, CtrlClickOnBackupOpensItsArticleAndCopiesNothing) {
   // The file to back up is waiting to be picked: with Ctrl held the picker never comes.
-  const std::string pickData = "pick \"" + (m.Program() / "Data.db").string() + "\"\n";
+  const std::string pickData = "pick \"" + MakeRecordDatabase().string() + "\"\n";
   const std::set<fs::path> before = ProgramFiles();
   EXPECT_EQ(Run("new\n" + pickData + "key ctrl down\nclick Button13\n"),
             "shell open https://www.example.com/morvel/help/article1.html\n");

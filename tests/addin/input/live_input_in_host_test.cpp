@@ -18,12 +18,11 @@ class LiveInputInHostTest : public qortest::InHostTest {
  protected:
   void SetUp() override {
     InHostTest::SetUp();
-    xl::Application app;
-    xl::Workbook& book = app.Workbooks().Add();
-    book.WorksheetAt(1).Range("A1").SetValue(vb::Variant("表头"));
-    book.SaveAs(Book());
-    cornerLeft = book.WorksheetAt(1).Range("C4").Left();
-    cornerTop = book.WorksheetAt(1).Range("C4").Top();
+    ASSERT_EQ(MakeWorkbook(Book().filename().string(), [this](xl::Workbook& book) {
+      book.WorksheetAt(1).Range("A1").SetValue(vb::Variant("表头"));
+      cornerLeft = book.WorksheetAt(1).Range("C4").Left();
+      cornerTop = book.WorksheetAt(1).Range("C4").Top();
+    }), Book());
   }
 
   double cornerLeft = 0, cornerTop = 0;
@@ -65,9 +64,8 @@ TEST_F(LiveInputInHostTest, WpsHotKeysMoveThroughTheMultiColumnList) {
       "INSERT INTO 实时录入 VALUES (1, 'Sheet1', '$B$2:$C$20', '物料', '多列');");
   Ini("MainField", "checkvalue", "00010000");
   // The add-in is registered for WPS too, as the set-up program does.
-  const qortest::HostRun reg = qortest::RunHostScript(
-      "reg set HKEY_CURRENT_USER\\Software\\Kingsoft\\Office\\ET\\Addins\\QORTools.QORTool\\LoadBehavior 3 REG_DWORD\n",
-      m.Machine(), m.Program());
+  const qortest::HostRun reg = RunScript(
+      "reg set HKEY_CURRENT_USER\\Software\\Kingsoft\\Office\\ET\\Addins\\QORTools.QORTool\\LoadBehavior 3 REG_DWORD\n");
   ASSERT_EQ(reg.status, 0) << reg.err;
   const std::string seen = Run("click Button460\nselect B5\nkeystroke down\nkeystroke down\nkeystroke up\n"
                                "keystroke enter\ndump B5:C5\n",
@@ -88,7 +86,7 @@ TEST_F(LiveInputInHostTest, RulesOfTwoRecordKeysEachOpenTheirOwnKeysList) {
       "INSERT INTO 多列录入规则设置 VALUES (2, 'Sheet1', '$D$2:$D$20', '数量', '订单', '', '');"
       "INSERT INTO 多列录入规则设置 VALUES (3, 'Sheet1', '$F$2:$F$20', '客户名', '客户', '', '');");
   {
-    db::Connection records(qor::ConnectionString((m.Program() / "Data.db").string()));
+    db::Connection records(qor::ConnectionString(MakeRecordDatabase().string()));
     records.ExecuteScript("CREATE TABLE 订单 (单号 VARCHAR(50), 数量 VARCHAR(50)); INSERT INTO 订单 VALUES ('D01', '7');"
                           "CREATE TABLE 客户 (客户名 VARCHAR(50)); INSERT INTO 客户 VALUES ('东方公司');");
   }

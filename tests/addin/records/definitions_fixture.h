@@ -27,6 +27,7 @@
 #include "platform/xl/application.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
+#include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
 
 namespace qortest {
@@ -57,6 +58,8 @@ class DefinitionsTest : public ::testing::Test {
     state.HostApplication = &app;
     state.HostName = "Excel";
     ASSERT_FALSE(SystemDb().empty());
+    // The record system in use: its record database written as the add-in writes it.
+    MakeRecordDatabase(machine);
   }
   void TearDown() override {
     qor::State().HostApplication = nullptr;

@@ -23,6 +23,7 @@
 #include "platform/xl/application.h"
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
+#include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
 
 namespace qortest {
@@ -48,6 +49,8 @@ class TemplateTest : public ::testing::Test {
     state.CurrentGroup.clear();
     state.CurrentKey.clear();
     ASSERT_FALSE(Base().empty());
+    // The record system in use: its record database written as the add-in writes it.
+    MakeRecordDatabase(machine);
   }
   void TearDown() override {
     qor::State().HostApplication = nullptr;

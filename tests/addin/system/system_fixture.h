@@ -11,11 +11,14 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/convert.h"
 #include "tests/addin/frame/tool_fixture.h"
+#include "tests/support/record_database.h"
 
 namespace qortest {
 
 class SystemTest : public ToolOnWorkbookTest {
  public:
+  // A machine in use: the record database written beside the system database.
+  SystemTest() { MakeRecordDatabase(machine); }
   std::string LocalDatabase() const { return (machine.Program() / "QORBase.db").string(); }
   std::string RecordDatabase() const { return (machine.Program() / "Data.db").string(); }
 

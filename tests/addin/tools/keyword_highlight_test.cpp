@@ -11,8 +11,7 @@
 #include "platform/xl/worksheet.h"
 #include "platform/xl/xlsx_io.h"
 #include "tests/addin/frame/seen_in_host.h"
-#include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/support/addin_in_host.h"
 
 namespace {
 
@@ -193,20 +192,16 @@ TEST_F(KeywordHighlightTest, RefusalsAndFailuresBringTheDialogBack) {
 }
 
 // From the ribbon in qorhost on a workbook file: the marks are saved with it.
-TEST(KeywordHighlightInHostTest, TheRibbonMarksAndTheMarksAreSaved) {
-  qortest::TempMachine m{true};
-  ASSERT_EQ(qortest::InstallAddin(m.Machine(), m.Program()).status, 0);
-  const auto file = m.Root() / "keywords.xlsx";
-  {
-    xl::Application app;
-    xl::Workbook& book = app.Workbooks().Add();
+using KeywordHighlightInHostTest = qortest::AddinInHostFixture;
+
+TEST_F(KeywordHighlightInHostTest, TheRibbonMarksAndTheMarksAreSaved) {
+  const auto file = MakeWorkbook("keywords.xlsx", [](xl::Workbook& book) {
     xl::Worksheet& sheet = book.WorksheetAt(1);
     sheet.SetName("Data");
     sheet.Store().SetValue(1, 1, std::string("ab12cd345"));
     sheet.Store().SetValue(2, 1, std::string("x"));
     sheet.Store().SetValue(3, 1, std::string("7"));
-    book.SaveAs(file);
-  }
+  });
   const std::string seen = qortest::SeenInHost(m,
                                                "open " + file.string() +
                                                    "\nselect Data!A1:A3\n"

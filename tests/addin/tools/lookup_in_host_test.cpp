@@ -5,41 +5,35 @@
 
 #include <filesystem>
 
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "tests/addin/frame/seen_in_host.h"
-#include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/support/addin_in_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class LookupInHostTest : public ::testing::Test {
+class LookupInHostTest : public qortest::AddinInHostFixture {
  protected:
   void SetUp() override {
-    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-    ASSERT_EQ(reg.status, 0) << reg.err;
-    xl::Application app;
-    xl::Workbook& book = app.Workbooks().Add();
-    xl::Worksheet& lookup = book.WorksheetAt(1);
-    lookup.SetName("检索");
-    xl::Worksheet& data = book.AddWorksheet(nullptr, &lookup);
-    data.SetName("数据");
-    const std::vector<std::vector<std::string>> lookupRows = {{"工号", "部门"}, {"7", "财务"}, {"3", "生产"}, {"9", "生产"}};
-    const std::vector<std::vector<std::string>> dataRows = {
-        {"工号", "部门", "姓名", "电话"}, {"3", "生产", "李四", "222"}, {"7", "财务", "张三", "111"}, {"9", "财务", "王五", "333"}};
-    for (std::size_t r = 0; r < lookupRows.size(); ++r)
-      for (std::size_t c = 0; c < 2; ++c) lookup.Cells(long(r) + 1, long(c) + 1).Type(lookupRows[r][c], false);
-    for (std::size_t r = 0; r < dataRows.size(); ++r)
-      for (std::size_t c = 0; c < 4; ++c) data.Cells(long(r) + 1, long(c) + 1).Type(dataRows[r][c], false);
-    book.SaveAs(file);
+    AddinInHostFixture::SetUp();
+    file = MakeWorkbook("人员.xlsx", [](xl::Workbook& book) {
+      xl::Worksheet& lookup = book.WorksheetAt(1);
+      lookup.SetName("检索");
+      xl::Worksheet& data = book.AddWorksheet(nullptr, &lookup);
+      data.SetName("数据");
+      const std::vector<std::vector<std::string>> lookupRows = {{"工号", "部门"}, {"7", "财务"}, {"3", "生产"}, {"9", "生产"}};
+      const std::vector<std::vector<std::string>> dataRows = {
+          {"工号", "部门", "姓名", "电话"}, {"3", "生产", "李四", "222"}, {"7", "财务", "张三", "111"}, {"9", "财务", "王五", "333"}};
+      for (std::size_t r = 0; r < lookupRows.size(); ++r)
+        for (std::size_t c = 0; c < 2; ++c) lookup.Cells(long(r) + 1, long(c) + 1).Type(lookupRows[r][c], false);
+      for (std::size_t r = 0; r < dataRows.size(); ++r)
+        for (std::size_t c = 0; c < 4; ++c) data.Cells(long(r) + 1, long(c) + 1).Type(dataRows[r][c], false);
+    });
   }
   std::string Run(const std::string& script) { return qortest::SeenInHost(m, "open " + file.string() + "\n" + script, "none"); }
 
-  qortest::TempMachine m{true};
-  fs::path file = m.Root() / "人员.xlsx";
+  fs::path file;
 };
 
 TEST_F(LookupInHostTest, TwoKeysAndTwoReturnedColumnsFromTheFirstFreeColumn) {

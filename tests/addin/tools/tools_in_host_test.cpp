@@ -11,19 +11,14 @@
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "tests/addin/frame/seen_in_host.h"
-#include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/support/addin_in_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ToolsInHostTest : public ::testing::Test {
+class ToolsInHostTest : public qortest::AddinInHostFixture {
  protected:
-  void SetUp() override {
-    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-    ASSERT_EQ(reg.status, 0) << reg.err;
-  }
   std::string Run(const std::string& script) { return qortest::SeenInHost(m, script, "none"); }
   // A workbook of one sheet "Data" with the given rows typed from A1.
   fs::path Book(const fs::path& file, const std::vector<std::vector<std::string>>& rows) {
@@ -68,8 +63,6 @@ class ToolsInHostTest : public ::testing::Test {
     return Book(m.Root() / "src" / "split.xlsx",
                 {{"序号", "类别"}, {"1", "A"}, {"2", "b"}, {"3", "a"}, {"4", "B"}, {"5", "1.5"}});
   }
-
-  qortest::TempMachine m{true};
 };
 
 TEST_F(ToolsInHostTest, SplitIntoSheetsAfterTheLastSheet) {

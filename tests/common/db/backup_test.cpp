@@ -13,6 +13,7 @@
 #include "platform/forms/script_driver.h"
 #include "platform/system/filelock.h"
 #include "tests/common/db/seed_paths_fixture.h"
+#include "tests/support/record_database.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ constexpr const char* kDay = "2025-12-09";
 
 class Backup : public qortest::SeededMachine {
  protected:
-  Backup() : scoped_(driver_) {}
+  // A data folder in use: the record database written beside the system database.
+  Backup() : scoped_(driver_) { qortest::MakeRecordDatabase(machine_); }
 
   fs::path Data(const std::string& name) const { return machine_.Program() / name; }
   fs::path Dated(const std::string& base) const { return machine_.Program() / "backup" / (base + kDay + ".db"); }

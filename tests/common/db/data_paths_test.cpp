@@ -6,6 +6,7 @@
 #include "common/runtime_state.h"
 #include "common/text_cipher.h"
 #include "tests/common/db/seed_paths_fixture.h"
+#include "tests/support/record_database.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class DataPaths : public qortest::SeededMachine {
     fs::path folder = machine_.Root() / "share";
     fs::create_directories(folder);
     fs::copy_file(machine_.Program() / "QORBase.db", folder / "QORBase.db");
-    fs::copy_file(machine_.Program() / "Data.db", folder / "Data.db");
+    qortest::MakeRecordDatabase(folder / "Data.db");
     if (withSettingsFile) std::ofstream(folder / "TimeData.db") << "[MainField]\n";
     return folder;
   }
@@ -37,6 +38,10 @@ TEST_F(DataPaths, LocalModeUsesTheProgramFolder) {
   EXPECT_EQ(qor::GetDataFolder(), program);
   EXPECT_EQ(qor::GetLocalSystemDatabasePath(), program + "QORBase.db");
   EXPECT_EQ(qor::GetSystemDatabasePath(), program + "QORBase.db");
+  // A fresh program folder holds no record database; the one the add-in writes later is found (a
+  // missing one is not cached).
+  EXPECT_EQ(qor::GetRecordDatabasePath(), "");
+  qortest::MakeRecordDatabase(machine_);
   EXPECT_EQ(qor::GetRecordDatabasePath(), program + "Data.db");
   // The settings file comes with the program; without it there is none, and it is found again
   // once it exists (not cached).

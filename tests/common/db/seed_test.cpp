@@ -1,5 +1,6 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
+#include "common/record_database.h"
 #include "common/settings_rows.h"
 #include "common/text_cipher.h"
 #include "platform/db/catalog.h"
@@ -20,9 +21,21 @@ TEST_F(SeedDatabase, HoldsEveryTableOfAFreshSystemDatabase) {
     EXPECT_TRUE(qor::TableExists(path, table)) << table;
   // Tables the program creates itself are not shipped.
   for (const char* table : {"项目明细规则", "看板", "启动打开文件"}) EXPECT_FALSE(qor::TableExists(path, table)) << table;
+}
+
+// No record database comes with the program: the add-in writes it when it is first needed, empty.
+TEST_F(SeedDatabase, TheProgramFolderHoldsNoRecordDatabaseUntilTheAddinWritesIt) {
+  EXPECT_FALSE(std::filesystem::exists(ProgramFile("Data.db")));
+  EXPECT_FALSE(std::filesystem::exists(qortest::BuiltProgramDataFolder() / "Data.db"));
+  ASSERT_TRUE(qor::WriteRecordDatabaseTemplate(ProgramFile("Data.db")));
   EXPECT_TRUE(db::IsWholeDatabase(ProgramFile("Data.db")));
   auto cn = db::Connection::OpenFile(ProgramFile("Data.db"));
   EXPECT_TRUE(db::Catalog(cn).Tables().empty());
+  // Never over a database that is there.
+  cn.Execute("CREATE TABLE 记录 (x INTEGER)");
+  cn.Close();
+  EXPECT_FALSE(qor::WriteRecordDatabaseTemplate(ProgramFile("Data.db")));
+  EXPECT_TRUE(qor::TableExists(ProgramFile("Data.db"), "记录"));
 }
 
 TEST_F(SeedDatabase, SettingsRowsHoldTheirFirstValues) {

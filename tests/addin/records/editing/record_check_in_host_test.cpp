@@ -6,47 +6,27 @@
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/table_from_field_list.h"
 #include "common/data_paths.h"
-#include "common/db_access.h"
 #include "common/runtime_state.h"
-#include "platform/db/connection.h"
-#include "platform/xl/application.h"
-#include "platform/xl/constants.h"
 #include "platform/xl/range.h"
 #include "platform/xl/range_format.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/workbooks.h"
 #include "platform/xl/worksheet.h"
-#include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/support/addin_in_host.h"
 
 namespace {
 
-using qortest::RunHostScript;
-
-class RecordCheckInHostTest : public ::testing::Test {
+class RecordCheckInHostTest : public qortest::AddinInHostFixture {
  protected:
   void SetUp() override {
     qor::RuntimeState() = {};  // the paths of this test's program folder
-    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-    ASSERT_EQ(reg.status, 0) << reg.err;
+    AddinInHostFixture::SetUp();
     system = qor::GetLocalSystemDatabasePath();
     ASSERT_FALSE(system.empty());
   }
-  void Sql(const std::string& sql, const db::Params& params = {}) {
-    db::Connection cn(qor::ConnectionString(system));
-    cn.Execute(sql, params);
-  }
   // A workbook file of one sheet of that name.
   std::filesystem::path Workbook(const std::string& file, const std::string& sheetName) {
-    xl::Application app;
-    xl::Workbook& book = app.Workbooks().Add();
-    book.WorksheetAt(1).SetName(sheetName);
-    const auto path = m.Root() / file;
-    book.SaveAs(path, xl::xlOpenXMLWorkbook);
-    return path;
+    return MakeWorkbook(file, [&](xl::Workbook& book) { book.WorksheetAt(1).SetName(sheetName); });
   }
 
-  qortest::TempMachine m{true};
   std::string system;
 };
 
@@ -62,14 +42,13 @@ TEST_F(RecordCheckInHostTest, ATypedValueIsMarkedOnlyWhileTheValidationSwitchIsO
   const auto book = Workbook("check.xlsx", "垫片");
   const auto saved = m.Root() / "check-out.xlsx";
 
-  auto run = RunHostScript("open " + book.string() + "\n"
-                           "type 垫片!B3 12\n"   // switch off: not checked
-                           "click chk55\n"
-                           "type 垫片!B4 12\n"   // above the upper deviation
-                           "type 垫片!B5 10.1\n" // in range
-                           "type 垫片!C6 12\n"   // no third item
-                           "saveas " + saved.string() + "\n",
-                           m.Machine(), m.Program());
+  auto run = RunScript("open " + book.string() + "\n"
+                       "type 垫片!B3 12\n"   // switch off: not checked
+                       "click chk55\n"
+                       "type 垫片!B4 12\n"   // above the upper deviation
+                       "type 垫片!B5 10.1\n" // in range
+                       "type 垫片!C6 12\n"   // no third item
+                       "saveas " + saved.string() + "\n");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("timedbox [超上偏差提示] 实际值：12，超上偏差"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("timedbox [超上偏差提示]"), run.out.rfind("timedbox [超上偏差提示]")) << run.out;
@@ -95,9 +74,8 @@ TEST_F(RecordCheckInHostTest, OpeningAWorkbookRestoresTheSavedWidthsOfItsActiveS
   const auto withoutTable = Workbook("other.xlsx", "规格");
   Sql("INSERT INTO 字段宽度 (序号, 工作薄名称, 工作表名称, 列标题, 列宽) VALUES (1, 'x.xlsx', '规格', '列1', 40)");
 
-  auto run = RunHostScript("open " + withTable.string() + "\nsaveas " + (m.Root() / "m-out.xlsx").string() +
-                               "\nopen " + withoutTable.string() + "\nsaveas " + (m.Root() / "o-out.xlsx").string() + "\n",
-                           m.Machine(), m.Program());
+  auto run = RunScript("open " + withTable.string() + "\nsaveas " + (m.Root() / "m-out.xlsx").string() +
+                       "\nopen " + withoutTable.string() + "\nsaveas " + (m.Root() / "o-out.xlsx").string() + "\n");
   ASSERT_EQ(run.status, 0) << run.err;
 
   xl::Application app;

@@ -4,27 +4,23 @@
 
 #include <filesystem>
 
-#include "common/settings_file.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/workbooks.h"
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
-#include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/support/addin_in_host.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-TEST(RecordEditInHostTest, EditedAddressRowsAreWrittenBackAndSelectedRowsDeleted) {
-  qortest::TempMachine m{true};
-  auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-  ASSERT_EQ(reg.status, 0) << reg.err;
-  qor::AccessIniFile("write", m.Program() / "TimeData.db", "menuset", "optvalue", "111111111");
-  const fs::path book = m.Root() / "mail.xlsx";
-  {
-    xl::Application app;
-    xl::Workbook& wb = app.Workbooks().Add();
+class RecordEditInHostTest : public qortest::AddinInHostFixture {
+ protected:
+  void SetUp() override {
+    AddinInHostFixture::SetUp();
+    Ini("menuset", "optvalue", "111111111");
+  }
+};
+
+TEST_F(RecordEditInHostTest, EditedAddressRowsAreWrittenBackAndSelectedRowsDeleted) {
+  const fs::path book = MakeWorkbook("mail.xlsx", [](xl::Workbook& wb) {
     xl::Worksheet& sheet = wb.WorksheetAt(1);
     sheet.SetName("通讯录");
     const char* caption[] = {"序号", "分组", "收件人", "收件人邮箱"};
@@ -35,9 +31,8 @@ TEST(RecordEditInHostTest, EditedAddressRowsAreWrittenBackAndSelectedRowsDeleted
       sheet.Cells(i + 1, 3).SetValue(i == 1 || i == 2 || i == 4 ? "新" + std::to_string(i) : "人" + std::to_string(i));
       sheet.Cells(i + 1, 4).SetValue("m");
     }
-    wb.SaveAs(book, xl::xlOpenXMLWorkbook);
-  }
-  auto run = qortest::RunHostScript(
+  });
+  auto run = RunScript(
       "sql QORBase.db \"INSERT INTO 通讯录 (序号, 分组, 收件人, 收件人邮箱) VALUES (1, '组', '人1', 'm'), (2, '组', '人2', 'm'), "
       "(3, '组', '人3', 'm'), (4, '组', '人4', 'm'), (5, '组', '人5', 'm')\"\n"
       "open " + book.string() + "\n"
@@ -50,8 +45,7 @@ TEST(RecordEditInHostTest, EditedAddressRowsAreWrittenBackAndSelectedRowsDeleted
       "answer yes\n"
       "click Button512\n"
       "dump 通讯录!A1:A5\n"
-      "sql QORBase.db \"SELECT group_concat(序号, ',') FROM (SELECT 序号 FROM 通讯录 ORDER BY 序号)\"\n",
-      m.Machine(), m.Program());
+      "sql QORBase.db \"SELECT group_concat(序号, ',') FROM (SELECT 序号 FROM 通讯录 ORDER BY 序号)\"\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("数据修改完成"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("新1,新2,人3,新4,人5"), std::string::npos) << run.out;
@@ -60,15 +54,9 @@ TEST(RecordEditInHostTest, EditedAddressRowsAreWrittenBackAndSelectedRowsDeleted
   EXPECT_NE(run.out.find("1,4,5"), std::string::npos) << run.out;
 }
 
-TEST(RecordEditInHostTest, AKeyRecordSheetIsModifiedByTypeAndTheKeyDefinitionRemoved) {
-  qortest::TempMachine m{true};
-  auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-  ASSERT_EQ(reg.status, 0) << reg.err;
-  qor::AccessIniFile("write", m.Program() / "TimeData.db", "menuset", "optvalue", "111111111");
-  const fs::path book = m.Root() / "key.xlsx";
-  {
-    xl::Application app;
-    xl::Workbook& wb = app.Workbooks().Add();
+TEST_F(RecordEditInHostTest, AKeyRecordSheetIsModifiedByTypeAndTheKeyDefinitionRemoved) {
+  MakeRecordDatabase();
+  const fs::path book = MakeWorkbook("key.xlsx", [](xl::Workbook& wb) {
     xl::Worksheet& sheet = wb.WorksheetAt(1);
     sheet.SetName("垫片");
     const std::vector<std::vector<vb::Variant>> rows = {
@@ -85,8 +73,7 @@ TEST(RecordEditInHostTest, AKeyRecordSheetIsModifiedByTypeAndTheKeyDefinitionRem
       rules.Cells(r, 3).SetValue("垫片");
     }
     sheet.Activate();
-    wb.SaveAs(book, xl::xlOpenXMLWorkbook);
-  }
+  });
   const std::string script =
       std::string("sql QORBase.db \"") + qortest::kCreateItemDetailTable + "\"\n" +
       "sql QORBase.db \"INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组, 备注) VALUES "
@@ -110,7 +97,7 @@ TEST(RecordEditInHostTest, AKeyRecordSheetIsModifiedByTypeAndTheKeyDefinitionRem
       "sql Data.db \"SELECT 'tables=' || count(*) FROM sqlite_master WHERE name = '垫片'\"\n"
       "sql QORBase.db \"SELECT 'rules=' || count(*) FROM 项目明细规则\"\n"
       "dump 项目明细规则!A1:C4\n";
-  auto run = qortest::RunHostScript(script, m.Machine(), m.Program());
+  auto run = RunScript(script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("数据修改完成"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("a=12.5/-1,b=7/0,c=3/0"), std::string::npos) << run.out;

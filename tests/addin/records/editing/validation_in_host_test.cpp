@@ -22,19 +22,15 @@
 #include "platform/xl/workbook.h"
 #include "platform/xl/workbooks.h"
 #include "platform/xl/worksheet.h"
-#include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/support/addin_in_host.h"
 
 namespace {
 
-using qortest::RunHostScript;
-
-class ValidationInHostTest : public ::testing::Test {
+class ValidationInHostTest : public qortest::AddinInHostFixture {
  protected:
   void SetUp() override {
     qor::RuntimeState() = {};
-    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-    ASSERT_EQ(reg.status, 0) << reg.err;
+    AddinInHostFixture::SetUp();
     system = qor::GetLocalSystemDatabasePath();
     ASSERT_FALSE(system.empty());
     qor::FieldList fields;
@@ -46,8 +42,7 @@ class ValidationInHostTest : public ::testing::Test {
                              {"厚度", "10", "0.5", "-0.5", "数字", ""}};
     long number = 40001;
     for (const auto& r : rows)
-      Sql(system,
-          "INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 基准值, 上偏差, 上内控, 下内控, 下偏差, 多行, 按分组, 备注) "
+      Sql("INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 基准值, 上偏差, 上内控, 下内控, 下偏差, 多行, 按分组, 备注) "
           "VALUES (?, '检验', '垫片', ?, ?, ?, ?, ?, ?, 0, 0, ?)",
           {number++, r[0], r[1], r[2], r[2], r[3], r[3], r[4]});
     qor::AccessIniFile("write", qor::SettingsFile(), "dataallset", "checkvalue", "100000");
@@ -57,39 +52,31 @@ class ValidationInHostTest : public ::testing::Test {
     qor::GenerateRecordTable("垫片");
     record = qor::GetRecordDatabasePath();
     ASSERT_FALSE(record.empty());
-    Sql(record, "INSERT INTO 垫片 (主键0) VALUES ('S1')");
-  }
-  void Sql(const std::string& database, const std::string& sql, const db::Params& params = {}) {
-    db::Connection cn(qor::ConnectionString(database));
-    cn.Execute(sql, params);
+    db::Connection records(qor::ConnectionString(record));
+    records.Execute("INSERT INTO 垫片 (主键0) VALUES ('S1')", db::Params{});
   }
   std::filesystem::path Workbook() {
-    xl::Application app;
-    xl::Workbook& book = app.Workbooks().Add();
-    xl::Worksheet& sheet = book.WorksheetAt(1);
-    sheet.SetName("垫片");
-    const char* cells[][3] = {{"编号", "日期", "厚度"}, {"S1", "2024-13-45", "10"}, {"N3", "2024-05-01", "12"}};
-    for (long r = 0; r < 3; ++r)
-      for (long c = 0; c < 3; ++c) {
-        const std::string text = cells[r][c];
-        sheet.Cells(r + 1, c + 1).SetValue(r > 0 && c == 2 ? vb::Variant(std::stod(text)) : vb::Variant(text));
-      }
-    const auto path = m.Root() / "gaskets.xlsx";
-    book.SaveAs(path, xl::xlOpenXMLWorkbook);
-    return path;
+    return MakeWorkbook("gaskets.xlsx", [](xl::Workbook& book) {
+      xl::Worksheet& sheet = book.WorksheetAt(1);
+      sheet.SetName("垫片");
+      const char* cells[][3] = {{"编号", "日期", "厚度"}, {"S1", "2024-13-45", "10"}, {"N3", "2024-05-01", "12"}};
+      for (long r = 0; r < 3; ++r)
+        for (long c = 0; c < 3; ++c) {
+          const std::string text = cells[r][c];
+          sheet.Cells(r + 1, c + 1).SetValue(r > 0 && c == 2 ? vb::Variant(std::stod(text)) : vb::Variant(text));
+        }
+    });
   }
 
-  qortest::TempMachine m{true};
   std::string system, record;
 };
 
 TEST_F(ValidationInHostTest, FindingsAreMarkedAndOnceCorrectedTheToleranceFollows) {
   const auto first = m.Root() / "first.xlsx", second = m.Root() / "second.xlsx";
-  auto run = RunHostScript("open " + Workbook().string() + "\nclick chk55\nclick Button554\nwait 2000\n"
-                           "saveas " + first.string() + "\n"
-                           "type 垫片!A2 N2\ntype 垫片!B2 2024-05-02\nclick Button554\nwait 2000\n"
-                           "saveas " + second.string() + "\n",
-                           m.Machine(), m.Program());
+  auto run = RunScript("open " + Workbook().string() + "\nclick chk55\nclick Button554\nwait 2000\n"
+                       "saveas " + first.string() + "\n"
+                       "type 垫片!A2 N2\ntype 垫片!B2 2024-05-02\nclick Button554\nwait 2000\n"
+                       "saveas " + second.string() + "\n");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string progress = "notice   数据校验中，请稍候……\n";
   const auto firstEnd = run.out.find("notice    部分数据不符合录入要求\n");
@@ -129,18 +116,16 @@ TEST_F(ValidationInHostTest, TheHideEmptyRowsToggleHidesAndShowsTheRecordArea) {
   // The record group of the ribbon shown; 垫片 gets a template whose rule 记录1 covers C5:C12: its
   // sheet becomes an input sheet.
   qor::AccessIniFile("write", qor::SettingsFile(), "menuset", "optvalue", "111111111");
-  Sql(system, "INSERT INTO 录入模板清单 (序号, 模板, 主键) VALUES (1, '垫片.xltx', '垫片')");
-  Sql(system, "INSERT INTO 录入规则设置 (序号, 模板, 主键, 项目名称, 单元格地址, 备注) VALUES (1, '垫片.xltx', '垫片', '编号', '$C$5:$C$12', '记录1')");
-  xl::Application app;
-  xl::Workbook& book = app.Workbooks().Add();
-  book.WorksheetAt(1).SetName("垫片记录");
-  book.AddWorksheet(nullptr, &book.WorksheetAt(1)).SetName("垫片");
-  const auto input = m.Root() / "input.xlsx", hidden = m.Root() / "hidden.xlsx", shown = m.Root() / "shown.xlsx";
-  book.SaveAs(input, xl::xlOpenXMLWorkbook);
+  Sql("INSERT INTO 录入模板清单 (序号, 模板, 主键) VALUES (1, '垫片.xltx', '垫片')");
+  Sql("INSERT INTO 录入规则设置 (序号, 模板, 主键, 项目名称, 单元格地址, 备注) VALUES (1, '垫片.xltx', '垫片', '编号', '$C$5:$C$12', '记录1')");
+  const auto input = MakeWorkbook("input.xlsx", [](xl::Workbook& book) {
+    book.WorksheetAt(1).SetName("垫片记录");
+    book.AddWorksheet(nullptr, &book.WorksheetAt(1)).SetName("垫片");
+  });
+  const auto hidden = m.Root() / "hidden.xlsx", shown = m.Root() / "shown.xlsx";
 
-  auto run = RunHostScript("open " + input.string() + "\nsheet 垫片\nclick Button511\nsaveas " + hidden.string() +
-                               "\nclick Button511\nsaveas " + shown.string() + "\n",
-                           m.Machine(), m.Program());
+  auto run = RunScript("open " + input.string() + "\nsheet 垫片\nclick Button511\nsaveas " + hidden.string() +
+                       "\nclick Button511\nsaveas " + shown.string() + "\n");
   ASSERT_EQ(run.status, 0) << run.err;
   xl::Application reader;
   auto hiddenRows = [&](const std::filesystem::path& file) {

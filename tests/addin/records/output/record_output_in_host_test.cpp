@@ -9,27 +9,20 @@
 
 #include "common/settings_file.h"
 #include "platform/vb/convert.h"
-#include "platform/db/connection.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
-#include "tests/platform/hostapp/host_process.h"
+#include "tests/support/addin_in_host.h"
 #include "tests/support/file_bytes.h"
-#include "tests/support/temp_machine.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-class RecordOutputInHostTest : public testing::Test {
+class RecordOutputInHostTest : public qortest::AddinInHostFixture {
  protected:
   void SetUp() override {
-    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-    ASSERT_EQ(reg.status, 0) << reg.err;
-    qor::AccessIniFile("write", m.Program() / "TimeData.db", "menuset", "optvalue", "111111111");
-    db::Connection cn = db::Connection::OpenFile(m.Program() / "QORBase.db");
-    cn.ExecuteScript(
-        std::string(qortest::kCreateItemDetailTable) +
+    AddinInHostFixture::SetUp();
+    Ini("menuset", "optvalue", "111111111");
+    Sql(std::string(qortest::kCreateItemDetailTable) +
         "INSERT INTO 项目明细规则 VALUES (10001, '检验', '零件', '编号', '', '', '/', '/', '/', '/', '', '编号', '', 0, 0, '主键');"
         "INSERT INTO 项目明细规则 VALUES (10002, '检验', '零件', '长度', '', '', '/', '/', '/', '/', '', '长度', '', 0, 0, '');"
         "INSERT INTO 项目明细规则 VALUES (10003, '检验', '零件', '分类', '', '', '/', '/', '/', '/', '', '分类', '', 0, 0, '');"
@@ -39,27 +32,25 @@ class RecordOutputInHostTest : public testing::Test {
     fs::create_directories(m.Program() / "输出模板");
     out = m.Root() / "报告";
     fs::create_directories(out);
-    xl::Application app;
     {
+      xl::Application app;
       xl::Workbook& wb = app.Workbooks().Add();
       wb.WorksheetAt(1).Range("A1").SetValue("检验报告");
       wb.SaveAs(m.Program() / "输出模板" / "T.xlsx");
     }
-    xl::Workbook& wb = app.Workbooks().Add();
-    wb.WorksheetAt(1).SetName("零件");
-    xl::Worksheet& records = wb.AddWorksheet(nullptr, &wb.WorksheetAt(1));
-    records.SetName("零件记录");
-    const char* rows[][3] = {{"编号", "长度", "分类"}, {"", "mm", ""}, {"n1", "10.1", "North"},
-                             {"e1", "10.2", "East"}, {"n2", "10.3", "North"}};
-    for (long r = 0; r < 5; ++r)
-      for (long c = 0; c < 3; ++c) records.Cells(r + 1, c + 1).SetValue(vb::Variant(rows[r][c]));
-    book = m.Root() / "records.xlsx";
-    wb.SaveAs(book);
+    book = MakeWorkbook("records.xlsx", [](xl::Workbook& wb) {
+      wb.WorksheetAt(1).SetName("零件");
+      xl::Worksheet& records = wb.AddWorksheet(nullptr, &wb.WorksheetAt(1));
+      records.SetName("零件记录");
+      const char* rows[][3] = {{"编号", "长度", "分类"}, {"", "mm", ""}, {"n1", "10.1", "North"},
+                               {"e1", "10.2", "East"}, {"n2", "10.3", "North"}};
+      for (long r = 0; r < 5; ++r)
+        for (long c = 0; c < 3; ++c) records.Cells(r + 1, c + 1).SetValue(vb::Variant(rows[r][c]));
+    });
   }
   qortest::HostRun Run(const std::string& script) {
-    return qortest::RunHostScript("open " + book.string() + "\nsheet 零件记录\n" + script, m.Machine(), m.Program());
+    return RunScript("open " + book.string() + "\nsheet 零件记录\n" + script);
   }
-  qortest::TempMachine m{true};
   fs::path out, book;
 };
 
@@ -82,7 +73,7 @@ TEST_F(RecordOutputInHostTest, AllRowsBecomeOneWorkbookOrOneMergedDocumentPerGro
                          "t=d.add_table(rows=3,cols=2)\nt.cell(0,0).text='【A】更多'\nt.cell(0,1).text='【B】更多'\n"
                          "d.save(sys.argv[1])\" '" + docx.string() + "'").c_str()),
             0);
-  qor::AccessIniFile("write", m.Program() / "TimeData.db", "dataallset", "checkvalue", "0000010");
+  Ini("dataallset", "checkvalue", "0000010");
   run = Run("sql QORBase.db \"UPDATE 输出模板清单 SET 模板 = '报告.docx'\"\n"
             "form Frm_data_out tick Check1; tick Check3; click Command1\n"
             "click Button561\n"
@@ -101,18 +92,13 @@ TEST_F(RecordOutputInHostTest, AllRowsBecomeOneWorkbookOrOneMergedDocumentPerGro
 // whole, and the run does not say it is done.
 TEST_F(RecordOutputInHostTest, AMergedOutputBesideASameNamedWorkbookLeavesThatWorkbookAlone) {
   fs::create_directories(m.Root() / "mine");
-  const fs::path mine = m.Root() / "mine" / "North.xlsx";
-  {
-    xl::Application app;
-    app.Workbooks().Add().WorksheetAt(1).Range("A1").SetValue("my own figures");
-    app.Workbooks().Item(1).SaveAs(mine);
-  }
+  const fs::path mine =
+      MakeWorkbook("mine/North.xlsx", [](xl::Workbook& wb) { wb.WorksheetAt(1).Range("A1").SetValue("my own figures"); });
   const std::string before = qortest::FileBytes(mine);
-  auto run = qortest::RunHostScript(
+  auto run = RunScript(
       "open " + mine.string() + "\nopen " + book.string() + "\nsheet 零件记录\npick " + out.string() +
           "\nform Frm_data_out choose Combo7 分类(C); tick Check1; click Text1; click Command1\nclick Button561\n"
-          "open " + (out / "East.xlsx").string() + "\nexpect A3 e1\n",
-      m.Machine(), m.Program());
+          "open " + (out / "East.xlsx").string() + "\nexpect A3 e1\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_TRUE(qortest::FileBytes(mine) == before) << "the person's workbook changed on disk";
   EXPECT_NE(run.out.find("timedbox [Morvel工具箱] 【North.xlsx】无法打开：不能同时打开两个同名的工作簿"), std::string::npos)

@@ -7,40 +7,26 @@
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/record_tables.h"
 #include "addin/records/store/table_creation.h"
-#include "common/settings_file.h"
-#include "platform/db/connection.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
-#include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/support/addin_in_host.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-TEST(ToleranceAlertsInHostTest, SavingARecordSheetQueuesOneMailForTheValueBeyondItsLimits) {
-  qortest::TempMachine m{true};
-  auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-  ASSERT_EQ(reg.status, 0) << reg.err;
-  qor::AccessIniFile("write", m.Program() / "TimeData.db", "menuset", "optvalue", "111111111");
-  qor::AccessIniFile("write", m.Program() / "TimeData.db", "dataallset", "checkvalue", "0010000");
+using ToleranceAlertsInHostTest = qortest::AddinInHostFixture;
+
+TEST_F(ToleranceAlertsInHostTest, SavingARecordSheetQueuesOneMailForTheValueBeyondItsLimits) {
+  Ini("menuset", "optvalue", "111111111");
+  Ini("dataallset", "checkvalue", "0010000");
   const std::string base = (m.Program() / "QORBase.db").string();
-  {
-    db::Connection cn = db::Connection::OpenFile(m.Program() / "QORBase.db");
-    cn.ExecuteScript(
-        std::string(qortest::kCreateItemDetailTable) +
-        "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '/', '/', '/', '/', '', '编号', '', 0, 0, '主键');"
-        "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '长度', '', '10', '0.5', '0.3', '-0.3', '-0.5', '', '长度', '', 0, 0, '数字');"
-        "INSERT INTO 目录清单 VALUES (1, '质检', 'K', 0, '');");
-  }
+  Sql(std::string(qortest::kCreateItemDetailTable) +
+      "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '/', '/', '/', '/', '', '编号', '', 0, 0, '主键');"
+      "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '长度', '', '10', '0.5', '0.3', '-0.3', '-0.5', '', '长度', '', 0, 0, '数字');"
+      "INSERT INTO 目录清单 VALUES (1, '质检', 'K', 0, '');");
   const qor::RecordTableLayout layout = qor::RecordTableLayoutOf(qor::ReadItemRows(base, "K"));
-  ASSERT_TRUE(qor::CreateTableInTransaction((m.Program() / "Data.db").string(), "K", layout.columns,
-                                            layout.primaryKey, false));
-  const fs::path book = m.Root() / "records.xlsx";
-  {
-    xl::Application app;
-    xl::Workbook& wb = app.Workbooks().Add();
+  ASSERT_TRUE(qor::CreateTableInTransaction(MakeRecordDatabase().string(), "K", layout.columns, layout.primaryKey, false));
+  const fs::path book = MakeWorkbook("records.xlsx", [](xl::Workbook& wb) {
     wb.WorksheetAt(1).SetName("K");
     xl::Worksheet& records = wb.AddWorksheet(nullptr, &wb.WorksheetAt(1));
     records.SetName("K记录");
@@ -48,12 +34,10 @@ TEST(ToleranceAlertsInHostTest, SavingARecordSheetQueuesOneMailForTheValueBeyond
     for (long r = 0; r < 4; ++r)
       for (long c = 0; c < 2; ++c) records.Cells(r + 1, c + 1).SetValue(vb::Variant(rows[r][c]));
     records.Range("B2").SetValue(10.6);
-    wb.SaveAs(book);
-  }
-  auto run = qortest::RunHostScript("open " + book.string() +
-                                        "\nsheet K记录\nclick Button512\n"
-                                        "sql QORBase.db \"SELECT 内容 FROM 发件箱\"\n",
-                                    m.Machine(), m.Program());
+  });
+  auto run = RunScript("open " + book.string() +
+                       "\nsheet K记录\nclick Button512\n"
+                       "sql QORBase.db \"SELECT 内容 FROM 发件箱\"\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("编号：A-01，序号(2)要求：长度，实际：10.6"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("A-02"), std::string::npos) << run.out;

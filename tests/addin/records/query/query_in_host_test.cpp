@@ -5,46 +5,31 @@
 
 #include <filesystem>
 
-#include "common/settings_file.h"
-#include "platform/db/connection.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/workbooks.h"
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
-#include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/support/addin_in_host.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-class QueryInHostTest : public ::testing::Test {
+class QueryInHostTest : public qortest::AddinInHostFixture {
  protected:
   void SetUp() override {
-    auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-    ASSERT_EQ(reg.status, 0) << reg.err;
+    AddinInHostFixture::SetUp();
     // Every ribbon group shown, the record group among them.
-    qor::AccessIniFile("write", m.Program() / "TimeData.db", "menuset", "optvalue", "111111111");
+    Ini("menuset", "optvalue", "111111111");
   }
-  qortest::TempMachine m{true};
 };
 
 TEST_F(QueryInHostTest, TheAddressBookSheetShowsTheRowsOfAGroup) {
-  const fs::path book = m.Root() / "mail.xlsx";
-  {
-    xl::Application app;
-    xl::Workbook& wb = app.Workbooks().Add();
-    wb.WorksheetAt(1).SetName("通讯录");
-    wb.SaveAs(book, xl::xlOpenXMLWorkbook);
-  }
-  auto run = qortest::RunHostScript(
+  const fs::path book = MakeWorkbook("mail.xlsx", [](xl::Workbook& wb) { wb.WorksheetAt(1).SetName("通讯录"); });
+  auto run = RunScript(
       "sql QORBase.db \"INSERT INTO 通讯录 (序号, 分组, 收件人, 收件人邮箱) VALUES (3, '同事', '王五', 'w@x.cn'), "
       "(1, '同事', '张三', 'z@x.cn'), (2, '家人', '李四', 'l@x.cn')\"\n"
       "open " + book.string() + "\n"
       "form Frm_Query choose Combo1(0) 分组; set Text1(0) 同事; click Command1; click Command2\n"
       "choose rxddSelectSheet 查询\n"
-      "dump 通讯录!A1:D4\n",
-      m.Machine(), m.Program());
+      "dump 通讯录!A1:D4\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("form Frm_Query shown"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("序号\t分组\t收件人\t收件人邮箱\n1\t同事\t张三\tz@x.cn\n3\t同事\t王五\tw@x.cn\n\t\t\t\n"),
@@ -53,23 +38,20 @@ TEST_F(QueryInHostTest, TheAddressBookSheetShowsTheRowsOfAGroup) {
 }
 
 TEST_F(QueryInHostTest, AKeysRecordSheetShowsTheMatchingRecords) {
-  {
-    db::Connection cn = db::Connection::OpenFile(m.Program() / "QORBase.db");
-    cn.ExecuteScript(
-        std::string(qortest::kCreateItemDetailTable) +
-        "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
-        "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '宽度', '', '5', '0.05', '', '', '-0.05', '', '宽', '', 0, 0, '数字');"
-        "INSERT INTO 目录清单 VALUES (1, '质检', 'K', 0, '');"
-        "INSERT INTO 录入模板清单 VALUES (1, 'K.xltx', '质检', 'K', 0, '');"
-        "INSERT INTO 录入规则设置 VALUES (1, 'K.xltx', 'K', '宽', '$B$2', '', '记录2');");
-  }
+  Sql(std::string(qortest::kCreateItemDetailTable) +
+      "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
+      "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '宽度', '', '5', '0.05', '', '', '-0.05', '', '宽', '', 0, 0, '数字');"
+      "INSERT INTO 目录清单 VALUES (1, '质检', 'K', 0, '');"
+      "INSERT INTO 录入模板清单 VALUES (1, 'K.xltx', '质检', 'K', 0, '');"
+      "INSERT INTO 录入规则设置 VALUES (1, 'K.xltx', 'K', '宽', '$B$2', '', '记录2');");
+  MakeRecordDatabase();
   {
     xl::Application app;
     xl::Workbook& wb = app.Workbooks().Add();
     fs::create_directories(m.Program() / "录入模板");
     wb.SaveAs(m.Program() / "录入模板" / "K.xltx", xl::xlOpenXMLTemplate);
   }
-  auto run = qortest::RunHostScript(
+  auto run = RunScript(
       "sql Data.db \"CREATE TABLE IF NOT EXISTS K (主键0 VARCHAR(255), 数字1 SINGLE)\"\n"
       "sql Data.db \"INSERT INTO K VALUES ('A-1', 5.01), ('B-2', 4.98), ('B-3', 5)\"\n"
       "new\n"
@@ -77,8 +59,7 @@ TEST_F(QueryInHostTest, AKeysRecordSheetShowsTheMatchingRecords) {
       "sheet K记录\n"
       "form Frm_Query choose Combo1(0) 编号; set Text1(0) B; click Command1\n"
       "choose rxddSelectSheet 查询\n"
-      "dump K记录!A1:B4\n",
-      m.Machine(), m.Program());
+      "dump K记录!A1:B4\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("编号\t宽\nB-2\t4.98\nB-3\t5\n\t\n"), std::string::npos) << run.out;
 }

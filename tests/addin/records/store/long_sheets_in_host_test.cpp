@@ -10,17 +10,10 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/runtime_state.h"
-#include "common/settings_file.h"
-#include "platform/db/connection.h"
-#include "platform/xl/application.h"
-#include "platform/xl/constants.h"
 #include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/workbooks.h"
 #include "platform/xl/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
-#include "tests/platform/hostapp/host_process.h"
-#include "tests/support/temp_machine.h"
+#include "tests/support/addin_in_host.h"
 
 namespace {
 
@@ -34,26 +27,27 @@ void Records(xl::Worksheet& sheet, long first, long last) {
   sheet.Range(sheet.Cells(first, 1), sheet.Cells(last, 2)).SetValue(vb::Variant(std::move(a)));
 }
 
-TEST(LongSheetsInHostTest, RowsPastRow65536AreSaved) {
-  qortest::TempMachine m{true};
-  qor::RuntimeState() = {};  // the paths of this test's program folder
-  auto reg = qortest::InstallAddin(m.Machine(), m.Program());
-  ASSERT_EQ(reg.status, 0) << reg.err;
-  qor::AccessIniFile("write", m.Program() / "TimeData.db", "menuset", "optvalue", "111111111");
+class LongSheetsInHostTest : public qortest::AddinInHostFixture {
+ protected:
+  void SetUp() override {
+    qor::RuntimeState() = {};  // the paths of this test's program folder
+    AddinInHostFixture::SetUp();
+  }
+};
+
+TEST_F(LongSheetsInHostTest, RowsPastRow65536AreSaved) {
+  Ini("menuset", "optvalue", "111111111");
   // Key K (编号 主键, 值 数字) typed on its own sheet; group 组G (key P1, entered by group) with input
   // rules, so that 组G记录 is the group's record sheet.
   const std::string system = qor::GetLocalSystemDatabasePath();
   ASSERT_FALSE(system.empty());
-  {
-    db::Connection cn(qor::ConnectionString(system));
-    cn.ExecuteScript(
-        std::string(qortest::kCreateItemDetailTable) +
-        "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
-        "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '值', '', '', '', '', '', '', '', '值', '', 0, 0, '数字');"
-        "INSERT INTO 项目明细规则 VALUES (20001, '组G', 'P1', '编号', '', '', '', '', '', '', '', '编号', '', 0, -1, '主键');"
-        "INSERT INTO 项目明细规则 VALUES (20002, '组G', 'P1', '值', '', '', '', '', '', '', '', '值', '', 0, -1, '数字');"
-        "INSERT INTO 录入规则设置 VALUES (1, '组G.xltx', '组G', '编号', '$A$5', '', '记录1');");
-  }
+  Sql(std::string(qortest::kCreateItemDetailTable) +
+      "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
+      "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '值', '', '', '', '', '', '', '', '值', '', 0, 0, '数字');"
+      "INSERT INTO 项目明细规则 VALUES (20001, '组G', 'P1', '编号', '', '', '', '', '', '', '', '编号', '', 0, -1, '主键');"
+      "INSERT INTO 项目明细规则 VALUES (20002, '组G', 'P1', '值', '', '', '', '', '', '', '', '值', '', 0, -1, '数字');"
+      "INSERT INTO 录入规则设置 VALUES (1, '组G.xltx', '组G', '编号', '$A$5', '', '记录1');");
+  MakeRecordDatabase();
   const std::string data = qor::GetRecordDatabasePath();
   ASSERT_FALSE(data.empty());
   for (const auto& [key, table] : {std::pair{"K", "K"}, std::pair{"P1", "组G"}}) {
@@ -61,10 +55,7 @@ TEST(LongSheetsInHostTest, RowsPastRow65536AreSaved) {
     ASSERT_TRUE(qor::CreateTableInTransaction(data, table, layout.columns, layout.primaryKey, false));
   }
 
-  const auto book = m.Root() / "long.xlsx";
-  {
-    xl::Application app;
-    xl::Workbook& wb = app.Workbooks().Add();
+  const auto book = MakeWorkbook("long.xlsx", [](xl::Workbook& wb) {
     xl::Worksheet& key = wb.WorksheetAt(1);
     key.SetName("K");
     wb.AddWorksheet().SetName("组G");
@@ -76,17 +67,15 @@ TEST(LongSheetsInHostTest, RowsPastRow65536AreSaved) {
     }
     Records(key, 2, 65540);
     Records(group, 65537, 65537);
-    wb.SaveAs(book, xl::xlOpenXMLWorkbook);
-  }
+  });
 
-  auto run = qortest::RunHostScript("open " + book.string() +
-                                        "\nsheet K\nclick Button512\n"
-                                        "sheet 组G记录\nclick Button512\n"
-                                        "sql Data.db \"SELECT count(*), CAST(sum(数字1) AS INTEGER) FROM K\"\n"
-                                        "sql Data.db \"SELECT 主键0, CAST(数字1 AS INTEGER) FROM K WHERE 主键0 IN "
-                                        "('R65536', 'R65537', 'R65540') ORDER BY rowid\"\n"
-                                        "sql Data.db \"SELECT 主键0, CAST(数字1 AS INTEGER) FROM 组G\"\n",
-                                    m.Machine(), m.Program());
+  auto run = RunScript("open " + book.string() +
+                       "\nsheet K\nclick Button512\n"
+                       "sheet 组G记录\nclick Button512\n"
+                       "sql Data.db \"SELECT count(*), CAST(sum(数字1) AS INTEGER) FROM K\"\n"
+                       "sql Data.db \"SELECT 主键0, CAST(数字1 AS INTEGER) FROM K WHERE 主键0 IN "
+                       "('R65536', 'R65537', 'R65540') ORDER BY rowid\"\n"
+                       "sql Data.db \"SELECT 主键0, CAST(数字1 AS INTEGER) FROM 组G\"\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   // 2 + 3 + … + 65,540 = 65,540 · 65,541 / 2 − 1.
   EXPECT_NE(run.out.find("65539\t2147778569\nR65536\t65536\nR65537\t65537\nR65540\t65540\nR65537\t65537\n"),
