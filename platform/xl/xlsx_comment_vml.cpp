@@ -60,8 +60,9 @@ std::string PatchCommentVml(const std::string& vml, const Worksheet& sheet,
   pugi::xml_node root = doc.document_element();
   if (!root.attribute("xmlns:o")) root.append_attribute("xmlns:o") = "urn:schemas-microsoft-com:office:office";
   if (!root.attribute("xmlns:v")) root.append_attribute("xmlns:v") = "urn:schemas-microsoft-com:vml";
+  // Elements keep their end tags (<div></div>), as the library wrote them.
   std::ostringstream out;
-  doc.save(out, "", pugi::format_raw);
+  doc.save(out, "", pugi::format_raw | pugi::format_no_empty_element_tags);
   return out.str();
 }
 

@@ -107,6 +107,10 @@ TEST_F(XlsxCarriedTest, LibreOfficeReadsBackWhatItGave) {
   for (const auto& ws : edited.Worksheets()) ws->Store().SetValue(1, 26, vb::Variant("typed"));
   edited.WorksheetNamed("Data").InsertRowsAt(1, 1);
   edited.WorksheetNamed("Lists").InsertRowsAt(1, 1);
+  // A comment filled with a picture, which LibreOffice shows as a bitmap fill.
+  const auto picture = root / "pics" / "a.png";
+  qortest::DrawPicture(picture, 30, 20);
+  edited.WorksheetNamed("Data").Range("F30").AddComment("filled").Shape().UserPicture(picture.string());
   edited.SaveAs(root / "lo-edit.xlsx");
   edited.WorksheetNamed("Data").Copy();
   app.ActiveWorkbook()->SaveAs(root / "lo-copy.xlsx");
@@ -133,7 +137,7 @@ TEST_F(XlsxCarriedTest, LibreOfficeReadsBackWhatItGave) {
   const std::string moved = DescribeFods(fods / "lo-edit.fods");
   for (const char* fact : {"range Sales Data.A2:Data.D8", "range __Anonymous_Sheet_DB__ Lists.A2:Lists.B6 True",
                            "hyperlink D2 https://example.com/page", "hyperlink D3 #Data.A1", "merged F2",
-                           "chart chart:bar", "chart chart:line", "hidden rows [4]", "'typed'"})
+                           "chart chart:bar", "chart chart:line", "hidden rows [4]", "'typed'", "comment F30 bitmap"})
     EXPECT_NE(moved.find(fact), std::string::npos) << fact << "\n" << moved;
   const std::string copy = DescribeFods(fods / "lo-copy.fods");
   EXPECT_NE(copy.find("chart chart:bar ['Data.B2:Data.B7']"), std::string::npos) << copy;
