@@ -1,8 +1,10 @@
 // Reading the pictures of a sheet's drawing part: each anchored picture with its image bytes, name,
-// place (from its anchor cell and offset) and size (its extent).
+// place (from its anchor cell and offset) and size (its extent), and the embedded charts and groups
+// as shapes of their kind.
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/xl/chart_object.h"
 #include "platform/xl/picture.h"
 #include "platform/xl/xlsx_read.h"
 
@@ -21,51 +23,112 @@ void MarkerPoint(const Worksheet& sheet, const pugi::xml_node& marker, double& x
   y = RowTopPoints(sheet, row) + Number(marker, "rowOff") / kEmuPerPoint;
 }
 
+
+// The place and size of an anchored object: its anchor cell and offset, its extent (or the anchor's
+// far corner).
+void PlaceByAnchor(const Worksheet& sheet, const pugi::xml_node& anchor, pugi::xml_node ext, Shape& shape) {
+  double x = 0, y = 0;
+  long row = 1, col = 1;
+  if (LocalName(anchor) == "absoluteAnchor") {
+    pugi::xml_node pos = LocalChild(anchor, "pos");
+    x = pos.attribute("x").as_double() / kEmuPerPoint;
+    y = pos.attribute("y").as_double() / kEmuPerPoint;
+    row = CellAtPoint(sheet, x, y).row, col = CellAtPoint(sheet, x, y).col;
+  } else {
+    MarkerPoint(sheet, LocalChild(anchor, "from"), x, y, row, col);
+  }
+  if (!ext) ext = LocalChild(anchor, "ext");
+  if (ext) {
+    shape.width = ext.attribute("cx").as_double() / kEmuPerPoint;
+    shape.height = ext.attribute("cy").as_double() / kEmuPerPoint;
+  } else if (pugi::xml_node to = LocalChild(anchor, "to")) {
+    double x2 = 0, y2 = 0;
+    long r2 = 0, c2 = 0;
+    MarkerPoint(sheet, to, x2, y2, r2, c2);
+    shape.width = x2 - x, shape.height = y2 - y;
+  }
+  shape.left = x, shape.top = y, shape.topLeftRow = row, shape.topLeftColumn = col;
+}
+
+// The picture of a pic element, or nothing when its image is missing or unreadable.
+std::shared_ptr<Picture> PictureOf(const pugi::xml_node& pic, const std::map<std::string, std::string>& images) {
+  auto image = images.find(PrefixedAttribute(LocalChild(LocalChild(pic, "blipFill"), "blip"), "embed"));
+  if (image == images.end()) return nullptr;
+  try {
+    auto p = std::make_shared<Picture>(DecodePicture(image->second));
+    pugi::xml_node props = LocalChild(LocalChild(pic, "nvPicPr"), "cNvPr");
+    p->name = props.attribute("name").value();
+    p->alternativeText = props.attribute("descr").value();
+    pugi::xml_node locks = LocalChild(LocalChild(LocalChild(pic, "nvPicPr"), "cNvPicPr"), "picLocks");
+    p->lockAspectRatio = !locks || locks.attribute("noChangeAspect").as_bool(true);
+    return p;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+// The members of a group: drawn shapes and pictures placed by the group's own frame, which maps its
+// child extent onto the group's place and size.
+void ReadGroupMembers(const pugi::xml_node& group, const std::map<std::string, std::string>& images, GroupShape& shape) {
+  pugi::xml_node frame = LocalChild(LocalChild(group, "grpSpPr"), "xfrm");
+  const double childX = LocalChild(frame, "chOff").attribute("x").as_double();
+  const double childY = LocalChild(frame, "chOff").attribute("y").as_double();
+  const double childWidth = LocalChild(frame, "chExt").attribute("cx").as_double();
+  const double childHeight = LocalChild(frame, "chExt").attribute("cy").as_double();
+  const double scaleX = childWidth > 0 ? shape.width * kEmuPerPoint / childWidth : 1;
+  const double scaleY = childHeight > 0 ? shape.height * kEmuPerPoint / childHeight : 1;
+  for (pugi::xml_node child : group.children()) {
+    const std::string kind = LocalName(child);
+    std::shared_ptr<Shape> member;
+    pugi::xml_node own;
+    if (kind == "pic") {
+      member = PictureOf(child, images);
+      own = LocalChild(LocalChild(child, "spPr"), "xfrm");
+    } else if (kind == "sp") {
+      member = std::make_shared<Shape>();
+      member->name = LocalChild(LocalChild(child, "nvSpPr"), "cNvPr").attribute("name").value();
+      own = LocalChild(LocalChild(child, "spPr"), "xfrm");
+    }
+    if (member == nullptr || !own) continue;
+    member->left = shape.left + (LocalChild(own, "off").attribute("x").as_double() - childX) * scaleX / kEmuPerPoint;
+    member->top = shape.top + (LocalChild(own, "off").attribute("y").as_double() - childY) * scaleY / kEmuPerPoint;
+    member->width = LocalChild(own, "ext").attribute("cx").as_double() * scaleX / kEmuPerPoint;
+    member->height = LocalChild(own, "ext").attribute("cy").as_double() * scaleY / kEmuPerPoint;
+    shape.members.push_back(std::move(member));
+  }
+}
+
 }  // namespace
 
 void ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet) {
   pugi::xml_document doc;
   if (drawingXml.empty() || !doc.load_buffer(drawingXml.data(), drawingXml.size())) return;
   for (pugi::xml_node anchor : doc.first_child().children()) {
-    const std::string kind = LocalName(anchor);
-    pugi::xml_node pic = LocalChild(anchor, "pic");
-    if (!pic) continue;
-    auto image = images.find(PrefixedAttribute(LocalChild(LocalChild(pic, "blipFill"), "blip"), "embed"));
-    if (image == images.end()) continue;
-    Picture p;
-    try {
-      p = DecodePicture(image->second);
-    } catch (const std::exception&) {
+    // Embedded charts and groups come as shapes of their kind with their name, place and size; the
+    // drawing part keeps them for the file.
+    if (pugi::xml_node frame = LocalChild(anchor, "graphicFrame")) {
+      const std::string uri = LocalChild(LocalChild(frame, "graphic"), "graphicData").attribute("uri").value();
+      if (uri.find("/chart") == std::string::npos) continue;
+      auto chart = std::make_shared<ChartObject>();
+      chart->name = LocalChild(LocalChild(frame, "nvGraphicFramePr"), "cNvPr").attribute("name").value();
+      PlaceByAnchor(sheet, anchor, LocalChild(LocalChild(frame, "xfrm"), "ext"), *chart);
+      sheet.Shapes().push_back(std::move(chart));
       continue;
     }
-    double x = 0, y = 0;
-    long row = 1, col = 1;
-    if (kind == "absoluteAnchor") {
-      pugi::xml_node pos = LocalChild(anchor, "pos");
-      x = pos.attribute("x").as_double() / kEmuPerPoint;
-      y = pos.attribute("y").as_double() / kEmuPerPoint;
-      row = CellAtPoint(sheet, x, y).row, col = CellAtPoint(sheet, x, y).col;
-    } else {
-      MarkerPoint(sheet, LocalChild(anchor, "from"), x, y, row, col);
+    if (pugi::xml_node group = LocalChild(anchor, "grpSp")) {
+      auto shape = std::make_shared<GroupShape>();
+      shape->name = LocalChild(LocalChild(group, "nvGrpSpPr"), "cNvPr").attribute("name").value();
+      PlaceByAnchor(sheet, anchor, LocalChild(LocalChild(LocalChild(group, "grpSpPr"), "xfrm"), "ext"), *shape);
+      ReadGroupMembers(group, images, *shape);
+      sheet.Shapes().push_back(std::move(shape));
+      continue;
     }
-    pugi::xml_node ext = LocalChild(LocalChild(LocalChild(pic, "spPr"), "xfrm"), "ext");
-    if (!ext) ext = LocalChild(anchor, "ext");
-    if (ext) {
-      p.width = ext.attribute("cx").as_double() / kEmuPerPoint;
-      p.height = ext.attribute("cy").as_double() / kEmuPerPoint;
-    } else if (pugi::xml_node to = LocalChild(anchor, "to")) {
-      double x2 = 0, y2 = 0;
-      long r2 = 0, c2 = 0;
-      MarkerPoint(sheet, to, x2, y2, r2, c2);
-      p.width = x2 - x, p.height = y2 - y;
-    }
-    pugi::xml_node props = LocalChild(LocalChild(pic, "nvPicPr"), "cNvPr");
-    p.name = props.attribute("name").value();
-    p.alternativeText = props.attribute("descr").value();
-    pugi::xml_node locks = LocalChild(LocalChild(LocalChild(pic, "nvPicPr"), "cNvPicPr"), "picLocks");
-    p.lockAspectRatio = !locks || locks.attribute("noChangeAspect").as_bool(true);
-    p.left = x, p.top = y, p.topLeftRow = row, p.topLeftColumn = col;
-    sheet.Shapes().push_back(std::make_shared<Picture>(std::move(p)));
+    pugi::xml_node pic = LocalChild(anchor, "pic");
+    if (!pic) continue;
+    std::shared_ptr<Picture> p = PictureOf(pic, images);
+    if (p == nullptr) continue;
+    PlaceByAnchor(sheet, anchor, LocalChild(LocalChild(LocalChild(pic, "spPr"), "xfrm"), "ext"), *p);
+    sheet.Shapes().push_back(std::move(p));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <Magick++.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 
 #include "addin/frame/addin_state.h"
@@ -12,6 +13,7 @@
 #include "addin/pictures/frm_picturetopicture.h"
 #include "platform/system/machine.h"
 #include "platform/xl/chart_object.h"
+#include "platform/xl/workbook.h"
 #include "tests/addin/pictures/picture_files.h"
 #include "tests/addin/tools/tool_on_sheet.h"
 #include "tests/support/file_bytes.h"
@@ -270,6 +272,61 @@ TEST_F(ShapesToPicturesTest, ANameThatIsNoFileNameStopsTheSaveWithNothingOutside
     EXPECT_EQ(driver.TimedBoxes().back().text, "导出照片错误，该选择项不能导出") << bad;
     dialog.Unload();
   }
+}
+
+// A workbook written by another program, with a chart and a group of one rectangle in its drawing.
+constexpr const char* kChartAndGroupMaker = R"PY(
+import sys, zipfile, shutil
+from openpyxl import Workbook
+from openpyxl.chart import BarChart, Reference
+wb = Workbook(); ws = wb.active
+for i in range(1, 5): ws.append([i, i * 2])
+chart = BarChart(); chart.add_data(Reference(ws, min_col=2, min_row=1, max_row=4))
+ws.add_chart(chart, "D2")
+src = sys.argv[1] + ".tmp"; wb.save(src)
+group = ('<oneCellAnchor><from><col>1</col><colOff>0</colOff><row>9</row><rowOff>0</rowOff></from>'
+ '<ext cx="1270000" cy="635000"/><grpSp xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><nvGrpSpPr><cNvPr id="9" name="组合 9"/><cNvGrpSpPr/></nvGrpSpPr>'
+ '<grpSpPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1270000" cy="635000"/><a:chOff x="0" y="0"/><a:chExt cx="1270000" cy="635000"/></a:xfrm></grpSpPr>'
+ '<sp><nvSpPr><cNvPr id="10" name="矩形 10"/><cNvSpPr/></nvSpPr><spPr><a:xfrm><a:off x="635000" y="0"/><a:ext cx="635000" cy="635000"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></spPr></sp>'
+ '</grpSp><clientData/></oneCellAnchor>')
+zin = zipfile.ZipFile(src); zout = zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED)
+for item in zin.infolist():
+    data = zin.read(item.filename)
+    if item.filename == "xl/drawings/drawing1.xml":
+        text = data.decode()
+        data = text.replace('</wsDr>', group + '</wsDr>').encode()
+    zout.writestr(item, data)
+zout.close()
+)PY";
+
+TEST_F(ShapesToPicturesTest, ChartsAndGroupsOfAFileAreListedByKindAndSaved) {
+  const fs::path maker = machine.Root() / "make.py", book = machine.Root() / "shapes.xlsx";
+  std::ofstream(maker) << kChartAndGroupMaker;
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + maker.string() + " " + book.string()).c_str()), 0);
+  xl::Worksheet& opened = host.Workbooks().Open(book).WorksheetAt(1);
+  ASSERT_EQ(opened.Shapes().size(), 2u);
+  const auto* group = dynamic_cast<const xl::GroupShape*>(opened.Shapes()[1].get());
+  ASSERT_NE(group, nullptr);
+  EXPECT_DOUBLE_EQ(group->width, 100);
+  EXPECT_DOUBLE_EQ(group->top, xl::RowTopPoints(opened, 10));
+  ASSERT_EQ(group->members.size(), 1u);
+  EXPECT_DOUBLE_EQ(group->members[0]->left, group->left + 50);
+  EXPECT_DOUBLE_EQ(group->members[0]->width, 50);
+
+  dialog.Load();
+  const struct {
+    int kind;
+    std::vector<std::string> names;
+  } cases[] = {{0, {"Chart 1", "组合 9"}}, {1, {"Chart 1"}}, {2, {}}, {3, {"组合 9"}}};
+  for (const auto& c : cases) {
+    dialog.Combo1.ListIndex = c.kind;
+    EXPECT_EQ(dialog.List1.Items(), c.names) << c.kind;
+  }
+  dialog.Combo1.ListIndex = 0;
+  SaveAll("PNG");
+  EXPECT_EQ(Decode(folder / "Chart 1.PNG").width, Pixels(opened.Shapes()[0]->width));
+  EXPECT_EQ(Decode(folder / "组合 9.PNG").width, Pixels(100));
+  EXPECT_EQ(driver.TimedBoxes().back().text, "共导出2张照片");
 }
 
 TEST_F(ShapesToPicturesTest, ACancelledFolderPickKeepsTheFolder) {
