@@ -23,7 +23,6 @@ void MarkerPoint(const Worksheet& sheet, const pugi::xml_node& marker, double& x
   y = RowTopPoints(sheet, row) + Number(marker, "rowOff") / kEmuPerPoint;
 }
 
-
 // The place and size of an anchored object: its anchor cell and offset, its extent (or the anchor's
 // far corner).
 void PlaceByAnchor(const Worksheet& sheet, const pugi::xml_node& anchor, pugi::xml_node ext, Shape& shape) {
