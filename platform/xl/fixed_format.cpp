@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -49,9 +51,10 @@ class PageDrawer {
  public:
   explicit PageDrawer(print::PageCanvas& canvas) : canvas_(canvas) {}
 
-  // Draws the pages of a sheet as its page setup lays them out; a line describing each page (its
-  // rows, columns and header and footer texts) goes to pageLines when given.
-  long DrawSheet(Worksheet& sheet, std::vector<std::string>* pageLines) {
+  // Draws the pages of a sheet as its page setup lays them out, those from..to of them (counted
+  // from 1); a line describing each page drawn (its rows, columns and header and footer texts)
+  // goes to pageLines when given. The number of pages drawn.
+  long DrawSheet(Worksheet& sheet, std::vector<std::string>* pageLines, long from = 1, long to = LONG_MAX) {
     const PageLayout layout = Paginate(sheet);
     const PageSetup& setup = sheet.PageSetup();
     HeaderFooterContext context;
@@ -60,8 +63,13 @@ class PageDrawer {
     context.date = vb::ShortDateText(now), context.time = vb::ShortTimeText(now);
     context.sheetName = sheet.Name();
     if (const Workbook* book = sheet.Parent()) context.fileName = book->Name(), context.folder = book->Path();
-    long ordinal = 0;
+    long ordinal = 0, drawn = 0;
     for (const PrintedPage& page : layout.pages) {
+      if (ordinal + 1 < from || ordinal + 1 > to) {
+        ++ordinal;
+        continue;
+      }
+      ++drawn;
       canvas_.SetPageSize(layout.paperWidth, layout.paperHeight);
       DrawCells(sheet, layout, page);
       context.page = page.number;
@@ -75,7 +83,7 @@ class PageDrawer {
                              "\t" + Field(header.center) + "\t" + Field(header.right) + "\tfooter\t" +
                              Field(footer.left) + "\t" + Field(footer.center) + "\t" + Field(footer.right));
     }
-    return static_cast<long>(layout.pages.size());
+    return drawn;
   }
 
  private:
@@ -326,6 +334,40 @@ void PrintOut(const Range& range) {
     throw;
   }
   setup.SetPrintAreas(printArea);
+}
+
+void PrintOut(Worksheet& sheet, long from, long to, long copies) {
+  const long first = std::max(from, 1L);
+  const long pages = static_cast<long>(Paginate(sheet).pages.size());
+  const long last = std::min(to, std::max(pages, 1L));
+  if (to < 1 || first > last) return;
+  print::PrintJob job;
+  job.kind = "sheet", job.source = SourceOf(sheet), job.what = sheet.Name();
+  job.copies = std::max(copies, 1L);
+  SpoolDrawn(std::move(job), [&sheet, first, last](const fs::path& drawn, print::PrintJob& spooled) {
+    const fs::path aside = drawn.parent_path() / ("." + drawn.filename().string() + ".part");
+    try {
+      const PaperPoints a4 = PaperSizePoints(xlPaperA4);
+      print::PageCanvas canvas(aside, a4.width, a4.height);
+      {
+        PageDrawer drawer(canvas);
+        spooled.pages = drawer.DrawSheet(sheet, &spooled.pageLines, first, last);
+      }
+      // A sheet with nothing to print prints one empty page of its paper.
+      if (spooled.pages == 0) {
+        canvas.EndPage();
+        spooled.pages = 1;
+      }
+      canvas.Finish();
+    } catch (const HostError&) {
+      throw;
+    } catch (const std::runtime_error&) {
+      throw HostError("文档未保存。");
+    }
+    std::error_code ec;
+    fs::rename(aside, drawn, ec);
+    if (ec) throw HostError("文档未保存。");
+  });
 }
 
 void PrintOut(ChartSheet& chart) {

@@ -47,6 +47,10 @@ void ExportAsFixedFormat(Workbook& book, int type, const std::filesystem::path& 
 // HostError on a machine without printers.
 void PrintOut(Workbook& book);
 void PrintOut(Worksheet& sheet);
+// Worksheet.PrintOut(From, To, Copies): one job of the sheet's pages from..to (From below 1 counts
+// from the first page, To past the last stops at the last) in copies copies; To below 1, or From
+// past the last page, prints nothing.
+void PrintOut(Worksheet& sheet, long from, long to, long copies = 1);
 // Range.PrintOut: the range's sheet printed as if the range were its print area.
 void PrintOut(const Range& range);
 // Chart.PrintOut of a chart sheet: one landscape page, the chart a framed box with its name.

@@ -174,14 +174,15 @@ TEST_F(BatchPrintTest, MissingUnknownAndUnprintableRowsAndASecondStart) {
   const std::string b = Pdf("b.pdf").string(), gone = (machine.Root() / "gone.pdf").string();
   const std::string xlsb = MakeFile(machine.Root() / "files" / "c.xlsb").string();
   Setting("checkvalue", FlagsWith('0'));
-  xl::Worksheet& list = List({{gone, 1.0}, {xlsb, 1.0}, {b, 0.0}, {b, "text"}, {b, 1.0}});
+  // 2.5 copies round to the even 2.
+  xl::Worksheet& list = List({{gone, 1.0}, {xlsb, 1.0}, {b, 0.0}, {b, "text"}, {b, 2.5}});
   // A second start while the run yields returns at once.
   driver.QueueAtYield(1, [] { qor::RunBatchPrint(); });
   qor::RunBatchPrint();
-  EXPECT_EQ(jobs, (std::vector<std::string>{"pdf b.pdf"}));
+  EXPECT_EQ(jobs, (std::vector<std::string>{"pdf b.pdf", "pdf b.pdf"}));
   EXPECT_EQ(Entries(list, 6), (std::vector<std::string>{gone + "|文件不存在|1", xlsb + "|待打印|1", b + "|待打印|0",
-                                                         b + "|待打印|text", b + "|已打印|1"}));
-  EXPECT_EQ(Notices().back(), "  打印完毕，共成功打印文件1份");
+                                                         b + "|待打印|text", b + "|已打印|2.5"}));
+  EXPECT_EQ(Notices().back(), "  打印完毕，共成功打印文件2份");
 }
 
 TEST_F(BatchPrintTest, AnEmptyListOrNoPrinterReleasesTheToggle) {

@@ -4,8 +4,11 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/xl/fixed_format.h"
+#include "platform/print/spool.h"
 #include "platform/xl/page_setup.h"
 #include "tests/platform/xl/model_fixture.h"
 
@@ -64,6 +67,22 @@ TEST_F(PageKindsSpoolTest, WithoutTheSwitchesEveryPagePrintsTheOddPagesTexts) {
        at = text.find("header\t\t每页\t", at + 1))
     ++each;
   EXPECT_EQ(each, 3u) << text;
+}
+
+TEST_F(PageKindsSpoolTest, FromAndToPrintThosePagesOnlyInTheCopiesAsked) {
+  ThreePages();
+  std::vector<std::string> jobs;
+  print::SetPrintObserver([&jobs](int, const print::PrintJob& job) {
+    std::string line = std::to_string(job.pages) + "x" + std::to_string(job.copies);
+    for (const std::string& page : job.pageLines) line += " " + page.substr(5, page.find('\t', 5) - 5);
+    jobs.push_back(line);
+  });
+  const struct {
+    long from, to, copies;
+  } calls[] = {{2, 3, 2}, {3, 3, 1}, {0, 1, 1}, {2, 99, 1}, {1, 0, 1}, {4, 9, 1}, {3, 2, 1}};
+  for (const auto& c : calls) PrintOut(Sheet(), c.from, c.to, c.copies);
+  print::SetPrintObserver({});
+  EXPECT_EQ(jobs, (std::vector<std::string>{"2x2 2 3", "1x1 3", "1x1 1", "2x1 2 3"}));
 }
 
 }  // namespace
