@@ -123,6 +123,23 @@ TEST_F(BoardTest, PagesTheSheetEveryIntervalAndComesBackToTheTop) {
   EXPECT_TRUE(w.Timer4.Enabled());
 }
 
+TEST_F(BoardTest, ALongSheetPagesPastRow32767AndComesBackToTheTop) {
+  Sheet(40000);
+  Store("workarea", "Clo_display2", "17000");
+  Store("workarea", "Clo_display3", "1");
+  Store("workarea", "comcheck3", "0\\X/Y");
+  Store("workarea", "checkvalue_top", "11000010");
+  w.menu_screen_Click(0);
+  Advance(100);
+  EXPECT_EQ(PageBox(), "1/3");
+  Advance(4000);
+  EXPECT_EQ(TopRow(), 34001);
+  EXPECT_EQ(PageBox(), "3/3");
+  Advance(2000);  // the scroll back is 400,000 rows
+  EXPECT_EQ(TopRow(), 1);
+  EXPECT_EQ(PageBox(), "1/3");
+}
+
 TEST_F(BoardTest, NoSecondsNoPagingAndATypedPageTextStopsItOnlyWithTheBottomBar) {
   Sheet(45);
   Store("workarea", "Clo_display2", "10");
