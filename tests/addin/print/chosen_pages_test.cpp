@@ -13,6 +13,7 @@
 #include "addin/print/frm_print_both.h"
 #include "common/settings_file.h"
 #include "platform/print/spool.h"
+#include "platform/system/machine.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/page_estimate.h"
 #include "platform/xl/page_setup.h"
@@ -44,6 +45,8 @@ class ChosenPagesTest : public qortest::PrintTest {
     std::string error;
     ASSERT_TRUE(driver.Queue("form Frm_print_both " + actions, &error)) << error;
     qor::ShowPrintChosenPages();
+    EXPECT_TRUE(driver.TakeFailures().empty()) << actions;
+    EXPECT_FALSE(driver.HasQueued()) << actions;
     EXPECT_FALSE(qor::State().EventsSuspended);
     EXPECT_TRUE(host.ScreenUpdating());
   }
@@ -223,6 +226,33 @@ TEST_F(ChosenPagesTest, AnEmptySheetOpensNoDialog) {
   qor::ShowPrintChosenPages();
   EXPECT_EQ(driver.TimedBoxes().back(), (forms::TimedBoxRequest{"未发现可以打印的内容", "Morvel工具箱", 0, 2500}));
   EXPECT_TRUE(jobs.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChosenPagesTest, TheMarkingColourIsPickedFromACell) {
+  sheet->Cells(3, 1).Interior().SetColor(255);
+  host.SetInputBoxHook([](const xl::InputBoxRequest& request) {
+    EXPECT_EQ(request.prompt, "选择单元格");
+    return std::optional<std::string>("A3");
+  });
+  Run("tick Check3(0); click Command2; click Command1(1)");
+  EXPECT_EQ(Stored("BackColor"), "255");
+  EXPECT_EQ(Stored("checkvalue"), "10");
+}
+
+TEST_F(ChosenPagesTest, NoPrinterStopsBeforeTheDialog) {
+  std::ofstream(sys::MachineFolder() / "printers.txt") << "";
+  xl::Application fresh;
+  qor::State().HostApplication = &fresh;
+  fresh.Workbooks().Add();
+  qor::ShowPrintChosenPages();
+  qor::State().HostApplication = &host;
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, "不能运行打印程序\r\n你的系统没有安装打印机");
+  EXPECT_TRUE(driver.TimedBoxes().empty());
 }
 
 }  // namespace
