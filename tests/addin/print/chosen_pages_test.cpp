@@ -256,3 +256,24 @@ TEST_F(ChosenPagesTest, NoPrinterStopsBeforeTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChosenPagesTest, AnEmptyRangeIsMarkedRedOnlyInForwardOrderUntilTyped) {
+  qor::Frm_print_both dialog;
+  dialog.Load();
+  dialog.Check2[4].Value = forms::vbChecked;
+  const long normal = dialog.Text1.BackColor();
+  dialog.Check1.Value = forms::vbChecked;
+  dialog.Command1[0].Value = true;
+  EXPECT_EQ(dialog.Text1.BackColor(), normal);
+  dialog.Check1.Value = forms::vbUnchecked;
+  dialog.Command1[0].Value = true;
+  EXPECT_EQ(dialog.Text1.BackColor(), 255);
+  dialog.Text1.Text = "2";
+  EXPECT_EQ(dialog.Text1.BackColor(), dialog.Text2.BackColor());
+  EXPECT_TRUE(jobs.empty());
+  dialog.Unload();
+}
+
+}  // namespace
