@@ -234,6 +234,7 @@ const Row kCommands[] = {
     {"Button12", [] { ResumeNext(RestoreDataFile); return true; }},
     {"Button13", [] { ResumeNext(BackupDataFile); return true; }},
     {"Button14", StartSetupCentre},
+    {"Button31", [] { return Run(pending::Printing().showPrintChosenPages); }},
     {"Button330", [] { return Run(pending::Printing().showBatchPrintSettings); }},
     {"Button331", [] { return Run(pending::Printing().addFilesToPrintList); }},
     {"Button332", [] { return Run(pending::Printing().addFolderToPrintList); }},

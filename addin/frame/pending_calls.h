@@ -165,6 +165,7 @@ const ToolCommands& Tools();
 // The print commands; the printing library hands them over with SetPrintCommands when the add-in
 // starts. A missing one does nothing.
 struct PrintCommands {
+  PlainCall showPrintChosenPages = nullptr;    // Button31: Frm_print_both, modal
   PlainCall showBatchPrintSettings = nullptr;  // Button330: Frm_printset, modal
   PlainCall addFilesToPrintList = nullptr;     // Button331
   PlainCall addFolderToPrintList = nullptr;    // Button332

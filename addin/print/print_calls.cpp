@@ -2,6 +2,7 @@
 
 #include "addin/frame/pending_calls.h"
 #include "addin/print/batch_print_run.h"
+#include "addin/print/chosen_pages.h"
 #include "addin/print/frm_printset.h"
 #include "addin/print/print_list.h"
 #include "common/resume_next.h"
@@ -14,6 +15,7 @@ void InstallPrintCalls() {
   commands.showBatchPrintSettings = [] {
     ResumeNext([] { forms::DefaultInstance<Frm_printset>().Show(forms::vbModal); });
   };
+  commands.showPrintChosenPages = [] { ResumeNext(ShowPrintChosenPages); };
   commands.addFilesToPrintList = AddFilesToPrintList;
   commands.addFolderToPrintList = AddFolderToPrintList;
   commands.runBatchPrint = RunBatchPrint;

@@ -39,6 +39,9 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "A-001-1\t100.2\t50.5\nA-002-1\t99.9\t50.05\n",
       "钢板超差数据(",
       "编号：A-001-1，序号(3)要求：宽度，实际：50.5\n",
+      // the odd pages of a four-page sheet printed by 打印指定, a job a page
+      "form Frm_print_both shown\nprint 1 sheet 工作簿1 pages 1 copies 1\nprint 2 sheet 工作簿1 pages 1 copies 1\n"
+      "form Frm_print_both closed\n",
       // the record output's reports listed from their folder and printed by 批打, each row marked
       " document examples/报告/North.docx pages 2 copies 1\n",
       "notice   打印完毕，共成功打印文件3份\n",

@@ -1,0 +1,61 @@
+#include "platform/xl/sheet_print_jobs.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/print/spool.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/application.h"
+#include "platform/xl/fixed_format.h"
+#include "platform/xl/host_error.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+
+namespace fs = std::filesystem;
+
+namespace xl {
+
+std::vector<Worksheet*> SelectedSheets(const Application& app) {
+  Worksheet* sheet = app.ActiveWorksheet();
+  if (sheet == nullptr) return {};
+  return {sheet};
+}
+
+void PrintOutSelectedSheets(const Application& app, long from, long to, long copies) {
+  for (Worksheet* sheet : SelectedSheets(app)) PrintOut(*sheet, from, to, copies);
+}
+
+void PrintPreview(const Application& app) {
+  const std::vector<Worksheet*> sheets = SelectedSheets(app);
+  if (sheets.empty()) throw HostError("PrintPreview 方法无效");
+  print::PrintJob job;
+  job.kind = "preview";
+  job.source = sheets.front()->Parent() ? sheets.front()->Parent()->FullName() : sheets.front()->Name();
+  for (const Worksheet* sheet : sheets) job.what += (job.what.empty() ? "" : ",") + sheet->Name();
+  const fs::path drawn = fs::temp_directory_path() / ("qor-preview-" + std::to_string(::getpid()) + ".pdf");
+  try {
+    job.pages = DrawSheetsToPdf(sheets, drawn, &job.pageLines);
+    print::SpoolPrintJob(job, drawn);
+  } catch (const std::exception& e) {
+    std::error_code ec;
+    fs::remove(drawn, ec);
+    throw HostError(e.what());
+  }
+  std::error_code ec;
+  fs::remove(drawn, ec);
+}
+
+void UnprotectAskingPassword(Application& app, Worksheet& sheet) {
+  if (!sheet.Protection().on) return;
+  if (sheet.Protection().passwordHash == 0) {
+    sheet.Unprotect();
+    return;
+  }
+  const vb::Variant answer = app.InputBox("密码:", "撤消工作表保护", "", 2);
+  if (!answer.IsString()) return;  // cancelled: the sheet stays protected
+  sheet.Unprotect(vb::CStr(answer));
+}
+
+}  // namespace xl
