@@ -280,9 +280,6 @@ void ExportAsFixedFormat(Workbook& book, int type, const fs::path& file) {
   DrawSheetsToPdf(sheets, file);
 }
 
-namespace {
-
-// Draws the job's pages with draw (which sets its pages and page lines) and spools them.
 void SpoolDrawn(print::PrintJob job, const std::function<void(const fs::path&, print::PrintJob&)>& draw) {
   const fs::path drawn = fs::temp_directory_path() / ("qor-print-" + std::to_string(::getpid()) + ".pdf");
   try {
@@ -296,6 +293,8 @@ void SpoolDrawn(print::PrintJob job, const std::function<void(const fs::path&, p
   std::error_code ec;
   fs::remove(drawn, ec);
 }
+
+namespace {
 
 void Spool(const std::vector<Worksheet*>& sheets, const std::string& kind, const std::string& source,
            const std::string& what) {

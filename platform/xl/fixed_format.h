@@ -6,11 +6,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace print {
 class PageCanvas;
+struct PrintJob;
 }
 
 namespace xl {
@@ -35,6 +37,10 @@ long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const std::filesyste
 // them (the pictures over them included); with gridlines the sheet's grid is drawn as on screen.
 void DrawCellBlock(print::PageCanvas& canvas, Worksheet& sheet, const Area& area, double left, double top,
                    bool gridlines);
+
+// Draws a job's pages into a temporary PDF with draw (which sets the job's pages and page lines),
+// spools them and removes the file; a failure raises HostError and leaves no file.
+void SpoolDrawn(print::PrintJob job, const std::function<void(const std::filesystem::path&, print::PrintJob&)>& draw);
 
 // Worksheet.ExportAsFixedFormat Type:=xlTypePDF. Any other type raises; a failure leaves no file.
 void ExportAsFixedFormat(Worksheet& sheet, int type, const std::filesystem::path& file);

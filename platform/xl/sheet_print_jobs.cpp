@@ -1,9 +1,8 @@
 #include "platform/xl/sheet_print_jobs.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/print/spool.h"
 #include "platform/vb/convert.h"
@@ -34,17 +33,9 @@ void PrintPreview(const Application& app) {
   job.kind = "preview";
   job.source = sheets.front()->Parent() ? sheets.front()->Parent()->FullName() : sheets.front()->Name();
   for (const Worksheet* sheet : sheets) job.what += (job.what.empty() ? "" : ",") + sheet->Name();
-  const fs::path drawn = fs::temp_directory_path() / ("qor-preview-" + std::to_string(::getpid()) + ".pdf");
-  try {
-    job.pages = DrawSheetsToPdf(sheets, drawn, &job.pageLines);
-    print::SpoolPrintJob(job, drawn);
-  } catch (const std::exception& e) {
-    std::error_code ec;
-    fs::remove(drawn, ec);
-    throw HostError(e.what());
-  }
-  std::error_code ec;
-  fs::remove(drawn, ec);
+  SpoolDrawn(std::move(job), [&sheets](const fs::path& drawn, print::PrintJob& spooled) {
+    spooled.pages = DrawSheetsToPdf(sheets, drawn, &spooled.pageLines);
+  });
 }
 
 void UnprotectAskingPassword(Application& app, Worksheet& sheet) {
