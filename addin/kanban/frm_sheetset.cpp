@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kCommentIndicators[] = {-1, 1, 0};  // by entry of Combo1
 
-void Place(forms::Control& c, long left, long top) {
-  c.Left = left;
-  c.Top = top;
-}
-
 }  // namespace
 
 Frm_sheetset::Frm_sheetset() : Form("Frm_sheetset") {
@@ -30,23 +25,23 @@ Frm_sheetset::Frm_sheetset() : Form("Frm_sheetset") {
   StartUpPosition = forms::vbStartUpScreen;
 
   Label1(0).Caption = "工作表设置";
-  Place(Label1(0), 360, 120);
+  Label1(0).Move(360, 120);
   Frame1(0).Move(120, 240, 4605, 2355);
   const char* captions[] = {"网格线", "垂直滚动条", "水平滚动条", "行/列标题", "显示分页符", "显示公式",
                             "显示零值", "工作表标签", "状态栏", "编辑栏", "任务栏", "隐藏对象"};
   for (int i = 0; i < 12; ++i) Check1(i).Caption = captions[i];
   const long leftRows[] = {502, 1000, 1520, 2040};
   for (int i = 0; i < 4; ++i) {
-    Place(Check1(i), 360, leftRows[i]);
+    Check1(i).Move(360, leftRows[i]);
     Check1(i).Value = forms::vbChecked;
   }
   const long rightRows[] = {480, 1000, 1520};
-  for (int i = 4; i < 7; ++i) Place(Check1(i), 2640, rightRows[i - 4]);
-  Place(Check1(7), 2640, 2040);
+  for (int i = 4; i < 7; ++i) Check1(i).Move(2640, rightRows[i - 4]);
+  Check1(7).Move(2640, 2040);
   Check1(7).Value = forms::vbChecked;
 
   Label1(1).Caption = "其它设置";
-  Place(Label1(1), 360, 2760);
+  Label1(1).Move(360, 2760);
   Frame1(1).Move(120, 2880, 4605, 1815);
   Picture1.Move(240, 3000, 4335, 1620);
   Picture1.BorderStyle = 0;
@@ -54,17 +49,17 @@ Frm_sheetset::Frm_sheetset() : Form("Frm_sheetset") {
                             static_cast<forms::Control*>(&Check1(10)), static_cast<forms::Control*>(&Check1(11)),
                             static_cast<forms::Control*>(&Label2), static_cast<forms::Control*>(&Combo1)})
     c->Container = "Picture1";
-  Place(Check1(8), 120, 120);
-  Place(Check1(10), 2400, 120);
-  Place(Check1(9), 120, 640);
+  Check1(8).Move(120, 120);
+  Check1(10).Move(2400, 120);
+  Check1(9).Move(120, 640);
   for (int i : {8, 9, 10}) Check1(i).Value = forms::vbChecked;
-  Place(Check1(11), 120, 1160);
+  Check1(11).Move(120, 1160);
   Label2.Caption = "批注显示方式";
-  Place(Label2, 2400, 615);
+  Label2.Move(2400, 615);
   Combo1.Style = 2;  // a list only, no typing
   Combo1.Move(2400, 1160, 1680);
   Check2.Caption = "启用看板，设置应用到所有表";
-  Place(Check2, 360, 5040);
+  Check2.Move(360, 5040);
   Command1.Caption = "关闭";
   Command1.Move(3700, 4980, 975, 375);
 

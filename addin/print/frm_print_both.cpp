@@ -40,13 +40,6 @@ void WriteKey(const char* key, const std::string& value) {
   AccessIniFile("write", SettingsFile(), kSection, key, value);
 }
 
-void Place(forms::Control& c, long left, long top, long width, long height) {
-  c.Left = left;
-  c.Top = top;
-  c.Width = width;
-  c.Height = height;
-}
-
 bool Checked(const forms::CheckBox& box) { return box.Value() == forms::vbChecked; }
 
 }  // namespace
@@ -61,39 +54,39 @@ Frm_print_both::Frm_print_both() : Form("Frm_print_both") {
   Width = 5355;
   Height = 5100;
   Label3.Caption = "打印范围";
-  Place(Label3, 240, 180, 1200, 255);
+  Label3.Move(240, 180, 1200, 255);
   const char* choices[] = {"奇数页面", "偶数页面", "全部页面", "当前页面", "页码范围"};
   for (int i = 0; i < 5; ++i) {
     Check2[i].Caption = choices[i];
-    Place(Check2[i], 360 + (i % 2) * 2280, 480 + (i / 2) * 360, 1800, 300);
+    Check2[i].Move(360 + (i % 2) * 2280, 480 + (i / 2) * 360, 1800, 300);
   }
-  Place(Text1, 1800, 1260, 2900, 300);
+  Text1.Move(1800, 1260, 2900, 300);
   Text1.ToolTipText = "请键入页码和/或页码范围(用逗号分隔，如1,3,5-12)";
   Label1[3].Caption = "打印份数";
-  Place(Label1[3], 360, 1800, 1000, 255);
+  Label1[3].Move(360, 1800, 1000, 255);
   Text2.Text = "1";
-  Place(Text2, 1440, 1770, 700, 300);
+  Text2.Move(1440, 1770, 700, 300);
   VScroll1.Min = 0;
   VScroll1.Max = 998;
   VScroll1.Value = 998;
-  Place(VScroll1, 2160, 1740, 255, 360);
+  VScroll1.Move(2160, 1740, 255, 360);
   Check1.Caption = "逆序打印";
-  Place(Check1, 2760, 1800, 1500, 300);
+  Check1.Move(2760, 1800, 1500, 300);
   Label4.Caption = "套打";
-  Place(Label4, 240, 2340, 1200, 255);
+  Label4.Move(240, 2340, 1200, 255);
   Check3[0].Caption = "不打印标志背景色区域";
-  Place(Check3[0], 360, 2640, 2600, 300);
+  Check3[0].Move(360, 2640, 2600, 300);
   Check3[1].Caption = "不打印单元格边框线";
-  Place(Check3[1], 360, 3000, 2600, 300);
+  Check3[1].Move(360, 3000, 2600, 300);
   Text3.Locked = true;
-  Place(Text3, 3120, 2670, 500, 255);
+  Text3.Move(3120, 2670, 500, 255);
   Command2.Caption = "单元格背景色";
-  Place(Command2, 3720, 2610, 1335, 375);
+  Command2.Move(3720, 2610, 1335, 375);
   const char* buttons[] = {"打印", "退出", "预览"};
   const long lefts[] = {1000, 3700, 2350};
   for (int i = 0; i < 3; ++i) {
     Command1[i].Caption = buttons[i];
-    Place(Command1[i], lefts[i], 3960, 1215, 375);
+    Command1[i].Move(lefts[i], 3960, 1215, 375);
   }
   Label2.Visible = false;
   for (forms::Control* c : std::vector<forms::Control*>{&Text1, &Text2, &Text3}) {

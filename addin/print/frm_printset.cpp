@@ -21,11 +21,6 @@ constexpr BoxPlace kBoxes[] = {{"静默打印(不显示打开界面)", 350, 662}
 constexpr const char* kEntries[] = {"整个工作薄(每个表单独任务)", "只打印可见工作表", "只打印可见图表",
                                     "打印可见工作表和可见图表"};
 
-void Place(forms::Control& c, long left, long top) {
-  c.Left = left;
-  c.Top = top;
-}
-
 }  // namespace
 
 Frm_printset::Frm_printset() : Form("Frm_printset") {
@@ -38,28 +33,28 @@ Frm_printset::Frm_printset() : Form("Frm_printset") {
   Width = 5880;
   Height = 4530;
   Label2.Caption = "表格打印";
-  Place(Label2, 180, 300);
+  Label2.Move(180, 300);
   Combo1.Style = forms::vbComboDropdownList;
   Combo1.Width = 4495;
-  Place(Combo1, 1200, 240);
+  Combo1.Move(1200, 240);
   for (int k = 0; k < 8; ++k) {
     Check1[k].Caption = kBoxes[k].caption;
-    Place(Check1[k], kBoxes[k].left, kBoxes[k].top);
+    Check1[k].Move(kBoxes[k].left, kBoxes[k].top);
   }
   for (int i = 0; i < 2; ++i) {
     Text1[i].Width = 3300;
     Text1[i].Height = 350;
   }
-  Place(Text1[0], 2410, 2250);
-  Place(Text1[1], 2415, 3255);
+  Text1[0].Move(2410, 2250);
+  Text1[1].Move(2415, 3255);
   Text1[1].Locked = true;
   Text1[0].PasswordChar = "*";  // the password is never shown
   Label1.Caption = "PDF打印程序";
-  Place(Label1, 600, 3360);
+  Label1.Move(600, 3360);
   Command1.Caption = "应用";
-  Place(Command1, 3180, 3825);
+  Command1.Move(3180, 3825);
   Command2.Caption = "关闭";
-  Place(Command2, 4740, 3825);
+  Command2.Move(4740, 3825);
   On(Command1, &forms::Control::Click, this, &Frm_printset::Command1_Click);
   On(Command2, &forms::Control::Click, this, &Frm_printset::Command2_Click);
   On(Text1, &forms::Control::Click, this, &Frm_printset::Text1_Click);

@@ -12,10 +12,6 @@ namespace {
 
 namespace style = about_style;
 
-void Place(forms::Control& c, long left, long top, long width = -1, long height = -1) {
-  c.Move(left, top, width, height);
-}
-
 }  // namespace
 
 frmAbout::frmAbout() : Form("frmAbout") {
@@ -27,39 +23,39 @@ frmAbout::frmAbout() : Form("frmAbout") {
   ShowInTaskbar = false;
   StartUpPosition = forms::vbStartUpOwner;
 
-  Place(Image1, 0, 0, 6741, 975);
+  Image1.Move(0, 0, 6741, 975);
   Image1.Stretch = true;
-  Place(lblProduct, 3360, 360);
+  lblProduct.Move(3360, 360);
   style::ProductName(lblProduct);
 
-  Place(lblTitle, 240, 1080);
+  lblTitle.Move(240, 1080);
   style::Heading(lblTitle, "软件版本");
-  Place(lblVersion, 1320, 1320);
+  lblVersion.Move(1320, 1320);
   lblVersion.AutoSize = true;
   style::Separator(Line1, 2040, 6435);
 
-  Place(Label8, 240, 2160);
+  Label8.Move(240, 2160);
   style::Heading(Label8, "联系方式");
-  Place(Label1(1), 1320, 2280);
+  Label1(1).Move(1320, 2280);
   Label1(1).Caption = "公众号：";
-  Place(Label2, 2400, 2280);
+  Label2.Move(2400, 2280);
   style::ContactValue(Label2, "Morvel工具箱文章合集", true, true);
-  Place(Label3, 1320, 2720);
+  Label3.Move(1320, 2720);
   Label3.Caption = "联系邮箱：";
-  Place(Label4, 2400, 2715);
+  Label4.Move(2400, 2715);
   style::ContactValue(Label4, maker::MailAddress, false, false);
-  Place(Label1(0), 1320, 3160);
+  Label1(0).Move(1320, 3160);
   Label1(0).Caption = "使用帮助：";
-  Place(Label5, 2400, 3165);
+  Label5.Move(2400, 3165);
   style::ContactValue(Label5, std::string("QQ交流群号：") + maker::DiscussionGroup, true, false);
-  Place(Label1(2), 1320, 3600);
+  Label1(2).Move(1320, 3600);
   Label1(2).Caption = "定制开发：";
-  Place(Label9, 2400, 3600);
+  Label9.Move(2400, 3600);
   style::ContactValue(Label9, std::string("搜手机号") + maker::Telephone + "，加QQ或微信", true, true);
   for (int i : {0, 1, 2}) Label1(i).AutoSize = true;
   style::Separator(Line2, 3960, 6435);
 
-  Place(Command1, 5040, 4080, 855, 464);
+  Command1.Move(5040, 4080, 855, 464);
   Command1.Caption = "关闭";
 
   forms::On(Command1, &forms::Control::Click, this, &frmAbout::Command1_Click);
