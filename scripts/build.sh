@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (program folder: build/program).
-#   --sanitize  builds into build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Configures and builds everything with clang into build/ (program folder: build/program).
+#   --sanitize  builds into build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer (the
+#               fuzz targets of scripts/fuzz.sh are built there too, on request).
 # CMAKE_BUILD_PARALLEL_LEVEL, when set, caps the parallel jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=build
+# Clang: it compiles this code in about half the time GCC takes, which keeps a build from scratch on a
+# two-core machine short.
+compilers=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 # Line tables only: backtraces and sanitizer reports name file and line, at a third less compile
 # time than full debug information (a Debug build has it all).
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
@@ -25,5 +29,9 @@ if command -v ccache >/dev/null; then
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B "$folder" -G Ninja "${options[@]}" >/dev/null
-cmake --build "$folder" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+# A folder configured for another compiler (GCC, before) is configured afresh.
+if [[ -f $folder/CMakeCache.txt ]] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$folder/CMakeCache.txt"; then
+  rm -f "$folder/CMakeCache.txt"
+fi
+cmake -S . -B "$folder" -G Ninja "${compilers[@]}" "${options[@]}" >/dev/null
+cmake --build "$folder" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" ${QOR_BUILD_TARGET:+--target "$QOR_BUILD_TARGET"}

@@ -161,7 +161,9 @@ void Frm_set_center::xtxf() {
 
   for (const RuntimeGroup& group : RuntimeGroups(*this)) {
     if (!group.processed) continue;
-    for (const auto& [name, registered] : group.files) {
+    for (const auto& file : group.files) {
+      const std::string& name = file.first;
+      const bool registered = file.second;
       ResumeNext([&] {
         const fs::path source = program / name;
         const fs::path destination = group.destination / name;

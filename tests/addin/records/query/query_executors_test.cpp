@@ -304,7 +304,8 @@ TEST_F(UnreadableDatabaseTest, AValueListThatCannotBeReadIsReportedNotShownEmpty
   for (const auto& [sheet, field, record] : std::vector<std::tuple<std::string, std::string, bool>>{
            {"通讯录", "分组", false}, {"甲", "规格", true}}) {
     std::unique_ptr<qor::Frm_Query> form = DialogOver(sheet);
-    WhileUnreadable(record ? Data() : Base(), [&] { form->Combo1[0].ListIndex = form->Combo1[0].FindItem(field); });
+    const std::string& chosen = field;
+    WhileUnreadable(record ? Data() : Base(), [&] { form->Combo1[0].ListIndex = form->Combo1[0].FindItem(chosen); });
     EXPECT_EQ(form->List1.ListCount(), 0) << sheet;
     EXPECT_EQ(LastTimedBox(), "错误，未查询到数据") << sheet;
     // Readable again, the same choice lists the field's values without a notice.
