@@ -75,7 +75,8 @@ void WriteEntries(xl::Worksheet& sheet, const std::vector<std::string>& paths) {
 }
 
 bool AcceptedFromFolder(const std::string& name) {
-  const std::string extension = vb::LCase(GetFileExtension(name));
+  // The accepted extensions are ASCII, so folding the ASCII letters compares them as lower case.
+  const std::string extension = vb::AsciiLower(GetFileExtension(name));
   for (const char* accepted : kFolderExtensions)
     if (extension == accepted) return true;
   return false;
