@@ -21,8 +21,6 @@
 namespace qor {
 namespace {
 
-
-
 constexpr const char* kFileFilter =
     "file(*.doc*),*.xls*,*.txt,*.csv,*.pdf,*.jpg,*.bmp,*.png,*.gif)|*.doc*;*.xls*;*.txt;*.csv;*.pdf;*.jpg;*.bmp;"
     "*.png;*.gif";
