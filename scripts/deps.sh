@@ -10,7 +10,8 @@ packages=(
   libgraphicsmagick++1-dev
   libcairo2-dev libpango1.0-dev fonts-noto-cjk poppler-utils
   libicu-dev
-  python3 python3-openpyxl python3-docx python3-pil python3-aiosmtpd
+  libgsf-1-dev libssl-dev
+  python3 python3-openpyxl python3-docx python3-pil python3-aiosmtpd python3-msoffcrypto-tool python3-gi gir1.2-gsf-1
   libreoffice-calc-nogui
 )
 missing=()

@@ -1,7 +1,6 @@
 #include "addin/print/print_list.h"
 
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -21,8 +20,6 @@
 
 namespace qor {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kFileFilter =
     "file(*.doc*),*.xls*,*.txt,*.csv,*.pdf,*.jpg,*.bmp,*.png,*.gif)|*.doc*;*.xls*;*.txt;*.csv;*.pdf;*.jpg;*.bmp;"
@@ -76,10 +73,28 @@ void WriteEntries(xl::Worksheet& sheet, const std::vector<std::string>& paths) {
 }
 
 bool AcceptedFromFolder(const std::string& name) {
-  const std::string extension = vb::LCase(GetFileExtension(name));
+  // The accepted extensions are ASCII, so folding the ASCII letters compares them as lower case.
+  const std::string extension = vb::AsciiLower(GetFileExtension(name));
   for (const char* accepted : kFolderExtensions)
     if (extension == accepted) return true;
   return false;
+}
+
+// The accepted files of folder not yet listed, in the listing's order, then those of its
+// subfolders, depth first. The listing tells each entry's kind: a link to a folder is neither file
+// nor folder there, so it is not followed.
+void CollectFolderFiles(const std::string& folder, std::unordered_set<std::string>& listed,
+                        std::vector<std::string>& found) {
+  std::vector<std::string> subfolders;
+  for (const sys::FolderEntry& entry : sys::ListFolderEntries(folder, "*", true)) {
+    std::string path = folder + entry.name;
+    if (entry.isFolder) {
+      subfolders.push_back(std::move(path) + '/');
+    } else if (AcceptedFromFolder(entry.name) && listed.insert(path).second) {
+      found.push_back(std::move(path));
+    }
+  }
+  for (const std::string& sub : subfolders) CollectFolderFiles(sub, listed, found);
 }
 
 }  // namespace
@@ -137,23 +152,10 @@ void AddFolderToPrintList() {
 }
 
 void AddFolderFilesToPrintList(xl::Worksheet& sheet, std::string folder, std::unordered_set<std::string>& listed) {
-  folder = WithSeparator(std::move(folder));
   State().EventsSuspended = true;
-  std::vector<std::string> subfolders, found;
-  for (const std::string& name : sys::ListFolder(folder, "*", true)) {
-    if (name.empty() || name.front() == '.') continue;
-    const std::string path = folder + name;
-    std::error_code ec;
-    if (fs::is_directory(fs::symlink_status(path, ec))) {
-      subfolders.push_back(path);
-      continue;
-    }
-    if (!AcceptedFromFolder(name) || listed.count(path) != 0) continue;
-    found.push_back(path);
-    listed.insert(path);
-  }
+  std::vector<std::string> found;
+  CollectFolderFiles(WithSeparator(std::move(folder)), listed, found);
   WriteEntries(sheet, found);
-  for (const std::string& sub : subfolders) AddFolderFilesToPrintList(sheet, sub, listed);
 }
 
 }  // namespace qor

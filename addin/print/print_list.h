@@ -19,7 +19,7 @@ void AddFilesToPrintList();
 // 添加目录: the printable files of a chosen folder and of its subfolders, depth first.
 void AddFolderToPrintList();
 // The accepted files of folder, then those of its subfolders (links to folders are not followed),
-// each path not yet in listed written below the list end of the sheet.
+// each path not yet in listed written below the list end of the sheet (in one write, after the walk).
 void AddFolderFilesToPrintList(xl::Worksheet& sheet, std::string folder, std::unordered_set<std::string>& listed);
 
 // The list sheet of the active workbook, opened on its table first; nullptr when the active sheet

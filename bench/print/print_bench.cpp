@@ -4,6 +4,8 @@
 // - listing a tree of 5,000 files on the print list against a std::filesystem walk of the same tree
 //   plus one Range.Value write of the same rows; goal: at most 3 times the peer.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -122,6 +124,14 @@ struct Tree {
       fs::create_directories(dir);
       std::ofstream(dir / ("f" + std::to_string(i) + ".pdf")) << "x";
     }
+    // Both sides are measured on a settled tree: the new files written out and their folder
+    // entries read once. Otherwise whichever side runs first pays for the write-back of 5,000 fresh
+    // files (which once made the listing look nine times slower than it is).
+    if (const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY); fd >= 0) {
+      ::syncfs(fd);
+      ::close(fd);
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(root)) benchmark::DoNotOptimize(entry.is_regular_file());
   }
   qortest::TempMachine machine{true};
   forms::ScriptDriver driver;

@@ -8,14 +8,13 @@
 #include "platform/xl/host_error.h"
 #include "platform/xl/paste_text.h"
 #include "platform/xl/range.h"
+#include "platform/xl/structure_protection.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 
 namespace hostapp {
 namespace {
 
-// What the host says when the workbook's structure is protected.
-constexpr const char* kProtectedStructureText = "工作簿有保护，不能更改。";
 // What the host says to a person who changes a locked cell of a protected sheet.
 constexpr const char* kProtectedCellMessage =
     "您试图更改的单元格或图表位于受保护的工作表中。若要进行更改，请取消工作表保护。您可能需要输入密码。";
@@ -90,11 +89,10 @@ bool HostSession::RunSheetAction(const ScriptLine& line, std::string& error) {
       return false;
     }
   }
-  if (verb != "paste" && wb->ProtectStructure()) {
-    Refuse(kProtectedStructureText);
-    return true;
-  }
   try {
+    // A protected structure refuses every change of sheets by the model's own rule; a rename is
+    // refused by the same rule before the name is looked at.
+    if (verb == "rename") xl::RequireStructureUnprotected(*wb);
     if (verb == "rename") {
       sheet->SetName(line.words[2]);
     } else if (verb == "addsheet") {

@@ -12,6 +12,7 @@ namespace {
 // Code points of UTF-8 text, ASCII letters folded to lower case.
 std::u32string Folded(std::string_view text) {
   std::u32string out;
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 0;

@@ -3,6 +3,7 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
+#include "platform/xl/structure_protection.h"
 #include "platform/xl/workbook.h"
 
 namespace xl {
@@ -61,6 +62,7 @@ void Sheet::Activate() {
 
 bool Sheet::Delete() {
   if (!parent_) return false;
+  RequireStructureUnprotected(*parent_);
   long shown = 0;
   for (const auto& s : parent_->Sheets())
     if (s->Visible() == xlSheetVisible) ++shown;

@@ -2,6 +2,7 @@
 // the sheets of a template file.
 #include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
+#include "platform/xl/structure_protection.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/workbook_file.h"
 #include "platform/xl/worksheet.h"
@@ -46,6 +47,7 @@ void Worksheet::Copy(Sheet* before, Sheet* after) {
     IntoNewWorkbook(App(), *this);
     return;
   }
+  RequireStructureUnprotected(*target);
   auto copy = CloneInto(target->StyleTablePtr());
   copy->SetNameUnchecked(target->CopyName(Name()));
   target->InsertSheet(copy, pos);
@@ -57,6 +59,8 @@ void Worksheet::Move(Sheet* before, Sheet* after) {
   Workbook* from = Parent();
   std::size_t pos = 0;
   Workbook* target = TargetOf(before, after, pos);
+  if (from) RequireStructureUnprotected(*from);
+  if (target) RequireStructureUnprotected(*target);
   if (from && target != from) {
     long shown = 0;
     for (const auto& s : from->Sheets()) shown += s->Visible() == xlSheetVisible;
@@ -87,6 +91,7 @@ void Worksheet::Move(Sheet* before, Sheet* after) {
 }
 
 Sheet& Workbook::AddSheetsFromFile(const std::filesystem::path& file, Sheet* before, Sheet* after) {
+  RequireStructureUnprotected(*this);
   std::shared_ptr<Workbook> source = ReadWorkbookFile(file);
   std::size_t pos = 0;
   if (before && PositionOf(*before) >= 0) pos = static_cast<std::size_t>(PositionOf(*before));

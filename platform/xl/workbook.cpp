@@ -6,6 +6,7 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
+#include "platform/xl/structure_protection.h"
 
 namespace xl {
 
@@ -136,8 +137,7 @@ std::size_t PlaceOf(const Workbook& wb, Sheet* before, Sheet* after) {
 }  // namespace
 
 Worksheet& Workbook::AddWorksheet(Sheet* before, Sheet* after, long count) {
-  // A workbook whose structure is protected takes no new sheet.
-  if (protectStructure_) throw HostError("工作簿有保护，不能更改。");
+  RequireStructureUnprotected(*this);
   std::size_t pos = PlaceOf(*this, before, after);
   std::shared_ptr<Worksheet> last;
   for (long i = 0; i < std::max(1L, count); ++i) {
@@ -151,6 +151,7 @@ Worksheet& Workbook::AddWorksheet(Sheet* before, Sheet* after, long count) {
 }
 
 ChartSheet& Workbook::AddChartSheet(Sheet* before, Sheet* after) {
+  RequireStructureUnprotected(*this);
   std::size_t pos = PlaceOf(*this, before, after);
   auto cs = std::make_shared<ChartSheet>();
   long n = 0;

@@ -1,9 +1,12 @@
 #include "platform/xl/workbook_file.h"
 
+#include <vector>
+
 #include "platform/system/machine.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/application.h"
 #include "platform/xl/csv_read.h"
+#include "platform/xl/encrypted_package.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/workbook.h"
 
@@ -17,10 +20,24 @@ namespace xl {
 namespace {
 std::string LowerExtension(const std::filesystem::path& file) { return vb::AsciiLower(file.extension().string()); }
 
+// The workbooks read from files with an open password, for as long as they live.
+std::vector<std::weak_ptr<const Workbook>>& EncryptedWorkbooks() {
+  static std::vector<std::weak_ptr<const Workbook>> workbooks;
+  return workbooks;
+}
+
 std::string CannotOpenText(const std::filesystem::path& file) {
   return "无法打开文件\"" + file.filename().string() + "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。";
 }
 }  // namespace
+
+bool OpenedWithPassword(const Workbook& wb) {
+  auto& encrypted = EncryptedWorkbooks();
+  std::erase_if(encrypted, [](const std::weak_ptr<const Workbook>& w) { return w.expired(); });
+  for (const auto& w : encrypted)
+    if (w.lock().get() == &wb) return true;
+  return false;
+}
 
 int FileFormatOfExtension(const std::filesystem::path& file) {
   std::string ext = LowerExtension(file);
@@ -30,7 +47,7 @@ int FileFormatOfExtension(const std::filesystem::path& file) {
   return 0;
 }
 
-std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file) {
+std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, const std::string& password) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
     throw HostError("找不到\"" + file.string() + "\"。请检查文件名称是否正确。");
@@ -52,7 +69,17 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file) {
   auto wb = std::make_shared<Workbook>();
 #ifdef QOR_XL_HAVE_XLSX
   std::string error;
-  if (!ReadXlsx(file, *wb, error)) throw HostError(CannotOpenText(file));
+  if (IsCompoundFile(file)) {
+    // A workbook with an open password: its package is decrypted in memory and read from there.
+    std::string package;
+    DecryptStatus status = DecryptWorkbookPackage(file, password, package);
+    if (status == DecryptStatus::WrongPassword) throw HostError(kBadPasswordText);
+    if (status != DecryptStatus::Decrypted || !ReadXlsxPackage(package, *wb, error))
+      throw HostError(CannotOpenText(file));
+    EncryptedWorkbooks().push_back(wb);
+  } else if (!ReadXlsx(file, *wb, error)) {
+    throw HostError(CannotOpenText(file));
+  }
 #else
   throw HostError(CannotOpenText(file));
 #endif
@@ -63,6 +90,11 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file) {
 }
 
 void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& file, int fileFormat) {
+  // Saving with an open password is not built; writing the workbook without one would leave its
+  // content readable by anyone, over its own file or beside it.
+  if (OpenedWithPassword(wb))
+    throw HostError("工作簿\"" + wb.Name() + "\"有打开密码，不能保存为不加密的文件\"" + file.filename().string() +
+                    "\"。");
   // The file keeps each formula's last value: evaluate what a change left pending.
   const_cast<Workbook&>(wb).EnsureCalculated();
 #ifdef QOR_XL_HAVE_XLSX

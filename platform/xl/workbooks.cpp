@@ -7,6 +7,7 @@
 #include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/workbook_file.h"
+#include "platform/xl/workbook_open.h"
 
 namespace xl {
 
@@ -54,25 +55,7 @@ Workbook& Workbooks::Add(const std::filesystem::path& templateFile) {
   return Adopt(wb);
 }
 
-Workbook& Workbooks::Open(const std::filesystem::path& file) {
-  std::error_code ec;
-  auto full = std::filesystem::absolute(file, ec);
-  for (const auto& wb : items_)
-    if (!wb->File().empty() && wb->File() == full) {
-      wb->Activate();
-      return *wb;
-    }
-  // The host keeps one workbook of a name: a file named like an open workbook of another folder
-  // is refused.
-  for (const auto& wb : items_)
-    if (vb::LCase(wb->Name()) == vb::LCase(full.filename().string()))
-      throw HostError("不能同时打开两个同名的工作簿");
-  auto wb = ReadWorkbookFile(full);
-  Workbook& opened = Adopt(wb);
-  opened.SetSaved(true);
-  if (app_) app_->RaiseWorkbookOpen(opened);
-  return opened;
-}
+Workbook& Workbooks::Open(const std::filesystem::path& file) { return OpenWorkbookFile(*this, file, {}); }
 
 Workbook& Workbooks::Open(const std::filesystem::path& file, bool editable) {
   if (!editable && vb::LCase(file.extension().string()) == ".xltx") return Add(file);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace xl {
 
@@ -18,6 +19,8 @@ class Workbook;
 // is no workbook (binary formats, damaged or foreign files); the workbook is then half-filled and
 // is to be thrown away.
 bool ReadXlsx(const std::filesystem::path& file, Workbook& wb, std::string& error);
+// The same for a workbook's zip package held in memory (one that was decrypted).
+bool ReadXlsxPackage(std::string_view package, Workbook& wb, std::string& error);
 
 // Writes a workbook in file format 51 (.xlsx), 52 (.xlsm, with the macro project it carries) or 54
 // (.xltx), with everything it carries.

@@ -147,11 +147,8 @@ std::string RichText(const pugi::xml_node& node) {
 
 namespace {
 
-bool ReadPackage(const std::filesystem::path& file, Workbook& wb, std::string& error) {
+bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) {
   using namespace xlsx;
-  KeepLargeBuffers();
-  ZipPackage zip;
-  if (!zip.Open(file, error)) return false;
   std::string mainPart;
   int format = 0;
   if (!FindMainPart(zip, mainPart, format, error)) return false;
@@ -229,9 +226,22 @@ bool ReadPackage(const std::filesystem::path& file, Workbook& wb, std::string& e
 }  // namespace
 
 bool ReadXlsx(const std::filesystem::path& file, Workbook& wb, std::string& error) {
+  xlsx::KeepLargeBuffers();
+  xlsx::ZipPackage zip;
   // A package that claims parts larger than memory allows fails like any unreadable file.
   try {
-    return ReadPackage(file, wb, error);
+    return zip.Open(file, error) && ReadPackage(zip, wb, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+bool ReadXlsxPackage(std::string_view package, Workbook& wb, std::string& error) {
+  xlsx::KeepLargeBuffers();
+  xlsx::ZipPackage zip;
+  try {
+    return zip.OpenBytes(package, error, true) && ReadPackage(zip, wb, error);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

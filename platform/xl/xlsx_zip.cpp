@@ -193,7 +193,7 @@ bool ZipPackage::Open(const std::filesystem::path& file, std::string& error) {
   return OpenSource(source, ZIP_RDONLY | ZIP_CHECKCONS, error);
 }
 
-bool ZipPackage::OpenBytes(std::string_view bytes, std::string& error) {
+bool ZipPackage::OpenBytes(std::string_view bytes, std::string& error, bool checked) {
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
@@ -203,7 +203,7 @@ bool ZipPackage::OpenBytes(std::string_view bytes, std::string& error) {
     return false;
   }
   zip_error_fini(&err);
-  return OpenSource(source, ZIP_RDONLY, error);
+  return OpenSource(source, checked ? ZIP_RDONLY | ZIP_CHECKCONS : ZIP_RDONLY, error);
 }
 
 bool ZipPackage::OpenSource(zip_source_t* source, int flags, std::string& error) {

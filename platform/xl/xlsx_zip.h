@@ -42,9 +42,10 @@ class ZipPackage {
 
   // Opens a file for reading; false with libzip's reason when it is no zip archive.
   bool Open(const std::filesystem::path& file, std::string& error);
-  // Opens a package this program made, held in memory (its local headers are not checked against
-  // its directory up front); bytes must stay as they are while the package is open.
-  bool OpenBytes(std::string_view bytes, std::string& error);
+  // Opens a package held in memory; bytes must stay as they are while the package is open. The
+  // local headers of a package this program made are not checked against its directory up front;
+  // those of a package from a file are (checked).
+  bool OpenBytes(std::string_view bytes, std::string& error, bool checked = false);
   bool Has(const std::string& part) const;
   // The names of every part.
   std::vector<std::string> Names() const;

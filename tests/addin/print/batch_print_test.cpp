@@ -9,6 +9,7 @@
 #include "addin/print/batch_print_run.h"
 #include "addin/print/batch_printers.h"
 #include "addin/print/print_list.h"
+#include "addin/print/print_settings.h"
 #include "common/notice.h"
 #include "common/settings_file.h"
 #include "platform/print/print_verb.h"
@@ -21,6 +22,7 @@
 #include "platform/xl/workbooks.h"
 #include "tests/addin/pictures/picture_files.h"
 #include "tests/addin/print/print_fixture.h"
+#include "tests/support/encrypted_workbook.h"
 #include "tests/support/file_bytes.h"
 
 namespace {
@@ -238,6 +240,35 @@ TEST_F(BatchPrintTest, WorkbookPrinterOpensPrintsAndAlwaysClosesWhatItOpened) {
   EXPECT_EQ(host.Workbooks().Count(), 1);
   EXPECT_TRUE(host.ScreenUpdating());
   EXPECT_TRUE(host.EnableEvents());
+}
+
+TEST_F(BatchPrintTest, AnEncryptedWorkbookPrintsOnlyWithTheStoredPassword) {
+  const fs::path plain = machine.Root() / "files" / "plain.xlsx", secret = machine.Root() / "files" / "secret.xlsx";
+  fs::create_directories(plain.parent_path());
+  {
+    xl::Application maker;
+    xl::Workbook& made = maker.Workbooks().Add();
+    made.Worksheets().front()->Range("A1").SetValue("secret");
+    made.SaveAs(plain);
+  }
+  ASSERT_TRUE(qortest::EncryptWorkbook(plain, secret, "批打 pw"));
+  qor::WriteBatchPrintPassword("批打 pw");
+  xl::Worksheet& list = List({{secret.string(), 1.0}});
+  // Position 6 "0": opened with the empty password, which fails; nothing printed, nothing left open.
+  Setting("checkvalue", "011110000");
+  qor::RunBatchPrint();
+  EXPECT_TRUE(jobs.empty());
+  EXPECT_EQ(Entries(list, 2), (std::vector<std::string>{secret.string() + "|打印失败|1"}));
+  EXPECT_EQ(host.Workbooks().Count(), 1);
+  EXPECT_TRUE(host.ScreenUpdating());
+  EXPECT_TRUE(host.EnableEvents());
+  // Position 6 "1": opened with the stored password and printed.
+  Setting("checkvalue", "011111000");
+  qor::State().BatchPrintOn = true;
+  qor::RunBatchPrint();
+  EXPECT_EQ(jobs, (std::vector<std::string>{"workbook secret.xlsx"}));
+  EXPECT_EQ(Entries(list, 2), (std::vector<std::string>{secret.string() + "|已打印|1"}));
+  EXPECT_EQ(host.Workbooks().Count(), 1);
 }
 
 TEST_F(BatchPrintTest, PicturesAndPdfFilesWithoutAPrintVerbFallBackToTheirPrograms) {

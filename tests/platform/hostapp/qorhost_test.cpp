@@ -140,6 +140,25 @@ TEST(QorhostTest, SheetActionsFollowTheHostsRules) {
   EXPECT_NE(run.err.find("has no sheet Sheet9"), std::string::npos) << run.err;
 }
 
+TEST(QorhostTest, AProtectedStructureRefusesRenamingAddingAndDeletingSheets) {
+  qortest::TempMachine m;
+  const fs::path book = m.Root() / "locked.xlsx";
+  {
+    xl::Application app;
+    xl::Workbook& made = app.Workbooks().Add();
+    made.AddWorksheet(nullptr, &made.SheetAt(1)).Range("A1").SetValue("kept");
+    made.SetProtectStructure(true);
+    made.SaveAs(book);
+  }
+  const std::string refusal = "msgbox [Microsoft Excel] 工作簿有保护，不能更改。 -> ok (default)\n";
+  auto run = RunHostScript("open \"" + book.string() +
+                               "\"\nrename Sheet1 x\naddsheet\ndelsheet Sheet2\ndump Sheet1!A1\ndump Sheet2!A1\n"
+                               "dump Sheet3!A1\n",
+                           m.Machine(), m.Program());
+  EXPECT_EQ(run.status, 1);  // there is no Sheet3
+  EXPECT_EQ(run.out, refusal + refusal + refusal + "\nkept\n");
+}
+
 TEST(QorhostTest, APasteOverALockedCellOfAProtectedSheetIsRefusedWhole) {
   qortest::TempMachine m;
   const fs::path book = m.Root() / "locked.xlsx";

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/xl/host_error.h"
+#include "platform/xl/structure_protection.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace {
@@ -115,6 +119,42 @@ TEST_F(WorkbookTest, SheetsMoveWithinAndBetweenWorkbooks) {
   other.WorksheetAt(1).Copy();  // no place given: a new workbook holds the copy
   EXPECT_EQ(app.Workbooks().Count(), 3);
   EXPECT_EQ(Names(*app.ActiveWorkbook()), (std::vector<std::string>{"Sheet1 (2)"}));
+}
+
+TEST_F(WorkbookTest, AProtectedStructureRefusesEveryChangeOfItsSheets) {
+  auto file = machine.Root() / "t.xltx";
+  wb->SaveAs(file);
+  xl::Workbook& other = app.Workbooks().Add();
+  wb->AddWorksheet();  // Sheet2, Sheet1
+  wb->SetProtectStructure(true);
+  xl::Worksheet& first = wb->WorksheetAt(1);
+  xl::Worksheet& outside = other.WorksheetAt(1);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"add", [&] { wb->AddWorksheet(); }},
+      {"add chart", [&] { wb->AddChartSheet(); }},
+      {"add from template", [&] { wb->AddSheetsFromFile(file); }},
+      {"copy within", [&] { first.Copy(nullptr, &first); }},
+      {"copy in", [&] { outside.Copy(&first); }},
+      {"move within", [&] { first.Move(nullptr, &wb->SheetAt(2)); }},
+      {"move out", [&] { first.Move(&outside); }},
+      {"move in", [&] { outside.Move(&first); }},
+      {"delete", [&] { first.Delete(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    try {
+      change();
+      ADD_FAILURE() << what << " was not refused";
+    } catch (const xl::HostError& e) {
+      EXPECT_STREQ(e.what(), xl::kProtectedStructureText) << what;
+    }
+  }
+  EXPECT_EQ(Names(*wb), (std::vector<std::string>{"Sheet2", "Sheet1"}));
+  EXPECT_EQ(Names(other), (std::vector<std::string>{"Sheet1"}));
+  // Unprotected, the same changes go through.
+  wb->SetProtectStructure(false);
+  first.Copy(nullptr, &first);
+  wb->WorksheetAt(2).Delete();
+  EXPECT_EQ(Names(*wb), (std::vector<std::string>{"Sheet2", "Sheet1"}));
 }
 
 TEST_F(WorkbookTest, AWorkbookFromATemplateIsNewAndUnsaved) {

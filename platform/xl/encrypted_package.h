@@ -1,0 +1,28 @@
+// Workbooks with an open password. A spreadsheet program that encrypts a workbook wraps it in a
+// compound file: the stream "EncryptionInfo" tells how the key is made from the password (agile
+// encryption: a salted hash repeated many times, AES in CBC mode), the stream "EncryptedPackage"
+// holds the workbook's zip package, encrypted in segments of 4096 bytes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace xl {
+
+// Whether a file begins as a compound file (an encrypted workbook does; a zip package does not).
+bool IsCompoundFile(const std::filesystem::path& file);
+
+enum class DecryptStatus {
+  Decrypted,       // package holds the workbook's zip package
+  WrongPassword,   // the password (also an empty one) is not the workbook's
+  NotEncrypted,    // a compound file, but no encrypted workbook (an old binary file, say)
+  Unsupported,     // an encrypted workbook of a kind other than agile AES encryption
+  Damaged,         // the streams cannot be read or do not fit together
+};
+
+// Decrypts the workbook package of an encrypted workbook file with a password (UTF-8). The plain
+// package is only held in memory, never written out.
+DecryptStatus DecryptWorkbookPackage(const std::filesystem::path& file, const std::string& password,
+                                     std::string& package);
+
+}  // namespace xl

@@ -1,0 +1,98 @@
+// Workbooks with an open password: they open only with it, and are never written out unencrypted.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "platform/xl/host_error.h"
+#include "platform/xl/workbook_open.h"
+#include "tests/platform/xl/model_fixture.h"
+#include "tests/support/encrypted_workbook.h"
+#include "tests/support/file_bytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPassword = "开启 Pass1";
+
+class EncryptedOpenTest : public xltest::HostTest {
+ protected:
+  // secret.xlsx with an open password: a sheet of more than one 4096-byte segment, so that every
+  // segment's own IV counts.
+  EncryptedOpenTest() {
+    Sheet().Range("A1").SetValue(vb::Variant("机密"));
+    for (long r = 2; r <= 400; ++r) Sheet().Cells(r, 2).SetValue(vb::Variant("row " + std::to_string(r)));
+    const fs::path plain = machine.Root() / "plain.xlsx";
+    wb->SaveAs(plain);
+    wb->Close();
+    encrypted = machine.Root() / "secret.xlsx";
+    EXPECT_TRUE(qortest::EncryptWorkbook(plain, encrypted, kPassword));
+  }
+  fs::path encrypted;
+};
+
+TEST_F(EncryptedOpenTest, OpensOnlyWithItsPassword) {
+  for (const char* wrong : {"", "开启 pass1", "开启 Pass"}) {
+    try {
+      xl::OpenWorkbook(app.Workbooks(), encrypted, 0, wrong);
+      ADD_FAILURE() << "opened with \"" << wrong << "\"";
+    } catch (const xl::HostError& e) {
+      EXPECT_STREQ(e.what(), xl::kBadPasswordText) << wrong;
+    }
+  }
+  EXPECT_THROW(app.Workbooks().Open(encrypted), xl::HostError);
+  EXPECT_EQ(app.Workbooks().Count(), 0);
+
+  xl::Workbook& opened = xl::OpenWorkbook(app.Workbooks(), encrypted, 0, kPassword);
+  EXPECT_EQ(opened.Name(), "secret.xlsx");
+  EXPECT_EQ(opened.WorksheetAt(1).Range("A1").Value().AsString(), "机密");
+  EXPECT_EQ(opened.WorksheetAt(1).Range("B400").Value().AsString(), "row 400");
+  // A workbook without a password opens whatever the password given.
+  EXPECT_EQ(xl::OpenWorkbook(app.Workbooks(), machine.Root() / "plain.xlsx", 0, "any").Name(), "plain.xlsx");
+}
+
+TEST_F(EncryptedOpenTest, IsNeverWrittenOutUnencrypted) {
+  const std::string before = qortest::FileBytes(encrypted);
+  xl::Workbook& opened = xl::OpenWorkbook(app.Workbooks(), encrypted, 0, kPassword);
+  opened.WorksheetAt(1).Range("A1").SetValue(vb::Variant("changed"));
+  const fs::path beside = machine.Root() / "beside.xlsx";
+  const std::pair<const char*, std::function<void()>> saves[] = {
+      {"Save", [&] { opened.Save(); }},
+      {"SaveAs", [&] { opened.SaveAs(beside); }},
+      {"SaveCopyAs", [&] { opened.SaveCopyAs(beside); }},
+      {"Close saving", [&] { opened.Close(true); }},
+  };
+  for (const auto& [what, save] : saves) {
+    try {
+      save();
+      ADD_FAILURE() << what << " wrote the workbook";
+    } catch (const xl::HostError& e) {
+      EXPECT_NE(std::string(e.what()).find("有打开密码，不能保存为不加密的文件"), std::string::npos) << what;
+    }
+  }
+  EXPECT_EQ(qortest::FileBytes(encrypted), before);
+  EXPECT_FALSE(fs::exists(beside));
+  EXPECT_EQ(app.Workbooks().Count(), 1);
+}
+
+TEST_F(EncryptedOpenTest, ACompoundFileThatHoldsNoWorkbookFailsAsUnreadable) {
+  // The head of a compound file and nothing more, and the compound file of an encrypted workbook
+  // whose package was cut short.
+  const fs::path head = machine.Root() / "head.xlsx", cut = machine.Root() / "cut.xlsx";
+  std::ofstream(head, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(600, '\0');
+  const std::string bytes = qortest::FileBytes(encrypted);
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - 3000);
+  for (const fs::path& file : {head, cut}) {
+    try {
+      xl::OpenWorkbook(app.Workbooks(), file, 0, kPassword);
+      ADD_FAILURE() << file << " opened";
+    } catch (const xl::HostError& e) {
+      EXPECT_NE(std::string(e.what()).find("无法打开文件"), std::string::npos) << file << e.what();
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,22 @@
+// Workbooks with an open password, made at test time by tests/support/encrypt_workbook.py (which
+// has msoffcrypto-tool read each one back before it is used).
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/temp_machine.h"
+
+namespace qortest {
+
+// Encrypts the workbook file plain into encrypted with password; false when that failed.
+inline bool EncryptWorkbook(const std::filesystem::path& plain, const std::filesystem::path& encrypted,
+                            const std::string& password) {
+  const std::string script = (SourceFolder() / "tests/support/encrypt_workbook.py").string();
+  const std::string command =
+      "/usr/bin/python3 '" + script + "' '" + plain.string() + "' '" + encrypted.string() + "' '" + password + "'";
+  return std::system(command.c_str()) == 0;
+}
+
+}  // namespace qortest
