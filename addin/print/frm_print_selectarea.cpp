@@ -378,7 +378,7 @@ void Frm_print_selectArea::Finish() {
   }
   ResumeNext([&] { temp->Activate(); });
   const MultiAreaPrintOptions options{CheckBoxBlankRow.Value() == forms::vbChecked, Number(Label2), Number(Label3)};
-  if (options.source == 1) CopyOriginalPageSetup();
+  if (options.source == 1) CopyOriginalPageSetup(*temp);
   double top = 1;
   const double gap = options.blankRow ? kBlankGap : 0;
   app.SetScreenUpdating(false);
@@ -412,7 +412,7 @@ void Frm_print_selectArea::Finish() {
   Unload();
 }
 
-void Frm_print_selectArea::CopyOriginalPageSetup() {
+void Frm_print_selectArea::CopyOriginalPageSetup(xl::Worksheet& temp) {
   xl::Application& app = Host();
   const std::shared_ptr<xl::Worksheet> original = OriginalSheet.lock();
   if (!original) return;
@@ -425,7 +425,7 @@ void Frm_print_selectArea::CopyOriginalPageSetup() {
                   forms::vbInformation, kAppTitle);
     return;
   }
-  xl::PageSetup& to = app.ActiveWorksheet()->PageSetup();
+  xl::PageSetup& to = temp.PageSetup();
   app.SetStatusBar("转换打印设置： 0%");
   ResumeNext([&] { to.SetLeftHeader(from.LeftHeader()); });
   ResumeNext([&] { to.SetCenterHeader(from.CenterHeader()); });

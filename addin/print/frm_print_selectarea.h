@@ -69,7 +69,8 @@ class Frm_print_selectArea : public forms::Form {
   void MoveEntry(int by);
   void Finish();
   void AddTempPrintSheet();
-  void CopyOriginalPageSetup();
+  // The page setup of OriginalSheet onto the temporary sheet, property by property.
+  void CopyOriginalPageSetup(xl::Worksheet& temp);
   // Whether every area of the range passes the size and workbook checks; false after the message
   // of the first refused area.
   bool CheckAreas(const xl::Range& range, const std::string& tooWideTitle);
