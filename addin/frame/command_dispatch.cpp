@@ -235,6 +235,7 @@ const Row kCommands[] = {
     {"Button13", [] { ResumeNext(BackupDataFile); return true; }},
     {"Button14", StartSetupCentre},
     {"Button31", [] { return Run(pending::Printing().showPrintChosenPages); }},
+    {"Button32", [] { return Run(pending::Printing().showMultiAreaPrint); }},
     {"Button330", [] { return Run(pending::Printing().showBatchPrintSettings); }},
     {"Button331", [] { return Run(pending::Printing().addFilesToPrintList); }},
     {"Button332", [] { return Run(pending::Printing().addFolderToPrintList); }},

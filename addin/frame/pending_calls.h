@@ -166,6 +166,7 @@ const ToolCommands& Tools();
 // starts. A missing one does nothing.
 struct PrintCommands {
   PlainCall showPrintChosenPages = nullptr;    // Button31: Frm_print_both, modal
+  PlainCall showMultiAreaPrint = nullptr;      // Button32: Frm_print_selectArea, modal
   PlainCall showBatchPrintSettings = nullptr;  // Button330: Frm_printset, modal
   PlainCall addFilesToPrintList = nullptr;     // Button331
   PlainCall addFolderToPrintList = nullptr;    // Button332

@@ -4,6 +4,7 @@
 #include "addin/print/batch_print_run.h"
 #include "addin/print/chosen_pages.h"
 #include "addin/print/frm_printset.h"
+#include "addin/print/multi_area_print.h"
 #include "addin/print/print_list.h"
 #include "common/resume_next.h"
 #include "platform/forms/constants.h"
@@ -16,6 +17,7 @@ void InstallPrintCalls() {
     ResumeNext([] { forms::DefaultInstance<Frm_printset>().Show(forms::vbModal); });
   };
   commands.showPrintChosenPages = [] { ResumeNext(ShowPrintChosenPages); };
+  commands.showMultiAreaPrint = [] { ResumeNext(ShowMultiAreaPrint); };
   commands.addFilesToPrintList = AddFilesToPrintList;
   commands.addFolderToPrintList = AddFolderToPrintList;
   commands.runBatchPrint = RunBatchPrint;

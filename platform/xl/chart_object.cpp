@@ -168,12 +168,24 @@ void CopyPicture(Application& host, const Shape& shape) {
   HoldPicture(host, {ShapePictureBytes(shape, "PNG"), shape.width, shape.height});
 }
 
-Picture& PastePicture(Application& host, Worksheet& sheet) {
-  auto picture = std::make_shared<Picture>(ClipboardAsPicture(host));
+Picture& PastePicture(Application& host, Worksheet& sheet, bool link) {
+  std::shared_ptr<Picture> picture;
+  if (link) {
+    const auto& cells = host.ClipboardData();
+    if (!cells || ClipboardPictureOf(host) != nullptr) throw HostError("Picture 类的 Paste 方法无效");
+    const Range range(cells->sheet, cells->area);
+    picture = std::make_shared<Picture>(PictureOf(RangePictureBytes(range, "PNG"), range.Width(), range.Height()));
+    picture->linked = true;
+    picture->linkSheet = cells->sheet;
+    picture->linkArea = cells->area;
+  } else {
+    picture = std::make_shared<Picture>(ClipboardAsPicture(host));
+  }
   picture->name = NextName(sheet, msoPicture, "图片");
   PlaceShape(sheet, *picture, ColumnLeftPoints(sheet, sheet.View().activeColumn),
              RowTopPoints(sheet, sheet.View().activeRow), picture->width, picture->height);
   sheet.Shapes().push_back(picture);
+  if (link) sheet.View().selectedShape = picture;
   return *picture;
 }
 

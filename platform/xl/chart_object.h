@@ -78,7 +78,9 @@ void ForgetClipboardPicture(const Application& host);
 void CopyPicture(const Range& range);
 void CopyPicture(Application& host, const Shape& shape);
 // Pictures.Paste: the clipboard's picture as a new picture at the sheet's active cell, in its own
-// size; raises HostError when the clipboard holds no picture or cells.
-Picture& PastePicture(Application& host, Worksheet& sheet);
+// size; raises HostError when the clipboard holds no picture or cells. With link (Link:=True) the
+// clipboard must hold cells of Range.Copy: the picture keeps their reference, takes their Width and
+// Height and becomes the sheet's selection.
+Picture& PastePicture(Application& host, Worksheet& sheet, bool link = false);
 
 }  // namespace xl

@@ -2,6 +2,7 @@
 
 #include "platform/print/printers.h"
 #include "platform/xl/application.h"
+#include "platform/xl/page_setup_dialog.h"
 
 namespace xl {
 namespace {
@@ -29,6 +30,7 @@ bool ShowPrinterSetup(Application& app) {
 
 bool Dialog::Show() {
   if (index_ == xlDialogPrinterSetup) return ShowPrinterSetup(*app_);
+  if (index_ == xlDialogPageSetup) return ShowPageSetupDialog(*app_);
   if (index_ == xlDialogCustomLists) return app_->AskDialog(index_);
   return false;
 }

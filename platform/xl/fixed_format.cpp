@@ -215,13 +215,43 @@ class PageDrawer {
 
   void DrawPicture(const Picture& picture, double originX, double originY, double left, double top, double right,
                    double bottom) {
-    if (picture.bytes.empty() || picture.width <= 0 || picture.height <= 0) return;
+    if (picture.width <= 0 || picture.height <= 0) return;
+    const double x = originX + picture.left, y = originY + picture.top;
     canvas_.PushClip(left, top, right - left, bottom - top);
-    canvas_.Picture(picture.bytes, originX + picture.left, originY + picture.top, picture.width, picture.height);
+    if (!DrawLinkedCells(picture, x, y)) {
+      if (!picture.bytes.empty()) canvas_.Picture(picture.bytes, x, y, picture.width, picture.height);
+    }
     canvas_.PopClip();
   }
 
+  // A picture linked to cells shows them as they are now, scaled to its width. A picture among the
+  // cells it shows would show itself again and again: past a few levels the stored bytes stand in.
+  bool DrawLinkedCells(const Picture& picture, double x, double y) {
+    const std::shared_ptr<Worksheet> source = picture.LinkedSheet();
+    if (!source || linkDepth_ >= kMaxLinkDepth) return false;
+    const Area& area = picture.linkArea;
+    const double width = ColumnLeftPoints(*source, area.col2 + 1) - ColumnLeftPoints(*source, area.col1);
+    if (width <= 0) return false;
+    canvas_.PushClip(x, y, picture.width, picture.height);
+    canvas_.PushTransform(x, y, picture.width / width);
+    ++linkDepth_;
+    try {
+      DrawBlock(*source, {area.row1, area.row2}, {area.col1, area.col2}, 0, 0, source->PageSetup().PrintGridlines());
+    } catch (...) {
+      --linkDepth_;
+      canvas_.PopTransform();
+      canvas_.PopClip();
+      throw;
+    }
+    --linkDepth_;
+    canvas_.PopTransform();
+    canvas_.PopClip();
+    return true;
+  }
+
+  static constexpr int kMaxLinkDepth = 3;
   print::PageCanvas& canvas_;
+  int linkDepth_ = 0;
 
   friend void xl::DrawCellBlock(print::PageCanvas&, Worksheet&, const Area&, double, double, bool);
 };

@@ -43,6 +43,11 @@ void Picture::ScaleHeight(double factor, bool relativeToOriginal, int) {
   if (lockAspectRatio && old > 0) width = width * (height / old);
 }
 
+std::shared_ptr<Worksheet> Picture::LinkedSheet() const {
+  std::shared_ptr<Worksheet> sheet = linkSheet.lock();
+  return sheet && sheet->Parent() != nullptr ? sheet : nullptr;
+}
+
 Picture DecodePicture(std::string bytes) {
   InitMagick();
   Picture p;

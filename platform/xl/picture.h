@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/xl/address.h"
 #include "platform/xl/shape.h"
 
 namespace xl {
@@ -29,6 +30,13 @@ class Picture : public Shape {
   long pixelWidth = 0, pixelHeight = 0;
   double originalWidth = 0, originalHeight = 0;  // natural size in points
   bool lockAspectRatio = true;
+  // A picture of cells pasted with Link: the sheet and area it shows. Drawn on a page it shows the
+  // cells as they are then; bytes keep them as they were at the paste, drawn once the sheet is gone.
+  std::weak_ptr<Worksheet> linkSheet;
+  Area linkArea;
+  // The linked cells' sheet while it still lies in a workbook; nullptr otherwise.
+  std::shared_ptr<Worksheet> LinkedSheet() const;
+  bool LinkedToCells() const { return LinkedSheet() != nullptr; }
 
   // Sets the width to factor × the original width (relativeToOriginal) or × the current width; with
   // the aspect ratio locked the height follows by the same factor. The top left corner stays.

@@ -42,6 +42,9 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       // the odd pages of a four-page sheet printed by 打印指定, a job a page
       "form Frm_print_both shown\nprint 1 sheet 工作簿1 pages 1 copies 1\nprint 2 sheet 工作簿1 pages 1 copies 1\n"
       "form Frm_print_both closed\n",
+      // two ranges printed by 选区打印, stacked on a temporary sheet as one job
+      "form Frm_print_selectArea shown\nprint ",
+      " sheet 工作簿1 pages 1 copies 1\nform Frm_print_selectArea closed\n",
       // the record output's reports listed from their folder and printed by 批打, each row marked
       " document examples/报告/North.docx pages 2 copies 1\n",
       "notice   打印完毕，共成功打印文件3份\n",
