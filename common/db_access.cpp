@@ -1,4 +1,5 @@
 #include "common/db_access.h"
+#include "common/db_access_open.h"
 
 #include <array>
 #include <cctype>
@@ -40,14 +41,6 @@ bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
 }
 
 thread_local HeldConnections* heldNow = nullptr;
-
-// The connection a reader works through: the held one of the file, else `own`, opened here.
-db::Connection& OpenDatabase(std::string_view path, std::string_view password, db::Connection& own) {
-  const std::string cs = password.empty() ? ConnectionString(path) : ConnectionString(path, password);
-  if (db::Connection* held = HeldConnections::Find(cs)) return *held;
-  own = db::Connection(cs);
-  return own;
-}
 
 // A statement on one table: the checked, quoted table name T is put where "{T}" stands.
 std::string OnTable(std::string_view pattern, const std::string& table) {
@@ -139,6 +132,13 @@ db::Connection* HeldConnections::Find(const std::string& connectionString) {
     if (cs == connectionString) return &cn;
   heldNow->open_.emplace_back(connectionString, db::Connection(connectionString));
   return &heldNow->open_.back().second;
+}
+
+db::Connection& OpenDatabase(std::string_view path, std::string_view password, db::Connection& own) {
+  const std::string cs = password.empty() ? ConnectionString(path) : ConnectionString(path, password);
+  if (db::Connection* held = HeldConnections::Find(cs)) return *held;
+  own = db::Connection(cs);
+  return own;
 }
 
 std::string ConnectionString(std::string_view path) { return std::string(kProvider) + std::string(path); }

@@ -1,41 +1,70 @@
 #include "common/settings_rows.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "common/data_paths.h"
+#include "common/data_paths_own_write.h"
 #include "common/db_access.h"
+#include "common/db_access_open.h"
 #include "common/runtime_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/db/identifier.h"
+#include "platform/db/recordset.h"
 
 namespace qor {
+
+namespace {
+
+// Entry (columnListEntry) of a column as GetQueryColumns lists it: 0 the name, 1 the type name, 2 the
+// defined size; empty for any other entry.
+std::string ColumnListText(const db::Field& column, int columnListEntry) {
+  switch (columnListEntry) {
+    case 0: return column.name;
+    case 1: return GetAdoTypeName(static_cast<int>(column.Type()));
+    case 2: return std::to_string(column.DefinedSize());
+    default: return {};
+  }
+}
+
+}  // namespace
 
 bool SetSettingsValue(int row, int columnListEntry, int fieldPosition, std::string_view value) {
   const bool network = RuntimeState().NetworkModeOn;
   const std::string path = network ? GetSystemDatabasePath() : GetLocalSystemDatabasePath();
   if (path.empty()) return false;
-  vb::Variant columns = GetQueryColumns(path, "", kSettingsTable);
-  if (!columns.IsArray()) return false;
-  const vb::Array& list = columns.AsArray();
-  if (columnListEntry < 0 || columnListEntry > list.UBound(1) || fieldPosition < 0 || fieldPosition > list.UBound(2))
+  // One connection reads the column list and writes the field: the held one of the file, if any.
+  const std::string table = db::QuoteIdentifier(kSettingsTable);
+  db::Connection own;
+  db::Connection* cn = nullptr;
+  std::vector<db::Field> columns;
+  try {
+    cn = &OpenDatabase(path, "", own);
+    // The table's columns in table order, from a statement that reads no row.
+    const db::Recordset shape = cn->Open("SELECT * FROM " + table + " WHERE 0");
+    for (int i = 0; i < shape.FieldCount(); ++i) columns.push_back(shape.Fields(i));
+  } catch (const db::Error&) {
+    return false;
+  }
+  if (columns.empty() || columnListEntry < 0 || columnListEntry > 2 || fieldPosition < 0 ||
+      fieldPosition >= static_cast<int>(columns.size()))
     return false;
   // Names from the table's own column list, quoted.
-  const std::string field = db::QuoteIdentifier(list(columnListEntry, fieldPosition).AsString());
-  const std::string number = db::QuoteIdentifier(list(columnListEntry, 0).AsString());
-  const std::string table = db::QuoteIdentifier(kSettingsTable);
-  db::Connection cn;
+  const std::string field = db::QuoteIdentifier(ColumnListText(columns[static_cast<std::size_t>(fieldPosition)], columnListEntry));
+  const std::string number = db::QuoteIdentifier(ColumnListText(columns.front(), columnListEntry));
+  OwnWriteToSystemDatabase write(path);
   try {
-    cn = db::Connection(ConnectionString(path, GetDatabasePassword()));
-    cn.ExecuteOnExistingRow("UPDATE " + table + " SET " + field + " = ? WHERE " + number + " = ?",
-                            {std::string(value), row});
+    cn->ExecuteOnExistingRow("UPDATE " + table + " SET " + field + " = ? WHERE " + number + " = ?",
+                             {std::string(value), row});
+    write.Committed();
     return true;
   } catch (const db::Error&) {
     // Above all the row is missing: only row 7 may be added, and only to the local copy.
   }
   if (row != NetworkRightsRow || network) return false;
-  if (!cn.IsOpen()) cn = db::Connection(ConnectionString(path, GetDatabasePassword()));
-  cn.Execute("INSERT INTO " + table + " (" + number + ", " + field + ") VALUES (?, ?)", {row, std::string(value)});
+  cn->Execute("INSERT INTO " + table + " (" + number + ", " + field + ") VALUES (?, ?)", {row, std::string(value)});
   return true;
 }
 

@@ -82,7 +82,11 @@ void ConnectNetworkDatabase() {
     return;
   }
   SetNotice(kConnecting, 20);
-  const vb::Variant localRows = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", "");
+  vb::Variant localRows;
+  {
+    HeldConnections held;  // the file's whole-file check and the read share one connection
+    localRows = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", "");
+  }
   std::string localRights;
   if (localRows.IsArray()) localRights = DecryptSettingText(FieldText(localRows, NetworkRightsRow, 3, ""));
   std::string folder = GetDataFolder();
@@ -107,6 +111,7 @@ void ConnectNetworkDatabase() {
     InvalidateRibbon();
     return;
   } else {
+    HeldConnections held;  // the read, the whole-file check and the write test share one connection
     std::string sharedRights;
     if (ReadSharedFlags(folder + kSystemDatabaseName, sharedRights)) s.NetworkRights = sharedRights;
     s.NetworkModeOn = true;

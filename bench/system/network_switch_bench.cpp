@@ -22,6 +22,7 @@
 #include "common/text_cipher.h"
 #include "platform/db/connection.h"
 #include "platform/forms/script_driver.h"
+#include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -33,8 +34,9 @@ namespace fs = std::filesystem;
 struct NetworkMachine {
   NetworkMachine() {
     fs::create_directories(shared);
-    for (const char* file : {"QORBase.db", "Data.db", "TimeData.db"})
-      fs::copy_file(machine.Program() / file, shared / file);
+    // The program folder holds no record database until the add-in writes one: the share gets its own.
+    for (const char* file : {"QORBase.db", "TimeData.db"}) fs::copy_file(machine.Program() / file, shared / file);
+    qortest::MakeRecordDatabase(shared / "Data.db");
     qor::AccessIniFile("write", machine.Machine() / "QORTools.ini", "web", "ReachabilityHost", "127.0.0.1");
     SetRow7(machine.Program() / "QORBase.db", "010100", "7");
     SetRow7(shared / "QORBase.db", "011101", "");

@@ -51,6 +51,16 @@ bool IsWholeDatabase(const std::filesystem::path& file) {
   if (!std::filesystem::is_regular_file(file, ec)) return false;
   try {
     Connection cn = Connection::OpenFile(file);
+    return IsWholeDatabase(cn);
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+bool IsWholeDatabase(Connection& cn) {
+  try {
+    // Pages the connection kept from earlier reads are dropped, so every page is read from the file.
+    sqlite3_db_release_memory(cn.Handle()->db);
     Recordset rs = cn.Open("PRAGMA quick_check");
     return !rs.Eof() && rs.Value(0).IsString() && rs.Value(0).AsString() == "ok";
   } catch (const Error&) {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "platform/db/connection.h"
+
 namespace db {
 
 // Creates a new, empty database file; raises when the file exists or cannot be made.
@@ -12,6 +14,9 @@ void CreateDatabase(const std::filesystem::path& file);
 
 // True when the file exists, opens as a database and passes PRAGMA quick_check.
 bool IsWholeDatabase(const std::filesystem::path& file);
+// True when the database of an open connection passes PRAGMA quick_check, every page read from the
+// file as it is now (a connection that read it before may have held on to pages).
+bool IsWholeDatabase(Connection& cn);
 
 // Compacts source into the new file target (which must not exist) and verifies the copy with
 // quick_check. On any failure the half-written target is removed and db::Error is raised; the

@@ -1,9 +1,13 @@
 #include "common/data_paths.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
+#include "common/db_access.h"
 #include "common/registry_access.h"
 #include "common/runtime_state.h"
+#include "common/settings_rows.h"
 #include "common/text_cipher.h"
 #include "tests/common/db/seed_paths_fixture.h"
 #include "tests/support/record_database.h"
@@ -67,6 +71,65 @@ TEST_F(DataPaths, DamagedSystemDatabaseCountsAsMissingAndIsLookedForAgain) {
   // A found path stays cached until the network toggle clears the caches.
   fs::remove(file);
   EXPECT_EQ(qor::GetLocalSystemDatabasePath(), file.string());
+  qor::RuntimeState().ClearPathCaches();
+  EXPECT_EQ(qor::GetLocalSystemDatabasePath(), "");
+}
+
+TEST_F(DataPaths, ADatabaseDamagedAfterPassingIsCheckedAgain) {
+  const fs::path file = machine_.Program() / "QORBase.db";
+  const auto size = fs::file_size(file);
+  // Left alone long enough that a passing check may be remembered.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(qor::GetLocalSystemDatabasePath(), file.string());
+  struct Damage { const char* what; std::streamoff at; char fill; } damages[] = {
+      {"pages after the first overwritten in place", 4096, '\x5a'},
+      {"a foreign file of the same size", 0, 'x'},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    const fs::path whole = machine_.Root() / "whole.db";
+    fs::copy_file(file, whole, fs::copy_options::overwrite_existing);
+    {
+      std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+      out.seekp(d.at);
+      out << std::string(static_cast<std::size_t>(size) - static_cast<std::size_t>(d.at), d.fill);
+    }
+    ASSERT_EQ(fs::file_size(file), size);
+    qor::RuntimeState().ClearPathCaches();
+    EXPECT_EQ(qor::GetLocalSystemDatabasePath(), "");
+    EXPECT_EQ(qor::GetSystemDatabasePath(), "");
+    fs::copy_file(whole, file, fs::copy_options::overwrite_existing);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    qor::RuntimeState().ClearPathCaches();
+    EXPECT_EQ(qor::GetLocalSystemDatabasePath(), file.string());
+  }
+}
+
+TEST_F(DataPaths, TheCheckThroughAHeldConnectionReadsTheFileAsItIsNow) {
+  const fs::path file = machine_.Program() / "QORBase.db";
+  qor::HeldConnections held;
+  ASSERT_TRUE(qor::QueryTableRows(file.string(), "", "colourset", "").IsArray());
+  // The schema page, which the held connection has read, is overwritten behind the header: the
+  // header and so the change counter stay as they were.
+  {
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(100);
+    out << std::string(4096 - 100, '\x5a');
+  }
+  qor::RuntimeState().ClearPathCaches();
+  EXPECT_EQ(qor::GetLocalSystemDatabasePath(), "");
+}
+
+TEST_F(DataPaths, OwnWritesKeepADatabaseFoundWholeAndOtherWritesAreCheckedAgain) {
+  const fs::path file = machine_.Program() / "QORBase.db";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(qor::GetLocalSystemDatabasePath(), file.string());
+  ASSERT_TRUE(qor::SetSettingsValue(qor::LoginRow, 0, 3, "written"));
+  qor::RuntimeState().ClearPathCaches();
+  EXPECT_EQ(qor::GetLocalSystemDatabasePath(), file.string());
+  EXPECT_EQ(qor::ReadSettingsValue(qor::LoginRow, 3), "written");
+  // Another program writes over the file at once, before the file times move on.
+  std::fstream(file, std::ios::in | std::ios::out | std::ios::binary) << "not a database";
   qor::RuntimeState().ClearPathCaches();
   EXPECT_EQ(qor::GetLocalSystemDatabasePath(), "");
 }
