@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "platform/forms/desktop.h"
 #include "platform/forms/ui_driver.h"
 #include "platform/forms/window_messages.h"
+#include "platform/system/clock.h"
 
 namespace forms {
 
@@ -231,6 +233,21 @@ void Form::Move(long left, long top, long width, long height) {
 void Form::SetTopmost(bool on) {
   topmost_ = on;
   if (visible_) BringToFront(*this);
+}
+
+void Form::BeginSystemMove() {
+  std::optional<WindowDrop> drop = ActiveUiDriver().DropWindow(*this);
+  if (!drop) return;
+  Left = drop->left * TwipsPerPixelX();
+  Top = drop->top * TwipsPerPixelY();
+  if (drop->milliseconds >= 0) sys::Clock::Instance().Advance(drop->milliseconds);
+  moveReleasePending_ = true;
+}
+
+bool Form::TakeMoveRelease() {
+  const bool pending = moveReleasePending_;
+  moveReleasePending_ = false;
+  return pending;
 }
 
 void Form::PopupMenu(MenuItem& menu) {

@@ -1,0 +1,149 @@
+// The loop-play menu of the work-area window: twenty submenus menu_set1(1…20), one per workbook of
+// table 看板, with an item per listed sheet (menu_often1 … menu_often20), rebuilt at every board
+// start; the step behind its items; the check marks of the groups.
+#include <string>
+#include <vector>
+
+#include "addin/kanban/frm_workarea.h"
+#include "addin/kanban/kanban_settings.h"
+#include "addin/kanban/loop_play.h"
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "common/file_helpers.h"
+#include "common/resume_next.h"
+#include "platform/forms/msgbox.h"
+#include "platform/vb/convert.h"
+
+namespace qor {
+namespace {
+
+constexpr int kGroups = 20;
+// Fields of a row as the table reader gives them, from 0.
+constexpr long kBookField = 19, kSheetField = 20, kPathField = 21;
+
+// A field's text; Null raises, which ends the rebuild.
+std::string Field(const vb::Array& rows, long field, long row) {
+  const vb::Variant& v = rows(field, row);
+  if (v.IsNull()) throw std::invalid_argument("a listed row has no value");
+  return vb::CStr(v);
+}
+
+bool Listed(const std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& n : names)
+    if (n == name) return true;
+  return false;
+}
+
+}  // namespace
+
+void Frm_workarea::BindLoopPlayItems() {
+  for (int group = 1; group <= kGroups; ++group) {
+    menu_often(group).Bind([this, group](forms::MenuItem& item) {
+      const int index = item.Index();
+      item.Click = [this, group, index] { menu_often_Click(group, index); };
+    });
+  }
+}
+
+void Frm_workarea::menu_often_Click(int group, int index) { PlayGroupItem(group, index); }
+
+void Frm_workarea::change_clock_menu() {
+  ResumeNext([&] { ClearLoopPlayMenu(); });
+  ResumeNext([&] { FillLoopPlayMenu(); });
+}
+
+void Frm_workarea::ClearLoopPlayMenu() {
+  for (int group = 1; group <= kGroups; ++group) {
+    forms::ControlArray<forms::MenuItem>& items = menu_often(group);
+    for (int i : items.Indexes())
+      if (i >= 1) ResumeNext([&] { items.Unload(i); });
+    menu_set1(group).Visible = false;
+  }
+}
+
+void Frm_workarea::FillLoopPlayMenu() {
+  const std::string& flags = BoardState().KanbanDisplayFlags;
+  if (flags.size() < 4 || flags[2] == '0' || flags[3] == '0') return;
+  const std::string database = GetLocalSystemDatabasePath();
+  if (database.empty() || !FileExists(database)) return;
+  vb::Variant result = QueryTableRows(database, "", "看板", "");
+  if (!result.IsArray()) return;
+  const vb::Array& rows = result.AsArray();
+  const long last = rows.UBound(2);
+  // The workbooks in 序号 order that have a row naming an existing file.
+  std::vector<std::string> books;
+  for (long r = rows.LBound(2); r <= last; ++r) {
+    const std::string book = Field(rows, kBookField, r);
+    if (Listed(books, book)) continue;
+    if (FileExists(Field(rows, kPathField, r))) books.push_back(book);
+  }
+  for (std::size_t n = 1; n <= books.size(); ++n) {
+    if (n > kGroups) {
+      forms::MsgBox("需支持更多文件，请和作者联系", forms::vbOKOnly, "Morvel工具箱");
+      continue;
+    }
+    const int group = static_cast<int>(n);
+    const std::string& book = books[n - 1];
+    menu_set1(group).Caption = book;
+    menu_set1(group).Visible = true;
+    std::vector<std::string> sheets;
+    for (long r = rows.LBound(2); r <= last; ++r) {
+      if (Field(rows, kBookField, r) != book) continue;
+      const std::string sheet = Field(rows, kSheetField, r);
+      if (!Listed(sheets, sheet)) sheets.push_back(sheet);
+    }
+    forms::ControlArray<forms::MenuItem>& items = menu_often(group);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      forms::MenuItem& item = i == 0 ? items(0) : items.Load(static_cast<int>(i));
+      item.Caption = sheets[i];
+      item.Visible = true;
+      item.Checked = false;
+    }
+  }
+}
+
+void Frm_workarea::closebookindex(int bookindex) {
+  for (int group = 1; group <= kGroups; ++group) {
+    if (menu_set1(group).Visible()) menu_often(group).ForEach([](forms::MenuItem& item) { item.Checked = false; });
+    if (bookindex == group) return;
+  }
+}
+
+bool Frm_workarea::PlayStep(int group, int& index) {
+  const long played = PositionNumber(Label5(0).Caption());
+  if (played != group) closebookindex(static_cast<int>(played));
+  Label5(0).Caption = std::to_string(group);
+  forms::ControlArray<forms::MenuItem>& items = menu_often(group);
+  const int last = items.UBound();
+  auto handOver = [&] {
+    Label5(0).Caption = std::to_string(group + 1);
+    Label5(1).Caption = "0";
+  };
+  if (index > last) {
+    closebookindex(group);
+    handOver();
+    return true;
+  }
+  if (items(index).Checked()) {
+    items(index).Checked = false;
+    ++index;
+  } else {
+    closebookindex(group);
+    items(index).Checked = true;
+  }
+  if (!menu_set1(group).Visible()) {
+    Label5(0).Caption = "0";
+    Label5(1).Caption = "0";
+    return true;
+  }
+  if (index <= last) {
+    Label5(1).Caption = std::to_string(index);
+    items(index).Checked = true;
+    return ShowListedPage(menu_set1(group).Caption(), items(index).Caption());
+  }
+  handOver();
+  closebookindex(group);
+  return true;
+}
+
+}  // namespace qor
