@@ -2,6 +2,8 @@
 // table 看板, with an item per listed sheet (menu_often1 … menu_often20), rebuilt at every board
 // start; the step behind its items; the check marks of the groups.
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "addin/kanban/frm_workarea.h"
@@ -53,10 +55,12 @@ void Frm_workarea::change_clock_menu() {
 }
 
 void Frm_workarea::ClearLoopPlayMenu() {
-  for (int group = 1; group <= kGroups; ++group) {
+  // The last group first: the items made last go first, which keeps the form's list short to search.
+  for (int group = kGroups; group >= 1; --group) {
     forms::ControlArray<forms::MenuItem>& items = menu_often(group);
-    for (int i : items.Indexes())
-      if (i >= 1) ResumeNext([&] { items.Unload(i); });
+    const std::vector<int> indexes = items.Indexes();
+    for (auto i = indexes.rbegin(); i != indexes.rend(); ++i)
+      if (*i >= 1) ResumeNext([&] { items.Unload(*i); });
     menu_set1(group).Visible = false;
   }
 }
@@ -69,13 +73,16 @@ void Frm_workarea::FillLoopPlayMenu() {
   vb::Variant result = QueryTableRows(database, "", "看板", "");
   if (!result.IsArray()) return;
   const vb::Array& rows = result.AsArray();
-  const long last = rows.UBound(2);
-  // The workbooks in 序号 order that have a row naming an existing file.
+  // The workbooks in 序号 order that have a row naming an existing file, with their rows.
   std::vector<std::string> books;
-  for (long r = rows.LBound(2); r <= last; ++r) {
+  std::unordered_map<std::string, std::vector<long>> rowsOfBook;
+  for (long r = rows.LBound(2); r <= rows.UBound(2); ++r) {
     const std::string book = Field(rows, kBookField, r);
-    if (Listed(books, book)) continue;
-    if (FileExists(Field(rows, kPathField, r))) books.push_back(book);
+    auto [at, first] = rowsOfBook.try_emplace(book);
+    at->second.push_back(r);
+    if (first || !Listed(books, book)) {
+      if (FileExists(Field(rows, kPathField, r))) books.push_back(book);
+    }
   }
   for (std::size_t n = 1; n <= books.size(); ++n) {
     if (n > kGroups) {
@@ -87,10 +94,10 @@ void Frm_workarea::FillLoopPlayMenu() {
     menu_set1(group).Caption = book;
     menu_set1(group).Visible = true;
     std::vector<std::string> sheets;
-    for (long r = rows.LBound(2); r <= last; ++r) {
-      if (Field(rows, kBookField, r) != book) continue;
-      const std::string sheet = Field(rows, kSheetField, r);
-      if (!Listed(sheets, sheet)) sheets.push_back(sheet);
+    std::unordered_set<std::string> seen;
+    for (long r : rowsOfBook[book]) {
+      std::string sheet = Field(rows, kSheetField, r);
+      if (seen.insert(sheet).second) sheets.push_back(std::move(sheet));
     }
     forms::ControlArray<forms::MenuItem>& items = menu_often(group);
     for (std::size_t i = 0; i < sheets.size(); ++i) {

@@ -18,6 +18,7 @@
 #include "bench/kanban/bar_peer_drawing.h"
 #include "platform/forms/desktop.h"
 #include "common/data_paths.h"
+#include "common/runtime_state.h"
 #include "platform/db/connection.h"
 #include "platform/forms/render_form.h"
 #include "platform/forms/script_driver.h"
@@ -43,6 +44,7 @@ bool AnyBookOpen(const std::string&) { return true; }
 
 struct PlayMachine {
   PlayMachine() {
+    qor::RuntimeState().ClearPathCaches();  // the system database of this machine, not an earlier one's
     qor::State().HostApplication = &app;
     qor::BoardState() = qor::KanbanState{};
     qor::BoardState().KanbanDisplayFlags = "1111";

@@ -62,7 +62,9 @@ long Form::ScaleHeight() const {
 void Form::AddControl(Control* c) { controls_.push_back(c); }
 
 void Form::RemoveControl(Control* c) {
-  controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+  // Searched from the end: what goes is mostly what was loaded last.
+  const auto at = std::find(controls_.rbegin(), controls_.rend(), c);
+  if (at != controls_.rend()) controls_.erase(std::next(at).base());
   if (activeControl_ == c) activeControl_ = nullptr;
 }
 
