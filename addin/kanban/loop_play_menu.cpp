@@ -11,6 +11,7 @@
 #include "addin/kanban/loop_play.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
+#include "platform/db/connection.h"
 #include "common/file_helpers.h"
 #include "common/resume_next.h"
 #include "platform/forms/msgbox.h"
@@ -20,12 +21,24 @@ namespace qor {
 namespace {
 
 constexpr int kGroups = 20;
-// Fields of a row as the table reader gives them, from 0.
-constexpr long kBookField = 19, kSheetField = 20, kPathField = 21;
+constexpr int kPageColumns = 22;
+
+// 工作薄, 工作表 and 路径 of every row of table 看板, in 序号 order; none when the table has fewer
+// than its 22 columns. A failing read raises.
+struct ListedRow {
+  vb::Variant book, sheet, path;
+};
+std::vector<ListedRow> ListedRows(const std::string& database) {
+  db::Connection cn(ConnectionString(database, GetDatabasePassword()));
+  if (cn.Open("SELECT * FROM 看板 LIMIT 0").FieldCount() < kPageColumns) return {};
+  std::vector<ListedRow> rows;
+  for (db::Recordset rs = cn.Open("SELECT 工作薄, 工作表, 路径 FROM 看板 ORDER BY 序号"); !rs.Eof(); rs.MoveNext())
+    rows.push_back({rs.Value(0), rs.Value(1), rs.Value(2)});
+  return rows;
+}
 
 // A field's text; Null raises, which ends the rebuild.
-std::string Field(const vb::Array& rows, long field, long row) {
-  const vb::Variant& v = rows(field, row);
+std::string Text(const vb::Variant& v) {
   if (v.IsNull()) throw std::invalid_argument("a listed row has no value");
   return vb::CStr(v);
 }
@@ -70,18 +83,16 @@ void Frm_workarea::FillLoopPlayMenu() {
   if (flags.size() < 4 || flags[2] == '0' || flags[3] == '0') return;
   const std::string database = GetLocalSystemDatabasePath();
   if (database.empty() || !FileExists(database)) return;
-  vb::Variant result = QueryTableRows(database, "", "看板", "");
-  if (!result.IsArray()) return;
-  const vb::Array& rows = result.AsArray();
+  const std::vector<ListedRow> rows = ListedRows(database);
   // The workbooks in 序号 order that have a row naming an existing file, with their rows.
   std::vector<std::string> books;
-  std::unordered_map<std::string, std::vector<long>> rowsOfBook;
-  for (long r = rows.LBound(2); r <= rows.UBound(2); ++r) {
-    const std::string book = Field(rows, kBookField, r);
+  std::unordered_map<std::string, std::vector<std::size_t>> rowsOfBook;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::string book = Text(rows[r].book);
     auto [at, first] = rowsOfBook.try_emplace(book);
     at->second.push_back(r);
     if (first || !Listed(books, book)) {
-      if (FileExists(Field(rows, kPathField, r))) books.push_back(book);
+      if (FileExists(Text(rows[r].path))) books.push_back(book);
     }
   }
   for (std::size_t n = 1; n <= books.size(); ++n) {
@@ -95,8 +106,8 @@ void Frm_workarea::FillLoopPlayMenu() {
     menu_set1(group).Visible = true;
     std::vector<std::string> sheets;
     std::unordered_set<std::string> seen;
-    for (long r : rowsOfBook[book]) {
-      std::string sheet = Field(rows, kSheetField, r);
+    for (std::size_t r : rowsOfBook[book]) {
+      std::string sheet = Text(rows[r].sheet);
       if (seen.insert(sheet).second) sheets.push_back(std::move(sheet));
     }
     forms::ControlArray<forms::MenuItem>& items = menu_often(group);
