@@ -92,6 +92,9 @@ struct RecordStoreCommands {
   PlainCall validateSheetData = nullptr;           // Button554
   PlainCall openStartupFileList = nullptr;         // Button445
   void (*hideEmptyRows)(bool& pressed) = nullptr;  // the toggle Button511
+  // Whether the active workbook has a sheet, or an open workbook has a name, exactly so.
+  bool (*sheetExists)(const std::string& sheetName) = nullptr;
+  bool (*workbookIsOpen)(const std::string& workbookName) = nullptr;
 };
 void SetRecordStoreCommands(const RecordStoreCommands& commands);
 const RecordStoreCommands& RecordStore();

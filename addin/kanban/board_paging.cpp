@@ -89,21 +89,6 @@ void Frm_workarea::ShowBars() {
   if (BarOn(s, 8)) ResumeNext([] { Frm_ScrollBar_up::Instance().Show(forms::vbModeless); });
 }
 
-void Frm_workarea::change_clock_menu() {
-  // The loop-play groups come with loop play; until then the list stays empty.
-  for (int i = 1; i <= 20; ++i) menu_set1(i).Visible = false;
-}
-
-void Frm_workarea::openbookfile() {
-  // Opening the sheet of the loop-play position comes with loop play.
-}
-
-void Frm_workarea::pictureshow(const std::string& /*displayFlags*/, const std::string& /*logoPicture*/) {
-  // The chosen LOGO comes with the LOGO window; until then the default picture is shown.
-  Picture5.Visible = false;
-  Image1(0).Visible = true;
-}
-
 void Frm_workarea::Timer3_Timer() {
   Timer3.Enabled = false;
   Timer4.Enabled = false;
@@ -143,7 +128,7 @@ void Frm_workarea::Timer4_Timer() {
   }
   try {
     KanbanState& s = BoardState();
-    PageStep step = NextPage(s);
+    PageStep step = NextPage(s, [this] { openbookfile(); });
     ScrollActiveWindow(step.down, step.up);
     label_Time.Caption = std::to_string(s.PageSeconds);
     if (FlagOn(s.KanbanBarFlags, 7) && FlagOn(s.KanbanDisplayFlags, 3)) {

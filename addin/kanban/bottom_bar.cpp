@@ -173,8 +173,6 @@ void Frm_ScrollBar::backgroundupdate() {
   for (int n = 0; n <= 4; ++n) Picture4(n).BackColor = colour;
 }
 
-void Frm_ScrollBar::dongtaiRefresh() { Form_Resize(); }
-
 void Frm_ScrollBar::Form_Resize() {
   KanbanState& s = BoardState();
   SizeToPicture(Picture1);

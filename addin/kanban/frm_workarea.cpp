@@ -129,6 +129,8 @@ Frm_workarea::Frm_workarea() : Form("Frm_workarea") {
     SetMenu((*often)(0), " ", "menu_set1(" + std::to_string(i) + ")");
     menu_often_.push_back(std::move(often));
   }
+  BindLoopPlayItems();
+  BindLogoMouse();
 
   clocksetMenu.Caption = "运行设置";
   clocksetMenu.Visible = false;

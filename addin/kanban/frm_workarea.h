@@ -65,15 +65,31 @@ class Frm_workarea : public forms::Form {
   void menu_screen_Click(int index);
   // The loop-play menu rebuilt from table 看板.
   void change_clock_menu();
-  // The sheet of the loop-play position opened and its page row loaded.
+  // Loop play (loop_play.cpp, loop_play_menu.cpp). openbookfile plays the position held in
+  // Label5(0)/Label5(1), then applies the sheet display settings and shows both bars again;
+  // getfiletime shows one listed sheet with its page row; closebookindex clears the check marks of
+  // the shown groups up to a group; PlayGroupItem is the step behind every loop-play item. A page
+  // that cannot be shown moves the play on, for one pass over the shown groups at most.
   void openbookfile();
-  // The LOGO shown by the display flags: the chosen picture or the default one.
+  void getfiletime(const std::string& bookname, const std::string& sheetname);
+  void closebookindex(int bookindex);
+  void PlayGroupItem(int group, int& index);
+  // The LOGO shown by the display flags: the chosen picture, sized by them, or the default one;
+  // the window takes the LOGO's size (logo_window.cpp).
   void pictureshow(const std::string& displayFlags, const std::string& logoPicture);
+  // The LOGO window's place saved: clockleft/clocktop, or clockleft1/clocktop1 on the extended screen.
+  void write_clock_site_process(long clockLeft, long clockTop);
+
+  // Where the left button last went down on the LOGO, in the pressed control's coordinates.
+  float LogoMouseDownX = 0, LogoMouseDownY = 0;
 
  protected:
   void Form_Load() override;
   void Form_Unload(int& cancel) override;
   void Form_Click() override;
+  void Form_MouseMove(int button, int shift, float x, float y) override;
+  void LogoMouseDown(int button, int shift, float x, float y);
+  void LogoMouseMove(int button, int shift, float x, float y);
   void Timer1_Timer();
   void Timer2_Timer();
   void Timer3_Timer();
@@ -87,6 +103,17 @@ class Frm_workarea : public forms::Form {
   void RemoveTrayIcon();
   void PlaceLogoAndTray(const std::string& displayFlags);
   void ShowBars();
+  // Loop play: each step says whether the play moves on through openbookfile.
+  bool ShowListedPage(const std::string& bookname, const std::string& sheetname);
+  bool PlayStep(int group, int& index);
+  bool OpenStep(bool& throughShownGroup);
+  void RunPlayChain(bool moveOn);
+  void ApplyPageToHost();
+  void ClearLoopPlayMenu();
+  void FillLoopPlayMenu();
+  void BindLoopPlayItems();
+  void BindLogoMouse();
+  void menu_often_Click(int group, int index);
 
  private:
   std::vector<std::unique_ptr<forms::ControlArray<forms::MenuItem>>> menu_often_;

@@ -22,14 +22,6 @@ namespace {
 constexpr double kInt16Min = std::numeric_limits<std::int16_t>::min();
 constexpr double kInt16Max = std::numeric_limits<std::int16_t>::max();
 
-// A whole number rounded half to even, when it fits 16 bits.
-std::optional<std::int16_t> Whole16(double number) {
-  if (!std::isfinite(number)) return std::nullopt;
-  double rounded = std::nearbyint(number);  // the default rounding mode: halves to even
-  if (rounded < kInt16Min || rounded > kInt16Max) return std::nullopt;
-  return static_cast<std::int16_t>(rounded);
-}
-
 // The number the text begins with (0 when it begins with none); a value past 16 bits leaves the
 // field as it is.
 void LoadLeadingNumber(std::int16_t& field, const std::string& text) {
@@ -47,7 +39,15 @@ std::string ReadWorkarea(std::string_view key, std::string_view fallback) {
   return ReadKanbanKey(kKanbanSection, key, fallback);
 }
 
-// Steps 3 to 5 of the load: the title rows frozen at the top and the body rows counted.
+}  // namespace
+
+std::optional<std::int16_t> Whole16(double number) {
+  if (!std::isfinite(number)) return std::nullopt;
+  double rounded = std::nearbyint(number);  // the default rounding mode: halves to even
+  if (rounded < kInt16Min || rounded > kInt16Max) return std::nullopt;
+  return static_cast<std::int16_t>(rounded);
+}
+
 void PrepareActiveSheet(KanbanState& state) {
   xl::Application* app = State().HostApplication;
   state.BodyRows = state.TitleRows;
@@ -67,8 +67,6 @@ void PrepareActiveSheet(KanbanState& state) {
   }
   ResumeNext([&] { state.BodyRows = sheet->UsedRange().Rows().Count() - state.TitleRows; });
 }
-
-}  // namespace
 
 KanbanState& BoardState() {
   static KanbanState state;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,13 @@ bool FlagOn(std::string_view flags, std::size_t position);
 // second "\".
 int ChoiceIndex(std::string_view value);
 std::string ChoiceText(std::string_view value);
+
+// A whole number rounded half to even, when it fits 16 bits.
+std::optional<std::int16_t> Whole16(double number);
+
+// The active sheet prepared for a page: panes unfrozen, the title rows frozen at the top (with
+// EventsSuspended set meanwhile), BodyRows counted below them. A failing step is skipped.
+void PrepareActiveSheet(KanbanState& state);
 
 // Loads [workarea] into BoardState() and prepares the active sheet: title rows frozen, BodyRows.
 // Every step that fails is skipped quietly.

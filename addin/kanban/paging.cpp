@@ -15,11 +15,15 @@ long PageCount(const KanbanState& s) {
 
 long ScrollBackRows(long bodyRows) { return std::labs(bodyRows) * 10; }
 
-PageStep NextPage(KanbanState& s) {
+PageStep NextPage(KanbanState& s, const std::function<void()>& playNextSheet) {
   ++s.PageNumber;
   if (s.ScrollRows >= s.BodyRows) s.PageNumber = 2;
   bool newSheet = false;
-  // Past the last page with loop play on, the next sheet of the loop opens here once it comes.
+  if (playNextSheet && s.PageNumber > PageCount(s) && FlagOn(s.KanbanDisplayFlags, 3) &&
+      FlagOn(s.KanbanDisplayFlags, 4)) {
+    playNextSheet();
+    newSheet = true;
+  }
   if (s.BodyRows < 1) {
     s.PageNumber = 1;
     s.BodyRows = s.ScrollRows;

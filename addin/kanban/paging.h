@@ -1,6 +1,7 @@
 // The arithmetic of the board's paging: page count, the next page and its scroll, the page box.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace qor {
@@ -17,8 +18,9 @@ struct PageStep {
   long down = 0, up = 0;
 };
 // The paging step after the countdown: moves PageNumber on (back to 1 past the last page or on an
-// empty sheet, whose BodyRows becomes ScrollRows) and says how far the window scrolls.
-PageStep NextPage(KanbanState& s);
+// empty sheet, whose BodyRows becomes ScrollRows) and says how far the window scrolls. Past the last
+// page with loop play on, playNextSheet shows the next sheet (its values land in s) first.
+PageStep NextPage(KanbanState& s, const std::function<void()>& playNextSheet = {});
 
 struct PageCaption {
   std::string text;

@@ -61,7 +61,10 @@ Frm_ScrollBar::Frm_ScrollBar() : Form("Frm_ScrollBar") {
   Timer1.Interval = 1000;
   Timer2.Interval = 1000;
   Timer3.Interval = 980;
-  for (forms::Timer* timer : {&Timer1, &Timer2, &Timer3}) timer->Enabled = false;
+  forms::On(Timer1, &forms::Timer::Tick, this, &Frm_ScrollBar::Timer1_Timer);
+  forms::On(Timer2, &forms::Timer::Tick, this, &Frm_ScrollBar::Timer2_Timer);
+  forms::On(Timer3, &forms::Timer::Tick, this, &Frm_ScrollBar::Timer3_Timer);
+  BindBarMouse();
 }
 
 Frm_ScrollBar_up& Frm_ScrollBar_up::Instance() {

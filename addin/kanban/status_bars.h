@@ -31,15 +31,37 @@ class Frm_ScrollBar : public forms::Form {
   // BarBackground ("colour\picture") applied to the surface: a picture of the picture folder, or
   // the colour on the window, the marquee box, the surface and the five boxes.
   void backgroundupdate();
-  // The marquee's refresh: for now it runs the layout.
+  // The repaint of box n (0 to 4) and of the marquee box over the bar's background
+  // (bar_clock.cpp); the marquee's then runs the layout.
+  void picturefourRefresh(int index);
   void dongtaiRefresh();
+
+  // The mouse on the bar (bar_dragging.cpp): where it last went down on a box or the marquee, in
+  // that control's coordinates; the bar's place saved to [clocksite], an item's to [ScrollBar].
+  float MouseDownX = 0, MouseDownY = 0;
+  void write_clock_site_process(long left, long top);
+  void write_ScrollBar_site(int index, long left, long top);
 
  protected:
   void Form_Load() override;
   // The layout of the surface and the boxes from [ScrollBar], read afresh at every run.
   void Form_Resize() override;
 
+  void Timer1_Timer();  // marquee step (marquee.cpp)
+  void Timer2_Timer();  // topmost keeper
+  void Timer3_Timer();  // clock
+
  private:
+  void BindBarMouse();
+  void BoxDown(int n, int button, int shift, float x, float y);
+  void BoxMove(int n, int button, int shift, float x, float y);
+  void BoxUp(int n, int button, int shift, float x, float y);
+  void MarqueeDown(int button, int shift, float x, float y);
+  void MarqueeMove(int button, int shift, float x, float y);
+  void MarqueeUp(int button, int shift, float x, float y);
+  void SurfaceDown(int button, int shift, float x, float y);
+  void SurfaceMove(int button, int shift, float x, float y);
+  void SurfaceUp(int button, int shift, float x, float y);
   void LayOutBox(int n);
   void LayOutMarquee();
 };

@@ -17,6 +17,7 @@
 #include "addin/records/store/key_selection.h"
 #include "addin/records/store/record_tables.h"
 #include "addin/records/store/save_dispatcher.h"
+#include "addin/records/store/sheet_lookups.h"
 #include "addin/records/store/table_on_sheet.h"
 #include "addin/records/templates/frm_data_input_set.h"
 #include "addin/records/templates/frm_data_output_set.h"
@@ -59,6 +60,8 @@ void InstallRecordStoreCalls() {
   commands.validateSheetData = &ValidateSheetData;
   commands.openStartupFileList = &OpenStartupFileList;
   commands.hideEmptyRows = &HideEmptyRows;
+  commands.sheetExists = &SheetExists;
+  commands.workbookIsOpen = &WorkbookIsOpen;
   pending::SetRecordStoreCommands(commands);
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "platform/forms/desktop.h"
 #include "platform/forms/ui_driver.h"
 #include "platform/forms/window_messages.h"
+#include "platform/system/clock.h"
 
 namespace forms {
 
@@ -60,7 +62,9 @@ long Form::ScaleHeight() const {
 void Form::AddControl(Control* c) { controls_.push_back(c); }
 
 void Form::RemoveControl(Control* c) {
-  controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end());
+  // Searched from the end: what goes is mostly what was loaded last.
+  const auto at = std::find(controls_.rbegin(), controls_.rend(), c);
+  if (at != controls_.rend()) controls_.erase(std::next(at).base());
   if (activeControl_ == c) activeControl_ = nullptr;
 }
 
@@ -231,6 +235,21 @@ void Form::Move(long left, long top, long width, long height) {
 void Form::SetTopmost(bool on) {
   topmost_ = on;
   if (visible_) BringToFront(*this);
+}
+
+void Form::BeginSystemMove() {
+  std::optional<WindowDrop> drop = ActiveUiDriver().DropWindow(*this);
+  if (!drop) return;
+  Left = drop->left * TwipsPerPixelX();
+  Top = drop->top * TwipsPerPixelY();
+  if (drop->milliseconds >= 0) sys::Clock::Instance().Advance(drop->milliseconds);
+  moveReleasePending_ = true;
+}
+
+bool Form::TakeMoveRelease() {
+  const bool pending = moveReleasePending_;
+  moveReleasePending_ = false;
+  return pending;
 }
 
 void Form::PopupMenu(MenuItem& menu) {

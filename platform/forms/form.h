@@ -80,6 +80,12 @@ class Form : public PropertyOwner {
   // Above all windows that are not topmost (SetWindowPos HWND_TOPMOST).
   void SetTopmost(bool on);
   bool Topmost() const { return topmost_; }
+  // The system's move loop, as a press on the caption starts it: the window follows the pointer
+  // until the button is released, and the call returns then. The UI driver says where it is
+  // dropped (its timers run for the time the drag took); without an answer the window stays. The
+  // release that ends the move is the move's: TakeMoveRelease() says so once.
+  void BeginSystemMove();
+  bool TakeMoveRelease();
   // Shows a menu as a pop-up menu; the UI driver decides which item is clicked, if any.
   void PopupMenu(MenuItem& menu);
 
@@ -152,6 +158,7 @@ class Form : public PropertyOwner {
   bool visible_ = false;
   bool modal_ = false;
   bool topmost_ = false;
+  bool moveReleasePending_ = false;
   bool unloading_ = false;
   bool shownSinceLoad_ = false;
   bool designFontSaved_ = false;

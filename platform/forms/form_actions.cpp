@@ -1,6 +1,7 @@
 #include "platform/forms/form_actions.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/forms/desktop.h"
 #include "platform/forms/form.h"
@@ -167,20 +168,54 @@ bool Click(Control& c, std::string* error) {
   return true;
 }
 
-// press CONTROL X Y: the left button goes down and up at a pixel of the control, then the click.
-bool Press(Control& c, const std::string& place) {
-  long px = 0, py = 0;
-  const auto blank = place.find(' ');
-  ParseLong(place.substr(0, blank), px);
-  ParseLong(place.substr(blank + 1), py);
-  float x = static_cast<float>(px) * TwipsPerPixelX(), y = static_cast<float>(py) * TwipsPerPixelY();
-  if (auto* picture = dynamic_cast<PictureBox*>(&c)) {
+// A pixel of a control in the units its mouse events take: twips, or a picture box's own scale.
+void PlaceInControl(const Control& c, long px, long py, float& x, float& y) {
+  x = static_cast<float>(px) * TwipsPerPixelX();
+  y = static_cast<float>(py) * TwipsPerPixelY();
+  if (auto* picture = dynamic_cast<const PictureBox*>(&c)) {
     x = static_cast<float>(picture->PixelsToScaleX(px));
     y = static_cast<float>(picture->PixelsToScaleY(py));
   }
+}
+
+// The numbers of an action's value ("X Y", "BUTTON X Y [SHIFT]"), as the parser checked them.
+std::vector<long> Numbers(const std::string& value) {
+  std::vector<std::string> words;
+  SplitScriptWords(value, words, nullptr);
+  std::vector<long> out;
+  for (const std::string& w : words) {
+    long n = 0;
+    ParseLong(w, n);
+    out.push_back(n);
+  }
+  return out;
+}
+
+// press CONTROL X Y: the left button goes down and up at a pixel of the control, then the click.
+bool Press(Control& c, const std::string& place) {
+  const std::vector<long> n = Numbers(place);
+  float x = 0, y = 0;
+  PlaceInControl(c, n[0], n[1], x, y);
   c.MouseDown.Raise(vbLeftButton, 0, x, y);
   c.MouseUp.Raise(vbLeftButton, 0, x, y);
   c.Click.Raise();
+  return true;
+}
+
+// down / move / up CONTROL BUTTON X Y [SHIFT]: one mouse event at a pixel of the control.
+bool MouseAction(Form& form, Control& c, const std::string& verb, const std::string& value) {
+  const std::vector<long> n = Numbers(value);
+  const int button = static_cast<int>(n[0]), shift = n.size() > 3 ? static_cast<int>(n[3]) : 0;
+  float x = 0, y = 0;
+  PlaceInControl(c, n[1], n[2], x, y);
+  if (verb == "down") {
+    form.TakeMoveRelease();
+    c.MouseDown.Raise(button, shift, x, y);
+  } else if (verb == "move") {
+    c.MouseMove.Raise(button, shift, x, y);
+  } else if (!form.TakeMoveRelease()) {
+    c.MouseUp.Raise(button, shift, x, y);
+  }
   return true;
 }
 
@@ -209,6 +244,18 @@ bool FormLevel(Form& form, const FormAction& a, std::string* error) {
     form.Form_MouseDown(vbLeftButton, 0, 0, 0);
     form.Form_MouseMove(vbLeftButton, 0, 0, 0);
     form.Form_MouseUp(vbLeftButton, 0, 0, 0);
+  } else if (a.verb == "down" || a.verb == "move" || a.verb == "up") {
+    const std::vector<long> n = Numbers(a.value);
+    const int button = static_cast<int>(n[0]), shift = n.size() > 3 ? static_cast<int>(n[3]) : 0;
+    const float x = static_cast<float>(n[1]) * TwipsPerPixelX(), y = static_cast<float>(n[2]) * TwipsPerPixelY();
+    if (a.verb == "down") {
+      form.TakeMoveRelease();
+      form.Form_MouseDown(button, shift, x, y);
+    } else if (a.verb == "move") {
+      form.Form_MouseMove(button, shift, x, y);
+    } else if (!form.TakeMoveRelease()) {
+      form.Form_MouseUp(button, shift, x, y);
+    }
   } else if (a.verb == "key") {
     int keyCode = 0, keyAscii = 0;
     if (!ParseKey(a.value, keyCode, keyAscii)) return Refuse(error, "unknown key: " + a.value);
@@ -276,7 +323,8 @@ bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, s
     FormAction a;
     a.verb = vb::AsciiLower(words[0]);
     static const char* const verbs[] = {"set",  "choose", "pick", "tick",       "untick", "click",
-                                        "dblclick", "key", "drag", "wait", "rightclick", "press"};
+                                        "dblclick", "key", "drag", "wait", "rightclick", "press",
+                                        "down", "move", "up"};
     bool known = false;
     for (const char* v : verbs) known = known || a.verb == v;
     if (!known) return Refuse(error, "unknown form action: " + words[0]);
@@ -296,6 +344,11 @@ bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, s
     long x = 0, y = 0;
     if (a.verb == "press" && (words.size() != 4 || !ParseLong(words[2], x) || !ParseLong(words[3], y)))
       return Refuse(error, "press " + a.control + " needs the pixels X and Y");
+    if (a.verb == "down" || a.verb == "move" || a.verb == "up") {
+      bool numbers = words.size() == 5 || words.size() == 6;
+      for (std::size_t i = 2; numbers && i < words.size(); ++i) numbers = ParseLong(words[i], x);
+      if (!numbers) return Refuse(error, a.verb + " " + a.control + " needs the button, the pixels X and Y, and an optional shift");
+    }
     actions.push_back(std::move(a));
   }
   return true;
@@ -358,6 +411,7 @@ bool ApplyFormAction(Form& form, const FormAction& a, std::string* error) {
       return true;
     }
     if (a.verb == "press") return Press(*c, a.value);
+    if (a.verb == "down" || a.verb == "move" || a.verb == "up") return MouseAction(form, *c, a.verb, a.value);
     if (a.verb == "drag") {
       c->MouseDown.Raise(vbLeftButton, 0, 0, 0);
       c->MouseMove.Raise(vbLeftButton, 0, 0, 0);

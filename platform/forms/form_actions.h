@@ -12,6 +12,11 @@
 //   drag CONTROL          drag with the left button held (mouse down, move, up)
 //   press CONTROL X Y     press and release the left button at pixel X, Y of the control, then
 //                         click (a picture box gets the place in its own scale units)
+//   down CONTROL BUTTON X Y [SHIFT]   a mouse button goes down at pixel X, Y of the control
+//   move CONTROL BUTTONS X Y [SHIFT]  the pointer moves to pixel X, Y with the buttons held (0: none)
+//   up CONTROL BUTTON X Y [SHIFT]     the button comes up there (a release that ended a window's
+//                         system move is the move's and reaches no control)
+//                         (buttons 1 left, 2 right, 4 middle; a picture box in its own scale)
 //   wait MS               let MS milliseconds pass while the form is shown (its timers fire)
 // A control of an array is written Command1(0); a value with blanks is quoted with "…".
 // Actions are separated by ";".

@@ -150,6 +150,19 @@ bool ScriptDriver::Queue(std::string_view line, std::string* error) {
     menus_.push_back(vb::AsciiLower(words[1]) == "none" ? std::string() : words[1]);
     return true;
   }
+  if (verb == "drop") {
+    WindowDrop drop;
+    char* end = nullptr;
+    auto number = [&](const std::string& word, long& out) {
+      out = std::strtol(word.c_str(), &end, 10);
+      return !word.empty() && *end == '\0';
+    };
+    if (words.size() < 4 || words.size() > 5 || !number(words[2], drop.left) || !number(words[3], drop.top) ||
+        (words.size() == 5 && (!number(words[4], drop.milliseconds) || drop.milliseconds < 0)))
+      return refuse("drop needs a form, the pixels LEFT and TOP and optional milliseconds");
+    drops_.emplace_back(vb::AsciiLower(words[1]), drop);
+    return true;
+  }
   if (verb == "atyield") {
     char* end = nullptr;
     long n = words.size() > 2 ? std::strtol(words[1].c_str(), &end, 10) : 0;
@@ -241,7 +254,8 @@ std::vector<std::string> ScriptDriver::TakeFailures() {
 bool ScriptDriver::HasQueued() const {
   for (const auto& [name, actions] : formActions_)
     if (!actions.empty()) return true;
-  return !answers_.empty() || !picks_.empty() || !inputs_.empty() || !menus_.empty() || !yieldActions_.empty();
+  return !answers_.empty() || !picks_.empty() || !inputs_.empty() || !menus_.empty() || !drops_.empty() ||
+         !yieldActions_.empty();
 }
 
 std::optional<std::string> ScriptDriver::Ask(AskKind, const std::string&) { return std::nullopt; }
@@ -485,6 +499,17 @@ bool ScriptDriver::BuiltInDialog(int index) {
   builtInDialogs_.push_back(index);
   Write("dialog " + std::to_string(index));
   return true;
+}
+
+std::optional<WindowDrop> ScriptDriver::DropWindow(Form& form) {
+  const std::string name = vb::AsciiLower(form.Name());
+  for (auto it = drops_.begin(); it != drops_.end(); ++it) {
+    if (it->first != name) continue;
+    WindowDrop drop = it->second;
+    drops_.erase(it);
+    return drop;
+  }
+  return std::nullopt;
 }
 
 MenuItem* ScriptDriver::PopupMenu(Form& form, MenuItem& menu) {

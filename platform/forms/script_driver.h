@@ -48,6 +48,8 @@ class ScriptDriver : public UiDriver {
   //   input TEXT                   the next input box
   //   menu ITEM | menu none        the next pop-up menu: the item clicked (its name, as
   //                                "rules_font(3)"), or the menu dismissed
+  //   drop FORM LEFT TOP [MS]      the next system move of FORM's window: dropped at screen
+  //                                pixels LEFT, TOP after MS milliseconds (its timers fire)
   //   atyield N LINE               LINE (one of the lines above) is taken at the N-th yield
   //                                from now
   // False, with *error, for another line or one that cannot be read.
@@ -107,6 +109,7 @@ class ScriptDriver : public UiDriver {
   bool BuiltInDialog(int index) override;
   const std::vector<int>& BuiltInDialogs() const { return builtInDialogs_; }
   MenuItem* PopupMenu(Form& form, MenuItem& menu) override;
+  std::optional<WindowDrop> DropWindow(Form& form) override;
   void HandlerError(const std::string& what) override;
   void Yield() override;
 
@@ -139,6 +142,7 @@ class ScriptDriver : public UiDriver {
   std::deque<PickAnswer> picks_;
   std::deque<std::string> inputs_;
   std::deque<std::string> menus_;  // empty text: dismiss
+  std::deque<std::pair<std::string, WindowDrop>> drops_;  // form name in lower case
   std::function<void(const std::string&)> output_;
   std::vector<std::string> lines_;
   std::vector<MsgBoxRecord> msgBoxes_;

@@ -71,6 +71,13 @@ struct LogFontChoice {
   bool operator==(const LogFontChoice&) const = default;
 };
 
+// Where a person drops a window they drag by its caption: screen pixels, and how long the drag
+// lasted (the window's timers run meanwhile); milliseconds < 0: no time passes.
+struct WindowDrop {
+  long left = 0, top = 0;
+  long milliseconds = -1;
+};
+
 class UiDriver {
  public:
   virtual ~UiDriver() = default;
@@ -105,6 +112,12 @@ class UiDriver {
   virtual bool BuiltInDialog(int index) {
     (void)index;
     return false;
+  }
+  // The system's move loop of a window dragged by its caption: where it is dropped, or nullopt
+  // when the person lets go where it is.
+  virtual std::optional<WindowDrop> DropWindow(Form& form) {
+    (void)form;
+    return std::nullopt;
   }
   // A pop-up menu: the item clicked, or nullptr when the menu is dismissed.
   virtual MenuItem* PopupMenu(Form& form, MenuItem& menu) = 0;

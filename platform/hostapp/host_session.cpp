@@ -349,7 +349,7 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
   }
   if (verb == "ini") return SettingsLine(line, error);
   if (verb == "click" || verb == "choose") return RunRibbonAction(line, error);
-  if (verb == "form" || verb == "answer" || verb == "pick" || verb == "input" || verb == "menu")
+  if (verb == "form" || verb == "answer" || verb == "pick" || verb == "input" || verb == "menu" || verb == "drop")
     return UiModule().ServeUiLine(line.text, error);
   if (verb == "press") {
     // press FORM CONTROL X Y: the mouse on a control of a shown window, as "form FORM press …".

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/xl/application.h"
 #include "platform/xl/range.h"
@@ -72,6 +73,57 @@ TEST_F(BoardInHostTest, SettingsButtonShowsTableKanbanOnItsSheet) {
   EXPECT_EQ(columns, 23);  // 22 named columns and the empty one after them
   EXPECT_EQ(header.rfind("序号\t滚动行\t标题行\t间隔秒", 0), 0u) << header;
   EXPECT_NE(header.find("\t路径\t"), std::string::npos) << header;
+}
+
+// A workbook file whose sheets hold their name in A1 over 10 used rows.
+std::string ListedBook(const std::filesystem::path& file, const std::vector<std::string>& sheets) {
+  xl::Application app;
+  xl::Workbook& book = app.Workbooks().Add();
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    xl::Worksheet& sheet = i == 0 ? book.WorksheetAt(1) : book.AddWorksheet(nullptr, book.Sheets().back().get());
+    sheet.SetName(sheets[i]);
+    sheet.Range("A1:A10").SetValue(vb::Variant(sheets[i]));
+  }
+  book.SaveAs(file);
+  return file.string();
+}
+
+// A page row of table 看板 as pasted on its sheet: one page of 10 rows shown for a second.
+std::string PageRow(int order, const std::string& book, const std::string& sheet, const std::string& path) {
+  std::string row = std::to_string(order);
+  for (const std::string& cell : {"10", "0", "1", "T1", "T2", "T3", "0\\x", "3\\x", "0\\x", "0\\X/Y", "11000010", "0", "5000",
+                                  "3", "news", "1000", "100", "0\\"})
+    row += "\t" + cell;
+  return row + "\t" + book + "\t" + sheet + "\t" + path;
+}
+
+TEST_F(BoardInHostTest, LoopPlayShowsTheListedSheetsInTurnAndTheLogoIsDraggedToTheEdge) {
+  const std::string a = ListedBook(m.Root() / "a.xlsx", {"S1", "S2"}), b = ListedBook(m.Root() / "b.xlsx", {"T1"});
+  const std::string out = RunLines("new\n"
+                                   "wait 200\n"
+                                   "click Button161\n"
+                                   "paste A2 " + PageRow(1, "a.xlsx", "S1", a) + "|" + PageRow(2, "a.xlsx", "S2", a) + "|" +
+                                       PageRow(3, "b.xlsx", "T1", b) + "\n"
+                                   "click chk17\n"  // the ribbon's record group shown
+                                   "choose rxddSelectSheet 保存\n"
+                                   "click Button512\n"
+                                   "ini set workarea checkvalue_dowm 1111\n"
+                                   "click Button15\n"
+                                   "wait 200\n"
+                                   "expect A1 S1\n"
+                                   "wait 2000\n"
+                                   "expect A1 S2\n"
+                                   "menu menu_often2(0)\n"
+                                   "form Frm_workarea click Image1(0)\n"
+                                   "expect A1 T1\n"
+                                   "drop Frm_workarea 2000 13\n"
+                                   "form Frm_workarea down Image1(0) 1 10 10; move Image1(0) 1 10 10\n"
+                                   "window Frm_workarea\n"
+                                   "ini get clocksite clockleft\n",
+                                   {"ini ", "window "});
+  EXPECT_EQ(out,
+            "window Frm_workarea 1873 13 47 47\n"
+            "ini clocksite clockleft 28090\n");
 }
 
 TEST_F(BoardInHostTest, LinesWithoutWhatTheyNeedFail) {

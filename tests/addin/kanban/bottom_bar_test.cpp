@@ -77,6 +77,7 @@ TEST_F(BottomBarTest, NeverSavedSettingsGiveABlackBarAcrossTheBottomWithThePageB
 
 TEST_F(BottomBarTest, SavedPlacesHoldOnlyInsideTheBarAndAreReadAtEveryLayout) {
   qor::BoardState().DateTimeFormat2 = "3\\hh:mm:ss";
+  qor::BoardState().MarqueeText = "news";  // a marquee without text refreshes nothing
   Store("ScrollBar", "pictureleft2", "3000");
   Store("ScrollBar", "picturetop2", "200");
   ShowBar();

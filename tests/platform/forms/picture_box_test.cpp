@@ -22,16 +22,32 @@ class Frm_pictures : public Form {
       On(*p, &Control::Click, this, &Frm_pictures::Picture_Click);
     }
     Pixels.ScaleMode = vbPixels;
+    On(Pixels, &Control::MouseMove, this, &Frm_pictures::Pixels_MouseMove);
+    On(Pixels, &Control::MouseUp, this, &Frm_pictures::Pixels_MouseUp);
+    Timer1.Interval = 100;
+    On(Timer1, &Timer::Tick, this, &Frm_pictures::Timer1_Timer);
   }
   PictureBox Pixels{this, "Pixels"};
   PictureBox Twips{this, "Twips"};
-  std::vector<std::string> seen;
+  Timer Timer1{this, "Timer1"};
+  std::vector<std::string> seen, moved;
+  int ticks = 0;
 
  private:
   void Picture_MouseDown(int button, int, float x, float y) {
     seen.push_back("down " + std::to_string(button) + " " + std::to_string(int(x)) + " " + std::to_string(int(y)));
   }
   void Picture_Click() { seen.push_back("click"); }
+  // The left button held drags the window by its caption.
+  void Pixels_MouseMove(int button, int shift, float x, float y) {
+    moved.push_back("move " + std::to_string(button) + " " + std::to_string(int(x)) + " " + std::to_string(int(y)) + " " +
+                    std::to_string(shift));
+    if (button == vbLeftButton) BeginSystemMove();
+  }
+  void Pixels_MouseUp(int button, int, float x, float y) {
+    moved.push_back("up " + std::to_string(button) + " " + std::to_string(int(x)) + " " + std::to_string(int(y)));
+  }
+  void Timer1_Timer() { ++ticks; }
 };
 
 class PictureBoxTest : public ::testing::Test {
@@ -100,6 +116,30 @@ TEST_F(PictureBoxTest, APressComesAtThePixelInTheBoxsScaleThenTheClick) {
   f.Pixels.Line(0, 0, 1, 1);
   f.Unload();
   EXPECT_TRUE(f.Pixels.Drawing().empty());  // an unloaded form comes back as designed
+}
+
+TEST_F(PictureBoxTest, MouseActionsAndTheSystemMoveLoopOfAWindowDraggedByItsCaption) {
+  f.Show();
+  f.moved.clear();
+  // Dropped at pixels 100, 20 after 250 ms: the window is there, its timer ran meanwhile, and the
+  // release that ended the move reaches no control.
+  ASSERT_TRUE(driver.Queue("drop Frm_pictures 100 20 250"));
+  ASSERT_TRUE(driver.QueueFormActions("Frm_pictures", "down Pixels 2 10 5 1; move Pixels 1 10 5; up Pixels 1 10 5; up Pixels 1 10 6"));
+  EXPECT_EQ(f.seen.back(), "down 2 10 5");
+  EXPECT_EQ(f.moved, (std::vector<std::string>{"move 1 10 5 0", "up 1 10 6"}));
+  EXPECT_EQ(f.Left(), 1500);
+  EXPECT_EQ(f.Top(), 300);
+  EXPECT_EQ(f.ticks, 2);
+  // No answer: the window stays; a move without a button starts no move.
+  f.Move(0, 0);
+  ASSERT_TRUE(driver.QueueFormActions("Frm_pictures", "move Pixels 1 3 3; move Pixels 0 4 4 2; up Pixels 1 4 4"));
+  EXPECT_EQ(f.Left(), 0);
+  EXPECT_EQ(f.moved.back(), "up 1 4 4");
+  std::string error;
+  for (const char* bad : {"down Pixels 1 5", "move Pixels x 1 2", "up Pixels 1 2 3 4 5"})
+    EXPECT_FALSE(driver.QueueFormActions("Frm_pictures", bad, &error)) << bad;
+  for (const char* bad : {"drop Frm_pictures 1", "drop Frm_pictures 1 2 -5", "drop Frm_pictures a 2"})
+    EXPECT_FALSE(driver.Queue(bad, &error)) << bad;
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+// Dragging a box across a status bar's surface: where it may go. Shared by both bars.
+#pragma once
+
+namespace qor {
+
+struct BoxPlace {
+  long left = 0, top = 0;
+};
+
+// The new place of a dragged box, rounded to whole twips and kept on the surface: 0 at the left
+// and top, surface − box at the right and bottom. A marquee box may go down until its top reaches
+// the surface's bottom edge; past it, it comes back with its upper half showing.
+BoxPlace ClampDraggedBox(double left, double top, long boxWidth, long boxHeight, long surfaceWidth,
+                         long surfaceHeight, bool marquee);
+
+// Whether exactly the left button is held.
+inline bool OnlyLeftButton(int buttons) { return buttons == 1; }
+
+}  // namespace qor

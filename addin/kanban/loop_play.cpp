@@ -1,0 +1,244 @@
+// Loop play: a listed sheet shown with its page row (getfiletime), the position played
+// (openbookfile), and the chain of skips run as a loop that ends after one pass over the shown
+// groups without a page that can be shown.
+#include "addin/kanban/loop_play.h"
+
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "addin/frame/addin_state.h"
+#include "addin/frame/pending_calls.h"
+#include "addin/kanban/frm_workarea.h"
+#include "addin/kanban/sheet_display_settings.h"
+#include "common/data_paths.h"
+#include "common/db_access.h"
+#include "common/file_helpers.h"
+#include "common/resume_next.h"
+#include "platform/db/connection.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/application.h"
+#include "platform/xl/constants.h"
+#include "platform/xl/sheet.h"
+#include "platform/xl/window.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/workbooks.h"
+
+namespace qor {
+namespace {
+
+constexpr int kPageColumns = 22;
+// Columns of table 看板, counted from 1.
+enum Column {
+  kScrollRows = 2, kTitleRows, kPageSeconds, kTitle1, kTitle2, kTitle3, kDateTime1, kDateTime2,
+  kWeekday, kPageNumber, kBarFlags, kMarqueeMode, kMarqueeWidth, kMarqueeSpeed, kMarqueeText,
+  kBottomHeight, kTopHeight, kBackground, kBook, kSheet, kPath
+};
+
+// A column's text; Null raises, which ends the page's load.
+std::string Text(const std::vector<vb::Variant>& row, int column) {
+  const vb::Variant& v = row.at(column - 1);
+  if (v.IsNull()) throw std::invalid_argument("the page row has no value in a column");
+  return vb::CStr(v);
+}
+
+// A number column: the number its text begins with, rounded; one past 16 bits raises.
+std::int16_t Number(const std::vector<vb::Variant>& row, int column) {
+  if (auto n = Whole16(vb::Val(Text(row, column)))) return *n;
+  throw std::out_of_range("the page row holds a number past 16 bits");
+}
+
+bool PlayOn(const std::string& displayFlags) {
+  return displayFlags.size() >= 4 && displayFlags[2] != '0' && displayFlags[3] != '0';
+}
+
+void Raise(forms::Label& label) { label.Caption = std::to_string(PositionNumber(label.Caption()) + 1); }
+
+bool SheetFound(const std::string& name) {
+  auto lookup = pending::RecordStore().sheetExists;
+  return lookup != nullptr && lookup(name);
+}
+
+bool BookOpen(const std::string& name) {
+  auto lookup = pending::RecordStore().workbookIsOpen;
+  return lookup != nullptr && lookup(name);
+}
+
+xl::Application& Host() {
+  xl::Application* app = State().HostApplication;
+  if (app == nullptr) throw std::runtime_error("no host");
+  return *app;
+}
+
+// The file name of a path written with either separator.
+std::string FileNameOf(const std::string& path) {
+  const std::size_t cut = path.find_last_of("\\/");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+long PositionNumber(const std::string& text) {
+  if (auto n = Whole16(vb::Val(text))) return *n;
+  return 0;
+}
+
+std::optional<std::vector<vb::Variant>> ReadPageRow(const std::string& databasePath, const std::string& bookname,
+                                                    const std::string& sheetname) {
+  db::Connection cn(ConnectionString(databasePath, GetDatabasePassword()));
+  db::Recordset rs = cn.Open("SELECT * FROM 看板 WHERE 工作薄 = ? AND 工作表 = ? ORDER BY 序号 LIMIT 1",
+                             {vb::Variant(bookname), vb::Variant(sheetname)});
+  if (rs.Eof()) return std::nullopt;
+  if (rs.FieldCount() < kPageColumns) throw std::runtime_error("table 看板 has too few columns");
+  std::vector<vb::Variant> row;
+  for (int i = 0; i < kPageColumns; ++i) row.push_back(rs.Value(i));
+  return row;
+}
+
+std::optional<KanbanState> PageState(const KanbanState& current, const std::vector<vb::Variant>& row,
+                                     const std::string& displayFlags) {
+  KanbanState s = current;
+  try {
+    s.ScrollRows = Number(row, kScrollRows);
+    s.PageSeconds = Number(row, kPageSeconds);
+    s.BottomBarHeight = Number(row, kBottomHeight);
+    s.MarqueeWidth = Number(row, kMarqueeWidth);
+    s.MarqueeSpeed = Number(row, kMarqueeSpeed);
+    s.TitleText3 = vb::Trim(Text(row, kTitle3));
+    s.MarqueeText = vb::Trim(Text(row, kMarqueeText));
+    s.TitleRows = Number(row, kTitleRows);
+    s.TopBarHeight = Number(row, kTopHeight);
+    s.TitleText1 = vb::Trim(Text(row, kTitle1));
+    s.TitleText2 = vb::Trim(Text(row, kTitle2));
+    s.BarBackground = vb::Trim(Text(row, kBackground));
+    s.KanbanDisplayFlags = FlagsOrDefault(vb::Trim(displayFlags), kDefaultDisplayFlags);
+    s.DateTimeFormat1 = vb::Trim(Text(row, kDateTime1));
+    s.DateTimeFormat2 = vb::Trim(Text(row, kDateTime2));
+    s.WeekdayFormat = vb::Trim(Text(row, kWeekday));
+    s.PageNumberFormat = vb::Trim(Text(row, kPageNumber));
+    s.KanbanBarFlags = Text(row, kBarFlags);
+    s.MarqueeMode = Number(row, kMarqueeMode);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  return s;
+}
+
+bool Frm_workarea::ShowListedPage(const std::string& bookname, const std::string& sheetname) {
+  KanbanState& state = BoardState();
+  std::vector<vb::Variant> row;
+  try {
+    if (!PlayOn(state.KanbanDisplayFlags)) return false;
+    const std::string database = GetLocalSystemDatabasePath();
+    if (database.empty() || !FileExists(database)) return false;
+    auto found = ReadPageRow(database, bookname, sheetname);
+    if (!found) {
+      Raise(Label5(1));
+      return true;
+    }
+    row = std::move(*found);
+    auto page = PageState(state, row, ReadKanbanKey(kKanbanSection, "checkvalue_dowm", kDefaultDisplayFlags));
+    // A Null column or a number past 16 bits: the board stays as it was, the sheet untouched.
+    if (!page) return false;
+    state = std::move(*page);
+  } catch (...) {
+    return false;
+  }
+  const std::string path = vb::Trim(vb::CStr(row.at(kPath - 1)));
+  if (!FileExists(path)) {
+    Raise(Label5(0));
+    Label5(1).Caption = "0";
+    return true;
+  }
+  const std::string name = FileNameOf(path);
+  ResumeNext([&] {
+    if (!BookOpen(name)) Host().Workbooks().Open(path);
+    Host().Windows(name).Activate();
+  });
+  for (int i = 0; i < 4; ++i)
+    if (menu_screen(i).Checked()) ResumeNext([&] { menu_screen_Click(i); });
+  Timer3.Enabled = false;
+  bool shown = false;
+  ResumeNext([&] {
+    if (!SheetFound(sheetname)) return;
+    xl::Workbook* book = Host().ActiveWorkbook();
+    if (book == nullptr) return;
+    xl::Sheet& sheet = book->SheetNamed(sheetname);
+    if (sheet.Type() == xl::xlChart) return;
+    sheet.Select();
+    shown = true;
+  });
+  if (!shown) {
+    Raise(Label5(1));
+    return true;
+  }
+  PrepareActiveSheet(state);
+  return false;
+}
+
+bool Frm_workarea::OpenStep(bool& throughShownGroup) {
+  long group = PositionNumber(Label5(0).Caption());
+  if (group == 0) group = 1;
+  int index = static_cast<int>(PositionNumber(Label5(1).Caption()));
+  if (group >= 1 && group <= 20 && menu_set1(static_cast<int>(group)).Visible()) {
+    throughShownGroup = true;
+    return PlayStep(static_cast<int>(group), index);
+  }
+  Label5(0).Caption = "0";
+  Label5(1).Caption = "0";
+  return menu_set1(1).Visible() && PlayStep(1, index);
+}
+
+void Frm_workarea::RunPlayChain(bool moveOn) {
+  // Each position tried once: a position met again means a whole pass showed nothing, and the
+  // board stays on the sheet it shows.
+  std::set<std::pair<std::string, std::string>> tried;
+  bool throughShownGroup = false;
+  try {
+    while (moveOn) {
+      if (!tried.insert({Label5(0).Caption(), Label5(1).Caption()}).second) break;
+      moveOn = OpenStep(throughShownGroup);
+    }
+  } catch (...) {
+  }
+  if (throughShownGroup) ApplyPageToHost();
+}
+
+void Frm_workarea::ApplyPageToHost() {
+  if (vb::Val(ReadKanbanKey("sheetset", "allsheetset", "0")) == 1) {
+    try {
+      xl::Application& app = Host();
+      if (xl::Sheet* active = app.ActiveSheet(); active == nullptr || active->Type() == xl::xlChart) return;
+      app.SetScreenUpdating(false);
+      ApplySheetDisplaySettings();
+      for (int i = 0; i < 4; ++i) {
+        if (!menu_screen(i).Checked()) continue;
+        app.SetDisplayFormulaBar(i == 3);
+        app.SetDisplayStatusBar(i == 3);
+      }
+      app.SetScreenUpdating(true);
+    } catch (...) {
+      return;
+    }
+  }
+  ShowBars();
+}
+
+void Frm_workarea::openbookfile() { RunPlayChain(true); }
+
+void Frm_workarea::getfiletime(const std::string& bookname, const std::string& sheetname) {
+  if (ShowListedPage(bookname, sheetname)) RunPlayChain(true);
+}
+
+void Frm_workarea::PlayGroupItem(int group, int& index) {
+  bool moveOn = false;
+  try {
+    moveOn = PlayStep(group, index);
+  } catch (...) {
+    return;
+  }
+  if (moveOn) RunPlayChain(true);
+}
+
+}  // namespace qor
