@@ -70,6 +70,14 @@ class Frm_workarea : public forms::Form {
   // The LOGO shown by the display flags: the chosen picture or the default one.
   void pictureshow(const std::string& displayFlags, const std::string& logoPicture);
 
+  // The board menu's "隐藏" / "显示" and "设置" (tray_hiding.cpp), and the clicks on the icon.
+  void menu_one_Click(int index);
+  void menu_two_Click(int index);
+  void mcTray_MouseClick(long button, bool dblClick);
+  // The bars' menus "运行设置" and "显示模式" (status_bar_menus.cpp).
+  void rules_font_Click(int index);
+  void rules_font2_Click(int index);
+
  protected:
   void Form_Load() override;
   void Form_Unload(int& cancel) override;
@@ -87,6 +95,14 @@ class Frm_workarea : public forms::Form {
   void RemoveTrayIcon();
   void PlaceLogoAndTray(const std::string& displayFlags);
   void ShowBars();
+  // The LOGO window off screen with its icon in the notification area; the three captions that
+  // tell whether the LOGO shows.
+  void HideLogoToTray();
+  void FlipLogoCaptions();
+  // The bars' menu items.
+  void ChooseBarItemFont();
+  void SwitchExtendedScreen();
+  void HideOrShowLogoFromBars();
 
  private:
   std::vector<std::unique_ptr<forms::ControlArray<forms::MenuItem>>> menu_often_;

@@ -25,7 +25,6 @@
 namespace qor {
 namespace {
 
-constexpr int kPageColumns = 22;
 constexpr const char* kPageSheet = "看板";
 
 const char* const kDateTimeFormats[] = {"日期:yyyy年mm月dd日", "日期:yyyy年m月d日", "今天是:yyyy-mm-dd",
@@ -175,6 +174,11 @@ Frm_workarea_set::Frm_workarea_set() : Form("Frm_workarea_set") {
   forms::On(Command5, &forms::Control::Click, this, &Frm_workarea_set::Command5_Click);
 }
 
+void ShowKanbanSettings() {
+  Frm_workarea_set dialog;
+  dialog.Show(forms::vbModal);
+}
+
 void Frm_workarea_set::ApplyChoice(int combo, const std::string& value) {
   if (vb::Len(value) <= 2) return;
   std::size_t slash = value.find('\\');
@@ -299,7 +303,7 @@ void Frm_workarea_set::Command1_Click() {
   WriteWorkarea("Background", ColourText(Text4(9).BackColor()) + "\\" + Text4(9).Text());
   for (int i = 0; i <= 4; ++i) WriteWorkarea("comcheck" + std::to_string(i), Choice(Combo1(i)));
 
-  if (List1.ListIndex() >= 0 && !List1.Text().empty() && !kanbanOn) AppendPageRow();
+  if (List1.ListIndex() >= 0 && !List1.Text().empty() && !kanbanOn) WritePageRow();
 
   if (kanbanOn) {
     RestartBoardIfOn();
@@ -308,7 +312,7 @@ void Frm_workarea_set::Command1_Click() {
   }
 }
 
-void Frm_workarea_set::AppendPageRow() {
+void Frm_workarea_set::WritePageRow() {
   const std::string path = Text3.Text();
   if (path.find(std::filesystem::path::preferred_separator) == std::string::npos) {
     forms::MsgBox("文件未保存，不能设置参数", forms::vbOKOnly, "退出提示");
@@ -322,12 +326,11 @@ void Frm_workarea_set::AppendPageRow() {
     TimedMsgBox(std::string("没有打开【") + kPageSheet + "】工作表，不能保存", "提示", 0, 2500);
     return;
   }
-  const long row = LastUsedRow(*sheet, kPageColumns);
   std::string barFlags;
   for (int i = 0; i < 6; ++i) barFlags += Digit(Check4(i));
   barFlags += Digit(Check1(0)) + Digit(Check1(4));
-  const vb::Variant cells[kPageColumns] = {
-      vb::Variant(static_cast<double>(row)),
+  AppendPageRow(*sheet, {
+      vb::Variant(),
       vb::Variant(Text4(2).Text()),
       vb::Variant(Text4(11).Text()),
       vb::Variant(Text4(3).Text()),
@@ -349,8 +352,7 @@ void Frm_workarea_set::AppendPageRow() {
       vb::Variant(GetFileNameOfPath(path)),
       vb::Variant(List1.Text()),
       vb::Variant(path),
-  };
-  for (int c = 0; c < kPageColumns; ++c) sheet->Cells(row + 1, c + 1).SetValue(cells[c]);
+  });
 }
 
 void Frm_workarea_set::Command3_Click() {

@@ -14,6 +14,9 @@ namespace qor {
 inline constexpr long kSettingsDialogHeight = 7180;
 inline constexpr long kSettingsDialogHeightWithPages = 9150;
 
+// Shows the dialog modally and returns when it is closed.
+void ShowKanbanSettings();
+
 class Frm_workarea_set : public forms::Form {
  public:
   Frm_workarea_set();
@@ -58,7 +61,7 @@ class Frm_workarea_set : public forms::Form {
   void LoadDisplayFlags();
   void ShowBarFlags(const std::string& flags);
   void ListSheetsOfActiveWorkbook();
-  void AppendPageRow();
+  void WritePageRow();
   void RestartBoardIfOn();
   void ChooseLogoPicture();
   void ChooseBackgroundPicture();

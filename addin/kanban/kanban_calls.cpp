@@ -29,10 +29,7 @@ void InstallKanbanCalls() {
   };
   calls.applySheetDisplaySettings = &ApplySheetDisplaySettings;
   calls.openKanbanSettings = &OpenKanbanSettings;
-  calls.showKanbanSettingsDialog = [] {
-    Frm_workarea_set dialog;
-    dialog.Show(forms::vbModal);
-  };
+  calls.showKanbanSettingsDialog = &ShowKanbanSettings;
   pending::SetKanbanCalls(calls);
 }
 

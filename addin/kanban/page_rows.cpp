@@ -18,4 +18,11 @@ long LastUsedRow(xl::Worksheet& sheet, int columns) {
   return last;
 }
 
+long AppendPageRow(xl::Worksheet& sheet, std::array<vb::Variant, kPageRowColumns> cells) {
+  const long last = LastUsedRow(sheet, kPageRowColumns);
+  cells[0] = vb::Variant(static_cast<double>(last));
+  for (int c = 0; c < kPageRowColumns; ++c) sheet.Cells(last + 1, c + 1).SetValue(cells[static_cast<std::size_t>(c)]);
+  return last + 1;
+}
+
 }  // namespace qor
