@@ -109,6 +109,8 @@ void Frm_workarea::ChooseBarItemFont() {
   asked.italic = label.Font.Italic;
   asked.charset = label.Font.Charset;
   asked.color = label.ForeColor();
+  asked.owner = item.bar->Name();
+  asked.fixedPitchOnly = true;
   std::optional<forms::LogFontChoice> chosen = forms::ChooseFont(asked);
   if (!chosen) return;
   label.Font.Name = chosen->face;

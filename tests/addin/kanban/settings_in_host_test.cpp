@@ -41,4 +41,22 @@ TEST_F(SettingsInHostTest, APageRowIsSetUpStoredAndLoadedBack) {
   EXPECT_NE(run.out.find("ini workarea checkvalue_dowm 1111\n"), std::string::npos) << run.out;
 }
 
+TEST_F(SettingsInHostTest, TheScreenLineSetsHostAndAddinAlike) {
+  const auto book = MakeWorkbook("plan.xlsx", [](xl::Workbook& wb) {
+    wb.WorksheetAt(1).Range("A1:C45").SetValue(vb::Variant(std::string("x")));
+  });
+  const std::string out = RunLines("screen 1280 1024 980 second 1920 1080\n"
+                                   "open \"" + book.string() + "\"\n"
+                                   "wait 200\n"
+                                   "ini set workarea checkvalue_top 11000010\n"
+                                   "click Button15\n"
+                                   "wait 200\n"
+                                   "windows\n",
+                                   {"window Frm_ScrollBar "});
+  EXPECT_EQ(out, "window Frm_ScrollBar 0 957 1280 67\n");
+  for (const char* line : {"screen 0 768", "screen 1024", "screen 1024 768 second 800"}) {
+    EXPECT_EQ(RunScript(std::string("new\n") + line + "\n").status, 1) << line;
+  }
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/forms/script_driver.h"
 #include "platform/forms/tray.h"
 #include "platform/system/clock.h"
+#include "platform/system/screen.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/application.h"
 #include "platform/xl/constants.h"
@@ -43,6 +44,7 @@ class StatusBarMenusTest : public ::testing::Test {
     qor::UnloadStatusBars();
     for (forms::MenuItem* item : {&w.menu_one(5), &w.rules_font(2), &w.rules_font2(2)}) item->Caption = "隐藏";
     w.rules_font2(3).Checked = false;
+    sys::SetScreen({});
     qor::State().HostApplication = nullptr;
     qor::State().KanbanOn = false;
     forms::SetUiDriver(nullptr);
@@ -132,9 +134,10 @@ TEST_F(StatusBarMenusTest, FontOfThePressedBarItem) {
     ASSERT_TRUE(driver.Queue(c.answer));
     w.rules_font_Click(0);
     EXPECT_EQ(Stored(c.section, "size" + std::to_string(c.key)), c.size);
+    EXPECT_TRUE(driver.FontRequests().back().fixedPitchOnly);
+    EXPECT_EQ(driver.FontRequests().back().owner, c.pressed >= 6 ? "Frm_ScrollBar_up" : "Frm_ScrollBar");
   }
-  EXPECT_NE(std::find(driver.Lines().begin(), driver.Lines().end(), "picker [font] -> 黑体 -24 700 italic colour=255"),
-            driver.Lines().end());
+  EXPECT_EQ(driver.FontRequests()[0].height, -24);  // 18 points at 96 DPI
   EXPECT_EQ(bottom.Label2.Font.Size, 18);
   EXPECT_EQ(Stored("ScrollBar", "FontName5"), "黑体");
   EXPECT_EQ(Stored("ScrollBar", "FontItalic5"), "True");
@@ -152,7 +155,7 @@ TEST_F(StatusBarMenusTest, FontOfThePressedBarItem) {
   }
 }
 
-TEST_F(StatusBarMenusTest, ExtendedScreenMovesHostBarsAndLogoAndBack) {
+TEST_F(StatusBarMenusTest, ExtendedScreenWithOneAndWithTwoMonitors) {
   qor::Frm_ScrollBar& bottom = qor::Frm_ScrollBar::Instance();
   qor::Frm_ScrollBar_up& top = qor::Frm_ScrollBar_up::Instance();
   bottom.Show(forms::vbModeless);
@@ -163,18 +166,42 @@ TEST_F(StatusBarMenusTest, ExtendedScreenMovesHostBarsAndLogoAndBack) {
   qor::BoardState().TopBarHeight = 50;
   Store("clocksite", "clockleft", "300");
   Store("clocksite", "clocktop", "200");
+  // The LOGO shows, with an icon left over: it goes when no extended screen is found.
+  w.mcTray = std::make_unique<qor::cTray>();
+  w.mcTray->AddTrayIcon(w.Pic1);
+
+  w.rules_font_Click(3);
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt,
+            "没有连接扩展屏或没有选择扩展模式\r\r如已连可先选中调整，再将文件拖动到扩展屏");
+  EXPECT_EQ(driver.MessageBoxes()[0].request.title, "Morvel工具箱");
+  EXPECT_FALSE(w.rules_font(3).Checked());
+  EXPECT_FALSE(w.rules_font2(3).Checked());
+  EXPECT_TRUE(w.menu_screen(0).Checked());
+  EXPECT_LT(app.Left(), 1);
+  EXPECT_EQ(bottom.Left(), 0);
+  EXPECT_EQ(bottom.Top(), 1080 * 15 - 1000);
+  EXPECT_EQ(bottom.Width(), 28800);
+  EXPECT_EQ(top.Height(), 100);
+  EXPECT_FALSE(w.mcTray);
+  EXPECT_TRUE(forms::TrayIcons().empty());
+  EXPECT_EQ(w.Left(), 300);
+
+  sys::ScreenMetrics two;
+  two.secondWidth = 1920;
+  two.secondHeight = 1080;
+  sys::SetScreen(two);
   w.rules_font2_Click(3);
   EXPECT_TRUE(w.rules_font(3).Checked());
   EXPECT_TRUE(w.rules_font2(3).Checked());
-  EXPECT_TRUE(driver.MessageBoxes().empty());
+  EXPECT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(app.Left(), 1440);
   EXPECT_EQ(app.WindowState(), xl::xlMaximized);
-  EXPECT_GE(app.Left(), 1);
   for (forms::Form* bar : {static_cast<forms::Form*>(&bottom), static_cast<forms::Form*>(&top)}) {
     EXPECT_EQ(bar->Left(), 28800);
     EXPECT_EQ(bar->Width(), 29800);
   }
   EXPECT_EQ(top.Top(), 0);
-  EXPECT_EQ(top.Height(), 100);
   EXPECT_EQ(bottom.Top(), 100);  // ScrollBartop never saved
   EXPECT_EQ(bottom.Height(), 1000);
   EXPECT_TRUE(bottom.Timer2.Enabled());
@@ -184,13 +211,30 @@ TEST_F(StatusBarMenusTest, ExtendedScreenMovesHostBarsAndLogoAndBack) {
 
   // Off again: host, bars and the shown LOGO back on the primary screen.
   w.rules_font_Click(3);
-  EXPECT_FALSE(w.rules_font2(3).Checked());
-  EXPECT_EQ(app.Left(), 10);
+  EXPECT_LT(app.Left(), 1);
   EXPECT_EQ(bottom.Left(), 0);
-  EXPECT_EQ(bottom.Top(), 1080 * 15 - 1000);
-  EXPECT_EQ(bottom.Width(), 28800);
   EXPECT_EQ(w.Left(), 300);
   EXPECT_EQ(w.Top(), 200);
+}
+
+TEST(HostWindowTest, MaximizedFillsTheMonitorUnderItsLeft) {
+  xl::Application app;
+  sys::ScreenMetrics two;
+  two.secondWidth = 1280;
+  two.secondHeight = 1024;
+  sys::SetScreen(two);
+  app.SetLeft(1500);
+  app.SetWindowState(xl::xlMaximized);
+  EXPECT_EQ(app.Left(), 1440);
+  EXPECT_EQ(app.Width(), 960);
+  app.SetWindowState(xl::xlNormal);
+  app.SetLeft(10);
+  app.SetWindowState(xl::xlMaximized);
+  EXPECT_LT(app.Left(), 1);
+  sys::SetScreen({});
+  app.SetLeft(1500);
+  app.SetWindowState(xl::xlMaximized);
+  EXPECT_LT(app.Left(), 1);  // no second monitor
 }
 
 }  // namespace
