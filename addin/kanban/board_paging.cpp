@@ -48,6 +48,7 @@ void Frm_workarea::PlaceOnScreen(long left, long top) {
 void Frm_workarea::AddTrayIcon() {
   ResumeNext([&] {
     mcTray = std::make_unique<cTray>();
+    mcTray->MouseClick = [this](long button, bool dblClick) { mcTray_MouseClick(button, dblClick); };
     mcTray->AddTrayIcon(Pic1);
     ResumeNext([&] { mcTray->SetTrayIcon(forms::LoadPicture(Pic1.Picture())); });
     mcTray->SetTrayTip(Caption());

@@ -139,6 +139,10 @@ Frm_workarea::Frm_workarea() : Form("Frm_workarea") {
   clocksetMenu2.Caption = "显示模式";
   clocksetMenu2.Visible = false;
   for (int i = 1; i <= 5; ++i) SetMenu(rules_font2(i), rules[i], "clocksetMenu2");
+  forms::On(menu_one, &forms::Control::Click, this, &Frm_workarea::menu_one_Click);
+  forms::On(menu_two, &forms::Control::Click, this, &Frm_workarea::menu_two_Click);
+  forms::On(rules_font, &forms::Control::Click, this, &Frm_workarea::rules_font_Click);
+  forms::On(rules_font2, &forms::Control::Click, this, &Frm_workarea::rules_font2_Click);
 }
 
 void Frm_workarea::Form_Load() {

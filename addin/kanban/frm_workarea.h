@@ -83,6 +83,14 @@ class Frm_workarea : public forms::Form {
   // Where the left button last went down on the LOGO, in the pressed control's coordinates.
   float LogoMouseDownX = 0, LogoMouseDownY = 0;
 
+  // The board menu's "隐藏" / "显示" and "设置" (tray_hiding.cpp), and the clicks on the icon.
+  void menu_one_Click(int index);
+  void menu_two_Click(int index);
+  void mcTray_MouseClick(long button, bool dblClick);
+  // The bars' menus "运行设置" and "显示模式" (status_bar_menus.cpp).
+  void rules_font_Click(int index);
+  void rules_font2_Click(int index);
+
  protected:
   void Form_Load() override;
   void Form_Unload(int& cancel) override;
@@ -114,6 +122,14 @@ class Frm_workarea : public forms::Form {
   void BindLoopPlayItems();
   void BindLogoMouse();
   void menu_often_Click(int group, int index);
+  // The LOGO window off screen with its icon in the notification area; the three captions that
+  // tell whether the LOGO shows.
+  void HideLogoToTray();
+  void FlipLogoCaptions();
+  // The bars' menu items.
+  void ChooseBarItemFont();
+  void SwitchExtendedScreen();
+  void HideOrShowLogoFromBars();
 
  private:
   std::vector<std::unique_ptr<forms::ControlArray<forms::MenuItem>>> menu_often_;

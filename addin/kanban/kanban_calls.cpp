@@ -3,6 +3,7 @@
 #include "addin/frame/pending_calls.h"
 #include "addin/kanban/frm_sheetset.h"
 #include "addin/kanban/frm_workarea.h"
+#include "addin/kanban/frm_workarea_set.h"
 #include "addin/kanban/kanban_settings.h"
 #include "addin/kanban/sheet_display_settings.h"
 #include "common/resume_next.h"
@@ -28,6 +29,7 @@ void InstallKanbanCalls() {
   };
   calls.applySheetDisplaySettings = &ApplySheetDisplaySettings;
   calls.openKanbanSettings = &OpenKanbanSettings;
+  calls.showKanbanSettingsDialog = &ShowKanbanSettings;
   pending::SetKanbanCalls(calls);
 }
 

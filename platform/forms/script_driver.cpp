@@ -445,6 +445,7 @@ std::optional<Font> ScriptDriver::PickFont(const Font& initial) {
 }
 
 std::optional<LogFontChoice> ScriptDriver::ChooseFont(const LogFontChoice& initial) {
+  fontRequests_.push_back(initial);
   auto answer = NextPick("picker [font]");
   if (!answer) return std::nullopt;
   LogFontChoice font = initial;

@@ -104,6 +104,8 @@ class ScriptDriver : public UiDriver {
   // Answered by "pick FACE LFHEIGHT [WEIGHT] [italic] [charset=N] [colour=C]"; what is not given
   // stays as the dialog opened.
   std::optional<LogFontChoice> ChooseFont(const LogFontChoice& initial) override;
+  // Every font dialog asked for, as it was asked (owner and fixed-pitch flag included).
+  const std::vector<LogFontChoice>& FontRequests() const { return fontRequests_; }
   std::optional<std::string> PickPrinter(const PrinterDialogRequest& request) override;
   // Written as "dialog INDEX"; the person closes it with OK.
   bool BuiltInDialog(int index) override;
@@ -148,6 +150,7 @@ class ScriptDriver : public UiDriver {
   std::vector<MsgBoxRecord> msgBoxes_;
   std::vector<TimedBoxRequest> timedBoxes_;
   std::vector<int> builtInDialogs_;
+  std::vector<LogFontChoice> fontRequests_;
   std::vector<std::string> failures_;
   struct YieldAction {
     int remaining = 0;

@@ -68,6 +68,10 @@ struct LogFontChoice {
   bool italic = false;
   int charset = 134;
   long color = 0;
+  // What the request says of the dialog itself: the form that owns it, and whether its list holds
+  // fixed-pitch fonts only. A driver's answer keeps them as asked.
+  std::string owner;
+  bool fixedPitchOnly = false;
   bool operator==(const LogFontChoice&) const = default;
 };
 

@@ -1,11 +1,13 @@
 #include "platform/hostapp/host_session.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "platform/forms/constants.h"
 #include "platform/registry/shell_object.h"
 #include "platform/system/clock.h"
 #include "platform/system/keys.h"
+#include "platform/system/screen.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/form_controls.h"
 #include "platform/xl/host_error.h"
@@ -341,6 +343,7 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     error = "no icon in the notification area";
     return false;
   }
+  if (verb == "screen") return ScreenLine(line, error);
   if (verb == "snapshot") {
     if (!Words(line, 2, 2, error)) return false;
     for (xl::IModuleLink* module : Modules())
@@ -440,6 +443,48 @@ bool HostSession::SettingsLine(const ScriptLine& line, std::string& error) {
   }
   error = "no add-in keeps a settings file";
   return false;
+}
+
+// screen W H [CLIENT_H] [second W2 H2]: the primary screen in pixels (the full-screen client height
+// defaults to the height less the task bar and caption, 63 pixels), and a monitor right of it.
+bool HostSession::ScreenLine(const ScriptLine& line, std::string& error) {
+  std::vector<long> numbers;
+  long second[2] = {0, 0};
+  bool hasSecond = false;
+  for (std::size_t i = 1; i < line.words.size(); ++i) {
+    if (line.words[i] == "second" && i + 3 == line.words.size()) {
+      hasSecond = true;
+      for (int k = 0; k < 2; ++k) {
+        try {
+          second[k] = vb::CLng(vb::Variant(line.words[i + 1 + k]));
+        } catch (...) {
+          second[k] = 0;
+        }
+      }
+      break;
+    }
+    try {
+      numbers.push_back(vb::CLng(vb::Variant(line.words[i])));
+    } catch (...) {
+      numbers.push_back(0);
+    }
+  }
+  const bool valid = (numbers.size() == 2 || numbers.size() == 3) &&
+                     std::all_of(numbers.begin(), numbers.end(), [](long n) { return n > 0; }) &&
+                     (!hasSecond || (second[0] > 0 && second[1] > 0));
+  if (!valid) {
+    error = "screen takes W H [CLIENT_H] [second W2 H2] in pixels";
+    return false;
+  }
+  sys::ScreenMetrics metrics = sys::Screen();
+  metrics.width = metrics.fullScreenClientWidth = static_cast<int>(numbers[0]);
+  metrics.height = static_cast<int>(numbers[1]);
+  metrics.fullScreenClientHeight = static_cast<int>(numbers.size() == 3 ? numbers[2] : std::max(1L, numbers[1] - 63));
+  metrics.secondWidth = static_cast<int>(second[0]);
+  metrics.secondHeight = static_cast<int>(second[1]);
+  sys::SetScreen(metrics);
+  for (xl::IModuleLink* module : Modules()) module->SetScreen(metrics);
+  return true;
 }
 
 bool HostSession::QueueAtYield(const ScriptLine& line, std::string& error) {

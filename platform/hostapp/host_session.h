@@ -75,6 +75,7 @@ class HostSession {
   bool QueueAtYield(const ScriptLine& line, std::string& error);
   // ini get SECTION KEY | ini set SECTION KEY VALUE: the loaded add-in's settings file.
   bool SettingsLine(const ScriptLine& line, std::string& error);
+  bool ScreenLine(const ScriptLine& line, std::string& error);
   // A module yields: the lines due run, their failures kept for the line that is running.
   void OnYield();
   // Writes the host's folder under App Paths\EXCEL.EXE when no installation is recorded.

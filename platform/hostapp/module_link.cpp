@@ -4,6 +4,7 @@
 
 #include "platform/forms/desktop.h"
 #include "platform/forms/form.h"
+#include "platform/system/screen.h"
 #include "platform/forms/keyboard.h"
 #include "platform/forms/render_form.h"
 #include "platform/forms/tray.h"
@@ -140,6 +141,8 @@ bool ModuleServices::LookControl(const std::string& formName, const std::string&
          std::to_string(control->Height() / y) + " " + ShownText(*control);
   return true;
 }
+
+void ModuleServices::SetScreen(const sys::ScreenMetrics& metrics) { sys::SetScreen(metrics); }
 
 bool ModuleServices::NotifyTray(int code) {
   const std::vector<forms::NotifyIconData> icons = forms::TrayIcons();

@@ -56,6 +56,7 @@ class ModuleServices final : public xl::IModuleLink {
   std::vector<std::string> WindowLines() override;
   bool LookControl(const std::string& form, const std::string& control, std::string& line) override;
   bool NotifyTray(int code) override;
+  void SetScreen(const sys::ScreenMetrics& metrics) override;
   bool Snapshot(const std::string& form, const std::string& file, std::string& error) override;
   bool SettingsValue(bool write, const std::string& section, const std::string& key, std::string& value) override;
   // How SettingsValue reaches the module's settings file: (write, section, key, value) → the text read.

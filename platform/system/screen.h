@@ -12,6 +12,9 @@ struct ScreenMetrics {
   int fullScreenClientHeight = 1017; // SM_CYFULLSCREEN: screen less task bar and caption
   int twipsPerPixelX = 15;
   int twipsPerPixelY = 15;
+  // A second monitor right of the primary one, in pixels; 0 wide when there is none.
+  int secondWidth = 0;
+  int secondHeight = 0;
 };
 
 ScreenMetrics Screen();

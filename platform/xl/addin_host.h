@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/screen.h"
 #include "platform/vb/variant.h"
 
 namespace xl {
@@ -163,6 +164,8 @@ class IModuleLink {
     error = "no window to draw";
     return false;
   }
+  // The screen the module's windows lie on (the host's "screen" line).
+  virtual void SetScreen(const sys::ScreenMetrics& /*metrics*/) {}
   // A key of the module's settings file, read (write false: value takes the key's text, empty when
   // missing) or written; false when the module keeps no settings file.
   virtual bool SettingsValue(bool /*write*/, const std::string& /*section*/, const std::string& /*key*/,

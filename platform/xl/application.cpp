@@ -5,6 +5,8 @@
 #include "platform/system/clock.h"
 #include "platform/xl/chart_object.h"
 #include "platform/system/machine.h"
+#include "platform/system/screen.h"
+#include "platform/xl/constants.h"
 #include "platform/vb/compare.h"
 #include "platform/xl/custom_lists.h"
 #include "platform/xl/form_controls.h"
@@ -27,6 +29,25 @@ Application::Application(HostKind kind, int version) : kind_(kind), version_(ver
 Application::~Application() {
   for (auto& wb : workbooks_.items_) wb->app_ = nullptr;
   ForgetClipboardPicture(*this);
+}
+
+void Application::SetWindowState(int s) {
+  windowState_ = s;
+  if (s != xlMaximized) return;
+  const sys::ScreenMetrics screen = sys::Screen();
+  const double pointsPerPixel = screen.twipsPerPixelX / 20.0;
+  const double primaryWidth = screen.width * pointsPerPixel;
+  if (screen.secondWidth > 0 && left_ >= primaryWidth) {
+    left_ = primaryWidth;
+    top_ = 0;
+    width_ = screen.secondWidth * pointsPerPixel;
+    height_ = screen.secondHeight * screen.twipsPerPixelY / 20.0;
+  } else {
+    left_ = 0;
+    top_ = 0;
+    width_ = primaryWidth;
+    height_ = screen.height * screen.twipsPerPixelY / 20.0;
+  }
 }
 
 std::string Application::Version() const { return std::to_string(version_) + ".0"; }

@@ -113,7 +113,10 @@ class Application {
   bool DisplayFullScreen() const { return displayFullScreen_; }
   void SetDisplayFullScreen(bool v) { displayFullScreen_ = v; }
   int WindowState() const { return windowState_; }
-  void SetWindowState(int s) { windowState_ = s; }
+  // xlMaximized fills the monitor under the window's Left: the second monitor (sys::Screen) when
+  // Left lies at or right of the primary's width in points, else the primary, where Left then
+  // reads 0.
+  void SetWindowState(int s);
   // The host window's position and size in points.
   double Left() const { return left_; }
   double Top() const { return top_; }

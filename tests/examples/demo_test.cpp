@@ -84,6 +84,8 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "window Frm_ScrollBar 0 1013 1920 67\n",
       "look Frm_ScrollBar Label1(4) visible 0 0 36 29 1/5\n",
       "look Frm_ScrollBar Label1(4) visible 0 0 36 29 2/5\n",
+      // its page row set up in the dialog "设置" and stored into table 看板
+      "1\t10\t5\t看板.xlsx\tSheet1\n",
       // loop play: the two listed sheets in turn, then the LOGO window's menu jumps to the second
       "\n甲页\n", "\n乙页\n", "\n甲页\n", "menu [显示模式] -> menu_often1(1)\n乙页\n",
   };

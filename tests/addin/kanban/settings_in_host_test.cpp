@@ -1,0 +1,62 @@
+// The settings dialog with the add-in loaded by qorhost: a page row set up for a sheet of a real
+// workbook, stored from the sheet 看板 into table 看板, and loaded back by a double-click.
+#include <gtest/gtest.h>
+
+#include "platform/xl/range.h"
+#include "platform/xl/workbook.h"
+#include "platform/xl/worksheet.h"
+#include "tests/support/addin_in_host.h"
+
+namespace {
+
+class SettingsInHostTest : public qortest::AddinInHostFixture {};
+
+TEST_F(SettingsInHostTest, APageRowIsSetUpStoredAndLoadedBack) {
+  Ini("menuset", "optvalue", "111111111");  // the record operations on the ribbon
+  const auto book = MakeWorkbook("plan.xlsx", [](xl::Workbook& wb) {
+    wb.WorksheetAt(1).Range("A1:C45").SetValue(vb::Variant(std::string("x")));
+  });
+  const qortest::HostRun run = RunScript(
+      "open \"" + book.string() + "\"\n"
+      "wait 200\n"
+      "form Frm_workarea_set tick Check2; choose List1 Sheet1; set Text4(2) 10; set Text4(3) 5; set Text4(11) 1; "
+      "set Text4(13) 甲; set Text4(14) 乙; set Text4(8) 丙; set Text4(5) 5000; set Text4(6) 3; set Text4(10) 跑马灯; "
+      "set Text4(4) 1000; set Text4(12) 300; click Command1; click Command3\n"
+      "click Button161\n"
+      "dump 看板!T2:U2\n"
+      "choose rxddSelectSheet 保存\n"
+      "click Button512\n"
+      "sql QORBase.db \"SELECT 序号, 滚动行, 间隔秒, 工作薄, 工作表 FROM 看板\"\n"
+      "ini set workarea Clo_display2 3\n"
+      "answer no\n"
+      "form Frm_workarea_set choose List1 Sheet1; dblclick List1; click Command1; click Command3\n"
+      "click Button161\n"
+      "ini get workarea Clo_display2\n"
+      "ini get workarea checkvalue_dowm\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("plan.xlsx\tSheet1"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1\t10\t5\tplan.xlsx\tSheet1"), std::string::npos) << run.out;
+  // The double-click put the stored 10 rows back in place of the 3 written meanwhile.
+  EXPECT_NE(run.out.find("ini workarea Clo_display2 10\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("ini workarea checkvalue_dowm 1111\n"), std::string::npos) << run.out;
+}
+
+TEST_F(SettingsInHostTest, TheScreenLineSetsHostAndAddinAlike) {
+  const auto book = MakeWorkbook("plan.xlsx", [](xl::Workbook& wb) {
+    wb.WorksheetAt(1).Range("A1:C45").SetValue(vb::Variant(std::string("x")));
+  });
+  const std::string out = RunLines("screen 1280 1024 980 second 1920 1080\n"
+                                   "open \"" + book.string() + "\"\n"
+                                   "wait 200\n"
+                                   "ini set workarea checkvalue_top 11000010\n"
+                                   "click Button15\n"
+                                   "wait 200\n"
+                                   "windows\n",
+                                   {"window Frm_ScrollBar "});
+  EXPECT_EQ(out, "window Frm_ScrollBar 0 957 1280 67\n");
+  for (const char* line : {"screen 0 768", "screen 1024", "screen 1024 768 second 800"}) {
+    EXPECT_EQ(RunScript(std::string("new\n") + line + "\n").status, 1) << line;
+  }
+}
+
+}  // namespace
