@@ -46,6 +46,8 @@ void Worksheet::Copy(Sheet* before, Sheet* after) {
     IntoNewWorkbook(App(), *this);
     return;
   }
+  // A workbook whose structure is protected takes no copy.
+  if (target->ProtectStructure()) throw HostError("工作簿有保护，不能更改。");
   auto copy = CloneInto(target->StyleTablePtr());
   copy->SetNameUnchecked(target->CopyName(Name()));
   target->InsertSheet(copy, pos);
