@@ -42,6 +42,10 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       // the odd pages of a four-page sheet printed by 打印指定, a job a page
       "form Frm_print_both shown\nprint 1 sheet 工作簿1 pages 1 copies 1\nprint 2 sheet 工作簿1 pages 1 copies 1\n"
       "form Frm_print_both closed\n",
+      // a long sheet printed by 标题打印, a job a band, each with both title blocks; the sheet kept
+      "inputbox [选择底端标题] 选择底端标题行，如$1:$1或者$1:$2等 -> $119:$120\nprint 3 sheet 工作簿2 pages 1 copies 1\n"
+      "print 4 sheet 工作簿2 pages 1 copies 1\nprint 5 sheet 工作簿2 pages 1 copies 1\nform Frm_print_title closed\n"
+      "报表标题\n名称\n",
       // the record output's reports listed from their folder and printed by 批打, each row marked
       " document examples/报告/North.docx pages 2 copies 1\n",
       "notice   打印完毕，共成功打印文件3份\n",
