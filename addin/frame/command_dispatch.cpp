@@ -240,6 +240,8 @@ const Row kCommands[] = {
     {"Button331", [] { return Run(pending::Printing().addFilesToPrintList); }},
     {"Button332", [] { return Run(pending::Printing().addFolderToPrintList); }},
     {"Button334", SetUpPrinter},
+    {"Button34", [] { return pending::Printing().showPrintTitle == nullptr || pending::Printing().showPrintTitle(); },
+     [] { return pending::Printing().showPrintTitle != nullptr; }},
     CallRow<pending::RecordStore, &pending::RecordStoreCommands::saveColumnWidths>("Button401"),
     CallRow<pending::Kanban, &pending::KanbanCalls::openKanbanSettings>("Button161"),
     CallRow<pending::Kanban, &pending::KanbanCalls::showSheetDisplaySettings>("Button402"),

@@ -174,6 +174,9 @@ struct PrintCommands {
   PlainCall addFilesToPrintList = nullptr;     // Button331
   PlainCall addFolderToPrintList = nullptr;    // Button332
   PlainCall runBatchPrint = nullptr;           // Button333 pressed
+  // Button34: the printer check, then Frm_print_title, modal; false when the check refused (the
+  // ribbon is not refreshed then).
+  bool (*showPrintTitle)() = nullptr;
 };
 void SetPrintCommands(const PrintCommands& commands);
 const PrintCommands& Printing();

@@ -3,6 +3,7 @@
 #include "addin/frame/pending_calls.h"
 #include "addin/print/batch_print_run.h"
 #include "addin/print/chosen_pages.h"
+#include "addin/print/frm_print_title.h"
 #include "addin/print/frm_printset.h"
 #include "addin/print/multi_area_print.h"
 #include "addin/print/print_list.h"
@@ -21,6 +22,7 @@ void InstallPrintCalls() {
   commands.addFilesToPrintList = AddFilesToPrintList;
   commands.addFolderToPrintList = AddFolderToPrintList;
   commands.runBatchPrint = RunBatchPrint;
+  commands.showPrintTitle = ShowPrintTitle;
   pending::SetPrintCommands(commands);
 }
 

@@ -113,6 +113,11 @@ inline constexpr int xlMaximized = -4137;
 inline constexpr int xlMinimized = -4140;
 inline constexpr int xlNormal = -4143;
 
+// How a window shows its sheet (Window.View).
+inline constexpr int xlNormalView = 1;
+inline constexpr int xlPageBreakPreview = 2;
+inline constexpr int xlPageLayoutView = 3;
+
 // How a workbook shows its shapes (DisplayDrawingObjects).
 inline constexpr int xlDisplayShapes = -4104;
 inline constexpr int xlPlaceholders = 2;

@@ -20,7 +20,7 @@ WindowSettings& Detached() {
 
 WindowSettings& Window::Settings() const { return workbook_ ? workbook_->WindowData() : Detached(); }
 
-SheetView* Window::View() const {
+SheetView* Window::ShownView() const {
   if (!workbook_) return nullptr;
   Sheet* s = workbook_->ActiveSheet();
   return s && s->IsWorksheet() ? &static_cast<Worksheet*>(s)->View() : nullptr;
@@ -50,23 +50,23 @@ void Window::SetTop(double v) { Settings().top = v; }
 void Window::SetWidth(double v) { Settings().width = v; }
 void Window::SetHeight(double v) { Settings().height = v; }
 
-bool Window::DisplayGridlines() const { return View() ? View()->displayGridlines : true; }
+bool Window::DisplayGridlines() const { return ShownView() ? ShownView()->displayGridlines : true; }
 void Window::SetDisplayGridlines(bool v) {
-  if (View()) View()->displayGridlines = v;
+  if (ShownView()) ShownView()->displayGridlines = v;
 }
-bool Window::DisplayHeadings() const { return View() ? View()->displayHeadings : true; }
+bool Window::DisplayHeadings() const { return ShownView() ? ShownView()->displayHeadings : true; }
 void Window::SetDisplayHeadings(bool v) {
-  if (View()) View()->displayHeadings = v;
+  if (ShownView()) ShownView()->displayHeadings = v;
 }
-bool Window::DisplayZeros() const { return View() ? View()->displayZeros : true; }
+bool Window::DisplayZeros() const { return ShownView() ? ShownView()->displayZeros : true; }
 void Window::SetDisplayZeros(bool v) {
-  if (View()) View()->displayZeros = v;
+  if (ShownView()) ShownView()->displayZeros = v;
 }
-bool Window::DisplayFormulas() const { return View() ? View()->displayFormulas : false; }
+bool Window::DisplayFormulas() const { return ShownView() ? ShownView()->displayFormulas : false; }
 void Window::SetDisplayFormulas(bool v) {
-  if (View()) View()->displayFormulas = v;
+  if (ShownView()) ShownView()->displayFormulas = v;
 }
-double Window::Zoom() const { return View() ? View()->zoom : 100; }
+double Window::Zoom() const { return ShownView() ? ShownView()->zoom : 100; }
 
 namespace {
 double PixelsPerPoint() { return 20.0 / std::max(1, sys::Screen().twipsPerPixelX); }
@@ -84,11 +84,17 @@ long Window::PointsToScreenPixelsY(double points) const {
 }
 void Window::SetZoom(double v) {
   if (v < 10 || v > 400) throw HostError("应用程序定义或对象定义错误");
-  if (View()) View()->zoom = v;
+  if (ShownView()) ShownView()->zoom = v;
 }
-bool Window::FreezePanes() const { return View() ? View()->freezePanes : false; }
+int Window::View() const { return ShownView() ? ShownView()->view : xlNormalView; }
+void Window::SetView(int view) {
+  if (view != xlNormalView && view != xlPageBreakPreview && view != xlPageLayoutView)
+    throw HostError("不能设置类 Window 的 View 属性");
+  if (ShownView()) ShownView()->view = view;
+}
+bool Window::FreezePanes() const { return ShownView() ? ShownView()->freezePanes : false; }
 void Window::SetFreezePanes(bool v) {
-  SheetView* view = View();
+  SheetView* view = ShownView();
   if (!view) return;
   if (v && !view->freezePanes && view->splitRow == 0 && view->splitColumn == 0) {
     view->splitRow = view->activeRow - 1;
@@ -97,37 +103,37 @@ void Window::SetFreezePanes(bool v) {
   if (!v) view->splitRow = view->splitColumn = 0;
   view->freezePanes = v;
 }
-long Window::SplitRow() const { return View() ? View()->splitRow : 0; }
+long Window::SplitRow() const { return ShownView() ? ShownView()->splitRow : 0; }
 void Window::SetSplitRow(long rows) {
-  if (View()) View()->splitRow = rows;
+  if (ShownView()) ShownView()->splitRow = rows;
 }
-long Window::SplitColumn() const { return View() ? View()->splitColumn : 0; }
+long Window::SplitColumn() const { return ShownView() ? ShownView()->splitColumn : 0; }
 void Window::SetSplitColumn(long cols) {
-  if (View()) View()->splitColumn = cols;
+  if (ShownView()) ShownView()->splitColumn = cols;
 }
-long Window::ScrollRow() const { return View() ? View()->scrollRow : 1; }
+long Window::ScrollRow() const { return ShownView() ? ShownView()->scrollRow : 1; }
 void Window::SetScrollRow(long row) {
-  if (View()) View()->scrollRow = row;
+  if (ShownView()) ShownView()->scrollRow = row;
 }
 void Window::SmallScroll(long down, long up) {
-  if (!View()) return;
-  long long row = static_cast<long long>(View()->scrollRow) + down - up;
-  View()->scrollRow = static_cast<long>(std::clamp<long long>(row, 1, kMaxRows));
+  if (!ShownView()) return;
+  long long row = static_cast<long long>(ShownView()->scrollRow) + down - up;
+  ShownView()->scrollRow = static_cast<long>(std::clamp<long long>(row, 1, kMaxRows));
 }
-long Window::ScrollColumn() const { return View() ? View()->scrollColumn : 1; }
+long Window::ScrollColumn() const { return ShownView() ? ShownView()->scrollColumn : 1; }
 void Window::SetScrollColumn(long col) {
-  if (View()) View()->scrollColumn = col;
+  if (ShownView()) ShownView()->scrollColumn = col;
 }
 
 Range Window::ActiveCell() const {
-  SheetView* v = View();
+  SheetView* v = ShownView();
   if (!v) return Range();
   Sheet* s = workbook_->ActiveSheet();
   return Range(static_cast<Worksheet*>(s)->Self(), CellArea(v->activeRow, v->activeColumn));
 }
 
 Range Window::Selection() const {
-  SheetView* v = View();
+  SheetView* v = ShownView();
   if (!v) return Range();
   Sheet* s = workbook_->ActiveSheet();
   return Range(static_cast<Worksheet*>(s)->Self(), v->selection);

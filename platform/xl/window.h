@@ -63,6 +63,9 @@ class Window {
   void SetDisplayFormulas(bool v);
   double Zoom() const;
   void SetZoom(double v);
+  // xlNormalView, xlPageBreakPreview or xlPageLayoutView; any other value raises HostError.
+  int View() const;
+  void SetView(int view);
   // FreezePanes = True freezes above and left of the active cell, as the host does.
   bool FreezePanes() const;
   void SetFreezePanes(bool v);
@@ -97,7 +100,7 @@ class Window {
 
  private:
   WindowSettings& Settings() const;
-  SheetView* View() const;
+  SheetView* ShownView() const;
   Workbook* workbook_;
 };
 

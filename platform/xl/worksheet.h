@@ -55,6 +55,7 @@ struct SheetView {
   bool displayZeros = true;
   bool displayFormulas = false;
   double zoom = 100;
+  int view = 1;  // xlNormalView, xlPageBreakPreview or xlPageLayoutView
   bool freezePanes = false;
   long splitRow = 0, splitColumn = 0;  // rows/columns above/left of the split
   long scrollRow = 1, scrollColumn = 1;

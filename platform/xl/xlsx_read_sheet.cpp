@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <string_view>
 
 #include "platform/vb/dates.h"
+#include "platform/xl/constants.h"
 #include "platform/xl/formula.h"
 #include "platform/xl/xlsx_carry.h"
 #include "platform/xl/xlsx_format_conditions.h"
@@ -98,6 +100,8 @@ void ReadView(const pugi::xml_node& root, Worksheet& sheet) {
   view.displayHeadings = v.attribute("showRowColHeaders").as_bool(true);
   view.displayZeros = v.attribute("showZeros").as_bool(true);
   view.zoom = v.attribute("zoomScale").as_double(100);
+  const std::string shown = v.attribute("view").value();
+  view.view = shown == "pageBreakPreview" ? xlPageBreakPreview : shown == "pageLayout" ? xlPageLayoutView : xlNormalView;
   if (pugi::xml_node pane = v.child("pane")) {
     view.freezePanes = std::strncmp(pane.attribute("state").value(), "frozen", 6) == 0;
     view.splitColumn = pane.attribute("xSplit").as_int();

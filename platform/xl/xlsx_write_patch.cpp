@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/xl/address.h"
+#include "platform/xl/constants.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "platform/xl/xlsx_carry.h"
@@ -158,6 +159,13 @@ bool SplitSheetPart(const std::string& xml, const Worksheet& sheet, std::string&
   }
   head = xml.substr(0, start) + "<sheetData>";
   tail = "</sheetData>" + xml.substr(end);
+  // The library writes no page-break preview; both other views are named on the sheet's view here.
+  if (const int view = sheet.View().view; view == xlPageBreakPreview || view == xlPageLayoutView) {
+    const std::size_t at = head.find("<sheetView ");
+    if (at != std::string::npos)
+      head.insert(at + std::strlen("<sheetView "),
+                  view == xlPageBreakPreview ? "view=\"pageBreakPreview\" " : "view=\"pageLayout\" ");
+  }
   Area bounds;
   std::size_t dim = head.find("<dimension ref=\"");
   if (dim != std::string::npos && sheet.Store().Bounds(bounds)) {

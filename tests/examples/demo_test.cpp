@@ -45,6 +45,10 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       // two ranges printed by 选区打印, stacked on a temporary sheet as one job
       "form Frm_print_selectArea shown\nprint ",
       " sheet 工作簿1 pages 1 copies 1\nform Frm_print_selectArea closed\n",
+      // a long sheet printed by 标题打印, a job a band, each with both title blocks; the sheet kept
+      "inputbox [选择底端标题] 选择底端标题行，如$1:$1或者$1:$2等 -> $119:$120\nprint 3 sheet 工作簿2 pages 1 copies 1\n"
+      "print 4 sheet 工作簿2 pages 1 copies 1\nprint 5 sheet 工作簿2 pages 1 copies 1\nform Frm_print_title closed\n"
+      "报表标题\n名称\n",
       // the record output's reports listed from their folder and printed by 批打, each row marked
       " document examples/报告/North.docx pages 2 copies 1\n",
       "notice   打印完毕，共成功打印文件3份\n",

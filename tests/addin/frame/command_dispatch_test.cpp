@@ -320,6 +320,18 @@ TEST_F(CommandDispatchTest, SetUpCentreThatCannotStartOpensTheProgramFolder) {
   EXPECT_EQ(ribbon.all, 2);
 }
 
+TEST_F(CommandDispatchTest, TitlePrintingRefreshesTheRibbonOnlyAfterAPassedPrinterCheck) {
+  for (const bool passed : {false, true}) {
+    qor::pending::PrintCommands commands;
+    commands.showPrintTitle = passed ? +[] { return true; } : +[] { return false; };
+    qor::pending::SetPrintCommands(commands);
+    ribbon.all = 0;
+    Click("Button34");
+    EXPECT_EQ(ribbon.all, passed ? 1 : 0);
+  }
+  qor::pending::SetPrintCommands({});
+}
+
 TEST_F(CommandDispatchTest, UnknownIdOnlyRefreshesAndAiButtonsOpenTheirPages) {
   Click("Button9999");
   EXPECT_TRUE(calls.empty());

@@ -285,6 +285,34 @@ TEST_F(PageSetupTest, TheFileKeepsThePageSetupBothWaysAndCopiesKeepIt) {
   EXPECT_EQ(q.RowBreaks(), std::vector<long>{21});
 }
 
+TEST_F(PageSetupTest, TheWindowViewIsTheSheetsOwnAndKeptInTheFile) {
+  Window window = app.ActiveWindow();
+  EXPECT_EQ(window.View(), xlNormalView);
+  EXPECT_THROW(window.SetView(4), HostError);
+  Worksheet& preview = Sheet();
+  preview.SetName("分页");
+  window.SetView(xlPageBreakPreview);
+  wb->AddWorksheet(nullptr, &preview).SetName("布局");
+  EXPECT_EQ(window.View(), xlNormalView) << "a new sheet shows in the normal view";
+  window.SetView(xlPageLayoutView);
+  wb->AddWorksheet(nullptr, &wb->SheetAt(2)).SetName("普通");
+  preview.Activate();
+  EXPECT_EQ(window.View(), xlPageBreakPreview);
+
+  const auto file = File("views.xlsx");
+  wb->SaveAs(file);
+  std::string seen;
+  ASSERT_TRUE(xltest::RunOpenpyxl("views", file, seen)) << seen;
+  // The normal view is the default the file leaves out.
+  EXPECT_EQ(seen, "分页\tpageBreakPreview\n布局\tpageLayout\n普通\tNone\n");
+  Workbook back;
+  std::string error;
+  ASSERT_TRUE(ReadXlsx(file, back, error)) << error;
+  EXPECT_EQ(xltest::At(back, 1).View().view, xlPageBreakPreview);
+  EXPECT_EQ(xltest::At(back, 2).View().view, xlPageLayoutView);
+  EXPECT_EQ(xltest::At(back, 3).View().view, xlNormalView);
+}
+
 TEST_F(PageSetupTest, PagesAreDrawnAndSpooledAsTheSetupSays) {
   Fill(100);
   Sheet().Store().SetValue(1, 1, "标题行");
