@@ -272,6 +272,7 @@ const Row kCommands[] = {
     CallRow<pending::Mail, &pending::MailCommands::openAddressBook>("Button211"),
     CallRow<pending::Mail, &pending::MailCommands::showSenderSettings>("Button212"),
     CallRow<pending::Mail, &pending::MailCommands::openOutbox>("Button213"),
+    CallRow<pending::Mail, &pending::MailCommands::pickRecipients>("Button221"),
     CallRow<pending::Mail, &pending::MailCommands::pickAttachments>("Button222"),
     CallRow<pending::Mail, &pending::MailCommands::sendOutbox>("Button231"),
     CallRow<pending::LiveInput, &pending::LiveInputCalls::showInputSettings>("Button461"),

@@ -209,6 +209,7 @@ struct MailCommands {
   PlainCall openAddressBook = nullptr;     // Button211
   PlainCall showSenderSettings = nullptr;  // Button212
   PlainCall openOutbox = nullptr;          // Button213
+  PlainCall pickRecipients = nullptr;      // Button221: the outbox, then Frm_mail_man modeless
   PlainCall pickAttachments = nullptr;     // Button222
   PlainCall sendOutbox = nullptr;          // Button231
 };

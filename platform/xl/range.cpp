@@ -7,6 +7,7 @@
 #include "platform/xl/calc_link.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/number_format.h"
+#include "platform/xl/r1c1_formula.h"
 #include "platform/xl/range_support.h"
 #include "platform/xl/typed_input.h"
 #include "platform/xl/workbook.h"
@@ -205,6 +206,34 @@ std::string Range::Text() const {
 void Range::SetValue(const vb::Variant& value) { WriteValues(value, false, false); }
 
 void Range::SetFormula(const vb::Variant& formula) { WriteValues(formula, true, false); }
+
+void Range::SetFormulaR1C1(const vb::Variant& formula) {
+  auto isFormula = [](const vb::Variant& v) { return v.IsString() && v.AsString().starts_with("="); };
+  const Area& first = FirstArea();
+  if (formula.IsArray()) {
+    vb::Variant converted{vb::Array(formula.AsArray())};  // the caller's array stays as it is
+    vb::Array& arr = converted.AsArray();
+    if (arr.Dimensions() == 2)
+      for (long i = arr.LBound(1); i <= arr.UBound(1); ++i)
+        for (long j = arr.LBound(2); j <= arr.UBound(2); ++j)
+          if (isFormula(arr(i, j)))
+            arr(i, j) = vb::Variant(FormulaR1C1ToA1(arr(i, j).AsString(), first.row1 + i - arr.LBound(1),
+                                                    first.col1 + j - arr.LBound(2)));
+    return WriteValues(converted, true, false);
+  }
+  if (!isFormula(formula)) return WriteValues(formula, true, false);
+  Worksheet& ws = Parent();
+  ws.CheckWritable(areas_, false);
+  const std::string text = formula.AsString();
+  for (const Area& a : areas_)
+    for (long r = a.row1; r <= a.row2; ++r)
+      for (long c = a.col1; c <= a.col2; ++c) {
+        auto merged = ws.MergedAreaAt(r, c);
+        if (merged && (merged->row1 != r || merged->col1 != c)) continue;
+        WriteCell(ws, r, c, vb::Variant(FormulaR1C1ToA1(text, r, c)));
+      }
+  AfterChange(*this);
+}
 
 void Range::WriteValues(const vb::Variant& value, bool /*formulas*/, bool byUser) const {
   Worksheet& ws = Parent();

@@ -100,6 +100,9 @@ class Range {
   // cells: a base-1 array of formula texts.
   vb::Variant Formula() const;
   void SetFormula(const vb::Variant& formula);
+  // FormulaR1C1 set: as SetFormula, a formula text read in R1C1 notation from each cell it goes
+  // into (an array's texts from the cells of the first area they fill).
+  void SetFormulaR1C1(const vb::Variant& formula);
   bool HasFormula() const;
   // What the first cell shows through its number format.
   std::string Text() const;

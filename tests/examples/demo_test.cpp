@@ -53,10 +53,13 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       " document examples/报告/North.docx pages 2 copies 1\n",
       "notice   打印完毕，共成功打印文件3份\n",
       "examples/报告/East.xlsx\t已打印\t1\nexamples/报告/North.docx\t已打印\t1\n",
-      // the alert mail sent from the outbox to the demo's mail server, marked sent
+      // an address book entry stored, picked as the recipient of the alert mail, which goes from the
+      // outbox to the demo's mail server and is marked sent
+      "质检\t质检部\tquality@example.com\n",
+      "form Frm_mail_man shown\nform Frm_mail_man closed\n",
       "msgbox [提示] 将发送【1】封邮件，继续发送吗？ -> yes\n",
       "notice 成功发送【1】封邮件……\n",
-      "quality@example.com\tTRUE\n",
+      "质检部<quality@example.com>\tTRUE\n",
       "The mail server received:\n钢板超差数据(",
       // a favourite stored, and shown in the ribbon at the next load
       "报告\t周报\thttps://www.example.com/weekly\n",

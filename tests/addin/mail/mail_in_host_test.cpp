@@ -79,4 +79,53 @@ TEST(MailInHostTest, TheOutboxOfAWorkbookGoesOutAndIsMarked) {
   EXPECT_NE(seen.find("1\tTRUE\t1\n2\tTRUE\t1\n3\tTRUE\t1\n"), std::string::npos) << seen;
 }
 
+TEST(MailInHostTest, ThePickerWritesTickedEntriesIntoTheOutboxAndBlinksAtOtherCells) {
+  qortest::TempMachine m{true};
+  ASSERT_EQ(qortest::InstallAddin(m.Machine(), m.Program()).status, 0);
+  {
+    db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
+    const char* rows[][3] = {{"质检", "张三", "a@b.com"}, {"质检", "李四", "c@d.com"},
+                             {"采购", "Purchasing department office", "e@f.com"}};
+    double number = 1;
+    for (const auto& row : rows)
+      cn.Execute("INSERT INTO 通讯录 (序号, 分组, 收件人, 收件人邮箱) VALUES (?, ?, ?, ?)",
+                 {number++, row[0], row[1], row[2]});
+  }
+  const std::string zhang = "\"张三" + std::string(22, ' ') + "\ta@b.com\"";
+  const std::string li = "\"李四" + std::string(22, ' ') + "\tc@d.com\"";
+  const std::string seen = qortest::SeenInHost(
+      m,
+      "new\nclick Button221\nwindows\nselect 发件箱!B2:B5\n"
+      "form Frm_mail_man click List2 " + zhang + "; click List2 " + li + "; click Command1\n"
+      "dump 发件箱!B1:C5\n"
+      // the ticks are gone after the write: another write empties the cell
+      "select 发件箱!B5\nform Frm_mail_man click Command1\ndump 发件箱!A4:B5\n"
+      // a selection over B and C writes nothing; the hint blinks and is hidden at the eleventh tick
+      "select 发件箱!B2:C2\nform Frm_mail_man click List2 " + zhang + "; click Command1\n"
+      "look Frm_mail_man Label2\nwait 500\nlook Frm_mail_man Label2\nwait 4500\nlook Frm_mail_man Label2\n"
+      "wait 500\nlook Frm_mail_man Label2\n"
+      // a long name is followed directly by the TAB; another group drops the ticks
+      "form Frm_mail_man choose Combo1 采购; click List2 \"Purchasing department office\te@f.com\"; "
+      "choose Combo1 质检; click List2 " + li + "\nselect 发件箱!C3\nform Frm_mail_man click Command1\n"
+      "dump 发件箱!B3:C3\n",
+      "none");
+  EXPECT_NE(seen.find("form Frm_mail_man shown\n"), std::string::npos) << seen;
+  const std::size_t window = seen.find("window Frm_mail_man ");
+  ASSERT_NE(window, std::string::npos) << seen;
+  EXPECT_EQ(seen.substr(seen.find('\n', window) - 8, 8), " topmost") << seen;
+  const std::string both = "张三<a@b.com>;李四<c@d.com>";
+  EXPECT_NE(seen.find("收件人\t抄送\n" + both + "\t\n" + both + "\t\n" + both + "\t\n" + both + "\t\n"),
+            std::string::npos)
+      << seen;
+  EXPECT_NE(seen.find("\t" + both + "\n\t\n"), std::string::npos) << seen;
+  std::vector<std::string> looks;
+  const std::string look = "look Frm_mail_man Label2 ";
+  for (std::size_t at = seen.find(look); at != std::string::npos; at = seen.find(look, at + 1))
+    looks.push_back(seen.substr(at + look.size(), seen.find(' ', at + look.size()) - at - look.size()));
+  EXPECT_EQ(looks, (std::vector<std::string>{"visible", "hidden", "visible", "hidden"})) << seen;
+  EXPECT_NE(seen.find("请选中[发件箱]收件人或抄送列"), std::string::npos) << seen;
+  // C3 holds only the entry ticked in the group chosen last; C2 was never written.
+  EXPECT_NE(seen.find(both + "\t李四<c@d.com>\n"), std::string::npos) << seen;
+}
+
 }  // namespace
