@@ -134,7 +134,7 @@ namespace {
 // Whether the host lists the helper add-in as installed.
 bool HostAddinInstalled(xl::Application& host) {
   for (const xl::AddIn& addin : host.AddIns().All())
-    if (addin.installed && (addin.name == kHelperAddinFileName || addin.title == kHelperAddinName)) return true;
+    if (addin.Installed() && (addin.name == kHelperAddinFileName || addin.title == kHelperAddinName)) return true;
   return false;
 }
 
@@ -148,13 +148,13 @@ void EnsureHelperAddinInstalled() {
     fs::path libraryFile = libraryFolder / kHelperAddinFileName;
     fs::path localFile = InProgramFolder(kHelperAddinFileName);
     if (FileExists(libraryFile)) {
-      if (!HostAddinInstalled(*host)) host->AddIns().Add(libraryFile).installed = true;
+      if (!HostAddinInstalled(*host)) host->AddIns().Add(libraryFile).SetInstalled(true);
       return;
     }
     if (!FileExists(localFile)) return;
     fs::create_directories(libraryFolder);
     fs::copy_file(localFile, libraryFile, fs::copy_options::overwrite_existing);
-    host->AddIns().Add(localFile).installed = true;
+    host->AddIns().Add(localFile).SetInstalled(true);
   } catch (...) {
   }
 }

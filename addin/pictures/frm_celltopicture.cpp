@@ -16,6 +16,7 @@
 #include "platform/xl/chart_object.h"
 #include "platform/xl/file_dialog.h"
 #include "platform/xl/form_controls.h"
+#include "platform/xl/host_error.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 
@@ -28,15 +29,14 @@ namespace {
 
 constexpr long kMostCells = 100;
 
-// The chart the temporary workbook takes: a copy of the first chart of the helper add-in's
-// "Sheet1" when the host has that workbook open, else an empty one.
-std::shared_ptr<xl::Shape> TemplateChart(xl::Application& host) {
-  try {
-    if (xl::Workbook* book = host.Workbooks().Find(kHelperAddinFileName))
-      if (xl::ChartObject* chart = xl::ChartObjectAt(book->WorksheetNamed("Sheet1"), 1)) return chart->Clone();
-  } catch (...) {
-  }
-  return std::make_shared<xl::ChartObject>();
+// The chart object of a run: the first chart object of the helper add-in's "Sheet1" copied and
+// pasted on the sheet. Raises HostError as the host does when the add-in's workbook is not open or
+// holds no such chart.
+xl::ChartObject& PasteTemplateChart(xl::Application& host, xl::Worksheet& sheet) {
+  xl::Workbook& helper = host.Workbooks().Item(kHelperAddinFileName);
+  const xl::ChartObject* chart = xl::ChartObjectAt(helper.WorksheetNamed("Sheet1"), 1);
+  if (chart == nullptr) throw xl::HostError(xl::kSubscriptOutOfRange, xl::kSubscriptText);
+  return xl::PasteChartCopy(sheet, *chart);
 }
 
 std::string HostErrorText(const std::exception& e) { return std::string("不能导出图片。") + e.what(); }
@@ -160,11 +160,7 @@ std::string Frm_CelltoPicture::ExportThroughWorkbook(const xl::Range& range, con
     temporary = &host.Workbooks().Add();
     EnsureHelperAddinInstalled();
     xl::Worksheet& sheet = temporary->WorksheetAt(1);
-    std::shared_ptr<xl::Shape> made = TemplateChart(host);
-    auto& chart = static_cast<xl::ChartObject&>(*made);
-    chart.name = "图表 1";
-    chart.pictures.clear();
-    sheet.Shapes().push_back(made);
+    xl::ChartObject& chart = PasteTemplateChart(host, sheet);
     xl::PlaceShape(sheet, chart, chart.left, chart.top, range.Width() + 20, range.Height() + 20);
     first->Activate();
     range.Select();

@@ -3,15 +3,33 @@
 #include "platform/vb/compare.h"
 #include "platform/xl/application.h"
 #include "platform/xl/host_error.h"
+#include "platform/xl/workbooks.h"
 
 namespace xl {
 
 namespace {
-AddIn Describe(const std::filesystem::path& file) {
-  return AddIn{file.filename().string(), file.stem().string(), file.string(), false};
-}
 bool Same(const std::string& a, const std::string& b) { return vb::StrComp(a, b, vb::CompareMethod::Text) == 0; }
 }  // namespace
+
+AddIn AddIns::Describe(const std::filesystem::path& file) {
+  AddIn a;
+  a.name = file.filename().string();
+  a.title = file.stem().string();
+  a.fullName = file.string();
+  a.owner_ = this;
+  return a;
+}
+
+void AddIn::SetInstalled(bool installed) {
+  if (installed == installed_ || owner_ == nullptr || owner_->app_ == nullptr) {
+    installed_ = installed;
+    return;
+  }
+  Workbooks& books = owner_->app_->Workbooks();
+  if (installed) books.OpenAddIn(fullName);
+  else books.CloseAddIn(name);
+  installed_ = installed;
+}
 
 std::filesystem::path AddIns::LibraryFolder() const { return std::filesystem::path(app_->Path()) / "library"; }
 

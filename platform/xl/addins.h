@@ -1,5 +1,6 @@
 // The host's add-in list (workbook add-ins such as .xlam files): those in the host's library
-// folder and those added by path, each installed or not.
+// folder and those added by path, each installed or not. An installed add-in's workbook is open in
+// the host: Workbooks("Zedud.xlam") reaches it, though it is not counted and has no window.
 #pragma once
 
 #include <filesystem>
@@ -8,18 +9,30 @@
 
 namespace xl {
 
+class AddIns;
 class Application;
 
-struct AddIn {
+class AddIn {
+ public:
   std::string name;      // the file name, "Zedud.xlam"
   std::string title;     // the name without extension, "Zedud"
   std::string fullName;  // the path of the file
-  bool installed = false;
+  bool Installed() const { return installed_; }
+  // Installed = True opens the add-in's workbook (raises HostError, staying uninstalled, when the
+  // file cannot be read); False closes it.
+  void SetInstalled(bool installed);
+
+ private:
+  friend class AddIns;
+  AddIns* owner_ = nullptr;
+  bool installed_ = false;
 };
 
 class AddIns {
  public:
-  explicit AddIns(const Application* app) : app_(app) {}
+  explicit AddIns(Application* app) : app_(app) {}
+  AddIns(const AddIns&) = delete;
+  AddIns& operator=(const AddIns&) = delete;
   // The add-ins, with the files of the library folder (<host folder>/library) taken in.
   const std::vector<AddIn>& All();
   long Count() { return static_cast<long>(All().size()); }
@@ -31,7 +44,9 @@ class AddIns {
   std::filesystem::path LibraryFolder() const;
 
  private:
-  const Application* app_;
+  friend class AddIn;
+  AddIn Describe(const std::filesystem::path& file);
+  Application* app_;
   std::vector<AddIn> items_;
 };
 

@@ -115,6 +115,15 @@ ChartObject& AddChartObject(Worksheet& sheet, double left, double top, double wi
   return *chart;
 }
 
+ChartObject& PasteChartCopy(Worksheet& sheet, const ChartObject& chart) {
+  auto copy = std::make_shared<ChartObject>(chart);
+  copy->name = NextName(sheet, msoChart, "图表");
+  copy->carriedAnchor = {};
+  PlaceShape(sheet, *copy, chart.left, chart.top, chart.width, chart.height);
+  sheet.Shapes().push_back(copy);
+  return *copy;
+}
+
 Picture& PasteIntoChart(Application& host, ChartObject& chart) {
   chart.pictures.push_back(ClipboardAsPicture(host));
   return chart.pictures.back();
@@ -125,6 +134,12 @@ void ExportChart(const ChartObject& chart, const std::filesystem::path& file, co
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out || !out.flush()) throw HostError("无法写入文件：" + file.string());
+}
+
+const CarriedAnchorLink* CarriedAnchorOf(const Shape& shape) {
+  if (const auto* chart = dynamic_cast<const ChartObject*>(&shape)) return &chart->carriedAnchor;
+  if (const auto* group = dynamic_cast<const GroupShape*>(&shape)) return &group->carriedAnchor;
+  return nullptr;
 }
 
 void DeleteShape(Worksheet& sheet, const Shape& shape) {

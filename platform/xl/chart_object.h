@@ -3,6 +3,7 @@
 // Range.CopyPicture and Shape.CopyPicture, pasted onto a sheet by Pictures.Paste.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +21,18 @@ class Worksheet;
 inline constexpr int msoChart = 3;
 inline constexpr int msoGroup = 6;
 
+struct CarriedSheet;
+
+// Where a chart or group read from a file stands in the drawing its sheet carries: the anchor's
+// place among the carried anchors, and the place and size the shape was read with. Saving writes
+// the anchor while the shape is on the sheet, at the shape's place; a shape with no link (added,
+// pasted) is not written.
+struct CarriedAnchorLink {
+  std::weak_ptr<const CarriedSheet> sheet;
+  std::size_t index = 0;
+  double left = 0, top = 0, width = 0, height = 0;
+};
+
 // A group of shapes (type 6): its members keep their own places on the sheet.
 class GroupShape : public Shape {
  public:
@@ -30,6 +43,7 @@ class GroupShape : public Shape {
     return copy;
   }
   ShapeList members;
+  CarriedAnchorLink carriedAnchor;
 };
 
 class ChartObject : public Shape {
@@ -39,13 +53,20 @@ class ChartObject : public Shape {
   // Pictures pasted into the chart area; their left and top count from the inner edge of the area,
   // which lies kChartAreaInset points inside the chart's frame.
   std::vector<Picture> pictures;
+  CarriedAnchorLink carriedAnchor;
 };
+// The link of a chart or group to the drawing anchor its sheet carries; nullptr for other shapes.
+const CarriedAnchorLink* CarriedAnchorOf(const Shape& shape);
 inline constexpr double kChartAreaInset = 4.25;
 
 // ChartObjects(index) of a sheet, from 1 in the order of its shapes; nullptr when there is none.
 ChartObject* ChartObjectAt(Worksheet& sheet, long index);
 // ChartObjects.Add(left, top, width, height): an empty chart named "图表 N".
 ChartObject& AddChartObject(Worksheet& sheet, double left, double top, double width, double height);
+// ChartObject.Copy and the sheet's Paste: a copy of the chart, with what was pasted into it, on the
+// sheet at the copied chart's place, named as the next chart of the sheet; the copy is the sheet's
+// own, tied to no file's drawing.
+ChartObject& PasteChartCopy(Worksheet& sheet, const ChartObject& chart);
 // Chart.Paste: the clipboard's picture (or a picture of the cells it holds) into the chart area at
 // its top left; raises HostError when the clipboard holds neither.
 Picture& PasteIntoChart(Application& host, ChartObject& chart);

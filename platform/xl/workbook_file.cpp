@@ -64,8 +64,10 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, co
     text->SetFileFormat(xlCurrentPlatformText);
     return text;
   }
-  int format = FileFormatOfExtension(file);
-  if (format == 0) throw HostError(CannotOpenText(file));
+  // An add-in workbook (.xlam) takes the format its package names.
+  const int format = FileFormatOfExtension(file);
+  const bool addIn = LowerExtension(file) == ".xlam";
+  if (format == 0 && !addIn) throw HostError(CannotOpenText(file));
   auto wb = std::make_shared<Workbook>();
 #ifdef QOR_XL_HAVE_XLSX
   std::string error;
@@ -84,7 +86,7 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, co
   throw HostError(CannotOpenText(file));
 #endif
   wb->SetFile(file);
-  wb->SetFileFormat(format);
+  if (!addIn) wb->SetFileFormat(format);
   if (wb->SheetCount() == 0) throw HostError(CannotOpenText(file));
   return wb;
 }

@@ -17,9 +17,27 @@ Workbook& Workbooks::Item(long index) const {
 }
 
 Workbook* Workbooks::Find(const std::string& name) const {
-  for (const auto& wb : items_)
-    if (vb::StrComp(wb->Name(), name, vb::CompareMethod::Text) == 0) return wb.get();
+  for (const auto* list : {&items_, &addIns_})
+    for (const auto& wb : *list)
+      if (vb::StrComp(wb->Name(), name, vb::CompareMethod::Text) == 0) return wb.get();
   return nullptr;
+}
+
+Workbook& Workbooks::OpenAddIn(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto full = std::filesystem::absolute(file, ec);
+  for (const auto& wb : addIns_)
+    if (wb->File() == full) return *wb;
+  auto wb = ReadWorkbookFile(full);
+  wb->app_ = app_;
+  wb->SetSaved(true);
+  addIns_.push_back(std::move(wb));
+  return *addIns_.back();
+}
+
+void Workbooks::CloseAddIn(const std::string& name) {
+  for (const auto& wb : addIns_)
+    if (vb::StrComp(wb->Name(), name, vb::CompareMethod::Text) == 0) return Remove(*wb);
 }
 
 Workbook& Workbooks::Item(const std::string& name) const {
@@ -63,7 +81,14 @@ Workbook& Workbooks::Open(const std::filesystem::path& file, bool editable) {
 }
 
 void Workbooks::Remove(Workbook& wb) {
-  auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == &wb; });
+  auto same = [&](const auto& p) { return p.get() == &wb; };
+  if (auto addIn = std::find_if(addIns_.begin(), addIns_.end(), same); addIn != addIns_.end()) {
+    auto keep = *addIn;
+    addIns_.erase(addIn);
+    keep->app_ = nullptr;
+    return;
+  }
+  auto it = std::find_if(items_.begin(), items_.end(), same);
   if (it == items_.end()) return;
   auto keep = *it;
   items_.erase(it);

@@ -15,6 +15,7 @@ class xml_node;
 }
 
 namespace xl {
+class Shape;
 class Workbook;
 class Worksheet;
 struct ListObjectData;
@@ -69,6 +70,12 @@ std::string TablePartXml(const ListObjectData& table, const std::string& name, l
 // Reads a chart sheet: its part and what it reaches.
 bool ReadCarriedChartSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& part,
                            const CarriedParts& bookParts, CarriedSheet& carried);
+
+// Whether a shape linked to a carried drawing anchor has left the place or size it was read with.
+bool MovedSinceRead(const Shape& shape);
+// Moves a carried drawing anchor, and the frame of the chart or group it holds, to the shape's
+// place and size on the sheet.
+void PlaceDrawingAnchor(pugi::xml_node anchor, const Worksheet& sheet, const Shape& shape);
 
 // A relationships part being added to (xlsx_carry_write.cpp).
 class RelationshipsDoc;

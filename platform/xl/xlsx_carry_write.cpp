@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/xl/address.h"
+#include "platform/xl/chart_object.h"
 #include "platform/xl/constants.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/xlsx_carry.h"
@@ -339,8 +340,22 @@ std::string CarryWriter::SheetXml(std::size_t i, const std::string& xml) {
     }
   }
 
-  // Charts and shapes join the writer's drawing of the sheet, or make one.
-  if (!carried.drawingAnchors.empty()) {
+  // Charts and shapes join the writer's drawing of the sheet, or make one. A chart or group the
+  // sheet holds as a shape goes with that shape: gone when it was deleted, at its place when moved.
+  std::map<std::size_t, const Shape*> standing;
+  for (const auto& shape : ws.Shapes())
+    if (const CarriedAnchorLink* link = CarriedAnchorOf(*shape); link && link->sheet.lock().get() == &carried)
+      standing.emplace(link->index, shape.get());
+  std::vector<std::size_t> kept;
+  std::string keptXml;
+  for (std::size_t a = 0; a < carried.drawingAnchors.size(); ++a) {
+    pugi::xml_document anchor;
+    const std::string& xml = carried.drawingAnchors[a];
+    if (!standing.count(a) && anchor.load_buffer(xml.data(), xml.size()) && HeldAsShape(anchor.first_child())) continue;
+    kept.push_back(a);
+    keptXml += xml;
+  }
+  if (!kept.empty()) {
     std::string drawingPart;
     if (const std::string target = rels.TargetOf("drawing"); !target.empty()) drawingPart = ResolveTarget(FolderOf(part), target);
     pugi::xml_document drawing;
@@ -367,14 +382,18 @@ std::string CarryWriter::SheetXml(std::size_t i, const std::string& xml) {
     std::map<std::string, std::string> drawingIds;
     std::set<std::string> drawingLost;
     for (const CarriedRelationship& rel : carried.drawingRelationships) {
+      if (!RefersToAny(keptXml, {rel.id})) continue;  // the chart of a deleted object goes with it
       const std::string target = rel.external ? rel.target : EmitPart(rel.target, scope);
       if (target.empty()) drawingLost.insert(rel.id);
       else drawingIds[rel.id] = drawingRels.Add(rel.type, rel.external ? target : Relative(drawingPart, target), rel.external);
     }
     pugi::xml_node wsDr = drawing.document_element();
-    for (const std::string& anchor : carried.drawingAnchors) {
+    for (std::size_t a : kept) {
       pugi::xml_document element;
-      if (ParseElement(anchor, drawingIds, drawingLost, element)) wsDr.append_copy(element.first_child());
+      if (!ParseElement(carried.drawingAnchors[a], drawingIds, drawingLost, element)) continue;
+      if (auto shape = standing.find(a); shape != standing.end() && MovedSinceRead(*shape->second))
+        PlaceDrawingAnchor(element.first_child(), ws, *shape->second);
+      wsDr.append_copy(element.first_child());
     }
     parts_[drawingPart] = Serialize(drawing);
     if (drawingRels.Added()) parts_[RelationshipsPart(drawingPart)] = drawingRels.Xml();

@@ -13,6 +13,7 @@ namespace xl::xlsx {
 namespace {
 
 constexpr const char* kContentTypesPart = "[Content_Types].xml";
+constexpr int kOpenXmlAddIn = 55;  // xlOpenXMLAddIn: a workbook add-in (.xlam)
 
 struct MainType {
   const char* contentType;
@@ -23,6 +24,7 @@ constexpr MainType kMainTypes[] = {
     {"application/vnd.ms-excel.sheet.macroEnabled.main+xml", xlOpenXMLWorkbookMacroEnabled},
     {"application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml", xlOpenXMLTemplate},
     {"application/vnd.ms-excel.template.macroEnabled.main+xml", xlOpenXMLTemplate},
+    {"application/vnd.ms-excel.addin.macroEnabled.main+xml", kOpenXmlAddIn},
 };
 
 const char* ContentTypeOf(int fileFormat) {

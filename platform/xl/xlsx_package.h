@@ -10,12 +10,12 @@ namespace xl::xlsx {
 class ZipPackage;
 
 // Finds the workbook part through the package relationships and tells the file format its content
-// type stands for (51, 52 or 54). False with a reason for packages that hold no workbook the host
+// type stands for (51, 52, 54 or 55, an add-in). False with a reason for packages that hold no workbook the host
 // reads (documents, binary workbooks, damaged packages).
 bool FindMainPart(const ZipPackage& zip, std::string& mainPart, int& fileFormat, std::string& error);
 
 // The content types of a written package with its workbook part given the content type of a file
-// format (52 marks it macro-enabled, 54 a template); types is left empty for 51, which leaves the
+// format (52 marks it macro-enabled, 54 a template, 55 an add-in); types is left empty for 51, which leaves the
 // package as it is. False with a reason.
 bool MainContentTypes(const ZipPackage& zip, int fileFormat, std::string& types, std::string& error);
 

@@ -1,11 +1,12 @@
 // Reading the pictures of a sheet's drawing part: each anchored picture with its image bytes, name,
 // place (from its anchor cell and offset) and size (its extent), and the embedded charts and groups
-// as shapes of their kind.
+// as shapes of their kind, each linked to the anchor the sheet carries of it.
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/xl/chart_object.h"
 #include "platform/xl/picture.h"
+#include "platform/xl/xlsx_carry.h"
 #include "platform/xl/xlsx_read.h"
 
 namespace xl::xlsx {
@@ -28,7 +29,7 @@ void MarkerPoint(const Worksheet& sheet, const pugi::xml_node& marker, double& x
 void PlaceByAnchor(const Worksheet& sheet, const pugi::xml_node& anchor, pugi::xml_node ext, Shape& shape) {
   double x = 0, y = 0;
   long row = 1, col = 1;
-  if (LocalName(anchor) == "absoluteAnchor") {
+  if (std::strcmp(LocalName(anchor), "absoluteAnchor") == 0) {
     pugi::xml_node pos = LocalChild(anchor, "pos");
     x = pos.attribute("x").as_double() / kEmuPerPoint;
     y = pos.attribute("y").as_double() / kEmuPerPoint;
@@ -36,6 +37,8 @@ void PlaceByAnchor(const Worksheet& sheet, const pugi::xml_node& anchor, pugi::x
   } else {
     MarkerPoint(sheet, LocalChild(anchor, "from"), x, y, row, col);
   }
+  // A frame of no size (as some writers leave a chart's) says nothing: the anchor places it.
+  if (ext && ext.attribute("cx").as_double() <= 0 && ext.attribute("cy").as_double() <= 0) ext = pugi::xml_node();
   if (!ext) ext = LocalChild(anchor, "ext");
   if (ext) {
     shape.width = ext.attribute("cx").as_double() / kEmuPerPoint;
@@ -97,20 +100,43 @@ void ReadGroupMembers(const pugi::xml_node& group, const std::map<std::string, s
   }
 }
 
+// Links a chart or group read from an anchor to that anchor among those the sheet carries,
+// searched from next on (both keep the order of the drawing part).
+void LinkToCarried(const pugi::xml_node& anchor, const std::shared_ptr<const CarriedSheet>& carried,
+                   std::size_t& next, const Shape& shape, CarriedAnchorLink& link) {
+  if (carried == nullptr) return;
+  const std::string xml = ElementXml(anchor, anchor.parent());
+  for (std::size_t i = next; i < carried->drawingAnchors.size(); ++i) {
+    if (carried->drawingAnchors[i] != xml) continue;
+    link = {carried, i, shape.left, shape.top, shape.width, shape.height};
+    next = i + 1;
+    return;
+  }
+}
+
 }  // namespace
 
-void ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet) {
+bool HeldAsShape(const pugi::xml_node& anchor) {
+  if (LocalChild(anchor, "grpSp")) return true;
+  const pugi::xml_node frame = LocalChild(anchor, "graphicFrame");
+  const std::string uri = LocalChild(LocalChild(frame, "graphic"), "graphicData").attribute("uri").value();
+  return frame && uri.find("/chart") != std::string::npos;
+}
+
+void ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet,
+                  const std::shared_ptr<const CarriedSheet>& carried) {
   pugi::xml_document doc;
   if (drawingXml.empty() || !doc.load_buffer(drawingXml.data(), drawingXml.size())) return;
+  std::size_t nextCarried = 0;
   for (pugi::xml_node anchor : doc.first_child().children()) {
     // Embedded charts and groups come as shapes of their kind with their name, place and size; the
     // drawing part keeps them for the file.
     if (pugi::xml_node frame = LocalChild(anchor, "graphicFrame")) {
-      const std::string uri = LocalChild(LocalChild(frame, "graphic"), "graphicData").attribute("uri").value();
-      if (uri.find("/chart") == std::string::npos) continue;
+      if (!HeldAsShape(anchor)) continue;
       auto chart = std::make_shared<ChartObject>();
       chart->name = LocalChild(LocalChild(frame, "nvGraphicFramePr"), "cNvPr").attribute("name").value();
       PlaceByAnchor(sheet, anchor, LocalChild(LocalChild(frame, "xfrm"), "ext"), *chart);
+      LinkToCarried(anchor, carried, nextCarried, *chart, chart->carriedAnchor);
       sheet.Shapes().push_back(std::move(chart));
       continue;
     }
@@ -119,6 +145,7 @@ void ReadPictures(const std::string& drawingXml, const std::map<std::string, std
       shape->name = LocalChild(LocalChild(group, "nvGrpSpPr"), "cNvPr").attribute("name").value();
       PlaceByAnchor(sheet, anchor, LocalChild(LocalChild(LocalChild(group, "grpSpPr"), "xfrm"), "ext"), *shape);
       ReadGroupMembers(group, images, *shape);
+      LinkToCarried(anchor, carried, nextCarried, *shape, shape->carriedAnchor);
       sheet.Shapes().push_back(std::move(shape));
       continue;
     }

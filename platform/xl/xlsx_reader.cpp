@@ -80,14 +80,14 @@ bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedS
   ReadSheetObjects(zip, part, *carried, sheet);
   ReadCarriedSheet(zip, types, part, bookParts, *carried);
   carried->sourceName = sheet.Name();
-  if (!carried->Empty()) sheet.SetCarried(std::move(carried));
   auto rels = ReadRelationships(zip, part);
   if (const Relationship* comments = FirstOfType(rels, "comments")) {
     const Relationship* vml = FirstOfType(rels, "vmlDrawing");
     ReadComments(ReadPart(zip, comments), ReadPart(zip, vml), ImagesOf(zip, vml), sheet);
   }
   if (const Relationship* drawing = FirstOfType(rels, "drawing"))
-    ReadPictures(ReadPart(zip, drawing), ImagesOf(zip, drawing), sheet);
+    ReadPictures(ReadPart(zip, drawing), ImagesOf(zip, drawing), sheet, carried);
+  if (!carried->Empty()) sheet.SetCarried(std::move(carried));
   return true;
 }
 

@@ -159,6 +159,33 @@ TEST_F(RangeToPictureTest, AFailingExportNamesTheFormatAndRestoresTheHost) {
   }
 }
 
+// The Excel way pastes into a copy of the helper add-in's template chart: the add-in's workbook is
+// open afterwards, uncounted, its chart where it was; without the add-in the run says why and
+// leaves the host as it was.
+TEST_F(RangeToPictureTest, TheExcelWayCopiesTheHelperChartAndFailsPlainlyWithoutIt) {
+  qor::State().HostName = "Excel";
+  Export("Sheet1!$B$2:$C$3");
+  ASSERT_TRUE(fs::exists(desktop / "MyPic.JPG"));
+  xl::Workbook* helper = host.Workbooks().Find("Zedud.xlam");
+  ASSERT_NE(helper, nullptr);
+  EXPECT_EQ(host.Workbooks().Count(), 1);
+  const xl::ChartObject* template_ = xl::ChartObjectAt(helper->WorksheetNamed("Sheet1"), 1);
+  ASSERT_NE(template_, nullptr);
+  EXPECT_TRUE(template_->pictures.empty());
+  EXPECT_EQ(helper->WorksheetNamed("Sheet1").Shapes().size(), 1u);
+
+  helper->Close(false);
+  fs::remove(machine.Program() / "Zedud.xlam");
+  fs::remove(host.AddIns().LibraryFolder() / "Zedud.xlam");
+  fs::remove(desktop / "MyPic.JPG");
+  Export("Sheet1!$B$2:$C$3");
+  EXPECT_FALSE(fs::exists(desktop / "MyPic.JPG"));
+  EXPECT_EQ(Prompts(), std::vector<std::string>{"不能导出图片。下标越界"});
+  EXPECT_EQ(host.Workbooks().Count(), 1);
+  EXPECT_EQ(host.ActiveWorkbook(), sheet->Parent());
+  EXPECT_TRUE(host.ScreenUpdating());
+}
+
 TEST_F(RangeToPictureTest, PickingSeveralAreasKeepsTheReferenceAfterTheNotice) {
   dialog.Load();
   driver.QueueInput("B2,D4");

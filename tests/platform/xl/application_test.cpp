@@ -74,12 +74,35 @@ TEST_F(ApplicationTest, RibbonToggleAndAddIns) {
   EXPECT_GT(app.CommandBarHeight("Ribbon"), 70);
   app.SendKeys("^{F1}", true);
   EXPECT_LT(app.CommandBarHeight("Ribbon"), 70);
+  // An add-in that is no workbook cannot be installed.
+  auto broken = machine.Root() / "Broken.xlam";
+  std::ofstream(broken) << "x";
+  xl::AddIn& notBook = app.AddIns().Add(broken);
+  EXPECT_THROW(notBook.SetInstalled(true), xl::HostError);
+  EXPECT_FALSE(notBook.Installed());
+
+  // An installed add-in's workbook is open by name, yet not counted, not active and in no window.
   auto file = machine.Root() / "Zedud.xlam";
-  std::ofstream(file) << "x";
+  xl::Workbook& made = app.Workbooks().Add();
+  made.WorksheetAt(1).Range("A1").SetValue(vb::Variant("helper"));
+  made.SaveAs(machine.Root() / "made.xlsx");
+  made.Close(false);
+  std::filesystem::copy_file(machine.Root() / "made.xlsx", file);
   EXPECT_THROW(app.AddIns().Item("Zedud"), xl::HostError);
-  app.AddIns().Add(file, true).installed = true;
+  const long open = app.Workbooks().Count();
+  xl::Workbook* active = app.ActiveWorkbook();
+  xl::AddIn& addin = app.AddIns().Add(file, true);
+  addin.SetInstalled(true);
   EXPECT_TRUE(std::filesystem::exists(app.AddIns().LibraryFolder() / "Zedud.xlam"));
-  EXPECT_TRUE(app.AddIns().Item("zedud").installed);
+  EXPECT_TRUE(app.AddIns().Item("zedud").Installed());
+  xl::Workbook& helper = app.Workbooks().Item("Zedud.xlam");
+  EXPECT_EQ(helper.WorksheetAt(1).Range("A1").Value().AsString(), "helper");
+  EXPECT_EQ(app.Workbooks().Count(), open);
+  EXPECT_EQ(app.ActiveWorkbook(), active);
+  EXPECT_EQ(app.Windows().size(), static_cast<std::size_t>(open));
+  for (const auto& wb : app.Workbooks().All()) EXPECT_NE(wb.get(), &helper);
+  addin.SetInstalled(false);
+  EXPECT_EQ(app.Workbooks().Find("Zedud.xlam"), nullptr);
 }
 
 TEST_F(ApplicationTest, UnionAndIntersect) {

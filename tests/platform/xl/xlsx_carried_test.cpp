@@ -6,7 +6,11 @@
 
 #include <zip.h>
 
+#include <functional>
+#include <regex>
+
 #include "platform/xl/carried_parts.h"
+#include "platform/xl/chart_object.h"
 #include "platform/xl/format_conditions.h"
 #include "platform/xl/formula.h"
 #include "platform/xl/host_error.h"
@@ -244,6 +248,107 @@ TEST_F(XlsxCarriedTest, DamagedCarriedPartsAreDroppedAndTheRestKept) {
   EXPECT_EQ(Part(saved, "xl/_rels/workbook.xml.rels").find("pivot"), std::string::npos);
 }
 
+// Embedded charts and groups go with their shapes: deleted in the model, they stay deleted in the
+// saved file (anchor, chart part and relationships gone, the package clean for openpyxl and
+// LibreOffice); moved, they keep their new place; the rest is written as it was read.
+TEST_F(XlsxCarriedTest, DeletedOrMovedChartsAndGroupsAreSavedAsTheyStand) {
+  ASSERT_TRUE(std::filesystem::exists("/usr/bin/soffice")) << "LibreOffice is missing (scripts/deps.sh installs it)";
+  const auto root = machine.Root();
+  const auto made = Make("charts-group", "shapes.xlsx");
+  auto named = [](Worksheet& ws, const std::string& name) -> Shape& {
+    for (const auto& shape : ws.Shapes())
+      if (shape->name == name) return *shape;
+    throw std::runtime_error("no shape " + name);
+  };
+  auto names = [](const Worksheet& ws) {
+    std::vector<std::string> out;
+    for (const auto& shape : ws.Shapes()) out.push_back(shape->name);
+    return out;
+  };
+  auto entries = [](const std::filesystem::path& file, const std::string& prefix) {
+    int err = 0, count = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
+    for (zip_int64_t i = 0; z && i < zip_get_num_entries(z, 0); ++i)
+      count += std::string(zip_get_name(z, i, 0)).rfind(prefix, 0) == 0;
+    if (z) zip_close(z);
+    return count;
+  };
+  const struct {
+    const char* file;
+    std::function<void(Worksheet&)> change;
+    std::vector<std::string> shapes;
+    bool bar, line;
+  } cases[] = {
+      {"no-bar", [&](Worksheet& ws) { DeleteShape(ws, named(ws, "Chart 1")); }, {"Chart 2", "Group 20"}, false, true},
+      {"no-group", [&](Worksheet& ws) { DeleteShape(ws, named(ws, "Group 20")); }, {"Chart 1", "Chart 2"}, true, true},
+      {"cleared", [](Worksheet& ws) { DeleteDrawingObjects(ws); }, {}, false, false},
+      {"moved", [&](Worksheet& ws) { PlaceShape(ws, named(ws, "Chart 2"), 300, 40, 200, 100); },
+       {"Chart 1", "Chart 2", "Group 20"}, true, true},
+  };
+  std::vector<std::filesystem::path> saved;
+  // The anchor a group was read from, as the sheet carries it, less the namespaces the drawing
+  // around it declared.
+  auto anchorOf = [](const Shape& group) {
+    const CarriedAnchorLink* link = CarriedAnchorOf(group);
+    if (!link || !link->sheet.lock()) return std::string();
+    static const std::regex kDeclarations(R"( xmlns(:\w+)?="[^"]*")");
+    return std::regex_replace(link->sheet.lock()->drawingAnchors.at(link->index), kDeclarations, "");
+  };
+  Workbook& first = app.Workbooks().Open(made);
+  const std::string groupAnchor = anchorOf(named(first.WorksheetAt(1), "Group 20"));
+  ASSERT_NE(groupAnchor, "");
+  first.Close(false);
+  for (const auto& c : cases) {
+    Workbook& opened = app.Workbooks().Open(made);
+    c.change(opened.WorksheetAt(1));
+    saved.push_back(root / (std::string(c.file) + ".xlsx"));
+    opened.SaveAs(saved.back());
+    opened.Close(false);
+
+    Workbook& back = app.Workbooks().Open(saved.back());
+    Worksheet& ws = back.WorksheetAt(1);
+    EXPECT_EQ(names(ws), c.shapes) << c.file;
+    for (const auto& shape : ws.Shapes()) {
+      if (shape->name == "Group 20") EXPECT_EQ(anchorOf(*shape), groupAnchor) << c.file;  // untouched: as read
+    }
+    if (std::string(c.file) == "moved") {
+      const Shape& chart = named(ws, "Chart 2");
+      EXPECT_NEAR(chart.left, 300, 0.01);
+      EXPECT_NEAR(chart.top, 40, 0.01);
+      EXPECT_NEAR(chart.width, 200, 0.01);
+      EXPECT_NEAR(chart.height, 100, 0.01);
+    }
+    back.Close(false);
+    const std::string seen = Describe(saved.back());
+    EXPECT_EQ(seen.find("chart BarChart") != std::string::npos, c.bar) << c.file << "\n" << seen;
+    EXPECT_EQ(seen.find("chart LineChart") != std::string::npos, c.line) << c.file << "\n" << seen;
+    // No chart part is left behind that nothing uses, and no drawing when nothing is drawn.
+    EXPECT_EQ(entries(saved.back(), "xl/charts/chart"), int{c.bar} + int{c.line}) << c.file;
+    EXPECT_EQ(entries(saved.back(), "xl/drawings/drawing") > 0, !c.shapes.empty()) << c.file;
+  }
+
+  // A copy of the sheet shares what the file gave: deleting a chart on the copy leaves the original's.
+  Workbook& both = app.Workbooks().Open(made);
+  Worksheet& data = both.WorksheetAt(1);
+  data.Copy(nullptr, &data);
+  Worksheet& copy = both.WorksheetAt(2);
+  DeleteShape(copy, named(copy, "Chart 1"));
+  saved.push_back(root / "copy.xlsx");
+  both.SaveAs(saved.back());
+  EXPECT_EQ(names(app.Workbooks().Open(saved.back()).WorksheetAt(1)), names(data));
+  const std::string seen = Describe(saved.back());
+  EXPECT_NE(seen.find("chart BarChart [\"'Data'!$B$2:$B$7\"]\nchart LineChart"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("chart BarChart [\"'Data (2)'"), std::string::npos) << seen;
+
+  const auto fods = root / "fods";
+  ASSERT_TRUE(LibreOffice("fods", fods, saved));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string lo = DescribeFods(fods / (std::string(cases[i].file) + ".fods"));
+    EXPECT_EQ(lo.find("chart chart:bar") != std::string::npos, cases[i].bar) << cases[i].file << "\n" << lo;
+    EXPECT_EQ(lo.find("chart chart:line") != std::string::npos, cases[i].line) << cases[i].file << "\n" << lo;
+  }
+}
+
 // A carried part that is empty (a chart the other program left blank) is written as an empty
 // entry, read back as damaged and dropped; the table beside it stays.
 TEST_F(XlsxCarriedTest, AnEmptyCarriedPartIsWrittenAndDroppedOnOpen) {
@@ -275,6 +380,10 @@ TEST_F(XlsxCarriedTest, AnEmptyCarriedPartIsWrittenAndDroppedOnOpen) {
   empty->contentType = "application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
   carried->parts["xl/charts/chart1.xml"] = empty;
   ws->SetCarried(carried);
+  auto chart = std::make_shared<ChartObject>();
+  chart->name = "Chart 1";
+  chart->carriedAnchor.sheet = carried;
+  ws->Shapes().push_back(chart);
 
   const auto file = machine.Root() / "empty-part.xlsx";
   std::string error;
