@@ -46,8 +46,8 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "form Frm_print_selectArea shown\nprint ",
       " sheet 工作簿1 pages 1 copies 1\nform Frm_print_selectArea closed\n",
       // a long sheet printed by 标题打印, a job a band, each with both title blocks; the sheet kept
-      "inputbox [选择底端标题] 选择底端标题行，如$1:$1或者$1:$2等 -> $119:$120\nprint 3 sheet 工作簿2 pages 1 copies 1\n"
-      "print 4 sheet 工作簿2 pages 1 copies 1\nprint 5 sheet 工作簿2 pages 1 copies 1\nform Frm_print_title closed\n"
+      "inputbox [选择底端标题] 选择底端标题行，如$1:$1或者$1:$2等 -> $119:$120\nprint 4 sheet 工作簿2 pages 1 copies 1\n"
+      "print 5 sheet 工作簿2 pages 1 copies 1\nprint 6 sheet 工作簿2 pages 1 copies 1\nform Frm_print_title closed\n"
       "报表标题\n名称\n",
       // the record output's reports listed from their folder and printed by 批打, each row marked
       " document examples/报告/North.docx pages 2 copies 1\n",
@@ -91,10 +91,10 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "window Frm_ScrollBar 0 1013 1920 67\n",
       "look Frm_ScrollBar Label1(4) visible 0 0 36 29 1/5\n",
       "look Frm_ScrollBar Label1(4) visible 0 0 36 29 2/5\n",
-      // its page row set up in the dialog "设置" and stored into table 看板
-      "1\t10\t5\t看板.xlsx\tSheet1\n",
-      // loop play: the two listed sheets in turn, then the LOGO window's menu jumps to the second
-      "\n甲页\n", "\n乙页\n", "\n甲页\n", "menu [显示模式] -> menu_often1(1)\n乙页\n",
+      // loop play: both sheets' page rows set up in the dialog "设置" and stored into table 看板, the
+      // two sheets shown in turn, then the LOGO window's menu jumps back to the first
+      "1\t10\t2\tloop.xlsx\t甲页\n2\t10\t2\tloop.xlsx\t乙页\n",
+      "\n甲页\n", "\n乙页\n", "menu [显示模式] -> menu_often1(0)\n甲页\n",
   };
   std::size_t at = 0;
   for (const std::string& line : seen) {
