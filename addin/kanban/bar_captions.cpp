@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "addin/kanban/kanban_settings.h"
 #include "platform/vb/dates.h"
 
 namespace qor {
@@ -42,6 +43,30 @@ std::string WeekdayCaption(int choice, double now) {
     case 2: return shortNames[day];
     default: return {};
   }
+}
+
+std::string TopBarCaption(std::string_view choice, char flag, bool weekday, double now) {
+  if (flag != '1') return {};
+  const int index = ChoiceIndex(choice);
+  if (index == -1) return ChoiceText(choice);
+  return weekday ? WeekdayCaption(index, now) : DateTimeCaption(index, now);
+}
+
+char TopBarFlag(const KanbanState& s, int position) {
+  // A flag text from a page row may be short: a missing position reads as "0".
+  const std::size_t at = static_cast<std::size_t>(position);
+  return at >= 1 && at <= s.KanbanBarFlags.size() ? s.KanbanBarFlags[at - 1] : '0';
+}
+
+std::string TopBarTitle(const KanbanState& s, int box) {
+  const int position = box == 4 ? 1 : box == 5 ? 2 : 3;
+  const std::string& text = box == 4 ? s.TitleText1 : box == 5 ? s.TitleText2 : s.TitleText3;
+  return TopBarFlag(s, position) == '1' ? text : std::string();
+}
+
+std::string TopBarClockCaption(const KanbanState& s, int box, double now) {
+  const std::string& choice = box == 1 ? s.DateTimeFormat1 : box == 2 ? s.DateTimeFormat2 : s.WeekdayFormat;
+  return TopBarCaption(choice, TopBarFlag(s, box + 3), box == 3, now);
 }
 
 }  // namespace qor

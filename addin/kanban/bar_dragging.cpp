@@ -20,13 +20,13 @@ namespace {
 
 constexpr int kMarqueeItem = 5;
 
-bool Adjusting() { return Frm_workarea::Instance().rules_font(1).Checked(); }
-
-void RaiseLogoWindow() { Frm_workarea::Instance().SetTopmost(true); }
-
 long Rounded(double value) { return static_cast<long>(std::nearbyint(value)); }
 
 }  // namespace
+
+bool BarsAdjusting() { return Frm_workarea::Instance().rules_font(1).Checked(); }
+
+void RaiseLogoWindow() { Frm_workarea::Instance().SetTopmost(true); }
 
 BoxPlace ClampDraggedBox(double left, double top, long boxWidth, long boxHeight, long surfaceWidth,
                          long surfaceHeight, bool marquee) {
@@ -68,7 +68,7 @@ void Frm_ScrollBar::BoxDown(int n, int button, int /*shift*/, float x, float y) 
 }
 
 void Frm_ScrollBar::BoxMove(int n, int button, int /*shift*/, float x, float y) {
-  if (!Adjusting() || !OnlyLeftButton(button)) return;
+  if (!BarsAdjusting() || !OnlyLeftButton(button)) return;
   forms::PictureBox& box = Picture4(n);
   const BoxPlace place = ClampDraggedBox(box.Left() - MouseDownX + x, box.Top() - MouseDownY + y, box.Width(),
                                          box.Height(), Picture1.Width(), Picture1.Height(), false);
@@ -91,7 +91,7 @@ void Frm_ScrollBar::MarqueeDown(int button, int /*shift*/, float x, float y) {
 }
 
 void Frm_ScrollBar::MarqueeMove(int button, int /*shift*/, float x, float y) {
-  if (!Adjusting() || !OnlyLeftButton(button)) return;
+  if (!BarsAdjusting() || !OnlyLeftButton(button)) return;
   const BoxPlace place = ClampDraggedBox(Picture2.Left() - MouseDownX + x, Picture2.Top() - MouseDownY + y,
                                          Picture2.Width(), Picture2.Height(), Picture1.Width(), Picture1.Height(), true);
   Picture2.Move(place.left, place.top);
@@ -109,7 +109,7 @@ void Frm_ScrollBar::SurfaceDown(int button, int /*shift*/, float /*x*/, float /*
 }
 
 void Frm_ScrollBar::SurfaceMove(int button, int /*shift*/, float /*x*/, float /*y*/) {
-  if (!Adjusting()) return;
+  if (!BarsAdjusting()) return;
   if (OnlyLeftButton(button)) BeginSystemMove();
   write_clock_site_process(Left(), Top());
 }
@@ -136,15 +136,18 @@ void Frm_ScrollBar::SurfaceUp(int /*button*/, int /*shift*/, float /*x*/, float 
   }
 }
 
+void WriteBarPlace(const char* section, const std::string& leftKey, const std::string& topKey, long left, long top) {
+  ResumeNext([&] { AccessIniFile("write", SettingsFile(), section, leftKey, std::to_string(left)); });
+  ResumeNext([&] { AccessIniFile("write", SettingsFile(), section, topKey, std::to_string(top)); });
+}
+
 void Frm_ScrollBar::write_clock_site_process(long left, long top) {
-  ResumeNext([&] { AccessIniFile("write", SettingsFile(), kKanbanPositionSection, "ScrollBarleft", std::to_string(left)); });
-  ResumeNext([&] { AccessIniFile("write", SettingsFile(), kKanbanPositionSection, "ScrollBartop", std::to_string(top)); });
+  WriteBarPlace(kKanbanPositionSection, "ScrollBarleft", "ScrollBartop", left, top);
 }
 
 void Frm_ScrollBar::write_ScrollBar_site(int index, long left, long top) {
   const std::string item = std::to_string(index);
-  ResumeNext([&] { AccessIniFile("write", SettingsFile(), "ScrollBar", "pictureleft" + item, std::to_string(left)); });
-  ResumeNext([&] { AccessIniFile("write", SettingsFile(), "ScrollBar", "picturetop" + item, std::to_string(top)); });
+  WriteBarPlace("ScrollBar", "pictureleft" + item, "picturetop" + item, left, top);
 }
 
 }  // namespace qor

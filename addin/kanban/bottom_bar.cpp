@@ -6,6 +6,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/kanban/bar_captions.h"
+#include "addin/kanban/bar_layout.h"
 #include "addin/kanban/frm_workarea.h"
 #include "addin/kanban/kanban_settings.h"
 #include "addin/kanban/paging.h"
@@ -27,44 +28,12 @@ constexpr const char* kBarSection = "ScrollBar";
 constexpr long kMinBarHeight = 1000;
 constexpr long kUnsavedTop = 100;
 
-std::string BarKey(const char* name, int item, const char* fallback) {
-  return ReadKanbanKey(kBarSection, name + std::to_string(item), fallback);
-}
-
-// A saved place of a box, rounded half to even; "-100" when never saved.
-long BarPosition(const char* name, int item) { return vb::CLng(vb::Variant(vb::CDbl(vb::Variant(BarKey(name, item, "-100"))))); }
-
-// The six font keys of an item in their order; a key that does not convert is skipped.
-void ApplyFontKeys(forms::Font& font, long& colour, int item) {
-  ResumeNext([&] { font.Name = BarKey("FontName", item, "宋体"); });
-  ResumeNext([&] { colour = vb::CLng(vb::Variant(BarKey("colour", item, "0"))); });
-  ResumeNext([&] { font.Italic = vb::CBool(vb::Variant(BarKey("FontItalic", item, "False"))); });
-  ResumeNext([&] { font.SetWeight(vb::CLng(vb::Variant(BarKey("FontWeight", item, "400")))); });
-  ResumeNext([&] { font.Charset = vb::CLng(vb::Variant(BarKey("FontCharset", item, "134"))); });
-  ResumeNext([&] { font.Size = vb::CDbl(vb::Variant(BarKey("size", item, "18"))); });
-}
-
-template <class C>
-void ApplyFont(C& control, int item) {
-  long colour = control.ForeColor();
-  ApplyFontKeys(control.Font, colour, item);
-  control.ForeColor = colour;
-}
-
 // Character `position` (from 1) of a flag string compared with 0 as a number; a character that is
 // no digit makes the comparison fail.
 bool FlagIsZero(const std::string& flags, std::size_t position) {
   if (position > flags.size() || !vb::IsNumeric(vb::Variant(flags.substr(position - 1, 1))))
     throw std::invalid_argument("flag is no number");
   return flags[position - 1] == '0';
-}
-
-// A picture box sized to its picture (AutoSize); nothing without one.
-void SizeToPicture(forms::PictureBox& box) {
-  if (!box.AutoSize() || box.Picture().empty()) return;
-  forms::StdPicture picture = forms::LoadPicture(box.Picture());
-  box.Width = picture.Width * forms::TwipsPerPixelX();
-  box.Height = picture.Height * forms::TwipsPerPixelY();
 }
 
 long ScreenWidthTwips(KanbanState& s) {
@@ -150,14 +119,10 @@ void Frm_ScrollBar::backgroundupdate() {
   Picture3.Picture = "";
   HasBackgroundPicture = false;
   if (parts.size() < 2) throw std::out_of_range("no colour and picture");
-  const std::string& name = parts[1];
-  const std::filesystem::path file = sys::ProgramFolder() / "picture" / name;
-  std::error_code ec;
-  // A hidden file (a dot-file) is no background.
-  if (!name.empty() && name.front() != '.' && std::filesystem::is_regular_file(file, ec)) {
-    forms::LoadPicture(file.string());  // a file that is no picture ends here, nothing set
-    Picture1.Picture = file.string();
-    Picture3.Picture = file.string();
+  if (const std::optional<std::filesystem::path> file = BarPictureFile(parts[1])) {
+    forms::LoadPicture(file->string());  // a file that is no picture ends here, nothing set
+    Picture1.Picture = file->string();
+    Picture3.Picture = file->string();
     SizeToPicture(Picture3);
     HasBackgroundPicture = true;
     return;
@@ -189,34 +154,19 @@ void Frm_ScrollBar::Form_Resize() {
 }
 
 void Frm_ScrollBar::LayOutBox(int n) {
-  const long screen = BoardState().ScreenWidthPixels * forms::TwipsPerPixelX();
-  forms::PictureBox& box = Picture4(n);
-  forms::Label& label = Label1(n);
-  long left = -100, top = -100;
-  ResumeNext([&] { left = BarPosition("pictureleft", n); });
-  ResumeNext([&] { top = BarPosition("picturetop", n); });
-  label.Visible = !label.Caption().empty();
-  ResumeNext([&] { ApplyFont(label, n); });
-  label.ApplyAutoSize();
-  box.Top = top > 0 && Height() - label.Height() > top ? top : kUnsavedTop;
-  // The test adds the label's width here where the top's subtracts the height.
-  box.Left = left > 0 && screen + label.Width() > left ? left : (screen - label.Width()) / 2;
-  box.Visible = !label.Caption().empty();
-  ResumeNext([&] { ApplyFont(box, n); });
-  box.Width = label.Width() + 300;
-  box.Height = label.Height() + 40;
+  LayOutBarBox(Picture4(n), Label1(n), kBarSection, n, Height(), BoardState().ScreenWidthPixels * forms::TwipsPerPixelX());
 }
 
 void Frm_ScrollBar::LayOutMarquee() {
   const long screen = BoardState().ScreenWidthPixels * forms::TwipsPerPixelX();
   long left = -100, top = -100;
-  ResumeNext([&] { left = BarPosition("pictureleft", 5); });
-  ResumeNext([&] { top = BarPosition("picturetop", 5); });
+  ResumeNext([&] { left = BarPosition(kBarSection, "pictureleft", 5); });
+  ResumeNext([&] { top = BarPosition(kBarSection, "picturetop", 5); });
   Picture2.Top = top > 0 && Height() - Picture2.Height() > top ? top : kUnsavedTop;
   Picture2.Left = left > 0 && screen + Picture2.Width() > left ? left : (screen - Picture2.Width()) / 2;
   Picture2.Visible = !Label2.Caption().empty();
   Picture2.Width = BoardState().MarqueeWidth;
-  ResumeNext([&] { ApplyFont(Label2, 5); });
+  ResumeNext([&] { ApplyBarFont(Label2, kBarSection, 5); });
   Label2.ApplyAutoSize();
 }
 

@@ -34,6 +34,14 @@ void SetUpBoxes(Boxes& boxes, Labels& labels, int count) {
   }
 }
 
+// The hidden box that holds the background picture at its own size.
+void SetUpPictureCopy(forms::PictureBox& copy) {
+  copy.Visible = false;
+  copy.BorderStyle = 0;
+  copy.AutoSize = true;
+  copy.AutoRedraw = true;
+}
+
 }  // namespace
 
 Frm_ScrollBar& Frm_ScrollBar::Instance() {
@@ -54,10 +62,7 @@ Frm_ScrollBar::Frm_ScrollBar() : Form("Frm_ScrollBar") {
   Label2.AutoSize = true;
   Label2.BackStyle = 0;
   Label2.Caption = "Label2";
-  Picture3.Visible = false;
-  Picture3.BorderStyle = 0;
-  Picture3.AutoSize = true;
-  Picture3.AutoRedraw = true;
+  SetUpPictureCopy(Picture3);
   Timer1.Interval = 1000;
   Timer2.Interval = 1000;
   Timer3.Interval = 980;
@@ -75,10 +80,15 @@ Frm_ScrollBar_up& Frm_ScrollBar_up::Instance() {
 Frm_ScrollBar_up::Frm_ScrollBar_up() : Form("Frm_ScrollBar_up") {
   SetUpBar(*this, Picture1);
   SetUpBoxes(Picture4, Label1, 6);
+  Label1(5).Move(240, 15);
+  SetUpPictureCopy(Picture3);
+  // Without a picture the copy takes no room: the surface is then the window.
+  Picture3.Move(0, 0, 0, 0);
   Timer2.Interval = 1000;
   Timer3.Interval = 980;
-  Timer2.Enabled = false;
-  Timer3.Enabled = false;
+  forms::On(Timer2, &forms::Timer::Tick, this, &Frm_ScrollBar_up::Timer2_Timer);
+  forms::On(Timer3, &forms::Timer::Tick, this, &Frm_ScrollBar_up::Timer3_Timer);
+  BindBarMouse();
 }
 
 void UnloadStatusBars() {

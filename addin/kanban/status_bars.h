@@ -66,17 +66,57 @@ class Frm_ScrollBar : public forms::Form {
   void LayOutMarquee();
 };
 
-// The top bar: its boxes and timers as the board reaches them; its contents come with the top bar.
+// The top bar: titles 1 to 3, two date/time boxes and the weekday over a colour or a background
+// picture, laid out from [ScrollBarup] of the settings file; its place saved in [clocksite].
 class Frm_ScrollBar_up : public forms::Form {
  public:
   static Frm_ScrollBar_up& Instance();
   Frm_ScrollBar_up();
 
-  forms::PictureBox Picture1{this, "Picture1"};
+  forms::PictureBox Picture1{this, "Picture1"};  // the bar surface, parent of the boxes
+  forms::PictureBox Picture3{this, "Picture3"};  // the background picture at its own size
+  // The boxes: 0 title 3, 1 and 2 the date/time items, 3 the weekday, 4 title 1, 5 title 2.
   forms::ControlArray<forms::PictureBox> Picture4{this, "Picture4", {0, 1, 2, 3, 4, 5}};
   forms::ControlArray<forms::Label> Label1{this, "Label1", {0, 1, 2, 3, 4, 5}};
   forms::Timer Timer2{this, "Timer2"};  // one-shot topmost keeper, 1000 ms
   forms::Timer Timer3{this, "Timer3"};  // clock, 980 ms
+
+  // The bar's height in twips, at least 100; its width kept when the load put it on the extended
+  // screen (else 0); whether the surface shows a background picture. They live with the window.
+  long barHeight = 100;
+  long extendedBarWidth = 0;
+  bool backgroundIsPicture = false;
+
+  // BarBackground ("colour\picture"): a picture of the picture folder on the surface, or the
+  // colour on the window, the surface and the six boxes. The argument is not used.
+  void backgroundupdate(int unused = 0);
+  // The bar's place into [clocksite], a box's into [ScrollBarup]; a failed write is skipped.
+  void write_clock_site_process(long left, long top);
+  // Box `index` sized round its label and painted with the piece of the background behind it, or
+  // the surface's colour; nothing for an empty label.
+  void picturefourRefresh(int index);
+  void write_ScrollBar_site(int index, long left, long top);
+
+  // Where the mouse last went down on a box or label, in its coordinates; where a dragged box goes.
+  float pressX = 0, pressY = 0;
+  float dragLeft = 0, dragTop = 0;
+
+ protected:
+  void Form_Load() override;
+  // The layout pass: the surface and the six boxes from [ScrollBarup], read afresh every time.
+  void Form_Resize() override;
+
+  void Timer2_Timer();  // topmost
+  void Timer3_Timer();  // clock
+
+ private:
+  void BindBarMouse();
+  void BoxDown(int n, int button, int shift, float x, float y);
+  void BoxMove(int n, int button, int shift, float x, float y);
+  void BoxUp(int n, int button, int shift, float x, float y);
+  void SurfaceDown(int button, int shift, float x, float y);
+  void SurfaceMove(int button, int shift, float x, float y);
+  void SurfaceUp(int button, int shift, float x, float y);
 };
 
 // Unloads both bars; a bar that is not loaded is left as it is.

@@ -87,9 +87,13 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       "comment B6 [Administrator] 已检验合格 | 108x59.25\n",
       // the rows of A9:B12 found in D9:E10 coloured
       "8453888\t8453888\n-\t-\n8453888\t8453888\n8453888\t8453888\n",
-      // the kanban board: the bottom bar across the screen, its page box before and after a step
+      // the kanban board: the top bar and the bottom bar across the screen, the bottom bar's page box
+      // before and after a step
+      "window Frm_ScrollBar_up 0 0 1920 60\n",
       "window Frm_ScrollBar 0 1013 1920 67\n",
       "look Frm_ScrollBar Label1(4) visible 0 0 36 29 1/5\n",
+      // the top bar with title 1
+      "look Frm_ScrollBar_up Label1(4) visible 0 0 96 29 生产看板\n",
       "look Frm_ScrollBar Label1(4) visible 0 0 36 29 2/5\n",
       // loop play: both sheets' page rows set up in the dialog "设置" and stored into table 看板, the
       // two sheets shown in turn, then the LOGO window's menu jumps back to the first

@@ -1,0 +1,37 @@
+// What the two status bars lay out the same way: a box's saved place and font from its section of
+// the settings file (read afresh at every layout, no cache), a picture box sized to its picture and
+// the background picture file of a bar.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/forms/controls.h"
+
+namespace qor {
+
+// The saved place of box `item` (key name + item), rounded half to even; "-100" when never saved.
+long BarPosition(const char* section, const char* name, int item);
+
+// The six font keys of box `item` in their order (FontName, colour, FontItalic, FontWeight,
+// FontCharset, size) on a label or a box; a key that does not convert leaves its property.
+void ApplyBarFont(forms::Label& label, const char* section, int item);
+void ApplyBarFont(forms::PictureBox& box, const char* section, int item);
+
+// The layout of one box with its label: the label shown by its caption and given its font, the
+// box placed at its saved place when that lies inside the bar (top below 0 and above the bar's
+// bottom less the label; left past 0 and short of the screen's width plus the label's), else 100
+// from the top and the label centred on the screen; given its font, sized round its label and
+// shown with a caption. Each step that fails is skipped.
+void LayOutBarBox(forms::PictureBox& box, forms::Label& label, const char* section, int item, long barHeight,
+                  long screenWidth);
+
+// A picture box sized to its picture (AutoSize); nothing without one.
+void SizeToPicture(forms::PictureBox& box);
+
+// The file of a background picture name in the program's picture folder, when there is one; a
+// hidden file (a dot-file) is none.
+std::optional<std::filesystem::path> BarPictureFile(const std::string& name);
+
+}  // namespace qor
