@@ -88,41 +88,96 @@ void ReportOversized(const std::filesystem::path& path) {
             << " MB; it reads as empty and is not written\n";
 }
 
+// The value of a key line as it reads: one pair of enclosing quotes ('…' or "…") removed, line
+// breaks restored.
+std::string StoredValue(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  return UnescapeBreaks(value);
+}
+
+// The whole file; empty for a missing file. A file that is there but cannot be read, or is larger
+// than the limit, is empty and sets unreadable.
+std::string ReadFileText(const std::filesystem::path& path, bool& unreadable) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > ProfileFile::kMaxFileSize) {
+    ReportOversized(path);
+    unreadable = true;
+    return {};
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    unreadable = std::filesystem::exists(path, ec) || ec;
+    return {};
+  }
+  // One read of the size the file has, then whatever it grew by meanwhile.
+  std::string text(ec ? 0 : static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (in) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return text;
+}
+
+// Calls line(text, end) for each line of the file text, the end being "\r\n", "\n" or "" for a
+// last line without one; stops when it returns false.
+template <class F>
+void ForEachLine(std::string_view text, F line) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t lf = text.find('\n', start);
+    std::string_view body, end;
+    if (lf == std::string_view::npos) {
+      body = text.substr(start);
+      start = text.size();
+    } else {
+      body = text.substr(start, lf - start);
+      end = "\n";
+      start = lf + 1;
+    }
+    if (!end.empty() && !body.empty() && body.back() == '\r') {
+      body.remove_suffix(1);
+      end = "\r\n";
+    }
+    if (!line(body, end)) return;
+  }
+}
+
 }  // namespace
 
 ProfileFile ProfileFile::Load(const std::filesystem::path& path) {
   ProfileFile file;
-  std::error_code ec;
-  if (std::filesystem::file_size(path, ec) > kMaxFileSize && !ec) {
-    ReportOversized(path);
-    file.unreadable_ = true;
-    return file;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    file.unreadable_ = std::filesystem::exists(path, ec) || ec;
-    return file;
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t lf = text.find('\n', start);
-    Line line;
-    if (lf == std::string::npos) {
-      line.text = text.substr(start);
-      start = text.size();
-    } else {
-      line.text = text.substr(start, lf - start);
-      line.end = "\n";
-      start = lf + 1;
-    }
-    if (!line.end.empty() && !line.text.empty() && line.text.back() == '\r') {
-      line.text.pop_back();
-      line.end = "\r\n";
-    }
-    file.lines_.push_back(std::move(line));
-  }
+  const std::string text = ReadFileText(path, file.unreadable_);
+  ForEachLine(text, [&](std::string_view line, std::string_view end) {
+    file.lines_.push_back({std::string(line), std::string(end)});
+    return true;
+  });
   return file;
+}
+
+std::optional<std::string> ProfileFile::ReadString(const std::filesystem::path& path, std::string_view section,
+                                                   std::string_view key) {
+  bool unreadable = false;
+  const std::string text = ReadFileText(path, unreadable);
+  const std::string wantedSection = EscapeBreaks(section), wantedKey = EscapeBreaks(key);
+  bool inSection = false, sectionSeen = false;
+  std::optional<std::string_view> found;
+  ForEachLine(text, [&](std::string_view line, std::string_view) {
+    if (auto name = SectionName(line)) {
+      // Only the first matching section counts.
+      if (sectionSeen) return false;
+      inSection = NamesMatch(*name, wantedSection);
+      sectionSeen = inSection;
+      return true;
+    }
+    if (!inSection) return true;
+    auto entry = SplitKeyLine(line);
+    if (!entry || !NamesMatch(entry->key, wantedKey)) return true;
+    found = entry->value;
+    return false;
+  });
+  if (!found) return std::nullopt;
+  return StoredValue(*found);
 }
 
 std::size_t ProfileFile::FindSection(std::string_view section) const {
@@ -154,10 +209,7 @@ std::optional<std::string> ProfileFile::GetString(std::string_view section, std:
   if (header == std::string::npos) return std::nullopt;
   std::size_t at = FindKey(header, key);
   if (at == std::string::npos) return std::nullopt;
-  std::string_view value = SplitKeyLine(lines_[at].text)->value;
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-    value = value.substr(1, value.size() - 2);
-  return UnescapeBreaks(value);
+  return StoredValue(SplitKeyLine(lines_[at].text)->value);
 }
 
 std::optional<std::vector<std::string>> ProfileFile::GetSection(std::string_view section) const {

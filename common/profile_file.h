@@ -33,6 +33,10 @@ class ProfileFile {
   // The key's value: blanks and tabs around it dropped, one pair of enclosing quotes ('…' or "…")
   // removed, line breaks restored. Nothing when the section or the key is missing.
   std::optional<std::string> GetString(std::string_view section, std::string_view key) const;
+  // The same read straight from the file, without keeping its lines: what Load(path).GetString
+  // gives, at a fraction of the cost for a large file.
+  static std::optional<std::string> ReadString(const std::filesystem::path& path, std::string_view section,
+                                               std::string_view key);
   // The lines of the section that are not blank ("key=value" with the blanks around key and value
   // dropped); nothing when the section is missing.
   std::optional<std::vector<std::string>> GetSection(std::string_view section) const;

@@ -27,8 +27,7 @@ std::string_view CutCp936(std::string_view bytes, std::size_t maxBytes) {
 
 vb::Variant ReadPart(const std::filesystem::path& filePath, std::string_view section,
                      std::string_view key, std::string_view defaultValue) {
-  ProfileFile file = ProfileFile::Load(filePath);
-  auto stored = file.GetString(vb::ToCp936(section), vb::ToCp936(key));
+  auto stored = ProfileFile::ReadString(filePath, vb::ToCp936(section), vb::ToCp936(key));
   std::string_view bytes = stored ? std::string_view(*stored) : std::string_view();
   bytes = CutCp936(bytes.substr(0, bytes.find('\0')), kReadBuffer - 1);
   if (bytes.empty()) return vb::Variant(std::string(defaultValue));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/profile_file.h"
 #include "common/settings_sections.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
@@ -185,6 +186,35 @@ TEST_F(SettingsFileTest, ADoubleByteCharacterIsNotMatchedByFoldingItsTrailByte) 
   WriteBytes(file, "[s]\r\n\x81\x41=upper\r\n");
   EXPECT_EQ(ReadPart(file, "s", "丄"), "upper");
   EXPECT_EQ(ReadPart(file, "s", "乤"), "<default>");
+}
+
+// A key is read straight from the file without keeping its lines; it must find what the whole
+// file's lines give: the first matching section only, the first matching key, nothing outside it.
+TEST_F(SettingsFileTest, AKeyReadStraightFromTheFileMatchesTheFilesLines) {
+  WriteBytes(file,
+             "early=outside\r\n"
+             "[a]\n"
+             "k=first\n"
+             "K=second\n"
+             "  spaced  =  v  \r\n"
+             "noequals\n"
+             "[b]\r\n"
+             "only=b\r\n"
+             "[A]\r\n"
+             "later=hidden\r\n"
+             "[c]\r\n"
+             "last=no line end");
+  const qor::ProfileFile lines = qor::ProfileFile::Load(file);
+  const std::pair<const char*, const char*> reads[] = {
+      {"a", "k"},    {"a", "spaced"}, {"a", "early"}, {"", "early"},    {"a", "noequals"},
+      {"b", "only"}, {"a", "only"},   {"a", "later"}, {"c", "last"},    {"d", "k"},
+  };
+  for (const auto& [section, key] : reads)
+    EXPECT_EQ(qor::ProfileFile::ReadString(file, section, key), lines.GetString(section, key)) << section << "/" << key;
+  EXPECT_EQ(qor::ProfileFile::ReadString(file, "a", "k"), "first");
+  EXPECT_EQ(qor::ProfileFile::ReadString(file, "c", "last"), "no line end");
+  EXPECT_EQ(qor::ProfileFile::ReadString(file, "a", "later"), std::nullopt);
+  EXPECT_EQ(qor::ProfileFile::ReadString(machine.Program() / "missing.db", "a", "k"), std::nullopt);
 }
 
 TEST_F(SettingsFileTest, AValueWithLineBreaksStaysOneKeyAndReadsBackAsWritten) {
