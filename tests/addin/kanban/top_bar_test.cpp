@@ -162,6 +162,10 @@ TEST_F(TopBarTest, TheLoadSizesAndPlacesTheBarAndShowsOnlyBoxesWithText) {
     EXPECT_EQ(bar.Picture1.Width(), kBarWidth);
     EXPECT_EQ(bar.Picture1.Height(), c.expected);
   }
+  // Title 2's label stands off its box's corner; the others sit in it.
+  EXPECT_EQ(bar.Label1(5).Left(), 240);
+  EXPECT_EQ(bar.Label1(5).Top(), 15);
+  EXPECT_EQ(bar.Label1(4).Left(), 0);
   // Positions 1 and 2 on, both titles empty: no box.
   qor::BoardState().KanbanBarFlags = "11000001";
   qor::BoardState().TitleText3 = "三";
