@@ -35,7 +35,13 @@ int NextJobNumber(const fs::path& folder) {
   return last + 1;
 }
 
+thread_local JobBatch* liveBatch = nullptr;
+
 }  // namespace
+
+JobBatch::JobBatch() : outer_(liveBatch) { liveBatch = this; }
+
+JobBatch::~JobBatch() { liveBatch = outer_; }
 
 fs::path SpoolFolder() { return sys::MachineFolder() / "spool"; }
 
@@ -48,6 +54,10 @@ int SpoolPrintJob(PrintJob job, const fs::path& drawnPages) {
   const fs::path folder = SpoolFolder();
   std::error_code ec;
   fs::create_directories(folder, ec);
+  if (liveBatch != nullptr && !liveBatch->covering_) {
+    liveBatch->flush_.Cover(folder);
+    liveBatch->covering_ = true;
+  }
   const int number = NextJobNumber(folder);
   const fs::path pdf = folder / JobName(number, "pdf");
   const fs::path aside = folder / ("." + JobName(number, "pdf") + ".part");
