@@ -115,7 +115,7 @@ std::vector<Area> PrintedAreas(const Worksheet& sheet) {
   bool any = false;
   if (Area cells; sheet.Store().Bounds(cells)) {
     used = cells;
-    sheet.Store().ForEachIn(cells, [&](const CellEntry& e) { any = any || !e.value.IsEmpty() || e.formula; });
+    any = sheet.Store().AnyValueIn(cells);
   }
   for (const auto& shape : sheet.Shapes()) {
     const CellPoint from = CellAtPoint(sheet, shape->left, shape->top);
