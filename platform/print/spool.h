@@ -27,8 +27,8 @@ struct PrintJob {
 
 std::filesystem::path SpoolFolder();
 
-// Moves the drawn pages into the spool as the next job and writes its description; the job's
-// number. Raises std::runtime_error when the machine has no printer or the spool cannot be written.
+// Moves the drawn pages into the spool as the next job (the drawn file is gone afterwards) and
+// writes its description; the job's number. Raises std::runtime_error when the machine has no printer or the spool cannot be written.
 int SpoolPrintJob(PrintJob job, const std::filesystem::path& drawnPages);
 
 // While one lives, the jobs spooled on this thread are not flushed to disk one by one: the spool
