@@ -4,6 +4,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/print/multi_area_print.h"
+#include "addin/print/paper_settings_copy.h"
 #include "addin/print/print_host.h"
 #include "common/resume_next.h"
 #include "platform/forms/constants.h"
@@ -446,12 +447,7 @@ void Frm_print_selectArea::CopyOriginalPageSetup(xl::Worksheet& temp) {
   ResumeNext([&] { to.SetCenterVertically(from.CenterVertically()); });
   ResumeNext([&] { to.SetOrientation(from.Orientation()); });
   app.SetStatusBar("转换打印设置： 75%");
-  ResumeNext([&] { to.SetDraft(from.Draft()); });
-  ResumeNext([&] { to.SetPaperSize(from.PaperSize()); });
-  ResumeNext([&] { to.SetFirstPageNumber(from.FirstPageNumber()); });
-  ResumeNext([&] { to.SetOrder(from.Order()); });
-  ResumeNext([&] { to.SetBlackAndWhite(from.BlackAndWhite()); });
-  ResumeNext([&] { to.SetZoom(from.Zoom()); });
+  CopyPaperSettings(from, to);
   app.SetStatusBar("");
 }
 

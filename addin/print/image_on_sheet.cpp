@@ -7,6 +7,7 @@
 #include "addin/pictures/image_file_size.h"
 #include "addin/print/batch_printers.h"
 #include "addin/print/column_letters.h"
+#include "addin/print/paper_settings_copy.h"
 #include "addin/print/print_host.h"
 #include "addin/print/print_list.h"
 #include "common/resume_next.h"
@@ -44,12 +45,7 @@ void CopyPageLayout(const xl::PageSetup& from, xl::PageSetup& to) {
   ResumeNext([&] { to.SetCenterHorizontally(from.CenterHorizontally()); });
   ResumeNext([&] { to.SetCenterVertically(from.CenterVertically()); });
   ResumeNext([&] { to.SetOrientation(from.Orientation()); });
-  ResumeNext([&] { to.SetDraft(from.Draft()); });
-  ResumeNext([&] { to.SetPaperSize(from.PaperSize()); });
-  ResumeNext([&] { to.SetFirstPageNumber(from.FirstPageNumber()); });
-  ResumeNext([&] { to.SetOrder(from.Order()); });
-  ResumeNext([&] { to.SetBlackAndWhite(from.BlackAndWhite()); });
-  ResumeNext([&] { to.SetZoom(from.Zoom()); });
+  CopyPaperSettings(from, to);
   ResumeNext([&] { to.SetDifferentFirstPageHeaderFooter(from.DifferentFirstPageHeaderFooter()); });
   ResumeNext([&] { to.SetOddAndEvenPagesHeaderFooter(from.OddAndEvenPagesHeaderFooter()); });
   ResumeNext([&] { to.SetScaleWithDocHeaderFooter(from.ScaleWithDocHeaderFooter()); });

@@ -9,6 +9,7 @@
 #include "common/resume_next.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
+#include "platform/print/spool.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/application.h"
 #include "platform/xl/constants.h"
@@ -54,7 +55,7 @@ long BandsAcross(const xl::Application& app, std::size_t breaks, xl::Range probe
 // The sum of the heights of the visible rows first to last (a hidden row has no height).
 double VisibleHeight(const xl::Worksheet& sheet, long first, long last) {
   double height = 0;
-  for (long r = first; r <= last; ++r) height += sheet.RowHeightOf(r);
+  for (double h : sheet.RowHeightsOf(first, last)) height += h;
   return height;
 }
 
@@ -167,6 +168,8 @@ void WritePageFooter(xl::Worksheet& sheet, const std::optional<PageGrid>& grid, 
 
 void PrintWithTitleRows(xl::Application& app, const TitleRowSettings& settings, bool print, bool preview,
                         long& totalPages) {
+  // The printouts reach the disk together at the end of the run.
+  const print::JobBatch batch;
   app.SetDisplayAlerts(false);
   xl::Worksheet* source = app.ActiveWorksheet();
   const std::shared_ptr<xl::Worksheet> copy = CopyToEnd(source);

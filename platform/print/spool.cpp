@@ -35,7 +35,13 @@ int NextJobNumber(const fs::path& folder) {
   return last + 1;
 }
 
+thread_local JobBatch* liveBatch = nullptr;
+
 }  // namespace
+
+JobBatch::JobBatch() : outer_(liveBatch) { liveBatch = this; }
+
+JobBatch::~JobBatch() { liveBatch = outer_; }
 
 fs::path SpoolFolder() { return sys::MachineFolder() / "spool"; }
 
@@ -48,13 +54,23 @@ int SpoolPrintJob(PrintJob job, const fs::path& drawnPages) {
   const fs::path folder = SpoolFolder();
   std::error_code ec;
   fs::create_directories(folder, ec);
+  if (liveBatch != nullptr && !liveBatch->covering_) {
+    liveBatch->flush_.Cover(folder);
+    liveBatch->covering_ = true;
+  }
   const int number = NextJobNumber(folder);
   const fs::path pdf = folder / JobName(number, "pdf");
-  const fs::path aside = folder / ("." + JobName(number, "pdf") + ".part");
-  fs::copy_file(drawnPages, aside, fs::copy_options::overwrite_existing, ec);
-  if (ec) throw std::runtime_error("打印作业无法写入：" + ec.message());
-  fs::rename(aside, pdf, ec);
-  if (ec) throw std::runtime_error("打印作业无法写入：" + ec.message());
+  // On the spool's file system the drawn file is renamed into place; elsewhere it is copied beside
+  // its final name and renamed.
+  fs::rename(drawnPages, pdf, ec);
+  if (ec) {
+    const fs::path aside = folder / ("." + JobName(number, "pdf") + ".part");
+    fs::copy_file(drawnPages, aside, fs::copy_options::overwrite_existing, ec);
+    if (ec) throw std::runtime_error("打印作业无法写入：" + ec.message());
+    fs::rename(aside, pdf, ec);
+    if (ec) throw std::runtime_error("打印作业无法写入：" + ec.message());
+    fs::remove(drawnPages, ec);
+  }
   std::string text = "printer\t" + job.printer + "\nkind\t" + job.kind + "\nsource\t" + job.source + "\nwhat\t" +
                            job.what + "\ncopies\t" + std::to_string(job.copies) + "\npages\t" +
                            std::to_string(job.pages) + "\n";

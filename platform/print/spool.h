@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/files.h"
+
 namespace print {
 
 struct PrintJob {
@@ -25,9 +27,26 @@ struct PrintJob {
 
 std::filesystem::path SpoolFolder();
 
-// Moves the drawn pages into the spool as the next job and writes its description; the job's
-// number. Raises std::runtime_error when the machine has no printer or the spool cannot be written.
+// Moves the drawn pages into the spool as the next job (the drawn file is gone afterwards) and
+// writes its description; the job's number. Raises std::runtime_error when the machine has no printer or the spool cannot be written.
 int SpoolPrintJob(PrintJob job, const std::filesystem::path& drawnPages);
+
+// While one lives, the jobs spooled on this thread are not flushed to disk one by one: the spool
+// folder's file system is flushed once, when it ends. For a run that prints many small jobs (a
+// sheet printed band by band); each job is in the spool, whole, as soon as it is spooled.
+class JobBatch {
+ public:
+  JobBatch();
+  ~JobBatch();
+  JobBatch(const JobBatch&) = delete;
+  JobBatch& operator=(const JobBatch&) = delete;
+
+ private:
+  friend int SpoolPrintJob(PrintJob job, const std::filesystem::path& drawnPages);
+  JobBatch* outer_;
+  bool covering_ = false;
+  sys::DeferredFlush flush_;
+};
 
 // Called after every spooled job (the host program prints it). An empty function removes it.
 void SetPrintObserver(std::function<void(int number, const PrintJob& job)> observer);

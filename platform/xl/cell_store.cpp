@@ -357,6 +357,16 @@ void CellStore::ForEachIn(const Area& a, const std::function<void(const CellEntr
   }
 }
 
+bool CellStore::AnyValueIn(const Area& a) const {
+  auto it = std::lower_bound(rows_.begin(), rows_.end(), a.row1, RowLess);
+  for (; it != rows_.end() && it->Row() <= a.row2; ++it) {
+    const Cell* c = std::lower_bound(it->begin(), it->end(), a.col1, ColumnLess);
+    for (; c != it->end() && c->col <= a.col2; ++c)
+      if (c->type != Cell::kEmpty || (c->flags & Cell::kHasFormula)) return true;
+  }
+  return false;
+}
+
 void CellStore::ForEachFormula(
     const std::function<void(long row, long col, const std::string& formula)>& visit) const {
   for (const auto& [key, text] : formulas_)

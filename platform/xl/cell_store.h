@@ -123,6 +123,8 @@ class CellStore {
   // date cell holds once its format is no date format.
   void DatesToNumbersIn(const Area& a);
   void ForEachIn(const Area& area, const std::function<void(const CellEntry&)>& visit) const;
+  // Whether a cell of the area holds a value or a formula (HasValue of any of its cells).
+  bool AnyValueIn(const Area& area) const;
   // Every formula cell, in row order.
   void ForEachFormula(const std::function<void(long row, long col, const std::string& formula)>& visit) const;
   bool HasFormulas() const { return !formulas_.empty(); }

@@ -102,6 +102,11 @@ class PageDrawer {
     };
     auto width = [&](long c) { return ColumnWidthPoints(sheet.ColumnWidthOf(c)); };
     auto height = [&](long r) { return sheet.RowHeightOf(r); };
+    auto rowsHeight = [&](const PageBand& b) {
+      double total = 0;
+      for (double h : sheet.RowHeightsOf(b.first, b.last)) total += h;
+      return total;
+    };
     const PageSetup& setup = sheet.PageSetup();
     double x0 = layout.left, y0 = layout.top;
     if (setup.CenterHorizontally())
@@ -116,7 +121,7 @@ class PageDrawer {
         DrawBlock(sheet, {rows.first, rows.last}, {cols.first, cols.last}, left, top, sheet.PageSetup().PrintGridlines());
         left += length({cols}, width);
       }
-      top += length({rows}, height);
+      top += rowsHeight(rows);
     }
     canvas_.PopTransform();
   }
@@ -149,14 +154,19 @@ class PageDrawer {
     const double originY = top - RowTopPoints(sheet, rows.first);
     std::vector<double> xs{left}, ys{top};
     for (long c = cols.first; c <= cols.second; ++c) xs.push_back(xs.back() + ColumnWidthPoints(sheet.ColumnWidthOf(c)));
-    for (long r = rows.first; r <= rows.second; ++r) ys.push_back(ys.back() + sheet.RowHeightOf(r));
+    for (double h : sheet.RowHeightsOf(rows.first, rows.second)) ys.push_back(ys.back() + h);
     auto x = [&](long c) { return xs[static_cast<std::size_t>(c - cols.first)]; };
     auto y = [&](long r) { return ys[static_cast<std::size_t>(r - rows.first)]; };
     const double right = xs.back(), bottom = ys.back();
     if (gridlines) DrawGridlines(xs, ys);
 
-    for (long r = rows.first; r <= rows.second; ++r)
+    // Without merged areas a hidden row or column has nothing to draw; with them, the first cell of
+    // an area can lie there and still show over the rows and columns it spans.
+    const bool merges = !sheet.MergedAreas().empty();
+    for (long r = rows.first; r <= rows.second; ++r) {
+      if (!merges && y(r + 1) <= y(r)) continue;
       for (long c = cols.first; c <= cols.second; ++c) {
+        if (!merges && x(c + 1) <= x(c)) continue;
         const CellStyle& style = sheet.EffectiveFormat(r, c);
         double x1 = x(c), y1 = y(r), x2 = x(c + 1), y2 = y(r + 1);
         if (auto merge = sheet.MergedAreaAt(r, c)) {
@@ -173,6 +183,7 @@ class PageDrawer {
         const std::string text = cell.Text();
         if (!text.empty()) DrawText(text, style, cell.Value().IsString(), x1, y1, x2, y2);
       }
+    }
     for (const auto& shape : sheet.Shapes())
       if (const auto* picture = dynamic_cast<const Picture*>(shape.get()))
         DrawPicture(*picture, originX, originY, left, top, right, bottom);

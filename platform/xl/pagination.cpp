@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "platform/xl/page_estimate.h"
 #include "platform/xl/picture.h"
@@ -27,11 +28,12 @@ struct Axis {
   long Last() const { return first + static_cast<long>(sizes.size()) - 1; }
 };
 
-Axis MakeAxis(long first, long last, const std::vector<long>& breaks, std::pair<long, long> titles, auto size) {
+// sizes: those of the items from first on; size(i): that of any item (for the titles).
+Axis MakeAxis(long first, std::vector<double> sizes, const std::vector<long>& breaks, std::pair<long, long> titles,
+              auto size) {
   Axis axis;
   axis.first = first;
-  axis.sizes.reserve(static_cast<std::size_t>(last - first + 1));
-  for (long i = first; i <= last; ++i) axis.sizes.push_back(size(i));
+  axis.sizes = std::move(sizes);
   axis.breaks = &breaks;
   axis.titleFirst = titles.first, axis.titleLast = titles.second;
   for (long i = titles.first; titles.first > 0 && i <= titles.second; ++i) axis.titleSize += size(i);
@@ -113,7 +115,7 @@ std::vector<Area> PrintedAreas(const Worksheet& sheet) {
   bool any = false;
   if (Area cells; sheet.Store().Bounds(cells)) {
     used = cells;
-    sheet.Store().ForEachIn(cells, [&](const CellEntry& e) { any = any || !e.value.IsEmpty() || e.formula; });
+    any = sheet.Store().AnyValueIn(cells);
   }
   for (const auto& shape : sheet.Shapes()) {
     const CellPoint from = CellAtPoint(sheet, shape->left, shape->top);
@@ -156,9 +158,16 @@ PageLayout Paginate(const Worksheet& sheet) {
   auto width = [&](long c) { return ColumnWidthPoints(sheet.ColumnWidthOf(c)); };
   auto height = [&](long r) { return sheet.RowHeightOf(r); };
   std::vector<std::pair<Axis, Axis>> axes;
+  auto widths = [&](long first, long last) {
+    std::vector<double> sizes;
+    for (long c = first; c <= last; ++c) sizes.push_back(width(c));
+    return sizes;
+  };
   for (const Area& a : areas)
-    axes.emplace_back(MakeAxis(a.row1, a.row2, fit ? kNoBreaks : setup.RowBreaks(), setup.TitleRows(), height),
-                      MakeAxis(a.col1, a.col2, fit ? kNoBreaks : setup.ColumnBreaks(), setup.TitleColumns(), width));
+    axes.emplace_back(MakeAxis(a.row1, sheet.RowHeightsOf(a.row1, a.row2), fit ? kNoBreaks : setup.RowBreaks(),
+                               setup.TitleRows(), height),
+                      MakeAxis(a.col1, widths(a.col1, a.col2), fit ? kNoBreaks : setup.ColumnBreaks(),
+                               setup.TitleColumns(), width));
 
   long percent = fit ? 100 : setup.Zoom();
   if (fit)

@@ -227,15 +227,7 @@ void Range::SetHidden(bool hidden) const {
       ChangeEach<ColumnAxis>(ws, a, [&](ColumnInfo& info) { info.hidden = hidden; });
     } else if (a.IsEntireRows()) {
       ws.CheckAllowed(ws.Protection().options.allowFormattingRows);
-      if (!hidden) {
-        // Showing rows touches only the rows that are hidden.
-        std::vector<long> shown;
-        for (const auto& [r, info] : ws.RowInfos())
-          if (r >= a.row1 && r <= a.row2 && info.hidden) shown.push_back(r);
-        for (long r : shown) ChangeOne<RowAxis>(ws, r, [](RowInfo& info) { info.hidden = false; });
-        continue;
-      }
-      ChangeEach<RowAxis>(ws, a, [](RowInfo& info) { info.hidden = true; });
+      ws.SetRowsHidden(a.row1, a.row2, hidden);
     } else {
       throw HostError("不能设置类 Range 的 Hidden 属性");
     }

@@ -59,6 +59,40 @@ double Worksheet::RowHeightOf(long row) const {
   return r.height < 0 ? standardHeight_ : r.height;
 }
 
+std::vector<double> Worksheet::RowHeightsOf(long first, long last) const {
+  std::vector<double> heights;
+  if (last < first) return heights;
+  heights.reserve(static_cast<std::size_t>(last - first + 1));
+  auto it = rows_.lower_bound(first);
+  for (long r = first; r <= last; ++r) {
+    while (it != rows_.end() && it->first < r) ++it;
+    if (it == rows_.end() || it->first != r) heights.push_back(standardHeight_);
+    else heights.push_back(it->second.hidden ? 0 : it->second.height < 0 ? standardHeight_ : it->second.height);
+  }
+  return heights;
+}
+
+void Worksheet::SetRowsHidden(long first, long last, bool hidden) {
+  first = std::max(first, 1L), last = std::min(last, kMaxRows);
+  auto it = rows_.lower_bound(first);
+  if (!hidden) {
+    while (it != rows_.end() && it->first <= last) {
+      it->second.hidden = false;
+      it = it->second == RowInfo{} ? rows_.erase(it) : std::next(it);
+    }
+    return;
+  }
+  for (long r = first; r <= last; ++r) {
+    if (it != rows_.end() && it->first == r) {
+      (it++)->second.hidden = true;
+    } else {
+      RowInfo info;
+      info.hidden = true;
+      rows_.emplace_hint(it, r, info);
+    }
+  }
+}
+
 bool Worksheet::IsRowHidden(long row) const { return GetRowInfo(row).hidden; }
 bool Worksheet::IsColumnHidden(long col) const { return GetColumnInfo(col).hidden; }
 

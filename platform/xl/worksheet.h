@@ -101,6 +101,10 @@ class Worksheet : public Sheet {
   void SetStandardHeight(double h) { standardHeight_ = h; }
   double ColumnWidthOf(long col) const;  // the width in effect (0 when hidden)
   double RowHeightOf(long row) const;    // the height in effect (0 when hidden)
+  // The heights in effect of the rows first to last, in order (one pass over the row formats).
+  std::vector<double> RowHeightsOf(long first, long last) const;
+  // Hides (or shows) the rows first to last in one pass; showing touches only rows that are hidden.
+  void SetRowsHidden(long first, long last, bool hidden);
   bool IsRowHidden(long row) const;
   bool IsColumnHidden(long col) const;
 

@@ -313,6 +313,27 @@ TEST_F(PageSetupTest, TheWindowViewIsTheSheetsOwnAndKeptInTheFile) {
   EXPECT_EQ(xltest::At(back, 3).View().view, xlNormalView);
 }
 
+TEST_F(PageSetupTest, HiddenRowsAndColumnsPrintNothingButAMergedAreaFromThereShowsItsText) {
+  const struct {
+    bool merged;
+    std::vector<std::string> shown, left;
+  } cases[] = {{false, {"行1", "行3", "行6"}, {"行2", "行4", "列B"}},
+               {true, {"行1", "行3", "行4", "行6"}, {"行2", "列B"}}};
+  for (const auto& c : cases) {
+    Fill(6);
+    Sheet().Store().SetValue(1, 2, "列B");
+    if (c.merged) Sheet().Range("A4:A5").Merge();
+    Sheet().Rows(2).SetHidden(true);
+    Sheet().Rows(4).SetHidden(true);
+    Sheet().Columns("B").SetHidden(true);
+    const auto pdf = File(c.merged ? "merged.pdf" : "plain.pdf");
+    ExportAsFixedFormat(Sheet(), xlTypePDF, pdf);
+    const std::string text = CommandOutput("pdftotext '" + pdf.string() + "' -");
+    for (const std::string& t : c.shown) EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
+    for (const std::string& t : c.left) EXPECT_EQ(text.find(t), std::string::npos) << t << "\n" << text;
+  }
+}
+
 TEST_F(PageSetupTest, PagesAreDrawnAndSpooledAsTheSetupSays) {
   Fill(100);
   Sheet().Store().SetValue(1, 1, "标题行");

@@ -359,6 +359,23 @@ TEST_F(RangeTest, PositionsCountWidthsHeightsAndHiddenParts) {
   EXPECT_DOUBLE_EQ(ws.Range("A2:A4").Height(), 30 + xl::kStandardRowHeight);
 }
 
+TEST_F(RangeTest, HidingAndShowingRowsKeepsTheirOtherFormats) {
+  xl::Worksheet& ws = Sheet();
+  const double std = xl::kStandardRowHeight;
+  ws.Rows(2).SetRowHeight(30);
+  ws.Rows(7).SetHidden(true);
+  ws.Rows("1:5").SetHidden(true);
+  EXPECT_EQ(ws.RowHeightsOf(1, 8), (std::vector<double>{0, 0, 0, 0, 0, std, 0, std}));
+  ws.Rows("2:3").SetHidden(false);
+  EXPECT_EQ(ws.RowHeightsOf(1, 8), (std::vector<double>{0, 30, std, 0, 0, std, 0, std}));
+  ws.Rows("1:8").SetHidden(false);
+  EXPECT_EQ(ws.RowHeightsOf(1, 8), (std::vector<double>{std, 30, std, std, std, std, std, std}));
+  // Shown again, the rows leave no formats of their own behind; row 2 keeps its height.
+  ASSERT_EQ(ws.RowInfos().size(), 1u);
+  EXPECT_EQ(ws.RowInfos().begin()->first, 2);
+  EXPECT_TRUE(ws.RowHeightsOf(5, 4).empty());
+}
+
 TEST_F(RangeTest, WorksheetFunctionsOverCells) {
   xl::Worksheet& ws = Sheet();
   ws.Range("C2").SetValue(vb::Variant(3));
