@@ -31,9 +31,10 @@ struct ListedRow {
 std::vector<ListedRow> ListedRows(const std::string& database) {
   db::Connection cn(ConnectionString(database, GetDatabasePassword()));
   if (cn.Open("SELECT * FROM 看板 LIMIT 0").FieldCount() < kPageColumns) return {};
+  db::Recordset rs = cn.Open("SELECT 工作薄, 工作表, 路径 FROM 看板 ORDER BY 序号");
   std::vector<ListedRow> rows;
-  for (db::Recordset rs = cn.Open("SELECT 工作薄, 工作表, 路径 FROM 看板 ORDER BY 序号"); !rs.Eof(); rs.MoveNext())
-    rows.push_back({rs.Value(0), rs.Value(1), rs.Value(2)});
+  rows.reserve(static_cast<std::size_t>(rs.RecordCount()));
+  for (; !rs.Eof(); rs.MoveNext()) rows.push_back({rs.Value(0), rs.Value(1), rs.Value(2)});
   return rows;
 }
 
@@ -104,9 +105,11 @@ void Frm_workarea::FillLoopPlayMenu() {
     const std::string& book = books[n - 1];
     menu_set1(group).Caption = book;
     menu_set1(group).Visible = true;
+    const std::vector<std::size_t>& rowsOfThisBook = rowsOfBook[book];
     std::vector<std::string> sheets;
     std::unordered_set<std::string> seen;
-    for (std::size_t r : rowsOfBook[book]) {
+    seen.reserve(rowsOfThisBook.size());
+    for (std::size_t r : rowsOfThisBook) {
       std::string sheet = Text(rows[r].sheet);
       if (seen.insert(sheet).second) sheets.push_back(std::move(sheet));
     }
