@@ -178,10 +178,13 @@ class ControlArray : public ControlArrayBase {
   }
 
   void UnloadLoadedElements() override {
-    // The last first: the form finds the controls made last at the end of its list.
+    std::vector<std::unique_ptr<T>> gone;
     for (auto e = elements_.rbegin(); e != elements_.rend(); ++e)
-      if (e->loaded) e->control.reset();
-    std::erase_if(elements_, [](const Element& e) { return e.control == nullptr; });
+      if (e->loaded) gone.push_back(std::move(e->control));
+    std::erase_if(elements_, [](const Element& e) { return e.loaded; });
+    // The last first, once the list is whole again: the form finds the controls made last at the
+    // end of its list.
+    for (std::unique_ptr<T>& control : gone) control.reset();
   }
 
  private:
