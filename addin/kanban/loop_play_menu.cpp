@@ -44,12 +44,6 @@ std::string Text(const vb::Variant& v) {
   return vb::CStr(v);
 }
 
-bool Listed(const std::vector<std::string>& names, const std::string& name) {
-  for (const std::string& n : names)
-    if (n == name) return true;
-  return false;
-}
-
 }  // namespace
 
 void Frm_workarea::BindLoopPlayItems() {
@@ -86,14 +80,19 @@ void Frm_workarea::FillLoopPlayMenu() {
   if (database.empty() || !FileExists(database)) return;
   const std::vector<ListedRow> rows = ListedRows(database);
   // The workbooks in 序号 order that have a row naming an existing file, with their rows.
+  struct BookRows {
+    std::vector<std::size_t> rows;
+    bool listed = false;
+  };
   std::vector<std::string> books;
-  std::unordered_map<std::string, std::vector<std::size_t>> rowsOfBook;
+  std::unordered_map<std::string, BookRows> rowsOfBook;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::string book = Text(rows[r].book);
-    auto [at, first] = rowsOfBook.try_emplace(book);
-    at->second.push_back(r);
-    if (first || !Listed(books, book)) {
-      if (FileExists(Text(rows[r].path))) books.push_back(book);
+    std::string book = Text(rows[r].book);
+    BookRows& of = rowsOfBook[book];
+    of.rows.push_back(r);
+    if (!of.listed && FileExists(Text(rows[r].path))) {
+      of.listed = true;
+      books.push_back(std::move(book));
     }
   }
   for (std::size_t n = 1; n <= books.size(); ++n) {
@@ -105,7 +104,7 @@ void Frm_workarea::FillLoopPlayMenu() {
     const std::string& book = books[n - 1];
     menu_set1(group).Caption = book;
     menu_set1(group).Visible = true;
-    const std::vector<std::size_t>& rowsOfThisBook = rowsOfBook[book];
+    const std::vector<std::size_t>& rowsOfThisBook = rowsOfBook[book].rows;
     std::vector<std::string> sheets;
     std::unordered_set<std::string> seen;
     seen.reserve(rowsOfThisBook.size());
