@@ -11,7 +11,6 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -120,13 +119,13 @@ class ControlArray : public ControlArrayBase {
   ControlArray(Form* form, std::string name, std::initializer_list<int> indexes)
       : form_(form), name_(std::move(name)) {
     RegisterControlArray(form, this);
-    for (int i : indexes) Insert(i, Make(i), false);
+    for (int i : indexes) Insert(i, std::make_unique<T>(form, name_, i), false);
   }
   // Elements first to last.
   ControlArray(Form* form, std::string name, int first, int last)
       : form_(form), name_(std::move(name)) {
     RegisterControlArray(form, this);
-    for (int i = first; i <= last; ++i) Insert(i, Make(i), false);
+    for (int i = first; i <= last; ++i) Insert(i, std::make_unique<T>(form, name_, i), false);
   }
 
   const std::string& Name() const { return name_; }
@@ -145,7 +144,7 @@ class ControlArray : public ControlArrayBase {
   // Load Command1(index): a new element like the lowest one, invisible, with the same handlers.
   T& Load(int index) {
     if (Exists(index)) ThrowElementLoaded(name_, index);
-    Owned element = Make(index);
+    auto element = std::make_unique<T>(form_, name_, index);
     if (!elements_.empty()) element->CopyPropertiesFrom(*elements_.front().control);
     element->Visible.SetQuietly(false);
     element->SaveDesign();
@@ -159,7 +158,7 @@ class ControlArray : public ControlArrayBase {
     const Element* e = Find(index);
     if (e == nullptr || !e->loaded) ThrowMissingElement(name_, index);
     const auto at = elements_.begin() + (e - elements_.data());
-    Owned gone = std::move(at->control);  // goes once the list is whole again
+    std::unique_ptr<T> gone = std::move(at->control);  // goes once the list is whole again
     elements_.erase(at);
   }
 
@@ -179,70 +178,21 @@ class ControlArray : public ControlArrayBase {
   }
 
   void UnloadLoadedElements() override {
-    std::vector<Owned> gone;
+    std::vector<std::unique_ptr<T>> gone;
     for (auto e = elements_.rbegin(); e != elements_.rend(); ++e)
       if (e->loaded) gone.push_back(std::move(e->control));
     std::erase_if(elements_, [](const Element& e) { return e.loaded; });
     // The last first, once the list is whole again: the form finds the controls made last at the
     // end of its list.
-    for (Owned& control : gone) control.reset();
-    storage_.Clear();
+    for (std::unique_ptr<T>& control : gone) control.reset();
   }
 
  private:
-  // The room of elements that went, kept for the next Load until the form unloads: a menu rebuilt
-  // at every start unloads and loads hundreds of elements.
-  class Storage {
-   public:
-    Storage() = default;
-    Storage(const Storage&) = delete;
-    Storage& operator=(const Storage&) = delete;
-    ~Storage() { Clear(); }
-    void* Take() {
-      if (spare_.empty()) return ::operator new(sizeof(T));
-      void* room = spare_.back();
-      spare_.pop_back();
-      return room;
-    }
-    void Give(void* room) noexcept {
-      try {
-        spare_.push_back(room);
-      } catch (...) {
-        ::operator delete(room);
-      }
-    }
-    void Clear() {
-      for (void* room : spare_) ::operator delete(room);
-      spare_.clear();
-    }
-
-   private:
-    std::vector<void*> spare_;
-  };
-  struct Release {
-    Storage* storage;
-    void operator()(T* control) const noexcept {
-      control->~T();
-      storage->Give(control);
-    }
-  };
-  using Owned = std::unique_ptr<T, Release>;
-
   struct Element {
     int index;
     bool loaded;  // at run time, by Load
-    Owned control;
+    std::unique_ptr<T> control;
   };
-
-  Owned Make(int index) {
-    void* room = storage_.Take();
-    try {
-      return Owned(new (room) T(form_, name_, index), Release{&storage_});
-    } catch (...) {
-      storage_.Give(room);
-      throw;
-    }
-  }
 
   // Elements are kept in index order; indexes mostly run without gaps, so the place of an index
   // is mostly its distance from the first.
@@ -255,7 +205,7 @@ class ControlArray : public ControlArrayBase {
                                [](const Element& e, int i) { return e.index < i; });
     return it != elements_.end() && it->index == index ? &*it : nullptr;
   }
-  void Insert(int index, Owned control, bool loaded) {
+  void Insert(int index, std::unique_ptr<T> control, bool loaded) {
     auto it = elements_.end();
     if (!elements_.empty() && elements_.back().index > index)
       it = std::lower_bound(elements_.begin(), elements_.end(), index,
@@ -265,7 +215,6 @@ class ControlArray : public ControlArrayBase {
 
   Form* form_;
   std::string name_;
-  Storage storage_;  // before the elements: they give their room back as they go
   std::vector<Element> elements_;
   std::vector<std::function<void(T&)>> binders_;
 };
