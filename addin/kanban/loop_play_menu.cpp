@@ -31,9 +31,10 @@ struct ListedRow {
 std::vector<ListedRow> ListedRows(const std::string& database) {
   db::Connection cn(ConnectionString(database, GetDatabasePassword()));
   if (cn.Open("SELECT * FROM 看板 LIMIT 0").FieldCount() < kPageColumns) return {};
+  db::Recordset rs = cn.Open("SELECT 工作薄, 工作表, 路径 FROM 看板 ORDER BY 序号");
   std::vector<ListedRow> rows;
-  for (db::Recordset rs = cn.Open("SELECT 工作薄, 工作表, 路径 FROM 看板 ORDER BY 序号"); !rs.Eof(); rs.MoveNext())
-    rows.push_back({rs.Value(0), rs.Value(1), rs.Value(2)});
+  rows.reserve(static_cast<std::size_t>(rs.RecordCount()));
+  for (; !rs.Eof(); rs.MoveNext()) rows.push_back({rs.Value(0), rs.Value(1), rs.Value(2)});
   return rows;
 }
 
@@ -41,12 +42,6 @@ std::vector<ListedRow> ListedRows(const std::string& database) {
 std::string Text(const vb::Variant& v) {
   if (v.IsNull()) throw std::invalid_argument("a listed row has no value");
   return vb::CStr(v);
-}
-
-bool Listed(const std::vector<std::string>& names, const std::string& name) {
-  for (const std::string& n : names)
-    if (n == name) return true;
-  return false;
 }
 
 }  // namespace
@@ -85,14 +80,19 @@ void Frm_workarea::FillLoopPlayMenu() {
   if (database.empty() || !FileExists(database)) return;
   const std::vector<ListedRow> rows = ListedRows(database);
   // The workbooks in 序号 order that have a row naming an existing file, with their rows.
+  struct BookRows {
+    std::vector<std::size_t> rows;
+    bool listed = false;
+  };
   std::vector<std::string> books;
-  std::unordered_map<std::string, std::vector<std::size_t>> rowsOfBook;
+  std::unordered_map<std::string, BookRows> rowsOfBook;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::string book = Text(rows[r].book);
-    auto [at, first] = rowsOfBook.try_emplace(book);
-    at->second.push_back(r);
-    if (first || !Listed(books, book)) {
-      if (FileExists(Text(rows[r].path))) books.push_back(book);
+    std::string book = Text(rows[r].book);
+    BookRows& of = rowsOfBook[book];
+    of.rows.push_back(r);
+    if (!of.listed && FileExists(Text(rows[r].path))) {
+      of.listed = true;
+      books.push_back(std::move(book));
     }
   }
   for (std::size_t n = 1; n <= books.size(); ++n) {
@@ -104,9 +104,11 @@ void Frm_workarea::FillLoopPlayMenu() {
     const std::string& book = books[n - 1];
     menu_set1(group).Caption = book;
     menu_set1(group).Visible = true;
+    const std::vector<std::size_t>& rowsOfThisBook = rowsOfBook[book].rows;
     std::vector<std::string> sheets;
     std::unordered_set<std::string> seen;
-    for (std::size_t r : rowsOfBook[book]) {
+    seen.reserve(rowsOfThisBook.size());
+    for (std::size_t r : rowsOfThisBook) {
       std::string sheet = Text(rows[r].sheet);
       if (seen.insert(sheet).second) sheets.push_back(std::move(sheet));
     }

@@ -98,13 +98,27 @@ struct Prepared {
   sqlite3_stmt* statement = nullptr;
 };
 
-void LoopPlayPage(benchmark::State& state) {
-  PlayMachine m;
+// The script driver answers the forms while it lives.
+struct DriverInPlace {
+  DriverInPlace() { forms::SetUiDriver(&driver); }
+  ~DriverInPlace() { forms::SetUiDriver(nullptr); }
   forms::ScriptDriver driver;
-  forms::SetUiDriver(&driver);
+};
+
+// The machine with the work-area window shown (its keeper timer off), as the board plays.
+struct ShownWorkArea : PlayMachine {
+  ShownWorkArea() {
+    w.Show(forms::vbModeless);
+    w.Timer2.Enabled = false;
+  }
+  ~ShownWorkArea() { w.Unload(); }
+  DriverInPlace ui;
   qor::Frm_workarea& w = qor::Frm_workarea::Instance();
-  w.Show(forms::vbModeless);
-  w.Timer2.Enabled = false;
+};
+
+void LoopPlayPage(benchmark::State& state) {
+  ShownWorkArea m;
+  qor::Frm_workarea& w = m.w;
   for (int i = 0; i < 4; ++i) w.menu_screen(i).Checked = false;
   qor::Frm_ScrollBar& bar = qor::Frm_ScrollBar::Instance();
   const fs::path png = m.machine.Root() / "bar.png";
@@ -115,8 +129,6 @@ void LoopPlayPage(benchmark::State& state) {
     forms::RenderForm(bar, png);
   }
   bar.Unload();
-  w.Unload();
-  forms::SetUiDriver(nullptr);
 }
 
 void PageRowAndCairoPeer(benchmark::State& state) {
@@ -137,15 +149,8 @@ void PageRowAndCairoPeer(benchmark::State& state) {
 }
 
 void FillLoopPlayMenu(benchmark::State& state) {
-  PlayMachine m;
-  forms::ScriptDriver driver;
-  forms::SetUiDriver(&driver);
-  qor::Frm_workarea& w = qor::Frm_workarea::Instance();
-  w.Show(forms::vbModeless);
-  w.Timer2.Enabled = false;
-  for (auto _ : state) w.change_clock_menu();
-  w.Unload();
-  forms::SetUiDriver(nullptr);
+  ShownWorkArea m;
+  for (auto _ : state) m.w.change_clock_menu();
 }
 
 void MenuRowsPeer(benchmark::State& state) {
@@ -186,23 +191,19 @@ qor::Frm_ScrollBar& BarWithPicture() {
 
 void MarqueeStep(benchmark::State& state) {
   PlayMachine m;
-  forms::ScriptDriver driver;
-  forms::SetUiDriver(&driver);
+  DriverInPlace ui;
   qor::Frm_ScrollBar& bar = BarWithPicture();
   for (auto _ : state) bar.Timer1.Tick.Raise();
   bar.Unload();
-  forms::SetUiDriver(nullptr);
 }
 
 void BareLayoutPeer(benchmark::State& state) {
   PlayMachine m;
-  forms::ScriptDriver driver;
-  forms::SetUiDriver(&driver);
+  DriverInPlace ui;
   qor::Frm_ScrollBar& bar = BarWithPicture();
   void (qor::Frm_ScrollBar::*layout)() = &LayoutAccess::Form_Resize;
   for (auto _ : state) (bar.*layout)();
   bar.Unload();
-  forms::SetUiDriver(nullptr);
 }
 
 BENCHMARK(LoopPlayPage)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 // Positions and sizes are in twips; colours are VB longs (system colours as &H800000nn).
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -118,77 +119,103 @@ class ControlArray : public ControlArrayBase {
   ControlArray(Form* form, std::string name, std::initializer_list<int> indexes)
       : form_(form), name_(std::move(name)) {
     RegisterControlArray(form, this);
-    for (int i : indexes) elements_[i] = std::make_unique<T>(form, name_, i);
+    for (int i : indexes) Insert(i, std::make_unique<T>(form, name_, i), false);
   }
   // Elements first to last.
   ControlArray(Form* form, std::string name, int first, int last)
       : form_(form), name_(std::move(name)) {
     RegisterControlArray(form, this);
-    for (int i = first; i <= last; ++i) elements_[i] = std::make_unique<T>(form, name_, i);
+    for (int i = first; i <= last; ++i) Insert(i, std::make_unique<T>(form, name_, i), false);
   }
 
   const std::string& Name() const { return name_; }
   T& operator[](int index) const { return At(index); }
   T& operator()(int index) const { return At(index); }
   T& At(int index) const {
-    auto it = elements_.find(index);
-    if (it == elements_.end()) ThrowMissingElement(name_, index);
-    return *it->second;
+    const Element* e = Find(index);
+    if (e == nullptr) ThrowMissingElement(name_, index);
+    return *e->control;
   }
-  bool Exists(int index) const { return elements_.count(index) != 0; }
+  bool Exists(int index) const { return Find(index) != nullptr; }
   int Count() const { return static_cast<int>(elements_.size()); }
-  int LBound() const { return elements_.empty() ? 0 : elements_.begin()->first; }
-  int UBound() const { return elements_.empty() ? -1 : elements_.rbegin()->first; }
+  int LBound() const { return elements_.empty() ? 0 : elements_.front().index; }
+  int UBound() const { return elements_.empty() ? -1 : elements_.back().index; }
 
   // Load Command1(index): a new element like the lowest one, invisible, with the same handlers.
   T& Load(int index) {
     if (Exists(index)) ThrowElementLoaded(name_, index);
     auto element = std::make_unique<T>(form_, name_, index);
-    if (!elements_.empty()) element->CopyPropertiesFrom(*elements_.begin()->second);
+    if (!elements_.empty()) element->CopyPropertiesFrom(*elements_.front().control);
     element->Visible.SetQuietly(false);
     element->SaveDesign();
     T& e = *element;
-    elements_[index] = std::move(element);
-    loaded_.push_back(index);
+    Insert(index, std::move(element), true);
     for (auto& bind : binders_) bind(e);
     return e;
   }
   // Unload Command1(index): only elements loaded at run time can go.
   void Unload(int index) {
-    for (auto it = loaded_.begin(); it != loaded_.end(); ++it) {
-      if (*it == index) {
-        loaded_.erase(it);
-        elements_.erase(index);
-        return;
-      }
-    }
-    ThrowMissingElement(name_, index);
+    const Element* e = Find(index);
+    if (e == nullptr || !e->loaded) ThrowMissingElement(name_, index);
+    const auto at = elements_.begin() + (e - elements_.data());
+    std::unique_ptr<T> gone = std::move(at->control);  // goes once the list is whole again
+    elements_.erase(at);
   }
 
   // Runs f on every element now and on every element loaded later (handler binding).
   void Bind(std::function<void(T&)> f) {
-    for (auto& [i, e] : elements_) f(*e);
+    for (std::size_t k = 0; k < elements_.size(); ++k) f(*elements_[k].control);
     binders_.push_back(std::move(f));
   }
   void ForEach(const std::function<void(T&)>& f) const {
-    for (auto& [i, e] : elements_) f(*e);
+    for (std::size_t k = 0; k < elements_.size(); ++k) f(*elements_[k].control);
   }
   std::vector<int> Indexes() const {
     std::vector<int> out;
-    for (auto& [i, e] : elements_) out.push_back(i);
+    out.reserve(elements_.size());
+    for (const Element& e : elements_) out.push_back(e.index);
     return out;
   }
 
   void UnloadLoadedElements() override {
-    for (int i : loaded_) elements_.erase(i);
-    loaded_.clear();
+    std::vector<std::unique_ptr<T>> gone;
+    for (auto e = elements_.rbegin(); e != elements_.rend(); ++e)
+      if (e->loaded) gone.push_back(std::move(e->control));
+    std::erase_if(elements_, [](const Element& e) { return e.loaded; });
+    // The last first, once the list is whole again: the form finds the controls made last at the
+    // end of its list.
+    for (std::unique_ptr<T>& control : gone) control.reset();
   }
 
  private:
+  struct Element {
+    int index;
+    bool loaded;  // at run time, by Load
+    std::unique_ptr<T> control;
+  };
+
+  // Elements are kept in index order; indexes mostly run without gaps, so the place of an index
+  // is mostly its distance from the first.
+  const Element* Find(int index) const {
+    if (elements_.empty()) return nullptr;
+    const long long at = static_cast<long long>(index) - elements_.front().index;
+    if (at >= 0 && at < static_cast<long long>(elements_.size()) && elements_[at].index == index)
+      return &elements_[at];
+    auto it = std::lower_bound(elements_.begin(), elements_.end(), index,
+                               [](const Element& e, int i) { return e.index < i; });
+    return it != elements_.end() && it->index == index ? &*it : nullptr;
+  }
+  void Insert(int index, std::unique_ptr<T> control, bool loaded) {
+    auto it = elements_.end();
+    if (!elements_.empty() && elements_.back().index > index)
+      it = std::lower_bound(elements_.begin(), elements_.end(), index,
+                            [](const Element& e, int i) { return e.index < i; });
+    elements_.insert(it, Element{index, loaded, std::move(control)});
+  }
+
   Form* form_;
   std::string name_;
-  std::map<int, std::unique_ptr<T>> elements_;
-  std::vector<int> loaded_;
+  std::vector<Element> elements_;
   std::vector<std::function<void(T&)>> binders_;
 };
 

@@ -173,7 +173,8 @@ bool Form::Unload(int unloadMode) {
   loaded_ = false;
   RemoveWindow(*this);
   for (Control* c : std::vector<Control*>(controls_)) c->FormUnloaded();
-  for (ControlArrayBase* a : arrays_) a->UnloadLoadedElements();
+  // The arrays made last first, so that what goes lies at the end of the form's list.
+  for (auto a = arrays_.rbegin(); a != arrays_.rend(); ++a) (*a)->UnloadLoadedElements();
   activeControl_ = nullptr;
   topmost_ = false;
   // The window goes, and with it what the window system kept of it.

@@ -28,7 +28,9 @@ class PropertyBase {
 
 class PropertyOwner {
  public:
-  PropertyOwner() = default;
+  // Room for the properties of a control or form at once: an array element loaded at run time
+  // registers them all without growing the list step by step.
+  PropertyOwner() { properties_.reserve(32); }
   PropertyOwner(const PropertyOwner&) = delete;
   PropertyOwner& operator=(const PropertyOwner&) = delete;
   virtual ~PropertyOwner() = default;

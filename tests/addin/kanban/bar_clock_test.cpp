@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "addin/frame/addin_state.h"
 #include "addin/kanban/bar_box_refresh.h"
 #include "addin/kanban/frm_workarea.h"
 #include "addin/kanban/kanban_settings.h"
@@ -15,39 +14,18 @@
 #include "addin/kanban/status_bars.h"
 #include "platform/forms/desktop.h"
 #include "platform/forms/render_form.h"
-#include "platform/forms/script_driver.h"
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/vb/dates.h"
-#include "platform/xl/application.h"
-#include "tests/support/temp_machine.h"
+#include "tests/addin/kanban/bar_fixture.h"
 
 namespace {
 
-class BarClockTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    forms::SetUiDriver(&driver);
-    qor::State().HostApplication = &app;
-    qor::BoardState() = qor::KanbanState{};
-    qor::LoadKanbanSettings();
-  }
-  void TearDown() override {
-    bar.Unload();
-    qor::Frm_workarea::Instance().Unload();
-    qor::State().HostApplication = nullptr;
-    forms::SetUiDriver(nullptr);
-  }
-  void ShowBar() {
-    bar.Unload();
-    bar.Show(forms::vbModeless);
-  }
-  void Advance(long ms) { sys::Clock::Instance().Advance(ms); }
+using kanbantest::PixelAt;
 
-  qortest::TempMachine machine;
-  forms::ScriptDriver driver;
-  xl::Application app;
-  qor::Frm_ScrollBar& bar = qor::Frm_ScrollBar::Instance();
+class BarClockTest : public kanbantest::BarFixture {
+ protected:
+  void Advance(long ms) { sys::Clock::Instance().Advance(ms); }
 };
 
 TEST_F(BarClockTest, TheClockRenewsTheDateTimeAndWeekdayBoxesEvery980Ms) {
@@ -151,17 +129,6 @@ TEST_F(BarClockTest, ThePieceBehindABoxFollowsHowTheBarStretchesItsPicture) {
   }
 }
 
-// The colour of a pixel of a PNG as 0xRRGGBB.
-unsigned PixelAt(const std::filesystem::path& png, int x, int y) {
-  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-  const unsigned char* data = cairo_image_surface_get_data(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  unsigned pixel = 0;
-  if (data != nullptr) pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF;
-  cairo_surface_destroy(image);
-  return pixel;
-}
-
 TEST_F(BarClockTest, ABoxShowsTheBarsPictureBehindItOrTheSurfacesColour) {
   // Vertical stripes 10 pixels wide, red and blue, 960 × 100 pixels: stretched twice across the bar.
   const std::filesystem::path folder = sys::ProgramFolder() / "picture";
@@ -204,7 +171,6 @@ TEST_F(BarClockTest, ABoxShowsTheBarsPictureBehindItOrTheSurfacesColour) {
 }
 
 TEST_F(BarClockTest, OneSecondAfterTheBarShowsTheLogoWindowStandsFirstAndTheBarSecond) {
-  qor::Frm_workarea& w = qor::Frm_workarea::Instance();
   w.Show(forms::vbModeless);
   w.Timer2.Enabled = false;
   ShowBar();

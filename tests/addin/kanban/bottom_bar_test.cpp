@@ -7,18 +7,15 @@
 #include <filesystem>
 #include <string>
 
-#include "addin/frame/addin_state.h"
 #include "addin/kanban/frm_workarea.h"
 #include "addin/kanban/kanban_settings.h"
 #include "addin/kanban/status_bars.h"
 #include "common/settings_file.h"
 #include "platform/forms/render_form.h"
-#include "platform/forms/script_driver.h"
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/vb/dates.h"
-#include "platform/xl/application.h"
-#include "tests/support/temp_machine.h"
+#include "tests/addin/kanban/bar_fixture.h"
 
 namespace {
 
@@ -26,29 +23,12 @@ void Store(const char* section, const std::string& key, const std::string& value
   qor::AccessIniFile("write", qor::SettingsFile(), section, key, value);
 }
 
-class BottomBarTest : public ::testing::Test {
+class BottomBarTest : public kanbantest::BarFixture {
  protected:
-  void SetUp() override {
-    forms::SetUiDriver(&driver);
-    qor::State().HostApplication = &app;
-    qor::BoardState() = qor::KanbanState{};
-    qor::LoadKanbanSettings();  // the defaults: no settings file
-  }
   void TearDown() override {
-    bar.Unload();
-    qor::Frm_workarea::Instance().rules_font(3).Checked = false;
-    qor::State().HostApplication = nullptr;
-    forms::SetUiDriver(nullptr);
+    w.rules_font(3).Checked = false;
+    BarFixture::TearDown();
   }
-  void ShowBar() {
-    bar.Unload();
-    bar.Show(forms::vbModeless);
-  }
-
-  qortest::TempMachine machine;
-  forms::ScriptDriver driver;
-  xl::Application app;
-  qor::Frm_ScrollBar& bar = qor::Frm_ScrollBar::Instance();
 };
 
 TEST_F(BottomBarTest, NeverSavedSettingsGiveABlackBarAcrossTheBottomWithThePageBoxOnly) {

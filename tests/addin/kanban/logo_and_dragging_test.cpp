@@ -10,7 +10,6 @@
 #include <fstream>
 #include <string>
 
-#include "addin/frame/addin_state.h"
 #include "addin/kanban/bar_dragging.h"
 #include "addin/kanban/frm_workarea.h"
 #include "addin/kanban/kanban_settings.h"
@@ -18,12 +17,10 @@
 #include "common/settings_file.h"
 #include "platform/forms/form_actions.h"
 #include "platform/forms/render_form.h"
-#include "platform/forms/script_driver.h"
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
-#include "tests/support/temp_machine.h"
+#include "tests/addin/kanban/bar_fixture.h"
 
 namespace {
 
@@ -36,23 +33,14 @@ std::string Read(const char* section, const std::string& key) {
   return vb::CStr(qor::AccessIniFile("readpart", qor::SettingsFile(), section, key, ""));
 }
 
-class MouseTest : public ::testing::Test {
+class MouseTest : public kanbantest::BarFixture {
  protected:
   void SetUp() override {
-    forms::SetUiDriver(&driver);
-    qor::State().HostApplication = &app;
-    qor::BoardState() = qor::KanbanState{};
-    qor::LoadKanbanSettings();
+    BarFixture::SetUp();
     w.Show(forms::vbModeless);
     w.Timer2.Enabled = false;
     w.WorkAreaScreenWidthPixels = 1920;
     w.WorkAreaScreenHeightPixels = 1080;
-  }
-  void TearDown() override {
-    bar.Unload();
-    w.Unload();
-    qor::State().HostApplication = nullptr;
-    forms::SetUiDriver(nullptr);
   }
   // Actions on a shown form as the host script writes them; they must all be done.
   void Act(forms::Form& form, const std::string& actions) {
@@ -76,23 +64,10 @@ class MouseTest : public ::testing::Test {
     cairo_surface_write_to_png(image, (sys::ProgramFolder() / "picture" / name).c_str());
     cairo_surface_destroy(image);
   }
-  unsigned Pixel(const fs::path& png, int x, int y) {
-    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
-    const unsigned char* data = cairo_image_surface_get_data(image);
-    unsigned pixel = data == nullptr ? 0 : *reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(image) + x * 4) & 0xFFFFFF;
-    cairo_surface_destroy(image);
-    return pixel;
-  }
   bool Popped(const std::string& caption) {
     const auto& lines = driver.Lines();
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind("menu [" + caption + "]", 0) == 0; });
   }
-
-  qortest::TempMachine machine;
-  forms::ScriptDriver driver;
-  xl::Application app;
-  qor::Frm_workarea& w = qor::Frm_workarea::Instance();
-  qor::Frm_ScrollBar& bar = qor::Frm_ScrollBar::Instance();
 };
 
 TEST_F(MouseTest, TheLogoTakesItsPictureOrFallsBackToTheDefaultImage) {
@@ -117,8 +92,8 @@ TEST_F(MouseTest, TheLogoTakesItsPictureOrFallsBackToTheDefaultImage) {
   EXPECT_EQ(w.Picture5.Width(), 4000);
   const fs::path shot = machine.Root() / "logo.png";
   forms::RenderForm(w, shot);
-  EXPECT_EQ(Pixel(shot, 5, 100), 0xFF0000u);
-  EXPECT_EQ(Pixel(shot, 250, 100), 0x0000FFu);
+  EXPECT_EQ(kanbantest::PixelAt(shot, 5, 100), 0xFF0000u);
+  EXPECT_EQ(kanbantest::PixelAt(shot, 250, 100), 0x0000FFu);
 }
 
 TEST_F(MouseTest, DraggingTheLogoKeepsItOnTheScreenUnlessAdjustingAndSavesItsPlace) {

@@ -104,6 +104,53 @@ TEST_F(ControlsTest, ArrayElementsAreFoundByScriptNameAndLoadedAtRunTime) {
   EXPECT_FALSE(f.Command1.Exists(2));  // the handler unloaded the form, and the element went
 }
 
+TEST_F(ControlsTest, ArrayElementsLoadedOutOfOrderKeepTheirIndexesUntilTheFormUnloads) {
+  const std::size_t designControls = f.Controls().size();
+  OptionButton& five = f.Option1.Load(5);
+  f.Option1.Load(3);
+  f.Option1.Load(2);  // into the gap, below the highest
+  EXPECT_EQ(f.Option1.Indexes(), (std::vector<int>{0, 1, 2, 3, 5}));
+  EXPECT_EQ(f.Option1.Count(), 5);
+  EXPECT_EQ(f.Option1.UBound(), 5);
+  f.Option1.Unload(3);
+  EXPECT_EQ(f.Option1.Indexes(), (std::vector<int>{0, 1, 2, 5}));
+  EXPECT_EQ(f.FindControl("Option1(3)"), nullptr);
+  for (int i : {0, 1, 2, 5}) {
+    EXPECT_EQ(f.Option1[i].Index(), i);
+    EXPECT_EQ(f.FindControl("Option1(" + std::to_string(i) + ")"), &f.Option1[i]) << i;
+  }
+  EXPECT_EQ(&f.Option1[5], &five);
+
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    int error;
+  };
+  const Case cases[] = {
+      {"unload a design element", [&] { f.Option1.Unload(1); }, 340},
+      {"unload one unloaded before", [&] { f.Option1.Unload(3); }, 340},
+      {"unload past the highest", [&] { f.Option1.Unload(6); }, 340},
+      {"read a gap", [&] { f.Option1[4]; }, 340},
+      {"load a loaded one", [&] { f.Option1.Load(2); }, 360},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.call();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const vb::RuntimeError& e) {
+      EXPECT_EQ(e.Number(), c.error) << c.what;
+    }
+  }
+  EXPECT_EQ(f.Option1.Indexes(), (std::vector<int>{0, 1, 2, 5}));
+
+  five.Value = true;  // the handler came along with the element's own index
+  EXPECT_EQ(f.events, (std::vector<std::string>{"Option1_Click(5)"}));
+  f.Unload();
+  EXPECT_EQ(f.Option1.Indexes(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(f.Controls().size(), designControls);
+  EXPECT_EQ(f.FindControl("Option1(1)"), &f.Option1[1]);
+}
+
 TEST_F(ControlsTest, TimerFiresOnTheClockOnlyWhileEnabledAndLoaded) {
   auto& clock = sys::Clock::Instance();
   clock.Advance(5000);
