@@ -45,9 +45,7 @@ void Frm_ScrollBar_up::BoxMove(int n, int button, int /*shift*/, float x, float 
   dragTop = box.Top() - pressY + y;
   const BoxPlace place =
       ClampDraggedBox(dragLeft, dragTop, box.Width(), box.Height(), Picture1.Width(), Picture1.Height(), false);
-  // Set one by one: a box larger than the surface goes to a negative place.
-  box.Left = place.left;
-  box.Top = place.top;
+  box.Move(place.left, place.top);
   write_ScrollBar_site(n, box.Left(), box.Top());
 }
 

@@ -18,6 +18,14 @@ std::string TabFace(bool selected) {
   return ProgramFolder() + (selected ? "picture/tab_selected.bmp" : "picture/tab_normal.bmp");
 }
 
+// A selected tab face is 400 high at top 20, an unselected one 375 high at top 45; its left and
+// width stay.
+void PlaceTabFace(forms::Image& face, bool selected) {
+  face.Top = selected ? 20 : 45;
+  face.Height = selected ? 400 : 375;
+  face.Picture = TabFace(selected);
+}
+
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : "、") + name;
@@ -81,8 +89,7 @@ Frm_system::Frm_system() : Form("Frm_system") {
 
 void Frm_system::Form_Load() {
   for (int i : {0, 1}) Image1(i).Picture = TabFace(false);
-  Image1(0).Move(-1, 20, -1, 400);
-  Image1(0).Picture = TabFace(true);
+  PlaceTabFace(Image1(0), true);
   addtablename(GetLocalSystemDatabasePath());
   AddinState& s = State();
   if (s.SystemFormStartPage == "2") {
@@ -93,11 +100,9 @@ void Frm_system::Form_Load() {
 
 void Frm_system::SelectTab(int index) {
   for (int i : {0, 1}) {
-    Image1(i).Move(-1, 45, -1, 375);
-    Image1(i).Picture = TabFace(false);
+    PlaceTabFace(Image1(i), false);
   }
-  Image1(index).Move(-1, 20, -1, 400);
-  Image1(index).Picture = TabFace(true);
+  PlaceTabFace(Image1(index), true);
   const bool network = index == 1;
   Picture1.Visible = network;
   List1.Visible = !network;

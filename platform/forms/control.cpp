@@ -29,11 +29,11 @@ void Control::SetFocus() {
   GotFocus.Raise();
 }
 
-void Control::Move(long left, long top, long width, long height) {
+void Control::Move(long left, std::optional<long> top, std::optional<long> width, std::optional<long> height) {
   Left = left;
-  if (top >= 0) Top = top;
-  if (width >= 0) Width = width;
-  if (height >= 0) Height = height;
+  if (top) Top = *top;
+  if (width && *width >= 0) Width = *width;
+  if (height && *height >= 0) Height = *height;
 }
 
 void Control::SaveDesign() {

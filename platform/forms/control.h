@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -73,8 +74,10 @@ class Control : public PropertyOwner {
 
   // Moves the focus here: LostFocus of the control that had it, then GotFocus of this one.
   void SetFocus();
-  // Move left [, top [, width [, height]]]; a negative value leaves that one as it is.
-  void Move(long left, long top = -1, long width = -1, long height = -1);
+  // Move left [, top [, width [, height]]]; one left out stays as it is. A place may be negative
+  // (off the left or top edge); a negative width or height is not a size and is ignored.
+  void Move(long left, std::optional<long> top = std::nullopt, std::optional<long> width = std::nullopt,
+            std::optional<long> height = std::nullopt);
 
   void SaveDesign() override;
   void RestoreDesign() override;

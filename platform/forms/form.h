@@ -22,6 +22,7 @@
 // again comes back at once; the first Show goes on waiting until the form is unloaded.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,8 +76,10 @@ class Form : public PropertyOwner {
   // goes: its timers stop, elements loaded at run time go, its controls return to their design.
   // Returns false when the unload was cancelled.
   bool Unload(int unloadMode = vbFormCode);
-  // Move left [, top [, width [, height]]]; a negative value leaves that one as it is.
-  void Move(long left, long top = -1, long width = -1, long height = -1);
+  // Move left [, top [, width [, height]]]; one left out stays as it is. A place may be negative
+  // (off the left or top edge); a negative width or height is not a size and is ignored.
+  void Move(long left, std::optional<long> top = std::nullopt, std::optional<long> width = std::nullopt,
+            std::optional<long> height = std::nullopt);
   // Above all windows that are not topmost (SetWindowPos HWND_TOPMOST).
   void SetTopmost(bool on);
   bool Topmost() const { return topmost_; }

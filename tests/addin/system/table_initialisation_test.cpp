@@ -222,8 +222,16 @@ TEST_F(TableInitialisationTest, SelectAllTicksEveryRowAndARunUnticksThem) {
 
 TEST_F(TableInitialisationTest, StartPageTwoOpensTheNetworkTabOnce) {
   qor::State().SystemFormStartPage = "2";
+  const long left = page.Image1(1).Left(), width = page.Image1(1).Width();
   page.Show(forms::vbModeless);
   EXPECT_TRUE(page.Picture1.Visible());
+  // The selected tab stands higher; its left and width stay.
+  EXPECT_EQ(page.Image1(1).Top(), 20);
+  EXPECT_EQ(page.Image1(1).Height(), 400);
+  EXPECT_EQ(page.Image1(0).Top(), 45);
+  EXPECT_EQ(page.Image1(0).Height(), 375);
+  EXPECT_EQ(page.Image1(1).Left(), left);
+  EXPECT_EQ(page.Image1(1).Width(), width);
   EXPECT_FALSE(page.List1.Visible());
   EXPECT_FALSE(page.Command1.Enabled());
   EXPECT_EQ(qor::State().SystemFormStartPage, "");

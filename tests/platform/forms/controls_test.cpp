@@ -245,5 +245,26 @@ TEST(Properties, ReadAndWriteLikeVbProperties) {
   EXPECT_EQ(f.Text1.TabIndex, 115);
 }
 
+// Move leaves out what it is not given; a place off the left or top edge is a place, a negative
+// size is none.
+TEST(Properties, MoveTakesNegativePlacesAndKeepsWhatItIsNotGiven) {
+  Frm_test f;
+  f.Text1.Move(10, 20, 300, 400);
+  f.Text1.Move(-15, -30);
+  EXPECT_EQ(f.Text1.Left(), -15);
+  EXPECT_EQ(f.Text1.Top(), -30);
+  EXPECT_EQ(f.Text1.Width(), 300);
+  EXPECT_EQ(f.Text1.Height(), 400);
+  f.Text1.Move(5, 6, -1, -1);
+  EXPECT_EQ(f.Text1.Width(), 300);
+  EXPECT_EQ(f.Text1.Height(), 400);
+  f.Move(-600, -20, 5000, 3000);
+  EXPECT_EQ(f.Left(), -600);
+  EXPECT_EQ(f.Top(), -20);
+  f.Move(0);
+  EXPECT_EQ(f.Top(), -20);
+  EXPECT_EQ(f.Width(), 5000);
+}
+
 }  // namespace
 }  // namespace formstest
