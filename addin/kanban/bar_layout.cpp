@@ -1,6 +1,8 @@
 #include "addin/kanban/bar_layout.h"
 
+#include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "addin/kanban/kanban_settings.h"
 #include "common/resume_next.h"
@@ -8,6 +10,7 @@
 #include "platform/forms/picture.h"
 #include "platform/system/machine.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
 
 namespace qor {
 namespace {
@@ -73,6 +76,35 @@ std::optional<std::filesystem::path> BarPictureFile(const std::string& name) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
   return file;
+}
+
+bool LoadBarBackground(forms::PictureBox& surface, forms::PictureBox& hidden, long& colour) {
+  const std::vector<std::string> parts = vb::Split(BoardState().BarBackground, "\\");
+  surface.Picture = "";
+  hidden.Picture = "";
+  // No "\\": the step ends here, with no colour applied.
+  if (parts.size() < 2) throw std::out_of_range("no colour and picture");
+  if (const std::optional<std::filesystem::path> file = BarPictureFile(parts[1])) {
+    forms::LoadPicture(file->string());  // a file that is no picture ends here, nothing set
+    surface.Picture = file->string();
+    hidden.Picture = file->string();
+    SizeToPicture(hidden);
+    return true;
+  }
+  // The colour through its hexadecimal text keeps a negative (system) colour as it is.
+  colour = vb::CLng(vb::Variant(vb::Val(parts[0])));
+  return false;
+}
+
+void StretchBarSurface(forms::Form& bar, forms::PictureBox& surface, const forms::PictureBox& hidden, long barHeight) {
+  SizeToPicture(surface);
+  surface.Move(0, 0);
+  surface.Width = bar.ScaleWidth() > hidden.ScaleWidth() ? bar.Width() : hidden.Width();
+  surface.Height = bar.ScaleHeight() > hidden.ScaleHeight() ? bar.Height() : hidden.Height();
+  bar.Height = barHeight;
+  surface.Cls();
+  if (!surface.Picture().empty())
+    surface.PaintPicture(forms::LoadPicture(surface.Picture()), 0, 0, surface.ScaleWidth(), surface.ScaleHeight());
 }
 
 }  // namespace qor

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/forms/controls.h"
+#include "platform/forms/form.h"
 
 namespace qor {
 
@@ -33,5 +34,15 @@ void SizeToPicture(forms::PictureBox& box);
 // The file of a background picture name in the program's picture folder, when there is one; a
 // hidden file (a dot-file) is none.
 std::optional<std::filesystem::path> BarPictureFile(const std::string& name);
+
+// The bars' background setting ("colour\\picture"): the picture file, when it names one, on the
+// surface and on its hidden copy, which is sized to it (true); else both without a picture and
+// colour set from the setting (false). Throws, both without a picture, when the setting has no
+// "\\" or the file is no picture.
+bool LoadBarBackground(forms::PictureBox& surface, forms::PictureBox& hidden, long& colour);
+
+// The surface laid over its bar: as large as the bar, or as the background picture where that is
+// larger, with the picture stretched over it; the bar keeps barHeight.
+void StretchBarSurface(forms::Form& bar, forms::PictureBox& surface, const forms::PictureBox& hidden, long barHeight);
 
 }  // namespace qor

@@ -114,24 +114,13 @@ void Frm_ScrollBar::Form_Load() {
 }
 
 void Frm_ScrollBar::backgroundupdate() {
-  const std::vector<std::string> parts = vb::Split(BoardState().BarBackground, "\\");
-  Picture1.Picture = "";
-  Picture3.Picture = "";
   HasBackgroundPicture = false;
-  if (parts.size() < 2) throw std::out_of_range("no colour and picture");
-  if (const std::optional<std::filesystem::path> file = BarPictureFile(parts[1])) {
-    forms::LoadPicture(file->string());  // a file that is no picture ends here, nothing set
-    Picture1.Picture = file->string();
-    Picture3.Picture = file->string();
-    SizeToPicture(Picture3);
+  long colour = 0;
+  if (LoadBarBackground(Picture1, Picture3, colour)) {
     HasBackgroundPicture = true;
     return;
   }
   Picture2.Picture = "";
-  Picture3.Picture = "";
-  HasBackgroundPicture = false;
-  // The colour through its hexadecimal text keeps a negative (system) colour as it is.
-  const long colour = vb::CLng(vb::Variant(vb::Val(parts[0])));
   BackColor = colour;
   Picture2.BackColor = colour;
   Picture1.BackColor = colour;
@@ -140,14 +129,7 @@ void Frm_ScrollBar::backgroundupdate() {
 
 void Frm_ScrollBar::Form_Resize() {
   KanbanState& s = BoardState();
-  SizeToPicture(Picture1);
-  Picture1.Move(0, 0);
-  Picture1.Width = ScaleWidth() > Picture3.ScaleWidth() ? Width() : Picture3.Width();
-  Picture1.Height = ScaleHeight() > Picture3.ScaleHeight() ? Height() : Picture3.Height();
-  Height = BarHeight;
-  Picture1.Cls();
-  if (!Picture1.Picture().empty())
-    Picture1.PaintPicture(forms::LoadPicture(Picture1.Picture()), 0, 0, Picture1.ScaleWidth(), Picture1.ScaleHeight());
+  StretchBarSurface(*this, Picture1, Picture3, BarHeight);
   s.ScreenWidthPixels = sys::GetSystemMetrics(sys::SM_CXFULLSCREEN);
   for (int n = 0; n <= 4; ++n) LayOutBox(n);
   LayOutMarquee();

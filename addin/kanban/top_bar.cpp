@@ -71,38 +71,19 @@ void Frm_ScrollBar_up::Form_Load() {
 }
 
 void Frm_ScrollBar_up::backgroundupdate(int /*unused*/) {
-  const std::vector<std::string> parts = vb::Split(BoardState().BarBackground, "\\");
-  Picture1.Picture = "";
-  Picture3.Picture = "";
   backgroundIsPicture = false;
-  // No "\": the step ends here, with no colour applied.
-  if (parts.size() < 2) throw std::out_of_range("no colour and picture");
-  if (const std::optional<std::filesystem::path> file = BarPictureFile(parts[1])) {
-    forms::LoadPicture(file->string());  // a file that is no picture ends here, nothing set
-    Picture1.Picture = file->string();
-    Picture3.Picture = file->string();
-    SizeToPicture(Picture3);
+  long colour = 0;
+  if (LoadBarBackground(Picture1, Picture3, colour)) {
     backgroundIsPicture = true;
     return;
   }
-  Picture3.Picture = "";
-  const long colour = vb::CLng(vb::Variant(vb::Val(parts[0])));
   BackColor = colour;
   Picture1.BackColor = colour;
   for (int box = 0; box <= 5; ++box) Picture4(box).BackColor = colour;
 }
 
 void Frm_ScrollBar_up::Form_Resize() {
-  ResumeNext([&] {
-    SizeToPicture(Picture1);
-    Picture1.Move(0, 0);
-    Picture1.Width = ScaleWidth() > Picture3.ScaleWidth() ? Width() : Picture3.Width();
-    Picture1.Height = ScaleHeight() > Picture3.ScaleHeight() ? Height() : Picture3.Height();
-    Height = barHeight;
-    Picture1.Cls();
-    if (!Picture1.Picture().empty())
-      Picture1.PaintPicture(forms::LoadPicture(Picture1.Picture()), 0, 0, Picture1.ScaleWidth(), Picture1.ScaleHeight());
-  });
+  ResumeNext([&] { StretchBarSurface(*this, Picture1, Picture3, barHeight); });
   const long screenWidth = ScreenWidthTwips();
   for (int box = 0; box <= 5; ++box)
     LayOutBarBox(Picture4(box), Label1(box), kTopBarSection, box, Height(), screenWidth);
