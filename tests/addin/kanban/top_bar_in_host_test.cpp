@@ -46,7 +46,7 @@ TEST_F(TopBarInHostTest, TheToggleShowsTheTitleAndTheClockAndABoxIsDraggedInAdju
                                        "windows\n"
                                        "look Frm_ScrollBar_up Label1(4)\n"
                                        "look Frm_ScrollBar_up Label1(1)\n"
-                                       "wait 1000\n"
+                                       "wait 2000\n"
                                        "look Frm_ScrollBar_up Label1(1)\n"
                                        "menu rules_font2(1)\n"
                                        "form Frm_ScrollBar_up down Picture1 2 5 5\n"
@@ -64,7 +64,9 @@ TEST_F(TopBarInHostTest, TheToggleShowsTheTitleAndTheClockAndABoxIsDraggedInAdju
   const std::string second = LookText(out, "Label1(1)", out.find(first) + first.size());
   EXPECT_EQ(first.rfind("时间：", 0), 0u) << out;
   EXPECT_EQ(first.size(), second.size()) << out;
-  EXPECT_NE(first, second) << out;  // one second later
+  // The clock ticks every 980 ms on the real clock: a tick within one second of the first caption
+  // can still fall in its second, the last tick of two seconds cannot.
+  EXPECT_NE(first, second) << out;
   EXPECT_NE(out.find("menu [显示模式] -> rules_font2(1)"), std::string::npos) << out;
   // The box went 100 pixels left of the centre, and its place was saved in twips.
   const std::size_t box = out.find("look Frm_ScrollBar_up Picture4(4) visible ");
