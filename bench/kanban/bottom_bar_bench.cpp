@@ -9,6 +9,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/kanban/kanban_settings.h"
 #include "addin/kanban/status_bars.h"
+#include "bench/kanban/bar_box_settings.h"
 #include "bench/kanban/bar_peer_drawing.h"
 #include "common/settings_file.h"
 #include "platform/forms/render_form.h"
@@ -20,22 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kFontKeys[] = {"FontName", "colour", "FontItalic", "FontWeight", "FontCharset", "size"};
-
 // A machine whose settings file holds every key of [ScrollBar], and the board's texts.
 struct BarMachine {
   BarMachine() {
-    for (int n = 0; n <= 5; ++n) {
-      const std::string i = std::to_string(n);
-      Write("pictureleft" + i, std::to_string(1000 + 4000 * n));
-      Write("picturetop" + i, "150");
-      Write("FontName" + i, "宋体");
-      Write("colour" + i, "16777215");
-      Write("FontItalic" + i, "False");
-      Write("FontWeight" + i, "700");
-      Write("FontCharset" + i, "134");
-      Write("size" + i, "18");
-    }
+    WriteBarBoxSettings("ScrollBar");
     qor::KanbanState& s = qor::BoardState();
     s = qor::KanbanState{};
     s.KanbanBarFlags = "11000000";
@@ -53,9 +42,6 @@ struct BarMachine {
     qor::State().HostApplication = &app;
   }
   ~BarMachine() { qor::State().HostApplication = nullptr; }
-  void Write(const std::string& key, const std::string& value) {
-    qor::AccessIniFile("write", qor::SettingsFile(), "ScrollBar", key, value);
-  }
   qortest::TempMachine machine{false};
   xl::Application app;
 };
@@ -79,18 +65,9 @@ void BottomBarShown(benchmark::State& state) {
 // texts set by pango, written as PNG.
 void ReadsAndCairoPeer(benchmark::State& state) {
   BarMachine m;
-  const fs::path file = qor::SettingsFile();
   const fs::path png = m.machine.Root() / "peer.png";
   for (auto _ : state) {
-    std::string read;
-    for (int n = 0; n <= 5; ++n) {
-      const std::string i = std::to_string(n);
-      read = qor::AccessIniFile("readpart", file, "ScrollBar", "pictureleft" + i, "-100").AsString();
-      read = qor::AccessIniFile("readpart", file, "ScrollBar", "picturetop" + i, "-100").AsString();
-      for (int twice = 0; twice < (n < 5 ? 2 : 1); ++twice)
-        for (const char* key : kFontKeys)
-          read = qor::AccessIniFile("readpart", file, "ScrollBar", key + i, "").AsString();
-    }
+    const std::string read = ReadBarBoxSettings("ScrollBar", 5);
     benchmark::DoNotOptimize(read);
     DrawBarPeer(png);
   }

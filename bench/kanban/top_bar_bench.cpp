@@ -8,6 +8,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/kanban/kanban_settings.h"
 #include "addin/kanban/status_bars.h"
+#include "bench/kanban/bar_box_settings.h"
 #include "common/settings_file.h"
 #include "platform/forms/script_driver.h"
 #include "platform/system/clock.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kSettingsKeys = 2000;
 constexpr const char* kSection = "ScrollBarup";
-const char* const kFontKeys[] = {"FontName", "colour", "FontItalic", "FontWeight", "FontCharset", "size"};
 
 // A machine whose settings file holds 2,000 keys: other sections first, then every key of
 // [ScrollBarup]; and the board's texts with all six boxes on the top bar.
@@ -29,14 +29,7 @@ struct TopBarMachine {
     for (; keys < kSettingsKeys - 48; ++keys)
       qor::AccessIniFile("write", file, "section" + std::to_string(keys / 100), "key" + std::to_string(keys),
                          "value " + std::to_string(keys));
-    for (int n = 0; n <= 5; ++n) {
-      const std::string i = std::to_string(n);
-      const std::pair<std::string, std::string> values[] = {
-          {"pictureleft", std::to_string(1000 + 4000 * n)}, {"picturetop", "150"}, {"FontName", "宋体"},
-          {"colour", "16777215"}, {"FontItalic", "False"}, {"FontWeight", "700"}, {"FontCharset", "134"},
-          {"size", "18"}};
-      for (const auto& value : values) qor::AccessIniFile("write", file, kSection, value.first + i, value.second);
-    }
+    WriteBarBoxSettings(kSection);
     qor::KanbanState& s = qor::BoardState();
     s = qor::KanbanState{};
     s.KanbanBarFlags = "11111101";
@@ -69,16 +62,8 @@ void TopBarClockPass(benchmark::State& state) {
 
 void SettingsReadsPeer(benchmark::State& state) {
   TopBarMachine m;
-  const auto file = qor::SettingsFile();
   for (auto _ : state) {
-    std::string read;
-    for (int n = 0; n <= 5; ++n) {
-      const std::string i = std::to_string(n);
-      read = qor::AccessIniFile("readpart", file, kSection, "pictureleft" + i, "-100").AsString();
-      read = qor::AccessIniFile("readpart", file, kSection, "picturetop" + i, "-100").AsString();
-      for (int twice = 0; twice < 2; ++twice)
-        for (const char* key : kFontKeys) read = qor::AccessIniFile("readpart", file, kSection, key + i, "").AsString();
-    }
+    const std::string read = ReadBarBoxSettings(kSection, 6);
     benchmark::DoNotOptimize(read);
   }
 }

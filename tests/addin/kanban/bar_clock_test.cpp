@@ -23,7 +23,7 @@ namespace {
 
 using kanbantest::PixelAt;
 
-class BarClockTest : public kanbantest::BarFixture {
+class BarClockTest : public kanbantest::BottomBarFixture {
  protected:
   void Advance(long ms) { sys::Clock::Instance().Advance(ms); }
 };

@@ -1,6 +1,6 @@
-// What the tests of the bottom bar share: a machine of their own with the board's default
-// settings, the host application and the script driver in place, both board windows unloaded
-// afterwards; and the colour of a pixel of a drawn PNG.
+// What the tests of the status bars share: a machine of their own with the board's default
+// settings, the host application and the script driver in place, the bar and the kanban window
+// unloaded afterwards; and the colour of a pixel of a drawn PNG.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 
 namespace kanbantest {
 
+template <class Bar>
 class BarFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -44,8 +45,11 @@ class BarFixture : public ::testing::Test {
   forms::ScriptDriver driver;
   xl::Application app;
   qor::Frm_workarea& w = qor::Frm_workarea::Instance();
-  qor::Frm_ScrollBar& bar = qor::Frm_ScrollBar::Instance();
+  Bar& bar = Bar::Instance();
 };
+
+// The bottom bar's tests.
+using BottomBarFixture = BarFixture<qor::Frm_ScrollBar>;
 
 // The colour of a pixel of a PNG as 0xRRGGBB; 0 when the file cannot be read.
 inline unsigned PixelAt(const std::filesystem::path& png, int x, int y) {

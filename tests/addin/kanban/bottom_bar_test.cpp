@@ -23,7 +23,7 @@ void Store(const char* section, const std::string& key, const std::string& value
   qor::AccessIniFile("write", qor::SettingsFile(), section, key, value);
 }
 
-class BottomBarTest : public kanbantest::BarFixture {
+class BottomBarTest : public kanbantest::BottomBarFixture {
  protected:
   void TearDown() override {
     w.rules_font(3).Checked = false;

@@ -33,7 +33,7 @@ std::string Read(const char* section, const std::string& key) {
   return vb::CStr(qor::AccessIniFile("readpart", qor::SettingsFile(), section, key, ""));
 }
 
-class MouseTest : public kanbantest::BarFixture {
+class MouseTest : public kanbantest::BottomBarFixture {
  protected:
   void SetUp() override {
     BarFixture::SetUp();

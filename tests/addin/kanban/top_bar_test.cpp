@@ -23,6 +23,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
 #include "platform/xl/application.h"
+#include "tests/addin/kanban/bar_fixture.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -51,32 +52,22 @@ void WriteJpeg(const std::string& name, int width, int height) {
       .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-class TopBarTest : public ::testing::Test {
+class TopBarTest : public kanbantest::BarFixture<qor::Frm_ScrollBar_up> {
  protected:
   void SetUp() override {
     sys::SetScreen(sys::ScreenMetrics{});
-    forms::SetUiDriver(&driver);
-    qor::State().HostApplication = &app;
-    qor::BoardState() = qor::KanbanState{};
-    qor::LoadKanbanSettings();  // the defaults: no settings file
+    BarFixture::SetUp();
     qor::BoardState().KanbanBarFlags = "11111111";
   }
   void TearDown() override {
-    bar.Unload();
     w.rules_font(1).Checked = false;
     w.rules_font(3).Checked = false;
-    w.Unload();
-    qor::State().HostApplication = nullptr;
-    forms::SetUiDriver(nullptr);
+    BarFixture::TearDown();
   }
   // The kanban window shown, its own timers (start-up chores, board start) kept still.
   void ShowKanbanWindow() {
     w.Show(forms::vbModeless);
     for (forms::Timer* t : {&w.Timer1, &w.Timer2, &w.Timer3, &w.Timer4}) t->Enabled = false;
-  }
-  void ShowBar() {
-    bar.Unload();
-    bar.Show(forms::vbModeless);
   }
   // One clock pass, as the 980 ms timer runs it.
   void Tick() { sys::Clock::Instance().Advance(980); }
@@ -92,12 +83,6 @@ class TopBarTest : public ::testing::Test {
       if (line.rfind("menu [" + caption + "]", 0) == 0) return true;
     return false;
   }
-
-  qortest::TempMachine machine;
-  forms::ScriptDriver driver;
-  xl::Application app;
-  qor::Frm_ScrollBar_up& bar = qor::Frm_ScrollBar_up::Instance();
-  qor::Frm_workarea& w = qor::Frm_workarea::Instance();
 };
 
 TEST_F(TopBarTest, CaptionsFollowTheChoiceAndTheFlag) {
@@ -381,6 +366,7 @@ TEST_F(TopBarTest, TheMouseOpensTheMenusDragsWhileAdjustingAndPutsTheBarBack) {
   qor::BoardState().PressedBarItem = 3;
   Act("down Picture4(4) 1 0 0; move Picture4(4) 1 50 10; up Picture4(4) 1 50 10; move Picture1 0 5 5");
   EXPECT_EQ(box.Left(), left);
+  EXPECT_EQ(box.Top(), top);
   EXPECT_EQ(Read("ScrollBarup", "pictureleft4"), "-");
   EXPECT_EQ(Read("clocksite", "ScrollBarupleft"), "-");
   EXPECT_EQ(qor::BoardState().PressedBarItem, 10);
