@@ -18,7 +18,6 @@ namespace qor {
 namespace {
 
 constexpr long kOffScreen = -5000;
-constexpr long kScrollBackFactor = 10;
 
 void ScrollActiveWindow(long down, long up) {
   xl::Application* app = State().HostApplication;

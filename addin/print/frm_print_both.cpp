@@ -30,7 +30,7 @@ using print_tools::Host;
 using print_tools::kAppTitle;
 
 constexpr const char* kSection = "printboth";
-constexpr long kDefaultMarking = 5296274;  // RGB(146, 208, 80)
+constexpr const char* kDefaultMarking = "5296274";  // RGB(146, 208, 80)
 constexpr const char* kNothingLeft = "当前工作表进行套打后，没有内容，不需要打印";
 
 std::string ReadKey(const char* key, const char* defaultValue) {
@@ -109,7 +109,7 @@ Frm_print_both::Frm_print_both() : Form("Frm_print_both") {
 
 void Frm_print_both::Form_Load() {
   const std::string flags = vb::Trim(ReadKey("checkvalue", "00"));
-  const long colour = static_cast<long>(vb::Val(ReadKey("BackColor", "5296274")));
+  const long colour = static_cast<long>(vb::Val(ReadKey("BackColor", kDefaultMarking)));
   const long stored = static_cast<long>(vb::Val(ReadKey("printArea", "2")));
   const int choice = stored >= 0 && stored <= 4 ? static_cast<int>(stored) : 2;
   Check2_Click(choice);

@@ -27,7 +27,7 @@ class RepairInHostTest : public ::testing::Test {
     EXPECT_EQ(run.status, 0) << run.err;
     return run.out.find(kTab) != std::string::npos;
   }
-  void Setup(const std::string& script) {
+  void Prepare(const std::string& script) {
     qortest::HostRun run = qortest::RunSetupScript(script, machine_.Machine(), machine_.Program());
     ASSERT_EQ(run.status, 0) << run.out << run.err;
   }
@@ -51,13 +51,13 @@ TEST_F(RepairInHostTest, TheRepairAndTheToolboxBoxDecideTheTab) {
   EXPECT_NE(installed.out.find((machine_.Machine() / "host" / "Excel").string() + "/\n"), std::string::npos)
       << installed.out << installed.err;
 
-  Setup("form Frm_set_center click Image1(5)\n");
+  Prepare("form Frm_set_center click Image1(5)\n");
   EXPECT_TRUE(TabShown("wps"));
   EXPECT_TRUE(TabShown("excel"));
 
-  Setup("form Frm_system_set untick Check1(0)\n");
+  Prepare("form Frm_system_set untick Check1(0)\n");
   EXPECT_FALSE(TabShown("excel"));
-  Setup("form Frm_system_set tick Check1(0)\n");
+  Prepare("form Frm_system_set tick Check1(0)\n");
   EXPECT_TRUE(TabShown("excel"));
 }
 

@@ -27,7 +27,7 @@ class AddinInHostTest : public ::testing::Test {
     ASSERT_EQ(reg.status, 0) << reg.err;
     ASSERT_NE(reg.out.find("registered"), std::string::npos);
   }
-  void Setup(const std::string& script, const std::vector<std::string>& options = {}) {
+  void Prepare(const std::string& script, const std::vector<std::string>& options = {}) {
     auto run = RunHostScript(script, m.Machine(), m.Program(), options);
     ASSERT_EQ(run.status, 0) << run.err;
   }
@@ -98,7 +98,7 @@ TEST_F(AddinInHostTest, SqlFollowsTheAddinIntoTheNetworkDataFolder) {
     db::Connection cn = db::Connection::OpenFile(folder / "Data.db");
     cn.ExecuteScript(std::string("CREATE TABLE 标记 (名称 VARCHAR(20)); INSERT INTO 标记 VALUES ('") + name + "');");
   }
-  Setup("reg set " + kSettingsKey + "pathIntel \"" + qor::CipherText(share.string(), "write") + "\" REG_SZ\n");
+  Prepare("reg set " + kSettingsKey + "pathIntel \"" + qor::CipherText(share.string(), "write") + "\" REG_SZ\n");
   auto run = RunHostScript(
       "new\nsql Data.db \"SELECT 名称 FROM 标记\"\nclick Button09\nsql Data.db \"SELECT 名称 FROM 标记\"\n",
       m.Machine(), m.Program());
@@ -109,7 +109,7 @@ TEST_F(AddinInHostTest, SqlFollowsTheAddinIntoTheNetworkDataFolder) {
 }
 
 TEST_F(AddinInHostTest, StaysDormantWhenTheToolboxIsSwitchedOff) {
-  Setup("reg set " + kSettingsKey + "LoadBehavior 0 REG_DWORD\n");
+  Prepare("reg set " + kSettingsKey + "LoadBehavior 0 REG_DWORD\n");
   auto run = RunHostScript("ribbon\nwait 200\n", m.Machine(), m.Program());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");  // no tab, no work-area window
@@ -126,14 +126,14 @@ TEST_F(AddinInHostTest, UnregisteredAddinIsNotLoaded) {
 
 TEST_F(AddinInHostTest, WpsStartsWithABlankWorkbookWhenTheSetupProgramAsksForOne) {
   // WPS lists the add-in under its own key, which the set-up program writes.
-  Setup("reg set HKEY_CURRENT_USER\\Software\\Kingsoft\\Office\\ET\\Addins\\QORTools.QORTool\\LoadBehavior"
+  Prepare("reg set HKEY_CURRENT_USER\\Software\\Kingsoft\\Office\\ET\\Addins\\QORTools.QORTool\\LoadBehavior"
         " 3 REG_DWORD\n");
-  Setup("reg set " + kSettingsKey + "wpsmbopen 0 REG_DWORD\n");
+  Prepare("reg set " + kSettingsKey + "wpsmbopen 0 REG_DWORD\n");
   auto run = RunHostScript("wait 100\ndump A1\n", m.Machine(), m.Program(), {"--host", "wps"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("no workbook is open"), std::string::npos) << run.err;
 
-  Setup("reg set " + kSettingsKey + "wpsmbopen 1 REG_DWORD\n");
+  Prepare("reg set " + kSettingsKey + "wpsmbopen 1 REG_DWORD\n");
   run = RunHostScript("ribbon\nwait 100\ntype A1 x\nexpect A1 x\n", m.Machine(), m.Program(),
                       {"--host", "wps"});
   EXPECT_EQ(run.status, 0) << run.err;

@@ -85,8 +85,8 @@ void BuildRichBook(Workbook& wb) {
   s.SetValue(6, 4, "合并");
   ws.AddMergedArea(Area{6, 4, 8, 6});
   ws.AddMergedArea(CellArea(10, 10));  // a one-cell merge, which the file does not keep
-  ws.SetComment(1, 1, {"备注\n第二行", "张三", true, 144, 72});
-  ws.SetComment(3, 2, {"hidden note", "", false, 108, 59.25});
+  ws.SetComment(1, 1, {"备注\n第二行", "张三", true, 144, 72, false, {}, {}});
+  ws.SetComment(3, 2, {"hidden note", "", false, 108, 59.25, false, {}, {}});
   SheetProtection prot;
   prot.on = true;
   prot.passwordHash = PasswordHash("pw");
