@@ -17,8 +17,6 @@
 namespace qor {
 namespace {
 
-constexpr long kOffScreen = -5000;
-
 void ScrollActiveWindow(long down, long up) {
   xl::Application* app = State().HostApplication;
   if (app == nullptr) throw std::runtime_error("no host");
@@ -62,15 +60,16 @@ void Frm_workarea::RemoveTrayIcon() {
 }
 
 void Frm_workarea::PlaceLogoAndTray(const std::string& displayFlags) {
-  if (!FlagOn(displayFlags, 3) || !FlagOn(displayFlags, 1)) return;
+  // A LOGO hidden to the tray gets its icon whatever the flags say: the icon's menu is then the
+  // only way back to it.
+  const bool hidden = rules_font(2).Caption() == "显示";
+  if (!hidden && (!FlagOn(displayFlags, 3) || !FlagOn(displayFlags, 1))) return;
   StoreScreenSize();
   bool extended = rules_font(3).Checked();
   long x = ReadWindowPosition(extended ? "clockleft1" : "clockleft");
   long y = ReadWindowPosition(extended ? "clocktop1" : "clocktop");
-  if (rules_font(2).Caption() == "显示") {
-    Left = WorkAreaScreenWidthPixels * forms::TwipsPerPixelX() - Width() - 5000;
-    Top = kOffScreen;
-    AddTrayIcon();
+  if (hidden) {
+    HideLogoToTray();
   } else if (extended) {
     Left = x;
     Top = y;

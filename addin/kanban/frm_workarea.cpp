@@ -12,6 +12,7 @@
 #include "addin/kanban/status_bars.h"
 #include "common/resume_next.h"
 #include "platform/forms/desktop.h"
+#include "platform/forms/do_events.h"
 #include "platform/xl/window.h"
 #include "platform/xl/workbook.h"
 #include "common/registry_access.h"
@@ -30,6 +31,8 @@ using forms::MenuItem;
 constexpr long kLogoSize = 480;
 constexpr long kLogoMargin = 230;
 constexpr long kOffScreen = -5000;
+// The wait between the two calls of a display mode.
+constexpr long kModeSettleMs = 50;
 
 // A whole-number registry value of the settings key; 0 when it cannot be read.
 long ReadSettingsNumber(std::string_view name) {
@@ -46,13 +49,11 @@ void SetMenu(MenuItem& item, const std::string& caption, const std::string& pare
   item.ParentMenu = parent;
 }
 
-// Full screen off for the window of every open workbook, with screen updating off meanwhile; the
-// workbook the person was in is active again afterwards.
+// Full screen off for the window of every open workbook, activated in turn with screen updating
+// off meanwhile; the last workbook's window stays active.
 void LeaveFullScreenEverywhere() {
   xl::Application* app = State().HostApplication;
   if (app == nullptr) return;
-  xl::Workbook* const active = app->ActiveWorkbook();
-  const std::string activeName = active != nullptr ? active->Name() : std::string();
   app->SetScreenUpdating(false);
   for (int i = 1; i <= app->Workbooks().Count(); ++i) {
     ResumeNext([&] {
@@ -60,7 +61,6 @@ void LeaveFullScreenEverywhere() {
       app->SetDisplayFullScreen(false);
     });
   }
-  if (!activeName.empty()) ResumeNext([&] { app->Windows(activeName).Activate(); });
   app->SetScreenUpdating(true);
 }
 
@@ -143,6 +143,7 @@ Frm_workarea::Frm_workarea() : Form("Frm_workarea") {
   forms::On(menu_two, &forms::Control::Click, this, &Frm_workarea::menu_two_Click);
   forms::On(rules_font, &forms::Control::Click, this, &Frm_workarea::rules_font_Click);
   forms::On(rules_font2, &forms::Control::Click, this, &Frm_workarea::rules_font2_Click);
+  forms::On(menu_screen, &forms::Control::Click, this, &Frm_workarea::menu_screen_Click);
 }
 
 void Frm_workarea::Form_Load() {
@@ -178,11 +179,15 @@ void Frm_workarea::Form_Unload(int& /*cancel*/) {
 void Frm_workarea::Form_Click() { PopupMenu(Menu_show); }
 
 void Frm_workarea::menu_screen_Click(int index) {
+  // A stop also stops a start still pending: the board would otherwise come up after it.
+  if (index == 3) Timer3.Enabled = false;
   for (int i = 0; i < 4; ++i) menu_screen(i).Checked = false;
   ResumeNext([&] { SetTopmost(true); });
   menu_screen(index).Checked = true;
   ResumeNext([&] { SetHostDisplayMode(index); });
-  ResumeNext([] { sys::Clock::Instance().RunDueTimers(); });
+  // The host settles into the mode before it is asked again.
+  sys::Sleep(kModeSettleMs);
+  ResumeNext([] { forms::DoEvents(); });
   ResumeNext([&] { SetHostDisplayMode(index); });
   StoreScreenSize();
   long left = ReadWindowPosition("clockleft"), top = ReadWindowPosition("clocktop");

@@ -3,7 +3,11 @@
 // the menus of the kanban board, the ribbon toggle's timer and the start-up timer.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/kanban/tray_icon.h"
@@ -115,7 +119,8 @@ class Frm_workarea : public forms::Form {
   bool ShowListedPage(const std::string& bookname, const std::string& sheetname);
   bool PlayStep(int group, int& index);
   bool OpenStep(bool& throughShownGroup);
-  void RunPlayChain(bool moveOn);
+  // Runs the first step and then the skips it asks for, each item of the shown groups tried once.
+  void RunPlayChain(const std::function<bool()>& firstStep);
   void ApplyPageToHost();
   void ClearLoopPlayMenu();
   void FillLoopPlayMenu();
@@ -133,6 +138,13 @@ class Frm_workarea : public forms::Form {
 
  private:
   std::vector<std::unique_ptr<forms::ControlArray<forms::MenuItem>>> menu_often_;
+  // The chain of skips now running: the items (group, index) it tried to show, and whether it came
+  // to one it had tried already.
+  struct PlayChain {
+    std::set<std::pair<int, int>> tried;
+    bool passed = false;
+  };
+  PlayChain* playChain_ = nullptr;
 };
 
 }  // namespace qor

@@ -60,12 +60,13 @@ void Frm_workarea::pictureshow(const std::string& displayFlags, const std::strin
     const forms::StdPicture picture = forms::LoadPicture(file->string());
     Picture5.Picture = file->string();
     Picture5.ScaleMode = forms::vbPixels;
-    const long width = LogoSize("Clo_display0", "400"), height = LogoSize("Clo_display1", "300");
+    // The given size only with "宽" on; otherwise the picture's own size, whatever is stored.
     if (displayFlags.size() < 2 || displayFlags[1] < '1' || displayFlags[1] > '9') {
       Picture5.AutoSize = true;
       Picture5.Width = picture.Width * forms::TwipsPerPixelX();
       Picture5.Height = picture.Height * forms::TwipsPerPixelY();
     } else {
+      const long width = LogoSize("Clo_display0", "400"), height = LogoSize("Clo_display1", "300");
       Picture5.AutoSize = false;
       Picture5.Width = width;
       Picture5.Height = height;

@@ -1,6 +1,6 @@
 // Loop play: a listed sheet shown with its page row (getfiletime), the position played
-// (openbookfile), and the chain of skips run as a loop that ends after one pass over the shown
-// groups without a page that can be shown.
+// (openbookfile), and the chain of skips run as a loop that ends once every item of the shown
+// groups was tried without a page that can be shown.
 #include "addin/kanban/loop_play.h"
 
 #include <set>
@@ -75,6 +75,30 @@ xl::Application& Host() {
 std::string FileNameOf(const std::string& path) {
   const std::size_t cut = path.find_last_of("\\/");
   return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The workbook and sheet the host shows, to come back to when no page could be shown.
+struct ShownSheet {
+  std::string book, sheet;
+};
+
+ShownSheet ActiveSheetNow() {
+  try {
+    xl::Application& app = Host();
+    xl::Workbook* book = app.ActiveWorkbook();
+    xl::Sheet* sheet = app.ActiveSheet();
+    if (book != nullptr && sheet != nullptr) return {book->Name(), sheet->Name()};
+  } catch (...) {
+  }
+  return {};
+}
+
+void ReturnTo(const ShownSheet& shown) {
+  if (shown.book.empty()) return;
+  ResumeNext([&] {
+    Host().Windows(shown.book).Activate();
+    Host().Workbooks().Item(shown.book).SheetNamed(shown.sheet).Select();
+  });
 }
 
 }  // namespace
@@ -190,17 +214,33 @@ bool Frm_workarea::OpenStep(bool& throughShownGroup) {
   return menu_set1(1).Visible() && PlayStep(1, index);
 }
 
-void Frm_workarea::RunPlayChain(bool moveOn) {
-  // Each position tried once: a position met again means a whole pass showed nothing, and the
-  // board stays on the sheet it shows.
-  std::set<std::pair<std::string, std::string>> tried;
+void Frm_workarea::RunPlayChain(const std::function<bool()>& firstStep) {
+  // Each item tried once: an item met again means a whole pass showed nothing, and the board goes
+  // back to the sheet it showed, with that sheet's values. A position met again without a new item
+  // tried since ends the chain as well.
+  PlayChain chain;
+  PlayChain* const outer = std::exchange(playChain_, &chain);
+  const KanbanState before = BoardState();
+  const ShownSheet shown = ActiveSheetNow();
+  std::set<std::pair<std::string, std::string>> positions;
+  std::size_t triedBefore = 0;
   bool throughShownGroup = false;
   try {
+    bool moveOn = firstStep();
     while (moveOn) {
-      if (!tried.insert({Label5(0).Caption(), Label5(1).Caption()}).second) break;
+      if (chain.tried.size() != triedBefore) {
+        triedBefore = chain.tried.size();
+        positions.clear();
+      }
+      if (!positions.insert({Label5(0).Caption(), Label5(1).Caption()}).second) break;
       moveOn = OpenStep(throughShownGroup);
     }
   } catch (...) {
+  }
+  playChain_ = outer;
+  if (chain.passed) {
+    BoardState() = before;
+    ReturnTo(shown);
   }
   if (throughShownGroup) ApplyPageToHost();
 }
@@ -225,20 +265,14 @@ void Frm_workarea::ApplyPageToHost() {
   ShowBars();
 }
 
-void Frm_workarea::openbookfile() { RunPlayChain(true); }
+void Frm_workarea::openbookfile() { RunPlayChain([] { return true; }); }
 
 void Frm_workarea::getfiletime(const std::string& bookname, const std::string& sheetname) {
-  if (ShowListedPage(bookname, sheetname)) RunPlayChain(true);
+  RunPlayChain([&] { return ShowListedPage(bookname, sheetname); });
 }
 
 void Frm_workarea::PlayGroupItem(int group, int& index) {
-  bool moveOn = false;
-  try {
-    moveOn = PlayStep(group, index);
-  } catch (...) {
-    return;
-  }
-  if (moveOn) RunPlayChain(true);
+  RunPlayChain([&] { return PlayStep(group, index); });
 }
 
 }  // namespace qor

@@ -159,6 +159,11 @@ bool Frm_workarea::PlayStep(int group, int& index) {
   if (index <= last) {
     Label5(1).Caption = std::to_string(index);
     items(index).Checked = true;
+    // Back at an item this chain tried already: a whole pass showed nothing, the chain ends.
+    if (playChain_ != nullptr && !playChain_->tried.insert({group, index}).second) {
+      playChain_->passed = true;
+      return false;
+    }
     return ShowListedPage(menu_set1(group).Caption(), items(index).Caption());
   }
   handOver();

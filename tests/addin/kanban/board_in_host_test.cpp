@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,58 @@ TEST_F(BoardInHostTest, TheToggleShowsTheBarThatPagesAndClosesIt) {
   EXPECT_EQ(static_cast<unsigned char>(head[18]) * 256 + static_cast<unsigned char>(head[19]), 1920);
 }
 
+// The line of the board's toggle in the ribbon's print.
+std::string ToggleLine(const std::string& out) {
+  const std::size_t at = out.find("toggleButton Button15 ");
+  return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
+}
+
+TEST_F(BoardInHostTest, TheLogoMenusDisplayModesStopAndRestartTheBoard) {
+  const std::string run = Book() +
+                          "wait 200\n"
+                          "ini set workarea Clo_display2 10\n"
+                          "ini set workarea Clo_display3 1\n"
+                          "ini set workarea checkvalue_top 11000010\n"
+                          "ini set workarea comcheck3 0\\X/Y\n"
+                          "click Button15\n"
+                          "wait 2500\n"
+                          "look Frm_ScrollBar Label1(4)\n"
+                          // "全屏显示" while the board runs: a restart at page 1.
+                          "menu menu_screen(0)\n"
+                          "form Frm_workarea click Image1(0)\n"
+                          "wait 300\n"
+                          "look Frm_ScrollBar Label1(4)\n"
+                          // "全部显示": the board off, the bars gone, the toggle released.
+                          "menu menu_screen(3)\n"
+                          "form Frm_workarea click Image1(0)\n"
+                          "wait 300\n"
+                          "windows\n"
+                          "ribbon\n";
+  const qortest::HostRun host = RunScript(run);
+  ASSERT_EQ(host.status, 0) << host.err;
+  EXPECT_EQ(qortest::LinesStartingWith(host.out, {"window ", "tray ", "look "}),
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 2/5\n"
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 1/5\n"
+            "window Frm_workarea 1839 -333 47 47 topmost\n");
+  EXPECT_EQ(ToggleLine(host.out), "toggleButton Button15 \"看板 \"");  // released
+}
+
+TEST_F(BoardInHostTest, AStopRightAfterAStartLeavesTheBoardOff) {
+  const std::string run = Book() +
+                          "wait 200\n"
+                          "ini set workarea checkvalue_top 11000010\n"
+                          "click Button15\n"
+                          "wait 80\n"
+                          "click Button15\n"
+                          "wait 2000\n"
+                          "windows\n"
+                          "ribbon\n";
+  const qortest::HostRun host = RunScript(run);
+  ASSERT_EQ(host.status, 0) << host.err;
+  EXPECT_EQ(qortest::LinesStartingWith(host.out, {"window ", "tray "}), "window Frm_workarea 1839 -333 47 47 topmost\n");
+  EXPECT_EQ(ToggleLine(host.out), "toggleButton Button15 \"看板 \"");
+}
+
 TEST_F(BoardInHostTest, SettingsButtonShowsTableKanbanOnItsSheet) {
   const std::string out = RunLines(Book() + "click Button161\ndump 看板!A1:W1\n", {"序号"});
   std::string header = out.substr(0, out.find('\n'));
@@ -88,13 +141,68 @@ std::string ListedBook(const std::filesystem::path& file, const std::vector<std:
   return file.string();
 }
 
-// A page row of table 看板 as pasted on its sheet: one page of 10 rows shown for a second.
-std::string PageRow(int order, const std::string& book, const std::string& sheet, const std::string& path) {
+// A page row of table 看板 as pasted on its sheet: one page of 10 rows shown for a second, with
+// its own third title (in the bottom bar's title box), page-number format and marquee.
+std::string PageRow(int order, const std::string& book, const std::string& sheet, const std::string& path,
+                    const std::string& title = "T3", const std::string& pageFormat = "0\\X/Y",
+                    const std::string& marquee = "news") {
   std::string row = std::to_string(order);
-  for (const std::string& cell : {"10", "0", "1", "T1", "T2", "T3", "0\\x", "3\\x", "0\\x", "0\\X/Y", "11000010", "0", "5000",
-                                  "3", "news", "1000", "100", "0\\"})
+  for (const std::string& cell : {std::string("10"), std::string("0"), std::string("1"), std::string("T1"),
+                                  std::string("T2"), title, std::string("0\\x"), std::string("3\\x"),
+                                  std::string("0\\x"), pageFormat, std::string("11000010"), std::string("0"),
+                                  std::string("5000"), std::string("3"), marquee, std::string("1000"),
+                                  std::string("100"), std::string("0\\")})
     row += "\t" + cell;
   return row + "\t" + book + "\t" + sheet + "\t" + path;
+}
+
+// The texts of the look lines of a run: "CONTROL TEXT" each, the places left out.
+std::string LookedTexts(const std::string& out) {
+  std::string texts, line;
+  std::istringstream in(out);
+  while (std::getline(in, line)) {
+    if (line.rfind("look ", 0) != 0) continue;
+    std::istringstream words(line);
+    std::string look, form, control, shown, left, top, width, height;
+    words >> look >> form >> control >> shown >> left >> top >> width >> height;
+    std::string text;
+    std::getline(words, text);
+    texts += control + text + "\n";
+  }
+  return texts;
+}
+
+TEST_F(BoardInHostTest, LoopPlayPastAMissingSheetShowsEachSheetWithItsOwnValues) {
+  const std::string a = ListedBook(m.Root() / "a.xlsx", {"甲"}), b = ListedBook(m.Root() / "b.xlsx", {"其它"}),
+                    c = ListedBook(m.Root() / "c.xlsx", {"乙"});
+  const std::string look = "look Frm_ScrollBar Label1(0)\nlook Frm_ScrollBar Label1(4)\nlook Frm_ScrollBar Label2\n";
+  const std::string out = RunLines("new\n"
+                                   "wait 200\n"
+                                   "click Button161\n"
+                                   "paste A2 " + PageRow(1, "a.xlsx", "甲", a, "甲题", "0\\X/Y", "甲新闻") + "|" +
+                                       PageRow(2, "b.xlsx", "缺", b, "缺题", "1\\页码：X/Y", "缺新闻") + "|" +
+                                       PageRow(3, "c.xlsx", "乙", c, "乙题", "2\\第X页，共Y页", "乙新闻") + "\n"
+                                   "click chk17\n"
+                                   "choose rxddSelectSheet 保存\n"
+                                   "click Button512\n"
+                                   "ini set workarea checkvalue_dowm 1111\n"
+                                   "click Button15\n"
+                                   "wait 300\n"
+                                   "expect A1 甲\n" + look +
+                                   "wait 2000\n"
+                                   "expect A1 乙\n" + look +
+                                   "wait 2000\n"
+                                   "expect A1 甲\n"
+                                   // The sheet 甲 renamed: from now on 乙 is the one sheet that shows.
+                                   "rename 甲 丙\n"
+                                   "wait 2000\n"
+                                   "expect A1 乙\n" + look +
+                                   "wait 2000\n"
+                                   "expect A1 乙\n" + look,
+                                   {"look "});
+  const std::string first = "Label1(0) 甲题\nLabel1(4) 1/1\nLabel2 甲新闻\n";
+  const std::string second = "Label1(0) 乙题\nLabel1(4) 第1页，共1页\nLabel2 乙新闻\n";
+  EXPECT_EQ(LookedTexts(out), first + second + second + second);
 }
 
 TEST_F(BoardInHostTest, LoopPlayShowsTheListedSheetsInTurnAndTheLogoIsDraggedToTheEdge) {

@@ -188,6 +188,64 @@ TEST_F(BoardTest, DisabledBoardShowsNoBarsAndTheTrayFollowsTheLogoWindow) {
   EXPECT_TRUE(forms::TrayIcons().empty());
 }
 
+TEST_F(BoardTest, AHiddenLogoGetsItsIconAtEveryStartWhateverTheFlags) {
+  w.rules_font(2).Caption = "显示";
+  w.menu_one(5).Caption = "显示";
+  // The extended screen not allowed, or the board itself off: still an icon to bring the LOGO back.
+  for (const char* flags : {"0110", "1100"}) {
+    Store("workarea", "checkvalue_dowm", flags);
+    w.menu_screen_Click(3);  // the stop takes the icon away
+    ASSERT_TRUE(forms::TrayIcons().empty()) << flags;
+    w.menu_screen_Click(0);
+    Advance(100);
+    EXPECT_EQ(forms::TrayIcons().size(), 1u) << flags;
+    EXPECT_EQ(w.Top(), -5000) << flags;
+  }
+  w.rules_font(2).Caption = "隐藏";
+  w.menu_one(5).Caption = "隐藏";
+}
+
+TEST_F(BoardTest, TheToggleStartsTheBoardAfterTheModeSettledAndAQuickStopStopsThePendingStart) {
+  Sheet(45);
+  Store("workarea", "checkvalue_top", "11000010");
+  Store("workarea", "Clo_display3", "5");
+  // Toggle pressed: the mode 50 ms later, its second call 50 ms after that, the board 100 ms on.
+  qor::State().KanbanOn = true;
+  w.Timer1.Enabled = true;
+  Advance(190);
+  EXPECT_FALSE(qor::Frm_ScrollBar::Instance().Loaded());
+  Advance(20);
+  EXPECT_TRUE(qor::Frm_ScrollBar::Instance().Loaded());
+
+  // Pressed and released 80 ms apart: nothing runs afterwards.
+  w.menu_screen_Click(3);
+  for (long apart : {20, 80, 140}) {
+    qor::State().KanbanOn = true;
+    w.Timer1.Enabled = true;
+    Advance(apart);
+    qor::State().KanbanOn = false;
+    w.Timer1.Enabled = true;
+    Advance(2000);
+    EXPECT_FALSE(qor::Frm_ScrollBar::Instance().Loaded()) << apart;
+    EXPECT_FALSE(w.Timer3.Enabled()) << apart;
+    EXPECT_FALSE(w.Timer4.Enabled()) << apart;
+    EXPECT_FALSE(qor::State().KanbanOn) << apart;
+    EXPECT_TRUE(w.menu_screen(3).Checked()) << apart;
+  }
+}
+
+TEST_F(BoardTest, ShowAllLeavesTheLastWorkbookActive) {
+  Sheet(5);
+  Sheet(5);
+  Sheet(5);
+  const std::string first = app.Workbooks().Item(1).Name(), last = app.Workbooks().Item(3).Name();
+  app.Windows(first).Activate();
+  app.SetDisplayFullScreen(true);
+  w.menu_screen_Click(3);
+  EXPECT_EQ(app.ActiveWorkbook()->Name(), last);
+  EXPECT_FALSE(app.DisplayFullScreen());
+}
+
 TEST(PagingTest, PageNumbersAndCaptions) {
   qor::KanbanState s;
   s.BodyRows = 45;

@@ -80,7 +80,8 @@ TEST_F(MouseTest, TheLogoTakesItsPictureOrFallsBackToTheDefaultImage) {
     bool shown;
   } cases[] = {{"1110", "a.b", "400", 710, 710, false},       {"1110", "movie.avi", "400", 710, 710, false},
                {"1110", "missing.png", "400", 710, 710, false}, {"1110", "logo.png", "3277", 710, 710, false},
-               {"1010", "logo.png", "400", 600, 300, true},     {"1110", "logo.png", "400", 4000, 3000, true}};
+               {"1010", "logo.png", "400", 600, 300, true},     {"1010", "logo.png", "3277", 600, 300, true},
+               {"1110", "logo.png", "400", 4000, 3000, true}};
   for (const Case& c : cases) {
     Store("workarea", "Clo_display0", c.width);
     w.pictureshow(c.flags, c.picture);

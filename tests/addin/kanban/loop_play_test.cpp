@@ -41,6 +41,7 @@ struct Row {
   std::string barFlags = "11111111";
   std::string topHeight = "100";
   bool nullMarqueeWidth = false;
+  std::string marquee = "news";
 };
 
 class LoopPlayTest : public ::testing::Test {
@@ -95,9 +96,9 @@ class LoopPlayTest : public ::testing::Test {
     for (const Row& r : rows) {
       vb::Variant width = r.nullMarqueeWidth ? vb::Variant::Null() : vb::Variant(std::string("5000"));
       cn.Execute("INSERT INTO 看板 VALUES (?, '5', ?, '10', 'T1', 'T2', 'T3', '0\\x', '3\\x', '0\\x', '0\\X/Y', ?, '0', ?,"
-                 " '3', 'news', '1000', ?, '\\', ?, ?, ?)",
+                 " '3', ?, '1000', ?, '\\', ?, ?, ?)",
                  {vb::Variant(static_cast<std::int64_t>(r.order)), vb::Variant(r.titleRows), vb::Variant(r.barFlags), width,
-                  vb::Variant(r.topHeight), vb::Variant(r.book), vb::Variant(r.sheet), vb::Variant(r.path)});
+                  vb::Variant(r.marquee), vb::Variant(r.topHeight), vb::Variant(r.book), vb::Variant(r.sheet), vb::Variant(r.path)});
     }
   }
   void Rebuild() { w.change_clock_menu(); }
@@ -276,6 +277,31 @@ TEST_F(LoopPlayTest, WhatCannotBeShownLeavesTheBoardOnItsSheet) {
   Rebuild();
   EXPECT_TRUE(Groups().empty());
   EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
+TEST_F(LoopPlayTest, ThePlayComingBackToTheShownSheetShowsItAgainWithItsOwnValues) {
+  // Group 1 lists a sheet its workbook lacks; group 2 the one sheet that can be shown.
+  const std::string x = Book("x.xlsx", {"Other"}), a = Book("a.xlsx", {"甲"});
+  Row missing{1, "x.xlsx", "X", x}, shown{2, "a.xlsx", "甲", a};
+  missing.marquee = "X news";
+  shown.marquee = "甲 news";
+  Table({missing, shown});
+  Rebuild();
+  w.Label5(0).Caption = "2";
+  w.Label5(1).Caption = "0";
+  const qor::KanbanState& s = qor::BoardState();
+  for (int step = 0; step < 3; ++step) {
+    w.openbookfile();
+    EXPECT_EQ(Shown(), "a.xlsx!甲") << step;
+    EXPECT_EQ(Position(), "2/0") << step;
+    EXPECT_EQ(s.MarqueeText, "甲 news") << step;
+    EXPECT_TRUE(qor::Frm_ScrollBar::Instance().Visible()) << step;
+  }
+  // Nothing can be shown any more: after one pass the shown sheet keeps its own values.
+  fs::remove(a);
+  w.openbookfile();
+  EXPECT_EQ(Shown(), "a.xlsx!甲");
+  EXPECT_EQ(s.MarqueeText, "甲 news");
 }
 
 TEST_F(LoopPlayTest, CheckMarksAreClearedUpToAGroup) {
