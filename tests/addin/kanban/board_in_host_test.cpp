@@ -66,13 +66,7 @@ TEST_F(BoardInHostTest, TheToggleShowsTheBarThatPagesAndClosesIt) {
   EXPECT_EQ(static_cast<unsigned char>(head[18]) * 256 + static_cast<unsigned char>(head[19]), 1920);
 }
 
-// The line of the board's toggle in the ribbon's print.
-std::string ToggleLine(const std::string& out) {
-  const std::size_t at = out.find("toggleButton Button15 ");
-  return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
-}
-
-TEST_F(BoardInHostTest, TheLogoMenusDisplayModesStopAndRestartTheBoard) {
+TEST_F(BoardInHostTest, TheLogoMenusDisplayModesRestartAndStopTheBoardAndAQuickStopHolds) {
   const std::string run = Book() +
                           "wait 200\n"
                           "ini set workarea Clo_display2 10\n"
@@ -92,20 +86,8 @@ TEST_F(BoardInHostTest, TheLogoMenusDisplayModesStopAndRestartTheBoard) {
                           "form Frm_workarea click Image1(0)\n"
                           "wait 300\n"
                           "windows\n"
-                          "ribbon\n";
-  const qortest::HostRun host = RunScript(run);
-  ASSERT_EQ(host.status, 0) << host.err;
-  EXPECT_EQ(qortest::LinesStartingWith(host.out, {"window ", "tray ", "look "}),
-            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 2/5\n"
-            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 1/5\n"
-            "window Frm_workarea 1839 -333 47 47 topmost\n");
-  EXPECT_EQ(ToggleLine(host.out), "toggleButton Button15 \"看板 \"");  // released
-}
-
-TEST_F(BoardInHostTest, AStopRightAfterAStartLeavesTheBoardOff) {
-  const std::string run = Book() +
-                          "wait 200\n"
-                          "ini set workarea checkvalue_top 11000010\n"
+                          "ribbon\n"
+                          // The toggle pressed and released 80 ms apart: nothing runs afterwards.
                           "click Button15\n"
                           "wait 80\n"
                           "click Button15\n"
@@ -114,8 +96,12 @@ TEST_F(BoardInHostTest, AStopRightAfterAStartLeavesTheBoardOff) {
                           "ribbon\n";
   const qortest::HostRun host = RunScript(run);
   ASSERT_EQ(host.status, 0) << host.err;
-  EXPECT_EQ(qortest::LinesStartingWith(host.out, {"window ", "tray "}), "window Frm_workarea 1839 -333 47 47 topmost\n");
-  EXPECT_EQ(ToggleLine(host.out), "toggleButton Button15 \"看板 \"");
+  const std::string stopped = "window Frm_workarea 1839 -333 47 47 topmost\n";
+  const std::string released = "      toggleButton Button15 \"看板 \"\n";
+  EXPECT_EQ(qortest::LinesStartingWith(host.out, {"window ", "tray ", "look ", "      toggleButton Button15 "}),
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 2/5\n"
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 1/5\n" +
+                stopped + released + stopped + released);
 }
 
 TEST_F(BoardInHostTest, SettingsButtonShowsTableKanbanOnItsSheet) {
