@@ -73,7 +73,7 @@ class Frm_workarea : public forms::Form {
   // Label5(0)/Label5(1), then applies the sheet display settings and shows both bars again;
   // getfiletime shows one listed sheet with its page row; closebookindex clears the check marks of
   // the shown groups up to a group; PlayGroupItem is the step behind every loop-play item. A page
-  // that cannot be shown moves the play on, for one pass over the shown groups at most.
+  // that cannot be shown moves the play on, until every item of the shown groups was tried once.
   void openbookfile();
   void getfiletime(const std::string& bookname, const std::string& sheetname);
   void closebookindex(int bookindex);
