@@ -129,25 +129,6 @@ bool PassesIntegrityCheck(const std::string& path) {
   }
 }
 
-// The whole-file test of a system database: it exists, opens and passes the integrity check. A file
-// that passed is not checked again while it stays in the state it was checked in. That state is
-// remembered only when it had settled before the check began and did not change during it, so any
-// change made after the check began shows in the state.
-std::string WholeSystemDatabase(const std::string& path) {
-  const auto checkStart = std::chrono::system_clock::now();
-  FileState before;
-  if (!ReadFileState(path, before)) {
-    Forget(path);
-    return {};
-  }
-  if (IsKnownWhole(path, before)) return path;
-  if (!PassesIntegrityCheck(path)) return {};
-  FileState after;
-  if (before.WritesInPlace() && ReadFileState(path, after) && after == before && SettledBefore(before, checkStart))
-    RememberWhole(path, before);
-  return path;
-}
-
 std::string Trim(const std::string& s) {
   auto b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
@@ -180,6 +161,25 @@ void OwnWriteToSystemDatabase::Committed() {
   if (ReadFileState(path_, now) && now.WritesInPlace() && now.device == device_ && now.inode == inode_ &&
       now.ChangeCounter() == changeCounter_ + 1)
     RememberWhole(path_, now);
+}
+
+// The whole-file test of a system database. A file that passed is not checked again while it stays
+// in the state it was checked in. That state is remembered only when it had settled before the
+// check began and did not change during it, so any change made after the check began shows in the
+// state.
+std::string WholeSystemDatabase(const std::string& path) {
+  const auto checkStart = std::chrono::system_clock::now();
+  FileState before;
+  if (!ReadFileState(path, before)) {
+    Forget(path);
+    return {};
+  }
+  if (IsKnownWhole(path, before)) return path;
+  if (!PassesIntegrityCheck(path)) return {};
+  FileState after;
+  if (before.WritesInPlace() && ReadFileState(path, after) && after == before && SettledBefore(before, checkStart))
+    RememberWhole(path, before);
+  return path;
 }
 
 std::string WithSeparator(const std::string& folder) {
@@ -229,7 +229,10 @@ std::string GetSystemDatabasePath() {
 
 std::string GetRecordDatabasePath() {
   auto& state = RuntimeState();
-  if (!state.RecordDatabasePath.empty()) return state.RecordDatabasePath;
+  // A record database deleted since (by the initialisation, or by hand) is forgotten, so that the
+  // record store writes a new one when it next needs it.
+  if (!state.RecordDatabasePath.empty() && FileExists(state.RecordDatabasePath)) return state.RecordDatabasePath;
+  state.RecordDatabasePath.clear();
   if (state.NetworkModeOn) {
     state.RecordDatabasePath = FileInDataFolder(kRecordDatabaseName);
   } else {

@@ -21,12 +21,17 @@ std::string ProgramFolder();
 // text, or names no existing folder.
 std::string NetworkDataFolder();
 
+// The path when the file there is a whole system database (it opens and passes the integrity
+// check), else an empty text.
+std::string WholeSystemDatabase(const std::string& path);
+
 // The program folder's system database; never follows network mode. A file that is not a whole
 // system database (opens and passes the integrity check) counts as missing.
 std::string GetLocalSystemDatabasePath();
 // The current system database: the program folder's, or the network data folder's in network mode.
 std::string GetSystemDatabasePath();
-// The current record database.
+// The current record database. A cached path whose file has gone since is forgotten and looked
+// for again.
 std::string GetRecordDatabasePath();
 // The settings file that holds the field captions (not cached).
 std::string GetSettingsFilePath();

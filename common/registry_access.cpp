@@ -6,7 +6,6 @@
 #include "platform/registry/shell_object.h"
 #include "platform/registry/value_codec.h"
 #include "platform/vb/convert.h"
-#include "platform/vb/cp936.h"
 #include "platform/vb/strings.h"
 
 namespace qor {
@@ -100,9 +99,9 @@ long ReadOpenKeyValue(const reg::Key& key, std::string_view valueName, vb::Varia
       value = vb::Variant();
       return rc;
     }
-    // As many characters as the data has bytes: the text, its NUL and, for double-byte text,
-    // NULs making up the difference.
-    std::string text = vb::FromCp936(data);
+    // As many characters as the data has bytes: the text, its NUL and, for characters of more
+    // than one byte, NULs making up the difference.
+    std::string text = data;
     long chars = vb::Len(text);
     if (chars < static_cast<long>(data.size())) text.append(data.size() - chars, '\0');
     value = vb::Variant(std::move(text));

@@ -60,7 +60,7 @@ long WriteRegistryValue(std::uint32_t root, std::string_view subkey, std::string
 void DeleteRegistryValue(std::uint32_t root, std::string_view subkey, std::string_view valueName);
 // Creates the key with every missing key above it; an existing key stays as it is.
 void CreateRegistryKey(std::uint32_t root, std::string_view subkeyPath);
-// type 1: the value as text in code page 936 followed by one NUL (REG_SZ); type 4: the value as a
+// type 1: the value as text, stored losslessly, followed by one NUL (REG_SZ); type 4: the value as a
 // 32-bit number (REG_DWORD, four bytes); any other type writes nothing and returns 0.
 long WriteOpenKeyValue(const reg::Key& key, std::string_view valueName, long type, const vb::Variant& value);
 // Reads a REG_SZ or REG_DWORD value into value; returns the result of the last registry call,

@@ -1,6 +1,6 @@
 // A registry hive file of arbitrary bytes, parsed as it stands and, so that the records are
-// reached, once more behind a header that fits its length and checksum. A hive that parses must
-// write and parse again to the same file.
+// reached, once more behind a header of each format (code-page-936 text, UTF-8 text) that fits its
+// length and checksum. A hive that parses must write and parse again to the same file.
 #include <zlib.h>
 
 #include <cstddef>
@@ -13,11 +13,11 @@
 
 namespace {
 
-std::string WithHeader(std::string_view body) {
+std::string WithHeader(std::string_view body, int format) {
   char crc[9];
   std::snprintf(crc, sizeof crc, "%08lx",
                 crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
-  return "QORREG 1 " + std::to_string(body.size()) + " " + crc + "\n" + std::string(body);
+  return "QORREG " + std::to_string(format) + " " + std::to_string(body.size()) + " " + crc + "\n" + std::string(body);
 }
 
 void Check(std::string_view file) {
@@ -38,6 +38,7 @@ void Check(std::string_view file) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = qorfuzz::Bytes(data, size);
   Check(bytes);
-  Check(WithHeader(bytes));
+  Check(WithHeader(bytes, 1));
+  Check(WithHeader(bytes, 2));
   return 0;
 }

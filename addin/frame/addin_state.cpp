@@ -16,6 +16,15 @@ AddinState& State() {
   return state;
 }
 
+void ClearWorkAreaFields() {
+  AddinState& s = State();
+  s.LoginPassed.clear();
+  s.SystemFormStartPage.clear();
+  s.Classified = {};
+  RuntimeState().ClearPathCaches();
+  RuntimeState().VersionStampCache.clear();
+}
+
 void InvalidateRibbon() {
   if (State().RibbonUi != nullptr) State().RibbonUi->Invalidate();
 }

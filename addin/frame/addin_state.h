@@ -5,6 +5,7 @@
 // (RuntimeState()); AddinState refers to them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,13 @@ class IRibbonUI;
 namespace qor {
 
 class XLEvents;
+
+// The one-entry cache of the sheet classification: the last name recorded and its kind (a
+// SheetKind of the record store).
+struct ClassifiedSheet {
+  std::string ClassifiedSheetName;
+  std::int16_t ClassifiedSheetKind = 0;
+};
 
 struct AddinState {
   xl::Application* HostApplication = nullptr;  // the host, from connection to disconnection
@@ -39,6 +47,7 @@ struct AddinState {
   xl::IRibbonUI* RibbonUi = nullptr;            // the ribbon, kept at ribbon load
   std::string LoginPassed;                      // "1" once the start-up login passed or is not needed
   std::string SystemFormStartPage;              // "2": the system page opens on its network tab
+  ClassifiedSheet Classified;                   // the last sheet classified and its kind
   bool& NetworkModeOn;                          // network (shared data) mode is on
   std::string& NetworkRights;                   // six "0"/"1" characters
 
@@ -50,6 +59,11 @@ struct AddinState {
 
 // The one record of the process.
 AddinState& State();
+
+// Empties the fields that live with the hidden work-area window (the login passed, the system page's
+// start page, the classified sheet, the cached data-file paths and the version stamp), as they are
+// whenever that window is loaded anew.
+void ClearWorkAreaFields();
 
 // Refreshes the whole ribbon, when one has been loaded.
 void InvalidateRibbon();

@@ -16,7 +16,6 @@
 #include "platform/xl/window.h"
 #include "platform/xl/workbook.h"
 #include "common/registry_access.h"
-#include "common/runtime_state.h"
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/vb/convert.h"
@@ -148,8 +147,9 @@ Frm_workarea::Frm_workarea() : Form("Frm_workarea") {
 
 void Frm_workarea::Form_Load() {
   // The state the window carries starts empty with every load: the hidden labels are at their
-  // design captions, and the cached data-file paths kept for the shared services are cleared.
-  RuntimeState().ClearPathCaches();
+  // design captions, and the run-time fields that live with the window (the login passed, the
+  // classified sheet, the cached data-file paths, …) are cleared.
+  ClearWorkAreaFields();
   rules_font(1).Checked = false;
   rules_font(3).Checked = false;
   // The default LOGO and the notification-area icon, as the build laid them into the program folder.
@@ -168,7 +168,7 @@ void Frm_workarea::Form_Load() {
 }
 
 void Frm_workarea::Form_Unload(int& /*cancel*/) {
-  RuntimeState().ClearPathCaches();
+  ClearWorkAreaFields();
   // The notification-area icon the board may have added goes with the window.
   if (mcTray) {
     mcTray->DelTrayIcon();

@@ -101,34 +101,39 @@ void ConnectNetworkDatabase() {
     return;
   }
   folder = WithSeparator(folder);
-  if (!Exists(folder + kSystemDatabaseName)) {
-    SetNotice(kIncompleteFolder, 20);
-    s.NetworkModeOn = false;
-  } else if (!Exists(folder + kRecordDatabaseName) || !Exists(folder + kSettingsFileName)) {
-    SetNotice(kIncompleteFolder, 20);
-    s.NetworkModeOn = false;
-    StartNoticeClosing();
-    InvalidateRibbon();
-    return;
-  } else {
-    HeldConnections held;  // the read, the whole-file check and the write test share one connection
-    std::string sharedRights;
-    if (ReadSharedFlags(folder + kSystemDatabaseName, sharedRights)) s.NetworkRights = sharedRights;
-    s.NetworkModeOn = true;
-    // The write test: the program folder's test number written into the shared copy.
-    const std::string number =
-        vb::CStr(vb::Variant(vb::Val(DecryptSettingText(FieldText(localRows, NetworkRightsRow, 1, "1")))));
-    bool written = false;
-    try {
-      written = SetSettingsValue(NetworkRightsRow, 0, 1, CipherText(number, "write"));
-    } catch (...) {
-      written = false;
-    }
-    if (written) {
-      ShowGrantedRights(s.NetworkRights);
+  {
+    // The whole-file check, the read and the write test share one connection.
+    HeldConnections held;
+    // A shared system database that is not whole (damaged, or no database at all) counts as
+    // missing: nothing can be read from it or written to it.
+    if (WholeSystemDatabase(folder + kSystemDatabaseName).empty()) {
+      SetNotice(kIncompleteFolder, 20);
+      s.NetworkModeOn = false;
+    } else if (!Exists(folder + kRecordDatabaseName) || !Exists(folder + kSettingsFileName)) {
+      SetNotice(kIncompleteFolder, 20);
+      s.NetworkModeOn = false;
+      StartNoticeClosing();
+      InvalidateRibbon();
+      return;
     } else {
-      s.NetworkRights = vb::Left(s.NetworkRights, 2) + "0100";
-      SetNotice(" 连网成功，可进行：查询操作", 20);
+      std::string sharedRights;
+      if (ReadSharedFlags(folder + kSystemDatabaseName, sharedRights)) s.NetworkRights = sharedRights;
+      s.NetworkModeOn = true;
+      // The write test: the program folder's test number written into the shared copy.
+      const std::string number =
+          vb::CStr(vb::Variant(vb::Val(DecryptSettingText(FieldText(localRows, NetworkRightsRow, 1, "1")))));
+      bool written = false;
+      try {
+        written = SetSettingsValue(NetworkRightsRow, 0, 1, CipherText(number, "write"));
+      } catch (...) {
+        written = false;
+      }
+      if (written) {
+        ShowGrantedRights(s.NetworkRights);
+      } else {
+        s.NetworkRights = vb::Left(s.NetworkRights, 2) + "0100";
+        SetNotice(" 连网成功，可进行：查询操作", 20);
+      }
     }
   }
   Wait(1000);

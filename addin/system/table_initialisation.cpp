@@ -1,6 +1,7 @@
 #include "addin/system/table_initialisation.h"
 
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "addin/records/store/sheet_kind.h"
@@ -89,30 +90,53 @@ bool ResetSenderSettings() {
 }
 
 // The plan of one run: the statements on checked names, what becomes of each list row, and
-// whether the record database is to go.
+// whether the record database is to go. A table is dropped or emptied once: the plan keeps the
+// catalogue as its statements leave it, so a table that one row drops is not dropped again by the
+// cascade of the item-detail rules (a second drop would fail and undo the whole run).
 struct Plan {
   std::vector<std::string> statements;
   std::vector<RowOutcome> outcomes;
   bool resetSender = false;
   bool deleteRecordDatabase = false;
+  std::set<std::string> dropped;  // as the catalogue names them
+  std::set<std::string> emptied;
 };
+
+// The table as the catalogue names it, while the plan still leaves it in place.
+std::optional<std::string> PlannedTable(const db::Catalog& catalog, const Plan& plan, const std::string& name) {
+  std::optional<std::string> table = catalog.FindTable(name);
+  if (table && plan.dropped.count(*table) != 0) return std::nullopt;
+  return table;
+}
+
+void PlanDrop(const db::Catalog& catalog, Plan& plan, const std::string& name) {
+  const std::optional<std::string> table = PlannedTable(catalog, plan, name);
+  if (!table) return;
+  plan.statements.push_back("DROP TABLE " + catalog.CheckedTable(*table));
+  plan.dropped.insert(*table);
+}
+
+void PlanEmptying(const db::Catalog& catalog, Plan& plan, const std::string& name) {
+  const std::optional<std::string> table = PlannedTable(catalog, plan, name);
+  if (!table || !plan.emptied.insert(*table).second) return;
+  plan.statements.push_back("DELETE FROM " + catalog.CheckedTable(*table));
+}
 
 void PlanItemDetailCascade(const db::Catalog& catalog, const std::string& systemDatabase, Plan& plan,
                            RowOutcome& outcome) {
-  if (catalog.HasTable(kItemDetailTable)) {
+  if (PlannedTable(catalog, plan, kItemDetailTable)) {
     for (const std::string& key : ItemDetailKeys(systemDatabase)) {
       const SheetKind kind = GetSheetKind(systemDatabase, key);
       if (kind == BaseDataSheet) {
-        if (catalog.HasTable(key)) plan.statements.push_back("DROP TABLE " + catalog.CheckedTable(key));
+        PlanDrop(catalog, plan, key);
       } else if (kind != NotRecordSheet) {
         plan.deleteRecordDatabase = true;
       }
     }
-    plan.statements.push_back("DROP TABLE " + catalog.CheckedTable(kItemDetailTable));
+    PlanDrop(catalog, plan, kItemDetailTable);
     outcome = RowOutcome::Removed;
   }
-  for (const char* table : {"目录清单", "录入模板清单", "输出模板清单"})
-    if (catalog.HasTable(table)) plan.statements.push_back("DELETE FROM " + catalog.CheckedTable(table));
+  for (const char* table : {"目录清单", "录入模板清单", "输出模板清单"}) PlanEmptying(catalog, plan, table);
 }
 
 Plan MakePlan(const db::Catalog& catalog, const std::string& systemDatabase, const std::vector<std::string>& ticked) {
@@ -126,18 +150,17 @@ Plan MakePlan(const db::Catalog& catalog, const std::string& systemDatabase, con
       plan.resetSender = true;
       outcome = RowOutcome::KeptTicked;
     } else if (IsEmptiedTable(name)) {
-      if (catalog.HasTable(name)) plan.statements.push_back("DELETE FROM " + catalog.CheckedTable(name));
+      PlanEmptying(catalog, plan, name);
     } else if (IsItemCatalogue(name)) {
     } else if (name == kItemDetailTable) {
       outcome = RowOutcome::KeptTicked;
       PlanItemDetailCascade(catalog, systemDatabase, plan, outcome);
     } else {
-      if (catalog.HasTable(name)) plan.statements.push_back("DROP TABLE " + catalog.CheckedTable(name));
+      PlanDrop(catalog, plan, name);
       outcome = RowOutcome::Removed;
     }
   }
-  if (catalog.HasTable(kColumnWidthTable))
-    plan.statements.push_back("DELETE FROM " + catalog.CheckedTable(kColumnWidthTable));
+  PlanEmptying(catalog, plan, kColumnWidthTable);
   return plan;
 }
 
@@ -185,6 +208,8 @@ InitialisationResult InitialiseTables(const std::string& systemDatabase, const s
     return result;
   }
   result.outcomes = plan.outcomes;
+  // The definitions the last classification was made from may be gone.
+  ClassifiedSheetCache() = {};
   if (plan.resetSender && !ResetSenderSettings()) result.failed.push_back(kSenderListName);
   if (plan.deleteRecordDatabase && !recordDatabase.empty()) {
     std::error_code error;

@@ -5,12 +5,16 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/registry/value_codec.h"
+#include "platform/vb/cp936.h"
 #include "platform/vb/strings.h"
 
 namespace reg {
 namespace {
 
-constexpr std::string_view kMagic = "QORREG 1 ";
+// The format written, and the one before it, whose text data is code page 936.
+constexpr std::string_view kMagic = "QORREG 2 ";
+constexpr std::string_view kCp936Magic = "QORREG 1 ";
 
 std::string Escape(std::string_view text) {
   std::string out;
@@ -173,7 +177,8 @@ std::string Hive::Serialize() const {
 
 std::optional<Hive> Hive::Parse(std::string_view file) {
   // Header: magic, body length, checksum.
-  if (file.substr(0, kMagic.size()) != kMagic) return std::nullopt;
+  const bool cp936Text = file.substr(0, kCp936Magic.size()) == kCp936Magic;
+  if (file.substr(0, kMagic.size()) != kMagic && !cp936Text) return std::nullopt;
   std::size_t eol = file.find('\n');
   if (eol == std::string_view::npos) return std::nullopt;
   std::string_view header = file.substr(kMagic.size(), eol - kMagic.size());
@@ -211,6 +216,7 @@ std::optional<Hive> Hive::Parse(std::string_view file) {
               fields[2].data() + fields[2].size() ||
           current->FindValue(*name) != nullptr)
         return std::nullopt;
+      if (cp936Text && IsTextType(type)) *data = vb::FromCp936(*data);
       current->values.push_back({*name, type, *data});
     } else {
       return std::nullopt;

@@ -2,12 +2,14 @@
 // and the hive's file format.
 //
 // File format (text, one record a line):
-//   QORREG 1 <length of the body in bytes> <CRC-32 of the body, 8 hex digits>
+//   QORREG 2 <length of the body in bytes> <CRC-32 of the body, 8 hex digits>
 //   K<TAB><key path>                        a key; the values below it belong to it
 //   V<TAB><value name><TAB><type><TAB><data as hex>
 // Key paths use "\" between names; names are UTF-8 with "%", TAB, CR, LF and other control
-// characters written as %XX. A file whose header, length, checksum or records do not fit is
-// damaged and does not parse.
+// characters written as %XX. The data of text values (REG_SZ, REG_EXPAND_SZ) is UTF-8, in memory as
+// in the file. Format 1, written before, is the same but for its text data, which is code page 936:
+// it is read as such (each text value as it was written) and written as format 2 at the next change.
+// A file whose header, length, checksum or records do not fit is damaged and does not parse.
 #pragma once
 
 #include <cstdint>

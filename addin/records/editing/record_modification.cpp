@@ -1,6 +1,5 @@
 #include "addin/records/editing/record_modification.h"
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -127,9 +126,9 @@ void ModifyRecords(std::int16_t& /*operationCode*/, std::string& sheetName) {
     return ModifyItemRules(*host, *sheet, system, GetRecordDatabasePath());
   }
   // Any other sheet is a record or base-data sheet, written to the record database's tables or
-  // the system database's base-data tables.
+  // the system database's base-data tables. No record database yet holds no record table: the
+  // record tables say so as they do for a missing table.
   const std::string record = GetRecordDatabasePath();
-  if (record.empty() || !std::filesystem::exists(record)) return;
   if (!CheckModifyRight()) return;
   ModifyRecordSheet(*host, *sheet, system, record, n);
 }

@@ -45,8 +45,8 @@ void Frm_Query::Frm_size_name_query(std::string& sheetName) {
   if (flags.empty()) flags = "1111";
   const std::string sys = GetSystemDatabasePath();
   if (sys.empty()) return;
+  // No record database yet holds no record table: the query fails as on a missing table.
   const std::string rec = GetRecordDatabasePath();
-  if (rec.empty()) return;
   const bool groupPath = QuerySheetKind == GroupRecordSheet || QuerySheetKind == GroupDirectRecordSheet;
   const bool keyPath = QuerySheetKind == KeyRecordSheet || QuerySheetKind == KeyDirectRecordSheet;
   if (!groupPath && !keyPath) return;

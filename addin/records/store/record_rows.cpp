@@ -11,7 +11,6 @@
 #include "addin/records/store/tolerance_alerts.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
-#include "common/file_helpers.h"
 #include "common/timed_msgbox.h"
 #include "platform/db/catalog.h"
 #include "platform/db/connection.h"
@@ -164,12 +163,6 @@ bool SaveSheetRows(const std::string& sheetName, const std::string& name, bool b
   return written;
 }
 
-bool RecordDatabaseReady() {
-  if (GetSystemDatabasePath().empty()) return false;
-  const std::string rec = GetRecordDatabasePath();
-  return !rec.empty() && FileExists(rec);
-}
-
 }  // namespace
 
 std::optional<long> KeyItemPosition(const vb::Variant& items) {
@@ -201,8 +194,8 @@ std::string FirstKeyOfGroup(const std::string& systemDatabase, const std::string
 bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup, SheetKind /*kind*/) {
   const std::string sys = GetSystemDatabasePath();
   if (sys.empty()) return false;
+  // No record database yet holds no table either: the save says which table is missing.
   const std::string rec = GetRecordDatabasePath();
-  if (rec.empty() || !FileExists(rec)) return false;
   if (HoldsNoData(values)) {
     TimedMsgBox(kNothingToSave, "提示", 64, 2500);
     return false;
@@ -211,10 +204,10 @@ bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup,
   if (RowCount(items) == 0) return false;
   const std::optional<long> keyItem = KeyItemPosition(items);
 
-  const vb::Variant cols = GetQueryColumns(rec, "", name);
+  const vb::Variant cols = rec.empty() ? vb::Variant() : GetQueryColumns(rec, "", name);
   if (RowCount(cols) == 0) {
     // A record database that another program holds beyond the wait limit is no missing table.
-    if (!RunSave([&] { TableExists(rec, name); })) return false;
+    if (!rec.empty() && !RunSave([&] { TableExists(rec, name); })) return false;
     forms::MsgBox("未生成[" + name + "]工作表", forms::vbOKOnly + forms::vbInformation, "出错提示");
     return false;
   }
@@ -231,8 +224,8 @@ bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup,
 }
 
 bool SaveGroupRecordSheet(const std::string& group, SheetKind kind) {
-  if (!RecordDatabaseReady()) return false;
   const std::string sys = GetSystemDatabasePath();
+  if (sys.empty()) return false;
   const std::string key = FirstKeyOfGroup(sys, group);
   if (key.empty()) return false;
   const long n = RowCount(ReadItemRows(sys, key));
@@ -249,7 +242,7 @@ bool SaveGroupRecordSheet(const std::string& group, SheetKind kind) {
 }
 
 bool SaveKeyDirectRecordSheet(const std::string& key, SheetKind kind) {
-  if (!RecordDatabaseReady()) return false;
+  if (GetSystemDatabasePath().empty()) return false;
   const long n = RowCount(ReadItemRows(GetSystemDatabasePath(), key));
   if (n == 0) return false;
   if (SheetExists(key + "记录")) return false;  // the key's records live on its record sheet

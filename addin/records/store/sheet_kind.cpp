@@ -94,16 +94,13 @@ SheetKind KeyKind(const std::string& systemDatabase, const std::string& name) {
 
 }  // namespace
 
-ClassifiedSheet& ClassifiedSheetCache() {
-  static ClassifiedSheet cache;
-  return cache;
-}
+ClassifiedSheet& ClassifiedSheetCache() { return State().Classified; }
 
 SheetKind GetSheetKind(const std::string& systemDatabase, const std::string& name) {
   const ClassifiedSheet& cache = ClassifiedSheetCache();
   if (cache.ClassifiedSheetName == name && cache.ClassifiedSheetKind >= BaseDataSheet &&
       cache.ClassifiedSheetKind <= KeyDirectRecordSheet)
-    return cache.ClassifiedSheetKind;
+    return static_cast<SheetKind>(cache.ClassifiedSheetKind);
 
   if (IsSystemTable(systemDatabase, name)) return TableKind(systemDatabase, name);
   if (const auto kind = GroupKind(systemDatabase, name)) return *kind;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "addin/frame/addin_state.h"
+
 namespace qor {
 
 enum SheetKind : std::int16_t {
@@ -20,12 +22,9 @@ enum SheetKind : std::int16_t {
   KeyNotShown = 9,             // a key not shown, or a key input sheet that is not the active sheet
 };
 
-// The one-entry cache of the classification: the last name recorded and its kind. Kinds 1 to 7 are
-// served from it for the same name; it lives as long as the add-in's code is loaded.
-struct ClassifiedSheet {
-  std::string ClassifiedSheetName;
-  SheetKind ClassifiedSheetKind = NotRecordSheet;
-};
+// The one-entry cache of the classification (AddinState): the last name recorded and its kind.
+// Kinds 1 to 7 are served from it for the same name; it is emptied whenever the work-area window
+// is loaded.
 ClassifiedSheet& ClassifiedSheetCache();
 
 // Classifies a name (as a rule the active sheet's) with the definitions of the given system

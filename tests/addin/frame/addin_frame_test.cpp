@@ -146,6 +146,31 @@ TEST_F(AddinTest, RibbonLoadReadsValidationAndEyeCareAndShowsTheWorkAreaOffScree
   EXPECT_FALSE(w.Loaded());
 }
 
+// The fields that live with the work-area window start empty with each of its loads: after the
+// add-in is switched off and on again in one host session, the start-up login is asked for again
+// and no classification, path or version stamp of the earlier session is served.
+TEST_F(AddinTest, ReconnectingEmptiesTheFieldsOfTheWorkAreaWindow) {
+  QORTool& first = Connect(xl::HostKind::Excel, 16);
+  first.rxiRibbonUI_onLoad(&ribbon);
+  State().LoginPassed = "1";
+  State().SystemFormStartPage = "2";
+  State().Classified = {"K", 7};
+  qor::RuntimeState().RecordDatabasePath = "/old/Data.db";
+  qor::RuntimeState().VersionStampCache = "3";
+  tool->AddinInstance_OnDisconnection();
+  tool->Release();
+  tool = nullptr;
+
+  QORTool& second = Connect(xl::HostKind::Excel, 16);
+  second.rxiRibbonUI_onLoad(&ribbon);
+  EXPECT_EQ(State().LoginPassed, "");
+  EXPECT_EQ(State().SystemFormStartPage, "");
+  EXPECT_EQ(State().Classified.ClassifiedSheetName, "");
+  EXPECT_EQ(State().Classified.ClassifiedSheetKind, 0);
+  EXPECT_EQ(qor::RuntimeState().RecordDatabasePath, "");
+  EXPECT_EQ(qor::RuntimeState().VersionStampCache, "");
+}
+
 // The start-up timer in Excel: 100 ms after ribbon load the manifest is checked once.
 TEST_F(AddinTest, StartupTimerChecksTheManifestOnceAfterAHundredMilliseconds) {
   struct Case {

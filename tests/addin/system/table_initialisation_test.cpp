@@ -140,6 +140,20 @@ TEST_F(TableInitialisationTest, ItemDetailCascadeDropsBaseDataAndDeletesTheRecor
   EXPECT_EQ(TimedTexts().back(), "数据初始化完成");
 }
 
+// The base-data table goes by its own row and would go again by the cascade of the rules naming its
+// key: it is dropped once, and the run completes.
+TEST_F(TableInitialisationTest, ABaseDataTableTickedWithItsRulesIsDroppedOnce) {
+  AddItemDetails();
+  Initialise({"项目明细规则", "材料", "收藏夹"});
+  EXPECT_FALSE(HasTable(LocalDatabase(), "材料"));
+  EXPECT_FALSE(HasTable(LocalDatabase(), "项目明细规则"));
+  EXPECT_EQ(Scalar(LocalDatabase(), "SELECT count(*) FROM 收藏夹"), "0");
+  EXPECT_FALSE(Listed("材料"));
+  EXPECT_FALSE(fs::exists(RecordDatabase()));
+  EXPECT_EQ(TimedTexts().back(), "数据初始化完成");
+  EXPECT_EQ(BoxTexts().size(), 1u);  // the question only, no failure
+}
+
 TEST_F(TableInitialisationTest, BaseDataKeysAloneKeepTheRecordDatabase) {
   Sql(LocalDatabase(), std::string(qortest::kCreateItemDetailTable) +
                            "INSERT INTO 项目明细规则 (序号, 分组, 主键) VALUES (1, '多列基础数据', '材料'), (2, '多列基础数据', '材料');"

@@ -55,8 +55,10 @@ TEST_F(RegistryAccessTest, ApiRoutinesStoreAndReadTheWindowsFormats) {
       {"XLVersion", "00000016", REG_DWORD, std::string("\x10\0\0\0", 4), 16},
       {"Neg", -2, REG_DWORD, std::string("\xfe\xff\xff\xff", 4), -2},
       {"pathget", "C:\\Data", REG_SZ, std::string("C:\\Data\0", 8), std::string("C:\\Data\0", 8)},
-      // Double-byte text: as many characters as the data has bytes, NULs making up the rest.
-      {"favoritespath", "数据", REG_SZ, std::string("\xca\xfd\xbe\xdd\0", 5), std::string("数据\0\0\0", 9)},
+      // Text of several bytes a character: as many characters as the data has bytes, NULs making
+      // up the rest; a character outside code page 936 is kept.
+      {"favoritespath", "数据", REG_SZ, std::string("数据\0", 7), std::string("数据\0\0\0\0\0", 11)},
+      {"pathget", "/machineñ😀", REG_SZ, std::string("/machineñ😀\0", 15), std::string("/machineñ😀", 14) + std::string(5, '\0')},
       {"qorvision", 4.5, REG_SZ, std::string("4.5\0", 4), std::string("4.5\0", 4)},
   };
   for (const auto& c : cases) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -42,7 +44,7 @@ TEST_F(RegistryTest, KeysAndValuesMatchWithoutRegardToCaseAndKeepTheirOwnCase) {
   EXPECT_EQ(type, REG_DWORD);
   EXPECT_EQ(DecodeDword(data), 3u);
   ASSERT_EQ(QueryValue(same, "FRIENDLYNAME", &type, &data), ERROR_SUCCESS);
-  EXPECT_EQ(data, std::string("Morvel\xB9\xA4\xBE\xDF\xCF\xE4", 12) + '\0');
+  EXPECT_EQ(data, std::string("Morvel工具箱") + '\0');
   EXPECT_EQ(DecodeSz(data), "Morvel工具箱");
 
   // A value set again under another case keeps its name and changes type and data.
@@ -105,6 +107,54 @@ TEST_F(RegistryTest, BinaryDataAndAwkwardNamesSurviveTheFile) {
     EXPECT_EQ(type, REG_BINARY);
     EXPECT_EQ(data, name + bytes);
   }
+}
+
+// Texts are stored losslessly, also characters code page 936 lacks; a hive written before, whose
+// texts are code page 936, reads as it was written and keeps its texts when it is written again.
+TEST_F(RegistryTest, TextsReadBackUnchangedAndHivesWrittenBeforeReadAsBefore) {
+  const std::string outside = "/home/machineñ/收藏😀";
+  Key key;
+  ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "QORTools", key), ERROR_SUCCESS);
+  ASSERT_EQ(SetValue(key, "favoritespath", REG_SZ, EncodeSz(outside)), ERROR_SUCCESS);
+  std::string data;
+  ASSERT_EQ(QueryValue(key, "favoritespath", nullptr, &data), ERROR_SUCCESS);
+  EXPECT_EQ(DecodeSz(data), outside);
+
+  // A hive of the format before: "数据" and "Morvel工具箱" in code page 936, a number and raw bytes.
+  const std::string body = std::string("K\tSoftware\nK\tSoftware\\QORTools\n") +
+                           "V\tpathget\t1\tcafdbedd00\n"
+                           "V\tName\t2\t4d6f7276656cb9a4bedfcfe400\n"
+                           "V\tXLVersion\t4\t10000000\n"
+                           "V\tBlob\t3\tcafd\n";
+  char crc[9];
+  std::snprintf(crc, sizeof crc, "%08lx", crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+  const fs::path file = HiveFilePath(HKEY_CURRENT_USER);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << "QORREG 1 " << body.size() << " " << crc << "\n" << body;
+
+  const auto expectOldValues = [] {
+    Key old;
+    ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "software\\qortools", old), ERROR_SUCCESS);
+    std::string bytes;
+    std::uint32_t type = 0;
+    ASSERT_EQ(QueryValue(old, "pathget", &type, &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(DecodeSz(bytes), "数据");
+    ASSERT_EQ(QueryValue(old, "Name", &type, &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_EXPAND_SZ);
+    EXPECT_EQ(DecodeSz(bytes), "Morvel工具箱");
+    ASSERT_EQ(QueryValue(old, "XLVersion", nullptr, &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(DecodeDword(bytes), 16u);
+    ASSERT_EQ(QueryValue(old, "Blob", nullptr, &bytes), ERROR_SUCCESS);
+    EXPECT_EQ(bytes, "\xca\xfd");
+  };
+  expectOldValues();
+  // The next change writes the hive anew in the lossless format; the old texts stay as they read.
+  Key old;
+  ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\QORTools", old), ERROR_SUCCESS);
+  ASSERT_EQ(SetValue(old, "favoritespath", REG_SZ, EncodeSz(outside)), ERROR_SUCCESS);
+  EXPECT_EQ(FileBytes(file).rfind("QORREG 2 ", 0), 0u);
+  expectOldValues();
+  ASSERT_EQ(QueryValue(old, "favoritespath", nullptr, &data), ERROR_SUCCESS);
+  EXPECT_EQ(DecodeSz(data), outside);
 }
 
 TEST_F(RegistryTest, ADamagedHiveReadsAsEmptyAndIsNeverOverwritten) {
