@@ -22,6 +22,7 @@
 #include "platform/hostapp/module_link.h"
 #include "platform/hostapp/script_line.h"
 #include "platform/hostapp/script_loop.h"
+#include "platform/hostapp/script_verbs.h"
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/vb/convert.h"
@@ -73,6 +74,10 @@ class SetupRun {
     if (!hostapp::ParseScriptLine(text, line, error)) return false;
     if (line.words.empty()) return true;
     const std::string& verb = line.words[0];
+    if (!hostapp::IsScriptVerb(hostapp::kRepairScriptVerbs, verb)) {
+      error = "unknown command \"" + verb + "\"";
+      return Settle(false, error);
+    }
     bool ok = false;
     try {
       if (IsPersonsPart(verb)) {
@@ -86,7 +91,7 @@ class SetupRun {
         ok = verb == "reg" ? hostapp::RunRegistryCommand(line, std::cout, error)
                            : hostapp::RunSqlCommand(line, std::cout, error);
       } else {
-        error = "unknown command \"" + verb + "\"";
+        error = "\"" + verb + "\" is listed among the script lines but not served";
       }
     } catch (const std::exception& e) {
       error = e.what();

@@ -5,6 +5,7 @@
 
 #include "platform/forms/desktop.h"
 #include "platform/forms/form.h"
+#include "platform/forms/window_look.h"
 #include "platform/system/clock.h"
 #include "platform/vb/errors.h"
 #include "platform/vb/strings.h"
@@ -322,12 +323,15 @@ bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, s
     if (words.empty()) continue;
     FormAction a;
     a.verb = vb::AsciiLower(words[0]);
-    static const char* const verbs[] = {"set",  "choose", "pick", "tick",       "untick", "click",
-                                        "dblclick", "key", "drag", "wait", "rightclick", "press",
-                                        "down", "move", "up"};
     bool known = false;
-    for (const char* v : verbs) known = known || a.verb == v;
+    for (std::string_view v : kFormActionVerbs) known = known || a.verb == v;
     if (!known) return Refuse(error, "unknown form action: " + words[0]);
+    if (a.verb == "snapshot") {
+      if (words.size() != 2) return Refuse(error, "snapshot needs a file");
+      a.value = words[1];
+      actions.push_back(std::move(a));
+      continue;
+    }
     if (a.verb == "wait") {
       long ms = 0;
       if (words.size() != 2 || !ParseLong(words[1], ms) || ms < 0)
@@ -339,6 +343,7 @@ bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, s
     if (words.size() < 2) return Refuse(error, a.verb + " needs a control");
     a.control = words[1];
     for (std::size_t i = 2; i < words.size(); ++i) a.value += (i > 2 ? " " : "") + words[i];
+    if (a.verb == "look" && words.size() != 2) return Refuse(error, "look takes a control");
     bool needsValue = a.verb == "set" || a.verb == "choose" || a.verb == "pick" || a.verb == "key";
     if (needsValue && words.size() < 3) return Refuse(error, a.verb + " " + a.control + " needs a value");
     long x = 0, y = 0;
@@ -354,7 +359,8 @@ bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, s
   return true;
 }
 
-bool ApplyFormAction(Form& form, const FormAction& a, std::string* error) {
+bool ApplyFormAction(Form& form, const FormAction& a, std::string* error,
+                     const std::function<void(const std::string&)>& show) {
   if (!form.Loaded() || !form.Visible()) return Refuse(error, "form " + form.Name() + " is not shown");
   if (a.verb == "wait") {
     long ms = 0;
@@ -362,10 +368,16 @@ bool ApplyFormAction(Form& form, const FormAction& a, std::string* error) {
     sys::Clock::Instance().Advance(ms);
     return true;
   }
+  if (a.verb == "snapshot") return SnapshotForm(form, a.value, error);
   std::string target = vb::AsciiLower(a.control);
   if (target == "me" || target == vb::AsciiLower(form.Name())) return FormLevel(form, a, error);
   Control* c = form.FindControl(a.control);
   if (!c) return Refuse(error, "form " + form.Name() + " has no control " + a.control);
+  // A person sees a control whether or not it can be reached.
+  if (a.verb == "look") {
+    if (show) show(LookLine(form.Name(), a.control, *c));
+    return true;
+  }
   if (!Reachable(form, *c, error)) return false;
   try {
     if (a.verb == "set") return Type(*c, a.value, error);

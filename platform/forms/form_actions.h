@@ -18,10 +18,13 @@
 //                         system move is the move's and reaches no control)
 //                         (buttons 1 left, 2 right, 4 middle; a picture box in its own scale)
 //   wait MS               let MS milliseconds pass while the form is shown (its timers fire)
+//   look CONTROL          look at a control: prints the line the host's "look FORM CONTROL" prints
+//   snapshot FILE         a screenshot of the form into a PNG file, as the host's "snapshot" line
 // A control of an array is written Command1(0); a value with blanks is quoted with "…".
 // Actions are separated by ";".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +33,15 @@ namespace forms {
 
 class Form;
 
+// The actions a form takes, by their first word: the parser refuses any other.
+inline constexpr std::string_view kFormActionVerbs[] = {
+    "set", "choose", "pick", "tick", "untick", "click", "rightclick", "dblclick", "key",
+    "drag", "press", "down", "move", "up", "wait", "look", "snapshot"};
+
 struct FormAction {
   std::string verb;
-  std::string control;  // empty for wait
-  std::string value;
+  std::string control;  // empty for wait and snapshot
+  std::string value;    // snapshot: the file
 };
 
 // Splits a line into words at blanks; "…" keeps blanks, \" and \\ stand for " and \ inside it.
@@ -42,7 +50,9 @@ bool SplitScriptWords(std::string_view line, std::vector<std::string>& words, st
 // Parses actions separated by ";" (outside quotes).
 bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, std::string* error);
 // Does the action on a loaded form as a person would. False with *error when the form has no such
-// control, or the control cannot take the action (hidden, disabled, locked, no such entry).
-bool ApplyFormAction(Form& form, const FormAction& action, std::string* error);
+// control, or the control cannot take the action (hidden, disabled, locked, no such entry). What
+// the action shows (the line of look) goes to show, when given.
+bool ApplyFormAction(Form& form, const FormAction& action, std::string* error,
+                     const std::function<void(const std::string&)>& show = {});
 
 }  // namespace forms

@@ -51,22 +51,6 @@ std::string ButtonList(const std::vector<int>& buttons) {
   return out;
 }
 
-// One line: line breaks inside a text are written as \n.
-std::string OneLine(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      out += "\\n";
-    } else if (text[i] == '\n') {
-      out += "\\n";
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 std::string Joined(const std::vector<std::string>& words, std::size_t from) {
   std::string out;
   for (std::size_t i = from; i < words.size(); ++i) out += (i > from ? " " : "") + words[i];
@@ -111,6 +95,21 @@ bool ParseColor(const std::string& text, long& color) {
 }
 
 }  // namespace
+
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out += "\\n";
+    } else if (text[i] == '\n') {
+      out += "\\n";
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
 
 // ---- queueing ----
 
@@ -280,7 +279,8 @@ void ScriptDriver::RunActions(Form& form, const std::vector<FormAction>& actions
       return;
     }
     std::string error;
-    if (!ApplyFormAction(form, a, &error)) Fail("form " + form.Name() + ": " + error);
+    if (!ApplyFormAction(form, a, &error, [this](const std::string& line) { Write(line); }))
+      Fail("form " + form.Name() + ": " + error);
   }
 }
 

@@ -9,6 +9,7 @@
 //   form NAME shown / form NAME closed
 //   notice TEXT                           a notice window shows TEXT
 //   dialog INDEX                          one of the host's built-in dialogs is shown
+//   look FORM CONTROL …                   a form's action "look CONTROL" (see LookLine)
 // Line breaks inside a text are written as \n.
 //
 // Forms: actions for a form name are done, in order, the next time that form is shown; for a
@@ -32,6 +33,9 @@
 #include "platform/forms/ui_driver.h"
 
 namespace forms {
+
+// A text as the driver writes it, on one line: line breaks inside it written as \n.
+std::string OneLine(const std::string& text);
 
 enum class AskKind { FormActions, MessageBox, InputBox, Picker, PopupMenu };
 

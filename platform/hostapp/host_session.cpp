@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/forms/constants.h"
+#include "platform/hostapp/script_verbs.h"
 #include "platform/registry/shell_object.h"
 #include "platform/system/clock.h"
 #include "platform/system/keys.h"
@@ -217,6 +218,10 @@ xl::Workbook* HostSession::RequireWorkbook(std::string& error) {
 
 bool HostSession::Run(const ScriptLine& line, std::string& error) {
   const std::string& verb = line.words[0];
+  if (!IsScriptVerb(kHostScriptVerbs, verb)) {
+    error = "unknown command \"" + verb + "\"";
+    return false;
+  }
   if (verb == "open") {
     if (!Words(line, 1, 1, error)) return false;
     app_->Workbooks().Open(line.words[1]);
@@ -323,7 +328,7 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     for (xl::IModuleLink* module : Modules()) {
       std::string seen;
       if (!module->LookControl(line.words[1], line.words[2], seen)) continue;
-      out_ << "look " << line.words[1] << " " << line.words[2] << " " << seen << "\n";
+      out_ << seen << "\n";
       return true;
     }
     error = "no control " + line.words[2] + " on a shown window " + line.words[1];
@@ -421,7 +426,7 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     return RunSheetAction(line, error);
   if (verb == "sql") return RunSql(line, error);
   if (verb == "reg") return RunRegistry(line, error);
-  error = "unknown command \"" + verb + "\"";
+  error = "\"" + verb + "\" is listed among the script lines but not served";
   return false;
 }
 

@@ -6,8 +6,8 @@
 #include "platform/forms/form.h"
 #include "platform/system/screen.h"
 #include "platform/forms/keyboard.h"
-#include "platform/forms/render_form.h"
 #include "platform/forms/tray.h"
+#include "platform/forms/window_look.h"
 #include "platform/print/print_verb.h"
 #include "platform/print/spool.h"
 #include "platform/system/clock.h"
@@ -118,27 +118,11 @@ std::vector<std::string> ModuleServices::WindowLines() {
   return lines;
 }
 
-namespace {
-
-// What a person reads on a control: a label's or button's caption, a box's text.
-std::string ShownText(const forms::Control& control) {
-  if (const auto* label = dynamic_cast<const forms::Label*>(&control)) return label->Caption();
-  if (const auto* text = dynamic_cast<const forms::TextBox*>(&control)) return text->Text();
-  if (const auto* button = dynamic_cast<const forms::CommandButton*>(&control)) return button->Caption();
-  if (const auto* list = dynamic_cast<const forms::ComboBox*>(&control)) return list->Text();
-  return {};
-}
-
-}  // namespace
-
 bool ModuleServices::LookControl(const std::string& formName, const std::string& controlName, std::string& line) {
   const forms::Form* form = forms::FindShownForm(formName);
   const forms::Control* control = form ? form->FindControl(controlName) : nullptr;
   if (control == nullptr) return false;
-  const long x = forms::TwipsPerPixelX(), y = forms::TwipsPerPixelY();
-  line = std::string(control->Visible() ? "visible" : "hidden") + " " + std::to_string(control->Left() / x) + " " +
-         std::to_string(control->Top() / y) + " " + std::to_string(control->Width() / x) + " " +
-         std::to_string(control->Height() / y) + " " + ShownText(*control);
+  line = forms::LookLine(formName, controlName, *control);
   return true;
 }
 
@@ -156,13 +140,7 @@ bool ModuleServices::Snapshot(const std::string& formName, const std::string& fi
     error = "no window " + formName + " is shown";
     return false;
   }
-  try {
-    forms::RenderForm(*form, file);
-  } catch (const std::exception& e) {
-    error = e.what();
-    return false;
-  }
-  return true;
+  return forms::SnapshotForm(*form, file, &error);
 }
 
 bool ModuleServices::SettingsValue(bool write, const std::string& section, const std::string& key, std::string& value) {
