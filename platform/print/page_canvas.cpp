@@ -154,13 +154,14 @@ PangoFontDescription* PageCanvas::Font(const TextStyle& style) {
 PangoLayout* PageCanvas::Layout(const std::string& text, const TextStyle& style, double width) {
   // A text measured and then drawn is laid out once.
   PangoFontDescription* font = Font(style);
+  width = width > 0 && style.wrap ? width : -1;  // a text that does not wrap is laid out the same at any width
   if (font == lastFont_ && text == lastText_ && width == lastWidth_ && style.align == lastAlign_ &&
       style.wrap == lastWrap_)
     return layout_;
   lastFont_ = font, lastText_ = text, lastWidth_ = width, lastAlign_ = style.align, lastWrap_ = style.wrap;
   pango_layout_set_font_description(layout_, font);
   pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_width(layout_, width > 0 && style.wrap ? static_cast<int>(width * PANGO_SCALE) : -1);
+  pango_layout_set_width(layout_, width > 0 ? static_cast<int>(width * PANGO_SCALE) : -1);
   pango_layout_set_alignment(layout_, style.align == Align::Center  ? PANGO_ALIGN_CENTER
                                       : style.align == Align::Right ? PANGO_ALIGN_RIGHT
                                                                     : PANGO_ALIGN_LEFT);

@@ -8,7 +8,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "platform/print/page_canvas.h"
 #include "platform/print/printers.h"
@@ -22,6 +24,7 @@
 #include "platform/xl/pagination.h"
 #include "platform/xl/picture.h"
 #include "platform/xl/range.h"
+#include "platform/xl/text_overflow.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 
@@ -46,6 +49,10 @@ std::string Field(std::string text) {
     if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
   return text;
 }
+
+// The upright lines of a block's grid that a text runs across, as (line, row) indexes into its
+// column and row edges.
+using GridGaps = std::vector<std::pair<std::size_t, std::size_t>>;
 
 class PageDrawer {
  public:
@@ -147,7 +154,9 @@ class PageDrawer {
     }
   }
 
-  // The cells of rows × cols with their top left at (left, top), in sheet points.
+  // The cells of rows × cols with their top left at (left, top), in sheet points: the grid, then
+  // every fill, then borders and texts, so that a text running on over the cells beside it is
+  // neither covered by their fills nor crossed by the grid.
   void DrawBlock(Worksheet& sheet, std::pair<long, long> rows, std::pair<long, long> cols, double left, double top,
                  bool gridlines) {
     const double originX = left - ColumnLeftPoints(sheet, cols.first);
@@ -158,8 +167,16 @@ class PageDrawer {
     auto x = [&](long c) { return xs[static_cast<std::size_t>(c - cols.first)]; };
     auto y = [&](long r) { return ys[static_cast<std::size_t>(r - rows.first)]; };
     const double right = xs.back(), bottom = ys.back();
-    if (gridlines) DrawGridlines(xs, ys);
 
+    struct DrawnCell {
+      StyleId style;  // looked up again when drawn: reading a cell's text may add formats to the table
+      double x1, y1, x2, y2;
+      std::string text;
+      CellText look;
+      double textLeft, textRight;  // where the text may be drawn: its cell and the cells it runs over
+    };
+    std::vector<DrawnCell> cells;
+    GridGaps gaps;  // the grid's upright lines a text runs across: (line, row) indexes into xs and ys
     // Without merged areas a hidden row or column has nothing to draw; with them, the first cell of
     // an area can lie there and still show over the rows and columns it spans.
     const bool merges = !sheet.MergedAreas().empty();
@@ -167,33 +184,69 @@ class PageDrawer {
       if (!merges && y(r + 1) <= y(r)) continue;
       for (long c = cols.first; c <= cols.second; ++c) {
         if (!merges && x(c + 1) <= x(c)) continue;
-        const CellStyle& style = sheet.EffectiveFormat(r, c);
+        const StyleId styleId = sheet.EffectiveStyle(r, c);
         double x1 = x(c), y1 = y(r), x2 = x(c + 1), y2 = y(r + 1);
-        if (auto merge = sheet.MergedAreaAt(r, c)) {
+        const std::optional<Area> merge = sheet.MergedAreaAt(r, c);
+        if (merge) {
           if (merge->row1 != r || merge->col1 != c) continue;
           x2 = std::min(right, x1 + ColumnLeftPoints(sheet, merge->col2 + 1) - ColumnLeftPoints(sheet, c));
           y2 = std::min(bottom, y1 + RowTopPoints(sheet, merge->row2 + 1) - RowTopPoints(sheet, r));
         }
         if (x2 <= x1 || y2 <= y1) continue;
-        if (style.fill.pattern != xlPatternNone) {
-          canvas_.Fill(x1, y1, x2 - x1, y2 - y1, print::VbColour(style.fill.color));
-        }
-        DrawBorders(style, x1, y1, x2, y2);
         const Range cell = sheet.Cells(r, c);
-        const std::string text = cell.Text();
-        if (!text.empty()) DrawText(text, style, cell.Value().IsString(), x1, y1, x2, y2);
+        std::string text = cell.Text();
+        const bool isText = !text.empty() && cell.Value().IsString();
+        const CellStyle& style = sheet.Styles().Get(styleId);
+        DrawnCell drawn{styleId, x1, y1, x2, y2, std::move(text), {}, x1, x2};
+        if (!drawn.text.empty()) {
+          drawn.look = TextLook(style, isText);
+          const TextReach reach = Reach(sheet, r, c, cols, xs, drawn.text, drawn.look,
+                                        OverflowSidesOf(style, isText, merge.has_value()), x1, x2);
+          if (reach.first < c) drawn.textLeft = x(reach.first);
+          if (reach.last > c) drawn.textRight = x(reach.last + 1);
+          for (long line = reach.first + 1; line <= reach.last; ++line)
+            gaps.emplace_back(static_cast<std::size_t>(line - cols.first), static_cast<std::size_t>(r - rows.first));
+        }
+        if (style.fill.pattern == xlPatternNone && drawn.text.empty() && !HasBorders(style)) continue;
+        cells.push_back(std::move(drawn));
       }
+    }
+    if (gridlines) DrawGridlines(xs, ys, std::move(gaps));
+    for (const DrawnCell& d : cells) {
+      const CellStyle& style = sheet.Styles().Get(d.style);
+      if (style.fill.pattern != xlPatternNone)
+        canvas_.Fill(d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1, print::VbColour(style.fill.color));
+    }
+    for (const DrawnCell& d : cells) {
+      DrawBorders(sheet.Styles().Get(d.style), d.x1, d.y1, d.x2, d.y2);
+      if (!d.text.empty()) DrawCellText(d.text, d.look, d.x1, d.y1, d.x2, d.y2, d.textLeft, d.textRight);
     }
     for (const auto& shape : sheet.Shapes())
       if (const auto* picture = dynamic_cast<const Picture*>(shape.get()))
         DrawPicture(*picture, originX, originY, left, top, right, bottom);
   }
 
-  // The sheet's grid, light grey, where the page setup prints it.
-  void DrawGridlines(const std::vector<double>& xs, const std::vector<double>& ys) {
+  // The sheet's grid, light grey, where the page setup prints it; an upright line leaves out the
+  // rows where a text runs across it.
+  void DrawGridlines(const std::vector<double>& xs, const std::vector<double>& ys, GridGaps gaps) {
     const print::Colour grey{0.75, 0.75, 0.75};
-    for (double gx : xs) canvas_.Line(gx, ys.front(), gx, ys.back(), 0.25, grey);
+    std::sort(gaps.begin(), gaps.end());
+    auto gap = gaps.begin();
+    for (std::size_t line = 0; line < xs.size(); ++line) {
+      std::size_t from = 0;  // the row where the stretch of line being drawn begins
+      for (; gap != gaps.end() && gap->first == line; ++gap) {
+        if (gap->second > from) canvas_.Line(xs[line], ys[from], xs[line], ys[gap->second], 0.25, grey);
+        from = std::max(from, gap->second + 1);
+      }
+      if (from + 1 < ys.size()) canvas_.Line(xs[line], ys[from], xs[line], ys.back(), 0.25, grey);
+    }
     for (double gy : ys) canvas_.Line(xs.front(), gy, xs.back(), gy, 0.25, grey);
+  }
+
+  static bool HasBorders(const CellStyle& style) {
+    for (int e = kBorderLeft; e <= kBorderBottom; ++e)
+      if (style.borders[e].lineStyle != xlLineStyleNone) return true;
+    return false;
   }
 
   void DrawBorders(const CellStyle& style, double x1, double y1, double x2, double y2) {
@@ -206,22 +259,64 @@ class PageDrawer {
     }
   }
 
-  void DrawText(const std::string& text, const CellStyle& style, bool isText, double x1, double y1, double x2, double y2) {
-    print::TextStyle look;
-    look.face = style.font.name;
-    look.size = style.font.size;
-    look.bold = style.font.bold;
-    look.italic = style.font.italic;
-    look.wrap = style.wrapText;
-    look.colour = print::VbColour(style.font.color);
+  // How a cell's text is drawn: its font, its colour and where it stands in the cell.
+  struct CellText {
+    print::TextStyle style;
+    print::VerticalAlign vertical = print::VerticalAlign::Bottom;
+  };
+  static constexpr double kTextPadding = 2;
+
+  static CellText TextLook(const CellStyle& style, bool isText) {
+    CellText look;
+    look.style.face = style.font.name;
+    look.style.size = style.font.size;
+    look.style.bold = style.font.bold;
+    look.style.italic = style.font.italic;
+    look.style.wrap = style.wrapText;
+    look.style.colour = print::VbColour(style.font.color);
     const int horizontal = style.horizontal == xlGeneral ? (isText ? xlLeft : xlRight) : style.horizontal;
-    look.align = horizontal == xlCenter || horizontal == xlCenterAcrossSelection ? print::Align::Center
-                 : horizontal == xlRight                                       ? print::Align::Right
-                                                                               : print::Align::Left;
-    const print::VerticalAlign vertical = style.vertical == xlCenter ? print::VerticalAlign::Center
-                                          : style.vertical == xlTop  ? print::VerticalAlign::Top
-                                                                     : print::VerticalAlign::Bottom;
-    canvas_.TextInBox(text, look, x1, y1, x2 - x1, y2 - y1, vertical, 2);
+    look.style.align = horizontal == xlCenter || horizontal == xlCenterAcrossSelection ? print::Align::Center
+                       : horizontal == xlRight                                       ? print::Align::Right
+                                                                                     : print::Align::Left;
+    look.vertical = style.vertical == xlCenter ? print::VerticalAlign::Center
+                    : style.vertical == xlTop  ? print::VerticalAlign::Top
+                                               : print::VerticalAlign::Bottom;
+    return look;
+  }
+
+  // The columns a cell's text reaches: its own, and the empty ones beside it it runs over. The text
+  // is measured only when a neighbour on a side it may run to lets it.
+  TextReach Reach(const Worksheet& sheet, long row, long col, std::pair<long, long> cols, const std::vector<double>& xs,
+                  const std::string& text, const CellText& look, OverflowSides sides, double x1, double x2) {
+    sides.right = sides.right && col < cols.second && LetsTextOver(sheet, row, col + 1);
+    sides.left = sides.left && col > cols.first && LetsTextOver(sheet, row, col - 1);
+    if (!sides.Any()) return {col, col};
+    print::TextStyle measured = look.style;
+    measured.align = print::Align::Left;  // as the text is laid out to be drawn
+    const double width = canvas_.Measure(text, measured, -1).width;
+    double inkLeft = x1 + kTextPadding;
+    if (look.style.align == print::Align::Right) inkLeft = x2 - kTextPadding - width;
+    else if (look.style.align == print::Align::Center) inkLeft = (x1 + x2 - width) / 2;
+    return ReachOfText(sheet, row, col, cols, xs, sides, inkLeft, inkLeft + width);
+  }
+
+  void DrawText(const std::string& text, const CellStyle& style, bool isText, double x1, double y1, double x2, double y2) {
+    DrawCellText(text, TextLook(style, isText), x1, y1, x2, y2, x1, x2);
+  }
+
+  // A text placed in its box [x1, x2) × [y1, y2) and drawn over [textLeft, textRight), the box and
+  // the cells beside it that it runs over; cut at their edges.
+  void DrawCellText(const std::string& text, const CellText& look, double x1, double y1, double x2, double y2,
+                    double textLeft, double textRight) {
+    if (look.style.align != print::Align::Center || (textLeft >= x1 && textRight <= x2)) {
+      canvas_.TextInBox(text, look.style, textLeft, y1, textRight - textLeft, y2 - y1, look.vertical, kTextPadding);
+      return;
+    }
+    // Centred on its own cell in a box wide enough for the reach, cut at the reach.
+    const double middle = (x1 + x2) / 2, half = std::max(middle - textLeft, textRight - middle);
+    canvas_.PushClip(textLeft, y1, textRight - textLeft, y2 - y1);
+    canvas_.TextInBox(text, look.style, middle - half, y1, 2 * half, y2 - y1, look.vertical, kTextPadding);
+    canvas_.PopClip();
   }
 
   void DrawPicture(const Picture& picture, double originX, double originY, double left, double top, double right,

@@ -6,7 +6,10 @@
 #include "addin/records/output/sheet_fill.h"
 #include "platform/print/spool.h"
 #include "platform/xl/picture.h"
+#include "platform/xl/range_format.h"
 #include "tests/addin/records/output/workbook_report_fixture.h"
+#include "tests/support/page_pixels.h"
+#include "tests/support/printed_cells.h"
 
 namespace {
 
@@ -214,6 +217,23 @@ TEST_F(WorkbookReportTest, PrintAndPdfLeaveOneJobAndOnlyThePdf) {
   EXPECT_TRUE(std::filesystem::exists(spool / "000003.pdf"));
   EXPECT_FALSE(std::filesystem::exists(spool / "000004.pdf"));
   EXPECT_EQ(app.Workbooks().Find("西区.xlsx"), nullptr);
+}
+
+TEST_F(WorkbookReportTest, ThePdfShowsATitleWiderThanItsCellWhole) {
+  MakeTemplate([](xl::Worksheet& s) {
+    s.Range("A1").SetValue("镀锌板抽检报告");
+    s.Range("A1").Font().SetSize(14);
+    s.Range("A1").SetRowHeight(20);
+    s.Range("A2:E2").SetValue(vb::Variant("栏目"));  // the report's columns, below the title
+  });
+  Setting("DataInputSet", "outputPDF", "1");
+  Run(Rules({{"编号", "A3:A8", "记录1"}}), Records({{"北区一号", "1", "", "", "北区"}}));
+  const qortest::GreyPixels page = qortest::PdfPagePixels(out / "北区.pdf");
+  ASSERT_GT(page.width, 0);
+  xl::Application other;
+  const xl::Worksheet& report = other.Workbooks().Open(machine.Program() / "输出模板" / "T.xlsx").WorksheetAt(1);
+  // The seven characters at 14 points reach well into column B.
+  EXPECT_GT(page.InkIn(qortest::PrintedCellBox(report, 1, 2)), 0);
 }
 
 }  // namespace

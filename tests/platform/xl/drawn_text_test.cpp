@@ -1,0 +1,73 @@
+// Texts wider than their cells on a picture of a range: they run on over the empty cells beside them
+// within the range, and the grid is not drawn through them.
+#include <gtest/gtest.h>
+
+#include <Magick++.h>
+
+#include <string>
+
+#include "platform/xl/chart_object.h"
+#include "platform/xl/constants.h"
+#include "platform/xl/range.h"
+#include "platform/xl/worksheet.h"
+#include "tests/platform/xl/model_fixture.h"
+#include "tests/support/page_pixels.h"
+#include "tests/support/printed_cells.h"
+
+namespace {
+
+// A picture's pixels, grey (its red channel: the drawing is black, grey and white).
+qortest::GreyPixels PicturePixels(const std::string& bytes) {
+  Magick::InitializeMagick(nullptr);
+  Magick::Image image;
+  image.read(Magick::Blob(bytes.data(), bytes.size()));
+  qortest::GreyPixels pixels;
+  pixels.width = static_cast<long>(image.columns()), pixels.height = static_cast<long>(image.rows());
+  pixels.perPoint = 96.0 / 72.0;
+  pixels.grey.resize(static_cast<std::size_t>(pixels.width * pixels.height));
+  image.write(0, 0, image.columns(), image.rows(), "R", Magick::CharPixel, pixels.grey.data());
+  return pixels;
+}
+
+// The pixels of the picture not white in a strip three pixels wide along a vertical line, between
+// the top and bottom of the box (two pixels in from each).
+long MarkedAlong(const qortest::GreyPixels& pixels, double x, const qortest::PointBox& rows) {
+  long marked = 0;
+  const long column = static_cast<long>(x * pixels.perPoint);
+  for (long r = static_cast<long>(rows.y1 * pixels.perPoint) + 2; r < static_cast<long>(rows.y2 * pixels.perPoint) - 2; ++r)
+    for (long c = column - 1; c <= column + 1; ++c)
+      if (c >= 0 && c < pixels.width && r >= 0 && r < pixels.height)
+        marked += pixels.grey[static_cast<std::size_t>(r * pixels.width + c)] < 250;
+  return marked;
+}
+
+using DrawnTextTest = xltest::HostTest;
+
+TEST_F(DrawnTextTest, ARangePictureShowsLongTextsOverTheEmptyCellsBesideThem) {
+  xl::Worksheet& sheet = Sheet();
+  sheet.Range("A1").SetValue(vb::Variant("一段比单元格宽得多的文字"));
+  sheet.Range("D2").SetValue(vb::Variant("右对齐的一段长文字"));
+  sheet.Range("D2").SetHorizontalAlignment(xl::xlRight);
+  // Blanks where the text crosses the line between A and B: no ink there, only the grid if drawn.
+  sheet.Range("A3").SetValue(vb::Variant("x                                        y"));
+  sheet.Range("B4").SetValue(vb::Variant("挡住右边的长文字"));
+  sheet.Range("C4").SetValue(vb::Variant("值"));
+  const xl::Range range = sheet.Range("A1:D4");
+  const qortest::GreyPixels picture = PicturePixels(xl::RangePictureBytes(range, "PNG"));
+  ASSERT_GT(picture.width, 0);
+  const xl::Area area = range.FirstArea();
+  auto cell = [&](long row, long col) { return qortest::PictureCellBox(sheet, area, row, col); };
+  EXPECT_GT(picture.InkIn(cell(1, 2)), 0);
+  EXPECT_GT(picture.InkIn(cell(1, 3)), 0);
+  EXPECT_GT(picture.InkIn(cell(2, 3)), 0);
+  // C4's own text stands at its left: the right half of C4 stays clear.
+  qortest::PointBox c4 = cell(4, 3);
+  c4.x1 = (c4.x1 + c4.x2) / 2;
+  EXPECT_EQ(picture.InkIn(c4), 0);
+  // The grid between A and B shows beside row 4's cells but not under row 3's text.
+  const double ab = cell(3, 2).x1;
+  EXPECT_EQ(MarkedAlong(picture, ab, cell(3, 1)), 0);
+  EXPECT_GT(MarkedAlong(picture, ab, cell(4, 1)), 0);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// Where the cells of a sheet land on its first printed page, and of a range on its picture, in
+// points: for tests that look at the pixels of what was drawn (tests/support/page_pixels.h).
+// Test programs that use it link qor_xl.
+#pragma once
+
+#include "platform/xl/address.h"
+#include "platform/xl/pagination.h"
+#include "platform/xl/picture.h"
+#include "platform/xl/worksheet.h"
+#include "tests/support/page_pixels.h"
+
+namespace qortest {
+
+// The box of a cell on the first page of the sheet as its page setup lays it out (not centred).
+inline PointBox PrintedCellBox(const xl::Worksheet& sheet, long row, long col) {
+  const xl::PageLayout layout = xl::Paginate(sheet);
+  if (layout.pages.empty()) return {};
+  const xl::PrintedPage& page = layout.pages.front();
+  const double left = xl::ColumnLeftPoints(sheet, page.columns.front().first);
+  const double top = xl::RowTopPoints(sheet, page.rows.front().first);
+  auto x = [&](long c) { return layout.left + (xl::ColumnLeftPoints(sheet, c) - left) * layout.scale; };
+  auto y = [&](long r) { return layout.top + (xl::RowTopPoints(sheet, r) - top) * layout.scale; };
+  return {x(col), y(row), x(col + 1), y(row + 1)};
+}
+
+// The box of a cell on a picture of the area whose top left cell is at the picture's top left.
+inline PointBox PictureCellBox(const xl::Worksheet& sheet, const xl::Area& area, long row, long col) {
+  const double left = xl::ColumnLeftPoints(sheet, area.col1), top = xl::RowTopPoints(sheet, area.row1);
+  return {xl::ColumnLeftPoints(sheet, col) - left, xl::RowTopPoints(sheet, row) - top,
+          xl::ColumnLeftPoints(sheet, col + 1) - left, xl::RowTopPoints(sheet, row + 1) - top};
+}
+
+}  // namespace qortest
