@@ -104,18 +104,19 @@ TEST_F(MailHostTest, SavedRowsShowTheirStoredNumbersAndTheSendMarksOnlyThem) {
   EXPECT_EQ(server.Received().size(), 2u);
 }
 
-// The workbook closed while two mails go out (after the first): the host goes on, both mails are
-// marked in the table, and the run ends with what it sent.
+// The workbook closed while two mails go out (after the first), and another one made: the host
+// goes on, both mails are marked in the table, the new workbook is left alone, and the run ends
+// with what it sent.
 TEST_F(MailHostTest, ClosingTheWorkbookDuringTheSendLosesNoMark) {
   const std::string seen = qortest::SeenInHost(
       m,
       "new\n" + SenderLines() + SavedOutboxLines({"a@example.com||One|Body", "b@example.com||Two|Body"}) +
-          "answer yes 将发送\natyield 2 close\nclick Button231\n"
+          "answer yes 将发送\natyield 2 close\natyield 2 new\nclick Button231\ndump G1:H3\n"
           "sql QORBase.db \"SELECT 序号, 发送状态 FROM 发件箱 ORDER BY 序号\"\n",
       "none");
   EXPECT_EQ(Subjects(), (std::vector<std::string>{"One", "Two"})) << seen;
-  EXPECT_NE(seen.find("1\tTRUE\n2\tTRUE\n"), std::string::npos) << seen;
-  EXPECT_NE(seen.find("notice 成功发送【2】封邮件……\n"), std::string::npos) << seen;
+  // The workbook made meanwhile is not written to.
+  EXPECT_NE(seen.find("notice 成功发送【2】封邮件……\n\t\n\t\n\t\n1\tTRUE\n2\tTRUE\n"), std::string::npos) << seen;
 }
 
 // A row naming an attachment that is not there, between two good ones: the notice names the row
