@@ -63,6 +63,17 @@ std::vector<fs::path> ExistingFilesOfList(std::string_view list) {
   return files;
 }
 
+}  // namespace
+
+std::vector<std::string> MissingFilesOfList(std::string_view list) {
+  std::vector<std::string> missing;
+  for (const std::string& entry : vb::Split(list, ";"))
+    if (!vb::Trim(entry).empty() && !FileExists(fs::u8path(entry))) missing.push_back(entry);
+  return missing;
+}
+
+namespace {
+
 net::MailMessage MessageOf(std::string_view fromName, std::string fromAddress, std::string_view recipients,
                            std::string_view copyRecipients, std::string_view subject, std::string_view body,
                            std::string_view attachments) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/vb/variant.h"
 
@@ -44,6 +45,11 @@ bool SendMailByCdo(const MailSenderSettings& settings, std::string_view recipien
 bool SendMailByJmail(const MailSenderSettings& settings, std::string_view recipients,
                      std::string_view copyRecipients, std::string_view subject, std::string_view body,
                      std::string_view attachments);
+
+// The entries of an attachment list that name no existing file, in list order; blank entries are
+// no attachment. The senders leave such entries out without a word, so a caller that must not send
+// a mail without its files asks first.
+std::vector<std::string> MissingFilesOfList(std::string_view list);
 
 // The sender the settings choose: SendMailByCdo for the transport "CDO", else SendMailByJmail.
 bool SendMailByTransport(const MailSenderSettings& settings, std::string_view recipients,

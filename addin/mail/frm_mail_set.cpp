@@ -30,6 +30,7 @@ constexpr long kRed = vb::RGB(255, 0, 0);
 constexpr int kEnter = 13;
 constexpr int kBackspace = 8;
 constexpr int kHandPointer = 99;  // vbCustom: the MouseIcon
+constexpr int kCentred = 2;       // vbCenter
 constexpr const char* kMailboxRefused = "邮箱格式不符合要求，请确认";
 constexpr const char* kIntervalRefused = "时间间隔需大于0，间隔短邮件服务器会认为在发送垃圾邮件";
 
@@ -40,6 +41,15 @@ void PlaceLabel(forms::Label& label, const char* caption, long left, long top) {
 }
 
 std::string FlagText(int value) { return value == forms::vbChecked ? "1" : "0"; }
+
+// A stored switch "1" ticks the box and "0" clears it; a value that is no such number (none at all
+// included) leaves the box as it stands.
+void SetFlagBox(forms::CheckBox& box, const std::string& stored) {
+  if (!vb::IsNumeric(vb::Variant(stored))) return;
+  const double value = vb::CDbl(vb::Variant(stored));
+  if (value == 1) box.Value = forms::vbChecked;
+  else if (value == 0) box.Value = forms::vbUnchecked;
+}
 
 }  // namespace
 
@@ -73,6 +83,8 @@ Frm_mail_set::Frm_mail_set() : Form("Frm_mail_set") {
   Text1(5).Move(4560, 3120, 1440);
   Text1(3).Text = "3";
   Text1(5).Text = "25";
+  Text1(3).Alignment = kCentred;
+  Text1(5).Alignment = kCentred;
   Text1(3).ToolTipText =
       "部分邮箱服务器不允许短时间大量发送邮件(认为你在发送垃圾邮件，一定时间内会冻结你的邮箱)，要设置发送间隔大于0";
   Text1(5).ToolTipText = "默认的端口是25，不要随便更改";
@@ -148,10 +160,8 @@ void Frm_mail_set::Form_Load() {
   const double port = vb::Val(DecryptSettingText(stored(MailSenderRow, 4)));
   Text1(5).Text = port == 0 ? std::string("25") : vb::CStr(vb::Variant(port));
   Check2.Value = forms::vbUnchecked;
-  const std::string authenticate = stored(MailSecurityRow, 1);
-  const std::string ssl = stored(MailSecurityRow, 2);
-  Check3.Value = authenticate.empty() || vb::Val(authenticate) == 1 ? forms::vbChecked : forms::vbUnchecked;
-  Check1.Value = !ssl.empty() && vb::Val(ssl) == 1 ? forms::vbChecked : forms::vbUnchecked;
+  SetFlagBox(Check3, stored(MailSecurityRow, 1));
+  SetFlagBox(Check1, stored(MailSecurityRow, 2));
 }
 
 void Frm_mail_set::Combo2_Change(int index) { Text1(index).Text = Combo2(index).Text(); }
@@ -214,10 +224,12 @@ void Frm_mail_set::Command1_Click() {
   }
   auto enciphered = [](const std::string& text) { return CipherText(text, "write"); };
   // The ten fields belong together: they are stored all at once or not at all, in the program
-  // folder's copy that the mail code reads, also in network mode.
+  // folder's copy that the mail code reads, also in network mode. A save the database refused keeps
+  // the dialog open with what was typed.
+  bool saved = false;
   {
     LocalModeScope local;
-    SetSettingsValues({
+    saved = SetSettingsValues({
         {MailSenderRow, 1, enciphered(Text1(0).Text())},
         {MailSenderRow, 2, enciphered(Text1(1).Text())},
         {MailSenderRow, 3, enciphered(Combo1.Text())},
@@ -229,6 +241,10 @@ void Frm_mail_set::Command1_Click() {
         {MailSecurityRow, 1, FlagText(Check3.Value())},
         {MailSecurityRow, 2, FlagText(Check1.Value())},
     });
+  }
+  if (!saved) {
+    forms::MsgBox("发件人设置保存失败，没有保存任何设置", forms::vbOKOnly + forms::vbExclamation, "Morvel工具箱");
+    return;
   }
   Unload();
 }

@@ -1,7 +1,7 @@
 #include "addin/mail/outbox_sending.h"
 
 #include <cmath>
-#include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "addin/frame/addin_state.h"
@@ -19,6 +19,8 @@
 #include "common/timed_msgbox.h"
 #include "platform/db/connection.h"
 #include "platform/db/identifier.h"
+#include "platform/db/recordset.h"
+#include "platform/db/values.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/do_events.h"
 #include "platform/forms/msgbox.h"
@@ -69,6 +71,8 @@ std::vector<OutboxMail> UnsentMails(xl::Worksheet& sheet) {
     mail.copyRecipients = CellText(block, r, c + 2);
     mail.subject = CellText(block, r, c + 3);
     mail.body = CellText(block, r, c + 4);
+    mail.subjectCell = block(r, c + 3);
+    mail.bodyCell = block(r, c + 4);
     mail.attachments = CellText(block, r, c + 5);
     mail.state = CellText(block, r, c + 6);
     mail.sheetRow = 2 + (r - block.LBound(1));
@@ -109,63 +113,85 @@ std::int64_t PauseMilliseconds(const std::string& interval) {
   return static_cast<std::int64_t>(std::llround(vb::Val(interval) * 1000));
 }
 
+// A field's value as the mail's cell is stored in it (the record save writes the cells so), as
+// text; Null reads as an empty cell.
+std::string StoredText(const vb::Variant& value, const db::Field& field) {
+  const vb::Variant stored = value.IsEmpty() ? value : db::CoerceForColumn(value, field.type);
+  return stored.IsEmpty() || stored.IsNull() ? std::string() : vb::CStr(stored);
+}
+
 }  // namespace
 
-struct OutboxRowMarks::Run {
-  std::string path;
-  vb::Variant columns;  // the table's column list; Empty when the table is damaged or missing
-  std::string update;
-  std::optional<db::Connection> cn;
-};
-
-OutboxRowMarks::OutboxRowMarks() : run_(std::make_unique<Run>()) {
-  run_->path = GetLocalSystemDatabasePath();
-  run_->columns = GetQueryColumns(run_->path, "", kOutboxTable);
-  if (QueryColumnCount(run_->columns) < 8) return;
+OutboxRowMarks::OutboxRowMarks() : path_(GetLocalSystemDatabasePath()) {
+  const vb::Variant columns = GetQueryColumns(path_, "", kOutboxTable);
+  if (QueryColumnCount(columns) < 8) return;
   ResumeNext([&] {
-    const vb::Array& list = run_->columns.AsArray();
-    auto name = [&](int i) { return db::QuoteIdentifier(list(0, i).AsString()); };
-    std::string sql = "UPDATE " + db::QuoteIdentifier(kOutboxTable) + " SET ";
-    for (int i = 1; i <= 7; ++i) sql += name(i) + " = ?" + (i < 7 ? ", " : "");
-    run_->update = sql + " WHERE " + name(0) + " = ?";
+    const std::string number = db::QuoteIdentifier(columns.AsArray()(0, 0).AsString());
+    select_ = "SELECT * FROM " + db::QuoteIdentifier(kOutboxTable) + " WHERE " + number + " = ?";
   });
 }
 
-OutboxRowMarks::~OutboxRowMarks() {
-  if (!run_->cn) return;
-  // Back to the rollback journal the system's files keep, which folds the run's marks into the file
-  // itself (and does so too for a run that was stopped before it came here).
-  ResumeNext([&] { run_->cn->ExecuteScript("PRAGMA journal_mode = DELETE"); });
-  ResumeNext([&] { run_->cn->Close(); });
-}
-
-void OutboxRowMarks::MarkSent(const OutboxMail& mail) {
-  if (QueryColumnCount(run_->columns) < 8) {
+bool OutboxRowMarks::MarkSent(const OutboxMail& mail) {
+  if (select_.empty()) {
     forms::MsgBox("数据库损坏，请重装系统", forms::vbOKOnly, "Morvel工具箱");
-    return;
+    return false;
   }
   // The row is found by a 序号 read as a number and bound; anything else on the sheet changes no row.
   const std::optional<long long> number = WholeNumber(mail.number);
-  if (!number || run_->update.empty()) return;
+  if (!number) return false;
+  bool marked = false;
   ResumeNext([&] {
-    if (!run_->cn) {
-      db::Connection cn(ConnectionString(run_->path, GetDatabasePassword()));
-      // Each mark is its own transaction, committed at once. With a write-ahead log a commit reaches
-      // the file without waiting for the disk: a stopped program keeps every committed mark, and a
-      // machine that loses power keeps a whole file, at worst without the last marks.
-      ResumeNext([&] { cn.ExecuteScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL"); });
-      run_->cn.emplace(std::move(cn));
-    }
-    run_->cn->ExecuteOnExistingRow(
-        run_->update, {vb::Variant(mail.recipients), vb::Variant(mail.copyRecipients), vb::Variant(mail.subject),
-                       vb::Variant(mail.body), vb::Variant(mail.attachments), vb::Variant("TRUE"),
-                       vb::Variant(Today()), vb::Variant(static_cast<double>(*number))});
+    db::Connection cn(ConnectionString(path_, GetDatabasePassword()));
+    db::Recordset rs = cn.Open(select_, {vb::Variant(static_cast<double>(*number))});
+    if (rs.Eof() || rs.FieldCount() < 8) return;
+    // Only the mail's own row: the same subject and body. Recipients, copies and attachments may
+    // have been filled in on the sheet since the row was stored, and the row takes them.
+    auto stored = [&](int i) { return rs.Value(i).IsNull() ? std::string() : vb::CStr(rs.Value(i)); };
+    if (stored(3) != StoredText(mail.subjectCell, rs.Fields(3)) || stored(4) != StoredText(mail.bodyCell, rs.Fields(4)))
+      return;
+    rs.SetValue(1, vb::Variant(mail.recipients));
+    rs.SetValue(2, vb::Variant(mail.copyRecipients));
+    rs.SetValue(5, vb::Variant(mail.attachments));
+    rs.SetValue(6, vb::Variant("TRUE"));
+    rs.SetValue(7, vb::Variant(Today()));
+    rs.Update();
+    marked = true;
   });
+  return marked;
+}
+
+namespace {
+
+// The rows of the list written "第3、5行".
+std::string RowNames(const std::vector<long>& rows) {
+  std::string text;
+  for (long row : rows) text += (text.empty() ? "" : "、") + std::to_string(row);
+  return "第" + text + "行";
+}
+
+// Takes out of the run every mail whose attachment list names a file that does not exist, before
+// anything is sent (the sender would leave the file out without a word); the notice names each row
+// and its missing files. Empty when every attachment is there.
+std::string TakeOutMissingAttachments(std::vector<OutboxMail>& mails) {
+  std::string notice;
+  std::erase_if(mails, [&](const OutboxMail& mail) {
+    const std::vector<std::string> missing = MissingFilesOfList(mail.attachments);
+    if (missing.empty()) return false;
+    std::string files;
+    for (const std::string& file : missing) files += (files.empty() ? "" : "；") + file;
+    notice += (notice.empty() ? "" : "\r") + RowNames({mail.sheetRow}) + "附件不存在，不发送：" + files;
+    return true;
+  });
+  return notice;
 }
 
 // Step 15: the mails one after the other, each marked on the sheet and in its stored row once it
 // went out, with the pause between two; false when a mail could not be sent, which ends the run.
-bool SendEach(const MailSenderSettings& settings, xl::Worksheet& sheet, const std::vector<OutboxMail>& mails) {
+// The sheet is looked up again after every moment the host had to process messages (the sender
+// yields too): a workbook closed meanwhile takes the sheet with it, and the marks then go to the
+// table alone. The sheet rows whose stored row was not marked are added to unmarked.
+bool SendEach(const MailSenderSettings& settings, const std::weak_ptr<xl::Worksheet>& outbox,
+              const std::vector<OutboxMail>& mails, std::vector<long>& unmarked) {
   const std::string count = std::to_string(mails.size());
   OutboxRowMarks marks;
   for (std::size_t i = 0; i < mails.size(); ++i) {
@@ -174,11 +200,13 @@ bool SendEach(const MailSenderSettings& settings, xl::Worksheet& sheet, const st
     if (!SendMailByTransport(settings, mail.recipients, mail.copyRecipients, mail.subject, mail.body,
                              mail.attachments))
       return false;
-    ResumeNext([&] {
-      sheet.Cells(mail.sheetRow, 7).SetValue(vb::Variant("TRUE"));
-      sheet.Cells(mail.sheetRow, 8).SetValue(vb::Variant(Today()));
-    });
-    marks.MarkSent(mail);
+    if (const std::shared_ptr<xl::Worksheet> sheet = outbox.lock()) {
+      ResumeNext([&] {
+        sheet->Cells(mail.sheetRow, 7).SetValue(vb::Variant("TRUE"));
+        sheet->Cells(mail.sheetRow, 8).SetValue(vb::Variant(Today()));
+      });
+    }
+    if (!marks.MarkSent(mail)) unmarked.push_back(mail.sheetRow);
     ResumeNext([&] {
       NoticeWindow().Label1.Caption = "需发【" + count + "】封邮件,已发【" + std::to_string(i + 1) + "】封";
     });
@@ -187,6 +215,8 @@ bool SendEach(const MailSenderSettings& settings, xl::Worksheet& sheet, const st
   }
   return true;
 }
+
+}  // namespace
 
 void SendOutboxMails() {
   if (GetLocalSystemDatabasePath().empty()) return;
@@ -217,6 +247,10 @@ void SendOutboxMails() {
     Notice(notice, 2000);
     return;
   }
+  if (const std::string notice = TakeOutMissingAttachments(mails); !notice.empty()) {
+    TimedMsgBox(notice, "提示", forms::vbExclamation, 3000);
+    if (mails.empty()) return;
+  }
   const std::string count = std::to_string(mails.size());
   if (forms::MsgBox("将发送【" + count + "】封邮件，继续发送吗？", forms::vbYesNo | forms::vbQuestion, "提示") !=
       forms::vbYes)
@@ -227,11 +261,12 @@ void SendOutboxMails() {
   forms::DoEvents();
   const bool networkMode = RuntimeState().NetworkModeOn;
   RuntimeState().NetworkModeOn = false;
-  const bool complete = SendEach(*settings, *sheet, mails);
+  std::vector<long> unmarked;
+  const bool complete = SendEach(*settings, sheet->Self(), mails, unmarked);
   State().EventsSuspended = false;
-  ResumeNext([&] {
-    NoticeWindow().Label1.Caption = complete ? "成功发送【" + count + "】封邮件……" : "邮件发送失败，请检查后再次发送";
-  });
+  std::string end = complete ? "成功发送【" + count + "】封邮件……" : "邮件发送失败，请检查后再次发送";
+  if (!unmarked.empty()) end += "\r" + RowNames(unmarked) + "在发件箱表中没有对应记录，表中未标记";
+  ResumeNext([&] { NoticeWindow().Label1.Caption = end; });
   RuntimeState().NetworkModeOn = networkMode;
   sys::Sleep(1000);
   ResumeNext([] { NoticeWindow().Timer1.Enabled = true; });

@@ -3,7 +3,6 @@
 // sent mail is marked on the sheet and in its stored row of table 发件箱.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,30 +14,29 @@ namespace qor {
 struct OutboxMail {
   vb::Variant number;  // 序号 as the sheet holds it
   std::string recipients, copyRecipients, subject, body, attachments, state;
+  vb::Variant subjectCell, bodyCell;  // subject and body as the sheet holds them
   long sheetRow = 0;
 };
 
 void SendOutboxMails();
 
-// The stored rows of one run's mails. The system database is opened once for the run and every
-// sent mail is committed on its own as soon as it is marked, so a run that stops midway, however it
-// stops, leaves exactly the mails that went out marked; a new run never sends one of them again.
+// The stored rows of one run's mails. Each mark is its own short transaction on a connection of its
+// own, in the file's rollback journal: the system database may lie where other computers open it,
+// and a run that stops midway, however it stops, leaves exactly the mails that went out marked.
 class OutboxRowMarks {
  public:
   OutboxRowMarks();
-  ~OutboxRowMarks();
-  OutboxRowMarks(const OutboxRowMarks&) = delete;
-  OutboxRowMarks& operator=(const OutboxRowMarks&) = delete;
 
-  // Writes the mail's texts, "TRUE" and today into the stored row whose 序号 is the mail's. A 序号
-  // that does not read as a whole number, a missing row or a database that cannot be opened leave the
-  // stored rows alone, quietly; a table without its column list is told as a damaged database, once
-  // for every mail.
-  void MarkSent(const OutboxMail& mail);
+  // Marks the stored row whose 序号 is the mail's and whose subject and body are the mail's: "TRUE",
+  // today, and the mail's recipients, copy recipients and attachments; true when that row was
+  // marked. A 序号 that does not read as a whole number, a row of another mail, a missing row or a
+  // database that cannot be opened leave the stored rows alone; a table without its column list is
+  // told as a damaged database, once for every mail.
+  bool MarkSent(const OutboxMail& mail);
 
  private:
-  struct Run;
-  std::unique_ptr<Run> run_;
+  std::string path_;
+  std::string select_;  // the row of one 序号; empty when the table is damaged or missing
 };
 
 }  // namespace qor

@@ -60,16 +60,12 @@ std::vector<std::string> ItemDetailKeys(const std::string& systemDatabase) {
   return keys;
 }
 
-// The settings rows of the sender reset to their first values; rows 1, 3 and 7 and fields 3 and 4
-// of row 6 stay. True when every write was stored.
+// The settings rows of the sender reset to their first values, in one transaction: all fourteen
+// fields or none. Rows 1, 3 and 7 and fields 3 and 4 of row 6 stay. True when they were stored.
 bool ResetSenderSettings() {
   LocalModeScope local;
-  struct Reset {
-    int row, field;
-    std::string value;
-  };
   const std::string off = CipherText("0", "write");
-  const Reset resets[] = {
+  return SetSettingsValues({
       {LoginRow, 1, off},          {LoginRow, 2, ""},
       {LoginRow, 3, ""},           {LoginRow, 4, CipherText("1", "write")},
       {MailSenderRow, 1, ""},      {MailSenderRow, 2, ""},
@@ -77,16 +73,7 @@ bool ResetSenderSettings() {
       {MailOptionsRow, 1, ""},     {MailOptionsRow, 2, CipherText("5", "write")},
       {MailOptionsRow, 3, ""},     {MailOptionsRow, 4, "0"},
       {MailSecurityRow, 1, "1"},   {MailSecurityRow, 2, "0"},
-  };
-  bool all = true;
-  for (const Reset& r : resets) {
-    try {
-      if (!SetSettingsValue(r.row, 0, r.field, r.value)) all = false;
-    } catch (...) {
-      all = false;
-    }
-  }
-  return all;
+  });
 }
 
 // The plan of one run: the statements on checked names, what becomes of each list row, and

@@ -4,6 +4,7 @@
 #include <exception>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "addin/frame/addin_state.h"
@@ -116,13 +117,14 @@ struct AppendRule {
   long key1, key2;             // 0: every row taken is added
   long from;                   // first column written
   bool markStored;             // a row the table has turns red
+  bool showNumber = false;     // a row added without 序号 shows the one the table gave it
 };
 
 const std::array<AppendRule, 7>& AppendRules() {
   static const std::array<AppendRule, 7> rules = {{
       {"看板", {17, 18}, 20, 21, 1, false},
       {"通讯录", {2, 3, 4}, 2, 4, 2, false},
-      {"发件箱", {2, 4, 5}, 0, 0, 1, false},
+      {"发件箱", {2, 4, 5}, 0, 0, 1, false, true},
       {"动态下拉列表", {3, 4}, 3, 4, 2, true},
       {"单列录入规则设置", {2, 3, 4}, 2, 3, 2, true},
       {"单列录入基础数据", {2, 3}, 2, 3, 2, true},
@@ -131,12 +133,25 @@ const std::array<AppendRule, 7>& AppendRules() {
   return rules;
 }
 
+// Column A of the sheet rows takes the 序号 their stored rows were given, so that what the sheet
+// shows finds those rows again (the sending marks a mail's stored row by it). Column A is locked on
+// these sheets: the protection the sheet has is kept as it was.
+void ShowStoredNumbers(const std::vector<std::pair<long, vb::Variant>>& numbers) {
+  xl::Worksheet* sheet = ActiveWorksheet();
+  if (!sheet || numbers.empty()) return;
+  const xl::SheetProtection protection = sheet->Protection();
+  sheet->SetProtection({});
+  for (const auto& [row, number] : numbers) sheet->Cells(row, 1).SetValue(number);
+  sheet->SetProtection(protection);
+}
+
 // The rows go in one transaction that holds the file's write lock: a row is checked against the rows
 // stored and those added before it, and a save of another program waits rather than adding the same
 // row between the check and the insert.
 void SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Variant& values) {
   db::Transaction tx(cn);
   RowWriter writer(cn, rule.table);
+  std::vector<std::pair<long, vb::Variant>> numbers;
   for (long r = 1; r <= ValueRows(values); ++r) {
     bool taken = true;
     for (long c : rule.required) taken = taken && !IsBlankText(values, r, c);
@@ -144,6 +159,7 @@ void SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Varian
     if (rule.key1 == 0 ||
         IsNewTableRow(cn, rule.table, ValueText(values, r, rule.key1), ValueText(values, r, rule.key2))) {
       writer.Add(values, r, rule.from);
+      if (rule.showNumber && IsBlankText(values, r, 1)) numbers.emplace_back(r + 1, writer.Records().Value(0));
     } else if (rule.markStored) {
       OpenProtection();
       if (xl::Worksheet* sheet = ActiveWorksheet())
@@ -151,6 +167,7 @@ void SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Varian
     }
   }
   tx.Commit();
+  ShowStoredNumbers(numbers);
 }
 
 // ---- 收藏夹 ----------------------------------------------------------------------------------------

@@ -1,19 +1,26 @@
-// The mail group with the add-in loaded by qorhost: the sender set through its dialog, then a real
-// workbook's outbox sent to the local SMTP server and marked on the sheet and in table 发件箱.
+// The mail group with the add-in loaded by qorhost: the sender set through its dialog, then outboxes
+// (of a real workbook, or typed and saved) sent to the local SMTP server and marked on the sheet and
+// in table 发件箱.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "common/db_access.h"
 #include "common/settings_file.h"
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
 #include "platform/xl/application.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "tests/addin/frame/seen_in_host.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/platform/net/support/local_mail_server.h"
+#include "tests/support/addin_in_host.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -21,14 +28,118 @@ namespace {
 namespace fs = std::filesystem;
 using qortest::LocalMailServer;
 
-TEST(MailInHostTest, TheOutboxOfAWorkbookGoesOutAndIsMarked) {
-  qortest::TempMachine m{true};
-  ASSERT_EQ(qortest::InstallAddin(m.Machine(), m.Program()).status, 0);
-  LocalMailServer& server = LocalMailServer::Shared();
-  ASSERT_TRUE(server.Started());
-  server.Clear();
-  qor::AccessIniFile("write", m.Machine() / "QORTools.ini", "web", "ReachabilityHost", "127.0.0.1");
+// A machine with the add-in installed and the ribbon's groups shown, its network test answered by
+// this machine, and the local mail server emptied.
+class MailHostTest : public qortest::AddinInHostFixture {
+ protected:
+  void SetUp() override {
+    AddinInHostFixture::SetUp();
+    Ini("menuset", "optvalue", "111111111");
+    ASSERT_TRUE(server.Started());
+    server.Clear();
+    qor::AccessIniFile("write", m.Machine() / "QORTools.ini", "web", "ReachabilityHost", "127.0.0.1");
+  }
+  // The script lines that store the sender through 发件人: the local server, no login.
+  std::string SenderLines() const {
+    return "form Frm_mail_set set Combo2(0) sender@example.com; set Combo2(1) pass; set Combo1 127.0.0.1; "
+           "set Text1(5) " + std::to_string(server.SmtpPort()) + "; untick Check3; click Command1\n"
+           "click Button212\n";
+  }
+  // The outbox opened by 发件箱, rows typed into columns B to F ("|" between the cells)
+  // and stored with the record operation 保存.
+  static std::string SavedOutboxLines(const std::vector<std::string>& rows) {
+    std::string lines = "click Button213\n";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const std::vector<std::string> cells = vb::Split(rows[r], "|");
+      for (std::size_t c = 0; c < cells.size(); ++c)
+        if (!cells[c].empty())
+          lines += "type " + std::string(1, char('B' + c)) + std::to_string(r + 2) + " \"" + cells[c] + "\"\n";
+    }
+    return lines + "choose rxddSelectSheet 保存\nclick Button512\n";
+  }
+  std::string SystemDb() const { return (m.Program() / "QORBase.db").string(); }
+  std::vector<std::string> StoredRows() const {
+    std::vector<std::string> rows;
+    db::Connection cn(qor::ConnectionString(SystemDb()));
+    for (db::Recordset rs = cn.Open("SELECT * FROM 发件箱 ORDER BY 序号"); !rs.Eof(); rs.MoveNext()) {
+      std::string row;
+      for (int i = 0; i < rs.FieldCount(); ++i) row += (i ? "|" : "") + (rs.Value(i).IsNull() ? "<null>" : vb::CStr(rs.Value(i)));
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  std::vector<std::string> Subjects() const {
+    std::vector<std::string> subjects;
+    for (const auto& mail : server.Received()) subjects.push_back(mail.subject);
+    return subjects;
+  }
 
+  LocalMailServer& server = LocalMailServer::Shared();
+};
+
+// An outbox table holding three sent mails, a new outbox sheet with two rows saved: the sheet shows
+// the 序号 the table gave them, the send marks exactly those two rows and no earlier one, and the
+// outbox fetched again holds nothing to send.
+TEST_F(MailHostTest, SavedRowsShowTheirStoredNumbersAndTheSendMarksOnlyThem) {
+  for (int n = 1; n <= 3; ++n)
+    Sql("INSERT INTO 发件箱 VALUES (?, ?, '', ?, ?, '', 'TRUE', '2025-11-0' || ?)",
+        {n, "old" + std::to_string(n) + "@example.com", "Old " + std::to_string(n), "Earlier mail", n});
+  const std::vector<std::string> earlier = StoredRows();
+  const std::string seen = qortest::SeenInHost(
+      m,
+      "new\n" + SenderLines() + SavedOutboxLines({"a@example.com||New 1|First body", "b@example.com|c@example.com|New 2|Second"}) +
+          "dump 发件箱!A2:A3\nanswer yes 将发送\nclick Button231\n"
+          "answer yes 重新加载\nclick Button213\nform Frm_Query click Command1; click Command2\n"
+          "choose rxddSelectSheet 查询\nclick Button231\n",
+      "none");
+  EXPECT_NE(seen.find("4\n5\n"), std::string::npos) << seen;
+  EXPECT_EQ(Subjects(), (std::vector<std::string>{"New 1", "New 2"})) << seen;
+  const std::vector<std::string> rows = StoredRows();
+  ASSERT_EQ(rows.size(), 5u) << seen;
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 3), earlier);
+  EXPECT_EQ(rows[3].substr(0, rows[3].rfind('|')), "4|a@example.com||New 1|First body||TRUE") << seen;
+  EXPECT_EQ(rows[4].substr(0, rows[4].rfind('|')), "5|b@example.com|c@example.com|New 2|Second||TRUE") << seen;
+  EXPECT_NE(seen.find("notice 成功发送【2】封邮件……\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("没有邮件需要发送"), std::string::npos) << seen;
+  EXPECT_EQ(server.Received().size(), 2u);
+}
+
+// The workbook closed while two mails go out (after the first), and another one made: the host
+// goes on, both mails are marked in the table, the new workbook is left alone, and the run ends
+// with what it sent.
+TEST_F(MailHostTest, ClosingTheWorkbookDuringTheSendLosesNoMark) {
+  const std::string seen = qortest::SeenInHost(
+      m,
+      "new\n" + SenderLines() + SavedOutboxLines({"a@example.com||One|Body", "b@example.com||Two|Body"}) +
+          "answer yes 将发送\natyield 2 close\natyield 2 new\nclick Button231\ndump G1:H3\n"
+          "sql QORBase.db \"SELECT 序号, 发送状态 FROM 发件箱 ORDER BY 序号\"\n",
+      "none");
+  EXPECT_EQ(Subjects(), (std::vector<std::string>{"One", "Two"})) << seen;
+  // The workbook made meanwhile is not written to.
+  EXPECT_NE(seen.find("notice 成功发送【2】封邮件……\n\t\n\t\n\t\n1\tTRUE\n2\tTRUE\n"), std::string::npos) << seen;
+}
+
+// A row naming an attachment that is not there, between two good ones: the notice names the row
+// and the file before anything is sent; only the good ones go out and are marked.
+TEST_F(MailHostTest, ARowWithAMissingAttachmentIsNamedAndNotSent) {
+  const fs::path files = m.Root() / "附件";
+  fs::create_directories(files);
+  std::ofstream(files / "报告.txt") << "报告";
+  const std::string there = (files / "报告.txt").string(), gone = (files / "已删除.txt").string();
+  const std::string seen = qortest::SeenInHost(
+      m,
+      "new\n" + SenderLines() +
+          SavedOutboxLines({"a@example.com||One|Body|" + there, "b@example.com||Two|Body|" + gone,
+                            "c@example.com||Three|Body"}) +
+          "answer yes 将发送\nclick Button231\nsql QORBase.db \"SELECT 序号, 发送状态 FROM 发件箱 ORDER BY 序号\"\n",
+      "none");
+  EXPECT_NE(seen.find("第3行附件不存在，不发送：" + gone), std::string::npos) << seen;
+  EXPECT_NE(seen.find("将发送【2】封邮件"), std::string::npos) << seen;
+  EXPECT_EQ(Subjects(), (std::vector<std::string>{"One", "Three"})) << seen;
+  EXPECT_NE(seen.find("1\tTRUE\n2\t\n3\tTRUE\n"), std::string::npos) << seen;
+}
+
+TEST_F(MailHostTest, TheOutboxOfAWorkbookGoesOutAndIsMarked) {
   const fs::path files = m.Root() / "附件";
   fs::create_directories(files);
   std::ofstream(files / "检验报告.txt") << "报告内容";
@@ -47,7 +158,7 @@ TEST(MailInHostTest, TheOutboxOfAWorkbookGoesOutAndIsMarked) {
     sheet.SetName("发件箱");
     const char* titles[] = {"序号", "收件人", "抄送", "主题", "内容", "附件", "发送状态", "日期"};
     for (int c = 0; c < 8; ++c) sheet.Cells(1, c + 1).Type(titles[c], false);
-    db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
+    db::Connection cn(qor::ConnectionString(SystemDb()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
       std::vector<std::string> row = rows[r];
       row.resize(6);
@@ -61,10 +172,8 @@ TEST(MailInHostTest, TheOutboxOfAWorkbookGoesOutAndIsMarked) {
   }
   const std::string seen = qortest::SeenInHost(
       m,
-      "open " + book.string() +
-          "\nform Frm_mail_set set Combo2(0) sender@example.com; set Combo2(1) pass; set Combo1 127.0.0.1; "
-          "set Text1(5) " + std::to_string(server.SmtpPort()) + "; untick Check3; click Command1\n"
-          "click Button212\nanswer yes 将发送\nclick Button231\ndump 发件箱!G2:G4\n"
+      "open " + book.string() + "\n" + SenderLines() +
+          "answer yes 将发送\nclick Button231\ndump 发件箱!G2:G4\n"
           "sql QORBase.db \"SELECT 序号, 发送状态, 日期 = strftime('%Y-%m-%d', 'now', 'localtime') FROM 发件箱\"\n",
       "none");
   const auto mails = server.Received();

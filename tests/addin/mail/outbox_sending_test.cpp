@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -276,6 +277,81 @@ TEST_F(OutboxSendingTest, AProgramStoppedMidwayKeepsWhatWentOutMarked) {
   EXPECT_FALSE(std::filesystem::exists(SystemDb() + "-wal"));
 }
 
+// A sheet row marks the stored row of its 序号 only when that row holds the same mail (subject and
+// body); the recipients filled in on the sheet since (an alert row queued without one) go with the
+// mark. Another mail's row stays as it was, and the rows that marked nothing are named at the end.
+TEST_F(OutboxSendingTest, AMailMarksOnlyItsOwnStoredRow) {
+  xl::Worksheet& sheet = Outbox({"1|a@example.com||New|Body", "2|b@example.com||钢板超差(12-09)|宽度超差",
+                                 "9|c@example.com||S|B", "4|d@example.com||2024|12.5"});
+  Sql("UPDATE 发件箱 SET 收件人 = 'old@example.com', 主题 = 'Old', 内容 = 'Old body', 发送状态 = 'TRUE', "
+      "日期 = '2025-01-02' WHERE 序号 = 1");
+  Sql("UPDATE 发件箱 SET 收件人 = '', 附件 = NULL, 发送状态 = '自动' WHERE 序号 = 2");
+  Sql("DELETE FROM 发件箱 WHERE 序号 = 9");
+  const std::string first = "SELECT 收件人 || 抄送 || 主题 || 内容 || 发送状态 || 日期 FROM 发件箱 WHERE 序号 = 1";
+  const std::string before = SqlText(first);
+  SendAnsweringYes();
+  EXPECT_EQ(server->Received().size(), 4u);
+  for (long r = 2; r <= 5; ++r) EXPECT_EQ(SheetState(sheet, r), std::string("TRUE ") + kToday) << r;
+  EXPECT_EQ(SqlText(first), before);
+  EXPECT_EQ(StoredState(2), std::string("TRUE ") + kToday);
+  EXPECT_EQ(SqlText("SELECT 收件人 FROM 发件箱 WHERE 序号 = 2"), "b@example.com");
+  EXPECT_EQ(StoredState(4), std::string("TRUE ") + kToday);
+  EXPECT_EQ(SqlText("SELECT count(*) FROM 发件箱"), "3");
+  EXPECT_EQ(Notices().back(), "成功发送【4】封邮件……\\n第2、4行在发件箱表中没有对应记录，表中未标记");
+}
+
+// Every row's attachments are looked at before anything is sent: a row naming a file that is not
+// there is named with the file and left out, unsent and unmarked; the others go as usual.
+TEST_F(OutboxSendingTest, ARowWithAMissingAttachmentIsLeftOutBeforeAnythingIsSent) {
+  const std::filesystem::path files = machine.Root() / "附件";
+  std::filesystem::create_directories(files);
+  std::ofstream(files / "报告.txt") << "质检报告";
+  const std::string there = (files / "报告.txt").string(), gone = (files / "没有.txt").string();
+  xl::Worksheet& sheet = Outbox({"1|a@example.com||S1|B|" + there + ";", "2|b@example.com||S2|B|" + there + ";" + gone,
+                                 "3|c@example.com||S3|B"});
+  SendAnsweringYes();
+  EXPECT_EQ(Boxes(), (BoxList{"msgbox [提示] 将发送【2】封邮件，继续发送吗？",
+                              "timedbox [提示] 第3行附件不存在，不发送：" + gone + " (3000)"}));
+  std::vector<std::string> subjects;
+  for (const auto& mail : server->Received()) subjects.push_back(mail.subject);
+  EXPECT_EQ(subjects, (std::vector<std::string>{"S1", "S3"}));
+  EXPECT_EQ(SheetState(sheet, 3), " ");
+  EXPECT_EQ(StoredState(2), "false ");
+  EXPECT_EQ(StoredState(1), std::string("TRUE ") + kToday);
+  EXPECT_EQ(StoredState(3), std::string("TRUE ") + kToday);
+  EXPECT_EQ(Notices().back(), "成功发送【2】封邮件……");
+
+  // When no row is left, nothing is asked.
+  Outbox({"1|a@example.com||S1|B|" + gone});
+  const std::size_t messages = driver.MessageBoxes().size();
+  qor::SendOutboxMails();
+  EXPECT_EQ(driver.MessageBoxes().size(), messages);
+  EXPECT_EQ(server->Received().size(), 2u);
+  EXPECT_EQ(StoredState(1), "false ");
+}
+
+// The system database may be the data folder of other computers: the run never switches it to a
+// write-ahead log, at any moment of it, and each mark is in the file as soon as it is made.
+TEST_F(OutboxSendingTest, TheRunLeavesTheJournalModeAsItFoundIt) {
+  StoreEnciphered(5, 2, "1");
+  Outbox({"1|a@example.com||S1|B", "2|b@example.com||S2|B", "3|c@example.com||S3|B"});
+  // Looked at from another connection whenever the run lets the host process its messages.
+  std::vector<std::string> modes;
+  std::vector<int> marks;
+  const int timer = sys::Clock::Instance().AddTimer(400, [&] {
+    modes.push_back(SqlText("PRAGMA journal_mode") + (std::filesystem::exists(SystemDb() + "-wal") ? " +wal" : ""));
+    marks.push_back(std::stoi(SqlText("SELECT count(*) FROM 发件箱 WHERE 发送状态 = 'TRUE'")));
+  });
+  SendAnsweringYes();
+  sys::Clock::Instance().RemoveTimer(timer);
+  EXPECT_EQ(server->Received().size(), 3u);
+  ASSERT_FALSE(modes.empty());
+  for (const std::string& mode : modes) EXPECT_EQ(mode, "delete");
+  EXPECT_TRUE(std::is_sorted(marks.begin(), marks.end()));
+  EXPECT_EQ(marks.back(), 3);
+  EXPECT_EQ(SqlText("PRAGMA journal_mode"), "delete");
+}
+
 TEST_F(OutboxSendingTest, OnlyAWholeNumberOnTheSheetFindsAStoredRow) {
   xl::Worksheet& sheet = Outbox({"1|a@example.com||S|B", "2|b@example.com||S|B"});
   sheet.Range("A2").SetValue(vb::Variant("1 or 1=1"));
@@ -287,6 +363,7 @@ TEST_F(OutboxSendingTest, OnlyAWholeNumberOnTheSheetFindsAStoredRow) {
   EXPECT_EQ(StoredState(1), "false ");
   EXPECT_EQ(StoredState(2), "false ");
   EXPECT_EQ(Boxes(), BoxList{"msgbox [提示] 将发送【2】封邮件，继续发送吗？"});
+  EXPECT_EQ(Notices().back(), "成功发送【2】封邮件……\\n第2、3行在发件箱表中没有对应记录，表中未标记");
 
   // Without the table's column list every sent mail says the database is damaged; sending goes on.
   Outbox({"1|a@example.com||S|B", "2|b@example.com||S|B"});
@@ -295,7 +372,7 @@ TEST_F(OutboxSendingTest, OnlyAWholeNumberOnTheSheetFindsAStoredRow) {
   EXPECT_EQ(server->Received().size(), 4u);
   const BoxList boxes = Boxes();
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "msgbox [Morvel工具箱] 数据库损坏，请重装系统"), 2);
-  EXPECT_EQ(Notices().back(), "成功发送【2】封邮件……");
+  EXPECT_EQ(Notices().back(), "成功发送【2】封邮件……\\n第2、3行在发件箱表中没有对应记录，表中未标记");
 }
 
 }  // namespace

@@ -161,25 +161,56 @@ TEST_F(SenderSettingsTest, TheIntervalIsAWholeNumberOfAtLeastTwo) {
   }
 }
 
-TEST_F(SenderSettingsTest, TypedValuesAreStoredAndARefusedWriteChangesNothing) {
+TEST_F(SenderSettingsTest, TypedValuesAreStoredAndARefusedSaveKeepsTheDialogAndChangesNothing) {
   StoreSender();
   form.Show();
   Act(form, "set Combo2(1) New-Pass; set Combo2(4) \"\"; untick Check3; set Combo1 smtp.example.net");
   Sql("CREATE TRIGGER refuse BEFORE UPDATE ON colourset WHEN NEW.序号 = 6 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  std::vector<std::string> before;
+  for (int row = 2; row <= 6; ++row)
+    for (int field = 1; field <= 4; ++field) before.push_back(Stored(row, field));
   Act(form, "click Command1");
-  EXPECT_EQ(Plain(4, 2), "Secret#1");
-  EXPECT_EQ(Plain(4, 3), "mail.example.com");
-  EXPECT_EQ(Stored(5, 4), "1");
-  EXPECT_EQ(Stored(6, 1), "0");
+  std::vector<std::string> after;
+  for (int row = 2; row <= 6; ++row)
+    for (int field = 1; field <= 4; ++field) after.push_back(Stored(row, field));
+  EXPECT_EQ(after, before);
+  // The dialog stays with what was typed, and says that nothing was saved.
+  EXPECT_TRUE(form.Loaded());
+  EXPECT_EQ(form.Combo2(1).Text(), "New-Pass");
+  EXPECT_EQ(form.Check3.Value(), forms::vbUnchecked);
+  EXPECT_EQ(Boxes(), BoxList{"msgbox [Morvel工具箱] 发件人设置保存失败，没有保存任何设置"});
 
   Sql("DROP TRIGGER refuse");
-  form.Show();
-  Act(form, "set Combo2(1) New-Pass; set Combo2(4) \"\"; tick Check3; set Combo1 smtp.example.net; click Command1");
+  Act(form, "tick Check3; click Command1");
+  EXPECT_FALSE(form.Loaded());
   EXPECT_EQ(Plain(4, 2), "New-Pass");
   EXPECT_EQ(Plain(4, 3), "smtp.example.net");
   EXPECT_EQ(Stored(5, 3), "");
   EXPECT_EQ(Stored(6, 1), "1");
-  EXPECT_EQ(Boxes(), BoxList{});
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
+TEST_F(SenderSettingsTest, TheNumberBoxesAreCentredAndOnlyStoredSwitchesOfZeroOrOneCount) {
+  form.Show();
+  EXPECT_EQ(form.Text1(3).Alignment(), 2);
+  EXPECT_EQ(form.Text1(5).Alignment(), 2);
+  form.Unload();
+  struct Case {
+    const char* authenticate;
+    const char* ssl;
+    int check3, check1;
+  };
+  // A value that is no number keeps the box as designed: authentication ticked, SSL clear.
+  for (const Case& c : {Case{"x", "yes", forms::vbChecked, forms::vbUnchecked}, Case{"", "", forms::vbChecked, forms::vbUnchecked},
+                        Case{"0", "1", forms::vbUnchecked, forms::vbChecked}, Case{"1", "0", forms::vbChecked, forms::vbUnchecked}}) {
+    Store(6, 1, c.authenticate);
+    Store(6, 2, c.ssl);
+    qor::Frm_mail_set opened;
+    opened.Show();
+    EXPECT_EQ(opened.Check3.Value(), c.check3) << c.authenticate;
+    EXPECT_EQ(opened.Check1.Value(), c.check1) << c.ssl;
+    opened.Unload();
+  }
 }
 
 }  // namespace

@@ -214,6 +214,29 @@ TEST_F(TableInitialisationTest, RefusalsChangeNothing) {
   }
 }
 
+// The fourteen fields of the reset are one write: a database that refuses one of them keeps every
+// settings row as it was, and the page names the sender among what was not initialised.
+TEST_F(TableInitialisationTest, ARefusedSenderResetKeepsEveryRowAndSaysSo) {
+  Sql(LocalDatabase(), "UPDATE colourset SET 值2 = 'digest', 值3 = 'mailbox' WHERE 序号 = 2;"
+                       "UPDATE colourset SET 值1 = 'box', 值2 = 'pw', 值3 = 'smtp', 值4 = 'port' WHERE 序号 = 4;"
+                       "UPDATE colourset SET 值1 = 'to', 值2 = 'nine', 值3 = 'name', 值4 = '1' WHERE 序号 = 5;"
+                       "UPDATE colourset SET 值1 = '0', 值2 = '1' WHERE 序号 = 6;"
+                       "CREATE TRIGGER refuse BEFORE UPDATE ON colourset WHEN NEW.序号 = 6 "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+  std::vector<std::string> before;
+  for (int row = 2; row <= 6; ++row)
+    for (int field = 1; field <= 4; ++field) before.push_back(Stored(row, field));
+  Initialise({"发件人"});
+  std::vector<std::string> after;
+  for (int row = 2; row <= 6; ++row)
+    for (int field = 1; field <= 4; ++field) after.push_back(Stored(row, field));
+  EXPECT_EQ(after, before);
+  EXPECT_TRUE(page.Loaded());
+  EXPECT_EQ(std::count(TimedTexts().begin(), TimedTexts().end(), std::string("数据初始化完成")), 0);
+  ASSERT_FALSE(BoxTexts().empty());
+  EXPECT_EQ(BoxTexts().back(), "以下数据未能初始化：发件人");
+}
+
 TEST_F(TableInitialisationTest, AFailingStatementChangesNoTableAndSaysWhat) {
   Sql(LocalDatabase(), "CREATE TABLE 看板 (a TEXT);"
                        "CREATE TRIGGER refuse BEFORE DELETE ON 收藏夹 BEGIN SELECT RAISE(ABORT, 'refused'); END;");

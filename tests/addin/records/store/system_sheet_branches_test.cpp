@@ -165,10 +165,11 @@ TEST_F(SystemSheetBranchesTest, AddressBookChecksStoredRowsAndTheOutboxOnlyItsOw
   };
   const std::vector<Case> cases = {
       {"通讯录", {{"", "组", "张", "z@b.com"}, {"", "组", "张", "z@b.com"}}, {"1", ""}, {3}, true, 1},
-      // A row equal to a stored mail is neither marked nor kept back: both rows are added.
+      // A row equal to a stored mail is neither marked nor kept back: both rows are added, and each
+      // shows the 序号 the table gave it.
       {"发件箱",
        {{"", "李", "", "主题", "内容", "", "false", "2026-01-01"}, {"", "王", "", "主题2", "内容2", "", "", ""}},
-       {"1", "2"},
+       {"2", "3"},
        {},
        false,
        3},
