@@ -54,7 +54,7 @@ TEST_F(WorkbookPrintTest, VisibleSheetsAndChartSheetsPrintInTabOrder) {
   ASSERT_EQ(jobs[0].pageLines.size(), 3u);
   EXPECT_EQ(jobs[0].pageLines[1], "chart " + chart.Name());
   const std::string text = PrintedText();
-  for (const std::string shown : {"看得见的表", chart.Name(), std::string("最后的表")})
+  for (const std::string& shown : {std::string("看得见的表"), chart.Name(), std::string("最后的表")})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
   for (const char* left : {"藏起来的表", "深藏的表"}) EXPECT_EQ(text.find(left), std::string::npos) << left;
 }
