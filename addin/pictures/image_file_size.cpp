@@ -49,6 +49,8 @@ ImageSize JpegFrameSize(std::ifstream& in, std::int64_t length) {
 
 ImageSize GetImageFileSize(const std::string& path) {
   std::error_code error;
+  // Only a regular file is read: opening a named pipe or a device would wait for a writer for ever.
+  if (!std::filesystem::is_regular_file(path, error)) return {};
   const auto size = std::filesystem::file_size(path, error);
   const std::int64_t length = error ? 0 : static_cast<std::int64_t>(size);
   std::ifstream in(path, std::ios::binary);

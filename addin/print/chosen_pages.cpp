@@ -122,14 +122,23 @@ std::string TidyPageRanges(const std::string& text) {
   return kept;
 }
 
+long WholeNumberWithin(double value, long low, long high) {
+  if (!(value >= static_cast<double>(low))) return low;  // NaN too
+  if (value >= static_cast<double>(high)) return high;
+  return static_cast<long>(value);
+}
+
 std::vector<PageSpan> PageSpans(const std::string& text) {
   std::vector<PageSpan> spans;
   if (text.empty()) return spans;
+  // A number too large for a page number stays beyond every page count, so the range check
+  // refuses it.
+  const auto page = [](const std::string& typed) { return WholeNumberWithin(vb::Val(typed), 0, kBeyondEveryPage); };
   for (const std::string& part : vb::Split(text, ",")) {
     const std::vector<std::string> ends = vb::Split(part, "-");
     PageSpan span;
-    span.low = static_cast<long>(vb::Val(ends[0]));
-    span.high = ends.size() > 1 ? static_cast<long>(vb::Val(ends[1])) : span.low;
+    span.low = page(ends[0]);
+    span.high = ends.size() > 1 ? page(ends[1]) : span.low;
     spans.push_back(span);
   }
   return spans;

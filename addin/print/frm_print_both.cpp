@@ -89,9 +89,11 @@ Frm_print_both::Frm_print_both() : Form("Frm_print_both") {
     Command1[i].Move(lefts[i], 3960, 1215, 375);
   }
   Label2.Visible = false;
-  for (forms::Control* c : std::vector<forms::Control*>{&Text1, &Text2, &Text3}) {
-    c->Font.Name = "宋体";
-    c->Font.Size = 10.5;
+  // The text boxes have no border of their own: each sits in its grey frame.
+  for (forms::TextBox* box : {&Text1, &Text2, &Text3}) {
+    box->Font.Name = "宋体";
+    box->Font.Size = 10.5;
+    box->BorderStyle = 0;
   }
   for (forms::Shape* s : {&Shape1, &Shape2, &Shape3}) s->BorderColor = 0x808080;
   On(Check2, &forms::Control::Click, this, &Frm_print_both::Check2_Click);
@@ -109,8 +111,10 @@ Frm_print_both::Frm_print_both() : Form("Frm_print_both") {
 
 void Frm_print_both::Form_Load() {
   const std::string flags = vb::Trim(ReadKey("checkvalue", "00"));
-  const long colour = static_cast<long>(vb::Val(ReadKey("BackColor", kDefaultMarking)));
-  const long stored = static_cast<long>(vb::Val(ReadKey("printArea", "2")));
+  // Stored numbers beyond their range read as the defaults (a colour runs to white, 16777215).
+  long colour = WholeNumberWithin(vb::Val(ReadKey("BackColor", kDefaultMarking)), -1, 16777216);
+  if (colour < 0 || colour > 16777215) colour = static_cast<long>(vb::Val(kDefaultMarking));
+  const long stored = WholeNumberWithin(vb::Val(ReadKey("printArea", "2")), -1, 5);
   const int choice = stored >= 0 && stored <= 4 ? static_cast<int>(stored) : 2;
   Check2_Click(choice);
   Text3.BackColor = colour;
@@ -239,6 +243,11 @@ void Frm_print_both::PrintChosenPages() {
       return;
     }
     const bool reverse = Checked(Check1);
+    // Pages are counted and printed on a worksheet only; with another sheet active nothing prints.
+    if (app.ActiveWorksheet() == nullptr) {
+      overlay.Finish();
+      return;
+    }
     xl::Worksheet& sheet = *app.ActiveWorksheet();
     if (choice_ == 3) {
       if (!reverse && !CheckPrinterReady()) return;

@@ -95,18 +95,20 @@ Frm_print_title::Frm_print_title() : Form("Frm_print_title") {
 
 void Frm_print_title::Form_Load() {
   xl::Application* app = State().HostApplication;
-  if (app != nullptr) {
+  // A chart sheet has no rows to take titles from: the dialog opens without them.
+  xl::Worksheet* sheet = app != nullptr ? app->ActiveWorksheet() : nullptr;
+  if (sheet != nullptr) {
     // The view and the page order are left so afterwards.
     ResumeNext([&] { app->ActiveWindow().SetView(xl::xlPageBreakPreview); });
-    ResumeNext([&] { app->ActiveWorksheet()->PageSetup().SetOrder(xl::xlOverThenDown); });
+    ResumeNext([&] { sheet->PageSetup().SetOrder(xl::xlOverThenDown); });
   }
   for (const char* place : {"不显示", "左", "中", "右"}) Combo1.AddItem(place);
   Combo1.ListIndex = 0;
   for (const char* form : {"第1页", kWithTotal}) Combo2.AddItem(form);
   Combo2.ListIndex = 0;
-  if (app == nullptr) return;
+  if (sheet == nullptr) return;
   ResumeNext([&] {
-    const std::vector<xl::PageBreak> breaks = xl::HPageBreaks(*app->ActiveWorksheet());
+    const std::vector<xl::PageBreak> breaks = xl::HPageBreaks(*sheet);
     if (!breaks.empty()) Text1[2].Text = std::to_string(breaks.front().at - 1);
   });
   ResumeNext([&] { totalPages_ = vb::CLng(app->ExecuteExcel4Macro("GET.DOCUMENT(50)")); });

@@ -3,6 +3,7 @@
 #include "addin/print/print_settings.h"
 #include "common/file_helpers.h"
 #include "common/settings_file.h"
+#include "common/window_helpers.h"
 #include "platform/forms/constants.h"
 #include "platform/vb/strings.h"
 
@@ -47,6 +48,12 @@ Frm_printset::Frm_printset() : Form("Frm_printset") {
   }
   Text1[0].Move(2410, 2250);
   Text1[1].Move(2415, 3255);
+  // The text boxes have no border of their own: each sits in a grey frame.
+  for (int i = 0; i < 2; ++i) {
+    Text1[i].BorderStyle = 0;
+    Shape1[i].BorderColor = 0x808080;
+    PlaceFocusFrame(Shape1[i], Text1[i]);
+  }
   Text1[1].Locked = true;
   Text1[0].PasswordChar = "*";  // the password is never shown
   Label1.Caption = "PDF打印程序";
@@ -73,7 +80,7 @@ void Frm_printset::Form_Load() {
       const std::size_t at = static_cast<std::size_t>(k) + 1;
       Check1[k].Value = at < flags.size() && flags[at] == '1' ? forms::vbChecked : forms::vbUnchecked;
     }
-    Text1[0].Text = vb::Trim(ReadBatchPrintPassword());
+    Text1[0].Text = ReadBatchPrintPassword();
     Text1[1].Text = ReadPdfProgram();
   } catch (...) {
   }

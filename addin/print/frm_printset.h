@@ -15,6 +15,7 @@ class Frm_printset : public forms::Form {
   forms::ComboBox Combo1{this, "Combo1"};  // what of a workbook is printed
   forms::ControlArray<forms::CheckBox> Check1{this, "Check1", 0, 7};
   forms::ControlArray<forms::TextBox> Text1{this, "Text1", 0, 1};  // password, PDF program
+  forms::ControlArray<forms::Shape> Shape1{this, "Shape1", 0, 1};  // the grey frames of the text boxes
   forms::Label Label1{this, "Label1"};     // PDF打印程序
   forms::CommandButton Command1{this, "Command1"};  // 应用
   forms::CommandButton Command2{this, "Command2"};  // 关闭

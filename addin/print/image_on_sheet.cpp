@@ -10,6 +10,7 @@
 #include "addin/print/paper_settings_copy.h"
 #include "addin/print/print_host.h"
 #include "addin/print/print_list.h"
+#include "common/notice.h"
 #include "common/resume_next.h"
 #include "platform/forms/do_events.h"
 #include "platform/system/clock.h"
@@ -110,7 +111,7 @@ bool PrintImageOnSheet(const std::string& path, std::int32_t copies, const Batch
   xl::Workbook* book = host.ActiveWorkbook();
   xl::Worksheet* temporary = nullptr;
   ResumeNext([&] { temporary = &book->AddWorksheet(); });
-  bool interrupted = false;
+  bool interrupted = false, placed = true;
   if (temporary != nullptr) {
     xl::Worksheet& sheet = *temporary;
     ResumeNext([&] {
@@ -122,20 +123,21 @@ bool PrintImageOnSheet(const std::string& path, std::int32_t copies, const Batch
     long row = kProbeLimit + 1, column = kProbeLimit + 1;
     ResumeNext([&] { std::tie(row, column) = FirstPageEnd(sheet); });
     host.SetDisplayAlerts(false);
-    std::string area;
-    if (State().HostName == "WPS") {
-      area = AreaAddress(column - 1, row - 1);
-      ResumeNext([&] { sheet.Range(area).SetMergeCells(true); });
-      ResumeNext([&] { sheet.Cells(1, 1).ClearContents(); });
-      ResumeNext([&] { sheet.Cells(row, 1).ClearContents(); });
-      ResumeNext([&] { sheet.Cells(1, column).ClearContents(); });
-    } else {
-      area = AreaAddress(column, row);
-      ResumeNext([&] { sheet.Range(area).SetMergeCells(true); });
-      ResumeNext([&] { sheet.Cells(1, 1).ClearContents(); });
+    // The first page's area, which ends a row and a column before the first breaks; the probe
+    // numbers are cleared so that nothing but the picture prints.
+    const std::string area = AreaAddress(column - 1, row - 1);
+    ResumeNext([&] { sheet.Range(area).SetMergeCells(true); });
+    ResumeNext([&] { sheet.Cells(1, 1).ClearContents(); });
+    ResumeNext([&] { sheet.Cells(row, 1).ClearContents(); });
+    ResumeNext([&] { sheet.Cells(1, column).ClearContents(); });
+    // A picture that cannot be placed prints nothing: the notice says why and the file is not done.
+    try {
+      PlacePictureInCell(sheet.Cells(1, 1), path, flags);
+    } catch (const std::exception& e) {
+      placed = false;
+      ResumeNext([&] { NoticeWindow().Label1.Caption = std::string(e.what()); });
     }
-    ResumeNext([&] { PlacePictureInCell(sheet.Cells(1, 1), path, flags); });
-    for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t i = 0; placed && i < n; ++i) {
       if (!State().BatchPrintOn) {
         interrupted = true;
         break;
@@ -148,7 +150,7 @@ bool PrintImageOnSheet(const std::string& path, std::int32_t copies, const Batch
   }
   host.SetDisplayAlerts(true);
   host.SetScreenUpdating(true);
-  const bool finished = temporary != nullptr && !interrupted && FileFinished(copies, flags, pass);
+  const bool finished = temporary != nullptr && placed && !interrupted && FileFinished(copies, flags, pass);
   State().EventsSuspended = false;
   return finished;
 }

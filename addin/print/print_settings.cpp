@@ -16,9 +16,11 @@ std::string ReadKey(const char* key, const char* defaultValue) {
 
 std::string ReadBatchPrintFlags() { return vb::Trim(ReadKey("checkvalue", kBatchPrintFlagsDefault)); }
 
+// The password trimmed, as the settings dialog shows it: blanks around it (typed or left in the
+// file) are no part of it.
 std::string ReadBatchPrintPassword() {
-  const std::string stored = ReadKey("SPassword", "");
-  return stored.empty() ? stored : DecryptSettingText(stored);
+  const std::string stored = vb::Trim(ReadKey("SPassword", ""));
+  return stored.empty() ? stored : vb::Trim(DecryptSettingText(stored));
 }
 
 void WriteBatchPrintPassword(const std::string& password) {

@@ -150,14 +150,16 @@ std::optional<PageGrid> GetPageGrid(xl::Application& app, long probeRow, long to
 }
 
 void WritePageFooter(xl::Worksheet& sheet, const std::optional<PageGrid>& grid, long ordinal,
-                     const TitleRowSettings& settings, long& totalPages) {
+                     const TitleRowSettings& settings, long& totalPages, long printouts) {
   if (!grid) return;
   totalPages = grid->rows * grid->columns;
   xl::PageSetup& setup = sheet.PageSetup();
   const long perPrintout = setup.Order() == xl::xlDownThenOver ? grid->rows : grid->columns;
   const long offset = (ordinal - 1) * perPrintout;
+  // The total counts the pages the printouts make, numbered on as the offsets number them.
+  const long total = printouts > 0 ? printouts * perPrintout : totalPages;
   std::string text = "第 &P+" + std::to_string(offset) + " 页";
-  if (settings.footerWithTotal) text += "，共 " + std::to_string(totalPages) + " 页";
+  if (settings.footerWithTotal) text += "，共 " + std::to_string(total) + " 页";
   setup.SetCenterFooter("");
   setup.SetLeftFooter("");
   setup.SetRightFooter("");
@@ -198,53 +200,68 @@ void PrintWithTitleRows(xl::Application& app, const TitleRowSettings& settings, 
     if (grid->rows >= x + 1 && x != std::floor(x)) grid->rows += 1;
   }
 
+  // Splits the data into printouts, one band of rows each, hiding on the copy all but the band;
+  // with counting nothing is shown or printed and the printouts are only counted.
+  long printouts = 0;
   auto output = [&](long ordinal) {
-    WritePageFooter(*copy, grid, ordinal, settings, totalPages);
+    WritePageFooter(*copy, grid, ordinal, settings, totalPages, printouts);
     if (print) {
       ResumeNext([&] { PrintSelectedSheets(app); });
     } else {
       ResumeNext([&] { xl::PrintPreview(app); });
     }
   };
+  auto bands = [&](bool counting) -> bool {
+    double running = titleHeight + bottomHeight;
+    long ordinal = 0;
+    for (long i = firstData; i <= lastData; ++i) {
+      if (source->IsRowHidden(i)) SetRowsHidden(*copy, i, i, true);
+      else running += copy->RowHeightOf(i);
+      if (i == lastData) break;
+      // Rows hidden on the source count here when they were shown again after a page.
+      long next = lastData + 1;
+      for (long r = i + 1; r <= lastData; ++r) {
+        if (!copy->IsRowHidden(r)) {
+          next = r;
+          break;
+        }
+      }
+      if (running + copy->RowHeightOf(next) <= pageHeight) continue;
+      running = titleHeight + bottomHeight;
+      SetRowsHidden(*copy, i + 1, lastData, true);
+      ++ordinal;
+      if (!counting && print) {
+        output(ordinal);
+      } else if (!counting && preview) {
+        app.SetScreenUpdating(true);
+        output(ordinal);
+        const int answer = forms::MsgBox(kPreviewQuestion, forms::vbYesNoCancel + forms::vbQuestion, "提示");
+        if (answer == forms::vbCancel) return false;
+        if (answer == forms::vbYes) preview = false;
+        app.SetScreenUpdating(false);
+      }
+      SetRowsHidden(*copy, i + 1, lastData, false);
+      SetRowsHidden(*copy, firstData, i, true);
+    }
+    printouts = ordinal + 1;
+    return true;
+  };
 
-  double running = titleHeight + bottomHeight;
-  long ordinal = 0;
-  for (long i = firstData; i <= lastData; ++i) {
-    if (source->IsRowHidden(i)) SetRowsHidden(*copy, i, i, true);
-    else running += copy->RowHeightOf(i);
-    if (i == lastData) break;
-    // Rows hidden on the source count here when they were shown again after a page.
-    long next = lastData + 1;
-    for (long r = i + 1; r <= lastData; ++r) {
-      if (!copy->IsRowHidden(r)) {
-        next = r;
-        break;
-      }
-    }
-    if (running + copy->RowHeightOf(next) <= pageHeight) continue;
-    running = titleHeight + bottomHeight;
-    SetRowsHidden(*copy, i + 1, lastData, true);
-    ++ordinal;
-    if (print) {
-      output(ordinal);
-    } else if (preview) {
-      app.SetScreenUpdating(true);
-      output(ordinal);
-      const int answer = forms::MsgBox(kPreviewQuestion, forms::vbYesNoCancel + forms::vbQuestion, "提示");
-      if (answer == forms::vbCancel) {
-        EndRun(app, copy, source);
-        return;
-      }
-      if (answer == forms::vbYes) preview = false;
-      app.SetScreenUpdating(false);
-    }
-    SetRowsHidden(*copy, i + 1, lastData, false);
-    SetRowsHidden(*copy, firstData, i, true);
+  // The count first, then the copy's rows as the source shows them again, then the run.
+  bands(true);
+  for (long r = firstData, end = r; r <= lastData; r = end) {
+    const bool hidden = source->IsRowHidden(r);
+    for (end = r + 1; end <= lastData && source->IsRowHidden(end) == hidden;) ++end;
+    SetRowsHidden(*copy, r, end - 1, hidden);
+  }
+  if (!bands(false)) {
+    EndRun(app, copy, source);
+    return;
   }
 
   // The last page, previewed also after the answer to jump to it.
   if (!print) app.SetScreenUpdating(true);
-  output(++ordinal);
+  output(printouts);
   if (!print) app.SetScreenUpdating(false);
   EndRun(app, copy, source);
 }

@@ -37,10 +37,11 @@ struct TitleRowSettings {
 std::optional<PageGrid> GetPageGrid(xl::Application& app, long probeRow, long totalPages);
 
 // Writes the page-number footer of the sheet for printout `ordinal`: "第 &P+n 页" (with
-// "，共 N 页" when asked), n the pages of the printouts before it; the other footers are emptied.
-// Sets totalPages to the grid's page count. Without a grid nothing changes.
+// "，共 N 页" when asked), n the pages of the printouts before it and N the pages of all the
+// run's printouts (the grid's page count while their number is not known, printouts 0); the other
+// footers are emptied. Sets totalPages to the grid's page count. Without a grid nothing changes.
 void WritePageFooter(xl::Worksheet& sheet, const std::optional<PageGrid>& grid, long ordinal,
-                     const TitleRowSettings& settings, long& totalPages);
+                     const TitleRowSettings& settings, long& totalPages, long printouts = 0);
 
 // The run: exactly one of print and preview is set. It works on the copy it makes of the active
 // sheet only; when no copy can be made it ends silently with nothing hidden or deleted. A preview

@@ -41,6 +41,7 @@ class TextBox : public Control {
   TextBox(Form* form, std::string name, int index = -1);
   const char* Kind() const override { return "TextBox"; }
   Property<std::string> Text;  // raises Change
+  Property<int> BorderStyle{this, 1};  // 1: a fixed single border; 0: none
   Property<bool> Locked{this, false};
   Property<long> MaxLength{this, 0};
   Property<bool> MultiLine{this, false};

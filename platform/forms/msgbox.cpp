@@ -18,8 +18,8 @@ std::string TitleOrApp(std::string_view title) {
 const std::string& AppTitle() { return Title(); }
 void SetAppTitle(std::string title) { Title() = std::move(title); }
 
-int MsgBox(std::string_view prompt, int buttons, std::string_view title) {
-  return ActiveUiDriver().MsgBox({std::string(prompt), TitleOrApp(title), buttons});
+int MsgBox(std::string_view prompt, int buttons, std::optional<std::string_view> title) {
+  return ActiveUiDriver().MsgBox({std::string(prompt), title ? std::string(*title) : AppTitle(), buttons});
 }
 
 void MessageBoxTimeout(std::string_view text, std::string_view title, int style,

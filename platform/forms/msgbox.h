@@ -1,6 +1,7 @@
 // Message boxes and the input box. They wait for a person, so the active UiDriver answers them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,9 @@ namespace forms {
 const std::string& AppTitle();
 void SetAppTitle(std::string title);
 
-// MsgBox(prompt, buttons, title): the button pressed (vbOK, vbCancel, vbYes, vbNo, …).
-int MsgBox(std::string_view prompt, int buttons = vbOKOnly, std::string_view title = {});
+// MsgBox(prompt, buttons, title): the button pressed (vbOK, vbCancel, vbYes, vbNo, …). A box given
+// no title carries the application title; a title given empty stays empty.
+int MsgBox(std::string_view prompt, int buttons = vbOKOnly, std::optional<std::string_view> title = std::nullopt);
 
 // MessageBoxTimeout: a box with an OK button that closes itself after milliseconds. Its result is
 // never used; the call returns at once (the driver records it), the time is not waited for.

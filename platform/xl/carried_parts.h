@@ -43,6 +43,9 @@ struct CarriedSheet {
   std::string outlinePr;                    // the <outlinePr> of <sheetPr>, "" when none
   std::vector<CarriedRelationship> relationships;  // of the sheet part, for the elements and parts above
   std::vector<std::string> drawingAnchors;  // drawing objects other than pictures (charts, shapes)
+  // For each of drawingAnchors, how many of the sheet's own shapes (pictures, charts, groups) stood
+  // before it in the drawing: an object the sheet does not hold goes back among them there.
+  std::vector<std::size_t> drawingAnchorPlaces;
   std::vector<CarriedRelationship> drawingRelationships;
   std::string chartSheetPart;               // a chart sheet: the name of its own part in parts
   CarriedParts parts;                       // every part reached from the relationships above

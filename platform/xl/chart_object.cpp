@@ -108,6 +108,7 @@ ChartObject* ChartObjectAt(Worksheet& sheet, long index) {
 }
 
 ChartObject& AddChartObject(Worksheet& sheet, double left, double top, double width, double height) {
+  CheckShapeInsert(sheet);
   auto chart = std::make_shared<ChartObject>();
   chart->name = NextName(sheet, msoChart, "图表");
   PlaceShape(sheet, *chart, left, top, width, height);
@@ -116,6 +117,7 @@ ChartObject& AddChartObject(Worksheet& sheet, double left, double top, double wi
 }
 
 ChartObject& PasteChartCopy(Worksheet& sheet, const ChartObject& chart) {
+  CheckShapeInsert(sheet);
   auto copy = std::make_shared<ChartObject>(chart);
   copy->name = NextName(sheet, msoChart, "图表");
   copy->carriedAnchor = {};
@@ -184,6 +186,7 @@ void CopyPicture(Application& host, const Shape& shape) {
 }
 
 Picture& PastePicture(Application& host, Worksheet& sheet, bool link) {
+  CheckShapeInsert(sheet);
   std::shared_ptr<Picture> picture;
   if (link) {
     const auto& cells = host.ClipboardData();

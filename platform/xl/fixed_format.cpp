@@ -443,16 +443,70 @@ void Spool(const std::vector<Worksheet*>& sheets, const std::string& kind, const
 
 std::string SourceOf(const Sheet& sheet) { return sheet.Parent() ? sheet.Parent()->FullName() : sheet.Name(); }
 
+// Draws a job's pages (draw gives their number) into a file aside, then renames it to drawn; a job
+// with nothing to print prints one empty page.
+void DrawPagesAside(const fs::path& drawn, print::PrintJob& spooled,
+                    const std::function<long(print::PageCanvas&)>& draw) {
+  const fs::path aside = drawn.parent_path() / ("." + drawn.filename().string() + ".part");
+  try {
+    const PaperPoints a4 = PaperSizePoints(xlPaperA4);
+    print::PageCanvas canvas(aside, a4.width, a4.height);
+    spooled.pages = draw(canvas);
+    if (spooled.pages == 0) {
+      canvas.EndPage();
+      spooled.pages = 1;
+    }
+    canvas.Finish();
+  } catch (const HostError&) {
+    throw;
+  } catch (const std::runtime_error&) {
+    throw HostError("文档未保存。");
+  }
+  std::error_code ec;
+  fs::rename(aside, drawn, ec);
+  if (ec) throw HostError("文档未保存。");
+}
+
+// The page of a chart sheet: landscape, the chart a framed box with its name. One page.
+long DrawChartPage(print::PageCanvas& canvas, const ChartSheet& chart, std::vector<std::string>& pageLines) {
+  const PaperPoints a4 = PaperSizePoints(xlPaperA4);
+  const double width = a4.height, height = a4.width, margin = 36;
+  canvas.SetPageSize(width, height);
+  canvas.Rectangle(margin, margin, width - 2 * margin, height - 2 * margin, 1, print::Colour{});
+  print::TextStyle style;
+  style.size = 14;
+  style.align = print::Align::Center;
+  canvas.TextInBox(chart.Name(), style, margin, margin, width - 2 * margin, height - 2 * margin,
+                   print::VerticalAlign::Center, 2);
+  canvas.EndPage();
+  pageLines.push_back("chart " + chart.Name());
+  return 1;
+}
+
 }  // namespace
 
 void PrintOut(Workbook& book) {
-  std::vector<Worksheet*> sheets;
+  // The visible sheets in tab order, chart sheets among them; hidden ones are not printed.
+  std::vector<Sheet*> sheets;
   std::string what;
-  for (const auto& ws : book.Worksheets()) {
-    sheets.push_back(ws.get());
-    what += (what.empty() ? "" : ",") + ws->Name();
+  for (const auto& sheet : book.Sheets()) {
+    if (sheet->Visible() != xlSheetVisible) continue;
+    sheets.push_back(sheet.get());
+    what += (what.empty() ? "" : ",") + sheet->Name();
   }
-  Spool(sheets, "workbook", book.FullName(), what);
+  print::PrintJob job;
+  job.kind = "workbook", job.source = book.FullName(), job.what = what;
+  SpoolDrawn(std::move(job), [&sheets](const fs::path& drawn, print::PrintJob& spooled) {
+    DrawPagesAside(drawn, spooled, [&](print::PageCanvas& canvas) {
+      PageDrawer drawer(canvas);
+      long pages = 0;
+      for (Sheet* sheet : sheets) {
+        if (auto* ws = dynamic_cast<Worksheet*>(sheet)) pages += drawer.DrawSheet(*ws, &spooled.pageLines);
+        else if (auto* chart = dynamic_cast<ChartSheet*>(sheet)) pages += DrawChartPage(canvas, *chart, spooled.pageLines);
+      }
+      return pages;
+    });
+  });
 }
 
 void PrintOut(Worksheet& sheet) { Spool({&sheet}, "sheet", SourceOf(sheet), sheet.Name()); }
@@ -480,28 +534,9 @@ void PrintOut(Worksheet& sheet, long from, long to, long copies) {
   job.kind = "sheet", job.source = SourceOf(sheet), job.what = sheet.Name();
   job.copies = std::max(copies, 1L);
   SpoolDrawn(std::move(job), [&sheet, first, last](const fs::path& drawn, print::PrintJob& spooled) {
-    const fs::path aside = drawn.parent_path() / ("." + drawn.filename().string() + ".part");
-    try {
-      const PaperPoints a4 = PaperSizePoints(xlPaperA4);
-      print::PageCanvas canvas(aside, a4.width, a4.height);
-      {
-        PageDrawer drawer(canvas);
-        spooled.pages = drawer.DrawSheet(sheet, &spooled.pageLines, first, last);
-      }
-      // A sheet with nothing to print prints one empty page of its paper.
-      if (spooled.pages == 0) {
-        canvas.EndPage();
-        spooled.pages = 1;
-      }
-      canvas.Finish();
-    } catch (const HostError&) {
-      throw;
-    } catch (const std::runtime_error&) {
-      throw HostError("文档未保存。");
-    }
-    std::error_code ec;
-    fs::rename(aside, drawn, ec);
-    if (ec) throw HostError("文档未保存。");
+    DrawPagesAside(drawn, spooled, [&](print::PageCanvas& canvas) {
+      return PageDrawer(canvas).DrawSheet(sheet, &spooled.pageLines, first, last);
+    });
   });
 }
 
@@ -510,18 +545,9 @@ void PrintOut(ChartSheet& chart) {
   job.kind = "chart", job.source = SourceOf(chart), job.what = chart.Name();
   SpoolDrawn(std::move(job), [&chart](const fs::path& drawn, print::PrintJob& spooled) {
     const PaperPoints a4 = PaperSizePoints(xlPaperA4);
-    const double width = a4.height, height = a4.width, margin = 36;
-    print::PageCanvas canvas(drawn, width, height);
-    canvas.Rectangle(margin, margin, width - 2 * margin, height - 2 * margin, 1, print::Colour{});
-    print::TextStyle style;
-    style.size = 14;
-    style.align = print::Align::Center;
-    canvas.TextInBox(chart.Name(), style, margin, margin, width - 2 * margin, height - 2 * margin,
-                     print::VerticalAlign::Center, 2);
-    canvas.EndPage();
+    print::PageCanvas canvas(drawn, a4.height, a4.width);
+    spooled.pages = DrawChartPage(canvas, chart, spooled.pageLines);
     canvas.Finish();
-    spooled.pages = 1;
-    spooled.pageLines = {"chart " + chart.Name()};
   });
 }
 
@@ -530,12 +556,14 @@ void PrintOut(ChartSheet& chart) {
 namespace xl {
 
 const PageSetup& ActivePageSetup(const Application& app) {
-  const Worksheet* sheet = app.ActiveWorksheet();
-  if (sheet == nullptr) throw HostError("PageSetup 属性无效");
+  const Sheet* sheet = app.ActiveSheet();
+  const auto* worksheet = dynamic_cast<const Worksheet*>(sheet);
+  const auto* chart = dynamic_cast<const ChartSheet*>(sheet);
+  if (worksheet == nullptr && chart == nullptr) throw HostError("PageSetup 属性无效");
   const std::string printer = app.ActivePrinterName();
   const auto installed = print::FindPrinter(printer);
   if (installed && installed->noDriver) throw HostError("不能取得 PageSetup 类的 LeftHeader 属性");
-  return sheet->PageSetup();
+  return worksheet != nullptr ? worksheet->PageSetup() : chart->PageSetup();
 }
 
 }  // namespace xl

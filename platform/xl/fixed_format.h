@@ -49,8 +49,8 @@ void ExportAsFixedFormat(Worksheet& sheet, int type, const std::filesystem::path
 // print area, into one PDF. Any other type raises; a failure leaves no file.
 void ExportAsFixedFormat(Workbook& book, int type, const std::filesystem::path& file);
 
-// Workbook.PrintOut (all worksheets) and Worksheet.PrintOut: one job on the default printer; raises
-// HostError on a machine without printers.
+// Workbook.PrintOut (the visible sheets, chart sheets among them, in tab order) and
+// Worksheet.PrintOut: one job on the default printer; raises HostError on a machine without printers.
 void PrintOut(Workbook& book);
 void PrintOut(Worksheet& sheet);
 // Worksheet.PrintOut(From, To, Copies): one job of the sheet's pages from..to (From below 1 counts
@@ -62,7 +62,8 @@ void PrintOut(const Range& range);
 // Chart.PrintOut of a chart sheet: one landscape page, the chart a framed box with its name.
 void PrintOut(ChartSheet& chart);
 
-// ActiveSheet.PageSetup as a reader sees it: raises HostError when there is no active worksheet or
+// ActiveSheet.PageSetup as a reader sees it (a worksheet's or a chart sheet's): raises HostError when
+// there is no active sheet or
 // the active printer's driver cannot serve a page setup ("nodriver" in the printer list).
 const PageSetup& ActivePageSetup(const Application& app);
 

@@ -131,8 +131,14 @@ CellPoint CellAtPoint(const Worksheet& sheet, double left, double top) {
   return p;
 }
 
+void CheckShapeInsert(const Worksheet& sheet) {
+  if (!sheet.ProtectDrawingObjects() || sheet.Protection().options.userInterfaceOnly) return;
+  throw HostError(kProtectedCellText);
+}
+
 Picture& AddPicture(Worksheet& sheet, const std::string& fileName, int linkToFile, int, double left, double top,
                     double width, double height) {
+  CheckShapeInsert(sheet);
   std::ifstream in(fileName, std::ios::binary);
   if (!in || std::filesystem::is_directory(fileName)) throw HostError("找不到文件 " + fileName);
   auto picture = std::make_shared<Picture>(DecodePicture(std::string(std::istreambuf_iterator<char>(in), {})));

@@ -26,7 +26,10 @@ class Picture : public Shape {
   std::string bytes;      // the encoded image as the file holds it
   std::string extension;  // "png", "jpeg", "gif", "bmp"
   std::string sourcePath;
-  bool linked = false;
+  bool linked = false;  // linked to sourcePath (and saved with the workbook as well)
+  // The address a click on the picture follows: a web or file address, or "#Sheet1!A1" for a place
+  // in the workbook; "" when none.
+  std::string hyperlink;
   long pixelWidth = 0, pixelHeight = 0;
   double originalWidth = 0, originalHeight = 0;  // natural size in points
   bool lockAspectRatio = true;
@@ -51,8 +54,14 @@ class Picture : public Shape {
 // picture the host can read.
 Picture DecodePicture(std::string bytes);
 
+// Raises the host's protection error ("单元格或图表受保护") when the sheet is protected with its
+// drawing objects locked (unless the protection is for the user interface only): no shape may be
+// added there. Every insert of a drawing object runs it first.
+void CheckShapeInsert(const Worksheet& sheet);
+
 // Shapes.AddPicture: the picture of fileName placed at left, top (points); width and height −1 keep
-// the natural size. Raises HostError when the file is missing or no readable picture. The picture
+// the natural size. Raises HostError when the file is missing or no readable picture, or the sheet's
+// drawing objects are protected. The picture
 // gets the next free "图片 N" name and the cell under its top left corner.
 Picture& AddPicture(Worksheet& sheet, const std::string& fileName, int linkToFile, int saveWithDocument, double left,
                     double top, double width, double height);

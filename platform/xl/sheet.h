@@ -7,6 +7,7 @@
 
 #include "platform/xl/carried_parts.h"
 #include "platform/xl/constants.h"
+#include "platform/xl/page_setup.h"
 
 namespace xl {
 
@@ -73,10 +74,17 @@ class Sheet : public std::enable_shared_from_this<Sheet> {
   std::shared_ptr<const CarriedSheet> carried_;
 };
 
-// A chart sheet. Its chart content comes with the chart support of the host layer.
+// A chart sheet. Its chart content comes with the chart support of the host layer. Its page setup
+// is the host's default for a chart, landscape; it is not written to the file (the chart sheet's
+// part is carried as it was read).
 class ChartSheet : public Sheet {
  public:
-  ChartSheet() : Sheet(Kind::Chart) {}
+  ChartSheet() : Sheet(Kind::Chart) { pageSetup_.SetOrientation(xlLandscape); }
+  xl::PageSetup& PageSetup() { return pageSetup_; }
+  const xl::PageSetup& PageSetup() const { return pageSetup_; }
+
+ private:
+  xl::PageSetup pageSetup_;
 };
 
 // The host's rules for a sheet name apart from uniqueness: 1 to 31 characters, none of []:*?/\,

@@ -100,6 +100,8 @@ class CarryWriter {
   void WriteCommentDrawing(const Worksheet& ws, const std::string& part);
   void WriteSheetObjects(const Worksheet& ws, const std::string& part, pugi::xml_node root,
                          RelationshipsDoc& rels);
+  void WriteDrawing(const Worksheet& ws, const std::string& part, pugi::xml_node root, RelationshipsDoc& rels,
+                    const CarriedSheet& carried, Scope& scope);
   std::string Claim(const std::string& wanted);
   std::string BookName(const std::string& part) const;
   std::string EmitPart(const std::string& name, Scope& scope);

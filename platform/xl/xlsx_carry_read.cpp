@@ -87,15 +87,20 @@ bool StandsAlone(const std::string& type) {
 }
 
 // The anchors of a drawing part that are no pictures (charts, shapes, groups, connectors).
-void ReadDrawingAnchors(const std::string& xml, std::vector<std::string>& anchors) {
+void ReadDrawingAnchors(const std::string& xml, CarriedSheet& carried) {
   pugi::xml_document doc;
   if (!doc.load_buffer(xml.data(), xml.size())) return;
   pugi::xml_node root = doc.first_child();
+  std::size_t objects = 0;  // pictures, charts and groups so far: the sheet holds them as shapes
   for (pugi::xml_node anchor : root.children()) {
     if (anchor.type() != pugi::node_element || std::strstr(LocalName(anchor), "Anchor") == nullptr) continue;
     bool picture = false;
     for (pugi::xml_node child : anchor.children()) picture = picture || std::strcmp(LocalName(child), "pic") == 0;
-    if (!picture) anchors.push_back(ElementXml(anchor, root));
+    if (!picture) {
+      carried.drawingAnchors.push_back(ElementXml(anchor, root));
+      carried.drawingAnchorPlaces.push_back(objects);
+    }
+    if (picture || HeldAsShape(anchor)) ++objects;
   }
 }
 
@@ -219,7 +224,7 @@ void ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const st
     if (LastSegment(rel.type) == "drawing") {
       std::string drawing;
       if (!zip.Read(rel.target, drawing)) continue;
-      ReadDrawingAnchors(drawing, carried.drawingAnchors);
+      ReadDrawingAnchors(drawing, carried);
       std::string anchors;
       for (const std::string& a : carried.drawingAnchors) anchors += a;
       for (CarriedRelationship& d : ReadCarriedRelationships(zip, rel.target))
@@ -231,7 +236,11 @@ void ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const st
   const std::set<std::string> lost = collector.CollectAll(carried.relationships, carried.parts);
   std::erase_if(carried.elements, [&](const CarriedElement& e) { return RefersToAny(e.xml, lost); });
   const std::set<std::string> lostInDrawing = collector.CollectAll(carried.drawingRelationships, carried.parts);
-  std::erase_if(carried.drawingAnchors, [&](const std::string& a) { return RefersToAny(a, lostInDrawing); });
+  for (std::size_t a = carried.drawingAnchors.size(); a-- > 0;) {
+    if (!RefersToAny(carried.drawingAnchors[a], lostInDrawing)) continue;
+    carried.drawingAnchors.erase(carried.drawingAnchors.begin() + static_cast<std::ptrdiff_t>(a));
+    carried.drawingAnchorPlaces.erase(carried.drawingAnchorPlaces.begin() + static_cast<std::ptrdiff_t>(a));
+  }
 }
 
 bool ReadCarriedChartSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& part,

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 
 #include "platform/xl/address.h"
 #include "platform/xl/chart_object.h"
 #include "platform/xl/constants.h"
+#include "platform/xl/picture.h"
 #include "platform/xl/workbook.h"
 #include "platform/xl/xlsx_carry.h"
 #include "platform/xl/xlsx_read.h"
@@ -158,6 +160,11 @@ std::string RenameSheetInChart(const std::string& xml, const std::string& from, 
   return NeedsNoQuotes(from) ? ReplaceSheetReference(out, from + "!", now) : out;
 }
 
+// A picture's "file:///" address: "/tmp/a.png" → "file:///tmp/a.png".
+std::string FileAddress(const std::string& path) {
+  return path.starts_with("/") ? "file://" + path : "file:///" + path;
+}
+
 }  // namespace
 
 // A relationships part being added to: ids of its own for every relationship added.
@@ -203,6 +210,37 @@ class RelationshipsDoc {
   std::set<std::string> ids_;
   bool added_ = false;
 };
+
+namespace {
+
+// What the writer library leaves out of a picture it wrote: the picture's own name, its hyperlink,
+// the link to its file and an unlocked aspect ratio.
+void MendPicture(pugi::xml_node pic, const Picture& picture, RelationshipsDoc& drawingRels) {
+  constexpr const char* kRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  pugi::xml_node props = LocalChild(LocalChild(pic, "nvPicPr"), "cNvPr");
+  if (!picture.name.empty()) props.attribute("name").set_value(picture.name.c_str());
+  if (!picture.hyperlink.empty()) {
+    const bool external = !picture.hyperlink.starts_with("#");
+    const std::string id = drawingRels.Add(std::string(kOfficeRelationships) + "hyperlink", picture.hyperlink, external);
+    pugi::xml_node link = props.prepend_child("a:hlinkClick");
+    link.append_attribute("xmlns:r") = kRelationshipsNamespace;
+    link.append_attribute("r:id") = id.c_str();
+  }
+  pugi::xml_node locks = LocalChild(LocalChild(LocalChild(pic, "nvPicPr"), "cNvPicPr"), "picLocks");
+  if (locks) {
+    pugi::xml_attribute aspect = locks.attribute("noChangeAspect");
+    if (!aspect) aspect = locks.append_attribute("noChangeAspect");
+    aspect.set_value(picture.lockAspectRatio ? "1" : "0");
+  }
+  pugi::xml_node blip = LocalChild(LocalChild(pic, "blipFill"), "blip");
+  if (picture.linked && !picture.sourcePath.empty() && blip) {
+    const std::string id = drawingRels.Add(std::string(kOfficeRelationships) + "image", FileAddress(picture.sourcePath), true);
+    if (!blip.attribute("xmlns:r")) blip.append_attribute("xmlns:r") = kRelationshipsNamespace;
+    blip.append_attribute("r:link") = id.c_str();
+  }
+}
+
+}  // namespace
 
 struct CarryWriter::Scope {
   const CarriedParts* parts = nullptr;
@@ -299,7 +337,9 @@ std::string CarryWriter::SheetXml(std::size_t i, const std::string& xml) {
   const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
   const std::string relsPart = RelationshipsPart(part);
   if (HasCommentDrawingExtras(ws)) WriteCommentDrawing(ws, part);
-  if (!ws.Carried() && ws.HyperlinkList().empty() && !ws.AutoFilterMode() && ws.ListObjectList().empty()) return xml;
+  if (!ws.Carried() && ws.HyperlinkList().empty() && !ws.AutoFilterMode() && ws.ListObjectList().empty() &&
+      !HasWrittenPictures(ws))
+    return xml;
   static const CarriedSheet kNothing;
   const CarriedSheet& carried = ws.Carried() ? *ws.Carried() : kNothing;
   pugi::xml_document doc;
@@ -340,8 +380,18 @@ std::string CarryWriter::SheetXml(std::size_t i, const std::string& xml) {
     }
   }
 
-  // Charts and shapes join the writer's drawing of the sheet, or make one. A chart or group the
-  // sheet holds as a shape goes with that shape: gone when it was deleted, at its place when moved.
+  WriteDrawing(ws, part, root, rels, carried, scope);
+  if (rels.Added()) parts_[relsPart] = rels.Xml();
+  return Serialize(doc);
+}
+
+// The sheet's drawing: the writer's pictures given what the writer library cannot write (their
+// names, hyperlinks, links to their files and unlocked aspect ratios), the charts and shapes the
+// sheet carries joined to it (or to a drawing made for them), and every object in the sheet's order.
+// A chart or group the sheet holds as a shape goes with that shape: gone when it was deleted, at its
+// place when moved.
+void CarryWriter::WriteDrawing(const Worksheet& ws, const std::string& part, pugi::xml_node root,
+                               RelationshipsDoc& rels, const CarriedSheet& carried, Scope& scope) {
   std::map<std::size_t, const Shape*> standing;
   for (const auto& shape : ws.Shapes())
     if (const CarriedAnchorLink* link = CarriedAnchorOf(*shape); link && link->sheet.lock().get() == &carried)
@@ -355,51 +405,79 @@ std::string CarryWriter::SheetXml(std::size_t i, const std::string& xml) {
     kept.push_back(a);
     keptXml += xml;
   }
-  if (!kept.empty()) {
-    std::string drawingPart;
-    if (const std::string target = rels.TargetOf("drawing"); !target.empty()) drawingPart = ResolveTarget(FolderOf(part), target);
-    pugi::xml_document drawing;
-    if (drawingPart.empty() || !Load(drawing, Existing(drawingPart))) {
-      drawingPart = Claim("xl/drawings/drawing1.xml");
-      drawing.reset();
-      pugi::xml_node decl = drawing.append_child(pugi::node_declaration);
-      decl.append_attribute("version") = "1.0";
-      decl.append_attribute("encoding") = "UTF-8";
-      decl.append_attribute("standalone") = "yes";
-      pugi::xml_node wsDr = drawing.append_child("xdr:wsDr");
-      wsDr.append_attribute("xmlns:xdr") = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
-      wsDr.append_attribute("xmlns:a") = "http://schemas.openxmlformats.org/drawingml/2006/main";
-      AddContentType(drawingPart, "application/vnd.openxmlformats-officedocument.drawing+xml");
-      const std::string id =
-          rels.Add(std::string(kOfficeRelationships) + "drawing", Relative(part, drawingPart), false);
-      pugi::xml_document element;
-      pugi::xml_node d = element.append_child("drawing");
-      d.append_attribute("r:id") = id.c_str();
-      if (!root.attribute("xmlns:r")) d.append_attribute("xmlns:r") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-      InsertOrdered(root, d, kSheetOrder);
-    }
-    RelationshipsDoc drawingRels(Existing(RelationshipsPart(drawingPart)));
-    std::map<std::string, std::string> drawingIds;
-    std::set<std::string> drawingLost;
-    for (const CarriedRelationship& rel : carried.drawingRelationships) {
-      if (!RefersToAny(keptXml, {rel.id})) continue;  // the chart of a deleted object goes with it
-      const std::string target = rel.external ? rel.target : EmitPart(rel.target, scope);
-      if (target.empty()) drawingLost.insert(rel.id);
-      else drawingIds[rel.id] = drawingRels.Add(rel.type, rel.external ? target : Relative(drawingPart, target), rel.external);
-    }
-    pugi::xml_node wsDr = drawing.document_element();
-    for (std::size_t a : kept) {
-      pugi::xml_document element;
-      if (!ParseElement(carried.drawingAnchors[a], drawingIds, drawingLost, element)) continue;
-      if (auto shape = standing.find(a); shape != standing.end() && MovedSinceRead(*shape->second))
-        PlaceDrawingAnchor(element.first_child(), ws, *shape->second);
-      wsDr.append_copy(element.first_child());
-    }
-    parts_[drawingPart] = Serialize(drawing);
-    if (drawingRels.Added()) parts_[RelationshipsPart(drawingPart)] = drawingRels.Xml();
+  std::string drawingPart;
+  if (const std::string target = rels.TargetOf("drawing"); !target.empty()) drawingPart = ResolveTarget(FolderOf(part), target);
+  pugi::xml_document drawing;
+  const bool written = !drawingPart.empty() && Load(drawing, Existing(drawingPart));
+  if (kept.empty() && !written) return;
+  if (!written) {
+    drawingPart = Claim("xl/drawings/drawing1.xml");
+    drawing.reset();
+    pugi::xml_node decl = drawing.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    decl.append_attribute("standalone") = "yes";
+    pugi::xml_node wsDr = drawing.append_child("xdr:wsDr");
+    wsDr.append_attribute("xmlns:xdr") = "http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing";
+    wsDr.append_attribute("xmlns:a") = "http://schemas.openxmlformats.org/drawingml/2006/main";
+    AddContentType(drawingPart, "application/vnd.openxmlformats-officedocument.drawing+xml");
+    const std::string id = rels.Add(std::string(kOfficeRelationships) + "drawing", Relative(part, drawingPart), false);
+    pugi::xml_document element;
+    pugi::xml_node d = element.append_child("drawing");
+    d.append_attribute("r:id") = id.c_str();
+    if (!root.attribute("xmlns:r")) d.append_attribute("xmlns:r") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    InsertOrdered(root, d, kSheetOrder);
   }
-  if (rels.Added()) parts_[relsPart] = rels.Xml();
-  return Serialize(doc);
+  RelationshipsDoc drawingRels(Existing(RelationshipsPart(drawingPart)));
+  pugi::xml_node wsDr = drawing.document_element();
+
+  // The writer's anchors are its pictures, in the sheet's order.
+  std::map<const Shape*, pugi::xml_node> nodeOf;
+  std::size_t p = 0;
+  const std::vector<const Picture*> pictures = WrittenPictures(ws);
+  for (pugi::xml_node anchor : wsDr.children()) {
+    if (!LocalChild(anchor, "pic") || p >= pictures.size()) continue;
+    MendPicture(LocalChild(anchor, "pic"), *pictures[p], drawingRels);
+    nodeOf[pictures[p++]] = anchor;
+  }
+
+  std::map<std::string, std::string> drawingIds;
+  std::set<std::string> drawingLost;
+  for (const CarriedRelationship& rel : carried.drawingRelationships) {
+    if (!RefersToAny(keptXml, {rel.id})) continue;  // the chart of a deleted object goes with it
+    const std::string target = rel.external ? rel.target : EmitPart(rel.target, scope);
+    if (target.empty()) drawingLost.insert(rel.id);
+    else drawingIds[rel.id] = drawingRels.Add(rel.type, rel.external ? target : Relative(drawingPart, target), rel.external);
+  }
+  std::vector<std::pair<std::size_t, pugi::xml_node>> loose;  // carried objects the sheet does not hold
+  for (std::size_t a : kept) {
+    pugi::xml_document element;
+    if (!ParseElement(carried.drawingAnchors[a], drawingIds, drawingLost, element)) continue;
+    auto shape = standing.find(a);
+    if (shape != standing.end() && MovedSinceRead(*shape->second))
+      PlaceDrawingAnchor(element.first_child(), ws, *shape->second);
+    pugi::xml_node node = wsDr.append_copy(element.first_child());
+    if (shape != standing.end()) nodeOf[shape->second] = node;
+    else loose.emplace_back(a < carried.drawingAnchorPlaces.size() ? carried.drawingAnchorPlaces[a] : SIZE_MAX, node);
+  }
+
+  // Each object moved to the end in turn: the sheet's objects in its order, each loose one after
+  // as many of them as stood before it when it was read.
+  std::size_t placed = 0, nextLoose = 0;
+  auto looseUpTo = [&](std::size_t count) {
+    for (; nextLoose < loose.size() && loose[nextLoose].first <= count; ++nextLoose) wsDr.append_move(loose[nextLoose].second);
+  };
+  for (const auto& shape : ws.Shapes()) {
+    auto node = nodeOf.find(shape.get());
+    if (node == nodeOf.end()) continue;
+    looseUpTo(placed);
+    wsDr.append_move(node->second);
+    ++placed;
+  }
+  looseUpTo(SIZE_MAX);
+
+  parts_[drawingPart] = Serialize(drawing);
+  if (drawingRels.Added()) parts_[RelationshipsPart(drawingPart)] = drawingRels.Xml();
 }
 
 void CarryWriter::WriteCommentDrawing(const Worksheet& ws, const std::string& part) {

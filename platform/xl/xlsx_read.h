@@ -78,11 +78,13 @@ void ReadComments(const std::string& commentsXml, const std::string& vmlXml,
                   const std::map<std::string, std::string>& vmlImages, Worksheet& sheet);
 
 // The pictures of a sheet's drawing part; images holds the bytes of the drawing's image parts by
-// relationship id. A picture the host cannot decode is left out. The embedded charts and groups are
+// relationship id, targets the addresses of its relationships outside the package (linked files,
+// hyperlinks). A picture the host cannot decode is left out. The embedded charts and groups are
 // linked to the anchors carried keeps of them (when given), so that saving writes them back as they
 // stand then.
 void ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet,
-                  const std::shared_ptr<const CarriedSheet>& carried = nullptr);
+                  const std::shared_ptr<const CarriedSheet>& carried = nullptr,
+                  const std::map<std::string, std::string>& targets = {});
 // Whether a drawing anchor holds what the sheet has as a shape of its own: an embedded chart or a
 // group.
 bool HeldAsShape(const pugi::xml_node& anchor);

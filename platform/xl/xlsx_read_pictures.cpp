@@ -1,6 +1,7 @@
 // Reading the pictures of a sheet's drawing part: each anchored picture with its image bytes, name,
 // place (from its anchor cell and offset) and size (its extent), and the embedded charts and groups
 // as shapes of their kind, each linked to the anchor the sheet carries of it.
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -52,15 +53,37 @@ void PlaceByAnchor(const Worksheet& sheet, const pugi::xml_node& anchor, pugi::x
   shape.left = x, shape.top = y, shape.topLeftRow = row, shape.topLeftColumn = col;
 }
 
+// The file a linked picture's "file:///…" address names ("file:///C:/a.png" → "C:/a.png",
+// "file:///tmp/a.png" → "/tmp/a.png"); any other address as it stands.
+std::string LinkedFilePath(const std::string& target) {
+  if (!target.starts_with("file://")) return target;
+  std::string path = target.substr(7);
+  if (path.size() >= 3 && path[0] == '/' && std::isalpha(static_cast<unsigned char>(path[1])) && path[2] == ':')
+    path.erase(0, 1);
+  return path;
+}
+
+std::string TargetOf(const std::map<std::string, std::string>& targets, const std::string& id) {
+  auto it = targets.find(id);
+  return it == targets.end() ? std::string() : it->second;
+}
+
 // The picture of a pic element, or nothing when its image is missing or unreadable.
-std::shared_ptr<Picture> PictureOf(const pugi::xml_node& pic, const std::map<std::string, std::string>& images) {
-  auto image = images.find(PrefixedAttribute(LocalChild(LocalChild(pic, "blipFill"), "blip"), "embed"));
+std::shared_ptr<Picture> PictureOf(const pugi::xml_node& pic, const std::map<std::string, std::string>& images,
+                                   const std::map<std::string, std::string>& targets) {
+  const pugi::xml_node blip = LocalChild(LocalChild(pic, "blipFill"), "blip");
+  auto image = images.find(PrefixedAttribute(blip, "embed"));
   if (image == images.end()) return nullptr;
   try {
     auto p = std::make_shared<Picture>(DecodePicture(image->second));
     pugi::xml_node props = LocalChild(LocalChild(pic, "nvPicPr"), "cNvPr");
     p->name = props.attribute("name").value();
     p->alternativeText = props.attribute("descr").value();
+    p->hyperlink = TargetOf(targets, PrefixedAttribute(LocalChild(props, "hlinkClick"), "id"));
+    if (const std::string link = TargetOf(targets, PrefixedAttribute(blip, "link")); !link.empty()) {
+      p->linked = true;
+      p->sourcePath = LinkedFilePath(link);
+    }
     pugi::xml_node locks = LocalChild(LocalChild(LocalChild(pic, "nvPicPr"), "cNvPicPr"), "picLocks");
     p->lockAspectRatio = !locks || locks.attribute("noChangeAspect").as_bool(true);
     return p;
@@ -71,7 +94,8 @@ std::shared_ptr<Picture> PictureOf(const pugi::xml_node& pic, const std::map<std
 
 // The members of a group: drawn shapes and pictures placed by the group's own frame, which maps its
 // child extent onto the group's place and size.
-void ReadGroupMembers(const pugi::xml_node& group, const std::map<std::string, std::string>& images, GroupShape& shape) {
+void ReadGroupMembers(const pugi::xml_node& group, const std::map<std::string, std::string>& images,
+                      const std::map<std::string, std::string>& targets, GroupShape& shape) {
   pugi::xml_node frame = LocalChild(LocalChild(group, "grpSpPr"), "xfrm");
   const double childX = LocalChild(frame, "chOff").attribute("x").as_double();
   const double childY = LocalChild(frame, "chOff").attribute("y").as_double();
@@ -84,7 +108,7 @@ void ReadGroupMembers(const pugi::xml_node& group, const std::map<std::string, s
     std::shared_ptr<Shape> member;
     pugi::xml_node own;
     if (kind == "pic") {
-      member = PictureOf(child, images);
+      member = PictureOf(child, images, targets);
       own = LocalChild(LocalChild(child, "spPr"), "xfrm");
     } else if (kind == "sp") {
       member = std::make_shared<Shape>();
@@ -124,7 +148,7 @@ bool HeldAsShape(const pugi::xml_node& anchor) {
 }
 
 void ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet,
-                  const std::shared_ptr<const CarriedSheet>& carried) {
+                  const std::shared_ptr<const CarriedSheet>& carried, const std::map<std::string, std::string>& targets) {
   pugi::xml_document doc;
   if (drawingXml.empty() || !doc.load_buffer(drawingXml.data(), drawingXml.size())) return;
   std::size_t nextCarried = 0;
@@ -144,14 +168,14 @@ void ReadPictures(const std::string& drawingXml, const std::map<std::string, std
       auto shape = std::make_shared<GroupShape>();
       shape->name = LocalChild(LocalChild(group, "nvGrpSpPr"), "cNvPr").attribute("name").value();
       PlaceByAnchor(sheet, anchor, LocalChild(LocalChild(LocalChild(group, "grpSpPr"), "xfrm"), "ext"), *shape);
-      ReadGroupMembers(group, images, *shape);
+      ReadGroupMembers(group, images, targets, *shape);
       LinkToCarried(anchor, carried, nextCarried, *shape, shape->carriedAnchor);
       sheet.Shapes().push_back(std::move(shape));
       continue;
     }
     pugi::xml_node pic = LocalChild(anchor, "pic");
     if (!pic) continue;
-    std::shared_ptr<Picture> p = PictureOf(pic, images);
+    std::shared_ptr<Picture> p = PictureOf(pic, images, targets);
     if (p == nullptr) continue;
     PlaceByAnchor(sheet, anchor, LocalChild(LocalChild(LocalChild(pic, "spPr"), "xfrm"), "ext"), *p);
     sheet.Shapes().push_back(std::move(p));

@@ -66,6 +66,22 @@ std::map<std::string, std::string> ImagesOf(const ZipPackage& zip, const Relatio
   return images;
 }
 
+// The targets of a drawing part's relationships that lie outside the package (a linked picture's
+// file, a picture's hyperlink) or inside the workbook (a hyperlink to a place, "#Sheet2!A1"), by id.
+std::map<std::string, std::string> OutsideTargetsOf(const ZipPackage& zip, const Relationship* drawing) {
+  std::map<std::string, std::string> targets;
+  std::string xml;
+  pugi::xml_document doc;
+  if (!drawing || !zip.Read(RelationshipsPart(drawing->target), xml) || !doc.load_buffer(xml.data(), xml.size()))
+    return targets;
+  for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
+    const std::string target = r.attribute("Target").value();
+    if (std::strcmp(r.attribute("TargetMode").value(), "External") == 0 || target.starts_with("#"))
+      targets[r.attribute("Id").value()] = target;
+  }
+  return targets;
+}
+
 int VisibilityOf(const char* state) {
   if (std::strcmp(state, "hidden") == 0) return xlSheetHidden;
   if (std::strcmp(state, "veryHidden") == 0) return xlSheetVeryHidden;
@@ -86,7 +102,7 @@ bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedS
     ReadComments(ReadPart(zip, comments), ReadPart(zip, vml), ImagesOf(zip, vml), sheet);
   }
   if (const Relationship* drawing = FirstOfType(rels, "drawing"))
-    ReadPictures(ReadPart(zip, drawing), ImagesOf(zip, drawing), sheet, carried);
+    ReadPictures(ReadPart(zip, drawing), ImagesOf(zip, drawing), sheet, carried, OutsideTargetsOf(zip, drawing));
   if (!carried->Empty()) sheet.SetCarried(std::move(carried));
   return true;
 }

@@ -20,6 +20,7 @@
 #include "platform/xl/worksheet.h"
 
 namespace xl {
+class Picture;
 class Workbook;
 }
 
@@ -69,6 +70,11 @@ class SheetCells {
   std::size_t nextRow_ = 0;
   std::map<long, RowInfo>::const_iterator nextInfo_;
 };
+
+// The pictures the writer puts into a sheet's drawing, in the sheet's order: those with their bytes
+// and a natural size.
+std::vector<const Picture*> WrittenPictures(const Worksheet& sheet);
+bool HasWrittenPictures(const Worksheet& sheet);
 
 // A blank a text element keeps only with xml:space="preserve" at its ends.
 bool IsBlank(char c);

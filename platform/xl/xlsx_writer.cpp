@@ -80,6 +80,22 @@ class ScratchFile {
 // Points to the library's pixels (96 per inch).
 uint16_t Pixels(double points) { return static_cast<uint16_t>(std::lround(points * 4.0 / 3.0)); }
 
+}  // namespace
+
+std::vector<const Picture*> WrittenPictures(const Worksheet& sheet) {
+  std::vector<const Picture*> pictures;
+  for (const auto& shape : sheet.Shapes()) {
+    const auto* picture = dynamic_cast<const Picture*>(shape.get());
+    if (picture != nullptr && !picture->bytes.empty() && picture->originalWidth > 0 && picture->originalHeight > 0)
+      pictures.push_back(picture);
+  }
+  return pictures;
+}
+
+bool HasWrittenPictures(const Worksheet& sheet) { return !WrittenPictures(sheet).empty(); }
+
+namespace {
+
 class SheetWriter {
  public:
   SheetWriter(lxw_worksheet* ws, const Worksheet& sheet, FormatCache& formats)
@@ -157,10 +173,7 @@ class SheetWriter {
 
   // Embedded pictures at their cell and offset, scaled from their natural size to their own.
   void Pictures() {
-    for (const auto& shape : sheet_.Shapes()) {
-      const auto* picture = dynamic_cast<const Picture*>(shape.get());
-      if (picture == nullptr || picture->bytes.empty() || picture->originalWidth <= 0 || picture->originalHeight <= 0)
-        continue;
+    for (const Picture* picture : WrittenPictures(sheet_)) {
       const CellPoint at = CellAtPoint(sheet_, picture->left, picture->top);
       lxw_image_options opt{};
       opt.x_offset = static_cast<int32_t>(std::lround(at.colOffset * 4.0 / 3.0));

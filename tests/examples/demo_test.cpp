@@ -81,8 +81,8 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       // the picture tools: pictures matched to their names, again after saving and opening
       "shape 图片 1 picture B2 47.75x13.5\n",
       "shape 图片 3 picture B4 47.75x13.5\n",
-      "shape Picture 1 picture B2 47.75x13.5\n",
-      "shape Picture 3 picture B4 47.75x13.5\n",
+      "shape 图片 1 picture B2 47.75x13.5\n",
+      "shape 图片 3 picture B4 47.75x13.5\n",
       // a comment added from D6 and edited in the manager
       "comment B6 [Administrator] 已检验合格 | 108x59.25\n",
       // the rows of A9:B12 found in D9:E10 coloured

@@ -26,7 +26,7 @@ bool UpdateSelectedRows(xl::Application& host, xl::Worksheet& sheet, const std::
     return true;
   } catch (const SystemSettingsChanged&) {
     State().EventsSuspended = false;
-    forms::MsgBox("请不要更改系统设置", forms::vbOKOnly, "");
+    forms::MsgBox("请不要更改系统设置", forms::vbOKOnly);
   } catch (const std::exception&) {
     State().EventsSuspended = false;
     TimedMsgBox(kModifyFailure, "提示", 0, 2500);

@@ -396,7 +396,7 @@ bool SaveSystemTableSheet(const std::string& databasePath, const std::string& ta
   }
   BlankCellsToText(values);
   if (!GetQueryColumns(databasePath, "", table).IsArray()) {
-    forms::MsgBox("请不要更改系统设置", forms::vbOKOnly, "");
+    forms::MsgBox("请不要更改系统设置", forms::vbOKOnly);
     return false;
   }
   try {

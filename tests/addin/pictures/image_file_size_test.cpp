@@ -3,7 +3,13 @@
 // files that give no size.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -125,6 +131,19 @@ TEST_F(ImageFileSizeTest, FilesWithoutAKnownHeaderGiveNoSizeAndStayAsTheyWere) {
   EXPECT_EQ(GetImageFileSize(missing.string()), (ImageSize{}));
   EXPECT_FALSE(fs::exists(missing));
   EXPECT_EQ(GetImageFileSize(machine.Root().string()), (ImageSize{}));  // a folder
+}
+
+TEST_F(ImageFileSizeTest, ANamedPipeGivesNoSizeAtOnce) {
+  const fs::path pipe = machine.Root() / "x.png";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  auto size = std::async(std::launch::async, [&] { return GetImageFileSize(pipe.string()); });
+  if (size.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+    // The reader waits for a writer: give it one that closes at once, so the test ends.
+    const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+    ADD_FAILURE() << "the size reader waited on the pipe";
+  }
+  EXPECT_EQ(size.get(), (ImageSize{}));
 }
 
 }  // namespace

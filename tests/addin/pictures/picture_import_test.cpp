@@ -281,6 +281,27 @@ TEST_F(PictureImportTest, RefusalsAndAMissingFileStopTheRunKeepingEarlierPicture
   EXPECT_EQ(dialog.List1.ListCount(), 3);
 }
 
+// A sheet protected with its objects locked takes no picture: the run stops there, as at any
+// refused insert, and the dialog is shown again with its list.
+TEST_F(PictureImportTest, ASheetProtectedWithItsObjectsTakesNoPicture) {
+  for (const char* name : {"1.png", "2.png"}) qortest::DrawPicture(folder / name);
+  AddFolder(folder);
+  sheet->Protect();
+  Import("A1:A2");
+  EXPECT_TRUE(Pictures().empty());
+  EXPECT_TRUE(host.ScreenUpdating());
+  EXPECT_EQ(dialog.List1.ListCount(), 2);
+  // Objects left unlocked, or a protection for the user interface only, take it.
+  for (const xl::ProtectOptions options : {xl::ProtectOptions{.drawingObjects = false},
+                                           xl::ProtectOptions{.userInterfaceOnly = true}}) {
+    sheet->Unprotect();
+    sheet->Protect("", options);
+    const std::size_t before = Pictures().size();
+    Import("A1");
+    EXPECT_EQ(Pictures().size(), before + 1);
+  }
+}
+
 TEST(PictureListTest, NamesTypesAndMatching) {
   using qor::pictures::PictureListEntry;
   EXPECT_EQ(qor::pictures::PictureTypeOf("Photo.JPG"), 2);

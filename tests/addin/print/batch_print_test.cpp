@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -307,14 +308,14 @@ TEST_F(BatchPrintTest, APictureOnATemporarySheetPrintsItsFirstPageAreaTurnedToIt
   qortest::DrawPicture(tall, 600, 800);
   qor::OpenPrintListSheet();
   const auto sheetsBefore = book->SheetCount();
-  // The area reaches to the first page breaks (here row 37 and column P landscape, row 55 and
-  // column K portrait); WPS stops one row and one column short of them.
+  // The area ends a row and a column before the first page breaks (here row 37 and column P
+  // landscape, row 55 and column K portrait), on either host: one sheet of paper per picture.
   const struct {
     fs::path file;
     const char* host;
     bool landscape;
     const char* area;
-  } cases[] = {{wide, "Excel", true, "A1:P37"}, {tall, "Excel", false, "A1:K55"}, {tall, "WPS", false, "A1:J54"}};
+  } cases[] = {{wide, "Excel", true, "A1:O36"}, {tall, "Excel", false, "A1:J54"}, {tall, "WPS", false, "A1:J54"}};
   for (const auto& c : cases) {
     qor::State().HostName = c.host;
     const std::size_t before = jobs.size();
@@ -322,6 +323,7 @@ TEST_F(BatchPrintTest, APictureOnATemporarySheetPrintsItsFirstPageAreaTurnedToIt
     ASSERT_EQ(jobs.size(), before + 1);
     EXPECT_EQ(lastJob.kind, "range");
     EXPECT_EQ(lastJob.what.substr(lastJob.what.find('!') + 1), c.area) << c.file << c.host;
+    EXPECT_EQ(lastJob.pages, 1) << c.file << c.host;
     EXPECT_EQ(LastJobLandscape(), c.landscape) << c.file;
   }
   qor::State().HostName = "Excel";
@@ -335,6 +337,25 @@ TEST_F(BatchPrintTest, APictureOnATemporarySheetPrintsItsFirstPageAreaTurnedToIt
   EXPECT_FALSE(qor::PrintImageOnSheet(wide.string(), 1, BatchPrintFlags(FlagsWith('0')), 1));
   EXPECT_EQ(book->SheetCount(), sheetsBefore);
   EXPECT_NE(book->FindSheet(qor::kPrintListSheet), nullptr);
+  EXPECT_TRUE(host.ScreenUpdating());
+  EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
+// A picture the host cannot place prints no blank pages: the row is marked failed and the notice
+// gives the host's reason.
+TEST_F(BatchPrintTest, ADamagedPictureOnASheetPrintsNothingAndIsMarkedFailed) {
+  const fs::path damaged = machine.Root() / "files" / "damaged.png";
+  fs::create_directories(damaged.parent_path());
+  std::ofstream(damaged, std::ios::binary) << "\x89PNG\r\n\x1a\n" << std::string(40, 'x');
+  xl::Worksheet& list = List({{damaged.string(), 1.0}});
+  const auto sheetsBefore = book->SheetCount();
+  Setting("checkvalue", FlagsWith('0'));
+  qor::RunBatchPrint();
+  EXPECT_TRUE(jobs.empty());
+  EXPECT_EQ(Entries(list, 2), (std::vector<std::string>{damaged.string() + "|打印失败|1"}));
+  const std::vector<std::string> notices = Notices();
+  EXPECT_NE(std::find(notices.begin(), notices.end(), "无法插入指定的图片"), notices.end());
+  EXPECT_EQ(book->SheetCount(), sheetsBefore);
   EXPECT_TRUE(host.ScreenUpdating());
   EXPECT_FALSE(qor::State().EventsSuspended);
 }

@@ -110,6 +110,34 @@ TEST_F(ChosenPagesTest, TypedRangesAreTidiedAndBadOnesPrintNothing) {
   Run("click Check2(4); set Text1 2-6; click Command1(0); set Text1 \"\"; click Command1(0); click Command1(1)");
   EXPECT_TRUE(jobs.empty());
   EXPECT_EQ(driver.TimedBoxes().back(), (forms::TimedBoxRequest{"打印范围无效", "Morvel工具箱", 0, 2000}));
+
+  // Numbers beyond any whole number are beyond the last page too.
+  for (const char* typed : {"99999999999999999999", "2-99999999999999999999", "3000000000"}) {
+    const std::size_t boxes = driver.TimedBoxes().size();
+    Run(std::string("click Check2(4); set Text1 ") + typed + "; click Command1(0); click Command1(1)");
+    EXPECT_TRUE(jobs.empty()) << typed;
+    ASSERT_EQ(driver.TimedBoxes().size(), boxes + 1) << typed;
+    EXPECT_EQ(driver.TimedBoxes().back().text, "打印范围无效") << typed;
+  }
+}
+
+TEST_F(ChosenPagesTest, TheTextBoxesAreBorderlessInTheirFrames) {
+  qor::Frm_print_both dialog;
+  dialog.Load();
+  for (const forms::TextBox* box : {&dialog.Text1, &dialog.Text2, &dialog.Text3}) EXPECT_EQ(box->BorderStyle(), 0);
+  EXPECT_EQ(dialog.Shape2.Left(), dialog.Text2.Left() - 15);
+  dialog.Unload();
+}
+
+// Stored values beyond the range of a whole number read as the defaults.
+TEST_F(ChosenPagesTest, StoredNumbersBeyondTheirRangeReadAsTheDefaults) {
+  qor::AccessIniFile("write", qor::SettingsFile(), "printboth", "printArea", "99999999999999999999");
+  qor::AccessIniFile("write", qor::SettingsFile(), "printboth", "BackColor", "99999999999999999999");
+  qor::Frm_print_both dialog;
+  dialog.Load();
+  EXPECT_EQ(dialog.Check2[2].Value(), forms::vbChecked);
+  EXPECT_EQ(dialog.Text3.BackColor(), 5296274);
+  dialog.Unload();
 }
 
 TEST_F(ChosenPagesTest, CopiesOutsideOneTo999FallBackToOne) {

@@ -1,7 +1,11 @@
 // The printer check: no printer, a printer whose driver cannot serve the page setup, and a ready one.
 #include "addin/print/printer_check.h"
 
+#include "addin/print/chosen_pages.h"
+#include "addin/print/frm_print_title.h"
+#include "addin/print/multi_area_print.h"
 #include "platform/system/machine.h"
+#include "platform/xl/workbook.h"
 #include "tests/addin/print/print_fixture.h"
 
 namespace {
@@ -45,6 +49,25 @@ TEST_F(PrinterCheckTest, NoActiveSheetCannotBeChecked) {
   qor::State().HostApplication = &empty;
   EXPECT_FALSE(qor::CheckPrinterReady());
   qor::State().HostApplication = &host;
+}
+
+// A chart sheet has a page setup too: the print commands show no printer box for it, and the
+// dialogs that open work on no worksheet without harm.
+TEST_F(PrinterCheckTest, AChartSheetActivePassesTheCheckAndTheCommandsShowNoPrinterBox) {
+  Printers("Office\tLPT1:\n");
+  xl::ChartSheet& chart = book->AddChartSheet();
+  chart.Activate();
+  ASSERT_EQ(host.ActiveWorksheet(), nullptr);
+  EXPECT_TRUE(qor::CheckPrinterReady());
+  std::string error;
+  ASSERT_TRUE(driver.Queue("form Frm_print_title click Command1(0)", &error)) << error;
+  EXPECT_TRUE(qor::ShowPrintTitle());
+  qor::ShowPrintChosenPages();
+  qor::ShowMultiAreaPrint();
+  for (const auto& box : driver.MessageBoxes()) EXPECT_NE(box.request.title, "打印提示") << box.request.prompt;
+  ASSERT_FALSE(driver.TimedBoxes().empty());
+  EXPECT_EQ(driver.TimedBoxes().back().text, "未发现可以打印的内容");
+  EXPECT_EQ(host.ActiveSheet(), &chart);
 }
 
 }  // namespace

@@ -37,17 +37,32 @@ TEST_F(PrintSetTest, FirstUseShowsTheDefaultsAndApplyStoresTheBoxes) {
   EXPECT_EQ(Stored("checkvalue"), "100000000");
 }
 
+// Both text boxes are borderless, each framed by a grey shape just around it.
+TEST_F(PrintSetTest, TheTextBoxesAreBorderlessInGreyFrames) {
+  qor::Frm_printset dialog;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(dialog.Text1[i].BorderStyle(), 0) << i;
+    EXPECT_EQ(dialog.Shape1[i].BorderColor(), 0x808080) << i;
+    EXPECT_EQ(dialog.Shape1[i].Left(), dialog.Text1[i].Left() - 15) << i;
+    EXPECT_EQ(dialog.Shape1[i].Top(), dialog.Text1[i].Top() - 15) << i;
+    EXPECT_EQ(dialog.Shape1[i].Width(), dialog.Text1[i].Width() + 30) << i;
+  }
+}
+
 TEST_F(PrintSetTest, CloseWithoutApplyStoresNothing) {
   Show("choose Combo1 只打印可见图表; set Text1(0) secret; click Command2");
   EXPECT_EQ(Stored("checkvalue"), "(none)");
   EXPECT_EQ(Stored("SPassword"), "(none)");
 }
 
-TEST_F(PrintSetTest, ThePasswordIsStoredEncipheredAndAnEarlierPlainOneStillReads) {
+// The run reads the password trimmed, as the dialog shows it; blanks inside it stay.
+TEST_F(PrintSetTest, ThePasswordIsStoredEncipheredReadTrimmedAndAnEarlierPlainOneStillReads) {
   Show("set Text1(0) \" 开 门 \"; click Command1; click Command2");
   EXPECT_NE(Stored("SPassword"), " 开 门 ");
-  EXPECT_EQ(qor::ReadBatchPrintPassword(), " 开 门 ");
+  EXPECT_EQ(qor::ReadBatchPrintPassword(), "开 门");
   qor::AccessIniFile("write", qor::SettingsFile(), "printset", "SPassword", "plain1");
+  EXPECT_EQ(qor::ReadBatchPrintPassword(), "plain1");
+  qor::AccessIniFile("write", qor::SettingsFile(), "printset", "SPassword", "  plain1 ");
   EXPECT_EQ(qor::ReadBatchPrintPassword(), "plain1");
 }
 

@@ -153,6 +153,21 @@ TEST_F(TitlePrintTest, EachPrintoutShowsBothTitleBlocksAndOneBandOfData) {
   EXPECT_EQ(host.ActiveWindow().View(), xl::xlPageBreakPreview);
 }
 
+// The footer's total is the number of printouts the run makes, also where a hidden row makes the
+// sheet's own page estimate fall short of it.
+TEST_F(TitlePrintTest, TheFooterTotalIsTheNumberOfPrintouts) {
+  lastRow = 130;
+  for (long r = 1; r <= lastRow; ++r) sheet->Cells(r, 1).SetValue(vb::Variant("行" + std::to_string(r)));
+  sheet->Rows("40:40").SetHidden(true);
+  Show("choose Combo1 中; choose Combo2 第1页，共？页; click Text2(0); click Text2(3); click Command1(2)",
+       {"$1:$1", "$130:$130"});
+  ASSERT_GE(jobs.size(), 2u);
+  const std::string total = std::to_string(jobs.size());
+  for (std::size_t k = 0; k < jobs.size(); ++k)
+    EXPECT_EQ(jobs[k].footer, "|第 " + std::to_string(k + 1) + " 页，共 " + total + " 页|") << k;
+  ExpectCleanEnd();
+}
+
 TEST_F(TitlePrintTest, TheFooterContinuesThePageNumbersOfThePrintoutsBefore) {
   struct Case {
     long ordinal;

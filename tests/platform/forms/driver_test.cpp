@@ -128,6 +128,16 @@ TEST_F(DriverTest, MessageBoxesTakeTheirQueuedAnswers) {
   EXPECT_TRUE(driver.Failures().empty());
 }
 
+// A box given an empty title shows it empty; only a box given none carries the application title.
+TEST_F(DriverTest, AnExplicitlyEmptyTitleStaysEmpty) {
+  EXPECT_EQ(MsgBox("空标题", vbOKOnly, ""), vbOK);
+  EXPECT_EQ(MsgBox("空标题", vbOKOnly, std::string()), vbOK);
+  EXPECT_EQ(MsgBox("无标题", vbOKOnly), vbOK);
+  EXPECT_EQ(driver.Lines(), (std::vector<std::string>{"msgbox [] 空标题 -> ok (default)",
+                                                      "msgbox [] 空标题 -> ok (default)",
+                                                      "msgbox [Morvel工具箱] 无标题 -> ok (default)"}));
+}
+
 TEST_F(DriverTest, AnswerThatFitsNoButtonIsAFailure) {
   Queue("answer yes");
   EXPECT_EQ(MsgBox("一行\n两行", vbOKOnly), vbOK);

@@ -6,6 +6,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 
@@ -578,6 +579,58 @@ TEST_F(XlsxCarriedTest, CommentPictureFillAndAutoSizeSurviveTheFile) {
   const std::string seen = Describe(twice);
   for (const char* fact : {"comment B2 'filled'", "comment C3 'auto'", "comment D4 'plain'", "images 1"})
     EXPECT_NE(seen.find(fact), std::string::npos) << fact << "\n" << seen;
+}
+
+// Pictures keep what a person gave them through save and open: their names, their place in the
+// drawing's order among the charts and groups, the link to their file, their hyperlink and an
+// unlocked aspect ratio.
+TEST_F(XlsxCarriedTest, PicturesKeepNameOrderLinkAndLockThroughTheFile) {
+  const auto file = machine.Root() / "pics" / "p.png";
+  qortest::DrawPicture(file, 30, 20);
+  Workbook& made = app.Workbooks().Open(Make("charts-group", "pictures.xlsx"));
+  Worksheet& ws = made.WorksheetAt(1);
+  Picture& first = AddPicture(ws, file.string(), msoFalse, msoTrue, 10, 10, -1, -1);
+  first.name = "标志";
+  first.hyperlink = "https://www.example.com/a";
+  Picture& linked = AddPicture(ws, file.string(), msoTrue, msoTrue, 10, 60, 40, 40);
+  linked.name = "照片 甲";
+  Picture& loose = AddPicture(ws, file.string(), msoFalse, msoTrue, 10, 120, 50, 20);
+  loose.name = "Logo 3";
+  loose.lockAspectRatio = false;
+  // The first picture goes between the charts, as a person may have ordered it in the file.
+  auto& shapes = ws.Shapes();
+  std::rotate(shapes.begin() + 1, shapes.end() - 3, shapes.end() - 2);
+  auto describe = [](const Worksheet& sheet) {
+    std::vector<std::string> out;
+    for (const auto& shape : sheet.Shapes()) {
+      std::string line = shape->name;
+      if (const auto* p = dynamic_cast<const Picture*>(shape.get()))
+        line += std::string(p->linked ? " linked " + std::filesystem::path(p->sourcePath).filename().string() : "") +
+                (p->lockAspectRatio ? "" : " unlocked") + (p->hyperlink.empty() ? "" : " " + p->hyperlink);
+      out.push_back(line);
+    }
+    return out;
+  };
+  const std::vector<std::string> expected = {"Chart 1", "标志 https://www.example.com/a", "Chart 2", "Group 20",
+                                             "照片 甲 linked p.png", "Logo 3 unlocked"};
+  ASSERT_EQ(describe(ws), expected);
+  std::filesystem::path saved = machine.Root() / "pictures-1.xlsx";
+  made.SaveAs(saved);
+  made.Close(false);
+  for (int round = 1; round <= 2; ++round) {
+    Workbook& back = app.Workbooks().Open(saved);
+    EXPECT_EQ(describe(back.WorksheetAt(1)), expected) << round;
+    std::string drawing;
+    for (const char* part : {"xl/drawings/drawing1.xml", "xl/drawings/drawing2.xml"}) drawing += Part(saved, part);
+    EXPECT_NE(drawing.find("r:link="), std::string::npos) << drawing;
+    EXPECT_NE(drawing.find("noChangeAspect=\"0\""), std::string::npos) << drawing;
+    EXPECT_EQ(drawing.find("Picture 1"), std::string::npos) << drawing;
+    saved = machine.Root() / ("pictures-" + std::to_string(round + 1) + ".xlsx");
+    back.SaveAs(saved);
+    back.Close(false);
+  }
+  const std::string seen = Describe(saved);
+  EXPECT_NE(seen.find("images 3"), std::string::npos) << seen;
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+// Printing a whole workbook: the visible sheets in tab order, chart sheets among them; hidden and
+// very hidden sheets are not printed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/print/spool.h"
+#include "platform/xl/fixed_format.h"
+#include "platform/xl/range.h"
+#include "platform/xl/workbook.h"
+#include "tests/platform/xl/model_fixture.h"
+
+namespace xl {
+namespace {
+
+class WorkbookPrintTest : public xltest::HostTest {
+ protected:
+  WorkbookPrintTest() {
+    print::SetPrintObserver([this](int, const print::PrintJob& job) { jobs.push_back(job); });
+  }
+  ~WorkbookPrintTest() override { print::SetPrintObserver({}); }
+  // The text of the first job's pages, as pdftotext reads it.
+  std::string PrintedText() {
+    const auto pdf = machine.Machine() / "spool" / "000001.pdf", text = machine.Root() / "job.txt";
+    const std::string command = "pdftotext '" + pdf.string() + "' '" + text.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(text);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<print::PrintJob> jobs;
+};
+
+TEST_F(WorkbookPrintTest, VisibleSheetsAndChartSheetsPrintInTabOrder) {
+  Sheet().Range("A1").SetValue(vb::Variant(std::string("看得见的表")));
+  Worksheet& hidden = wb->AddWorksheet(nullptr, &Sheet());
+  hidden.Range("A1").SetValue(vb::Variant(std::string("藏起来的表")));
+  hidden.SetVisible(xlSheetHidden);
+  ChartSheet& chart = wb->AddChartSheet(nullptr, &hidden);
+  Worksheet& veryHidden = wb->AddWorksheet(nullptr, &chart);
+  veryHidden.Range("A1").SetValue(vb::Variant(std::string("深藏的表")));
+  veryHidden.SetVisible(xlSheetVeryHidden);
+  Worksheet& last = wb->AddWorksheet(nullptr, &veryHidden);
+  last.Range("A1").SetValue(vb::Variant(std::string("最后的表")));
+
+  PrintOut(*wb);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].kind, "workbook");
+  EXPECT_EQ(jobs[0].what, wb->Sheets().front()->Name() + "," + chart.Name() + "," + last.Name());
+  EXPECT_EQ(jobs[0].pages, 3);
+  ASSERT_EQ(jobs[0].pageLines.size(), 3u);
+  EXPECT_EQ(jobs[0].pageLines[1], "chart " + chart.Name());
+  const std::string text = PrintedText();
+  for (const std::string& shown : {std::string("看得见的表"), chart.Name(), std::string("最后的表")})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  for (const char* left : {"藏起来的表", "深藏的表"}) EXPECT_EQ(text.find(left), std::string::npos) << left;
+}
+
+}  // namespace
+}  // namespace xl
