@@ -1,6 +1,8 @@
 #include "addin/pictures/frm_comment_set.h"
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "addin/tools/dialog_idioms.h"
 #include "common/settings_file.h"
@@ -48,8 +50,46 @@ std::string CellAddressOf(const xl::Comment& comment) {
   return ActiveSheet().Cells(comment.Row(), comment.Column()).Address(false, false);
 }
 
-// The box's text turned back into a comment text: each two-blank marker a line feed again.
-std::string CommentFromBox(const std::string& box) { return vb::Replace(box, "  ", "\n"); }
+// The bytes [from, to) of a comment's box text turned back into comment text: a two-blank marker
+// that stood for one of the comment's own line feeds, and lies whole in the stretch, is a line feed
+// again; every other byte (the comment's own blanks, half a marker cut by an edit) stays as shown.
+std::string BoxStretchToComment(const std::string& shown, const std::vector<bool>& marker, std::size_t from,
+                                std::size_t to) {
+  std::string text;
+  for (std::size_t i = from; i < to; ++i) {
+    if (marker[i] && i + 1 < to && marker[i + 1]) {
+      text += '\n';
+      ++i;
+    } else {
+      text += shown[i];
+    }
+  }
+  return text;
+}
+
+// The edited box turned back into a comment text. The box showed the comment with each line feed
+// as two blanks; what the person left as it was (the longest unchanged beginning and end) takes the
+// comment's own line feeds back, and what they typed in between is stored as typed, blanks and all.
+std::string CommentFromBox(const std::string& comment, const std::string& box) {
+  std::string shown;
+  std::vector<bool> marker;  // per byte of shown: half of a line feed's two blanks
+  for (const char c : comment) {
+    if (c == '\n') {
+      shown += "  ";
+      marker.insert(marker.end(), {true, true});
+    } else {
+      shown += c;
+      marker.push_back(false);
+    }
+  }
+  const std::size_t shorter = std::min(shown.size(), box.size());
+  std::size_t head = 0;
+  while (head < shorter && shown[head] == box[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < shorter - head && shown[shown.size() - 1 - tail] == box[box.size() - 1 - tail]) ++tail;
+  return BoxStretchToComment(shown, marker, 0, head) + box.substr(head, box.size() - head - tail) +
+         BoxStretchToComment(shown, marker, shown.size() - tail, shown.size());
+}
 
 std::string TabPicture(const char* name) { return (sys::ProgramFolder() / "picture" / name).string(); }
 
@@ -232,7 +272,7 @@ void Frm_Comment_set::Command1_Click() {
       xl::Comment comment = CommentNumber(static_cast<long>(vb::Val(Text2.Text())));
       // A box the person left as shown leaves the comment as it is.
       if (Text3.Text() == CommentForBox(comment.Text())) return;
-      comment.SetText(CommentFromBox(Text3.Text()));
+      comment.SetText(CommentFromBox(comment.Text(), Text3.Text()));
     } else if (page == 1) {
       const std::string find = Text1[0].Text(), replacement = Text1[1].Text();
       if (find.empty() || replacement.empty()) return;
@@ -271,14 +311,14 @@ void Frm_Comment_set::Check1Click(int index) {
     const std::string user = Text4.Text();
     for (xl::Comment& comment : ActiveSheet().Comments()) {
       std::string text = comment.Text();
+      // An empty name is no name: it neither removes every ":" of a comment nor adds a bare ":".
       if (ticked) {
-        text = vb::Replace(text, comment.Author() + ":", "");
-        // An empty user name removes nothing more (not every ":" of the comment).
+        if (!comment.Author().empty()) text = vb::Replace(text, comment.Author() + ":", "");
         if (!user.empty()) text = vb::Replace(text, user + ":", "", 1, -1, vb::CompareMethod::Text);
       } else {
         // A comment that begins with its prefix already keeps its one prefix.
-        const std::string prefix = (user.empty() ? comment.Author() : user) + ":";
-        if (text.rfind(prefix, 0) != 0) text = prefix + text;
+        const std::string name = user.empty() ? comment.Author() : user;
+        if (!name.empty() && text.rfind(name + ":", 0) != 0) text = name + ":" + text;
       }
       if (text != comment.Text()) comment.SetText(text);
     }

@@ -1,5 +1,7 @@
 #include "addin/tools/cell_fill.h"
 
+#include <vector>
+
 #include "addin/frame/addin_state.h"
 #include "addin/tools/dialog_idioms.h"
 #include "common/resume_next.h"
@@ -39,6 +41,25 @@ void FillSequenceNumbers() {
   state.EventsSuspended = false;
 }
 
+namespace {
+
+// The cells of an area that hold nothing at all, as runs along its rows; values holds the area's
+// values as Range.Value gives them.
+std::vector<xl::Area> BlankRuns(const xl::Area& area, const vb::Variant& values) {
+  std::vector<xl::Area> runs;
+  for (long row = area.row1; row <= area.row2; ++row)
+    for (long column = area.col1; column <= area.col2; ++column) {
+      const bool blank = values.IsArray() ? values.AsArray()(row - area.row1 + 1, column - area.col1 + 1).IsEmpty()
+                                          : values.IsEmpty();
+      if (!blank) continue;
+      if (!runs.empty() && runs.back().row1 == row && runs.back().col2 == column - 1) runs.back().col2 = column;
+      else runs.push_back(xl::Area{row, column, row, column});
+    }
+  return runs;
+}
+
+}  // namespace
+
 void FillBlankCells() {
   xl::Application& host = Host();
   // With a drawing object selected there is no address to offer; the prompt opens empty.
@@ -49,15 +70,11 @@ void FillBlankCells() {
   const std::string text = forms::InputBox("指定文本", "空白单元格填充", "/");
   // The empty text leaves an empty cell as it was.
   if (text.empty()) return;
-  xl::Worksheet& sheet = picked.Parent();
+  // Each area's blanks take the text in one write, so the host raises one change for the area, and
+  // no other cell is written: formulas and values stay as they are.
   for (const xl::Area& area : picked.AreaList()) {
-    const vb::Variant values = xl::Range(picked.SheetPtr(), area).Value();
-    for (long row = area.row1; row <= area.row2; ++row)
-      for (long column = area.col1; column <= area.col2; ++column) {
-        const bool blank = values.IsArray() ? values.AsArray()(row - area.row1 + 1, column - area.col1 + 1).IsEmpty()
-                                            : values.IsEmpty();
-        if (blank) sheet.Cells(row, column).SetValue(vb::Variant(text));
-      }
+    std::vector<xl::Area> blanks = BlankRuns(area, xl::Range(picked.SheetPtr(), area).Value());
+    if (!blanks.empty()) xl::Range(picked.SheetPtr(), std::move(blanks)).SetValue(vb::Variant(text));
   }
 }
 

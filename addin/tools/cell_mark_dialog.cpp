@@ -1,6 +1,9 @@
 #include "addin/tools/cell_mark_dialog.h"
 
+#include <stdexcept>
+
 #include "addin/tools/dialog_idioms.h"
+#include "common/resume_next.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
@@ -109,9 +112,12 @@ void CellMarkDialog::Mark(const xl::Range& cells) const {
 
 void CellMarkDialog::Text1_Click(int index) {
   Text1[index].Text = "";
+  Hide();
   try {
-    const std::string current = Host().Selection().IsNothing() ? "" : Host().Selection().Address();
-    const xl::Range range = AskRange(*this, rangePrompt_, "在Excel中选取", current);
+    // A picture or shape selected instead of cells leaves no address to offer: nothing is asked.
+    const xl::Range selection = Host().Selection();
+    if (selection.IsNothing()) throw std::runtime_error("no cells selected");
+    const xl::Range range = AskRange(*this, rangePrompt_, "在Excel中选取", selection.Address());
     if (range.IsNothing()) throw std::runtime_error("cancelled");
     Text1[index].Text = RangeBoxText(range);
     if (vb::Split(Text1[index].Text(), ",").size() > 1) {
@@ -132,9 +138,19 @@ void CellMarkDialog::Check5_Click(int index) { Text5[index].Enabled = Check5[ind
 
 void CellMarkDialog::Command2_Click(int index) {
   SaveOptions();
-  if (index == 0) Run();
-  else if (index == 1) ClearMarks();
-  else Unload();
+  if (index == 2) {
+    Unload();
+    return;
+  }
+  try {
+    if (index == 0) Run();
+    else ClearMarks();
+  } catch (const std::exception& error) {
+    // A host call refused on the way (a box on a protected sheet): the screen is drawn again, the
+    // host's own text is shown and the dialog stays; what was marked before stays as it is.
+    ResumeNext([] { Host().SetScreenUpdating(true); });
+    Refuse(error.what(), forms::vbCritical);
+  }
 }
 
 }  // namespace qor::tools

@@ -38,17 +38,21 @@ std::string ValueText(const vb::Variant& value) {
 }
 
 // Writes the pieces from the cell (row, column): across the row, or down the column. A write the
-// host refuses (a protected sheet, past the sheet's edge) is skipped.
-void WritePieces(xl::Worksheet& sheet, long row, long column, const std::vector<std::string>& pieces, bool down) {
+// host refuses (a protected sheet, past the sheet's edge) is skipped; gives the number of cells it
+// left unwritten.
+long WritePieces(xl::Worksheet& sheet, long row, long column, const std::vector<std::string>& pieces, bool down) {
   const long n = static_cast<long>(pieces.size());
   vb::Array cells = down ? vb::Array(1, n, 1, 1) : vb::Array(1, 1, 1, n);
   for (long j = 0; j < n; ++j) {
     if (down) cells(j + 1, 1) = vb::Variant(pieces[j]);
     else cells(1, j + 1) = vb::Variant(pieces[j]);
   }
-  ResumeNext([&] {
+  try {
     sheet.Cells(row, column).Resize(down ? n : 1, down ? 1 : n).SetValue(vb::Variant(std::move(cells)));
-  });
+  } catch (...) {
+    return n;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -117,7 +121,7 @@ void Frm_cell_splittofill::Text1_Click() {
 
 void Frm_cell_splittofill::Command2_Click() { Unload(); }
 
-void Frm_cell_splittofill::Refuse(const char* text, int icon) {
+void Frm_cell_splittofill::Refuse(const std::string& text, int icon) {
   Hide();
   TimedMsgBox(text, kAppTitle, icon, 2000);
   tools::ShowAgain(*this);
@@ -180,10 +184,19 @@ void Frm_cell_splittofill::Command1_Click() {
   const auto kind = static_cast<tools::SplitKind>(Combo2.ListIndex());
   const std::string parameter = Text2.Text();
   xl::Worksheet& sheet = target.Parent();
+  long unwritten = 0;
   for (long k = 0; k < static_cast<long>(texts.size()); ++k) {
     const std::vector<std::string> pieces = tools::SplitPieces(texts[k], kind, parameter);
     if (pieces.empty()) continue;
-    WritePieces(sheet, down ? originRow : originRow + k, down ? originColumn + k : originColumn, pieces, down);
+    unwritten +=
+        WritePieces(sheet, down ? originRow : originRow + k, down ? originColumn + k : originColumn, pieces, down);
+  }
+  if (unwritten > 0) {
+    // Refused writes (a protected target) are no success: the person hears of them and keeps the
+    // dialog with its choices, which are stored only by a run that wrote everything.
+    host.SetScreenUpdating(true);
+    Refuse("有" + std::to_string(unwritten) + "个单元格无法写入", forms::vbCritical);
+    return;
   }
   AccessIniFile("write", SettingsFile(), kSection, "splitcombo",
                 std::to_string(Combo1.ListIndex()) + std::to_string(Combo2.ListIndex()));

@@ -35,7 +35,7 @@ class Frm_cell_splittofill : public forms::Form {
   void Command1_Click();
   void Command2_Click();
   // Hides the dialog for a timed notice of the run's checks and shows it again.
-  void Refuse(const char* text, int icon);
+  void Refuse(const std::string& text, int icon);
   // The source texts, top to bottom; false (after its notice) when the source is refused.
   bool ReadSource(std::vector<std::string>& texts);
 };

@@ -137,10 +137,14 @@ void Frm_Colorcount::Check2_Click() {
   }
 }
 
-void Frm_Colorcount::Hint(const std::string& text, forms::Control* redBox) {
-  if (redBox != nullptr) redBox->BackColor = kRed;
+void Frm_Colorcount::SetHintText(const std::string& text) {
   Label6.Caption = text;
   Label6.ApplyAutoSize();
+}
+
+void Frm_Colorcount::Hint(const std::string& text, forms::Control* redBox) {
+  if (redBox != nullptr) redBox->BackColor = kRed;
+  SetHintText(text);
   Label6.Visible = true;
   Timer1.Enabled = false;
   Timer1.Enabled = true;
@@ -218,11 +222,11 @@ void Frm_Colorcount::Command1_Click() {
   }
   if (Text1.Text().empty()) {
     Text1.BackColor = kRed;
-    Label6.Caption = "单元格地址为空";
+    SetHintText("单元格地址为空");
   }
   if (Text2.Text().empty()) {
     Text2.BackColor = kRed;
-    Label6.Caption = "单元格地址为空";
+    SetHintText("单元格地址为空");
   }
   xl::Range data, target;
   try {

@@ -63,6 +63,8 @@ class Frm_Colorcount : public forms::Form {
 
   // Whether the mode 赋值 is chosen: Check2 ticked and enabled.
   bool ValueClassChosen() const;
+  // The hint label's text, the label sized to it.
+  void SetHintText(const std::string& text);
   // Shows a hint in Label6 for 2500 ms; a box given turns red until the hint goes.
   void Hint(const std::string& text, forms::Control* redBox = nullptr);
   // The end of a refused run: the hint label with its current text, screen updating on, the

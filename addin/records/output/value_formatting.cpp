@@ -55,14 +55,13 @@ std::vector<std::string> SplitParts(const std::string& text, const std::string& 
   return parts;
 }
 
-// The decimals a number's text asks for: its length less that of its whole-number part (rounded
-// down), the point included; the point is taken off only when the whole-number part is above 0, so
-// 12.50 gives 2, 0.5 gives 2 and -3.25 gives 3.
+// The decimals a number was written with: the digits after its point, so 0.5 keeps 1, 12.50 keeps
+// 2 and 12 none. A number written with an exponent (1.5E-06) has none to add: it is written as it is.
 int DecimalsWritten(const std::string& part) {
-  const double whole = vb::Int(vb::CDbl(vb::Variant(part)));
-  int d = static_cast<int>(vb::Len(part)) - static_cast<int>(vb::Len(vb::CStr(vb::Variant(whole))));
-  if (d <= 0) return 0;
-  if (d > 1 && whole > 0) --d;
+  const std::size_t point = part.find('.');
+  if (point == std::string::npos || part.find_first_of("Ee") != std::string::npos) return 0;
+  int d = 0;
+  for (std::size_t i = point + 1; i < part.size() && part[i] >= '0' && part[i] <= '9'; ++i) ++d;
   return d;
 }
 
@@ -157,9 +156,7 @@ FormattedValue FormatValueByItemRule(const vb::Variant& value, int item, bool au
       if (vb::IsNumeric(vb::Variant(parts[i]))) {
         cls = ClassOf(vb::Val(parts[i]), limits, cls);
         if (i + 1 == parts.size()) {
-          // A leading separator kept as the sign does not count among the digits written.
-          const bool sign = i == 0 && text.starts_with(separator);
-          result.value = WithDecimals(value, DecimalsWritten(sign ? parts[i].substr(separator.size()) : parts[i]));
+          result.value = WithDecimals(value, DecimalsWritten(parts[i]));
           result.colour = ClassColour(colourRows, cls);
         }
       } else {

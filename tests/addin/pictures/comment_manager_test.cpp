@@ -128,6 +128,54 @@ TEST_F(CommentManagerTest, OptionsApplyAndStoreTheirFlags) {
   EXPECT_EQ(TextOf("B3"), "Lee:a:b");
 }
 
+// Option 5 with no name to remove or add: an author-less comment keeps every ":" of its text, and
+// no bare ":" is put before it; a name given still comes and goes.
+TEST_F(CommentManagerTest, AnEmptyNameLeavesTheColonsOfTheText) {
+  const std::string text = "会议时间: 10:30 地点: A栋";
+  const struct {
+    bool ticked;
+    std::string user, stored;
+  } cases[] = {
+      {true, "", text}, {false, "", text}, {false, "Lee", "Lee:" + text}, {true, "Lee", text}, {true, "", text}};
+  Note("B3", text, "");
+  Note("B4", "Ann:x: y", "Ann");
+  dialog.Load();
+  for (const auto& c : cases) {
+    dialog.Check1[4].Value = c.ticked ? forms::vbChecked : forms::vbUnchecked;
+    dialog.Text4.Text = c.user;
+    Ok();
+    EXPECT_EQ(TextOf("B3"), c.stored) << c.ticked << " " << c.user;
+  }
+  EXPECT_EQ(TextOf("B4"), "x: y");
+}
+
+// An edit on the 查看 page stores the comment as it was but for the edit: its own double blanks stay
+// blanks, its line feeds come back, and what was typed is stored as typed.
+TEST_F(CommentManagerTest, AnEditChangesNothingButTheEdit) {
+  const struct {
+    std::string comment, box, stored;
+  } cases[] = {
+      {"Tom:\na  b", "Tom:  a  b!", "Tom:\na  b!"},
+      {"a  b\nc", "a  b  c  d", "a  b\nc  d"},
+      {"x\ny", "x  new  y", "x\nnew  y"},
+      {"a\nb", "a b", "a b"},  // half of the line feed's blanks taken away: no line feed left
+      {"一\n二  三", "一  二  三四", "一\n二  三四"},
+  };
+  Note("B3", "");
+  Note("B4", "other\ntext  here");
+  for (const auto& c : cases) {
+    sheet->Range("B3").Comment()->SetText(c.comment);
+    dialog.Load();
+    Page(0);
+    ASSERT_EQ(dialog.Text3.Text(), qor::CommentForBox(c.comment));
+    dialog.Text3.Text = c.box;
+    Ok();
+    EXPECT_EQ(TextOf("B3"), c.stored) << c.box;
+    dialog.Unload();
+  }
+  EXPECT_EQ(TextOf("B4"), "other\ntext  here");
+}
+
 TEST_F(CommentManagerTest, DeletingTheLastCommentResetsTheBrowsePage) {
   Note("B3", "only");
   Store("00010");

@@ -6,6 +6,8 @@
 #include "addin/frame/command_dispatch.h"
 #include "addin/tools/tool_calls.h"
 #include "platform/forms/constants.h"
+#include "platform/vb/convert.h"
+#include "platform/xl/events.h"
 #include "platform/xl/form_controls.h"
 #include "platform/xl/range_format.h"
 #include "platform/xl/window_scroll.h"
@@ -160,17 +162,30 @@ TEST_F(CellCommandsTest, ASelectedPictureIsNoFillArea) {
   EXPECT_FALSE(sheet->UsedArea(used));
 }
 
-TEST_F(CellCommandsTest, BlankCellsAloneTakeTheText) {
+// The host's change events, one line each with the changed cells.
+struct ChangeLog : xl::AppEvents {
+  std::vector<std::string> changes;
+  void SheetChange(xl::Worksheet&, const xl::Range& target) override { changes.push_back(target.Address(false, false)); }
+};
+
+TEST_F(CellCommandsTest, BlankCellsAloneTakeTheTextOneWritePerArea) {
   sheet->Range("B1").SetValue(vb::Variant(std::string("a")));
   sheet->Range("B3").SetFormula(vb::Variant(std::string("=\"\"")));
+  sheet->Range("C2").SetFormula(vb::Variant(std::string("=B1&\"!\"")));
   sheet->Range("D1").SetValue(vb::Variant(0L));
   Select("B1");
-  driver.QueueInput("B1:B4,D1:D2");
+  driver.QueueInput("B1:C4,D1:D2");
   driver.QueueInput("/");
+  ChangeLog log;
+  host.AddEventSink(&log);
   Click("Button4504");
+  host.RemoveEventSink(&log);
   EXPECT_EQ(Rows("B1:B4"), (std::vector<std::string>{"a", "/", "", "/"}));
+  EXPECT_EQ(Rows("C1:C4"), (std::vector<std::string>{"/", "a!", "/", "/"}));
   EXPECT_TRUE(sheet->Range("B3").HasFormula());
+  EXPECT_EQ(vb::CStr(sheet->Range("C2").Formula()), "=B1&\"!\"");
   EXPECT_EQ(Rows("D1:D2"), (std::vector<std::string>{"0", "/"}));
+  EXPECT_EQ(log.changes, (std::vector<std::string>{"C1,B2,C3,B4:C4", "D2"}));
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0].prompt, "请选择待筛选单元格区域");
   EXPECT_EQ(prompts[0].defaultText, "$B$1");

@@ -157,6 +157,10 @@ TEST_F(ColourStatisticsTest, RefusedRunsShowTheirHintKeepTheDialogAndStoreTheOpt
     host.SetScreenUpdating(false);
     dialog.Command1.Value = true;
     EXPECT_EQ(Hint(), c.hint);
+    // The hint label is sized to its text, whichever hint it showed before.
+    const long width = dialog.Label6.Width();
+    dialog.Label6.ApplyAutoSize();
+    EXPECT_EQ(dialog.Label6.Width(), width) << c.hint;
     EXPECT_TRUE(dialog.Loaded());
     EXPECT_FALSE(qor::State().EventsSuspended);
     EXPECT_TRUE(host.ScreenUpdating());

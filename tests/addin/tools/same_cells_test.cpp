@@ -6,6 +6,8 @@
 #include "addin/tools/frm_cell_single.h"
 #include "common/settings_file.h"
 #include "platform/vb/convert.h"
+#include "platform/xl/form_controls.h"
+#include "platform/xl/shape.h"
 #include "platform/xl/range_format.h"
 #include "tests/addin/tools/tool_on_sheet.h"
 
@@ -167,6 +169,48 @@ TEST_F(SameCellsTest, RefusalsAndClearingWithoutColours) {
   EXPECT_EQ(Stored("cellscheck", "checkvalue"), "0000000");
 }
 
+// With a picture selected in place of cells there is no range to offer: the box stays empty, the
+// cancel message is shown and nothing is asked.
+TEST_F(SameCellsTest, APictureSelectedAsksNothing) {
+  Open("A1", "");
+  auto picture = std::make_shared<xl::Shape>();
+  picture->name = "Picture 1";
+  picture->width = picture->height = 20;
+  sheet->Shapes().push_back(picture);
+  ASSERT_TRUE(xl::SelectShape(*sheet, "Picture 1"));
+  dialog.Text1[1].Click.Raise();
+  EXPECT_TRUE(prompts.empty());
+  EXPECT_EQ(dialog.Text1[1].Text(), "");
+  ASSERT_FALSE(driver.MessageBoxes().empty());
+  EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "请选择单元格区域后再选择");
+  EXPECT_TRUE(dialog.Visible());
+}
+
+// A box on another sheet that is protected: the host's refusal is shown in a notice, the screen is
+// drawn again, the dialog stays, and the marks of the earlier run stay as they were.
+TEST_F(SameCellsTest, ABoxOnAnotherProtectedSheetIsANoticeNotAStop) {
+  xl::Worksheet& locked = host.ActiveWorkbook()->AddWorksheet(nullptr, sheet);
+  locked.SetName("Locked");
+  for (xl::Worksheet* s : {sheet, &locked}) {
+    s->Range("A1").Type("a", false);
+    s->Range("A2").Type("b", false);
+  }
+  sheet->Activate();
+  Open("A1:A2", "A1:A2");
+  dialog.Text1[0].Text = "Locked!$A$1:$A$2";
+  Run();  // the first run marks Locked's cells
+  EXPECT_EQ(locked.Range("A1").Interior().Color(), kGreen);
+  locked.Protect("");
+  Run();
+  EXPECT_EQ(LastTimed(), "单元格或图表受保护");
+  EXPECT_EQ(driver.TimedBoxes().back().style, 16);
+  EXPECT_TRUE(dialog.Loaded());
+  EXPECT_TRUE(dialog.Visible());
+  EXPECT_TRUE(host.ScreenUpdating());
+  EXPECT_EQ(locked.Range("A1").Interior().Color(), kGreen);
+  EXPECT_EQ(locked.Range("A2").Interior().Color(), kGreen);
+}
+
 class UniqueValuesTest : public CellMarkTest {
  protected:
   void Open(const std::string& filter) {
@@ -222,6 +266,25 @@ TEST_F(UniqueValuesTest, RefusalsAndAListThatStopsAtTheLastRow) {
   dialog.Text1[0].Text = "";
   Run();
   EXPECT_EQ(LastTimed(), "选择区域无效");
+}
+
+// The output box on another, protected sheet: the marks of the run stay, the host's refusal is
+// shown, and the dialog stays open.
+TEST_F(UniqueValuesTest, AnOutputBoxOnAProtectedSheetIsANoticeNotAStop) {
+  xl::Worksheet& locked = host.ActiveWorkbook()->AddWorksheet(nullptr, sheet);
+  locked.SetName("Locked");
+  locked.Protect("");
+  sheet->Activate();
+  Column("A1", {"x", "y"});
+  Open("A1:A2");
+  dialog.Text1[1].Text = "Locked!$C$1";
+  host.SetScreenUpdating(false);
+  Run();
+  EXPECT_EQ(Filled("A1:A2"), "A1 A2");
+  EXPECT_EQ(LastTimed(), "单元格或图表受保护");
+  EXPECT_EQ(locked.Range("C1").Text(), "");
+  EXPECT_TRUE(dialog.Loaded());
+  EXPECT_TRUE(host.ScreenUpdating());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "addin/tools/split_pieces.h"
 #include "common/settings_file.h"
 #include "platform/vb/convert.h"
+#include "platform/xl/workbook.h"
 #include "tests/addin/tools/tool_on_sheet.h"
 
 namespace {
@@ -188,6 +189,24 @@ TEST_F(SplitFillTest, RefusalsKeepTheDialogAndTheSettings) {
   EXPECT_EQ(sheet->Range("A2").Text(), "");
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0].prompt, "粘贴至(选择单个单元格)");
+}
+
+// A target on a protected sheet takes nothing: the refused cells are counted in a notice, the dialog
+// stays with its choices, and they are not stored as those of a finished run.
+TEST_F(SplitFillTest, RefusedWritesAreCountedAndTheDialogStays) {
+  xl::Worksheet& locked = host.ActiveWorkbook()->AddWorksheet(nullptr, sheet);
+  locked.SetName("Locked");
+  locked.Protect("");
+  sheet->Activate();
+  Put("A1", "a b");
+  Put("A2", "c d e");
+  Run("A1:A2", 0, 0, "", "Locked!C1");
+  EXPECT_EQ(driver.TimedBoxes().back(), (forms::TimedBoxRequest{"有5个单元格无法写入", "Morvel工具箱", 16, 2000}));
+  EXPECT_TRUE(dialog.Loaded());
+  EXPECT_TRUE(dialog.Visible());
+  EXPECT_TRUE(host.ScreenUpdating());
+  EXPECT_EQ(locked.Range("C1").Text(), "");
+  EXPECT_EQ(Stored("splitcombo"), "(none)");
 }
 
 TEST_F(SplitFillTest, TheSourcePickRefusesSeveralAreasAndACancel) {

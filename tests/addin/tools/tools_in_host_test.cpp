@@ -11,6 +11,7 @@
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "tests/addin/frame/seen_in_host.h"
+#include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/addin_in_host.h"
 
 namespace {
@@ -321,6 +322,83 @@ TEST_F(ToolsInHostTest, BandingThroughTheRibbonIsKeptInTheSavedWorkbook) {
             shown +
             "conditions B3:E10 0\n"
             "-\t-\t-\n");
+}
+
+// Boxes and targets on a sheet protected with its cells locked, the active sheet open: 相同/不同项
+// with its area A there, 唯一值 with its list there and the split fill into it each show the host's
+// refusal, come back and leave that sheet as it was; the unique values' marks stay on Data.
+TEST_F(ToolsInHostTest, ToolsAimedAtAnotherProtectedSheetSayWhyAndComeBack) {
+  const fs::path source = m.Root() / "src" / "locked.xlsx";
+  {
+    xl::Application app;
+    xl::Workbook& book = app.Workbooks().Add();
+    xl::Worksheet& data = book.WorksheetAt(1);
+    data.SetName("Data");
+    xl::Worksheet& locked = book.AddWorksheet(nullptr, &data);
+    locked.SetName("Locked");
+    for (xl::Worksheet* sheet : {&data, &locked}) {
+      sheet->Cells(1, 1).Type("a", false);
+      sheet->Cells(2, 1).Type("b", false);
+    }
+    data.Cells(1, 2).Type("x;y", false);
+    locked.Protect();
+    data.Activate();
+    fs::create_directories(source.parent_path());
+    book.SaveAs(source);
+  }
+  const std::string seen = Run(
+      "open " + source.string() +
+      "\ninput Locked!$A$1:$A$2\ninput Data!$A$1:$A$2\n"
+      "form Frm_cell_same click Text1(0); click Text1(1); click Command2(0); click Command2(2)\nclick Button4031\n"
+      "select Data!A1:A2\ninput Locked!$C$1\n"
+      "form Frm_cell_single click Text1(1); click Command2(0); click Command2(2)\nclick Button4032\n"
+      "select Data!B1\ninput Locked!C1\nform Frm_cell_splittofill choose Combo2 分号; click Command1; click Command2\n"
+      "click Button4506\n"
+      "dump Locked!A1:D2\nfills Locked!A1:A2\nfills Data!A1:A2\n");
+  EXPECT_EQ(seen,
+            "form Frm_cell_same shown\n"
+            "inputbox [在Excel中选取] 选择单元格 -> Locked!$A$1:$A$2\n"
+            "form Frm_cell_same shown\n"
+            "inputbox [在Excel中选取] 选择单元格 -> Data!$A$1:$A$2\n"
+            "form Frm_cell_same shown\n"
+            "timedbox [Morvel工具箱] 单元格或图表受保护\n"
+            "form Frm_cell_same shown\n"
+            "form Frm_cell_same closed\n"
+            "form Frm_cell_single shown\n"
+            "inputbox [在Excel中选取] 选择一个单元格区域 -> Locked!$C$1\n"
+            "form Frm_cell_single shown\n"
+            "timedbox [Morvel工具箱] 单元格或图表受保护\n"
+            "form Frm_cell_single shown\n"
+            "form Frm_cell_single closed\n"
+            "form Frm_cell_splittofill shown\n"
+            "inputbox [分割单元格] 粘贴至(选择单个单元格) -> Locked!C1\n"
+            "timedbox [Morvel工具箱] 有2个单元格无法写入\n"
+            "form Frm_cell_splittofill shown\n"
+            "form Frm_cell_splittofill closed\n"
+            "a\t\t\t\nb\t\t\t\n"
+            "-\n-\n"
+            "8453888\n8453888\n");
+}
+
+// The blank fill on a record sheet while the record check is on: the blanks of the picked area take
+// the text in one change, so the check of a single changed cell does not take each of them for a
+// typed number.
+TEST_F(ToolsInHostTest, BlankFillOnARecordSheetIsOneChangeWithoutNotices) {
+  Sql(std::string(qortest::kCreateItemDetailTable));
+  for (long item = 1; item <= 2; ++item)
+    Sql("INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 基准值, 上偏差, 上内控, 下内控, 下偏差, 多行, 按分组, 备注) "
+        "VALUES (?, '检验', '垫片', ?, '10', '0.5', '0.3', '-0.3', '-0.5', 0, 0, '数字')",
+        {40000 + item, "项目" + std::to_string(item)});
+  const fs::path book = MakeWorkbook("check.xlsx", [](xl::Workbook& wb) {
+    xl::Worksheet& sheet = wb.WorksheetAt(1);
+    sheet.SetName("垫片");
+    sheet.Cells(3, 2).Type("10", false);
+  });
+  const std::string seen = Run("open " + book.string() +
+                               "\nclick chk55\nselect 垫片!B3\ninput 垫片!B3:B5\ninput abc\nclick Button4504\n"
+                               "dump 垫片!B3:B5\nfills 垫片!B3:B5\n");
+  EXPECT_EQ(seen.substr(seen.find("10\n")), "10\nabc\nabc\n-\n-\n-\n") << seen;
+  EXPECT_EQ(seen.find("要求录入数字"), std::string::npos) << seen;
 }
 
 }  // namespace

@@ -123,4 +123,50 @@ TEST_F(RecordOutputInHostTest, AfterARefusedRunTheReportHoldsOnlyTheRowsOfTheNex
   EXPECT_NE(run.out.find("文件生成完毕"), std::string::npos) << run.out;
 }
 
+// Three measured items of 零件 (0.6 ± 0.1) typed as 0.6, 0.58 and 0.65: the workbook report (cells
+// kept as text in the template) and the Word report show each with the decimals it was typed with.
+TEST_F(RecordOutputInHostTest, MeasuredValuesAreReportedAsTyped) {
+  Sql("UPDATE 项目明细规则 SET 基准值 = '0.6', 上偏差 = '0.1', 上内控 = '0.05', 下内控 = '-0.05', 下偏差 = '-0.1' "
+      "WHERE 序号 = 10002;"
+      "INSERT INTO 项目明细规则 VALUES (10004, '检验', '零件', '宽度', '', '0.6', '0.1', '0.05', '-0.05', '-0.1', '', '宽度', '', 0, 0, '');"
+      "INSERT INTO 项目明细规则 VALUES (10005, '检验', '零件', '高度', '', '0.6', '0.1', '0.05', '-0.05', '-0.1', '', '高度', '', 0, 0, '');"
+      "DELETE FROM 输出规则设置;"
+      "INSERT INTO 输出规则设置 VALUES (1, 'T.xlsx', '零件', '编号', 'A3', '', '记录1');"
+      "INSERT INTO 输出规则设置 VALUES (2, 'T.xlsx', '零件', '长度', 'B3', '', '记录2');"
+      "INSERT INTO 输出规则设置 VALUES (3, 'T.xlsx', '零件', '宽度', 'C3', '', '记录4');"
+      "INSERT INTO 输出规则设置 VALUES (4, 'T.xlsx', '零件', '高度', 'D3', '', '记录5');");
+  {
+    xl::Application app;
+    xl::Workbook& wb = app.Workbooks().Open(m.Program() / "输出模板" / "T.xlsx");
+    wb.WorksheetAt(1).Range("B3:D3").SetNumberFormat("@");
+    wb.Save();
+  }
+  book = MakeWorkbook("measured.xlsx", [](xl::Workbook& wb) {
+    wb.WorksheetAt(1).SetName("零件");
+    xl::Worksheet& records = wb.AddWorksheet(nullptr, &wb.WorksheetAt(1));
+    records.SetName("零件记录");
+    const char* rows[][5] = {{"编号", "长度", "分类", "宽度", "高度"}, {"", "mm", "", "mm", "mm"},
+                             {"n1", "0.6", "North", "0.58", "0.65"}};
+    for (long r = 0; r < 3; ++r)
+      for (long c = 0; c < 5; ++c) records.Cells(r + 1, c + 1).Type(rows[r][c], false);
+  });
+  auto run = Run("pick " + out.string() + "\nform Frm_data_out choose Combo7 分类(C); click Text1; click Command1\n"
+                 "click Button561\n"
+                 "open " + (out / "North.xlsx").string() + "\ndump B3:D3\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("0.6\t0.58\t0.65\n"), std::string::npos) << run.out;
+
+  const fs::path docx = m.Program() / "输出模板" / "报告.docx";
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import sys\nfrom docx import Document\nd=Document()\n"
+                         "t=d.add_table(rows=2,cols=4)\nt.cell(0,0).text='【A】更多'\nt.cell(0,1).text='【B】更多'\n"
+                         "t.cell(0,2).text='【D】更多'\nt.cell(0,3).text='【E】更多'\n"
+                         "d.save(sys.argv[1])\" '" + docx.string() + "'").c_str()),
+            0);
+  run = Run("sql QORBase.db \"UPDATE 输出模板清单 SET 模板 = '报告.docx'\"\n"
+            "form Frm_data_out click Command1\nclick Button561\n"
+            "doc " + (out / "North.docx").string() + "\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("n1\t0.6\t0.58\t0.65\n"), std::string::npos) << run.out;
+}
+
 }  // namespace

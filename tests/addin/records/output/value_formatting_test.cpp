@@ -64,19 +64,21 @@ TEST(ValueFormatting, CaseTableWithReferenceTenAndItsFourLimits) {
                                     separator).value.IsDouble());
 }
 
-TEST(ValueFormatting, DecimalsFollowTheTextsLengthAndALeadingSeparatorIsTheSign) {
+TEST(ValueFormatting, AValueKeepsTheDecimalsItWasWrittenWithAndALeadingSeparatorIsTheSign) {
   const vb::Variant wide = RuleRows({{"0", "100", "100", "-100", "-100"}});
-  const std::pair<const char*, const char*> written[] = {
-      {"0.5", "0.50"}, {"-3.25", "-3.25"}, {".5", "0.5"}, {"12.50", "12.50"}, {"12", "12"}, {"-0.3", "-0.30"},
-      {"1.5", "1.5"},   {"0.25", "0.250"}};
-  for (const auto& [text, shown] : written) {
+  const std::pair<vb::Variant, const char*> written[] = {
+      {"0.5", "0.5"},   {"-3.25", "-3.25"}, {".5", "0.5"},    {"12.50", "12.50"}, {"12", "12"},
+      {"-0.3", "-0.3"}, {"1.5", "1.5"},     {"0.25", "0.25"}, {"0.58", "0.58"},   {"0.6", "0.6"},
+      {"-0.30", "-0.30"}, {0.65, "0.65"},   {0.6, "0.6"},     {"1.5E-06", "1.5E-06"}};
+  for (const auto& [value, shown] : written) {
     std::string separator = "-";
-    EXPECT_EQ(vb::CStr(FormatValueByItemRule(text, 1, false, Colours(), wide, 7, 0, separator).value), shown);
+    EXPECT_EQ(vb::CStr(FormatValueByItemRule(value, 1, false, Colours(), wide, 7, 0, separator).value), shown)
+        << vb::CStr(value);
   }
   const vb::Variant narrow = RuleRows({{"0", "0.5", "0.4", "-0.4", "-0.5"}});
   std::string separator = "-";
   qor::FormattedValue f = FormatValueByItemRule("-0.3", 1, false, Colours(), narrow, 6, 0, separator);
-  EXPECT_EQ(vb::CStr(f.value), "-0.30");
+  EXPECT_EQ(vb::CStr(f.value), "-0.3");
   EXPECT_EQ(f.ColourNumber(), 0);
   f = FormatValueByItemRule("-0.3", 1, true, Colours(), narrow, 6, 0, separator);
   EXPECT_EQ(vb::CStr(f.value), "-0.3");
