@@ -11,7 +11,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/convert.h"
-
 #include "platform/xl/constants.h"
 #include "platform/xl/range.h"
 #include "platform/xl/worksheet.h"
@@ -28,6 +27,17 @@ long LastUsedRow(xl::Worksheet& sheet, int columns) {
   return last;
 }
 
+namespace {
+
+// A 序号 as a whole number when it is one the sheet and the table can hold; 0 otherwise.
+long WholeNumber(const vb::Variant& value) {
+  if (value.IsEmpty() || !vb::IsNumeric(value)) return 0;
+  const double number = vb::CDbl(value);
+  return number > 0 && number < 2147483647.0 ? static_cast<long>(std::ceil(number)) : 0;
+}
+
+}  // namespace
+
 long LargestStoredPageNumber() {
   try {
     const std::string database = GetLocalSystemDatabasePath();
@@ -36,8 +46,7 @@ long LargestStoredPageNumber() {
     const std::string table = db::Catalog(cn).CheckedTable(kPageTable);
     db::Recordset rs = cn.Open("SELECT MAX(CAST(序号 AS REAL)) FROM " + table);
     if (rs.Eof()) return 0;
-    const vb::Variant largest = rs.Value(0);
-    return vb::IsNumeric(largest) ? static_cast<long>(std::ceil(vb::CDbl(largest))) : 0;
+    return WholeNumber(rs.Value(0));
   } catch (const std::exception&) {
     return 0;
   }
@@ -47,9 +56,7 @@ long NextPageNumber(xl::Worksheet& sheet, long lastRow, long largestStored) {
   long largest = largestStored;
   if (lastRow >= 2) {
     const vb::Variant numbers = sheet.Range(sheet.Cells(2, 1), sheet.Cells(lastRow, 1)).Value();
-    auto take = [&](const vb::Variant& v) {
-      if (!v.IsEmpty() && vb::IsNumeric(v)) largest = std::max(largest, static_cast<long>(std::ceil(vb::CDbl(v))));
-    };
+    auto take = [&](const vb::Variant& v) { largest = std::max(largest, WholeNumber(v)); };
     if (numbers.IsArray()) {
       const vb::Array& cells = numbers.AsArray();
       for (long r = cells.LBound(1); r <= cells.UBound(1); ++r) take(cells(r, cells.LBound(2)));

@@ -250,10 +250,10 @@ bool PageCanvas::Picture(const void* bytes, std::size_t size, double x, double y
     picture.write(0, 0, static_cast<unsigned>(columns), static_cast<unsigned>(rows), "RGBA", Magick::CharPixel,
                   pixels.data());
     // Without a matte channel the alpha the decoder hands out is whatever its pixel memory held
-    // (a bitmap reads so): the picture is opaque. So is one whose alpha is nowhere above 0, as a
-    // 32-bit bitmap with its fourth bytes left 0 reads: Windows draws those bytes as unused.
+    // (a bitmap reads so): the picture is opaque. So is a bitmap whose alpha is nowhere above 0, as
+    // a 32-bit one with its fourth bytes left 0 reads: Windows draws those bytes as unused.
     bool opaque = !picture.matte();
-    if (!opaque) {
+    if (!opaque && picture.magick() == "BMP") {
       opaque = true;
       for (std::size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 0;
     }
