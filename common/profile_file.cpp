@@ -99,24 +99,37 @@ std::string StoredValue(std::string_view value) {
 // The whole file; empty for a missing file. A file that is there but cannot be read, or is larger
 // than the limit, is empty and sets unreadable.
 std::string ReadFileText(const std::filesystem::path& path, bool& unreadable) {
+  // A folder (or anything else that is no file) in the file's place cannot be read as one.
   std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec && size > ProfileFile::kMaxFileSize) {
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (status.type() != std::filesystem::file_type::regular) {
+    unreadable = status.type() != std::filesystem::file_type::not_found;
+    return {};
+  }
+  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) size = 0;
+  if (size > ProfileFile::kMaxFileSize) {
     ReportOversized(path);
     unreadable = true;
     return {};
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    unreadable = std::filesystem::exists(path, ec) || ec;
+    unreadable = true;
     return {};
   }
-  // One read of the size the file has, then whatever it grew by meanwhile.
-  std::string text(ec ? 0 : static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (in) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return text;
+  // One read of the size the file has, then whatever it grew by meanwhile. A read that fails
+  // half-way (the stream buffer throws on a read error) leaves the file unread.
+  try {
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in) text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return text;
+  } catch (const std::exception&) {
+    unreadable = true;
+    return {};
+  }
 }
 
 // Calls line(text, end) for each line of the file text, the end being "\r\n", "\n" or "" for a

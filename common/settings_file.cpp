@@ -1,6 +1,10 @@
 #include "common/settings_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/profile_file.h"
+#include "common/settings_file_writable.h"
 #include "platform/system/filelock.h"
 #include "platform/system/machine.h"
 #include "platform/vb/cp936.h"
@@ -55,13 +59,15 @@ vb::Variant ReadAll(const std::filesystem::path& filePath, std::string_view sect
 }
 
 // Loads the file, applies one change and saves it when the change altered it. A file that is
-// there but cannot be read is left alone rather than replaced by the change alone.
+// there but cannot be read is left alone rather than replaced by the change alone, and so is a
+// file marked read-only (SettingsFileWritable).
 template <typename Change>
 void Modify(const std::filesystem::path& filePath, Change change) {
   // A lock on the file's folder, so that two programs changing the file at once do not lose each
   // other's change.
   const std::filesystem::path folder = filePath.parent_path().empty() ? "." : filePath.parent_path();
   const sys::WaitingLock lock(folder, sys::LockTarget::Folder);
+  if (!SettingsFileWritable(filePath)) return;
   ProfileFile file = ProfileFile::Load(filePath);
   if (file.Unreadable()) return;
   if (change(file)) file.Save(filePath);
@@ -70,6 +76,14 @@ void Modify(const std::filesystem::path& filePath, Change change) {
 }  // namespace
 
 std::filesystem::path SettingsFile() { return sys::ProgramFolder() / SettingsFileName; }
+
+bool SettingsFileWritable(const std::filesystem::path& filePath) {
+  const std::filesystem::path folder = filePath.parent_path().empty() ? "." : filePath.parent_path();
+  struct stat st {};
+  if (::stat(filePath.c_str(), &st) != 0) return ::access(folder.c_str(), W_OK) == 0;
+  if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  return ::access(filePath.c_str(), R_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+}
 
 std::string JoinSectionEntries(std::string_view sectionText) {
   std::string joined;

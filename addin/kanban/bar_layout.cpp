@@ -71,7 +71,9 @@ void SizeToPicture(forms::PictureBox& box) {
 }
 
 std::optional<std::filesystem::path> BarPictureFile(const std::string& name) {
-  if (name.empty() || name.front() == '.') return std::nullopt;
+  // A bare file name only: one with a separator (an absolute path among them) or a dot-name
+  // ("..", a hidden file) could name a file outside the folder.
+  if (name.empty() || name.front() == '.' || name.find_first_of("/\\") != std::string::npos) return std::nullopt;
   const std::filesystem::path file = sys::ProgramFolder() / "picture" / name;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;

@@ -31,8 +31,9 @@ void LayOutBarBox(forms::PictureBox& box, forms::Label& label, const char* secti
 // A picture box sized to its picture (AutoSize); nothing without one.
 void SizeToPicture(forms::PictureBox& box);
 
-// The file of a background picture name in the program's picture folder, when there is one; a
-// hidden file (a dot-file) is none.
+// The file of a background picture name in the program's picture folder, when there is one. Only
+// a bare file name counts: a name with a separator, an absolute one, "..", or a hidden file (a
+// dot-file) is none.
 std::optional<std::filesystem::path> BarPictureFile(const std::string& name);
 
 // The bars' background setting ("colour\\picture"): the picture file, when it names one, on the

@@ -109,8 +109,10 @@ void Frm_ScrollBar::Form_Load() {
   for (forms::PictureBox* box : {&Picture2, &Picture3}) box->BorderStyle = 0;
   for (int n = 0; n <= 4; ++n) Picture4(n).BorderStyle = 0;
   ResumeNext([&] { backgroundupdate(); });
-  ResumeNext([&] { dongtaiRefresh(); });
+  // The boxes laid out first: the marquee box is then painted at its place and in its height
+  // (its refresh lays the bar out again when it shows a text).
   ResumeNext([&] { Form_Resize(); });
+  ResumeNext([&] { dongtaiRefresh(); });
 }
 
 void Frm_ScrollBar::backgroundupdate() {
@@ -139,17 +141,35 @@ void Frm_ScrollBar::LayOutBox(int n) {
   LayOutBarBox(Picture4(n), Label1(n), kBarSection, n, Height(), BoardState().ScreenWidthPixels * forms::TwipsPerPixelX());
 }
 
+void Frm_ScrollBar::BesidePageBox(long screen) {
+  // Not saved, the marquee box would stand centred on the page box's row and cover it (and the
+  // page box it): it goes beside the page box, right of it when it fits on the screen there, else
+  // left of it.
+  forms::PictureBox& page = Picture4(4);
+  if (!page.Visible() || Picture2.Top() >= page.Top() + page.Height() || page.Top() >= Picture2.Top() + Picture2.Height())
+    return;
+  const long right = page.Left() + page.Width() + kUnsavedTop;
+  const long left = page.Left() - kUnsavedTop - Picture2.Width();
+  if (right + Picture2.Width() <= screen || left < 0) Picture2.Left = right;
+  else Picture2.Left = left;
+}
+
 void Frm_ScrollBar::LayOutMarquee() {
   const long screen = BoardState().ScreenWidthPixels * forms::TwipsPerPixelX();
   long left = -100, top = -100;
   ResumeNext([&] { left = BarPosition(kBarSection, "pictureleft", 5); });
   ResumeNext([&] { top = BarPosition(kBarSection, "picturetop", 5); });
-  Picture2.Top = top > 0 && Height() - Picture2.Height() > top ? top : kUnsavedTop;
-  Picture2.Left = left > 0 && screen + Picture2.Width() > left ? left : (screen - Picture2.Width()) / 2;
-  Picture2.Visible = !Label2.Caption().empty();
-  Picture2.Width = BoardState().MarqueeWidth;
+  // The box takes its height from its text in the text's own font, before its place is tested:
+  // a box sized to another font cuts its text until the next marquee step.
   ResumeNext([&] { ApplyBarFont(Label2, kBarSection, 5); });
   Label2.ApplyAutoSize();
+  if (!Label2.Caption().empty()) Picture2.Height = Label2.Height() + 40;
+  Picture2.Top = top > 0 && Height() - Picture2.Height() > top ? top : kUnsavedTop;
+  const bool leftSaved = left > 0 && screen + Picture2.Width() > left;
+  Picture2.Left = leftSaved ? left : (screen - Picture2.Width()) / 2;
+  Picture2.Visible = !Label2.Caption().empty();
+  Picture2.Width = BoardState().MarqueeWidth;
+  if (!leftSaved) ResumeNext([&] { BesidePageBox(screen); });
 }
 
 }  // namespace qor

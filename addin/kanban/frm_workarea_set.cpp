@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "addin/frame/addin_state.h"
 #include "addin/kanban/frm_workarea.h"
@@ -11,6 +14,7 @@
 #include "common/file_helpers.h"
 #include "common/resume_next.h"
 #include "common/settings_file.h"
+#include "common/settings_file_writable.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
@@ -44,6 +48,16 @@ void WriteWorkarea(const std::string& key, const std::string& value) {
   AccessIniFile("write", SettingsFile(), kKanbanSection, key, value);
 }
 
+// Whether the keys that hold numbers and flags read back as written: a write the settings file
+// skipped or lost shows there.
+bool NumbersStored(const std::vector<std::pair<std::string, std::string>>& keys) {
+  for (const auto& [key, value] : keys) {
+    if (value.empty() || value.find_first_not_of("-0123456789") != std::string::npos) continue;
+    if (ReadWorkarea(key) != value) return false;
+  }
+  return true;
+}
+
 std::string Digit(const forms::CheckBox& box) { return box.Value() == forms::vbChecked ? "1" : "0"; }
 
 void Tick(forms::CheckBox& box, bool on) { box.Value = on ? forms::vbChecked : forms::vbUnchecked; }
@@ -71,14 +85,16 @@ Frm_workarea_set::Frm_workarea_set() : Form("Frm_workarea_set") {
   const long groupPlaces[][4] = {{120, 60, 3615, 1500}, {120, 1620, 3615, 1000}, {3840, 60, 3615, 2560},
                                  {120, 2700, 3615, 3480}, {3840, 2700, 3615, 3480}};
   for (int i = 0; i < 5; ++i) {
+    Frame1(i).Caption = groups[i];
     Frame1(i).Move(groupPlaces[i][0], groupPlaces[i][1], groupPlaces[i][2], groupPlaces[i][3]);
   }
-  // Each label with its group and place; the group frames carry their own captions as labels.
+  // Each label with its place: the fields' labels in their groups, "路径" before the page list's
+  // workbook (the LOGO width's "宽" is the caption of its check box).
   struct Placed {
     const char* caption;
     long left, top;
   };
-  const Placed labels[] = {{"LOGO", 240, 300},      {"宽", 240, 720},       {"高", 1800, 720},
+  const Placed labels[] = {{"LOGO", 240, 300},      {"路径", 240, 6820},    {"高", 1800, 720},
                            {"滚动", 240, 1920},     {"行 标题", 1320, 1920}, {"行", 2520, 1920},
                            {"间隔", 240, 2280},     {"秒", 1320, 2280},     {"底部高", 3960, 300},
                            {"顶部高", 5640, 300},   {"背景色/图", 3960, 720}, {"上", 3240, 2880},
@@ -90,7 +106,6 @@ Frm_workarea_set::Frm_workarea_set() : Form("Frm_workarea_set") {
     Label1(i).Caption = labels[i].caption;
     Label1(i).Move(labels[i].left, labels[i].top);
   }
-  Label1(0).Caption = groups[0];
 
   Text4(7).Locked = true;
   Text4(7).Move(840, 300, 2760, 300);
@@ -102,8 +117,8 @@ Frm_workarea_set::Frm_workarea_set() : Form("Frm_workarea_set") {
     VScrol4(i).SmallChange = 5;
     VScrol4(i).Move(i == 0 ? 1320 : 2880, 720, 255, 300);
   }
-  Check1(2).Caption = "";
-  Check1(2).Move(240, 1080);
+  Check1(2).Caption = "宽";
+  Check1(2).Move(240, 720, 360);
   Text4(2).Move(720, 1920, 600, 300);
   Text4(11).Move(1920, 1920, 600, 300);
   Text4(3).Move(720, 2280, 600, 300);
@@ -283,25 +298,48 @@ void Frm_workarea_set::RestartBoardIfOn() {
   if (State().KanbanOn) Frm_workarea::Instance().Timer3.Enabled = true;
 }
 
-void Frm_workarea_set::Command1_Click() {
-  const bool kanbanOn = State().KanbanOn;
+std::vector<std::pair<std::string, std::string>> Frm_workarea_set::SettingsToSave() {
   // While the board runs the loop-play box is hidden and not loaded: the stored digit is kept.
   std::string loopDigit = Digit(Check2);
-  if (kanbanOn) {
+  if (State().KanbanOn) {
     std::string stored = FlagsOrDefault(vb::Trim(ReadWorkarea("checkvalue_dowm", kDefaultDisplayFlags)),
                                         kDefaultDisplayFlags);
     loopDigit = stored.substr(3, 1);
   }
-  WriteWorkarea("checkvalue_dowm", Digit(Check1(1)) + Digit(Check1(2)) + Digit(Check1(3)) + loopDigit);
-  std::string barFlags;
-  for (int i = 0; i < 6; ++i) barFlags += Digit(Check4(i));
-  barFlags += Digit(Check1(0)) + Digit(Check1(4));
-  WriteWorkarea("checkvalue_top", barFlags);
-  for (int i : {0, 1, 2, 3, 4, 5, 6, 11, 12})
-    WriteWorkarea("Clo_display" + std::to_string(i), LeadingNumberText(Text4(i).Text()));
-  for (int i : {7, 8, 9, 10, 13, 14}) WriteWorkarea("Clo_display" + std::to_string(i), vb::Trim(Text4(i).Text()));
-  WriteWorkarea("Background", ColourText(Text4(9).BackColor()) + "\\" + Text4(9).Text());
-  for (int i = 0; i <= 4; ++i) WriteWorkarea("comcheck" + std::to_string(i), Choice(Combo1(i)));
+  std::vector<std::pair<std::string, std::string>> keys;
+  keys.emplace_back("checkvalue_dowm", Digit(Check1(1)) + Digit(Check1(2)) + Digit(Check1(3)) + loopDigit);
+  keys.emplace_back("checkvalue_top", BarFlags());
+  for (int i : {0, 1, 2, 3, 4, 5, 6}) keys.emplace_back("Clo_display" + std::to_string(i), LeadingNumberText(Text4(i).Text()));
+  for (int i : {7, 8, 9, 10}) keys.emplace_back("Clo_display" + std::to_string(i), vb::Trim(Text4(i).Text()));
+  for (int i : {11, 12}) keys.emplace_back("Clo_display" + std::to_string(i), LeadingNumberText(Text4(i).Text()));
+  for (int i : {13, 14}) keys.emplace_back("Clo_display" + std::to_string(i), vb::Trim(Text4(i).Text()));
+  keys.emplace_back("Background", ColourText(Text4(9).BackColor()) + "\\" + Text4(9).Text());
+  for (int i = 0; i <= 4; ++i) keys.emplace_back("comcheck" + std::to_string(i), Choice(Combo1(i)));
+  return keys;
+}
+
+std::string Frm_workarea_set::BarFlags() {
+  std::string flags;
+  for (int i = 0; i < 6; ++i) flags += Digit(Check4(i));
+  return flags + Digit(Check1(0)) + Digit(Check1(4));
+}
+
+void Frm_workarea_set::Command1_Click() {
+  const bool kanbanOn = State().KanbanOn;
+  const std::vector<std::pair<std::string, std::string>> keys = SettingsToSave();
+  // The settings file reports no failed write: it is asked before and the numbers are read back
+  // after. A file that cannot be written (a folder in its place, marked read-only, a full disk)
+  // keeps the dialog with what was typed.
+  bool stored = SettingsFileWritable(SettingsFile());
+  if (stored) {
+    for (const auto& [key, value] : keys) WriteWorkarea(key, value);
+    stored = NumbersStored(keys);
+  }
+  if (!stored) {
+    forms::MsgBox("设置没有保存：设置文件 " + SettingsFile().string() + " 不能写入", forms::vbOKOnly + forms::vbExclamation,
+                  "Morvel工具箱");
+    return;
+  }
 
   if (List1.ListIndex() >= 0 && !List1.Text().empty() && !kanbanOn) WritePageRow();
 
@@ -326,9 +364,7 @@ void Frm_workarea_set::WritePageRow() {
     TimedMsgBox(std::string("没有打开【") + kPageSheet + "】工作表，不能保存", "提示", 0, 2500);
     return;
   }
-  std::string barFlags;
-  for (int i = 0; i < 6; ++i) barFlags += Digit(Check4(i));
-  barFlags += Digit(Check1(0)) + Digit(Check1(4));
+  const std::string barFlags = BarFlags();
   AppendPageRow(*sheet, {
       vb::Variant(),
       vb::Variant(Text4(2).Text()),
@@ -352,7 +388,7 @@ void Frm_workarea_set::WritePageRow() {
       vb::Variant(GetFileNameOfPath(path)),
       vb::Variant(List1.Text()),
       vb::Variant(path),
-  });
+  }, LargestStoredPageNumber());
 }
 
 void Frm_workarea_set::Command3_Click() {

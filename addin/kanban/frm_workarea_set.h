@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/forms/form.h"
 
@@ -59,6 +61,10 @@ class Frm_workarea_set : public forms::Form {
 
  private:
   void LoadDisplayFlags();
+  // The keys of section workarea as Save stores them, with their values.
+  std::vector<std::pair<std::string, std::string>> SettingsToSave();
+  // checkvalue_top: the six item boxes, then the bottom and the top bar.
+  std::string BarFlags();
   void ShowBarFlags(const std::string& flags);
   void ListSheetsOfActiveWorkbook();
   void WritePageRow();

@@ -17,8 +17,19 @@ namespace qor {
 long LastUsedRow(xl::Worksheet& sheet, int columns);
 
 inline constexpr int kPageRowColumns = 22;
-// Writes a page row below the last used row of its columns: column 1 (序号) becomes the number of
-// the row above, the other cells are written as given. The new row's number.
-long AppendPageRow(xl::Worksheet& sheet, std::array<vb::Variant, kPageRowColumns> cells);
+inline constexpr const char* kPageTable = "看板";
+
+// The largest 序号 of table 看板 in the program folder's system database; 0 when it holds none or
+// cannot be read.
+long LargestStoredPageNumber();
+
+// The 序号 of a page row written below lastRow: the number of the row above (lastRow), unless a
+// row on the sheet (column A) or in the table (largestStored) already has that number or a larger
+// one: then one past the largest, so that no 序号 is given twice.
+long NextPageNumber(xl::Worksheet& sheet, long lastRow, long largestStored);
+
+// Writes a page row below the last used row of its columns: column 1 (序号) becomes
+// NextPageNumber, the other cells are written as given. The new row's sheet row.
+long AppendPageRow(xl::Worksheet& sheet, std::array<vb::Variant, kPageRowColumns> cells, long largestStored);
 
 }  // namespace qor

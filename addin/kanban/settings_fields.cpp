@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "addin/kanban/frm_workarea_set.h"
 #include "common/file_helpers.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr long kRangeNoticeMs = 1000;
 constexpr long kPictureNoticeMs = 1500;
 constexpr const char* kNoPicture = "没有选择图片";
+// The board holds the marquee width in 16 bits: a wider one would be lost, the marquee with it.
+constexpr double kWidestMarquee = std::numeric_limits<std::int16_t>::max();
 
 std::string PlainDecimal(double number) { return vb::CStr(vb::Variant(number)); }
 
@@ -58,7 +61,7 @@ std::optional<FieldRule> ChangeRule(int field) {
     case 2: return FieldRule{0, 99, "取值范围0-99之间", 1};
     case 3: return FieldRule{1, 100, "取值范围1-100之间", 10};
     case 4: return FieldRule{100, height / 2, "取值范围＞1000，不超过半屏幕高", 1000};
-    case 5: return FieldRule{0, 1e308, "取值范围＞100,宽度太小文本将会隐藏", 100};
+    case 5: return FieldRule{0, kWidestMarquee, "取值范围＞100,宽度太小文本将会隐藏", 100};
     case 6: return FieldRule{1, 10, "取值范围1-10之间", 2};
     case 11: return FieldRule{0, 50, "取值范围1-50之间", 1};
     case 12: return FieldRule{100, height / 4, "取值范围＞100，不超过1/4屏幕高", 100};
@@ -75,7 +78,7 @@ std::optional<FieldRule> LeaveRule(int field) {
     case 2: return FieldRule{0, 99, "取值范围0-99之间", 10};
     case 3: return FieldRule{1, 100, "取值范围1-100S之间", 10};
     case 4: return FieldRule{1000, static_cast<float>(height / 2), "取值范围＞1000，不超过半屏幕高", 1000};
-    case 5: return FieldRule{100, 1e308, "取值范围＞100,宽度太小文本将会隐藏", 100};
+    case 5: return FieldRule{100, kWidestMarquee, "取值范围＞100,宽度太小文本将会隐藏", 100};
     case 6: return FieldRule{1, 10, "取值范围1-10之间", 2};
     case 11: return FieldRule{0, 50, "取值范围1-50之间", 1};
     case 12: return FieldRule{100, static_cast<float>(height / 4), "取值范围＞100，不超过1/4屏幕高", 100};

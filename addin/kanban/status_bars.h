@@ -64,6 +64,8 @@ class Frm_ScrollBar : public forms::Form {
   void SurfaceUp(int button, int shift, float x, float y);
   void LayOutBox(int n);
   void LayOutMarquee();
+  // The marquee box at no saved place moved beside the page box it would cover (screen: its width).
+  void BesidePageBox(long screen);
 };
 
 // The top bar: titles 1 to 3, two date/time boxes and the weekday over a colour or a background

@@ -34,7 +34,7 @@ void PageRowAppended(benchmark::State& state) {
   xl::Application app;
   xl::Worksheet& sheet = PageSheet(app);
   const auto cells = PageCells();
-  for (auto _ : state) benchmark::DoNotOptimize(qor::AppendPageRow(sheet, cells));
+  for (auto _ : state) benchmark::DoNotOptimize(qor::AppendPageRow(sheet, cells, 0));
 }
 
 void CellsBelowColumnA(benchmark::State& state) {

@@ -247,13 +247,23 @@ void Form::BeginSystemMove() {
   moveReleasePending_ = true;
 }
 
+namespace {
+// A pop-up menu was shown since the last press. The menu tracks the mouse: shown from a MouseDown
+// it takes that button's release, which then reaches no control (TakeMoveRelease says so once, for
+// the form of the pressed control whichever form the menu belongs to; a press asks it first, so
+// that nothing taken before is left over).
+bool popupTookRelease = false;
+}  // namespace
+
 bool Form::TakeMoveRelease() {
-  const bool pending = moveReleasePending_;
+  const bool pending = moveReleasePending_ || popupTookRelease;
   moveReleasePending_ = false;
+  popupTookRelease = false;
   return pending;
 }
 
 void Form::PopupMenu(MenuItem& menu) {
+  popupTookRelease = true;
   MenuItem* chosen = ActiveUiDriver().PopupMenu(*this, menu);
   if (chosen && chosen->Enabled()) chosen->Click.Raise();
 }

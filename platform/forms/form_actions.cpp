@@ -402,8 +402,9 @@ bool ApplyFormAction(Form& form, const FormAction& a, std::string* error,
     }
     if (a.verb == "click") return Click(*c, error);
     if (a.verb == "rightclick") {
+      form.TakeMoveRelease();
       c->MouseDown.Raise(vbRightButton, 0, 0, 0);
-      c->MouseUp.Raise(vbRightButton, 0, 0, 0);
+      if (!form.TakeMoveRelease()) c->MouseUp.Raise(vbRightButton, 0, 0, 0);
       return true;
     }
     if (a.verb == "dblclick") {

@@ -1,5 +1,6 @@
 #include "platform/forms/render_form.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -32,19 +33,28 @@ class FormPainter {
   double Px(double twips) const { return twips / TwipsPerPixelX(); }
   double Py(double twips) const { return twips / TwipsPerPixelY(); }
 
-  // The controls lying in the container, in the order the form holds them.
+  // The controls lying in the container, in the order the form holds them. A control covers whole
+  // pixels, as a window on the screen does: it is clipped to them, so that its edges blend with
+  // nothing beside them; what it draws keeps its own place.
   void PaintChildren(const std::string& container, double originX, double originY) {
     for (const Control* c : form_.Controls()) {
       if (c->Container() != container || !c->Visible()) continue;
       const double x = originX + Px(c->Left()), y = originY + Py(c->Top());
       const double w = Px(c->Width()), h = Py(c->Height());
-      canvas_.PushClip(x, y, w, h);
+      const double left = std::round(x), top = std::round(y);
+      canvas_.PushClip(left, top, std::round(x + w) - left, std::round(y + h) - top);
       if (const auto* box = dynamic_cast<const PictureBox*>(c)) PaintBox(*box, x, y, w, h);
       else if (const auto* image = dynamic_cast<const Image*>(c)) PaintImage(*image, x, y, w, h);
       else if (const auto* label = dynamic_cast<const Label*>(c)) PaintLabel(*label, x, y, w, h);
       PaintChildren(c->FullName(), x, y);
       canvas_.PopClip();
     }
+  }
+
+  // A control's back colour over every pixel it touches (its clip keeps it to its own).
+  void FillWhole(double x, double y, double w, double h, long colour) {
+    canvas_.Fill(std::floor(x), std::floor(y), std::ceil(x + w) - std::floor(x), std::ceil(y + h) - std::floor(y),
+                 ColourOf(colour));
   }
 
   // A picture file at (x, y) in pixels; the part (sx, sy, sw, sh) of it, in its own pixels,
@@ -63,15 +73,17 @@ class FormPainter {
       sw = picture.Width;
       sh = picture.Height;
     }
+    // Clipped to the whole pixels the part touches: a pixel it covers in part shows the picture
+    // around it, not what lies below.
     const double scaleX = w / sw, scaleY = h / sh;
-    canvas_.PushClip(x, y, w, h);
+    canvas_.PushClip(std::floor(x), std::floor(y), std::ceil(x + w) - std::floor(x), std::ceil(y + h) - std::floor(y));
     canvas_.Picture(FileBytes(path), x - sx * scaleX, y - sy * scaleY, picture.Width * scaleX,
                     picture.Height * scaleY);
     canvas_.PopClip();
   }
 
   void PaintBox(const PictureBox& box, double x, double y, double w, double h) {
-    canvas_.Fill(x, y, w, h, ColourOf(box.BackColor()));
+    FillWhole(x, y, w, h, box.BackColor());
     if (!box.Picture().empty()) {
       try {
         StdPicture natural = LoadPicture(box.Picture());
@@ -113,7 +125,7 @@ class FormPainter {
   }
 
   void PaintLabel(const Label& label, double x, double y, double w, double h) {
-    if (label.BackStyle() == 1) canvas_.Fill(x, y, w, h, ColourOf(label.BackColor()));
+    if (label.BackStyle() == 1) FillWhole(x, y, w, h, label.BackColor());
     print::TextStyle style = Style(label.Font, label.ForeColor());
     style.wrap = label.WordWrap();
     style.align = label.Alignment() == 1 ? print::Align::Right

@@ -250,11 +250,19 @@ bool PageCanvas::Picture(const void* bytes, std::size_t size, double x, double y
     std::vector<unsigned char> pixels(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 4);
     picture.write(0, 0, static_cast<unsigned>(columns), static_cast<unsigned>(rows), "RGBA", Magick::CharPixel,
                   pixels.data());
+    // Without a matte channel the alpha the decoder hands out is whatever its pixel memory held
+    // (a bitmap reads so): the picture is opaque. So is a bitmap whose alpha is nowhere above 0, as
+    // a 32-bit one with its fourth bytes left 0 reads: Windows draws those bytes as unused.
+    bool opaque = !picture.matte();
+    if (!opaque && picture.magick() == "BMP") {
+      opaque = true;
+      for (std::size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 0;
+    }
     for (int r = 0; r < rows; ++r) {
       auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(r) * stride);
       for (int c = 0; c < columns; ++c) {
         const unsigned char* p = &pixels[(static_cast<std::size_t>(r) * columns + c) * 4];
-        const unsigned a = p[3];
+        const unsigned a = opaque ? 255 : p[3];
         // cairo keeps pixels premultiplied by their alpha
         out[c] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
       }

@@ -179,6 +179,9 @@ bool OpenTableOnSheet(const std::string& tableName) {
     cells.SetValue(vb::Variant(std::move(row)));
     cells.Interior().SetColor(kHeaderFillColor);
   });
+  // 看板 is shown whole: its page rows, in 序号 order, below the header.
+  if (tableName == kKanbanTable)
+    SkipOnError([&] { WriteRowsFromA2(*sheet, QueryTableRows(GetLocalSystemDatabasePath(), "", kKanbanTable, "")); });
   ApplySavedColumnWidths(*sheet, GetSavedColumnWidths("", tableName));
   state.EventsSuspended = false;
   host->SetScreenUpdating(true);

@@ -4,7 +4,10 @@
 
 #include <cairo.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "addin/kanban/frm_workarea.h"
@@ -217,10 +220,16 @@ TEST_F(BottomBarTest, DrawnBarShowsItsColourOrPictureAndThePageTextInItsBox) {
     EXPECT_EQ(shot.At(1800, 5), 0x0000FFu);
   }
 
-  // A hidden file and a missing one are no background: the colour, black.
-  std::filesystem::copy_file(sys::ProgramFolder() / "picture" / "stripes.png",
-                             sys::ProgramFolder() / "picture" / ".hidden.png");
-  for (const char* background : {"0\\gone.png", "0\\.hidden.png"}) {
+  // A hidden file and a missing one are no background: the colour, black. Neither is a picture
+  // that lies outside the picture folder, named by an absolute or a relative path.
+  const std::filesystem::path pictures = sys::ProgramFolder() / "picture";
+  std::filesystem::copy_file(pictures / "stripes.png", pictures / ".hidden.png");
+  std::filesystem::copy_file(pictures / "stripes.png", sys::ProgramFolder() / "outside.png");
+  std::filesystem::create_directories(pictures / "sub");
+  std::filesystem::copy_file(pictures / "stripes.png", pictures / "sub" / "inner.png");
+  const std::string outside = "0\\" + (sys::ProgramFolder() / "outside.png").string();
+  for (const std::string& background : {std::string("0\\gone.png"), std::string("0\\.hidden.png"), outside,
+                                       std::string("0\\../outside.png"), std::string("0\\sub/inner.png")}) {
     s.BarBackground = background;
     ShowBar();
     EXPECT_FALSE(bar.HasBackgroundPicture) << background;
@@ -233,6 +242,130 @@ TEST_F(BottomBarTest, DrawnBarShowsItsColourOrPictureAndThePageTextInItsBox) {
   ShowBar();
   forms::RenderForm(bar, png);
   EXPECT_EQ(Png(png).At(100, 5), 0x00FFFFu);
+}
+
+}  // namespace
+
+namespace {
+
+// A 32-bit bitmap of horizontal stripes, red and blue two rows each (red first, at the bottom),
+// whose fourth bytes are 0 as most programs leave them (Windows draws those bytes as unused).
+void WriteBitmapStripes(const std::filesystem::path& file, int width, int height) {
+  std::string pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels += (y / 2) % 2 == 0 ? std::string("\0\0\xFF\0", 4) : std::string("\xFF\0\0\0", 4);
+  auto le = [](std::string& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  std::string bmp = "BM";
+  le(bmp, static_cast<std::uint32_t>(54 + pixels.size()), 4);
+  le(bmp, 0, 4);
+  le(bmp, 54, 4);
+  le(bmp, 40, 4);
+  le(bmp, static_cast<std::uint32_t>(width), 4);
+  le(bmp, static_cast<std::uint32_t>(height), 4);
+  le(bmp, 1, 2);
+  le(bmp, 32, 2);
+  le(bmp, 0, 4);  // no compression: the fourth byte is no alpha
+  le(bmp, static_cast<std::uint32_t>(pixels.size()), 4);
+  le(bmp, 2835, 4);
+  le(bmp, 2835, 4);
+  le(bmp, 0, 4);
+  le(bmp, 0, 4);
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bmp << pixels;
+}
+
+TEST_F(BottomBarTest, ABitmapBackgroundIsDrawnStretchedAndNothingElse) {
+  WriteBitmapStripes(sys::ProgramFolder() / "picture" / "stripes.bmp", 64, 16);
+  qor::BoardState().BarBackground = "0\\stripes.bmp";
+  ShowBar();
+  ASSERT_TRUE(bar.HasBackgroundPicture);
+  const std::filesystem::path png = machine.Root() / "bar.png";
+  forms::RenderForm(bar, png);
+  Png shot(png);
+  ASSERT_TRUE(shot.Ok());
+  // The 16 rows stretched over the bar's 67: every pixel outside the page box is the red or the
+  // blue of the stripes or a blend of the two; no surface colour and no copy of the picture.
+  const long boxLeft = bar.Picture4(4).Left() / 15, boxRight = boxLeft + bar.Picture4(4).Width() / 15 + 1;
+  int foreign = 0;
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x = 0; x < shot.Width(); x += 7) {
+      if (x >= boxLeft - 1 && x <= boxRight) continue;
+      const unsigned c = shot.At(x, y);
+      if ((c & 0x00FF00) != 0 || ((c >> 16) & 0xFF) + (c & 0xFF) < 250) ++foreign;
+    }
+  EXPECT_EQ(foreign, 0);
+  // A bitmap's rows run from the bottom up: its first two rows, red, are the bar's last.
+  EXPECT_EQ(shot.At(30, 1), 0x0000FFu);
+  EXPECT_EQ(shot.At(30, shot.Height() - 2), 0xFF0000u);
+}
+
+TEST_F(BottomBarTest, ABoxOverAPictureShowsNoSeamAtItsEdges) {
+  WriteBitmapStripes(sys::ProgramFolder() / "picture" / "stripes.bmp", 8, 12);
+  qor::BoardState().BarBackground = "0\\stripes.bmp";
+  qor::BoardState().BottomBarHeight = 1500;
+  ShowBar();
+  bar.picturefourRefresh(4);
+  const forms::PictureBox& box = bar.Picture4(4);
+  const std::filesystem::path with = machine.Root() / "with.png", without = machine.Root() / "without.png";
+  forms::RenderForm(bar, with);
+  bar.Picture4(4).Visible = false;
+  forms::RenderForm(bar, without);
+  Png a(with), b(without);
+  ASSERT_TRUE(a.Ok() && b.Ok());
+  // The box's first and last rows and its last column (the text lies at its top-left) equal the
+  // surface behind them (but for the rounding of the picture's stretch).
+  auto near = [](unsigned a, unsigned b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2) return false;
+    return true;
+  };
+  const int left = static_cast<int>(std::lround(box.Left() / 15.0)), top = static_cast<int>(std::lround(box.Top() / 15.0));
+  const int right = left + static_cast<int>(std::lround(box.Width() / 15.0)) - 1;
+  const int bottom = top + static_cast<int>(std::lround(box.Height() / 15.0)) - 1;
+  for (int x = left; x <= right; ++x) {
+    EXPECT_PRED2(near, a.At(x, top), b.At(x, top)) << x << "," << top;
+    EXPECT_PRED2(near, a.At(x, bottom), b.At(x, bottom)) << x << "," << bottom;
+  }
+  for (int y = top - 1; y <= bottom + 1; ++y) {
+    EXPECT_PRED2(near, a.At(right, y), b.At(right, y)) << right << "," << y;
+    EXPECT_PRED2(near, a.At(left - 1, y), b.At(left - 1, y)) << left - 1 << "," << y;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BottomBarTest, TheMarqueeBoxFitsItsTextAndLeavesThePageBoxShowingFromTheLoadOn) {
+  qor::KanbanState& s = qor::BoardState();
+  s.MarqueeText = "今日产量";
+  s.PageNumberFormat = "2\\第X页，共Y页";
+  s.ScrollRows = 10;
+  s.BodyRows = 45;
+  ShowBar();  // no marquee step has run yet
+  const forms::PictureBox& marquee = bar.Picture2;
+  const forms::PictureBox& page = bar.Picture4(4);
+  ASSERT_TRUE(marquee.Visible());
+  ASSERT_TRUE(page.Visible());
+  EXPECT_EQ(bar.Label1(4).Caption(), "第1页，共5页");
+  // The text in its own font (18 points by default) with its box round it.
+  EXPECT_EQ(bar.Label2.Font.Size, 18);
+  EXPECT_EQ(marquee.Height(), bar.Label2.Height() + 40);
+  EXPECT_EQ(page.Height(), bar.Label1(4).Height() + 40);
+  // Neither box lies over the other, and both lie on the bar.
+  const bool apart = marquee.Left() >= page.Left() + page.Width() || page.Left() >= marquee.Left() + marquee.Width() ||
+                     marquee.Top() >= page.Top() + page.Height() || page.Top() >= marquee.Top() + marquee.Height();
+  EXPECT_TRUE(apart) << marquee.Left() << " " << page.Left() << "+" << page.Width();
+  EXPECT_LE(marquee.Left() + marquee.Width(), bar.Width());
+  EXPECT_LE(marquee.Top() + marquee.Height(), bar.Height());
+  // A place saved for the marquee box is kept.
+  Store("ScrollBar", "pictureleft5", "3000");
+  Store("ScrollBar", "picturetop5", "120");
+  ShowBar();
+  EXPECT_EQ(marquee.Left(), 3000);
+  EXPECT_EQ(marquee.Top(), 120);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the title rows frozen on the active sheet.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "addin/frame/addin_state.h"
@@ -30,20 +31,25 @@ class KanbanSettingsTest : public ::testing::Test {
   qortest::TempMachine machine;
 };
 
-TEST_F(KanbanSettingsTest, NoFileGivesEveryDefaultAndNoWorkbookIsNoError) {
-  qor::LoadKanbanSettings();
-  const qor::KanbanState& s = qor::BoardState();
-  EXPECT_EQ(s.ScrollRows, 1);
-  EXPECT_EQ(s.PageSeconds, 1);
-  EXPECT_EQ(s.BottomBarHeight, 1000);
-  EXPECT_EQ(s.MarqueeWidth, 5000);
-  EXPECT_EQ(s.MarqueeSpeed, 3);
-  EXPECT_EQ(s.MarqueeMode, 2);
-  EXPECT_EQ(s.TopBarHeight, 100);
-  EXPECT_EQ(s.KanbanDisplayFlags, "1110");
-  EXPECT_EQ(s.KanbanBarFlags, "11000000");
-  EXPECT_EQ(s.BarBackground, "\\");
-  EXPECT_EQ(s.BodyRows, 0);
+TEST_F(KanbanSettingsTest, NoFileOrOneThatCannotBeReadGivesEveryDefaultAndNoWorkbookIsNoError) {
+  for (bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder in the settings file's place" : "no settings file");
+    if (folder) std::filesystem::create_directories(qor::SettingsFile() / "inside");
+    qor::BoardState() = qor::KanbanState{};
+    qor::LoadKanbanSettings();
+    const qor::KanbanState& s = qor::BoardState();
+    EXPECT_EQ(s.ScrollRows, 1);
+    EXPECT_EQ(s.PageSeconds, 1);
+    EXPECT_EQ(s.BottomBarHeight, 1000);
+    EXPECT_EQ(s.MarqueeWidth, 5000);
+    EXPECT_EQ(s.MarqueeSpeed, 3);
+    EXPECT_EQ(s.MarqueeMode, 2);
+    EXPECT_EQ(s.TopBarHeight, 100);
+    EXPECT_EQ(s.KanbanDisplayFlags, "1110");
+    EXPECT_EQ(s.KanbanBarFlags, "11000000");
+    EXPECT_EQ(s.BarBackground, "\\");
+    EXPECT_EQ(s.BodyRows, 0);
+  }
 }
 
 TEST_F(KanbanSettingsTest, ConvertsEachKeyAsItsFormSays) {

@@ -13,6 +13,7 @@
 #include "addin/kanban/settings_fields.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
+#include "common/runtime_state.h"
 #include "common/settings_file.h"
 #include "platform/db/connection.h"
 #include "platform/forms/script_driver.h"
@@ -46,6 +47,7 @@ class SettingsDialogTest : public ::testing::Test {
     qor::State().HostApplication = &app;
     qor::State().KanbanOn = false;
     qor::BoardState() = qor::KanbanState{};
+    qor::RuntimeState().ClearPathCaches();  // a path found on another test's machine
   }
   void TearDown() override {
     if (dialog.Loaded()) dialog.Unload();
@@ -180,6 +182,87 @@ TEST_F(SettingsDialogTest, WhileTheBoardRunsSaveKeepsTheLoopDigitAndEveryCloseRe
     EXPECT_EQ(Stored("Clo_display2"), "5");
     EXPECT_EQ(qor::Frm_workarea::Instance().Timer3.Enabled(), c.restarted);
   }
+}
+
+TEST_F(SettingsDialogTest, SaveIntoASettingsFileThatCannotBeWrittenKeepsTheDialog) {
+  SavedBook();
+  const fs::path file = qor::SettingsFile();
+  struct Case {
+    const char* what;
+    bool kanbanOn;
+  } cases[] = {{"read-only", false}, {"read-only", true}, {"folder", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.kanbanOn ? " board on" : " board off"));
+    fs::remove_all(file);
+    if (std::string(c.what) == "folder") {
+      fs::create_directories(file);
+    } else {
+      Store("Clo_display2", "5");
+      fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const std::string before = fs::is_regular_file(file) ? Stored("Clo_display2") : "";
+    qor::State().KanbanOn = c.kanbanOn;
+    qor::Frm_workarea::Instance().Timer3.Enabled = false;
+    const std::size_t boxes = driver.MessageBoxes().size();
+    Open();
+    Act("set Text4(2) 7; set Text4(13) 甲; choose List1 Data; click Command1");
+    ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(driver.MessageBoxes().back().request.prompt,
+              "设置没有保存：设置文件 " + file.string() + " 不能写入");
+    EXPECT_EQ(driver.MessageBoxes().back().request.title, "Morvel工具箱");
+    // The dialog stays with what was typed; nothing else happened.
+    EXPECT_TRUE(dialog.Loaded());
+    EXPECT_EQ(dialog.Text4(2).Text(), "7");
+    EXPECT_EQ(dialog.Text4(13).Text(), "甲");
+    EXPECT_FALSE(qor::Frm_workarea::Instance().Timer3.Enabled());
+    EXPECT_EQ(Cell(2, 1), "");
+    if (fs::is_regular_file(file)) EXPECT_EQ(Stored("Clo_display2"), before);
+    dialog.Unload();
+    fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+  }
+  fs::remove_all(file);
+}
+
+TEST_F(SettingsDialogTest, APageRowNeverTakesASerialNumberGivenBefore) {
+  SavedBook();
+  {
+    db::Connection cn(qor::ConnectionString(qor::GetLocalSystemDatabasePath()));
+    std::string columns = "序号 text";
+    for (int c = 1; c < 22; ++c) columns += std::string(", ") + kHeader[c] + " text";
+    cn.Execute("drop table if exists 看板");
+    cn.Execute("create table 看板 (" + columns + ")");
+    for (const char* n : {"1", "2", "9"})
+      cn.Execute(std::string("insert into 看板 (序号, 工作薄, 工作表) values ('") + n + "', 'old.xlsx', 'Sheet1')");
+  }
+  xl::Worksheet& pages = app.ActiveWorkbook()->WorksheetNamed("看板");
+  Open();
+  // The sheet shows none of the stored rows: the new row follows the largest stored 序号.
+  Act("choose List1 Data; click Command1");
+  EXPECT_EQ(Cell(2, 1), "10");
+  // A row on the sheet with a larger 序号 than its row: the next one follows it.
+  pages.Cells(3, 1).SetValue(vb::Variant(20.0));
+  pages.Cells(3, 15).SetValue(vb::Variant(std::string("3")));
+  Act("click Command1");
+  EXPECT_EQ(Cell(4, 1), "21");
+}
+
+TEST_F(SettingsDialogTest, GroupsLabelsAndTheLogoWidthBoxCarryTheirCaptions) {
+  Open();
+  const char* groups[] = {"LOGO", "其它", "状态栏", "标题", "跑马灯"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(dialog.Frame1(i).Caption(), groups[i]) << i;
+  // "路径" stands before the workbook of the page list, on its row.
+  const forms::Label* path = nullptr;
+  for (int i = 0; i <= 22; ++i)
+    if (dialog.Label1(i).Caption() == "路径") path = &dialog.Label1(i);
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(path->Top(), dialog.Text3.Top());
+  EXPECT_LT(path->Left(), dialog.Text3.Left());
+  // The LOGO width's box carries "宽" on the width field's row, before it; no second "宽" there.
+  EXPECT_EQ(dialog.Check1(2).Caption(), "宽");
+  EXPECT_EQ(dialog.Check1(2).Top(), dialog.Text4(0).Top());
+  EXPECT_LE(dialog.Check1(2).Left() + dialog.Check1(2).Width(), dialog.Text4(0).Left());
+  for (int i = 0; i <= 22; ++i)
+    if (dialog.Label1(i).Caption() == "宽") EXPECT_NE(dialog.Label1(i).Top(), dialog.Text4(0).Top()) << i;
 }
 
 TEST_F(SettingsDialogTest, PageRowsGoBelowEveryUsedRow) {
@@ -321,6 +404,9 @@ TEST_F(SettingsDialogTest, FieldRangesOnChangeAndOnLeaving) {
       {"set Text4(2) \"\"; set Text4(3) 1", 2, "0", ""},
       {"set Text4(4) 9000", 4, "1000", "取值范围＞1000，不超过半屏幕高"},
       {"set Text4(5) 80; set Text4(2) 1", 5, "100", "取值范围＞100,宽度太小文本将会隐藏"},
+      // The board holds the marquee width in 16 bits.
+      {"set Text4(5) 40000", 5, "100", "取值范围＞100,宽度太小文本将会隐藏"},
+      {"set Text4(5) 32767; set Text4(2) 1", 5, "32767", ""},
       {"set Text4(11) 0; set Text4(2) 1", 11, "0", ""},
       {"set Text4(12) abc", 12, "100", "取值范围＞100，不超过1/4屏幕高"},
       {"set Text4(8) 0", 8, "0", ""},

@@ -41,6 +41,36 @@ TEST_F(SettingsInHostTest, APageRowIsSetUpStoredAndLoadedBack) {
   EXPECT_NE(run.out.find("ini workarea checkvalue_dowm 1111\n"), std::string::npos) << run.out;
 }
 
+TEST_F(SettingsInHostTest, TheSheetShowsTheStoredPageRowsAndANewRowTakesTheNextSerialNumber) {
+  Ini("menuset", "optvalue", "111111111");  // the record operations on the ribbon
+  const auto book = MakeWorkbook("plan.xlsx", [](xl::Workbook& wb) {
+    wb.WorksheetAt(1).Range("A1:C45").SetValue(vb::Variant(std::string("x")));
+  });
+  const std::string stored = "('1', '5', '0', '10', '', '', '', '', '', '', '', '11000010', '2', '5000', '3', '', "
+                             "'1000', '300', '0\\', 'a.xlsx', '甲', '/a.xlsx'), "
+                             "('2', '6', '0', '10', '', '', '', '', '', '', '', '11000010', '2', '5000', '3', '', "
+                             "'1000', '300', '0\\', 'a.xlsx', '乙', '/a.xlsx')";
+  const qortest::HostRun run = RunScript(
+      "open \"" + book.string() + "\"\n"
+      "wait 200\n"
+      "form Frm_workarea_set click Command3\n"
+      "click Button161\n"
+      "sql QORBase.db \"INSERT INTO 看板 VALUES " + stored + "\"\n"
+      "answer yes\n"
+      "form Frm_workarea_set choose List1 Sheet1; set Text4(2) 10; set Text4(3) 5; set Text4(11) 1; "
+      "set Text4(5) 5000; set Text4(6) 3; set Text4(4) 1000; set Text4(12) 300; click Command1; click Command3\n"
+      "click Button161\n"
+      "dump 看板!A2:A4\n"
+      "dump 看板!U2:U4\n"
+      "choose rxddSelectSheet 保存\n"
+      "click Button512\n"
+      "sql QORBase.db \"SELECT 序号, 工作表 FROM 看板 ORDER BY CAST(序号 AS REAL)\"\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("1\n2\n3\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("甲\n乙\nSheet1\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1\t甲\n2\t乙\n3\tSheet1\n"), std::string::npos) << run.out;
+}
+
 TEST_F(SettingsInHostTest, TheScreenLineSetsHostAndAddinAlike) {
   const auto book = MakeWorkbook("plan.xlsx", [](xl::Workbook& wb) {
     wb.WorksheetAt(1).Range("A1:C45").SetValue(vb::Variant(std::string("x")));

@@ -11,6 +11,7 @@
 
 #include "common/profile_file.h"
 #include "common/settings_sections.h"
+#include "platform/vb/convert.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
@@ -114,6 +115,24 @@ TEST_F(SettingsFileTest, TheFirstWriteCreatesTheFileAndLaterWritesKeepTheRest) {
   // No folder, no file: the write is skipped without a word.
   EXPECT_TRUE(AccessIniFile("write", machine.Root() / "no" / "TimeData.db", "a", "b", "c").IsEmpty());
   EXPECT_FALSE(fs::exists(machine.Root() / "no"));
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadReadsAsMissingAndIsNotWritten) {
+  // A folder in the file's place: every read gives its default, a write changes nothing.
+  fs::create_directories(file / "inside");
+  EXPECT_EQ(ReadPart(file, "workarea", "Clo_display2"), "<default>");
+  EXPECT_EQ(vb::CStr(AccessIniFile("readall", file, "workarea", "", "<none>")), "<none>");
+  EXPECT_TRUE(AccessIniFile("write", file, "workarea", "Clo_display2", "5").IsEmpty());
+  EXPECT_TRUE(fs::is_directory(file / "inside"));
+  fs::remove_all(file);
+
+  // A file marked read-only keeps its bytes, whoever runs the program.
+  WriteBytes(file, "[workarea]\r\nClo_display2=3\r\n");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  AccessIniFile("write", file, "workarea", "Clo_display2", "5");
+  AccessIniFile("delall", file, "workarea", "", "");
+  EXPECT_EQ(FileBytes(file), "[workarea]\r\nClo_display2=3\r\n");
+  EXPECT_EQ(ReadPart(file, "workarea", "Clo_display2"), "3");
 }
 
 TEST_F(SettingsFileTest, OnlyTheFiveModesInTheirOwnCaseDoAnything) {

@@ -143,3 +143,54 @@ TEST_F(PictureBoxTest, MouseActionsAndTheSystemMoveLoopOfAWindowDraggedByItsCapt
 }
 
 }  // namespace
+
+namespace {
+
+using namespace forms;
+
+// The window whose menu a status bar pops up.
+class Frm_menuowner : public Form {
+ public:
+  Frm_menuowner() : Form("Frm_menuowner") {}
+  MenuItem Menu_pop{this, "Menu_pop"};
+};
+
+// A box whose right-button press pops up another window's menu, as the status bars do.
+class Frm_popup : public Form {
+ public:
+  explicit Frm_popup(Frm_menuowner& owner) : Form("Frm_popup"), owner_(owner) {
+    Box.Move(0, 0, 1500, 600);
+    On(Box, &Control::MouseDown, this, &Frm_popup::Box_MouseDown);
+    On(Box, &Control::MouseUp, this, &Frm_popup::Box_MouseUp);
+  }
+  PictureBox Box{this, "Box"};
+  std::vector<std::string> seen;
+
+ private:
+  void Box_MouseDown(int button, int, float, float) {
+    seen.push_back("down " + std::to_string(button));
+    if (button == vbRightButton) owner_.PopupMenu(owner_.Menu_pop);
+  }
+  void Box_MouseUp(int button, int, float, float) { seen.push_back("up " + std::to_string(button)); }
+  Frm_menuowner& owner_;
+};
+
+TEST(PopupMenuRelease, AMenuShownAtAPressTakesThatButtonsReleaseOnly) {
+  qortest::TempMachine machine;
+  ScriptDriver driver;
+  ScopedUiDriver scope{driver};
+  Frm_menuowner owner;
+  Frm_popup f(owner);
+  owner.Show();
+  f.Show();
+  ASSERT_TRUE(driver.Queue("menu none"));
+  ASSERT_TRUE(driver.Queue("menu none"));
+  ASSERT_TRUE(driver.QueueFormActions("Frm_popup", "rightclick Box; down Box 2 5 5; up Box 2 5 5; "
+                                                   "down Box 1 5 5; up Box 1 5 5; rightclick Box"));
+  EXPECT_EQ(f.seen, (std::vector<std::string>{"down 2", "down 2", "down 1", "up 1", "down 2"}));
+  EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
+  f.Unload();
+  owner.Unload();
+}
+
+}  // namespace
