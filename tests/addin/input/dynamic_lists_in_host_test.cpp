@@ -58,8 +58,9 @@ TEST_F(DynamicListsInHostTest, SelectedLevelCellsGetTheirListsOpened) {
 // first) stores it, and the fill cell gets its list.
 TEST_F(DynamicListsInHostTest, ADefinitionMadeInTheDialogAndSavedGivesItsList) {
   Ini("movelist", "movelistcheck", "0");
-  // a fill area in another open workbook is refused first
-  EXPECT_EQ(Run("new\nopen \"" + Book().string() + "\"\n"
+  // a fill area in another open workbook is refused first; the start-up timer's display mode has
+  // run before the second workbook opens (it leaves the last workbook of the list active)
+  EXPECT_EQ(Run("wait 200\nnew\nopen \"" + Book().string() + "\"\n"
                 "form Frm_input_movelist click Command1(1); click Command1(0); click Command1(1); tick Check6; "
                 "click Command2(1); click Command2(2)\n"
                 "input \"'[工作簿1]Sheet1'!$B$2:$B$3\"\ninput 来源!$A$1:$B$3\ninput Sheet1!$B$2:$B$3\nclick Button464\n"
