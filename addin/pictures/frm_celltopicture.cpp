@@ -41,6 +41,14 @@ xl::ChartObject& PasteTemplateChart(xl::Application& host, xl::Worksheet& sheet)
 
 std::string HostErrorText(const std::exception& e) { return std::string("不能导出图片。") + e.what(); }
 
+// A picture pasted into a chart lies inside the chart area's inset; moved onto the chart's frame
+// it covers the chart whole, so the exported file shows the range from its top-left cell on.
+void PasteCoveringChart(xl::Application& host, xl::ChartObject& chart) {
+  xl::Picture& pasted = xl::PasteIntoChart(host, chart);
+  pasted.top = -xl::kChartAreaInset;
+  pasted.left = -xl::kChartAreaInset;
+}
+
 }  // namespace
 
 Frm_CelltoPicture::Frm_CelltoPicture() : Form("Frm_CelltoPicture") {
@@ -167,9 +175,7 @@ std::string Frm_CelltoPicture::ExportThroughWorkbook(const xl::Range& range, con
     xl::CopyPicture(range);
     host.SetCutCopyMode(false);
     temporary->Activate();
-    xl::Picture& pasted = xl::PasteIntoChart(host, chart);
-    pasted.top = -xl::kChartAreaInset;
-    pasted.left = -xl::kChartAreaInset;
+    PasteCoveringChart(host, chart);
     xl::PlaceShape(sheet, chart, chart.left, chart.top, range.Width(), range.Height());
     try {
       xl::ExportChart(chart, path, filter);
@@ -201,7 +207,7 @@ std::string Frm_CelltoPicture::ExportOnSheet(const xl::Range& range, const std::
     range.Copy();
     xl::ChartObject& added = xl::AddChartObject(*sheet, 0, 0, range.Width(), range.Height());
     chart = &added;
-    xl::PasteIntoChart(host, added);
+    PasteCoveringChart(host, added);
     try {
       xl::ExportChart(added, path);
     } catch (...) {

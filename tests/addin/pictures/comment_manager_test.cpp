@@ -149,6 +149,16 @@ TEST_F(CommentManagerTest, AnEmptyNameLeavesTheColonsOfTheText) {
   EXPECT_EQ(TextOf("B4"), "x: y");
 }
 
+// Taking the names away: the author's own name goes only as written, the typed name in any case.
+TEST_F(CommentManagerTest, TheAuthorIsRemovedAsWrittenAndTheTypedNameInAnyCase) {
+  Note("B3", "ann:a Ann:b LEE:c", "Ann");
+  dialog.Load();
+  dialog.Check1[4].Value = forms::vbChecked;
+  dialog.Text4.Text = "lee";
+  Ok();
+  EXPECT_EQ(TextOf("B3"), "ann:a b c");
+}
+
 // An edit on the 查看 page stores the comment as it was but for the edit: its own double blanks stay
 // blanks, its line feeds come back, and what was typed is stored as typed.
 TEST_F(CommentManagerTest, AnEditChangesNothingButTheEdit) {
@@ -185,6 +195,8 @@ TEST_F(CommentManagerTest, DeletingTheLastCommentResetsTheBrowsePage) {
   driver.QueueAnswer(forms::vbNo);
   dialog.Command2.Value = true;
   EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "将删除单元格B3的批注，确定要删除吗？");
+  EXPECT_EQ(driver.MessageBoxes().back().request.title, "提示");
+  EXPECT_EQ(driver.MessageBoxes().back().request.buttons, forms::vbYesNo + forms::vbCritical);
   EXPECT_TRUE(sheet->Range("B3").Comment().has_value());
   driver.QueueAnswer(forms::vbYes);
   dialog.Command2.Value = true;

@@ -12,7 +12,9 @@
 #include "addin/pictures/frm_celltopicture.h"
 #include "addin/pictures/frm_picturetopicture.h"
 #include "platform/system/machine.h"
+#include "platform/vb/color.h"
 #include "platform/xl/chart_object.h"
+#include "platform/xl/range_format.h"
 #include "platform/xl/workbook.h"
 #include "tests/addin/pictures/picture_files.h"
 #include "tests/addin/tools/tool_on_sheet.h"
@@ -85,6 +87,27 @@ TEST_F(RangeToPictureTest, BothHostsWriteTheRangeAtItsSizeAndLeaveTheWorkbooksAs
     EXPECT_TRUE(sheet->Shapes().empty()) << hostName;
     EXPECT_TRUE(host.ScreenUpdating());
     EXPECT_TRUE(Prompts().empty()) << hostName;
+  }
+}
+
+// The picture shows the range's cells: the top-left cell's fill at its top left, the unfilled cell
+// at the bottom right white, in either host.
+TEST_F(RangeToPictureTest, ThePictureShowsTheTopLeftFillInEitherHost) {
+  sheet->Range("C2").Interior().SetColor(vb::RGB(0, 0, 255));
+  for (const char* hostName : {"Excel", "WPS"}) {
+    qor::State().HostName = hostName;
+    fs::remove(desktop / "MyPic.JPG");
+    Export("Sheet1!$C$2:$D$3");
+    ASSERT_TRUE(fs::exists(desktop / "MyPic.JPG")) << hostName;
+    Magick::Image image;
+    image.read((desktop / "MyPic.JPG").string());
+    const Magick::ColorRGB topLeft = image.pixelColor(3, 3);
+    EXPECT_LT(topLeft.red(), 0.25) << hostName;
+    EXPECT_LT(topLeft.green(), 0.25) << hostName;
+    EXPECT_GT(topLeft.blue(), 0.75) << hostName;
+    const Magick::ColorRGB bottomRight = image.pixelColor(image.columns() - 4, image.rows() - 4);
+    EXPECT_GT(bottomRight.red(), 0.9) << hostName;
+    EXPECT_GT(bottomRight.blue(), 0.9) << hostName;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/xl/page_setup.h"
 #include "platform/xl/range_format.h"
 #include "tests/addin/print/print_fixture.h"
+#include "tests/support/suspended_at_changes.h"
 
 namespace {
 
@@ -227,6 +228,26 @@ TEST_F(ChosenPagesTest, TheCurrentPageIsThePageOfTheSelectedCell) {
   EXPECT_EQ(driver.TimedBoxes().back().text, "当前区域不在打印范围");
   EXPECT_TRUE(sheet->Cells(300, 3).Value().IsEmpty());
   EXPECT_EQ(xl::EstimatePageCount(*sheet), 5);
+}
+
+// The blank written to probe an empty current cell and the clearing of the overlay copy are
+// writes the add-in's own handlers must not see.
+TEST_F(ChosenPagesTest, TheProbeAndTheOverlayCopyWriteWithEventsSuspended) {
+  sheet->Cells(2, 1).Interior().SetColor(5296274);
+  qor::AccessIniFile("write", qor::SettingsFile(), "printboth", "BackColor", "5296274");
+  const struct {
+    const char* select;
+    const char* actions;
+  } cases[] = {
+      {"C300", "click Check2(3); click Command1(0); click Command1(1)"},
+      {"A1", "tick Check3(0); click Check2(2); click Command1(0); click Command1(1)"},
+  };
+  for (const auto& c : cases) {
+    sheet->Range(c.select).Select();
+    qortest::SuspendedAtChanges changes(host);
+    Run(c.actions);
+    EXPECT_TRUE(changes.AllSuspended()) << c.actions << " " << changes.seen.size();
+  }
 }
 
 TEST_F(ChosenPagesTest, PageOrderDecidesTheNumberOfACell) {

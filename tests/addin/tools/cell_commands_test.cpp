@@ -12,6 +12,7 @@
 #include "platform/xl/range_format.h"
 #include "platform/xl/window_scroll.h"
 #include "tests/addin/tools/tool_on_sheet.h"
+#include "tests/support/suspended_at_changes.h"
 
 namespace {
 
@@ -145,7 +146,9 @@ TEST_F(CellCommandsTest, SequenceNumbersRunThroughTheAreasInTheOrderSelected) {
     sheet->Cells().Clear();
     sheet->Range("B1").SetFormula(vb::Variant(std::string("=9*9")));
     Select(c.selection);
+    qortest::SuspendedAtChanges changes(host);
     Click("Button4501");
+    EXPECT_TRUE(changes.AllSuspended()) << changes.seen.size();
     EXPECT_EQ(Rows("A1:D3"), c.rows) << c.selection;
     EXPECT_FALSE(qor::State().EventsSuspended);
     EXPECT_TRUE(host.ScreenUpdating());

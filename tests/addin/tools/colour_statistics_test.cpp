@@ -21,7 +21,7 @@ namespace {
 
 constexpr long kRed = vb::RGB(255, 0, 0);
 // The alert colours of the built colourset: 超上偏差, 超上内控, 超下内控, 超下偏差.
-constexpr long kUpperDeviation = 255, kUpperControl = 49407, kLowerDeviation = 12611584;
+constexpr long kUpperDeviation = 255, kUpperControl = 49407, kLowerControl = 15773696, kLowerDeviation = 12611584;
 
 class ColourStatisticsTest : public qortest::ToolOnSheetTest {
  protected:
@@ -224,6 +224,32 @@ TEST_F(ColourStatisticsTest, StatisticsPerColourOfTheVisibleCells) {
   }
 }
 
+// By font colour, a colour met first as text and a second colour after it: rows in the order the
+// colours are first met, each with its own name, sum, count, average, maximum, minimum and swatch.
+TEST_F(ColourStatisticsTest, FontColoursInTheOrderFirstMet) {
+  const long blue = vb::RGB(0, 112, 192);
+  const struct {
+    const char* value;
+    long colour;
+  } cells[] = {{"word", kRed}, {"5", blue}, {"7", kRed}, {"3", blue}};
+  for (long r = 1; r <= 4; ++r) {
+    sheet->Cells(r, 1).Type(cells[r - 1].value, false);
+    sheet->Cells(r, 1).Font().SetColor(cells[r - 1].colour);
+  }
+  dialog.Load();
+  dialog.Combo1.ListIndex = 1;
+  dialog.Text1.Text = Ref("普通", "$A$1:$A$4");
+  dialog.Text2.Text = Ref("普通", "$E$1");
+  qor::State().EventsSuspended = false;
+  dialog.Command1.Value = true;
+  EXPECT_EQ(Texts(*sheet, "F2:K3"), (std::vector<std::string>{"红色", "7", "2", "7", "7", "7",  //
+                                                                "蓝色", "8", "2", "4", "5", "3"}));
+  EXPECT_EQ(sheet->Cells(2, 5).Interior().Color(), kRed);
+  EXPECT_EQ(sheet->Cells(3, 5).Interior().Color(), blue);
+  EXPECT_EQ(Texts(*sheet, "E4:F4"), (std::vector<std::string>{"", ""}));
+  EXPECT_FALSE(dialog.Loaded());
+}
+
 TEST_F(ColourStatisticsTest, ADataRangeOutsideTheUsedRangeWritesTheHeaderAndIsRefused) {
   sheet->Range("A1").SetValue(vb::Variant(1));
   dialog.Load();
@@ -281,6 +307,8 @@ TEST_F(ValueClassTest, RecordsAreGradedByRowsOrColumnsAndTheTargetTakesTheFirstD
   EXPECT_EQ(Texts(*record, "F6:H7"), (std::vector<std::string>{"", "", "合格品", "内控上", "超差", ""}));
   EXPECT_EQ(Fill("F7"), kUpperControl);
   EXPECT_EQ(Fill("G7"), kUpperDeviation);
+  EXPECT_EQ(Texts(*record, "H1"), std::vector<std::string>{"超差"});
+  EXPECT_EQ(Fill("H1"), kUpperDeviation);
   dialog.Unload();
 
   // Both areas at one first cell: one block, the qualified grade where no other is set.
@@ -296,6 +324,79 @@ TEST_F(ValueClassTest, RecordsAreGradedByRowsOrColumnsAndTheTargetTakesTheFirstD
   Grade(true, "$F$2", "$G$2", "$H$1:$H$2");
   EXPECT_EQ(Texts(*record, "H1:H2"), (std::vector<std::string>{"keep", "keep"}));
   dialog.Unload();
+}
+
+// Without a deviation the first internal-control record decides the target: its grade and its colour.
+TEST_F(ValueClassTest, TheFirstInternalControlRecordGivesTheTargetItsGradeAndColour) {
+  record->Activate();
+  record->Range("B2:C3").SetValue(vb::Variant(1));
+  record->Cells(2, 2).Interior().SetColor(kLowerControl);
+  record->Cells(3, 3).Interior().SetColor(kUpperControl);
+  dialog.Load();
+  dialog.Text1.Text = Ref("垫片", "$B$2:$C$3");
+  dialog.Text2.Text = Ref("垫片", "$H$1");
+  dialog.Text3[0].Text = "$F$2";
+  dialog.Text3[1].Text = "$G$2";
+  const char* texts[] = {"合格品", "超差", "内控上", "内控下"};
+  for (int i = 0; i < 4; ++i) dialog.Text4[i].Text = texts[i];
+  dialog.Check3.Value = forms::vbChecked;
+  dialog.Check4.Value = forms::vbChecked;
+  dialog.Command1.Value = true;
+  EXPECT_EQ(Texts(*record, "F2:G3"), (std::vector<std::string>{"合格品", "内控下", "", "内控上"}));
+  EXPECT_EQ(Fill("G2"), kLowerControl);
+  EXPECT_EQ(Fill("G3"), kUpperControl);
+  EXPECT_EQ(Texts(*record, "H1"), std::vector<std::string>{"内控下"});
+  EXPECT_EQ(Fill("H1"), kLowerControl);
+}
+
+// The lower grades: 超下内控 takes its own text and colour and lets the scan go on; 超下偏差 takes
+// the deviation text and stops it. Without a deviation text a deviation gives no grade and no
+// colour, and the target is not touched.
+TEST_F(ValueClassTest, LowerGradesAndAnEmptyDeviationText) {
+  const struct {
+    std::string deviation;
+    std::vector<std::string> grades;  // F2:G3
+    long g3Fill;
+    std::string target;
+    long targetFill;
+  } cases[] = {
+      {"超差", {"合格品", "内控下", "", "超差"}, kLowerDeviation, "超差", kLowerDeviation},
+      {"", {"合格品", "内控下", "", ""}, 0, "keep", 0},
+  };
+  for (const auto& c : cases) {
+    record->Cells().Delete();
+    record->Activate();
+    record->Range("B2:C3").SetValue(vb::Variant(1));
+    record->Cells(2, 2).Interior().SetColor(kLowerControl);
+    record->Cells(3, 2).Interior().SetColor(kLowerDeviation);
+    record->Cells(3, 3).Interior().SetColor(kUpperControl);
+    record->Range("H1").SetValue(vb::Variant("keep"));
+    dialog.Load();
+    dialog.Text1.Text = Ref("垫片", "$B$2:$C$3");
+    dialog.Text2.Text = Ref("垫片", "$H$1");
+    dialog.Text3[0].Text = "$F$2";
+    dialog.Text3[1].Text = "$G$2";
+    const std::string texts[] = {"合格品", c.deviation, "内控上", "内控下"};
+    for (int i = 0; i < 4; ++i) dialog.Text4[i].Text = texts[i];
+    dialog.Check3.Value = forms::vbChecked;
+    dialog.Check4.Value = forms::vbChecked;
+    dialog.Command1.Value = true;
+    EXPECT_EQ(Texts(*record, "F2:G3"), c.grades) << c.deviation;
+    EXPECT_EQ(Fill("G2"), kLowerControl) << c.deviation;
+    if (c.g3Fill != 0) {
+      EXPECT_EQ(Fill("G3"), c.g3Fill);
+    } else {
+      EXPECT_EQ(record->Range("G3").Interior().ColorIndex(), xl::xlNone);
+    }
+    EXPECT_EQ(Texts(*record, "H1"), std::vector<std::string>{c.target}) << c.deviation;
+    if (c.targetFill != 0) {
+      EXPECT_EQ(Fill("H1"), c.targetFill);
+    } else {
+      EXPECT_EQ(record->Range("H1").Interior().ColorIndex(), xl::xlNone);
+    }
+    EXPECT_FALSE(qor::State().EventsSuspended);
+    dialog.Unload();
+  }
 }
 
 TEST_F(ValueClassTest, WithoutAlertsAndQualifiedTextTheTargetReadsQualified) {

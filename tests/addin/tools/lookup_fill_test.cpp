@@ -14,6 +14,7 @@
 #include "platform/vb/color.h"
 #include "platform/vb/convert.h"
 #include "tests/addin/tools/tool_on_sheet.h"
+#include "tests/support/suspended_at_changes.h"
 
 namespace {
 
@@ -175,6 +176,78 @@ TEST_F(LookupFillTest, AReturnAreaTakesTheResultsFromItsFirstRowAndStopsAtTheLas
     dialog.Command1.Value = true;
     EXPECT_EQ(Column(*lookup, 3, 1, 12), c.columnC) << c.lookupRange;
     EXPECT_FALSE(dialog.Loaded());
+  }
+}
+
+// Without a return area the results start right of the lookup sheet's last column with content,
+// not beside the lookup range; a lookup range longer than the used rows is cut there; a matched row
+// whose value is empty is marked like an unmatched one. The writes are made with events suspended.
+TEST_F(LookupFillTest, ResultsGoRightOfTheLastUsedColumnAndStopAtTheLastUsedRow) {
+  const std::string mark = "【未匹配到结果】";
+  const struct {
+    std::string returnArea;
+    long column;  // where the results land
+  } cases[] = {
+      {"", 6},
+      {"检索!$H$2:$H$30", 8},
+  };
+  for (const auto& c : cases) {
+    lookup->Cells().Delete();
+    data->Cells().Delete();
+    Fill(*data, {{"键", "值"}, {"k1", "v1"}, {"k2", ""}});
+    Fill(*lookup, {{"键"}, {"k1"}, {"k2"}, {"k3"}});
+    lookup->Cells(2, 5).Type("备注", false);
+    dialog.Load();
+    Pick(0, "检索!A2:A20");
+    Pick(1, "数据!A1:B3");
+    if (!c.returnArea.empty()) Pick(2, c.returnArea);
+    Tick(0, {0});
+    Tick(1, {0});
+    Tick(2, {1});
+    dialog.Check2.Value = forms::vbChecked;
+    qortest::SuspendedAtChanges changes(host);
+    dialog.Command1.Value = true;
+    EXPECT_TRUE(changes.AllSuspended()) << c.returnArea << " " << changes.seen.size();
+    EXPECT_EQ(Column(*lookup, c.column, 2, 6), (std::vector<std::string>{"v1", mark, mark, "", ""})) << c.returnArea;
+    EXPECT_EQ(Column(*lookup, 3, 1, 6), std::vector<std::string>(6)) << c.returnArea;
+    EXPECT_FALSE(dialog.Loaded());
+    EXPECT_FALSE(qor::State().EventsSuspended);
+  }
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
+// A source or lookup range that starts below the last used row of its sheet, or an empty lookup
+// sheet: the run says so, writes nothing and keeps the dialog.
+TEST_F(LookupFillTest, RangesBelowTheDataAreRefusedWithTheirMessage) {
+  const struct {
+    std::string lookupRange, sourceRange;
+    bool emptyLookup;
+    std::string message;
+  } cases[] = {
+      {"检索!A1:A3", "数据!A10:B12", false, "数据查询区域没有数据"},
+      {"检索!A10:A12", "数据!A1:B3", false, "数据检索区域没有数据"},
+      {"检索!A1:A3", "数据!A1:B3", true, "数据检索区域没有数据"},
+  };
+  for (const auto& c : cases) {
+    lookup->Cells().Delete();
+    data->Cells().Delete();
+    Fill(*data, {{"键", "值"}, {"a", "1"}, {"b", "2"}});
+    if (!c.emptyLookup) Fill(*lookup, {{"键"}, {"a"}});
+    dialog.Load();
+    Pick(0, c.lookupRange);
+    Pick(1, c.sourceRange);
+    Tick(0, {0});
+    Tick(1, {0});
+    Tick(2, {1});
+    const std::size_t boxes = driver.MessageBoxes().size();
+    dialog.Command1.Value = true;
+    ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1) << c.message;
+    EXPECT_EQ(LastMessage(), c.message);
+    EXPECT_EQ(driver.MessageBoxes().back().request.title, "Morvel工具箱");
+    EXPECT_TRUE(dialog.Loaded()) << c.message;
+    EXPECT_FALSE(qor::State().EventsSuspended);
+    EXPECT_EQ(lookup->Cells(2, 2).Text(), "") << c.message;
+    dialog.Unload();
   }
 }
 

@@ -5,6 +5,7 @@
 #include "addin/tools/frm_cell_same.h"
 #include "addin/tools/frm_cell_single.h"
 #include "common/settings_file.h"
+#include "platform/vb/color.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/form_controls.h"
 #include "platform/xl/shape.h"
@@ -103,6 +104,31 @@ TEST_F(SameCellsTest, RowModeMarksRowsFoundInBAndSparesTitlesAndBlankRows) {
       EXPECT_EQ(sheet->Range("A1").Interior().Color(), kRed);  // the title row keeps its colours
     }
     EXPECT_EQ(sheet->Range("A2").Font().Color() == kRed, c.marked.find("A2") != std::string::npos);
+  }
+}
+
+// A blank row inside the used range of area A is never marked, whichever rows are looked for.
+TEST_F(SameCellsTest, RowModeLeavesABlankRowInsideAreaAAlone) {
+  const struct {
+    int find;
+    std::vector<std::string> b1, b2;  // area B: D1:E3
+    std::string marked;
+  } cases[] = {
+      {1, {"z"}, {"9"}, "A1 B1 A3 B3"},
+      {0, {"x", "", "q"}, {"1", "", "q"}, "A1 B1"},
+  };
+  for (const auto& c : cases) {
+    sheet->Cells().Delete();
+    // A: x|1, a blank row, y|2; the used range runs past the blank row.
+    Column("A1", {"x", "", "y"});
+    Column("B1", {"1", "", "2"});
+    Column("D1", c.b1);
+    Column("E1", c.b2);
+    Open("A1:B3", "D1:E3");
+    dialog.Combo2.ListIndex = c.find;
+    Run();
+    EXPECT_EQ(Filled("A1:B3"), c.marked) << c.find;
+    EXPECT_NE(sheet->Range("A2").Font().Color(), kRed) << c.find;
   }
 }
 
@@ -209,6 +235,94 @@ TEST_F(SameCellsTest, ABoxOnAnotherProtectedSheetIsANoticeNotAStop) {
   EXPECT_TRUE(host.ScreenUpdating());
   EXPECT_EQ(locked.Range("A1").Interior().Color(), kGreen);
   EXPECT_EQ(locked.Range("A2").Interior().Color(), kGreen);
+}
+
+// The range boxes of both dialogs: a pick empties its box first and asks with the dialog's own
+// prompt; several areas are refused with the dialog's own icon; a cancel leaves the box empty.
+TEST_F(CellMarkTest, TheRangeBoxesOfBothDialogs) {
+  qor::Frm_cell_same same;
+  qor::Frm_cell_single single;
+  const struct {
+    forms::Form* form;
+    forms::TextBox* box;
+    std::string prompt;
+    int icon;
+  } cases[] = {
+      {&same, &same.Text1[0], "选择单元格", 16},
+      {&same, &same.Text1[1], "选择单元格", 16},
+      {&single, &single.Text1[0], "选择一个单元格区域", 0},
+      {&single, &single.Text1[1], "选择一个单元格区域", 0},
+  };
+  for (const auto& c : cases) {
+    sheet->Range("A1:A2").Select();
+    c.form->Load();
+    c.box->Text = "Sheet1!$H$1";
+    driver.QueueInput("C1:C2,E1");
+    c.box->Click.Raise();
+    EXPECT_EQ(c.box->Text(), "") << c.prompt;
+    ASSERT_FALSE(driver.TimedBoxes().empty());
+    EXPECT_EQ(driver.TimedBoxes().back(),
+              (forms::TimedBoxRequest{"该功能不支持对多区域进行操作", "Morvel工具箱", c.icon, 2000}));
+    EXPECT_EQ(prompts.back().prompt, c.prompt);
+    EXPECT_EQ(prompts.back().title, "在Excel中选取");
+    EXPECT_EQ(prompts.back().defaultText, "$A$1:$A$2");
+
+    c.box->Text = "Sheet1!$H$1";
+    const std::size_t boxes = driver.MessageBoxes().size();
+    c.box->Click.Raise();  // nothing queued: cancelled
+    EXPECT_EQ(c.box->Text(), "");
+    ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "请选择单元格区域后再选择");
+    EXPECT_EQ(driver.MessageBoxes().back().request.title, "Morvel工具箱");
+
+    driver.QueueInput("B2:B5");
+    c.box->Click.Raise();
+    EXPECT_EQ(c.box->Text(), "Sheet1!$B$2:$B$5");
+    EXPECT_TRUE(c.form->Visible());
+    c.form->Unload();
+  }
+}
+
+// A colour swatch opens the colour picker only while its box is ticked.
+TEST_F(CellMarkTest, ASwatchPicksOnlyWhileItsBoxIsTicked) {
+  qor::Frm_cell_same same;
+  qor::Frm_cell_single single;
+  for (qor::tools::CellMarkDialog* dialog : {static_cast<qor::tools::CellMarkDialog*>(&same),
+                                             static_cast<qor::tools::CellMarkDialog*>(&single)}) {
+    dialog->Load();
+    std::string error;
+    ASSERT_TRUE(driver.Queue("pick #0000FF", &error)) << error;
+    dialog->Check5[0].Value = forms::vbUnchecked;
+    dialog->Text5[0].Click.Raise();
+    EXPECT_TRUE(driver.HasQueued());
+    EXPECT_EQ(dialog->Text5[0].BackColor(), kGreen);
+    dialog->Check5[0].Value = forms::vbChecked;
+    dialog->Text5[0].Click.Raise();
+    EXPECT_FALSE(driver.HasQueued());
+    EXPECT_EQ(dialog->Text5[0].BackColor(), vb::RGB(0, 0, 255));
+    dialog->Unload();
+  }
+}
+
+// Each mode of the same/different dialog shows its own illustration.
+TEST_F(SameCellsTest, EachModeShowsItsIllustration) {
+  const struct {
+    int by, find;
+    bool title;
+    int bitmap;
+  } cases[] = {
+      {0, 0, true, 4011}, {0, 1, true, 4012}, {0, 0, false, 4013},
+      {0, 1, false, 4014}, {1, 0, true, 4015}, {1, 1, false, 4016},
+  };
+  Open("A1", "");
+  for (const auto& c : cases) {
+    dialog.Combo1.ListIndex = 0;
+    dialog.Check1.Value = c.title ? forms::vbChecked : forms::vbUnchecked;
+    dialog.Combo1.ListIndex = c.by;
+    dialog.Combo2.ListIndex = c.find;
+    const std::string picture = dialog.Picture1.Picture();
+    EXPECT_NE(picture.find("/" + std::to_string(c.bitmap) + ".bmp"), std::string::npos) << picture;
+  }
 }
 
 class UniqueValuesTest : public CellMarkTest {

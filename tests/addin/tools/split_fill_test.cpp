@@ -27,6 +27,7 @@ TEST(SplitPieces, EachKindCutsAsTheListSays) {
       {"abc123", SplitKind::TextAndDigits, "", {"abc", "123"}},
       {"a1b2", SplitKind::TextAndDigits, "", {"ab", "12"}},
       {"12:30", SplitKind::TextAndDigits, "", {":", "1230"}},
+      {"9x0/:", SplitKind::TextAndDigits, "", {"x/:", "90"}},  // the ends of the digits and their neighbours
       {"号１2", SplitKind::TextAndDigits, "", {"号１", "2"}},  // full-width digits are text
       {"", SplitKind::TextAndDigits, "", {"", ""}},
       {"x--y----z", SplitKind::Other, "--", {"x", "y", "", "z"}},
