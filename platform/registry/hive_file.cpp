@@ -79,18 +79,22 @@ LoadedHive LoadHive(std::uint32_t root) {
   return {Hive(), true};
 }
 
-long UpdateHive(std::uint32_t root, const std::function<long(Hive&, bool& changed)>& change) {
+long UpdateHive(std::uint32_t root, const std::function<long(Hive&)>& change) {
   fs::path file = HiveFilePath(root);
   fs::path lockFile = file;
   lockFile += ".lock";
   const sys::WaitingLock lock(lockFile, sys::LockTarget::LockFile);
   LoadedHive loaded = LoadHive(root);
   if (loaded.damaged) return ERROR_REGISTRY_CORRUPT;
-  bool changed = false;
-  long rc = change(loaded.hive, changed);
-  if (rc != ERROR_SUCCESS || !changed) return rc;
+  // The hive as read, in the form it would be written: a change that gives the same text leaves
+  // the file (and its time) alone, however many callers store a value that is already there.
+  const std::string before = loaded.hive.Serialize();
+  long rc = change(loaded.hive);
+  if (rc != ERROR_SUCCESS) return rc;
+  std::string after = loaded.hive.Serialize();
+  if (after == before) return ERROR_SUCCESS;
   std::error_code ec;
-  return sys::WriteFileAtomically(file, loaded.hive.Serialize(), ec) ? ERROR_SUCCESS : ERROR_CANTWRITE;
+  return sys::WriteFileAtomically(file, after, ec) ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 
 }  // namespace reg

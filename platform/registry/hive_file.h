@@ -27,8 +27,10 @@ struct LoadedHive {
 LoadedHive LoadHive(std::uint32_t root);
 
 // Runs change on the current hive under the writers' lock. When change returns ERROR_SUCCESS and
-// sets changed, the hive is written back. Returns change's result, ERROR_REGISTRY_CORRUPT for a
-// damaged hive (change is not run) or ERROR_CANTWRITE when the file could not be written.
-long UpdateHive(std::uint32_t root, const std::function<long(Hive&, bool& changed)>& change);
+// the hive's keys or values differ from what was read, the hive is written back; a change that
+// leaves every key and value as it was writes nothing (a file still in an older format stays as it
+// is until a real change). Returns change's result, ERROR_REGISTRY_CORRUPT for a damaged hive
+// (change is not run) or ERROR_CANTWRITE when the file could not be written.
+long UpdateHive(std::uint32_t root, const std::function<long(Hive&)>& change);
 
 }  // namespace reg

@@ -8,11 +8,11 @@ namespace {
 bool IsKnownRoot(std::uint32_t root) { return root == HKEY_CURRENT_USER || root == HKEY_LOCAL_MACHINE; }
 
 // Runs a change on the open key's entry of its hive.
-long ChangeKey(const Key& key, const std::function<long(HiveKey&, bool&)>& change) {
+long ChangeKey(const Key& key, const std::function<long(HiveKey&)>& change) {
   if (!key.IsOpen()) return ERROR_INVALID_HANDLE;
-  return UpdateHive(key.Root(), [&](Hive& hive, bool& changed) {
+  return UpdateHive(key.Root(), [&](Hive& hive) {
     HiveKey* entry = hive.FindKey(key.Path());
-    return entry == nullptr ? ERROR_KEY_DELETED : change(*entry, changed);
+    return entry == nullptr ? ERROR_KEY_DELETED : change(*entry);
   });
 }
 
@@ -37,9 +37,8 @@ long CreateKey(std::uint32_t root, std::string_view subkey, Key& key, bool* crea
   std::string path = NormalizeKeyPath(subkey);
   std::string actual;
   bool isNew = false;
-  long rc = UpdateHive(root, [&](Hive& hive, bool& changed) {
+  long rc = UpdateHive(root, [&](Hive& hive) {
     actual = hive.CreateKey(path, &isNew).path;
-    changed = isNew;
     return ERROR_SUCCESS;
   });
   if (rc != ERROR_SUCCESS) return rc;
@@ -55,10 +54,9 @@ long DeleteKey(std::uint32_t root, std::string_view subkey) {
   if (!IsKnownRoot(root)) return ERROR_INVALID_HANDLE;
   std::string path = NormalizeKeyPath(subkey);
   if (path.empty()) return ERROR_ACCESS_DENIED;
-  return UpdateHive(root, [&](Hive& hive, bool& changed) {
+  return UpdateHive(root, [&](Hive& hive) {
     if (hive.FindKey(path) == nullptr) return ERROR_FILE_NOT_FOUND;
     if (!hive.RemoveKey(path)) return ERROR_ACCESS_DENIED;  // it has subkeys
-    changed = true;
     return ERROR_SUCCESS;
   });
 }
@@ -76,24 +74,22 @@ long QueryValue(const Key& key, std::string_view name, std::uint32_t* type, std:
 }
 
 long SetValue(const Key& key, std::string_view name, std::uint32_t type, std::string_view data) {
-  return ChangeKey(key, [&](HiveKey& entry, bool& changed) {
+  return ChangeKey(key, [&](HiveKey& entry) {
     if (HiveValue* value = entry.FindValue(name)) {
       value->type = type;
       value->data = std::string(data);
     } else {
       entry.values.push_back({std::string(name), type, std::string(data)});
     }
-    changed = true;
     return ERROR_SUCCESS;
   });
 }
 
 long DeleteValue(const Key& key, std::string_view name) {
-  return ChangeKey(key, [&](HiveKey& entry, bool& changed) {
+  return ChangeKey(key, [&](HiveKey& entry) {
     HiveValue* value = entry.FindValue(name);
     if (value == nullptr) return ERROR_FILE_NOT_FOUND;
     entry.values.erase(entry.values.begin() + (value - entry.values.data()));
-    changed = true;
     return ERROR_SUCCESS;
   });
 }

@@ -119,11 +119,10 @@ TEST_F(InterruptedWrites, TheSettingsFileIsTheOldOrTheNewOne) {
 TEST_F(InterruptedWrites, ARegistryHiveIsTheOldOrTheNewOne) {
   reg::Key key;
   ASSERT_EQ(reg::CreateKey(reg::HKEY_CURRENT_USER, "Robust", key), reg::ERROR_SUCCESS);
-  reg::UpdateHive(reg::HKEY_CURRENT_USER, [](reg::Hive& hive, bool& changed) {
+  reg::UpdateHive(reg::HKEY_CURRENT_USER, [](reg::Hive& hive) {
     reg::HiveKey& robust = hive.CreateKey("Robust");
     for (long k = 0; k < kKeys; ++k)
       robust.values.push_back({"value" + std::to_string(k), reg::REG_SZ, std::string(40, 'v')});
-    changed = true;
     return reg::ERROR_SUCCESS;
   });
   KillAtRandom([&] { return ThisComputer({"write-hive", "100000"}); }, 500, [&] {

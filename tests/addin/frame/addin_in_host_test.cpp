@@ -1,12 +1,17 @@
 // The add-in loaded by qorhost from its registration, as the host would load it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "common/settings_file.h"
 #include "common/text_cipher.h"
 #include "platform/db/connection.h"
 #include "tests/platform/hostapp/host_process.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
 
@@ -54,6 +59,55 @@ TEST_F(AddinInHostTest, LoadsWithItsRibbonAndWritesTheHostVersionFromTwelveOn) {
   run = RunHostScript("reg get " + kSettingsKey + "pathget\n", m.Machine(), m.Program(),
                       {"--version", "11"});
   EXPECT_EQ(run.status, 1);
+}
+
+// Every file a start can reach (the machine's registry and folders, the program folder's settings
+// and databases), with its bytes and modification time.
+struct FileState {
+  std::string bytes;
+  std::filesystem::file_time_type modified;
+  bool operator==(const FileState&) const = default;
+};
+
+std::map<std::filesystem::path, FileState> FilesUnder(const std::vector<std::filesystem::path>& folders) {
+  std::map<std::filesystem::path, FileState> files;
+  for (const auto& folder : folders)
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      if (entry.is_regular_file())
+        files[entry.path()] = {qortest::FileBytes(entry.path()), std::filesystem::last_write_time(entry.path())};
+  return files;
+}
+
+// Sets every file's modification time an hour back, so that a rewrite within the same second shows.
+void BackdateFiles(const std::vector<std::filesystem::path>& folders) {
+  const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& [path, state] : FilesUnder(folders)) std::filesystem::last_write_time(path, past);
+}
+
+// A start on a machine whose registry and settings already hold what the add-in stores at
+// connection, ribbon load and its start-up timer writes no file; a value that differs is written.
+TEST_F(AddinInHostTest, AStartWritesNothingThatAlreadyHoldsItsValues) {
+  const std::vector<std::filesystem::path> folders{m.Machine(), m.Program()};
+  Prepare("");  // the first start stores the host's version and folder
+  BackdateFiles(folders);
+  const auto before = FilesUnder(folders);
+  Prepare("ribbon\n");
+  const auto after = FilesUnder(folders);
+  for (const auto& [path, state] : before) {
+    auto found = after.find(path);
+    ASSERT_NE(found, after.end()) << path;
+    EXPECT_EQ(found->second.bytes, state.bytes) << path;
+    EXPECT_TRUE(found->second.modified == state.modified) << path;
+  }
+  for (const auto& [path, state] : after) EXPECT_TRUE(before.count(path)) << "new file " << path;
+
+  // Another host version is a real change: the user hive is written with it.
+  Prepare("", {"--version", "15"});
+  const std::filesystem::path hive = m.Machine() / "registry" / "HKEY_CURRENT_USER.hive";
+  EXPECT_NE(qortest::FileBytes(hive), before.at(hive).bytes);
+  EXPECT_TRUE(std::filesystem::last_write_time(hive) > before.at(hive).modified);
+  auto run = RunHostScript("reg get " + kSettingsKey + "XLVersion\n", m.Machine(), m.Program(), {"--version", "15"});
+  EXPECT_NE(run.out.find("15\n"), std::string::npos) << run.out;
 }
 
 // A database tool beside the host opens the databases of the folder the add-in works in: with the

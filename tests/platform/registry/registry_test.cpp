@@ -147,9 +147,15 @@ TEST_F(RegistryTest, TextsReadBackUnchangedAndHivesWrittenBeforeReadAsBefore) {
     EXPECT_EQ(bytes, "\xca\xfd");
   };
   expectOldValues();
-  // The next change writes the hive anew in the lossless format; the old texts stay as they read.
+  // Storing what is there already changes nothing: the file keeps its format and its bytes.
   Key old;
   ASSERT_EQ(OpenKey(HKEY_CURRENT_USER, "Software\\QORTools", old), ERROR_SUCCESS);
+  const std::string written = FileBytes(file);
+  ASSERT_EQ(SetValue(old, "xlversion", REG_DWORD, EncodeDword(16)), ERROR_SUCCESS);
+  ASSERT_EQ(SetValue(old, "pathget", REG_SZ, EncodeSz("数据")), ERROR_SUCCESS);
+  ASSERT_EQ(CreateKey(HKEY_CURRENT_USER, "SOFTWARE\\QORTools", key), ERROR_SUCCESS);
+  EXPECT_EQ(FileBytes(file), written);
+  // The next change writes the hive anew in the lossless format; the old texts stay as they read.
   ASSERT_EQ(SetValue(old, "favoritespath", REG_SZ, EncodeSz(outside)), ERROR_SUCCESS);
   EXPECT_EQ(FileBytes(file).rfind("QORREG 2 ", 0), 0u);
   expectOldValues();
