@@ -1,12 +1,16 @@
 // The board on the virtual clock: the display modes, the start with its flags, and the paging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "addin/frame/addin_state.h"
 #include "addin/kanban/frm_workarea.h"
 #include "addin/kanban/kanban_settings.h"
 #include "addin/kanban/paging.h"
 #include "addin/kanban/status_bars.h"
 #include "common/settings_file.h"
+#include "platform/forms/desktop.h"
 #include "platform/forms/script_driver.h"
 #include "platform/forms/tray.h"
 #include "platform/system/clock.h"
@@ -244,6 +248,109 @@ TEST_F(BoardTest, ShowAllLeavesTheLastWorkbookActive) {
   w.menu_screen_Click(3);
   EXPECT_EQ(app.ActiveWorkbook()->Name(), last);
   EXPECT_FALSE(app.DisplayFullScreen());
+}
+
+TEST_F(BoardTest, ShowAllTakesTheIconAwayOnlyWhenTheLogoIsHiddenOrOnTheExtendedScreen) {
+  struct Case {
+    const char* caption;  // of the three items that tell whether the LOGO shows
+    bool extended;
+    bool iconStays;
+  } cases[] = {{"隐藏", false, true}, {"显示", false, false}, {"隐藏", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.caption) + (c.extended ? " extended" : ""));
+    for (forms::MenuItem* item : {&w.menu_one(5), &w.rules_font(2), &w.rules_font2(2)}) item->Caption = "隐藏";
+    w.menu_one_Click(5);  // hidden to the tray: the icon
+    ASSERT_EQ(forms::TrayIcons().size(), 1u);
+    for (forms::MenuItem* item : {&w.menu_one(5), &w.rules_font(2), &w.rules_font2(2)}) item->Caption = c.caption;
+    w.rules_font(3).Checked = c.extended;
+    w.menu_screen_Click(3);
+    EXPECT_EQ(forms::TrayIcons().size(), c.iconStays ? 1u : 0u);
+    EXPECT_EQ(static_cast<bool>(w.mcTray), c.iconStays);
+    EXPECT_EQ(w.Top(), -5000);
+    if (w.mcTray) {
+      w.mcTray->DelTrayIcon();
+      w.mcTray.reset();
+    }
+  }
+  for (forms::MenuItem* item : {&w.menu_one(5), &w.rules_font(2), &w.rules_font2(2)}) item->Caption = "隐藏";
+  w.rules_font(3).Checked = false;
+}
+
+// The bars' menus as a person reaches them (right button on a bar's surface or box, or a click on
+// the LOGO): "全部显示" stops the board; "设置" holds the paging for as long as the dialog is up.
+TEST_F(BoardTest, TheBarsMenusStopTheBoardOrHoldThePagingWhileTheSettingsAreUp) {
+  Sheet(45);
+  Store("workarea", "Clo_display2", "10");
+  Store("workarea", "Clo_display3", "1");
+  Store("workarea", "checkvalue_top", "11000011");
+  struct Pick {
+    const char *form, *press, *item;
+  };
+  auto start = [&] {
+    w.menu_screen_Click(0);
+    Advance(100);
+    ASSERT_TRUE(qor::Frm_ScrollBar::Instance().Loaded());
+    ASSERT_TRUE(w.Timer4.Enabled());
+    Advance(3000);  // a page or two on
+  };
+  auto pick = [&](const Pick& p) {
+    ASSERT_TRUE(driver.Queue(std::string("menu ") + p.item));
+    ASSERT_TRUE(driver.QueueFormActions(p.form, p.press)) << ::testing::PrintToString(driver.Failures());
+    EXPECT_FALSE(driver.HasQueued());
+  };
+
+  const Pick stops[] = {{"Frm_ScrollBar", "down Picture1 2 5 5", "rules_font2(4)"},
+                        {"Frm_ScrollBar_up", "down Picture1 2 5 5", "rules_font2(4)"},
+                        {"Frm_ScrollBar", "down Picture4(4) 2 0 0", "rules_font(4)"}};
+  for (const Pick& p : stops) {
+    SCOPED_TRACE(std::string(p.form) + " " + p.item);
+    start();
+    pick(p);
+    EXPECT_FALSE(qor::Frm_ScrollBar::Instance().Loaded());
+    EXPECT_FALSE(qor::Frm_ScrollBar_up::Instance().Loaded());
+    EXPECT_FALSE(w.Timer4.Enabled());
+    EXPECT_FALSE(w.Timer3.Enabled());
+    EXPECT_FALSE(qor::State().KanbanOn);
+    EXPECT_TRUE(w.menu_screen(3).Checked());
+  }
+  const auto& lines = driver.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "form Frm_workarea_set shown"), 0);
+
+  const Pick settings[] = {{"Frm_ScrollBar", "down Picture1 2 5 5", "rules_font2(5)"},
+                           {"Frm_ScrollBar", "down Picture4(4) 2 0 0", "rules_font(5)"},
+                           {"Frm_workarea", "click Image1(0)", "menu_two(1)"}};
+  for (const Pick& p : settings) {
+    SCOPED_TRACE(std::string(p.form) + " " + p.item);
+    start();
+    const long topRow = TopRow();
+    ASSERT_GT(topRow, 1);
+    // Looked at 1.5 seconds into the 3 seconds the dialog stays up.
+    bool looked = false, dialogUp = false, paging = true;
+    long rowDuring = 0;
+    sys::Clock::Instance().AddTimer(
+        1500,
+        [&] {
+          looked = true;
+          forms::Form* dialog = forms::FindShownForm("Frm_workarea_set");
+          dialogUp = dialog != nullptr && dialog->Modal();
+          paging = w.Timer4.Enabled();
+          rowDuring = TopRow();
+        },
+        false);
+    ASSERT_TRUE(driver.QueueFormActions("Frm_workarea_set", "wait 3000; click Command3"));
+    pick(p);
+    ASSERT_TRUE(looked);
+    EXPECT_TRUE(dialogUp);
+    EXPECT_FALSE(paging);
+    EXPECT_EQ(rowDuring, topRow);
+    EXPECT_EQ(TopRow(), topRow);
+    // "关闭" restarts the board, which pages again.
+    EXPECT_TRUE(w.Timer3.Enabled());
+    Advance(100);
+    EXPECT_TRUE(w.Timer4.Enabled());
+    EXPECT_EQ(TopRow(), 1);
+    w.menu_screen_Click(3);
+  }
 }
 
 TEST(PagingTest, PageNumbersAndCaptions) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "addin/kanban/bar_dragging.h"
 #include "addin/kanban/frm_workarea.h"
@@ -192,6 +193,93 @@ TEST_F(MouseTest, TheBarsMouseOpensItsMenusDragsWhileAdjustingAndDocksTheBar) {
   EXPECT_EQ(bar.Width(), 28800);
   w.rules_font(1).Checked = false;
   w.rules_font(3).Checked = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MouseTest, TheMarqueeBoxTakesItsOwnKeysAndIsDraggedUnderItsItemNumber) {
+  qor::KanbanState& s = qor::BoardState();
+  s.MarqueeText = "今日产量";
+  s.MarqueeWidth = 4000;
+  s.BottomBarHeight = 1500;
+  // The marquee is item 5; the keys of the page box (4) are not its own.
+  const std::pair<const char*, const char*> keys[] = {
+      {"FontName5", "黑体"}, {"colour5", "255"}, {"FontItalic5", "True"}, {"FontWeight5", "700"},
+      {"FontCharset5", "0"}, {"size5", "24"},    {"size4", "9"},          {"pictureleft5", "3000"},
+      {"picturetop5", "200"}};
+  for (const auto& [key, value] : keys) Store("ScrollBar", key, value);
+  bar.Show(forms::vbModeless);
+  forms::PictureBox& box = bar.Picture2;
+  const forms::Font& font = bar.Label2.Font;
+  EXPECT_EQ(font.Name, "黑体");
+  EXPECT_TRUE(font.Italic);
+  EXPECT_EQ(font.Weight(), 700);
+  EXPECT_EQ(font.Charset, 0);
+  EXPECT_EQ(font.Size, 24);
+  EXPECT_EQ(bar.Label2.ForeColor(), 255);
+  EXPECT_NE(box.Font.Size, 24);  // the box's own font is not set
+  // The box as high as the text in that font, as wide as the setting, at its saved place.
+  EXPECT_GT(bar.Label2.Height(), 24 * 20);
+  EXPECT_EQ(box.Height(), bar.Label2.Height() + 40);
+  EXPECT_EQ(box.Width(), 4000);
+  EXPECT_EQ(box.Left(), 3000);
+  EXPECT_EQ(box.Top(), 200);
+  // A new size takes effect at the next layout run (the next marquee step), the box with it.
+  Store("ScrollBar", "size5", "36");
+  bar.dongtaiRefresh();
+  EXPECT_EQ(font.Size, 36);
+  EXPECT_GT(bar.Label2.Height(), 36 * 20);
+  EXPECT_EQ(box.Height(), bar.Label2.Height() + 40);
+  Store("ScrollBar", "size5", "24");
+  bar.dongtaiRefresh();
+  // A saved top counts only while the whole box stays on the bar.
+  const long high = box.Height();
+  struct Case {
+    long top, expected;
+  } tops[] = {{1500 - high - 1, 1500 - high - 1}, {1500 - high, 100}, {0, 100}, {200, 200}};
+  for (const Case& c : tops) {
+    Store("ScrollBar", "picturetop5", std::to_string(c.top));
+    bar.dongtaiRefresh();
+    EXPECT_EQ(box.Top(), c.expected) << c.top;
+  }
+
+  // Adjust off: the press frames the box and names the marquee, nothing moves.
+  s.PressedBarItem = 2;
+  Act(bar, "down Label2 1 0 0; move Label2 1 50 5");
+  EXPECT_EQ(box.BorderStyle(), 1);
+  EXPECT_EQ(s.PressedBarItem, 5);
+  EXPECT_EQ(box.Left(), 3000);
+  Act(bar, "up Label2 1 50 5");
+  EXPECT_EQ(box.BorderStyle(), 0);
+  EXPECT_EQ(Read("ScrollBar", "pictureleft5"), "3000");
+
+  // Adjust on: 200 by 20 pixels is 3000 by 300 twips, saved under item 5 while dragging; the
+  // release lays the bar out from there.
+  w.rules_font(1).Checked = true;
+  Act(bar, "down Label2 1 0 0; move Label2 1 200 20");
+  EXPECT_EQ(box.Left(), 6000);
+  EXPECT_EQ(box.Top(), 500);
+  EXPECT_EQ(Read("ScrollBar", "pictureleft5"), "6000");
+  EXPECT_EQ(Read("ScrollBar", "picturetop5"), "500");
+  EXPECT_EQ(Read("ScrollBar", "pictureleft2"), "");
+  EXPECT_EQ(Read("ScrollBar", "pictureleft4"), "");
+  Act(bar, "up Label2 1 200 20");
+  EXPECT_EQ(box.BorderStyle(), 0);
+  EXPECT_EQ(box.Left(), 6000);
+  EXPECT_EQ(box.Top(), 500);
+  // Past the surface's bottom edge: back with its upper half showing, saved so; too low for the
+  // layout, which puts it back at 100 on the release.
+  Act(bar, "down Picture2 1 0 0; move Picture2 1 0 70");
+  EXPECT_EQ(box.BorderStyle(), 1);
+  EXPECT_EQ(box.Top(), bar.Picture1.Height() - high / 2);
+  EXPECT_EQ(Read("ScrollBar", "picturetop5"), std::to_string(bar.Picture1.Height() - high / 2));
+  Act(bar, "up Picture2 1 0 70");
+  EXPECT_EQ(box.BorderStyle(), 0);
+  EXPECT_EQ(box.Top(), 100);
+  EXPECT_EQ(box.Left(), 6000);
+  EXPECT_EQ(Read("ScrollBar", "pictureleft4"), "");
 }
 
 }  // namespace

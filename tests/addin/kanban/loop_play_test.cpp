@@ -42,6 +42,7 @@ struct Row {
   std::string topHeight = "100";
   bool nullMarqueeWidth = false;
   std::string marquee = "news";
+  std::string scrollRows = "5";
 };
 
 class LoopPlayTest : public ::testing::Test {
@@ -95,9 +96,9 @@ class LoopPlayTest : public ::testing::Test {
     cn.Execute("CREATE TABLE 看板 (" + columns + ")");
     for (const Row& r : rows) {
       vb::Variant width = r.nullMarqueeWidth ? vb::Variant::Null() : vb::Variant(std::string("5000"));
-      cn.Execute("INSERT INTO 看板 VALUES (?, '5', ?, '10', 'T1', 'T2', 'T3', '0\\x', '3\\x', '0\\x', '0\\X/Y', ?, '0', ?,"
+      cn.Execute("INSERT INTO 看板 VALUES (?, ?, ?, '10', 'T1', 'T2', 'T3', '0\\x', '3\\x', '0\\x', '0\\X/Y', ?, '0', ?,"
                  " '3', ?, '1000', ?, '\\', ?, ?, ?)",
-                 {vb::Variant(static_cast<std::int64_t>(r.order)), vb::Variant(r.titleRows), vb::Variant(r.barFlags), width,
+                 {vb::Variant(static_cast<std::int64_t>(r.order)), vb::Variant(r.scrollRows), vb::Variant(r.titleRows), vb::Variant(r.barFlags), width,
                   vb::Variant(r.marquee), vb::Variant(r.topHeight), vb::Variant(r.book), vb::Variant(r.sheet), vb::Variant(r.path)});
     }
   }
@@ -277,6 +278,33 @@ TEST_F(LoopPlayTest, WhatCannotBeShownLeavesTheBoardOnItsSheet) {
   Rebuild();
   EXPECT_TRUE(Groups().empty());
   EXPECT_TRUE(driver.MessageBoxes().empty());
+}
+
+TEST_F(LoopPlayTest, ScrollRowsPastSixteenBitsLeaveTheBoardOnItsSheetWithItsValues) {
+  const std::string a = Book("a.xlsx", {"A"}), b = Book("b.xlsx", {"B"});
+  struct Case {
+    const char* scrollRows;
+    bool shown;
+  } cases[] = {{"40000", false}, {"32767.5", false}, {"32767", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scrollRows);
+    Row page{2, "b.xlsx", "B", b};
+    page.scrollRows = c.scrollRows;
+    page.marquee = "B news";
+    Table({{1, "a.xlsx", "A", a}, page});
+    Rebuild();
+    w.Label5(0).Caption = "1";
+    w.Label5(1).Caption = "0";
+    w.openbookfile();
+    ASSERT_EQ(Shown(), "a.xlsx!A");
+    const std::string position = Position();
+    w.getfiletime("b.xlsx", "B");
+    const qor::KanbanState& s = qor::BoardState();
+    EXPECT_EQ(Shown(), c.shown ? "b.xlsx!B" : "a.xlsx!A");
+    EXPECT_EQ(s.ScrollRows, c.shown ? 32767 : 5);
+    EXPECT_EQ(s.MarqueeText, c.shown ? "B news" : "news");
+    EXPECT_EQ(Position(), position);
+  }
 }
 
 TEST_F(LoopPlayTest, ThePlayComingBackToTheShownSheetShowsItAgainWithItsOwnValues) {

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "addin/frame/addin_state.h"
 #include "addin/kanban/frm_workarea.h"
@@ -66,6 +69,20 @@ class SettingsDialogTest : public ::testing::Test {
     for (int c = 0; c < 22; ++c) pages.Cells(1, c + 1).SetValue(vb::Variant(std::string(kHeader[c])));
     book.SaveAs(machine.Root() / name);
     return book;
+  }
+  // Table 看板 made anew in the program folder's system database, with the given inserts.
+  void PageTable(const std::vector<std::string>& inserts) {
+    db::Connection cn(qor::ConnectionString(qor::GetLocalSystemDatabasePath()));
+    std::string columns = "序号 integer";
+    for (int c = 1; c < 22; ++c) columns += std::string(", ") + kHeader[c] + " text";
+    cn.Execute("drop table if exists 看板");
+    cn.Execute("create table 看板 (" + columns + ")");
+    for (const std::string& insert : inserts) cn.Execute(insert);
+  }
+  std::size_t TimedCount(const std::string& text) const {
+    std::size_t n = 0;
+    for (const forms::TimedBoxRequest& t : driver.TimedBoxes()) n += t.text == text ? 1 : 0;
+    return n;
   }
   // The dialog shown modeless: actions act on it at once and its controls can be looked at.
   void Open() { dialog.Show(forms::vbModeless); }
@@ -351,17 +368,10 @@ TEST_F(SettingsDialogTest, ChoosingAWorkbookListsItsSheetsAndKeepsTheActiveOne) 
 TEST_F(SettingsDialogTest, DoubleClickLoadsTheStoredRowBoundByName) {
   xl::Workbook& book = SavedBook("O'Brien.xlsx");
   book.AddWorksheet(nullptr, &book.WorksheetAt(1)).SetName("O'Brien");
-  {
-    db::Connection cn(qor::ConnectionString(qor::GetLocalSystemDatabasePath()));
-    std::string columns = "序号 integer";
-    for (int c = 1; c < 22; ++c) columns += std::string(", ") + kHeader[c] + " text";
-    cn.Execute("drop table if exists 看板");
-    cn.Execute("create table 看板 (" + columns + ")");
-    cn.Execute("insert into 看板 values (2, '5 rows', '1', '30', ' 甲 ', '乙', '', '-1\\typed', '', '', "
-               "'2\\第X页，共Y页', '1111111', '2', '300', '4', 'marquee', '1200', '200', '0\\pic.jpg', "
-               "'O''Brien.xlsx', 'O''Brien', '')");
-    cn.Execute("insert into 看板 (序号, 滚动行, 工作薄, 工作表) values (1, '8', 'O''Brien.xlsx', 'O''Brien')");
-  }
+  PageTable({"insert into 看板 values (2, '5 rows', '1', '30', ' 甲 ', '乙', '', '-1\\typed', '', '', "
+             "'2\\第X页，共Y页', '1111111', '2', '300', '4', 'marquee', '1200', '200', '0\\pic.jpg', "
+             "'O''Brien.xlsx', 'O''Brien', '')",
+             "insert into 看板 (序号, 滚动行, 工作薄, 工作表) values (1, '8', 'O''Brien.xlsx', 'O''Brien')"});
   Store("Clo_display0", "50");
   Open();
   Act("choose List1 Sheet1; dblclick List1");
@@ -386,6 +396,45 @@ TEST_F(SettingsDialogTest, DoubleClickLoadsTheStoredRowBoundByName) {
   EXPECT_EQ(dialog.Check4(4).Value(), forms::vbChecked);
   EXPECT_EQ(dialog.Text4(9).Text(), "pic.jpg");
   EXPECT_EQ(qor::BoardState().BarBackground, "0\\pic.jpg");
+}
+
+TEST_F(SettingsDialogTest, ABadColumnEndsTheDoubleClicksLoadWhereItIs) {
+  SavedBook();
+  // 跑馬灯滚动 7 is no entry of its list: the fields after it keep what the dialog showed.
+  PageTable({"insert into 看板 values (1, '40000', '2', '30', 'T1', 'T2', 'T3', '1\\x', '2\\x', '1\\x', "
+             "'1\\x', '11100011', '7', '300', '4', 'new', '1200', '200', '255\\', 'plan.xlsx', 'Data', '')"});
+  const std::pair<const char*, const char*> before[] = {
+      {"Clo_display5", "4000"}, {"Clo_display6", "3"},        {"Clo_display10", "old"},
+      {"Clo_display4", "1500"}, {"Clo_display12", "300"},     {"comcheck4", "1\\从右往左"},
+      {"Background", "65280\\"}, {"checkvalue_top", "11000010"}};
+  for (const auto& [key, value] : before) Store(key, value);
+  qor::BoardState().BarBackground = "65280\\";
+  Open();
+  ASSERT_TRUE(driver.TimedBoxes().empty());
+  Act("choose List1 Data; dblclick List1");
+  // Filled up to the bad column; 40000 rows is past the field's range.
+  EXPECT_EQ(dialog.Text4(2).Text(), "1");
+  EXPECT_EQ(TimedCount("取值范围0-99之间"), 1u);
+  EXPECT_EQ(dialog.Text4(11).Text(), "2");
+  EXPECT_EQ(dialog.Text4(3).Text(), "30");
+  EXPECT_EQ(dialog.Text4(14).Text(), "T2");
+  EXPECT_EQ(dialog.Text4(8).Text(), "T3");
+  EXPECT_EQ(dialog.Combo1(1).ListIndex(), 2);
+  EXPECT_EQ(dialog.Combo1(3).ListIndex(), 1);
+  // From the bad column on, nothing changed.
+  EXPECT_EQ(dialog.Combo1(4).ListIndex(), 1);
+  EXPECT_EQ(dialog.Text4(5).Text(), "4000");
+  EXPECT_EQ(dialog.Text4(6).Text(), "3");
+  EXPECT_EQ(dialog.Text4(10).Text(), "old");
+  EXPECT_EQ(dialog.Text4(4).Text(), "1500");
+  EXPECT_EQ(dialog.Text4(12).Text(), "300");
+  EXPECT_EQ(qor::BoardState().KanbanBarFlags, "11000010");
+  EXPECT_EQ(dialog.Check4(2).Value(), forms::vbUnchecked);
+  EXPECT_EQ(dialog.Check1(4).Value(), forms::vbUnchecked);
+  EXPECT_EQ(qor::BoardState().BarBackground, "65280\\");
+  EXPECT_EQ(dialog.Text4(9).BackColor(), 65280);
+  EXPECT_EQ(driver.TimedBoxes().size(), 1u);
+  EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
 }
 
 TEST_F(SettingsDialogTest, FieldRangesOnChangeAndOnLeaving) {
@@ -490,6 +539,46 @@ TEST_F(SettingsDialogTest, PicturesAreCopiedUnderAFreeNameAndFailuresNoticed) {
   EXPECT_EQ(Stored("Clo_display7"), "");
   EXPECT_EQ(Stored("Background"), "-2147483643\\old.jpg");
   EXPECT_TRUE(fs::is_regular_file(pictures));
+}
+
+TEST_F(SettingsDialogTest, PictureChoosersTakeNeitherAShortcutNorSeveralFiles) {
+  const fs::path pictures = machine.Program() / "picture";
+  fs::create_directories(machine.Root() / "pics");
+  const std::string one = (machine.Root() / "pics" / "one.jpg").string();
+  const std::string two = (machine.Root() / "pics" / "two.jpg").string();
+  const std::string shortcut = (machine.Root() / "pics" / "lnk").string();
+  for (const std::string& file : {one, two, shortcut}) std::ofstream(file) << file;
+  const std::string windowColour = "-2147483643";  // the system colour of window backgrounds
+  struct Case {
+    const char* click;
+    std::vector<std::string> picked;
+    std::string logo, background;
+    bool notice;
+  } cases[] = {
+      // The LOGO field is emptied first; several files bring the notice, a shortcut none.
+      {"click Text4(7)", {shortcut}, "", windowColour + "\\old.jpg", false},
+      {"click Text4(7)", {one, two}, "", windowColour + "\\old.jpg", true},
+      // The background field is emptied and keeps its colour, without a notice.
+      {"click Command5(9)", {shortcut}, "old.jpg", windowColour + "\\", false},
+      {"click Command5(9)", {one, two}, "old.jpg", windowColour + "\\", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.click) + " " + std::to_string(c.picked.size()));
+    Store("Clo_display7", "old.jpg");
+    Store("Background", windowColour + "\\old.jpg");
+    const std::size_t notices = TimedCount("没有选择图片");
+    driver.QueuePick(c.picked);
+    // The dialog comes back after the chooser: "保存" is clicked on it.
+    driver.QueueFormActions("Frm_workarea_set", std::string(c.click) + "; click Command1; click Command3");
+    dialog.Show(forms::vbModal);
+    EXPECT_FALSE(driver.HasQueued());
+    EXPECT_EQ(Stored("Clo_display7"), c.logo);
+    EXPECT_EQ(Stored("Background"), c.background);
+    EXPECT_EQ(TimedCount("没有选择图片"), notices + (c.notice ? 1 : 0));
+    EXPECT_FALSE(fs::exists(pictures / "lnk"));
+    EXPECT_FALSE(fs::exists(pictures / "one.jpg"));
+    EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
+  }
 }
 
 TEST(PageRowPlaceTest, LastUsedRowLooksAtEveryColumn) {
