@@ -282,6 +282,7 @@ TEST_F(BoardTest, TheBarsMenusStopTheBoardOrHoldThePagingWhileTheSettingsAreUp) 
   Sheet(45);
   Store("workarea", "Clo_display2", "10");
   Store("workarea", "Clo_display3", "1");
+  Store("workarea", "comcheck3", "0\\X/Y");
   Store("workarea", "checkvalue_top", "11000011");
   struct Pick {
     const char *form, *press, *item;
@@ -292,6 +293,7 @@ TEST_F(BoardTest, TheBarsMenusStopTheBoardOrHoldThePagingWhileTheSettingsAreUp) 
     ASSERT_TRUE(qor::Frm_ScrollBar::Instance().Loaded());
     ASSERT_TRUE(w.Timer4.Enabled());
     Advance(3000);  // a page or two on
+    ASSERT_TRUE(w.Timer4.Enabled());
   };
   auto pick = [&](const Pick& p) {
     ASSERT_TRUE(driver.Queue(std::string("menu ") + p.item));

@@ -411,6 +411,9 @@ TEST_F(SettingsDialogTest, ABadColumnEndsTheDoubleClicksLoadWhereItIs) {
   qor::BoardState().BarBackground = "65280\\";
   Open();
   ASSERT_TRUE(driver.TimedBoxes().empty());
+  // Loop play ticked in this showing, not saved: a whole load would clear it again.
+  Act("click Check2");
+  ASSERT_EQ(dialog.Check2.Value(), forms::vbChecked);
   Act("choose List1 Data; dblclick List1");
   // Filled up to the bad column; 40000 rows is past the field's range.
   EXPECT_EQ(dialog.Text4(2).Text(), "1");
@@ -428,6 +431,8 @@ TEST_F(SettingsDialogTest, ABadColumnEndsTheDoubleClicksLoadWhereItIs) {
   EXPECT_EQ(dialog.Text4(10).Text(), "old");
   EXPECT_EQ(dialog.Text4(4).Text(), "1500");
   EXPECT_EQ(dialog.Text4(12).Text(), "300");
+  EXPECT_EQ(dialog.Check2.Value(), forms::vbChecked);
+  EXPECT_EQ(dialog.Height(), qor::kSettingsDialogHeightWithPages);
   EXPECT_EQ(qor::BoardState().KanbanBarFlags, "11000010");
   EXPECT_EQ(dialog.Check4(2).Value(), forms::vbUnchecked);
   EXPECT_EQ(dialog.Check1(4).Value(), forms::vbUnchecked);
