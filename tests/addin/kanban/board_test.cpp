@@ -48,6 +48,29 @@ class BoardTest : public ::testing::Test {
     app.ActiveWorksheet()->Range("A1:A" + std::to_string(rows)).SetValue(vb::Variant(std::string("x")));
   }
   void Advance(long ms) { sys::Clock::Instance().Advance(ms); }
+  // A sheet of 45 rows paged 10 at a time every `seconds`, with the page number "X/Y".
+  void PagedSheet(const char* seconds, const char* barFlags) {
+    Sheet(45);
+    Store("workarea", "Clo_display2", "10");
+    Store("workarea", "Clo_display3", seconds);
+    Store("workarea", "comcheck3", "0\\X/Y");
+    Store("workarea", "checkvalue_top", barFlags);
+  }
+  // The board started: both bars up, the paging on.
+  void StartBoard() {
+    w.menu_screen_Click(0);
+    Advance(100);
+    ASSERT_TRUE(qor::Frm_ScrollBar::Instance().Loaded());
+    ASSERT_TRUE(w.Timer4.Enabled());
+  }
+  // The board stopped: no bars, no paging, the board off in the mode "全部显示".
+  void ExpectStopped() {
+    EXPECT_FALSE(qor::Frm_ScrollBar::Instance().Loaded());
+    EXPECT_FALSE(qor::Frm_ScrollBar_up::Instance().Loaded());
+    EXPECT_FALSE(w.Timer4.Enabled());
+    EXPECT_FALSE(qor::State().KanbanOn);
+    EXPECT_TRUE(w.menu_screen(3).Checked());
+  }
   long TopRow() { return app.ActiveWindow().ScrollRow(); }
   std::string PageBox() { return qor::Frm_ScrollBar::Instance().Label1(4).Caption(); }
 
@@ -88,28 +111,17 @@ TEST_F(BoardTest, ShowAllStopsTheBoardWithOrWithoutAWorkbook) {
   for (bool workbook : {true, false}) {
     if (workbook) Sheet(20);
     Store("workarea", "checkvalue_top", "11000011");
-    w.menu_screen_Click(0);
-    Advance(100);
-    ASSERT_TRUE(qor::Frm_ScrollBar::Instance().Loaded());
-    ASSERT_TRUE(w.Timer4.Enabled());
+    StartBoard();
     w.menu_screen_Click(3);
     EXPECT_EQ(w.Left(), 1920 * 15 - w.Width() - 500);
     EXPECT_EQ(w.Top(), -5000);
-    EXPECT_FALSE(qor::Frm_ScrollBar::Instance().Loaded());
-    EXPECT_FALSE(qor::Frm_ScrollBar_up::Instance().Loaded());
-    EXPECT_FALSE(w.Timer4.Enabled());
-    EXPECT_FALSE(qor::State().KanbanOn);
+    ExpectStopped();
     EXPECT_FALSE(app.DisplayFullScreen());
-    EXPECT_TRUE(w.menu_screen(3).Checked());
   }
 }
 
 TEST_F(BoardTest, PagesTheSheetEveryIntervalAndComesBackToTheTop) {
-  Sheet(45);
-  Store("workarea", "Clo_display2", "10");
-  Store("workarea", "Clo_display3", "5");
-  Store("workarea", "comcheck3", "0\\X/Y");
-  Store("workarea", "checkvalue_top", "11000010");
+  PagedSheet("5", "11000010");
   app.ActiveWindow().SetScrollRow(30);
   w.menu_screen_Click(0);
   Advance(100);
@@ -279,19 +291,12 @@ TEST_F(BoardTest, ShowAllTakesTheIconAwayOnlyWhenTheLogoIsHiddenOrOnTheExtendedS
 // The bars' menus as a person reaches them (right button on a bar's surface or box, or a click on
 // the LOGO): "全部显示" stops the board; "设置" holds the paging for as long as the dialog is up.
 TEST_F(BoardTest, TheBarsMenusStopTheBoardOrHoldThePagingWhileTheSettingsAreUp) {
-  Sheet(45);
-  Store("workarea", "Clo_display2", "10");
-  Store("workarea", "Clo_display3", "1");
-  Store("workarea", "comcheck3", "0\\X/Y");
-  Store("workarea", "checkvalue_top", "11000011");
+  PagedSheet("1", "11000011");
   struct Pick {
     const char *form, *press, *item;
   };
   auto start = [&] {
-    w.menu_screen_Click(0);
-    Advance(100);
-    ASSERT_TRUE(qor::Frm_ScrollBar::Instance().Loaded());
-    ASSERT_TRUE(w.Timer4.Enabled());
+    StartBoard();
     Advance(3000);  // a page or two on
     ASSERT_TRUE(w.Timer4.Enabled());
   };
@@ -308,12 +313,8 @@ TEST_F(BoardTest, TheBarsMenusStopTheBoardOrHoldThePagingWhileTheSettingsAreUp) 
     SCOPED_TRACE(std::string(p.form) + " " + p.item);
     start();
     pick(p);
-    EXPECT_FALSE(qor::Frm_ScrollBar::Instance().Loaded());
-    EXPECT_FALSE(qor::Frm_ScrollBar_up::Instance().Loaded());
-    EXPECT_FALSE(w.Timer4.Enabled());
+    ExpectStopped();
     EXPECT_FALSE(w.Timer3.Enabled());
-    EXPECT_FALSE(qor::State().KanbanOn);
-    EXPECT_TRUE(w.menu_screen(3).Checked());
   }
   const auto& lines = driver.Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "form Frm_workarea_set shown"), 0);
