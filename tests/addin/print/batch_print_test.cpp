@@ -23,8 +23,10 @@
 #include "platform/xl/workbooks.h"
 #include "tests/addin/pictures/picture_files.h"
 #include "tests/addin/print/print_fixture.h"
+#include "tests/support/command_output.h"
 #include "tests/support/encrypted_workbook.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/page_pixels.h"
 
 namespace {
 
@@ -101,14 +103,18 @@ class BatchPrintTest : public qortest::PrintTest {
 
   // Whether the first page of the last job lies wider than high.
   bool LastJobLandscape() const {
-    char name[16];
-    std::snprintf(name, sizeof name, "%06d.pdf", lastNumber);
-    const std::string bytes = qortest::FileBytes(print::SpoolFolder() / name);
+    const std::string bytes = qortest::FileBytes(LastJobFile());
     const std::size_t box = bytes.find("/MediaBox");
     EXPECT_NE(box, std::string::npos);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     std::sscanf(bytes.c_str() + bytes.find('[', box) + 1, "%lf %lf %lf %lf", &x0, &y0, &x1, &y1);
     return x1 - x0 > y1 - y0;
+  }
+
+  fs::path LastJobFile() const {
+    char name[16];
+    std::snprintf(name, sizeof name, "%06d.pdf", lastNumber);
+    return print::SpoolFolder() / name;
   }
 
   std::vector<std::string> jobs;
@@ -339,6 +345,74 @@ TEST_F(BatchPrintTest, APictureOnATemporarySheetPrintsItsFirstPageAreaTurnedToIt
   EXPECT_NE(book->FindSheet(qor::kPrintListSheet), nullptr);
   EXPECT_TRUE(host.ScreenUpdating());
   EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
+// Where the dark pixels of a page lie: their bounding box in points, and how many there are.
+struct Ink {
+  qortest::PointBox box{1e9, 1e9, -1, -1};
+  long pixels = 0;
+  long greySum = 0;
+};
+Ink InkOf(const qortest::GreyPixels& page) {
+  Ink ink;
+  for (long r = 0; r < page.height; ++r)
+    for (long c = 0; c < page.width; ++c) {
+      const unsigned char grey = page.grey[static_cast<std::size_t>(r * page.width + c)];
+      if (grey >= 128) continue;
+      ++ink.pixels;
+      ink.greySum += grey;
+      ink.box.x1 = std::min(ink.box.x1, c / page.perPoint);
+      ink.box.y1 = std::min(ink.box.y1, r / page.perPoint);
+      ink.box.x2 = std::max(ink.box.x2, (c + 1) / page.perPoint);
+      ink.box.y2 = std::max(ink.box.y2, (r + 1) / page.perPoint);
+    }
+  return ink;
+}
+
+// A listed picture printed through a temporary sheet comes out as one page that shows the
+// picture: the red of the drawn file fills the printed area (stretched) or keeps its own
+// proportions (fitted), and nothing else is on the page.
+TEST_F(BatchPrintTest, APictureListedForTheSheetPrintsAsOnePageShowingThePicture) {
+  const struct {
+    const char* name;
+    int width, height;
+    char fit;      // position 9: "1" keeps the proportions
+    double ratio;  // width / height of the ink on the page, 0: the area's own
+  } cases[] = {{"wide.png", 800, 600, '1', 800.0 / 600}, {"tall.jpg", 600, 800, '1', 600.0 / 800},
+               {"tall.gif", 600, 800, '0', 0}};
+  for (const auto& c : cases) {
+    const fs::path file = machine.Root() / "files" / c.name;
+    qortest::DrawPicture(file, c.width, c.height);
+    std::string flags = FlagsWith('0');
+    flags[8] = c.fit;
+    Setting("checkvalue", flags);
+    xl::Worksheet& list = List({{file.string(), 1.0}});
+    const std::size_t before = jobs.size();
+    qor::State().BatchPrintOn = true;
+    qor::RunBatchPrint();
+    ASSERT_EQ(jobs.size(), before + 1) << c.name;
+    EXPECT_EQ(Entries(list, 2), (std::vector<std::string>{file.string() + "|已打印|1"}));
+    EXPECT_EQ(qortest::CommandOutput("pdfinfo '" + LastJobFile().string() + "' | sed -n 's/^Pages: *//p'"), "1\n")
+        << c.name;
+    // The picture is an image of the page, not only its outline.
+    EXPECT_EQ(qortest::CommandOutput("pdfimages -list '" + LastJobFile().string() + "' | awk 'NR > 2 { print $1 }'"),
+              "1\n")
+        << c.name;
+
+    const qortest::GreyPixels page = qortest::PdfPagePixels(LastJobFile());
+    ASSERT_GT(page.width, 0) << c.name;
+    const Ink ink = InkOf(page);
+    ASSERT_GT(ink.pixels, 0) << c.name;
+    const double w = ink.box.x2 - ink.box.x1, h = ink.box.y2 - ink.box.y1;
+    // A solid picture: its box is all ink, of red's grey, and takes most of the page's width or height.
+    EXPECT_GT(static_cast<double>(ink.pixels), 0.97 * w * h * page.perPoint * page.perPoint) << c.name;
+    EXPECT_NEAR(static_cast<double>(ink.greySum) / static_cast<double>(ink.pixels), 76, 15) << c.name;
+    const double pageWidth = static_cast<double>(page.width) / page.perPoint;
+    const double pageHeight = static_cast<double>(page.height) / page.perPoint;
+    EXPECT_GT(std::max(w / pageWidth, h / pageHeight), 0.6) << c.name;
+    if (c.ratio > 0) EXPECT_NEAR(w / h, c.ratio, 0.03) << c.name;
+    else EXPECT_LT(w / h, 0.7) << c.name;  // stretched to the portrait area, narrower than the picture
+  }
 }
 
 // A picture the host cannot place prints no blank pages: the row is marked failed and the notice

@@ -106,7 +106,7 @@ TEST_F(ChosenPagesTest, TypedRangesAreTidiedAndBadOnesPrintNothing) {
   EXPECT_EQ(qor::TidyPageRanges("12-5,-7,5-,0-0,1-2-3,,9"), "5-12,7,5,9");
   ASSERT_EQ(driver.TimedBoxes().size(), 2u);
   EXPECT_EQ(driver.TimedBoxes()[0], (forms::TimedBoxRequest{"1-2-3设置范围无效", "错误提示", 0, 2000}));
-  EXPECT_EQ(driver.TimedBoxes()[1].text, "设置范围无效");
+  EXPECT_EQ(driver.TimedBoxes()[1], (forms::TimedBoxRequest{"设置范围无效", "错误提示", 0, 2000}));
 
   Run("click Check2(4); set Text1 2-6; click Command1(0); set Text1 \"\"; click Command1(0); click Command1(1)");
   EXPECT_TRUE(jobs.empty());
@@ -150,7 +150,7 @@ TEST_F(ChosenPagesTest, CopiesOutsideOneTo999FallBackToOne) {
     dialog.Text2.Text = typed;
     EXPECT_EQ(dialog.Text2.Text(), "1") << typed;
     ASSERT_EQ(driver.TimedBoxes().size(), before + 1) << typed;
-    EXPECT_EQ(driver.TimedBoxes().back().text, "取值范围1-999");
+    EXPECT_EQ(driver.TimedBoxes().back(), (forms::TimedBoxRequest{"取值范围1-999", "", 0, 1000}));
     EXPECT_EQ(dialog.VScroll1.Value(), 998);
   }
   dialog.Text2.Text = "0999";
@@ -200,32 +200,41 @@ TEST_F(ChosenPagesTest, AProtectedSheetWithoutItsPasswordPrintsNothingAndLeavesN
     EXPECT_TRUE(jobs.empty());
     ASSERT_FALSE(driver.MessageBoxes().empty());
     EXPECT_EQ(driver.MessageBoxes().back().request.prompt, c.box);
+    EXPECT_EQ(driver.MessageBoxes().back().request.title, "提示");
+    EXPECT_EQ(driver.MessageBoxes().back().request.buttons, forms::vbOKOnly + forms::vbCritical);
     EXPECT_EQ(SheetNames(), names);
     EXPECT_TRUE(sheet->ProtectContents());
   }
 }
 
-TEST_F(ChosenPagesTest, AnOverlayWithNothingLeftPrintsNothing) {
+TEST_F(ChosenPagesTest, AnOverlayWithNothingLeftPrintsAndPreviewsNothing) {
   for (long r = 1; r <= 5; ++r) sheet->Cells(r, 1).Interior().SetColor(255);
   qor::AccessIniFile("write", qor::SettingsFile(), "printboth", "BackColor", "255");
-  Run("tick Check3(0); click Command1(0); click Command1(1)");
-  EXPECT_TRUE(jobs.empty());
-  EXPECT_EQ(driver.TimedBoxes().back(),
-            (forms::TimedBoxRequest{"当前工作表进行套打后，没有内容，不需要打印", "Morvel工具箱", 64, 2500}));
-  EXPECT_EQ(SheetNames(), names);
+  // 打印 and 预览 alike; the dialog stays open after either.
+  for (const char* button : {"Command1(0)", "Command1(2)"}) {
+    const std::size_t before = driver.TimedBoxes().size();
+    Run(std::string("tick Check3(0); click ") + button + "; click Command1(1)");
+    EXPECT_TRUE(jobs.empty()) << button;
+    ASSERT_EQ(driver.TimedBoxes().size(), before + 1) << button;
+    EXPECT_EQ(driver.TimedBoxes().back(),
+              (forms::TimedBoxRequest{"当前工作表进行套打后，没有内容，不需要打印", "Morvel工具箱", forms::vbInformation,
+                                      2500}));
+    EXPECT_EQ(SheetNames(), names);
+  }
 }
 
 TEST_F(ChosenPagesTest, TheCurrentPageIsThePageOfTheSelectedCell) {
   sheet->Cells(2, 1).Select();
   Run("click Check2(3); click Command1(0); click Command1(1)");
   EXPECT_EQ(jobs, SheetJobs({2}));
-  EXPECT_EQ(driver.TimedBoxes().back().text, "打印的页码为：第2页");
+  EXPECT_EQ(driver.TimedBoxes().back(), (forms::TimedBoxRequest{"打印的页码为：第2页", "Morvel工具箱", 0, 2000}));
 
   jobs.clear();
   sheet->Cells(300, 3).Select();
   Run("click Check2(3); click Command1(0); click Command1(1)");
   EXPECT_TRUE(jobs.empty());
-  EXPECT_EQ(driver.TimedBoxes().back().text, "当前区域不在打印范围");
+  EXPECT_EQ(driver.TimedBoxes().back(),
+            (forms::TimedBoxRequest{"当前区域不在打印范围", "Morvel工具箱", forms::vbInformation, 2000}));
   EXPECT_TRUE(sheet->Cells(300, 3).Value().IsEmpty());
   EXPECT_EQ(xl::EstimatePageCount(*sheet), 5);
 }
@@ -248,6 +257,26 @@ TEST_F(ChosenPagesTest, TheProbeAndTheOverlayCopyWriteWithEventsSuspended) {
     Run(c.actions);
     EXPECT_TRUE(changes.AllSuspended()) << c.actions << " " << changes.seen.size();
   }
+}
+
+// A sheet that has become empty while the dialog is open: 打印 refuses with its box, and the page of
+// a cell is not found.
+TEST_F(ChosenPagesTest, ASheetWithNoPagesLeftIsRefused) {
+  qor::Frm_print_both dialog;
+  dialog.Load();
+  sheet->UsedRange().Clear();
+  dialog.Command1[0].Value = true;
+  EXPECT_TRUE(jobs.empty());
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, "填写页码范围或份数必须大于或等于1的数字)");
+  EXPECT_EQ(driver.MessageBoxes()[0].request.title, "Morvel工具箱");
+  EXPECT_EQ(driver.MessageBoxes()[0].request.buttons, forms::vbOKOnly);
+  dialog.Unload();
+
+  const xl::Range cell = sheet->Cells(2, 1);
+  EXPECT_EQ(qor::GetCellPageNumber(sheet, &cell), -1);
+  ASSERT_FALSE(driver.TimedBoxes().empty());
+  EXPECT_EQ(driver.TimedBoxes().back(), (forms::TimedBoxRequest{"工作表没有数据", "Morvel工具箱", 0, 2000}));
 }
 
 TEST_F(ChosenPagesTest, PageOrderDecidesTheNumberOfACell) {

@@ -181,6 +181,7 @@ TEST_F(MultiAreaPrintTest, AnAreaOverTheLinkedPictureLimitEmptiesTheList) {
   EXPECT_EQ(looking.MessageBoxes()[0].request.prompt,
             "选区 $A$1:$AD$3 太宽了！\r\n\r\nExcel对链接图片对象的宽有一定限制。");
   EXPECT_EQ(looking.MessageBoxes()[0].request.buttons, forms::vbCritical);
+  EXPECT_EQ(looking.MessageBoxes()[0].request.title, "Morvel工具箱");
   EXPECT_TRUE(looking.seen->entries.empty());
   EXPECT_EQ(looking.seen->checks, "1|000|000");  // the blank-row box keeps its design state
 
@@ -189,7 +190,73 @@ TEST_F(MultiAreaPrintTest, AnAreaOverTheLinkedPictureLimitEmptiesTheList) {
   Run();
   EXPECT_EQ(looking.MessageBoxes().back().request.prompt,
             "选区 $A$10:$B$12 太高了！\r\n\r\nExcel对链接图片对象的高有一定限制。");
+  EXPECT_EQ(looking.MessageBoxes().back().request.buttons, forms::vbCritical);
+  EXPECT_EQ(looking.MessageBoxes().back().request.title, "Morvel工具箱");
   EXPECT_TRUE(looking.seen->entries.empty());
+}
+
+// 添加 refuses a pick at its first area over the limit, with the box of that limit (the too-wide
+// one without a title here), and adds nothing of that pick.
+TEST_F(MultiAreaPrintTest, AddRefusesAPickWithAnAreaTooWideOrTooHigh) {
+  sheet->Range("A:AD").SetColumnWidth(5);
+  sheet->Range("AD:AD").SetColumnWidth((30.01 / 0.75 - 5) / 7);  // A:AD 900.01 points
+  sheet->Range("10:12").SetRowHeight(301);
+  const struct {
+    const char* pick;
+    const char* prompt;
+    const char* title;
+  } cases[] = {
+      {"Sheet1!$A$1:$AD$3", "选区 $A$1:$AD$3 太宽了！\r\n\r\nExcel对链接图片对象的宽有一定限制。", ""},
+      {"Sheet1!$B$5:$C$6,Sheet1!$A$10:$B$12", "选区 $A$10:$B$12 太高了！\r\n\r\nExcel对链接图片对象的高有一定限制。",
+       "Morvel工具箱"},
+  };
+  for (const auto& c : cases) {
+    Select("E5:F6");
+    inputs = {c.pick};
+    const std::size_t before = looking.MessageBoxes().size();
+    Run("click Command1(0)");
+    ASSERT_EQ(looking.MessageBoxes().size(), before + 1) << c.pick;
+    const forms::MsgBoxRequest& box = looking.MessageBoxes().back().request;
+    EXPECT_EQ(box.prompt, c.prompt);
+    EXPECT_EQ(box.title, c.title) << c.pick;
+    EXPECT_EQ(box.buttons, forms::vbCritical) << c.pick;
+    ASSERT_TRUE(looking.seen) << c.pick;
+    EXPECT_EQ(looking.seen->entries, (Listed{"'Sheet1'!$E$5:$F$6"})) << c.pick;
+  }
+}
+
+// Finish looks at every entry again: one grown over the limit since it was listed stops it with
+// Finish's own wording, before any sheet is added or anything printed.
+TEST_F(MultiAreaPrintTest, FinishRefusesAnEntryGrownTooWideOrTooHigh) {
+  Store("002");
+  const std::vector<std::string> names = SheetNames();
+  const struct {
+    const char* selection;
+    const char* grow;
+    const char* prompt;
+  } cases[] = {
+      {"A1:B2,D1", "B:B", "选区 $A$1:$B$2 太宽了\r\n\r\nExcel对于链接图片对象的宽度有一定限制。"},
+      {"D1:E2,D4:E6", "4:6", "选区 $D$4:$E$6 太高了\r\n\r\nExcel对于链接图片对象的高度有一定限制。"},
+  };
+  for (const auto& c : cases) {
+    Select(c.selection);
+    qor::Frm_print_selectArea wizard;
+    wizard.Load();
+    ASSERT_EQ(wizard.List1.ListCount(), 2) << c.selection;
+    if (c.grow[0] == 'B') sheet->Range(c.grow).SetColumnWidth(200);
+    else sheet->Range(c.grow).SetRowHeight(301);
+    const std::size_t before = looking.MessageBoxes().size();
+    wizard.Command2[3].Value = true;
+    ASSERT_EQ(looking.MessageBoxes().size(), before + 1) << c.selection;
+    const forms::MsgBoxRequest& box = looking.MessageBoxes().back().request;
+    EXPECT_EQ(box.prompt, c.prompt);
+    EXPECT_EQ(box.title, "Morvel工具箱");
+    EXPECT_EQ(box.buttons, forms::vbCritical);
+    EXPECT_EQ(SheetNames(), names) << c.selection;
+    EXPECT_TRUE(jobs.empty()) << c.selection;
+    EXPECT_EQ(Stored(), "002");
+    wizard.Unload();
+  }
 }
 
 TEST_F(MultiAreaPrintTest, AddAppendsPicksOfThisWorkbookAndTheJumpGoesToTheEntry) {

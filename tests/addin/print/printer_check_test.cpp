@@ -4,6 +4,7 @@
 #include "addin/print/chosen_pages.h"
 #include "addin/print/frm_print_title.h"
 #include "addin/print/multi_area_print.h"
+#include "platform/forms/constants.h"
 #include "platform/system/machine.h"
 #include "platform/xl/workbook.h"
 #include "tests/addin/print/print_fixture.h"
@@ -39,6 +40,7 @@ TEST_F(PrinterCheckTest, SaysWhyNothingCanBePrinted) {
       ASSERT_EQ(driver.MessageBoxes().size(), before + 1) << c.printers;
       EXPECT_EQ(driver.MessageBoxes().back().request.prompt, c.text);
       EXPECT_EQ(driver.MessageBoxes().back().request.title, "打印提示");
+      EXPECT_EQ(driver.MessageBoxes().back().request.buttons, forms::vbOKOnly + forms::vbCritical) << c.printers;
     }
     qor::State().HostApplication = &host;
   }
