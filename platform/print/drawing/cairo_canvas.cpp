@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <mutex>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
+
+#include "platform/print/drawing/picture_codecs.h"
 
 namespace print {
 

@@ -15,9 +15,6 @@ typedef struct _PangoFontDescription PangoFontDescription;
 
 namespace print {
 
-// GraphicsMagick initialised, once per process, before its first use.
-void StartPictureLibrary();
-
 class CairoCanvas final : public CanvasDrawing {
  public:
   // A file of pages in points, or (png) one picture of width × height pixels.

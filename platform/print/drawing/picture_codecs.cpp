@@ -4,8 +4,6 @@
 
 #include <mutex>
 
-#include "platform/print/drawing/cairo_canvas.h"
-
 namespace print {
 
 void StartPictureLibrary() {
@@ -26,29 +24,25 @@ PictureInfo InfoOf(Magick::Image& image) {
   return info;
 }
 
+// What the picture in bytes holds: from its header alone (ping), else from the whole picture decoded.
+std::optional<PictureInfo> InfoOfBytes(const std::string& bytes, bool ping) {
+  StartPictureLibrary();
+  try {
+    Magick::Image image;
+    const Magick::Blob blob(bytes.data(), bytes.size());
+    if (ping) image.ping(blob);
+    else image.read(blob);
+    return InfoOf(image);
+  } catch (const Magick::Exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
-std::optional<PictureInfo> PingPictureBytes(const std::string& bytes) {
-  StartPictureLibrary();
-  try {
-    Magick::Image image;
-    image.ping(Magick::Blob(bytes.data(), bytes.size()));
-    return InfoOf(image);
-  } catch (const Magick::Exception&) {
-    return std::nullopt;
-  }
-}
+std::optional<PictureInfo> PingPictureBytes(const std::string& bytes) { return InfoOfBytes(bytes, true); }
 
-std::optional<PictureInfo> ReadPictureBytes(const std::string& bytes) {
-  StartPictureLibrary();
-  try {
-    Magick::Image image;
-    image.read(Magick::Blob(bytes.data(), bytes.size()));
-    return InfoOf(image);
-  } catch (const Magick::Exception&) {
-    return std::nullopt;
-  }
-}
+std::optional<PictureInfo> ReadPictureBytes(const std::string& bytes) { return InfoOfBytes(bytes, false); }
 
 std::string ConvertPictureBytes(const std::string& bytes, const std::string& format) {
   StartPictureLibrary();

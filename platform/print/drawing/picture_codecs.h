@@ -8,6 +8,9 @@
 
 namespace print {
 
+// GraphicsMagick initialised, once per process, before its first use.
+void StartPictureLibrary();
+
 std::optional<PictureInfo> PingPictureBytes(const std::string& bytes);
 std::optional<PictureInfo> ReadPictureBytes(const std::string& bytes);
 std::string ConvertPictureBytes(const std::string& bytes, const std::string& format);
