@@ -78,3 +78,24 @@ function(qor_drawn_program_data)
   qor_lay_program_data(laid ${D_FILES})
   add_custom_target(${D_TARGET} ALL DEPENDS ${built} ${laid})
 endfunction()
+
+# qor_program_module(NAME USED_BY lib SOURCES files… LIBS libs…) builds a library of the program
+# folder that the static library USED_BY opens the first time it needs it (sys::OpenProgramLibrary),
+# so that the libraries LIBS it brings are mapped only in sessions that use them. It exports only
+# what its sources mark visible (its entry points) and is built before USED_BY.
+function(qor_program_module name)
+  cmake_parse_arguments(M "" "USED_BY" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${M_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${M_LIBS})
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY ${QOR_PROGRAM_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  # Every symbol is resolved when the module is linked, but in the sanitizer build: there the
+  # sanitizer runtime lies in the program that opens it.
+  if(NOT QOR_SANITIZE)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+  add_dependencies(${M_USED_BY} ${name})
+endfunction()

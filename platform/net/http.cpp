@@ -32,27 +32,26 @@ HttpResponse HttpGet(std::string_view url, long timeoutMs) {
     response.error = "the network library could not start";
     return response;
   }
-  CURL* h = curl.get();
   const std::string address(url);
-  curl_easy_setopt(h, CURLOPT_URL, address.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, std::max(timeoutMs, 1L));
-  curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, AppendBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.text);
+  curl.Set(CURLOPT_URL, address.c_str());
+  curl.Set(CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.Set(CURLOPT_FOLLOWLOCATION, 1L);
+  curl.Set(CURLOPT_MAXREDIRS, 10L);
+  curl.Set(CURLOPT_TIMEOUT_MS, std::max(timeoutMs, 1L));
+  curl.Set(CURLOPT_ACCEPT_ENCODING, "");
+  curl.Set(CURLOPT_WRITEFUNCTION, AppendBody);
+  curl.Set(CURLOPT_WRITEDATA, &response.text);
 
-  const CURLcode code = curl_easy_perform(h);
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+  const CURLcode code = curl.Perform();
+  curl.Info(CURLINFO_RESPONSE_CODE, &response.status);
   if (code != CURLE_OK) {
     response.error = curl.ErrorText(code);
     response.text.clear();
     return response;
   }
   char* contentType = nullptr;
-  curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
+  curl.Info(CURLINFO_CONTENT_TYPE, &contentType);
   if (IsGbkContentType(contentType)) response.text = vb::FromCp936(response.text);
   response.ok = true;
   return response;

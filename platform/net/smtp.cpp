@@ -16,8 +16,13 @@ SmtpResult Failed(SmtpFailure failure, std::string message, long replyCode = 0) 
 
 class RecipientList {
  public:
-  ~RecipientList() { curl_slist_free_all(list_); }
-  void Add(const std::string& address) { list_ = curl_slist_append(list_, ("<" + address + ">").c_str()); }
+  ~RecipientList() {
+    if (list_) Curl()->slist_free_all(list_);
+  }
+  // Nothing is added without libcurl: the transfer then refuses to start.
+  void Add(const std::string& address) {
+    if (const CurlLibrary* curl = Curl()) list_ = curl->slist_append(list_, ("<" + address + ">").c_str());
+  }
   curl_slist* get() const { return list_; }
 
  private:
@@ -113,33 +118,32 @@ SmtpResult SendMail(const SmtpAccount& account, const MailMessage& message) {
 
   CurlHandle curl;
   if (!curl.get()) return Failed(SmtpFailure::Unavailable, "the mail library could not start");
-  CURL* h = curl.get();
   const std::string url = ServerUrl(account);
   const std::string from = "<" + message.fromAddress + ">";
   UploadSource upload{&composed.text};
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-  curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.c_str());
-  curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.get());
-  curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadUpload);
-  curl_easy_setopt(h, CURLOPT_READDATA, &upload);
-  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(composed.text.size()));
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, account.timeoutSeconds);
-  curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, account.timeoutSeconds);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, account.timeoutSeconds);
-  if (account.security == SmtpSecurity::StartTls) curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+  curl.Set(CURLOPT_URL, url.c_str());
+  curl.Set(CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  curl.Set(CURLOPT_MAIL_FROM, from.c_str());
+  curl.Set(CURLOPT_MAIL_RCPT, recipients.get());
+  curl.Set(CURLOPT_UPLOAD, 1L);
+  curl.Set(CURLOPT_READFUNCTION, ReadUpload);
+  curl.Set(CURLOPT_READDATA, &upload);
+  curl.Set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(composed.text.size()));
+  curl.Set(CURLOPT_CONNECTTIMEOUT, account.timeoutSeconds);
+  curl.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, account.timeoutSeconds);
+  curl.Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl.Set(CURLOPT_LOW_SPEED_TIME, account.timeoutSeconds);
+  if (account.security == SmtpSecurity::StartTls) curl.Set(CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   if (account.authenticate) {
-    curl_easy_setopt(h, CURLOPT_USERNAME, account.user.c_str());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, account.password.c_str());
+    curl.Set(CURLOPT_USERNAME, account.user.c_str());
+    curl.Set(CURLOPT_PASSWORD, account.password.c_str());
   }
 
-  const CURLcode code = curl_easy_perform(h);
+  const CURLcode code = curl.Perform();
   long replyCode = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &replyCode);
+  curl.Info(CURLINFO_RESPONSE_CODE, &replyCode);
   curl_off_t connectTime = 0;
-  curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectTime);
+  curl.Info(CURLINFO_CONNECT_TIME_T, &connectTime);
   if (code == CURLE_OK) return SmtpResult{SmtpFailure::None, replyCode, {}};
   const std::string text = curl.ErrorText(code);
   return Failed(Classify(code, text, connectTime > 0), ScrubSecret(text, account.password), replyCode);

@@ -1,19 +1,17 @@
 // Pages drawn into a PDF file: cairo draws them, pango sets and measures their texts, pictures are
-// decoded by GraphicsMagick. Sheets, documents and every other printed or exported page go through
-// this one canvas, so that text is measured and faces are chosen the same way everywhere.
+// decoded by GraphicsMagick, all of it in the drawing module (drawing_module.h), opened when the first
+// canvas is made. Sheets, documents and every other printed or exported page go through this one
+// canvas, so that text is measured and faces are chosen the same way everywhere.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
 
-typedef struct _cairo_surface cairo_surface_t;
-typedef struct _cairo cairo_t;
-typedef struct _PangoLayout PangoLayout;
-typedef struct _PangoFontDescription PangoFontDescription;
-
 namespace print {
+
+class CanvasDrawing;
 
 // The face of the project's CJK font package that stands for a Windows face name: 宋体, 新宋体,
 // SimSun and NSimSun are drawn in Noto Serif CJK SC, every other name (黑体, 微软雅黑, 楷体, 等线,
@@ -105,25 +103,8 @@ class PageCanvas {
   void Finish();
 
  private:
-  PangoLayout* Layout(const std::string& text, const TextStyle& style, double width);
-  PangoFontDescription* Font(const TextStyle& style);
-  void Discard();
-
-  std::filesystem::path file_;
-  Target target_ = Target::Pdf;
-  cairo_surface_t* surface_ = nullptr;
-  cairo_t* cr_ = nullptr;
-  PangoLayout* layout_ = nullptr;
-  std::map<std::string, PangoFontDescription*> fonts_;
-  // what layout_ holds
-  PangoFontDescription* lastFont_ = nullptr;
-  std::string lastText_;
-  double lastWidth_ = 0;
-  Align lastAlign_ = Align::Left;
-  bool lastWrap_ = true;
+  std::unique_ptr<CanvasDrawing> drawing_;
   long pagesEnded_ = 0;
-  bool finished_ = false;
-  long pixelWidth_ = 0, pixelHeight_ = 0;  // a picture canvas
 };
 
 }  // namespace print

@@ -22,7 +22,8 @@ fs::path Ensure(const fs::path& p) {
   return p;
 }
 
-// The file this code was linked into: the shared library when we live in one, else the executable.
+}  // namespace
+
 fs::path OwnBinary() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(&OwnBinary), &info) != 0 && info.dli_fname != nullptr) {
@@ -33,8 +34,6 @@ fs::path OwnBinary() {
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::current_path() / "program" : exe;
 }
-
-}  // namespace
 
 fs::path MachineFolder() {
   std::lock_guard lock(g_mutex);

@@ -15,6 +15,9 @@ void SetMachineFolder(const std::filesystem::path& folder);
 // through $QOR_MACHINE, so that every module of the process and every program it starts finds it.
 void UseMachineFolderOfCommandLine(const std::filesystem::path& folder);
 
+// The file this code was linked into: the shared library when it lives in one, else the executable.
+std::filesystem::path OwnBinary();
+
 // The folder of the running deliverable's own binary (the shared library for the add-in, the
 // executable for the programs); $QOR_PROGRAM_DIR or SetProgramFolder override it (tests).
 std::filesystem::path ProgramFolder();

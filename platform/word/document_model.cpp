@@ -1,14 +1,12 @@
 #include "platform/word/document_model.h"
 
-#include <Magick++.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <sstream>
 
+#include "platform/print/drawing_module.h"
 #include "platform/word/word_application.h"
 
 namespace word {
@@ -380,11 +378,6 @@ pugi::xml_node DocumentModel::SplitParagraph(int story, long offset) {
 
 namespace {
 
-void InitMagick() {
-  static std::once_flag once;
-  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
-}
-
 long NextPictureId(const pugi::xml_document& document) {
   long id = 0;
   for (pugi::xpath_node n : document.select_nodes("//*[local-name()='docPr']"))
@@ -397,22 +390,11 @@ long NextPictureId(const pugi::xml_document& document) {
 pugi::xml_node DocumentModel::PictureRun(pugi::xml_node parent, pugi::xml_node after, const std::string& file) {
   const std::string bytes = ReadFile(file);
   if (bytes.empty()) throw WordError(5152, "文件名无效：" + file);
-  InitMagick();
-  double widthPt = 0, heightPt = 0;
-  std::string extension;
-  try {
-    Magick::Image image;
-    image.ping(Magick::Blob(bytes.data(), bytes.size()));
-    double dpiX = image.xResolution(), dpiY = image.yResolution();
-    if (image.resolutionUnits() == Magick::PixelsPerCentimeterResolution) dpiX *= 2.54, dpiY *= 2.54;
-    if (dpiX <= 0) dpiX = 96;
-    if (dpiY <= 0) dpiY = 96;
-    widthPt = image.columns() * 72.0 / dpiX;
-    heightPt = image.rows() * 72.0 / dpiY;
-    extension = image.magick();
-  } catch (const Magick::Exception&) {
-    throw WordError(5152, "无法插入图片：" + file);
-  }
+  const std::optional<print::PictureInfo> info = print::Drawing().PingPicture(bytes);
+  if (!info) throw WordError(5152, "无法插入图片：" + file);
+  const double dpiX = info->dpiX <= 0 ? 96 : info->dpiX, dpiY = info->dpiY <= 0 ? 96 : info->dpiY;
+  const double widthPt = info->columns * 72.0 / dpiX, heightPt = info->rows * 72.0 / dpiY;
+  std::string extension = info->format;
   for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   if (extension == "jpg") extension = "jpeg";
   const std::string contentType = "image/" + extension;

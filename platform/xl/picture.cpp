@@ -1,23 +1,16 @@
 #include "platform/xl/picture.h"
 
-#include <Magick++.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 
+#include "platform/print/drawing_module.h"
 #include "platform/xl/host_error.h"
 #include "platform/xl/page_estimate.h"
 #include "platform/xl/worksheet.h"
 
 namespace xl {
 namespace {
-
-void InitMagick() {
-  static std::once_flag once;
-  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
-}
 
 std::string ExtensionOf(const std::string& magick) {
   if (magick == "JPEG" || magick == "JPG") return "jpeg";
@@ -49,31 +42,22 @@ std::shared_ptr<Worksheet> Picture::LinkedSheet() const {
 }
 
 Picture DecodePicture(std::string bytes) {
-  InitMagick();
+  print::DrawingModule& drawing = print::Drawing();
+  const std::optional<print::PictureInfo> info = drawing.ReadPicture(bytes);
+  if (!info) throw HostError("无法插入指定的图片");
   Picture p;
-  try {
-    Magick::Image image;
-    image.read(Magick::Blob(bytes.data(), bytes.size()));
-    p.pixelWidth = static_cast<long>(image.columns());
-    p.pixelHeight = static_cast<long>(image.rows());
-    p.extension = ExtensionOf(image.magick());
-    // The host keeps no TIF in a workbook: such a picture is kept as PNG.
-    if (image.magick() == "TIFF" || image.magick() == "TIF") {
-      Magick::Blob png;
-      image.magick("PNG");
-      image.write(&png);
-      bytes.assign(static_cast<const char*>(png.data()), png.length());
-      p.extension = "png";
-    }
-    double dpiX = image.xResolution(), dpiY = image.yResolution();
-    if (image.resolutionUnits() == Magick::PixelsPerCentimeterResolution) dpiX *= 2.54, dpiY *= 2.54;
-    if (dpiX <= 1) dpiX = 96;
-    if (dpiY <= 1) dpiY = 96;
-    p.originalWidth = p.pixelWidth * 72.0 / dpiX;
-    p.originalHeight = p.pixelHeight * 72.0 / dpiY;
-  } catch (const Magick::Exception&) {
-    throw HostError("无法插入指定的图片");
+  p.pixelWidth = info->columns;
+  p.pixelHeight = info->rows;
+  p.extension = ExtensionOf(info->format);
+  // The host keeps no TIF in a workbook: such a picture is kept as PNG.
+  if (info->format == "TIFF" || info->format == "TIF") {
+    bytes = drawing.ConvertPicture(bytes, "PNG");
+    if (bytes.empty()) throw HostError("无法插入指定的图片");
+    p.extension = "png";
   }
+  const double dpiX = info->dpiX <= 1 ? 96 : info->dpiX, dpiY = info->dpiY <= 1 ? 96 : info->dpiY;
+  p.originalWidth = p.pixelWidth * 72.0 / dpiX;
+  p.originalHeight = p.pixelHeight * 72.0 / dpiY;
   if (p.extension.empty() || p.pixelWidth <= 0 || p.pixelHeight <= 0) throw HostError("无法插入指定的图片");
   p.bytes = std::move(bytes);
   p.width = p.originalWidth;

@@ -1,5 +1,5 @@
-// Picture files read and turned through GraphicsMagick: the natural size of a picture and a copy
-// turned by quarter turns, written in the source file's format.
+// Picture files read and turned through the drawing module's picture library: the natural size of a
+// picture and a copy turned by quarter turns, written in the source file's format.
 #pragma once
 
 #include <optional>

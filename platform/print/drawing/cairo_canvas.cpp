@@ -1,0 +1,289 @@
+#include "platform/print/drawing/cairo_canvas.h"
+
+#include <Magick++.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "platform/print/drawing/picture_codecs.h"
+
+namespace print {
+
+CairoCanvas::CairoCanvas(const std::filesystem::path& file, double width, double height, bool png)
+    : file_(file), png_(png) {
+  surface_ = png
+                 ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, static_cast<int>(width + 0.5)),
+                                              std::max(1, static_cast<int>(height + 0.5)))
+                 : cairo_pdf_surface_create(file.c_str(), width, height);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    Discard();
+    throw std::runtime_error("无法写入文件：" + file.string());
+  }
+  cr_ = cairo_create(surface_);
+  layout_ = pango_cairo_create_layout(cr_);
+  if (png) Fill(0, 0, width, height, Colour{1, 1, 1});
+}
+
+CairoCanvas::CairoCanvas(long width, long height) : pixelWidth_(width), pixelHeight_(height) {
+  if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
+    throw std::runtime_error("图片大小无效");
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
+                                        static_cast<int>(height));
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    Discard();
+    throw std::runtime_error("图片大小无效");
+  }
+  cr_ = cairo_create(surface_);
+  cairo_set_source_rgb(cr_, 1, 1, 1);
+  cairo_paint(cr_);
+  cairo_scale(cr_, 96.0 / 72.0, 96.0 / 72.0);
+  layout_ = pango_cairo_create_layout(cr_);
+}
+
+std::string CairoCanvas::FinishPicture(const std::string& format) {
+  cairo_surface_flush(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_) * 3);
+  for (long r = 0; r < pixelHeight_; ++r) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(r) * stride);
+    for (long c = 0; c < pixelWidth_; ++c) {
+      unsigned char* out = &rgb[(static_cast<std::size_t>(r) * pixelWidth_ + c) * 3];
+      out[0] = (in[c] >> 16) & 0xFF, out[1] = (in[c] >> 8) & 0xFF, out[2] = in[c] & 0xFF;
+    }
+  }
+  Discard();
+  finished_ = true;
+  StartPictureLibrary();
+  try {
+    Magick::Image picture(static_cast<unsigned>(pixelWidth_), static_cast<unsigned>(pixelHeight_), "RGB",
+                          Magick::CharPixel, rgb.data());
+    picture.density(Magick::Geometry(96, 96));
+    picture.magick(format);
+    Magick::Blob blob;
+    picture.write(&blob);
+    return std::string(static_cast<const char*>(blob.data()), blob.length());
+  } catch (const Magick::Exception& e) {
+    throw std::runtime_error(std::string("无法生成图片：") + e.what());
+  }
+}
+
+CairoCanvas::~CairoCanvas() {
+  if (!finished_) Discard();
+}
+
+void CairoCanvas::Discard() {
+  for (auto& [key, font] : fonts_) pango_font_description_free(font);
+  fonts_.clear();
+  if (layout_) g_object_unref(layout_);
+  layout_ = nullptr;
+  if (cr_) cairo_destroy(cr_);
+  cr_ = nullptr;
+  if (surface_) {
+    cairo_surface_finish(surface_);
+    cairo_surface_destroy(surface_);
+  }
+  surface_ = nullptr;
+  std::error_code ec;
+  if (!file_.empty()) std::filesystem::remove(file_, ec);
+}
+
+void CairoCanvas::EndPage() { cairo_show_page(cr_); }
+
+void CairoCanvas::SetPageSize(double width, double height) {
+  if (!png_) cairo_pdf_surface_set_size(surface_, width, height);
+}
+
+PangoFontDescription* CairoCanvas::Font(const TextStyle& style) {
+  const std::string face = FontFace(style.face);
+  const std::string key = face + (style.bold ? "|b" : "|") + (style.italic ? "i|" : "|") + std::to_string(style.size);
+  PangoFontDescription*& font = fonts_[key];
+  if (font == nullptr) {
+    font = pango_font_description_new();
+    pango_font_description_set_family(font, face.c_str());
+    pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(font, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(font, style.size * PANGO_SCALE);
+  }
+  return font;
+}
+
+PangoLayout* CairoCanvas::Layout(const std::string& text, const TextStyle& style, double width) {
+  // A text measured and then drawn is laid out once.
+  PangoFontDescription* font = Font(style);
+  width = width > 0 && style.wrap ? width : -1;  // a text that does not wrap is laid out the same at any width
+  if (font == lastFont_ && text == lastText_ && width == lastWidth_ && style.align == lastAlign_ &&
+      style.wrap == lastWrap_)
+    return layout_;
+  lastFont_ = font, lastText_ = text, lastWidth_ = width, lastAlign_ = style.align, lastWrap_ = style.wrap;
+  pango_layout_set_font_description(layout_, font);
+  pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_width(layout_, width > 0 ? static_cast<int>(width * PANGO_SCALE) : -1);
+  pango_layout_set_alignment(layout_, style.align == Align::Center  ? PANGO_ALIGN_CENTER
+                                      : style.align == Align::Right ? PANGO_ALIGN_RIGHT
+                                                                    : PANGO_ALIGN_LEFT);
+  pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
+  return layout_;
+}
+
+TextSize CairoCanvas::Measure(const std::string& text, const TextStyle& style, double width) {
+  int w = 0, h = 0;
+  pango_layout_get_size(Layout(text, style, width), &w, &h);
+  return {static_cast<double>(w) / PANGO_SCALE, static_cast<double>(h) / PANGO_SCALE};
+}
+
+void CairoCanvas::Text(const std::string& text, const TextStyle& style, double x, double y, double width) {
+  PangoLayout* layout = Layout(text, style, width);
+  // A line that is not wrapped is aligned within the width by its own length.
+  if (!style.wrap && width > 0 && style.align != Align::Left) {
+    int w = 0, h = 0;
+    pango_layout_get_size(layout, &w, &h);
+    const double room = width - static_cast<double>(w) / PANGO_SCALE;
+    x += style.align == Align::Center ? room / 2 : room;
+  }
+  cairo_set_source_rgb(cr_, style.colour.red, style.colour.green, style.colour.blue);
+  cairo_move_to(cr_, x, y);
+  pango_cairo_show_layout(cr_, layout);
+}
+
+void CairoCanvas::TextInBox(const std::string& text, const TextStyle& style, double x, double y, double width,
+                           double height, VerticalAlign vertical, double padding) {
+  TextStyle left = style;
+  left.align = Align::Left;
+  PangoLayout* layout = Layout(text, left, width - 2 * padding);
+  int w = 0, h = 0;
+  pango_layout_get_size(layout, &w, &h);
+  const double tw = static_cast<double>(w) / PANGO_SCALE, th = static_cast<double>(h) / PANGO_SCALE;
+  double tx = x + padding;
+  if (style.align == Align::Center) tx = x + (width - tw) / 2;
+  else if (style.align == Align::Right) tx = x + width - padding - tw;
+  double ty = y + height - th;
+  if (vertical == VerticalAlign::Center) ty = y + (height - th) / 2;
+  else if (vertical == VerticalAlign::Top) ty = y;
+  PushClip(x, y, width, height);
+  cairo_set_source_rgb(cr_, style.colour.red, style.colour.green, style.colour.blue);
+  cairo_move_to(cr_, tx, ty);
+  pango_cairo_show_layout(cr_, layout);
+  PopClip();
+}
+
+void CairoCanvas::Line(double x1, double y1, double x2, double y2, double lineWidth, Colour colour) {
+  cairo_set_source_rgb(cr_, colour.red, colour.green, colour.blue);
+  cairo_set_line_width(cr_, lineWidth);
+  cairo_move_to(cr_, x1, y1);
+  cairo_line_to(cr_, x2, y2);
+  cairo_stroke(cr_);
+}
+
+void CairoCanvas::Rectangle(double x, double y, double width, double height, double lineWidth, Colour colour) {
+  cairo_set_source_rgb(cr_, colour.red, colour.green, colour.blue);
+  cairo_set_line_width(cr_, lineWidth);
+  cairo_rectangle(cr_, x, y, width, height);
+  cairo_stroke(cr_);
+}
+
+void CairoCanvas::Fill(double x, double y, double width, double height, Colour colour) {
+  cairo_set_source_rgb(cr_, colour.red, colour.green, colour.blue);
+  cairo_rectangle(cr_, x, y, width, height);
+  cairo_fill(cr_);
+}
+
+bool CairoCanvas::Picture(const void* bytes, std::size_t size, double x, double y, double width, double height) {
+  if (size == 0 || width <= 0 || height <= 0) return false;
+  StartPictureLibrary();
+  cairo_surface_t* image = nullptr;
+  try {
+    Magick::Image picture(Magick::Blob(bytes, size));
+    const int columns = static_cast<int>(picture.columns()), rows = static_cast<int>(picture.rows());
+    if (columns <= 0 || rows <= 0) return false;
+    image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(image);
+      return false;
+    }
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows) * 4);
+    picture.write(0, 0, static_cast<unsigned>(columns), static_cast<unsigned>(rows), "RGBA", Magick::CharPixel,
+                  pixels.data());
+    // Without a matte channel the alpha the decoder hands out is whatever its pixel memory held
+    // (a bitmap reads so): the picture is opaque. So is a bitmap whose alpha is nowhere above 0, as
+    // a 32-bit one with its fourth bytes left 0 reads: Windows draws those bytes as unused.
+    bool opaque = !picture.matte();
+    if (!opaque && picture.magick() == "BMP") {
+      opaque = true;
+      for (std::size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 0;
+    }
+    for (int r = 0; r < rows; ++r) {
+      auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(r) * stride);
+      for (int c = 0; c < columns; ++c) {
+        const unsigned char* p = &pixels[(static_cast<std::size_t>(r) * columns + c) * 4];
+        const unsigned a = opaque ? 255 : p[3];
+        // cairo keeps pixels premultiplied by their alpha
+        out[c] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) | (p[2] * a / 255);
+      }
+    }
+    cairo_surface_mark_dirty(image);
+  } catch (const Magick::Exception&) {
+    if (image) cairo_surface_destroy(image);
+    return false;
+  }
+  cairo_save(cr_);
+  cairo_translate(cr_, x, y);
+  cairo_scale(cr_, width / cairo_image_surface_get_width(image), height / cairo_image_surface_get_height(image));
+  cairo_set_source_surface(cr_, image, 0, 0);
+  // Stretched, the picture's edge pixels reach its edges instead of fading into what lies beside.
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+  cairo_rectangle(cr_, 0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+  cairo_surface_destroy(image);
+  return true;
+}
+
+void CairoCanvas::PushClip(double x, double y, double width, double height) {
+  cairo_save(cr_);
+  cairo_rectangle(cr_, x, y, width, height);
+  cairo_clip(cr_);
+}
+
+void CairoCanvas::PopClip() { cairo_restore(cr_); }
+
+void CairoCanvas::PushTransform(double x, double y, double scale) {
+  cairo_save(cr_);
+  cairo_translate(cr_, x, y);
+  cairo_scale(cr_, scale, scale);
+}
+
+void CairoCanvas::PopTransform() { cairo_restore(cr_); }
+
+void CairoCanvas::Finish() {
+  for (auto& [key, font] : fonts_) pango_font_description_free(font);
+  fonts_.clear();
+  g_object_unref(layout_);
+  layout_ = nullptr;
+  cairo_destroy(cr_);
+  cr_ = nullptr;
+  if (png_) cairo_surface_flush(surface_);
+  bool ok = !png_ || cairo_surface_write_to_png(surface_, file_.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_finish(surface_);
+  ok = ok && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface_);
+  surface_ = nullptr;
+  if (!ok) {
+    std::error_code ec;
+    std::filesystem::remove(file_, ec);
+    finished_ = true;
+    throw std::runtime_error("无法写入文件：" + file_.string());
+  }
+  finished_ = true;
+}
+
+}  // namespace print

@@ -1,0 +1,64 @@
+// The drawing module's canvas: pages of a PDF file or one picture drawn with cairo, texts set and
+// measured with pango, pictures on it decoded by GraphicsMagick.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/print/drawing_module.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
+typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoFontDescription PangoFontDescription;
+
+namespace print {
+
+class CairoCanvas final : public CanvasDrawing {
+ public:
+  // A file of pages in points, or (png) one picture of width × height pixels.
+  CairoCanvas(const std::filesystem::path& file, double width, double height, bool png);
+  // A picture of width × height pixels in memory, drawn in points at 96 DPI.
+  CairoCanvas(long width, long height);
+  ~CairoCanvas() override;
+
+  std::string FinishPicture(const std::string& format) override;
+  void EndPage() override;
+  void SetPageSize(double width, double height) override;
+  TextSize Measure(const std::string& text, const TextStyle& style, double width) override;
+  void Text(const std::string& text, const TextStyle& style, double x, double y, double width) override;
+  void TextInBox(const std::string& text, const TextStyle& style, double x, double y, double width, double height,
+                 VerticalAlign vertical, double padding) override;
+  void Line(double x1, double y1, double x2, double y2, double lineWidth, Colour colour) override;
+  void Rectangle(double x, double y, double width, double height, double lineWidth, Colour colour) override;
+  void Fill(double x, double y, double width, double height, Colour colour) override;
+  bool Picture(const void* bytes, std::size_t size, double x, double y, double width, double height) override;
+  void PushClip(double x, double y, double width, double height) override;
+  void PopClip() override;
+  void PushTransform(double x, double y, double scale) override;
+  void PopTransform() override;
+  void Finish() override;
+
+ private:
+  PangoLayout* Layout(const std::string& text, const TextStyle& style, double width);
+  PangoFontDescription* Font(const TextStyle& style);
+  void Discard();
+
+  std::filesystem::path file_;
+  bool png_ = false;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  PangoLayout* layout_ = nullptr;
+  std::map<std::string, PangoFontDescription*> fonts_;
+  // what layout_ holds
+  PangoFontDescription* lastFont_ = nullptr;
+  std::string lastText_;
+  double lastWidth_ = 0;
+  Align lastAlign_ = Align::Left;
+  bool lastWrap_ = true;
+  bool finished_ = false;
+  long pixelWidth_ = 0, pixelHeight_ = 0;  // a picture canvas
+};
+
+}  // namespace print

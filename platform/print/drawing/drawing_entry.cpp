@@ -1,0 +1,37 @@
+// The entry point of the drawing module: the one symbol the library exports.
+#include <memory>
+
+#include "platform/print/drawing/cairo_canvas.h"
+#include "platform/print/drawing/picture_codecs.h"
+#include "platform/print/drawing_module.h"
+
+namespace print {
+namespace {
+
+class Module final : public DrawingModule {
+ public:
+  std::unique_ptr<CanvasDrawing> PageFile(const std::filesystem::path& file, double width, double height,
+                                          bool png) override {
+    return std::make_unique<CairoCanvas>(file, width, height, png);
+  }
+  std::unique_ptr<CanvasDrawing> PictureInMemory(long width, long height) override {
+    return std::make_unique<CairoCanvas>(width, height);
+  }
+  std::optional<PictureInfo> PingPicture(const std::string& bytes) override { return PingPictureBytes(bytes); }
+  std::optional<PictureInfo> ReadPicture(const std::string& bytes) override { return ReadPictureBytes(bytes); }
+  std::string ConvertPicture(const std::string& bytes, const std::string& format) override {
+    return ConvertPictureBytes(bytes, format);
+  }
+  std::optional<PictureInfo> PingPictureFile(const std::string& path) override { return PingPictureAt(path); }
+  bool WriteRotatedPicture(const std::string& source, const std::string& partFile, int degrees) override {
+    return WriteRotatedPictureFile(source, partFile, degrees);
+  }
+};
+
+}  // namespace
+}  // namespace print
+
+extern "C" __attribute__((visibility("default"))) print::DrawingModule* QorDrawingModule() {
+  static print::Module module;
+  return &module;
+}

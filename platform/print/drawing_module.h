@@ -1,0 +1,76 @@
+// The drawing module, libQORDrawing.so of the program folder: cairo draws pages and pictures, pango
+// sets and measures their texts, GraphicsMagick reads and writes picture files. Those libraries and
+// the codecs they bring are many, and a session that draws and reads no picture needs none of them,
+// so the module is opened the first time a page, a picture or a picture file asks for it; what the
+// rest of the program knows of it is this interface.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/print/page_canvas.h"
+
+namespace print {
+
+// What a picture holds, as the picture library reads it.
+struct PictureInfo {
+  long columns = 0, rows = 0;  // pixels
+  double dpiX = 0, dpiY = 0;   // pixels per inch; 0 when the picture tells none
+  std::string format;          // the library's name of its format: "PNG", "JPEG", "TIFF", "BMP", …
+};
+
+// One canvas of the module; PageCanvas hands every call on to it (see there).
+class CanvasDrawing {
+ public:
+  virtual ~CanvasDrawing() = default;
+  // format: "JPEG", "GIF", "PNG" or "BMP".
+  virtual std::string FinishPicture(const std::string& format) = 0;
+  virtual void EndPage() = 0;
+  virtual void SetPageSize(double width, double height) = 0;
+  virtual TextSize Measure(const std::string& text, const TextStyle& style, double width) = 0;
+  virtual void Text(const std::string& text, const TextStyle& style, double x, double y, double width) = 0;
+  virtual void TextInBox(const std::string& text, const TextStyle& style, double x, double y, double width,
+                         double height, VerticalAlign vertical, double padding) = 0;
+  virtual void Line(double x1, double y1, double x2, double y2, double lineWidth, Colour colour) = 0;
+  virtual void Rectangle(double x, double y, double width, double height, double lineWidth, Colour colour) = 0;
+  virtual void Fill(double x, double y, double width, double height, Colour colour) = 0;
+  virtual bool Picture(const void* bytes, std::size_t size, double x, double y, double width, double height) = 0;
+  virtual void PushClip(double x, double y, double width, double height) = 0;
+  virtual void PopClip() = 0;
+  virtual void PushTransform(double x, double y, double scale) = 0;
+  virtual void PopTransform() = 0;
+  virtual void Finish() = 0;
+};
+
+class DrawingModule {
+ public:
+  virtual ~DrawingModule() = default;
+  // A file of pages (png: one picture file), as PageCanvas's first constructor.
+  virtual std::unique_ptr<CanvasDrawing> PageFile(const std::filesystem::path& file, double width, double height,
+                                                  bool png) = 0;
+  // A picture of width × height pixels, as PageCanvas's second constructor.
+  virtual std::unique_ptr<CanvasDrawing> PictureInMemory(long width, long height) = 0;
+
+  // The size, resolution and format of a picture from its header alone; nullopt when it is none.
+  virtual std::optional<PictureInfo> PingPicture(const std::string& bytes) = 0;
+  // The same from the whole picture decoded, so that a damaged picture is refused.
+  virtual std::optional<PictureInfo> ReadPicture(const std::string& bytes) = 0;
+  // The picture written again in another format ("PNG"); empty when it cannot be.
+  virtual std::string ConvertPicture(const std::string& bytes, const std::string& format) = 0;
+  // The size, resolution and format of the picture in a file; nullopt when it is missing or none.
+  virtual std::optional<PictureInfo> PingPictureFile(const std::string& path) = 0;
+  // The picture of source turned clockwise by degrees written to partFile, in the format of its
+  // extension; false when the source cannot be read or the file cannot be written.
+  virtual bool WriteRotatedPicture(const std::string& source, const std::string& partFile, int degrees) = 0;
+};
+
+// The module, opened on the first call; raises std::runtime_error when it cannot be opened.
+DrawingModule& Drawing();
+
+// The name of the module's one entry point, a function taking nothing and returning DrawingModule*.
+inline constexpr const char* kDrawingModuleEntry = "QorDrawingModule";
+inline constexpr const char* kDrawingModuleFile = "libQORDrawing.so";
+
+}  // namespace print
