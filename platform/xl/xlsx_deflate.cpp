@@ -29,6 +29,7 @@ std::uint64_t DeflatedPart::CompressedSize() const {
 struct PartDeflater::Piece {
   std::string dictionary, text, out;
   bool last = false;
+  bool done = false;  // deflated (under the deflater's lock when there are workers)
   std::uint32_t crc = 0;
   std::uint64_t size = 0;
 };
@@ -48,7 +49,6 @@ struct PartDeflater::Worker {
 
   z_stream stream{};
   libdeflate_compressor* whole = nullptr;
-  std::string out;  // room for the compressed piece, copied out at its size
 };
 
 unsigned PartDeflater::DefaultWorkers() {
@@ -113,29 +113,48 @@ void PartDeflater::Cut(bool last) {
   dictionary_.assign(text_, text_.size() - keep, keep);
   piece->text.swap(text_);
   text_.reserve(kPieceSize);
+  // The room for the compressed piece is taken here, and the piece is cut to its size here too:
+  // what stays in memory comes from this thread's heap, which the package written next reuses,
+  // rather than from a worker's.
+  piece->out.reserve(piece->text.size() + piece->text.size() / 64 + 1024);
   pieces_.back().push_back(piece);
+  unfitted_.push_back(piece);
   if (inline_) {
     Deflate(*piece, *inline_);
-    return;
+    piece->done = true;
+  } else {
+    // Pieces waiting or being deflated are bounded, and with them the memory they take.
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return queue_.size() + busy_ < 2 * threads_.size() || failure_; });
+    Rethrow();
+    queue_.push_back(std::move(piece));
+    lock.unlock();
+    wake_.notify_one();
   }
-  // Pieces waiting or being deflated are bounded, and with them the memory they take.
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return queue_.size() + busy_ < 2 * threads_.size() || failure_; });
-  Rethrow();
-  queue_.push_back(std::move(piece));
-  lock.unlock();
-  wake_.notify_one();
+  Fit();
+}
+
+void PartDeflater::Fit() {
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (unfitted_.empty() || !unfitted_.front()->done) return;
+    }
+    std::string& out = unfitted_.front()->out;
+    std::string(out).swap(out);
+    unfitted_.pop_front();
+  }
 }
 
 void PartDeflater::Deflate(Piece& piece, Worker& worker) {
   piece.crc = libdeflate_crc32(0, piece.text.data(), piece.text.size());
   if (piece.last && piece.dictionary.empty()) {
     if (!worker.whole && !(worker.whole = libdeflate_alloc_compressor(kLevel))) throw std::bad_alloc();
-    worker.out.resize(libdeflate_deflate_compress_bound(worker.whole, piece.text.size()));
+    piece.out.resize(libdeflate_deflate_compress_bound(worker.whole, piece.text.size()));
     const std::size_t n = libdeflate_deflate_compress(worker.whole, piece.text.data(), piece.text.size(),
-                                                      worker.out.data(), worker.out.size());
+                                                      piece.out.data(), piece.out.size());
     if (n == 0) throw std::runtime_error("a part could not be compressed");
-    piece.out.assign(worker.out.data(), n);
+    piece.out.resize(n);
   } else {
     z_stream& z = worker.stream;
     deflateReset(&z);
@@ -144,15 +163,15 @@ void PartDeflater::Deflate(Piece& piece, Worker& worker) {
                              static_cast<uInt>(piece.dictionary.size())) != Z_OK)
       throw std::runtime_error("a part could not be compressed");
     // Room for the whole piece and the empty block that ends a piece on a byte.
-    worker.out.resize(deflateBound(&z, piece.text.size()) + 16);
+    piece.out.resize(deflateBound(&z, piece.text.size()) + 16);
     z.next_in = reinterpret_cast<Bytef*>(piece.text.data());
     z.avail_in = static_cast<uInt>(piece.text.size());
-    z.next_out = reinterpret_cast<Bytef*>(worker.out.data());
-    z.avail_out = static_cast<uInt>(worker.out.size());
+    z.next_out = reinterpret_cast<Bytef*>(piece.out.data());
+    z.avail_out = static_cast<uInt>(piece.out.size());
     const int status = deflate(&z, piece.last ? Z_FINISH : Z_SYNC_FLUSH);
     if (z.avail_in != 0 || (piece.last ? status != Z_STREAM_END : status != Z_OK))
       throw std::runtime_error("a part could not be compressed");
-    piece.out.assign(worker.out.data(), worker.out.size() - z.avail_out);
+    piece.out.resize(piece.out.size() - z.avail_out);
   }
   piece.size = piece.text.size();
   std::string().swap(piece.text);
@@ -181,6 +200,7 @@ void PartDeflater::Work() {
     {
       std::lock_guard lock(mutex_);
       --busy_;
+      piece->done = true;
       if (failed && !failure_) failure_ = failed;
     }
     done_.notify_all();
@@ -198,6 +218,7 @@ std::vector<DeflatedPart> PartDeflater::Finish() {
     done_.wait(lock, [&] { return (queue_.empty() && busy_ == 0) || failure_; });
     Rethrow();
   }
+  Fit();
   std::vector<DeflatedPart> parts;
   parts.reserve(pieces_.size());
   for (auto& pieces : pieces_) {
