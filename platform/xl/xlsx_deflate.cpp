@@ -37,18 +37,21 @@ struct PartDeflater::Piece {
 // What one thread deflates with: a zlib stream for the pieces of a part in several pieces (it ends
 // a piece without ending the stream) and libdeflate for a part that is one piece, whole.
 struct PartDeflater::Worker {
-  Worker() {
-    if (deflateInit2(&stream, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+  Worker() : whole(libdeflate_alloc_compressor(kLevel)) {
+    if (!whole || deflateInit2(&stream, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+      if (whole) libdeflate_free_compressor(whole);
+      throw std::bad_alloc();
+    }
   }
   ~Worker() {
     deflateEnd(&stream);
-    if (whole) libdeflate_free_compressor(whole);
+    libdeflate_free_compressor(whole);
   }
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
 
+  libdeflate_compressor* whole;
   z_stream stream{};
-  libdeflate_compressor* whole = nullptr;
 };
 
 unsigned PartDeflater::DefaultWorkers() {
@@ -60,12 +63,11 @@ unsigned PartDeflater::DefaultWorkers() {
 
 PartDeflater::PartDeflater(unsigned workers) {
   text_.reserve(kPieceSize);
-  if (workers == 0) {
-    inline_ = std::make_unique<Worker>();
-    return;
-  }
+  // The compressors' tables are taken on this thread, from the heap the rest of the save reuses.
+  for (unsigned i = 0; i < std::max(workers, 1u); ++i) compressors_.push_back(std::make_unique<Worker>());
+  if (workers == 0) return;
   try {
-    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this, i] { Work(*compressors_[i]); });
   } catch (...) {
     Stop();
     throw;
@@ -119,8 +121,8 @@ void PartDeflater::Cut(bool last) {
   piece->out.reserve(piece->text.size() + piece->text.size() / 64 + 1024);
   pieces_.back().push_back(piece);
   unfitted_.push_back(piece);
-  if (inline_) {
-    Deflate(*piece, *inline_);
+  if (threads_.empty()) {
+    Deflate(*piece, *compressors_.front());
     piece->done = true;
   } else {
     // Pieces waiting or being deflated are bounded, and with them the memory they take.
@@ -149,7 +151,6 @@ void PartDeflater::Fit() {
 void PartDeflater::Deflate(Piece& piece, Worker& worker) {
   piece.crc = libdeflate_crc32(0, piece.text.data(), piece.text.size());
   if (piece.last && piece.dictionary.empty()) {
-    if (!worker.whole && !(worker.whole = libdeflate_alloc_compressor(kLevel))) throw std::bad_alloc();
     piece.out.resize(libdeflate_deflate_compress_bound(worker.whole, piece.text.size()));
     const std::size_t n = libdeflate_deflate_compress(worker.whole, piece.text.data(), piece.text.size(),
                                                       piece.out.data(), piece.out.size());
@@ -178,8 +179,7 @@ void PartDeflater::Deflate(Piece& piece, Worker& worker) {
   std::string().swap(piece.dictionary);
 }
 
-void PartDeflater::Work() {
-  std::unique_ptr<Worker> worker;
+void PartDeflater::Work(Worker& worker) {
   for (;;) {
     std::shared_ptr<Piece> piece;
     {
@@ -192,8 +192,7 @@ void PartDeflater::Work() {
     }
     std::exception_ptr failed;
     try {
-      if (!worker) worker = std::make_unique<Worker>();
-      Deflate(*piece, *worker);
+      Deflate(*piece, worker);
     } catch (...) {
       failed = std::current_exception();
     }

@@ -61,14 +61,14 @@ class PartDeflater {
   void Cut(bool last);
   void Fit();
   void Deflate(Piece& piece, Worker& worker);
-  void Work();
+  void Work(Worker& worker);
   void Rethrow();
 
   std::vector<std::vector<std::shared_ptr<Piece>>> pieces_;  // by part, in order
   std::deque<std::shared_ptr<Piece>> unfitted_;              // deflated into more room than they need
   std::string text_, dictionary_;
   bool open_ = false;  // a part has begun and not ended
-  std::unique_ptr<Worker> inline_;  // the calling thread's, when there are no workers
+  std::vector<std::unique_ptr<Worker>> compressors_;  // one a worker, or the calling thread's
 
   std::mutex mutex_;
   std::condition_variable wake_, done_;
