@@ -28,29 +28,26 @@ std::uint64_t DeflatedPart::CompressedSize() const {
 
 struct PartDeflater::Piece {
   std::string dictionary, text, out;
+  // The room the piece is deflated into, taken by the thread making the text (see Cut); only the
+  // part of it written to is ever touched.
+  std::unique_ptr<char[]> room;
+  std::size_t roomSize = 0, packed = 0;
   bool last = false;
   bool done = false;  // deflated (under the deflater's lock when there are workers)
   std::uint32_t crc = 0;
   std::uint64_t size = 0;
 };
 
-// What one thread deflates with: a zlib stream for the pieces of a part in several pieces (it ends
-// a piece without ending the stream) and libdeflate for a part that is one piece, whole.
+// What one thread deflates the pieces of a part in several pieces with: a zlib stream, which can
+// end a piece without ending the stream.
 struct PartDeflater::Worker {
-  Worker() : whole(libdeflate_alloc_compressor(kLevel)) {
-    if (!whole || deflateInit2(&stream, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-      if (whole) libdeflate_free_compressor(whole);
-      throw std::bad_alloc();
-    }
+  Worker() {
+    if (deflateInit2(&stream, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
   }
-  ~Worker() {
-    deflateEnd(&stream);
-    libdeflate_free_compressor(whole);
-  }
+  ~Worker() { deflateEnd(&stream); }
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
 
-  libdeflate_compressor* whole;
   z_stream stream{};
 };
 
@@ -61,20 +58,25 @@ unsigned PartDeflater::DefaultWorkers() {
   return static_cast<unsigned>(std::clamp(cpus - 1, 0, 2));
 }
 
-PartDeflater::PartDeflater(unsigned workers) {
+PartDeflater::PartDeflater(unsigned workers) : workers_(workers) {
   text_.reserve(kPieceSize);
   // The compressors' tables are taken on this thread, from the heap the rest of the save reuses.
   for (unsigned i = 0; i < std::max(workers, 1u); ++i) compressors_.push_back(std::make_unique<Worker>());
-  if (workers == 0) return;
+}
+
+void PartDeflater::StartWorkers() {
   try {
-    for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this, i] { Work(*compressors_[i]); });
+    for (unsigned i = 0; i < workers_; ++i) threads_.emplace_back([this, i] { Work(*compressors_[i]); });
   } catch (...) {
     Stop();
     throw;
   }
 }
 
-PartDeflater::~PartDeflater() { Stop(); }
+PartDeflater::~PartDeflater() {
+  Stop();
+  if (whole_) libdeflate_free_compressor(whole_);
+}
 
 void PartDeflater::Stop() {
   {
@@ -115,19 +117,27 @@ void PartDeflater::Cut(bool last) {
   dictionary_.assign(text_, text_.size() - keep, keep);
   piece->text.swap(text_);
   text_.reserve(kPieceSize);
-  // The room for the compressed piece is taken here, and the piece is cut to its size here too:
-  // what stays in memory comes from this thread's heap, which the package written next reuses,
-  // rather than from a worker's.
-  piece->out.reserve(piece->text.size() + piece->text.size() / 64 + 1024);
+  // The room for the compressed piece is taken here, and the piece is copied out at its size and
+  // its text let go here too (Fit): the workers take and give back no memory, so what stays comes
+  // from this thread's heap, which the package written next reuses. The room is more than deflate
+  // ever needs.
+  piece->roomSize = piece->text.size() + piece->text.size() / 64 + 1024;
+  piece->room = std::make_unique_for_overwrite<char[]>(piece->roomSize);
   pieces_.back().push_back(piece);
   unfitted_.push_back(piece);
-  if (threads_.empty()) {
+  if (last && piece->dictionary.empty()) {
+    // A part of one piece, small: deflated whole, here.
+    DeflateWhole(*piece);
+    piece->done = true;
+  } else if (workers_ == 0) {
     Deflate(*piece, *compressors_.front());
     piece->done = true;
   } else {
+    // The workers start with the first part of several pieces: a small workbook is saved without.
+    if (threads_.empty()) StartWorkers();
     // Pieces waiting or being deflated are bounded, and with them the memory they take.
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return queue_.size() + busy_ < 2 * threads_.size() || failure_; });
+    done_.wait(lock, [&] { return queue_.size() + busy_ < workers_ || failure_; });
     Rethrow();
     queue_.push_back(std::move(piece));
     lock.unlock();
@@ -142,41 +152,47 @@ void PartDeflater::Fit() {
       std::lock_guard lock(mutex_);
       if (unfitted_.empty() || !unfitted_.front()->done) return;
     }
-    std::string& out = unfitted_.front()->out;
-    std::string(out).swap(out);
+    Piece& piece = *unfitted_.front();
+    piece.out.assign(piece.room.get(), piece.packed);
+    piece.room.reset();
+    std::string().swap(piece.text);
+    std::string().swap(piece.dictionary);
     unfitted_.pop_front();
   }
 }
 
+void PartDeflater::DeflateWhole(Piece& piece) {
+  if (!whole_ && !(whole_ = libdeflate_alloc_compressor(kLevel))) throw std::bad_alloc();
+  if (libdeflate_deflate_compress_bound(whole_, piece.text.size()) > piece.roomSize)
+    throw std::runtime_error("a part could not be compressed");
+  piece.packed =
+      libdeflate_deflate_compress(whole_, piece.text.data(), piece.text.size(), piece.room.get(), piece.roomSize);
+  if (piece.packed == 0) throw std::runtime_error("a part could not be compressed");
+  Measure(piece);
+}
+
 void PartDeflater::Deflate(Piece& piece, Worker& worker) {
+  z_stream& z = worker.stream;
+  deflateReset(&z);
+  if (!piece.dictionary.empty() &&
+      deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(piece.dictionary.data()),
+                           static_cast<uInt>(piece.dictionary.size())) != Z_OK)
+    throw std::runtime_error("a part could not be compressed");
+  z.next_in = reinterpret_cast<Bytef*>(piece.text.data());
+  z.avail_in = static_cast<uInt>(piece.text.size());
+  z.next_out = reinterpret_cast<Bytef*>(piece.room.get());
+  z.avail_out = static_cast<uInt>(piece.roomSize);
+  // A piece before the last ends with an empty block that ends it on a byte.
+  const int status = deflate(&z, piece.last ? Z_FINISH : Z_SYNC_FLUSH);
+  if (z.avail_in != 0 || z.avail_out == 0 || (piece.last ? status != Z_STREAM_END : status != Z_OK))
+    throw std::runtime_error("a part could not be compressed");
+  piece.packed = piece.roomSize - z.avail_out;
+  Measure(piece);
+}
+
+void PartDeflater::Measure(Piece& piece) {
   piece.crc = libdeflate_crc32(0, piece.text.data(), piece.text.size());
-  if (piece.last && piece.dictionary.empty()) {
-    piece.out.resize(libdeflate_deflate_compress_bound(worker.whole, piece.text.size()));
-    const std::size_t n = libdeflate_deflate_compress(worker.whole, piece.text.data(), piece.text.size(),
-                                                      piece.out.data(), piece.out.size());
-    if (n == 0) throw std::runtime_error("a part could not be compressed");
-    piece.out.resize(n);
-  } else {
-    z_stream& z = worker.stream;
-    deflateReset(&z);
-    if (!piece.dictionary.empty() &&
-        deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(piece.dictionary.data()),
-                             static_cast<uInt>(piece.dictionary.size())) != Z_OK)
-      throw std::runtime_error("a part could not be compressed");
-    // Room for the whole piece and the empty block that ends a piece on a byte.
-    piece.out.resize(deflateBound(&z, piece.text.size()) + 16);
-    z.next_in = reinterpret_cast<Bytef*>(piece.text.data());
-    z.avail_in = static_cast<uInt>(piece.text.size());
-    z.next_out = reinterpret_cast<Bytef*>(piece.out.data());
-    z.avail_out = static_cast<uInt>(piece.out.size());
-    const int status = deflate(&z, piece.last ? Z_FINISH : Z_SYNC_FLUSH);
-    if (z.avail_in != 0 || (piece.last ? status != Z_STREAM_END : status != Z_OK))
-      throw std::runtime_error("a part could not be compressed");
-    piece.out.resize(piece.out.size() - z.avail_out);
-  }
   piece.size = piece.text.size();
-  std::string().swap(piece.text);
-  std::string().swap(piece.dictionary);
 }
 
 void PartDeflater::Work(Worker& worker) {

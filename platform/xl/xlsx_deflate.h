@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+struct libdeflate_compressor;
 struct zip;
 struct zip_source;
 
@@ -33,7 +34,7 @@ struct DeflatedPart {
 class PartDeflater {
  public:
   // The text of a part is deflated in pieces of this size.
-  static constexpr std::size_t kPieceSize = std::size_t{512} << 10;
+  static constexpr std::size_t kPieceSize = std::size_t{256} << 10;
 
   // workers: the threads that deflate; 0 deflates each piece on the calling thread as it is cut.
   explicit PartDeflater(unsigned workers = DefaultWorkers());
@@ -57,10 +58,13 @@ class PartDeflater {
   struct Piece;
   struct Worker;
 
+  void StartWorkers();
   void Stop();
   void Cut(bool last);
   void Fit();
+  void DeflateWhole(Piece& piece);
   void Deflate(Piece& piece, Worker& worker);
+  static void Measure(Piece& piece);
   void Work(Worker& worker);
   void Rethrow();
 
@@ -69,6 +73,7 @@ class PartDeflater {
   std::string text_, dictionary_;
   bool open_ = false;  // a part has begun and not ended
   std::vector<std::unique_ptr<Worker>> compressors_;  // one a worker, or the calling thread's
+  libdeflate_compressor* whole_ = nullptr;            // the calling thread's, for parts of one piece
 
   std::mutex mutex_;
   std::condition_variable wake_, done_;
@@ -76,6 +81,7 @@ class PartDeflater {
   std::size_t busy_ = 0;
   bool stop_ = false;
   std::exception_ptr failure_;
+  const unsigned workers_;
   std::vector<std::thread> threads_;
 };
 
