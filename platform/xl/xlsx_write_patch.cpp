@@ -2,7 +2,7 @@
 // streamed in from the model and its validation rules put in place, and the workbook settings the
 // library has no call for (structure protection, very hidden sheets, hidden names, the content
 // type of macro-enabled workbooks and templates). Parts left as they are keep their compressed
-// bytes; the sheets are compressed as they are made.
+// bytes; the sheets are compressed as they are made, beside the thread that makes them.
 #include <pugixml.hpp>
 #include <zip.h>
 
@@ -17,6 +17,7 @@
 #include "platform/xl/workbook.h"
 #include "platform/xl/worksheet.h"
 #include "platform/xl/xlsx_carry.h"
+#include "platform/xl/xlsx_deflate.h"
 #include "platform/xl/xlsx_format_conditions.h"
 #include "platform/xl/xlsx_package.h"
 #include "platform/xl/xlsx_page_setup.h"
@@ -26,10 +27,6 @@
 
 namespace xl::xlsx {
 namespace {
-
-// Sheets are compressed for speed: they are most of a package, and the fastest level costs them
-// little in size.
-constexpr zip_uint32_t kSheetCompression = 1;
 
 bool NeedsWorkbookPatch(const Workbook& wb) {
   if (wb.ProtectStructure()) return true;
@@ -72,76 +69,6 @@ std::string PatchWorkbook(const std::string& xml, const Workbook& wb) {
   doc.save(out, "", pugi::format_raw);
   return out.str();
 }
-
-// A sheet part as the package reads it: the library's part up to its <sheetData>, the rows, and
-// the rest of the library's part.
-class SheetPartSource {
- public:
-  SheetPartSource(SheetCells& cells, std::string head, std::string tail)
-      : cells_(cells), head_(std::move(head)), tail_(std::move(tail)) {}
-
-  static zip_int64_t Callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-    return static_cast<SheetPartSource*>(self)->Handle(data, len, cmd);
-  }
-
- private:
-  zip_int64_t Handle(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-    switch (cmd) {
-      case ZIP_SOURCE_OPEN:
-        cells_.Rewind();
-        stage_ = 0;
-        piece_ = head_;
-        at_ = 0;
-        return 0;
-      case ZIP_SOURCE_READ: return Read(static_cast<char*>(data), len);
-      case ZIP_SOURCE_CLOSE: return 0;
-      case ZIP_SOURCE_STAT: {
-        auto* st = static_cast<zip_stat_t*>(data);
-        zip_stat_init(st);
-        return sizeof(zip_stat_t);
-      }
-      case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, len);
-      case ZIP_SOURCE_FREE: return 0;
-      case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-      default: zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0); return -1;
-    }
-  }
-
-  zip_int64_t Read(char* data, zip_uint64_t len) {
-    zip_uint64_t given = 0;
-    while (given < len) {
-      if (at_ == piece_.size()) {
-        at_ = 0;
-        if (stage_ == 0) {
-          stage_ = 1;
-          piece_.clear();
-        }
-        if (stage_ == 1 && !cells_.Next(piece_)) {
-          stage_ = 2;
-          piece_ = tail_;
-        } else if (stage_ == 2) {
-          stage_ = 3;
-          piece_.clear();
-        }
-        if (stage_ == 3) break;
-        continue;
-      }
-      const std::size_t n = std::min<std::size_t>(piece_.size() - at_, static_cast<std::size_t>(len - given));
-      std::memcpy(data + given, piece_.data() + at_, n);
-      at_ += n;
-      given += n;
-    }
-    return static_cast<zip_int64_t>(given);
-  }
-
-  SheetCells& cells_;
-  std::string head_, tail_, piece_;
-  std::size_t at_ = 0;
-  int stage_ = 0;  // 0 head, 1 rows, 2 tail, 3 done
-  zip_error_t error_{};
-};
 
 // Splits the library's sheet part around its (empty of cells) <sheetData>, the bounds of the
 // sheet's cells put in its <dimension>.
@@ -226,7 +153,7 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
                    std::string& finished, std::string& error) {
   // The library's small parts, read before the package is rewritten, and what the workbook
   // carries put into them.
-  std::vector<std::unique_ptr<SheetPartSource>> sources;
+  std::vector<std::pair<std::string, std::string>> sheetEnds;  // head and tail of each sheet part
   std::string workbookXml, mainPart = "xl/workbook.xml", types;
   std::map<std::string, std::string> carriedParts;
   {
@@ -247,7 +174,7 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
         return false;
       }
       tail = InsertValidations(InsertFormatConditions(tail, sheet, dxfs, dxfBase), sheet);
-      sources.push_back(std::make_unique<SheetPartSource>(sheets[i], head, InsertPageSetup(tail, sheet.PageSetup())));
+      sheetEnds.emplace_back(std::move(head), InsertPageSetup(tail, sheet.PageSetup()));
     }
     if (!zip.Read(mainPart, workbookXml)) {
       error = "missing part " + mainPart;
@@ -257,6 +184,21 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
     carriedParts = carry.TakeParts();
     if (!dxfs.empty()) carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
     if (!types.empty() && !carriedParts.count("[Content_Types].xml")) carriedParts["[Content_Types].xml"] = types;
+  }
+
+  // The sheet parts with their rows, compressed as they are made.
+  std::vector<DeflatedPart> sheetParts;
+  {
+    PartDeflater deflater;
+    std::string rows;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      deflater.Add(sheetEnds[i].first);
+      sheets[i].Rewind();
+      while (sheets[i].Next(rows)) deflater.Add(rows);
+      deflater.Add(sheetEnds[i].second);
+      deflater.EndPart();
+    }
+    sheetParts = deflater.Finish();
   }
 
   // The package is rewritten in memory: libzip writes the result into the buffer it read from.
@@ -273,18 +215,12 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
   zip_error_fini(&err);
   zip_source_keep(buffer);
   bool ok = true;
-  for (std::size_t i = 0; ok && i < sources.size(); ++i) {
-    // The library's part goes and the streamed one comes as a new entry: libzip keeps the level of
-    // an entry that stays deflated.
+  for (std::size_t i = 0; ok && i < sheetParts.size(); ++i) {
+    // The library's part goes and the finished one comes as a new entry, its bytes copied as they are.
     const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
     if (const zip_int64_t old = zip_name_locate(archive, part.c_str(), 0); old >= 0)
       zip_delete(archive, static_cast<zip_uint64_t>(old));
-    ok = AddPart(archive, part, zip_source_function(archive, &SheetPartSource::Callback, sources[i].get()), error);
-    if (ok && zip_set_file_compression(archive, static_cast<zip_uint64_t>(zip_name_locate(archive, part.c_str(), 0)),
-                                       ZIP_CM_DEFLATE, kSheetCompression) != 0) {
-      error = zip_strerror(archive);
-      ok = false;
-    }
+    ok = AddPart(archive, part, DeflatedSource(archive, std::move(sheetParts[i])), error);
   }
   if (ok) ok = AddPart(archive, mainPart, TextSource(archive, workbookXml), error);
   for (auto it = carriedParts.begin(); ok && it != carriedParts.end(); ++it)

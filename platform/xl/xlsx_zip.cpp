@@ -4,12 +4,14 @@
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "platform/system/files.h"
@@ -137,16 +139,20 @@ bool InflatesWithinLimits(zip_uint64_t size, zip_uint64_t compressedSize, std::u
   return size <= kRatioFreePartSize || size / kMaxCompressionRatio <= compressedSize;
 }
 
+// The sizes of a part, when it has them all and they are within limit.
+bool StatWithinLimits(zip* archive, const std::string& part, std::uint64_t limit, zip_stat_t& st) {
+  zip_stat_init(&st);
+  constexpr zip_uint64_t kSizes = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
+  return archive && zip_stat(archive, part.c_str(), 0, &st) == 0 && (st.valid & kSizes) == kSizes &&
+         InflatesWithinLimits(st.size, st.comp_size, limit);
+}
+
 // Inflates a part in chunks against the sizes it declares; a part that inflates to more stops at
 // once, a damaged one shows as a short read or a checksum failure at close.
 bool Inflate(zip* archive, const std::string& part, std::uint64_t limit, const ChunkSink& sink,
              zip_uint64_t* declared = nullptr) {
-  if (!archive) return false;
   zip_stat_t st;
-  zip_stat_init(&st);
-  constexpr zip_uint64_t kSizes = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
-  if (zip_stat(archive, part.c_str(), 0, &st) != 0 || (st.valid & kSizes) != kSizes) return false;
-  if (!InflatesWithinLimits(st.size, st.comp_size, limit)) return false;
+  if (!StatWithinLimits(archive, part, limit, st)) return false;
   if (declared) *declared = st.size;
   zip_file_t* f = zip_fopen(archive, part.c_str(), 0);
   if (!f) return false;
@@ -164,6 +170,32 @@ bool Inflate(zip* archive, const std::string& part, std::uint64_t limit, const C
   if (total != st.size) ok = false;
   if (zip_fclose(f) != 0) ok = false;
   return ok;
+}
+
+// Whether a part is plainly deflated, so that its compressed bytes can be inflated whole, and
+// declares no more of them than deflate makes of its size at worst (they are read whole first).
+bool InflatesWhole(const zip_stat_t& st) {
+  constexpr zip_uint64_t kKinds = ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC;
+  return (st.valid & kKinds) == kKinds && st.comp_method == ZIP_CM_DEFLATE && st.encryption_method == ZIP_EM_NONE &&
+         st.comp_size <= st.size + st.size / 1024 + 1024;
+}
+
+// Inflates a deflated part whole into out, sized as the part declares: a part that inflates to
+// more or less than that, or whose checksum differs, is damaged.
+bool InflateWhole(zip* archive, const std::string& part, const zip_stat_t& st, std::string& out) {
+  std::string packed(static_cast<std::size_t>(st.comp_size), '\0');
+  zip_file_t* f = zip_fopen(archive, part.c_str(), ZIP_FL_COMPRESSED);
+  if (!f) return false;
+  const bool read = zip_fread(f, packed.data(), packed.size()) == static_cast<zip_int64_t>(packed.size());
+  if (zip_fclose(f) != 0 || !read) return false;
+  const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+      libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+  if (!inflater) return false;
+  out.resize(static_cast<std::size_t>(st.size));
+  std::size_t got = 0;
+  return libdeflate_deflate_decompress(inflater.get(), packed.data(), packed.size(), out.data(), out.size(), &got) ==
+             LIBDEFLATE_SUCCESS &&
+         got == out.size() && libdeflate_crc32(0, out.data(), out.size()) == st.crc;
 }
 
 }  // namespace
@@ -232,6 +264,14 @@ std::vector<std::string> ZipPackage::Names() const {
 
 bool ZipPackage::Read(const std::string& part, std::string& out) const {
   out.clear();
+  zip_stat_t st;
+  if (!StatWithinLimits(archive_, part, kMaxWholePartSize, st)) return false;
+  if (InflatesWhole(st)) {
+    const bool ok = InflateWhole(archive_, part, st, out);
+    if (!ok) std::string().swap(out);
+    return ok;
+  }
+  // Stored parts, and those compressed or encrypted some other way, go through libzip.
   zip_uint64_t declared = 0;
   bool ok = Inflate(archive_, part, kMaxWholePartSize, [&](const char* data, std::size_t size) {
     if (out.empty()) out.reserve(declared);
