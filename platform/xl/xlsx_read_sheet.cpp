@@ -18,6 +18,7 @@
 #include "platform/xl/xlsx_format_conditions.h"
 #include "platform/xl/xlsx_page_setup.h"
 #include "platform/xl/xlsx_read.h"
+#include "platform/xl/xlsx_sheet_scanner.h"
 #include "platform/xl/xlsx_validations.h"
 #include "platform/xl/xlsx_style_map.h"
 #include "platform/xl/xlsx_xml_stream.h"
@@ -180,7 +181,7 @@ class SheetEvents : public XmlHandler {
   SheetEvents(const SharedStrings& sharedStrings, const ReadStyles& styles, Worksheet& sheet)
       : sharedStrings_(sharedStrings), styles_(styles), sheet_(sheet), settings_(settingsDoc_.append_child("worksheet")),
         carriedRoot_(carriedDoc_.append_child("worksheet")) {}
-  void SetStream(XmlStream* stream) { stream_ = stream; }
+  void SetStream(SheetPartStream* stream) { stream_ = stream; }
 
   void Start(const char* name, const char** atts) override {
     const int depth = depth_++;
@@ -455,7 +456,7 @@ class SheetEvents : public XmlHandler {
   const SharedStrings& sharedStrings_;
   const ReadStyles& styles_;
   Worksheet& sheet_;
-  XmlStream* stream_ = nullptr;
+  SheetPartStream* stream_ = nullptr;
   pugi::xml_document settingsDoc_, carriedDoc_;
   pugi::xml_node settings_, carriedRoot_, capture_;
   std::string capturedText_;
@@ -503,7 +504,7 @@ bool ParseCellRef(const char* ref, long& row, long& col) {
 bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedStrings& sharedStrings,
                    const ReadStyles& styles, Worksheet& sheet, std::string& error, CarriedSheet* carried) {
   SheetEvents events(sharedStrings, styles, sheet);
-  XmlStream xml(events);
+  SheetPartStream xml(events);
   events.SetStream(&xml);
   bool parsing = true;
   if (!zip.Stream(part, [&](const char* data, std::size_t size) { return parsing = xml.Feed(data, size); })) {
