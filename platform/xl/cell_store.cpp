@@ -52,7 +52,9 @@ bool ColumnLess(const Cell& c, long col) { return c.col < col; }
 }  // namespace
 
 Cell* CellRow::Find(long col) {
-  Cell* it = std::lower_bound(begin(), end(), col, ColumnLess);
+  // Cells are mostly reached in column order: the last cell of the row goes first.
+  if (size_ == 0 || Data()[size_ - 1].col < col) return nullptr;
+  Cell* it = Data()[size_ - 1].col == col ? end() - 1 : std::lower_bound(begin(), end(), col, ColumnLess);
   return it != end() && it->col == col ? it : nullptr;
 }
 
@@ -60,7 +62,7 @@ const Cell* CellRow::Find(long col) const { return const_cast<CellRow*>(this)->F
 
 Cell& CellRow::At(long col) {
   if (col < 1 || col > kMaxColumns) throw std::out_of_range("column outside the sheet");
-  Cell* it = std::lower_bound(begin(), end(), col, ColumnLess);
+  Cell* it = size_ > 0 && Data()[size_ - 1].col < col ? end() : std::lower_bound(begin(), end(), col, ColumnLess);
   if (it != end() && it->col == col) return *it;
   std::size_t pos = static_cast<std::size_t>(it - begin());
   if (cap_ == 0 && size_ == 1) {
@@ -108,6 +110,9 @@ bool RowLess(const CellRow& r, long row) { return r.Row() < row; }
 }  // namespace
 
 const Cell* CellStore::FindCell(long row, long col) const {
+  // Rows are mostly made and reached in order (a file read, a fill): the last row goes first.
+  if (rows_.empty() || rows_.back().Row() < row) return nullptr;
+  if (rows_.back().Row() == row) return rows_.back().Find(col);
   auto it = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
   if (it == rows_.end() || it->Row() != row) return nullptr;
   return it->Find(col);
@@ -119,6 +124,8 @@ Cell* CellStore::FindCell(long row, long col) {
 
 Cell& CellStore::MakeCell(long row, long col) {
   if (row < 1 || row > kMaxRows) throw std::out_of_range("row outside the sheet");
+  if (rows_.empty() || rows_.back().Row() < row) return rows_.emplace_back(row).At(col);
+  if (rows_.back().Row() == row) return rows_.back().At(col);
   auto it = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
   if (it == rows_.end() || it->Row() != row) it = rows_.insert(it, CellRow(row));
   return it->At(col);
