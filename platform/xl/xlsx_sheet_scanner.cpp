@@ -119,6 +119,7 @@ SheetDataScanner::Step SheetDataScanner::Content(const char*& p, const char* end
       ++p;
     }
     arena_.append(run, static_cast<std::size_t>(p - run));
+    if (arena_.size() > kMaxRowBytes) return Step::kUnexpected;
     if (p == end) return Step::kMore;
     const char c = *p;
     if (c == stop) return Step::kOk;
@@ -324,17 +325,21 @@ bool SheetPartStream::ToParser(const char* data, std::size_t size) {
   return xml_.Feed(data, size);
 }
 
-bool SheetPartStream::General(const char* data, std::size_t size) {
+bool SheetPartStream::General(std::string_view rest, const char* data, std::size_t size) {
   mode_ = Mode::kGeneral;
-  const std::string held = std::move(pending_);
+  const bool read = ToParser(rest.data(), rest.size());
   pending_.clear();
-  return ToParser(held.data(), held.size()) && ToParser(data, size);
+  return read && ToParser(data, size);
+}
+
+void SheetPartStream::Hold(std::string_view bytes) {
+  std::string held(bytes);
+  pending_.swap(held);
 }
 
 // Whether the part begins as a UTF-8 part the scanner can read: no declaration of another
 // encoding. false when it cannot tell yet.
-bool SheetPartStream::CheckProlog(bool& readable) const {
-  std::string_view head(pending_);
+bool SheetPartStream::CheckProlog(std::string_view head, bool& readable) {
   if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
   if (head.size() < 5) return false;
   readable = head[0] == '<';
@@ -356,48 +361,61 @@ bool SheetPartStream::CheckProlog(bool& readable) const {
   return true;
 }
 
+// Up to <sheetData>: the bytes go to the parser but for the last few, which could begin the start
+// tag; those are held back with the next piece. No more than a few kilobytes are ever held.
 bool SheetPartStream::Head(const char* data, std::size_t size) {
-  pending_.append(data, size);
-  if (!prologChecked_) {
-    bool readable = false;
-    if (!CheckProlog(readable)) return true;
-    prologChecked_ = true;
-    if (!readable) return General(nullptr, 0);
-  }
   for (;;) {
-    // A document type could give the rows attributes of its own: the parser reads such a part.
-    if (pending_.find("<!DOCTYPE") != std::string::npos) return General(nullptr, 0);
-    const std::size_t at = pending_.find("<sheetData");
-    if (at == std::string::npos) {
-      // Held back: what could begin "<sheetData" or "<!DOCTYPE".
-      const std::size_t keep = pending_.size() < 10 ? pending_.size() : 10;
-      if (!ToParser(pending_.data(), pending_.size() - keep)) return false;
-      pending_.erase(0, pending_.size() - keep);
-      return true;
+    const bool held = !pending_.empty();
+    std::string_view view(data, size);
+    if (held) {
+      const std::size_t take = std::min(size, 2 * kMaxTag);
+      pending_.append(data, take);
+      data += take, size -= take;
+      view = pending_;
+    } else {
+      data += size, size = 0;
     }
-    const std::size_t close = pending_.find('>', at);
-    if (close == std::string::npos) {
-      if (pending_.size() - at > kMaxTag) return General(nullptr, 0);
-      if (!ToParser(pending_.data(), at)) return false;
-      pending_.erase(0, at);
-      return true;
+    if (!prologChecked_) {
+      bool readable = false;
+      if (!CheckProlog(view, readable)) {
+        Hold(view);
+        if (size == 0) return true;
+        continue;
+      }
+      prologChecked_ = true;
+      if (!readable) return General(view, data, size);
     }
-    const std::string_view tag = std::string_view(pending_).substr(at, close + 1 - at);
-    // A start tag with attributes or anything else in it is left to the parser.
-    if (tag.find_first_of("\"'<", 1) != std::string_view::npos) return General(nullptr, 0);
-    if (!ToParser(pending_.data(), at)) return false;
-    const long long tagAt = fed_;
-    if (!ToParser(tag.data(), tag.size())) return false;
-    const bool empty = tag[tag.size() - 2] == '/';
-    pending_.erase(0, close + 1);
-    if (sheetDataAt_ == tagAt && !empty) {
-      mode_ = Mode::kRows;
-      const std::string rest = std::move(pending_);
-      pending_.clear();
-      return Rows(rest.data(), rest.size());
+    for (;;) {
+      // A document type could give the rows attributes of its own: the parser reads such a part.
+      if (view.find("<!DOCTYPE") != std::string_view::npos) return General(view, data, size);
+      const std::size_t at = view.find("<sheetData");
+      const std::size_t close = at == std::string_view::npos ? at : view.find('>', at);
+      if (close == std::string_view::npos) {
+        // Held back: what could begin "<sheetData" or "<!DOCTYPE", or the start tag not yet whole.
+        const std::size_t keep = at != std::string_view::npos ? view.size() - at : std::min<std::size_t>(view.size(), 10);
+        if (keep > kMaxTag) return General(view, data, size);
+        if (!ToParser(view.data(), view.size() - keep)) return false;
+        Hold(view.substr(view.size() - keep));
+        break;
+      }
+      const std::string_view tag = view.substr(at, close + 1 - at);
+      // A start tag with attributes or anything else in it is left to the parser.
+      if (tag.find_first_of("\"'<", 1) != std::string_view::npos) return General(view, data, size);
+      if (!ToParser(view.data(), at)) return false;
+      const long long tagAt = fed_;
+      if (!ToParser(tag.data(), tag.size())) return false;
+      view.remove_prefix(close + 1);
+      if (sheetDataAt_ == tagAt && tag[tag.size() - 2] != '/') {
+        mode_ = Mode::kRows;
+        if (!held) return Rows(view.data(), view.size()) && Feed(data, size);
+        const std::string rest(view);
+        pending_.clear();
+        return Rows(rest.data(), rest.size()) && Feed(data, size);
+      }
+      // The rows began elsewhere (or there are none): the parser reads on.
+      if (sheetDataAt_ >= 0) return General(view, data, size);
     }
-    // The rows began elsewhere (or there are none): the parser reads on.
-    if (sheetDataAt_ >= 0) return General(nullptr, 0);
+    if (size == 0) return true;
   }
 }
 
@@ -426,7 +444,7 @@ bool SheetPartStream::Rows(const char* data, std::size_t size) {
     if (result == SheetDataScanner::Result::kMore) {
       if (carried) pending_.erase(0, used);
       else pending_.assign(at + used, n - used);
-      if (pending_.size() > kMaxRowBytes) return General(data, size);
+      if (pending_.size() > kMaxRowBytes) return General(pending_, data, size);
       continue;
     }
     // The end of the rows, or a row the scanner does not read: the parser reads on from there.

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/xl/xlsx_xml_stream.h"
@@ -95,8 +96,10 @@ class SheetPartStream {
   bool ToParser(const char* data, std::size_t size);
   bool Head(const char* data, std::size_t size);
   bool Rows(const char* data, std::size_t size);
-  bool General(const char* data, std::size_t size);
-  bool CheckProlog(bool& readable) const;
+  // From here on the parser reads everything: rest first, then data.
+  bool General(std::string_view rest, const char* data, std::size_t size);
+  void Hold(std::string_view bytes);
+  static bool CheckProlog(std::string_view head, bool& readable);
 
   XmlHandler& handler_;
   Watch watch_;

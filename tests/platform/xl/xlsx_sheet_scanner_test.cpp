@@ -38,7 +38,12 @@ struct Case {
 };
 
 std::vector<Case> Cases() {
+  std::string columns = "<cols>";
+  for (int c = 1; c <= 400; ++c) columns += "<col min=\"" + std::to_string(c) + "\" max=\"" + std::to_string(c) + "\" width=\"9\"/>";
+  columns += "</cols>";
   return {
+      {"a long head before the rows",
+       kRoot + columns + "<sheetData ><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>", true},
       {"plain cells", Part("<row r=\"1\" spans=\"1:3\" x14ac:dyDescent=\"0.25\"><c r=\"A1\"><v>1.5</v></c>"
                            "<c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" s=\"1\"/></row>"), true},
       {"entities and character references",
