@@ -142,14 +142,14 @@ void CellStore::EraseCell(long row, long col) {
   if (it->Empty()) rows_.erase(it);
 }
 
-std::uint32_t CellStore::AddString(const std::string& s) {
+std::uint32_t CellStore::AddString(std::string s) {
   if (!freeStrings_.empty()) {
     std::uint32_t slot = freeStrings_.back();
     freeStrings_.pop_back();
-    strings_[slot] = s;
+    strings_[slot] = std::move(s);
     return slot;
   }
-  strings_.push_back(s);
+  strings_.push_back(std::move(s));
   return static_cast<std::uint32_t>(strings_.size() - 1);
 }
 
@@ -162,17 +162,18 @@ void CellStore::ReleaseString(Cell& cell) {
   cell.type = Cell::kEmpty;
 }
 
-void CellStore::Assign(Cell& cell, const vb::Variant& value) {
-  if (value.IsString()) {
-    if (cell.type == Cell::kString) {
-      strings_[cell.v.s] = value.AsString();
-      if (!runs_.empty()) runs_.erase(cell.v.s);
-      return;
-    }
-    cell.v.s = AddString(value.AsString());
-    cell.type = Cell::kString;
+void CellStore::AssignText(Cell& cell, std::string text) {
+  if (cell.type == Cell::kString) {
+    strings_[cell.v.s] = std::move(text);
+    if (!runs_.empty()) runs_.erase(cell.v.s);
     return;
   }
+  cell.v.s = AddString(std::move(text));
+  cell.type = Cell::kString;
+}
+
+void CellStore::Assign(Cell& cell, const vb::Variant& value) {
+  if (value.IsString()) return AssignText(cell, value.AsString());
   ReleaseString(cell);
   if (value.IsLong()) {
     cell.v.d = static_cast<double>(value.AsLong());
@@ -238,12 +239,18 @@ void CellStore::SetValue(long row, long col, const vb::Variant& value) {
     ClearContents(row, col);
     return;
   }
+  Assign(ConstantCell(row, col), value);
+}
+
+void CellStore::SetText(long row, long col, std::string text) { AssignText(ConstantCell(row, col), std::move(text)); }
+
+Cell& CellStore::ConstantCell(long row, long col) {
   Cell& c = MakeCell(row, col);
   if (c.flags & Cell::kHasFormula) {
     formulas_.erase(Key(row, col));
     c.flags &= static_cast<std::uint8_t>(~Cell::kHasFormula);
   }
-  Assign(c, value);
+  return c;
 }
 
 void CellStore::SetFormula(long row, long col, const std::string& formula, const vb::Variant& value) {
