@@ -163,6 +163,7 @@ void CellStore::ReleaseString(Cell& cell) {
 }
 
 void CellStore::AssignText(Cell& cell, std::string text) {
+  text.shrink_to_fit();  // the pool keeps no room to grow
   if (cell.type == Cell::kString) {
     strings_[cell.v.s] = std::move(text);
     if (!runs_.empty()) runs_.erase(cell.v.s);

@@ -156,7 +156,7 @@ bool CellText(const CellParts& c, std::string& inlineText, const SharedStrings& 
   }
   const std::size_t i = std::strtoul(c.value.c_str(), nullptr, 10);
   if (i >= sharedStrings.Size()) return false;
-  text = sharedStrings.At(i);
+  text = std::string(sharedStrings.At(i));  // made to its size, as the store keeps it
   return true;
 }
 
