@@ -6,7 +6,9 @@ each peer's time as a multiple of the host program's.
 
 The set-up installs the peers' npm packages (SheetJS "xlsx" 0.18.5, exceljs 4.4.0) into DIR/bench/node
 once; openpyxl is Debian's (python3-openpyxl). The workbooks are those of make_book.py: 200,000
-cells (40,000 rows of 5) and 2,000,000 cells (400,000 rows of 5).
+cells (40,000 rows of 5) and 2,000,000 cells (400,000 rows of 5), and those of make_office_book.py:
+1,000,000 cells of dates, Chinese texts, decimals and blanks, with a shared strings table and with
+the texts inline.
 """
 import argparse
 import os
@@ -81,6 +83,10 @@ def main():
         for label, rows in (("200k", 40000), ("2M", 400000)):
             books[label] = os.path.join(tmp, "book-%s.xlsx" % label)
             subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_book.py"), str(rows), books[label]], check=True)
+        for kind in ("shared", "inline"):
+            books[kind] = os.path.join(tmp, "office-%s.xlsx" % kind)
+            subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_office_book.py"), kind, "100000", books[kind]],
+                           check=True)
         machine = os.path.join(tmp, "machine")
         os.makedirs(machine)
 
@@ -106,6 +112,12 @@ def main():
             ("exceljs 4.4.0", peer("exceljs", b200k, True)),
             ("openpyxl", peer("openpyxl", b200k, True)),
         ], args.runs, env), "qorhost")
+        for kind, title in (("shared", "shared strings"), ("inline", "inline strings")):
+            report("open + save, 1,000,000 cells of office data (%s)" % title, measure([
+                ("qorhost", host_run(books[kind], True)),
+                ("SheetJS xlsx 0.18.5", peer("sheetjs", books[kind], True)),
+                ("exceljs 4.4.0", peer("exceljs", books[kind], True)),
+            ], args.runs, env), "qorhost")
         report("open, 2,000,000 cells", measure([
             ("qorhost", host_run(b2m, False)),
             ("SheetJS xlsx 0.18.5", peer("sheetjs", b2m, False)),

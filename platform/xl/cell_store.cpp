@@ -52,7 +52,9 @@ bool ColumnLess(const Cell& c, long col) { return c.col < col; }
 }  // namespace
 
 Cell* CellRow::Find(long col) {
-  Cell* it = std::lower_bound(begin(), end(), col, ColumnLess);
+  // Cells are mostly reached in column order: the last cell of the row goes first.
+  if (size_ == 0 || Data()[size_ - 1].col < col) return nullptr;
+  Cell* it = Data()[size_ - 1].col == col ? end() - 1 : std::lower_bound(begin(), end(), col, ColumnLess);
   return it != end() && it->col == col ? it : nullptr;
 }
 
@@ -60,7 +62,7 @@ const Cell* CellRow::Find(long col) const { return const_cast<CellRow*>(this)->F
 
 Cell& CellRow::At(long col) {
   if (col < 1 || col > kMaxColumns) throw std::out_of_range("column outside the sheet");
-  Cell* it = std::lower_bound(begin(), end(), col, ColumnLess);
+  Cell* it = size_ > 0 && Data()[size_ - 1].col < col ? end() : std::lower_bound(begin(), end(), col, ColumnLess);
   if (it != end() && it->col == col) return *it;
   std::size_t pos = static_cast<std::size_t>(it - begin());
   if (cap_ == 0 && size_ == 1) {
@@ -108,6 +110,9 @@ bool RowLess(const CellRow& r, long row) { return r.Row() < row; }
 }  // namespace
 
 const Cell* CellStore::FindCell(long row, long col) const {
+  // Rows are mostly made and reached in order (a file read, a fill): the last row goes first.
+  if (rows_.empty() || rows_.back().Row() < row) return nullptr;
+  if (rows_.back().Row() == row) return rows_.back().Find(col);
   auto it = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
   if (it == rows_.end() || it->Row() != row) return nullptr;
   return it->Find(col);
@@ -119,6 +124,8 @@ Cell* CellStore::FindCell(long row, long col) {
 
 Cell& CellStore::MakeCell(long row, long col) {
   if (row < 1 || row > kMaxRows) throw std::out_of_range("row outside the sheet");
+  if (rows_.empty() || rows_.back().Row() < row) return rows_.emplace_back(row).At(col);
+  if (rows_.back().Row() == row) return rows_.back().At(col);
   auto it = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
   if (it == rows_.end() || it->Row() != row) it = rows_.insert(it, CellRow(row));
   return it->At(col);
@@ -135,14 +142,14 @@ void CellStore::EraseCell(long row, long col) {
   if (it->Empty()) rows_.erase(it);
 }
 
-std::uint32_t CellStore::AddString(const std::string& s) {
+std::uint32_t CellStore::AddString(std::string s) {
   if (!freeStrings_.empty()) {
     std::uint32_t slot = freeStrings_.back();
     freeStrings_.pop_back();
-    strings_[slot] = s;
+    strings_[slot] = std::move(s);
     return slot;
   }
-  strings_.push_back(s);
+  strings_.push_back(std::move(s));
   return static_cast<std::uint32_t>(strings_.size() - 1);
 }
 
@@ -155,17 +162,19 @@ void CellStore::ReleaseString(Cell& cell) {
   cell.type = Cell::kEmpty;
 }
 
-void CellStore::Assign(Cell& cell, const vb::Variant& value) {
-  if (value.IsString()) {
-    if (cell.type == Cell::kString) {
-      strings_[cell.v.s] = value.AsString();
-      if (!runs_.empty()) runs_.erase(cell.v.s);
-      return;
-    }
-    cell.v.s = AddString(value.AsString());
-    cell.type = Cell::kString;
+void CellStore::AssignText(Cell& cell, std::string text) {
+  text.shrink_to_fit();  // the pool keeps no room to grow
+  if (cell.type == Cell::kString) {
+    strings_[cell.v.s] = std::move(text);
+    if (!runs_.empty()) runs_.erase(cell.v.s);
     return;
   }
+  cell.v.s = AddString(std::move(text));
+  cell.type = Cell::kString;
+}
+
+void CellStore::Assign(Cell& cell, const vb::Variant& value) {
+  if (value.IsString()) return AssignText(cell, value.AsString());
   ReleaseString(cell);
   if (value.IsLong()) {
     cell.v.d = static_cast<double>(value.AsLong());
@@ -231,12 +240,18 @@ void CellStore::SetValue(long row, long col, const vb::Variant& value) {
     ClearContents(row, col);
     return;
   }
+  Assign(ConstantCell(row, col), value);
+}
+
+void CellStore::SetText(long row, long col, std::string text) { AssignText(ConstantCell(row, col), std::move(text)); }
+
+Cell& CellStore::ConstantCell(long row, long col) {
   Cell& c = MakeCell(row, col);
   if (c.flags & Cell::kHasFormula) {
     formulas_.erase(Key(row, col));
     c.flags &= static_cast<std::uint8_t>(~Cell::kHasFormula);
   }
-  Assign(c, value);
+  return c;
 }
 
 void CellStore::SetFormula(long row, long col, const std::string& formula, const vb::Variant& value) {

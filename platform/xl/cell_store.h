@@ -95,6 +95,8 @@ class CellStore {
   // Sets a constant: the formula goes, the style stays. Empty (or Null) leaves a styled cell empty
   // and removes an unstyled one.
   void SetValue(long row, long col, const vb::Variant& value);
+  // Sets a text constant as SetValue does, taking the string rather than copying it.
+  void SetText(long row, long col, std::string text);
   // Sets a formula with its last value.
   void SetFormula(long row, long col, const std::string& formula, const vb::Variant& value);
   // Replaces the last value of a formula cell, keeping the formula.
@@ -159,9 +161,12 @@ class CellStore {
   Cell* FindCell(long row, long col);
   Cell& MakeCell(long row, long col);
   void EraseCell(long row, long col);
+  // The cell for a constant: made when missing, its formula gone.
+  Cell& ConstantCell(long row, long col);
   void Assign(Cell& cell, const vb::Variant& value);
+  void AssignText(Cell& cell, std::string text);
   void ReleaseString(Cell& cell);
-  std::uint32_t AddString(const std::string& s);
+  std::uint32_t AddString(std::string s);
   CellEntry Entry(long row, const Cell& cell) const;
   // Lifts out every cell of area (when keep(row, col) says so), in store order.
   std::vector<Loose> Take(const Area& area);

@@ -18,6 +18,7 @@
 #include "platform/xl/xlsx_format_conditions.h"
 #include "platform/xl/xlsx_page_setup.h"
 #include "platform/xl/xlsx_read.h"
+#include "platform/xl/xlsx_sheet_scanner.h"
 #include "platform/xl/xlsx_validations.h"
 #include "platform/xl/xlsx_style_map.h"
 #include "platform/xl/xlsx_xml_stream.h"
@@ -139,20 +140,35 @@ struct CellParts {
 bool IsOn(const char* value) { return value && (*value == '1' || *value == 't' || *value == 'T'); }
 unsigned UnsignedOf(const char* value) { return value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : 0; }
 
+// The text of a cell of a text type: inline ("inlineStr", taken from inlineText), shared ("s", by
+// its index) or a formula's text result ("str"); false for a cell of another type or without its
+// text (no value, an index outside the table).
+bool CellText(const CellParts& c, std::string& inlineText, const SharedStrings& sharedStrings, std::string& text) {
+  const char* type = c.type.c_str();
+  if (std::strcmp(type, "inlineStr") == 0) {
+    text = std::move(inlineText);
+    return true;
+  }
+  if (!c.hasValue || type[0] != 's') return false;
+  if (type[1] != '\0') {
+    text = c.value;
+    return true;
+  }
+  const std::size_t i = std::strtoul(c.value.c_str(), nullptr, 10);
+  if (i >= sharedStrings.Size()) return false;
+  text = std::string(sharedStrings.At(i));  // made to its size, as the store keeps it
+  return true;
+}
+
 // The value of a cell from its type and texts; Empty when it has none.
 vb::Variant CellValue(const CellParts& c, std::string& inlineText, const SharedStrings& sharedStrings,
                       bool dateStyle) {
-  const char* type = c.type.c_str();
-  if (std::strcmp(type, "inlineStr") == 0) return vb::Variant(std::move(inlineText));
+  if (std::string text; CellText(c, inlineText, sharedStrings, text)) return vb::Variant(std::move(text));
   if (!c.hasValue) return vb::Variant();
+  const char* type = c.type.c_str();
   const char* text = c.value.c_str();
   switch (type[0]) {
-    case 's':
-      if (type[1] == '\0') {  // "s": shared string
-        std::size_t i = std::strtoul(text, nullptr, 10);
-        return i < sharedStrings.Size() ? vb::Variant(std::string(sharedStrings.At(i))) : vb::Variant();
-      }
-      return vb::Variant(c.value);  // "str": formula text result
+    case 's': return vb::Variant();  // a shared string outside the table
     case 'b': return vb::Variant(std::strcmp(text, "1") == 0 || std::strcmp(text, "true") == 0);
     case 'e': {
       int code = ErrorCodeOf(text);
@@ -180,7 +196,7 @@ class SheetEvents : public XmlHandler {
   SheetEvents(const SharedStrings& sharedStrings, const ReadStyles& styles, Worksheet& sheet)
       : sharedStrings_(sharedStrings), styles_(styles), sheet_(sheet), settings_(settingsDoc_.append_child("worksheet")),
         carriedRoot_(carriedDoc_.append_child("worksheet")) {}
-  void SetStream(XmlStream* stream) { stream_ = stream; }
+  void SetStream(SheetPartStream* stream) { stream_ = stream; }
 
   void Start(const char* name, const char** atts) override {
     const int depth = depth_++;
@@ -427,7 +443,6 @@ class SheetEvents : public XmlHandler {
   void EndCell() {
     CellParts& c = cell_;
     std::string inlineText = c.hasInline ? std::move(inlineRead_) : std::string();
-    vb::Variant value = CellValue(c, inlineText, sharedStrings_, styles_.IsDate(c.xf));
     std::string& formula = c.formula;
     if (c.hasFormula && c.sharedFormula) {
       if (!formula.empty()) {
@@ -437,9 +452,18 @@ class SheetEvents : public XmlHandler {
       }
     }
     CellStore& store = sheet_.Store();
-    if (c.hasFormula && !formula.empty()) store.SetFormula(c.row, c.col, "=" + formula, value);
-    else if (!value.IsEmpty()) store.SetValue(c.row, c.col, value);
-    if (!c.hasFormula && value.IsString()) {
+    bool isText = false;
+    // A text constant goes into the store as it is, without a copy on the way.
+    if (std::string text; !(c.hasFormula && !formula.empty()) && CellText(c, inlineText, sharedStrings_, text)) {
+      store.SetText(c.row, c.col, std::move(text));
+      isText = true;
+    } else {
+      vb::Variant value = CellValue(c, inlineText, sharedStrings_, styles_.IsDate(c.xf));
+      if (c.hasFormula && !formula.empty()) store.SetFormula(c.row, c.col, "=" + formula, value);
+      else if (!value.IsEmpty()) store.SetValue(c.row, c.col, value);
+      isText = value.IsString();
+    }
+    if (!c.hasFormula && isText) {
       // Texts with character runs: inline ones bring them along, shared ones by their index.
       const CharacterRuns* runs = nullptr;
       if (c.hasInline) runs = &inlineRuns_;
@@ -455,7 +479,7 @@ class SheetEvents : public XmlHandler {
   const SharedStrings& sharedStrings_;
   const ReadStyles& styles_;
   Worksheet& sheet_;
-  XmlStream* stream_ = nullptr;
+  SheetPartStream* stream_ = nullptr;
   pugi::xml_document settingsDoc_, carriedDoc_;
   pugi::xml_node settings_, carriedRoot_, capture_;
   std::string capturedText_;
@@ -503,7 +527,7 @@ bool ParseCellRef(const char* ref, long& row, long& col) {
 bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedStrings& sharedStrings,
                    const ReadStyles& styles, Worksheet& sheet, std::string& error, CarriedSheet* carried) {
   SheetEvents events(sharedStrings, styles, sheet);
-  XmlStream xml(events);
+  SheetPartStream xml(events);
   events.SetStream(&xml);
   bool parsing = true;
   if (!zip.Stream(part, [&](const char* data, std::size_t size) { return parsing = xml.Feed(data, size); })) {

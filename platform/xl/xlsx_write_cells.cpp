@@ -36,15 +36,14 @@ void AppendReference(std::string& out, long row, long col) {
   AppendInteger(out, row);
 }
 
-// Text as element content: the markup characters as entities.
+// Text as element content: the markup characters as entities; the runs between them go whole.
 void AppendEscaped(std::string& out, std::string_view text) {
-  for (char ch : text) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += ch;
-    }
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t markup = text.find_first_of("&<>", at);
+    out.append(text, at, markup == std::string_view::npos ? std::string_view::npos : markup - at);
+    if (markup == std::string_view::npos) return;
+    out += text[markup] == '&' ? "&amp;" : text[markup] == '<' ? "&lt;" : "&gt;";
+    at = markup + 1;
   }
 }
 
@@ -59,6 +58,16 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 // an escape with its "_" escaped, so that it reads back as it was.
 void AppendCellText(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // The run up to the next character that needs more than escaping goes at once.
+    std::size_t plain = i;
+    while (plain < text.size() && static_cast<unsigned char>(text[plain]) >= 0x20 && text[plain] != 0x7F &&
+           text[plain] != '_')
+      ++plain;
+    if (plain > i) {
+      AppendEscaped(out, text.substr(i, plain - i));
+      i = plain;
+      if (i == text.size()) return;
+    }
     const auto ch = static_cast<unsigned char>(text[i]);
     if ((ch < 0x20 && ch != '\t' && ch != '\n') || ch == 0x7F) {
       static const char kHex[] = "0123456789ABCDEF";

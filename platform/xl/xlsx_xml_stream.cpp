@@ -100,6 +100,8 @@ void XmlStream::Stop(const std::string& reason) {
   XML_StopParser(parser_, XML_FALSE);
 }
 
+long long XmlStream::ByteIndex() const { return parser_ ? XML_GetCurrentByteIndex(parser_) : -1; }
+
 std::string XmlStream::Error() const {
   if (!stopped_.empty()) return stopped_;
   if (!parser_) return "out of memory";

@@ -41,6 +41,10 @@ class XmlStream {
   void Stop(const std::string& reason);
   // Why the part failed.
   std::string Error() const;
+  // Whether a handler stopped the parsing.
+  bool Stopped() const { return !stopped_.empty(); }
+  // Where in the part the event being handled begins (bytes from the start).
+  long long ByteIndex() const;
 
  private:
   XmlHandler& handler_;

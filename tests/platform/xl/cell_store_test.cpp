@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using xl::CellStore;
@@ -44,6 +48,35 @@ TEST(CellStore, FormulaLivesBesideItsValue) {
   EXPECT_EQ(s.Value(3, 2).AsDouble(), 2);
   s.SetValue(3, 2, vb::Variant(4.0));
   EXPECT_EQ(s.Formula(3, 2), nullptr);
+  // A text set by moving it in drops the formula and keeps the style, as SetValue does.
+  s.SetFormula(3, 2, "=A1+1", vb::Variant(2.0));
+  s.SetStyle(3, 2, 5);
+  s.SetText(3, 2, "文本");
+  EXPECT_EQ(s.Formula(3, 2), nullptr);
+  EXPECT_EQ(s.Value(3, 2).AsString(), "文本");
+  EXPECT_EQ(s.Style(3, 2), 5u);
+  s.SetText(3, 2, "again");
+  EXPECT_EQ(s.Value(3, 2).AsString(), "again");
+}
+
+// Cells made row by row and column by column (as a file is read) and out of that order end up
+// in the same places.
+TEST(CellStore, CellsMadeInAnyOrderAreFound) {
+  CellStore s;
+  for (long row : {2, 2, 5, 3, 1, 5})
+    for (long col : {4, 1, 6, 2}) s.SetValue(row, col, vb::Variant(static_cast<double>(row * 10 + col)));
+  s.SetStyle(5, 7, 3);
+  s.SetStyle(4, 3, 0);  // no cell: nothing made
+  EXPECT_EQ(s.CellCount(), 4u * 4 + 1);
+  for (long row : {1, 2, 3, 5})
+    for (long col : {1, 2, 4, 6}) EXPECT_EQ(s.Value(row, col).AsDouble(), row * 10 + col) << row << "," << col;
+  EXPECT_FALSE(s.HasCell(4, 3));
+  EXPECT_FALSE(s.HasCell(5, 8));
+  EXPECT_FALSE(s.HasCell(6, 1));
+  EXPECT_EQ(s.Style(5, 7), 3u);
+  std::vector<std::pair<long, long>> order;
+  s.ForEach([&](const xl::CellEntry& e) { order.emplace_back(e.row, e.col); });
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
 }
 
 TEST(CellStore, InsertAndDeleteRowsMoveCellsAndFormulas) {
