@@ -26,13 +26,23 @@ class StartLibrariesInHostTest : public qortest::AddinInHostFixture {
     unsetenv("LD_DEBUG");
     return run;
   }
-  // The file names the loader mapped in a run ("libcairo.so.2"), from its lines
-  // "file=libcairo.so.2 [0];  generating link map".
+  // The file names the loader mapped in the host's own process ("libcairo.so.2"), from its lines
+  // "  6630:\tfile=libcairo.so.2 [0];  generating link map". Each line starts with the number of its
+  // process and the host's comes first; lines of programs it starts (such as the sanitizer build's
+  // symbolizer at exit) are left out.
   static std::set<std::string> Loaded(const qortest::HostRun& run) {
     std::set<std::string> files;
     std::istringstream in(run.err);
-    std::string line;
+    std::string line, host;
     while (std::getline(in, line)) {
+      const std::size_t colon = line.find(':');
+      if (colon == std::string::npos) continue;
+      const std::string process = line.substr(0, colon);
+      if (process.find_first_not_of(' ') == std::string::npos ||
+          process.find_first_not_of(" 0123456789") != std::string::npos)
+        continue;
+      if (host.empty()) host = process;
+      if (process != host) continue;
       const std::size_t at = line.find("file="), end = line.find(" [");
       if (at == std::string::npos || end == std::string::npos || line.find("generating link map") == std::string::npos)
         continue;
