@@ -62,12 +62,14 @@ class AddinInHostFixture : public ::testing::Test {
   void Ini(const std::string& section, const std::string& key, const std::string& value) {
     qor::AccessIniFile("write", m.Program() / "TimeData.db", section, key, value);
   }
-  // A workbook file in the machine's root folder: a new workbook, filled by fill, saved as .xlsx.
+  // A workbook file in the machine's root folder (file may name a subfolder, which is made): a new
+  // workbook, filled by fill, saved as .xlsx.
   std::filesystem::path MakeWorkbook(const std::string& file, const std::function<void(xl::Workbook&)>& fill) {
     xl::Application app;
     xl::Workbook& book = app.Workbooks().Add();
     fill(book);
     const std::filesystem::path path = m.Root() / file;
+    std::filesystem::create_directories(path.parent_path());
     book.SaveAs(path, xl::xlOpenXMLWorkbook);
     return path;
   }

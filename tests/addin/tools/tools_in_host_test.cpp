@@ -128,19 +128,14 @@ TEST_F(ToolsInHostTest, TheRibbonOpensDuplicateValuesAndSheetMerge) {
 }
 
 TEST_F(ToolsInHostTest, WorkbookSplitWritesEachChosenSheetAndOpensTheFolder) {
-  const fs::path source = m.Root() / "src" / "book.xlsx";
-  {
-    xl::Application app;
-    xl::Workbook& book = app.Workbooks().Add();
+  const fs::path source = MakeWorkbook("src/book.xlsx", [](xl::Workbook& book) {
     xl::Worksheet& s1 = book.WorksheetAt(1);
     s1.SetName("S1");
     s1.Cells(1, 1).Type("4", false);
     s1.Cells(2, 1).Type("=A1+1", false);
     book.AddWorksheet(nullptr, &s1).SetName("S2");
     book.WorksheetNamed("S2").Cells(1, 1).Type("x", false);
-    fs::create_directories(source.parent_path());
-    book.SaveAs(source);
-  }
+  });
   const fs::path out = m.Root() / "parts";
   const std::string seen = Run("open " + source.string() +
                                "\nform Frm_book_split pick List1 S1; pick List1 S2; "
@@ -328,10 +323,7 @@ TEST_F(ToolsInHostTest, BandingThroughTheRibbonIsKeptInTheSavedWorkbook) {
 // with its area A there, 唯一值 with its list there and the split fill into it each show the host's
 // refusal, come back and leave that sheet as it was; the unique values' marks stay on Data.
 TEST_F(ToolsInHostTest, ToolsAimedAtAnotherProtectedSheetSayWhyAndComeBack) {
-  const fs::path source = m.Root() / "src" / "locked.xlsx";
-  {
-    xl::Application app;
-    xl::Workbook& book = app.Workbooks().Add();
+  const fs::path source = MakeWorkbook("src/locked.xlsx", [](xl::Workbook& book) {
     xl::Worksheet& data = book.WorksheetAt(1);
     data.SetName("Data");
     xl::Worksheet& locked = book.AddWorksheet(nullptr, &data);
@@ -343,9 +335,7 @@ TEST_F(ToolsInHostTest, ToolsAimedAtAnotherProtectedSheetSayWhyAndComeBack) {
     data.Cells(1, 2).Type("x;y", false);
     locked.Protect();
     data.Activate();
-    fs::create_directories(source.parent_path());
-    book.SaveAs(source);
-  }
+  });
   const std::string seen = Run(
       "open " + source.string() +
       "\ninput Locked!$A$1:$A$2\ninput Data!$A$1:$A$2\n"
