@@ -17,6 +17,7 @@
 #include "addin/print/print_calls.h"
 #include "addin/tools/tool_calls.h"
 #include "addin/mail/mail_calls.h"
+#include "addin/system/system_calls.h"
 #include "platform/hostapp/module_link.h"
 #include "platform/xl/addin_host.h"
 
@@ -62,6 +63,7 @@ __attribute__((visibility("default"))) xl::IAddinObject* DllCreateObject(const c
     qor::InstallPictureCalls();
     qor::InstallPrintCalls();
     qor::InstallMailCalls();
+    qor::InstallSystemCalls();
     return new qor::QORTool();
   } catch (...) {
     return nullptr;

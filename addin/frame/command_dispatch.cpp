@@ -4,14 +4,11 @@
 #include <string>
 
 #include "addin/frame/addin_state.h"
-#include "addin/frame/command_gate.h"
 #include "common/open_in_shell.h"
 #include "addin/frame/pending_calls.h"
 #include "addin/frame/shell_commands.h"
+#include "addin/frame/system_calls.h"
 #include "common/web_addresses.h"
-#include "addin/system/favorites.h"
-#include "addin/system/frm_system.h"
-#include "addin/system/listed_files.h"
 #include "common/backup.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -202,7 +199,7 @@ bool OpenActiveCellTarget() {
     xl::Application* host = State().HostApplication;
     if (host == nullptr) return;
     const vb::Variant value = host->ActiveCell().Value();
-    OpenListedFile(value.IsEmpty() || value.IsNull() ? std::string() : vb::CStr(value));
+    pending::OpenListedFile(value.IsEmpty() || value.IsNull() ? std::string() : vb::CStr(value));
   });
   return true;
 }
@@ -230,7 +227,7 @@ constexpr Row CallRow(std::string_view id) {
 }
 
 const Row kCommands[] = {
-    {"Button10", [] { ResumeNext(ShowSystemPage); return true; }},
+    CallRow<pending::System, &pending::SystemCalls::showSystemPage>("Button10"),
     {"Button12", [] { ResumeNext(RestoreDataFile); return true; }},
     {"Button13", [] { ResumeNext(BackupDataFile); return true; }},
     {"Button14", StartSetupCentre},
@@ -312,13 +309,13 @@ const Row kCommands[] = {
     CallRow<pending::RecordStore, &pending::RecordStoreCommands::saveSheetAsOutputTemplate>("Button5621"),
     CallRow<pending::RecordStore, &pending::RecordStoreCommands::openOutputTemplateList>("Button5622"),
     CallRow<pending::RecordStore, &pending::RecordStoreCommands::openOutputRuleSetup>("Button5623"),
-    {"Button6101", [] { ResumeNext(ShowAddToFavorites); return true; }},
-    {"Button6102", [] { ResumeNext(ChooseTemporaryFolder); return true; }},
-    {"Button6103", OpenActiveCellTarget},
+    CallRow<pending::System, &pending::SystemCalls::showAddToFavorites>("Button6101"),
+    CallRow<pending::System, &pending::SystemCalls::chooseTemporaryFolder>("Button6102"),
+    {"Button6103", OpenActiveCellTarget, CallInstalled<pending::System, &pending::SystemCalls::openListedFile>},
     {"Button71", [] { ResumeNext(OpenLocalHelp); return true; }},
     {"Button72", [] { ResumeNext(OpenOnlineSupport); return true; }},
-    {"Button73", [] { ResumeNext(ShowContactWindow); return true; }},
-    {"Button75", [] { ResumeNext(ShowAboutBox); return true; }},
+    CallRow<pending::System, &pending::SystemCalls::showContactWindow>("Button73"),
+    CallRow<pending::System, &pending::SystemCalls::showAboutWindow>("Button75"),
     {"Button91", [] { return OpenPage(web_address::DeepSeekChat); }},
     {"Button92", [] { return OpenPage(web_address::WenxinChat); }},
     {"Button93", [] { return OpenPage(web_address::KimiChat); }},

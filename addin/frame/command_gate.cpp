@@ -1,24 +1,19 @@
 #include "addin/frame/command_gate.h"
 
 #include "addin/frame/addin_state.h"
-#include "addin/system/frm_author.h"
-#include "addin/system/session_login.h"
+#include "addin/frame/system_calls.h"
 #include "common/command_preconditions.h"
-#include "platform/forms/constants.h"
 
 namespace qor {
 
-void ShowContactWindow() {
-  Frm_Author author;
-  author.Show(forms::vbModal);
-}
+void ShowContactWindow() { pending::CallIfSet(pending::System().showContactWindow); }
 
 bool RunCommandGate() {
   try {
     AddinState& state = State();
     if (!CheckCommandPreconditions(state.HostApplication, ShowContactWindow)) return false;
     if (!state.LoginPassed.empty()) return true;
-    return CheckSessionLogin();
+    return pending::CheckSessionLogin();
   } catch (...) {
     return false;
   }

@@ -8,7 +8,7 @@ namespace qor {
 // True when the command may run. A refusal has told the user why (through the step that refused).
 bool RunCommandGate();
 
-// The contact window "联系作者", modal.
+// The contact window "联系作者", modal, once the system library has handed it over (SystemCalls).
 void ShowContactWindow();
 
 }  // namespace qor

@@ -1,8 +1,5 @@
 #include "addin/frame/pending_calls.h"
 
-#include "addin/system/listed_files.h"
-#include "addin/system/network_switch.h"
-
 namespace qor::pending {
 namespace {
 
@@ -59,8 +56,6 @@ void SetToolCommands(const ToolCommands& commands) { toolCommands = commands; }
 const ToolCommands& Tools() { return toolCommands; }
 void SetKanbanCalls(const KanbanCalls& calls) { kanbanCalls = calls; }
 const KanbanCalls& Kanban() { return kanbanCalls; }
-void ConnectNetworkDatabase() { qor::ConnectNetworkDatabase(); }
-void OpenListedFile(const std::string& text) { qor::OpenListedFile(text); }
 void SetPrintCommands(const PrintCommands& commands) { printCommands = commands; }
 const PrintCommands& Printing() { return printCommands; }
 void RunBatchPrint() {

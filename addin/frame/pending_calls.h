@@ -33,13 +33,9 @@ void DeleteRecords(int mode, const std::string& sheetName);
 // Unloads the pop-up input lists (single-column, and multi-column when loaded), through the live
 // input lists' routine once they have handed it over (SetLiveInputCalls).
 void UnloadInputPopups();
-// The network data connection (clears NetworkModeOn again when it fails) and the batch print of the
-// print list (returns when it is done or BatchPrintOn has been cleared, and clears it; nothing for
-// now). The hiding of empty rows of the active sheet: the record system's routine
-// (RecordStoreCommands::hideEmptyRows).
-void ConnectNetworkDatabase();
-// Opens a listed file, folder or web address by its kind (the rule windows' templates).
-void OpenListedFile(const std::string& text);
+// The batch print of the print list (returns when it is done or BatchPrintOn has been cleared, and
+// clears it): the printing library's routine (PrintCommands::runBatchPrint). The hiding of empty
+// rows of the active sheet: the record system's routine (RecordStoreCommands::hideEmptyRows).
 void RunBatchPrint();
 void HideEmptyRows(bool hide);
 // The comment manager window Frm_Comment_set, modal: the routine the picture tools hand over in

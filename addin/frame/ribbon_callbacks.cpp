@@ -14,6 +14,7 @@
 #include "addin/frame/open_target.h"
 #include "common/open_in_shell.h"
 #include "addin/frame/pending_calls.h"
+#include "addin/frame/system_calls.h"
 #include "common/data_paths.h"
 #include "common/file_helpers.h"
 #include "common/notice.h"

@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/command_gate.h"
 #include "common/open_in_shell.h"
 #include "addin/frame/pending_calls.h"
+#include "addin/frame/system_calls.h"
 #include "common/web_addresses.h"
-#include "addin/system/frm_about.h"
-#include "addin/system/frm_author.h"
 #include "common/data_paths.h"
 #include "common/file_helpers.h"
 #include "common/program_version.h"
@@ -66,17 +66,13 @@ void CheckForNewVersion() {
     double newest = NewestVersionOnPage(response.text);
     if (newest <= current) return;
     TimedMsgBox(std::string(kUpdateOfferLine) + "\r\r" + "按提示下载最新版本", "程序更新提醒", 0, 2500);
-    Frm_Author author;
-    author.Show(forms::vbModal);
+    ShowContactWindow();
   } catch (...) {
     // The update check never bothers the user with its own failures.
   }
 }
 
-void ShowAboutBox() {
-  frmAbout about;
-  about.Show(forms::vbModal);
-}
+void ShowAboutBox() { pending::CallIfSet(pending::System().showAboutWindow); }
 
 bool LaunchSetupCentre(int& requestId) {
   fs::path program = InProgramFolder(kSetupProgramName);

@@ -22,7 +22,7 @@ void OpenOnlineSupport();
 // Reads the newest version from the product page; when it is newer than this program, tells the
 // user where to get it and shows the contact window. Silent on every failure.
 void CheckForNewVersion();
-// The about window, modal.
+// The about window, modal, once the system library has handed it over (SystemCalls).
 void ShowAboutBox();
 // Starts the set-up program of the program folder. requestId 0 becomes 100 when the set-up
 // program is running already; it is stored as QORid. False when the program could not be started.

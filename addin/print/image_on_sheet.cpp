@@ -4,9 +4,9 @@
 #include <string>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/column_letters.h"
 #include "addin/pictures/image_file_size.h"
 #include "addin/print/batch_printers.h"
-#include "addin/print/column_letters.h"
 #include "addin/print/paper_settings_copy.h"
 #include "addin/print/print_host.h"
 #include "addin/print/print_list.h"

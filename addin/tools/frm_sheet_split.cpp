@@ -7,7 +7,7 @@
 #include <set>
 
 #include "addin/frame/addin_state.h"
-#include "addin/print/column_letters.h"
+#include "addin/frame/column_letters.h"
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/sheet_extent.h"
 #include "addin/tools/split_categories.h"

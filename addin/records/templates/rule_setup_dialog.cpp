@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
-#include "addin/frame/pending_calls.h"
+#include "addin/frame/system_calls.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/rule_rows.h"
 #include "addin/records/store/table_on_sheet.h"

@@ -9,6 +9,7 @@
 #include "addin/frame/qor_tool.h"
 #include "addin/kanban/frm_workarea.h"
 #include "addin/kanban/kanban_calls.h"
+#include "addin/system/system_calls.h"
 #include "common/registry_access.h"
 #include "common/settings_file.h"
 #include "platform/forms/desktop.h"
@@ -37,6 +38,7 @@ class AddinTest : public ::testing::Test {
   void SetUp() override {
     forms::SetUiDriver(&driver);
     qor::InstallKanbanCalls();
+    qor::InstallSystemCalls();
   }
   void TearDown() override {
     if (tool) {

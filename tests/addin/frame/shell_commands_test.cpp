@@ -8,6 +8,7 @@
 #include "addin/frame/addin_state.h"
 #include "common/open_in_shell.h"
 #include "addin/frame/shell_commands.h"
+#include "addin/system/system_calls.h"
 #include "common/registry_access.h"
 #include "common/settings_file.h"
 #include "platform/forms/script_driver.h"
@@ -36,6 +37,7 @@ class ShellCommandsTest : public ::testing::Test {
   forms::ScopedUiDriver scope{driver};
 
   ShellCommandsTest() {
+    qor::InstallSystemCalls();
     sys::SetShellRecording(true);
     sys::ClearRecordedShellCalls();
   }

@@ -1,6 +1,6 @@
-// The add-in class in process for tests of its callbacks, with the kanban display handed over: a
-// fresh machine with the program files, a scripted UI, a host and a counting ribbon handed to the
-// add-in state, and the add-in state cleared before and after each test.
+// The add-in class in process for tests of its callbacks, with the kanban display and the system
+// windows handed over: a fresh machine with the program files, a scripted UI, a host and a counting
+// ribbon handed to the add-in state, and the add-in state cleared before and after each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/frame/qor_tool.h"
 #include "addin/kanban/kanban_calls.h"
+#include "addin/system/system_calls.h"
 #include "common/runtime_state.h"
 #include "platform/forms/script_driver.h"
 #include "platform/system/keys.h"
@@ -27,6 +28,7 @@ class ToolTest : public ::testing::Test {
     qor::State().RibbonUi = &ribbon;
     // As the library's class factory does before it makes the class.
     qor::InstallKanbanCalls();
+    qor::InstallSystemCalls();
     tool = new qor::QORTool();
   }
   ~ToolTest() override {

@@ -14,6 +14,7 @@
 #include "addin/input/live_input_calls.h"
 #include "addin/records/record_store_calls.h"
 #include "addin/records/store/sheet_kind.h"
+#include "addin/system/system_calls.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/runtime_state.h"
@@ -62,6 +63,7 @@ class InputTest : public ::testing::Test {
     });
     qor::InstallRecordStoreCalls();
     qor::InstallLiveInputCalls();
+    qor::InstallSystemCalls();
     ASSERT_FALSE(Base().empty());
   }
   void TearDown() override {

@@ -11,6 +11,7 @@
 #include "addin/records/editing/editing_calls.h"
 #include "addin/records/output/output_calls.h"
 #include "addin/records/store/sheet_kind.h"
+#include "addin/system/system_calls.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/runtime_state.h"
@@ -37,6 +38,7 @@ class TemplateTest : public ::testing::Test {
     // record output its value formatter to the tolerance alerts.
     qor::InstallRecordEditingCalls();
     qor::InstallRecordOutputCalls();
+    qor::InstallSystemCalls();
     forms::SetUiDriver(&driver);
     sys::SetShellRecording(true);
     sys::ClearRecordedShellCalls();

@@ -4,6 +4,7 @@
 #include "addin/frame/shell_commands.h"
 #include "addin/system/frm_about.h"
 #include "addin/system/frm_author.h"
+#include "addin/system/system_calls.h"
 #include "common/maker_contact.h"
 #include "platform/forms/script_driver.h"
 #include "platform/system/shell.h"
@@ -21,6 +22,7 @@ class AboutContactTest : public ::testing::Test {
   forms::ScopedUiDriver scope{driver};
 
   AboutContactTest() {
+    qor::InstallSystemCalls();
     sys::SetShellRecording(true);
     sys::ClearRecordedShellCalls();
   }

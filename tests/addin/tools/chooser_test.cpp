@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "addin/print/column_letters.h"
+#include "addin/frame/column_letters.h"
 #include "addin/tools/dual_list_chooser.h"
 #include "platform/forms/form.h"
 

@@ -1,4 +1,4 @@
-#include "addin/print/column_letters.h"
+#include "addin/frame/column_letters.h"
 
 namespace qor {
 
