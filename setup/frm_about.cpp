@@ -10,7 +10,7 @@ void ShowContactPage(AboutWindow&) { ShowPage(forms::DefaultInstance<Frm_Author_
 
 // A page of 7140 × 6495 twips with a wider banner; captions and the version line in 10.5 pt. The
 // page stays loaded behind the general page.
-const AboutWindowParts kParts{
+constexpr AboutWindowParts kParts{
     .width = 7140, .height = 6495, .bannerWidth = 7140, .productLeft = 3600, .titleTop = 1100, .versionTop = 1475,
     .firstLineTop = 2250, .contactTop = 2370, .captionTops = {2490, 2930, 3370, 3810},
     .valueTops = {2490, 2930, 3370, 3810}, .secondLineTop = 4095, .closeButton = {5400, 4635, 1145, 435},

@@ -37,13 +37,13 @@ void StorePassword(const std::string& text) {
 // to the safety mailbox of those rows.
 ResetMail SendResetCode(const std::string& address) {
   const std::string path = GetSetupDatabasePath();
-  if (path.empty()) return {};
+  if (path.empty()) return {ResetMail::Stopped, {}};
   if (!IsHostReachable(SystemMailProbeHost())) {
     TimedMsgBox("分发邮件需联网，请确认再试", "没有连接网络", forms::vbOKOnly, 2000);
-    return {};
+    return {ResetMail::Stopped, {}};
   }
   vb::Variant rows = ReadSetupTableRows(path, kSettingsTable);
-  if (!rows.IsArray()) return {};
+  if (!rows.IsArray()) return {ResetMail::Stopped, {}};
   if (address != DecryptSettingText(SetupRowText(rows, LoginRow, 3))) return {ResetMail::NotSent, {}};
   auto settings = MailSenderSettingsFromRows(rows);
   if (!settings) return {ResetMail::NotSent, {}};
@@ -56,7 +56,7 @@ ResetMail SendResetCode(const std::string& address) {
 
 // The controls' places are those in Picture1. Three wrong passwords; the last one is told before
 // the program ends.
-const LoginWindowParts kParts{
+constexpr LoginWindowParts kParts{
     .mode = {835, 300}, .field = {1570, 240, 2775, 350}, .hint = {1215, 960}, .forgot = {840, 1642},
     .login = {2010, 1560, 975, 375}, .exit = {3240, 1560, 1095, 375}, .exitCaption = "取消", .attempts = 3,
     .closeBeforeRefusal = false, .refocusAfterMail = true, .databaseFound = SetupDatabaseFound,

@@ -23,7 +23,7 @@ void ShowContactInstead(AboutWindow& about) {
 }
 
 // A dialog of 6435 × 4680 twips; captions and the version line in the default 9 pt.
-const AboutWindowParts kParts{
+constexpr AboutWindowParts kParts{
     .width = 6435, .height = 4680, .bannerWidth = 6741, .productLeft = 3360, .titleTop = 1080, .versionTop = 1320,
     .firstLineTop = 2040, .contactTop = 2160, .captionTops = {2280, 2720, 3160, 3600},
     .valueTops = {2280, 2715, 3165, 3600}, .secondLineTop = 3960, .closeButton = {5040, 4080, 855, 464},

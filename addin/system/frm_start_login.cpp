@@ -39,7 +39,7 @@ ResetMail SendResetCode(const std::string& address) {
 }
 
 // A dialog of 3960 × 2040 twips; its wrong password closes it before the message says so.
-const LoginWindowParts kParts{
+constexpr LoginWindowParts kParts{
     .mode = {240, 210}, .field = {840, 150, 2895, 300}, .hint = {560, 855}, .forgot = {240, 1500, 975, 255},
     .login = {1395, 1440, 975, 375}, .exit = {2625, 1440, 1095, 375}, .exitCaption = "关闭", .attempts = 1,
     .closeBeforeRefusal = true, .refocusAfterMail = false, .databaseFound = SystemDatabaseFound,
