@@ -2,6 +2,7 @@
 
 #include "common/random_code.h"
 #include "common/text_cipher.h"
+#include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 
@@ -14,11 +15,23 @@ constexpr const char* kPasswordHint = "输入登录密码并回车，验证密�
 constexpr const char* kMailboxHint = "输入安全邮箱并回车，重设密码";
 constexpr const char* kMask = "*";
 constexpr int kEnter = 13;
+constexpr const char* kTitle = "登陆提醒";
 
 }  // namespace
 
-LoginWindow::LoginWindow(std::string name) : Form(std::move(name)) {
+LoginWindow::LoginWindow(std::string name, const LoginWindowParts& parts)
+    : Form(std::move(name)), parts_(parts) {
+  ControlBox = false;
+  MinButton = false;
+  MaxButton = false;
   Caption = "登录验证";
+  MoveTo(Label3, parts.mode);
+  MoveTo(txtPassword, parts.field);
+  MoveTo(Label7, parts.hint);
+  MoveTo(Label1, parts.forgot);
+  MoveTo(PushButton_Login, parts.login);
+  MoveTo(PushButton_exit, parts.exit);
+  PushButton_exit.Caption = parts.exitCaption;
   Label3.Caption = kPasswordMode;
   // A password is never shown as typed.
   txtPassword.PasswordChar = kMask;
@@ -47,6 +60,18 @@ LoginWindow::LoginWindow(std::string name) : Form(std::move(name)) {
   forms::On(Timer1, &forms::Timer::Tick, this, &LoginWindow::Timer1_Timer);
 }
 
+void LoginWindow::Form_Load() {
+  attempts_ = 0;
+  Label2.Caption = "300";
+}
+
+void LoginWindow::Form_Activate() {
+  try {
+    txtPassword.SetFocus();
+  } catch (...) {
+  }
+}
+
 bool LoginWindow::MailboxMode() const { return Label3.Caption() == kMailboxMode; }
 
 bool LoginWindow::CodePending() const { return !Label4.Caption().empty() && Timer1.Enabled(); }
@@ -62,9 +87,27 @@ bool LoginWindow::TakePendingCode(const std::string& typed) {
   return true;
 }
 
+void LoginWindow::MailResetCode() {
+  const std::string address = txtPassword.Text();
+  if (address.empty()) {
+    Hint("没有输入邮箱地址");
+    return;
+  }
+  const ResetMail mail = parts_.mailResetCode(address);
+  if (mail.outcome == ResetMail::Stopped) return;
+  if (mail.outcome == ResetMail::NotSent) {
+    txtPassword.Text = "";
+    if (parts_.refocusAfterMail) txtPassword.SetFocus();
+    Hint("邮箱地址不正确，或不能发送邮件");
+    return;
+  }
+  CodeSent(mail.code);
+  if (parts_.refocusAfterMail) txtPassword.SetFocus();
+}
+
 void LoginWindow::CodeSent(const std::string& code) {
   // From now on the code is the password; the previous one no longer opens the login.
-  StorePasswordDigest(code);
+  parts_.storePassword(code);
   txtPassword.Text = "";
   Label1_Click();
   Hint("重置密码已发送邮箱，请登录查看");
@@ -80,7 +123,7 @@ void LoginWindow::Hint(const char* text) {
 void LoginWindow::EndPendingCode() {
   Timer1.Enabled = false;
   Label4.Caption = "";
-  StorePasswordDigest(std::to_string(MakeRandomCode()));
+  parts_.storePassword(std::to_string(MakeRandomCode()));
 }
 
 std::string LoginWindow::DigestOf(const std::string& text) {
@@ -98,14 +141,48 @@ void LoginWindow::PushButton_Login_Click() {
     return;
   }
   if (MailboxMode() && !typed.empty()) {
-    RequestResetCode();
+    MailResetCode();
     return;
   }
-  if (!SystemDatabaseFound()) return;
+  if (!parts_.databaseFound()) return;
   if (!TakePendingCode(typed)) return;
-  const vb::Variant rows = ReadLoginRows();
-  if (!rows.IsArray()) return;
-  CheckPassword(typed, rows);
+  const std::optional<StoredLogin> stored = parts_.readStoredLogin();
+  if (!stored) return;
+  if (Opens(*stored, typed)) Pass();
+  else Refuse();
+}
+
+bool LoginWindow::Opens(const StoredLogin& stored, const std::string& typed) {
+  if (stored.loginSwitch == 0 || stored.digest.empty()) return true;
+  const std::string digest = DigestOf(typed);
+  return stored.loginSwitch == 1 && !digest.empty() && stored.digest == digest;
+}
+
+void LoginWindow::Pass() {
+  Unload();
+  if (parts_.passed) parts_.passed();
+}
+
+void LoginWindow::Refuse() {
+  if (++attempts_ < parts_.attempts) {
+    forms::MsgBox("密码错误！", forms::vbExclamation, kTitle);
+    txtPassword.Text = "";
+    txtPassword.SetFocus();
+    return;
+  }
+  if (parts_.closeBeforeRefusal) PushButton_exit_Click();
+  forms::MsgBox("请输入正确密码，忘记可登录安全邮箱找回", forms::vbCritical, kTitle);
+  if (!parts_.closeBeforeRefusal) PushButton_exit_Click();
+}
+
+void LoginWindow::PushButton_exit_Click() {
+  if (CodePending()) EndPendingCode();
+  Leave();
+}
+
+void LoginWindow::Leave() {
+  Unload();
+  if (parts_.left) parts_.left();
 }
 
 void LoginWindow::Label1_Click() {
@@ -133,7 +210,7 @@ void LoginWindow::Timer1_Timer() {
   Label2.Caption = std::to_string(left);
   if (left >= 1) return;
   EndPendingCode();
-  CodeExpired();
+  Leave();
 }
 
 }  // namespace qor

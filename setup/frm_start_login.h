@@ -19,19 +19,8 @@ class frm_start_login : public LoginWindow {
 
  protected:
   void Form_Load() override;
-  void Form_Activate() override;
+  // A close request of the system is the user's "取消".
   void Form_QueryUnload(int& cancel, int unloadMode) override;
-
-  void RequestResetCode() override;
-  bool SystemDatabaseFound() const override;
-  vb::Variant ReadLoginRows() const override;
-  void CheckPassword(const std::string& typed, const vb::Variant& rows) override;
-  void PushButton_exit_Click() override;
-  void StorePasswordDigest(const std::string& text) override;
-  void CodeExpired() override;
-
- private:
-  int attempts_ = 0;
 };
 
 }  // namespace qor::setup

@@ -8,9 +8,7 @@
 #include "common/system_mail.h"
 #include "common/text_cipher.h"
 #include "platform/forms/constants.h"
-#include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
-#include "platform/vb/strings.h"
 
 namespace qor {
 namespace {
@@ -21,6 +19,32 @@ std::string TextOf(const vb::Variant& value) {
   if (value.IsNull()) return "0";
   return value.IsString() ? value.AsString() : vb::CStr(value);
 }
+
+bool SystemDatabaseFound() { return !GetLocalSystemDatabasePath().empty(); }
+
+std::optional<StoredLogin> ReadStoredLogin() {
+  const vb::Variant rows = ReadSettingsRows();
+  if (!rows.IsArray()) return std::nullopt;
+  const vb::Variant digest = SettingsRowValue(rows, LoginRow, kPasswordDigestField);
+  return StoredLogin{LoginSwitchValue(rows), digest.IsString() ? digest.AsString() : std::string()};
+}
+
+void StorePassword(const std::string& text) { StoreLoginPasswordDigest(text); }
+
+// The system mail goes to the safety mailbox only.
+ResetMail SendResetCode(const std::string& address) {
+  const std::string code = std::to_string(MakeRandomCode());
+  if (!SendSystemMail(address, "重置密码" + code)) return {ResetMail::NotSent, {}};
+  return {ResetMail::Sent, code};
+}
+
+// A dialog of 3960 × 2040 twips; its wrong password closes it before the message says so.
+constexpr LoginWindowParts kParts{
+    .mode = {240, 210}, .field = {840, 150, 2895, 300}, .hint = {560, 855}, .forgot = {240, 1500, 975, 255},
+    .login = {1395, 1440, 975, 375}, .exit = {2625, 1440, 1095, 375}, .exitCaption = "关闭", .attempts = 1,
+    .closeBeforeRefusal = true, .refocusAfterMail = false, .databaseFound = SystemDatabaseFound,
+    .readStoredLogin = ReadStoredLogin, .storePassword = StorePassword, .mailResetCode = SendResetCode,
+    .passed = MarkLoginPassed, .left = nullptr};
 
 }  // namespace
 
@@ -40,38 +64,12 @@ bool StoreLoginPasswordDigest(const std::string& password) {
   }
 }
 
-frm_start_login::frm_start_login() : LoginWindow("frm_start_login") {
+frm_start_login::frm_start_login() : LoginWindow("frm_start_login", kParts) {
   BorderStyle = 3;
-  ControlBox = false;
-  MinButton = false;
-  MaxButton = false;
   ShowInTaskbar = false;
   Width = 3960;
   Height = 2040;
   StartUpPosition = forms::vbStartUpScreen;
-  Label3.Move(240, 210);
-  txtPassword.Move(840, 150, 2895, 300);
-  Label7.Move(560, 855);
-  Label1.Move(240, 1500, 975, 255);
-  PushButton_Login.Move(1395, 1440, 975, 375);
-  PushButton_exit.Caption = "关闭";
-  PushButton_exit.Move(2625, 1440, 1095, 375);
-}
-
-void frm_start_login::Form_Activate() {
-  try {
-    txtPassword.SetFocus();
-  } catch (...) {
-  }
-}
-
-void frm_start_login::StorePasswordDigest(const std::string& text) { StoreLoginPasswordDigest(text); }
-
-void frm_start_login::CodeExpired() { Unload(); }
-
-void frm_start_login::PassLogin() {
-  Unload();
-  MarkLoginPassed();
 }
 
 void frm_start_login::Form_QueryUnload(int& cancel, int unloadMode) {
@@ -80,52 +78,6 @@ void frm_start_login::Form_QueryUnload(int& cancel, int unloadMode) {
   if (CodePending()) cancel = 1;
 }
 
-void frm_start_login::RequestResetCode() { get_MaiLpassword_start(); }
-
-bool frm_start_login::SystemDatabaseFound() const { return !GetLocalSystemDatabasePath().empty(); }
-
-vb::Variant frm_start_login::ReadLoginRows() const { return ReadSettingsRows(); }
-
-void frm_start_login::CheckPassword(const std::string& typed, const vb::Variant& rows) {
-  const std::string digest = DigestOf(typed);
-  const double loginSwitch = LoginSwitchValue(rows);
-  if (loginSwitch == 0) {
-    PassLogin();
-    return;
-  }
-  const vb::Variant stored = SettingsRowValue(rows, LoginRow, kPasswordDigestField);
-  const std::string storedDigest = stored.IsString() ? stored.AsString() : std::string();
-  if (storedDigest.empty()) {
-    PassLogin();
-    return;
-  }
-  if (loginSwitch == 1 && !digest.empty() && storedDigest == digest) {
-    PassLogin();
-    return;
-  }
-  // One attempt per window.
-  PushButton_exit_Click();
-  forms::MsgBox("请输入正确密码，忘记可登录安全邮箱找回", forms::vbCritical, "登陆提醒");
-}
-
-void frm_start_login::PushButton_exit_Click() {
-  if (CodePending()) EndPendingCode();
-  Unload();
-}
-
-void frm_start_login::get_MaiLpassword_start() {
-  const std::string address = txtPassword.Text();
-  if (address.empty()) {
-    Hint("没有输入邮箱地址");
-    return;
-  }
-  const std::string code = std::to_string(MakeRandomCode());
-  if (SendSystemMail(address, "重置密码" + code)) {
-    CodeSent(code);
-  } else {
-    txtPassword.Text = "";
-    Hint("邮箱地址不正确，或不能发送邮件");
-  }
-}
+void frm_start_login::get_MaiLpassword_start() { MailResetCode(); }
 
 }  // namespace qor

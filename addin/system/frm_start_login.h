@@ -1,11 +1,7 @@
-// frm_start_login "登录验证": asks for the start-up password and offers a reset, in which a
-// six-digit code is mailed to the safety mailbox and becomes the password for 300 seconds.
-//
-// The window has two modes, told by the caption of Label3: "密 码" (the password is checked against
-// the stored digest) and "邮 箱" (the address typed gets a reset code). Its hidden labels keep the
-// countdown (Label2, seconds left) and the pending code (Label4); Timer1 runs exactly while a code
-// is pending. Passing sets LoginPassed; every other way out leaves it empty. What is typed in the
-// field is masked in password mode and shown in mailbox mode.
+// frm_start_login "登录验证" of the add-in: asks for the start-up password, one attempt per window,
+// and offers a reset, in which a six-digit code is mailed to the safety mailbox and becomes the
+// password for 300 seconds. Passing sets LoginPassed; every other way out leaves it empty. Its close
+// box only points to the close button, and is refused while a code is pending.
 #pragma once
 
 #include <string>
@@ -23,19 +19,7 @@ class frm_start_login : public LoginWindow {
   void get_MaiLpassword_start();
 
  protected:
-  void Form_Activate() override;
   void Form_QueryUnload(int& cancel, int unloadMode) override;
-
-  void RequestResetCode() override;
-  bool SystemDatabaseFound() const override;
-  vb::Variant ReadLoginRows() const override;
-  void CheckPassword(const std::string& typed, const vb::Variant& rows) override;
-  void PushButton_exit_Click() override;
-  void StorePasswordDigest(const std::string& text) override;
-  void CodeExpired() override;
-
- private:
-  void PassLogin();
 };
 
 // The numeric value of the login switch of the settings rows (row 2 field 1, deciphered; a Null or
