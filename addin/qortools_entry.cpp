@@ -19,7 +19,7 @@
 #include "addin/mail/mail_calls.h"
 #include "addin/system/system_calls.h"
 #include "platform/hostapp/module_link.h"
-#include "platform/xl/addin_host.h"
+#include "platform/xl/model/addin_host.h"
 
 namespace {
 

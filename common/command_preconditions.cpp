@@ -2,7 +2,7 @@
 
 #include "common/version_stamp.h"
 #include "platform/forms/msgbox.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 namespace {

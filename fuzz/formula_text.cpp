@@ -7,12 +7,12 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/xl/formula.h"
-#include "platform/xl/formula_lexer.h"
-#include "platform/xl/number_format.h"
-#include "platform/xl/typed_input.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/formula/formula.h"
+#include "platform/xl/formula/formula_lexer.h"
+#include "platform/xl/model/number_format.h"
+#include "platform/xl/model/typed_input.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/xl/formula.h"
-#include "platform/xl/number_format.h"
+#include "platform/xl/formula/formula.h"
+#include "platform/xl/model/number_format.h"
 
 namespace {
 

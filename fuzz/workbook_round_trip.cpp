@@ -5,11 +5,11 @@
 
 #include "fuzz/fuzz_input.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/formula.h"
-#include "platform/xl/number_format.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
-#include "platform/xl/xlsx_io.h"
+#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/formula/formula.h"
+#include "platform/xl/model/number_format.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qorfuzz {
 namespace {

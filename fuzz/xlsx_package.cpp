@@ -5,8 +5,8 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/workbook_round_trip.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/xlsx_io.h"
+#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/model/workbook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto file = qorfuzz::WriteScratchFile("package.xlsx", qorfuzz::Bytes(data, size));

@@ -7,10 +7,10 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/workbook_round_trip.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
-#include "platform/xl/xlsx_io.h"
-#include "platform/xl/xlsx_zip.h"
+#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/xlsx_zip.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace {
 

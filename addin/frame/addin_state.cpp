@@ -1,7 +1,7 @@
 #include "addin/frame/addin_state.h"
 
 #include "addin/frame/xl_events.h"
-#include "platform/xl/addin_host.h"
+#include "platform/xl/model/addin_host.h"
 
 namespace qor {
 

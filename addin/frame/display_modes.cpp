@@ -3,8 +3,8 @@
 #include "addin/frame/addin_state.h"
 #include "addin/frame/host_identity.h"
 #include "platform/system/clock.h"
-#include "platform/xl/addin_host.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/addin_host.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 namespace {

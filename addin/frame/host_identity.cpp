@@ -1,7 +1,7 @@
 #include "addin/frame/host_identity.h"
 
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 

@@ -6,9 +6,9 @@
 #include "common/file_helpers.h"
 #include "common/open_in_shell.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/window.h"
-#include "platform/xl/workbooks.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/window.h"
+#include "platform/xl/model/workbooks.h"
 
 namespace qor {
 

@@ -10,7 +10,7 @@
 #include "platform/forms/desktop.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/vb/variant.h"
-#include "platform/xl/addin_host.h"
+#include "platform/xl/model/addin_host.h"
 
 namespace qor {
 

@@ -24,11 +24,11 @@
 #include "platform/forms/constants.h"
 #include "platform/forms/desktop.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/window.h"
-#include "platform/xl/workbooks.h"
-#include "platform/xl/addin_host.h"
-#include "platform/xl/application.h"
-#include "platform/xl/sheet.h"
+#include "platform/xl/model/window.h"
+#include "platform/xl/model/workbooks.h"
+#include "platform/xl/model/addin_host.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/sheet.h"
 
 namespace qor {
 

@@ -20,7 +20,7 @@
 #include "platform/system/vbtime.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/format.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 namespace {

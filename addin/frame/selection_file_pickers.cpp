@@ -6,8 +6,8 @@
 #include "common/data_paths.h"
 #include "common/file_helpers.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

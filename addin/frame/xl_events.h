@@ -1,7 +1,7 @@
 // The host application event sink. It keeps the host application for its events while it exists.
 #pragma once
 
-#include "platform/xl/events.h"
+#include "platform/xl/model/events.h"
 
 namespace xl {
 class Application;

@@ -7,8 +7,8 @@
 #include "platform/system/screen.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
 
 namespace qor {
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/validation.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/validation.h"
 
 namespace qor {
 namespace {

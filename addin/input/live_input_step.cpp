@@ -11,10 +11,10 @@
 #include "common/db_access.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/desktop.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/window.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/window.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

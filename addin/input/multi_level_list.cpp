@@ -9,9 +9,9 @@
 #include "addin/input/dynamic_list_source.h"
 #include "common/resume_next.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

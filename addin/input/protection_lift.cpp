@@ -1,6 +1,6 @@
 #include "addin/input/protection_lift.h"
 
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

@@ -3,7 +3,7 @@
 // also when a step inside it failed. A sheet protected with a password keeps its protection.
 #pragma once
 
-#include "platform/xl/protection.h"
+#include "platform/xl/model/protection.h"
 
 namespace xl {
 class Worksheet;

@@ -2,8 +2,8 @@
 
 #include "addin/input/dynamic_list_settings.h"
 #include "addin/input/dynamic_list_source.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

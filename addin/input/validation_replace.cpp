@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/xl/range.h"
-#include "platform/xl/validation.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/validation.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

@@ -11,8 +11,8 @@
 #include "platform/system/screen.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/window.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/window.h"
 
 namespace qor {
 namespace {

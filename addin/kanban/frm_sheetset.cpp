@@ -5,7 +5,7 @@
 #include "addin/kanban/sheet_display_settings.h"
 #include "common/settings_file.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 namespace {

@@ -13,13 +13,13 @@
 #include "common/resume_next.h"
 #include "platform/forms/desktop.h"
 #include "platform/forms/do_events.h"
-#include "platform/xl/window.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/window.h"
+#include "platform/xl/model/workbook.h"
 #include "common/registry_access.h"
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 namespace {

@@ -19,12 +19,12 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/constants.h"
-#include "platform/xl/range.h"
-#include "platform/xl/sheet.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/sheet.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

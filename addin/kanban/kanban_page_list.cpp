@@ -15,9 +15,9 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/window.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/window.h"
+#include "platform/xl/model/workbook.h"
 
 namespace qor {
 namespace {

@@ -18,12 +18,12 @@
 #include "platform/db/connection.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/constants.h"
-#include "platform/xl/sheet.h"
-#include "platform/xl/window.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/workbooks.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/sheet.h"
+#include "platform/xl/model/window.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/workbooks.h"
 
 namespace qor {
 namespace {

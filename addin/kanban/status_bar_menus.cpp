@@ -15,9 +15,9 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/pickers.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
-#include "platform/xl/constants.h"
-#include "platform/xl/window.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/window.h"
 
 namespace qor {
 namespace {

@@ -5,9 +5,9 @@
 #include "addin/mail/frm_mail_set.h"
 #include "common/resume_next.h"
 #include "platform/forms/constants.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

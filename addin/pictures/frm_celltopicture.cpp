@@ -12,13 +12,13 @@
 #include "platform/system/files.h"
 #include "platform/system/machine.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/chart_object.h"
-#include "platform/xl/file_dialog.h"
-#include "platform/xl/form_controls.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/chart_object.h"
+#include "platform/xl/model/file_dialog.h"
+#include "platform/xl/model/form_controls.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

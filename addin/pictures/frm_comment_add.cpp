@@ -11,10 +11,10 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/file_dialog.h"
-#include "platform/xl/picture.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/file_dialog.h"
+#include "platform/xl/model/picture.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

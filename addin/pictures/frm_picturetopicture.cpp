@@ -11,10 +11,10 @@
 #include "platform/forms/constants.h"
 #include "platform/system/files.h"
 #include "platform/system/machine.h"
-#include "platform/xl/application.h"
-#include "platform/xl/chart_object.h"
-#include "platform/xl/file_dialog.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/chart_object.h"
+#include "platform/xl/model/file_dialog.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "platform/vb/convert.h"
-#include "platform/xl/picture.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/picture.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor::pictures {
 

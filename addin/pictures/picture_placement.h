@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "addin/pictures/picture_list.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 
 namespace xl {
 class Workbook;

@@ -19,10 +19,10 @@
 #include "platform/system/clock.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
-#include "platform/xl/worksheet_function.h"
+#include "platform/xl/formula/worksheet_function.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

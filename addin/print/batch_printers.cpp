@@ -12,14 +12,14 @@
 #include "platform/system/clock.h"
 #include "platform/system/shell.h"
 #include "platform/word/word_application.h"
-#include "platform/xl/application.h"
-#include "platform/xl/fixed_format.h"
-#include "platform/xl/sheet.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/workbook_open.h"
-#include "platform/xl/workbooks.h"
-#include "platform/xl/worksheet.h"
-#include "platform/xl/worksheet_function.h"
+#include "platform/xl/files/workbook_open.h"
+#include "platform/xl/formula/worksheet_function.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/sheet.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/workbooks.h"
+#include "platform/xl/model/worksheet.h"
+#include "platform/xl/pages/fixed_format.h"
 
 namespace qor {
 

@@ -11,11 +11,11 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/page_setup.h"
-#include "platform/xl/pagination.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/page_setup.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
+#include "platform/xl/pages/pagination.h"
 
 namespace qor {
 

@@ -16,12 +16,12 @@
 #include "platform/system/clock.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/fixed_format.h"
-#include "platform/xl/range.h"
-#include "platform/xl/range_format.h"
-#include "platform/xl/sheet_print_jobs.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/range_format.h"
+#include "platform/xl/model/worksheet.h"
+#include "platform/xl/pages/fixed_format.h"
+#include "platform/xl/pages/sheet_print_jobs.h"
 
 namespace qor {
 namespace {

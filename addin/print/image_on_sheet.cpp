@@ -14,14 +14,14 @@
 #include "common/resume_next.h"
 #include "platform/forms/do_events.h"
 #include "platform/system/clock.h"
-#include "platform/xl/application.h"
-#include "platform/xl/fixed_format.h"
-#include "platform/xl/page_setup.h"
-#include "platform/xl/pagination.h"
-#include "platform/xl/picture.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/page_setup.h"
+#include "platform/xl/model/picture.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+#include "platform/xl/pages/fixed_format.h"
+#include "platform/xl/pages/pagination.h"
 
 namespace qor {
 

@@ -7,7 +7,7 @@
 #include "platform/forms/constants.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 namespace {

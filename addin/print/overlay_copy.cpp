@@ -5,13 +5,13 @@
 #include "addin/frame/addin_state.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
-#include "platform/xl/application.h"
-#include "platform/xl/constants.h"
-#include "platform/xl/range.h"
-#include "platform/xl/range_format.h"
-#include "platform/xl/sheet_print_jobs.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/range_format.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+#include "platform/xl/pages/sheet_print_jobs.h"
 
 namespace qor {
 namespace {

@@ -1,7 +1,7 @@
 #include "addin/print/paper_settings_copy.h"
 
 #include "common/resume_next.h"
-#include "platform/xl/page_setup.h"
+#include "platform/xl/model/page_setup.h"
 
 namespace qor {
 

@@ -4,8 +4,8 @@
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
 #include "platform/print/printers.h"
-#include "platform/xl/fixed_format.h"
-#include "platform/xl/page_setup.h"
+#include "platform/xl/model/page_setup.h"
+#include "platform/xl/pages/fixed_format.h"
 
 namespace qor {
 

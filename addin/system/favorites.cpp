@@ -14,10 +14,10 @@
 #include "platform/system/folder_listing.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/variant.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

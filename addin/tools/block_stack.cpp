@@ -1,6 +1,6 @@
 #include "addin/tools/block_stack.h"
 
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 
 namespace qor::tools {
 

@@ -3,7 +3,7 @@
 // blocks that names each block's source.
 #pragma once
 
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor::tools {
 

@@ -5,8 +5,8 @@
 
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/number_format.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/number_format.h"
+#include "platform/xl/model/range.h"
 
 namespace qor::tools {
 

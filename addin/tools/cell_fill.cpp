@@ -8,8 +8,8 @@
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
-#include "platform/xl/application.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor::tools {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 
 namespace qor::tools {
 

@@ -8,10 +8,10 @@
 #include "common/timed_msgbox.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/pickers.h"
-#include "platform/xl/address.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/address.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor::tools {
 

@@ -9,10 +9,10 @@
 #include "platform/forms/msgbox.h"
 #include "platform/system/files.h"
 #include "platform/system/shell.h"
-#include "platform/xl/application.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

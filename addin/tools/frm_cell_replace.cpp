@@ -12,9 +12,9 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/errors.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

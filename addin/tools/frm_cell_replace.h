@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 
 namespace qor {
 

@@ -6,8 +6,8 @@
 #include "addin/tools/dialog_idioms.h"
 #include "common/timed_msgbox.h"
 #include "platform/system/machine.h"
-#include "platform/xl/application.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

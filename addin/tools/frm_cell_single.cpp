@@ -5,9 +5,9 @@
 #include "addin/tools/cell_compare.h"
 #include "addin/tools/dialog_idioms.h"
 #include "common/timed_msgbox.h"
-#include "platform/xl/application.h"
-#include "platform/xl/constants.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

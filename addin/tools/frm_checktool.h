@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/forms/form.h"
-#include "platform/xl/form_controls.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/form_controls.h"
+#include "platform/xl/model/range.h"
 
 namespace qor {
 

@@ -7,7 +7,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 
 namespace qor {
 

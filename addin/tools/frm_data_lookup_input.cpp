@@ -12,10 +12,10 @@
 #include "platform/vb/color.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/errors.h"
-#include "platform/xl/address.h"
-#include "platform/xl/application.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/address.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

@@ -5,8 +5,8 @@
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

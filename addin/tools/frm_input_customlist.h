@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/forms/form.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 
 namespace qor {
 

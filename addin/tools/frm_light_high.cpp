@@ -6,8 +6,8 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/utf8.h"
-#include "platform/xl/application.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

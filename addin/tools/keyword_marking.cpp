@@ -3,7 +3,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/errors.h"
 #include "platform/vb/regexp.h"
-#include "platform/xl/characters.h"
+#include "platform/xl/model/characters.h"
 
 namespace qor::tools {
 

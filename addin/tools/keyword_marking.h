@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 
 namespace qor::tools {
 

@@ -6,8 +6,8 @@
 #include "common/resume_next.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
 
 namespace qor::tools {
 

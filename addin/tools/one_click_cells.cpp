@@ -5,11 +5,11 @@
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
-#include "platform/xl/application.h"
-#include "platform/xl/picture.h"
-#include "platform/xl/range_format.h"
-#include "platform/xl/window_scroll.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/picture.h"
+#include "platform/xl/model/range_format.h"
+#include "platform/xl/model/window_scroll.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor::tools {
 namespace {

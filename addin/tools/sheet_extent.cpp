@@ -1,7 +1,7 @@
 #include "addin/tools/sheet_extent.h"
 
 
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 
 namespace qor::tools {
 

@@ -1,7 +1,7 @@
 // How far a sheet's data reach, as the merges measure them.
 #pragma once
 
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor::tools {
 

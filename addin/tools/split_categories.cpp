@@ -4,8 +4,8 @@
 
 #include "platform/system/files.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/sheet.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/sheet.h"
+#include "platform/xl/model/workbook.h"
 
 namespace qor::tools {
 

@@ -3,10 +3,10 @@
 #include <unordered_set>
 
 #include "platform/vb/convert.h"
-#include "platform/xl/address.h"
-#include "platform/xl/number_format.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/address.h"
+#include "platform/xl/model/number_format.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor::tools {
 

@@ -13,9 +13,9 @@
 #include "common/db_access.h"
 #include "common/resume_next.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range_format.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range_format.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

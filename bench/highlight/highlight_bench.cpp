@@ -9,9 +9,9 @@
 #include <string>
 
 #include "addin/tools/keyword_marking.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
-#include "platform/xl/xlsx_io.h"
+#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace {
 

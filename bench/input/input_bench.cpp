@@ -18,7 +18,7 @@
 #include "common/settings_file.h"
 #include "platform/db/connection.h"
 #include "platform/forms/script_driver.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/temp_machine.h"
 

@@ -14,7 +14,7 @@
 #include "common/settings_file.h"
 #include "platform/forms/render_form.h"
 #include "platform/forms/script_driver.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 #include "tests/support/temp_machine.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "addin/kanban/page_rows.h"
-#include "platform/xl/application.h"
-#include "platform/xl/constants.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace {
 

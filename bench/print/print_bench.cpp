@@ -21,12 +21,12 @@
 #include "common/settings_file.h"
 #include "platform/forms/script_driver.h"
 #include "platform/vb/variant.h"
-#include "platform/xl/application.h"
-#include "platform/xl/fixed_format.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/workbooks.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/workbooks.h"
+#include "platform/xl/model/worksheet.h"
+#include "platform/xl/pages/fixed_format.h"
 #include "tests/support/temp_machine.h"
 
 namespace {

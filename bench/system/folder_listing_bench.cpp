@@ -16,9 +16,9 @@
 #include "addin/system/listed_files.h"
 #include "common/runtime_state.h"
 #include "platform/forms/script_driver.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/support/temp_machine.h"
 
 namespace {

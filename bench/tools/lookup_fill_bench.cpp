@@ -10,9 +10,9 @@
 #include "addin/tools/frm_data_lookup_input.h"
 #include "platform/forms/script_driver.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
-#include "platform/xl/xlsx_io.h"
+#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "platform/hostapp/ribbon_model.h"
 #include "platform/vb/variant.h"
-#include "platform/xl/addin_host.h"
+#include "platform/xl/model/addin_host.h"
 
 namespace hostapp {
 

@@ -10,11 +10,11 @@
 #include "platform/system/keys.h"
 #include "platform/system/screen.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/form_controls.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/range.h"
-#include "platform/xl/window.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/form_controls.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/window.h"
+#include "platform/xl/model/workbook.h"
 #include "platform/word/word_application.h"
 
 namespace hostapp {

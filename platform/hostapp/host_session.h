@@ -11,7 +11,7 @@
 #include "platform/hostapp/host_ribbon.h"
 #include "platform/hostapp/module_link.h"
 #include "platform/hostapp/script_line.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace hostapp {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/forms/script_driver.h"
-#include "platform/xl/addin_host.h"
+#include "platform/xl/model/addin_host.h"
 
 namespace hostapp {
 

@@ -5,10 +5,10 @@
 
 #include "platform/hostapp/host_session.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/picture.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/picture.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace hostapp {
 namespace {

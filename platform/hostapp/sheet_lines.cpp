@@ -5,12 +5,12 @@
 
 #include "platform/forms/constants.h"
 #include "platform/hostapp/host_session.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/paste_text.h"
-#include "platform/xl/range.h"
-#include "platform/xl/structure_protection.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/paste_text.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/structure_protection.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace hostapp {
 namespace {

@@ -2,9 +2,9 @@
 #include <ostream>
 
 #include "platform/hostapp/host_session.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace hostapp {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "platform/vb/variant.h"
 #include "resources/picture_bytes.h"
 

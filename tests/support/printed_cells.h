@@ -3,10 +3,10 @@
 // Test programs that use it link qor_xl.
 #pragma once
 
-#include "platform/xl/address.h"
-#include "platform/xl/pagination.h"
-#include "platform/xl/picture.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/address.h"
+#include "platform/xl/model/picture.h"
+#include "platform/xl/model/worksheet.h"
+#include "platform/xl/pages/pagination.h"
 #include "tests/support/page_pixels.h"
 
 namespace qortest {

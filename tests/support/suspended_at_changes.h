@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
-#include "platform/xl/application.h"
-#include "platform/xl/events.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/events.h"
 
 namespace qortest {
 

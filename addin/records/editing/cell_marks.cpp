@@ -5,10 +5,10 @@
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/item_detail_table.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
-#include "platform/xl/constants.h"
-#include "platform/xl/range_format.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/range_format.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

@@ -10,7 +10,7 @@
 #include "platform/forms/desktop.h"
 #include "platform/system/shell.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 bool IsPdfFile(const std::string& path) {

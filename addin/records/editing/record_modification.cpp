@@ -14,9 +14,9 @@
 #include "common/timed_msgbox.h"
 #include "platform/db/connection.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

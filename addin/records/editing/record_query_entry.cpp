@@ -7,8 +7,8 @@
 #include "addin/records/store/sheet_kind.h"
 #include "common/data_paths.h"
 #include "common/timed_msgbox.h"
-#include "platform/xl/application.h"
-#include "platform/xl/sheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/sheet.h"
 
 namespace qor {
 namespace {

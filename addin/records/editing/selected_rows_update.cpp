@@ -6,9 +6,9 @@
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

@@ -12,10 +12,10 @@
 #include "common/file_helpers.h"
 #include "common/timed_msgbox.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

@@ -8,10 +8,10 @@
 #include "platform/db/catalog.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
-#include "platform/xl/application.h"
-#include "platform/xl/protection.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/protection.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

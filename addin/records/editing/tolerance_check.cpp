@@ -11,10 +11,10 @@
 #include "common/timed_msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/constants.h"
-#include "platform/xl/range_format.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/range_format.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

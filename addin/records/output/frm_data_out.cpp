@@ -17,9 +17,9 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/pickers.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/address.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/address.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
 
 namespace qor {
 namespace {

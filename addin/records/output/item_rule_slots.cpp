@@ -8,8 +8,8 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
 
 namespace qor {
 

@@ -18,8 +18,8 @@
 #include "platform/db/catalog.h"
 #include "platform/db/connection.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
 
 namespace qor {
 namespace {

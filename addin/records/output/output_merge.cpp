@@ -14,10 +14,10 @@
 #include "common/notice.h"
 #include "platform/system/files.h"
 #include "platform/word/word_application.h"
-#include "platform/xl/application.h"
-#include "platform/xl/fixed_format.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/workbooks.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/workbooks.h"
+#include "platform/xl/pages/fixed_format.h"
 
 namespace qor {
 namespace {

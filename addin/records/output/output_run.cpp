@@ -22,7 +22,7 @@
 #include "platform/system/shell.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 namespace fs = std::filesystem;

@@ -2,11 +2,11 @@
 
 #include "addin/frame/addin_state.h"
 #include "common/file_helpers.h"
-#include "platform/xl/application.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/picture.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/picture.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

@@ -14,9 +14,9 @@
 #include "platform/system/files.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/fixed_format.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/pages/fixed_format.h"
 
 namespace qor {
 namespace {

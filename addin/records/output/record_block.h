@@ -6,7 +6,7 @@
 #include <string>
 
 #include "addin/records/output/sheet_fill.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/workbook.h"
 
 namespace qor {
 

@@ -16,9 +16,9 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/range_format.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/range_format.h"
 
 namespace qor {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "addin/records/output/output_run.h"
 #include "platform/vb/variant.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

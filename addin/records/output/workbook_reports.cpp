@@ -15,9 +15,9 @@
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/sheet_kind.h"
 #include "common/db_access.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/workbooks.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/workbooks.h"
 
 namespace qor {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/db/catalog.h"
 #include "platform/db/connection.h"
 #include "platform/forms/constants.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

@@ -21,8 +21,8 @@
 #include "platform/db/catalog.h"
 #include "platform/db/connection.h"
 #include "platform/forms/constants.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

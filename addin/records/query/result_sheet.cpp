@@ -6,12 +6,12 @@
 #include "platform/db/recordset.h"
 #include "platform/forms/constants.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/protection.h"
-#include "platform/xl/range.h"
-#include "platform/xl/range_format.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/protection.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/range_format.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

@@ -17,7 +17,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 namespace {

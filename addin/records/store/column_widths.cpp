@@ -17,8 +17,8 @@
 #include "platform/db/identifier.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

@@ -13,8 +13,8 @@
 #include "common/file_helpers.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/msgbox.h"
-#include "platform/xl/application.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

@@ -7,8 +7,8 @@
 #include "addin/records/store/table_on_sheet.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
-#include "platform/xl/application.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

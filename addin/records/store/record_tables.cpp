@@ -14,7 +14,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 namespace {

@@ -8,7 +8,7 @@
 #include "addin/records/store/sheet_lookups.h"
 #include "common/db_access.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 namespace {

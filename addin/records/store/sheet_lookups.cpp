@@ -5,8 +5,8 @@
 
 #include "addin/frame/addin_state.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
 
 namespace qor {
 namespace {

@@ -1,8 +1,8 @@
 #include "addin/records/store/sheet_rows.h"
 
 #include "common/db_access.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 

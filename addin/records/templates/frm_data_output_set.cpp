@@ -13,10 +13,10 @@
 #include "platform/vb/color.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/address.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/address.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {

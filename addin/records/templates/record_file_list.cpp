@@ -6,7 +6,7 @@
 #include "common/timed_msgbox.h"
 #include "platform/db/connection.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 
 namespace qor {
 namespace {

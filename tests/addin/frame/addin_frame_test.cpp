@@ -17,7 +17,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 #include "tests/addin/frame/counting_ribbon.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"

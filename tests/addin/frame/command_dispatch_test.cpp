@@ -27,11 +27,11 @@
 #include "platform/print/printers.h"
 #include "platform/system/keys.h"
 #include "platform/system/shell.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/shape.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/shape.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/addin/frame/tool_fixture.h"
 
 namespace {

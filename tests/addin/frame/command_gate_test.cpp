@@ -11,7 +11,7 @@
 #include "platform/forms/script_driver.h"
 #include "common/settings_file.h"
 #include "platform/system/machine.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 #include "tests/addin/frame/tool_fixture.h"
 
 namespace {

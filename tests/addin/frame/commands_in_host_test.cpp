@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/addin/frame/seen_in_host.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/support/addin_in_host.h"

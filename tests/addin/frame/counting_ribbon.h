@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/xl/addin_host.h"
+#include "platform/xl/model/addin_host.h"
 
 namespace qortest {
 

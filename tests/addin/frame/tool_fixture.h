@@ -13,7 +13,7 @@
 #include "platform/forms/script_driver.h"
 #include "platform/system/keys.h"
 #include "platform/system/shell.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 #include "tests/addin/frame/counting_ribbon.h"
 #include "tests/support/temp_machine.h"
 

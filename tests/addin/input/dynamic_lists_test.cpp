@@ -6,8 +6,8 @@
 #include "addin/input/dynamic_list_settings.h"
 #include "common/db_access.h"
 #include "platform/forms/constants.h"
-#include "platform/xl/range.h"
-#include "platform/xl/validation.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/validation.h"
 #include "tests/addin/input/input_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "addin/input/dynamic_list_settings.h"
 #include "platform/forms/constants.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
 #include "tests/addin/input/input_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "platform/forms/constants.h"
-#include "platform/xl/custom_lists.h"
-#include "platform/xl/range.h"
-#include "platform/xl/validation.h"
+#include "platform/xl/model/custom_lists.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/validation.h"
 #include "tests/addin/input/in_host_fixture.h"
 #include "tests/addin/input/input_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/forms/constants.h"
 #include "platform/system/screen.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 #include "tests/addin/input/input_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/forms/constants.h"
 #include "platform/forms/keyboard.h"
 #include "platform/forms/window_messages.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 #include "tests/addin/input/input_fixture.h"
 
 namespace {

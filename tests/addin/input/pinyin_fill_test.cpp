@@ -3,7 +3,7 @@
 #include "addin/input/frm_input_singlemany_set.h"
 #include "addin/input/pinyin_initials.h"
 #include "platform/forms/constants.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 #include "tests/addin/input/input_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "addin/input/frm_input_manydata.h"
 #include "addin/input/frm_input_single.h"
 #include "platform/forms/constants.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 #include "tests/addin/input/input_fixture.h"
 
 namespace {

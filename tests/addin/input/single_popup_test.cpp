@@ -5,7 +5,7 @@
 #include "platform/forms/constants.h"
 #include "platform/forms/keyboard.h"
 #include "platform/system/clock.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 #include "tests/addin/input/input_fixture.h"
 
 namespace {

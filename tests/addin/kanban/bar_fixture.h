@@ -15,7 +15,7 @@
 #include "addin/kanban/kanban_settings.h"
 #include "addin/kanban/status_bars.h"
 #include "platform/forms/script_driver.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 #include "tests/support/temp_machine.h"
 
 namespace kanbantest {

@@ -15,11 +15,11 @@
 #include "platform/forms/tray.h"
 #include "platform/system/clock.h"
 #include "platform/vb/variant.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/window.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/window.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/support/temp_machine.h"
 
 namespace {

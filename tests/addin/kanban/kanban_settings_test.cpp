@@ -11,11 +11,11 @@
 #include "addin/kanban/kanban_settings.h"
 #include "common/settings_file.h"
 #include "platform/forms/script_driver.h"
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/window.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/window.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/support/temp_machine.h"
 
 namespace {

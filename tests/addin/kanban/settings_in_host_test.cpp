@@ -2,9 +2,9 @@
 // workbook, stored from the sheet 看板 into table 看板, and loaded back by a double-click.
 #include <gtest/gtest.h>
 
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/support/addin_in_host.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "common/settings_file.h"
 #include "platform/forms/script_driver.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
-#include "platform/xl/constants.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/workbook.h"
 #include "tests/support/temp_machine.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/support/addin_in_host.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/system/screen.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 #include "tests/addin/kanban/bar_fixture.h"
 #include "tests/support/temp_machine.h"
 

@@ -20,9 +20,9 @@
 #include "platform/forms/form_actions.h"
 #include "platform/forms/script_driver.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/common/mail/mail_test_support.h"
 #include "tests/support/temp_machine.h"
 

@@ -7,8 +7,8 @@
 #include "addin/frame/command_dispatch.h"
 
 #include "platform/forms/constants.h"
-#include "platform/xl/protection.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/protection.h"
+#include "platform/xl/model/range.h"
 #include "tests/addin/mail/mail_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/system/clock.h"
 #include "platform/vb/format.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 #include "tests/addin/mail/mail_fixture.h"
 
 namespace {

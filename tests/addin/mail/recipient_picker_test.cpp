@@ -7,7 +7,7 @@
 #include "addin/frame/command_dispatch.h"
 #include "platform/forms/desktop.h"
 #include "platform/system/clock.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 #include "tests/addin/mail/mail_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/pictures/frm_comment_add.h"
 #include "addin/pictures/frm_comment_set.h"
-#include "platform/xl/range_format.h"
+#include "platform/xl/model/range_format.h"
 #include "tests/addin/pictures/picture_files.h"
 #include "tests/addin/tools/tool_on_sheet.h"
 

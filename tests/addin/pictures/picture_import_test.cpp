@@ -7,7 +7,7 @@
 
 #include "addin/pictures/frm_picture_insert.h"
 #include "addin/pictures/picture_list.h"
-#include "platform/xl/picture.h"
+#include "platform/xl/model/picture.h"
 #include "tests/addin/pictures/picture_files.h"
 #include "tests/addin/tools/tool_on_sheet.h"
 

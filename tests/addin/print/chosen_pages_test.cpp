@@ -15,9 +15,9 @@
 #include "platform/print/spool.h"
 #include "platform/system/machine.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/page_estimate.h"
-#include "platform/xl/page_setup.h"
-#include "platform/xl/range_format.h"
+#include "platform/xl/model/page_estimate.h"
+#include "platform/xl/model/page_setup.h"
+#include "platform/xl/model/range_format.h"
 #include "tests/addin/print/print_fixture.h"
 #include "tests/support/suspended_at_changes.h"
 

@@ -12,8 +12,8 @@
 #include "common/settings_file.h"
 #include "platform/print/spool.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/page_setup.h"
-#include "platform/xl/picture.h"
+#include "platform/xl/model/page_setup.h"
+#include "platform/xl/model/picture.h"
 #include "tests/addin/print/print_fixture.h"
 #include "tests/support/command_output.h"
 

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/xl/constants.h"
-#include "platform/xl/range.h"
-#include "platform/xl/range_format.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/workbooks.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/range_format.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/workbooks.h"
 #include "tests/support/addin_in_host.h"
 #include "tests/support/page_pixels.h"
 #include "tests/support/printed_cells.h"

@@ -6,7 +6,7 @@
 #include "addin/print/multi_area_print.h"
 #include "platform/forms/constants.h"
 #include "platform/system/machine.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/workbook.h"
 #include "tests/addin/print/print_fixture.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "addin/frame/command_dispatch.h"
 #include "addin/system/form_favorites.h"
 #include "platform/forms/constants.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/addin/system/system_fixture.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "common/registry_access.h"
 #include "platform/system/shell.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/workbooks.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/workbooks.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/addin/system/system_fixture.h"
 
 namespace {

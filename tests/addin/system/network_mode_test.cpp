@@ -19,7 +19,7 @@
 #include "common/text_cipher.h"
 #include "platform/db/connection.h"
 #include "platform/forms/constants.h"
-#include "platform/xl/addin_host.h"
+#include "platform/xl/model/addin_host.h"
 #include "tests/addin/system/system_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "addin/frame/command_dispatch.h"
 #include "addin/tools/frm_checktool.h"
 #include "addin/tools/tool_calls.h"
-#include "platform/xl/form_controls.h"
-#include "platform/xl/range_format.h"
+#include "platform/xl/model/form_controls.h"
+#include "platform/xl/model/range_format.h"
 #include "tests/addin/tools/tool_on_sheet.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/system/clock.h"
 #include "platform/vb/color.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/range_format.h"
+#include "platform/xl/model/range_format.h"
 #include "tests/addin/tools/tool_on_sheet.h"
 
 namespace {

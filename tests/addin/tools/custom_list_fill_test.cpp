@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "addin/tools/frm_input_customlist.h"
-#include "platform/xl/custom_lists.h"
-#include "platform/xl/form_controls.h"
+#include "platform/xl/model/custom_lists.h"
+#include "platform/xl/model/form_controls.h"
 #include "tests/addin/tools/tool_on_sheet.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "platform/vb/color.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/dates.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/support/temp_machine.h"
 
 namespace {

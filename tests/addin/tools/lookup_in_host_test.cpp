@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/addin/frame/seen_in_host.h"
 #include "tests/support/addin_in_host.h"
 

@@ -7,9 +7,9 @@
 #include "common/settings_file.h"
 #include "platform/vb/color.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/form_controls.h"
-#include "platform/xl/shape.h"
-#include "platform/xl/range_format.h"
+#include "platform/xl/model/form_controls.h"
+#include "platform/xl/model/shape.h"
+#include "platform/xl/model/range_format.h"
 #include "tests/addin/tools/tool_on_sheet.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "addin/tools/frm_sheet_split.h"
 #include "platform/forms/script_driver.h"
 #include "platform/system/shell.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 

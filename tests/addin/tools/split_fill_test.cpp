@@ -6,7 +6,7 @@
 #include "addin/tools/split_pieces.h"
 #include "common/settings_file.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/workbook.h"
 #include "tests/addin/tools/tool_on_sheet.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "platform/vb/cp936.h"
 #include "platform/vb/dates.h"
-#include "platform/xl/application.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/addin/frame/seen_in_host.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/addin_in_host.h"

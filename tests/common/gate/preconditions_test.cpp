@@ -1,7 +1,7 @@
 // The checks in front of every command, on a host with or without an open workbook.
 #include "common/command_preconditions.h"
 #include "common/text_cipher.h"
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 #include "tests/common/gate/gate_fixture.h"
 
 namespace {

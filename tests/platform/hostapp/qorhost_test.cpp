@@ -3,11 +3,11 @@
 
 #include <fstream>
 
-#include "platform/xl/application.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/workbooks.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/workbooks.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/support/temp_machine.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/machine.h"
-#include "platform/xl/custom_lists.h"
-#include "platform/xl/host_error.h"
+#include "platform/xl/model/custom_lists.h"
+#include "platform/xl/model/host_error.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/xl/cell_store.h"
+#include "platform/xl/model/cell_store.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 
 #include <xlsxwriter.h>
 
-#include "platform/xl/characters.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/protection.h"
-#include "platform/xl/xlsx_io.h"
+#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/model/characters.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/protection.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 

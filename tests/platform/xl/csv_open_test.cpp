@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "platform/vb/cp936.h"
-#include "platform/xl/application.h"
-#include "platform/xl/csv_read.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/files/csv_read.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/support/temp_machine.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "platform/xl/chart_object.h"
-#include "platform/xl/constants.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/chart_object.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/support/page_pixels.h"
 #include "tests/support/printed_cells.h"

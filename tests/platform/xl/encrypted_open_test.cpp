@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/xl/host_error.h"
-#include "platform/xl/workbook_open.h"
+#include "platform/xl/files/workbook_open.h"
+#include "platform/xl/model/host_error.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/support/encrypted_workbook.h"
 #include "tests/support/file_bytes.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/xl/host_error.h"
-#include "platform/xl/paste_text.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/paste_text.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace {

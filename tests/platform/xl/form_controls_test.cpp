@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "platform/xl/form_controls.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/picture.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/form_controls.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/picture.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace {

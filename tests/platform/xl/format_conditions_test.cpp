@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/xl/format_conditions.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/format_conditions.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 

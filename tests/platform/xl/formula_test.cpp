@@ -4,7 +4,7 @@
 #include <map>
 #include <tuple>
 
-#include "platform/xl/formula.h"
+#include "platform/xl/formula/formula.h"
 
 namespace xl {
 namespace {

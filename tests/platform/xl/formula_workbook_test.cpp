@@ -1,7 +1,7 @@
 // Formulas evaluated against a workbook's sheets, names and formula cells.
 #include <gtest/gtest.h>
 
-#include "platform/xl/formula.h"
+#include "platform/xl/formula/formula.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 
 namespace xl {

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "platform/xl/chart_object.h"
-#include "platform/xl/fixed_format.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/chart_object.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+#include "platform/xl/pages/fixed_format.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/support/command_output.h"
 

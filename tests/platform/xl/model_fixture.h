@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/xl/application.h"
+#include "platform/xl/model/application.h"
 #include "tests/support/temp_machine.h"
 
 namespace xltest {

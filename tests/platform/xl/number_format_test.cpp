@@ -1,4 +1,4 @@
-#include "platform/xl/number_format.h"
+#include "platform/xl/model/number_format.h"
 
 #include <gtest/gtest.h>
 

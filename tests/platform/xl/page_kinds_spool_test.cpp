@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/xl/fixed_format.h"
+#include "platform/xl/pages/fixed_format.h"
 #include "platform/print/spool.h"
-#include "platform/xl/page_setup.h"
+#include "platform/xl/model/page_setup.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace xl {

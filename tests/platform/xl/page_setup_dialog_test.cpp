@@ -7,10 +7,10 @@
 
 #include "platform/forms/script_driver.h"
 #include "platform/print/printers.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/page_setup.h"
-#include "platform/xl/page_setup_dialog.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/page_setup.h"
+#include "platform/xl/model/worksheet.h"
+#include "platform/xl/pages/page_setup_dialog.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/xl/application.h"
-#include "platform/xl/fixed_format.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/page_estimate.h"
-#include "platform/xl/pagination.h"
-#include "platform/xl/xlsx_io.h"
+#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/page_estimate.h"
+#include "platform/xl/pages/fixed_format.h"
+#include "platform/xl/pages/pagination.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/command_output.h"

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/xl/chart_object.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/window_scroll.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/chart_object.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/window_scroll.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/support/file_bytes.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/print/printers.h"
-#include "platform/xl/application.h"
-#include "platform/xl/host_error.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
 #include "tests/support/temp_machine.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Formulas written in R1C1 notation, read from the cell that receives them.
 #include <gtest/gtest.h>
 
-#include "platform/xl/r1c1_formula.h"
+#include "platform/xl/model/calculation.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // Application.Goto with an R1C1 reference text.
 #include <gtest/gtest.h>
 
-#include "platform/xl/host_error.h"
-#include "platform/xl/r1c1_reference.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/r1c1_reference.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace {

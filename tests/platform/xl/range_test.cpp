@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "platform/vb/color.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/page_estimate.h"
-#include "platform/xl/shape.h"
-#include "platform/xl/worksheet_function.h"
+#include "platform/xl/formula/worksheet_function.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/page_estimate.h"
+#include "platform/xl/model/shape.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace {

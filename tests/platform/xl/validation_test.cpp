@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/xl/host_error.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook_file.h"
+#include "platform/xl/files/workbook_file.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/range.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 

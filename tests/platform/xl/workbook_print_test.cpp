@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/print/spool.h"
-#include "platform/xl/fixed_format.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/pages/fixed_format.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace xl {

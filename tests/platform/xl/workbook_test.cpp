@@ -3,8 +3,8 @@
 #include <functional>
 #include <utility>
 
-#include "platform/xl/host_error.h"
-#include "platform/xl/structure_protection.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/structure_protection.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace {

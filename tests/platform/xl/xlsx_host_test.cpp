@@ -3,9 +3,9 @@
 
 #include <fstream>
 
-#include "platform/xl/application.h"
-#include "platform/xl/host_error.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/range.h"
 #include "tests/support/temp_machine.h"
 
 namespace xl {

@@ -5,12 +5,12 @@
 #include <fstream>
 
 #include "platform/vb/color.h"
-#include "platform/xl/formula.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
-#include "platform/xl/xlsx_io.h"
-#include "platform/xl/xlsx_style_map.h"
-#include "platform/xl/xlsx_zip.h"
+#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/xlsx_style_map.h"
+#include "platform/xl/files/xlsx_zip.h"
+#include "platform/xl/formula/formula.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
-#include "platform/xl/xlsx_io.h"
-#include "platform/xl/xlsx_sheet_scanner.h"
-#include "platform/xl/xlsx_zip.h"
-#include "platform/xl/xlsx_xml_stream.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/xlsx_sheet_scanner.h"
+#include "platform/xl/files/xlsx_zip.h"
+#include "platform/xl/files/xlsx_xml_stream.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/xml_event_log.h"
 

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
-#include "platform/xl/xlsx_deflate.h"
-#include "platform/xl/xlsx_io.h"
-#include "platform/xl/xlsx_zip.h"
+#include "platform/xl/files/xlsx_deflate.h"
+#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/xlsx_zip.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"

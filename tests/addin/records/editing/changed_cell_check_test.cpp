@@ -3,8 +3,8 @@
 #include "addin/records/editing/changed_cell_check.h"
 
 #include "common/registry_access.h"
-#include "platform/xl/constants.h"
-#include "platform/xl/range_format.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/range_format.h"
 #include "tests/addin/records/definitions_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "addin/records/store/table_from_field_list.h"
 #include "common/data_paths.h"
 #include "common/runtime_state.h"
-#include "platform/xl/range.h"
-#include "platform/xl/range_format.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/range_format.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/support/addin_in_host.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "addin/records/store/base_data_tables.h"
 #include "platform/vb/dates.h"
-#include "platform/xl/protection.h"
+#include "platform/xl/model/protection.h"
 
 #include "tests/addin/records/editing/record_edit_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
-#include "platform/xl/range.h"
+#include "platform/xl/model/range.h"
 #include "tests/addin/records/definitions_fixture.h"
 
 namespace qortest {

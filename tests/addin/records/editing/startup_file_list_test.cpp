@@ -4,7 +4,7 @@
 
 #include "addin/frame/command_dispatch.h"
 #include "addin/records/record_store_calls.h"
-#include "platform/xl/protection.h"
+#include "platform/xl/model/protection.h"
 #include "tests/addin/records/editing/validation_fixture.h"
 
 namespace {

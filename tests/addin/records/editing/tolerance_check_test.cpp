@@ -2,8 +2,8 @@
 // text rules, bad numbers and the alert flags, with the comment texts and fill colours they leave.
 #include "addin/records/editing/tolerance_check.h"
 #include "common/settings_rows.h"
-#include "platform/xl/constants.h"
-#include "platform/xl/range_format.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/range_format.h"
 #include "tests/addin/records/definitions_fixture.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include "addin/records/editing/cell_field_check.h"
 #include "addin/records/store/record_tables.h"
 #include "common/settings_file.h"
-#include "platform/xl/comment.h"
-#include "platform/xl/constants.h"
-#include "platform/xl/range.h"
-#include "platform/xl/range_format.h"
+#include "platform/xl/model/comment.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/range_format.h"
 #include "tests/addin/records/definitions_fixture.h"
 
 namespace qortest {

@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
-#include "platform/xl/application.h"
-#include "platform/xl/picture.h"
-#include "platform/xl/workbook.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/picture.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/temp_machine.h"
 

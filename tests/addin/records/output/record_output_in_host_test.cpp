@@ -9,7 +9,7 @@
 
 #include "common/settings_file.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/addin_in_host.h"
 #include "tests/support/file_bytes.h"

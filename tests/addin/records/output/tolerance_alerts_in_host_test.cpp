@@ -7,7 +7,7 @@
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/record_tables.h"
 #include "addin/records/store/table_creation.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/addin_in_host.h"
 

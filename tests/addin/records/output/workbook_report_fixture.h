@@ -17,7 +17,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/files.h"
 #include "platform/system/shell.h"
-#include "platform/xl/workbooks.h"
+#include "platform/xl/model/workbooks.h"
 #include "tests/addin/records/definitions_fixture.h"
 #include "tests/support/command_output.h"
 

@@ -2,8 +2,8 @@
 // template, the run's checks and its end.
 #include "addin/records/output/output_merge.h"
 #include "addin/records/output/output_run.h"
-#include "platform/xl/events.h"
-#include "platform/xl/picture.h"
+#include "platform/xl/model/events.h"
+#include "platform/xl/model/picture.h"
 #include "tests/support/file_bytes.h"
 #include "tests/addin/records/output/workbook_report_fixture.h"
 

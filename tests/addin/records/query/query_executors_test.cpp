@@ -9,7 +9,7 @@
 #include "addin/records/query/record_table_format.h"
 #include "common/settings_file.h"
 #include "platform/vb/color.h"
-#include "platform/xl/range_format.h"
+#include "platform/xl/model/range_format.h"
 #include "tests/addin/records/query/query_fixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "addin/records/store/table_creation.h"
 #include "platform/system/clock.h"
 #include "platform/vb/dates.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
 #include "tests/addin/records/template_test_fixture.h"
 
 namespace qortest {

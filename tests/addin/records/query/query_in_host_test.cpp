@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/addin_in_host.h"
 

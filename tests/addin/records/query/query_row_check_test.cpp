@@ -1,7 +1,7 @@
 // The rows a record query writes go to the row check: with validation on an out-of-tolerance value
 // is marked as typed values are, without pop-ups; a group without template is told.
-#include "platform/xl/constants.h"
-#include "platform/xl/range_format.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/range_format.h"
 #include "tests/addin/records/query/query_fixture.h"
 
 namespace {

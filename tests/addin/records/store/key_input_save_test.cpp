@@ -1,7 +1,7 @@
 // The save of a key's input sheet onto its record sheet and into Data.db.
 #include "addin/records/store/key_input_save.h"
 
-#include "platform/xl/range_format.h"
+#include "platform/xl/model/range_format.h"
 #include "tests/addin/records/record_save_fixture.h"
 
 namespace {

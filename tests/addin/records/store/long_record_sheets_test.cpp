@@ -3,8 +3,8 @@
 #include "addin/records/store/group_input_save.h"
 #include "addin/records/store/key_input_save.h"
 #include "addin/records/store/save_dispatcher.h"
-#include "platform/xl/range.h"
-#include "platform/xl/workbooks.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbooks.h"
 #include "tests/addin/records/store/save_sheet_fixture.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/runtime_state.h"
-#include "platform/xl/range.h"
-#include "platform/xl/worksheet.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/addin_in_host.h"
 

@@ -9,7 +9,7 @@
 
 #include "common/notice.h"
 #include "platform/system/clock.h"
-#include "platform/xl/range_format.h"
+#include "platform/xl/model/range_format.h"
 #include "tests/addin/records/record_save_fixture.h"
 
 namespace forms {

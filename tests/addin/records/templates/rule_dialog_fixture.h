@@ -9,7 +9,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "platform/forms/form.h"
-#include "platform/xl/workbook.h"
+#include "platform/xl/model/workbook.h"
 #include "tests/addin/records/template_test_fixture.h"
 
 namespace qortest {

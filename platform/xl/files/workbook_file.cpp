@@ -1,0 +1,152 @@
+#include "platform/xl/files/workbook_file.h"
+
+#include <vector>
+
+#include "platform/system/machine.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/files/csv_read.h"
+#include "platform/xl/files/encrypted_package.h"
+#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/workbook.h"
+
+namespace xl {
+
+namespace {
+std::string LowerExtension(const std::filesystem::path& file) { return vb::AsciiLower(file.extension().string()); }
+
+// The workbooks read from files with an open password, for as long as they live.
+std::vector<std::weak_ptr<const Workbook>>& EncryptedWorkbooks() {
+  static std::vector<std::weak_ptr<const Workbook>> workbooks;
+  return workbooks;
+}
+
+std::string CannotOpenText(const std::filesystem::path& file) {
+  return "无法打开文件\"" + file.filename().string() + "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。";
+}
+}  // namespace
+
+bool OpenedWithPassword(const Workbook& wb) {
+  auto& encrypted = EncryptedWorkbooks();
+  std::erase_if(encrypted, [](const std::weak_ptr<const Workbook>& w) { return w.expired(); });
+  for (const auto& w : encrypted)
+    if (w.lock().get() == &wb) return true;
+  return false;
+}
+
+int FileFormatOfExtension(const std::filesystem::path& file) {
+  std::string ext = LowerExtension(file);
+  if (ext == ".xlsx") return xlOpenXMLWorkbook;
+  if (ext == ".xlsm") return xlOpenXMLWorkbookMacroEnabled;
+  if (ext == ".xltx") return xlOpenXMLTemplate;
+  return 0;
+}
+
+std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, const std::string& password) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw HostError("找不到\"" + file.string() + "\"。请检查文件名称是否正确。");
+  if (LowerExtension(file) == ".csv") {
+    auto csv = ReadCsvWorkbook(file);
+    csv->SetFile(file);
+    csv->SetFileFormat(xlCSV);
+    return csv;
+  }
+  // A text file: fields separated by tabs, as the host's text import takes it by default.
+  if (LowerExtension(file) == ".txt") {
+    auto text = ReadCsvWorkbook(file, '\t');
+    text->SetFile(file);
+    text->SetFileFormat(xlCurrentPlatformText);
+    return text;
+  }
+  // An add-in workbook (.xlam) takes the format its package names.
+  const int format = FileFormatOfExtension(file);
+  const bool addIn = LowerExtension(file) == ".xlam";
+  if (format == 0 && !addIn) throw HostError(CannotOpenText(file));
+  auto wb = std::make_shared<Workbook>();
+  std::string error;
+  if (IsCompoundFile(file)) {
+    // A workbook with an open password: its package is decrypted in memory and read from there.
+    std::string package;
+    DecryptStatus status = DecryptWorkbookPackage(file, password, package);
+    if (status == DecryptStatus::WrongPassword) throw HostError(kBadPasswordText);
+    if (status != DecryptStatus::Decrypted || !ReadXlsxPackage(package, *wb, error))
+      throw HostError(CannotOpenText(file));
+    EncryptedWorkbooks().push_back(wb);
+  } else if (!ReadXlsx(file, *wb, error)) {
+    throw HostError(CannotOpenText(file));
+  }
+  wb->SetFile(file);
+  if (!addIn) wb->SetFileFormat(format);
+  if (wb->SheetCount() == 0) throw HostError(CannotOpenText(file));
+  return wb;
+}
+
+void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& file, int fileFormat) {
+  // Saving with an open password is not built; writing the workbook without one would leave its
+  // content readable by anyone, over its own file or beside it.
+  if (OpenedWithPassword(wb))
+    throw HostError("工作簿\"" + wb.Name() + "\"有打开密码，不能保存为不加密的文件\"" + file.filename().string() +
+                    "\"。");
+  // The file keeps each formula's last value: evaluate what a change left pending.
+  const_cast<Workbook&>(wb).EnsureCalculated();
+  std::string error;
+  if (!WriteXlsx(wb, file, fileFormat, error))
+    throw HostError("无法保存文件\"" + file.filename().string() + "\"。" + error);
+}
+
+// ---------- Workbook's file calls ----------
+
+void Workbook::Save() {
+  if (file_.empty()) {
+    // A workbook never saved goes to the documents folder under its name.
+    SaveAs(sys::SpecialFolder("MyDocuments") / (name_ + ".xlsx"));
+    return;
+  }
+  WriteWorkbookFile(*this, file_, fileFormat_);
+  saved_ = true;
+}
+
+void Workbook::SaveAs(const std::filesystem::path& file, int fileFormat) {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(file, ec);
+  if (fileFormat == 0) fileFormat = FileFormatOfExtension(full);
+  if (fileFormat == 0) fileFormat = xlOpenXMLWorkbook;
+  if (fileFormat != xlOpenXMLWorkbook && fileFormat != xlOpenXMLWorkbookMacroEnabled &&
+      fileFormat != xlOpenXMLTemplate)
+    throw HostError("此扩展名不能用于所选的文件类型。");
+  if (full.extension().empty()) {
+    full += fileFormat == xlOpenXMLTemplate ? ".xltx" : fileFormat == xlOpenXMLWorkbookMacroEnabled ? ".xlsm" : ".xlsx";
+  }
+  if (full != file_ && std::filesystem::exists(full, ec) && app_ && app_->DisplayAlerts()) {
+    if (!app_->AskYesNo("此位置中已经存在名为\"" + full.filename().string() + "\"的文件。您希望将该文件替换掉吗?"))
+      throw HostError(kSaveAsDeclinedText);
+  }
+  // The host keeps one open workbook per name: saving under the name of another open one fails.
+  if (app_) {
+    Workbook* namesake = app_->Workbooks().Find(full.filename().string());
+    if (namesake != nullptr && namesake != this)
+      throw HostError("不能使用与其他打开的工作簿相同的名称保存工作簿");
+  }
+  WriteWorkbookFile(*this, full, fileFormat);
+  SetFile(full);
+  fileFormat_ = fileFormat;
+  saved_ = true;
+}
+
+void Workbook::SaveCopyAs(const std::filesystem::path& file) const {
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::absolute(file, ec);
+  int format = FileFormatOfExtension(full);
+  WriteWorkbookFile(*this, full, format ? format : fileFormat_);
+}
+
+bool Workbook::Close(bool saveChanges) {
+  if (app_ && app_->RaiseWorkbookBeforeClose(*this)) return false;
+  if (saveChanges && !saved_) Save();
+  if (app_) app_->Workbooks().Remove(*this);
+  return true;
+}
+
+}  // namespace xl

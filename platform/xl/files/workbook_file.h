@@ -1,0 +1,20 @@
+// Reading and writing workbook files for Open, SaveAs and Save: .xlsx, .xlsm and .xltx. Other
+// formats (.xls, .xlsb, .csv …) fail the way an unreadable file fails. ReadWorkbookFile and
+// WriteWorkbookFile are declared with what the object model asks of the files.
+#pragma once
+
+#include <filesystem>
+
+#include "platform/xl/model/workbook_files.h"
+
+namespace xl {
+
+class Workbook;
+
+// Whether the workbook was read from a file with an open password. Writing encrypted files is not
+// built, and such a workbook is never written out unencrypted: every save of it is refused.
+bool OpenedWithPassword(const Workbook& wb);
+// The file format an extension stands for (".xlsx" 51, ".xlsm" 52, ".xltx" 54); 0 for others.
+int FileFormatOfExtension(const std::filesystem::path& file);
+
+}  // namespace xl

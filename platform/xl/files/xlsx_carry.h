@@ -1,0 +1,126 @@
+// Carrying what the model does not hold through a package: reading the parts, relationships and
+// elements a workbook carries (platform/xl/model/carried_parts.h), and putting them into the package the
+// writer made.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/xl/model/carried_parts.h"
+
+namespace pugi {
+class xml_node;
+}
+
+namespace xl {
+class Shape;
+class Workbook;
+class Worksheet;
+struct ListObjectData;
+}
+
+namespace xl::xlsx {
+
+class ZipPackage;
+
+// The content types of a package's parts ([Content_Types].xml): overrides by part, else defaults
+// by extension.
+class ContentTypes {
+ public:
+  void Load(const ZipPackage& zip);
+  std::string Of(const std::string& part) const;
+
+ private:
+  std::map<std::string, std::string> overrides_, defaults_;
+};
+
+// Every relationship of a part, external ones too; internal targets resolved to part names.
+std::vector<CarriedRelationship> ReadCarriedRelationships(const ZipPackage& zip, const std::string& part);
+
+// The relationships file of a part: "xl/worksheets/sheet1.xml" → "xl/worksheets/_rels/sheet1.xml.rels".
+std::string RelationshipsPart(const std::string& part);
+
+// An element as self-contained XML: the namespace declarations of the part's root it lacks are put
+// on it.
+std::string ElementXml(const pugi::xml_node& element, const pugi::xml_node& root);
+
+// Whether XML names one of the ids as an attribute value (a relationship it uses).
+bool RefersToAny(const std::string& xml, const std::set<std::string>& ids);
+
+// Reads what the workbook part and the package carry: elements and settings of the workbook part,
+// the parts reached from the workbook's and the package's relationships that the model does not
+// write itself, and the theme.
+void ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std::string& mainPart,
+                     const pugi::xml_node& workbook, CarriedBook& book);
+
+// Reads what a sheet part's relationships reach that the model does not hold (tables, pivot
+// tables, charts and shapes of its drawing, …) into carried, whose elements the sheet reader filled.
+// Parts that are missing or damaged are dropped with the relationships and elements that use them.
+void ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& sheetPart,
+                      const CarriedParts& bookParts, CarriedSheet& carried);
+
+// Takes the hyperlinks, the autofilter and the tables out of the elements a sheet carries into the
+// sheet's model.
+void ReadSheetObjects(const ZipPackage& zip, const std::string& sheetPart, CarriedSheet& carried, Worksheet& sheet);
+// The part of a table as the model holds it, under a name and id of the written workbook.
+std::string TablePartXml(const ListObjectData& table, const std::string& name, long id);
+
+// Reads a chart sheet: its part and what it reaches.
+bool ReadCarriedChartSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& part,
+                           const CarriedParts& bookParts, CarriedSheet& carried);
+
+// Whether a shape linked to a carried drawing anchor has left the place or size it was read with.
+bool MovedSinceRead(const Shape& shape);
+// Moves a carried drawing anchor, and the frame of the chart or group it holds, to the shape's
+// place and size on the sheet.
+void PlaceDrawingAnchor(pugi::xml_node anchor, const Worksheet& sheet, const Shape& shape);
+
+// A relationships part being added to (xlsx_carry_write.cpp).
+class RelationshipsDoc;
+
+// Puts what a workbook carries into the package the writer made.
+class CarryWriter {
+ public:
+  // package: the writer's package, whose worksheet parts are numbered in the order of the
+  // workbook's worksheets; contentTypes: its [Content_Types].xml as the writer will leave it. A
+  // workbook written without macros (fileFormat 51 or 54) leaves its macro project out.
+  CarryWriter(const ZipPackage& package, const Workbook& wb, int fileFormat, std::string contentTypes);
+  // The writer's part of worksheet i (from 0) with the elements the sheet carries put in.
+  std::string SheetXml(std::size_t i, const std::string& xml);
+  // The writer's workbook part with the workbook's carried elements and settings and its chart
+  // sheets put in.
+  std::string WorkbookXml(const std::string& xml);
+  // Every part to add or replace, once SheetXml and WorkbookXml have run.
+  std::map<std::string, std::string> TakeParts();
+
+ private:
+  struct Scope;
+  void WriteCommentDrawing(const Worksheet& ws, const std::string& part);
+  void WriteSheetObjects(const Worksheet& ws, const std::string& part, pugi::xml_node root,
+                         RelationshipsDoc& rels);
+  void WriteDrawing(const Worksheet& ws, const std::string& part, pugi::xml_node root, RelationshipsDoc& rels,
+                    const CarriedSheet& carried, Scope& scope);
+  std::string Claim(const std::string& wanted);
+  std::string BookName(const std::string& part) const;
+  std::string EmitPart(const std::string& name, Scope& scope);
+  std::string EmitRelationship(const CarriedRelationship& rel, const std::string& fromPart, Scope& scope,
+                               std::string& relationshipsXml, std::set<std::string>& usedIds,
+                               std::map<std::string, std::string>& idMap);
+  void AddContentType(const std::string& part, const std::string& type);
+  std::string Existing(const std::string& part);
+
+  const ZipPackage& package_;
+  const Workbook& wb_;
+  int fileFormat_;
+  std::set<std::string> used_;
+  std::map<std::string, std::string> bookNames_;
+  std::map<std::string, std::string> parts_;
+  std::string typesXml_;
+  long nextTableId_ = 0;
+  std::set<std::string> tableNames_;
+  std::vector<std::pair<std::string, std::string>> typeOverrides_;
+};
+
+}  // namespace xl::xlsx

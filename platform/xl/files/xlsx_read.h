@@ -1,0 +1,133 @@
+// The pieces of the .xlsx reader: styles, sheets and comments, each read from its part into the
+// workbook model.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "platform/xl/model/carried_parts.h"
+#include "platform/xl/model/character_runs.h"
+#include "platform/xl/model/style.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl::xlsx {
+
+class ZipPackage;
+
+// The cell formats of styles.xml (cellXfs), interned into the workbook's table.
+struct ReadStyles {
+  std::vector<StyleId> ids;    // by xf index
+  std::vector<bool> dateXf;    // the xf shows dates
+  std::vector<std::optional<long>> dxfFills;  // by dxf index: the fill colour of a conditional format
+  std::vector<std::string> dxfXml;             // by dxf index: the format as stored
+  StyleId Id(std::size_t xf) const { return xf < ids.size() ? ids[xf] : kDefaultStyle; }
+  bool IsDate(std::size_t xf) const { return xf < dateXf.size() && dateXf[xf]; }
+};
+
+// The ten colours of the workbook's theme (dk1, lt1, dk2, lt2, accent1…6), as theme indexes
+// count them (0 = lt1, 1 = dk1, 2 = lt2, 3 = dk2, 4… accents).
+std::vector<long> ReadThemeColors(const std::string& themeXml);
+
+void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme, StyleTable& table,
+                    ReadStyles& out);
+
+// The shared strings of a workbook: their texts side by side in blocks, so that a large table
+// costs little more than its texts.
+class SharedStrings {
+ public:
+  std::size_t Size() const { return index_.size(); }
+  std::string_view At(std::size_t i) const {
+    const Slot& s = index_[i];
+    return {blocks_[s.block].data() + s.offset, s.size};
+  }
+  void Add(std::string_view text, CharacterRuns runs = {});
+  // The character runs of string i; nullptr when it has none.
+  const CharacterRuns* RunsAt(std::size_t i) const {
+    auto it = runs_.find(static_cast<std::uint32_t>(i));
+    return it == runs_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  struct Slot {
+    std::uint32_t block, offset, size;
+  };
+  std::vector<std::string> blocks_;
+  std::vector<Slot> index_;
+  std::map<std::uint32_t, CharacterRuns> runs_;
+};
+
+// Reads the shared strings part as it is inflated; an unreadable part gives no strings.
+void ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out);
+
+// Fills a worksheet from its part as the part is inflated, making cells as they arrive; false with
+// a reason when the part is missing, damaged, too large or no worksheet. carried (when given) takes
+// the elements of the part the model does not hold.
+bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedStrings& sharedStrings,
+                   const ReadStyles& styles, Worksheet& sheet, std::string& error, CarriedSheet* carried = nullptr);
+
+// The comments of a sheet (text and author) with the visibility, box size, auto-size and picture
+// fill of their legacy drawing when there is one; vmlImages holds the bytes of the drawing's image
+// parts by relationship id.
+void ReadComments(const std::string& commentsXml, const std::string& vmlXml,
+                  const std::map<std::string, std::string>& vmlImages, Worksheet& sheet);
+
+// The pictures of a sheet's drawing part; images holds the bytes of the drawing's image parts by
+// relationship id, targets the addresses of its relationships outside the package (linked files,
+// hyperlinks). A picture the host cannot decode is left out. The embedded charts and groups are
+// linked to the anchors carried keeps of them (when given), so that saving writes them back as they
+// stand then.
+void ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet,
+                  const std::shared_ptr<const CarriedSheet>& carried = nullptr,
+                  const std::map<std::string, std::string>& targets = {});
+// Whether a drawing anchor holds what the sheet has as a shape of its own: an embedded chart or a
+// group.
+bool HeldAsShape(const pugi::xml_node& anchor);
+
+// The name of an element without its namespace prefix, and the first child of that local name.
+const char* LocalName(const pugi::xml_node& n);
+pugi::xml_node LocalChild(const pugi::xml_node& parent, const char* name);
+// The value of an attribute whatever prefix the file gives its namespace ("r:id", "o:relid"); ""
+// when it has none.
+std::string PrefixedAttribute(const pugi::xml_node& node, const char* localName);
+
+// The plain text of a shared string or comment: its runs joined, phonetic runs left out.
+std::string RichText(const pugi::xml_node& node);
+// A text as the file stores it with its "_xHHHH_" escapes decoded.
+std::string DecodeCharacterEscapes(std::string_view raw);
+
+// Collects the plain text of a rich text element (<si>, <is>) as its events arrive: the first <t>
+// of the element when it has no runs, else the first <t> of each run, joined; phonetic runs are
+// left out. The runs with font properties (<rPr>) become character runs of the text. depth counts
+// from the element itself (0).
+class RichTextEvents {
+ public:
+  void Start(const char* name, int depth, const char** atts = nullptr);
+  void End(int depth);
+  void Text(const char* text, std::size_t size);
+  // The text, once the element has ended; runs (when given) takes its character runs.
+  std::string Take(CharacterRuns* runs = nullptr);
+
+ private:
+  void RunProperty(const char* name, const char** atts);
+  std::string plain_, runs_, piece_;
+  bool hasRuns_ = false, plainSeen_ = false, runTextSeen_ = false, inRun_ = false;
+  int collecting_ = 0;  // 1: the plain <t>, 2: a run's <t>
+  bool runHasFont_ = false, inRunProperties_ = false;
+  RunFont runFont_;
+  std::uint32_t units_ = 0;  // UTF-16 units of the runs' text so far
+  CharacterRuns characterRuns_;
+};
+
+// Reads "B12" into row and column from 1; false when it is no cell reference.
+bool ParseCellRef(const char* ref, long& row, long& col);
+
+// Resolves a relationship target against the folder of the part that holds it ("xl/").
+std::string ResolveTarget(const std::string& baseFolder, const std::string& target);
+
+}  // namespace xl::xlsx

@@ -1,0 +1,156 @@
+// Reading texts: the shared strings part as it is inflated, and the rich text of its strings and of
+// inline strings as their events arrive.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/xl/files/xlsx_read.h"
+#include "platform/xl/files/xlsx_style_map.h"
+#include "platform/xl/files/xlsx_xml_stream.h"
+#include "platform/xl/files/xlsx_zip.h"
+
+namespace xl::xlsx {
+namespace {
+
+// Texts are kept in blocks of this size (a longer text takes a block of its own), so that the
+// table grows without copying what it holds.
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+// The <si> elements of <sst>, each made into a string as it ends.
+class SharedStringsEvents : public XmlHandler {
+ public:
+  explicit SharedStringsEvents(SharedStrings& out) : out_(out) {}
+
+  void Start(const char* name, const char** atts) override {
+    const int depth = depth_++;
+    if (depth == 1) inString_ = std::strcmp(name, "si") == 0;
+    else if (depth > 1 && inString_) text_.Start(name, depth - 1, atts);
+  }
+  void End(const char*) override {
+    const int depth = --depth_;
+    if (!inString_) return;
+    if (depth > 1) {
+      text_.End(depth - 1);
+    } else if (depth == 1) {
+      CharacterRuns runs;
+      std::string text = text_.Take(&runs);
+      out_.Add(text, std::move(runs));
+      inString_ = false;
+    }
+  }
+  void Text(const char* text, std::size_t size) override {
+    if (inString_) text_.Text(text, size);
+  }
+
+ private:
+  SharedStrings& out_;
+  RichTextEvents text_;
+  int depth_ = 0;
+  bool inString_ = false;
+};
+
+}  // namespace
+
+void SharedStrings::Add(std::string_view text, CharacterRuns runs) {
+  if (!runs.empty()) runs_[static_cast<std::uint32_t>(index_.size())] = std::move(runs);
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < text.size()) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(std::max(kBlockSize, text.size()));
+  }
+  std::string& block = blocks_.back();
+  index_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(block.size()),
+                    static_cast<std::uint32_t>(text.size())});
+  block.append(text);
+}
+
+void RichTextEvents::Start(const char* name, int depth, const char** atts) {
+  if (depth == 1 && std::strcmp(name, "r") == 0) {
+    hasRuns_ = true;
+    runTextSeen_ = false;
+    inRun_ = true;
+    runHasFont_ = false;
+    runFont_ = RunFont{};
+  } else if (depth == 2 && inRun_ && std::strcmp(name, "rPr") == 0) {
+    runHasFont_ = inRunProperties_ = true;
+  } else if (depth == 3 && inRunProperties_ && atts) {
+    RunProperty(name, atts);
+  } else if (depth == 1 && !plainSeen_ && std::strcmp(name, "t") == 0) {
+    collecting_ = 1;
+  } else if (depth == 2 && inRun_ && !runTextSeen_ && std::strcmp(name, "t") == 0) {
+    collecting_ = 2;
+  }
+}
+
+void RichTextEvents::End(int depth) {
+  if (collecting_ != 0 && depth == collecting_) {
+    if (collecting_ == 1) {
+      plain_.swap(piece_);
+      plainSeen_ = true;
+    } else {
+      const std::string text = DecodeCharacterEscapes(piece_);
+      const std::uint32_t units = Utf16Length(text);
+      if (runHasFont_ && units > 0) characterRuns_.push_back({units_, units, runFont_});
+      units_ += units;
+      runs_ += text;
+      runTextSeen_ = true;
+    }
+    piece_.clear();
+    collecting_ = 0;
+  } else if (depth == 2) {
+    inRunProperties_ = false;
+  } else if (depth == 1) {
+    inRun_ = false;
+  }
+}
+
+// One property of a run's font: <rFont>, <b>, <i>, <strike>, <sz>, <u>, <color> (by rgb or palette
+// index; theme colours are not kept).
+void RichTextEvents::RunProperty(const char* name, const char** atts) {
+  const char* val = Attribute(atts, "val");
+  const bool on = val == nullptr || (std::strcmp(val, "0") != 0 && std::strcmp(val, "false") != 0);
+  if (std::strcmp(name, "rFont") == 0 && val) {
+    runFont_.name = val;
+  } else if (std::strcmp(name, "b") == 0) {
+    runFont_.bold = on;
+  } else if (std::strcmp(name, "i") == 0) {
+    runFont_.italic = on;
+  } else if (std::strcmp(name, "strike") == 0) {
+    runFont_.strikethrough = on;
+  } else if (std::strcmp(name, "sz") == 0 && val) {
+    runFont_.size = std::strtod(val, nullptr);
+  } else if (std::strcmp(name, "u") == 0) {
+    if (const AlignEntry* e = UnderlineByName(val && *val ? val : "single")) runFont_.underline = e->value;
+  } else if (std::strcmp(name, "color") == 0) {
+    long color = 0;
+    if (const char* rgb = Attribute(atts, "rgb"); rgb && ParseArgb(rgb, color)) runFont_.color = color;
+    else if (const char* ix = Attribute(atts, "indexed"); ix && IndexedColor(std::atoi(ix), color)) runFont_.color = color;
+  }
+}
+
+void RichTextEvents::Text(const char* text, std::size_t size) {
+  if (collecting_ != 0) piece_.append(text, size);
+}
+
+std::string RichTextEvents::Take(CharacterRuns* runs) {
+  if (runs) runs->swap(characterRuns_);
+  characterRuns_.clear();
+  units_ = 0;
+  runHasFont_ = inRunProperties_ = false;
+  std::string text = hasRuns_                                   ? std::move(runs_)
+                     : plain_.find("_x") == std::string::npos ? std::move(plain_)
+                                                              : DecodeCharacterEscapes(plain_);
+  plain_.clear(), runs_.clear(), piece_.clear();
+  hasRuns_ = plainSeen_ = runTextSeen_ = inRun_ = false;
+  collecting_ = 0;
+  return text;
+}
+
+void ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out) {
+  SharedStringsEvents events(out);
+  XmlStream xml(events);
+  // A damaged table gives no strings at all rather than some.
+  if (!zip.Stream(part, [&](const char* data, std::size_t size) { return xml.Feed(data, size); }) || !xml.Finish())
+    out = SharedStrings();
+}
+
+}  // namespace xl::xlsx

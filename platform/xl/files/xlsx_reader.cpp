@@ -1,0 +1,267 @@
+// Reading a workbook package: content type, relationships, workbook part, shared strings, styles,
+// theme, sheets and their comments.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/vb/utf8.h"
+#include "platform/xl/files/xlsx_carry.h"
+#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/xlsx_package.h"
+#include "platform/xl/files/xlsx_page_setup.h"
+#include "platform/xl/files/xlsx_read.h"
+#include "platform/xl/files/xlsx_zip.h"
+#include "platform/xl/model/calculation.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl {
+namespace xlsx {
+namespace {
+
+struct Relationship {
+  std::string type;    // the last part of the type URI: "worksheet", "styles", …
+  std::string target;  // the part name inside the package
+};
+
+// The relationships of a part ("xl/workbook.xml" → "xl/_rels/workbook.xml.rels") by id.
+std::map<std::string, Relationship> ReadRelationships(const ZipPackage& zip, const std::string& part) {
+  std::map<std::string, Relationship> rels;
+  std::size_t slash = part.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? part : part.substr(slash + 1);
+  std::string xml;
+  if (!zip.Read(folder + "_rels/" + name + ".rels", xml)) return rels;
+  pugi::xml_document doc;
+  if (!doc.load_buffer(xml.data(), xml.size())) return rels;
+  for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
+    if (std::strcmp(r.attribute("TargetMode").value(), "External") == 0) continue;
+    std::string type = r.attribute("Type").value();
+    type = type.substr(type.rfind('/') + 1);
+    rels[r.attribute("Id").value()] = {type, ResolveTarget(folder, r.attribute("Target").value())};
+  }
+  return rels;
+}
+
+const Relationship* FirstOfType(const std::map<std::string, Relationship>& rels, const char* type) {
+  for (const auto& [id, r] : rels)
+    if (r.type == type) return &r;
+  return nullptr;
+}
+
+std::string ReadPart(const ZipPackage& zip, const Relationship* rel) {
+  std::string xml;
+  if (rel) zip.Read(rel->target, xml);
+  return xml;
+}
+
+// The bytes of the image parts a drawing part reaches, by relationship id.
+std::map<std::string, std::string> ImagesOf(const ZipPackage& zip, const Relationship* drawing) {
+  std::map<std::string, std::string> images;
+  if (!drawing) return images;
+  for (const auto& [id, rel] : ReadRelationships(zip, drawing->target))
+    if (rel.type == "image") zip.Read(rel.target, images[id]);
+  return images;
+}
+
+// The targets of a drawing part's relationships that lie outside the package (a linked picture's
+// file, a picture's hyperlink) or inside the workbook (a hyperlink to a place, "#Sheet2!A1"), by id.
+std::map<std::string, std::string> OutsideTargetsOf(const ZipPackage& zip, const Relationship* drawing) {
+  std::map<std::string, std::string> targets;
+  std::string xml;
+  pugi::xml_document doc;
+  if (!drawing || !zip.Read(RelationshipsPart(drawing->target), xml) || !doc.load_buffer(xml.data(), xml.size()))
+    return targets;
+  for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
+    const std::string target = r.attribute("Target").value();
+    if (std::strcmp(r.attribute("TargetMode").value(), "External") == 0 || target.starts_with("#"))
+      targets[r.attribute("Id").value()] = target;
+  }
+  return targets;
+}
+
+int VisibilityOf(const char* state) {
+  if (std::strcmp(state, "hidden") == 0) return xlSheetHidden;
+  if (std::strcmp(state, "veryHidden") == 0) return xlSheetVeryHidden;
+  return xlSheetVisible;
+}
+
+bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedStrings& strings,
+                   const ReadStyles& styles, const ContentTypes& types, const CarriedParts& bookParts,
+                   Worksheet& sheet, std::string& error) {
+  auto carried = std::make_shared<CarriedSheet>();
+  if (!ReadSheetPart(zip, part, strings, styles, sheet, error, carried.get())) return false;
+  ReadSheetObjects(zip, part, *carried, sheet);
+  ReadCarriedSheet(zip, types, part, bookParts, *carried);
+  carried->sourceName = sheet.Name();
+  auto rels = ReadRelationships(zip, part);
+  if (const Relationship* comments = FirstOfType(rels, "comments")) {
+    const Relationship* vml = FirstOfType(rels, "vmlDrawing");
+    ReadComments(ReadPart(zip, comments), ReadPart(zip, vml), ImagesOf(zip, vml), sheet);
+  }
+  if (const Relationship* drawing = FirstOfType(rels, "drawing"))
+    ReadPictures(ReadPart(zip, drawing), ImagesOf(zip, drawing), sheet, carried, OutsideTargetsOf(zip, drawing));
+  if (!carried->Empty()) sheet.SetCarried(std::move(carried));
+  return true;
+}
+
+}  // namespace
+
+std::string ResolveTarget(const std::string& baseFolder, const std::string& target) {
+  std::string path = !target.empty() && target[0] == '/' ? target.substr(1) : baseFolder + target;
+  // Fold "." and ".." segments; the result only names a part inside the package.
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string seg = path.substr(start, end - start);
+    if (seg == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      parts.push_back(seg);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : "/") + p;
+  return out;
+}
+
+// Characters a part cannot hold as they are (control characters) stand as "_xHHHH_", the code of
+// the character in hexadecimal; "_x005F_" is the "_" that starts such a text literally.
+std::string DecodeCharacterEscapes(std::string_view raw) {
+  std::string text(raw);
+  if (text.find("_x") == std::string::npos) return text;
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, 2, "_x") == 0 && i + 7 <= text.size() && text[i + 6] == '_' &&
+        std::all_of(text.begin() + static_cast<long>(i) + 2, text.begin() + static_cast<long>(i) + 6,
+                    [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+      const auto code = static_cast<char32_t>(std::stoul(text.substr(i + 2, 4), nullptr, 16));
+      if (code < 0xD800 || code > 0xDFFF) {
+        out += vb::Utf8Of(code);
+        i += 7;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+std::string RichText(const pugi::xml_node& node) {
+  if (pugi::xml_node t = node.child("t"); t && !node.child("r")) return DecodeCharacterEscapes(t.child_value());
+  std::string text;
+  for (pugi::xml_node r : node.children("r")) text += DecodeCharacterEscapes(r.child("t").child_value());
+  return text;
+}
+
+}  // namespace xlsx
+
+namespace {
+
+bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) {
+  using namespace xlsx;
+  std::string mainPart;
+  int format = 0;
+  if (!FindMainPart(zip, mainPart, format, error)) return false;
+
+  std::string xml;
+  pugi::xml_document doc;
+  if (!zip.Read(mainPart, xml) || !doc.load_buffer(xml.data(), xml.size()) || !doc.child("workbook")) {
+    error = "the workbook part cannot be read";
+    return false;
+  }
+  pugi::xml_node book = doc.child("workbook");
+  auto rels = ReadRelationships(zip, mainPart);
+  ContentTypes types;
+  types.Load(zip);
+  ReadCarriedBook(zip, types, mainPart, book, wb.Carried());
+  SharedStrings strings;
+  if (const Relationship* table = FirstOfType(rels, "sharedStrings")) ReadSharedStrings(zip, table->target, strings);
+  std::vector<long> theme = ReadThemeColors(ReadPart(zip, FirstOfType(rels, "theme")));
+  ReadStyles styles;
+  ReadStyleSheet(ReadPart(zip, FirstOfType(rels, "styles")), theme, wb.Styles(), styles);
+
+  for (pugi::xml_node s : book.child("sheets").children("sheet")) {
+    auto rel = rels.find(PrefixedAttribute(s, "id"));
+    if (rel == rels.end()) {
+      error = "a sheet has no part";
+      return false;
+    }
+    std::shared_ptr<Sheet> sheet;
+    if (rel->second.type == "worksheet") {
+      auto ws = std::make_shared<Worksheet>(wb.StyleTablePtr());
+      ws->SetNameUnchecked(s.attribute("name").value());
+      if (!ReadWorksheet(zip, rel->second.target, strings, styles, types, wb.Carried().parts, *ws, error)) return false;
+      sheet = ws;
+    } else if (rel->second.type == "chartsheet") {
+      // A chart sheet whose part is missing or damaged is left out; the rest of the workbook opens.
+      auto carried = std::make_shared<CarriedSheet>();
+      carried->sourceName = s.attribute("name").value();
+      if (!ReadCarriedChartSheet(zip, types, rel->second.target, wb.Carried().parts, *carried)) continue;
+      sheet = std::make_shared<ChartSheet>();
+      sheet->SetCarried(std::move(carried));
+    } else {
+      continue;  // dialog and macro sheets are not kept
+    }
+    sheet->SetNameUnchecked(s.attribute("name").value());
+    sheet->SetVisibleUnchecked(VisibilityOf(s.attribute("state").value()));
+    wb.AppendSheet(sheet);
+  }
+  if (wb.SheetCount() == 0) {
+    error = "the workbook has no sheets";
+    return false;
+  }
+  for (pugi::xml_node n : book.child("definedNames").children("definedName")) {
+    DefinedName name;
+    name.name = n.attribute("name").value();
+    name.refersTo = std::string("=") + n.child_value();
+    if (pugi::xml_attribute local = n.attribute("localSheetId")) name.localSheet = local.as_int() + 1;
+    // The print area and titles belong to the sheet's page setup, which follows the sheet; the
+    // range of its autofilter to the autofilter, written again from it.
+    if (name.localSheet >= 1 && name.localSheet <= wb.SheetCount())
+      if (auto* ws = dynamic_cast<Worksheet*>(&wb.SheetAt(name.localSheet));
+          ws && (ReadPageSetupName(name.name, name.refersTo, ws->PageSetup()) ||
+                 (name.name == kFilterDatabase && ws->AutoFilterMode())))
+        continue;
+    name.visible = !n.attribute("hidden").as_bool();
+    wb.Names().push_back(name);
+  }
+  wb.SetActiveSheetIndex(book.child("bookViews").child("workbookView").attribute("activeTab").as_int());
+  wb.SetProtectStructure(book.child("workbookProtection").attribute("lockStructure").as_bool());
+  wb.SetFileFormat(format);
+  // A workbook that asks for it, or whose formulas carry no results, is calculated as it opens.
+  CalculateOnOpen(wb, book.child("calcPr").attribute("fullCalcOnLoad").as_bool());
+  return true;
+}
+
+}  // namespace
+
+bool ReadXlsx(const std::filesystem::path& file, Workbook& wb, std::string& error) {
+  xlsx::KeepLargeBuffers();
+  xlsx::ZipPackage zip;
+  // A package that claims parts larger than memory allows fails like any unreadable file.
+  try {
+    return zip.Open(file, error) && ReadPackage(zip, wb, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+bool ReadXlsxPackage(std::string_view package, Workbook& wb, std::string& error) {
+  xlsx::KeepLargeBuffers();
+  xlsx::ZipPackage zip;
+  try {
+    return zip.OpenBytes(package, error, true) && ReadPackage(zip, wb, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+}  // namespace xl

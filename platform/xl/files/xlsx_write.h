@@ -1,0 +1,106 @@
+// The pieces of the .xlsx writer: cell formats as the writer library's formats, the rows of each
+// sheet written from the model as the package is finished, and the workbook settings the library
+// has no call for, put into the written package then.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <xlsxwriter.h>
+
+#include "platform/vb/variant.h"
+#include "platform/xl/model/character_runs.h"
+#include "platform/xl/model/style.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl {
+class Picture;
+class Workbook;
+}
+
+namespace xl::xlsx {
+
+// The library formats of a workbook's style table, made once per style.
+class FormatCache {
+ public:
+  FormatCache(lxw_workbook* book, const StyleTable& table);
+  // The format of a style; nullptr for the default style (the library's first format carries it).
+  lxw_format* Get(StyleId id);
+  // The format of a style that shows a date: the style itself when its number format shows dates,
+  // else the style with the host's short date (or date and time) format.
+  lxw_format* GetDate(StyleId id, bool withTime);
+
+ private:
+  lxw_workbook* book_;
+  const StyleTable& table_;
+  std::vector<lxw_format*> formats_, dates_, dateTimes_;
+};
+
+// The rows of one sheet as the <sheetData> of its part, made piece by piece as the package takes
+// them. The cell formats are given their numbers (RegisterFormats) while the library's workbook is
+// open, as the library writes the styles of the numbers handed out; the rows are made after.
+class SheetCells {
+ public:
+  explicit SheetCells(const Worksheet& sheet);
+  const Worksheet& Sheet() const { return sheet_; }
+  void RegisterFormats(FormatCache& formats);
+  // Starts again at the first row.
+  void Rewind();
+  // The next piece of rows; false once every row is out.
+  bool Next(std::string& out);
+
+ private:
+  enum Kind { kPlain, kDate, kDateTime };
+  Kind KindOf(long row, const Cell& c);
+  void Register(FormatCache& formats, StyleId style, Kind kind);
+  int Xf(StyleId style, Kind kind) const;
+  vb::Variant FormulaValue(long row, const Cell& c) const;
+  void WriteRow(std::string& out, long row, const CellRow* cells, const RowInfo* info) const;
+  void WriteCell(std::string& out, long row, const Cell& c) const;
+
+  const Worksheet& sheet_;
+  std::vector<std::array<int, 3>> xfs_;                     // by style and kind
+  std::map<std::pair<long, long>, vb::Variant> evaluated_;  // formulas saved with a value found now
+  std::size_t nextRow_ = 0;
+  std::map<long, RowInfo>::const_iterator nextInfo_;
+};
+
+// The pictures the writer puts into a sheet's drawing, in the sheet's order: those with their bytes
+// and a natural size.
+std::vector<const Picture*> WrittenPictures(const Worksheet& sheet);
+bool HasWrittenPictures(const Worksheet& sheet);
+
+// A blank a text element keeps only with xml:space="preserve" at its ends.
+bool IsBlank(char c);
+
+// A cell text as element content, with the control characters a part cannot hold escaped.
+void AppendCellText(std::string& out, std::string_view text);
+
+// A text with character runs as an <is> element: one <r> per piece, those with a run font with
+// their whole font in <rPr>.
+void AppendRichText(std::string& out, std::string_view text, const CharacterRuns& runs, const FontFormat& cellFont);
+
+// Finishes a package the library wrote: each sheet part gets its rows (sheets[i] for worksheet
+// i + 1) and its validation rules, the workbook part the settings the library has no call for,
+// and the workbook the content type of its file format. package: the library's file; finished: the
+// finished package. False with a reason.
+bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<SheetCells>& sheets, int fileFormat,
+                   std::string& finished, std::string& error);
+
+// Whether a sheet has comments whose box the writer library cannot describe (auto-size, a picture
+// fill).
+bool HasCommentDrawingExtras(const Worksheet& sheet);
+
+// The library's legacy drawing of a sheet's comments with auto-size and picture fills put in;
+// addPicture stores a comment's picture and gives the id of the drawing's relationship to it ("" to
+// leave the box plain).
+std::string PatchCommentVml(const std::string& vml, const Worksheet& sheet,
+                            const std::function<std::string(const CommentData&)>& addPicture);
+
+}  // namespace xl::xlsx

@@ -1,0 +1,103 @@
+// Cell formats as the writer library's formats.
+#include "platform/xl/files/xlsx_style_map.h"
+#include "platform/xl/files/xlsx_write.h"
+
+namespace xl::xlsx {
+namespace {
+
+void ApplyBorders(lxw_format* f, const CellStyle& s) {
+  using Setter = void (*)(lxw_format*, uint8_t);
+  using ColorSetter = void (*)(lxw_format*, lxw_color_t);
+  struct Edge {
+    BorderSlot slot;
+    Setter style;
+    ColorSetter color;
+  } edges[] = {{kBorderLeft, format_set_left, format_set_left_color},
+               {kBorderTop, format_set_top, format_set_top_color},
+               {kBorderRight, format_set_right, format_set_right_color},
+               {kBorderBottom, format_set_bottom, format_set_bottom_color}};
+  for (const Edge& e : edges) {
+    const BorderLine& line = s.borders[e.slot];
+    const BorderEntry* entry = BorderByValue(line.lineStyle, line.weight);
+    if (!entry) continue;
+    e.style(f, static_cast<uint8_t>(entry->lxw));
+    if (line.color != 0) e.color(f, LxwColor(line.color));
+  }
+  const BorderLine& down = s.borders[kBorderDiagDown];
+  const BorderLine& up = s.borders[kBorderDiagUp];
+  const BorderEntry* downEntry = BorderByValue(down.lineStyle, down.weight);
+  const BorderEntry* upEntry = BorderByValue(up.lineStyle, up.weight);
+  if (!downEntry && !upEntry) return;
+  // The file keeps one diagonal line, drawn up, down or both ways.
+  format_set_diag_type(f, downEntry && upEntry ? LXW_DIAGONAL_BORDER_UP_DOWN
+                          : upEntry            ? LXW_DIAGONAL_BORDER_UP
+                                               : LXW_DIAGONAL_BORDER_DOWN);
+  const BorderLine& line = upEntry ? up : down;
+  format_set_diag_border(f, static_cast<uint8_t>((upEntry ? upEntry : downEntry)->lxw));
+  if (line.color != 0) format_set_diag_color(f, LxwColor(line.color));
+}
+
+void ApplyStyle(lxw_format* f, const CellStyle& s, const std::string& numberFormat) {
+  format_set_font_name(f, s.font.name.c_str());
+  format_set_font_size(f, s.font.size);
+  format_set_font_scheme(f, "");
+  if (s.font.bold) format_set_bold(f);
+  if (s.font.italic) format_set_italic(f);
+  if (s.font.strikethrough) format_set_font_strikeout(f);
+  if (const AlignEntry* u = UnderlineByValue(s.font.underline); u && u->lxw) format_set_underline(f, static_cast<uint8_t>(u->lxw));
+  if (s.font.color != 0) format_set_font_color(f, LxwColor(s.font.color));
+
+  if (const PatternEntry* p = PatternByValue(s.fill.pattern); p && p->lxw != LXW_PATTERN_NONE) {
+    format_set_pattern(f, static_cast<uint8_t>(p->lxw));
+    // The library writes the background colour of a solid fill as the fill's foreground.
+    format_set_bg_color(f, LxwColor(s.fill.color));
+    if (p->lxw != LXW_PATTERN_SOLID) format_set_fg_color(f, LxwColor(s.fill.patternColor));
+  }
+  ApplyBorders(f, s);
+
+  if (numberFormat != "General") format_set_num_format(f, numberFormat.c_str());
+  if (const AlignEntry* h = HorizontalByValue(s.horizontal); h && h->lxw != LXW_ALIGN_NONE)
+    format_set_align(f, static_cast<uint8_t>(h->lxw));
+  if (const AlignEntry* v = VerticalByValue(s.vertical); v && s.vertical != xlBottom)
+    format_set_align(f, static_cast<uint8_t>(v->lxw));
+  if (s.wrapText) format_set_text_wrap(f);
+  if (s.shrinkToFit) format_set_shrink(f);
+  if (s.indent > 0) format_set_indent(f, static_cast<uint8_t>(s.indent));
+  if (s.orientation == 255) format_set_rotation(f, 270);
+  else if (s.orientation != 0) format_set_rotation(f, static_cast<int16_t>(s.orientation));
+  if (!s.locked) format_set_unlocked(f);
+  if (s.formulaHidden) format_set_hidden(f);
+}
+
+}  // namespace
+
+FormatCache::FormatCache(lxw_workbook* book, const StyleTable& table) : book_(book), table_(table) {
+  // The library's first format is the workbook's normal format (xf 0).
+  const CellStyle& normal = table.Get(kDefaultStyle);
+  ApplyStyle(STAILQ_FIRST(book->formats), normal, normal.numberFormat);
+}
+
+lxw_format* FormatCache::Get(StyleId id) {
+  if (id == kDefaultStyle || id >= table_.Size()) return nullptr;
+  if (formats_.size() <= id) formats_.resize(id + 1, nullptr);
+  if (!formats_[id]) {
+    formats_[id] = workbook_add_format(book_);
+    const CellStyle& s = table_.Get(id);
+    ApplyStyle(formats_[id], s, s.numberFormat);
+  }
+  return formats_[id];
+}
+
+lxw_format* FormatCache::GetDate(StyleId id, bool withTime) {
+  const CellStyle& s = table_.Get(id < table_.Size() ? id : kDefaultStyle);
+  if (IsDateFormat(s.numberFormat)) return Get(id);
+  std::vector<lxw_format*>& cache = withTime ? dateTimes_ : dates_;
+  if (cache.size() <= id) cache.resize(id + 1, nullptr);
+  if (!cache[id]) {
+    cache[id] = workbook_add_format(book_);
+    ApplyStyle(cache[id], s, withTime ? BuiltinNumberFormat(22) : BuiltinNumberFormat(14));
+  }
+  return cache[id];
+}
+
+}  // namespace xl::xlsx

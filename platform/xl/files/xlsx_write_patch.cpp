@@ -1,0 +1,238 @@
+// Finishing a package the writer library made, in one rewrite of it in memory: each sheet part with its rows
+// streamed in from the model and its validation rules put in place, and the workbook settings the
+// library has no call for (structure protection, very hidden sheets, hidden names, the content
+// type of macro-enabled workbooks and templates). Parts left as they are keep their compressed
+// bytes; the sheets are compressed as they are made, beside the thread that makes them.
+#include <pugixml.hpp>
+#include <zip.h>
+
+#include <cstdlib>
+#include <map>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "platform/xl/files/xlsx_carry.h"
+#include "platform/xl/files/xlsx_deflate.h"
+#include "platform/xl/files/xlsx_format_conditions.h"
+#include "platform/xl/files/xlsx_package.h"
+#include "platform/xl/files/xlsx_page_setup.h"
+#include "platform/xl/files/xlsx_validations.h"
+#include "platform/xl/files/xlsx_write.h"
+#include "platform/xl/files/xlsx_zip.h"
+#include "platform/xl/model/address.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl::xlsx {
+namespace {
+
+bool NeedsWorkbookPatch(const Workbook& wb) {
+  if (wb.ProtectStructure()) return true;
+  for (const auto& s : wb.Sheets())
+    if (s->Visible() == xlSheetVeryHidden) return true;
+  for (const DefinedName& n : wb.Names())
+    if (!n.visible) return true;
+  for (const auto& ws : wb.Worksheets())
+    if (ws->AutoFilterMode()) return true;
+  return false;
+}
+
+std::string PatchWorkbook(const std::string& xml, const Workbook& wb) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(xml.data(), xml.size())) return xml;
+  pugi::xml_node book = doc.child("workbook");
+  if (wb.ProtectStructure()) {
+    pugi::xml_node views = book.child("bookViews");
+    pugi::xml_node p = views ? book.insert_child_before("workbookProtection", views)
+                             : book.append_child("workbookProtection");
+    p.append_attribute("lockStructure") = "1";
+  }
+  for (pugi::xml_node s : book.child("sheets").children("sheet")) {
+    const Sheet* sheet = wb.FindSheet(s.attribute("name").value());
+    if (sheet && sheet->Visible() == xlSheetVeryHidden) {
+      if (!s.attribute("state")) s.append_attribute("state");
+      s.attribute("state") = "veryHidden";
+    }
+  }
+  for (pugi::xml_node n : book.child("definedNames").children("definedName")) {
+    // An autofilter's range is hidden, as its own programs write it.
+    if (std::strcmp(n.attribute("name").value(), kFilterDatabase) == 0 && !n.attribute("hidden"))
+      n.append_attribute("hidden") = "1";
+    for (const DefinedName& d : wb.Names()) {
+      if (!d.visible && d.name == n.attribute("name").value() && !n.attribute("hidden"))
+        n.append_attribute("hidden") = "1";
+    }
+  }
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  return out.str();
+}
+
+// Splits the library's sheet part around its (empty of cells) <sheetData>, the bounds of the
+// sheet's cells put in its <dimension>.
+bool SplitSheetPart(const std::string& xml, const Worksheet& sheet, std::string& head, std::string& tail) {
+  std::size_t start = xml.find("<sheetData");
+  if (start == std::string::npos) return false;
+  std::size_t end = xml.find('>', start);
+  if (end == std::string::npos) return false;
+  if (xml[end - 1] == '/') {
+    ++end;
+  } else {
+    end = xml.find("</sheetData>", end);
+    if (end == std::string::npos) return false;
+    end += std::strlen("</sheetData>");
+  }
+  head = xml.substr(0, start) + "<sheetData>";
+  tail = "</sheetData>" + xml.substr(end);
+  // The library writes no page-break preview; both other views are named on the sheet's view here.
+  if (const int view = sheet.View().view; view == xlPageBreakPreview || view == xlPageLayoutView) {
+    const std::size_t at = head.find("<sheetView ");
+    if (at != std::string::npos)
+      head.insert(at + std::strlen("<sheetView "),
+                  view == xlPageBreakPreview ? "view=\"pageBreakPreview\" " : "view=\"pageLayout\" ");
+  }
+  Area bounds;
+  std::size_t dim = head.find("<dimension ref=\"");
+  if (dim != std::string::npos && sheet.Store().Bounds(bounds)) {
+    dim += std::strlen("<dimension ref=\"");
+    std::size_t close = head.find('"', dim);
+    std::string ref = ColumnLetters(bounds.col1) + std::to_string(bounds.row1);
+    if (!bounds.IsSingleCell()) ref += ":" + ColumnLetters(bounds.col2) + std::to_string(bounds.row2);
+    if (close != std::string::npos) head.replace(dim, close - dim, ref);
+  }
+  return true;
+}
+
+bool AddPart(zip_t* archive, const std::string& part, zip_source_t* src, std::string& error) {
+  if (!src) {
+    error = zip_strerror(archive);
+    return false;
+  }
+  const zip_int64_t index = zip_file_add(archive, part.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  if (index < 0) {
+    error = zip_strerror(archive);
+    zip_source_free(src);
+    return false;
+  }
+  return true;
+}
+
+// A copy of text the archive frees once it is written. An empty buffer keeps no pointer to free,
+// so empty text is given as no bytes at all.
+zip_source_t* TextSource(zip_t* archive, const std::string& text) {
+  if (text.empty()) return zip_source_buffer(archive, nullptr, 0, 0);
+  void* copy = std::malloc(text.size() + 1);
+  if (!copy) return nullptr;
+  std::memcpy(copy, text.data(), text.size());
+  return zip_source_buffer(archive, copy, text.size(), 1);
+}
+
+// The bytes a buffer source holds.
+bool TakeBytes(zip_source_t* buffer, std::string& out, std::string& error) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_source_stat(buffer, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0 || zip_source_open(buffer) != 0) {
+    error = zip_error_strerror(zip_source_error(buffer));
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(st.size));
+  std::size_t got = 0;
+  for (zip_int64_t n; got < out.size() && (n = zip_source_read(buffer, out.data() + got, out.size() - got)) > 0;)
+    got += static_cast<std::size_t>(n);
+  zip_source_close(buffer);
+  if (got == out.size()) return true;
+  error = "the finished package could not be read back";
+  return false;
+}
+
+}  // namespace
+
+bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<SheetCells>& sheets, int fileFormat,
+                   std::string& finished, std::string& error) {
+  // The library's small parts, read before the package is rewritten, and what the workbook
+  // carries put into them.
+  std::vector<std::pair<std::string, std::string>> sheetEnds;  // head and tail of each sheet part
+  std::string workbookXml, mainPart = "xl/workbook.xml", types;
+  std::map<std::string, std::string> carriedParts;
+  {
+    ZipPackage zip;
+    if (!zip.OpenBytes(package, error)) return false;
+    if (!MainContentTypes(zip, fileFormat, types, error)) return false;
+    CarryWriter carry(zip, wb, fileFormat, types);
+    // Conditional formats bring their formats into styles.xml, after the library's own.
+    std::string stylesXml;
+    zip.Read("xl/styles.xml", stylesXml);
+    const std::size_t dxfBase = DifferentialFormatCount(stylesXml);
+    std::vector<std::string> dxfs;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", xml, head, tail;
+      const Worksheet& sheet = sheets[i].Sheet();
+      if (!zip.Read(part, xml) || !SplitSheetPart(carry.SheetXml(i, xml), sheet, head, tail)) {
+        error = "missing part " + part;
+        return false;
+      }
+      tail = InsertValidations(InsertFormatConditions(tail, sheet, dxfs, dxfBase), sheet);
+      sheetEnds.emplace_back(std::move(head), InsertPageSetup(tail, sheet.PageSetup()));
+    }
+    if (!zip.Read(mainPart, workbookXml)) {
+      error = "missing part " + mainPart;
+      return false;
+    }
+    workbookXml = carry.WorkbookXml(NeedsWorkbookPatch(wb) ? PatchWorkbook(workbookXml, wb) : workbookXml);
+    carriedParts = carry.TakeParts();
+    if (!dxfs.empty()) carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
+    if (!types.empty() && !carriedParts.count("[Content_Types].xml")) carriedParts["[Content_Types].xml"] = types;
+  }
+
+  // The sheet parts with their rows, compressed as they are made.
+  std::vector<DeflatedPart> sheetParts;
+  {
+    PartDeflater deflater;
+    std::string rows;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      deflater.Add(sheetEnds[i].first);
+      sheets[i].Rewind();
+      while (sheets[i].Next(rows)) deflater.Add(rows);
+      deflater.Add(sheetEnds[i].second);
+      deflater.EndPart();
+    }
+    sheetParts = deflater.Finish();
+  }
+
+  // The package is rewritten in memory: libzip writes the result into the buffer it read from.
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* buffer = zip_source_buffer_create(package.data(), package.size(), 0, &err);
+  zip_t* archive = buffer ? zip_open_from_source(buffer, 0, &err) : nullptr;
+  if (!archive) {
+    error = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    if (buffer) zip_source_free(buffer);
+    return false;
+  }
+  zip_error_fini(&err);
+  zip_source_keep(buffer);
+  bool ok = true;
+  for (std::size_t i = 0; ok && i < sheetParts.size(); ++i) {
+    // The library's part goes and the finished one comes as a new entry, its bytes copied as they are.
+    const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
+    if (const zip_int64_t old = zip_name_locate(archive, part.c_str(), 0); old >= 0)
+      zip_delete(archive, static_cast<zip_uint64_t>(old));
+    ok = AddPart(archive, part, DeflatedSource(archive, std::move(sheetParts[i])), error);
+  }
+  if (ok) ok = AddPart(archive, mainPart, TextSource(archive, workbookXml), error);
+  for (auto it = carriedParts.begin(); ok && it != carriedParts.end(); ++it)
+    ok = AddPart(archive, it->first, TextSource(archive, it->second), error);
+  if (ok && zip_close(archive) != 0) {
+    error = zip_strerror(archive);
+    ok = false;
+  }
+  if (!ok) zip_discard(archive);
+  ok = ok && TakeBytes(buffer, finished, error);
+  zip_source_free(buffer);
+  return ok;
+}
+
+}  // namespace xl::xlsx

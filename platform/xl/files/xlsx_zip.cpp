@@ -1,0 +1,330 @@
+#include "platform/xl/files/xlsx_zip.h"
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <libdeflate.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "platform/system/files.h"
+
+namespace xl::xlsx {
+namespace {
+
+std::string ZipErrorText(int code) {
+  zip_error_t err;
+  zip_error_init_with_code(&err, code);
+  std::string text = zip_error_strerror(&err);
+  zip_error_fini(&err);
+  return text;
+}
+
+// A package file as libzip reads it: through pread and a window of the file's bytes. libzip's own
+// file reader seeks its stream before every look at a part, a system call each, which costs more
+// than the reading when a small workbook is opened.
+class FileSource {
+ public:
+  static zip_source_t* Create(const std::filesystem::path& file, zip_error_t* error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      zip_error_set(error, ZIP_ER_OPEN, errno);
+      if (fd >= 0) ::close(fd);
+      return nullptr;
+    }
+    auto* self = new FileSource(fd, static_cast<zip_uint64_t>(st.st_size), st.st_mtime);
+    zip_source_t* source = zip_source_function_create(&Callback, self, error);
+    if (!source) delete self;
+    return source;
+  }
+
+ private:
+  static constexpr zip_uint64_t kWindow = zip_uint64_t{1} << 18;
+
+  FileSource(int fd, zip_uint64_t size, time_t mtime) : fd_(fd), size_(size), mtime_(mtime) {
+    zip_error_init(&error_);
+  }
+  ~FileSource() {
+    ::close(fd_);
+    zip_error_fini(&error_);
+  }
+
+  static zip_int64_t Callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* source = static_cast<FileSource*>(self);
+    if (cmd != ZIP_SOURCE_FREE) return source->Handle(data, len, cmd);
+    delete source;
+    return 0;
+  }
+
+  zip_int64_t Handle(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    switch (cmd) {
+      case ZIP_SOURCE_OPEN: pos_ = 0; return 0;
+      case ZIP_SOURCE_READ: return Read(static_cast<char*>(data), len);
+      case ZIP_SOURCE_CLOSE: return 0;
+      case ZIP_SOURCE_SEEK: {
+        const zip_int64_t to = zip_source_seek_compute_offset(pos_, size_, data, len, &error_);
+        if (to < 0) return -1;
+        pos_ = static_cast<zip_uint64_t>(to);
+        return 0;
+      }
+      case ZIP_SOURCE_TELL: return static_cast<zip_int64_t>(pos_);
+      case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = size_;
+        st->mtime = mtime_;
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&error_, data, len);
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_SEEK,
+                                              ZIP_SOURCE_TELL, ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_SUPPORTS, -1);
+      default: zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+  }
+
+  zip_int64_t Read(char* data, zip_uint64_t len) {
+    len = std::min(len, pos_ < size_ ? size_ - pos_ : 0);
+    zip_uint64_t given = 0;
+    while (given < len) {
+      if (pos_ >= windowAt_ && pos_ < windowAt_ + window_.size()) {
+        const zip_uint64_t n = std::min<zip_uint64_t>(len - given, windowAt_ + window_.size() - pos_);
+        std::memcpy(data + given, window_.data() + (pos_ - windowAt_), n);
+        given += n;
+        pos_ += n;
+      } else if (len - given >= kWindow) {
+        const zip_int64_t n = ReadAt(data + given, len - given);
+        if (n < 0) return -1;
+        given += static_cast<zip_uint64_t>(n);
+        pos_ += static_cast<zip_uint64_t>(n);
+      } else {
+        window_.resize(std::min(kWindow, size_ - pos_));
+        const zip_int64_t n = ReadAt(window_.data(), window_.size());
+        if (n < 0) return -1;
+        window_.resize(static_cast<std::size_t>(n));
+        windowAt_ = pos_;
+      }
+    }
+    return static_cast<zip_int64_t>(given);
+  }
+
+  // Reads size bytes at the current position; a file that ends before them is damaged.
+  zip_int64_t ReadAt(char* data, zip_uint64_t size) {
+    if (sys::ReadFully(fd_, data, size, pos_)) return static_cast<zip_int64_t>(size);
+    zip_error_set(&error_, ZIP_ER_READ, errno);
+    return -1;
+  }
+
+  int fd_;
+  zip_uint64_t size_, pos_ = 0;
+  time_t mtime_;
+  std::string window_;
+  zip_uint64_t windowAt_ = 0;
+  zip_error_t error_;
+};
+
+// Whether a part that declares these sizes may be inflated up to limit bytes.
+bool InflatesWithinLimits(zip_uint64_t size, zip_uint64_t compressedSize, std::uint64_t limit) {
+  if (size > limit) return false;
+  return size <= kRatioFreePartSize || size / kMaxCompressionRatio <= compressedSize;
+}
+
+// The sizes of a part, when it has them all and they are within limit.
+bool StatWithinLimits(zip* archive, const std::string& part, std::uint64_t limit, zip_stat_t& st) {
+  zip_stat_init(&st);
+  constexpr zip_uint64_t kSizes = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
+  return archive && zip_stat(archive, part.c_str(), 0, &st) == 0 && (st.valid & kSizes) == kSizes &&
+         InflatesWithinLimits(st.size, st.comp_size, limit);
+}
+
+// Inflates a part in chunks against the sizes it declares; a part that inflates to more stops at
+// once, a damaged one shows as a short read or a checksum failure at close.
+bool Inflate(zip* archive, const std::string& part, std::uint64_t limit, const ChunkSink& sink,
+             zip_uint64_t* declared = nullptr) {
+  zip_stat_t st;
+  if (!StatWithinLimits(archive, part, limit, st)) return false;
+  if (declared) *declared = st.size;
+  zip_file_t* f = zip_fopen(archive, part.c_str(), 0);
+  if (!f) return false;
+  // A chunk of up to 256 KB; one more byte than declared shows a part that inflates to more.
+  std::string chunk(static_cast<std::size_t>(std::min<zip_uint64_t>(zip_uint64_t{1} << 18, st.size + 1)), '\0');
+  zip_uint64_t total = 0;
+  bool ok = true;
+  for (zip_int64_t got; ok && (got = zip_fread(f, chunk.data(), chunk.size())) != 0;) {
+    ok = got > 0 && total + static_cast<zip_uint64_t>(got) <= st.size;
+    if (ok) {
+      total += static_cast<zip_uint64_t>(got);
+      ok = sink(chunk.data(), static_cast<std::size_t>(got));
+    }
+  }
+  if (total != st.size) ok = false;
+  if (zip_fclose(f) != 0) ok = false;
+  return ok;
+}
+
+// Whether a part is plainly deflated, so that its compressed bytes can be inflated whole, and
+// declares no more of them than deflate makes of its size at worst (they are read whole first).
+bool InflatesWhole(const zip_stat_t& st) {
+  constexpr zip_uint64_t kKinds = ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC;
+  return (st.valid & kKinds) == kKinds && st.comp_method == ZIP_CM_DEFLATE && st.encryption_method == ZIP_EM_NONE &&
+         st.comp_size <= st.size + st.size / 1024 + 1024;
+}
+
+// Inflates a deflated part whole into out, sized as the part declares: a part that inflates to
+// more or less than that, or whose checksum differs, is damaged.
+bool InflateWhole(zip* archive, const std::string& part, const zip_stat_t& st, std::string& out) {
+  std::string packed(static_cast<std::size_t>(st.comp_size), '\0');
+  zip_file_t* f = zip_fopen(archive, part.c_str(), ZIP_FL_COMPRESSED);
+  if (!f) return false;
+  const bool read = zip_fread(f, packed.data(), packed.size()) == static_cast<zip_int64_t>(packed.size());
+  if (zip_fclose(f) != 0 || !read) return false;
+  const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+      libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+  if (!inflater) return false;
+  out.resize(static_cast<std::size_t>(st.size));
+  std::size_t got = 0;
+  return libdeflate_deflate_decompress(inflater.get(), packed.data(), packed.size(), out.data(), out.size(), &got) ==
+             LIBDEFLATE_SUCCESS &&
+         got == out.size() && libdeflate_crc32(0, out.data(), out.size()) == st.crc;
+}
+
+}  // namespace
+
+void KeepLargeBuffers() {
+  static std::once_flag keep;
+  std::call_once(keep, [] {
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  });
+}
+
+ZipPackage::~ZipPackage() {
+  if (archive_) zip_discard(archive_);
+}
+
+bool ZipPackage::Open(const std::filesystem::path& file, std::string& error) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* source = FileSource::Create(file, &err);
+  if (!source) {
+    error = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    return false;
+  }
+  zip_error_fini(&err);
+  return OpenSource(source, ZIP_RDONLY | ZIP_CHECKCONS, error);
+}
+
+bool ZipPackage::OpenBytes(std::string_view bytes, std::string& error, bool checked) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+  if (!source) {
+    error = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    return false;
+  }
+  zip_error_fini(&err);
+  return OpenSource(source, checked ? ZIP_RDONLY | ZIP_CHECKCONS : ZIP_RDONLY, error);
+}
+
+bool ZipPackage::OpenSource(zip_source_t* source, int flags, std::string& error) {
+  zip_error_t err;
+  zip_error_init(&err);
+  archive_ = zip_open_from_source(source, flags, &err);
+  if (!archive_) {
+    error = zip_error_strerror(&err);
+    zip_source_free(source);
+  }
+  zip_error_fini(&err);
+  return archive_ != nullptr;
+}
+
+bool ZipPackage::Has(const std::string& part) const {
+  return archive_ && zip_name_locate(archive_, part.c_str(), 0) >= 0;
+}
+
+std::vector<std::string> ZipPackage::Names() const {
+  std::vector<std::string> names;
+  const zip_int64_t count = archive_ ? zip_get_num_entries(archive_, 0) : 0;
+  for (zip_int64_t i = 0; i < count; ++i)
+    if (const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0)) names.emplace_back(name);
+  return names;
+}
+
+bool ZipPackage::Read(const std::string& part, std::string& out) const {
+  out.clear();
+  zip_stat_t st;
+  if (!StatWithinLimits(archive_, part, kMaxWholePartSize, st)) return false;
+  if (InflatesWhole(st)) {
+    const bool ok = InflateWhole(archive_, part, st, out);
+    if (!ok) std::string().swap(out);
+    return ok;
+  }
+  // Stored parts, and those compressed or encrypted some other way, go through libzip.
+  zip_uint64_t declared = 0;
+  bool ok = Inflate(archive_, part, kMaxWholePartSize, [&](const char* data, std::size_t size) {
+    if (out.empty()) out.reserve(declared);
+    out.append(data, size);
+    return true;
+  }, &declared);
+  if (!ok) std::string().swap(out);
+  return ok;
+}
+
+bool ZipPackage::Stream(const std::string& part, const ChunkSink& sink) const {
+  return Inflate(archive_, part, kMaxPartSize, sink);
+}
+
+bool ReplacePart(const std::filesystem::path& file, const std::string& part, const std::string& content,
+                 std::string& error) {
+  int code = 0;
+  zip_t* archive = zip_open(file.c_str(), 0, &code);
+  if (!archive) {
+    error = ZipErrorText(code);
+    return false;
+  }
+  // libzip frees the buffer it is handed once the archive is written; an empty part needs none
+  // (libzip would not free one handed for no bytes).
+  void* copy = nullptr;
+  if (!content.empty()) {
+    copy = std::malloc(content.size());
+    if (!copy) {
+      zip_discard(archive);
+      error = "out of memory";
+      return false;
+    }
+    std::memcpy(copy, content.data(), content.size());
+  }
+  zip_source_t* src = zip_source_buffer(archive, copy, content.size(), copy != nullptr);
+  if (!src) {
+    std::free(copy);
+    zip_discard(archive);
+    error = "out of memory";
+    return false;
+  }
+  if (zip_file_add(archive, part.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    error = zip_strerror(archive);
+    zip_source_free(src);
+    zip_discard(archive);
+    return false;
+  }
+  if (zip_close(archive) != 0) {
+    error = zip_strerror(archive);
+    zip_discard(archive);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace xl::xlsx

@@ -1,0 +1,66 @@
+// Cell formulas: evaluation against the cells of a workbook and the shift of relative references
+// that a copy applies. What the object model asks of them (platform/xl/model/calculation.h: whether
+// a formula can be read, among others) is defined here too.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/vb/variant.h"
+#include "platform/xl/model/address.h"
+#include "platform/xl/model/calculation.h"
+
+namespace xl {
+
+class Worksheet;
+
+// The host's cell error values, as CVErr codes.
+inline constexpr int kErrNull = 2000;   // #NULL!
+inline constexpr int kErrDiv0 = 2007;   // #DIV/0!
+inline constexpr int kErrValue = 2015;  // #VALUE!
+inline constexpr int kErrRef = 2023;    // #REF!
+inline constexpr int kErrName = 2029;   // #NAME?
+inline constexpr int kErrNum = 2036;    // #NUM!
+inline constexpr int kErrNA = 2042;     // #N/A
+
+// "#DIV/0!" for 2007, … ; "" for a code that is no cell error.
+std::string ErrorLiteral(int code);
+// 2007 for "#DIV/0!", … ; 0 for a text that is no error literal.
+int ErrorCodeOf(std::string_view literal);
+
+// What a formula sees of the workbook. Sheets are numbered from 0 in workbook order; rows and
+// columns from 1.
+class FormulaCells {
+ public:
+  virtual ~FormulaCells() = default;
+  // The sheet of a name (compared without regard to case); -1 when the workbook has none.
+  virtual int SheetIndex(std::string_view name) const = 0;
+  // The value of one cell; a formula cell gives its value (evaluated when it is not known).
+  virtual vb::Variant Value(int sheet, long row, long col) const = 0;
+  // Calls visit for every cell of the area that is not empty, row by row.
+  virtual void ForEachValue(int sheet, const Area& area,
+                            const std::function<void(long row, long col, const vb::Variant&)>& visit) const = 0;
+  // What a defined name refers to ("Sheet1!$A$1:$B$4", "=0.17"), seen from a sheet; false when the
+  // name is not defined.
+  virtual bool DefinedName(std::string_view name, int sheet, std::string& refersTo) const = 0;
+};
+
+// The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.
+// Numbers come back as Double, texts as String, logical values as Boolean and every failure as a
+// cell error (vb::ErrorValue with the codes above): an unknown function or name is #NAME?, a formula
+// that cannot be read is #NAME? as well.
+vb::Variant EvaluateFormula(std::string_view formula, const FormulaCells& cells, int sheet, long row,
+                            long col);
+
+// The value of a formula as if it stood in cell (row, col) of a worksheet, seeing the cells, sheets
+// and defined names of the sheet's workbook. Formula cells it refers to give their last value; one
+// whose value is not known yet is evaluated on the way.
+vb::Variant EvaluateFormula(const Worksheet& sheet, long row, long col, const std::string& formula);
+
+// The formula as a copy dRows rows down and dCols columns right writes it: relative row and column
+// parts move, "$" parts stay, a reference pushed off the sheet becomes #REF!. Everything else of
+// the text is kept as it was.
+std::string ShiftFormula(const std::string& formula, long dRows, long dCols);
+
+}  // namespace xl

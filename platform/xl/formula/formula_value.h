@@ -1,0 +1,98 @@
+// What the evaluation of a formula passes around: a value or a reference to cells, and the rules
+// by which the host turns one into a number, a text or a logical value.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/vb/variant.h"
+#include "platform/xl/formula/formula.h"
+#include "platform/xl/model/address.h"
+
+namespace xl::formula {
+
+// A reference to an area of one sheet.
+struct RangeRef {
+  int sheet = 0;
+  Area area;
+};
+
+// An array of values, rows × columns, held row by row: what ROW of several rows gives, and what a
+// function or operator gives when it is handed an array.
+struct Array {
+  long rows = 0, cols = 0;
+  std::vector<vb::Variant> items;
+  const vb::Variant& At(long r, long c) const { return items[static_cast<std::size_t>(r * cols + c)]; }
+};
+
+// An operand: a value, a reference, an array, or an argument left out ("IF(A1,,2)").
+struct Value {
+  vb::Variant scalar;
+  bool isRef = false;
+  bool missing = false;
+  RangeRef ref;
+  std::shared_ptr<const Array> array;  // set for an array value
+
+  bool IsArray() const { return array != nullptr; }
+  static Value Of(vb::Variant v) { Value x; x.scalar = std::move(v); return x; }
+  static Value Ref(int sheet, const Area& a) { Value x; x.isRef = true; x.ref = {sheet, a}; return x; }
+  static Value Of(std::shared_ptr<const Array> a) { Value x; x.array = std::move(a); return x; }
+};
+
+// Where the formula stands and what it sees.
+struct Context {
+  const FormulaCells& cells;
+  int sheet;
+  long row, col;
+  int depth;  // nesting of defined names, against names that refer to themselves
+  // How many array items one evaluation may still make, shared by the names it reads; a text item
+  // counts by its length as well (one more for every 64 bytes). A formula that would build more
+  // (ROW over whole columns, again and again, or long texts cut at every row) gives #NUM! instead of
+  // taking the host's memory and time.
+  long* arrayItemsLeft;
+};
+
+// The most array items one evaluation makes: a quarter of a whole column, eight times the longest
+// text of a cell.
+inline constexpr long kMaxArrayItems = kMaxRows / 4;
+
+inline vb::Variant Err(int code) { return vb::Variant::Error(code); }
+
+// The single value of an operand: a one-cell reference gives its cell; a one-row or one-column
+// reference gives the cell in the formula's own column or row (#VALUE! when there is none); an
+// array gives its first item.
+vb::Variant Scalar(const Value& v, const Context& cx);
+
+// Takes n items from the evaluation's allowance; false (and nothing taken) when it does not cover
+// them.
+bool ChargeItems(long long n, const Context& cx);
+// A new array of rows × columns of Empty values, charged to the evaluation's allowance; null when
+// the allowance does not cover it.
+std::shared_ptr<Array> NewArray(long rows, long cols, const Context& cx);
+
+// Applies op, a rule for single values, item by item when any of args is an array: the result has
+// the largest rows and columns among the arrays, an array of one row or column repeats it, a value
+// that is no array stands for every item, and an item that an array lacks is #N/A. Without an
+// array it is op(args) itself. op gets the items as values and the other arguments as they came.
+using ItemRule = std::function<Value(const std::vector<Value>& args)>;
+Value MapItems(const std::vector<Value>& args, const Context& cx, const ItemRule& op);
+
+// A value as a number: Empty is 0, TRUE is 1, a number text its number. False with the error code
+// (the value's own error, or #VALUE! for other text) in err.
+bool ToNumber(const vb::Variant& v, double& out, int& err);
+// A value as text: numbers in general format, TRUE/FALSE for logical values.
+std::string ToText(const vb::Variant& v);
+// A value as a logical value; false with the error code in err.
+bool ToBool(const vb::Variant& v, bool& out, int& err);
+// The host's ordering: numbers < texts < logical values; texts compare without regard to case.
+int CompareValues(const vb::Variant& a, const vb::Variant& b);
+
+// Calls a worksheet function by its upper-case name; #NAME? for a function it does not know.
+Value CallFunction(const std::string& name, const std::vector<Value>& args, const Context& cx);
+
+// Evaluates a formula text (without "=") seen from cx; used for defined names too.
+Value EvaluateText(std::string_view formula, const Context& cx);
+
+}  // namespace xl::formula

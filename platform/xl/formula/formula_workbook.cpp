@@ -1,0 +1,115 @@
+// Formulas evaluated against the cells of a worksheet's workbook.
+#include <map>
+#include <optional>
+#include <tuple>
+
+#include "platform/vb/compare.h"
+#include "platform/xl/formula/formula.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl {
+namespace {
+
+// Formula cells whose value is not known are evaluated when another formula needs them, each
+// once per evaluation: a cell met again while it is being evaluated is a circular reference and
+// counts as 0, as the host shows one. Chains deeper than this count as 0 too, to keep the stack.
+constexpr int kMaxChain = 64;
+
+struct Pass {
+  int calls = 0;  // EvaluateFormula calls under way on this thread
+  int depth = 0;  // formula cells being evaluated inside them
+  std::map<std::tuple<const Worksheet*, long, long>, std::optional<vb::Variant>> known;
+};
+thread_local Pass pass;
+
+// Keeps the values found while an outermost evaluation runs, and forgets them when it ends.
+struct PassScope {
+  PassScope() { ++pass.calls; }
+  ~PassScope() {
+    if (--pass.calls == 0) pass.known.clear();
+  }
+};
+
+class WorkbookCells : public FormulaCells {
+ public:
+  explicit WorkbookCells(const Worksheet& sheet) : home_(sheet), wb_(sheet.Parent()) {}
+
+  // The sheet's own position among the workbook's sheets (0 when it has no workbook).
+  int HomeIndex() const { return wb_ ? static_cast<int>(wb_->PositionOf(home_)) : 0; }
+
+  int SheetIndex(std::string_view name) const override {
+    if (!wb_) return vb::StrComp(name, home_.Name(), vb::CompareMethod::Text) == 0 ? 0 : -1;
+    const auto& sheets = wb_->Sheets();
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+      if (vb::StrComp(name, sheets[i]->Name(), vb::CompareMethod::Text) == 0) return static_cast<int>(i);
+    return -1;
+  }
+
+  vb::Variant Value(int sheet, long row, long col) const override {
+    const Worksheet* ws = SheetAt(sheet);
+    if (!ws) return vb::Variant();
+    vb::Variant v = ws->Store().Value(row, col);
+    if (v.IsEmpty()) {
+      if (const std::string* f = ws->Store().Formula(row, col)) return Evaluate(*ws, row, col, *f);
+    }
+    return v;
+  }
+
+  void ForEachValue(int sheet, const Area& area,
+                    const std::function<void(long, long, const vb::Variant&)>& visit) const override {
+    const Worksheet* ws = SheetAt(sheet);
+    if (!ws) return;
+    ws->Store().ForEachIn(area, [&](const CellEntry& e) {
+      if (!e.value.IsEmpty()) visit(e.row, e.col, e.value);
+      else if (e.formula) visit(e.row, e.col, Evaluate(*ws, e.row, e.col, *e.formula));
+    });
+  }
+
+  bool DefinedName(std::string_view name, int sheet, std::string& refersTo) const override {
+    if (!wb_) return false;
+    const xl::DefinedName* global = nullptr;
+    for (const xl::DefinedName& n : wb_->Names()) {
+      if (vb::StrComp(name, n.name, vb::CompareMethod::Text) != 0) continue;
+      if (n.localSheet == sheet + 1) {
+        refersTo = n.refersTo;
+        return true;
+      }
+      if (n.localSheet == 0) global = &n;
+    }
+    if (!global) return false;
+    refersTo = global->refersTo;
+    return true;
+  }
+
+ private:
+  const Worksheet* SheetAt(int index) const {
+    if (!wb_) return index == 0 ? &home_ : nullptr;
+    if (index < 0 || index >= wb_->SheetCount()) return nullptr;
+    return dynamic_cast<const Worksheet*>(wb_->Sheets()[static_cast<std::size_t>(index)].get());
+  }
+
+  static vb::Variant Evaluate(const Worksheet& ws, long row, long col, const std::string& formula) {
+    auto [it, fresh] = pass.known.try_emplace({&ws, row, col});
+    if (!fresh) return it->second ? *it->second : vb::Variant(0.0);
+    if (pass.depth >= kMaxChain) return 0.0;
+    ++pass.depth;
+    vb::Variant v = EvaluateFormula(ws, row, col, formula);
+    --pass.depth;
+    it->second = v;
+    return v;
+  }
+
+  const Worksheet& home_;
+  const Workbook* wb_;
+};
+
+}  // namespace
+
+vb::Variant EvaluateFormula(const Worksheet& sheet, long row, long col, const std::string& formula) {
+  PassScope scope;
+  WorkbookCells cells(sheet);
+  return EvaluateFormula(formula, cells, cells.HomeIndex(), row, col);
+}
+
+}  // namespace xl

@@ -1,0 +1,42 @@
+// What the object model asks of the formula engine: a formula's value when a formula is typed or
+// written, shifted formula texts for copies, recalculation, formulas typed in R1C1 notation and
+// whether a formula can be read at all. The formula engine (platform/xl/formula) defines these
+// routines, and Workbook::Calculate with them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/vb/variant.h"
+
+namespace xl {
+
+class Worksheet;
+class Workbook;
+
+// The value of formula ("=…") as if it stood in cell (row, col) of sheet.
+vb::Variant EvaluateCellFormula(const Worksheet& sheet, long row, long col, const std::string& formula);
+// The formula with its relative references moved by dRows and dCols.
+std::string ShiftFormulaText(const std::string& formula, long dRows, long dCols);
+// Evaluates every formula of the workbook again (automatic calculation after a change).
+void RecalculateWorkbook(Workbook& wb);
+// Evaluates the formulas of the sheet's workbook when a change is pending (before values are read).
+void EnsureCalculated(const Worksheet& sheet);
+// Evaluates every formula of one sheet again.
+void RecalculateSheet(Worksheet& sheet);
+// Calculation on open, for a workbook just read: every formula (full) or those that carry no
+// result. A formula that cannot be evaluated (#NAME?) keeps the result it carried, if any.
+void CalculateOnOpen(Workbook& wb, bool full);
+
+// Whether the host can read the formula ("=…" or without "="): its tokens and its grammar, without
+// regard to whether its functions and names exist.
+bool IsReadableFormula(std::string_view formula);
+
+// Formulas typed in R1C1 notation (Range.FormulaR1C1): R2C3 is an absolute cell, R[-1]C[2] one
+// relative to the cell that holds the formula, a part without a number its own row or column, and
+// R2 or C[1] alone a whole row or column. The cells keep their formulas in A1 notation.
+// The formula as it reads in A1 notation in the cell at row, col; texts in quotes and quoted sheet
+// names are kept as they are. A reference that falls outside the sheet becomes #REF!.
+std::string FormulaR1C1ToA1(std::string_view formula, long row, long col);
+
+}  // namespace xl

@@ -1,0 +1,210 @@
+#include "platform/xl/model/chart_object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+#include "platform/print/page_canvas.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/page_drawing.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl {
+namespace {
+
+std::map<const Application*, ClipboardPicture>& HeldPictures() {
+  static std::map<const Application*, ClipboardPicture> held;
+  return held;
+}
+
+void HoldPicture(Application& host, ClipboardPicture picture) {
+  host.SetCutCopyMode(false);
+  HeldPictures()[&host] = std::move(picture);
+}
+
+long Pixels(double points) { return std::max(1L, std::lround(points * 4.0 / 3.0)); }
+
+std::string UpperExtension(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  if (!extension.empty()) extension.erase(0, 1);
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+// The next free "PREFIX N" among the shapes of the sheet of that kind.
+std::string NextName(const Worksheet& sheet, int type, const std::string& prefix) {
+  long n = 1;
+  for (const auto& shape : sheet.Shapes())
+    if (shape->type == type) ++n;
+  return prefix + " " + std::to_string(n);
+}
+
+void DrawShape(print::PageCanvas& canvas, const Shape& shape, double x, double y) {
+  if (const auto* picture = dynamic_cast<const Picture*>(&shape)) {
+    canvas.Picture(picture->bytes, x, y, shape.width, shape.height);
+    return;
+  }
+  if (const auto* group = dynamic_cast<const GroupShape*>(&shape)) {
+    for (const auto& member : group->members) DrawShape(canvas, *member, x + member->left - shape.left, y + member->top - shape.top);
+    return;
+  }
+  const auto* chart = dynamic_cast<const ChartObject*>(&shape);
+  canvas.Fill(x, y, shape.width, shape.height, print::Colour{1, 1, 1});
+  if (chart != nullptr && !chart->pictures.empty()) {
+    canvas.PushClip(x, y, shape.width, shape.height);
+    for (const Picture& pasted : chart->pictures)
+      canvas.Picture(pasted.bytes, x + kChartAreaInset + pasted.left, y + kChartAreaInset + pasted.top, pasted.width,
+                     pasted.height);
+    canvas.PopClip();
+    return;
+  }
+  const print::Colour grey{0.5, 0.5, 0.5};
+  canvas.Rectangle(x + 0.5, y + 0.5, shape.width - 1, shape.height - 1, 0.75, grey);
+  print::TextStyle look;
+  look.align = print::Align::Center;
+  canvas.TextInBox(shape.name, look, x, y, shape.width, shape.height, print::VerticalAlign::Center, 2);
+}
+
+// A picture of points width × height drawn by draw, encoded as the filter says.
+template <class Draw>
+std::string Render(double width, double height, const std::string& filter, Draw&& draw) {
+  if (!print::PageCanvas::PictureFormatKnown(filter)) throw HostError("不支持的图片格式：" + filter);
+  try {
+    print::PageCanvas canvas(print::PageCanvas::Pixels{Pixels(width), Pixels(height)});
+    draw(canvas);
+    return canvas.FinishPicture(filter);
+  } catch (const std::exception& e) {
+    throw HostError(e.what());
+  }
+}
+
+Picture PictureOf(std::string bytes, double width, double height) {
+  Picture picture = DecodePicture(std::move(bytes));
+  picture.width = width;
+  picture.height = height;
+  return picture;
+}
+
+// The clipboard's content as a picture: the one CopyPicture put there, or a picture of the cells.
+Picture ClipboardAsPicture(Application& host) {
+  if (const ClipboardPicture* held = ClipboardPictureOf(host)) return PictureOf(held->bytes, held->width, held->height);
+  if (const auto& cells = host.ClipboardData()) {
+    const Range range(cells->sheet, cells->area);
+    return PictureOf(RangePictureBytes(range, "PNG"), range.Width(), range.Height());
+  }
+  throw HostError("剪贴板中没有可粘贴的图片");
+}
+
+}  // namespace
+
+ChartObject* ChartObjectAt(Worksheet& sheet, long index) {
+  for (const auto& shape : sheet.Shapes())
+    if (auto* chart = dynamic_cast<ChartObject*>(shape.get()); chart != nullptr && --index == 0) return chart;
+  return nullptr;
+}
+
+ChartObject& AddChartObject(Worksheet& sheet, double left, double top, double width, double height) {
+  CheckShapeInsert(sheet);
+  auto chart = std::make_shared<ChartObject>();
+  chart->name = NextName(sheet, msoChart, "图表");
+  PlaceShape(sheet, *chart, left, top, width, height);
+  sheet.Shapes().push_back(chart);
+  return *chart;
+}
+
+ChartObject& PasteChartCopy(Worksheet& sheet, const ChartObject& chart) {
+  CheckShapeInsert(sheet);
+  auto copy = std::make_shared<ChartObject>(chart);
+  copy->name = NextName(sheet, msoChart, "图表");
+  copy->carriedAnchor = {};
+  PlaceShape(sheet, *copy, chart.left, chart.top, chart.width, chart.height);
+  sheet.Shapes().push_back(copy);
+  return *copy;
+}
+
+Picture& PasteIntoChart(Application& host, ChartObject& chart) {
+  chart.pictures.push_back(ClipboardAsPicture(host));
+  return chart.pictures.back();
+}
+
+void ExportChart(const ChartObject& chart, const std::filesystem::path& file, const std::string& filter) {
+  const std::string bytes = ShapePictureBytes(chart, filter.empty() ? UpperExtension(file) : filter);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out || !out.flush()) throw HostError("无法写入文件：" + file.string());
+}
+
+const CarriedAnchorLink* CarriedAnchorOf(const Shape& shape) {
+  if (const auto* chart = dynamic_cast<const ChartObject*>(&shape)) return &chart->carriedAnchor;
+  if (const auto* group = dynamic_cast<const GroupShape*>(&shape)) return &group->carriedAnchor;
+  return nullptr;
+}
+
+void DeleteShape(Worksheet& sheet, const Shape& shape) {
+  auto& shapes = sheet.Shapes();
+  shapes.erase(std::remove_if(shapes.begin(), shapes.end(), [&shape](const auto& s) { return s.get() == &shape; }),
+               shapes.end());
+}
+
+std::string RangePictureBytes(const Range& range, const std::string& filter) {
+  const Area area = range.FirstArea();
+  Worksheet& sheet = range.Parent();
+  return Render(range.Width(), range.Height(), filter,
+                [&](print::PageCanvas& canvas) { DrawCellBlock(canvas, sheet, area, 0, 0, true); });
+}
+
+std::string ShapePictureBytes(const Shape& shape, const std::string& filter) {
+  return Render(shape.width, shape.height, filter, [&](print::PageCanvas& canvas) { DrawShape(canvas, shape, 0, 0); });
+}
+
+std::string EncodePicture(const std::string& bytes, const std::string& filter) {
+  const Picture picture = DecodePicture(bytes);
+  return Render(picture.pixelWidth * 0.75, picture.pixelHeight * 0.75, filter, [&](print::PageCanvas& canvas) {
+    canvas.Picture(picture.bytes, 0, 0, picture.pixelWidth * 0.75, picture.pixelHeight * 0.75);
+  });
+}
+
+const ClipboardPicture* ClipboardPictureOf(const Application& host) {
+  const auto found = HeldPictures().find(&host);
+  return found != HeldPictures().end() ? &found->second : nullptr;
+}
+
+void ForgetClipboardPicture(const Application& host) { HeldPictures().erase(&host); }
+
+void CopyPicture(const Range& range) {
+  Application* host = range.Parent().App();
+  if (host == nullptr) throw HostError("Range 类的 CopyPicture 方法无效");
+  HoldPicture(*host, {RangePictureBytes(range, "PNG"), range.Width(), range.Height()});
+}
+
+void CopyPicture(Application& host, const Shape& shape) {
+  HoldPicture(host, {ShapePictureBytes(shape, "PNG"), shape.width, shape.height});
+}
+
+Picture& PastePicture(Application& host, Worksheet& sheet, bool link) {
+  CheckShapeInsert(sheet);
+  std::shared_ptr<Picture> picture;
+  if (link) {
+    const auto& cells = host.ClipboardData();
+    if (!cells || ClipboardPictureOf(host) != nullptr) throw HostError("Picture 类的 Paste 方法无效");
+    const Range range(cells->sheet, cells->area);
+    picture = std::make_shared<Picture>(PictureOf(RangePictureBytes(range, "PNG"), range.Width(), range.Height()));
+    picture->linked = true;
+    picture->linkSheet = cells->sheet;
+    picture->linkArea = cells->area;
+  } else {
+    picture = std::make_shared<Picture>(ClipboardAsPicture(host));
+  }
+  picture->name = NextName(sheet, msoPicture, "图片");
+  PlaceShape(sheet, *picture, ColumnLeftPoints(sheet, sheet.View().activeColumn),
+             RowTopPoints(sheet, sheet.View().activeRow), picture->width, picture->height);
+  sheet.Shapes().push_back(picture);
+  if (link) sheet.View().selectedShape = picture;
+  return *picture;
+}
+
+}  // namespace xl

@@ -1,0 +1,130 @@
+// Conditional formats: the rules a sheet keeps (each over a set of areas, as files keep them), the
+// host's Range.FormatConditions on top of them, and the fill a cell shows once its rules are
+// evaluated for it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/xl/model/address.h"
+#include "platform/xl/model/validation.h"
+
+namespace xl {
+
+class Range;
+class Worksheet;
+
+// Condition types of the host.
+inline constexpr int xlCellValue = 1;
+inline constexpr int xlExpression = 2;
+inline constexpr int xlColorScale = 3;
+inline constexpr int xlDatabar = 4;
+inline constexpr int xlTop10 = 5;
+inline constexpr int xlIconSets = 6;
+inline constexpr int xlUniqueValues = 8;
+inline constexpr int xlTextString = 9;
+inline constexpr int xlBlanksCondition = 10;
+inline constexpr int xlTimePeriod = 11;
+inline constexpr int xlAboveAverageCondition = 12;
+inline constexpr int xlNoBlanksCondition = 13;
+inline constexpr int xlErrorsCondition = 16;
+inline constexpr int xlNoErrorsCondition = 17;
+
+// Operators of a cell-value condition (xlBetween with the validation types).
+inline constexpr int xlNotBetween = 2;
+inline constexpr int xlEqual = 3;
+inline constexpr int xlNotEqual = 4;
+inline constexpr int xlGreater = 5;
+inline constexpr int xlLess = 6;
+inline constexpr int xlGreaterEqual = 7;
+inline constexpr int xlLessEqual = 8;
+
+// One rule of a sheet. The formula is written as seen from the anchor cell; for every other cell of
+// the areas its relative references shift, and ROW() and COLUMN() give that cell's place.
+struct FormatConditionRule {
+  int type = xlExpression;
+  int op = 0;                         // xlCellValue: xlBetween … xlLessEqual
+  std::string formula1;               // with a leading "="
+  std::string formula2;               // the upper bound of xlBetween and xlNotBetween
+  std::optional<long> interiorColor;  // the fill the rule shows; none when it sets no fill
+  std::vector<Area> areas;
+  long anchorRow = 1, anchorCol = 1;
+  bool stopIfTrue = false;
+  // Kept as the file stored them: the rule's <cfRule> for every kind but expressions and cell
+  // values (colour scales, data bars, icon sets, top/bottom, …) without its priority and format,
+  // the extension form of the rule (<x14:cfRule>, for data bars and icon sets), and the
+  // differential format it shows (<dxf>: font, fill, border, number format).
+  std::string ruleXml;
+  std::string extensionXml;
+  std::string dxfXml;
+  bool operator==(const FormatConditionRule&) const = default;
+};
+
+// Whether the rule holds for cell (row, col): its formula, evaluated as if it stood in that cell,
+// gives TRUE or a number other than 0.
+bool ConditionHolds(const Worksheet& sheet, const FormatConditionRule& rule, long row, long col);
+
+// The fill colour cell (row, col) shows: the colour of the first rule over it that holds and sets a
+// fill, else the cell's own fill colour; xlNone when it shows no fill.
+long DisplayedFillColor(const Worksheet& sheet, long row, long col);
+
+// Takes the areas out of every rule of the sheet; a rule left without cells goes.
+void RemoveConditionsIn(Worksheet& sheet, const std::vector<Area>& areas);
+
+// The interior of one condition: the fill it shows while it holds.
+class ConditionInterior {
+ public:
+  ConditionInterior(Worksheet& sheet, std::size_t rule) : sheet_(sheet), rule_(rule) {}
+  // 16777215 (white) while the condition sets no fill, as an unfilled cell's Interior answers.
+  long Color() const;
+  void SetColor(long color) const;
+
+ private:
+  Worksheet& sheet_;
+  std::size_t rule_;
+};
+
+// FormatConditions(index): one rule of the sheet.
+class FormatCondition {
+ public:
+  FormatCondition(Worksheet& sheet, std::size_t rule, const Area& from) : sheet_(sheet), rule_(rule), from_(from) {}
+  int Type() const;
+  // As seen from the first cell of the range the collection was asked of.
+  std::string Formula1() const;
+  ConditionInterior Interior() const { return ConditionInterior(sheet_, rule_); }
+  // The cells the rule applies to, "$B$3:$E$10" (areas joined by commas).
+  std::string AppliesTo() const;
+  // Removes the rule from every cell it applies to.
+  void Delete() const;
+
+ private:
+  Worksheet& sheet_;
+  std::size_t rule_;
+  Area from_;
+};
+
+// Range.FormatConditions: the rules of the sheet that apply to a cell of the range, in the order
+// they were made. Raises HostError as the host does: changes on a sheet whose contents are
+// protected, Item beyond Count, Add of another type than an expression or a cell value compared
+// with one bound, or without a formula.
+class FormatConditions {
+ public:
+  explicit FormatConditions(const Range& range);
+
+  long Count() const;
+  FormatCondition Item(long index) const;  // from 1
+  FormatCondition operator()(long index) const { return Item(index); }
+  // Add(xlExpression, , "=formula") or Add(xlCellValue, xlGreater, "=10"): a new rule over the
+  // range's cells, anchored at its first cell.
+  FormatCondition Add(int type, int op = 0, const std::string& formula1 = "") const;
+  // Removes the range's cells from every rule; a rule left without cells goes.
+  void Delete() const;
+
+ private:
+  std::vector<std::size_t> Applying() const;
+  Worksheet& sheet_;
+  std::vector<Area> areas_;
+};
+
+}  // namespace xl

@@ -1,0 +1,35 @@
+#include "platform/xl/model/paste_text.h"
+
+#include <algorithm>
+
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/range_support.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl {
+
+void PasteText(const Range& at, const std::vector<std::vector<std::string>>& rows) {
+  Worksheet& ws = at.Parent();
+  const Area& a = at.FirstArea();
+  long width = 0;
+  for (const auto& row : rows) width = std::max(width, static_cast<long>(row.size()));
+  if (rows.empty() || width == 0) return;
+  const long height = static_cast<long>(rows.size());
+  if (a.row1 + height - 1 > kMaxRows || a.col1 + width - 1 > kMaxColumns)
+    throw HostError("无法粘贴信息，原因是复制区域与粘贴区域形状不同。");
+  const Area block{a.row1, a.col1, a.row1 + height - 1, a.col1 + width - 1};
+  ws.CheckWritable({block}, true);
+  for (long r = 0; r < height; ++r) {
+    const auto& cells = rows[static_cast<std::size_t>(r)];
+    for (long c = 0; c < width; ++c) {
+      const long row = a.row1 + r, col = a.col1 + c;
+      const std::string text = c < static_cast<long>(cells.size()) ? cells[static_cast<std::size_t>(c)] : "";
+      if (text.empty()) ws.Store().ClearContents(row, col);
+      else WriteCell(ws, row, col, vb::Variant(text));
+    }
+  }
+  AfterChange(Range(ws.Self(), block));
+}
+
+}  // namespace xl

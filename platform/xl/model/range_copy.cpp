@@ -1,0 +1,171 @@
+// Range.Copy and PasteSpecial: cells move with their values, formulas (references shifted),
+// formats, merged areas and comments; whole columns and rows take their widths and heights along.
+#include <vector>
+
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/calculation.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/range_support.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl {
+
+namespace {
+
+enum CopyPart : unsigned {
+  kValues = 1,      // constants, and formulas as their values when kFormulas is off
+  kFormulas = 2,    // formulas (shifted)
+  kFormats = 4,     // cell formats and merged areas
+  kComments = 8,
+  kWidths = 16,     // column widths (and row heights for whole rows)
+  kAll = kValues | kFormulas | kFormats | kComments | kWidths,
+};
+
+struct CopiedCell {
+  long row, col;
+  vb::Variant value;
+  std::string formula;
+  StyleId style;
+  CharacterRuns runs;  // the fonts of parts of a text, copied with values and formats together
+};
+
+void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, long toCol, unsigned parts) {
+  long dr = toRow - from.row1, dc = toCol - from.col1;
+  Area to{toRow, toCol, from.row2 + dr, from.col2 + dc};
+  if (to.row2 > kMaxRows || to.col2 > kMaxColumns) throw HostError("应用程序定义或对象定义错误");
+  if (parts & (kValues | kFormulas)) dst.CheckWritable({to});
+  else dst.CheckAllowed(dst.Protection().options.allowFormattingCells);
+  bool sameTable = src.StyleTablePtr() == dst.StyleTablePtr();
+  auto styleFor = [&](StyleId id) {
+    return sameTable || id == kDefaultStyle ? id : dst.Styles().Intern(src.Styles().Get(id));
+  };
+
+  // Snapshot first: source and destination may overlap.
+  std::vector<CopiedCell> cells;
+  src.Store().ForEachIn(from, [&](const CellEntry& e) {
+    const CharacterRuns* runs = src.Store().Runs(e.row, e.col);
+    cells.push_back({e.row, e.col, e.value, e.formula ? *e.formula : std::string(), e.style,
+                     runs ? *runs : CharacterRuns{}});
+  });
+  // Cells formatted through their row or column are copied with that format.
+  bool rowOrColumnFormats = false;
+  for (const auto& [c, info] : src.ColumnInfos()) rowOrColumnFormats |= info.style != kDefaultStyle && c >= from.col1 && c <= from.col2;
+  for (const auto& [r, info] : src.RowInfos()) rowOrColumnFormats |= info.style != kDefaultStyle && r >= from.row1 && r <= from.row2;
+  if ((parts & kFormats) && rowOrColumnFormats && !from.IsEntireColumns() && !from.IsEntireRows())
+    for (long r = from.row1; r <= from.row2; ++r)
+      for (long c = from.col1; c <= from.col2; ++c)
+        if (!src.Store().HasCell(r, c) && src.EffectiveStyle(r, c) != kDefaultStyle)
+          cells.push_back({r, c, vb::Variant(), std::string(), src.EffectiveStyle(r, c), {}});
+  std::vector<Area> merges;
+  for (const Area& m : src.MergedAreas())
+    if (from.Contains(m)) merges.push_back(m);
+  std::vector<std::pair<std::pair<long, long>, CommentData>> comments;
+  for (const auto& [pos, data] : src.CommentMap())
+    if (from.Contains(pos.first, pos.second)) comments.push_back({pos, data});
+
+  // Clear what the parts replace in the destination.
+  CellStore& out = dst.Store();
+  std::vector<std::pair<long, long>> old;
+  out.ForEachIn(to, [&](const CellEntry& e) { old.push_back({e.row, e.col}); });
+  for (const auto& [r, c] : old) {
+    if ((parts & kValues) && (parts & kFormats)) out.Erase(r, c);
+    else if (parts & kValues) out.ClearContents(r, c);
+    else if (parts & kFormats) out.SetStyle(r, c, kDefaultStyle);
+  }
+  if (parts & kFormats) dst.RemoveMergedAreasIn(to);
+  if (parts & kComments)
+    for (const auto& [pos, data] : std::map<std::pair<long, long>, CommentData>(dst.CommentMap()))
+      if (to.Contains(pos.first, pos.second)) dst.RemoveComment(pos.first, pos.second);
+
+  for (const CopiedCell& c : cells) {
+    long r = c.row + dr, k = c.col + dc;
+    if (parts & kFormats) out.SetStyle(r, k, styleFor(c.style));
+    if (!c.formula.empty() && (parts & kFormulas)) {
+      out.SetFormula(r, k, ShiftFormulaText(c.formula, dr, dc), c.value);
+    } else if (parts & kValues) {
+      out.SetValue(r, k, c.value);
+      if ((parts & kFormats) && !c.runs.empty()) out.SetRuns(r, k, c.runs);
+    }
+  }
+  if (parts & kFormats)
+    for (Area m : merges) {
+      m.row1 += dr, m.row2 += dr, m.col1 += dc, m.col2 += dc;
+      dst.AddMergedArea(m);
+    }
+  if (parts & kComments)
+    for (const auto& [pos, data] : comments) dst.SetComment(pos.first + dr, pos.second + dc, data);
+  if (parts & (kWidths | kFormats)) {
+    if (from.IsEntireColumns() || parts == kWidths)
+      for (long c = from.col1; c <= from.col2; ++c) {
+        ColumnInfo info = src.GetColumnInfo(c);
+        ColumnInfo target = dst.GetColumnInfo(c + dc);
+        target.width = info.width;
+        if (from.IsEntireColumns()) {
+          target.hidden = info.hidden;
+          if (parts & kFormats) target.style = styleFor(info.style);
+        }
+        dst.SetColumnInfo(c + dc, target);
+      }
+    if (from.IsEntireRows() && !from.IsEntireColumns() && (parts & kFormats))
+      for (long r = from.row1; r <= from.row2; ++r) {
+        RowInfo info = src.GetRowInfo(r);
+        info.style = styleFor(info.style);
+        dst.SetRowInfo(r + dr, info);
+      }
+  }
+}
+
+unsigned PartsOf(int paste) {
+  switch (paste) {
+    case xlPasteAll: return kValues | kFormulas | kFormats | kComments;
+    case xlPasteValues: return kValues;
+    case xlPasteFormats: return kFormats;
+    case xlPasteFormulas: return kValues | kFormulas;
+    case xlPasteComments: return kComments;
+    case xlPasteColumnWidths: return kWidths;
+    default: throw HostError("Range 类的 PasteSpecial 方法无效");
+  }
+}
+
+}  // namespace
+
+void Range::Copy(const Range& destination) const {
+  if (destination.IsNothing()) {
+    Copy();
+    return;
+  }
+  const Area& from = FirstArea();
+  const Area& to = destination.FirstArea();
+  CopyCells(Parent(), from, destination.Parent(), to.row1, to.col1, kAll & ~kWidths);
+  Range target(destination.SheetPtr(), Area{to.row1, to.col1, to.row1 + from.Rows() - 1, to.col1 + from.Columns() - 1});
+  AfterChange(target);
+}
+
+void Range::Copy() const {
+  Application* app = Parent().App();
+  if (app) app->SetClipboard(*this);
+}
+
+void Range::PasteSpecial(int paste) const {
+  Application* app = Parent().App();
+  if (!app || !app->ClipboardData()) throw HostError("Range 类的 PasteSpecial 方法无效");
+  const auto& clip = *app->ClipboardData();
+  const Area& to = FirstArea();
+  CopyCells(*clip.sheet, clip.area, Parent(), to.row1, to.col1, PartsOf(paste));
+  Range target(sheet_, Area{to.row1, to.col1, to.row1 + clip.area.Rows() - 1, to.col1 + clip.area.Columns() - 1});
+  if (PartsOf(paste) & (kValues | kFormulas)) AfterChange(target);
+  else MarkChanged(Parent());
+}
+
+}  // namespace xl
+
+namespace xl {
+
+void Worksheet::Paste() {
+  Application* app = App();
+  if (!app || !app->ClipboardData()) throw HostError("Worksheet 类的 Paste 方法无效");
+  Cells(view_.activeRow, view_.activeColumn).PasteSpecial(xlPasteAll);
+}
+
+}  // namespace xl

@@ -1,0 +1,78 @@
+#include "platform/xl/model/range_support.h"
+
+#include <cmath>
+
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/calculation.h"
+#include "platform/xl/model/number_format.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/typed_input.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl {
+
+namespace {
+
+void SetNumberFormatOf(Worksheet& ws, long row, long col, const std::string& format) {
+  StyleId id = ws.Styles().Derive(ws.EffectiveStyle(row, col), [&](CellStyle& s) { s.numberFormat = format; });
+  ws.Store().SetStyle(row, col, id);
+}
+
+// The format the host gives a date value written into a General cell.
+std::string DateFormatFor(double serial) {
+  double whole = std::floor(serial);
+  if (serial == whole) return "yyyy/m/d";
+  if (whole == 0) return "h:mm:ss";
+  return "yyyy/m/d h:mm";
+}
+
+}  // namespace
+
+void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value) {
+  CellStore& store = ws.Store();
+  if (!store.HasCell(row, col)) {
+    StyleId shown = ws.EffectiveStyle(row, col);
+    if (shown != kDefaultStyle) store.SetStyle(row, col, shown);
+  }
+  const std::string format = ws.EffectiveFormat(row, col).numberFormat;
+  bool general = format == "General";
+  if (value.IsString() && format != "@") {
+    TypedValue typed = ParseTypedText(value.AsString());
+    if (!typed.formula.empty()) {
+      store.SetFormula(row, col, typed.formula, vb::Variant());
+      store.SetFormulaValue(row, col, EvaluateCellFormula(ws, row, col, typed.formula));
+      return;
+    }
+    store.SetValue(row, col, typed.value);
+    if (!typed.numberFormat.empty() && general) SetNumberFormatOf(ws, row, col, typed.numberFormat);
+    return;
+  }
+  store.SetValue(row, col, value);
+  if (value.IsDate() && general) SetNumberFormatOf(ws, row, col, DateFormatFor(value.AsDateSerial()));
+}
+
+void ClearCellContents(Worksheet& ws, const std::vector<Area>& areas) {
+  for (const Area& a : areas) {
+    std::vector<std::pair<long, long>> cells;
+    ws.Store().ForEachIn(a, [&](const CellEntry& e) { cells.push_back({e.row, e.col}); });
+    for (const auto& [r, c] : cells) ws.Store().ClearContents(r, c);
+  }
+}
+
+void MarkChanged(Worksheet& ws) {
+  if (ws.Parent()) ws.Parent()->SetSaved(false);
+}
+
+void AfterChange(const Range& target) {
+  Worksheet& ws = target.Parent();
+  MarkChanged(ws);
+  Application* app = ws.App();
+  if (!app || app->Calculation() == xlCalculationAutomatic) {
+    if (ws.Parent()) ws.Parent()->MarkCalculationDirty();
+    else RecalculateSheet(ws);
+  }
+  if (app) app->RaiseSheetChange(ws, target);
+}
+
+}  // namespace xl

@@ -1,0 +1,26 @@
+// Helpers the Range's files share: writing one cell the way the host stores what it is given,
+// clearing contents, and what follows a change (saved state, recalculation, SheetChange).
+#pragma once
+
+#include <vector>
+
+#include "platform/vb/variant.h"
+#include "platform/xl/model/address.h"
+
+namespace xl {
+
+class Range;
+class Worksheet;
+
+// Writes one value into a cell: texts are read as the host reads typed text (numbers, dates,
+// percentages, formulas, 'text) unless the cell is formatted as text "@"; a date given into a
+// General cell gets a date format. The cell keeps the format it shows (its row's or column's).
+void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value);
+// Removes values and formulas of the areas' cells; formats stay.
+void ClearCellContents(Worksheet& ws, const std::vector<Area>& areas);
+// The workbook is no longer saved.
+void MarkChanged(Worksheet& ws);
+// After cells changed: unsaved, formulas evaluated again (automatic calculation), SheetChange.
+void AfterChange(const Range& target);
+
+}  // namespace xl

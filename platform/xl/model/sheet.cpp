@@ -1,0 +1,80 @@
+#include "platform/xl/model/sheet.h"
+
+#include "platform/vb/strings.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/structure_protection.h"
+#include "platform/xl/model/workbook.h"
+
+namespace xl {
+
+namespace {
+// The host's refusal of a sheet name.
+constexpr const char* kBadNameText =
+    "工作表名称不能为空，不能超过31个字符，不能包含下列字符: \\ / ? * [ ] :，也不能以单引号开头或结尾。";
+constexpr const char* kNameTakenText = "该名称已被使用。请尝试其他名称。";
+constexpr const char* kLastVisibleText = "工作簿内至少含有一张可视工作表。";
+}  // namespace
+
+bool IsValidSheetName(const std::string& name) {
+  long len = vb::Len(name);
+  if (len < 1 || len > 31) return false;
+  if (name.find_first_of("[]:*?/\\") != std::string::npos) return false;
+  if (name.front() == '\'' || name.back() == '\'') return false;
+  return true;
+}
+
+void Sheet::SetName(const std::string& name) {
+  if (name == name_) return;
+  if (!IsValidSheetName(name)) throw HostError(kBadNameText);
+  if (parent_) {
+    Sheet* other = parent_->FindSheet(name);
+    if (other && other != this) throw HostError(kNameTakenText);
+  }
+  name_ = name;
+  if (parent_) parent_->SetSaved(false);
+}
+
+void Sheet::SetVisible(int visible) {
+  if (visible == visible_) return;
+  if (visible != xlSheetVisible && parent_) {
+    long shown = 0;
+    for (const auto& s : parent_->Sheets())
+      if (s->Visible() == xlSheetVisible) ++shown;
+    if (shown <= 1) throw HostError(kLastVisibleText);
+  }
+  visible_ = visible;
+  if (parent_) {
+    parent_->SetSaved(false);
+    parent_->EnsureActiveVisible();
+  }
+}
+
+long Sheet::Index() const { return parent_ ? parent_->PositionOf(*this) + 1 : 0; }
+
+Application* Sheet::App() const { return parent_ ? parent_->App() : nullptr; }
+
+void Sheet::Activate() {
+  if (!parent_) return;
+  parent_->Activate();
+  parent_->SetActiveSheet(*this);
+}
+
+bool Sheet::Delete() {
+  if (!parent_) return false;
+  RequireStructureUnprotected(*parent_);
+  long shown = 0;
+  for (const auto& s : parent_->Sheets())
+    if (s->Visible() == xlSheetVisible) ++shown;
+  if (visible_ == xlSheetVisible && shown <= 1) throw HostError(kLastVisibleText);
+  Application* app = App();
+  // The host asks only when the sheet holds something.
+  bool holdsData = !IsWorksheet() || static_cast<const Worksheet&>(*this).Store().CellCount() > 0;
+  if (app && app->DisplayAlerts() && holdsData &&
+      !app->AskYesNo("要删除此工作表吗? 工作表中可能存在数据。若要永久删除数据，请单击\"删除\"。"))
+    return false;
+  parent_->RemoveSheet(*this);
+  return true;
+}
+
+}  // namespace xl

@@ -1,0 +1,118 @@
+// Copying and moving sheets within a workbook, to another workbook or to a new one, and inserting
+// the sheets of a template file.
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/structure_protection.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/workbook_files.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl {
+
+namespace {
+
+constexpr const char* kLastVisibleText = "工作簿内至少含有一张可视工作表。";
+
+// The workbook and position a copy or move goes to; nullptr: a new workbook.
+Workbook* TargetOf(Sheet* before, Sheet* after, std::size_t& position) {
+  if (before && before->Parent()) {
+    position = static_cast<std::size_t>(before->Parent()->PositionOf(*before));
+    return before->Parent();
+  }
+  if (after && after->Parent()) {
+    position = static_cast<std::size_t>(after->Parent()->PositionOf(*after) + 1);
+    return after->Parent();
+  }
+  return nullptr;
+}
+
+// A new workbook holding only the given sheet, active in the application.
+void IntoNewWorkbook(Application* app, const Worksheet& source) {
+  if (!app) throw HostError("应用程序定义或对象定义错误");
+  Workbook& nb = app->Workbooks().Add();
+  auto copy = source.CloneInto(nb.StyleTablePtr());
+  copy->SetVisibleUnchecked(xlSheetVisible);
+  Sheet& blank = *nb.Sheets().front();
+  nb.InsertSheet(copy, 0);
+  nb.RemoveSheet(blank);
+  nb.SetActiveSheet(*copy);
+}
+
+}  // namespace
+
+void Worksheet::Copy(Sheet* before, Sheet* after) {
+  std::size_t pos = 0;
+  Workbook* target = TargetOf(before, after, pos);
+  if (!target) {
+    IntoNewWorkbook(App(), *this);
+    return;
+  }
+  RequireStructureUnprotected(*target);
+  auto copy = CloneInto(target->StyleTablePtr());
+  copy->SetNameUnchecked(target->CopyName(Name()));
+  target->InsertSheet(copy, pos);
+  target->Activate();
+  if (copy->Visible() == xlSheetVisible) target->SetActiveSheet(*copy);
+}
+
+void Worksheet::Move(Sheet* before, Sheet* after) {
+  Workbook* from = Parent();
+  std::size_t pos = 0;
+  Workbook* target = TargetOf(before, after, pos);
+  if (from) RequireStructureUnprotected(*from);
+  if (target) RequireStructureUnprotected(*target);
+  if (from && target != from) {
+    long shown = 0;
+    for (const auto& s : from->Sheets()) shown += s->Visible() == xlSheetVisible;
+    if (Visible() == xlSheetVisible && shown <= 1) throw HostError(kLastVisibleText);
+  }
+  if (!target) {
+    IntoNewWorkbook(App(), *this);
+    from->RemoveSheet(*this);
+    return;
+  }
+  auto self = Self();
+  if (target == from) {
+    // Repositioning within the workbook keeps the sheet itself.
+    long old = from->PositionOf(*this);
+    if (static_cast<long>(pos) > old) --pos;
+    auto& sheets = from->sheets_;
+    sheets.erase(sheets.begin() + old);
+    sheets.insert(sheets.begin() + static_cast<long>(pos), self);
+    from->SetSaved(false);
+    if (Visible() == xlSheetVisible) from->SetActiveSheet(*this);
+    return;
+  }
+  auto moved = CloneInto(target->StyleTablePtr());
+  if (from) from->RemoveSheet(*this);
+  target->InsertSheet(moved, pos);
+  target->Activate();
+  if (moved->Visible() == xlSheetVisible) target->SetActiveSheet(*moved);
+}
+
+Sheet& Workbook::AddSheetsFromFile(const std::filesystem::path& file, Sheet* before, Sheet* after) {
+  RequireStructureUnprotected(*this);
+  std::shared_ptr<Workbook> source = ReadWorkbookFile(file);
+  std::size_t pos = 0;
+  if (before && PositionOf(*before) >= 0) pos = static_cast<std::size_t>(PositionOf(*before));
+  else if (after && PositionOf(*after) >= 0) pos = static_cast<std::size_t>(PositionOf(*after) + 1);
+  else if (ActiveSheet()) pos = static_cast<std::size_t>(PositionOf(*ActiveSheet()));
+  else pos = sheets_.size();
+  std::shared_ptr<Sheet> first;
+  for (const auto& s : source->Sheets()) {
+    std::shared_ptr<Sheet> copy;
+    if (s->IsWorksheet()) {
+      copy = static_cast<Worksheet&>(*s).CloneInto(styles_);
+    } else {
+      copy = std::make_shared<ChartSheet>();
+      copy->SetNameUnchecked(s->Name());
+    }
+    InsertSheet(copy, pos++);
+    if (!first && copy->Visible() == xlSheetVisible) first = copy;
+  }
+  if (!first) throw HostError("应用程序定义或对象定义错误");
+  SetActiveSheet(*first);
+  return *first;
+}
+
+}  // namespace xl

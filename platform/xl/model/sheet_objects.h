@@ -1,0 +1,50 @@
+// What people place on a sheet besides cells: hyperlinks, the sheet's autofilter and its tables
+// (ListObjects), held so that they move with inserted and deleted rows and columns.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/xl/model/address.h"
+
+namespace xl {
+
+// A hyperlink over a cell or block: to an address (web, mail, file) or a place in the workbook
+// (subAddress, "Sheet2!A1").
+struct HyperlinkData {
+  Area area;
+  std::string address, subAddress, screenTip, textToDisplay;
+  bool operator==(const HyperlinkData&) const = default;
+};
+
+// An element of an autofilter as the file stores it: the criteria of one column (<filterColumn>,
+// colId counted from the range's first column, which the writer sets from colId) or something else
+// the filter holds (its sort state; colId -1).
+struct FilterColumn {
+  long colId = -1;
+  std::string xml;
+  bool operator==(const FilterColumn&) const = default;
+};
+
+// The sheet's autofilter: its range and the criteria of its columns.
+struct AutoFilterData {
+  Area range;
+  std::vector<FilterColumn> columns;
+  bool operator==(const AutoFilterData&) const = default;
+};
+
+// A table (ListObject): its name, range, header and totals rows and style. The part it came from
+// is kept, so that what the model does not hold of it (its columns' formulas, its own filter) is
+// written back as it was.
+struct ListObjectData {
+  std::string name;
+  Area range;
+  bool headerRow = true;
+  bool totalsRow = false;
+  std::string style;  // "TableStyleMedium9"; "" for none
+  std::string partXml;
+  bool operator==(const ListObjectData&) const = default;
+};
+
+}  // namespace xl

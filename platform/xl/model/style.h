@@ -1,0 +1,90 @@
+// Cell formats: one record per distinct format, kept once in the workbook's style table. A cell,
+// a row or a column refers to its record by a 32-bit index; index 0 is the workbook's default.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/xl/model/constants.h"
+
+namespace xl {
+
+using StyleId = std::uint32_t;
+inline constexpr StyleId kDefaultStyle = 0;
+
+struct FontFormat {
+  std::string name = "宋体";
+  double size = 11;
+  bool bold = false;
+  bool italic = false;
+  bool strikethrough = false;
+  int underline = xlUnderlineStyleNone;
+  long color = 0;  // black, as the host's automatic font colour shows
+  bool operator==(const FontFormat&) const = default;
+};
+
+// Interior: no fill is pattern xlNone; a colour set through Interior.Color makes the pattern solid.
+struct FillFormat {
+  int pattern = xlPatternNone;
+  long color = 0xFFFFFF;
+  long patternColor = 0;
+  bool operator==(const FillFormat&) const = default;
+};
+
+struct BorderLine {
+  int lineStyle = xlLineStyleNone;
+  int weight = xlThin;
+  long color = 0;
+  bool operator==(const BorderLine&) const = default;
+};
+
+// The four edges and two diagonals of one cell, indexed by BorderSlot.
+enum BorderSlot { kBorderLeft, kBorderTop, kBorderRight, kBorderBottom, kBorderDiagDown, kBorderDiagUp,
+                  kBorderSlots };
+
+struct CellStyle {
+  FontFormat font;
+  FillFormat fill;
+  BorderLine borders[kBorderSlots];
+  std::string numberFormat = "General";
+  int horizontal = xlGeneral;
+  int vertical = xlBottom;
+  bool wrapText = false;
+  bool shrinkToFit = false;
+  int indent = 0;
+  int orientation = 0;
+  bool locked = true;
+  bool formulaHidden = false;
+  bool operator==(const CellStyle& o) const;
+};
+
+// The deduplicated table of a workbook's cell formats.
+class StyleTable {
+ public:
+  StyleTable();
+  const CellStyle& Get(StyleId id) const;
+  // The index of a record equal to style, added when the table lacks it.
+  StyleId Intern(const CellStyle& style);
+  // The index of the record that is `base` changed by `change` (a callable taking CellStyle&).
+  template <class F>
+  StyleId Derive(StyleId base, F&& change) {
+    CellStyle s = Get(base);
+    change(s);
+    return Intern(s);
+  }
+  std::size_t Size() const { return styles_.size(); }
+  const std::vector<CellStyle>& All() const { return styles_; }
+  // Sets the default record (index 0), e.g. a file's own normal style; other records stay.
+  void SetDefault(const CellStyle& style);
+
+ private:
+  struct Hash {
+    std::size_t operator()(const CellStyle& s) const;
+  };
+  std::vector<CellStyle> styles_;
+  std::unordered_map<CellStyle, StyleId, Hash> index_;
+};
+
+}  // namespace xl

@@ -1,0 +1,168 @@
+// A workbook: its sheets in tab order (worksheets and chart sheets), the shared style table,
+// defined names, window settings and file identity (name, folder, format, saved state).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/xl/model/carried_parts.h"
+#include "platform/xl/model/sheet.h"
+#include "platform/xl/model/style.h"
+#include "platform/xl/model/window.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl {
+
+class Application;
+
+struct DefinedName {
+  std::string name;
+  std::string refersTo;  // "=Sheet1!$A$1:$B$5"
+  long localSheet = 0;   // 0: the whole workbook; else the sheet's position from 1
+  bool visible = true;
+  bool operator==(const DefinedName&) const = default;
+};
+
+class Workbook {
+ public:
+  // A blank workbook, not yet part of an application.
+  Workbook();
+  ~Workbook();
+  Workbook(const Workbook&) = delete;
+  Workbook& operator=(const Workbook&) = delete;
+
+  Application* App() const { return app_; }
+
+  // ---------- identity ----------
+  const std::string& Name() const { return name_; }
+  // The folder of the file, "" until the workbook has been saved.
+  std::string Path() const;
+  // The path of the file, or the name while it has none.
+  std::string FullName() const;
+  const std::filesystem::path& File() const { return file_; }
+  // Sets the file (and the name from it) without writing, for readers and Open.
+  void SetFile(const std::filesystem::path& file);
+  void SetName(const std::string& name) { name_ = name; }
+  int FileFormat() const { return fileFormat_; }
+  void SetFileFormat(int format) { fileFormat_ = format; }
+  bool Saved() const { return saved_; }
+  void SetSaved(bool saved) { saved_ = saved; }
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool r) { readOnly_ = r; }
+
+  // ---------- sheets ----------
+  const std::vector<std::shared_ptr<Sheet>>& Sheets() const { return sheets_; }
+  long SheetCount() const { return static_cast<long>(sheets_.size()); }
+  // Sheets(i) from 1 and Sheets("name") (ignoring case); raise "下标越界" (9) when missing.
+  Sheet& SheetAt(long index) const;
+  Sheet& SheetNamed(const std::string& name) const;
+  // nullptr when missing.
+  Sheet* FindSheet(const std::string& name) const;
+  std::vector<std::shared_ptr<Worksheet>> Worksheets() const;
+  Worksheet& WorksheetAt(long index) const;  // among the worksheets only
+  Worksheet& WorksheetNamed(const std::string& name) const;
+
+  // Sheets.Add / Worksheets.Add: count new worksheets named "SheetN", placed before `before`, after
+  // `after`, or (neither given) before the active sheet; the last one added becomes active.
+  Worksheet& AddWorksheet(Sheet* before = nullptr, Sheet* after = nullptr, long count = 1);
+  ChartSheet& AddChartSheet(Sheet* before = nullptr, Sheet* after = nullptr);
+  // Sheets.Add with a template file as the type: the file's sheets are inserted (before `before`,
+  // after `after`, or before the active sheet), renamed with the " (2)" rule where their names are
+  // taken; the first of them becomes active. Raises HostError when the file cannot be read.
+  Sheet& AddSheetsFromFile(const std::filesystem::path& file, Sheet* before = nullptr, Sheet* after = nullptr);
+  // For file readers: appends a sheet as it stands (name already set), no event, no activation.
+  void AppendSheet(std::shared_ptr<Sheet> sheet);
+  // Places an existing sheet (already detached) at a position, 0-based; renames it with the
+  // host's " (2)" rule when its name is taken.
+  void InsertSheet(std::shared_ptr<Sheet> sheet, std::size_t position);
+  // Removes a sheet without asking (the last visible sheet cannot go).
+  void RemoveSheet(Sheet& sheet);
+  // The name the next added sheet gets ("Sheet4").
+  std::string NextSheetName();
+  // A free name for a copy of a sheet named `name`: "Sheet1 (2)", "Sheet1 (3)", …
+  std::string CopyName(const std::string& name) const;
+  // Position from 0 of a sheet; -1 when it is not in this workbook.
+  long PositionOf(const Sheet& sheet) const;
+
+  Sheet* ActiveSheet() const;
+  // Activates a sheet of this workbook (raises SheetActivate when it changes and the workbook is
+  // the active one).
+  void SetActiveSheet(Sheet& sheet);
+  // For readers: the active sheet without events.
+  void SetActiveSheetIndex(long index);
+
+  // ---------- workbook-wide data ----------
+  StyleTable& Styles() { return *styles_; }
+  const StyleTable& Styles() const { return *styles_; }
+  const std::shared_ptr<StyleTable>& StyleTablePtr() const { return styles_; }
+  std::vector<DefinedName>& Names() { return names_; }
+  const std::vector<DefinedName>& Names() const { return names_; }
+  WindowSettings& WindowData() { return window_; }
+  const WindowSettings& WindowData() const { return window_; }
+  xl::Window Window() { return xl::Window(this); }
+  // Formulas are evaluated again lazily: a change marks the workbook, the next read of values
+  // (or a save) evaluates every formula once.
+  void MarkCalculationDirty() { calcDirty_ = true; }
+  bool CalculationDirty() const { return calcDirty_; }
+  // Workbook.Calculate / Application.Calculate: evaluates every formula now.
+  void Calculate();
+  // Evaluates when a change is pending.
+  void EnsureCalculated() {
+    if (calcDirty_) Calculate();
+  }
+
+  // What the file held of the workbook that the model does not.
+  CarriedBook& Carried() { return carried_; }
+  const CarriedBook& Carried() const { return carried_; }
+
+  bool ProtectStructure() const { return protectStructure_; }
+  void SetProtectStructure(bool p) { protectStructure_ = p; }
+  // How the workbook shows its shapes: xlDisplayShapes, xlPlaceholders or xlHide; any other
+  // value raises HostError.
+  int DisplayDrawingObjects() const { return displayDrawingObjects_; }
+  void SetDisplayDrawingObjects(int how);
+
+  // ---------- application-level calls ----------
+  void Activate();
+  // Save: to the workbook's file (a workbook without one is saved as its name in the current
+  // folder). Raises HostError when writing fails.
+  void Save();
+  // SaveAs with file format 51 (.xlsx), 52 (.xlsm) or 54 (.xltx); the format follows the
+  // extension when not given (0). When the file exists and DisplayAlerts is on, the host asks
+  // whether to replace it; "no" leaves everything as it was and raises, as the host does.
+  void SaveAs(const std::filesystem::path& file, int fileFormat = 0);
+  // SaveCopyAs: writes the file without changing the workbook's name or saved state.
+  void SaveCopyAs(const std::filesystem::path& file) const;
+  // Close: raises WorkbookBeforeClose (which may cancel); saveChanges true saves first. Returns
+  // false when a handler cancelled.
+  bool Close(bool saveChanges = false);
+
+ private:
+  friend class Application;
+  friend class Workbooks;
+  friend class Sheet;
+  friend class Worksheet;
+  void Attach(Sheet& sheet);
+  // After a sheet was hidden: the active sheet moves to a visible one.
+  void EnsureActiveVisible();
+  Application* app_ = nullptr;
+  std::string name_;
+  std::filesystem::path file_;
+  int fileFormat_ = xlOpenXMLWorkbook;
+  bool saved_ = true;
+  bool readOnly_ = false;
+  bool protectStructure_ = false;
+  int displayDrawingObjects_ = xlDisplayShapes;
+  long sheetCounter_ = 0;
+  bool calcDirty_ = false;
+  std::vector<std::shared_ptr<Sheet>> sheets_;
+  std::weak_ptr<Sheet> active_;
+  std::shared_ptr<StyleTable> styles_;
+  std::vector<DefinedName> names_;
+  WindowSettings window_;
+  CarriedBook carried_;
+};
+
+}  // namespace xl

@@ -1,0 +1,28 @@
+// What the object model asks of the workbook files: reading a workbook file, writing one, and the
+// road of every Workbooks.Open. The files' folder (platform/xl/files) defines these routines, and
+// with them Workbook::Save, SaveAs, SaveCopyAs and Close, which write the workbook's file.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace xl {
+
+class Workbook;
+class Workbooks;
+
+// Reads a workbook file; raises HostError with the host's message when it cannot. A workbook with
+// an open password opens only with that password (kBadPasswordText otherwise).
+std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, const std::string& password = {});
+// Writes a workbook file in a format (51, 52, 54); raises HostError when it cannot. The file is
+// written aside and renamed, so a failure leaves an existing file as it was. A workbook opened
+// with a password is refused (it would be written unencrypted).
+void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& file, int fileFormat);
+
+// The road of every Open: an open workbook of that file is activated; a file named like an open
+// workbook of another folder is refused; otherwise the file is read, with the password it may need,
+// and the host raises WorkbookOpen.
+Workbook& OpenWorkbookFile(Workbooks& workbooks, const std::filesystem::path& file, const std::string& password);
+
+}  // namespace xl

@@ -1,0 +1,285 @@
+// Inserting and deleting rows and columns of a worksheet: cells, row and column formats, merged
+// areas, comments, shapes, the areas of data validation rules and conditional formats, hyperlinks,
+// the autofilter, tables, and the print area, print titles and manual page breaks move together.
+#include <algorithm>
+
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/validation.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl {
+
+namespace {
+
+constexpr const char* kDataLossText = "为了防止可能的数据丢失，不能移去工作表中的非空白单元格。";
+constexpr const char* kMergeCutText = "无法对合并单元格执行此操作。";
+
+// One axis of the sheet seen as positions along it (rows, or columns), with the band of the other
+// axis that moves.
+struct Axis {
+  bool rows;  // true: positions are rows, the band is columns
+  long Pos(const Area& a, bool first) const { return rows ? (first ? a.row1 : a.row2) : (first ? a.col1 : a.col2); }
+  long BandLo(const Area& a) const { return rows ? a.col1 : a.row1; }
+  long BandHi(const Area& a) const { return rows ? a.col2 : a.row2; }
+  void SetPos(Area& a, long p1, long p2) const {
+    if (rows) a.row1 = p1, a.row2 = p2;
+    else a.col1 = p1, a.col2 = p2;
+  }
+};
+
+// Where a position goes when n positions are inserted at `at`.
+long AfterInsert(long p, long at, long n) { return p >= at ? p + n : p; }
+// Where a position goes when positions d1…d2 are deleted; -1 when it is deleted.
+long AfterDelete(long p, long d1, long d2) {
+  if (p < d1) return p;
+  if (p > d2) return p - (d2 - d1 + 1);
+  return -1;
+}
+
+// The span p1…p2 after the change: inserting inside it makes it longer, deleting part of it
+// shorter; false when all of it is deleted.
+bool MoveSpan(long& p1, long& p2, long at, long n, bool insert) {
+  if (insert) {
+    p1 = AfterInsert(p1, at, n);
+    p2 = AfterInsert(p2, at, n);
+    return true;
+  }
+  const long d2 = at + n - 1;
+  const long n1 = p1 < at ? p1 : (p1 > d2 ? p1 - n : at);
+  const long n2 = p2 < at ? p2 : (p2 > d2 ? p2 - n : at - 1);
+  p1 = n1;
+  p2 = n2;
+  return n2 >= n1;
+}
+
+// Moves the merged areas of the band; areas cut by the band's edge refuse the change.
+void MoveMerges(std::vector<Area>& merges, const Axis& ax, long lo, long hi, long at, long n, bool insert) {
+  for (const Area& m : merges) {
+    bool touches = ax.Pos(m, false) >= at;
+    bool inBand = ax.BandLo(m) >= lo && ax.BandHi(m) <= hi;
+    bool outOfBand = ax.BandHi(m) < lo || ax.BandLo(m) > hi;
+    if (touches && !inBand && !outOfBand) throw HostError(kMergeCutText);
+  }
+  std::vector<Area> out;
+  for (Area m : merges) {
+    bool inBand = ax.BandLo(m) >= lo && ax.BandHi(m) <= hi;
+    if (!inBand) {
+      out.push_back(m);
+      continue;
+    }
+    long p1 = ax.Pos(m, true), p2 = ax.Pos(m, false);
+    if (!MoveSpan(p1, p2, at, n, insert)) continue;
+    ax.SetPos(m, p1, p2);
+    if (m.IsSingleCell()) continue;
+    out.push_back(m);
+  }
+  merges = std::move(out);
+}
+
+// Moves the areas of the validation rules (and of the conditional formats) as the cells of the band
+// lo…hi move: the part of an area inside the band moves, the rest stays; a rule left without cells
+// goes. A rule's anchor stays where it is, so that the relative references of its formulas keep
+// following the cells.
+template <class Rule>
+void MoveRuleAreas(std::vector<Rule>& rules, const Axis& ax, long lo, long hi, long at, long n,
+                     bool insert, long limit) {
+  const Area band = ax.rows ? Area{1, lo, kMaxRows, hi} : Area{lo, 1, hi, kMaxColumns};
+  for (Rule& rule : rules) {
+    std::vector<Area> areas = SubtractArea(rule.areas, band);
+    for (const Area& a : rule.areas) {
+      Area part;
+      if (!Intersect(a, band, part)) continue;
+      long p1 = ax.Pos(part, true), p2 = ax.Pos(part, false);
+      if (!MoveSpan(p1, p2, at, n, insert) || p1 > limit) continue;
+      ax.SetPos(part, p1, std::min(p2, limit));
+      areas.push_back(part);
+    }
+    rule.areas = std::move(areas);
+  }
+  std::erase_if(rules, [](const Rule& r) { return r.areas.empty(); });
+}
+
+template <class Info>
+void MoveInfos(std::map<long, Info>& infos, long at, long n, bool insert, long limit) {
+  std::map<long, Info> out;
+  for (const auto& [p, info] : infos) {
+    long q = insert ? AfterInsert(p, at, n) : AfterDelete(p, at, at + n - 1);
+    if (q >= 1 && q <= limit) out[q] = info;
+  }
+  infos = std::move(out);
+}
+
+// Inserting refuses when a filled cell of the sheet's edge would be pushed off it.
+void RefuseDataLoss(const CellStore& cells, const Area& edge) {
+  bool dataLost = false;
+  cells.ForEachIn(edge, [&](const CellEntry& e) { dataLost = dataLost || !e.value.IsEmpty() || e.formula; });
+  if (dataLost) throw HostError(kDataLossText);
+}
+
+// Moves the comments of the band lo…hi like the positions they stand at; those pushed past limit by
+// an insert, or deleted, go.
+void MoveComments(std::map<std::pair<long, long>, CommentData>& comments, const Axis& ax, long lo, long hi, long at,
+                  long n, bool insert, long limit) {
+  std::map<std::pair<long, long>, CommentData> out;
+  for (auto& [pos, data] : comments) {
+    auto [r, c] = pos;
+    long& p = ax.rows ? r : c;
+    const long band = ax.rows ? c : r;
+    if (band >= lo && band <= hi) p = insert ? AfterInsert(p, at, n) : AfterDelete(p, at, at + n - 1);
+    if (insert ? p <= limit : p >= 1) out[{r, c}] = data;
+  }
+  comments = std::move(out);
+}
+
+// Moves the cell each shape's top left corner sits on (anchor: its row or its column); shapes
+// anchored in deleted positions go.
+void MoveShapes(ShapeList& shapes, long Shape::*anchor, long at, long n, bool insert) {
+  if (insert) {
+    for (auto& s : shapes) (*s).*anchor = AfterInsert((*s).*anchor, at, n);
+    return;
+  }
+  std::erase_if(shapes, [&](const auto& s) { return AfterDelete((*s).*anchor, at, at + n - 1) < 0; });
+  for (auto& s : shapes) (*s).*anchor = AfterDelete((*s).*anchor, at, at + n - 1);
+}
+
+// Moves the print areas, the print titles and the manual page breaks as whole rows (columns) move;
+// what is deleted whole goes. An area that spans every row (column) stays as it is.
+void MovePageSetup(PageSetup& setup, const Axis& ax, long at, long n, bool insert, long limit) {
+  std::vector<Area> areas;
+  for (Area a : setup.PrintAreas()) {
+    long p1 = ax.Pos(a, true), p2 = ax.Pos(a, false);
+    if (!(ax.rows ? a.IsEntireColumns() : a.IsEntireRows())) {
+      if (!MoveSpan(p1, p2, at, n, insert) || p1 > limit) continue;
+      ax.SetPos(a, p1, std::min(p2, limit));
+    }
+    areas.push_back(a);
+  }
+  setup.SetPrintAreas(std::move(areas));
+  auto [t1, t2] = ax.rows ? setup.TitleRows() : setup.TitleColumns();
+  if (t1 > 0 && (!MoveSpan(t1, t2, at, n, insert) || t1 > limit)) t1 = t2 = 0;
+  if (ax.rows) setup.SetTitleRows(t1, std::min(t2, limit));
+  else setup.SetTitleColumns(t1, std::min(t2, limit));
+  const std::vector<long> breaks = ax.rows ? setup.RowBreaks() : setup.ColumnBreaks();
+  for (long b : breaks) ax.rows ? setup.RemoveRowBreak(b) : setup.RemoveColumnBreak(b);
+  for (long b : breaks) {
+    const long q = insert ? AfterInsert(b, at, n) : AfterDelete(b, at, at + n - 1);
+    if (q >= 2 && q <= limit) ax.rows ? setup.AddRowBreak(q) : setup.AddColumnBreak(q);
+  }
+}
+
+// Moves an area lying inside the band lo…hi as its positions move; false when all of it is deleted
+// or pushed past limit. An area reaching outside the band stays where it is.
+bool MoveWholeArea(Area& a, const Axis& ax, long lo, long hi, long at, long n, bool insert, long limit) {
+  if (ax.BandLo(a) < lo || ax.BandHi(a) > hi) return true;
+  long p1 = ax.Pos(a, true), p2 = ax.Pos(a, false);
+  if (!MoveSpan(p1, p2, at, n, insert) || p1 > limit) return false;
+  ax.SetPos(a, p1, std::min(p2, limit));
+  return true;
+}
+
+// The criteria of an autofilter whose columns moved (the range's first column was first): each
+// follows its column; those of a deleted column, or one pushed out of the range, go.
+void MoveFilterColumns(AutoFilterData& filter, long first, long at, long n, bool insert) {
+  std::erase_if(filter.columns, [&](FilterColumn& c) {
+    if (c.colId < 0) return false;
+    const long col = first + c.colId;
+    const long moved = insert ? AfterInsert(col, at, n) : AfterDelete(col, at, at + n - 1);
+    if (moved < filter.range.col1 || moved > filter.range.col2) return true;
+    c.colId = moved - filter.range.col1;
+    return false;
+  });
+}
+
+// Moves hyperlinks, the autofilter and the tables with the cells they stand on; what is deleted
+// whole goes.
+void MoveSheetObjects(std::vector<HyperlinkData>& links, std::optional<AutoFilterData>& filter,
+                      std::vector<ListObjectData>& tables, const Axis& ax, long lo, long hi, long at, long n,
+                      bool insert, long limit) {
+  std::erase_if(links, [&](HyperlinkData& h) { return !MoveWholeArea(h.area, ax, lo, hi, at, n, insert, limit); });
+  if (filter) {
+    const long first = filter->range.col1;
+    const bool moves = ax.BandLo(filter->range) >= lo && ax.BandHi(filter->range) <= hi;
+    if (!MoveWholeArea(filter->range, ax, lo, hi, at, n, insert, limit)) filter.reset();
+    else if (moves && !ax.rows) MoveFilterColumns(*filter, first, at, n, insert);
+  }
+  std::erase_if(tables, [&](ListObjectData& t) { return !MoveWholeArea(t.range, ax, lo, hi, at, n, insert, limit); });
+}
+
+}  // namespace
+
+void Worksheet::ShowAllData() {
+  if (!autoFilter_) throw HostError("Worksheet 类的 ShowAllData 方法无效");
+  std::erase_if(autoFilter_->columns, [](const FilterColumn& c) { return c.colId >= 0; });
+  for (long row = autoFilter_->range.row1 + 1; row <= autoFilter_->range.row2; ++row) {
+    RowInfo info = GetRowInfo(row);
+    if (!info.hidden) continue;
+    info.hidden = false;
+    SetRowInfo(row, info);
+  }
+}
+
+void Worksheet::InsertRowsAt(long row, long n, long col1, long col2) {
+  if (n <= 0) return;
+  RefuseDataLoss(cells_, Area{std::max(row, kMaxRows - n + 1), col1, kMaxRows, col2});
+  MoveMerges(merges_, Axis{true}, col1, col2, row, n, true);
+  cells_.InsertRows(row, n, col1, col2);
+  MoveComments(comments_, Axis{true}, col1, col2, row, n, true, kMaxRows);
+  MoveRuleAreas(validations_, Axis{true}, col1, col2, row, n, true, kMaxRows);
+  MoveRuleAreas(formatConditions_, Axis{true}, col1, col2, row, n, true, kMaxRows);
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, Axis{true}, col1, col2, row, n, true, kMaxRows);
+  if (col1 == 1 && col2 == kMaxColumns) {
+    MoveInfos(rows_, row, n, true, kMaxRows);
+    MoveShapes(shapes_, &Shape::topLeftRow, row, n, true);
+    MovePageSetup(pageSetup_, Axis{true}, row, n, true, kMaxRows);
+  }
+}
+
+void Worksheet::DeleteRowsAt(long row, long n, long col1, long col2) {
+  if (n <= 0) return;
+  n = std::min(n, kMaxRows - row + 1);
+  MoveMerges(merges_, Axis{true}, col1, col2, row, n, false);
+  cells_.DeleteRows(row, n, col1, col2);
+  MoveComments(comments_, Axis{true}, col1, col2, row, n, false, kMaxRows);
+  MoveRuleAreas(validations_, Axis{true}, col1, col2, row, n, false, kMaxRows);
+  MoveRuleAreas(formatConditions_, Axis{true}, col1, col2, row, n, false, kMaxRows);
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, Axis{true}, col1, col2, row, n, false, kMaxRows);
+  if (col1 == 1 && col2 == kMaxColumns) {
+    MoveInfos(rows_, row, n, false, kMaxRows);
+    MoveShapes(shapes_, &Shape::topLeftRow, row, n, false);
+    MovePageSetup(pageSetup_, Axis{true}, row, n, false, kMaxRows);
+  }
+}
+
+void Worksheet::InsertColumnsAt(long col, long n, long row1, long row2) {
+  if (n <= 0) return;
+  RefuseDataLoss(cells_, Area{row1, std::max(col, kMaxColumns - n + 1), row2, kMaxColumns});
+  MoveMerges(merges_, Axis{false}, row1, row2, col, n, true);
+  cells_.InsertColumns(col, n, row1, row2);
+  MoveComments(comments_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
+  MoveRuleAreas(validations_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
+  MoveRuleAreas(formatConditions_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
+  if (row1 == 1 && row2 == kMaxRows) {
+    MoveInfos(columns_, col, n, true, kMaxColumns);
+    MoveShapes(shapes_, &Shape::topLeftColumn, col, n, true);
+    MovePageSetup(pageSetup_, Axis{false}, col, n, true, kMaxColumns);
+  }
+}
+
+void Worksheet::DeleteColumnsAt(long col, long n, long row1, long row2) {
+  if (n <= 0) return;
+  n = std::min(n, kMaxColumns - col + 1);
+  MoveMerges(merges_, Axis{false}, row1, row2, col, n, false);
+  cells_.DeleteColumns(col, n, row1, row2);
+  MoveComments(comments_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
+  MoveRuleAreas(validations_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
+  MoveRuleAreas(formatConditions_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
+  if (row1 == 1 && row2 == kMaxRows) {
+    MoveInfos(columns_, col, n, false, kMaxColumns);
+    MoveShapes(shapes_, &Shape::topLeftColumn, col, n, false);
+    MovePageSetup(pageSetup_, Axis{false}, col, n, false, kMaxColumns);
+  }
+}
+
+}  // namespace xl
