@@ -6,7 +6,6 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/number_format.h"
-#include "platform/xl/model/page_estimate.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/range_support.h"
