@@ -32,7 +32,7 @@ AboutWindow::AboutWindow(std::string name, const AboutWindowParts& parts) : Form
   Width = parts.width;
   Height = parts.height;
   Image1.Move(0, 0, parts.bannerWidth, 975);
-  Image1.Stretch = true;
+  style::Banner(Image1);
   lblProduct.Move(parts.productLeft, 360);
   style::ProductName(lblProduct);
 

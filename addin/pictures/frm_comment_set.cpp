@@ -118,6 +118,7 @@ Frm_Comment_set::Frm_Comment_set() : Form("Frm_Comment_set") {
     Image1[k].Top = 120 + k * 400;
   }
   for (int i = 1; i <= 3; ++i) Image3[i].Visible = false;
+  for (int i = 1; i <= 3; ++i) Picture1[i].BorderStyle = 0;  // the pages show no frame of their own
   Image3[1].Picture = TabPicture("tab_normal.bmp");
   Image3[2].Picture = TabPicture("tab_hover.bmp");
   Image3[3].Picture = TabPicture("tab_selected.bmp");

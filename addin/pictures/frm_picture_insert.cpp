@@ -49,6 +49,7 @@ Frm_Picture_Insert::Frm_Picture_Insert() : Form("Frm_Picture_Insert") {
   Check1.Caption = "匹配导入";
   Text3.Visible = false;
   Text3.Enabled = false;
+  Text3.BorderStyle = 0;  // framed by Shape3
   Shape3.Visible = false;
   Shape3.BackStyle = 1;
   Shape3.BorderColor = 0x808080;

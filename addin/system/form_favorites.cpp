@@ -84,7 +84,10 @@ Form_favorites::Form_favorites() : Form("Form_favorites") {
   Text1.Move(855, 1680, 4260, 400);
   Text2.Move(855, 2400, 3711, 700);
   Text2.MultiLine = true;
-  for (forms::TextBox* box : {&Text1, &Text2}) box->Font.Size = 10.5;
+  for (forms::TextBox* box : {&Text1, &Text2}) {
+    box->Font.Size = 10.5;
+    box->BorderStyle = 0;  // the panels behind them draw the frame
+  }
   Command3.Caption = "--";
   Command3.Move(4580, 2385, 575, 735);
   Command2.Caption = "添加";

@@ -23,6 +23,7 @@ CellMarkDialog::CellMarkDialog(std::string name, std::string section)
     Text1[i].Locked = true;
     Text5[i].Locked = true;
     Text5[i].Enabled = false;
+    Text5[i].BorderStyle = 0;  // a swatch: its shape frames it
   }
   Label4.Caption = "选中结果处理";
   Check5[0].Caption = "背景色";

@@ -63,6 +63,9 @@ Frm_cell_splittofill::Frm_cell_splittofill() : Form("Frm_cell_splittofill") {
   Label1[1].Caption = "类型";
   Label1[2].Caption = "分割依据";
   Text1.Locked = true;
+  // Both boxes are borderless; their shapes frame them.
+  Text1.BorderStyle = 0;
+  Text2.BorderStyle = 0;
   Combo1.Style = forms::vbComboDropdownList;
   Combo2.Style = forms::vbComboDropdownList;
   for (forms::Control* box : std::initializer_list<forms::Control*>{&Text1, &Combo1, &Combo2, &Text2}) {

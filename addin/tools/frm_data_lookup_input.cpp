@@ -87,6 +87,7 @@ Frm_data_Lookup_input::Frm_data_Lookup_input() : Form("Frm_data_Lookup_input") {
   Combo3.Visible = false;
   for (int i = 0; i < 3; ++i) {
     Text1[i].Locked = true;
+    Text1[i].BorderStyle = 0;  // framed by its grey shape
     Text1[i].BackColor = forms::vbWindowBackground;
     Shape1[i].BorderColor = vb::RGB(128, 128, 128);
     Text1[i].Left = 240;
