@@ -17,25 +17,62 @@ constexpr int kInvalidPropertyValue = 380;
 [[noreturn]] void ThrowInvalidValue() { throw vb::RuntimeError(kInvalidPropertyValue, "无效的属性值"); }
 }  // namespace
 
-Label::Label(Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+Label::Label(Form* form, std::string name, int index)
+    : Control(form, std::move(name), index),
+      Caption(this, "", [this](const std::string&) { ApplyAutoSize(); }),
+      AutoSize(this, false, [this](const bool&) { ApplyAutoSize(); }) {
+  Width.SetReadHook(&Label::FollowCaption, this);
+  Height.SetReadHook(&Label::FollowCaption, this);
+}
 
 long LineHeightTwips(const Font& font) {
   const double pixels = std::ceil(font.Size * 1.2 * ScreenDpi() / 72.0 - 1e-9);
   return static_cast<long>(pixels) * TwipsPerPixelY();
 }
 
-void Label::ApplyAutoSize() {
-  if (!AutoSize()) return;
-  Height = LineHeightTwips(Font);
-  double ems = 0;
-  for (std::size_t i = 0; i < Caption().size();) {
-    unsigned char ch = static_cast<unsigned char>(Caption()[i]);
-    std::size_t len = ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
-    ems += len >= 3 ? 1.0 : 0.5;
+int CaptionLineCount(std::string_view text) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+long CaptionWidthTwips(const Font& font, std::string_view text) {
+  double widest = 0, ems = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    const std::size_t len = ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
+    if (ch == '\n') ems = 0;
+    else if (ch != '\r') ems += len >= 3 ? 1.0 : 0.5;
+    widest = std::max(widest, ems);
     i += len;
   }
-  const double pixels = std::ceil(ems * Font.Size * ScreenDpi() / 72.0 - 1e-9);
-  Width = static_cast<long>(pixels) * TwipsPerPixelX();
+  const double pixels = std::ceil(widest * font.Size * ScreenDpi() / 72.0 - 1e-9);
+  return static_cast<long>(pixels) * TwipsPerPixelX();
+}
+
+void Label::ApplyAutoSize() {
+  // Remembered first: the size set below is read back through the same hook.
+  sized_ = true;
+  sizedCaption_ = Caption.Get();
+  sizedFont_ = Font;
+  if (!AutoSize.Get()) return;
+  Width.Set(CaptionWidthTwips(Font, sizedCaption_));
+  Height.Set(LineHeightTwips(Font) * CaptionLineCount(sizedCaption_));
+}
+
+void Label::FollowCaption(void* self) {
+  auto* label = static_cast<Label*>(self);
+  if (!label->AutoSize.Get()) return;
+  if (label->sized_ && label->sizedFont_ == label->Font && label->sizedCaption_ == label->Caption.Get()) return;
+  label->ApplyAutoSize();
+}
+
+void Label::RestoreDesign() {
+  Control::RestoreDesign();
+  sized_ = false;
+}
+
+void Label::CopyStateFrom(const Control& other) {
+  Control::CopyStateFrom(other);
+  sized_ = false;
 }
 
 TextBox::TextBox(Form* form, std::string name, int index)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/constants.h"
@@ -21,20 +22,42 @@ class Label : public Control {
  public:
   Label(Form* form, std::string name, int index = -1);
   const char* Kind() const override { return "Label"; }
-  Property<std::string> Caption{this};
-  Property<bool> AutoSize{this, false};
+  Property<std::string> Caption;
+  Property<bool> AutoSize;
   Property<int> BackStyle{this, 1};  // 0 transparent, 1 opaque
   Property<int> Alignment{this, 0};
   Property<bool> WordWrap{this, false};
-  // An AutoSize label takes the size of its caption in its font: call after a change of font or
-  // caption. Its height is one text line (LineHeightTwips), its width the caption's characters at
-  // the font's size (CJK characters a whole em, others half).
+  // An AutoSize label takes the size of its caption in its font: at once when its caption or
+  // AutoSize changes, and when its size is next read after its font changed (the font tells no
+  // one). Its height is a text line (LineHeightTwips) for each line of the caption, its width the
+  // widest line by the fixed metric (CaptionWidthTwips); an empty caption is 0 wide. Calling it
+  // sizes the label now.
   void ApplyAutoSize();
+
+  void RestoreDesign() override;
+
+ protected:
+  void CopyStateFrom(const Control& other) override;
+
+ private:
+  // Sizes an AutoSize label again when its caption or font differ from those it was sized for.
+  static void FollowCaption(void* label);
+  bool sized_ = false;
+  std::string sizedCaption_;
+  ::forms::Font sizedFont_;
 };
 
 // The height of one line of text in a font, in twips: the font's size in points × 1.2 at the
 // screen's DPI, rounded up to whole pixels (10.5 points at 96 DPI: 17 pixels, 255 twips).
 long LineHeightTwips(const Font& font);
+
+// The forms layer's fixed text metric, the same on every machine: a CJK (three- or four-byte)
+// character is an em wide, any other character half an em, the em being the font's size at the
+// screen's DPI (宋体 9 pt at 96 DPI: 12 pixels); bold adds nothing. The width of the widest line of
+// a text (lines end at "\n", a "\r" before it is no character), rounded up to whole pixels, in twips.
+long CaptionWidthTwips(const Font& font, std::string_view text);
+// The lines of a text as CaptionWidthTwips counts them (an empty text is one line).
+int CaptionLineCount(std::string_view text);
 
 class TextBox : public Control {
  public:

@@ -59,6 +59,19 @@ long Form::ScaleHeight() const {
   return std::max(0L, Height() - 2 * kBorderTwips - kCaptionTwips);
 }
 
+void Form::SetClientSize(long width, long height) {
+  const long frameWidth = BorderStyle() == 0 ? 0 : 2 * kBorderTwips;
+  const long frameHeight = BorderStyle() == 0 ? 0 : 2 * kBorderTwips + kCaptionTwips;
+  Move(Left(), Top(), std::max(0L, width) + frameWidth, std::max(0L, height) + frameHeight);
+}
+
+void Form::SetFormFont(const ::forms::Font& font) {
+  const ::forms::Font before = Font;
+  Font = font;
+  for (Control* c : controls_)
+    if (c->Font == before) c->Font = font;
+}
+
 void Form::AddControl(Control* c) { controls_.push_back(c); }
 
 void Form::RemoveControl(Control* c) {

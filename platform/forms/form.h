@@ -62,6 +62,14 @@ class Form : public PropertyOwner {
   // The client area in twips (the window less its border and caption).
   long ScaleWidth() const;
   long ScaleHeight() const;
+  // Sizes the window so that its client area is width × height twips. A form's design size is a
+  // client size (what its controls lie in); Width and Height are the outer size, which adds the
+  // border and caption of its border style.
+  void SetClientSize(long width, long height);
+  // Sets the form's font; every control whose font is still the form's font before the change takes
+  // the new one too, as the form designer hands a form's font to the controls that were given none
+  // of their own.
+  void SetFormFont(const ::forms::Font& font);
 
   // Loads the form (Initialize the first time, then Load) unless it is loaded.
   void Load();

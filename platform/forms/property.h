@@ -86,15 +86,18 @@ class Property : public PropertyBase {
     return *this;
   }
 
-  operator const T&() const { return value_; }
+  operator const T&() const { return Get(); }
   // A text property also reads as a string_view (VB's string functions take those).
   operator std::string_view() const
     requires std::is_same_v<T, std::string>
   {
+    return Get();
+  }
+  const T& operator()() const { return Get(); }
+  const T& Get() const {
+    if (readHook_) readHook_(readContext_);
     return value_;
   }
-  const T& operator()() const { return value_; }
-  const T& Get() const { return value_; }
 
   // Sets the value; the hook runs only when the value changed.
   void Set(const T& v) {
@@ -107,27 +110,33 @@ class Property : public PropertyBase {
   void SetHook(Hook changed) { changed_ = std::move(changed); }
   // Sets the value without running the hook.
   void SetQuietly(const T& v) { value_ = v; }
+  // Runs before every read, with the context given: a value the owner keeps up to date on demand
+  // (an AutoSize label's size follows its font, which changes without telling it).
+  void SetReadHook(void (*hook)(void*), void* context) {
+    readHook_ = hook;
+    readContext_ = context;
+  }
 
   template <class U>
   Property& operator+=(const U& v) {
-    Set(value_ + v);
+    Set(Get() + v);
     return *this;
   }
   template <class U>
   Property& operator-=(const U& v) {
-    Set(value_ - v);
+    Set(Get() - v);
     return *this;
   }
 
   template <class U>
-  friend bool operator==(const Property& a, const U& b) { return a.value_ == b; }
+  friend bool operator==(const Property& a, const U& b) { return a.Get() == b; }
   template <class U>
-  friend auto operator+(const Property& a, const U& b) { return a.value_ + b; }
+  friend auto operator+(const Property& a, const U& b) { return a.Get() + b; }
   template <class U>
     requires(!std::is_same_v<U, Property>)
-  friend auto operator+(const U& a, const Property& b) { return a + b.value_; }
+  friend auto operator+(const U& a, const Property& b) { return a + b.Get(); }
 
-  void SaveDesign() override { design_ = value_; }
+  void SaveDesign() override { design_ = Get(); }
   void RestoreDesign() override { value_ = design_; }
   void CopyFrom(const PropertyBase& other) override {
     value_ = static_cast<const Property&>(other).value_;
@@ -137,6 +146,8 @@ class Property : public PropertyBase {
   T value_;
   T design_{};
   Hook changed_;
+  void (*readHook_)(void*) = nullptr;
+  void* readContext_ = nullptr;
 };
 
 }  // namespace forms

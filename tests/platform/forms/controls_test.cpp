@@ -266,5 +266,31 @@ TEST(Properties, MoveTakesNegativePlacesAndKeepsWhatItIsNotGiven) {
   EXPECT_EQ(f.Width(), 5000);
 }
 
+TEST(Properties, AnAutoSizeLabelTakesTheSizeOfItsCaptionInItsFont) {
+  qortest::TempMachine machine;
+  Form dialog("Frm_auto");
+  Label label(&dialog, "Label1");
+  label.Caption = "产品名称 Morvel";
+  EXPECT_EQ(label.Width(), 1215) << "no AutoSize: the label keeps its size";
+  label.AutoSize = true;  // 4 CJK characters and 7 others at 12 px an em: 4 × 12 + 7 × 6 = 90 px
+  EXPECT_EQ(label.Width(), 90 * 15);
+  EXPECT_EQ(label.Height(), 15 * 15);
+  label.Font.Size = 12;  // 16 px an em, a line of 20 px
+  EXPECT_EQ(label.Width(), 120 * 15);
+  EXPECT_EQ(label.Height(), 20 * 15);
+  label.Caption = "第一行\r\n第二行长";
+  EXPECT_EQ(label.Width(), 64 * 15);
+  EXPECT_EQ(label.Height(), 40 * 15);
+  label.Caption = "";
+  EXPECT_EQ(label.Width(), 0);
+  // An element loaded at run time sizes itself like the element it copies.
+  ControlArray<Label> labels(&dialog, "Label2", 0, 0);
+  labels[0].AutoSize = true;
+  labels[0].Caption = "联网";
+  Label& loaded = labels.Load(1);
+  loaded.Caption = "网络通知";
+  EXPECT_EQ(loaded.Width(), 48 * 15);
+}
+
 }  // namespace
 }  // namespace formstest
