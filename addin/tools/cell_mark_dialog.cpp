@@ -37,6 +37,22 @@ CellMarkDialog::CellMarkDialog(std::string name, std::string section)
   On(Command2, &forms::Control::Click, this, &CellMarkDialog::Command2_Click);
 }
 
+void CellMarkDialog::RangeRow(forms::Layout& layout, int index) {
+  layout.Field(Label1[index], forms::Cell(Text1[index]).Width(3600));
+}
+
+void CellMarkDialog::MarkingRows(forms::Layout& layout) {
+  layout.Row({Label4}).Row({Check5[0], forms::Cell(Text5[0]).Width(600), Check5[1], forms::Cell(Text5[1]).Width(600)});
+}
+
+void CellMarkDialog::PlaceFrames() {
+  for (int i = 0; i < 2; ++i) {
+    PlaceFocusFrame(Shape1[i], Text1[i]);
+    PlaceFocusFrame(Shape5[i], Text5[i]);
+  }
+  FrameAround(Shape1[4], {&Label4, &Check5[0], &Text5[0], &Check5[1], &Text5[1]});
+}
+
 std::string CellMarkDialog::ReadSetting(const char* key, const char* fallback) const {
   std::string value = vb::Trim(vb::CStr(AccessIniFile("readpart", SettingsFile(), section_, key, fallback)));
   return value.empty() ? fallback : value;
