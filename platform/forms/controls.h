@@ -65,6 +65,7 @@ class TextBox : public Control {
   const char* Kind() const override { return "TextBox"; }
   Property<std::string> Text;  // raises Change
   Property<int> BorderStyle{this, 1};  // 1: a fixed single border; 0: none
+  Property<int> Alignment{this, 0};    // 0 left, 1 right, 2 centred (vbLeftJustify, vbRightJustify, vbCenter)
   Property<bool> Locked{this, false};
   Property<long> MaxLength{this, 0};
   Property<bool> MultiLine{this, false};

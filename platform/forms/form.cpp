@@ -240,10 +240,21 @@ bool Form::RemoveSystemMenuCommand(long command) {
 }
 
 void Form::Move(long left, std::optional<long> top, std::optional<long> width, std::optional<long> height) {
+  const long widthBefore = Width(), heightBefore = Height();
+  moving_ = true;
   Left = left;
   if (top) Top = *top;
   if (width && *width >= 0) Width = *width;
   if (height && *height >= 0) Height = *height;
+  moving_ = false;
+  if (Width() != widthBefore || Height() != heightBefore) SizeChanged();
+}
+
+void Form::SizeChanged() {
+  if (!loaded_ || moving_ || resizing_ || unloading_) return;
+  resizing_ = true;
+  Guard([this] { Form_Resize(); });
+  resizing_ = false;
 }
 
 void Form::SetTopmost(bool on) {

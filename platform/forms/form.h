@@ -44,8 +44,9 @@ class Form : public PropertyOwner {
   Property<std::string> Caption{this};
   Property<long> Left{this, 0};
   Property<long> Top{this, 0};
-  Property<long> Width{this, 4800};
-  Property<long> Height{this, 3600};
+  // The outer size; a change while the form is loaded raises Form_Resize (once for a Move).
+  Property<long> Width{this, 4800, [this](const long&) { SizeChanged(); }};
+  Property<long> Height{this, 3600, [this](const long&) { SizeChanged(); }};
   Property<bool> Enabled{this, true};
   Property<long> BackColor{this, vbButtonFace};
   Property<long> ForeColor{this, vbButtonText};
@@ -152,6 +153,11 @@ class Form : public PropertyOwner {
 
  private:
   void PlaceAtStart();
+  // Raises Form_Resize for a change of the window's size while it is loaded; not again from inside
+  // the handler, and only once for a Move that changes both.
+  void SizeChanged();
+  bool resizing_ = false;
+  bool moving_ = false;
 
   std::string name_;
   Form* mdiParent_ = nullptr;

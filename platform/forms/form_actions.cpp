@@ -340,6 +340,10 @@ bool ParseFormActions(std::string_view text, std::vector<FormAction>& actions, s
       actions.push_back(std::move(a));
       continue;
     }
+    if (a.verb == "look" && words.size() == 1) {  // the whole window
+      actions.push_back(std::move(a));
+      continue;
+    }
     if (words.size() < 2) return Refuse(error, a.verb + " needs a control");
     a.control = words[1];
     for (std::size_t i = 2; i < words.size(); ++i) a.value += (i > 2 ? " " : "") + words[i];
@@ -369,13 +373,21 @@ bool ApplyFormAction(Form& form, const FormAction& a, std::string* error,
     return true;
   }
   if (a.verb == "snapshot") return SnapshotForm(form, a.value, error);
+  if (a.verb == "look" && a.control.empty()) {
+    if (show)
+      for (const std::string& line : LookWindow(form.Name(), form)) show(line);
+    return true;
+  }
   std::string target = vb::AsciiLower(a.control);
   if (target == "me" || target == vb::AsciiLower(form.Name())) return FormLevel(form, a, error);
   Control* c = form.FindControl(a.control);
   if (!c) return Refuse(error, "form " + form.Name() + " has no control " + a.control);
   // A person sees a control whether or not it can be reached.
   if (a.verb == "look") {
-    if (show) show(LookLine(form.Name(), a.control, *c));
+    if (show) {
+      show(LookLine(form.Name(), a.control, *c));
+      show(LookDetail(*c));
+    }
     return true;
   }
   if (!Reachable(form, *c, error)) return false;

@@ -18,7 +18,8 @@
 //                         system move is the move's and reaches no control)
 //                         (buttons 1 left, 2 right, 4 middle; a picture box in its own scale)
 //   wait MS               let MS milliseconds pass while the form is shown (its timers fire)
-//   look CONTROL          look at a control: prints the line the host's "look FORM CONTROL" prints
+//   look [CONTROL]        look at a control, or at the whole window: prints the lines the host's
+//                         "look FORM [CONTROL]" prints
 //   snapshot FILE         a screenshot of the form into a PNG file, as the host's "snapshot" line
 // A control of an array is written Command1(0); a value with blanks is quoted with "…".
 // Actions are separated by ";".

@@ -1,5 +1,6 @@
 #include "platform/forms/render_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -19,36 +20,107 @@ std::string FileBytes(const std::string& path) {
 }
 
 print::Colour ColourOf(long colour) { return print::VbColour(ResolveColor(colour)); }
+print::Colour Rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+
+// The window frame's colours and sizes, in pixels (the frame Form::ScaleWidth takes off).
+constexpr double kFramePixels = 3;
+constexpr double kCaptionPixels = 23;
+const print::Colour kFrameEdge = Rgb(100, 100, 100);
+const print::Colour kControlEdge = Rgb(122, 122, 122);
+const print::Colour kButtonEdge = Rgb(173, 173, 173);
+const print::Colour kFrameLine = Rgb(160, 160, 160);
+const print::Colour kMark = Rgb(33, 33, 33);
+const print::Colour kDefaultEdge = Rgb(0, 120, 215);
+
+// A graphical control is drawn on its container's surface, under the windowed controls of the same
+// container, as the window system draws them.
+bool Graphical(const Control& c) {
+  return dynamic_cast<const Label*>(&c) != nullptr || dynamic_cast<const Image*>(&c) != nullptr ||
+         dynamic_cast<const Shape*>(&c) != nullptr;
+}
+
+// Pixels of a text's characters that a password box shows in place of each.
+std::string Masked(const std::string& text, const std::string& mask) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char ch = static_cast<unsigned char>(text[i]);
+    i += ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
+    out += mask.substr(0, 1);
+  }
+  return out;
+}
 
 class FormPainter {
  public:
   FormPainter(const Form& form, print::PageCanvas& canvas) : form_(form), canvas_(canvas) {}
 
   void Paint() {
-    canvas_.Fill(0, 0, Px(form_.Width()), Py(form_.Height()), ColourOf(form_.BackColor()));
-    PaintChildren("", 0, 0);
+    const double w = Px(form_.Width()), h = Py(form_.Height());
+    double ox = 0, oy = 0;
+    if (form_.BorderStyle() != 0) {
+      PaintFrame(w, h);
+      ox = kFramePixels;
+      oy = kFramePixels + kCaptionPixels;
+    }
+    const double cw = Px(form_.ScaleWidth()), ch = Py(form_.ScaleHeight());
+    canvas_.PushClip(ox, oy, cw, ch);
+    canvas_.Fill(ox, oy, cw, ch, ColourOf(form_.BackColor()));
+    PaintChildren("", ox, oy);
+    canvas_.PopClip();
   }
 
  private:
   double Px(double twips) const { return twips / TwipsPerPixelX(); }
   double Py(double twips) const { return twips / TwipsPerPixelY(); }
 
-  // The controls lying in the container, in the order the form holds them. A control covers whole
-  // pixels, as a window on the screen does: it is clipped to them, so that its edges blend with
-  // nothing beside them; what it draws keeps its own place.
-  void PaintChildren(const std::string& container, double originX, double originY) {
-    for (const Control* c : form_.Controls()) {
-      if (c->Container() != container || !c->Visible()) continue;
-      const double x = originX + Px(c->Left()), y = originY + Py(c->Top());
-      const double w = Px(c->Width()), h = Py(c->Height());
-      const double left = std::round(x), top = std::round(y);
-      canvas_.PushClip(left, top, std::round(x + w) - left, std::round(y + h) - top);
-      if (const auto* box = dynamic_cast<const PictureBox*>(c)) PaintBox(*box, x, y, w, h);
-      else if (const auto* image = dynamic_cast<const Image*>(c)) PaintImage(*image, x, y, w, h);
-      else if (const auto* label = dynamic_cast<const Label*>(c)) PaintLabel(*label, x, y, w, h);
-      PaintChildren(c->FullName(), x, y);
-      canvas_.PopClip();
+  // The border and caption bar of a window with a border: its caption text and, with a control
+  // box, the close box.
+  void PaintFrame(double w, double h) {
+    canvas_.Fill(0, 0, w, h, print::VbColour(GetSysColor(2)));
+    canvas_.Rectangle(0.5, 0.5, w - 1, h - 1, 1, kFrameEdge);
+    print::TextStyle style = Style(Font{}, 0);
+    style.colour = print::VbColour(GetSysColor(9));
+    canvas_.TextInBox(form_.Caption(), style, kFramePixels + 4, kFramePixels, w - 2 * kFramePixels - 30, kCaptionPixels,
+                      print::VerticalAlign::Center, 2);
+    if (form_.ControlBox()) {
+      const double cx = w - kFramePixels - 16, cy = kFramePixels + kCaptionPixels / 2;
+      canvas_.Line(cx - 4, cy - 4, cx + 4, cy + 4, 1.2, kMark);
+      canvas_.Line(cx - 4, cy + 4, cx + 4, cy - 4, 1.2, kMark);
     }
+  }
+
+  // The controls lying in the container: the graphical ones first, then the windowed ones, each
+  // group in the order the form holds them. A control covers whole pixels, as a window on the
+  // screen does: it is clipped to them, so that its edges blend with nothing beside them; what it
+  // draws keeps its own place.
+  void PaintChildren(const std::string& container, double originX, double originY) {
+    for (bool graphical : {true, false}) {
+      for (const Control* c : form_.Controls()) {
+        if (c->Container() != container || !c->Visible() || Graphical(*c) != graphical) continue;
+        const double x = originX + Px(c->Left()), y = originY + Py(c->Top());
+        const double w = Px(c->Width()), h = Py(c->Height());
+        const double left = std::round(x), top = std::round(y);
+        canvas_.PushClip(left, top, std::round(x + w) - left, std::round(y + h) - top);
+        PaintControl(*c, x, y, w, h);
+        PaintChildren(c->FullName(), x, y);
+        canvas_.PopClip();
+      }
+    }
+  }
+
+  void PaintControl(const Control& c, double x, double y, double w, double h) {
+    if (const auto* box = dynamic_cast<const PictureBox*>(&c)) PaintBox(*box, x, y, w, h);
+    else if (const auto* image = dynamic_cast<const Image*>(&c)) PaintImage(*image, x, y, w, h);
+    else if (const auto* label = dynamic_cast<const Label*>(&c)) PaintLabel(*label, x, y, w, h);
+    else if (const auto* text = dynamic_cast<const TextBox*>(&c)) PaintTextBox(*text, x, y, w, h);
+    else if (const auto* button = dynamic_cast<const CommandButton*>(&c)) PaintButton(*button, x, y, w, h);
+    else if (const auto* check = dynamic_cast<const CheckBox*>(&c)) PaintCheck(*check, x, y, w, h);
+    else if (const auto* option = dynamic_cast<const OptionButton*>(&c)) PaintOption(*option, x, y, w, h);
+    else if (const auto* combo = dynamic_cast<const ComboBox*>(&c)) PaintCombo(*combo, x, y, w, h);
+    else if (const auto* list = dynamic_cast<const ListBox*>(&c)) PaintList(*list, x, y, w, h);
+    else if (const auto* frame = dynamic_cast<const Frame*>(&c)) PaintFrameControl(*frame, x, y, w, h);
+    else if (const auto* shape = dynamic_cast<const Shape*>(&c)) PaintShape(*shape, x, y, w, h);
+    else if (const auto* bar = dynamic_cast<const ScrollBar*>(&c)) PaintScrollBar(*bar, x, y, w, h);
   }
 
   // A control's back colour over every pixel it touches (its clip keeps it to its own).
@@ -56,6 +128,14 @@ class FormPainter {
     canvas_.Fill(std::floor(x), std::floor(y), std::ceil(x + w) - std::floor(x), std::ceil(y + h) - std::floor(y),
                  ColourOf(colour));
   }
+
+  // A one-pixel edge just inside the control.
+  void Edge(double x, double y, double w, double h, print::Colour colour) {
+    canvas_.Rectangle(std::round(x) + 0.5, std::round(y) + 0.5, std::round(w) - 1, std::round(h) - 1, 1, colour);
+  }
+
+  // A control's text colour: grey while it is disabled.
+  static long TextColour(const Control& c) { return c.Enabled() ? c.ForeColor() : vbGrayText; }
 
   // A picture file at (x, y) in pixels; the part (sx, sy, sw, sh) of it, in its own pixels,
   // stretched to w × h (sw 0 or less: the whole picture).
@@ -82,15 +162,17 @@ class FormPainter {
     canvas_.PopClip();
   }
 
+  void PaintNatural(const std::string& path, double x, double y) {
+    try {
+      StdPicture natural = LoadPicture(path);
+      PaintPicture(path, x, y, natural.Width, natural.Height);
+    } catch (...) {
+    }
+  }
+
   void PaintBox(const PictureBox& box, double x, double y, double w, double h) {
     FillWhole(x, y, w, h, box.BackColor());
-    if (!box.Picture().empty()) {
-      try {
-        StdPicture natural = LoadPicture(box.Picture());
-        PaintPicture(box.Picture(), x, y, natural.Width, natural.Height);
-      } catch (...) {
-      }
-    }
+    if (!box.Picture().empty()) PaintNatural(box.Picture(), x, y);
     // The drawing list is in the box's scale units, within its border.
     const double border = box.BorderStyle() == 1 ? 2 : 0;
     const double unitX = box.PixelsToScaleX(1), unitY = box.PixelsToScaleY(1);
@@ -112,26 +194,177 @@ class FormPainter {
           break;
       }
     }
+    if (box.BorderStyle() == 1) Edge(x, y, w, h, kControlEdge);
   }
 
   void PaintImage(const Image& image, double x, double y, double w, double h) {
-    if (image.Picture().empty()) return;
-    if (image.Stretch()) return PaintPicture(image.Picture(), x, y, w, h);
-    try {
-      StdPicture natural = LoadPicture(image.Picture());
-      PaintPicture(image.Picture(), x, y, natural.Width, natural.Height);
-    } catch (...) {
+    if (!image.Picture().empty()) {
+      if (image.Stretch()) PaintPicture(image.Picture(), x, y, w, h);
+      else PaintNatural(image.Picture(), x, y);
     }
+    if (image.BorderStyle() == 1) Edge(x, y, w, h, kControlEdge);
+  }
+
+  static print::Align AlignOf(int alignment) {
+    return alignment == 1 ? print::Align::Right : alignment == 2 ? print::Align::Center : print::Align::Left;
   }
 
   void PaintLabel(const Label& label, double x, double y, double w, double h) {
     if (label.BackStyle() == 1) FillWhole(x, y, w, h, label.BackColor());
-    print::TextStyle style = Style(label.Font, label.ForeColor());
+    print::TextStyle style = Style(label.Font, TextColour(label));
     style.wrap = label.WordWrap();
-    style.align = label.Alignment() == 1 ? print::Align::Right
-                  : label.Alignment() == 2 ? print::Align::Center
-                                           : print::Align::Left;
+    style.align = AlignOf(label.Alignment());
     canvas_.Text(label.Caption(), style, x, y, label.WordWrap() || label.Alignment() != 0 ? w : 0);
+    (void)h;
+  }
+
+  void PaintTextBox(const TextBox& box, double x, double y, double w, double h) {
+    FillWhole(x, y, w, h, box.BackColor());
+    const double border = box.BorderStyle() == 1 ? 1 : 0;
+    if (border > 0) Edge(x, y, w, h, kControlEdge);
+    print::TextStyle style = Style(box.Font, TextColour(box));
+    style.wrap = box.MultiLine();
+    style.align = AlignOf(box.Alignment());
+    const std::string shown = box.PasswordChar().empty() ? box.Text() : Masked(box.Text(), box.PasswordChar());
+    canvas_.TextInBox(shown, style, x + border, y + border, w - 2 * border, h - 2 * border,
+                      box.MultiLine() ? print::VerticalAlign::Top : print::VerticalAlign::Center, 2);
+  }
+
+  void PaintButton(const CommandButton& button, double x, double y, double w, double h) {
+    FillWhole(x, y, w, h, button.BackColor());
+    if (!button.Picture().empty()) {
+      try {
+        StdPicture natural = LoadPicture(button.Picture());
+        PaintPicture(button.Picture(), x + (w - natural.Width) / 2, y + (h - natural.Height) / 2, natural.Width,
+                     natural.Height);
+      } catch (...) {
+      }
+    }
+    Edge(x, y, w, h, button.Default() ? kDefaultEdge : kButtonEdge);
+    print::TextStyle style = Style(button.Font, TextColour(button));
+    style.align = print::Align::Center;
+    style.wrap = true;
+    canvas_.TextInBox(button.Caption(), style, x, y, w, h, print::VerticalAlign::Center, 3);
+  }
+
+  // The square of a check box or list entry, 13 pixels, with its tick or its grey fill.
+  void TickBox(double x, double y, int value) {
+    canvas_.Fill(x, y, 13, 13, Rgb(255, 255, 255));
+    canvas_.Rectangle(x + 0.5, y + 0.5, 12, 12, 1, kMark);
+    if (value == vbChecked) {
+      canvas_.Line(x + 3, y + 6.5, x + 5.5, y + 9.5, 1.8, kMark);
+      canvas_.Line(x + 5.5, y + 9.5, x + 10, y + 3.5, 1.8, kMark);
+    } else if (value == vbGrayed) {
+      canvas_.Fill(x + 3, y + 3, 7, 7, Rgb(128, 128, 128));
+    }
+  }
+
+  void Caption(const Control& c, const std::string& text, double x, double y, double w, double h) {
+    print::TextStyle style = Style(c.Font, TextColour(c));
+    style.wrap = false;
+    canvas_.TextInBox(text, style, x, y, w, h, print::VerticalAlign::Center, 0);
+  }
+
+  void PaintCheck(const CheckBox& check, double x, double y, double w, double h) {
+    FillWhole(x, y, w, h, check.BackColor());
+    TickBox(x, y + std::round((h - 13) / 2), check.Value());
+    Caption(check, check.Caption(), x + 17, y, w - 17, h);
+  }
+
+  void PaintOption(const OptionButton& option, double x, double y, double w, double h) {
+    FillWhole(x, y, w, h, option.BackColor());
+    // The round button as a polygon of short lines; its dot a small filled square.
+    const double cx = x + 6.5, cy = y + std::round((h - 13) / 2) + 6.5, r = 6;
+    constexpr int kSides = 24;
+    for (int i = 0; i < kSides; ++i) {
+      const double a1 = 2 * M_PI * i / kSides, a2 = 2 * M_PI * (i + 1) / kSides;
+      canvas_.Line(cx + r * std::cos(a1), cy + r * std::sin(a1), cx + r * std::cos(a2), cy + r * std::sin(a2), 1, kMark);
+    }
+    if (option.Value()) canvas_.Fill(cx - 3, cy - 3, 6, 6, kMark);
+    Caption(option, option.Caption(), x + 17, y, w - 17, h);
+  }
+
+  void PaintCombo(const ComboBox& combo, double x, double y, double w, double h) {
+    FillWhole(x, y, w, h, combo.BackColor());
+    Edge(x, y, w, h, kControlEdge);
+    // The drop-down button at the right.
+    const double bw = std::min(17.0, w / 2);
+    canvas_.Fill(x + w - bw - 1, y + 1, bw, h - 2, ColourOf(vbButtonFace));
+    const double ax = x + w - 1 - bw / 2, ay = y + h / 2;
+    canvas_.Line(ax - 4, ay - 2, ax, ay + 2, 1.2, kMark);
+    canvas_.Line(ax, ay + 2, ax + 4, ay - 2, 1.2, kMark);
+    print::TextStyle style = Style(combo.Font, TextColour(combo));
+    style.wrap = false;
+    canvas_.TextInBox(combo.Text(), style, x + 1, y + 1, w - bw - 3, h - 2, print::VerticalAlign::Center, 2);
+  }
+
+  void PaintList(const ListBox& list, double x, double y, double w, double h) {
+    FillWhole(x, y, w, h, list.BackColor());
+    const double line = Py(LineHeightTwips(list.Font));
+    const std::vector<double> columns = list.ColumnWidthPoints();
+    const bool ticks = list.Style() == 1;
+    double top = y + 1;
+    for (int i = std::max(0, list.TopIndex()); i < list.ListCount() && top < y + h; ++i, top += line) {
+      const bool chosen = ticks ? i == list.ListIndex() : list.Selected(i);
+      print::TextStyle style = Style(list.Font, chosen ? vbHighlightText : TextColour(list));
+      style.wrap = false;
+      double left = x + 1;
+      if (chosen) canvas_.Fill(left, top, w - 2, line, ColourOf(vbHighlight));
+      if (ticks) {
+        TickBox(left + 1, top + (line - 13) / 2, list.Selected(i) ? vbChecked : vbUnchecked);
+        left += 16;
+      }
+      // Several columns: each text in its column's width (points at 96 DPI: 4/3 of a pixel).
+      const int count = std::max(1, list.ColumnCount());
+      for (int k = 0; k < count; ++k) {
+        const double cw = k < static_cast<int>(columns.size()) && columns[k] > 0 ? columns[k] * 4 / 3
+                                                                                 : (x + w - left) / (count - k);
+        canvas_.TextInBox(list.List(i, k), style, left, top, cw, line, print::VerticalAlign::Center, 2);
+        left += cw;
+      }
+    }
+    Edge(x, y, w, h, kControlEdge);
+  }
+
+  void PaintFrameControl(const Frame& frame, double x, double y, double w, double h) {
+    FillWhole(x, y, w, h, frame.BackColor());
+    const double line = Py(LineHeightTwips(frame.Font));
+    if (frame.BorderStyle() != 0) {
+      const double top = frame.Caption().empty() ? 0 : std::round(line / 2);
+      canvas_.Rectangle(std::round(x) + 0.5, std::round(y + top) + 0.5, std::round(w) - 1, std::round(h - top) - 1, 1,
+                        kFrameLine);
+    }
+    if (frame.Caption().empty()) return;
+    print::TextStyle style = Style(frame.Font, TextColour(frame));
+    style.wrap = false;
+    const double width = std::min(canvas_.Measure(frame.Caption(), style, 0).width + 4, w - 12);
+    canvas_.Fill(x + 6, y, width, line, ColourOf(frame.BackColor()));
+    canvas_.TextInBox(frame.Caption(), style, x + 6, y, width, line, print::VerticalAlign::Center, 2);
+  }
+
+  void PaintShape(const Shape& shape, double x, double y, double w, double h) {
+    // A shape a pixel thin or less is a line across or down.
+    if (w < 1.5 || h < 1.5) {
+      canvas_.Line(x, y, x + std::max(w, 0.0), y + std::max(h, 0.0), 1, ColourOf(shape.BorderColor()));
+      return;
+    }
+    if (shape.BackStyle() == 1) FillWhole(x, y, w, h, shape.BackColor());
+    if (shape.FillStyle() == 0) FillWhole(x, y, w, h, shape.FillColor());
+    if (shape.BorderStyle() != 0) Edge(x, y, w, h, ColourOf(shape.BorderColor()));
+  }
+
+  void PaintScrollBar(const ScrollBar& bar, double x, double y, double w, double h) {
+    FillWhole(x, y, w, h, vbButtonFace);
+    Edge(x, y, w, h, kButtonEdge);
+    const long lo = std::min(bar.Min(), bar.Max()), hi = std::max(bar.Min(), bar.Max());
+    const double share = hi > lo ? double(bar.Value() - lo) / double(hi - lo) : 0;
+    if (w >= h) {
+      const double tx = x + h + share * std::max(0.0, w - 3 * h);
+      canvas_.Fill(tx, y + 2, h, h - 4, Rgb(205, 205, 205));
+    } else {
+      const double ty = y + w + share * std::max(0.0, h - 3 * w);
+      canvas_.Fill(x + 2, ty, w - 4, w, Rgb(205, 205, 205));
+    }
   }
 
   print::TextStyle Style(const Font& font, long colour) const {

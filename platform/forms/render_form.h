@@ -7,10 +7,15 @@ namespace forms {
 
 class Form;
 
-// Draws the form's back colour, then its visible picture boxes, images and labels, each container
-// before what it holds and clipped to it: a box's back colour, its picture at its natural size and
-// its drawing list; an image's picture (stretched when Stretch is set); a label's back colour when
-// opaque and its caption in its font and colour, clipped to the label. Raises std::runtime_error
+// Draws the window as a person sees it: with a border, its frame and caption bar (caption text, close
+// box) and the client area inside; then the controls of the client area, each container before what
+// it holds and clipped to it, the graphical controls (labels, images, shapes) of a container under
+// its windowed ones. Every control in its font (name, size, bold, italic), colours and enabled state
+// (the text of a disabled one grey): picture boxes with their picture and drawing list, images,
+// labels, text boxes (text, border, alignment, password mask), command buttons (caption, picture,
+// the default one's edge), check boxes and option buttons (state and caption), combo boxes (the
+// text shown, the drop-down button), list boxes (entries from the top one, the selection, ticks,
+// columns), frames (border and caption), shapes and lines, scroll bars. Raises std::runtime_error
 // when the file cannot be written.
 void RenderForm(const Form& form, const std::filesystem::path& png);
 

@@ -324,14 +324,17 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     return true;
   }
   if (verb == "look") {
-    if (!Words(line, 2, 2, error)) return false;
+    // look FORM CONTROL, or look FORM for the whole window.
+    if (!Words(line, 1, 2, error)) return false;
+    const std::string control = line.words.size() > 2 ? line.words[2] : std::string();
     for (xl::IModuleLink* module : Modules()) {
       std::string seen;
-      if (!module->LookControl(line.words[1], line.words[2], seen)) continue;
+      if (!module->LookControl(line.words[1], control, seen)) continue;
       out_ << seen << "\n";
       return true;
     }
-    error = "no control " + line.words[2] + " on a shown window " + line.words[1];
+    error = control.empty() ? "no window " + line.words[1] + " is shown"
+                            : "no control " + control + " on a shown window " + line.words[1];
     return false;
   }
   if (verb == "tray") {

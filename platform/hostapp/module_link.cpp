@@ -120,9 +120,14 @@ std::vector<std::string> ModuleServices::WindowLines() {
 
 bool ModuleServices::LookControl(const std::string& formName, const std::string& controlName, std::string& line) {
   const forms::Form* form = forms::FindShownForm(formName);
+  if (form != nullptr && controlName.empty()) {
+    line.clear();
+    for (const std::string& seen : forms::LookWindow(formName, *form)) line += (line.empty() ? "" : "\n") + seen;
+    return true;
+  }
   const forms::Control* control = form ? form->FindControl(controlName) : nullptr;
   if (control == nullptr) return false;
-  line = forms::LookLine(formName, controlName, *control);
+  line = forms::LookLine(formName, controlName, *control) + "\n" + forms::LookDetail(*control);
   return true;
 }
 

@@ -151,9 +151,10 @@ class IModuleLink {
   // The module's shown windows from front to back, "window NAME LEFT TOP WIDTH HEIGHT [topmost]"
   // in screen pixels, then its notification-area icons, "tray ID TIP".
   virtual std::vector<std::string> WindowLines() { return {}; }
-  // A control of a shown form as a person sees it, the line the host prints:
-  // "look FORM CONTROL visible|hidden LEFT TOP WIDTH HEIGHT TEXT" in pixels within its container;
-  // false when there is no such form or control.
+  // A control of a shown form as a person sees it, the lines the host prints (forms::LookLine and
+  // LookDetail: "look FORM CONTROL visible|hidden LEFT TOP WIDTH HEIGHT TEXT" in pixels within its
+  // container, then how it looks); an empty control: the whole window (forms::LookWindow). False
+  // when there is no such form or control.
   virtual bool LookControl(const std::string& /*form*/, const std::string& /*control*/, std::string& /*line*/) {
     return false;
   }

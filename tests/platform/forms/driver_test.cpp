@@ -203,7 +203,7 @@ TEST_F(DriverTest, PickersAndInputBoxes) {
 TEST_F(DriverTest, LinesItDoesNotTake) {
   const char* bad[] = {"answer maybe", "form Frm_test", "form Frm_test jump Text1",
                        "form Frm_test set Text1", "form Frm_test set Text1 \"open", "pick", "open x",
-                       "form Frm_test look", "form Frm_test look Text1 x", "form Frm_test snapshot",
+                       "form Frm_test look Text1 x", "form Frm_test snapshot",
                        "form Frm_test snapshot a.png b.png"};
   for (const char* line : bad) {
     std::string error;

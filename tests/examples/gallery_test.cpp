@@ -1,0 +1,349 @@
+// The gallery of every window (scripts/gallery.sh), made from the built programs on a fresh machine:
+// every window is drawn, and from what `look` sees of each control of each window, the window reads
+// whole: no two visible controls of one container overlap, each lies inside its container, and each
+// caption fits its control by the forms layer's text metric. The snapshots show what the controls
+// hold: texts, captions and the state of check boxes.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form_actions.h"
+#include "tests/platform/hostapp/host_process.h"
+#include "tests/support/temp_machine.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// What `look` saw of a control: its place in pixels within its container, its text, and the words
+// of its second line.
+struct SeenControl {
+  std::string name;
+  bool visible = false;
+  long left = 0, top = 0, width = 0, height = 0;
+  std::string text;
+  std::string kind, container;
+  forms::Font font;
+  std::set<std::string> flags;  // the words without "="
+};
+
+struct SeenWindow {
+  std::string name;
+  long width = 0, height = 0;  // the client area
+  std::vector<SeenControl> controls;
+
+  const SeenControl* Find(const std::string& control) const {
+    for (const SeenControl& c : controls)
+      if (c.name == control) return &c;
+    return nullptr;
+  }
+  // Visible, and so is every container it lies in.
+  bool Shows(const SeenControl& c) const {
+    if (!c.visible) return false;
+    if (c.container.empty()) return true;
+    const SeenControl* holder = Find(c.container);
+    return holder != nullptr && Shows(*holder);
+  }
+};
+
+// A look text as it was before line breaks were written as \n.
+std::string Unescaped(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+SeenWindow ReadLook(const fs::path& file) {
+  SeenWindow window;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("  ", 0) == 0) {
+      if (window.controls.empty()) continue;
+      SeenControl& c = window.controls.back();
+      std::vector<std::string> words;
+      forms::SplitScriptWords(line, words, nullptr);
+      if (!words.empty()) c.kind = words[0];
+      for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::size_t eq = words[i].find('=');
+        if (eq == std::string::npos) {
+          c.flags.insert(words[i]);
+          continue;
+        }
+        const std::string key = words[i].substr(0, eq), value = words[i].substr(eq + 1);
+        if (key == "in") c.container = value;
+        else if (key == "font") c.font.Name = value;
+        else if (key == "size") c.font.Size = std::stod(value);
+      }
+      c.font.Bold = c.flags.count("bold") > 0;
+      continue;
+    }
+    std::istringstream words(line);
+    std::string look, form, control, shown;
+    words >> look >> form >> control;
+    if (look != "look") continue;
+    if (control == "client") {
+      window.name = form;
+      words >> window.width >> window.height;
+      continue;
+    }
+    SeenControl c;
+    c.name = control;
+    words >> shown >> c.left >> c.top >> c.width >> c.height;
+    c.visible = shown == "visible";
+    std::getline(words, c.text);
+    if (!c.text.empty() && c.text[0] == ' ') c.text.erase(0, 1);
+    c.text = Unescaped(c.text);
+    window.controls.push_back(std::move(c));
+  }
+  return window;
+}
+
+long PixelsAcross(long twips) { return (twips + 14) / 15; }
+long TextWidth(const SeenControl& c) { return PixelsAcross(forms::CaptionWidthTwips(c.font, c.text)); }
+long LineHeight(const SeenControl& c) { return PixelsAcross(forms::LineHeightTwips(c.font)); }
+
+// The lines a word-wrapped caption takes in a width.
+long WrappedLines(const SeenControl& c, long width) {
+  long lines = 0;
+  std::istringstream paragraphs(c.text);
+  std::string paragraph;
+  while (std::getline(paragraphs, paragraph)) {
+    SeenControl one = c;
+    one.text = paragraph;
+    lines += std::max(1L, (TextWidth(one) + std::max(1L, width) - 1) / std::max(1L, width));
+  }
+  return std::max(1L, lines);
+}
+
+// Why a control's caption does not fit it, or empty.
+std::string CaptionCut(const SeenControl& c) {
+  const long lines = forms::CaptionLineCount(c.text);
+  auto cut = [&](long need, long have, const char* what) {
+    return need > have ? std::string(what) + " needs " + std::to_string(need) + " px, has " + std::to_string(have)
+                       : std::string();
+  };
+  if (c.kind == "Label") {
+    if (c.text.empty()) return {};
+    if (c.flags.count("wrap")) return cut(WrappedLines(c, c.width) * LineHeight(c), c.height, "wrapped caption height");
+    std::string why = cut(TextWidth(c), c.width, "caption width");
+    return why.empty() ? cut(lines * LineHeight(c), c.height, "caption height") : why;
+  }
+  if (c.kind == "CheckBox" || c.kind == "OptionButton") {
+    if (c.text.empty()) return {};
+    std::string why = cut(17 + TextWidth(c), c.width, "box and caption width");
+    return why.empty() ? cut(LineHeight(c), c.height, "caption height") : why;
+  }
+  if (c.kind == "CommandButton") {
+    if (c.text.empty()) return {};
+    std::string why = cut(TextWidth(c) + 4, c.width, "caption width");
+    return why.empty() ? cut(lines * LineHeight(c), c.height, "caption height") : why;
+  }
+  if (c.kind == "Frame") return c.text.empty() ? std::string() : cut(TextWidth(c) + 10, c.width, "caption width");
+  if ((c.kind == "TextBox" && !c.flags.count("multiline")) || c.kind == "ComboBox")
+    return cut(LineHeight(c), c.height, "text line height");
+  return {};
+}
+
+bool Placed(const SeenControl& c) { return c.kind != "Timer" && c.kind != "Menu"; }
+
+bool Contains(const SeenControl& outer, const SeenControl& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.left + inner.width <= outer.left + outer.width &&
+         inner.top + inner.height <= outer.top + outer.height;
+}
+
+bool Overlap(const SeenControl& a, const SeenControl& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+}
+
+// What a person would find wrong with the window, one line each.
+std::vector<std::string> Faults(const SeenWindow& w) {
+  std::vector<std::string> faults;
+  std::vector<const SeenControl*> shown;
+  for (const SeenControl& c : w.controls)
+    if (Placed(c) && w.Shows(c)) shown.push_back(&c);
+  for (const SeenControl* c : shown) {
+    const std::string where = w.name + " " + c->name + " (" + c->kind + " " + std::to_string(c->left) + "," +
+                              std::to_string(c->top) + " " + std::to_string(c->width) + "x" +
+                              std::to_string(c->height) + ")";
+    // Inside its container: the client area or the frame or picture box it lies in.
+    long cw = w.width, ch = w.height;
+    if (const SeenControl* holder = w.Find(c->container)) {
+      cw = holder->width;
+      ch = holder->height;
+    }
+    if (c->width > 0 && c->height > 0 &&
+        (c->left < 0 || c->top < 0 || c->left + c->width > cw || c->top + c->height > ch))
+      faults.push_back(where + " lies outside its container of " + std::to_string(cw) + "x" + std::to_string(ch));
+    if (const std::string cut = CaptionCut(*c); !cut.empty())
+      faults.push_back(where + " cuts its text \"" + c->text + "\": " + cut);
+  }
+  // No two visible controls of one container overlap; shapes are drawn under what they frame, and a
+  // control may lie wholly on an image (a label on a tab picture).
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      const SeenControl& a = *shown[i];
+      const SeenControl& b = *shown[j];
+      if (a.container != b.container || a.kind == "Shape" || b.kind == "Shape") continue;
+      if (a.width <= 0 || a.height <= 0 || b.width <= 0 || b.height <= 0 || !Overlap(a, b)) continue;
+      if ((a.kind == "Image" && Contains(a, b)) || (b.kind == "Image" && Contains(b, a))) continue;
+      faults.push_back(w.name + " " + a.name + " and " + b.name + " overlap");
+    }
+  return faults;
+}
+
+// The windows the gallery draws: the forms named in the @modal and @shown lines of its list (by
+// the file stem they are drawn into).
+std::vector<std::string> GalleryWindows() {
+  std::vector<std::string> stems;
+  std::ifstream in(qortest::SourceFolder() / "scripts" / "gallery.windows");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("@modal ", 0) != 0 && line.rfind("@shown ", 0) != 0) continue;
+    std::istringstream words(line);
+    std::string at, form, stem;
+    words >> at >> form >> stem;
+    stems.push_back(stem.empty() ? form : stem);
+  }
+  return stems;
+}
+
+// A PNG's pixels as 0xRRGGBB.
+class Png {
+ public:
+  explicit Png(const fs::path& file) : surface_(cairo_image_surface_create_from_png(file.c_str())) {}
+  ~Png() { cairo_surface_destroy(surface_); }
+  Png(const Png&) = delete;
+  Png& operator=(const Png&) = delete;
+  bool Ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+  int Width() const { return cairo_image_surface_get_width(surface_); }
+  int Height() const { return cairo_image_surface_get_height(surface_); }
+  unsigned At(int x, int y) const {
+    const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+  }
+  // Pixels dark as text is (each channel below 110) inside the box, its one-pixel edge left out.
+  long DarkIn(long x, long y, long w, long h) const {
+    long dark = 0;
+    for (long r = std::max(0L, y + 1); r < std::min<long>(Height(), y + h - 1); ++r)
+      for (long c = std::max(0L, x + 1); c < std::min<long>(Width(), x + w - 1); ++c) {
+        const unsigned p = At(static_cast<int>(c), static_cast<int>(r));
+        dark += ((p >> 16) & 0xFF) < 110 && ((p >> 8) & 0xFF) < 110 && (p & 0xFF) < 110;
+      }
+    return dark;
+  }
+  // The pixels of a box, row by row.
+  std::vector<unsigned> Box(long x, long y, long w, long h) const {
+    std::vector<unsigned> out;
+    for (long r = y; r < y + h; ++r)
+      for (long c = x; c < x + w; ++c) out.push_back(At(static_cast<int>(c), static_cast<int>(r)));
+    return out;
+  }
+
+ private:
+  cairo_surface_t* surface_;
+};
+
+// The gallery made into a folder of a fresh machine: all of it, or the runs named.
+struct Gallery {
+  explicit Gallery(const std::vector<std::string>& runs = {}) {
+    std::vector<std::string> args = {(qortest::SourceFolder() / "scripts" / "gallery.sh").string(), folder.string(),
+                                     qortest::BuiltProgramFolder().string(),
+                                     qortest::BuiltProgramDataFolder().string()};
+    if (!runs.empty()) {
+      args.push_back("--");
+      args.insert(args.end(), runs.begin(), runs.end());
+    }
+    run = qortest::RunBuiltProgram("/bin/bash", args, {}, machine.Root());
+  }
+  qortest::TempMachine machine;
+  fs::path folder = machine.Root() / "gallery";
+  qortest::HostRun run;
+};
+
+// A control's rectangle in the window's snapshot: its place in its containers, inside the frame.
+void InPicture(const SeenWindow& w, const SeenControl& c, long& x, long& y) {
+  x = 3 + c.left;
+  y = 26 + c.top;
+  for (const SeenControl* holder = w.Find(c.container); holder != nullptr; holder = w.Find(holder->container)) {
+    x += holder->left;
+    y += holder->top;
+  }
+}
+
+TEST(GalleryTest, EveryWindowIsDrawnAndReadsWhole) {
+  const Gallery gallery;
+  EXPECT_EQ(gallery.run.status, 0) << gallery.run.err;
+  std::vector<std::string> faulty;
+  std::string all;
+  for (const std::string& stem : GalleryWindows()) {
+    EXPECT_TRUE(Png(gallery.folder / (stem + ".png")).Ok()) << stem;
+    const SeenWindow window = ReadLook(gallery.folder / (stem + ".look"));
+    EXPECT_FALSE(window.controls.empty()) << stem;
+    const std::vector<std::string> faults = Faults(window);
+    if (faults.empty()) continue;
+    faulty.push_back(stem + " (" + std::to_string(faults.size()) + ")");
+    for (const std::string& fault : faults) all += "  " + fault + "\n";
+  }
+  std::string names;
+  for (const std::string& name : faulty) names += " " + name;
+  EXPECT_TRUE(faulty.empty()) << faulty.size() << " windows do not read whole:" << names << "\n" << all;
+}
+
+TEST(GalleryTest, SnapshotsShowTextsCaptionsAndTicks) {
+  const Gallery gallery({"kanban-settings", "login", "cell-single"});
+  const fs::path& folder = gallery.folder;
+  for (const char* stem : {"Frm_workarea_set", "frm_start_login", "Frm_cell_single"}) {
+    const SeenWindow window = ReadLook(folder / (std::string(stem) + ".look"));
+    const Png png(folder / (std::string(stem) + ".png"));
+    ASSERT_TRUE(png.Ok()) << stem;
+    int looked = 0;
+    for (const SeenControl& c : window.controls) {
+      const bool written = (c.kind == "TextBox" && !c.flags.count("password")) || c.kind == "CommandButton" ||
+                           c.kind == "Frame" || c.kind == "CheckBox" || c.kind == "ComboBox";
+      if (!written || c.text.empty() || !window.Shows(c)) continue;
+      long x = 0, y = 0;
+      InPicture(window, c, x, y);
+      // A frame's caption lies in its top line.
+      const long h = c.kind == "Frame" ? LineHeight(c) : c.height;
+      // Some dark pixels for each character (a dot is a pixel or two).
+      EXPECT_GE(png.DarkIn(x, y, c.width, h), std::max(1L, static_cast<long>(c.text.size()) / 3))
+          << stem << " " << c.name << " \"" << c.text << "\"";
+      ++looked;
+    }
+    EXPECT_GT(looked, 1) << stem;
+  }
+  // Of the two exclusive boxes of 唯一值 one is ticked and one is not: their boxes differ.
+  const SeenWindow single = ReadLook(folder / "Frm_cell_single.look");
+  const Png png(folder / "Frm_cell_single.png");
+  const SeenControl* ticked = single.Find("Check1(0)");
+  const SeenControl* unticked = single.Find("Check1(1)");
+  ASSERT_TRUE(ticked && unticked);
+  if (ticked->flags.count("unticked")) std::swap(ticked, unticked);
+  ASSERT_TRUE(ticked->flags.count("ticked") && unticked->flags.count("unticked"));
+  long tx = 0, ty = 0, ux = 0, uy = 0;
+  InPicture(single, *ticked, tx, ty);
+  InPicture(single, *unticked, ux, uy);
+  const long ticky = ty + (ticked->height - 13) / 2, untickedy = uy + (unticked->height - 13) / 2;
+  EXPECT_NE(png.Box(tx, ticky, 13, 13), png.Box(ux, untickedy, 13, 13));
+  EXPECT_GT(png.DarkIn(tx + 2, ticky + 2, 9, 9), png.DarkIn(ux + 2, untickedy + 2, 9, 9));
+}
+
+}  // namespace
