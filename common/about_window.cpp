@@ -35,8 +35,9 @@ AboutWindow::AboutWindow(std::string name, const AboutWindowParts& parts) : Form
   SetClientSize(parts.width, parts.height);
   Image1.Move(0, 0, std::min(parts.bannerWidth, parts.width), 975);
   style::Banner(Image1);
-  lblProduct.Move(parts.productLeft, 360);
+  // The product name, transparent over the banner, has room up to the window's right edge.
   style::ProductName(lblProduct);
+  lblProduct.Move(parts.productLeft, 360, parts.width - parts.productLeft, forms::LineHeightTwips(lblProduct.Font));
 
   lblTitle.Move(kHeadingLeft, parts.titleTop);
   style::Heading(lblTitle, "软件版本");

@@ -11,7 +11,6 @@ void Banner(forms::Image& image) {
 
 void ProductName(forms::Label& label) {
   label.Caption = "Morvel工具箱";
-  label.AutoSize = true;
   label.ForeColor = ProductWhite;
   label.BackStyle = 0;
   label.Font.Name = "华文行楷";

@@ -7,21 +7,14 @@
 
 namespace qor {
 
-// The interval and port boxes show their numbers centred.
-class AlignedTextBox : public forms::TextBox {
- public:
-  using forms::TextBox::TextBox;
-  forms::Property<int> Alignment{this, 0};  // 0 left, 1 right, 2 centred
-};
-
 class Frm_mail_set : public forms::Form {
  public:
   Frm_mail_set();
 
   // Visible entries 0 (mailbox), 1 (password) and 4 (display name), each copied into Text1(i).
   forms::ControlArray<forms::ComboBox> Combo2{this, "Combo2", {0, 1, 4}};
-  // 0, 1, 2 and 4 hidden; 3 the interval box, 5 the port box.
-  forms::ControlArray<AlignedTextBox> Text1{this, "Text1", 0, 5};
+  // 0, 1, 2 and 4 hidden; 3 the interval box, 5 the port box (both show their numbers centred).
+  forms::ControlArray<forms::TextBox> Text1{this, "Text1", 0, 5};
   forms::ControlArray<forms::Shape> Shape3{this, "Shape3", 0, 5};
   forms::ComboBox Combo1{this, "Combo1"};  // the SMTP server
   forms::CheckBox Check1{this, "Check1"};  // SSL

@@ -77,8 +77,6 @@ Frm_CheckTool::Frm_CheckTool() : Form("Frm_CheckTool") {
   Option1[1].Caption = "删除";
   Option2[0].Caption = "单选框";
   Option2[1].Caption = "复选框";
-  Option1[0].Value = true;
-  Option2[1].Value = true;
   Check1[0].Caption = "打印对象";
   Check1[0].Value = forms::vbChecked;
   Check1[1].Caption = "关联单元格";
@@ -102,6 +100,9 @@ Frm_CheckTool::Frm_CheckTool() : Form("Frm_CheckTool") {
       .Row({forms::Cell(Text1).Width(4200).Height(375)})
       .Buttons({Command1, Command3})
       .Apply();
+  // Chosen once each option button lies in its frame: a choice clears the other buttons of its frame.
+  Option1[0].Value = true;
+  Option2[1].Value = true;
   On(Command1, &forms::Control::Click, this, &Frm_CheckTool::Command1_Click);
   On(Command3, &forms::Control::Click, this, &Frm_CheckTool::Command3_Click);
   On(Check1, &forms::Control::Click, this, &Frm_CheckTool::Check1_Click);

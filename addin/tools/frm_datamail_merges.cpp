@@ -196,6 +196,7 @@ void Frm_DataMail_Merges::Check1_Click() {
 
 void Frm_DataMail_Merges::LayOut() {
   constexpr long kBox = 2400;
+  for (int i = 1; i <= 3; ++i) Picture1[i].BorderStyle = 0;  // Shape1 frames the page area
   forms::Layout(*this)
       .Pages({forms::Group(Picture1[1],
                            [&](forms::Layout& settings) {

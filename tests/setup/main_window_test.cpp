@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, TheAboutAndContactPagesTakeTheAddinsLook) {
   // Each grey line lies across the page between the version and the contact block, and below it.
   for (const forms::Shape* line : {&about.Line1, &about.Line2}) {
     EXPECT_EQ(line->BorderColor(), 0x808080) << line->FullName();
-    EXPECT_EQ(line->Width(), about.Width()) << line->FullName();
+    EXPECT_EQ(line->Width(), about.ScaleWidth()) << line->FullName();
   }
   EXPECT_LT(about.lblVersion.Top(), about.Line1.Top());
   EXPECT_LT(about.Line1.Top(), about.Label8.Top());

@@ -124,24 +124,29 @@ TEST(WindowLooksTest, TheAboutWindowsProductNameStandsOutOfItsBanner) {
   auto at = [&](long x, long y) {
     return reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
   };
-  // Within the product name's box: the banner's darkest pixel and the name's lightest.
+  // The client area lies inside the window's frame, as wide on the left as on the right and at the
+  // bottom, under the caption bar.
   const long tx = forms::TwipsPerPixelX(), ty = forms::TwipsPerPixelY();
+  const long ox = (cairo_image_surface_get_width(png) - about.ScaleWidth() / tx) / 2;
+  const long oy = cairo_image_surface_get_height(png) - about.ScaleHeight() / ty - ox;
+  // Within the product name's box: the banner's darkest pixel and the name's lightest.
   const forms::Label& name = about.lblProduct;
   double darkest = 1, lightest = 0;
   long light = 0;
-  for (long y = name.Top() / ty; y < (name.Top() + name.Height()) / ty; ++y)
-    for (long x = name.Left() / tx; x < (name.Left() + name.Width()) / tx; ++x) {
+  for (long y = oy + name.Top() / ty; y < oy + (name.Top() + name.Height()) / ty; ++y)
+    for (long x = ox + name.Left() / tx; x < ox + (name.Left() + name.Width()) / tx; ++x) {
       const double l = Luminance(at(x, y));
       darkest = std::min(darkest, l);
       lightest = std::max(lightest, l);
       light += l > 0.8;
     }
+  const double corner = Luminance(at(ox + 2, oy + 2));
   cairo_surface_destroy(png);
   // The contrast ratio of the web's accessibility rules; 4.5 is enough for ordinary text.
   EXPECT_GE((lightest + 0.05) / (darkest + 0.05), 7.0);
   EXPECT_GT(light, 30) << "the name's white strokes";
   // The banner behind the name is dark: its corner, away from the text.
-  EXPECT_LT(Luminance(at(2, 2)), 0.1);
+  EXPECT_LT(corner, 0.1);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_F(FrmInputSingleSetTest, SavedPlaceIsUsedOnlyOnTheScreen) {
   Ini("InputsingleSet", "inputtop", "600");
   qor::Frm_input_single_set& f = Dialog();
   f.Load();
-  EXPECT_EQ(f.Left(), centredLeft);
+  EXPECT_EQ(f.Left(), (width - f.Width()) / 2);  // centred by its whole window
   EXPECT_EQ(f.Top(), 600);
   f.Unload();
 }

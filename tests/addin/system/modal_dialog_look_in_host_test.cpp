@@ -41,8 +41,9 @@ TEST_F(ModalDialogLookInHostTest, ItsActionsLookAtTheDialogAndTakeItsScreenshotW
   EXPECT_EQ(seen.rfind("form frmAbout shown\n" + button, 0), 0u) << seen;
   ASSERT_NE(version, std::string::npos) << seen;
   EXPECT_NE(seen.find("软件版本： 4.0\nform frmAbout closed\n", version), std::string::npos) << seen;
-  // The window of 6435 × 4680 twips, drawn at its size in pixels.
-  EXPECT_EQ(PngSize(shot), (std::pair<long, long>{429, 312}));
+  // The window of 6435 × 4680 twips of client area with its frame and caption bar, drawn at its size
+  // in pixels.
+  EXPECT_EQ(PngSize(shot), (std::pair<long, long>{(6435 + 90) / 15, (4680 + 435) / 15}));
 }
 
 TEST_F(ModalDialogLookInHostTest, WhatCannotBeLookedAtFailsTheLineAndTheDialogStillCloses) {

@@ -134,7 +134,7 @@ TEST_F(DateEntryTest, MonthLengthsAndTheRowsAMonthTakes) {
 TEST_F(DateEntryTest, APressWritesTheDateInThePatternAndMovesOn) {
   Open();
   sheet->Range("B5").Select();
-  Act("choose List1 yyyy-mm-dd; " + PressOn(6, 5));
+  Act("tick Check1; choose List1 yyyy-mm-dd; " + PressOn(6, 5));
   EXPECT_EQ(dialog.ChosenDay(), 5);
   const xl::Range b5 = sheet->Range("B5");
   EXPECT_EQ(b5.Value(), vb::Variant::Date(vb::SerialOfDay(2024, 3, 5)));
@@ -152,7 +152,7 @@ TEST_F(DateEntryTest, APressWritesTheDateInThePatternAndMovesOn) {
   };
   for (const auto& p : patterns) {
     sheet->Range("D2").Select();
-    Act(std::string("choose List1 \"") + p.pattern + "\"; " + PressOn(6, 5));
+    Act(std::string("tick Check1; choose List1 \"") + p.pattern + "\"; " + PressOn(6, 5));
     const xl::Range d2 = sheet->Range("D2");
     EXPECT_EQ(d2.Value(), vb::Variant::Date(vb::SerialOfDay(2024, 3, 5))) << p.pattern;
     EXPECT_EQ(d2.NumberFormatLocal(), p.pattern);
@@ -175,14 +175,14 @@ TEST_F(DateEntryTest, TheActiveCellMovesTheChosenWay) {
   for (const auto& c : cases) {
     sheet->Cells().Clear();
     sheet->Range(c.from).Select();
-    Act(std::string("choose Combo1 ") + c.direction + "; " + PressOn(6, 20));
+    Act(std::string("tick Check1; choose Combo1 ") + c.direction + "; " + PressOn(6, 20));
     EXPECT_EQ(sheet->Range(c.from).Value(), vb::Variant::Date(vb::SerialOfDay(2024, 3, 20))) << c.direction;
     EXPECT_EQ(host.ActiveCell().Address(), c.to) << c.direction << " from " << c.from;
     EXPECT_EQ(Stored("MainField", "Calendarcombo"), std::to_string(dialog.Combo1.ListIndex()));
   }
   // A selection of several cells: only the active cell is written, and the selection collapses.
   sheet->Range("E2:F4").Select();
-  Act("choose Combo1 向下; " + PressOn(6, 20));
+  Act("tick Check1; choose Combo1 向下; " + PressOn(6, 20));
   EXPECT_FALSE(sheet->Range("E2").Value().IsEmpty());
   EXPECT_TRUE(sheet->Range("F2").Value().IsEmpty());
   EXPECT_EQ(host.Selection().Address(), "$E$3");
@@ -206,7 +206,7 @@ TEST_F(DateEntryTest, WholeRowsOrColumnsAreWarnedAboutAndNothingIsWritten) {
   for (const char* whole : {"A:A", "3:3"}) {
     Open();
     sheet->Range(whole).Select();
-    Act("choose List1 yyyy-mm-dd; " + PressOn(6, 5));
+    Act("tick Check1; choose List1 yyyy-mm-dd; " + PressOn(6, 5));
     EXPECT_EQ(dialog.Text1.Text(), "2024-03-05") << whole;
     EXPECT_TRUE(sheet->Range("A1").Value().IsEmpty()) << whole;
     EXPECT_TRUE(sheet->Range("A3").Value().IsEmpty()) << whole;
@@ -285,7 +285,7 @@ TEST_F(DateEntryTest, AfterASpinnerChangeTheChosenDayFitsTheMonth) {
   EXPECT_EQ(dialog.ChosenDay(), 30);
   EXPECT_EQ(DayText("30 廿二")->colour, kRed);
   sheet->Range("C3").Select();
-  Act("choose List1 yyyy-mm-dd; press picMain 300 170");  // after the last day: the chosen one
+  Act("tick Check1; choose List1 yyyy-mm-dd; press picMain 300 170");  // after the last day: the chosen one
   EXPECT_EQ(sheet->Range("C3").Text(), "2024-04-30");
   ShowMonth(2023, 2);
   EXPECT_EQ(dialog.ChosenDay(), 28);
@@ -317,16 +317,19 @@ TEST_F(DateEntryTest, StoredChoicesAndTheFormatPanel) {
 
   // 应用格式 stores the pattern's index and gives the selection the pattern; closing stores nothing.
   sheet->Range("D1:D3").Select();
-  Act("choose List1 mmm-yy; click Command2");
+  Act("tick Check1; choose List1 mmm-yy; click Command2");
   EXPECT_EQ(Stored("QORTools", "Calendar"), "27");
   EXPECT_EQ(sheet->Range("D3").NumberFormatLocal(), "mmm-yy");
-  Act("choose List1 yyyy");
+  Act("tick Check1; choose List1 yyyy");
   EXPECT_EQ(dialog.Text1.Text(), "2024");
 
+  // 格式 widens the window to show the format panel; cleared, the window hides it again.
   Act("tick Check1");
   EXPECT_EQ(dialog.Width(), 8405);
+  EXPECT_TRUE(dialog.List1.Visible() && dialog.Combo1.Visible() && dialog.Command2.Visible());
   Act("untick Check1");
   EXPECT_EQ(dialog.Width(), 5525);
+  EXPECT_FALSE(dialog.List1.Visible() || dialog.Combo1.Visible() || dialog.Command2.Visible());
   Act("click Command1");
   EXPECT_FALSE(dialog.Loaded());
   EXPECT_EQ(Stored("QORTools", "Calendar"), "27");

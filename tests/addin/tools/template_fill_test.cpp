@@ -335,8 +335,9 @@ TEST_F(TemplateFillTest, PictureSitsOnePointInsideItsCellAndSurvivesTheFile) {
 TEST_F(TemplateFillTest, TabsShowHoverAndSelectedPictures) {
   dialog.Load();
   EXPECT_EQ(dialog.Image1[0].Picture(), dialog.Image3[3].Picture());
-  EXPECT_EQ(dialog.Image1[1].Top(), 380);
-  EXPECT_EQ(dialog.Image1[2].Top(), 740);
+  // The tabs stand one below the other, left of the page area.
+  for (int k : {1, 2}) EXPECT_EQ(dialog.Image1[k].Top(), dialog.Image1[k - 1].Top() + dialog.Image1[k - 1].Height());
+  EXPECT_GE(dialog.Picture1[1].Left(), dialog.Image1[0].Left() + dialog.Image1[0].Width());
   EXPECT_TRUE(dialog.Picture1[1].Visible());
   dialog.Image1[2].MouseMove.Raise(0, 0, 1, 1);
   EXPECT_EQ(dialog.Image1[2].Picture(), dialog.Image3[2].Picture());
@@ -348,7 +349,8 @@ TEST_F(TemplateFillTest, TabsShowHoverAndSelectedPictures) {
   EXPECT_EQ(dialog.Image1[0].Picture(), dialog.Image3[1].Picture());
   EXPECT_FALSE(dialog.Picture1[1].Visible());
   EXPECT_TRUE(dialog.Picture1[2].Visible());
-  EXPECT_EQ(dialog.Picture1[2].Left(), 1200);
+  EXPECT_EQ(dialog.Picture1[2].Left(), dialog.Picture1[1].Left());  // the page shown takes the page area
+  EXPECT_EQ(dialog.Picture1[2].Top(), dialog.Picture1[1].Top());
   EXPECT_TRUE(fs::exists(dialog.Image3[2].Picture()));
   int key = 'a';
   dialog.Combo6.KeyPress.Raise(key);

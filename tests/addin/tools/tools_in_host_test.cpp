@@ -56,7 +56,7 @@ class ToolsInHostTest : public qortest::AddinInHostFixture {
     }
     std::ofstream(m.Program() / "MailMerges.txt", std::ios::binary) << vb::ToCp936("名称(A)→$B$2\r\n");
     return Run("open " + source.string() +
-               "\nform Frm_DataMail_Merges choose Combo7 类别(B); click Text1(0); click Command1; "
+               "\nform Frm_DataMail_Merges choose Combo7 类别(B); click Text1(0); click Lab_Tab(1); click Command1; "
                "click Command6; click Command8\n"
                "pick " + out.string() + "\nclick Button564\n" + then);
   }

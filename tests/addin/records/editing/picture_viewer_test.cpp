@@ -166,7 +166,7 @@ TEST_F(PictureViewerTest, DraggingAndTheBackgroundAndFullScreen) {
   EXPECT_EQ(v.picture_ml[10].Caption(), "退出全屏");
   EXPECT_EQ(v.WindowState(), 2);
   EXPECT_FALSE(v.Painted());
-  EXPECT_EQ(v.Picture1.Width(), v.Width());
+  EXPECT_EQ(v.Picture1.Width(), v.ScaleWidth());  // the background covers the client area
   EXPECT_FALSE(v.Picture2.Visible());
   Do("click picture_ml(10)");
   EXPECT_EQ(v.picture_ml[10].Caption(), "全屏显示");

@@ -51,7 +51,7 @@ TEST_F(FrmQueryTest, AnUnreadableTableLeavesTheDesignedState) {
   Frm_Query& q = Loaded("看板");  // the seed database has no table 看板
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{"请不要更改系统设置"});
   EXPECT_EQ(driver.MessageBoxes().back().request.title, "Morvel工具箱");
-  EXPECT_EQ(q.Width(), 8745);
+  EXPECT_EQ(q.ScaleWidth(), 8745);  // the designed client area
   for (int i = 0; i <= 3; ++i) {
     EXPECT_TRUE(q.Combo1[i].Enabled());
     EXPECT_EQ(q.Combo1[i].ListCount(), 0);

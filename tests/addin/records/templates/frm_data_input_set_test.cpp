@@ -227,7 +227,9 @@ TEST_F(InputRuleDialogTest, AddFollowsTheRecordOperation) {
 
 TEST_F(InputRuleDialogTest, WindowPlaceIsKeptByCloseAndCheckedAgainstTheScreen) {
   const long w = 1920 * 15, h = 1017 * 15;
-  const long centredLeft = (w - 4635) / 2, centredTop = (h - 4665) / 2;
+  // The dialog's whole window: its client area of 4635 × 4665 twips with the frame and caption.
+  const long dw = Dialog().Width(), dh = Dialog().Height();
+  const long centredLeft = (w - dw) / 2, centredTop = (h - dh) / 2;
   struct Case {
     std::string left, top;
     long expectedLeft, expectedTop;
@@ -236,9 +238,9 @@ TEST_F(InputRuleDialogTest, WindowPlaceIsKeptByCloseAndCheckedAgainstTheScreen) 
       {"-100", "500", centredLeft, centredTop},
       {"0", "500", centredLeft, 500},
       {"1000", "0", 1000, centredTop},
-      {std::to_string(w - 4635 - 100), "500", centredLeft, 500},
-      {std::to_string(w - 4635 - 101), std::to_string(h - 4665 - 1), w - 4635 - 101, h - 4665 - 1},
-      {"1000", std::to_string(h - 4665), 1000, centredTop},
+      {std::to_string(w - dw - 100), "500", centredLeft, 500},
+      {std::to_string(w - dw - 101), std::to_string(h - dh - 1), w - dw - 101, h - dh - 1},
+      {"1000", std::to_string(h - dh), 1000, centredTop},
   };
   const auto file = machine.Program() / "TimeData.db";
   for (const Case& c : cases) {
