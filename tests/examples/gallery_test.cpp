@@ -261,17 +261,14 @@ class Png {
   cairo_surface_t* surface_;
 };
 
-// The gallery made into a folder of a fresh machine: all of it, or the runs named.
+// The gallery made into a folder of a fresh machine.
 struct Gallery {
-  explicit Gallery(const std::vector<std::string>& runs = {}) {
-    std::vector<std::string> args = {(qortest::SourceFolder() / "scripts" / "gallery.sh").string(), folder.string(),
-                                     qortest::BuiltProgramFolder().string(),
-                                     qortest::BuiltProgramDataFolder().string()};
-    if (!runs.empty()) {
-      args.push_back("--");
-      args.insert(args.end(), runs.begin(), runs.end());
-    }
-    run = qortest::RunBuiltProgram("/bin/bash", args, {}, machine.Root());
+  Gallery() {
+    run = qortest::RunBuiltProgram("/bin/bash",
+                                   {(qortest::SourceFolder() / "scripts" / "gallery.sh").string(), folder.string(),
+                                    qortest::BuiltProgramFolder().string(),
+                                    qortest::BuiltProgramDataFolder().string()},
+                                   {}, machine.Root());
   }
   qortest::TempMachine machine;
   fs::path folder = machine.Root() / "gallery";
@@ -288,9 +285,8 @@ void InPicture(const SeenWindow& w, const SeenControl& c, long& x, long& y) {
   }
 }
 
-TEST(GalleryTest, EveryWindowIsDrawnAndReadsWhole) {
-  const Gallery gallery;
-  EXPECT_EQ(gallery.run.status, 0) << gallery.run.err;
+// What a person would find wrong with each window, one line each, for the windows that have any.
+void ExpectEveryWindowReadsWhole(const Gallery& gallery) {
   std::vector<std::string> faulty;
   std::string all;
   for (const std::string& stem : GalleryWindows()) {
@@ -307,8 +303,10 @@ TEST(GalleryTest, EveryWindowIsDrawnAndReadsWhole) {
   EXPECT_TRUE(faulty.empty()) << faulty.size() << " windows do not read whole:" << names << "\n" << all;
 }
 
-TEST(GalleryTest, SnapshotsShowTextsCaptionsAndTicks) {
-  const Gallery gallery({"kanban-settings", "login", "cell-single"});
+// The snapshots of the kanban settings, the login window and 唯一值 show the texts of their boxes,
+// the captions of their buttons, check boxes and frames, and a ticked check box differs from an
+// unticked one.
+void ExpectSnapshotsShowWhatTheControlsHold(const Gallery& gallery) {
   const fs::path& folder = gallery.folder;
   for (const char* stem : {"Frm_workarea_set", "frm_start_login", "Frm_cell_single"}) {
     const SeenWindow window = ReadLook(folder / (std::string(stem) + ".look"));
@@ -344,6 +342,14 @@ TEST(GalleryTest, SnapshotsShowTextsCaptionsAndTicks) {
   const long ticky = ty + (ticked->height - 13) / 2, untickedy = uy + (unticked->height - 13) / 2;
   EXPECT_NE(png.Box(tx, ticky, 13, 13), png.Box(ux, untickedy, 13, 13));
   EXPECT_GT(png.DarkIn(tx + 2, ticky + 2, 9, 9), png.DarkIn(ux + 2, untickedy + 2, 9, 9));
+}
+
+// The gallery is made once: every window drawn, each read whole and showing what it holds.
+TEST(GalleryTest, EveryWindowIsDrawnReadsWholeAndShowsWhatItsControlsHold) {
+  const Gallery gallery;
+  EXPECT_EQ(gallery.run.status, 0) << gallery.run.err;
+  ExpectEveryWindowReadsWhole(gallery);
+  ExpectSnapshotsShowWhatTheControlsHold(gallery);
 }
 
 }  // namespace
