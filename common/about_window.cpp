@@ -1,5 +1,7 @@
 #include "common/about_window.h"
 
+#include <algorithm>
+
 #include "common/about_window_style.h"
 #include "common/maker_contact.h"
 #include "common/program_version.h"
@@ -29,10 +31,10 @@ void ContactValue(forms::Label& label, long top, const std::string& caption, boo
 }  // namespace
 
 AboutWindow::AboutWindow(std::string name, const AboutWindowParts& parts) : Form(std::move(name)) {
-  Width = parts.width;
-  Height = parts.height;
-  Image1.Move(0, 0, parts.bannerWidth, 975);
-  Image1.Stretch = true;
+  // The window's size is its client area; the banner and the lines reach across it and no further.
+  SetClientSize(parts.width, parts.height);
+  Image1.Move(0, 0, std::min(parts.bannerWidth, parts.width), 975);
+  style::Banner(Image1);
   lblProduct.Move(parts.productLeft, 360);
   style::ProductName(lblProduct);
 
@@ -55,8 +57,8 @@ AboutWindow::AboutWindow(std::string name, const AboutWindowParts& parts) : Form
   ContactValue(Label5, valueTop[2], std::string("QQ交流群号：") + maker::DiscussionGroup, true, false);
   ContactCaption(Label1(2), captionTop[3], "定制开发：", parts.textSize);
   ContactValue(Label9, valueTop[3], std::string("搜手机号") + maker::Telephone + "，加QQ或微信", true, true);
-  for (int i : {0, 1, 2}) Label1(i).AutoSize = true;
-  Label3.AutoSize = parts.mailCaptionAutoSize;
+  // The captions take the size of their text, clear of the values beside them.
+  for (forms::Label* caption : {&Label1(0), &Label1(1), &Label1(2), &Label3}) caption->AutoSize = true;
   style::Separator(Line2, parts.secondLineTop, parts.width);
 
   MoveTo(Command1, parts.closeButton);

@@ -16,9 +16,9 @@ class AboutWindow;
 // What one program's about window makes of the shared layout. Places are in twips; the headings
 // stand at x 240, the version line and the contact captions at x 1320, the values at x 2400.
 struct AboutWindowParts {
-  long width = 0;
+  long width = 0;   // the client area
   long height = 0;
-  long bannerWidth = 0;  // Image1, stretched, 975 high in the top left corner
+  long bannerWidth = 0;  // Image1, stretched, 975 high in the top left corner, at most the window's width
   long productLeft = 0;  // lblProduct, 360 from the top
   long titleTop = 0;     // lblTitle "软件版本"
   long versionTop = 0;   // lblVersion
@@ -32,7 +32,6 @@ struct AboutWindowParts {
   ControlPlace closeButton;  // Command1 "关闭"
   const char* articleCaption = "";  // the caption before the article link
   double textSize = 0;               // of the version line and the contact captions
-  bool mailCaptionAutoSize = false;  // the other captions always take the size of their text
   void (*close)(AboutWindow& window) = nullptr;    // Command1
   void (*article)(AboutWindow& window) = nullptr;  // Label2, the article collection
   void (*contact)(AboutWindow& window) = nullptr;  // Label5 and Label9

@@ -4,6 +4,11 @@
 
 namespace qor::about_style {
 
+void Banner(forms::Image& image) {
+  image.Stretch = true;
+  image.Picture = (sys::ProgramFolder() / BannerFile).string();
+}
+
 void ProductName(forms::Label& label) {
   label.Caption = "Morvel工具箱";
   label.AutoSize = true;
@@ -45,6 +50,7 @@ void ContactTextBox(forms::TextBox& box) {
   box.MultiLine = true;
   box.Locked = true;
   box.Enabled = false;
+  box.BorderStyle = 0;
   box.BackColor = forms::vbButtonFace;
   box.Font.Name = "宋体";
   box.Font.Size = 12;

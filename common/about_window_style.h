@@ -14,7 +14,10 @@ inline constexpr long SeparatorGrey = 0x808080;
 inline constexpr long ProductWhite = 0xFFFFFF;
 inline constexpr int CustomPointer = 99;          // vbCustom: the MouseIcon
 inline constexpr const char* HandPointerFile = "picture/tab_pointer.cur";  // in the program folder
+inline constexpr const char* BannerFile = "picture/about_banner.bmp";       // likewise
 
+// The dark banner picture, stretched over the image, so that the white product name reads on it.
+void Banner(forms::Image& image);
 // "Morvel工具箱" in white 华文行楷 21.75 pt italic, transparent over the banner.
 void ProductName(forms::Label& label);
 // A bold 9 pt heading ("软件版本", "联系方式").
@@ -25,8 +28,8 @@ void ContactValue(forms::Label& label, const std::string& caption, bool underlin
 void HandPointer(forms::Control& control);
 // A grey line across the window at the height top.
 void Separator(forms::Shape& line, long top, long width);
-// A contact text box: multi-line, locked and disabled (a click reaches the window), on the button
-// face, 宋体 12 pt with the Chinese character set.
+// A contact text box: multi-line, locked and disabled (a click reaches the window), borderless on the
+// button face, 宋体 12 pt with the Chinese character set.
 void ContactTextBox(forms::TextBox& box);
 
 }  // namespace qor::about_style

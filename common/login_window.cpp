@@ -33,6 +33,7 @@ LoginWindow::LoginWindow(std::string name, const LoginWindowParts& parts)
   MoveTo(PushButton_exit, parts.exit);
   PushButton_exit.Caption = parts.exitCaption;
   Label3.Caption = kPasswordMode;
+  Label3.AutoSize = true;  // the mode caption keeps clear of the field after it
   // A password is never shown as typed.
   txtPassword.PasswordChar = kMask;
   Label7.Caption = kPasswordHint;

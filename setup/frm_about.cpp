@@ -14,7 +14,7 @@ constexpr AboutWindowParts kParts{
     .width = 7140, .height = 6495, .bannerWidth = 7140, .productLeft = 3600, .titleTop = 1100, .versionTop = 1475,
     .firstLineTop = 2250, .contactTop = 2370, .captionTops = {2490, 2930, 3370, 3810},
     .valueTops = {2490, 2930, 3370, 3810}, .secondLineTop = 4095, .closeButton = {5400, 4635, 1145, 435},
-    .articleCaption = " 公众号：", .textSize = 10.5, .mailCaptionAutoSize = true,
+    .articleCaption = " 公众号：", .textSize = 10.5,
     .close = [](AboutWindow&) { ShowGeneralPage(); }, .article = ShowContactPage, .contact = ShowContactPage};
 
 }  // namespace

@@ -18,8 +18,7 @@ Frm_Author_wx::Frm_Author_wx() : Form("Frm_Author_wx") {
   ControlBox = false;
   MinButton = false;
   MaxButton = false;
-  Width = 7740;
-  Height = 6345;
+  SetClientSize(7740, 6345);
   const long imageTops[] = {3705, 1845, 0};
   for (int i = 0; i <= 2; ++i) {
     Image1(i).Move(120, imageTops[i], 1680, 1680);

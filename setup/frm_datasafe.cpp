@@ -6,6 +6,7 @@
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
 #include "platform/forms/constants.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/strings.h"
 #include "setup/frm_system_set.h"
@@ -40,9 +41,18 @@ Frm_DataSafe::Frm_DataSafe() : Form("Frm_DataSafe") {
   ShowInTaskbar = false;
   StartUpPosition = forms::vbStartUpOwner;
   for (int i = 2; i <= 4; ++i) Text1(i).PasswordChar = "*";
+  const char* captions[] = {"旧 密 码", "新 密 码", "确定密码", "安全邮箱"};
+  for (int i = 2; i <= 5; ++i) {
+    Label1(i).Caption = captions[i - 2];
+    Text1(i).BorderStyle = 0;  // Shape1(i) draws its border
+  }
   Text1(3).ToolTipText = "请输入任意字符，位数6-20之间";
   cmdQDXG.Caption = "确定";
   Cmd_close.Caption = "关闭";
+  forms::Layout layout(*this);
+  for (int i = 2; i <= 5; ++i) layout.Field(Label1(i), forms::Cell(Text1(i)).Width(3000));
+  layout.Buttons({cmdQDXG, Cmd_close}).Apply();
+  for (int i = 2; i <= 5; ++i) PlaceFocusFrame(Shape1(i), Text1(i));
   forms::On(cmdQDXG, &forms::Control::Click, this, &Frm_DataSafe::cmdQDXG_Click);
   forms::On(Cmd_close, &forms::Control::Click, this, &Frm_DataSafe::Cmd_close_Click);
   forms::On(Text1, &forms::Control::KeyPress, this, &Frm_DataSafe::Text1_KeyPress);

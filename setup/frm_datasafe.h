@@ -14,6 +14,7 @@ class Frm_DataSafe : public forms::Form {
   Frm_DataSafe();
   ~Frm_DataSafe() override;
 
+  forms::ControlArray<forms::Label> Label1{this, "Label1", 2, 5};  // the boxes' captions
   forms::ControlArray<forms::TextBox> Text1{this, "Text1", 2, 5};
   forms::ControlArray<forms::Shape> Shape1{this, "Shape1", 2, 5};
   forms::CommandButton cmdQDXG{this, "cmdQDXG"};

@@ -31,8 +31,10 @@ namespace qor::setup {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr long kButtonHeight = 585;
-constexpr long kButtonOverlap = 5;
+// The menu buttons stand 580 twips apart; as designed (585 high) each reached 5 twips under the one
+// below it, here they meet.
+constexpr long kButtonHeight = 580;
+constexpr long kButtonOverlap = 0;
 constexpr long kMaximizeBox = 0x10000;
 constexpr long kMaximizeCommand = 0xF030;
 constexpr long kAppWorkspace = 0x8000000C;  // vbApplicationWorkspace
@@ -59,8 +61,7 @@ std::string ProgramIconFile() { return ProgramFolder() + "QORRepair.ico"; }
 Frm_set_center::Frm_set_center() : Form("Frm_set_center") {
   RegisterProgramWindow(*this);
   Caption = "常规设置";
-  Width = 8415;
-  Height = 6405;
+  SetClientSize(8415, 6405);
   BackColor = kAppWorkspace;
   Picture1.Move(0, 0, 1313, 6405);
   Picture1.BorderStyle = 0;

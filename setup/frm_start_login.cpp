@@ -54,11 +54,15 @@ ResetMail SendResetCode(const std::string& address) {
   return {ResetMail::Sent, code};
 }
 
-// The controls' places are those in Picture1. Three wrong passwords; the last one is told before
-// the program ends.
+// The controls lie on the borderless panel Picture1, which was designed 400 twips left of the window
+// and wider than it; the panel here covers the window's client area and its controls keep their
+// places in the window (400 twips further left within the panel). Three wrong passwords; the last
+// one is told before the program ends.
+constexpr long kPanelShift = 400;
 constexpr LoginWindowParts kParts{
-    .mode = {835, 300}, .field = {1570, 240, 2775, 350}, .hint = {1215, 960}, .forgot = {840, 1642},
-    .login = {2010, 1560, 975, 375}, .exit = {3240, 1560, 1095, 375}, .exitCaption = "取消", .attempts = 3,
+    .mode = {835 - kPanelShift, 300}, .field = {1570 - kPanelShift, 240, 2775, 350},
+    .hint = {1215 - kPanelShift, 960}, .forgot = {840 - kPanelShift, 1642},
+    .login = {2010 - kPanelShift, 1560, 975, 375}, .exit = {3240 - kPanelShift, 1560, 1095, 375}, .exitCaption = "取消", .attempts = 3,
     .closeBeforeRefusal = false, .refocusAfterMail = true, .databaseFound = SetupDatabaseFound,
     .readStoredLogin = ReadStoredLogin, .storePassword = StorePassword, .mailResetCode = SendResetCode,
     .passed = nullptr, .left = EndProgram};
@@ -68,10 +72,9 @@ constexpr LoginWindowParts kParts{
 frm_start_login::frm_start_login() : LoginWindow("frm_start_login", kParts) {
   RegisterProgramWindow(*this);
   BorderStyle = 1;
-  Width = 4380;
-  Height = 2280;
+  SetClientSize(4380, 2280);
   StartUpPosition = forms::vbStartUpOwner;
-  Picture1.Move(-400, 0, 4800, 2500);
+  Picture1.Move(0, 0, ScaleWidth(), ScaleHeight());
   Picture1.BorderStyle = 0;
   txtPassword.Font.Name = "宋体";
   txtPassword.Font.Size = 12;

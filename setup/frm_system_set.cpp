@@ -13,6 +13,7 @@
 #include "common/timed_msgbox.h"
 #include "common/web_addresses.h"
 #include "platform/forms/constants.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/net/http.h"
 #include "platform/vb/convert.h"
@@ -70,26 +71,35 @@ Frm_system_set::Frm_system_set() : Form("Frm_system_set") {
   MakePage(*this);
   Caption = "说明";
   ControlBox = false;
-  Width = 7740;
-  Height = 6345;
   Label12.Caption = "说明";
   Label13.Caption = "设置";
   const char* lines[] = {"Morvel工具箱是一款用于日常管理，提高工作效率的Excel插件：", "一.支持WPS，如不支持请升级到最新版本",
                          "二.支持32位、2007及更高版本的Office程序", "三.暂不支持64位Office程序",
                          "四.不支持绿色版、精简版本，必须是完整版Office"};
-  for (int i = 0; i <= 4; ++i) {
-    Label1(i).Caption = lines[i];
-    Label1(i).Container = "Frame1";
-  }
+  for (int i = 0; i <= 4; ++i) Label1(i).Caption = lines[i];
   Check1(0).Caption = "启用Morvel工具箱";
   Check1(1).Caption = "启动Excel不打开开始屏幕(打开空白文档)，重新打开时生效";
   Check1(2).Caption = "关闭Word进行邮件合并打开提示";
   Check1(3).Caption = "登录密码";
-  for (int i = 0; i <= 3; ++i) Check1(i).Container = "Frame2";
   Frame2.Enabled = false;
   Label15.Caption = "检查最新版本";
   Label15.ForeColor = 0xFF0000;
   Label15.Font.Underline = true;
+  // Each panel under its heading: the description, then the four boxes; the link and the exit
+  // picture below them.
+  forms::Layout(*this)
+      .Row({Label12})
+      .Group(Frame1,
+             [&](forms::Layout& about) {
+               for (int i = 0; i <= 4; ++i) about.Row({Label1(i)});
+             })
+      .Row({Label13})
+      .Group(Frame2,
+             [&](forms::Layout& options) {
+               for (int i = 0; i <= 3; ++i) options.Row({Check1(i)});
+             })
+      .Row({Label15, Image1})
+      .Apply();
   forms::On(Check1, &forms::Control::Click, this, &Frm_system_set::Check1_Click);
   forms::On(Label15, &forms::Control::Click, this, &Frm_system_set::Label15_Click);
   forms::On(Image1, &forms::Control::Click, this, &Frm_system_set::Image1_Click);

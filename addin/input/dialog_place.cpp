@@ -39,8 +39,7 @@ void LayFixedDialog(forms::Form& dialog, const std::string& caption, long width,
   dialog.MinButton = false;
   dialog.MaxButton = false;
   dialog.ShowInTaskbar = false;
-  dialog.Width = width;
-  dialog.Height = height;
+  dialog.SetClientSize(width, height);
 }
 
 xl::Range PickRangeInSheet(const std::string& prompt) {

@@ -19,7 +19,7 @@ long SavedOrCentredLeft(long saved, long savedOther, long dialogWidth);
 long SavedOrCentredTop(long saved, long savedOther, long dialogHeight);
 
 // The frame every set-up dialog of the input lists has: a fixed dialog border, no minimise or
-// maximise button, not in the task bar; its caption and size in twips.
+// maximise button, not in the task bar; its caption and the size of its client area in twips.
 void LayFixedDialog(forms::Form& dialog, const std::string& caption, long width, long height);
 
 // Asks the host for a range (an input box of type 8 titled "在Excel中选取", the current selection's

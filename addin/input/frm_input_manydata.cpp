@@ -91,12 +91,15 @@ Frm_input_manydata::Frm_input_manydata() : Form("Frm_input_manydata") {
   ComboBox1.Style = forms::vbComboDropdownList;
   ComboBox1.Font.Name = "宋体";
   ComboBox1.Font.Size = 9;
-  ComboBox1.Move(0, Twips(-1.5), Twips(133.99), Twips(21));
+  // The search row: the column list, the search box and the button side by side, each within the
+  // window and above the list (as designed they reached 1.5 points over the window's top and a few
+  // points into each other and the list).
+  ComboBox1.Move(0, 0, Twips(130.99), Twips(18));
   Text1.Font.Name = "宋体";
   Text1.Font.Size = 12;
   Text1.BackColor = 0xFFFFCC;
   Text1.Move(Twips(130.99), 0, Twips(174.5), Twips(18));
-  Image1.Move(Twips(305.26), Twips(-0.74), Twips(18), Twips(20));
+  Image1.Move(Twips(305.5), 0, Twips(17), Twips(18));
   Image1.MousePointer = 99;  // the form's own hand cursor
   List1.Font.Name = "宋体";
   List1.Font.Size = 9;
@@ -111,6 +114,8 @@ Frm_input_manydata::Frm_input_manydata() : Form("Frm_input_manydata") {
   Label2.Move(Twips(281.23), Twips(182.27), Twips(39), Twips(21));
   Label3.BackColor = 0x8080FF;
   Label3.Move(Twips(341.26), Twips(183.77), Twips(31.49), Twips(19.5));
+  Label3.Visible = false;  // it keeps the remembered row outside the window, never seen
+
   ww();
   forms::On(ComboBox1, &forms::Control::Click, this, &Frm_input_manydata::ComboBox1_Click);
   forms::On(Text1, &forms::Control::Change, this, &Frm_input_manydata::Text1_Change);

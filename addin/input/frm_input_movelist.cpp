@@ -135,8 +135,10 @@ Frm_input_movelist::Frm_input_movelist() : Form("Frm_input_movelist") {
     Label2[i].Caption = levels[i];
     Label2[i].Container = "Picture2";
     Label2[i].Move(240, 600 + 600 * i);
+    Label2[i].AutoSize = true;
     Text2[i].Container = "Picture2";
     Text2[i].Locked = true;
+    Text2[i].BorderStyle = 0;  // Shape2(i) frames it
     Text2[i].Move(1600, 480 + 600 * i, 2535, 375);
     Shape2[i].Container = "Picture2";
   }
@@ -148,7 +150,10 @@ Frm_input_movelist::Frm_input_movelist() : Form("Frm_input_movelist") {
   Label3.ForeColor = forms::vbHighlight;
   Label3.Alignment = 2;
   Label3.Move(240, 3600);
+  Label3.AutoSize = true;
+  // The stored definitions lie below the window's lower edge until 录入记录 lengthens it.
   List2.Move(360, 5520, 7335, 2040);
+  List2.Visible = false;
   // Placeholder illustrations of the three layouts, about 3300 × 3400 twips, outside the client area.
   const char* pictures[] = {"movelist_mode_a_horizontal.bmp", "movelist_mode_a_vertical.bmp", "movelist_mode_b.bmp"};
   for (int i = 1; i <= 3; ++i) {
@@ -156,6 +161,7 @@ Frm_input_movelist::Frm_input_movelist() : Form("Frm_input_movelist") {
     Image1[i].Visible = false;
     Image1[i].Move(9000, 240, 3300, 3400);
   }
+  for (forms::Label* label : {&Label4[1], &Label1[1]}) label->AutoSize = true;
   forms::On(Check1, &forms::Control::Click, this, &Frm_input_movelist::Check1_Click);
   forms::On(Check2, &forms::Control::Click, this, &Frm_input_movelist::Check2_Click);
   forms::On(Check3, &forms::Control::Click, this, &Frm_input_movelist::Check3_Click);
@@ -415,6 +421,7 @@ void Frm_input_movelist::Check5_Click() {
   List2.Clear();
   if (!Ticked(Check5)) {
     Height = Check5.Top() + 950;
+    List2.Visible = false;
     return;
   }
   Height = List2.Top() + List2.Height() + 600;

@@ -88,9 +88,11 @@ std::string AllowedCharactersFormula(const std::string& r, const std::string& al
 Frm_input_reject::Frm_input_reject() : Form("Frm_input_reject") {
   LayFixedDialog(*this, "限制输入", 6240, 4440);
   StartUpPosition = forms::vbStartUpScreen;
-  Font.Name = "宋体";
-  Font.Size = 10.5;
-  Font.Charset = 134;
+  forms::Font font = Font;
+  font.Name = "宋体";
+  font.Size = 10.5;
+  font.Charset = 134;
+  SetFormFont(font);  // the window's font reaches the controls that have none of their own
   Frame1.Caption = "操作类型";
   Frame1.Move(120, 120, 6015, 3495);
   Picture1.BorderStyle = 0;
@@ -128,6 +130,11 @@ Frm_input_reject::Frm_input_reject() : Form("Frm_input_reject") {
   Label1.Caption = "注意：输入的文本将以单个字符为单位自动分割";
   Label1.Enabled = false;
   Label1.Move(720, 2805);
+  Label1.AutoSize = true;
+  // What lies in Picture1 takes its font.
+  for (forms::Control* c : std::initializer_list<forms::Control*>{&Check2[0], &Check2[1], &Check2[2], &Option1[0],
+                                                                   &Option1[1], &Option1[2], &Text1, &Text2, &Label1})
+    c->Font = Picture1.Font;
   Check1.Caption = "区分大小写";
   Check1.Move(360, 3840, 1500, 375);
   Command1.Caption = "确定";
@@ -135,6 +142,7 @@ Frm_input_reject::Frm_input_reject() : Form("Frm_input_reject") {
   Command2.Caption = "取消";
   Command2.Move(4800, 3840, 1215, 400);
   Label2.Move(2160, 840);
+  Label2.Visible = false;  // it only keeps the chosen kind; the frame lies over it
   forms::On(Check2, &forms::Control::Click, this, &Frm_input_reject::Check2_Click);
   forms::On(Command1, &forms::Control::Click, this, &Frm_input_reject::Command1_Click);
   forms::On(Command2, &forms::Control::Click, this, &Frm_input_reject::Command2_Click);

@@ -84,8 +84,7 @@ Frm_input_set::Frm_input_set() : Form("Frm_input_set") {
   MinButton = false;
   MaxButton = false;
   ShowInTaskbar = false;
-  Width = 6315;
-  Height = 6915;
+  SetClientSize(6315, 6915);
   StartUpPosition = forms::vbStartUpScreen;
   const char* modes[] = {"实时单列录入", "实时多列录入", "智能规则录入"};
   for (int i = 0; i <= 2; ++i) Check2[i].Caption = modes[i];
@@ -140,6 +139,8 @@ Frm_input_set::Frm_input_set() : Form("Frm_input_set") {
   Command2.Move(4920, 6405, 1095, 375);
   Label1.Visible = false;
   Label1.Move(7000, 7000);
+  // The captions placed without a size take their text's.
+  for (forms::Label* label : {&Label2, &Label4[1], &Label3}) label->AutoSize = true;
 
   forms::On(Check2, &forms::Control::Click, this, &Frm_input_set::Check2_Click);
   forms::On(Check1, &forms::Control::Click, this, &Frm_input_set::Check1_Click);

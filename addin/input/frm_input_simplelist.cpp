@@ -49,11 +49,12 @@ Frm_input_simplelist::Frm_input_simplelist() : Form("Frm_input_simplelist") {
   Command1[0].Caption = "－";
   Command1[0].Move(2820, 540, 375, 405);
   Label4[1].Caption = "数据来源";
-  Label4[1].Move(240, 1050);
+  Label4[1].Move(240, 1015);  // on the panel's frame, clear of the panel itself
   Shape1[2].Move(150, 1150, 3100, 1700);
   Picture1.BorderStyle = 0;
   Picture1.Enabled = false;
-  Picture1.Move(240, 1240, 2935, 1480);
+  // A little higher than designed, so that the last source box lies wholly inside.
+  Picture1.Move(240, 1240, 2935, 1520);
   const char* sources[] = {"手动输入值或引用单元格值：", "自定义列表", "单列录入基础数据"};
   for (int i = 0; i <= 2; ++i) {
     Check1[i].Caption = sources[i];
@@ -83,7 +84,9 @@ Frm_input_simplelist::Frm_input_simplelist() : Form("Frm_input_simplelist") {
   Label1[1].Caption = "作用区域：";
   Label1[1].Move(4960, 240);
   Picture2.Picture = "simplelist.png";  // a placeholder illustration of the three sources
-  Picture2.Move(3400, 240, 3900, 5880);
+  // The illustration takes the list's place under the panel's heading (the two are never shown
+  // together).
+  Picture2.Move(3400, 550, 3900, 5640);
   List2.Move(3400, 550, 3900, 5640);
   Check2.Caption = "限录入设定数据";
   Check2.Move(1880, 6305, 1575, 255);
@@ -94,6 +97,8 @@ Frm_input_simplelist::Frm_input_simplelist() : Form("Frm_input_simplelist") {
   Command3[1].Move(5120, 6245, 855, 375);
   Command3[2].Caption = "关闭";
   Command3[2].Move(6400, 6245, 855, 375);
+  // The captions placed without a size take their text's.
+  for (forms::Label* label : {&Label1[0], &Label4[1], &Label4[0], &Label2, &Label1[1]}) label->AutoSize = true;
   forms::On(Check1, &forms::Control::Click, this, &Frm_input_simplelist::Check1_Click);
   forms::On(Text1, &forms::Control::Change, this, &Frm_input_simplelist::Text1_Change);
   forms::On(Command1, &forms::Control::Click, this, &Frm_input_simplelist::Command1_Click);
@@ -154,7 +159,7 @@ void Frm_input_simplelist::SwitchSource(int index) {
     }
   }
   List2.Move(3400, 550);
-  Picture2.Move(3400, 240);
+  Picture2.Move(3400, 550);
   Label1[1].Caption = Check1[kind].Caption();
 }
 

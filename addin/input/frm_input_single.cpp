@@ -57,8 +57,7 @@ Frm_input_single::Frm_input_single() : Form("Frm_input_single") {
   MinButton = false;
   MaxButton = false;
   ShowInTaskbar = false;
-  Width = 3810;
-  Height = 5100;
+  SetClientSize(3810, 5100);
   Text1.BackColor = 0xFFFFCC;
   Text1.Move(10, 10, 3390, 375);
   Shape1[3].BackStyle = 1;

@@ -73,6 +73,8 @@ Frm_input_single_set::Frm_input_single_set() : Form("Frm_input_single_set") {
   song(Check1, 10.5);
   Check1.Caption = "单元格追加";
   Check1.Move(120, 3938);
+  SizeToCaption(Check1);
+  for (forms::Label* label : {&Label5, &Label3, &Label1, &Label2, &Label4}) label->AutoSize = true;
   Command1.Caption = "录入";
   Command1.Move(1800, 3840, 975, 450);
   Command2.Caption = "关闭";

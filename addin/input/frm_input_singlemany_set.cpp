@@ -54,6 +54,7 @@ frm_input_singlemany_set::frm_input_singlemany_set() : Form("frm_input_singleman
   Label1[0].Move(240, 360);
   Label1[1].Caption = "填充区域";
   Label1[1].Move(240, 1065);
+  for (int i = 0; i <= 1; ++i) Label1[i].AutoSize = true;
   Text1[0].Move(1080, 250, 2895, 400);
   Text1[1].Move(1080, 960, 2895, 400);
   for (int i = 0; i <= 1; ++i) {

@@ -50,9 +50,11 @@ void AddDistinct(forms::ComboBox& list, const vb::Variant& rows, long field) {
 
 Frm_many_set::Frm_many_set() : Form("Frm_many_set") {
   LayFixedDialog(*this, "多列录入", 4620, 6930);
-  Font.Name = "宋体";
-  Font.Size = 10.5;
-  Font.Charset = 134;
+  forms::Font font = Font;
+  font.Name = "宋体";
+  font.Size = 10.5;
+  font.Charset = 134;
+  SetFormFont(font);  // the window's font reaches the controls that have none of their own
   auto song9 = [](forms::Control& c) {
     c.Font.Name = "宋体";
     c.Font.Size = 9;
@@ -78,6 +80,7 @@ Frm_many_set::Frm_many_set() : Form("Frm_many_set") {
   Command2.Caption = "关闭";
   Command2.Move(3360, 6240, 1095, 495);
   Label4.Visible = false;
+  for (forms::Label* label : {&Label1[0], &Label1[2]}) label->AutoSize = true;
   forms::On(Combo1, &forms::Control::Click, this, &Frm_many_set::Combo1_Click);
   forms::On(Combo2, &forms::Control::Click, this, &Frm_many_set::Combo2_Click);
   forms::On(Command1, &forms::Control::Click, this, &Frm_many_set::Command1_Click);

@@ -4,6 +4,7 @@
 #include "addin/kanban/host_view_switches.h"
 #include "addin/kanban/sheet_display_settings.h"
 #include "common/settings_file.h"
+#include "common/window_helpers.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
 
@@ -16,17 +17,18 @@ constexpr int kCommentIndicators[] = {-1, 1, 0};  // by entry of Combo1
 
 Frm_sheetset::Frm_sheetset() : Form("Frm_sheetset") {
   Caption = "显示设置";
-  Width = 4845;
-  Height = 5520;
+  SetClientSize(4845, 5520);
   BorderStyle = 3;
   MinButton = false;
   MaxButton = false;
   ShowInTaskbar = false;
   StartUpPosition = forms::vbStartUpScreen;
 
+  // Each framed area starts below its heading and holds its boxes; the boxes keep their places in
+  // the dialog.
   Label1(0).Caption = "工作表设置";
   Label1(0).Move(360, 120);
-  Frame1(0).Move(120, 240, 4605, 2355);
+  Frame1(0).Move(120, 375, 4605, 2220);
   const char* captions[] = {"网格线", "垂直滚动条", "水平滚动条", "行/列标题", "显示分页符", "显示公式",
                             "显示零值", "工作表标签", "状态栏", "编辑栏", "任务栏", "隐藏对象"};
   for (int i = 0; i < 12; ++i) Check1(i).Caption = captions[i];
@@ -40,10 +42,16 @@ Frm_sheetset::Frm_sheetset() : Form("Frm_sheetset") {
   Check1(7).Move(2640, 2040);
   Check1(7).Value = forms::vbChecked;
 
+  for (int i = 0; i < 8; ++i) {
+    Check1(i).Container = "Frame1(0)";
+    Check1(i).Move(Check1(i).Left() - Frame1(0).Left(), Check1(i).Top() - Frame1(0).Top());
+  }
+
   Label1(1).Caption = "其它设置";
   Label1(1).Move(360, 2760);
-  Frame1(1).Move(120, 2880, 4605, 1815);
-  Picture1.Move(240, 3000, 4335, 1620);
+  Frame1(1).Move(120, 3015, 4605, 1680);
+  Picture1.Container = "Frame1(1)";
+  Picture1.Move(120, 60, 4335, 1575);
   Picture1.BorderStyle = 0;
   for (forms::Control* c : {static_cast<forms::Control*>(&Check1(8)), static_cast<forms::Control*>(&Check1(9)),
                             static_cast<forms::Control*>(&Check1(10)), static_cast<forms::Control*>(&Check1(11)),
@@ -68,6 +76,10 @@ Frm_sheetset::Frm_sheetset() : Form("Frm_sheetset") {
     c->Font.Size = 10.5;
     c->Font.Charset = 134;
   }
+  // Sized to their captions at 10.5 pt.
+  for (int i = 0; i < 12; ++i) SizeToCaption(Check1(i));
+  SizeToCaption(Check2);
+  for (forms::Label* label : {&Label1(0), &Label1(1), &Label2}) label->AutoSize = true;
 
   forms::On(Check1, &forms::Control::Click, this, &Frm_sheetset::Check1_Click);
   forms::On(Combo1, &forms::Control::Click, this, &Frm_sheetset::Combo1_Click);

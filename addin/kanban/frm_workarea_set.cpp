@@ -16,6 +16,7 @@
 #include "common/settings_file.h"
 #include "common/settings_file_writable.h"
 #include "common/timed_msgbox.h"
+#include "common/window_helpers.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -109,7 +110,9 @@ Frm_workarea_set::Frm_workarea_set() : Form("Frm_workarea_set") {
 
   Text4(7).Locked = true;
   Text4(7).Move(840, 300, 2760, 300);
-  Text4(0).Move(600, 720, 720, 300);
+  // The width's box starts a little further right than designed, so that the check box's caption "宽"
+  // is not under it; so does the title rows' box, after "行 标题".
+  Text4(0).Move(720, 720, 600, 300);
   Text4(1).Move(2160, 720, 720, 300);
   for (int i = 0; i < 2; ++i) {
     VScrol4(i).Min = 10;
@@ -119,8 +122,9 @@ Frm_workarea_set::Frm_workarea_set() : Form("Frm_workarea_set") {
   }
   Check1(2).Caption = "宽";
   Check1(2).Move(240, 720, 360);
+  SizeToCaption(Check1(2));
   Text4(2).Move(720, 1920, 600, 300);
-  Text4(11).Move(1920, 1920, 600, 300);
+  Text4(11).Move(1965, 1920, 555, 300);
   Text4(3).Move(720, 2280, 600, 300);
   Text4(4).Move(4680, 300, 840, 300);
   Text4(12).Move(6360, 300, 840, 300);
@@ -175,6 +179,9 @@ Frm_workarea_set::Frm_workarea_set() : Form("Frm_workarea_set") {
     c->Font.Size = 9;
     c->Font.Charset = 134;
   }
+  // The labels take their captions' size; every control lies in the group frame around it.
+  for (int i = 0; i <= 22; ++i) Label1(i).AutoSize = true;
+  PutIntoFrames(*this, {&Frame1(0), &Frame1(1), &Frame1(2), &Frame1(3), &Frame1(4)});
 
   forms::On(Check2, &forms::Control::Click, this, &Frm_workarea_set::Check2_Click);
   forms::On(Command1, &forms::Control::Click, this, &Frm_workarea_set::Command1_Click);

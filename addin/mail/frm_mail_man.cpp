@@ -55,8 +55,7 @@ std::string AddressListLine(const std::string& name, const std::string& address)
 
 Frm_mail_man::Frm_mail_man() : Form("Frm_mail_man") {
   Caption = "选择收件人";
-  Width = 5520;
-  Height = 6120;
+  SetClientSize(5520, 6120);
   BorderStyle = 3;
   MinButton = false;
   MaxButton = false;

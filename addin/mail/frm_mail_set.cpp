@@ -55,8 +55,7 @@ void SetFlagBox(forms::CheckBox& box, const std::string& stored) {
 
 Frm_mail_set::Frm_mail_set() : Form("Frm_mail_set") {
   Caption = "发件人设置";
-  Width = 6480;
-  Height = 6300;
+  SetClientSize(6480, 6300);
   BorderStyle = 3;
   MinButton = false;
   MaxButton = false;
@@ -110,12 +109,12 @@ Frm_mail_set::Frm_mail_set() : Form("Frm_mail_set") {
                    "推荐使用163、126、yeah、新浪邮箱，搜狐邮箱发送不稳定\r\n" +
                    "QQ邮箱默认关闭SMTP服务，需登录邮箱在设置中开启\r\n" + "长期使用，邮箱密码要输入SMTP客户端授权码";
   Label3.WordWrap = true;
-  Label3.Move(240, 4260, 5760, 1560);
+  Label3.Move(240, 4260, 5160, 1560);
   Label2.Caption = "(参阅)";
   Label2.Font.Underline = true;
   Label2.ForeColor = forms::vbHighlight;
   Label2.AutoSize = true;
-  Label2.Move(4560, 5100);
+  Label2.Move(5520, 5100);  // beside the notes, at the line on the QQ mailbox
 
   forms::On(Combo2, &forms::Control::Change, this, &Frm_mail_set::Combo2_Change);
   forms::On(Combo2, &forms::Control::LostFocus, this, &Frm_mail_set::Combo2_LostFocus);

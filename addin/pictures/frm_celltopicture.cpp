@@ -8,6 +8,7 @@
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/files.h"
 #include "platform/system/machine.h"
@@ -64,6 +65,14 @@ Frm_CelltoPicture::Frm_CelltoPicture() : Form("Frm_CelltoPicture") {
   Combo1.Style = forms::vbComboDropdownList;
   Command1.Caption = "导出";
   Command2.Caption = "关闭";
+  // Each box after its label, the pick buttons beside their boxes.
+  forms::Layout(*this)
+      .Field(Label1[0], {forms::Cell(Text3).Width(3600), forms::Cell(Command3).Width(375)})
+      .Field(Label1[1], {forms::Cell(Text1).Width(3600), forms::Cell(Command5).Width(375)})
+      .Field(Label1[2], forms::Cell(Combo1).Width(1200))
+      .Field(Label1[3], forms::Cell(Text2).Width(3600))
+      .Buttons({Command1, Command2})
+      .Apply();
   On(Command3, &forms::Control::Click, this, &Frm_CelltoPicture::Command3_Click);
   On(Text1, &forms::Control::Click, this, &Frm_CelltoPicture::Text1_Click);
   On(Command5, &forms::Control::Click, this, &Frm_CelltoPicture::Text1_Click);

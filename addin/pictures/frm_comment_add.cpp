@@ -8,6 +8,7 @@
 #include "addin/tools/dialog_idioms.h"
 #include "common/file_helpers.h"
 #include "common/timed_msgbox.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -64,6 +65,14 @@ Frm_Comment_ADD::Frm_Comment_ADD() : Form("Frm_Comment_ADD") {
   Label5.ForeColor = 0x0000FF;
   Label5.Font.Name = "宋体";
   Label5.Font.Size = 10.5;
+  // The two sizes side by side; the result line above the buttons.
+  forms::Layout(*this)
+      .Field(Label1, forms::Cell(Text1).Width(3600))
+      .Field(Label2, forms::Cell(Text2).Width(3600))
+      .Row({Label3, forms::Cell(Combo1).Width(900), Label4, forms::Cell(Combo2).Width(900)})
+      .Row({forms::Cell(Label5).Stretch()})
+      .Buttons({Command3, Command4})
+      .Apply();
   On(Text1, &forms::Control::Click, this, &Frm_Comment_ADD::Text1_Click);
   On(Text2, &forms::Control::Click, this, &Frm_Comment_ADD::Text2_Click);
   On(Combo1, &forms::Control::KeyPress, this, &Frm_Comment_ADD::Combo_KeyPress);

@@ -6,6 +6,8 @@
 
 #include "addin/tools/dialog_idioms.h"
 #include "common/settings_file.h"
+#include "platform/forms/desktop.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/machine.h"
 #include "platform/vb/convert.h"
@@ -115,9 +117,9 @@ Frm_Comment_set::Frm_Comment_set() : Form("Frm_Comment_set") {
   for (int k = 0; k < 3; ++k) {
     Lab_Tab[k].Caption = tabs[k];
     Lab_Tab[k].BackStyle = 0;
-    Image1[k].Top = 120 + k * 400;
   }
   for (int i = 1; i <= 3; ++i) Image3[i].Visible = false;
+  for (int i = 1; i <= 3; ++i) Picture1[i].BorderStyle = 0;  // the pages show no frame of their own
   Image3[1].Picture = TabPicture("tab_normal.bmp");
   Image3[2].Picture = TabPicture("tab_hover.bmp");
   Image3[3].Picture = TabPicture("tab_selected.bmp");
@@ -142,6 +144,7 @@ Frm_Comment_set::Frm_Comment_set() : Form("Frm_Comment_set") {
   Command3.Caption = "关闭";
   Label4.Caption = "0";
   Label4.Visible = false;
+  LayOut();
   On(Image1, &forms::Control::Click, this, &Frm_Comment_set::SelectTab);
   On(Lab_Tab, &forms::Control::Click, this, &Frm_Comment_set::SelectTab);
   On(Image1, &forms::Control::MouseMove, this, &Frm_Comment_set::Image1_MouseMove);
@@ -156,6 +159,39 @@ Frm_Comment_set::Frm_Comment_set() : Form("Frm_Comment_set") {
   On(Command5, &forms::Control::Click, this, &Frm_Comment_set::Command5_Click);
   On(Command6, &forms::Control::Click, this, &Frm_Comment_set::Command6_Click);
   On(Check1, &forms::Control::Click, this, &Frm_Comment_set::Check1_Click);
+}
+
+void Frm_Comment_set::LayOut() {
+  // The pages at one place, one size, the buttons below them, the tab column on their left.
+  forms::Layout(*this)
+      .Pages({forms::Group(Picture1[1],
+                           [&](forms::Layout& view) {
+                             view.Row({Label2[1]})
+                                 .Row({Label2[0], forms::Cell(Text2).Width(600),
+                                       forms::Cell(VScroll1).Width(255).Height(315),
+                                       forms::Cell(Label2[2]).Width(2250)})
+                                 .Row({forms::Cell(Text3).Width(4500).Height(1500)})
+                                 .Row({Command5});
+                           }),
+              forms::Group(Picture1[2],
+                           [&](forms::Layout& replace) {
+                             replace.Field(Label1[0], forms::Cell(Text1[0]).Width(3000))
+                                 .Field(Label1[1], forms::Cell(Text1[1]).Width(3000))
+                                 .Row({Label5})
+                                 .Row({Command4});
+                           }),
+              forms::Group(Picture1[3],
+                           [&](forms::Layout& options) {
+                             for (int i = 0; i < 5; ++i) options.Row({Check1[i]});
+                             options.Field(Label3, forms::Cell(Text4).Width(2000)).Row({Command6});
+                           })})
+      .Buttons({Command2, Command1, Command3})
+      .Apply();
+  // The tab picture (200 × 27 pixels) shrunk to 100 pixels' width.
+  tools::AddTabColumn(*this, Image1, Lab_Tab, 100 * forms::TwipsPerPixelX(), 27 * forms::TwipsPerPixelY(),
+                      Picture1[1].Top());
+  pageLeft_ = Picture1[1].Left();
+  pageTop_ = Picture1[1].Top();
 }
 
 int Frm_Comment_set::Page() const { return static_cast<int>(vb::Val(Label4.Caption())); }
@@ -188,7 +224,7 @@ void Frm_Comment_set::SelectTab(int index) {
   for (int k = 0; k < 3; ++k) Image1[k].Picture = Image3[k == index ? 3 : 1].Picture();
   Label4.Caption = std::to_string(index);
   for (int i = 1; i <= 3; ++i) Picture1[i].Visible = false;
-  Picture1[index + 1].Move(1800, 120);
+  Picture1[index + 1].Move(pageLeft_, pageTop_);
   Picture1[index + 1].Visible = true;
 }
 

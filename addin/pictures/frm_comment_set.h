@@ -49,6 +49,8 @@ class Frm_Comment_set : public forms::Form {
   void Form_MouseMove(int button, int shift, float x, float y) override;
 
  private:
+  // The tab column on the left, the pages laid by the window's layout rule right of it.
+  void LayOut();
   void SelectTab(int index);
   void ResetTabs(int hovered);
   void Image1_MouseMove(int index, int button, int shift, float x, float y);
@@ -65,6 +67,8 @@ class Frm_Comment_set : public forms::Form {
   void ShowComment(long number);
   void DisableBrowsing();
   int Page() const;
+
+  long pageLeft_ = 0, pageTop_ = 0;  // the page area, where the page shown lies
 
   // The bulk tools.
   void DeleteRangeComments();

@@ -6,6 +6,7 @@
 #include "common/file_helpers.h"
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -49,6 +50,7 @@ Frm_Picture_Insert::Frm_Picture_Insert() : Form("Frm_Picture_Insert") {
   Check1.Caption = "匹配导入";
   Text3.Visible = false;
   Text3.Enabled = false;
+  Text3.BorderStyle = 0;  // framed by Shape3
   Shape3.Visible = false;
   Shape3.BackStyle = 1;
   Shape3.BorderColor = 0x808080;
@@ -61,6 +63,18 @@ Frm_Picture_Insert::Frm_Picture_Insert() : Form("Frm_Picture_Insert") {
   file[1].Caption = "目录…";
   file[0].ParentMenu = "emuen";
   file[1].ParentMenu = "emuen";
+  Font.Size = 10.5;  // the window's own font; its controls keep 9 pt
+  // The options, the list with its buttons below it, the match field after its check box (kept in
+  // its place while it is hidden), the buttons.
+  forms::Layout(*this)
+      .Field(Label1, {forms::Cell(Combo1).Width(1200), Check2})
+      .Field(Label2, forms::Cell(Combo2).Width(1200))
+      .Row({Label3})
+      .Row({forms::Cell(List1).Width(4800).Height(2400)})
+      .Row({Command4[0], Command4[1], Command5[0], Command5[1]})
+      .Row({Check1, forms::Cell(Text3).Stretch()})
+      .Buttons({Command2, Command3})
+      .Apply();
   On(Check1, &forms::Control::Click, this, &Frm_Picture_Insert::Check1_Click);
   On(file, &forms::Control::Click, this, &Frm_Picture_Insert::file_Click);
   On(Command4, &forms::Control::Click, this, &Frm_Picture_Insert::Command4_Click);

@@ -9,6 +9,7 @@
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
+#include "platform/forms/layout.h"
 #include "platform/system/files.h"
 #include "platform/system/machine.h"
 #include "platform/xl/model/application.h"
@@ -59,6 +60,15 @@ Frm_PicturetoPicture::Frm_PicturetoPicture() : Form("Frm_PicturetoPicture") {
   Text1.Locked = true;
   Command1.Caption = "导出";
   Command2.Caption = "关闭";
+  // The kind filter with the tick-all button, the list beside its preview, the folder and the
+  // format.
+  forms::Layout(*this)
+      .Field(Label1[0], {forms::Cell(Combo1).Width(1200), Command3})
+      .Row({forms::Cell(List1).Width(2400).Height(2400), forms::Cell(Image1).Width(2400).Height(2400)})
+      .Field(Label1[1], forms::Cell(Text1).Stretch())
+      .Field(Label1[2], forms::Cell(Combo2).Width(1200))
+      .Buttons({Command1, Command2})
+      .Apply();
   On(Combo1, &forms::Control::Click, this, &Frm_PicturetoPicture::Combo1_Click);
   On(List1, &forms::Control::Click, this, &Frm_PicturetoPicture::List1_Click);
   On(Command3, &forms::Control::Click, this, &Frm_PicturetoPicture::Command3_Click);

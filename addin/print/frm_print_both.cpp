@@ -51,14 +51,17 @@ Frm_print_both::Frm_print_both() : Form("Frm_print_both") {
   MaxButton = false;
   ShowInTaskbar = false;
   StartUpPosition = forms::vbStartUpOwner;
-  Width = 5355;
-  Height = 5100;
+  SetClientSize(5355, 5100);
+  forms::Font font = Font;
+  font.Size = 10.5;
+  SetFormFont(font);  // the texts in 宋体 10.5
   Label3.Caption = "打印范围";
   Label3.Move(240, 180, 1200, 255);
   const char* choices[] = {"奇数页面", "偶数页面", "全部页面", "当前页面", "页码范围"};
   for (int i = 0; i < 5; ++i) {
     Check2[i].Caption = choices[i];
-    Check2[i].Move(360 + (i % 2) * 2280, 480 + (i / 2) * 360, 1800, 300);
+    Check2[i].Move(360 + (i % 2) * 2280, 480 + (i / 2) * 360);
+    SizeToCaption(Check2[i]);  // "页码范围" leaves room for the range box after it
   }
   Text1.Move(1800, 1260, 2900, 300);
   Text1.ToolTipText = "请键入页码和/或页码范围(用逗号分隔，如1,3,5-12)";

@@ -52,10 +52,11 @@ Frm_print_selectArea::Frm_print_selectArea() : Form("Frm_print_selectArea") {
   MaxButton = false;
   ShowInTaskbar = false;
   StartUpPosition = forms::vbStartUpScreen;
-  Width = 5850;
-  Height = 3765;
-  Font.Name = "宋体";
-  Font.Size = 10.5;
+  SetClientSize(5850, 3765);
+  forms::Font font = Font;
+  font.Name = "宋体";
+  font.Size = 10.5;
+  SetFormFont(font);  // the window's font reaches its captions
   for (forms::PictureBox* page : {&Picture1, &Picture2, &Picture3}) {
     page->BorderStyle = 0;
     page->Move(0, 120, 5800, 3000);

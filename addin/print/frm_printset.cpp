@@ -31,16 +31,20 @@ Frm_printset::Frm_printset() : Form("Frm_printset") {
   MaxButton = false;
   ShowInTaskbar = false;
   StartUpPosition = forms::vbStartUpOwner;
-  Width = 5880;
-  Height = 4530;
+  SetClientSize(5880, 4530);
+  forms::Font font = Font;
+  font.Size = 10.5;
+  SetFormFont(font);  // the captions in 宋体 10.5
   Label2.Caption = "表格打印";
   Label2.Move(180, 300);
+  Label2.AutoSize = true;
   Combo1.Style = forms::vbComboDropdownList;
   Combo1.Width = 4495;
   Combo1.Move(1200, 240);
   for (int k = 0; k < 8; ++k) {
     Check1[k].Caption = kBoxes[k].caption;
     Check1[k].Move(kBoxes[k].left, kBoxes[k].top);
+    SizeToCaption(Check1[k]);
   }
   for (int i = 0; i < 2; ++i) {
     Text1[i].Width = 3300;
@@ -58,10 +62,12 @@ Frm_printset::Frm_printset() : Form("Frm_printset") {
   Text1[0].PasswordChar = "*";  // the password is never shown
   Label1.Caption = "PDF打印程序";
   Label1.Move(600, 3360);
+  Label1.AutoSize = true;
   Command1.Caption = "应用";
-  Command1.Move(3180, 3825);
+  // The two buttons as wide as the dialog's other buttons, so that 关闭 stays inside the window.
+  Command1.Move(3180, 3825, 1095, 375);
   Command2.Caption = "关闭";
-  Command2.Move(4740, 3825);
+  Command2.Move(4740, 3825, 1095, 375);
   On(Command1, &forms::Control::Click, this, &Frm_printset::Command1_Click);
   On(Command2, &forms::Control::Click, this, &Frm_printset::Command2_Click);
   On(Text1, &forms::Control::Click, this, &Frm_printset::Text1_Click);

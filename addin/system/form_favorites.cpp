@@ -51,8 +51,7 @@ std::string LastPart(const std::string& path) {
 
 Form_favorites::Form_favorites() : Form("Form_favorites") {
   Caption = "添加到收藏夹";
-  Width = 5325;
-  Height = 3930;
+  SetClientSize(5325, 3930);
   BorderStyle = 3;
   MinButton = false;
   MaxButton = false;
@@ -64,11 +63,13 @@ Form_favorites::Form_favorites() : Form("Form_favorites") {
   Label2.Caption = "轻松快速打开文件、文件夹、网页";
   Label2.Move(1080, 360);
   Label2.Font.Size = 12;
+  Label2.AutoSize = true;  // the heading takes its width at 12 pt
   const char* const labels[] = {"分组", "标题", "路径"};
   const long labelTops[] = {1080, 1800, 2645};
   for (int i = 0; i < 3; ++i) {
     Label1(i).Caption = labels[i];
     Label1(i).Move(240, labelTops[i]);
+    Label1(i).AutoSize = true;
   }
   Combo1.Move(840, 1020, 4325, 420);
   Combo1.Font.Name = "微软雅黑";
@@ -84,7 +85,10 @@ Form_favorites::Form_favorites() : Form("Form_favorites") {
   Text1.Move(855, 1680, 4260, 400);
   Text2.Move(855, 2400, 3711, 700);
   Text2.MultiLine = true;
-  for (forms::TextBox* box : {&Text1, &Text2}) box->Font.Size = 10.5;
+  for (forms::TextBox* box : {&Text1, &Text2}) {
+    box->Font.Size = 10.5;
+    box->BorderStyle = 0;  // the panels behind them draw the frame
+  }
   Command3.Caption = "--";
   Command3.Move(4580, 2385, 575, 735);
   Command2.Caption = "添加";

@@ -27,7 +27,7 @@ constexpr AboutWindowParts kParts{
     .width = 6435, .height = 4680, .bannerWidth = 6741, .productLeft = 3360, .titleTop = 1080, .versionTop = 1320,
     .firstLineTop = 2040, .contactTop = 2160, .captionTops = {2280, 2720, 3160, 3600},
     .valueTops = {2280, 2715, 3165, 3600}, .secondLineTop = 3960, .closeButton = {5040, 4080, 855, 464},
-    .articleCaption = "公众号：", .textSize = 9, .mailCaptionAutoSize = false,
+    .articleCaption = "公众号：", .textSize = 9,
     .close = [](AboutWindow& about) { about.Unload(); }, .article = OpenArticleCollection,
     .contact = ShowContactInstead};
 

@@ -29,8 +29,7 @@ std::string AuthorContactText() { return maker::ContactText(); }
 
 Frm_Author::Frm_Author() : Form("Frm_Author") {
   Caption = "联系作者";
-  Width = 8445;
-  Height = 5520;
+  SetClientSize(8445, 5520);
   BorderStyle = 3;
   MinButton = false;
   MaxButton = false;

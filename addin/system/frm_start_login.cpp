@@ -67,8 +67,7 @@ bool StoreLoginPasswordDigest(const std::string& password) {
 frm_start_login::frm_start_login() : LoginWindow("frm_start_login", kParts) {
   BorderStyle = 3;
   ShowInTaskbar = false;
-  Width = 3960;
-  Height = 2040;
+  SetClientSize(3960, 2040);
   StartUpPosition = forms::vbStartUpScreen;
 }
 

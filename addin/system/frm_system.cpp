@@ -36,19 +36,22 @@ std::string JoinNames(const std::vector<std::string>& names) {
 
 Frm_system::Frm_system() : Form("Frm_system") {
   Caption = "初始化设置";
-  Width = 6630;
-  Height = 6690;
+  SetClientSize(6630, 6690);
   BorderStyle = 3;
   MinButton = false;
   MaxButton = false;
   ShowInTaskbar = false;
   StartUpPosition = forms::vbStartUpScreen;
-  Font.Name = "宋体";
-  Font.Size = 10.5;
-  Font.Charset = 134;
+  forms::Font font = Font;
+  font.Name = "宋体";
+  font.Size = 10.5;
+  font.Charset = 134;
+  SetFormFont(font);  // the window's font reaches the controls that have none of their own
 
+  // The two tab faces side by side (the second starts where the first ends) and down to just above
+  // the page.
   for (int i : {0, 1}) {
-    Image1(i).Move(i == 0 ? 240 : 1080, 45, 855, 375);
+    Image1(i).Move(i == 0 ? 240 : 1095, 45, 855, 360);
     Image1(i).Stretch = true;
   }
   Lab_Tab(0).Caption = "初始化";
@@ -57,7 +60,10 @@ Frm_system::Frm_system() : Form("Frm_system") {
   Lab_Tab(1).Move(1205, 120);
   Lab_Tab(1).Alignment = 2;
   Lab_Tab(1).Font.Size = 9;
-  for (int i : {0, 1}) Lab_Tab(i).BackStyle = 0;
+  for (int i : {0, 1}) {
+    Lab_Tab(i).BackStyle = 0;
+    Lab_Tab(i).AutoSize = true;
+  }
   Shape2(1).Move(120, 408, 6405, 5570);
   Shape2(1).FillStyle = 0;
   Shape2(1).FillColor = forms::vbButtonFace;

@@ -33,6 +33,7 @@ void Frm_system::LayOutNetworkTab() {
   inPicture(Command5, 5780, 1200, 330, 330);
   Label4.Caption = "到访权限";
   inPicture(Label4, 360, 1680, -1, -1);
+  Label4.AutoSize = true;  // the heading on the rights' frame, clear of the boxes in it
   inPicture(Shape1(0), 240, 1800, 5895, 735);
   Shape1(0).BorderColor = 0x808080;
   const char* const rights[] = {"录入", "查询", "修改", "删除"};

@@ -23,6 +23,7 @@ CellMarkDialog::CellMarkDialog(std::string name, std::string section)
     Text1[i].Locked = true;
     Text5[i].Locked = true;
     Text5[i].Enabled = false;
+    Text5[i].BorderStyle = 0;  // a swatch: its shape frames it
   }
   Label4.Caption = "选中结果处理";
   Check5[0].Caption = "背景色";
@@ -34,6 +35,22 @@ CellMarkDialog::CellMarkDialog(std::string name, std::string section)
   On(Text5, &forms::Control::Click, this, &CellMarkDialog::Text5_Click);
   On(Check5, &forms::Control::Click, this, &CellMarkDialog::Check5_Click);
   On(Command2, &forms::Control::Click, this, &CellMarkDialog::Command2_Click);
+}
+
+void CellMarkDialog::RangeRow(forms::Layout& layout, int index) {
+  layout.Field(Label1[index], forms::Cell(Text1[index]).Width(3600));
+}
+
+void CellMarkDialog::MarkingRows(forms::Layout& layout) {
+  layout.Row({Label4}).Row({Check5[0], forms::Cell(Text5[0]).Width(600), Check5[1], forms::Cell(Text5[1]).Width(600)});
+}
+
+void CellMarkDialog::PlaceFrames() {
+  for (int i = 0; i < 2; ++i) {
+    PlaceFocusFrame(Shape1[i], Text1[i]);
+    PlaceFocusFrame(Shape5[i], Text5[i]);
+  }
+  FrameAround(Shape1[4], {&Label4, &Check5[0], &Text5[0], &Check5[1], &Text5[1]});
 }
 
 std::string CellMarkDialog::ReadSetting(const char* key, const char* fallback) const {

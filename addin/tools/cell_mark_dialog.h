@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/forms/form.h"
+#include "platform/forms/layout.h"
 #include "platform/xl/model/range.h"
 
 namespace qor::tools {
@@ -28,6 +29,13 @@ class CellMarkDialog : public forms::Form {
   virtual std::string OptionFlags() const = 0;
   virtual void Run() = 0;
   virtual void ClearMarks() = 0;
+
+  // The rows the two dialogs share, for their layouts: a range box after its label, and the marking
+  // options (their heading, then each check box with its swatch).
+  void RangeRow(forms::Layout& layout, int index);
+  void MarkingRows(forms::Layout& layout);
+  // After the layout: the frames round the range boxes, the swatches and the marking options.
+  void PlaceFrames();
 
   std::string ReadSetting(const char* key, const char* fallback) const;
   // The swatches from the stored colours, box A from the selection, the frames round the swatches.

@@ -1,11 +1,13 @@
 #include "addin/tools/dialog_idioms.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
 #include "addin/frame/addin_state.h"
 #include "common/timed_msgbox.h"
+#include "platform/forms/desktop.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/pickers.h"
 #include "platform/xl/model/address.h"
@@ -28,6 +30,29 @@ void SetUpToolWindow(forms::Form& dialog, const std::string& caption) {
   dialog.MaxButton = false;
   dialog.ShowInTaskbar = false;
   dialog.StartUpPosition = forms::vbStartUpScreen;
+}
+
+void AddTabColumn(forms::Form& dialog, forms::ControlArray<forms::Image>& tabs,
+                  forms::ControlArray<forms::Label>& captions, long tabWidth, long tabHeight, long pagesTop) {
+  const long margin = 8 * forms::TwipsPerPixelX();
+  const long shift = tabWidth + margin;
+  for (forms::Control* c : dialog.Controls()) {
+    if (!c->Container().empty() || c->Name() == tabs.Name() || c->Name() == captions.Name()) continue;
+    c->Left = c->Left() + shift;
+  }
+  long bottom = 0;
+  for (int k : tabs.Indexes()) {
+    forms::Image& tab = tabs[k];
+    tab.Stretch = true;
+    tab.Move(margin, pagesTop + (k - tabs.LBound()) * tabHeight, tabWidth, tabHeight);
+    bottom = tab.Top() + tab.Height();
+    if (!captions.Exists(k)) continue;
+    forms::Label& caption = captions[k];
+    const long line = forms::LineHeightTwips(caption.Font);
+    caption.Alignment = 2;
+    caption.Move(tab.Left(), tab.Top() + (tabHeight - line) / 2, tabWidth, line);
+  }
+  dialog.SetClientSize(dialog.ScaleWidth() + shift, std::max(dialog.ScaleHeight(), bottom + margin));
 }
 
 void SetUpKeepBoxes(forms::CheckBox& formulas, forms::CheckBox& formats) {

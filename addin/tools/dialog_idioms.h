@@ -23,6 +23,13 @@ xl::Application& Host();
 // centred on the screen.
 void SetUpToolWindow(forms::Form& dialog, const std::string& caption);
 
+// The tab dialogs (the comment manager, the template fill), after their layout has placed the pages
+// at one place and the buttons below them: everything moves right to leave room for the tab column
+// on the left, whose tab pictures (tabWidth × tabHeight twips, stretched) stand one below the other
+// from the pages' top, each with its caption centred on it; the window grows by the column.
+void AddTabColumn(forms::Form& dialog, forms::ControlArray<forms::Image>& tabs,
+                  forms::ControlArray<forms::Label>& captions, long tabWidth, long tabHeight, long pagesTop);
+
 // The keep boxes of the split dialogs: "保留公式" and "保留格式", both ticked.
 void SetUpKeepBoxes(forms::CheckBox& formulas, forms::CheckBox& formats);
 

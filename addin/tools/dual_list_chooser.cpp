@@ -28,6 +28,19 @@ void LayOutChooser(forms::ListBox& list1, forms::ListBox& list2,
   buttons[3].Caption = "<<全部删除";
 }
 
+void ChooserListRows(forms::Layout& layout, forms::Label& label1, forms::ListBox& list1, forms::Label& label2,
+                     forms::ListBox& list2) {
+  constexpr long kListWidth = 2400, kListHeight = 2400;
+  layout.Row({forms::Cell(label1).Width(kListWidth), forms::Cell(label2).Width(kListWidth)})
+      .Row({forms::Cell(list1).Width(kListWidth).Height(kListHeight),
+            forms::Cell(list2).Width(kListWidth).Height(kListHeight)});
+}
+
+void ChooserButtonRows(forms::Layout& layout, forms::TextBox& condition,
+                       forms::ControlArray<forms::CommandButton>& buttons) {
+  layout.Row({buttons[0], buttons[1], buttons[3]}).Row({forms::Cell(condition).Stretch(), buttons[2]});
+}
+
 void DualListChooser::Click(int index) const {
   switch (index) {
     case 0: AddSelected(); break;

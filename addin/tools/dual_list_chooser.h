@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/forms/controls.h"
+#include "platform/forms/layout.h"
 
 namespace qor::tools {
 
@@ -28,6 +29,13 @@ struct DualListChooser {
 // the four buttons ("逐个添加>" and "<逐个删除" for the workbook merge's one-by-one wording).
 void LayOutChooser(forms::ListBox& list1, forms::ListBox& list2,
                    forms::ControlArray<forms::CommandButton>& buttons, bool oneByOne = false);
+
+// The chooser's rows in its dialog's layout: the two lists side by side, each under its label;
+// then the transfer buttons in a row and the condition box before "条件添加>>".
+void ChooserListRows(forms::Layout& layout, forms::Label& label1, forms::ListBox& list1, forms::Label& label2,
+                     forms::ListBox& list2);
+void ChooserButtonRows(forms::Layout& layout, forms::TextBox& condition,
+                       forms::ControlArray<forms::CommandButton>& buttons);
 
 // item Like "*" + condition + "*", letter case significant; a condition that is no valid pattern
 // (an unclosed "[") is looked for as literal text.

@@ -4,6 +4,7 @@
 #include "addin/tools/merge_sources.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/pickers.h"
 #include "platform/system/folder_listing.h"
@@ -40,6 +41,19 @@ Frm_book_Merges::Frm_book_Merges() : Form("Frm_book_Merges") {
   Command1[2].Caption = "合并";
   Command1[2].Enabled = false;
   Command1[1].Caption = "关闭";
+  const char* labels[] = {"合并", "路径", "可供合并的数据", "需要合并的数据", "表头标题行数", "表尾标题行数"};
+  for (int i = 0; i < 6; ++i) Label1[i].Caption = labels[i];
+  Frame1.Caption = "依据";
+  forms::Layout layout(*this);
+  layout.Field(Label1[0], forms::Cell(Combo3).Stretch())
+      .Field(Label1[1], forms::Cell(Text3).Stretch())
+      .Row({Check7, Check3});
+  tools::ChooserListRows(layout, Label1[2], List1, Label1[3], List2);
+  layout.Group(Frame1, [&](forms::Layout& basis) { tools::ChooserButtonRows(basis, Text2, Command2); })
+      .Row({Label1[4], forms::Cell(Combo1).Width(900), Label1[5], forms::Cell(Combo2).Width(900)})
+      .Row({Check1, Check4, Check5, Check2})
+      .Buttons({Command1[2], Command1[1]})
+      .Apply();
   On(Combo3, &forms::Control::Click, this, &Frm_book_Merges::Combo3_Click);
   On(Text3, &forms::Control::Click, this, &Frm_book_Merges::Text3_Click);
   On(Check7, &forms::Control::Click, this, &Frm_book_Merges::Check7_Click);

@@ -25,6 +25,9 @@ class Frm_book_Merges : public forms::Form {
  public:
   Frm_book_Merges();
 
+  // 合并, 路径, 可供合并的数据, 需要合并的数据, 表头标题行数, 表尾标题行数
+  forms::ControlArray<forms::Label> Label1{this, "Label1", 0, 5};
+  forms::Frame Frame1{this, "Frame1"};  // 依据: the transfer buttons and the condition
   forms::ComboBox Combo3{this, "Combo3"};  // the mode
   forms::TextBox Text3{this, "Text3"};     // source folder
   forms::CheckBox Check7{this, "Check7"};  // 包括子文件夹

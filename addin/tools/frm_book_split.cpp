@@ -6,6 +6,7 @@
 #include "addin/tools/sheet_extent.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/files.h"
 #include "platform/system/shell.h"
@@ -34,6 +35,16 @@ Frm_book_split::Frm_book_split() : Form("Frm_book_split") {
   tools::SetUpKeepBoxes(Check1, Check2);
   Command1[0].Caption = "拆分";
   Command1[1].Caption = "关闭";
+  const char* labels[] = {"工作表列表", "待拆分工作表", "存放路径"};
+  for (int i = 0; i < 3; ++i) Label1[i].Caption = labels[i];
+  Text1.BorderStyle = 0;
+  forms::Layout layout(*this);
+  tools::ChooserListRows(layout, Label1[0], List1, Label1[1], List2);
+  tools::ChooserButtonRows(layout, Text2, Command2);
+  layout.Field(Label1[2], {forms::Cell(Text1).Stretch(), forms::Cell(Command3).Width(375)})
+      .Row({Check1, Check2})
+      .Buttons({Command1[0], Command1[1]})
+      .Apply();
   On(Command1, &forms::Control::Click, this, &Frm_book_split::Command1_Click);
   On(Command2, &forms::Control::Click, this, &Frm_book_split::Command2_Click);
   On(Command3, &forms::Control::Click, this, &Frm_book_split::Command3_Click);

@@ -13,6 +13,7 @@ class Frm_book_split : public forms::Form {
  public:
   Frm_book_split();
 
+  forms::ControlArray<forms::Label> Label1{this, "Label1", 0, 2};  // 工作表列表, 待拆分工作表, 存放路径
   forms::ListBox List1{this, "List1"};  // 工作表列表
   forms::ListBox List2{this, "List2"};  // 待拆分工作表
   forms::TextBox Text2{this, "Text2"};  // the chooser's condition

@@ -70,8 +70,7 @@ void WriteSetting(const char* section, const char* key, const std::string& value
 
 Frm_Calendar::Frm_Calendar() : Form("Frm_Calendar") {
   tools::SetUpToolWindow(*this, "日期输入");
-  Width = 5280;
-  Height = 3780;
+  SetClientSize(5280, 3780);
   const char* yearMonth[] = {"2020", "年", "02", "月"};
   for (int i = 0; i < 4; ++i) {
     Label2[i].Caption = yearMonth[i];
@@ -79,14 +78,16 @@ Frm_Calendar::Frm_Calendar() : Form("Frm_Calendar") {
     Label2[i].AutoSize = true;
   }
   Label2[0].Move(1800, 120);
+  // 年 and the month stand clear of each other (as designed, 02 began inside 年): the month, its
+  // spinner and 月 sit 75 twips further right.
   Label2[1].Move(2535, 120);
-  Label2[2].Move(2670, 120);
-  Label2[3].Move(3135, 120);
+  Label2[2].Move(2745, 120);
+  Label2[3].Move(3210, 120);
   VScroll1[0].Move(2280, 63, 255, 325);
   VScroll1[0].Min = 1900;
   VScroll1[0].Max = 2048;
   VScroll1[0].Value.SetQuietly(1900);
-  VScroll1[1].Move(2880, 63, 255, 325);
+  VScroll1[1].Move(2955, 63, 255, 325);
   VScroll1[1].Min = 0;
   VScroll1[1].Max = 13;
   picMain.Move(120, 480, 5055, 2730);
@@ -112,6 +113,9 @@ Frm_Calendar::Frm_Calendar() : Form("Frm_Calendar") {
   Text1.Move(5400, 2760, 2655, 375);
   Command2.Caption = "应用格式";
   Command2.Move(6120, 3300, 1215, 375);
+  Label3.AutoSize = true;
+  Label4.AutoSize = true;
+  ShowFormatPanel(false);
   Timer1.Interval = 1000;
   Timer1.Enabled = false;
   On(VScroll1, &forms::Control::Change, this, &Frm_Calendar::VScroll1_Change);
@@ -347,6 +351,12 @@ void Frm_Calendar::Command2_Click() {
 void Frm_Calendar::Check1_Click() {
   if (Check1.Value() == forms::vbChecked) Width = List1.Left() + List1.Width() + 350;
   else Width = Command1.Left() + Command1.Width() + 350;
+  ShowFormatPanel(Check1.Value() == forms::vbChecked);
+}
+
+void Frm_Calendar::ShowFormatPanel(bool shown) {
+  for (forms::Control* c : std::initializer_list<forms::Control*>{&Label3, &Combo1, &List1, &Label4, &Text1, &Command2})
+    c->Visible = shown;
 }
 
 void Frm_Calendar::Command1_Click() { Unload(); }

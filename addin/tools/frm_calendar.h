@@ -57,6 +57,8 @@ class Frm_Calendar : public forms::Form {
   void Command2_Click();
   void Check1_Click();
   void Command1_Click();
+  // The format panel right of the calendar: shown while 格式 widens the window to hold it.
+  void ShowFormatPanel(bool shown);
 
   clsDate& Calendar();
   // "2024-3-5": the shown year and month and the chosen day.

@@ -8,6 +8,7 @@
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/errors.h"
@@ -42,11 +43,12 @@ const char* const kModeCaptions[2][3] = {
 
 Frm_cell_replace::Frm_cell_replace() : Form("Frm_cell_replace") {
   tools::SetUpToolWindow(*this, "重复值");
-  Width = 5340;
-  Height = 5385;
+  Label2.Caption = "区域";
   Text2.Locked = true;
+  Text2.BorderStyle = 0;  // framed by Shape2
   Check2.Caption = "数据包含标题";
   List1.Style = 1;
+  Frame1.Caption = "选项";
   for (int i = 0; i < 3; ++i) Check5[i].Caption = kModeCaptions[0][i];
   Check4.Caption = "选中结果着色";
   Check3[0].Caption = "填充背景色";
@@ -57,6 +59,23 @@ Frm_cell_replace::Frm_cell_replace() : Form("Frm_cell_replace") {
   Command1[0].Caption = "确定";
   Command1[1].Caption = "退出";
   Label1.Visible = false;
+  // The range box across the top; the key columns beside the frame of the modes; the colouring
+  // options, each colour box after its check box; the cell mode; the buttons.
+  forms::Layout(*this)
+      .Field(Label2, forms::Cell(Text2).Stretch())
+      .Row({Check2})
+      .Row({forms::Cell(List1).Width(2400).Height(1500),
+             forms::Group(Frame1, [&](forms::Layout& modes) {
+               modes.Row({Check5[0]}).Row({Check5[1]}).Row({Check5[2]});
+             })})
+      .Row({Check4})
+      .Row({Check3[0], forms::Cell(Text1[0]).Width(600), Check3[1], forms::Cell(Text1[1]).Width(600)})
+      .Row({Check1})
+      .Buttons({Command1[0], Command1[1]})
+      .Apply();
+  PlaceFocusFrame(Shape1[0], Text1[0]);
+  PlaceFocusFrame(Shape1[1], Text1[1]);
+  PlaceFocusFrame(Shape2, Text2);
   On(Check1, &forms::Control::Click, this, &Frm_cell_replace::Check1_Click);
   On(Check3, &forms::Control::Click, this, &Frm_cell_replace::Check3_Click);
   On(Check4, &forms::Control::Click, this, &Frm_cell_replace::Check4_Click);
@@ -84,9 +103,6 @@ void Frm_cell_replace::Form_Load() {
     Text1[0].BackColor = vb::CLng(background);
     Text1[1].BackColor = vb::CLng(font);
     for (int i = 0; i < 2; ++i) Text1[i].Enabled = Check3[i].Value() == forms::vbChecked;
-    PlaceFocusFrame(Shape1[0], Text1[0]);
-    PlaceFocusFrame(Shape1[1], Text1[1]);
-    PlaceFocusFrame(Shape2, Text2);
     const xl::Range selection = Host().Selection();
     if (selection.IsNothing()) return;
     Text2.Text = tools::RangeBoxText(selection);

@@ -13,10 +13,12 @@ class Frm_cell_replace : public forms::Form {
  public:
   Frm_cell_replace();
 
+  forms::Label Label2{this, "Label2"};  // 区域
   forms::TextBox Text2{this, "Text2"};  // range box
   forms::CheckBox Check2{this, "Check2"};  // 数据包含标题
   forms::ListBox List1{this, "List1"};      // key columns, ticked
-  forms::ControlArray<forms::CheckBox> Check5{this, "Check5", 0, 2};  // the mode
+  forms::Frame Frame1{this, "Frame1"};  // 选项
+  forms::ControlArray<forms::CheckBox> Check5{this, "Check5", 0, 2};  // the mode, in Frame1
   forms::CheckBox Check4{this, "Check4"};  // 选中结果着色
   forms::ControlArray<forms::CheckBox> Check3{this, "Check3", 0, 1};  // fill, font colour
   forms::ControlArray<forms::TextBox> Text1{this, "Text1", 0, 1};     // colour boxes

@@ -26,6 +26,16 @@ Frm_cell_same::Frm_cell_same() : CellMarkDialog("Frm_cell_same", "cellscheck") {
   Check4[0].Visible = false;
   Check4[1].Caption = "区分大小写";
   Command2[1].Caption = "清除颜色";
+  // The illustration (311 × 241 pixels within its border) below the options.
+  forms::Layout layout(*this);
+  RangeRow(layout, 0);
+  RangeRow(layout, 1);
+  layout.Row({Check1, Check4[1]}).Row({Label2, Combo1, Label3, Combo2});
+  MarkingRows(layout);
+  layout.Row({forms::Cell(Picture1).Width(315 * 15).Height(245 * 15)})
+      .Buttons({Command2[0], Command2[2]})
+      .Apply();
+  PlaceFrames();
   On(Combo1, &forms::Control::Click, this, &Frm_cell_same::Combo_Click);
   On(Combo2, &forms::Control::Click, this, &Frm_cell_same::Combo_Click);
   On(Check1, &forms::Control::Click, this, &Frm_cell_same::ShowIllustration);

@@ -24,6 +24,13 @@ Frm_cell_single::Frm_cell_single() : CellMarkDialog("Frm_cell_single", "cellssin
   Check4[0].Caption = "区分大小写";
   Label4.ForeColor = forms::vbHighlight;
   Command2[1].Caption = "清除";
+  forms::Layout layout(*this);
+  RangeRow(layout, 0);
+  layout.Row({Check1[0], Check1[1]});
+  RangeRow(layout, 1);
+  MarkingRows(layout);
+  layout.Row({Check4[0]}).Buttons({Command2[0], Command2[2]}).Apply();
+  PlaceFrames();
   On(Check1, &forms::Control::Click, this, &Frm_cell_single::Check1_Click);
 }
 

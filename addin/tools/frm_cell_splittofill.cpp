@@ -5,7 +5,9 @@
 #include "common/resume_next.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
+#include "common/window_helpers.h"
 #include "platform/forms/constants.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -63,6 +65,9 @@ Frm_cell_splittofill::Frm_cell_splittofill() : Form("Frm_cell_splittofill") {
   Label1[1].Caption = "类型";
   Label1[2].Caption = "分割依据";
   Text1.Locked = true;
+  // Both boxes are borderless; their shapes frame them.
+  Text1.BorderStyle = 0;
+  Text2.BorderStyle = 0;
   Combo1.Style = forms::vbComboDropdownList;
   Combo2.Style = forms::vbComboDropdownList;
   for (forms::Control* box : std::initializer_list<forms::Control*>{&Text1, &Combo1, &Combo2, &Text2}) {
@@ -71,6 +76,15 @@ Frm_cell_splittofill::Frm_cell_splittofill() : Form("Frm_cell_splittofill") {
   }
   Command1.Caption = "确定";
   Command2.Caption = "关闭";
+  // The separator list as wide as its longest kind, its text box beside it.
+  forms::Layout(*this)
+      .Field(Label1[0], forms::Cell(Text1).Width(3600))
+      .Field(Label1[1], forms::Cell(Combo1).Stretch())
+      .Field(Label1[2], {forms::Cell(Combo2).Width(2160), forms::Cell(Text2).Stretch()})
+      .Buttons({Command1, Command2})
+      .Apply();
+  PlaceFocusFrame(Shape1, Text1);
+  PlaceFocusFrame(Shape2, Text2);
   On(Combo2, &forms::Control::Click, this, &Frm_cell_splittofill::Combo2_Click);
   On(Text2, &forms::Control::KeyPress, this, &Frm_cell_splittofill::Text2_KeyPress);
   On(Text1, &forms::Control::Click, this, &Frm_cell_splittofill::Text1_Click);

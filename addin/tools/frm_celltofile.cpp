@@ -6,6 +6,7 @@
 #include "common/resume_next.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/files.h"
 #include "platform/system/machine.h"
@@ -55,6 +56,19 @@ Frm_celltofile::Frm_celltofile() : Form("Frm_celltofile") {
   Combo1.Enabled = false;  // there is no PDF export
   Command1[0].Caption = "确定";
   Command1[1].Caption = "关闭";
+  const char* labels[] = {"导出区域", "文件类型", "保存路径"};
+  for (int i = 0; i < 3; ++i) Label1[i].Caption = labels[i];
+  Text1.BorderStyle = 0;
+  Text2.BorderStyle = 0;
+  // The range, the four option boxes in two rows, the file type, the save folder, the buttons.
+  forms::Layout(*this)
+      .Field(Label1[0], forms::Cell(Text1).Width(3600))
+      .Row({Check2, Check3})
+      .Row({Check1, Check4})
+      .Field(Label1[1], forms::Cell(Combo1).Width(1800))
+      .Field(Label1[2], forms::Cell(Text2).Width(3600))
+      .Buttons({Command1[0], Command1[1]})
+      .Apply();
   On(Text1, &forms::Control::Click, this, &Frm_celltofile::Text1_Click);
   On(Text2, &forms::Control::Click, this, &Frm_celltofile::Text2_Click);
   for (forms::CheckBox* box : {&Check1, &Check2, &Check3, &Check4})

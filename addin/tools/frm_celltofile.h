@@ -10,6 +10,7 @@ class Frm_celltofile : public forms::Form {
  public:
   Frm_celltofile();
 
+  forms::ControlArray<forms::Label> Label1{this, "Label1", 0, 2};  // 导出区域, 文件类型, 保存路径
   forms::TextBox Text1{this, "Text1"};     // 导出区域
   forms::CheckBox Check1{this, "Check1"};  // 保留列宽
   forms::CheckBox Check2{this, "Check2"};  // 保留格式

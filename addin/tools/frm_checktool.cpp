@@ -7,6 +7,7 @@
 #include "common/resume_next.h"
 #include "common/window_helpers.h"
 #include "platform/forms/constants.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -72,16 +73,10 @@ std::vector<xl::Range> CellsOf(const xl::Range& range) {
 
 Frm_CheckTool::Frm_CheckTool() : Form("Frm_CheckTool") {
   tools::SetUpToolWindow(*this, "单/复选框工具");
-  Width = 4470;
-  Height = 3150;
   Option1[0].Caption = "添加";
   Option1[1].Caption = "删除";
   Option2[0].Caption = "单选框";
   Option2[1].Caption = "复选框";
-  for (int i = 0; i < 2; ++i) {
-    Option1[i].Container = "Frame1";
-    Option2[i].Container = "Frame2";
-  }
   Option1[0].Value = true;
   Option2[1].Value = true;
   Check1[0].Caption = "打印对象";
@@ -94,8 +89,19 @@ Frm_CheckTool::Frm_CheckTool() : Form("Frm_CheckTool") {
   Text1.MultiLine = true;
   Text1.Font.Name = "宋体";
   Text1.Font.Size = 10.5;
+  Text1.BorderStyle = 0;
+  Text1.BackColor = forms::vbButtonFace;
   Command1.Caption = "确定";
   Command3.Caption = "关闭";
+  // The two framed groups side by side, the check boxes below them, the hint (one line of 10.5 pt
+  // text), the buttons.
+  forms::Layout(*this)
+      .Row({forms::Group(Frame1, [&](forms::Layout& mode) { mode.Row({Option1[0]}).Row({Option1[1]}); }),
+            forms::Group(Frame2, [&](forms::Layout& kind) { kind.Row({Option2[0]}).Row({Option2[1]}); })})
+      .Row({Check1[0], Check1[1], Check1[2]})
+      .Row({forms::Cell(Text1).Width(4200).Height(375)})
+      .Buttons({Command1, Command3})
+      .Apply();
   On(Command1, &forms::Control::Click, this, &Frm_CheckTool::Command1_Click);
   On(Command3, &forms::Control::Click, this, &Frm_CheckTool::Command3_Click);
   On(Check1, &forms::Control::Click, this, &Frm_CheckTool::Check1_Click);

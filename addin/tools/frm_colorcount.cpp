@@ -9,6 +9,7 @@
 #include "addin/tools/dialog_idioms.h"
 #include "common/data_paths.h"
 #include "common/settings_file.h"
+#include "platform/forms/layout.h"
 #include "platform/vb/color.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -43,8 +44,6 @@ const char* const kStatistics[5] = {"求和", "计数", "平均值", "最大值"
 
 Frm_Colorcount::Frm_Colorcount() : Form("frm_Colorcount") {
   tools::SetUpToolWindow(*this, "颜色统计");
-  Width = 6600;
-  Height = 5400;
   Label1.Caption = "数据单元格";
   Label2.Caption = "目标单元格";
   Label3[1].Caption = "颜色选项：";
@@ -72,6 +71,26 @@ Frm_Colorcount::Frm_Colorcount() : Form("frm_Colorcount") {
   Label6.Font.Name = "宋体";
   Label6.Font.Size = 10.5;
   Label6.AutoSize = true;
+  // The ranges and the colour choice, the statistics, then the panel of the 赋值 options: each area
+  // with its value, each check box with its control value.
+  forms::Layout(*this)
+      .Field(Label1, forms::Cell(Text1).Width(3600))
+      .Field(Label2, forms::Cell(Text2).Width(3600))
+      .Field(Label3[1], forms::Cell(Combo1).Width(1500))
+      .Row({Label4[1]})
+      .Row({Check1[0], Check1[1], Check1[2], Check1[3], Check1[4]})
+      .Row({Check2})
+      .Group(Picture1,
+             [&](forms::Layout& panel) {
+               panel.Field(Label7[0], {forms::Cell(Text3[0]).Width(2400), Label5[0], forms::Cell(Text4[0]).Width(900)})
+                   .Field(Label7[1], {forms::Cell(Text3[1]).Width(2400), Label5[1], forms::Cell(Text4[1]).Width(900)})
+                   .Row({Check3, Label5[2], forms::Cell(Text4[2]).Width(900)})
+                   .Row({Check4, Label5[3], forms::Cell(Text4[3]).Width(900)});
+             })
+      .Buttons({Command1, Command2})
+      .Apply();
+  // The hint shows at the left end of the buttons' row.
+  Label6.Move(Label1.Left(), Command1.Top() + (Command1.Height() - forms::LineHeightTwips(Label6.Font)) / 2);
   Timer1.Interval = 2500;
   Timer1.Enabled = false;
   On(Combo1, &forms::Control::Click, this, &Frm_Colorcount::Combo1_Click);

@@ -8,6 +8,7 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/window_helpers.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/color.h"
 #include "platform/vb/convert.h"
@@ -68,9 +69,9 @@ vb::Variant SheetMatrix(xl::Worksheet& sheet) {
 
 Frm_data_Lookup_input::Frm_data_Lookup_input() : Form("Frm_data_Lookup_input") {
   tools::SetUpToolWindow(*this, "数据查询填充");
-  Font.Size = 10.5;
-  Width = 8520;
-  Height = 6600;
+  forms::Font font = Font;
+  font.Size = 10.5;
+  SetFormFont(font);  // the window's 宋体 10.5 reaches its controls
   Label1[0].Caption = "待检索值区域";
   Label1[2].Caption = "查询返回区域：";
   Check3.Caption = kRangeCaption;
@@ -87,14 +88,30 @@ Frm_data_Lookup_input::Frm_data_Lookup_input() : Form("Frm_data_Lookup_input") {
   Combo3.Visible = false;
   for (int i = 0; i < 3; ++i) {
     Text1[i].Locked = true;
+    Text1[i].BorderStyle = 0;  // framed by its grey shape
     Text1[i].BackColor = forms::vbWindowBackground;
     Shape1[i].BorderColor = vb::RGB(128, 128, 128);
-    Text1[i].Left = 240;
-    Text1[i].Width = 3600;
-    Text1[i].Top = 480 + i * 1200;
-    PlaceFocusFrame(Shape1[i], Text1[i]);
     List1[i].Style = 1;
   }
+  Label1[1].Visible = false;  // the source field's caption is Check3
+  // The three fields after their captions, the hint under the return area, the three column lists
+  // side by side under their captions, the options, the buttons. The table list takes the source
+  // range's place: only one of them is shown.
+  constexpr long kListWidth = 2400;
+  forms::Layout(*this)
+      .Field(Label1[0], forms::Cell(Text1[0]).Width(3600))
+      .Field(Check3, forms::Cell(Text1[1]).Width(3600))
+      .Field(Label1[2], forms::Cell(Text1[2]).Width(3600))
+      .Row({Label5})
+      .Row({forms::Cell(Label9).Width(kListWidth), forms::Cell(Label8).Width(kListWidth),
+            forms::Cell(Check4).Width(kListWidth)})
+      .Row({forms::Cell(List1[0]).Width(kListWidth).Height(2700), forms::Cell(List1[1]).Width(kListWidth).Height(2700),
+            forms::Cell(List1[2]).Width(kListWidth).Height(2700)})
+      .Row({Check1, Check2})
+      .Buttons({Command1, Command2})
+      .Apply();
+  Combo3.Move(Text1[1].Left(), Text1[1].Top(), Text1[1].Width(), Text1[1].Height());
+  for (int i = 0; i < 3; ++i) PlaceFocusFrame(Shape1[i], Text1[i]);
   On(Text1, &forms::Control::Click, this, &Frm_data_Lookup_input::Text1_Click);
   On(Check3, &forms::Control::Click, this, &Frm_data_Lookup_input::Check3_Click);
   On(Combo3, &forms::Control::Click, this, &Frm_data_Lookup_input::Combo3_Click);

@@ -8,6 +8,9 @@
 #include "addin/tools/split_categories.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
+#include "common/window_helpers.h"
+#include "platform/forms/desktop.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/pickers.h"
 #include "platform/system/files.h"
@@ -30,16 +33,9 @@ namespace {
 
 constexpr const char* kWorkbookStyle = "工作薄样式";
 constexpr const char* kSheetStyle = "工作表样式";
-constexpr long kTabWidth = 3000, kTabHeight = 400, kTabLeft = -50;
 constexpr long kRed = 255;
 
 std::string TabPicture(const char* name) { return (sys::ProgramFolder() / "picture" / name).string(); }
-
-long TabTop(int index) {
-  long top = 0;
-  for (int i = 1; i <= index; ++i) top += kTabHeight - 20 * i;
-  return top;
-}
 
 // The field item and the address of a pair; false for a pair without the arrow.
 bool SplitPair(const std::string& pair, std::string& field, std::string& address) {
@@ -89,8 +85,6 @@ xl::Worksheet& AsWorksheet(xl::Sheet& sheet) {
 
 Frm_DataMail_Merges::Frm_DataMail_Merges() : Form("Frm_DataMail_Merges") {
   tools::SetUpToolWindow(*this, "手动合并");
-  Width = 7305;
-  Height = 4185;
   const char* tabs[] = {"设置", "关系", "图片"};
   Image3[1].Picture = TabPicture("tab_normal.bmp");
   Image3[2].Picture = TabPicture("tab_hover.bmp");
@@ -119,6 +113,11 @@ Frm_DataMail_Merges::Frm_DataMail_Merges() : Form("Frm_DataMail_Merges") {
   Check1.Caption = "开启(选中开启图片功能)";
   Command6.Caption = "生成";
   Command8.Caption = "关闭";
+  const char* labels[] = {"数据源",     "模板",       "最终样式", "分类字段", "标题行数", "保存路径",
+                          "数据源字段", "模板单元格", "模板单元格", "图片字段", "图片路径"};
+  for (int i = 0; i <= 10; ++i) Label1[i].Caption = labels[i];
+  Label4.AutoSize = true;  // it explains the style chosen
+  LayOut();
   On(Combo1, &forms::Control::Click, this, &Frm_DataMail_Merges::Combo1_Click);
   On(Combo3, &forms::Control::Click, this, &Frm_DataMail_Merges::Combo3_Click);
   On(Combo6, &forms::Control::KeyPress, this, &Frm_DataMail_Merges::Combo6_KeyPress);
@@ -137,10 +136,7 @@ Frm_DataMail_Merges::Frm_DataMail_Merges() : Form("Frm_DataMail_Merges") {
 }
 
 void Frm_DataMail_Merges::Form_Load() {
-  for (int i = 0; i <= 2; ++i) {
-    Image1[i].Move(kTabLeft, TabTop(i), kTabWidth, kTabHeight);
-    Image1[i].Picture = Image3[1].Picture();
-  }
+  for (int i = 0; i <= 2; ++i) Image1[i].Picture = Image3[1].Picture();
   ResumeNext([this] {
     const xl::Workbook& book = *Host().ActiveWorkbook();
     for (const std::string& name : SheetNames(book)) {
@@ -160,10 +156,7 @@ void Frm_DataMail_Merges::Form_Load() {
     Combo6.ListIndex = 0;
   });
   ResumeNext([this] { FillFieldLists(); });
-  ResumeNext([this] {
-    Shape1.Left = kTabLeft + kTabWidth - 5;
-    SelectPage(0);
-  });
+  ResumeNext([this] { SelectPage(0); });
 }
 
 long Frm_DataMail_Merges::TitleRows() const { return static_cast<long>(vb::Val(Combo6.Text())); }
@@ -201,14 +194,49 @@ void Frm_DataMail_Merges::Check1_Click() {
 
 // ---------- pages and tabs ----------
 
+void Frm_DataMail_Merges::LayOut() {
+  constexpr long kBox = 2400;
+  forms::Layout(*this)
+      .Pages({forms::Group(Picture1[1],
+                           [&](forms::Layout& settings) {
+                             settings.Field(Label1[0], forms::Cell(Combo1).Width(kBox))
+                                 .Field(Label1[1], forms::Cell(Combo2).Width(kBox))
+                                 .Field(Label1[2], forms::Cell(Combo3).Width(kBox))
+                                 .Row({Label4})
+                                 .Field(Label1[3], forms::Cell(Combo7).Width(kBox))
+                                 .Field(Label1[4], forms::Cell(Combo6).Width(900))
+                                 .Field(Label1[5], forms::Cell(Text1[0]).Width(kBox));
+                           }),
+              forms::Group(Picture1[2],
+                           [&](forms::Layout& pairs) {
+                             pairs.Field(Label1[6], forms::Cell(Combo4).Width(kBox))
+                                 .Field(Label1[7], forms::Cell(Text2[0]).Width(kBox))
+                                 .Row({Command5, Command4, Command1})
+                                 .Row({forms::Cell(List1).Width(3600).Height(1500)})
+                                 .Row({Check2});
+                           }),
+              forms::Group(Picture1[3],
+                           [&](forms::Layout& picture) {
+                             picture.Row({Check1})
+                                 .Field(Label1[8], forms::Cell(Text2[1]).Width(kBox))
+                                 .Field(Label1[9], forms::Cell(Combo5).Width(kBox))
+                                 .Field(Label1[10], forms::Cell(Text1[1]).Width(kBox));
+                           })})
+      .Buttons({Command6, Command8})
+      .Apply();
+  // The tab picture (200 × 27 pixels) shrunk to 100 pixels' width; the frame round the page area.
+  tools::AddTabColumn(*this, Image1, Lab_Tab, 100 * forms::TwipsPerPixelX(), 27 * forms::TwipsPerPixelY(),
+                      Picture1[1].Top());
+  pageLeft_ = Picture1[1].Left();
+  pageTop_ = Picture1[1].Top();
+  FrameAround(Shape1, {&Picture1[1]});
+}
+
 void Frm_DataMail_Merges::SelectPage(int index) {
-  for (int i = 0; i <= 2; ++i) {
-    Image1[i].Move(kTabLeft, TabTop(i), kTabWidth, kTabHeight);
-    Image1[i].Picture = Image3[1].Picture();
-  }
+  for (int i = 0; i <= 2; ++i) Image1[i].Picture = Image3[1].Picture();
   Image1[index].Picture = Image3[3].Picture();
   for (int i = 1; i <= 3; ++i) Picture1[i].Visible = false;
-  Picture1[index + 1].Move(1200, 240);
+  Picture1[index + 1].Move(pageLeft_, pageTop_);
   Picture1[index + 1].Visible = true;
 }
 

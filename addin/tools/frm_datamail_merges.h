@@ -25,6 +25,9 @@ class Frm_DataMail_Merges : public forms::Form {
   forms::ControlArray<forms::Image> Image3{this, "Image3", 1, 3};  // normal, hover, selected
   forms::ControlArray<forms::PictureBox> Picture1{this, "Picture1", 1, 3};
   forms::Shape Shape1{this, "Shape1"};  // the frame round the page area
+  // The fields' captions: 数据源, 模板, 最终样式, 分类字段, 标题行数, 保存路径 (设置); 数据源字段,
+  // 模板单元格 (关系); 模板单元格, 图片字段, 图片路径 (图片).
+  forms::ControlArray<forms::Label> Label1{this, "Label1", 0, 10};
   // 设置
   forms::ComboBox Combo1{this, "Combo1"};  // 数据源
   forms::ComboBox Combo2{this, "Combo2"};  // 模板
@@ -72,6 +75,8 @@ class Frm_DataMail_Merges : public forms::Form {
   void Page_MouseMove(int index, int button, int shift, float x, float y);
 
   void FillFieldLists();
+  // The pages laid by the layout rule at one place, the tab column on their left.
+  void LayOut();
   void SelectPage(int index);
   void TabsToNormal();
   void PickSingleCell(forms::TextBox& box);
@@ -84,6 +89,8 @@ class Frm_DataMail_Merges : public forms::Form {
   void FillCategorySheet(xl::Worksheet& sheet, const tools::SourceTable& source, const tools::TableRows& rows);
   void PlacePicture(xl::Worksheet& sheet, const tools::SourceTable& source, const tools::TableRows& rows);
   void SaveCategoryFiles(const std::vector<std::string>& categories, const std::string& folder);
+
+  long pageLeft_ = 0, pageTop_ = 0;  // the page area, where the page shown lies
 };
 
 }  // namespace qor

@@ -4,6 +4,7 @@
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
+#include "platform/forms/layout.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/worksheet.h"
@@ -36,8 +37,6 @@ void WriteItem(xl::Worksheet& sheet, long row, long column, const std::string& i
 
 Frm_input_CustomList::Frm_input_CustomList() : Form("Frm_input_CustomList") {
   tools::SetUpToolWindow(*this, "填充自定义列表");
-  Width = 5190;
-  Height = 4800;
   Label1[0].Caption = "填充顺序";
   Combo1.Style = forms::vbComboDropdownList;
   List2.Font.Name = "宋体";
@@ -45,6 +44,12 @@ Frm_input_CustomList::Frm_input_CustomList() : Form("Frm_input_CustomList") {
   Command1.Caption = "编辑列表";
   Command2.Caption = "填充区域";
   Command3.Caption = "关闭";
+  // The order at the top, the custom lists filling the middle, the three buttons at the bottom.
+  forms::Layout(*this)
+      .Field(Label1[0], forms::Cell(Combo1).Width(1500))
+      .Row({forms::Cell(List2).Width(4800).Height(3000)})
+      .Buttons({Command1, Command2, Command3})
+      .Apply();
   On(Command1, &forms::Control::Click, this, &Frm_input_CustomList::Command1_Click);
   On(Command2, &forms::Control::Click, this, &Frm_input_CustomList::Command2_Click);
   On(Command3, &forms::Control::Click, this, &Frm_input_CustomList::Command3_Click);

@@ -6,6 +6,7 @@
 #include "addin/tools/dialog_idioms.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -46,8 +47,6 @@ std::string BandFormula(bool rows, long first, long step) {
 
 Frm_light_cellcol_color::Frm_light_cellcol_color() : Form("Frm_light_cellcol_color") {
   tools::SetUpToolWindow(*this, "隔行/列换色");
-  Width = 4560;
-  Height = 3960;
   Label6.Caption = "数据区域";
   Text1.Locked = true;
   Check1[0].Caption = "行";
@@ -63,6 +62,18 @@ Frm_light_cellcol_color::Frm_light_cellcol_color() : Form("Frm_light_cellcol_col
   Check2[2].Caption = "去除已存在的背景色";
   Command3[0].Caption = "确定";
   Command3[1].Caption = "关闭";
+  const char* labels[] = {"类型", "隔行颜色", "选项"};
+  for (int i = 0; i < 3; ++i) Label1[i].Caption = labels[i];
+  // The interval's spin button as high as its box.
+  forms::Layout(*this)
+      .Field(Label6, forms::Cell(Text1).Width(3600))
+      .Field(Label1[0], {Check1[0], Check1[1]})
+      .Field(Label4, {forms::Cell(Text3).Width(600), forms::Cell(VScroll1).Width(255).Height(315)})
+      .Field(Label1[1], forms::Cell(Text2).Width(600))
+      .Row({Label1[2]})
+      .Row({Check2[0], Check2[1], Check2[2]})
+      .Buttons({Command3[0], Command3[1]})
+      .Apply();
   On(Check1, &forms::Control::Click, this, &Frm_light_cellcol_color::Check1_Click);
   On(Check2, &forms::Control::Click, this, &Frm_light_cellcol_color::Check2_Click);
   On(VScroll1, &forms::Control::Change, this, &Frm_light_cellcol_color::VScroll1_Change);

@@ -15,6 +15,7 @@ class Frm_light_cellcol_color : public forms::Form {
   Frm_light_cellcol_color();
 
   forms::Label Label6{this, "Label6"};
+  forms::ControlArray<forms::Label> Label1{this, "Label1", 0, 2};  // 类型, 隔行颜色, 选项
   forms::TextBox Text1{this, "Text1"};  // range box
   forms::ControlArray<forms::CheckBox> Check1{this, "Check1", 0, 1};  // 行, 列
   forms::Label Label4{this, "Label4"};

@@ -3,6 +3,7 @@
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/keyword_marking.h"
 #include "common/timed_msgbox.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/utf8.h"
@@ -36,14 +37,23 @@ std::string ExtraLettersPattern() {
 
 Frm_light_high::Frm_light_high() : Form("Frm_light_high") {
   tools::SetUpToolWindow(*this, "高亮显示关键字");
-  Width = 4620;
-  Height = 3330;
   for (int i = 0; i < 5; ++i) Check2[i].Caption = kColourCaptions[i];
   Check1[0].Caption = "加粗";
   Check1[1].Caption = "倾斜";
   Check1[2].Caption = "下划";
   Command1.Caption = "标记";
   Label6.ForeColor = 0x0000FF;
+  const char* labels[] = {"关键字", "字体颜色", "字体样式", "字体大小"};
+  for (int i = 0; i < 4; ++i) Label1[i].Caption = labels[i];
+  // The result line across the dialog above the button.
+  forms::Layout(*this)
+      .Field(Label1[0], forms::Cell(Combo1).Width(2400))
+      .Field(Label1[1], {Check2[0], Check2[1], Check2[2], Check2[3], Check2[4]})
+      .Field(Label1[2], {Check1[0], Check1[1], Check1[2]})
+      .Field(Label1[3], forms::Cell(Combo2).Width(900))
+      .Row({forms::Cell(Label6).Stretch()})
+      .Buttons({Command1})
+      .Apply();
   On(Check2, &forms::Control::Click, this, &Frm_light_high::Check2_Click);
   On(Combo2, &forms::Control::KeyPress, this, &Frm_light_high::Combo2_KeyPress);
   On(Command1, &forms::Control::Click, this, &Frm_light_high::Command1_Click);

@@ -12,6 +12,7 @@ class Frm_light_high : public forms::Form {
  public:
   Frm_light_high();
 
+  forms::ControlArray<forms::Label> Label1{this, "Label1", 0, 3};       // 关键字, 字体颜色, 字体样式, 字体大小
   forms::ComboBox Combo1{this, "Combo1"};                                // 关键字: the pattern
   forms::ControlArray<forms::CheckBox> Check2{this, "Check2", 0, 4};     // 字体颜色, one of five
   forms::ControlArray<forms::CheckBox> Check1{this, "Check1", 0, 2};     // 加粗, 倾斜, 下划

@@ -8,6 +8,7 @@
 #include "addin/tools/sheet_extent.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/pickers.h"
 #include "platform/vb/convert.h"
@@ -35,6 +36,31 @@ Frm_sheet_Merges::Frm_sheet_Merges() : Form("Frm_sheet_Merges") {
   }
   Command1[0].Caption = "合并";
   Command1[1].Caption = "关闭";
+  const char* frames[] = {"路径", "依据", "选项"};
+  for (int i = 0; i < 3; ++i) Frame1[i].Caption = frames[i];
+  const char* labels[] = {"路径", "工作表列表", "待合并工作表", "表头标题行数", "表尾标题行数"};
+  for (int i = 0; i < 5; ++i) Label1[i].Caption = labels[i];
+  Text1.BorderStyle = 0;
+  Text2.BorderStyle = 0;
+  // Three framed groups from top to bottom, the buttons below them.
+  forms::Layout(*this)
+      .Group(Frame1[0],
+             [&](forms::Layout& path) {
+               path.Field(Label1[0], {forms::Cell(Text1).Stretch(), forms::Cell(Command3).Width(375)});
+             })
+      .Group(Frame1[1],
+             [&](forms::Layout& lists) {
+               tools::ChooserListRows(lists, Label1[1], List1, Label1[2], List2);
+               tools::ChooserButtonRows(lists, Text2, Command2);
+             })
+      .Group(Frame1[2],
+             [&](forms::Layout& options) {
+               options.Row({Label1[3], forms::Cell(Combo1).Width(900), Label1[4], forms::Cell(Combo2).Width(900)})
+                   .Row({Check2[1], Check2[2]})
+                   .Row({Check2[0], Check2[3]});
+             })
+      .Buttons({Command1[0], Command1[1]})
+      .Apply();
   On(Command1, &forms::Control::Click, this, &Frm_sheet_Merges::Command1_Click);
   On(Command2, &forms::Control::Click, this, &Frm_sheet_Merges::Command2_Click);
   On(Command3, &forms::Control::Click, this, &Frm_sheet_Merges::Command3_Click);

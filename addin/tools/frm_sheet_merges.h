@@ -10,6 +10,9 @@ class Frm_sheet_Merges : public forms::Form {
  public:
   Frm_sheet_Merges();
 
+  forms::ControlArray<forms::Frame> Frame1{this, "Frame1", 0, 2};  // 路径, 依据, 选项
+  // 路径, 工作表列表, 待合并工作表, 表头标题行数, 表尾标题行数
+  forms::ControlArray<forms::Label> Label1{this, "Label1", 0, 4};
   forms::TextBox Text1{this, "Text1"};  // the workbook whose sheets are listed
   forms::CommandButton Command3{this, "Command3"};
   forms::ListBox List1{this, "List1"};

@@ -13,6 +13,7 @@
 #include "addin/tools/split_categories.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/files.h"
 #include "platform/system/shell.h"
@@ -91,6 +92,19 @@ Frm_sheet_split::Frm_sheet_split() : Form("Frm_sheet_split") {
   tools::SetUpKeepBoxes(Check1, Check2);
   Command1[0].Caption = "拆分";
   Command1[1].Caption = "关闭";
+  const char* labels[] = {"分类字段", "表头标题行数", "数据区域", "拆分成", "拆分列数据", "需拆分数据", "存放路径"};
+  for (int i = 0; i < 7; ++i) Label1[i].Caption = labels[i];
+  Text3.BorderStyle = 0;
+  forms::Layout layout(*this);
+  layout.Row({Label1[0], forms::Cell(Combo1).Width(1200), Label1[1], forms::Cell(Combo2).Width(900)})
+      .Field(Label1[2], forms::Cell(Text3).Stretch())
+      .Field(Label1[3], forms::Cell(Combo4).Width(1500));
+  tools::ChooserListRows(layout, Label1[4], List1, Label1[5], List2);
+  tools::ChooserButtonRows(layout, Text2, Command2);
+  layout.Field(Label1[6], {forms::Cell(Text1).Stretch(), forms::Cell(Command3).Width(375)})
+      .Row({Check1, Check2})
+      .Buttons({Command1[0], Command1[1]})
+      .Apply();
   On(Combo1, &forms::Control::Click, this, &Frm_sheet_split::Combo1_Click);
   On(Combo2, &forms::Control::Click, this, &Frm_sheet_split::Combo2_Click);
   On(Combo4, &forms::Control::Click, this, &Frm_sheet_split::Combo4_Click);

@@ -14,6 +14,8 @@ class Frm_sheet_split : public forms::Form {
  public:
   Frm_sheet_split();
 
+  // 分类字段, 表头标题行数, 数据区域, 拆分成, 拆分列数据, 需拆分数据, 存放路径
+  forms::ControlArray<forms::Label> Label1{this, "Label1", 0, 6};
   forms::ComboBox Combo1{this, "Combo1"};  // category column
   forms::ComboBox Combo2{this, "Combo2"};  // header rows
   forms::ComboBox Combo4{this, "Combo4"};  // split target

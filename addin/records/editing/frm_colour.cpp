@@ -52,8 +52,7 @@ Frm_colour::Frm_colour() : Form("Frm_colour") {
   MaxButton = false;
   ShowInTaskbar = false;
   StartUpPosition = forms::vbStartUpScreen;
-  Width = 5550;
-  Height = 5475;
+  SetClientSize(5550, 5475);
   const char* boxCaptions[] = {"提示窗提醒", "批注显示要求值", "单元格背景色填充", "文字提醒"};
   for (int p = 1; p <= kFlagBoxes; ++p) {
     Check1[p].Caption = boxCaptions[p - 1];

@@ -27,8 +27,7 @@ Frm_data_all_set::Frm_data_all_set() : Form("Frm_data_all_set") {
   MaxButton = false;
   ShowInTaskbar = false;
   StartUpPosition = forms::vbStartUpScreen;
-  Width = 5745;
-  Height = 4650;
+  SetClientSize(5745, 4650);
   const char* captions[] = {"正式使用", "多行数据尾部，导出数据首列尾部添加", "保存数据时，超差数据保存到邮件列表",
                             "导出数据时，超差数据自动修正至合格", "数据校验时空格忽略", "数据导出后打开输出文件夹",
                             "多个数据分隔符"};

@@ -30,10 +30,12 @@ constexpr const char* kLeaveFullScreen = "退出全屏";
 
 Frm_size_picture::Frm_size_picture() : Form("Frm_size_picture") {
   Caption = "图片浏览";
-  Width = 12315;
-  Height = 8730;
+  SetClientSize(12315, 8730);
   for (forms::PictureBox* box : {&Picture1, &Picture4, &Picture2}) box->BorderStyle = 0;
   Picture4.AutoRedraw = true;
+  // The display box lies on the background box, which covers the client area from its top-left
+  // corner: its places are the same in either.
+  Picture4.Container = "Picture1";
   Picture4.AutoSize = true;
   Picture2.AutoSize = true;
   Picture4.ToolTipText = "图片：鼠标双击切换，按左键拖动查看，右键可缩放";
@@ -106,7 +108,7 @@ void Frm_size_picture::LoadFileList() {
 void Frm_size_picture::Form_Resize() {
   Picture1.Visible = true;
   Picture2.Visible = false;
-  Picture1.Move(0, 0, Width(), Height());
+  Picture1.Move(0, 0, ScaleWidth(), ScaleHeight());
   Picture4.Move(0, 0);
 }
 

@@ -31,8 +31,7 @@ bool PdfView::LoadFile(const std::string& path) {
 
 Frm_size_pdf::Frm_size_pdf() : Form("Frm_size_pdf") {
   Caption = "PDF浏览";
-  Width = 12000;
-  Height = 8655;
+  SetClientSize(12000, 8655);
 }
 
 void Frm_size_pdf::Form_Load() {

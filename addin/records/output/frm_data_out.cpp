@@ -67,11 +67,12 @@ Frm_data_out::Frm_data_out() : Form("Frm_data_out") {
   MaxButton = false;
   ShowInTaskbar = false;
   StartUpPosition = forms::vbStartUpScreen;
-  Width = 6390 + 90;
-  Height = 4080 + 90 + 345;
+  SetClientSize(6390, 4080);
 
   Frame1.BorderStyle = 0;
-  Frame1.Move(120, 0, 6880, 3200);
+  // The panel as designed reached past the client area's right edge; it ends there, beyond its
+  // widest row.
+  Frame1.Move(120, 0, 6270, 3200);
   struct Row {
     forms::Label& label;
     const char* caption;

@@ -107,11 +107,11 @@ void Frm_Query::LayOut() {
   MaxButton = false;
   ShowInTaskbar = false;
   StartUpPosition = forms::vbStartUpScreen;
-  Width = 8745;
-  Height = 4440;
+  SetClientSize(8745, 4440);
 
-  Label25.Move(360, 90);
+  Label25.Move(360, 45);  // 45 twips higher than designed: clear of the frame below it
   Label25.Caption = "字段名称";
+  Label25.AutoSize = true;
   Label25.ForeColor = forms::vbHighlight;
   Shape1.Move(150, 160, 5800, 2130);
   FillBlock(Shape1);
@@ -129,6 +129,7 @@ void Frm_Query::LayOut() {
     SetListFont(Combo1[i], 10.5);
     Combo1[i].Container = "Picture1";
     Text1[i].Move(2710, kTextTops[i], 2700, 350);
+    Text1[i].BorderStyle = 0;
     SetListFont(Text1[i], 10.5);
     Text1[i].Container = "Picture1";
     FillBlock(Shape2[i]);
@@ -146,7 +147,6 @@ void Frm_Query::LayOut() {
   Combo2.Move(400, 2400, 1295, 330);
   Combo2.Style = forms::vbComboDropdownList;
   Combo2.Visible = false;
-  Picture2.Move(160, 200, 5415, 1000);
   Picture2.BorderStyle = 0;
   Picture2.Container = "Frame2";
   struct DateField {
@@ -163,6 +163,7 @@ void Frm_Query::LayOut() {
   constexpr std::array<long, 7> spinnerLefts = {0, 2780, 3760, 4700, 2780, 3760, 4700};
   for (int i = 1; i <= 6; ++i) {
     Text2[i].Move(fields[i].left, fields[i].top, fields[i].width, 350);
+    Text2[i].BorderStyle = 0;
     SetListFont(Text2[i], 10.5);
     Text2[i].Text.SetQuietly(fields[i].text);
     Text2[i].Container = "Picture2";
@@ -193,7 +194,14 @@ void Frm_Query::LayOut() {
     Label1[i].Move(labels[i].left, labels[i].top);
     Label1[i].Caption = labels[i].caption;
     Label1[i].Container = "Picture2";
+    Label1[i].AutoSize = true;
   }
+  // The picture box of the date fields starts where 日期查询 ends and fits its frame: as designed it
+  // lay under the check box and reached below the frame. Its fields keep their places in the frame.
+  constexpr long kDateShift = 1240;
+  Picture2.Move(160 + kDateShift, 200, 5415 - kDateShift, 900);
+  for (forms::Control* c : Controls())
+    if (c->Container() == "Picture2" && dynamic_cast<forms::Shape*>(c) == nullptr) c->Left = c->Left() - kDateShift;
 
   Check2.Move(240, 3960, 1095, 260);
   Check2.Caption = "展开>";

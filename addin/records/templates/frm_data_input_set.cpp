@@ -44,11 +44,11 @@ void ApplySavedWidths(const std::string& sheetName) {
 
 Frm_data_input_set::Frm_data_input_set() : RuleSetupDialog("Frm_data_input_set", InputRuleKind()) {
   Caption = "录入规则设置";
-  Width = 4635;
-  Height = 4665;
+  SetClientSize(4635, 4665);
   Command1.Caption = "关闭";
-  LayOut(3600);
-  Command1.Move(3000, 3600, 1095, 375);
+  // The bottom row below the picture folder's box (two lines high).
+  LayOut(3780);
+  Command1.Move(3000, 3780, 1095, 375);
   On(Combo2, &forms::Control::KeyPress, this, &Frm_data_input_set::Combo2_KeyPress);
   On(Command1, &forms::Control::Click, this, &Frm_data_input_set::Command1_Click);
 }

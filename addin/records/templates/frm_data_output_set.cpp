@@ -46,8 +46,7 @@ OutputTemplateType OutputTemplateTypeOf(const std::string& templateFile) {
 Frm_data_output_set::Frm_data_output_set() : RuleSetupDialog("Frm_data_output_set", OutputRuleKind()) {
   Caption = "输出规则设置";
   // A client area of 4665 × 4590 twips inside the fixed dialog's border and caption.
-  Width = 4665 + 90;
-  Height = 4590 + 405;
+  SetClientSize(4665, 4590);
   Command0.Caption = "关闭";
   LayOut(4080);
   Command0.Move(3000, 4080, 1095, 375);
@@ -55,6 +54,9 @@ Frm_data_output_set::Frm_data_output_set() : RuleSetupDialog("Frm_data_output_se
   Check2.Move(240, 5340, 855, 255);
   Combo5.Move(1200, 5310, 3255);
   Combo5.Enabled = false;
+  // Both lie below the client area and are never seen.
+  Check2.Visible = false;
+  Combo5.Visible = false;
   On(Command0, &forms::Control::Click, this, &Frm_data_output_set::Command0_Click);
   On(Check2, &forms::Control::Click, this, &Frm_data_output_set::Check2_Click);
 }

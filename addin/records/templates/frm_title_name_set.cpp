@@ -41,8 +41,7 @@ Frm_Title_name_set::Frm_Title_name_set() : Form("Frm_Title_name_set") {
   MinButton = false;
   MaxButton = false;
   ShowInTaskbar = false;
-  Width = 4410;
-  Height = 8115;
+  SetClientSize(4410, 8115);
   StartUpPosition = forms::vbStartUpScreen;
 
   for (int k = 0; k <= 18; ++k) {
@@ -74,9 +73,10 @@ Frm_Title_name_set::Frm_Title_name_set() : Form("Frm_Title_name_set") {
   Label3.ForeColor = kRed;
   Label3.Move(1680, kFirstRowTop + kByGroupRow * kRowHeight + 30, 1800, 255);
   Command1[0].Caption = "确定";
-  Command1[0].Move(720, 7500 - 120, 1095, 375);
+  // The buttons below the last row.
+  Command1[0].Move(720, 7560, 1095, 375);
   Command1[1].Caption = "关闭";
-  Command1[1].Move(2400, 7500 - 120, 1095, 375);
+  Command1[1].Move(2400, 7560, 1095, 375);
 
   On(Check1, &forms::Control::Click, this, &Frm_Title_name_set::Check1_Click);
   On(Command1, &forms::Control::Click, this, &Frm_Title_name_set::Command1_Click);
