@@ -239,13 +239,13 @@ class Png {
     const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
   }
-  // Pixels dark as text is (each channel below 110) inside the box, its one-pixel edge left out.
-  long DarkIn(long x, long y, long w, long h) const {
+  // Pixels dark as text is (each channel below limit) inside the box, its one-pixel edge left out.
+  long DarkIn(long x, long y, long w, long h, unsigned limit = 110) const {
     long dark = 0;
     for (long r = std::max(0L, y + 1); r < std::min<long>(Height(), y + h - 1); ++r)
       for (long c = std::max(0L, x + 1); c < std::min<long>(Width(), x + w - 1); ++c) {
         const unsigned p = At(static_cast<int>(c), static_cast<int>(r));
-        dark += ((p >> 16) & 0xFF) < 110 && ((p >> 8) & 0xFF) < 110 && (p & 0xFF) < 110;
+        dark += ((p >> 16) & 0xFF) < limit && ((p >> 8) & 0xFF) < limit && (p & 0xFF) < limit;
       }
     return dark;
   }
@@ -321,8 +321,10 @@ void ExpectSnapshotsShowWhatTheControlsHold(const Gallery& gallery) {
       InPicture(window, c, x, y);
       // A frame's caption lies in its top line.
       const long h = c.kind == "Frame" ? LineHeight(c) : c.height;
-      // Some dark pixels for each character (a dot is a pixel or two).
-      EXPECT_GE(png.DarkIn(x, y, c.width, h), std::max(1L, static_cast<long>(c.text.size()) / 3))
+      // Some dark pixels for each character (a dot is a pixel or two); a disabled control's text
+      // is grey.
+      const unsigned limit = c.flags.count("disabled") ? 170 : 110;
+      EXPECT_GE(png.DarkIn(x, y, c.width, h, limit), std::max(1L, static_cast<long>(c.text.size()) / 3))
           << stem << " " << c.name << " \"" << c.text << "\"";
       ++looked;
     }
