@@ -47,30 +47,33 @@ wanted() {
   return 1
 }
 
-# A worker's program folder and machine (PROGRAM, MACHINE), as the demo makes them: the programs
-# linked and every other file (databases, settings, templates) copied from the built folder, the
-# add-in registered there and the toolbox switched on by the set-up program's first start; the
-# machine's network test asks the machine itself. The machine as it is then is kept, so that every
-# chain of runs starts from it.
+# The databases of a program folder (SQLite writes them in place; every other file the programs
+# write is written aside and renamed): made files of their own, no longer links.
+own_databases() {
+  find "$1" -name '*.db' -type f -exec sh -c 'for f; do cp -p "$f" "$f.own" && mv "$f.own" "$f"; done' sh {} +
+}
+
+# A worker's program folder and machine (PROGRAM, MACHINE), as the demo makes them: the built folder
+# linked, its databases copied, the add-in registered there and the toolbox switched on by the
+# set-up program's first start; the machine's network test asks the machine itself. Both are kept
+# as they are then (PROGRAM.start, MACHINE.start), so that every chain of runs starts from them.
 set_up_worker() {
   cp -al "$work/program.built" "$1"
+  own_databases "$1"
   mkdir -p "$2/host/Excel"
   "$1/qorhost" --machine "$2" --register "$1/libQORTools.so" >/dev/null
   "$1/QORRepair" --machine "$2" --script "$source_dir/examples/first-start.qor" >/dev/null
   printf '\n[web]\nReachabilityHost=127.0.0.1\n' >>"$2/QORTools.ini"
+  cp -al "$1" "$1.start"
+  own_databases "$1.start"
   cp -a "$2" "$2.start"
 }
 
-# The worker's folders back as they were set up: its data files copied afresh, its machine too.
+# The worker's folders back as they were set up.
 start_fresh() {
-  local f
-  while IFS= read -r -d '' f; do
-    rm -f "$f"
-  done < <(find "$1" -type f ! -name '*.so*' ! -perm -u+x -print0)
-  while IFS= read -r -d '' f; do
-    cp -a "$f" "$1/${f#"$work/program.built"/}"
-  done < <(find "$work/program.built" -type f ! -name '*.so*' ! -perm -u+x -print0)
-  rm -rf "$2"
+  rm -rf "$1" "$2"
+  cp -al "$1.start" "$1"
+  own_databases "$1"
   cp -a "$2.start" "$2"
 }
 
@@ -145,14 +148,20 @@ run_chain() {
 # Each worker takes every QOR_GALLERY_JOBS-th chain (4 workers unless set).
 workers=${QOR_GALLERY_JOBS:-4}
 for ((w = 0; w < workers; ++w)); do
+  mine=()
+  for c in "${!chains[@]}"; do
+    (( c % workers == w )) || continue
+    for i in ${chains[$c]}; do wanted "${names[$i]}" && { mine+=("$c"); break; }; done
+  done
+  [[ ${#mine[@]} -gt 0 ]] || continue
   (
     program="$work/program.$w" machine="$work/machine.$w"
     set_up_worker "$program" "$machine"
-    for c in "${!chains[@]}"; do
+    for c in "${mine[@]}"; do
       # shellcheck disable=SC2086
-      (( c % workers == w )) && run_chain "$program" "$machine" ${chains[$c]}
+      run_chain "$program" "$machine" ${chains[$c]}
     done
-    rm -rf "$program" "$machine" "$machine.start"
+    rm -rf "$program" "$machine" "$program.start" "$machine.start"
   ) &
 done
 wait

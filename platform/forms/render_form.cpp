@@ -62,7 +62,8 @@ class FormPainter {
       ox = kFramePixels;
       oy = kFramePixels + kCaptionPixels;
     }
-    const double cw = Px(form_.ScaleWidth()), ch = Py(form_.ScaleHeight());
+    // The client area covers whole pixels, as a window on the screen does.
+    const double cw = std::ceil(Px(form_.ScaleWidth()) - 1e-9), ch = std::ceil(Py(form_.ScaleHeight()) - 1e-9);
     canvas_.PushClip(ox, oy, cw, ch);
     canvas_.Fill(ox, oy, cw, ch, ColourOf(form_.BackColor()));
     PaintChildren("", ox, oy);

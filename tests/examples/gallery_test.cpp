@@ -239,13 +239,13 @@ class Png {
     const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
   }
-  // Pixels dark as text is (each channel below 110) inside the box, its one-pixel edge left out.
-  long DarkIn(long x, long y, long w, long h) const {
+  // Pixels dark as text is (each channel below limit) inside the box, its one-pixel edge left out.
+  long DarkIn(long x, long y, long w, long h, unsigned limit = 110) const {
     long dark = 0;
     for (long r = std::max(0L, y + 1); r < std::min<long>(Height(), y + h - 1); ++r)
       for (long c = std::max(0L, x + 1); c < std::min<long>(Width(), x + w - 1); ++c) {
         const unsigned p = At(static_cast<int>(c), static_cast<int>(r));
-        dark += ((p >> 16) & 0xFF) < 110 && ((p >> 8) & 0xFF) < 110 && (p & 0xFF) < 110;
+        dark += ((p >> 16) & 0xFF) < limit && ((p >> 8) & 0xFF) < limit && (p & 0xFF) < limit;
       }
     return dark;
   }
@@ -261,17 +261,14 @@ class Png {
   cairo_surface_t* surface_;
 };
 
-// The gallery made into a folder of a fresh machine: all of it, or the runs named.
+// The gallery made into a folder of a fresh machine.
 struct Gallery {
-  explicit Gallery(const std::vector<std::string>& runs = {}) {
-    std::vector<std::string> args = {(qortest::SourceFolder() / "scripts" / "gallery.sh").string(), folder.string(),
-                                     qortest::BuiltProgramFolder().string(),
-                                     qortest::BuiltProgramDataFolder().string()};
-    if (!runs.empty()) {
-      args.push_back("--");
-      args.insert(args.end(), runs.begin(), runs.end());
-    }
-    run = qortest::RunBuiltProgram("/bin/bash", args, {}, machine.Root());
+  Gallery() {
+    run = qortest::RunBuiltProgram("/bin/bash",
+                                   {(qortest::SourceFolder() / "scripts" / "gallery.sh").string(), folder.string(),
+                                    qortest::BuiltProgramFolder().string(),
+                                    qortest::BuiltProgramDataFolder().string()},
+                                   {}, machine.Root());
   }
   qortest::TempMachine machine;
   fs::path folder = machine.Root() / "gallery";
@@ -288,9 +285,8 @@ void InPicture(const SeenWindow& w, const SeenControl& c, long& x, long& y) {
   }
 }
 
-TEST(GalleryTest, EveryWindowIsDrawnAndReadsWhole) {
-  const Gallery gallery;
-  EXPECT_EQ(gallery.run.status, 0) << gallery.run.err;
+// What a person would find wrong with each window, one line each, for the windows that have any.
+void ExpectEveryWindowReadsWhole(const Gallery& gallery) {
   std::vector<std::string> faulty;
   std::string all;
   for (const std::string& stem : GalleryWindows()) {
@@ -307,8 +303,10 @@ TEST(GalleryTest, EveryWindowIsDrawnAndReadsWhole) {
   EXPECT_TRUE(faulty.empty()) << faulty.size() << " windows do not read whole:" << names << "\n" << all;
 }
 
-TEST(GalleryTest, SnapshotsShowTextsCaptionsAndTicks) {
-  const Gallery gallery({"kanban-settings", "login", "cell-single"});
+// The snapshots of the kanban settings, the login window and 唯一值 show the texts of their boxes,
+// the captions of their buttons, check boxes and frames, and a ticked check box differs from an
+// unticked one.
+void ExpectSnapshotsShowWhatTheControlsHold(const Gallery& gallery) {
   const fs::path& folder = gallery.folder;
   for (const char* stem : {"Frm_workarea_set", "frm_start_login", "Frm_cell_single"}) {
     const SeenWindow window = ReadLook(folder / (std::string(stem) + ".look"));
@@ -323,8 +321,10 @@ TEST(GalleryTest, SnapshotsShowTextsCaptionsAndTicks) {
       InPicture(window, c, x, y);
       // A frame's caption lies in its top line.
       const long h = c.kind == "Frame" ? LineHeight(c) : c.height;
-      // Some dark pixels for each character (a dot is a pixel or two).
-      EXPECT_GE(png.DarkIn(x, y, c.width, h), std::max(1L, static_cast<long>(c.text.size()) / 3))
+      // Some dark pixels for each character (a dot is a pixel or two); a disabled control's text
+      // is grey.
+      const unsigned limit = c.flags.count("disabled") ? 170 : 110;
+      EXPECT_GE(png.DarkIn(x, y, c.width, h, limit), std::max(1L, static_cast<long>(c.text.size()) / 3))
           << stem << " " << c.name << " \"" << c.text << "\"";
       ++looked;
     }
@@ -344,6 +344,14 @@ TEST(GalleryTest, SnapshotsShowTextsCaptionsAndTicks) {
   const long ticky = ty + (ticked->height - 13) / 2, untickedy = uy + (unticked->height - 13) / 2;
   EXPECT_NE(png.Box(tx, ticky, 13, 13), png.Box(ux, untickedy, 13, 13));
   EXPECT_GT(png.DarkIn(tx + 2, ticky + 2, 9, 9), png.DarkIn(ux + 2, untickedy + 2, 9, 9));
+}
+
+// The gallery is made once: every window drawn, each read whole and showing what it holds.
+TEST(GalleryTest, EveryWindowIsDrawnReadsWholeAndShowsWhatItsControlsHold) {
+  const Gallery gallery;
+  EXPECT_EQ(gallery.run.status, 0) << gallery.run.err;
+  ExpectEveryWindowReadsWhole(gallery);
+  ExpectSnapshotsShowWhatTheControlsHold(gallery);
 }
 
 }  // namespace
