@@ -3,6 +3,8 @@
 // the continuous walk, the refusals, and the window place kept between openings.
 #include "addin/records/templates/frm_data_input_set.h"
 
+#include <cmath>
+
 #include "platform/system/screen.h"
 #include "tests/addin/records/templates/rule_dialog_fixture.h"
 
@@ -229,7 +231,9 @@ TEST_F(InputRuleDialogTest, WindowPlaceIsKeptByCloseAndCheckedAgainstTheScreen) 
   const long w = 1920 * 15, h = 1017 * 15;
   // The dialog's whole window: its client area of 4635 × 4665 twips with the frame and caption.
   const long dw = Dialog().Width(), dh = Dialog().Height();
-  const long centredLeft = (w - dw) / 2, centredTop = (h - dh) / 2;
+  // Halves round to the even twip.
+  const long centredLeft = std::lround(std::nearbyint((w - dw) / 2.0)),
+             centredTop = std::lround(std::nearbyint((h - dh) / 2.0));
   struct Case {
     std::string left, top;
     long expectedLeft, expectedTop;
