@@ -341,8 +341,12 @@ TEST_F(LoopPlayTest, ThePlayComingBackToTheShownSheetShowsItAgainWithItsOwnValue
 TEST_F(LoopPlayTest, APassThatShowsNothingLeavesTheBarsWithTheShownSheetsValues) {
   const std::string x = Book("x.xlsx", {"Other"}), a = Book("a.xlsx", {"甲"});
   Row missing{1, "x.xlsx", "X", x}, shown{2, "a.xlsx", "甲", a};
-  missing.marquee = "X news", missing.title = "X 标题", missing.scrollRows = "5";
-  shown.marquee = "甲 news", shown.title = "甲 标题", shown.scrollRows = "3";
+  missing.marquee = "X news";
+  missing.title = "X 标题";
+  missing.scrollRows = "5";
+  shown.marquee = "甲 news";
+  shown.title = "甲 标题";
+  shown.scrollRows = "3";
   Table({missing, shown});
   Rebuild();
   w.Label5(0).Caption = "2";

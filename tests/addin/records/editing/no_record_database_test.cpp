@@ -4,6 +4,7 @@
 // sheet, whose table lies in the system database, works as ever. No record database is made.
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "addin/records/editing/record_deletion.h"
