@@ -127,22 +127,32 @@ void ReadNamedStyles(const pugi::xml_node& root, const std::map<int, std::string
                      CarriedNamedStyles& out) {
   pugi::xml_node names = root.child("cellStyles");
   if (!names || !root.child("cellStyleXfs").child("xf")) return;
-  auto nth = [&](const char* list, const char* tag, const pugi::xml_node& xf, const char* id) {
-    std::size_t wanted = xf.attribute(id).as_uint(), i = 0;
-    for (pugi::xml_node n : root.child(list).children(tag))
-      if (i++ == wanted) return NodeXml(n);
-    return std::string();
+  // Each element of a list as XML, made once however many styles use it.
+  auto list = [&](const char* name, const char* tag) {
+    std::vector<std::string> xml;
+    for (pugi::xml_node n : root.child(name).children(tag)) xml.push_back(NodeXml(n));
+    return xml;
+  };
+  const std::vector<std::string> fonts = list("fonts", "font"), fills = list("fills", "fill"),
+                                 borders = list("borders", "border");
+  auto nth = [](const std::vector<std::string>& xml, const pugi::xml_node& xf, const char* id) {
+    const std::size_t i = xf.attribute(id).as_uint();
+    return i < xml.size() ? xml[i] : std::string();
   };
   for (pugi::xml_node xf : root.child("cellStyleXfs").children("xf")) {
     CarriedNamedStyles::Record r;
     r.xf = NodeXml(xf);
-    r.font = nth("fonts", "font", xf, "fontId");
-    r.fill = nth("fills", "fill", xf, "fillId");
-    r.border = nth("borders", "border", xf, "borderId");
+    r.font = nth(fonts, xf, "fontId");
+    r.fill = nth(fills, xf, "fillId");
+    r.border = nth(borders, xf, "borderId");
     if (auto own = numFmts.find(xf.attribute("numFmtId").as_int()); own != numFmts.end()) r.numberFormat = own->second;
     out.records.push_back(std::move(r));
   }
   out.cellStyles = NodeXml(names);
+  for (pugi::xml_attribute a : root.attributes()) {
+    const std::string_view name = a.name();
+    if (name.starts_with("xmlns:") || name.ends_with(":Ignorable")) out.namespaces.emplace_back(a.name(), a.value());
+  }
 }
 
 }  // namespace

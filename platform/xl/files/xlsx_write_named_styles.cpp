@@ -1,6 +1,7 @@
 // The named cell styles of a workbook put into the styles part the writer library made: the fonts,
 // fills, borders and number formats they use added to the part's lists, their records in place of
-// the library's cellStyleXfs and their names in place of its cellStyles.
+// the library's cellStyleXfs, their names in place of its cellStyles, and the namespaces the file
+// declared for them on the part's root.
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -97,6 +98,9 @@ std::string AddNamedStyles(const std::string& stylesXml, const CarriedNamedStyle
   }
   sheet.insert_copy_after(givenNames.first_child(), names);
   sheet.remove_child(names);
+  // The namespaces the styles' XML may use, as the file declared them.
+  for (const auto& [name, value] : named.namespaces)
+    if (!sheet.attribute(name.c_str())) sheet.append_attribute(name.c_str()) = value.c_str();
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw);
   return out.str();

@@ -66,6 +66,9 @@ struct CarriedNamedStyles {
   };
   std::vector<Record> records;
   std::string cellStyles;  // the <cellStyles> element
+  // The styles part's namespace declarations and the prefixes it lets readers ignore, which the
+  // XML above may use.
+  std::vector<std::pair<std::string, std::string>> namespaces;
   bool Empty() const { return records.empty(); }
 };
 

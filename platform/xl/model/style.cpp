@@ -61,6 +61,12 @@ StyleId StyleTable::Intern(const CellStyle& style) {
   return id;
 }
 
+StyleId StyleTable::InternFrom(const StyleTable& other, StyleId id) {
+  CellStyle style = other.Get(id);
+  style.namedStyle = 0;
+  return Intern(style);
+}
+
 void StyleTable::SetDefault(const CellStyle& style) {
   auto it = index_.find(styles_[0]);
   if (it != index_.end() && it->second == 0) index_.erase(it);

@@ -89,6 +89,9 @@ class StyleTable {
     change(s);
     return Intern(s);
   }
+  // The index here of record `id` of another workbook's table. The named styles stay with their
+  // workbook: the record comes based on Normal.
+  StyleId InternFrom(const StyleTable& other, StyleId id);
   std::size_t Size() const { return styles_.size(); }
   const std::vector<CellStyle>& All() const { return styles_; }
   // Sets the default record (index 0), e.g. a file's own normal style; other records stay.

@@ -274,14 +274,8 @@ std::shared_ptr<Worksheet> Worksheet::CloneInto(const std::shared_ptr<StyleTable
   copy->SetCarried(Carried());
   for (const auto& s : shapes_) copy->shapes_.push_back(s->Clone());
   if (styles != styles_) {
-    // Another workbook: the formats move into its style table. The named styles stay with their
-    // workbook, so the formats there are based on Normal.
-    auto remap = [&](StyleId id) {
-      if (id == kDefaultStyle) return id;
-      CellStyle s = styles_->Get(id);
-      s.namedStyle = 0;
-      return styles->Intern(s);
-    };
+    // Another workbook: the formats move into its style table.
+    auto remap = [&](StyleId id) { return id == kDefaultStyle ? id : styles->InternFrom(*styles_, id); };
     for (auto& [c, info] : copy->columns_) info.style = remap(info.style);
     for (auto& [r, info] : copy->rows_) info.style = remap(info.style);
     std::vector<std::pair<std::pair<long, long>, StyleId>> restyle;
