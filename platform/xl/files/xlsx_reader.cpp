@@ -181,12 +181,12 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
   types.Load(zip);
   ReadCarriedBook(zip, types, mainPart, book, wb.Carried());
   std::vector<long> theme = ReadThemeColors(ReadPart(zip, FirstOfType(rels, "theme")));
-  ReadStyles styles;
-  ReadStyleSheet(ReadPart(zip, FirstOfType(rels, "styles")), theme, wb.Styles(), styles);
-  wb.Carried().namedStyles = styles.namedStyles;
   SharedStrings strings;
   if (const Relationship* table = FirstOfType(rels, "sharedStrings"))
-    ReadSharedStrings(zip, table->target, strings, &styles.theme);
+    ReadSharedStrings(zip, table->target, strings, &theme);
+  ReadStyles styles;
+  ReadStyleSheet(ReadPart(zip, FirstOfType(rels, "styles")), theme, wb.Styles(), styles);
+  wb.Carried().namedStyles = std::move(styles.namedStyles);
 
   for (pugi::xml_node s : book.child("sheets").children("sheet")) {
     auto rel = rels.find(PrefixedAttribute(s, "id"));

@@ -37,8 +37,8 @@ void ApplyBorders(lxw_format* f, const CellStyle& s) {
   if (line.color != 0) format_set_diag_color(f, LxwColor(line.color));
 }
 
-// The format of a style; numberFormat and builtinId give the number format (builtinId ≥ 0: written
-// as that built-in id).
+// The format of a style; numberFormat and builtinId give the number format (builtinId > 0: written
+// as that built-in id, else as the code).
 void ApplyStyle(lxw_format* f, const CellStyle& s, const std::string& numberFormat, int builtinId) {
   format_set_font_name(f, s.font.name.c_str());
   format_set_font_size(f, s.font.size);
