@@ -2,11 +2,13 @@
 // save: named cell styles and each cell's style, built-in number formats by their id, theme colours
 // of hyperlinks and runs, raised and lowered characters, patterns over the automatic background.
 // openpyxl and the package XML read the saved file as they read the given one, and LibreOffice
-// shows the same text in every cell.
+// shows the same text in every cell. The workbooks are written as desktop programs write them, and
+// once more as LibreOffice writes them.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/vb/color.h"
 #include "platform/xl/model/characters.h"
@@ -50,6 +52,21 @@ class XlsxDesktopStylesTest : public xltest::HostTest {
     EXPECT_EQ(Describe(saved), before);
     EXPECT_EQ(Describe(OpenAndSave(saved, kind + "-twice.xlsx")), before);
     return given;
+  }
+  // LibreOffice, headless with a profile of this test's own, converts the files into folder in one
+  // call; false when one of them is missing there.
+  bool LibreOffice(const std::string& filter, const std::filesystem::path& folder,
+                   const std::vector<std::filesystem::path>& files) {
+    std::string cmd = "soffice -env:UserInstallation=file://" + (machine.Root() / "libreoffice").string() +
+                      " --headless --norestore --nolockcheck --convert-to '" + filter + "' --outdir '" +
+                      folder.string() + "'";
+    for (const auto& f : files) cmd += " '" + f.string() + "'";
+    cmd += " >/dev/null 2>&1";
+    std::system(cmd.c_str());
+    const std::string extension = filter.substr(0, filter.find(':'));
+    bool all = true;
+    for (const auto& f : files) all = all && std::filesystem::exists(folder / f.stem().concat("." + extension));
+    return all;
   }
   static std::string Line(const std::string& described, const std::string& start) {
     std::istringstream in(described);
@@ -139,32 +156,37 @@ TEST_F(XlsxDesktopStylesTest, FontsKeepThemeColoursRaisedCharactersAndAutomaticP
   EXPECT_NE(Line(Describe(edited), "A6 ").find("fill lightGrid FF0000 over 0000FF"), std::string::npos);
 }
 
-// LibreOffice shows every cell of the three workbooks with the same text before and after (UTF-8,
-// each cell's text as shown).
-TEST_F(XlsxDesktopStylesTest, LibreOfficeShowsTheSameTexts) {
+// LibreOffice shows every cell of the three workbooks with the same text before and after; the
+// same workbooks as LibreOffice writes them keep their styles too.
+TEST_F(XlsxDesktopStylesTest, LibreOfficeShowsTheSameTextsAndItsOwnWorkbooksKeepTheirStyles) {
   ASSERT_TRUE(std::filesystem::exists("/usr/bin/soffice")) << "LibreOffice is missing (scripts/deps.sh installs it)";
-  std::vector<std::filesystem::path> files;
-  for (const std::string kind : {"named", "formats", "fonts"}) {
-    files.push_back(Make(kind));
-    files.push_back(OpenAndSave(files.back(), kind + "-saved.xlsx"));
+  const auto root = machine.Root();
+  const std::vector<std::string> kinds = {"named", "formats", "fonts"};
+  std::vector<std::filesystem::path> given, all;
+  for (const std::string& kind : kinds) given.push_back(Make(kind));
+  ASSERT_TRUE(LibreOffice("xlsx", root / "lo", given));
+  for (const std::string& kind : kinds) {
+    const auto theirs = root / (kind + "-lo.xlsx");
+    std::filesystem::rename(root / "lo" / (kind + ".xlsx"), theirs);
+    const auto saved = OpenAndSave(theirs, kind + "-lo-saved.xlsx");
+    EXPECT_EQ(Describe(saved), Describe(theirs)) << kind;
+    all.insert(all.end(), {root / (kind + ".xlsx"), OpenAndSave(root / (kind + ".xlsx"), kind + "-saved.xlsx"), theirs,
+                           saved});
   }
-  const auto out = machine.Root() / "csv";
-  std::string cmd = "soffice -env:UserInstallation=file://" + (machine.Root() / "libreoffice").string() +
-                    " --headless --norestore --nolockcheck --convert-to "
-                    "'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true' --outdir '" + out.string() + "'";
-  for (const auto& f : files) cmd += " '" + f.string() + "'";
-  cmd += " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << "LibreOffice (libreoffice-calc-nogui) did not convert the files";
+  // As text in UTF-8, each cell as shown.
+  ASSERT_TRUE(LibreOffice("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", root / "csv", all));
   auto csv = [&](const std::string& stem) {
-    std::ifstream in(out / (stem + ".csv"));
+    std::ifstream in(root / "csv" / (stem + ".csv"));
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   };
-  for (const std::string kind : {"named", "formats", "fonts"}) {
-    const std::string before = csv(kind);
-    EXPECT_FALSE(before.empty()) << kind;
-    EXPECT_EQ(csv(kind + "-saved"), before) << kind;
+  for (const std::string& kind : kinds) {
+    for (const std::string& from : {kind, kind + "-lo"}) {
+      const std::string before = csv(from);
+      EXPECT_FALSE(before.empty()) << from;
+      EXPECT_EQ(csv(from + "-saved"), before) << from;
+    }
   }
 }
 
