@@ -26,12 +26,15 @@ struct ReadStyles {
   std::vector<bool> dateXf;    // the xf shows dates
   std::vector<std::optional<long>> dxfFills;  // by dxf index: the fill colour of a conditional format
   std::vector<std::string> dxfXml;             // by dxf index: the format as stored
+  std::vector<long> theme;                     // the theme's colours, for the texts' runs
+  CarriedNamedStyles namedStyles;
   StyleId Id(std::size_t xf) const { return xf < ids.size() ? ids[xf] : kDefaultStyle; }
   bool IsDate(std::size_t xf) const { return xf < dateXf.size() && dateXf[xf]; }
 };
 
-// The ten colours of the workbook's theme (dk1, lt1, dk2, lt2, accent1…6), as theme indexes
-// count them (0 = lt1, 1 = dk1, 2 = lt2, 3 = dk2, 4… accents).
+// The twelve colours of the workbook's theme (dk1, lt1, dk2, lt2, accent1…6, hyperlink, followed
+// hyperlink), as theme indexes count them (0 = lt1, 1 = dk1, 2 = lt2, 3 = dk2, 4… accents, 10 and 11
+// the hyperlinks).
 std::vector<long> ReadThemeColors(const std::string& themeXml);
 
 void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme, StyleTable& table,
@@ -62,8 +65,10 @@ class SharedStrings {
   std::map<std::uint32_t, CharacterRuns> runs_;
 };
 
-// Reads the shared strings part as it is inflated; an unreadable part gives no strings.
-void ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out);
+// Reads the shared strings part as it is inflated; an unreadable part gives no strings. theme: the
+// theme's colours for the runs (nullptr: the host's default theme).
+void ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out,
+                       const std::vector<long>* theme = nullptr);
 
 // Fills a worksheet from its part as the part is inflated, making cells as they arrive; false with
 // a reason when the part is missing, damaged, too large or no worksheet. carried (when given) takes
@@ -107,6 +112,8 @@ std::string DecodeCharacterEscapes(std::string_view raw);
 // from the element itself (0).
 class RichTextEvents {
  public:
+  // theme: the theme's colours for the runs (nullptr: the host's default theme).
+  explicit RichTextEvents(const std::vector<long>* theme = nullptr) : theme_(theme) {}
   void Start(const char* name, int depth, const char** atts = nullptr);
   void End(int depth);
   void Text(const char* text, std::size_t size);
@@ -115,6 +122,7 @@ class RichTextEvents {
 
  private:
   void RunProperty(const char* name, const char** atts);
+  const std::vector<long>* theme_;
   std::string plain_, runs_, piece_;
   bool hasRuns_ = false, plainSeen_ = false, runTextSeen_ = false, inRun_ = false;
   int collecting_ = 0;  // 1: the plain <t>, 2: a run's <t>

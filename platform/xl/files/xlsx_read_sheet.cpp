@@ -195,7 +195,7 @@ class SheetEvents : public XmlHandler {
  public:
   SheetEvents(const SharedStrings& sharedStrings, const ReadStyles& styles, Worksheet& sheet)
       : sharedStrings_(sharedStrings), styles_(styles), sheet_(sheet), settings_(settingsDoc_.append_child("worksheet")),
-        carriedRoot_(carriedDoc_.append_child("worksheet")) {}
+        carriedRoot_(carriedDoc_.append_child("worksheet")), inlineText_(&styles.theme) {}
   void SetStream(SheetPartStream* stream) { stream_ = stream; }
 
   void Start(const char* name, const char** atts) override {

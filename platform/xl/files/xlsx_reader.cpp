@@ -180,11 +180,13 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
   ContentTypes types;
   types.Load(zip);
   ReadCarriedBook(zip, types, mainPart, book, wb.Carried());
-  SharedStrings strings;
-  if (const Relationship* table = FirstOfType(rels, "sharedStrings")) ReadSharedStrings(zip, table->target, strings);
   std::vector<long> theme = ReadThemeColors(ReadPart(zip, FirstOfType(rels, "theme")));
+  SharedStrings strings;
+  if (const Relationship* table = FirstOfType(rels, "sharedStrings"))
+    ReadSharedStrings(zip, table->target, strings, &theme);
   ReadStyles styles;
   ReadStyleSheet(ReadPart(zip, FirstOfType(rels, "styles")), theme, wb.Styles(), styles);
+  wb.Carried().namedStyles = std::move(styles.namedStyles);
 
   for (pugi::xml_node s : book.child("sheets").children("sheet")) {
     auto rel = rels.find(PrefixedAttribute(s, "id"));

@@ -15,6 +15,7 @@
 #include <xlsxwriter.h>
 
 #include "platform/vb/variant.h"
+#include "platform/xl/model/carried_parts.h"
 #include "platform/xl/model/character_runs.h"
 #include "platform/xl/model/style.h"
 #include "platform/xl/model/worksheet.h"
@@ -29,7 +30,8 @@ namespace xl::xlsx {
 // The library formats of a workbook's style table, made once per style.
 class FormatCache {
  public:
-  FormatCache(lxw_workbook* book, const StyleTable& table);
+  // namedStyles: how many named styles the workbook carries (CarriedNamedStyles).
+  FormatCache(lxw_workbook* book, const StyleTable& table, std::size_t namedStyles);
   // The format of a style; nullptr for the default style (the library's first format carries it).
   lxw_format* Get(StyleId id);
   // The format of a style that shows a date: the style itself when its number format shows dates,
@@ -37,8 +39,11 @@ class FormatCache {
   lxw_format* GetDate(StyleId id, bool withTime);
 
  private:
+  void Apply(lxw_format* f, const CellStyle& s, const std::string& numberFormat, int builtinId) const;
+
   lxw_workbook* book_;
   const StyleTable& table_;
+  std::size_t namedStyles_;
   std::vector<lxw_format*> formats_, dates_, dateTimes_;
 };
 
@@ -85,6 +90,11 @@ void AppendCellText(std::string& out, std::string_view text);
 // A text with character runs as an <is> element: one <r> per piece, those with a run font with
 // their whole font in <rPr>.
 void AppendRichText(std::string& out, std::string_view text, const CharacterRuns& runs, const FontFormat& cellFont);
+
+// The library's styles part with the workbook's named styles in place of its own (Normal alone):
+// the fonts, fills, borders and number formats they use added to its lists, their records as its
+// cellStyleXfs and their names as its cellStyles. Unchanged without named styles.
+std::string AddNamedStyles(const std::string& stylesXml, const CarriedNamedStyles& named);
 
 // Finishes a package the library wrote: each sheet part gets its rows (sheets[i] for worksheet
 // i + 1) and its validation rules, the workbook part the settings the library has no call for,

@@ -164,6 +164,8 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
     // Conditional formats bring their formats into styles.xml, after the library's own.
     std::string stylesXml;
     zip.Read("xl/styles.xml", stylesXml);
+    const bool namedStyles = !wb.Carried().namedStyles.Empty();
+    if (namedStyles) stylesXml = AddNamedStyles(stylesXml, wb.Carried().namedStyles);
     const std::size_t dxfBase = DifferentialFormatCount(stylesXml);
     std::vector<std::string> dxfs;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
@@ -182,7 +184,7 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
     }
     workbookXml = carry.WorkbookXml(NeedsWorkbookPatch(wb) ? PatchWorkbook(workbookXml, wb) : workbookXml);
     carriedParts = carry.TakeParts();
-    if (!dxfs.empty()) carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
+    if (!dxfs.empty() || namedStyles) carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
     if (!types.empty() && !carriedParts.count("[Content_Types].xml")) carriedParts["[Content_Types].xml"] = types;
   }
 

@@ -241,7 +241,7 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
     error = "cannot create the file";
     return false;
   }
-  FormatCache formats(book, wb.Styles());
+  FormatCache formats(book, wb.Styles(), wb.Carried().namedStyles.records.size());
   bool ok = true;
   cells.reserve(wb.Sheets().size());
   for (const auto& sheet : wb.Sheets()) {

@@ -15,7 +15,7 @@ namespace xl {
 namespace {
 
 void SetNumberFormatOf(Worksheet& ws, long row, long col, const std::string& format) {
-  StyleId id = ws.Styles().Derive(ws.EffectiveStyle(row, col), [&](CellStyle& s) { s.numberFormat = format; });
+  StyleId id = ws.Styles().Derive(ws.EffectiveStyle(row, col), [&](CellStyle& s) { s.SetNumberFormat(format); });
   ws.Store().SetStyle(row, col, id);
 }
 

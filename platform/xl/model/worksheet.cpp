@@ -275,7 +275,7 @@ std::shared_ptr<Worksheet> Worksheet::CloneInto(const std::shared_ptr<StyleTable
   for (const auto& s : shapes_) copy->shapes_.push_back(s->Clone());
   if (styles != styles_) {
     // Another workbook: the formats move into its style table.
-    auto remap = [&](StyleId id) { return id == kDefaultStyle ? id : styles->Intern(styles_->Get(id)); };
+    auto remap = [&](StyleId id) { return id == kDefaultStyle ? id : styles->InternFrom(*styles_, id); };
     for (auto& [c, info] : copy->columns_) info.style = remap(info.style);
     for (auto& [r, info] : copy->rows_) info.style = remap(info.style);
     std::vector<std::pair<std::pair<long, long>, StyleId>> restyle;
