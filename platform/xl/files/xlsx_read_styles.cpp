@@ -2,6 +2,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/xl/files/xlsx_namespaces.h"
 #include "platform/xl/files/xlsx_read.h"
 #include "platform/xl/files/xlsx_style_map.h"
 
@@ -128,7 +129,7 @@ std::vector<long> ReadThemeColors(const std::string& themeXml) {
 void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme, StyleTable& table,
                     ReadStyles& out) {
   pugi::xml_document doc;
-  if (stylesXml.empty() || !doc.load_buffer(stylesXml.data(), stylesXml.size())) return;
+  if (stylesXml.empty() || !LoadPart(doc, stylesXml)) return;
   pugi::xml_node root = doc.child("styleSheet");
   std::vector<std::pair<int, std::string>> numFmts;
   for (pugi::xml_node n : root.child("numFmts").children("numFmt"))
