@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include <cstring>
 #include <sstream>
 
 #include "platform/xl/files/xlsx_carry.h"

@@ -190,7 +190,8 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
   ReadCarriedBook(zip, types, mainPart, book, wb.Carried());
   SharedStrings strings;
   // Without its texts the workbook would open with every text cell blank, and be saved so.
-  if (const Relationship* table = FirstOfType(rels, "sharedStrings"); table && !ReadSharedStrings(zip, table->target, strings)) {
+  const Relationship* table = FirstOfType(rels, "sharedStrings");
+  if (table && !ReadSharedStrings(zip, table->target, strings)) {
     error = "the shared strings part " + table->target + " is missing or damaged";
     return false;
   }
