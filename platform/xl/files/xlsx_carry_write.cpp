@@ -273,6 +273,12 @@ std::string CarryWriter::Existing(const std::string& part) {
   return xml;
 }
 
+bool CarryWriter::NameLess::operator()(const std::string& a, const std::string& b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
 std::string CarryWriter::Claim(const std::string& wanted) {
   if (used_.insert(wanted).second) return wanted;
   const std::size_t slash = wanted.rfind('/') == std::string::npos ? 0 : wanted.rfind('/') + 1;

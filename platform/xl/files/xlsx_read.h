@@ -65,9 +65,9 @@ class SharedStrings {
   std::map<std::uint32_t, CharacterRuns> runs_;
 };
 
-// Reads the shared strings part as it is inflated; an unreadable part gives no strings. theme: the
-// theme's colours for the runs (nullptr: the host's default theme).
-void ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out,
+// Reads the shared strings part as it is inflated; false (and no strings) when the part is missing
+// or cannot be read whole. theme: the theme's colours for the runs (nullptr: the host's default theme).
+bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out,
                        const std::vector<long>* theme = nullptr);
 
 // Fills a worksheet from its part as the part is inflated, making cells as they arrive; false with
@@ -101,13 +101,14 @@ pugi::xml_node LocalChild(const pugi::xml_node& parent, const char* name);
 // when it has none.
 std::string PrefixedAttribute(const pugi::xml_node& node, const char* localName);
 
-// The plain text of a shared string or comment: its runs joined, phonetic runs left out.
+// The plain text of a shared string or comment: its plain text and its runs joined in the order
+// they stand, phonetic runs left out.
 std::string RichText(const pugi::xml_node& node);
 // A text as the file stores it with its "_xHHHH_" escapes decoded.
 std::string DecodeCharacterEscapes(std::string_view raw);
 
 // Collects the plain text of a rich text element (<si>, <is>) as its events arrive: the first <t>
-// of the element when it has no runs, else the first <t> of each run, joined; phonetic runs are
+// of the element and the first <t> of each run, joined in the order they stand; phonetic runs are
 // left out. The runs with font properties (<rPr>) become character runs of the text. depth counts
 // from the element itself (0).
 class RichTextEvents {
@@ -123,6 +124,8 @@ class RichTextEvents {
  private:
   void RunProperty(const char* name, const char** atts);
   const std::vector<long>* theme_;
+  // Adds a piece to the text of the runs; its length in UTF-16 units.
+  std::uint32_t AppendRunText(const std::string& text);
   std::string plain_, runs_, piece_;
   bool hasRuns_ = false, plainSeen_ = false, runTextSeen_ = false, inRun_ = false;
   int collecting_ = 0;  // 1: the plain <t>, 2: a run's <t>

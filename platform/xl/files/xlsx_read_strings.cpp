@@ -65,6 +65,8 @@ void SharedStrings::Add(std::string_view text, CharacterRuns runs) {
 
 void RichTextEvents::Start(const char* name, int depth, const char** atts) {
   if (depth == 1 && std::strcmp(name, "r") == 0) {
+    // A plain text ahead of the runs stands before their texts.
+    if (!hasRuns_ && plainSeen_) AppendRunText(DecodeCharacterEscapes(plain_));
     hasRuns_ = true;
     runTextSeen_ = false;
     inRun_ = true;
@@ -84,14 +86,13 @@ void RichTextEvents::Start(const char* name, int depth, const char** atts) {
 void RichTextEvents::End(int depth) {
   if (collecting_ != 0 && depth == collecting_) {
     if (collecting_ == 1) {
-      plain_.swap(piece_);
+      if (hasRuns_) AppendRunText(DecodeCharacterEscapes(piece_));
+      else plain_.swap(piece_);
       plainSeen_ = true;
     } else {
       const std::string text = DecodeCharacterEscapes(piece_);
-      const std::uint32_t units = Utf16Length(text);
-      if (runHasFont_ && units > 0) characterRuns_.push_back({units_, units, runFont_});
-      units_ += units;
-      runs_ += text;
+      const std::uint32_t units = AppendRunText(text);
+      if (runHasFont_ && units > 0) characterRuns_.push_back({units_ - units, units, runFont_});
       runTextSeen_ = true;
     }
     piece_.clear();
@@ -132,6 +133,13 @@ void RichTextEvents::RunProperty(const char* name, const char** atts) {
   }
 }
 
+std::uint32_t RichTextEvents::AppendRunText(const std::string& text) {
+  const std::uint32_t units = Utf16Length(text);
+  units_ += units;
+  runs_ += text;
+  return units;
+}
+
 void RichTextEvents::Text(const char* text, std::size_t size) {
   if (collecting_ != 0) piece_.append(text, size);
 }
@@ -150,13 +158,14 @@ std::string RichTextEvents::Take(CharacterRuns* runs) {
   return text;
 }
 
-void ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out,
+bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out,
                        const std::vector<long>* theme) {
   SharedStringsEvents events(out, theme);
   XmlStream xml(events);
-  // A damaged table gives no strings at all rather than some.
-  if (!zip.Stream(part, [&](const char* data, std::size_t size) { return xml.Feed(data, size); }) || !xml.Finish())
-    out = SharedStrings();
+  if (zip.Stream(part, [&](const char* data, std::size_t size) { return xml.Feed(data, size); }) && xml.Finish())
+    return true;
+  out = SharedStrings();
+  return false;
 }
 
 }  // namespace xl::xlsx

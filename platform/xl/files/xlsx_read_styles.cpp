@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/xl/files/xlsx_namespaces.h"
 #include "platform/xl/files/xlsx_read.h"
 #include "platform/xl/files/xlsx_style_map.h"
 
@@ -183,7 +184,7 @@ void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
                     ReadStyles& out) {
   out.theme = theme;
   pugi::xml_document doc;
-  if (stylesXml.empty() || !doc.load_buffer(stylesXml.data(), stylesXml.size())) return;
+  if (stylesXml.empty() || !LoadPart(doc, stylesXml)) return;
   pugi::xml_node root = doc.child("styleSheet");
   std::map<int, std::string> numFmts;
   for (pugi::xml_node n : root.child("numFmts").children("numFmt"))

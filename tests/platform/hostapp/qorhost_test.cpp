@@ -9,6 +9,7 @@
 #include "platform/xl/model/workbooks.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/platform/hostapp/host_process.h"
+#include "tests/platform/xl/hand_package.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -176,6 +177,32 @@ TEST(QorhostTest, APasteOverALockedCellOfAProtectedSheetIsRefusedWhole) {
             "msgbox [Microsoft Excel] 您试图更改的单元格或图表位于受保护的工作表中。若要进行更改，请取消工作表保护。"
             "您可能需要输入密码。 -> ok (default)\n"
             "\t3\n\t4\n");
+}
+
+// Workbooks in shapes other programs write, and open: parts under namespace prefixes, the workbook
+// part typed by its extension alone, a sheet entry without a part, sizes left to data descriptors.
+// Each opens, shows its cells and saves.
+TEST(QorhostTest, WorkbooksOtherProgramsWriteOpenShowTheirCellsAndSave) {
+  qortest::TempMachine m;
+  const struct {
+    const char* name;
+    std::string bytes;
+  } books[] = {
+      {"prefixed.xlsx", xltest::PrefixedBook().Zip()},
+      {"typed-by-extension.xlsx", xltest::DefaultTypedBook().Zip()},
+      {"sheet-without-part.xlsx", xltest::EmptyIdBook().Zip()},
+      {"data-descriptors.xlsx", xltest::HandBook().Zip(xltest::ZipShape::kDescriptorUnflagged)},
+  };
+  for (const auto& b : books) {
+    const fs::path book = m.Root() / b.name;
+    const fs::path saved = m.Root() / ("saved-" + std::string(b.name));
+    std::ofstream(book, std::ios::binary) << b.bytes;
+    auto run = RunHostScript("open \"" + book.string() + "\"\ndump Sheet1!A1:B1\nsaveas \"" + saved.string() +
+                                 "\"\nclose\nopen \"" + saved.string() + "\"\ndump Sheet1!A1:B1\n",
+                             m.Machine(), m.Program());
+    EXPECT_EQ(run.status, 0) << b.name << ": " << run.err;
+    EXPECT_EQ(run.out, "甲 text\t42\n甲 text\t42\n") << b.name;
+  }
 }
 
 }  // namespace
