@@ -64,17 +64,19 @@ TEST_F(PrintInterruptedInHostTest, APictureWhosePrintJobIsRefusedIsMarkedFailed)
 }
 
 // 当前页面 with the workbook closed while the host lays out the page breaks, plain and as an overlay
-// print: the host goes on and nothing is printed.
+// print, with and without another workbook open: the host goes on and nothing is printed.
 TEST_F(PrintInterruptedInHostTest, TheWorkbookClosedDuringTheCurrentPageWaitPrintsNothing) {
-  for (const char* overlay : {"", "tick Check3(0); "}) {
-    const qortest::HostRun run = RunScript(
-        "new\npaste A1 1|2|3\nselect A2\natyield 1 close\n"
-        "form Frm_print_both click Check2(3); " + std::string(overlay) + "click Command1(0); click Command1(1)\n"
-        "click Button31\nnew\ndump A1\n");
-    ASSERT_EQ(run.status, 0) << overlay << run.err << run.out;
-    EXPECT_EQ(Jobs(run.out), 0) << overlay << run.out;
-    EXPECT_EQ(run.out.find("打印的页码为"), std::string::npos) << overlay << run.out;
-  }
+  for (const char* another : {"", "new\npaste A1 x|y|z\nselect A2\n"})
+    for (const char* overlay : {"", "tick Check3(0); "}) {
+      const std::string what = std::string(*another ? "another workbook, " : "") + (*overlay ? "overlay" : "plain");
+      const qortest::HostRun run = RunScript(
+          std::string(another) + "new\npaste A1 1|2|3\nselect A2\natyield 1 close\n"
+          "form Frm_print_both click Check2(3); " + overlay + "click Command1(0); click Command1(1)\n"
+          "click Button31\nnew\ndump A1\n");
+      ASSERT_EQ(run.status, 0) << what << run.err << run.out;
+      EXPECT_EQ(Jobs(run.out), 0) << what << run.out;
+      EXPECT_EQ(run.out.find("打印的页码为"), std::string::npos) << what << run.out;
+    }
 }
 
 }  // namespace
