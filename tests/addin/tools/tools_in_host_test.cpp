@@ -371,8 +371,8 @@ TEST_F(ToolsInHostTest, ToolsAimedAtAnotherProtectedSheetSayWhyAndComeBack) {
 }
 
 // The blank fill on a record sheet while the record check is on: the blanks of the picked area take
-// the text in one change, so the check of a single changed cell does not take each of them for a
-// typed number.
+// the text in one change of the area, so the check of a single changed cell does not take them for a
+// typed number, however many there are (one alone included).
 TEST_F(ToolsInHostTest, BlankFillOnARecordSheetIsOneChangeWithoutNotices) {
   Sql(std::string(qortest::kCreateItemDetailTable));
   for (long item = 1; item <= 2; ++item)
@@ -384,11 +384,16 @@ TEST_F(ToolsInHostTest, BlankFillOnARecordSheetIsOneChangeWithoutNotices) {
     sheet.SetName("垫片");
     sheet.Cells(3, 2).Type("10", false);
   });
-  const std::string seen = Run("open " + book.string() +
-                               "\nclick chk55\nselect 垫片!B3\ninput 垫片!B3:B5\ninput abc\nclick Button4504\n"
-                               "dump 垫片!B3:B5\nfills 垫片!B3:B5\n");
-  EXPECT_EQ(seen.substr(seen.find("10\n")), "10\nabc\nabc\n-\n-\n-\n") << seen;
-  EXPECT_EQ(seen.find("要求录入数字"), std::string::npos) << seen;
+  // The check's switch is kept in the registry: ticked in the first run, it is on in the second.
+  for (const std::string area : {"B3:B4", "B3:B5"}) {
+    const std::string seen = Run("open " + book.string() + (area == "B3:B4" ? "\nclick chk55" : "") +
+                                 "\nselect 垫片!B3\ninput 垫片!" + area +
+                                 "\ninput abc\nclick Button4504\ndump 垫片!B3:B5\nfills 垫片!B3:B5\ntype 垫片!B6 abc\n");
+    const std::string filled = area == "B3:B5" ? "10\nabc\nabc\n" : "10\nabc\n\n";
+    // Only the typed B6 is checked: the fill shows no notice and leaves no fill.
+    EXPECT_EQ(seen.substr(seen.find("10\n")), filled + "-\n-\n-\ntimedbox [提示] 要求录入数字，录入出错\n") << area << seen;
+    EXPECT_EQ(seen.find("要求录入数字"), seen.rfind("要求录入数字")) << area << seen;
+  }
 }
 
 }  // namespace
