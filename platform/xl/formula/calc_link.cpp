@@ -16,16 +16,28 @@ std::string ShiftFormulaText(const std::string& formula, long dRows, long dCols)
   return ShiftFormula(formula, dRows, dCols);
 }
 
+namespace {
+
+// Whether the host calculates a formula cell: an array formula it does not (the host evaluates a
+// formula for its one cell), nor one that calls a function spreadsheet programs have and the host
+// has not. Such a cell keeps the value it has.
+bool Calculated(const Worksheet& sheet, long row, long col, const std::string& formula) {
+  return !sheet.ArrayFormulaAt(row, col) && HostEvaluates(formula);
+}
+
+}  // namespace
+
 void RecalculateSheet(Worksheet& sheet) {
   struct Pending {
     long row, col;
     std::string formula;
   };
   std::vector<Pending> formulas;
-  sheet.Store().ForEachFormula(
-      [&](long row, long col, const std::string& text) { formulas.push_back({row, col, text}); });
+  sheet.Store().ForEachFormula([&](long row, long col, const std::string& text) {
+    if (Calculated(sheet, row, col, text)) formulas.push_back({row, col, text});
+  });
   for (const auto& f : formulas)
-    sheet.Store().SetFormulaValue(f.row, f.col, EvaluateCellFormula(sheet, f.row, f.col, f.formula));
+    if (auto v = EvaluateKnownFormula(sheet, f.row, f.col, f.formula)) sheet.Store().SetFormulaValue(f.row, f.col, *v);
 }
 
 void RecalculateWorkbook(Workbook& wb) {
@@ -43,16 +55,18 @@ void CalculateOnOpen(Workbook& wb, bool full) {
   for (const auto& ws : wb.Worksheets()) {
     ws->Store().ForEachFormula([&](long row, long col, const std::string& text) {
       vb::Variant value = ws->Store().Value(row, col);
-      if (full || value.IsEmpty()) formulas.push_back({ws.get(), row, col, text, std::move(value)});
+      if ((full || value.IsEmpty()) && Calculated(*ws, row, col, text))
+        formulas.push_back({ws.get(), row, col, text, std::move(value)});
     });
   }
   // Results go first, so that a formula depending on another sees it calculated, not as stored.
   for (const Stored& f : formulas) f.sheet->Store().SetFormulaValue(f.row, f.col, vb::Variant());
   for (const Stored& f : formulas) {
-    vb::Variant v = EvaluateCellFormula(*f.sheet, f.row, f.col, f.formula);
-    constexpr int kNameError = 2029;  // #NAME?
-    const bool unknown = v.IsError() && v.AsErrorCode() == kNameError;
-    f.sheet->Store().SetFormulaValue(f.row, f.col, unknown && !f.value.IsEmpty() ? f.value : v);
+    // A value the host cannot tell (a cell it reads calls a function the host lacks) is the one
+    // the file gave, or none.
+    const std::optional<vb::Variant> v = EvaluateKnownFormula(*f.sheet, f.row, f.col, f.formula);
+    const bool unknown = !v || (v->IsError() && v->AsErrorCode() == kErrName);
+    f.sheet->Store().SetFormulaValue(f.row, f.col, unknown && (!v || !f.value.IsEmpty()) ? f.value : *v);
   }
 }
 
