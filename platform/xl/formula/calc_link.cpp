@@ -1,5 +1,7 @@
 #include "platform/xl/model/calculation.h"
 
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/xl/formula/formula.h"
@@ -18,12 +20,18 @@ std::string ShiftFormulaText(const std::string& formula, long dRows, long dCols)
 
 namespace {
 
-// Whether the host calculates a formula cell: an array formula it does not (the host evaluates a
-// formula for its one cell), nor one that calls a function spreadsheet programs have and the host
-// has not. Such a cell keeps the value it has.
-bool Calculated(const Worksheet& sheet, long row, long col, const std::string& formula) {
-  return !sheet.ArrayFormulaAt(row, col) && HostEvaluates(formula);
-}
+// The cells holding array formulas, which the host does not calculate (it evaluates a formula for
+// its one cell): they keep the values they have.
+class ArrayCells {
+ public:
+  explicit ArrayCells(const Worksheet& sheet) {
+    for (const ArrayFormulaData& a : sheet.ArrayFormulas()) arrays_.insert({a.area.row1, a.area.col1});
+  }
+  bool Has(long row, long col) const { return !arrays_.empty() && arrays_.count({row, col}); }
+
+ private:
+  std::set<std::pair<long, long>> arrays_;
+};
 
 }  // namespace
 
@@ -33,9 +41,11 @@ void RecalculateSheet(Worksheet& sheet) {
     std::string formula;
   };
   std::vector<Pending> formulas;
+  const ArrayCells arrays(sheet);
   sheet.Store().ForEachFormula([&](long row, long col, const std::string& text) {
-    if (Calculated(sheet, row, col, text)) formulas.push_back({row, col, text});
+    if (!arrays.Has(row, col)) formulas.push_back({row, col, text});
   });
+  // A formula calling a function the host lacks keeps its value too.
   for (const auto& f : formulas)
     if (auto v = EvaluateKnownFormula(sheet, f.row, f.col, f.formula)) sheet.Store().SetFormulaValue(f.row, f.col, *v);
 }
@@ -53,9 +63,11 @@ void CalculateOnOpen(Workbook& wb, bool full) {
   };
   std::vector<Stored> formulas;
   for (const auto& ws : wb.Worksheets()) {
+    const ArrayCells arrays(*ws);
     ws->Store().ForEachFormula([&](long row, long col, const std::string& text) {
       vb::Variant value = ws->Store().Value(row, col);
-      if ((full || value.IsEmpty()) && Calculated(*ws, row, col, text))
+      // A formula calling a function the host lacks keeps the result the file gave, or none.
+      if ((full || value.IsEmpty()) && !arrays.Has(row, col) && HostEvaluates(text))
         formulas.push_back({ws.get(), row, col, text, std::move(value)});
     });
   }
@@ -65,8 +77,8 @@ void CalculateOnOpen(Workbook& wb, bool full) {
     // A value the host cannot tell (a cell it reads calls a function the host lacks) is the one
     // the file gave, or none.
     const std::optional<vb::Variant> v = EvaluateKnownFormula(*f.sheet, f.row, f.col, f.formula);
-    const bool unknown = !v || (v->IsError() && v->AsErrorCode() == kErrName);
-    f.sheet->Store().SetFormulaValue(f.row, f.col, unknown && (!v || !f.value.IsEmpty()) ? f.value : *v);
+    const bool nameError = v && v->IsError() && v->AsErrorCode() == kErrName;
+    f.sheet->Store().SetFormulaValue(f.row, f.col, !v || (nameError && !f.value.IsEmpty()) ? f.value : *v);
   }
 }
 
