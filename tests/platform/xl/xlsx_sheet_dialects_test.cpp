@@ -179,7 +179,7 @@ TEST_F(XlsxSheetDialectsTest, FunctionsTheHostLacksKeepTheirResults) {
 }
 
 // Array formulas move with their cells: rows inserted above and a column deleted before them take
-// the area along, and the file says so.
+// the area along, and the file says so. A formula typed into the cell of one is a formula of its own.
 TEST_F(XlsxSheetDialectsTest, ArrayFormulasMoveWithTheirCells) {
   Workbook& opened = app.Workbooks().Open(Make("arrays"));
   Worksheet& ws = opened.WorksheetAt(1);
@@ -194,6 +194,12 @@ TEST_F(XlsxSheetDialectsTest, ArrayFormulasMoveWithTheirCells) {
                            "{'t': 'array', 'ref': 'C3:C5'}", "formula D3 ", "{'t': 'array', 'ref': 'D3'}",
                            "cell metadata C3 1"})
     EXPECT_NE(seen.find(fact), std::string::npos) << fact << "\n" << seen;
+  ws.Range("D3").SetFormula(vb::Variant("=1+1"));
+  EXPECT_EQ(ws.ArrayFormulaAt(3, 4), nullptr);
+  opened.Save();
+  const std::string typed = Describe(saved);
+  EXPECT_NE(typed.find("formula D3 =1+1 \n"), std::string::npos) << typed;
+  EXPECT_NE(typed.find("'ref': 'C3:C5'"), std::string::npos) << typed;
 }
 
 // A sheet that hides its rows by default shows only the rows it lists, in the model too; showing
