@@ -343,8 +343,10 @@ std::string CarryWriter::SheetXml(std::size_t i, const std::string& xml) {
   const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
   const std::string relsPart = RelationshipsPart(part);
   if (HasCommentDrawingExtras(ws)) WriteCommentDrawing(ws, part);
+  const bool singleMerges =
+      std::any_of(ws.MergedAreas().begin(), ws.MergedAreas().end(), [](const Area& a) { return a.IsSingleCell(); });
   if (!ws.Carried() && ws.HyperlinkList().empty() && !ws.AutoFilterMode() && ws.ListObjectList().empty() &&
-      !HasWrittenPictures(ws))
+      !HasWrittenPictures(ws) && !singleMerges)
     return xml;
   static const CarriedSheet kNothing;
   const CarriedSheet& carried = ws.Carried() ? *ws.Carried() : kNothing;
@@ -504,6 +506,18 @@ void CarryWriter::WriteCommentDrawing(const Worksheet& ws, const std::string& pa
 
 void CarryWriter::WriteSheetObjects(const Worksheet& ws, const std::string& part, pugi::xml_node root,
                                     RelationshipsDoc& rels) {
+  // A merge of one cell, which the writer library refuses, joins the library's merged areas.
+  for (const Area& a : ws.MergedAreas()) {
+    if (!a.IsSingleCell()) continue;
+    if (!root.child("mergeCells")) {
+      pugi::xml_document doc;
+      InsertOrdered(root, doc.append_child("mergeCells"), kSheetOrder);
+    }
+    pugi::xml_node list = root.child("mergeCells");
+    list.append_child("mergeCell").append_attribute("ref") = AreaAddress(a, false, false).c_str();
+    if (!list.attribute("count")) list.prepend_attribute("count");
+    list.attribute("count").set_value(static_cast<unsigned>(std::distance(list.children().begin(), list.children().end())));
+  }
   if (!ws.HyperlinkList().empty()) {
     pugi::xml_document doc;
     pugi::xml_node list = doc.append_child("hyperlinks");

@@ -135,6 +135,19 @@ class RichTextEvents {
   CharacterRuns characterRuns_;
 };
 
+// Column widths in the file carry the cell padding and are rounded to whole pixels of the default
+// font's digit (7 pixels, 5 pixels of padding); the host's ColumnWidth counts characters.
+double WidthInCharacters(double fileWidth);
+// The other way round, as other programs write a width: whole pixels, in 256ths of a digit.
+double FileWidth(double chars);
+// A sheet's standard width in the file's units: as its file gave it while the model's is still the
+// one read from there.
+double StandardFileWidth(const Worksheet& sheet);
+// The width the model gives a column the file gives a width (-1: the standard width).
+double ColumnWidthRead(double fileWidth, bool hidden);
+// The standard row height of a sheet whose file gives none: the one the usual font takes.
+inline constexpr double kFontRowHeight = 15;
+
 // Reads "B12" into row and column from 1; false when it is no cell reference.
 bool ParseCellRef(const char* ref, long& row, long& col);
 

@@ -34,7 +34,9 @@ void ReadHyperlinks(const pugi::xml_node& list, const std::map<std::string, Carr
     link.subAddress = h.attribute("location").value();
     link.screenTip = h.attribute("tooltip").value();
     link.textToDisplay = h.attribute("display").value();
-    if (!link.address.empty() || !link.subAddress.empty()) sheet.HyperlinkList().push_back(std::move(link));
+    // A link that only shows a tip over its cells is kept too.
+    if (!link.address.empty() || !link.subAddress.empty() || !link.screenTip.empty())
+      sheet.HyperlinkList().push_back(std::move(link));
   }
 }
 

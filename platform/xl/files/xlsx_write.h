@@ -59,6 +59,10 @@ class SheetCells {
   void Rewind();
   // The next piece of rows; false once every row is out.
   bool Next(std::string& out);
+  // The sheet's defaults (<sheetFormatPr>) and its columns (<cols>, "" when it has none), each
+  // width as the file it came from gave it while the model's width is still the one read.
+  std::string SheetFormatXml() const;
+  std::string ColumnsXml() const;
 
  private:
   enum Kind { kPlain, kDate, kDateTime };
@@ -68,10 +72,15 @@ class SheetCells {
   vb::Variant FormulaValue(long row, const Cell& c) const;
   void WriteRow(std::string& out, long row, const CellRow* cells, const RowInfo* info) const;
   void WriteCell(std::string& out, long row, const Cell& c) const;
+  void WriteFormula(std::string& out, long row, const Cell& c, const std::string& formula) const;
+  // The standard width as the file writes it; -1 when it writes none.
+  double FileStandardWidth() const;
 
   const Worksheet& sheet_;
   std::vector<std::array<int, 3>> xfs_;                     // by style and kind
   std::map<std::pair<long, long>, vb::Variant> evaluated_;  // formulas saved with a value found now
+  std::map<std::pair<long, long>, const ArrayFormulaData*> arrays_;  // by the cell holding the formula
+  bool cellMetadata_ = false;  // the workbook carries the metadata its dynamic arrays refer to
   std::size_t nextRow_ = 0;
   std::map<long, RowInfo>::const_iterator nextInfo_;
 };
@@ -106,6 +115,10 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
 // Whether a sheet has comments whose box the writer library cannot describe (auto-size, a picture
 // fill).
 bool HasCommentDrawingExtras(const Worksheet& sheet);
+
+// The library's comments part with xml:space="preserve" on each text with blanks or line breaks
+// at its ends, which the library leaves off (and other programs then trim).
+std::string PatchCommentTexts(const std::string& commentsXml);
 
 // The library's legacy drawing of a sheet's comments with auto-size and picture fills put in;
 // addPicture stores a comment's picture and gives the id of the drawing's relationship to it ("" to
