@@ -246,9 +246,10 @@ TEST_F(SettingsDialogTest, SaveIntoASettingsFileThatCannotBeWrittenKeepsTheDialo
 TEST_F(SettingsDialogTest, SaveIntoAnImmutableSettingsFileKeepsTheTypedTextsUntilItCanBeStored) {
   SavedBook();
   const fs::path file = qor::SettingsFile();
-  // Every key saved once, so that only the texts change below.
+  // Every key saved once, the numbers within their ranges, so that only the texts change below.
   Open();
-  Act("set Text4(13) 旧标题; click Command1");
+  Act("set Text4(0) 400; set Text4(1) 300; set Text4(2) 10; set Text4(3) 5; set Text4(4) 1000; set Text4(5) 5000; "
+      "set Text4(6) 3; set Text4(11) 1; set Text4(12) 300; set Text4(13) 旧标题; click Command1");
   dialog.Unload();
   qortest::ImmutableFile immutable(file);
   if (!immutable.Marked()) GTEST_SKIP() << qortest::ImmutableFile::kNoImmutableFiles;

@@ -80,7 +80,9 @@ TEST_F(SettingsInHostTest, ASaveTheSettingsFileDoesNotTakeIsToldAndKeepsTheTitle
   });
   auto save = [&](const std::string& title) {
     return RunLines("open \"" + book.string() + "\"\n"
-                    "form Frm_workarea_set set Text4(13) " + title + "; click Command1; look Text4(13); click Command3\n"
+                    "form Frm_workarea_set set Text4(0) 400; set Text4(1) 300; set Text4(2) 10; set Text4(3) 5; "
+                    "set Text4(4) 1000; set Text4(5) 5000; set Text4(6) 3; set Text4(11) 1; set Text4(12) 300; "
+                    "set Text4(13) " + title + "; click Command1; look Text4(13); click Command3\n"
                     "click Button161\n"
                     "ini get workarea Clo_display13\n",
                     {"msgbox", "look", "ini", "form Frm_workarea_set"});
