@@ -3,8 +3,6 @@
 // the background picture file of a bar.
 #pragma once
 
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "platform/forms/controls.h"
@@ -31,10 +29,10 @@ void LayOutBarBox(forms::PictureBox& box, forms::Label& label, const char* secti
 // A picture box sized to its picture (AutoSize); nothing without one.
 void SizeToPicture(forms::PictureBox& box);
 
-// The bars' background setting ("colour\\picture"): the picture file, when it names one, on the
-// surface and on its hidden copy (PictureFolderFile), which is sized to it (true); else both without a picture and
-// colour set from the setting (false). Throws, both without a picture, when the setting has no
-// "\\" or the file is no picture.
+// The bars' background setting ("colour\\picture"): the picture file, when it names one
+// (PictureFolderFile), on the surface and on its hidden copy, which is sized to it (true); else both
+// without a picture and colour set from the setting (false). Throws, both without a picture, when
+// the setting has no "\\" or the file is no picture.
 bool LoadBarBackground(forms::PictureBox& surface, forms::PictureBox& hidden, long& colour);
 
 // The surface laid over its bar: as large as the bar, or as the background picture where that is
