@@ -1,9 +1,14 @@
 // qorhost as a process: its command line, its script lines and its exit status, without add-ins.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <cairo.h>
 
+#include <fstream>
+#include <regex>
+
+#include "platform/xl/files/xlsx_zip.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/workbooks.h"
@@ -158,6 +163,57 @@ TEST(QorhostTest, AProtectedStructureRefusesRenamingAddingAndDeletingSheets) {
                            m.Machine(), m.Program());
   EXPECT_EQ(run.status, 1);  // there is no Sheet3
   EXPECT_EQ(run.out, refusal + refusal + refusal + "\nkept\n");
+}
+
+// Opening and saving a workbook changes no picture's locks: a picture whose drawing holds locks of
+// its own keeps them all, and one whose drawing has none (its aspect ratio free) gets none.
+TEST(QorhostTest, PicturesKeepTheLocksTheirDrawingWasReadWith) {
+  qortest::TempMachine m;
+  const fs::path png = m.Root() / "p.png", book = m.Root() / "pictures.xlsx";
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 30, 20);
+  cairo_surface_write_to_png(image, png.c_str());
+  cairo_surface_destroy(image);
+  {
+    xl::Application app;
+    xl::Worksheet& sheet = app.Workbooks().Add().WorksheetAt(1);
+    xl::AddPicture(sheet, png.string(), xl::msoFalse, xl::msoTrue, 10, 10, -1, -1);
+    xl::AddPicture(sheet, png.string(), xl::msoFalse, xl::msoTrue, 10, 60, -1, -1);
+    app.ActiveWorkbook()->SaveAs(book);
+  }
+  const std::string drawingPart = "xl/drawings/drawing1.xml";
+  auto read = [&](const fs::path& file) {
+    xl::xlsx::ZipPackage package;
+    std::string error, xml;
+    EXPECT_TRUE(package.Open(file, error)) << error;
+    EXPECT_TRUE(package.Read(drawingPart, xml));
+    return xml;
+  };
+  // The locks of each picture of the drawing, in order ("none" without a:picLocks).
+  auto locksOf = [](const std::string& xml) {
+    std::vector<std::string> locks;
+    const std::regex pic("<xdr:pic>([\\s\\S]*?)</xdr:pic>"), lock("<a:picLocks[^>]*/>");
+    for (std::sregex_iterator p(xml.begin(), xml.end(), pic), end; p != end; ++p) {
+      const std::string inside = (*p)[1].str();
+      std::smatch found;
+      locks.push_back(std::regex_search(inside, found, lock) ? found.str() : "none");
+    }
+    return locks;
+  };
+  // The first picture locked with an extra lock, the second without any.
+  std::string xml = read(book);
+  ASSERT_EQ(locksOf(xml).size(), 2u) << xml;
+  const std::size_t first = xml.find("<a:picLocks");
+  xml.replace(first, xml.find("/>", first) + 2 - first, R"(<a:picLocks noChangeAspect="1" noChangeArrowheads="1"/>)");
+  const std::size_t second = xml.find("<a:picLocks", xml.find("</xdr:pic>"));
+  xml.erase(second, xml.find("/>", second) + 2 - second);
+  std::string error;
+  ASSERT_TRUE(xl::xlsx::ReplacePart(book, drawingPart, xml, error)) << error;
+  const std::vector<std::string> expected = {R"(<a:picLocks noChangeAspect="1" noChangeArrowheads="1"/>)", "none"};
+  ASSERT_EQ(locksOf(read(book)), expected);
+
+  auto run = RunHostScript("open \"" + book.string() + "\"\nsave\n", m.Machine(), m.Program());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(locksOf(read(book)), expected) << read(book);
 }
 
 TEST(QorhostTest, APasteOverALockedCellOfAProtectedSheetIsRefusedWhole) {
