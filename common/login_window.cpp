@@ -16,6 +16,7 @@ constexpr const char* kMailboxHint = "输入安全邮箱并回车，重设密码
 constexpr const char* kMask = "*";
 constexpr int kEnter = 13;
 constexpr const char* kTitle = "登陆提醒";
+constexpr const char* kPasswordNotReset = "密码未能重设，原密码不变，请稍后再试";
 
 }  // namespace
 
@@ -107,8 +108,13 @@ void LoginWindow::MailResetCode() {
 }
 
 void LoginWindow::CodeSent(const std::string& code) {
-  // From now on the code is the password; the previous one no longer opens the login.
-  parts_.storePassword(code);
+  // From now on the code is the password; the previous one no longer opens the login. A code whose
+  // digest could not be stored opens nothing: it is not made pending, and the password stays as it
+  // was (a code pending from before runs on).
+  if (!parts_.storePassword(code)) {
+    Hint(kPasswordNotReset);
+    return;
+  }
   txtPassword.Text = "";
   Label1_Click();
   Hint("重置密码已发送邮箱，请登录查看");
@@ -124,7 +130,8 @@ void LoginWindow::Hint(const char* text) {
 void LoginWindow::EndPendingCode() {
   Timer1.Enabled = false;
   Label4.Caption = "";
-  parts_.storePassword(std::to_string(MakeRandomCode()));
+  // Not stored, the code still ends here: the window closes or counts no more.
+  (void)parts_.storePassword(std::to_string(MakeRandomCode()));
 }
 
 std::string LoginWindow::DigestOf(const std::string& text) {

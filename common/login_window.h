@@ -55,8 +55,8 @@ struct LoginWindowParts {
   bool (*databaseFound)() = nullptr;
   // The switch and digest of its settings rows; none when the rows cannot be read.
   std::optional<StoredLogin> (*readStoredLogin)() = nullptr;
-  // Stores the digest of the text as the login password.
-  void (*storePassword)(const std::string& text) = nullptr;
+  // Stores the digest of the text as the login password; false when it was not stored.
+  bool (*storePassword)(const std::string& text) = nullptr;
   // Mails a reset code to the address typed.
   ResetMail (*mailResetCode)(const std::string& address) = nullptr;
   // After the window has closed: the login passed (may be none) / the window was left by its exit
@@ -106,7 +106,8 @@ class LoginWindow : public forms::Form {
   // A 登录 while a code is pending: false, with the hint, when the text is not the code; the code
   // itself ends the countdown and the login goes on.
   bool TakePendingCode(const std::string& typed);
-  // A reset mail went out: the code is the password now and pending, the window back in password mode.
+  // A reset mail went out: the code is the password now and pending, the window back in password
+  // mode; a code whose digest could not be stored is said so on orange and is not pending.
   void CodeSent(const std::string& code);
   // The hint on orange.
   void Hint(const char* text);

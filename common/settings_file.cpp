@@ -60,17 +60,19 @@ vb::Variant ReadAll(const std::filesystem::path& filePath, std::string_view sect
 
 // Loads the file, applies one change and saves it when the change altered it. A file that is
 // there but cannot be read is left alone rather than replaced by the change alone, and so is a
-// file marked read-only (SettingsFileWritable).
+// file marked read-only (SettingsFileWritable). Whether the file holds the change afterwards: false
+// when it was left alone or its save failed (a failed write, flush or rename, an immutable file, a
+// full disk), which leaves the file as it was.
 template <typename Change>
-void Modify(const std::filesystem::path& filePath, Change change) {
+bool Modify(const std::filesystem::path& filePath, Change change) {
   // A lock on the file's folder, so that two programs changing the file at once do not lose each
   // other's change.
   const std::filesystem::path folder = filePath.parent_path().empty() ? "." : filePath.parent_path();
   const sys::WaitingLock lock(folder, sys::LockTarget::Folder);
-  if (!SettingsFileWritable(filePath)) return;
+  if (!SettingsFileWritable(filePath)) return false;
   ProfileFile file = ProfileFile::Load(filePath);
-  if (file.Unreadable()) return;
-  if (change(file)) file.Save(filePath);
+  if (file.Unreadable()) return false;
+  return !change(file) || file.Save(filePath);
 }
 
 }  // namespace
@@ -97,6 +99,16 @@ std::string JoinSectionEntries(std::string_view sectionText) {
   joined = vb::Trim(joined);
   if (!joined.empty() && joined.back() == ',') joined.pop_back();
   return joined;
+}
+
+bool WriteIniKeys(const std::filesystem::path& filePath, std::string_view section,
+                  const std::vector<std::pair<std::string, std::string>>& keys) {
+  return Modify(filePath, [&](ProfileFile& f) {
+    bool changed = false;
+    for (const auto& [key, value] : keys)
+      changed = f.WriteString(vb::ToCp936(section), vb::ToCp936(key), vb::ToCp936(value)) || changed;
+    return changed;
+  });
 }
 
 vb::Variant AccessIniFile(std::string_view mode, const std::filesystem::path& filePath,

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/vb/variant.h"
 
@@ -26,6 +28,14 @@ std::filesystem::path SettingsFile();
 // nothing.
 vb::Variant AccessIniFile(std::string_view mode, const std::filesystem::path& filePath,
                           std::string_view section, std::string_view key, std::string_view value);
+
+// The keys of one section stored together, as "write" stores each, for a caller that tells the
+// person whether a save was kept: true when the file holds every value afterwards (written, flushed
+// and put in place, or there already); false when it could not take them (marked read-only or
+// immutable, a folder in its place, a failed write, flush or rename, a full disk), and then the
+// file is as it was. AccessIniFile's own writes stay silent.
+bool WriteIniKeys(const std::filesystem::path& filePath, std::string_view section,
+                  const std::vector<std::pair<std::string, std::string>>& keys);
 
 // The entries of a section read, each ended by a NUL, made into one text: a NUL adds a "," (unless
 // the text already ends with one), the last character is left out, blanks at both ends are dropped

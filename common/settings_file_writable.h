@@ -1,5 +1,4 @@
-// Whether the settings file can take a write: AccessIniFile's writes skip a file that cannot, and
-// reports nothing, so a caller that must tell the user asks here first.
+// Whether the settings file can take a write: the settings writer skips a file that cannot.
 #pragma once
 
 #include <filesystem>

@@ -37,17 +37,16 @@ bool SameValue(const vb::Variant& a, const vb::Variant& b) {
 }
 
 // The cells of two worksheets hold the same values and formulas. A formula whose value was not
-// known is saved with the value it has.
+// known is saved with the value it has, unless the host cannot tell it (an array formula, a
+// function the host lacks): then it is saved without one.
 void CompareCells(const xl::Worksheet& first, const xl::Worksheet& again) {
   if (first.Store().CellCount() < again.Store().CellCount())
     Broken("sheet " + first.Name() + " gained cells on the way through a save");
   first.Store().ForEach([&](const xl::CellEntry& e) {
     const vb::Variant back = again.Store().Value(e.row, e.col);
     vb::Variant expected = e.value;
-    if (e.formula && expected.IsEmpty()) {
-      expected = xl::EvaluateFormula(first, e.row, e.col, *e.formula);
-      if (expected.IsEmpty()) expected = vb::Variant(0.0);
-    }
+    if (e.formula && expected.IsEmpty() && !first.ArrayFormulaAt(e.row, e.col))
+      expected = xl::EvaluateKnownFormula(first, e.row, e.col, *e.formula).value_or(vb::Variant());
     if (!SameValue(expected, back))
       Broken(Describe(e) + " of sheet " + first.Name() + " changed its value on the way through a save: " +
              ValueText(expected) + " became " + ValueText(back));

@@ -28,9 +28,9 @@ std::optional<StoredLogin> ReadStoredLogin() {
                      SetupRowText(rows, LoginRow, 2)};
 }
 
-void StorePassword(const std::string& text) {
+bool StorePassword(const std::string& text) {
   const std::string digest = LoginWindow::DigestOf(text);
-  if (!digest.empty()) SetSetupSettingsValue(LoginRow, 0, 2, digest);
+  return !digest.empty() && SetSetupSettingsValue(LoginRow, 0, 2, digest);
 }
 
 // The program sends the mail itself, with the sender settings of its own settings rows, and only

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/frame/addin_state.h"
@@ -12,6 +13,8 @@
 #include "common/db_access.h"
 #include "common/network_rights.h"
 #include "common/resume_next.h"
+#include "common/settings_file.h"
+#include "common/settings_save.h"
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
 #include "platform/db/connection.h"
@@ -410,23 +413,29 @@ void Frm_input_set::Command1_Click() {
   try {
     const bool single = Check2[0].Value() == 1, multi = Check2[1].Value() == 1, smart = Check2[2].Value() == 1;
     const std::string source = List1.ListIndex() >= 0 ? List1.List(List1.ListIndex()) : std::string();
-    if (single) WriteMainField("singledataSource", source);
-    if (multi) WriteMainField("TabledataSource", source);
-    WriteMainField("checkvalue", FlagText());
-    WriteMainField("combovalue", std::to_string(Combo1.ListIndex()));
-    WriteMainField("TFontName", Text1.Font.Name);
-    WriteMainField("TFontItalic", Text1.Font.Italic ? "True" : "False");
-    WriteMainField("TWeight", std::to_string(previewWeight_));
-    WriteMainField("TCharSet", std::to_string(Text1.Font.Charset));
-    WriteMainField("TFontSize", SingleText(static_cast<float>(Text1.Font.Size)));
-    WriteMainField("TForeColor", std::to_string(Text1.ForeColor()));
-    WriteMainField("TFbackColor", std::to_string(Text1.BackColor()));
+    // The dialog says its settings were kept: a settings file that does not take them is said so
+    // and the dialog stays with what was chosen.
+    std::vector<std::pair<std::string, std::string>> keys;
+    if (single) keys.emplace_back("singledataSource", source);
+    if (multi) keys.emplace_back("TabledataSource", source);
+    keys.emplace_back("checkvalue", FlagText());
+    keys.emplace_back("combovalue", std::to_string(Combo1.ListIndex()));
+    keys.emplace_back("TFontName", Text1.Font.Name);
+    keys.emplace_back("TFontItalic", Text1.Font.Italic ? "True" : "False");
+    keys.emplace_back("TWeight", std::to_string(previewWeight_));
+    keys.emplace_back("TCharSet", std::to_string(Text1.Font.Charset));
+    keys.emplace_back("TFontSize", SingleText(static_cast<float>(Text1.Font.Size)));
+    keys.emplace_back("TForeColor", std::to_string(Text1.ForeColor()));
+    keys.emplace_back("TFbackColor", std::to_string(Text1.BackColor()));
+    if (!SaveSettingsKeys(SettingsFile(), "MainField", keys)) return;
     if (!smart && List1.ListIndex() < 0) {
       TimedMsgBox("实时录入请选择【数据源】后再设置", "提示", forms::vbQuestion, 2500);
       return;
     }
-    if (single) WriteMainField("singlename", source);
-    if (multi) WriteMainField("Tablename", source);
+    keys.clear();
+    if (single) keys.emplace_back("singlename", source);
+    if (multi) keys.emplace_back("Tablename", source);
+    if (!keys.empty() && !SaveSettingsKeys(SettingsFile(), "MainField", keys)) return;
     if (!CheckInputRight() || !CheckModifyRight()) return;
     const std::string database = GetSystemDatabasePath();
     if (database.empty()) return;

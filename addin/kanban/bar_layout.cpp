@@ -1,14 +1,13 @@
 #include "addin/kanban/bar_layout.h"
 
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
 #include "addin/kanban/kanban_settings.h"
+#include "addin/kanban/settings_fields.h"
 #include "common/resume_next.h"
 #include "platform/forms/desktop.h"
 #include "platform/forms/picture.h"
-#include "platform/system/machine.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 
@@ -70,23 +69,13 @@ void SizeToPicture(forms::PictureBox& box) {
   box.Height = picture.Height * forms::TwipsPerPixelY();
 }
 
-std::optional<std::filesystem::path> BarPictureFile(const std::string& name) {
-  // A bare file name only: one with a separator (an absolute path among them) or a dot-name
-  // ("..", a hidden file) could name a file outside the folder.
-  if (name.empty() || name.front() == '.' || name.find_first_of("/\\") != std::string::npos) return std::nullopt;
-  const std::filesystem::path file = sys::ProgramFolder() / "picture" / name;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  return file;
-}
-
 bool LoadBarBackground(forms::PictureBox& surface, forms::PictureBox& hidden, long& colour) {
   const std::vector<std::string> parts = vb::Split(BoardState().BarBackground, "\\");
   surface.Picture = "";
   hidden.Picture = "";
   // No "\\": the step ends here, with no colour applied.
   if (parts.size() < 2) throw std::out_of_range("no colour and picture");
-  if (const std::optional<std::filesystem::path> file = BarPictureFile(parts[1])) {
+  if (const std::optional<std::filesystem::path> file = PictureFolderFile(parts[1])) {
     forms::LoadPicture(file->string());  // a file that is no picture ends here, nothing set
     surface.Picture = file->string();
     hidden.Picture = file->string();

@@ -3,8 +3,6 @@
 // the background picture file of a bar.
 #pragma once
 
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "platform/forms/controls.h"
@@ -31,15 +29,10 @@ void LayOutBarBox(forms::PictureBox& box, forms::Label& label, const char* secti
 // A picture box sized to its picture (AutoSize); nothing without one.
 void SizeToPicture(forms::PictureBox& box);
 
-// The file of a background picture name in the program's picture folder, when there is one. Only
-// a bare file name counts: a name with a separator, an absolute one, "..", or a hidden file (a
-// dot-file) is none.
-std::optional<std::filesystem::path> BarPictureFile(const std::string& name);
-
-// The bars' background setting ("colour\\picture"): the picture file, when it names one, on the
-// surface and on its hidden copy, which is sized to it (true); else both without a picture and
-// colour set from the setting (false). Throws, both without a picture, when the setting has no
-// "\\" or the file is no picture.
+// The bars' background setting ("colour\\picture"): the picture file, when it names one
+// (PictureFolderFile), on the surface and on its hidden copy, which is sized to it (true); else both
+// without a picture and colour set from the setting (false). Throws, both without a picture, when
+// the setting has no "\\" or the file is no picture.
 bool LoadBarBackground(forms::PictureBox& surface, forms::PictureBox& hidden, long& colour);
 
 // The surface laid over its bar: as large as the bar, or as the background picture where that is

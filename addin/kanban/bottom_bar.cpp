@@ -142,12 +142,13 @@ void Frm_ScrollBar::LayOutBox(int n) {
 }
 
 void Frm_ScrollBar::BesidePageBox(long screen) {
-  // Not saved, the marquee box would stand centred on the page box's row and cover it (and the
-  // page box it): it goes beside the page box, right of it when it fits on the screen there, else
-  // left of it.
+  // Not saved, the marquee box stands centred on the bar and may lie over the page box (and the
+  // page box over it): only then it goes beside the page box, right of it when it fits on the
+  // screen there, else left of it. A page box elsewhere leaves it where it stands.
   forms::PictureBox& page = Picture4(4);
-  if (!page.Visible() || Picture2.Top() >= page.Top() + page.Height() || page.Top() >= Picture2.Top() + Picture2.Height())
-    return;
+  const bool apart = Picture2.Top() >= page.Top() + page.Height() || page.Top() >= Picture2.Top() + Picture2.Height() ||
+                     Picture2.Left() >= page.Left() + page.Width() || page.Left() >= Picture2.Left() + Picture2.Width();
+  if (!page.Visible() || apart) return;
   const long right = page.Left() + page.Width() + kUnsavedTop;
   const long left = page.Left() - kUnsavedTop - Picture2.Width();
   if (right + Picture2.Width() <= screen || left < 0) Picture2.Left = right;

@@ -14,7 +14,7 @@
 #include "common/file_helpers.h"
 #include "common/resume_next.h"
 #include "common/settings_file.h"
-#include "common/settings_file_writable.h"
+#include "common/settings_save.h"
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
 #include "platform/forms/msgbox.h"
@@ -43,20 +43,6 @@ const char* const kMarqueeModes[] = {"从左往右", "从右往左", "不滚动"
 
 std::string ReadWorkarea(const std::string& key, std::string_view fallback = "") {
   return ReadKanbanKey(kKanbanSection, key, fallback);
-}
-
-void WriteWorkarea(const std::string& key, const std::string& value) {
-  AccessIniFile("write", SettingsFile(), kKanbanSection, key, value);
-}
-
-// Whether the keys that hold numbers and flags read back as written: a write the settings file
-// skipped or lost shows there.
-bool NumbersStored(const std::vector<std::pair<std::string, std::string>>& keys) {
-  for (const auto& [key, value] : keys) {
-    if (value.empty() || value.find_first_not_of("-0123456789") != std::string::npos) continue;
-    if (ReadWorkarea(key) != value) return false;
-  }
-  return true;
 }
 
 std::string Digit(const forms::CheckBox& box) { return box.Value() == forms::vbChecked ? "1" : "0"; }
@@ -334,19 +320,9 @@ std::string Frm_workarea_set::BarFlags() {
 void Frm_workarea_set::Command1_Click() {
   const bool kanbanOn = State().KanbanOn;
   const std::vector<std::pair<std::string, std::string>> keys = SettingsToSave();
-  // The settings file reports no failed write: it is asked before and the numbers are read back
-  // after. A file that cannot be written (a folder in its place, marked read-only, a full disk)
-  // keeps the dialog with what was typed.
-  bool stored = SettingsFileWritable(SettingsFile());
-  if (stored) {
-    for (const auto& [key, value] : keys) WriteWorkarea(key, value);
-    stored = NumbersStored(keys);
-  }
-  if (!stored) {
-    forms::MsgBox("设置没有保存：设置文件 " + SettingsFile().string() + " 不能写入", forms::vbOKOnly + forms::vbExclamation,
-                  "Morvel工具箱");
-    return;
-  }
+  // A settings file that does not take the keys (a folder in its place, marked read-only or
+  // immutable, a failed write, a full disk) keeps the dialog with what was typed.
+  if (!SaveSettingsKeys(SettingsFile(), kKanbanSection, keys)) return;
 
   if (List1.ListIndex() >= 0 && !List1.Text().empty() && !kanbanOn) WritePageRow();
 

@@ -8,12 +8,11 @@
 
 #include "addin/kanban/frm_workarea.h"
 #include "addin/kanban/kanban_settings.h"
-#include "common/file_helpers.h"
+#include "addin/kanban/settings_fields.h"
 #include "common/resume_next.h"
 #include "common/settings_file.h"
 #include "platform/forms/desktop.h"
 #include "platform/forms/picture.h"
-#include "platform/system/machine.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 
@@ -30,14 +29,11 @@ std::int16_t LogoSize(const char* key, const char* fallback) {
   return static_cast<std::int16_t>(*tens * 10);
 }
 
-// A picture file of the picture folder that the LOGO may show: a name of more than 3
+// A picture file of the picture folder that the LOGO may show: a bare file name of more than 3
 // characters, no hidden file.
 std::optional<std::filesystem::path> LogoFile(const std::string& logoPicture) {
-  const std::string name = vb::Trim(logoPicture);
-  if (vb::Len(name) <= 3 || name.front() == '.') return std::nullopt;
-  const std::filesystem::path file = sys::ProgramFolder() / "picture" / logoPicture;
-  if (!FileExists(file)) return std::nullopt;
-  return file;
+  if (vb::Len(vb::Trim(logoPicture)) <= 3) return std::nullopt;
+  return PictureFolderFile(logoPicture);
 }
 
 }  // namespace

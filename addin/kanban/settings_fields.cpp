@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <system_error>
 
 #include "addin/kanban/frm_workarea_set.h"
 #include "common/file_helpers.h"
@@ -52,6 +53,14 @@ std::string PictureFolder() { return (sys::ProgramFolder() / "picture").string()
 }  // namespace
 
 std::string LeadingNumberText(std::string_view text) { return PlainDecimal(vb::Val(text)); }
+
+std::optional<std::filesystem::path> PictureFolderFile(const std::string& name) {
+  if (name.empty() || name.front() == '.' || name.find_first_of("/\\") != std::string::npos) return std::nullopt;
+  const std::filesystem::path file = std::filesystem::path(PictureFolder()) / name;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  return file;
+}
 
 std::optional<FieldRule> ChangeRule(int field) {
   const double height = static_cast<double>(ScreenHeight());

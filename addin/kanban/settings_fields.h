@@ -34,4 +34,9 @@ bool FiltersKeys(int field);
 // *reason when the folder or the copy cannot be made.
 std::optional<std::string> CopyIntoPictureFolder(const std::filesystem::path& chosen, std::string* reason);
 
+// The file a stored picture name (the LOGO, a bar background) stands for in that folder, when there
+// is one. Only a bare file name counts: a name with a separator (an absolute one among them), "..",
+// or a hidden file (a dot-file) is none, so a stored name never reaches a file outside the folder.
+std::optional<std::filesystem::path> PictureFolderFile(const std::string& name);
+
 }  // namespace qor

@@ -1,6 +1,7 @@
 #include "addin/pictures/frm_comment_set.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <vector>
 
@@ -240,10 +241,17 @@ void Frm_Comment_set::Image1_MouseMove(int index, int, int, float, float) { Rese
 
 void Frm_Comment_set::Text2_Change() {
   const long n = ActiveCount();
-  const long v = static_cast<long>(vb::Val(Text2.Text()));
+  // Compared before it is converted: a typed number beyond every whole number (or beyond a Double,
+  // which Val refuses) shows the last record.
+  double v = 0;
+  try {
+    v = vb::Val(Text2.Text());
+  } catch (const std::exception&) {
+    v = HUGE_VAL;
+  }
   std::string wanted;
-  if (v > n) wanted = std::to_string(n);
-  else if (v >= 1) wanted = std::to_string(v);
+  if (v > static_cast<double>(n)) wanted = std::to_string(n);
+  else if (v >= 1) wanted = std::to_string(static_cast<long>(v));
   else wanted = n <= 0 ? "" : "1";
   if (Text2.Text() != wanted) Text2.Text = wanted;
   Text2.SelStart = static_cast<long>(vb::Len(Text2.Text()));

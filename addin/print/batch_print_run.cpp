@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "addin/frame/addin_state.h"
@@ -37,8 +38,10 @@ struct PrinterChoice {
   std::int64_t pauseMs = 0;
 };
 
-// The printer of a file kind (upper-case extension); none for a kind no printer serves.
-PrinterChoice PrinterFor(const std::string& extension, const BatchPrintFlags& flags, const std::string& password) {
+// The printer of a file kind (upper-case extension); none for a kind no printer serves. Pictures
+// printed on a sheet go on a sheet of the list's workbook.
+PrinterChoice PrinterFor(const std::string& extension, const BatchPrintFlags& flags, const std::string& password,
+                         const std::shared_ptr<xl::Worksheet>& list) {
   if (extension == "DOC" || extension == "DOCX" || extension == "DOCM") return {PrintWordDocument, 2000};
   if (extension == "XLS" || extension == "XLSX" || extension == "XLSM" || extension == "CSV" || extension == "TXT") {
     return {[password](const std::string& path, std::int32_t copies, const BatchPrintFlags& f, std::int32_t pass) {
@@ -48,7 +51,10 @@ PrinterChoice PrinterFor(const std::string& extension, const BatchPrintFlags& fl
   }
   if (extension == "JPG" || extension == "BMP" || extension == "PNG" || extension == "GIF") {
     if (flags.At(8) == '0') return {PrintImageByShell, 3000};
-    return {PrintImageOnSheet, 1500};
+    return {[list](const std::string& path, std::int32_t copies, const BatchPrintFlags& f, std::int32_t pass) {
+              return PrintImageOnSheet(path, copies, f, pass, *list);
+            },
+            1500};
   }
   if (extension == "PDF") return {PrintPdfFile, 2000};
   return {};
@@ -118,6 +124,9 @@ void RunBatchPrint() {
     state.BatchPrintOn = false;
     return;
   }
+  // The list sheet is held for the whole run: a workbook closed while the run lets messages through
+  // leaves it without a workbook, and the run ends on it without touching another one.
+  const std::shared_ptr<xl::Worksheet> list = sheet->Self();
   xl::Application& host = print_tools::Host();
   const long last = PrintListEnd(*sheet);
   std::int32_t largest = 0;
@@ -160,7 +169,7 @@ void RunBatchPrint() {
         continue;
       }
       if (CellText(rows(t, 2)) == kPrinted) continue;
-      const PrinterChoice printer = PrinterFor(vb::UCase(GetFileExtension(path)), flags, password);
+      const PrinterChoice printer = PrinterFor(vb::UCase(GetFileExtension(path)), flags, password, list);
       if (!printer.print) continue;
       bool done = false;
       try {

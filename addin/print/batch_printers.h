@@ -9,7 +9,8 @@
 
 namespace xl {
 class Range;
-}
+class Worksheet;
+}  // namespace xl
 
 namespace qor {
 
@@ -44,8 +45,10 @@ bool PrintWorkbookFile(const std::string& path, std::int32_t copies, const Batch
 bool PrintImageByShell(const std::string& path, std::int32_t copies, const BatchPrintFlags& flags,
                        std::int32_t pass);
 bool PrintPdfFile(const std::string& path, std::int32_t copies, const BatchPrintFlags& flags, std::int32_t pass);
+// The picture on a temporary sheet of the list sheet's workbook, laid out as the list sheet is;
+// false without printing when that workbook is gone.
 bool PrintImageOnSheet(const std::string& path, std::int32_t copies, const BatchPrintFlags& flags,
-                       std::int32_t pass);
+                       std::int32_t pass, const xl::Worksheet& list);
 
 // The picture of path over the merged area of cell: kept in proportion at 98 % of the area
 // (position 9 "1") or stretched to it, centred either way.

@@ -1,5 +1,6 @@
 #include "addin/print/frm_print_both.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -254,17 +255,7 @@ void Frm_print_both::PrintChosenPages() {
     xl::Worksheet& sheet = *app.ActiveWorksheet();
     if (choice_ == 3) {
       if (!reverse && !CheckPrinterReady()) return;
-      sheet.SetDisplayPageBreaks(true);
-      sys::Sleep(50);
-      forms::DoEvents();
-      const xl::Range selection = app.Selection();
-      const xl::Range cell = selection.Count() > 1 ? selection.Cells(1, 1) : selection;
-      const long page = GetCellPageNumber(&sheet, &cell);
-      if (page > 0) {
-        forms::MessageBoxTimeout("打印的页码为：第" + std::to_string(page) + "页", kAppTitle, 0, 2000);
-        for (long c = 0; c < copies; ++c) xl::PrintOutSelectedSheets(app, page, page);
-      }
-      sheet.SetDisplayPageBreaks(false);
+      PrintCurrentPage(app, sheet, copies);
       return;
     }
     std::vector<PageSpan> spans;
@@ -292,6 +283,28 @@ void Frm_print_both::PrintChosenPages() {
       for (long page : pages) xl::PrintOut(sheet, page, page);
   } catch (...) {
   }
+}
+
+void Frm_print_both::PrintCurrentPage(xl::Application& app, xl::Worksheet& shown, long copies) {
+  shown.SetDisplayPageBreaks(true);
+  // The host lays out its page breaks while it processes its messages, and anything may happen
+  // meanwhile: the sheet is found again afterwards, and when it is gone (its workbook closed) or no
+  // longer the active sheet, nothing is printed.
+  const std::weak_ptr<xl::Worksheet> held = shown.Self();
+  sys::Sleep(50);
+  forms::DoEvents();
+  const std::shared_ptr<xl::Worksheet> sheet = held.lock();
+  if (sheet == nullptr || sheet->Parent() == nullptr) return;
+  if (app.ActiveWorksheet() == sheet.get()) {
+    const xl::Range selection = app.Selection();
+    const xl::Range cell = selection.Count() > 1 ? selection.Cells(1, 1) : selection;
+    const long page = GetCellPageNumber(sheet.get(), &cell);
+    if (page > 0) {
+      forms::MessageBoxTimeout("打印的页码为：第" + std::to_string(page) + "页", kAppTitle, 0, 2000);
+      for (long c = 0; c < copies; ++c) xl::PrintOutSelectedSheets(app, page, page);
+    }
+  }
+  sheet->SetDisplayPageBreaks(false);
 }
 
 void Frm_print_both::Print_Preview() {

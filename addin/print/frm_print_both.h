@@ -6,6 +6,11 @@
 
 #include "platform/forms/form.h"
 
+namespace xl {
+class Application;
+class Worksheet;
+}  // namespace xl
+
 namespace qor {
 
 class Frm_print_both : public forms::Form {
@@ -45,6 +50,9 @@ class Frm_print_both : public forms::Form {
   void VScroll1_Change();
   void Command1_Click(int index);
   void PrintChosenPages();
+  // 当前页面: the page of the selection's first cell, once per copy, after the host had its moment
+  // to lay out the page breaks of the shown sheet.
+  void PrintCurrentPage(xl::Application& app, xl::Worksheet& shown, long copies);
   void Print_Preview();
   void OverlayClicked();
   int choice_ = 2;

@@ -1,6 +1,7 @@
 // The picture printer that lays the picture on a temporary sheet of the list's workbook and prints
 // the sheet's first page area.
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "addin/frame/addin_state.h"
@@ -9,7 +10,6 @@
 #include "addin/print/batch_printers.h"
 #include "addin/print/paper_settings_copy.h"
 #include "addin/print/print_host.h"
-#include "addin/print/print_list.h"
 #include "common/notice.h"
 #include "common/resume_next.h"
 #include "platform/forms/do_events.h"
@@ -102,22 +102,24 @@ void PlacePictureInCell(const xl::Range& cell, const std::string& path, const Ba
 }
 
 bool PrintImageOnSheet(const std::string& path, std::int32_t copies, const BatchPrintFlags& flags,
-                       std::int32_t pass) {
+                       std::int32_t pass, const xl::Worksheet& list) {
   const std::int32_t n = CopiesThisCall(copies, flags, pass);
   if (n <= 0 || !State().BatchPrintOn) return false;
+  // The picture goes on a sheet of the list's own workbook. When that workbook is gone (closed while
+  // the run let messages through), the picture is not printed and no other workbook takes a sheet.
+  xl::Workbook* book = list.Parent();
+  if (book == nullptr) return false;
   xl::Application& host = print_tools::Host();
   State().EventsSuspended = true;
   host.SetScreenUpdating(false);
-  xl::Workbook* book = host.ActiveWorkbook();
-  xl::Worksheet* temporary = nullptr;
-  ResumeNext([&] { temporary = &book->AddWorksheet(); });
-  bool interrupted = false, placed = true;
+  // Held here: the sheet outlives a workbook closed during the pause below, and is then deleted
+  // with it rather than through it.
+  std::shared_ptr<xl::Worksheet> temporary;
+  ResumeNext([&] { temporary = book->AddWorksheet().Self(); });
+  bool interrupted = false, placed = true, printed = true;
   if (temporary != nullptr) {
     xl::Worksheet& sheet = *temporary;
-    ResumeNext([&] {
-      const auto* list = dynamic_cast<const xl::Worksheet*>(&book->SheetNamed(kPrintListSheet));
-      if (list != nullptr) CopyPageLayout(list->PageSetup(), sheet.PageSetup());
-    });
+    ResumeNext([&] { CopyPageLayout(list.PageSetup(), sheet.PageSetup()); });
     const pictures::ImageSize size = pictures::GetImageFileSize(path);
     ResumeNext([&] { sheet.PageSetup().SetOrientation(size.width > size.height ? xl::xlLandscape : xl::xlPortrait); });
     long row = kProbeLimit + 1, column = kProbeLimit + 1;
@@ -130,19 +132,27 @@ bool PrintImageOnSheet(const std::string& path, std::int32_t copies, const Batch
     ResumeNext([&] { sheet.Cells(1, 1).ClearContents(); });
     ResumeNext([&] { sheet.Cells(row, 1).ClearContents(); });
     ResumeNext([&] { sheet.Cells(1, column).ClearContents(); });
-    // A picture that cannot be placed prints nothing: the notice says why and the file is not done.
+    // A picture that cannot be placed prints nothing, and a print job the printer refuses ends the
+    // copies: either way the notice says why and the file is not done.
     try {
       PlacePictureInCell(sheet.Cells(1, 1), path, flags);
     } catch (const std::exception& e) {
       placed = false;
       ResumeNext([&] { NoticeWindow().Label1.Caption = std::string(e.what()); });
     }
-    for (std::int32_t i = 0; placed && i < n; ++i) {
+    for (std::int32_t i = 0; placed && printed && i < n; ++i) {
       if (!State().BatchPrintOn) {
         interrupted = true;
         break;
       }
-      ResumeNext([&] { xl::PrintOut(sheet.Range(area)); });
+      try {
+        xl::PrintOut(sheet.Range(area));
+      } catch (const std::exception& e) {
+        printed = false;
+        ResumeNext([&] { NoticeWindow().Label1.Caption = std::string(e.what()); });
+      } catch (...) {
+        printed = false;
+      }
     }
     sys::Sleep(200);
     forms::DoEvents();
@@ -150,7 +160,7 @@ bool PrintImageOnSheet(const std::string& path, std::int32_t copies, const Batch
   }
   host.SetDisplayAlerts(true);
   host.SetScreenUpdating(true);
-  const bool finished = temporary != nullptr && placed && !interrupted && FileFinished(copies, flags, pass);
+  const bool finished = temporary != nullptr && placed && printed && !interrupted && FileFinished(copies, flags, pass);
   State().EventsSuspended = false;
   return finished;
 }

@@ -39,27 +39,30 @@ bool OverlayCopy::Prepare(long markingColour, bool removeBorders, bool screenOff
   State().EventsSuspended = true;
   try {
     if (screenOffFirst) app_.SetScreenUpdating(false);
-    source_ = app_.ActiveWorksheet();
-    if (source_ == nullptr) throw std::runtime_error("no active worksheet");
-    xl::Workbook& book = *source_->Parent();
-    source_->Copy(book.Sheets().front().get());
-    copy_ = app_.ActiveWorksheet();
+    xl::Worksheet* source = app_.ActiveWorksheet();
+    if (source == nullptr) throw std::runtime_error("no active worksheet");
+    source_ = source->Self();
+    xl::Workbook& book = *source->Parent();
+    source->Copy(book.Sheets().front().get());
+    const std::shared_ptr<xl::Worksheet> copy = app_.ActiveWorksheet()->Self();
+    copy_ = copy;
     app_.SetScreenUpdating(false);
-    if (copy_->ProtectContents()) {
-      xl::UnprotectAskingPassword(app_, *copy_);
-      if (copy_->ProtectContents()) {
+    if (copy->ProtectContents()) {
+      xl::UnprotectAskingPassword(app_, *copy);
+      if (copy->ProtectContents()) {
         Finish();
         Stop("当前工作表已保护，没有输入密码");
         return false;
       }
     }
-    xl::Range used = copy_->UsedRange();
+    xl::Range used = copy->UsedRange();
     const long rows = used.Rows().Count(), columns = used.Columns().Count();
     for (long r = 1; r <= rows; ++r)
       for (long c = 1; c <= columns; ++c) ClearMarkedCell(used.Cells(r, c), markingColour);
-    if (removeBorders) copy_->UsedRange().Borders().SetLineStyle(xl::xlNone);
+    if (removeBorders) copy->UsedRange().Borders().SetLineStyle(xl::xlNone);
   } catch (...) {
-    const bool protectedCopy = copy_ != nullptr && copy_->ProtectContents();
+    const std::shared_ptr<xl::Worksheet> copy = copy_.lock();
+    const bool protectedCopy = copy != nullptr && copy->ProtectContents();
     Finish();
     if (protectedCopy) Stop("当前工作表已保护，输入密码不正确");
     return false;
@@ -73,9 +76,9 @@ void OverlayCopy::Finish() {
   finished_ = true;
   try {
     app_.SetDisplayAlerts(false);
-    if (copy_ != nullptr) {
-      copy_->Delete();
-      if (source_ != nullptr) source_->Select();
+    if (const std::shared_ptr<xl::Worksheet> copy = copy_.lock()) {
+      copy->Delete();
+      if (const std::shared_ptr<xl::Worksheet> source = source_.lock()) source->Select();
     }
   } catch (...) {
   }

@@ -4,6 +4,8 @@
 // the user's sheet keeps its protection.
 #pragma once
 
+#include <memory>
+
 namespace xl {
 class Application;
 class Worksheet;
@@ -23,14 +25,15 @@ class OverlayCopy {
   // copy is gone again then. screenOffFirst turns screen updating off before the copy is made.
   bool Prepare(long markingColour, bool removeBorders, bool screenOffFirst);
 
-  // Deletes the copy and selects the source sheet again; turns screen updating on and clears
-  // EventsSuspended. Runs once; later calls do nothing.
+  // Deletes the copy and selects the source sheet again (what of them is still there); turns screen
+  // updating on and clears EventsSuspended. Runs once; later calls do nothing.
   void Finish();
 
  private:
   xl::Application& app_;
-  xl::Worksheet* source_ = nullptr;
-  xl::Worksheet* copy_ = nullptr;
+  // Weak: a workbook closed while the command waits takes both sheets with it.
+  std::weak_ptr<xl::Worksheet> source_;
+  std::weak_ptr<xl::Worksheet> copy_;
   bool finished_ = false;
 };
 

@@ -29,8 +29,6 @@ std::optional<StoredLogin> ReadStoredLogin() {
   return StoredLogin{LoginSwitchValue(rows), digest.IsString() ? digest.AsString() : std::string()};
 }
 
-void StorePassword(const std::string& text) { StoreLoginPasswordDigest(text); }
-
 // The system mail goes to the safety mailbox only.
 ResetMail SendResetCode(const std::string& address) {
   const std::string code = std::to_string(MakeRandomCode());
@@ -43,7 +41,7 @@ constexpr LoginWindowParts kParts{
     .mode = {240, 210}, .field = {840, 150, 2895, 300}, .hint = {560, 855}, .forgot = {240, 1500, 975, 255},
     .login = {1395, 1440, 975, 375}, .exit = {2625, 1440, 1095, 375}, .exitCaption = "关闭", .attempts = 1,
     .closeBeforeRefusal = true, .refocusAfterMail = false, .databaseFound = SystemDatabaseFound,
-    .readStoredLogin = ReadStoredLogin, .storePassword = StorePassword, .mailResetCode = SendResetCode,
+    .readStoredLogin = ReadStoredLogin, .storePassword = StoreLoginPasswordDigest, .mailResetCode = SendResetCode,
     .passed = MarkLoginPassed, .left = nullptr};
 
 }  // namespace

@@ -152,7 +152,7 @@ void Frm_system::Command1_Click() {
       names.push_back(List1.List(i));
     }
   if (rows.empty()) {
-    forms::MsgBox("请至少选中一个表，再进行初始化", forms::vbOKOnly, " ");
+    forms::MsgBox("请至少选中一个表，再进行初始化", forms::vbOKOnly, "");
     return;
   }
   const std::string question = "注意：执行操作将所选数据(表)删除\r\r有重要数据，建议先进行备份\r\r确认继续数据初始化吗?";

@@ -1,7 +1,5 @@
 #include "addin/tools/cell_fill.h"
 
-#include <vector>
-
 #include "addin/frame/addin_state.h"
 #include "addin/tools/dialog_idioms.h"
 #include "common/resume_next.h"
@@ -9,6 +7,7 @@
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/empty_cell_fill.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace qor::tools {
@@ -41,25 +40,6 @@ void FillSequenceNumbers() {
   state.EventsSuspended = false;
 }
 
-namespace {
-
-// The cells of an area that hold nothing at all, as runs along its rows; values holds the area's
-// values as Range.Value gives them.
-std::vector<xl::Area> BlankRuns(const xl::Area& area, const vb::Variant& values) {
-  std::vector<xl::Area> runs;
-  for (long row = area.row1; row <= area.row2; ++row)
-    for (long column = area.col1; column <= area.col2; ++column) {
-      const bool blank = values.IsArray() ? values.AsArray()(row - area.row1 + 1, column - area.col1 + 1).IsEmpty()
-                                          : values.IsEmpty();
-      if (!blank) continue;
-      if (!runs.empty() && runs.back().row1 == row && runs.back().col2 == column - 1) runs.back().col2 = column;
-      else runs.push_back(xl::Area{row, column, row, column});
-    }
-  return runs;
-}
-
-}  // namespace
-
 void FillBlankCells() {
   xl::Application& host = Host();
   // With a drawing object selected there is no address to offer; the prompt opens empty.
@@ -70,12 +50,10 @@ void FillBlankCells() {
   const std::string text = forms::InputBox("指定文本", "空白单元格填充", "/");
   // The empty text leaves an empty cell as it was.
   if (text.empty()) return;
-  // Each area's blanks take the text in one write, so the host raises one change for the area, and
-  // no other cell is written: formulas and values stay as they are.
-  for (const xl::Area& area : picked.AreaList()) {
-    std::vector<xl::Area> blanks = BlankRuns(area, xl::Range(picked.SheetPtr(), area).Value());
-    if (!blanks.empty()) xl::Range(picked.SheetPtr(), std::move(blanks)).SetValue(vb::Variant(text));
-  }
+  // Each area's blanks take the text in one write of the area, so the host raises one change of the
+  // whole area (however many blanks it had: a single blank is no single-cell entry to check), and no
+  // other cell is written: formulas and values stay as they are.
+  xl::FillEmptyCells(picked, vb::Variant(text));
 }
 
 }  // namespace qor::tools

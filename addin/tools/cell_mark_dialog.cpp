@@ -8,6 +8,7 @@
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
 #include "platform/forms/msgbox.h"
+#include "platform/vb/color.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
@@ -16,6 +17,23 @@
 #include "platform/xl/model/worksheet.h"
 
 namespace qor::tools {
+namespace {
+
+constexpr const char* kDefaultFill = "8453888";  // RGB(128, 255, 128)
+constexpr const char* kDefaultFont = "255";      // RGB(255, 0, 0)
+
+// A stored colour: a text that begins with a number, read by its leading digits, that is a whole
+// colour value (0 to 16777215). Anything else is no colour: it raises, which ends the load there,
+// so that the swatch keeps the colour it had and no value beyond a colour is saved back.
+long StoredColour(const std::string& text) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') throw std::invalid_argument("no colour");
+  const double value = vb::Val(text);
+  if (!(value >= 0 && value <= vb::vbWhite) || value != static_cast<double>(static_cast<long>(value)))
+    throw std::out_of_range("no colour");
+  return static_cast<long>(value);
+}
+
+}  // namespace
 
 CellMarkDialog::CellMarkDialog(std::string name, std::string section)
     : Form(std::move(name)), section_(std::move(section)) {
@@ -25,6 +43,10 @@ CellMarkDialog::CellMarkDialog(std::string name, std::string section)
     Text5[i].Enabled = false;
     Text5[i].BorderStyle = 0;  // a swatch: its shape frames it
   }
+  // The swatches start with the default colours: a load that ends before the stored ones are read
+  // leaves colours the run can mark with and the buttons can store.
+  Text5[0].BackColor = StoredColour(kDefaultFill);
+  Text5[1].BackColor = StoredColour(kDefaultFont);
   Label4.Caption = "选中结果处理";
   Check5[0].Caption = "背景色";
   Check5[1].Caption = "字体颜色";
@@ -59,8 +81,8 @@ std::string CellMarkDialog::ReadSetting(const char* key, const char* fallback) c
 }
 
 void CellMarkDialog::LoadSwatchesAndBoxA() {
-  Text5[0].BackColor = static_cast<long>(vb::Val(ReadSetting("colourBackground", "8453888")));
-  Text5[1].BackColor = static_cast<long>(vb::Val(ReadSetting("colourfont", "255")));
+  Text5[0].BackColor = StoredColour(ReadSetting("colourBackground", kDefaultFill));
+  Text5[1].BackColor = StoredColour(ReadSetting("colourfont", kDefaultFont));
   const xl::Range selection = Host().Selection();
   if (selection.IsNothing()) throw std::runtime_error("the selection is no range");
   Text1[0].Text = RangeBoxText(selection);

@@ -39,6 +39,8 @@ class CellMarkDialog : public forms::Form {
 
   std::string ReadSetting(const char* key, const char* fallback) const;
   // The swatches from the stored colours, box A from the selection, the frames round the swatches.
+  // A stored colour that is no colour value (no leading number, beyond 0 to 16777215, a fraction)
+  // raises before anything is set: the load ends there.
   void LoadSwatchesAndBoxA();
   void SaveOptions() const;
 

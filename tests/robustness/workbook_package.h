@@ -1,6 +1,7 @@
 // Workbook packages made at run time for the hostile-file tests: a one-sheet .xlsx whose sheet part
-// is given as its parts of text, written with a zip writer of the test's own so that a sheet of
-// gigabytes of blanks costs a few megabytes and no compression time, and sizes can be misdeclared.
+// is given as its parts of text, written with the tests' own zip writer (tests/support/zip_writer.h)
+// so that a sheet of gigabytes of blanks costs a few megabytes and no compression time, and sizes
+// can be misdeclared.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 #include "addin/records/store/rule_rows.h"
 
+#include <cmath>
+#include <exception>
+
 #include "addin/frame/addin_state.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -10,6 +13,8 @@ namespace qor {
 namespace {
 
 constexpr const char* kRecordBlock = "记录更多";
+// Six digits are read of a tag: no place lies beyond this.
+constexpr long kMaxRulePlace = 999999;
 
 xl::Worksheet* RuleSheet(const std::string& name) {
   xl::Application* host = State().HostApplication;
@@ -63,9 +68,21 @@ bool OverwriteRuleRow(const std::string& ruleSheet, const RuleRowValues& values)
 RuleTag ReadRuleTag(const std::string& tag) {
   if (vb::Len(tag) <= 2) return {};
   const std::string kind = vb::Left(tag, 2);
-  const long n = static_cast<long>(vb::Val(vb::Mid(tag, 3, 6)));
+  // The number is compared before it is converted: "1e300" (or "1e999", beyond a Double) is no
+  // place of anything.
+  double number = 0;
+  try {
+    number = vb::Val(vb::Mid(tag, 3, 6));
+  } catch (const std::exception&) {
+    return {};
+  }
+  if (!(std::fabs(number) <= static_cast<double>(kMaxRulePlace))) return {};
+  const long n = static_cast<long>(number);
   if (kind == "标题") return {RuleCellRole::RuleTitleCell, n};
-  if (kind == "记录") return {n == 0 ? RuleCellRole::RuleRecordBlock : RuleCellRole::RuleRecordCell, n};
+  // A record cell names an item by its place, a whole number from 1; a tag with any other number
+  // ("记录-1", "记录1.5") names none, and its rule is passed over.
+  if (kind == "记录" && number == 0) return {RuleCellRole::RuleRecordBlock, 0};
+  if (kind == "记录" && number >= 1 && number == std::floor(number)) return {RuleCellRole::RuleRecordCell, n};
   return {};
 }
 

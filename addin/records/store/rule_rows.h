@@ -39,7 +39,8 @@ struct RuleTag {
   long n = 0;
 };
 // Reads a tag: its first two characters name the role, the number that starts the rest is n. Tags
-// of two characters or fewer and other roles give RuleCellRole::None.
+// of two characters or fewer, other roles, a "记录" number that is not 0 or a whole number from 1,
+// and a number of more than six digits give RuleCellRole::None.
 RuleTag ReadRuleTag(const std::string& tag);
 
 // The tag of a title item chosen at place (from 1) in the title list.

@@ -75,11 +75,11 @@ void Notice(const std::string& text, const std::string& title, int style, long m
 
 // Marks the rows of the data region that repeat stored rows or one another, with the protection
 // lifted for the paint; when any does, the protection goes back on and the notice is told. The save
-// goes on either way.
+// goes on either way. numberNewRows as CheckDuplicateRows takes it.
 void MarkRepeatedRows(const SaveSheet& s, long columns, const vb::Variant& stored, const std::string& notice,
-                      int style) {
+                      int style, bool numberNewRows = true) {
   s.LiftProtection();
-  if (CheckDuplicateRows(s.Region(columns), stored)) return;
+  if (CheckDuplicateRows(s.Region(columns), stored, numberNewRows)) return;
   s.RestoreProtection();
   Notice(notice, "提示", style, 2500);
 }
@@ -159,7 +159,10 @@ void SaveOutbox(const SaveSheet& s, std::int16_t mode, const std::string& key) {
   const long n = path.empty() ? 0 : TableColumnCount(path, s.name);
   if (n == 0) return;
   vb::Variant values = ReadRegion(s, n);
-  if (values.IsArray()) MarkRepeatedRows(s, n, vb::Variant(), "标红色为重复数据，不保存", 64);
+  // Column A shows only the 序号 of stored mails, which the save writes for the rows it stores:
+  // 删除 and the send find a mail's stored row by it, so a running count left in a row that was not
+  // stored (no 内容, or a refused save) would name another mail.
+  if (values.IsArray()) MarkRepeatedRows(s, n, vb::Variant(), "标红色为重复数据，不保存", 64, false);
   SaveRows(path, s, values, n, mode, key);
 }
 
@@ -398,7 +401,7 @@ void SaveSheetToDatabase(std::int16_t mode, const std::string& key) {
   else SaveByKind(s);
 }
 
-bool CheckDuplicateRows(const xl::Range& region, const vb::Variant& existingRows) {
+bool CheckDuplicateRows(const xl::Range& region, const vb::Variant& existingRows, bool numberNewRows) {
   const vb::Variant v = RangeValues(region);
   const long columns = ValueColumns(v);
   auto signature = [](const std::vector<std::string>& fields) {
@@ -424,7 +427,7 @@ bool CheckDuplicateRows(const xl::Range& region, const vb::Variant& existingRows
     count = a.Count(2);
   }
   bool result = true;
-  const bool saving = State().RecordOperation == "保存";
+  const bool saving = numberNewRows && State().RecordOperation == "保存";
   for (long r = 1; r <= ValueRows(v); ++r) {
     std::vector<std::string> fields;
     for (long c = 2; c <= columns; ++c) fields.push_back(ValueText(v, r, c));

@@ -6,6 +6,7 @@
 #include "common/db_access.h"
 #include "common/network_rights.h"
 #include "common/settings_file.h"
+#include "common/settings_save.h"
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
 #include "platform/forms/constants.h"
@@ -124,16 +125,17 @@ void Frm_Title_name_set::Check1_Click(int index) {
   Shape1[box].Visible = ticked;
 }
 
-void Frm_Title_name_set::WriteCaptions(const std::string& settingsFile) {
-  if (settingsFile.empty()) return;
-  auto write = [&](int box) {
-    AccessIniFile("write", settingsFile, kFieldCaptionSection, kFieldCaptionKeys[static_cast<std::size_t>(box)],
-                  Text1[box].Text());
+bool Frm_Title_name_set::WriteCaptions(const std::string& settingsFile) {
+  if (settingsFile.empty()) return true;
+  std::vector<std::pair<std::string, std::string>> keys;
+  auto add = [&](int box) {
+    keys.emplace_back(kFieldCaptionKeys[static_cast<std::size_t>(box)], Text1[box].Text());
   };
-  write(0);
-  write(1);
+  add(0);
+  add(1);
   for (int k = kFirstCustomRow; k <= kLastCustomRow; ++k)
-    if (Check1[k].Value == forms::vbChecked) write(CaptionBoxOfCustomRow(k));
+    if (Check1[k].Value == forms::vbChecked) add(CaptionBoxOfCustomRow(k));
+  return SaveSettingsKeys(settingsFile, kFieldCaptionSection, keys);
 }
 
 bool Frm_Title_name_set::CreateItemDetailTable(const std::string& systemDatabase) {
@@ -162,12 +164,13 @@ void Frm_Title_name_set::Command1_Click(int index) {
   if (!ItemDetailColumns(systemDatabase).IsArray()) {
     // A table that could not be made is not reported as set: the dialog stays open, nothing written.
     if (!CreateItemDetailTable(systemDatabase)) return;
-    WriteCaptions(settingsFile);
+    // Captions the settings file did not take are said so; the dialog stays with them.
+    if (!WriteCaptions(settingsFile)) return;
     Unload();
     TimedMsgBox("【项目明细规则】表结构设置完成\r可执行[项目明细规则]打开", kAppTitle, 0, 2500);
     return;
   }
-  WriteCaptions(settingsFile);
+  if (!WriteCaptions(settingsFile)) return;
   Unload();
   TimedMsgBox("【项目明细规则】表结构修改完成\r 可执行【项目明细规则】打开", kAppTitle, 0, 2500);
 }

@@ -33,8 +33,9 @@ class Frm_Title_name_set : public forms::Form {
  private:
   // The settings file of the data folder that keeps the captions.
   std::string CaptionsFile() const;
-  // Writes 主键 and 别名, and the caption of each ticked custom column.
-  void WriteCaptions(const std::string& settingsFile);
+  // Writes 主键 and 别名, and the caption of each ticked custom column; false, after saying so,
+  // when the settings file did not take them.
+  bool WriteCaptions(const std::string& settingsFile);
   // Creates the table from the ticked boxes; false when it could not be made.
   bool CreateItemDetailTable(const std::string& systemDatabase);
 };

@@ -29,7 +29,8 @@ class ZipPackage;
 // by extension.
 class ContentTypes {
  public:
-  void Load(const ZipPackage& zip);
+  // False when the package has no content types part that can be read.
+  bool Load(const ZipPackage& zip);
   std::string Of(const std::string& part) const;
 
  private:
@@ -114,7 +115,11 @@ class CarryWriter {
   const ZipPackage& package_;
   const Workbook& wb_;
   int fileFormat_;
-  std::set<std::string> used_;
+  // Part names compare without regard to letter case: no two parts may differ in it alone.
+  struct NameLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+  };
+  std::set<std::string, NameLess> used_;
   std::map<std::string, std::string> bookNames_;
   std::map<std::string, std::string> parts_;
   std::string typesXml_;

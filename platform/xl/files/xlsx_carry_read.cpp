@@ -4,11 +4,13 @@
 // whatever depends on it; the workbook opens without it.
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <sstream>
 
 #include "platform/xl/files/xlsx_carry.h"
+#include "platform/xl/files/xlsx_namespaces.h"
 #include "platform/xl/files/xlsx_read.h"
 #include "platform/xl/files/xlsx_zip.h"
 
@@ -20,6 +22,11 @@ constexpr const char* kRelationshipsNs = "http://schemas.openxmlformats.org/offi
 std::string FolderOf(const std::string& part) {
   const std::size_t slash = part.rfind('/');
   return slash == std::string::npos ? "" : part.substr(0, slash + 1);
+}
+
+std::string Lowercase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 std::string LastSegment(const std::string& type) { return type.substr(type.rfind('/') + 1); }
@@ -106,29 +113,27 @@ void ReadDrawingAnchors(const std::string& xml, CarriedSheet& carried) {
 
 }  // namespace
 
-void ContentTypes::Load(const ZipPackage& zip) {
+bool ContentTypes::Load(const ZipPackage& zip) {
   std::string xml;
   pugi::xml_document doc;
-  if (!zip.Read("[Content_Types].xml", xml) || !doc.load_buffer(xml.data(), xml.size())) return;
+  if (!zip.Read("[Content_Types].xml", xml) || !LoadPart(doc, xml)) return false;
+  // Part names and extensions are compared without regard to letter case.
   for (pugi::xml_node n : doc.child("Types").children()) {
     if (std::strcmp(n.name(), "Override") == 0) {
       std::string name = n.attribute("PartName").value();
       if (!name.empty() && name[0] == '/') name.erase(0, 1);
-      overrides_[name] = n.attribute("ContentType").value();
+      overrides_[Lowercase(name)] = n.attribute("ContentType").value();
     } else if (std::strcmp(n.name(), "Default") == 0) {
-      std::string ext = n.attribute("Extension").value();
-      for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      defaults_[ext] = n.attribute("ContentType").value();
+      defaults_[Lowercase(n.attribute("Extension").value())] = n.attribute("ContentType").value();
     }
   }
+  return true;
 }
 
 std::string ContentTypes::Of(const std::string& part) const {
-  if (auto it = overrides_.find(part); it != overrides_.end()) return it->second;
+  if (auto it = overrides_.find(Lowercase(part)); it != overrides_.end()) return it->second;
   const std::size_t dot = part.rfind('.');
-  std::string ext = dot == std::string::npos ? "" : part.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto it = defaults_.find(ext);
+  auto it = defaults_.find(Lowercase(dot == std::string::npos ? "" : part.substr(dot + 1)));
   return it == defaults_.end() ? "application/octet-stream" : it->second;
 }
 
@@ -142,7 +147,7 @@ std::vector<CarriedRelationship> ReadCarriedRelationships(const ZipPackage& zip,
   std::string xml;
   pugi::xml_document doc;
   const std::string relsPart = part.empty() ? "_rels/.rels" : RelationshipsPart(part);
-  if (!zip.Read(relsPart, xml) || !doc.load_buffer(xml.data(), xml.size())) return rels;
+  if (!zip.Read(relsPart, xml) || !LoadPart(doc, xml)) return rels;
   for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
     CarriedRelationship rel;
     rel.id = r.attribute("Id").value();

@@ -213,8 +213,32 @@ class RelationshipsDoc {
 
 namespace {
 
+// The picture's locks in place of those the writer library gives every picture (an aspect lock): a
+// picture read from a file gets the a:picLocks it was read with, a picture the host made its aspect
+// lock; noChangeAspect follows lockAspectRatio where that differs from what was read.
+void WritePictureLocks(pugi::xml_node properties, const Picture& picture) {
+  pugi::xml_node locks = LocalChild(properties, "picLocks");
+  const std::string name = locks ? locks.name() : "a:picLocks";
+  if (picture.readLocks) {
+    if (locks) properties.remove_child(locks);
+    const Picture::Locks& read = *picture.readLocks;
+    bool readAspect = false;
+    for (const auto& [attribute, value] : read.attributes)
+      if (attribute == "noChangeAspect") readAspect = value == "1" || value == "true";
+    if (!read.element && readAspect == picture.lockAspectRatio) return;
+    locks = properties.prepend_child(name.c_str());
+    for (const auto& [attribute, value] : read.attributes) locks.append_attribute(attribute.c_str()) = value.c_str();
+    if (readAspect == picture.lockAspectRatio) return;
+  } else if (!locks) {
+    return;
+  }
+  pugi::xml_attribute aspect = locks.attribute("noChangeAspect");
+  if (!aspect) aspect = locks.append_attribute("noChangeAspect");
+  aspect.set_value(picture.lockAspectRatio ? "1" : "0");
+}
+
 // What the writer library leaves out of a picture it wrote: the picture's own name, its hyperlink,
-// the link to its file and an unlocked aspect ratio.
+// the link to its file and its locks.
 void MendPicture(pugi::xml_node pic, const Picture& picture, RelationshipsDoc& drawingRels) {
   constexpr const char* kRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
   pugi::xml_node props = LocalChild(LocalChild(pic, "nvPicPr"), "cNvPr");
@@ -226,12 +250,7 @@ void MendPicture(pugi::xml_node pic, const Picture& picture, RelationshipsDoc& d
     link.append_attribute("xmlns:r") = kRelationshipsNamespace;
     link.append_attribute("r:id") = id.c_str();
   }
-  pugi::xml_node locks = LocalChild(LocalChild(LocalChild(pic, "nvPicPr"), "cNvPicPr"), "picLocks");
-  if (locks) {
-    pugi::xml_attribute aspect = locks.attribute("noChangeAspect");
-    if (!aspect) aspect = locks.append_attribute("noChangeAspect");
-    aspect.set_value(picture.lockAspectRatio ? "1" : "0");
-  }
+  WritePictureLocks(LocalChild(LocalChild(pic, "nvPicPr"), "cNvPicPr"), picture);
   pugi::xml_node blip = LocalChild(LocalChild(pic, "blipFill"), "blip");
   if (picture.linked && !picture.sourcePath.empty() && blip) {
     const std::string id = drawingRels.Add(std::string(kOfficeRelationships) + "image", FileAddress(picture.sourcePath), true);
@@ -271,6 +290,12 @@ std::string CarryWriter::Existing(const std::string& part) {
   std::string xml;
   package_.Read(part, xml);
   return xml;
+}
+
+bool CarryWriter::NameLess::operator()(const std::string& a, const std::string& b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+  });
 }
 
 std::string CarryWriter::Claim(const std::string& wanted) {
@@ -337,8 +362,10 @@ std::string CarryWriter::SheetXml(std::size_t i, const std::string& xml) {
   const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
   const std::string relsPart = RelationshipsPart(part);
   if (HasCommentDrawingExtras(ws)) WriteCommentDrawing(ws, part);
+  const bool singleMerges =
+      std::any_of(ws.MergedAreas().begin(), ws.MergedAreas().end(), [](const Area& a) { return a.IsSingleCell(); });
   if (!ws.Carried() && ws.HyperlinkList().empty() && !ws.AutoFilterMode() && ws.ListObjectList().empty() &&
-      !HasWrittenPictures(ws))
+      !HasWrittenPictures(ws) && !singleMerges)
     return xml;
   static const CarriedSheet kNothing;
   const CarriedSheet& carried = ws.Carried() ? *ws.Carried() : kNothing;
@@ -498,6 +525,18 @@ void CarryWriter::WriteCommentDrawing(const Worksheet& ws, const std::string& pa
 
 void CarryWriter::WriteSheetObjects(const Worksheet& ws, const std::string& part, pugi::xml_node root,
                                     RelationshipsDoc& rels) {
+  // A merge of one cell, which the writer library refuses, joins the library's merged areas.
+  for (const Area& a : ws.MergedAreas()) {
+    if (!a.IsSingleCell()) continue;
+    if (!root.child("mergeCells")) {
+      pugi::xml_document doc;
+      InsertOrdered(root, doc.append_child("mergeCells"), kSheetOrder);
+    }
+    pugi::xml_node list = root.child("mergeCells");
+    list.append_child("mergeCell").append_attribute("ref") = AreaAddress(a, false, false).c_str();
+    if (!list.attribute("count")) list.prepend_attribute("count");
+    list.attribute("count").set_value(static_cast<unsigned>(std::distance(list.children().begin(), list.children().end())));
+  }
   if (!ws.HyperlinkList().empty()) {
     pugi::xml_document doc;
     pugi::xml_node list = doc.append_child("hyperlinks");

@@ -1,10 +1,12 @@
-// What the legacy drawing of a sheet's comments says beyond the writer library's boxes: a picture
-// filling a box, and a box that grows and shrinks with its text.
+// What a sheet's comments say beyond what the writer library writes of them: texts that keep their
+// blanks at the ends, and in the legacy drawing a picture filling a box and a box that grows and
+// shrinks with its text.
 #include <pugixml.hpp>
 
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 #include "platform/xl/files/xlsx_read.h"
 #include "platform/xl/files/xlsx_write.h"
@@ -17,6 +19,25 @@ bool HasCommentDrawingExtras(const Worksheet& sheet) {
   for (const auto& [cell, data] : sheet.CommentMap())
     if (data.autoSize || !data.fillPicture.empty()) return true;
   return false;
+}
+
+std::string PatchCommentTexts(const std::string& commentsXml) {
+  static constexpr std::string_view kOpen = "<t>", kClose = "</t>";
+  std::string out;
+  std::size_t at = 0;
+  for (std::size_t open; (open = commentsXml.find(kOpen, at)) != std::string::npos;) {
+    const std::size_t text = open + kOpen.size();
+    const std::size_t close = commentsXml.find(kClose, text);
+    if (close == std::string::npos) break;
+    out.append(commentsXml, at, open - at);
+    const bool keepBlanks = close > text && (IsBlank(commentsXml[text]) || IsBlank(commentsXml[close - 1]));
+    out += keepBlanks ? "<t xml:space=\"preserve\">" : "<t>";
+    out.append(commentsXml, text, close + kClose.size() - text);
+    at = close + kClose.size();
+  }
+  if (at == 0) return commentsXml;
+  out.append(commentsXml, at);
+  return out;
 }
 
 std::string PatchCommentVml(const std::string& vml, const Worksheet& sheet,

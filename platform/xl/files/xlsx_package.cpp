@@ -2,9 +2,10 @@
 
 #include <pugixml.hpp>
 
-#include <cstring>
 #include <sstream>
 
+#include "platform/xl/files/xlsx_carry.h"
+#include "platform/xl/files/xlsx_namespaces.h"
 #include "platform/xl/files/xlsx_read.h"
 #include "platform/xl/files/xlsx_zip.h"
 #include "platform/xl/model/constants.h"
@@ -44,10 +45,10 @@ pugi::xml_node OverrideOf(const pugi::xml_document& types, const std::string& pa
 }  // namespace
 
 bool FindMainPart(const ZipPackage& zip, std::string& mainPart, int& fileFormat, std::string& error) {
-  std::string rels, types;
-  pugi::xml_document relsDoc, typesDoc;
-  if (!zip.Read("_rels/.rels", rels) || !relsDoc.load_buffer(rels.data(), rels.size()) ||
-      !zip.Read(kContentTypesPart, types) || !typesDoc.load_buffer(types.data(), types.size())) {
+  std::string rels;
+  pugi::xml_document relsDoc;
+  ContentTypes types;
+  if (!zip.Read("_rels/.rels", rels) || !LoadPart(relsDoc, rels) || !types.Load(zip)) {
     error = "no package relationships or content types";
     return false;
   }
@@ -60,14 +61,15 @@ bool FindMainPart(const ZipPackage& zip, std::string& mainPart, int& fileFormat,
     error = "the package names no main part";
     return false;
   }
-  const char* contentType = OverrideOf(typesDoc, mainPart).attribute("ContentType").value();
+  // The workbook part's own type, or the one of every part of its extension.
+  const std::string contentType = types.Of(mainPart);
   for (const MainType& t : kMainTypes) {
-    if (std::strcmp(contentType, t.contentType) == 0) {
+    if (contentType == t.contentType) {
       fileFormat = t.fileFormat;
       return true;
     }
   }
-  error = std::string("the package holds no workbook the host reads (") + contentType + ")";
+  error = "the package holds no workbook the host reads (" + contentType + ")";
   return false;
 }
 

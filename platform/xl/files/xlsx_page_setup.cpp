@@ -196,6 +196,10 @@ void WritePageSetup(lxw_worksheet* ws, const PageSetup& setup) {
   }
 }
 
+std::string LibrarySheetName(const std::string& sheetName, const std::string& name) {
+  return "'" + sheetName + "'!" + name;
+}
+
 std::vector<std::pair<std::string, std::string>> PageSetupNames(const std::string& sheetName, const PageSetup& setup) {
   const std::string prefix = SheetPrefix(sheetName);
   std::vector<std::pair<std::string, std::string>> names;
@@ -207,12 +211,12 @@ std::vector<std::pair<std::string, std::string>> PageSetupNames(const std::strin
   if (!setup.PrintAreas().empty()) {
     std::vector<std::string> parts;
     for (const Area& a : setup.PrintAreas()) parts.push_back(AreaAddress(a));
-    names.push_back({prefix + kPrintArea, refers(parts)});
+    names.push_back({LibrarySheetName(sheetName, kPrintArea), refers(parts)});
   }
   std::vector<std::string> titles;
   if (!setup.PrintTitleColumns().empty()) titles.push_back(setup.PrintTitleColumns());
   if (!setup.PrintTitleRows().empty()) titles.push_back(setup.PrintTitleRows());
-  if (!titles.empty()) names.push_back({prefix + kPrintTitles, refers(titles)});
+  if (!titles.empty()) names.push_back({LibrarySheetName(sheetName, kPrintTitles), refers(titles)});
   return names;
 }
 

@@ -23,6 +23,11 @@ namespace xl::xlsx {
 // The built-in name a sheet's autofilter range goes by; the autofilter holds it, not the names.
 inline constexpr const char* kFilterDatabase = "_xlnm._FilterDatabase";
 
+// A name of one sheet as the writer library takes it: the sheet's name in quotes and as it is (the
+// library takes off the quotes and nothing more, so a doubled apostrophe would name no sheet), "!"
+// and the name.
+std::string LibrarySheetName(const std::string& sheetName, const std::string& name);
+
 // Reads the page-setup elements of a sheet part's collected settings (its <worksheet> element).
 void ReadPageSetup(const pugi::xml_node& worksheet, PageSetup& setup);
 
@@ -33,8 +38,8 @@ bool ReadPageSetupName(const std::string& name, const std::string& refersTo, Pag
 // Hands the page setup to the writer library, as far as it has calls for it.
 void WritePageSetup(lxw_worksheet* ws, const PageSetup& setup);
 
-// The names the file needs for the print area and the titles ({name, refersTo}), in the library's
-// "Sheet!_xlnm.Print_Area" form; empty parts are left out.
+// The names the file needs for the print area and the titles ({name, refersTo}), the name in the
+// library's form (LibrarySheetName); empty parts are left out.
 std::vector<std::pair<std::string, std::string>> PageSetupNames(const std::string& sheetName, const PageSetup& setup);
 
 // The sheet part (the library's, around its rows) with what the library cannot write put in: the

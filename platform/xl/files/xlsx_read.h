@@ -26,12 +26,15 @@ struct ReadStyles {
   std::vector<bool> dateXf;    // the xf shows dates
   std::vector<std::optional<long>> dxfFills;  // by dxf index: the fill colour of a conditional format
   std::vector<std::string> dxfXml;             // by dxf index: the format as stored
+  std::vector<long> theme;                     // the theme's colours, for the texts' runs
+  CarriedNamedStyles namedStyles;
   StyleId Id(std::size_t xf) const { return xf < ids.size() ? ids[xf] : kDefaultStyle; }
   bool IsDate(std::size_t xf) const { return xf < dateXf.size() && dateXf[xf]; }
 };
 
-// The ten colours of the workbook's theme (dk1, lt1, dk2, lt2, accent1…6), as theme indexes
-// count them (0 = lt1, 1 = dk1, 2 = lt2, 3 = dk2, 4… accents).
+// The twelve colours of the workbook's theme (dk1, lt1, dk2, lt2, accent1…6, hyperlink, followed
+// hyperlink), as theme indexes count them (0 = lt1, 1 = dk1, 2 = lt2, 3 = dk2, 4… accents, 10 and 11
+// the hyperlinks).
 std::vector<long> ReadThemeColors(const std::string& themeXml);
 
 void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme, StyleTable& table,
@@ -62,8 +65,10 @@ class SharedStrings {
   std::map<std::uint32_t, CharacterRuns> runs_;
 };
 
-// Reads the shared strings part as it is inflated; an unreadable part gives no strings.
-void ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out);
+// Reads the shared strings part as it is inflated; false (and no strings) when the part is missing
+// or cannot be read whole. theme: the theme's colours for the runs (nullptr: the host's default theme).
+bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out,
+                       const std::vector<long>* theme = nullptr);
 
 // Fills a worksheet from its part as the part is inflated, making cells as they arrive; false with
 // a reason when the part is missing, damaged, too large or no worksheet. carried (when given) takes
@@ -96,17 +101,20 @@ pugi::xml_node LocalChild(const pugi::xml_node& parent, const char* name);
 // when it has none.
 std::string PrefixedAttribute(const pugi::xml_node& node, const char* localName);
 
-// The plain text of a shared string or comment: its runs joined, phonetic runs left out.
+// The plain text of a shared string or comment: its plain text and its runs joined in the order
+// they stand, phonetic runs left out.
 std::string RichText(const pugi::xml_node& node);
 // A text as the file stores it with its "_xHHHH_" escapes decoded.
 std::string DecodeCharacterEscapes(std::string_view raw);
 
 // Collects the plain text of a rich text element (<si>, <is>) as its events arrive: the first <t>
-// of the element when it has no runs, else the first <t> of each run, joined; phonetic runs are
+// of the element and the first <t> of each run, joined in the order they stand; phonetic runs are
 // left out. The runs with font properties (<rPr>) become character runs of the text. depth counts
 // from the element itself (0).
 class RichTextEvents {
  public:
+  // theme: the theme's colours for the runs (nullptr: the host's default theme).
+  explicit RichTextEvents(const std::vector<long>* theme = nullptr) : theme_(theme) {}
   void Start(const char* name, int depth, const char** atts = nullptr);
   void End(int depth);
   void Text(const char* text, std::size_t size);
@@ -115,6 +123,9 @@ class RichTextEvents {
 
  private:
   void RunProperty(const char* name, const char** atts);
+  const std::vector<long>* theme_;
+  // Adds a piece to the text of the runs; its length in UTF-16 units.
+  std::uint32_t AppendRunText(const std::string& text);
   std::string plain_, runs_, piece_;
   bool hasRuns_ = false, plainSeen_ = false, runTextSeen_ = false, inRun_ = false;
   int collecting_ = 0;  // 1: the plain <t>, 2: a run's <t>
@@ -123,6 +134,19 @@ class RichTextEvents {
   std::uint32_t units_ = 0;  // UTF-16 units of the runs' text so far
   CharacterRuns characterRuns_;
 };
+
+// Column widths in the file carry the cell padding and are rounded to whole pixels of the default
+// font's digit (7 pixels, 5 pixels of padding); the host's ColumnWidth counts characters.
+double WidthInCharacters(double fileWidth);
+// The other way round, as other programs write a width: whole pixels, in 256ths of a digit.
+double FileWidth(double chars);
+// A sheet's standard width in the file's units: as its file gave it while the model's is still the
+// one read from there.
+double StandardFileWidth(const Worksheet& sheet);
+// The width the model gives a column the file gives a width (-1: the standard width).
+double ColumnWidthRead(double fileWidth, bool hidden);
+// The standard row height of a sheet whose file gives none: the one the usual font takes.
+inline constexpr double kFontRowHeight = 15;
 
 // Reads "B12" into row and column from 1; false when it is no cell reference.
 bool ParseCellRef(const char* ref, long& row, long& col);

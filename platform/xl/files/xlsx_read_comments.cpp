@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/xl/files/xlsx_namespaces.h"
 #include "platform/xl/files/xlsx_read.h"
 #include "platform/xl/model/picture.h"
 
@@ -78,7 +79,7 @@ void ReadComments(const std::string& commentsXml, const std::string& vmlXml,
                   const std::map<std::string, std::string>& vmlImages, Worksheet& sheet) {
   pugi::xml_document doc;
   if (commentsXml.empty() ||
-      !doc.load_buffer(commentsXml.data(), commentsXml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single))
+      !LoadPart(doc, commentsXml, pugi::parse_default | pugi::parse_ws_pcdata_single))
     return;
   pugi::xml_node root = doc.child("comments");
   std::vector<std::string> authors;

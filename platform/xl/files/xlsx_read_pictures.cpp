@@ -84,8 +84,13 @@ std::shared_ptr<Picture> PictureOf(const pugi::xml_node& pic, const std::map<std
       p->linked = true;
       p->sourcePath = LinkedFilePath(link);
     }
+    // Without a:picLocks (or its noChangeAspect) the aspect ratio is free, as the file format says.
     pugi::xml_node locks = LocalChild(LocalChild(LocalChild(pic, "nvPicPr"), "cNvPicPr"), "picLocks");
-    p->lockAspectRatio = !locks || locks.attribute("noChangeAspect").as_bool(true);
+    p->lockAspectRatio = locks.attribute("noChangeAspect").as_bool(false);
+    Picture::Locks read;
+    read.element = !locks.empty();
+    for (pugi::xml_attribute a : locks.attributes()) read.attributes.emplace_back(a.name(), a.value());
+    p->readLocks = std::move(read);
     return p;
   } catch (const std::exception&) {
     return nullptr;

@@ -27,22 +27,27 @@
 namespace xl::xlsx {
 namespace {
 
-// Column widths in the file carry the cell padding and are rounded to whole pixels of the default
-// font's digit (7 pixels, 5 pixels of padding); the host's ColumnWidth counts characters.
-double WidthInCharacters(double fileWidth) {
-  double pixels = std::trunc(fileWidth * 7 + 0.5);
-  double chars = pixels < 12 ? pixels / 12 : (pixels - 5) / 7;
-  return std::round(chars * 100) / 100;
-}
-
 // The master formulas of shared-formula groups, by group number.
 struct SharedFormula {
   std::string text;
   long row, col;
 };
 
-// A cell of type "d": an ISO 8601 date and time ("2024-03-01T12:30:00"); the text when it is none.
+// A time of day ("10:10:10", "10:10", "10:10:10.5") as the host keeps times: the fraction of a
+// day; false when the text is none.
+bool IsoTime(const char* text, double& day) {
+  int h = 0, mi = 0, used = 0;
+  double sec = 0;
+  if (std::sscanf(text, "%2d:%2d%n", &h, &mi, &used) != 2 || h < 0 || h > 23 || mi < 0 || mi > 59) return false;
+  if (text[used] == ':' && (std::sscanf(text + used + 1, "%lf", &sec) != 1 || sec < 0 || sec >= 60)) return false;
+  day = (h * 3600 + mi * 60 + sec) / 86400.0;
+  return true;
+}
+
+// A cell of type "d": an ISO 8601 date and time ("2024-03-01T12:30:00"), or a time alone
+// ("10:10:10"); the text when it is none.
 vb::Variant IsoDate(const char* text) {
+  if (double day = 0; std::strchr(text, '-') == nullptr && IsoTime(text, day)) return vb::Variant::Date(day);
   int y = 0, mo = 0, d = 0, h = 0, mi = 0;
   double sec = 0;
   int n = std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%lf", &y, &mo, &d, &h, &mi, &sec);
@@ -53,16 +58,21 @@ vb::Variant IsoDate(const char* text) {
 }
 
 void ReadColumns(const pugi::xml_node& cols, const ReadStyles& styles, Worksheet& sheet) {
+  const double standard = StandardFileWidth(sheet);
   for (pugi::xml_node c : cols.children("col")) {
     long first = c.attribute("min").as_int(), last = c.attribute("max").as_int();
     if (first < 1 || last < first) continue;
     if (last > kMaxColumns) last = kMaxColumns;
     ColumnInfo info;
     info.hidden = c.attribute("hidden").as_bool();
-    // A hidden column written with no width keeps the standard width for when it is shown.
-    if (pugi::xml_attribute w = c.attribute("width"); w && c.attribute("customWidth").as_bool() &&
-                                                      !(info.hidden && w.as_double() == 0))
-      info.width = WidthInCharacters(w.as_double());
+    // Every width the file stores is the column's, whether or not it calls it its own; the sheet's
+    // standard width given as no width of its own is the standard width.
+    const bool custom = c.attribute("customWidth").as_bool();
+    if (pugi::xml_attribute w = c.attribute("width"); w && w.as_double() >= 0 && (custom || w.as_double() != standard)) {
+      info.fileWidth = w.as_double();
+      info.fileCustomWidth = custom;
+      info.width = ColumnWidthRead(info.fileWidth, info.hidden);
+    }
     info.style = styles.Id(c.attribute("style").as_uint());
     info.outlineLevel = c.attribute("outlineLevel").as_int();
     for (long col = first; col <= last; ++col) sheet.SetColumnInfo(col, info);
@@ -134,6 +144,8 @@ struct CellParts {
   std::string value, formula;
   bool sharedFormula = false;
   unsigned sharedIndex = 0;
+  bool arrayFormula = false;
+  std::string arrayRef, cellMetadata;  // the area of an array formula, and its cell's metadata
 };
 
 // Whether a boolean attribute is set ("1", "true"), as the file writes it.
@@ -145,7 +157,9 @@ unsigned UnsignedOf(const char* value) { return value ? static_cast<unsigned>(st
 // text (no value, an index outside the table).
 bool CellText(const CellParts& c, std::string& inlineText, const SharedStrings& sharedStrings, std::string& text) {
   const char* type = c.type.c_str();
+  // An inline string without its <is> holds no text: the cell is blank.
   if (std::strcmp(type, "inlineStr") == 0) {
+    if (!c.hasInline) return false;
     text = std::move(inlineText);
     return true;
   }
@@ -154,6 +168,8 @@ bool CellText(const CellParts& c, std::string& inlineText, const SharedStrings& 
     text = c.value;
     return true;
   }
+  // An empty index names no string (the first one has index 0).
+  if (c.value.empty()) return false;
   const std::size_t i = std::strtoul(c.value.c_str(), nullptr, 10);
   if (i >= sharedStrings.Size()) return false;
   text = std::string(sharedStrings.At(i));  // made to its size, as the store keeps it
@@ -168,7 +184,8 @@ vb::Variant CellValue(const CellParts& c, std::string& inlineText, const SharedS
   const char* type = c.type.c_str();
   const char* text = c.value.c_str();
   switch (type[0]) {
-    case 's': return vb::Variant();  // a shared string outside the table
+    case 's': return vb::Variant();  // a shared string outside the table, or none
+    case 'i': return vb::Variant();  // an inline string without its text
     case 'b': return vb::Variant(std::strcmp(text, "1") == 0 || std::strcmp(text, "true") == 0);
     case 'e': {
       int code = ErrorCodeOf(text);
@@ -195,7 +212,7 @@ class SheetEvents : public XmlHandler {
  public:
   SheetEvents(const SharedStrings& sharedStrings, const ReadStyles& styles, Worksheet& sheet)
       : sharedStrings_(sharedStrings), styles_(styles), sheet_(sheet), settings_(settingsDoc_.append_child("worksheet")),
-        carriedRoot_(carriedDoc_.append_child("worksheet")) {}
+        carriedRoot_(carriedDoc_.append_child("worksheet")), inlineText_(&styles.theme) {}
   void SetStream(SheetPartStream* stream) { stream_ = stream; }
 
   void Start(const char* name, const char** atts) override {
@@ -359,10 +376,20 @@ class SheetEvents : public XmlHandler {
   void ApplyHead() {
     if (headApplied_) return;
     headApplied_ = true;
-    if (pugi::xml_node fmt = settings_.child("sheetFormatPr")) {
-      if (pugi::xml_attribute h = fmt.attribute("defaultRowHeight")) sheet_.SetStandardHeight(h.as_double());
-      if (pugi::xml_attribute w = fmt.attribute("defaultColWidth")) sheet_.SetStandardWidth(WidthInCharacters(w.as_double()));
+    // A sheet that gives no standard height of its own has the one its font gives, as other
+    // programs read it (15 points for the usual font); it is written back as no height of its own.
+    SheetDefaults& defaults = sheet_.Defaults();
+    pugi::xml_node fmt = settings_.child("sheetFormatPr");
+    defaults.customHeight = fmt.attribute("customHeight").as_bool();
+    sheet_.SetStandardHeight(fmt.attribute("defaultRowHeight").as_double(kFontRowHeight));
+    if (pugi::xml_attribute w = fmt.attribute("defaultColWidth")) {
+      defaults.fileStandardWidth = w.as_double();
+      sheet_.SetStandardWidth(WidthInCharacters(w.as_double()));
     }
+    defaults.baseColumnWidth = fmt.attribute("baseColWidth").as_double(-1);
+    defaults.rowsHidden = fmt.attribute("zeroHeight").as_bool();
+    defaults.thickTop = fmt.attribute("thickTop").as_bool();
+    defaults.thickBottom = fmt.attribute("thickBottom").as_bool();
     if (pugi::xml_node tab = settings_.child("sheetPr").child("tabColor")) {
       long color = 0;
       if (ParseArgb(tab.attribute("rgb").value(), color)) sheet_.SetTabColor(color);
@@ -381,10 +408,12 @@ class SheetEvents : public XmlHandler {
     rowWanted_ = row_ >= 1 && row_ <= kMaxRows;
     if (!rowWanted_) return;
     RowInfo info;
-    // A custom height equal to the standard one is no height of its own.
-    if (const char* ht = Attribute(atts, "ht"); ht && IsOn(Attribute(atts, "customHeight"))) {
+    // A height equal to the standard one is no height of its own; one the file gives without
+    // calling it the row's own is the height the row's text took, kept as it is.
+    if (const char* ht = Attribute(atts, "ht")) {
       double height = std::strtod(ht, nullptr);
-      if (height != sheet_.StandardHeight()) info.height = height;
+      if (height >= 0 && height != sheet_.StandardHeight()) info.height = height;
+      if (!IsOn(Attribute(atts, "customHeight"))) info.fittedHeight = info.height;
     }
     info.hidden = IsOn(Attribute(atts, "hidden"));
     if (const char* level = Attribute(atts, "outlineLevel")) info.outlineLevel = std::atoi(level);
@@ -404,7 +433,8 @@ class SheetEvents : public XmlHandler {
     cell_.col = col_;
     cell_.xf = UnsignedOf(Attribute(atts, "s"));
     cell_.type = Value(atts, "t");
-    cell_.hasValue = cell_.hasFormula = cell_.hasInline = cell_.sharedFormula = false;
+    cell_.cellMetadata = Value(atts, "cm");
+    cell_.hasValue = cell_.hasFormula = cell_.hasInline = cell_.sharedFormula = cell_.arrayFormula = false;
     cell_.value.clear();
     cell_.formula.clear();
     cellTextSize_ = 0;
@@ -420,6 +450,8 @@ class SheetEvents : public XmlHandler {
         cell_.hasFormula = true;
         cell_.sharedFormula = std::strcmp(Value(atts, "t"), "shared") == 0;
         cell_.sharedIndex = UnsignedOf(Attribute(atts, "si"));
+        cell_.arrayFormula = std::strcmp(Value(atts, "t"), "array") == 0;
+        if (cell_.arrayFormula) cell_.arrayRef = Value(atts, "ref");
         target_ = &cell_.formula;
       } else if (std::strcmp(name, "is") == 0 && !cell_.hasInline) {
         cell_.hasInline = inInline_ = true;
@@ -462,6 +494,7 @@ class SheetEvents : public XmlHandler {
       if (c.hasFormula && !formula.empty()) store.SetFormula(c.row, c.col, "=" + formula, value);
       else if (!value.IsEmpty()) store.SetValue(c.row, c.col, value);
       isText = value.IsString();
+      if (c.hasFormula && !formula.empty() && c.arrayFormula) AddArrayFormula(c);
     }
     if (!c.hasFormula && isText) {
       // Texts with character runs: inline ones bring them along, shared ones by their index.
@@ -474,6 +507,16 @@ class SheetEvents : public XmlHandler {
     StyleId style = styles_.Id(c.xf);
     if (style != kDefaultStyle) store.SetStyle(c.row, c.col, style);
     c.wanted = false;
+  }
+
+  // An array formula fills its area from the cell that holds it, the area's top left; an area the
+  // file gives otherwise is the cell alone.
+  void AddArrayFormula(const CellParts& c) {
+    ArrayFormulaData array;
+    if (!ParseArea(c.arrayRef, array.area) || array.area.row1 != c.row || array.area.col1 != c.col)
+      array.area = CellArea(c.row, c.col);
+    array.cellMetadata = c.cellMetadata;
+    sheet_.ArrayFormulas().push_back(std::move(array));
   }
 
   const SharedStrings& sharedStrings_;
@@ -502,6 +545,25 @@ class SheetEvents : public XmlHandler {
 };
 
 }  // namespace
+
+double WidthInCharacters(double fileWidth) {
+  double pixels = std::trunc(fileWidth * 7 + 0.5);
+  double chars = pixels < 12 ? pixels / 12 : (pixels - 5) / 7;
+  return std::round(chars * 100) / 100;
+}
+
+double FileWidth(double chars) {
+  const double pixels = chars < 1 ? std::trunc(chars * 12 + 0.5) : std::trunc(chars * 7 + 0.5) + 5;
+  return std::trunc(pixels / 7 * 256) / 256;
+}
+
+double StandardFileWidth(const Worksheet& sheet) {
+  const double given = sheet.Defaults().fileStandardWidth;
+  return given >= 0 && WidthInCharacters(given) == sheet.StandardWidth() ? given : FileWidth(sheet.StandardWidth());
+}
+
+// A hidden column written with no width keeps the standard width for when it is shown.
+double ColumnWidthRead(double fileWidth, bool hidden) { return hidden && fileWidth == 0 ? -1 : WidthInCharacters(fileWidth); }
 
 bool ParseCellRef(const char* ref, long& row, long& col) {
   long c = 0, r = 0;

@@ -19,7 +19,7 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // The <si> elements of <sst>, each made into a string as it ends.
 class SharedStringsEvents : public XmlHandler {
  public:
-  explicit SharedStringsEvents(SharedStrings& out) : out_(out) {}
+  SharedStringsEvents(SharedStrings& out, const std::vector<long>* theme) : out_(out), text_(theme) {}
 
   void Start(const char* name, const char** atts) override {
     const int depth = depth_++;
@@ -65,6 +65,8 @@ void SharedStrings::Add(std::string_view text, CharacterRuns runs) {
 
 void RichTextEvents::Start(const char* name, int depth, const char** atts) {
   if (depth == 1 && std::strcmp(name, "r") == 0) {
+    // A plain text ahead of the runs stands before their texts.
+    if (!hasRuns_ && plainSeen_) AppendRunText(DecodeCharacterEscapes(plain_));
     hasRuns_ = true;
     runTextSeen_ = false;
     inRun_ = true;
@@ -84,14 +86,13 @@ void RichTextEvents::Start(const char* name, int depth, const char** atts) {
 void RichTextEvents::End(int depth) {
   if (collecting_ != 0 && depth == collecting_) {
     if (collecting_ == 1) {
-      plain_.swap(piece_);
+      if (hasRuns_) AppendRunText(DecodeCharacterEscapes(piece_));
+      else plain_.swap(piece_);
       plainSeen_ = true;
     } else {
       const std::string text = DecodeCharacterEscapes(piece_);
-      const std::uint32_t units = Utf16Length(text);
-      if (runHasFont_ && units > 0) characterRuns_.push_back({units_, units, runFont_});
-      units_ += units;
-      runs_ += text;
+      const std::uint32_t units = AppendRunText(text);
+      if (runHasFont_ && units > 0) characterRuns_.push_back({units_ - units, units, runFont_});
       runTextSeen_ = true;
     }
     piece_.clear();
@@ -103,8 +104,8 @@ void RichTextEvents::End(int depth) {
   }
 }
 
-// One property of a run's font: <rFont>, <b>, <i>, <strike>, <sz>, <u>, <color> (by rgb or palette
-// index; theme colours are not kept).
+// One property of a run's font: <rFont>, <b>, <i>, <strike>, <sz>, <u>, <vertAlign>, <color> (by rgb,
+// theme or palette index).
 void RichTextEvents::RunProperty(const char* name, const char** atts) {
   const char* val = Attribute(atts, "val");
   const bool on = val == nullptr || (std::strcmp(val, "0") != 0 && std::strcmp(val, "false") != 0);
@@ -120,11 +121,23 @@ void RichTextEvents::RunProperty(const char* name, const char** atts) {
     runFont_.size = std::strtod(val, nullptr);
   } else if (std::strcmp(name, "u") == 0) {
     if (const AlignEntry* e = UnderlineByName(val && *val ? val : "single")) runFont_.underline = e->value;
+  } else if (std::strcmp(name, "vertAlign") == 0 && val) {
+    runFont_.superscript = std::strcmp(val, "superscript") == 0;
+    runFont_.subscript = std::strcmp(val, "subscript") == 0;
   } else if (std::strcmp(name, "color") == 0) {
+    static const std::vector<long> kDefaultTheme = ReadThemeColors("");
     long color = 0;
-    if (const char* rgb = Attribute(atts, "rgb"); rgb && ParseArgb(rgb, color)) runFont_.color = color;
-    else if (const char* ix = Attribute(atts, "indexed"); ix && IndexedColor(std::atoi(ix), color)) runFont_.color = color;
+    if (FileColor(Attribute(atts, "rgb"), Attribute(atts, "theme"), Attribute(atts, "indexed"), Attribute(atts, "tint"),
+                  theme_ ? *theme_ : kDefaultTheme, color))
+      runFont_.color = color;
   }
+}
+
+std::uint32_t RichTextEvents::AppendRunText(const std::string& text) {
+  const std::uint32_t units = Utf16Length(text);
+  units_ += units;
+  runs_ += text;
+  return units;
 }
 
 void RichTextEvents::Text(const char* text, std::size_t size) {
@@ -145,12 +158,14 @@ std::string RichTextEvents::Take(CharacterRuns* runs) {
   return text;
 }
 
-void ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out) {
-  SharedStringsEvents events(out);
+bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out,
+                       const std::vector<long>* theme) {
+  SharedStringsEvents events(out, theme);
   XmlStream xml(events);
-  // A damaged table gives no strings at all rather than some.
-  if (!zip.Stream(part, [&](const char* data, std::size_t size) { return xml.Feed(data, size); }) || !xml.Finish())
-    out = SharedStrings();
+  if (zip.Stream(part, [&](const char* data, std::size_t size) { return xml.Feed(data, size); }) && xml.Finish())
+    return true;
+  out = SharedStrings();
+  return false;
 }
 
 }  // namespace xl::xlsx

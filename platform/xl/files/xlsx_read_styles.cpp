@@ -1,7 +1,10 @@
 // Reading styles.xml and the theme's colours into the workbook's style table.
 #include <cstring>
+#include <map>
 #include <sstream>
+#include <string_view>
 
+#include "platform/xl/files/xlsx_namespaces.h"
 #include "platform/xl/files/xlsx_read.h"
 #include "platform/xl/files/xlsx_style_map.h"
 
@@ -11,17 +14,11 @@ namespace {
 // A colour element (<color rgb=…/>, theme=… with tint, indexed=…); false when it names none.
 bool ReadColor(const pugi::xml_node& node, const std::vector<long>& theme, long& color) {
   if (!node) return false;
-  bool found = false;
-  if (pugi::xml_attribute rgb = node.attribute("rgb")) {
-    found = ParseArgb(rgb.value(), color);
-  } else if (pugi::xml_attribute th = node.attribute("theme")) {
-    std::size_t i = th.as_uint();
-    if (i < theme.size()) { color = theme[i]; found = true; }
-  } else if (pugi::xml_attribute ix = node.attribute("indexed")) {
-    found = IndexedColor(ix.as_int(), color);
-  }
-  if (found) color = ApplyTint(color, node.attribute("tint").as_double());
-  return found;
+  auto value = [&](const char* name) {
+    pugi::xml_attribute a = node.attribute(name);
+    return a ? a.value() : nullptr;
+  };
+  return FileColor(value("rgb"), value("theme"), value("indexed"), value("tint"), theme, color);
 }
 
 FontFormat ReadFont(const pugi::xml_node& f, const std::vector<long>& theme) {
@@ -39,6 +36,9 @@ FontFormat ReadFont(const pugi::xml_node& f, const std::vector<long>& theme) {
   }
   long color = 0;
   if (ReadColor(f.child("color"), theme, color)) font.color = color;
+  const std::string_view raised = f.child("vertAlign").attribute("val").value();
+  font.superscript = raised == "superscript";
+  font.subscript = raised == "subscript";
   return font;
 }
 
@@ -56,7 +56,9 @@ FillFormat ReadFill(const pugi::xml_node& f, const std::vector<long>& theme) {
   if (e->pattern == xlSolid) {
     fill.color = hasFg ? fg : hasBg ? bg : 0;
   } else {
+    // Without a background colour of its own a pattern lies over the automatic one.
     fill.color = bg;
+    fill.colorAutomatic = !hasBg;
     if (hasFg) fill.patternColor = fg;
   }
   return fill;
@@ -101,19 +103,72 @@ std::vector<T> ReadList(const pugi::xml_node& parent, const char* tag, F read) {
   return out;
 }
 
+std::string NodeXml(const pugi::xml_node& node) {
+  std::ostringstream xml;
+  node.print(xml, "", pugi::format_raw);
+  return xml.str();
+}
+
+// The number format of a format record: a code the file defines itself, else a built-in format by
+// its id, shown through the host's own table and kept as that id (General, id 0, needs none).
+void ReadNumberFormat(int id, const std::map<int, std::string>& numFmts, CellStyle& s) {
+  if (auto own = numFmts.find(id); own != numFmts.end()) {
+    if (!own->second.empty()) s.numberFormat = own->second;
+    return;
+  }
+  if (id <= 0 || id >= kFirstCustomNumberFormat) return;
+  const std::string code = BuiltinNumberFormat(id);
+  if (!code.empty()) s.numberFormat = code;
+  s.numberFormatId = id;
+}
+
+// The named cell styles: each record of cellStyleXfs with what its ids name, and the cellStyles
+// list. A file with no list of names keeps none.
+void ReadNamedStyles(const pugi::xml_node& root, const std::map<int, std::string>& numFmts,
+                     CarriedNamedStyles& out) {
+  pugi::xml_node names = root.child("cellStyles");
+  if (!names || !root.child("cellStyleXfs").child("xf")) return;
+  // Each element of a list as XML, made once however many styles use it.
+  auto list = [&](const char* name, const char* tag) {
+    std::vector<std::string> xml;
+    for (pugi::xml_node n : root.child(name).children(tag)) xml.push_back(NodeXml(n));
+    return xml;
+  };
+  const std::vector<std::string> fonts = list("fonts", "font"), fills = list("fills", "fill"),
+                                 borders = list("borders", "border");
+  auto nth = [](const std::vector<std::string>& xml, const pugi::xml_node& xf, const char* id) {
+    const std::size_t i = xf.attribute(id).as_uint();
+    return i < xml.size() ? xml[i] : std::string();
+  };
+  for (pugi::xml_node xf : root.child("cellStyleXfs").children("xf")) {
+    CarriedNamedStyles::Record r;
+    r.xf = NodeXml(xf);
+    r.font = nth(fonts, xf, "fontId");
+    r.fill = nth(fills, xf, "fillId");
+    r.border = nth(borders, xf, "borderId");
+    if (auto own = numFmts.find(xf.attribute("numFmtId").as_int()); own != numFmts.end()) r.numberFormat = own->second;
+    out.records.push_back(std::move(r));
+  }
+  out.cellStyles = NodeXml(names);
+  for (pugi::xml_attribute a : root.attributes()) {
+    const std::string_view name = a.name();
+    if (name.starts_with("xmlns:") || name.ends_with(":Ignorable")) out.namespaces.emplace_back(a.name(), a.value());
+  }
+}
+
 }  // namespace
 
 std::vector<long> ReadThemeColors(const std::string& themeXml) {
   // The host's default theme, for files without one.
-  std::vector<long> colors = {0xFFFFFF, 0x000000, 0xE1ECEE, 0x7D491F, 0xBD814F,
-                              0x4D50C0, 0x59BB9B, 0xA26480, 0xC6AC4B, 0x4696F7};
+  std::vector<long> colors = {0xFFFFFF, 0x000000, 0xE1ECEE, 0x7D491F, 0xBD814F, 0x4D50C0,
+                              0x59BB9B, 0xA26480, 0xC6AC4B, 0x4696F7, 0xFF0000, 0x800080};
   pugi::xml_document doc;
   if (themeXml.empty() || !doc.load_buffer(themeXml.data(), themeXml.size())) return colors;
   pugi::xml_node scheme = doc.select_node("//*[local-name()='clrScheme']").node();
   if (!scheme) return colors;
-  static const char* kSlots[] = {"lt1", "dk1", "lt2", "dk2", "accent1", "accent2",
-                                 "accent3", "accent4", "accent5", "accent6"};
-  for (std::size_t i = 0; i < 10; ++i) {
+  static const char* kSlots[] = {"lt1",     "dk1",     "lt2",     "dk2",     "accent1", "accent2",
+                                 "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
+  for (std::size_t i = 0; i < std::size(kSlots); ++i) {
     for (pugi::xml_node n : scheme.children()) {
       const char* name = std::strchr(n.name(), ':');
       if (std::strcmp(name ? name + 1 : n.name(), kSlots[i]) != 0) continue;
@@ -127,12 +182,13 @@ std::vector<long> ReadThemeColors(const std::string& themeXml) {
 
 void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme, StyleTable& table,
                     ReadStyles& out) {
+  out.theme = theme;
   pugi::xml_document doc;
-  if (stylesXml.empty() || !doc.load_buffer(stylesXml.data(), stylesXml.size())) return;
+  if (stylesXml.empty() || !LoadPart(doc, stylesXml)) return;
   pugi::xml_node root = doc.child("styleSheet");
-  std::vector<std::pair<int, std::string>> numFmts;
+  std::map<int, std::string> numFmts;
   for (pugi::xml_node n : root.child("numFmts").children("numFmt"))
-    numFmts.emplace_back(n.attribute("numFmtId").as_int(), n.attribute("formatCode").value());
+    numFmts.emplace(n.attribute("numFmtId").as_int(), n.attribute("formatCode").value());
   auto fonts = ReadList<FontFormat>(root.child("fonts"), "font", [&](auto n) { return ReadFont(n, theme); });
   auto fills = ReadList<FillFormat>(root.child("fills"), "fill", [&](auto n) { return ReadFill(n, theme); });
   std::vector<pugi::xml_node> borders;
@@ -140,10 +196,9 @@ void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
 
   for (pugi::xml_node dxf : root.child("dxfs").children("dxf")) {
     out.dxfFills.push_back(ReadDxfFill(dxf, theme));
-    std::ostringstream xml;
-    dxf.print(xml, "", pugi::format_raw);
-    out.dxfXml.push_back(xml.str());
+    out.dxfXml.push_back(NodeXml(dxf));
   }
+  ReadNamedStyles(root, numFmts, out.namedStyles);
 
   std::size_t index = 0;
   for (pugi::xml_node xf : root.child("cellXfs").children("xf")) {
@@ -153,11 +208,10 @@ void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
     if (font < fonts.size()) s.font = fonts[font];
     if (fill < fills.size()) s.fill = fills[fill];
     if (border < borders.size()) ReadBorder(borders[border], theme, s.borders);
-    int numFmt = xf.attribute("numFmtId").as_int();
-    std::string code = BuiltinNumberFormat(numFmt);
-    for (const auto& [id, c] : numFmts)
-      if (id == numFmt) code = c;
-    if (!code.empty()) s.numberFormat = code;
+    ReadNumberFormat(xf.attribute("numFmtId").as_int(), numFmts, s);
+    // A cell's format names its style only where the workbook has that style.
+    const std::size_t named = xf.attribute("xfId").as_uint();
+    if (named < out.namedStyles.records.size()) s.namedStyle = static_cast<int>(named);
     if (pugi::xml_node a = xf.child("alignment")) {
       if (const AlignEntry* e = HorizontalByName(a.attribute("horizontal").value())) s.horizontal = e->value;
       if (const AlignEntry* e = VerticalByName(a.attribute("vertical").value())) s.vertical = e->value;

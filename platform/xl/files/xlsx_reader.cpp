@@ -9,6 +9,7 @@
 #include "platform/vb/utf8.h"
 #include "platform/xl/files/xlsx_carry.h"
 #include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/xlsx_namespaces.h"
 #include "platform/xl/files/xlsx_package.h"
 #include "platform/xl/files/xlsx_page_setup.h"
 #include "platform/xl/files/xlsx_read.h"
@@ -35,7 +36,7 @@ std::map<std::string, Relationship> ReadRelationships(const ZipPackage& zip, con
   std::string xml;
   if (!zip.Read(folder + "_rels/" + name + ".rels", xml)) return rels;
   pugi::xml_document doc;
-  if (!doc.load_buffer(xml.data(), xml.size())) return rels;
+  if (!LoadPart(doc, xml)) return rels;
   for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
     if (std::strcmp(r.attribute("TargetMode").value(), "External") == 0) continue;
     std::string type = r.attribute("Type").value();
@@ -72,7 +73,7 @@ std::map<std::string, std::string> OutsideTargetsOf(const ZipPackage& zip, const
   std::map<std::string, std::string> targets;
   std::string xml;
   pugi::xml_document doc;
-  if (!drawing || !zip.Read(RelationshipsPart(drawing->target), xml) || !doc.load_buffer(xml.data(), xml.size()))
+  if (!drawing || !zip.Read(RelationshipsPart(drawing->target), xml) || !LoadPart(doc, xml))
     return targets;
   for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
     const std::string target = r.attribute("Target").value();
@@ -153,9 +154,16 @@ std::string DecodeCharacterEscapes(std::string_view raw) {
 }
 
 std::string RichText(const pugi::xml_node& node) {
-  if (pugi::xml_node t = node.child("t"); t && !node.child("r")) return DecodeCharacterEscapes(t.child_value());
   std::string text;
-  for (pugi::xml_node r : node.children("r")) text += DecodeCharacterEscapes(r.child("t").child_value());
+  bool plainSeen = false;
+  for (pugi::xml_node n : node.children()) {
+    if (std::strcmp(n.name(), "r") == 0) {
+      text += DecodeCharacterEscapes(n.child("t").child_value());
+    } else if (!plainSeen && std::strcmp(n.name(), "t") == 0) {
+      text += DecodeCharacterEscapes(n.child_value());
+      plainSeen = true;
+    }
+  }
   return text;
 }
 
@@ -171,7 +179,7 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
 
   std::string xml;
   pugi::xml_document doc;
-  if (!zip.Read(mainPart, xml) || !doc.load_buffer(xml.data(), xml.size()) || !doc.child("workbook")) {
+  if (!zip.Read(mainPart, xml) || !LoadPart(doc, xml) || !doc.child("workbook")) {
     error = "the workbook part cannot be read";
     return false;
   }
@@ -180,14 +188,25 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
   ContentTypes types;
   types.Load(zip);
   ReadCarriedBook(zip, types, mainPart, book, wb.Carried());
-  SharedStrings strings;
-  if (const Relationship* table = FirstOfType(rels, "sharedStrings")) ReadSharedStrings(zip, table->target, strings);
   std::vector<long> theme = ReadThemeColors(ReadPart(zip, FirstOfType(rels, "theme")));
+  SharedStrings strings;
+  // Without its texts the workbook would open with every text cell blank, and be saved so.
+  const Relationship* table = FirstOfType(rels, "sharedStrings");
+  if (table && !ReadSharedStrings(zip, table->target, strings, &theme)) {
+    error = "the shared strings part " + table->target + " is missing or damaged";
+    return false;
+  }
   ReadStyles styles;
   ReadStyleSheet(ReadPart(zip, FirstOfType(rels, "styles")), theme, wb.Styles(), styles);
+  wb.Carried().namedStyles = std::move(styles.namedStyles);
 
+  // The model's sheet (from 1) of each <sheet> entry; 0 for one left out.
+  std::vector<long> modelIndex;
   for (pugi::xml_node s : book.child("sheets").children("sheet")) {
-    auto rel = rels.find(PrefixedAttribute(s, "id"));
+    modelIndex.push_back(0);
+    const std::string id = PrefixedAttribute(s, "id");
+    if (id.empty()) continue;  // a sheet of an old kind that has no part (a macro sheet): left out
+    auto rel = rels.find(id);
     if (rel == rels.end()) {
       error = "a sheet has no part";
       return false;
@@ -211,16 +230,28 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
     sheet->SetNameUnchecked(s.attribute("name").value());
     sheet->SetVisibleUnchecked(VisibilityOf(s.attribute("state").value()));
     wb.AppendSheet(sheet);
+    modelIndex.back() = wb.SheetCount();
   }
   if (wb.SheetCount() == 0) {
     error = "the workbook has no sheets";
     return false;
   }
+  // The file counts sheets from 0 over all its entries: the model's sheet (from 1) of an entry, -1
+  // for one left out (nothing of its own is kept), and a number outside them as it is given.
+  auto sheetOf = [&](const pugi::xml_attribute& entry) -> long {
+    const int i = entry.as_int();
+    if (i < 0 || static_cast<std::size_t>(i) >= modelIndex.size()) return i + 1;
+    const long sheet = modelIndex[static_cast<std::size_t>(i)];
+    return sheet > 0 ? sheet : -1;
+  };
   for (pugi::xml_node n : book.child("definedNames").children("definedName")) {
     DefinedName name;
     name.name = n.attribute("name").value();
     name.refersTo = std::string("=") + n.child_value();
-    if (pugi::xml_attribute local = n.attribute("localSheetId")) name.localSheet = local.as_int() + 1;
+    if (pugi::xml_attribute local = n.attribute("localSheetId")) {
+      name.localSheet = sheetOf(local);
+      if (name.localSheet < 0) continue;
+    }
     // The print area and titles belong to the sheet's page setup, which follows the sheet; the
     // range of its autofilter to the autofilter, written again from it.
     if (name.localSheet >= 1 && name.localSheet <= wb.SheetCount())
@@ -231,7 +262,7 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
     name.visible = !n.attribute("hidden").as_bool();
     wb.Names().push_back(name);
   }
-  wb.SetActiveSheetIndex(book.child("bookViews").child("workbookView").attribute("activeTab").as_int());
+  wb.SetActiveSheetIndex(sheetOf(book.child("bookViews").child("workbookView").attribute("activeTab")) - 1);
   wb.SetProtectStructure(book.child("workbookProtection").attribute("lockStructure").as_bool());
   wb.SetFileFormat(format);
   // A workbook that asks for it, or whose formulas carry no results, is calculated as it opens.
@@ -257,7 +288,7 @@ bool ReadXlsxPackage(std::string_view package, Workbook& wb, std::string& error)
   xlsx::KeepLargeBuffers();
   xlsx::ZipPackage zip;
   try {
-    return zip.OpenBytes(package, error, true) && ReadPackage(zip, wb, error);
+    return zip.OpenBytes(package, error) && ReadPackage(zip, wb, error);
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/xl/files/xlsx_carry.h"
+#include "platform/xl/files/xlsx_namespaces.h"
 #include "platform/xl/files/xlsx_read.h"
 #include "platform/xl/files/xlsx_zip.h"
 #include "platform/xl/model/address.h"
@@ -33,7 +34,9 @@ void ReadHyperlinks(const pugi::xml_node& list, const std::map<std::string, Carr
     link.subAddress = h.attribute("location").value();
     link.screenTip = h.attribute("tooltip").value();
     link.textToDisplay = h.attribute("display").value();
-    if (!link.address.empty() || !link.subAddress.empty()) sheet.HyperlinkList().push_back(std::move(link));
+    // A link that only shows a tip over its cells is kept too.
+    if (!link.address.empty() || !link.subAddress.empty() || !link.screenTip.empty())
+      sheet.HyperlinkList().push_back(std::move(link));
   }
 }
 
@@ -50,7 +53,7 @@ void ReadAutoFilter(const pugi::xml_node& filter, Worksheet& sheet) {
 
 void ReadTable(const std::string& xml, Worksheet& sheet) {
   pugi::xml_document doc;
-  if (!doc.load_buffer(xml.data(), xml.size())) return;
+  if (!LoadPart(doc, xml)) return;
   pugi::xml_node t = doc.child("table");
   ListObjectData table;
   if (!t || !ParseArea(t.attribute("ref").value(), table.range)) return;
@@ -90,7 +93,7 @@ void ReadSheetObjects(const ZipPackage& zip, const std::string& sheetPart, Carri
 
 std::string TablePartXml(const ListObjectData& table, const std::string& name, long id) {
   pugi::xml_document doc;
-  if (table.partXml.empty() || !doc.load_buffer(table.partXml.data(), table.partXml.size()) || !doc.child("table")) {
+  if (table.partXml.empty() || !LoadPart(doc, table.partXml) || !doc.child("table")) {
     doc.reset();
     pugi::xml_node t = doc.append_child("table");
     t.append_attribute("xmlns") = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";

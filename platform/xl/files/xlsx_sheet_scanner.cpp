@@ -183,6 +183,8 @@ SheetDataScanner::Step SheetDataScanner::StartTag(const char*& p, const char* en
     const char* attribute = q;
     QOR_STEP(Name(q, end));
     const std::string_view attributeName(attribute, static_cast<std::size_t>(q - attribute));
+    // A prefix declared inside the rows could rename what follows: the parser reads such a row.
+    if (attributeName.starts_with("xmlns:")) return Step::kUnexpected;
     for (std::uint32_t i = 0; i < start.count; ++i)
       if (attributeName == arena_.c_str() + attributes_[start.first + 2 * i]) return Step::kUnexpected;  // twice
     while (q < end && IsSpace(*q)) ++q;
@@ -405,7 +407,8 @@ bool SheetPartStream::Head(const char* data, std::size_t size) {
       const long long tagAt = fed_;
       if (!ToParser(tag.data(), tag.size())) return false;
       view.remove_prefix(close + 1);
-      if (sheetDataAt_ == tagAt && tag[tag.size() - 2] != '/') {
+      // Rows whose elements may stand under a prefix of bare names are left to the parser.
+      if (sheetDataAt_ == tagAt && tag[tag.size() - 2] != '/' && !xml_.BarePrefixesInScope()) {
         mode_ = Mode::kRows;
         if (!held) return Rows(view.data(), view.size()) && Feed(data, size);
         const std::string rest(view);

@@ -7,7 +7,9 @@
 // ASCII, a reference to another entity, an invalid character or anything else it does not expect
 // sends the part from the start of that row on to the general parser, which then reads it as it
 // reads any part (and finds the same faults in it). A part with a document type declaration, or in
-// an encoding other than UTF-8, is read by the general parser from the start.
+// an encoding other than UTF-8, is read by the general parser from the start; rows where a prefix
+// of bare names is declared (xlsx_namespaces.h) are read by it too, as it hands on their elements
+// by bare name.
 #pragma once
 
 #include <cstddef>

@@ -141,6 +141,21 @@ bool ParseArgb(std::string_view argb, long& color) {
   return true;
 }
 
+bool FileColor(const char* rgb, const char* theme, const char* indexed, const char* tint,
+               const std::vector<long>& themeColors, long& color) {
+  bool found = false;
+  if (rgb) {
+    found = ParseArgb(rgb, color);
+  } else if (theme) {
+    const unsigned long i = std::strtoul(theme, nullptr, 10);
+    if (i < themeColors.size()) color = themeColors[i], found = true;
+  } else if (indexed) {
+    found = IndexedColor(std::atoi(indexed), color);
+  }
+  if (found && tint) color = ApplyTint(color, std::strtod(tint, nullptr));
+  return found;
+}
+
 bool IndexedColor(int index, long& color) {
   if (index < 0 || index >= 64) return false;
   // Indexes 0 to 7 repeat the palette's first eight colours; 8 to 63 are its 56 colours.

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xl::xlsx {
 
@@ -45,6 +46,11 @@ const AlignEntry* UnderlineByValue(int value);
 
 // Colours: the host's colour long (r + 256·g + 65536·b) from "FFRRGGBB" or "RRGGBB".
 bool ParseArgb(std::string_view argb, long& color);
+// A colour as a part gives it by its attributes (nullptr for one it lacks): rgb, else theme (an
+// index into themeColors, as ReadThemeColors gives them), else indexed, with the tint applied;
+// false when it names none (auto, the automatic index 64, an index past the theme).
+bool FileColor(const char* rgb, const char* theme, const char* indexed, const char* tint,
+               const std::vector<long>& themeColors, long& color);
 // The colour of an entry of the legacy 64-colour palette; false past its end.
 bool IndexedColor(int index, long& color);
 // The colour a tint (-1 … 1) makes of a colour, lighter or darker in the HLS model.
@@ -54,6 +60,8 @@ unsigned LxwColor(long color);
 
 // The format code of a built-in number format id; "" for ids without a fixed code.
 std::string BuiltinNumberFormat(int id);
+// The first id of the number formats a file defines itself; ids below it are built in.
+inline constexpr int kFirstCustomNumberFormat = 164;
 // True when a number format shows dates or times (d, m, y, h, s outside quotes and brackets).
 bool IsDateFormat(std::string_view code);
 

@@ -15,6 +15,7 @@
 #include <xlsxwriter.h>
 
 #include "platform/vb/variant.h"
+#include "platform/xl/model/carried_parts.h"
 #include "platform/xl/model/character_runs.h"
 #include "platform/xl/model/style.h"
 #include "platform/xl/model/worksheet.h"
@@ -29,7 +30,8 @@ namespace xl::xlsx {
 // The library formats of a workbook's style table, made once per style.
 class FormatCache {
  public:
-  FormatCache(lxw_workbook* book, const StyleTable& table);
+  // namedStyles: how many named styles the workbook carries (CarriedNamedStyles).
+  FormatCache(lxw_workbook* book, const StyleTable& table, std::size_t namedStyles);
   // The format of a style; nullptr for the default style (the library's first format carries it).
   lxw_format* Get(StyleId id);
   // The format of a style that shows a date: the style itself when its number format shows dates,
@@ -37,8 +39,11 @@ class FormatCache {
   lxw_format* GetDate(StyleId id, bool withTime);
 
  private:
+  void Apply(lxw_format* f, const CellStyle& s, const std::string& numberFormat, int builtinId) const;
+
   lxw_workbook* book_;
   const StyleTable& table_;
+  std::size_t namedStyles_;
   std::vector<lxw_format*> formats_, dates_, dateTimes_;
 };
 
@@ -54,6 +59,10 @@ class SheetCells {
   void Rewind();
   // The next piece of rows; false once every row is out.
   bool Next(std::string& out);
+  // The sheet's defaults (<sheetFormatPr>) and its columns (<cols>, "" when it has none), each
+  // width as the file it came from gave it while the model's width is still the one read.
+  std::string SheetFormatXml() const;
+  std::string ColumnsXml() const;
 
  private:
   enum Kind { kPlain, kDate, kDateTime };
@@ -63,10 +72,15 @@ class SheetCells {
   vb::Variant FormulaValue(long row, const Cell& c) const;
   void WriteRow(std::string& out, long row, const CellRow* cells, const RowInfo* info) const;
   void WriteCell(std::string& out, long row, const Cell& c) const;
+  void WriteFormula(std::string& out, long row, const Cell& c, const std::string& formula) const;
+  // The standard width as the file writes it; -1 when it writes none.
+  double FileStandardWidth() const;
 
   const Worksheet& sheet_;
   std::vector<std::array<int, 3>> xfs_;                     // by style and kind
   std::map<std::pair<long, long>, vb::Variant> evaluated_;  // formulas saved with a value found now
+  std::map<std::pair<long, long>, const ArrayFormulaData*> arrays_;  // by the cell holding the formula
+  bool cellMetadata_ = false;  // the workbook carries the metadata its dynamic arrays refer to
   std::size_t nextRow_ = 0;
   std::map<long, RowInfo>::const_iterator nextInfo_;
 };
@@ -86,6 +100,11 @@ void AppendCellText(std::string& out, std::string_view text);
 // their whole font in <rPr>.
 void AppendRichText(std::string& out, std::string_view text, const CharacterRuns& runs, const FontFormat& cellFont);
 
+// The library's styles part with the workbook's named styles in place of its own (Normal alone):
+// the fonts, fills, borders and number formats they use added to its lists, their records as its
+// cellStyleXfs and their names as its cellStyles. Unchanged without named styles.
+std::string AddNamedStyles(const std::string& stylesXml, const CarriedNamedStyles& named);
+
 // Finishes a package the library wrote: each sheet part gets its rows (sheets[i] for worksheet
 // i + 1) and its validation rules, the workbook part the settings the library has no call for,
 // and the workbook the content type of its file format. package: the library's file; finished: the
@@ -96,6 +115,10 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
 // Whether a sheet has comments whose box the writer library cannot describe (auto-size, a picture
 // fill).
 bool HasCommentDrawingExtras(const Worksheet& sheet);
+
+// The library's comments part with xml:space="preserve" on each text with blanks or line breaks
+// at its ends, which the library leaves off (and other programs then trim).
+std::string PatchCommentTexts(const std::string& commentsXml);
 
 // The library's legacy drawing of a sheet's comments with auto-size and picture fills put in;
 // addPicture stores a comment's picture and gives the id of the drawing's relationship to it ("" to

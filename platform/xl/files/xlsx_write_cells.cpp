@@ -5,9 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "platform/xl/files/xlsx_write.h"
 #include "platform/xl/formula/formula.h"
+#include "platform/xl/model/address.h"
+#include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace xl::xlsx {
@@ -84,7 +87,14 @@ void AppendCellText(std::string& out, std::string_view text) {
   }
 }
 
-SheetCells::SheetCells(const Worksheet& sheet) : sheet_(sheet) {}
+SheetCells::SheetCells(const Worksheet& sheet) : sheet_(sheet) {
+  for (const ArrayFormulaData& a : sheet.ArrayFormulas()) arrays_.emplace(std::pair{a.area.row1, a.area.col1}, &a);
+  // A dynamic array's cell metadata is an index into the workbook's metadata part: without that
+  // part (a sheet copied into another workbook) the index would point nowhere.
+  if (const Workbook* wb = sheet.Parent())
+    for (const CarriedRelationship& r : wb->Carried().relationships)
+      cellMetadata_ = cellMetadata_ || r.type.ends_with("/sheetMetadata");
+}
 
 vb::Variant SheetCells::FormulaValue(long row, const Cell& c) const {
   vb::Variant v = sheet_.Store().ValueOf(c);
@@ -103,7 +113,10 @@ SheetCells::Kind SheetCells::KindOf(long row, const Cell& c) {
   if (c.flags & Cell::kHasFormula) {
     const std::string* text = store.Formula(row, c.col);
     v = store.ValueOf(c);
-    if (v.IsEmpty() && text) v = evaluated_[{row, c.col}] = EvaluateFormula(sheet_, row, c.col, *text);
+    // What the host cannot evaluate (an array formula, a function it lacks) is saved without a value.
+    if (v.IsEmpty() && text && !arrays_.count({row, c.col}))
+      if (std::optional<vb::Variant> known = EvaluateKnownFormula(sheet_, row, c.col, *text))
+        v = evaluated_[{row, c.col}] = *known;
   } else if (c.type == Cell::kDate) {
     v = store.ValueOf(c);
   } else {
@@ -126,6 +139,7 @@ int SheetCells::Xf(StyleId style, Kind kind) const {
 }
 
 void SheetCells::RegisterFormats(FormatCache& formats) {
+  for (const auto& [col, info] : sheet_.ColumnInfos()) Register(formats, info.style, kPlain);
   for (const auto& [row, info] : sheet_.RowInfos()) Register(formats, info.style, kPlain);
   for (const CellRow& cells : sheet_.Store().Rows())
     for (const Cell& c : cells) Register(formats, c.style, KindOf(cells.Row(), c));
@@ -162,20 +176,21 @@ void SheetCells::WriteRow(std::string& out, long row, const CellRow* cells, cons
   out += "<row r=\"";
   AppendInteger(out, row);
   out += '"';
-  if (info) {
-    if (info->style != kDefaultStyle) {
-      out += " s=\"";
-      AppendInteger(out, Xf(info->style, kPlain));
-      out += "\" customFormat=\"1\"";
-    }
-    if (info->height >= 0 || info->hidden) {
-      out += " ht=\"";
-      AppendNumber(out, info->height >= 0 ? info->height : sheet_.StandardHeight());
-      out += '"';
-    }
-    if (info->hidden) out += " hidden=\"1\"";
-    if (info->height >= 0) out += " customHeight=\"1\"";
+  // A row without a format of its own is what the sheet's default makes it: hidden, in a sheet that
+  // hides its rows by default.
+  const bool hidden = info ? info->hidden : sheet_.Defaults().rowsHidden;
+  if (info && info->style != kDefaultStyle) {
+    out += " s=\"";
+    AppendInteger(out, Xf(info->style, kPlain));
+    out += "\" customFormat=\"1\"";
   }
+  if (info && info->height >= 0) {
+    out += " ht=\"";
+    AppendNumber(out, info->height);
+    out += '"';
+  }
+  if (hidden) out += " hidden=\"1\"";
+  if (info && info->height >= 0 && info->height != info->fittedHeight) out += " customHeight=\"1\"";
   if (!cells || cells->Empty()) {
     out += "/>";
     return;
@@ -183,6 +198,26 @@ void SheetCells::WriteRow(std::string& out, long row, const CellRow* cells, cons
   out += '>';
   for (const Cell& c : *cells) WriteCell(out, row, c);
   out += "</row>";
+}
+
+// The rest of a formula cell's start tag and its <f>: an array formula with its area, a dynamic
+// array with its cell metadata.
+void SheetCells::WriteFormula(std::string& out, long row, const Cell& c, const std::string& formula) const {
+  const auto array = arrays_.find({row, c.col});
+  if (array != arrays_.end() && cellMetadata_ && !array->second->cellMetadata.empty()) {
+    out += " cm=\"";
+    AppendEscaped(out, array->second->cellMetadata);
+    out += '"';
+  }
+  if (array == arrays_.end()) {
+    out += "><f>";
+  } else {
+    out += "><f t=\"array\" ref=\"";
+    out += AreaAddress(array->second->area, false, false);
+    out += "\">";
+  }
+  AppendEscaped(out, !formula.empty() && formula[0] == '=' ? std::string_view(formula).substr(1) : formula);
+  out += "</f>";
 }
 
 void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
@@ -225,11 +260,15 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
     out += "/>";
     return;
   }
-  out += '>';
   if (formula) {
-    out += "<f>";
-    AppendEscaped(out, !formula->empty() && (*formula)[0] == '=' ? std::string_view(*formula).substr(1) : *formula);
-    out += "</f>";
+    WriteFormula(out, row, c, *formula);
+    // A formula whose value the host cannot tell is saved without one: the next program works it out.
+    if (v.IsEmpty()) {
+      out += "</c>";
+      return;
+    }
+  } else {
+    out += '>';
   }
   if (!formula && c.type == Cell::kString) {
     const std::string& text = store.Text(c);
@@ -244,7 +283,10 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
     out += "</t></is></c>";
     return;
   }
-  out += "<v>";
+  // A formula's text keeps the blanks at its ends.
+  const bool keepBlanks =
+      v.IsString() && !v.AsString().empty() && (IsBlank(v.AsString().front()) || IsBlank(v.AsString().back()));
+  out += keepBlanks ? "<v xml:space=\"preserve\">" : "<v>";
   if (!formula && c.type == Cell::kNumber) AppendNumber(out, c.v.d);
   else if (v.IsString()) AppendEscaped(out, v.AsString());
   else if (v.IsBool()) out += v.AsBool() ? '1' : '0';

@@ -37,7 +37,9 @@ void ApplyBorders(lxw_format* f, const CellStyle& s) {
   if (line.color != 0) format_set_diag_color(f, LxwColor(line.color));
 }
 
-void ApplyStyle(lxw_format* f, const CellStyle& s, const std::string& numberFormat) {
+// The format of a style; numberFormat and builtinId give the number format (builtinId > 0: written
+// as that built-in id, else as the code).
+void ApplyStyle(lxw_format* f, const CellStyle& s, const std::string& numberFormat, int builtinId) {
   format_set_font_name(f, s.font.name.c_str());
   format_set_font_size(f, s.font.size);
   format_set_font_scheme(f, "");
@@ -46,16 +48,20 @@ void ApplyStyle(lxw_format* f, const CellStyle& s, const std::string& numberForm
   if (s.font.strikethrough) format_set_font_strikeout(f);
   if (const AlignEntry* u = UnderlineByValue(s.font.underline); u && u->lxw) format_set_underline(f, static_cast<uint8_t>(u->lxw));
   if (s.font.color != 0) format_set_font_color(f, LxwColor(s.font.color));
+  if (s.font.superscript) format_set_font_script(f, LXW_FONT_SUPERSCRIPT);
+  else if (s.font.subscript) format_set_font_script(f, LXW_FONT_SUBSCRIPT);
 
   if (const PatternEntry* p = PatternByValue(s.fill.pattern); p && p->lxw != LXW_PATTERN_NONE) {
     format_set_pattern(f, static_cast<uint8_t>(p->lxw));
-    // The library writes the background colour of a solid fill as the fill's foreground.
-    format_set_bg_color(f, LxwColor(s.fill.color));
+    // The library writes the background colour of a solid fill as the fill's foreground. A pattern
+    // over the automatic background is written without one.
+    if (p->lxw == LXW_PATTERN_SOLID || !s.fill.colorAutomatic) format_set_bg_color(f, LxwColor(s.fill.color));
     if (p->lxw != LXW_PATTERN_SOLID) format_set_fg_color(f, LxwColor(s.fill.patternColor));
   }
   ApplyBorders(f, s);
 
-  if (numberFormat != "General") format_set_num_format(f, numberFormat.c_str());
+  if (builtinId > 0) format_set_num_format_index(f, static_cast<uint8_t>(builtinId));
+  else if (numberFormat != "General") format_set_num_format(f, numberFormat.c_str());
   if (const AlignEntry* h = HorizontalByValue(s.horizontal); h && h->lxw != LXW_ALIGN_NONE)
     format_set_align(f, static_cast<uint8_t>(h->lxw));
   if (const AlignEntry* v = VerticalByValue(s.vertical); v && s.vertical != xlBottom)
@@ -71,10 +77,18 @@ void ApplyStyle(lxw_format* f, const CellStyle& s, const std::string& numberForm
 
 }  // namespace
 
-FormatCache::FormatCache(lxw_workbook* book, const StyleTable& table) : book_(book), table_(table) {
+FormatCache::FormatCache(lxw_workbook* book, const StyleTable& table, std::size_t namedStyles)
+    : book_(book), table_(table), namedStyles_(namedStyles) {
   // The library's first format is the workbook's normal format (xf 0).
   const CellStyle& normal = table.Get(kDefaultStyle);
-  ApplyStyle(STAILQ_FIRST(book->formats), normal, normal.numberFormat);
+  Apply(STAILQ_FIRST(book->formats), normal, normal.numberFormat, normal.numberFormatId);
+}
+
+void FormatCache::Apply(lxw_format* f, const CellStyle& s, const std::string& numberFormat, int builtinId) const {
+  ApplyStyle(f, s, numberFormat, builtinId);
+  // The library writes the named style a format is based on (and keeps formats of different ones
+  // apart); a style the workbook does not have is Normal.
+  f->xf_id = static_cast<std::size_t>(s.namedStyle) < namedStyles_ ? s.namedStyle : 0;
 }
 
 lxw_format* FormatCache::Get(StyleId id) {
@@ -83,7 +97,7 @@ lxw_format* FormatCache::Get(StyleId id) {
   if (!formats_[id]) {
     formats_[id] = workbook_add_format(book_);
     const CellStyle& s = table_.Get(id);
-    ApplyStyle(formats_[id], s, s.numberFormat);
+    Apply(formats_[id], s, s.numberFormat, s.numberFormatId);
   }
   return formats_[id];
 }
@@ -95,7 +109,7 @@ lxw_format* FormatCache::GetDate(StyleId id, bool withTime) {
   if (cache.size() <= id) cache.resize(id + 1, nullptr);
   if (!cache[id]) {
     cache[id] = workbook_add_format(book_);
-    ApplyStyle(cache[id], s, withTime ? BuiltinNumberFormat(22) : BuiltinNumberFormat(14));
+    Apply(cache[id], s, withTime ? BuiltinNumberFormat(22) : BuiltinNumberFormat(14), -1);
   }
   return cache[id];
 }

@@ -70,9 +70,27 @@ std::string PatchWorkbook(const std::string& xml, const Workbook& wb) {
   return out.str();
 }
 
+// The library's <sheetFormatPr> and <cols> in the head of a sheet part give way to the model's:
+// the library knows no widths other than its own pixel ones, nor the defaults a file gave.
+void ReplaceSheetFormat(std::string& head, const SheetCells& cells) {
+  std::size_t from = head.find("<sheetFormatPr");
+  std::size_t to = from == std::string::npos ? from : head.find("/>", from);
+  if (to == std::string::npos) {
+    from = to = head.rfind("<sheetData");
+  } else {
+    to += 2;
+    if (head.compare(to, 6, "<cols>") == 0) {
+      const std::size_t end = head.find("</cols>", to);
+      if (end != std::string::npos) to = end + std::strlen("</cols>");
+    }
+  }
+  if (from != std::string::npos) head.replace(from, to - from, cells.SheetFormatXml() + cells.ColumnsXml());
+}
+
 // Splits the library's sheet part around its (empty of cells) <sheetData>, the bounds of the
 // sheet's cells put in its <dimension>.
-bool SplitSheetPart(const std::string& xml, const Worksheet& sheet, std::string& head, std::string& tail) {
+bool SplitSheetPart(const std::string& xml, const SheetCells& cells, std::string& head, std::string& tail) {
+  const Worksheet& sheet = cells.Sheet();
   std::size_t start = xml.find("<sheetData");
   if (start == std::string::npos) return false;
   std::size_t end = xml.find('>', start);
@@ -86,6 +104,7 @@ bool SplitSheetPart(const std::string& xml, const Worksheet& sheet, std::string&
   }
   head = xml.substr(0, start) + "<sheetData>";
   tail = "</sheetData>" + xml.substr(end);
+  ReplaceSheetFormat(head, cells);
   // The library writes no page-break preview; both other views are named on the sheet's view here.
   if (const int view = sheet.View().view; view == xlPageBreakPreview || view == xlPageLayoutView) {
     const std::size_t at = head.find("<sheetView ");
@@ -164,12 +183,14 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
     // Conditional formats bring their formats into styles.xml, after the library's own.
     std::string stylesXml;
     zip.Read("xl/styles.xml", stylesXml);
+    const bool namedStyles = !wb.Carried().namedStyles.Empty();
+    if (namedStyles) stylesXml = AddNamedStyles(stylesXml, wb.Carried().namedStyles);
     const std::size_t dxfBase = DifferentialFormatCount(stylesXml);
     std::vector<std::string> dxfs;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", xml, head, tail;
       const Worksheet& sheet = sheets[i].Sheet();
-      if (!zip.Read(part, xml) || !SplitSheetPart(carry.SheetXml(i, xml), sheet, head, tail)) {
+      if (!zip.Read(part, xml) || !SplitSheetPart(carry.SheetXml(i, xml), sheets[i], head, tail)) {
         error = "missing part " + part;
         return false;
       }
@@ -182,7 +203,12 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
     }
     workbookXml = carry.WorkbookXml(NeedsWorkbookPatch(wb) ? PatchWorkbook(workbookXml, wb) : workbookXml);
     carriedParts = carry.TakeParts();
-    if (!dxfs.empty()) carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
+    for (const std::string& name : zip.Names()) {
+      std::string xml;
+      if (name.starts_with("xl/comments") && name.ends_with(".xml") && !carriedParts.count(name) && zip.Read(name, xml))
+        if (std::string kept = PatchCommentTexts(xml); kept != xml) carriedParts[name] = std::move(kept);
+    }
+    if (!dxfs.empty() || namedStyles) carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
     if (!types.empty() && !carriedParts.count("[Content_Types].xml")) carriedParts["[Content_Types].xml"] = types;
   }
 

@@ -39,6 +39,8 @@ void AppendRunProperties(std::string& out, const FontFormat& f) {
   AppendValue(out, "sz", size);
   if (const AlignEntry* u = UnderlineByValue(f.underline); u && f.underline != xlUnderlineStyleNone)
     AppendValue(out, "u", u->name);
+  if (f.superscript) out += "<vertAlign val=\"superscript\"/>";
+  else if (f.subscript) out += "<vertAlign val=\"subscript\"/>";
   out += "</rPr>";
 }
 

@@ -241,7 +241,7 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
     error = "cannot create the file";
     return false;
   }
-  FormatCache formats(book, wb.Styles());
+  FormatCache formats(book, wb.Styles(), wb.Carried().namedStyles.records.size());
   bool ok = true;
   cells.reserve(wb.Sheets().size());
   for (const auto& sheet : wb.Sheets()) {
@@ -265,8 +265,7 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
   if (ok) {
     for (const DefinedName& n : wb.Names()) {
       std::string name = n.name;
-      if (n.localSheet > 0 && n.localSheet <= wb.SheetCount())
-        name = SheetPrefix(wb.SheetAt(n.localSheet).Name()) + name;
+      if (n.localSheet > 0 && n.localSheet <= wb.SheetCount()) name = LibrarySheetName(wb.SheetAt(n.localSheet).Name(), name);
       // A name the library refuses (a built-in one it writes itself) is left out.
       workbook_define_name(book, name.c_str(), n.refersTo.c_str());
     }
@@ -275,9 +274,8 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
         workbook_define_name(book, name.c_str(), refersTo.c_str());
       // Other programs take an autofilter's range from this name.
       if (const auto& filter = ws->AutoFilterState()) {
-        const std::string prefix = SheetPrefix(ws->Name());
-        workbook_define_name(book, (prefix + kFilterDatabase).c_str(),
-                             ("=" + prefix + AreaAddress(filter->range)).c_str());
+        workbook_define_name(book, LibrarySheetName(ws->Name(), kFilterDatabase).c_str(),
+                             ("=" + SheetPrefix(ws->Name()) + AreaAddress(filter->range)).c_str());
       }
     }
   }

@@ -62,9 +62,8 @@ XmlStream::XmlStream(XmlHandler& handler)
   if (!parser_) return;
   XML_SetUserData(parser_, this);
   XML_SetElementHandler(
-      parser_,
-      [](void* self, const XML_Char* name, const XML_Char** atts) { static_cast<XmlStream*>(self)->handler_.Start(name, atts); },
-      [](void* self, const XML_Char* name) { static_cast<XmlStream*>(self)->handler_.End(name); });
+      parser_, [](void* self, const XML_Char* name, const XML_Char** atts) { static_cast<XmlStream*>(self)->Start(name, atts); },
+      [](void* self, const XML_Char* name) { static_cast<XmlStream*>(self)->End(name); });
   XML_SetCharacterDataHandler(parser_, [](void* self, const XML_Char* text, int size) {
     static_cast<XmlStream*>(self)->handler_.Text(text, static_cast<std::size_t>(size));
   });
@@ -73,6 +72,18 @@ XmlStream::XmlStream(XmlHandler& handler)
                                        const XML_Char*, const XML_Char*, const XML_Char*) {
     static_cast<XmlStream*>(self)->Stop("the part declares entities");
   });
+}
+
+void XmlStream::Start(const char* name, const char** attributes) {
+  prefixes_.Open(depth_);
+  prefixes_.DeclareAll(depth_, attributes);
+  ++depth_;
+  handler_.Start(prefixes_.Bare(name), attributes);
+}
+
+void XmlStream::End(const char* name) {
+  prefixes_.Close(--depth_);
+  handler_.End(prefixes_.Bare(name));
 }
 
 XmlStream::~XmlStream() {

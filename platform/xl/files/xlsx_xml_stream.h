@@ -4,11 +4,14 @@
 //
 // The parser itself takes at most a fixed amount of memory: a single tag or name larger than that
 // (what only a damaged or hostile part holds) fails the part. A part that declares entities fails
-// too, so that no text can grow by expansion.
+// too, so that no text can grow by expansion. Elements reach the handler by their bare names where
+// the part writes them under a prefix of a namespace of bare names (xlsx_namespaces.h).
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "platform/xl/files/xlsx_namespaces.h"
 
 struct XML_ParserStruct;
 
@@ -43,13 +46,20 @@ class XmlStream {
   std::string Error() const;
   // Whether a handler stopped the parsing.
   bool Stopped() const { return !stopped_.empty(); }
+  // Whether a prefix of bare names is declared where the parser stands (xlsx_namespaces.h).
+  bool BarePrefixesInScope() const { return !prefixes_.Empty(); }
   // Where in the part the event being handled begins (bytes from the start).
   long long ByteIndex() const;
 
  private:
+  void Start(const char* name, const char** attributes);
+  void End(const char* name);
+
   XmlHandler& handler_;
   XML_ParserStruct* parser_;
   std::string stopped_;
+  BarePrefixes prefixes_;
+  int depth_ = 0;
 };
 
 }  // namespace xl::xlsx

@@ -139,22 +139,31 @@ bool InflatesWithinLimits(zip_uint64_t size, zip_uint64_t compressedSize, std::u
   return size <= kRatioFreePartSize || size / kMaxCompressionRatio <= compressedSize;
 }
 
+// The index of a part in the package. A package compares part names without regard to letter case:
+// a name it does not hold as written (a relationship's "xl/SharedStrings.xml" for the part
+// "xl/sharedStrings.xml") is looked for that way; -1 when it is missing.
+zip_int64_t Locate(zip* archive, const std::string& part) {
+  if (!archive) return -1;
+  const zip_int64_t index = zip_name_locate(archive, part.c_str(), 0);
+  return index >= 0 ? index : zip_name_locate(archive, part.c_str(), ZIP_FL_NOCASE);
+}
+
 // The sizes of a part, when it has them all and they are within limit.
-bool StatWithinLimits(zip* archive, const std::string& part, std::uint64_t limit, zip_stat_t& st) {
+bool StatWithinLimits(zip* archive, zip_int64_t index, std::uint64_t limit, zip_stat_t& st) {
   zip_stat_init(&st);
   constexpr zip_uint64_t kSizes = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
-  return archive && zip_stat(archive, part.c_str(), 0, &st) == 0 && (st.valid & kSizes) == kSizes &&
-         InflatesWithinLimits(st.size, st.comp_size, limit);
+  return index >= 0 && zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) == 0 &&
+         (st.valid & kSizes) == kSizes && InflatesWithinLimits(st.size, st.comp_size, limit);
 }
 
 // Inflates a part in chunks against the sizes it declares; a part that inflates to more stops at
 // once, a damaged one shows as a short read or a checksum failure at close.
-bool Inflate(zip* archive, const std::string& part, std::uint64_t limit, const ChunkSink& sink,
+bool Inflate(zip* archive, zip_int64_t index, std::uint64_t limit, const ChunkSink& sink,
              zip_uint64_t* declared = nullptr) {
   zip_stat_t st;
-  if (!StatWithinLimits(archive, part, limit, st)) return false;
+  if (!StatWithinLimits(archive, index, limit, st)) return false;
   if (declared) *declared = st.size;
-  zip_file_t* f = zip_fopen(archive, part.c_str(), 0);
+  zip_file_t* f = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
   if (!f) return false;
   // A chunk of up to 256 KB; one more byte than declared shows a part that inflates to more.
   std::string chunk(static_cast<std::size_t>(std::min<zip_uint64_t>(zip_uint64_t{1} << 18, st.size + 1)), '\0');
@@ -182,9 +191,9 @@ bool InflatesWhole(const zip_stat_t& st) {
 
 // Inflates a deflated part whole into out, sized as the part declares: a part that inflates to
 // more or less than that, or whose checksum differs, is damaged.
-bool InflateWhole(zip* archive, const std::string& part, const zip_stat_t& st, std::string& out) {
+bool InflateWhole(zip* archive, zip_int64_t index, const zip_stat_t& st, std::string& out) {
   std::string packed(static_cast<std::size_t>(st.comp_size), '\0');
-  zip_file_t* f = zip_fopen(archive, part.c_str(), ZIP_FL_COMPRESSED);
+  zip_file_t* f = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), ZIP_FL_COMPRESSED);
   if (!f) return false;
   const bool read = zip_fread(f, packed.data(), packed.size()) == static_cast<zip_int64_t>(packed.size());
   if (zip_fclose(f) != 0 || !read) return false;
@@ -222,10 +231,10 @@ bool ZipPackage::Open(const std::filesystem::path& file, std::string& error) {
     return false;
   }
   zip_error_fini(&err);
-  return OpenSource(source, ZIP_RDONLY | ZIP_CHECKCONS, error);
+  return OpenSource(source, ZIP_RDONLY, error);
 }
 
-bool ZipPackage::OpenBytes(std::string_view bytes, std::string& error, bool checked) {
+bool ZipPackage::OpenBytes(std::string_view bytes, std::string& error) {
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
@@ -235,7 +244,7 @@ bool ZipPackage::OpenBytes(std::string_view bytes, std::string& error, bool chec
     return false;
   }
   zip_error_fini(&err);
-  return OpenSource(source, checked ? ZIP_RDONLY | ZIP_CHECKCONS : ZIP_RDONLY, error);
+  return OpenSource(source, ZIP_RDONLY, error);
 }
 
 bool ZipPackage::OpenSource(zip_source_t* source, int flags, std::string& error) {
@@ -250,9 +259,7 @@ bool ZipPackage::OpenSource(zip_source_t* source, int flags, std::string& error)
   return archive_ != nullptr;
 }
 
-bool ZipPackage::Has(const std::string& part) const {
-  return archive_ && zip_name_locate(archive_, part.c_str(), 0) >= 0;
-}
+bool ZipPackage::Has(const std::string& part) const { return Locate(archive_, part) >= 0; }
 
 std::vector<std::string> ZipPackage::Names() const {
   std::vector<std::string> names;
@@ -264,16 +271,17 @@ std::vector<std::string> ZipPackage::Names() const {
 
 bool ZipPackage::Read(const std::string& part, std::string& out) const {
   out.clear();
+  const zip_int64_t index = Locate(archive_, part);
   zip_stat_t st;
-  if (!StatWithinLimits(archive_, part, kMaxWholePartSize, st)) return false;
+  if (!StatWithinLimits(archive_, index, kMaxWholePartSize, st)) return false;
   if (InflatesWhole(st)) {
-    const bool ok = InflateWhole(archive_, part, st, out);
+    const bool ok = InflateWhole(archive_, index, st, out);
     if (!ok) std::string().swap(out);
     return ok;
   }
   // Stored parts, and those compressed or encrypted some other way, go through libzip.
   zip_uint64_t declared = 0;
-  bool ok = Inflate(archive_, part, kMaxWholePartSize, [&](const char* data, std::size_t size) {
+  bool ok = Inflate(archive_, index, kMaxWholePartSize, [&](const char* data, std::size_t size) {
     if (out.empty()) out.reserve(declared);
     out.append(data, size);
     return true;
@@ -283,7 +291,7 @@ bool ZipPackage::Read(const std::string& part, std::string& out) const {
 }
 
 bool ZipPackage::Stream(const std::string& part, const ChunkSink& sink) const {
-  return Inflate(archive_, part, kMaxPartSize, sink);
+  return Inflate(archive_, Locate(archive_, part), kMaxPartSize, sink);
 }
 
 bool ReplacePart(const std::filesystem::path& file, const std::string& part, const std::string& content,

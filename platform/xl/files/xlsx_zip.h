@@ -1,6 +1,11 @@
 // The zip package of a workbook file, read part by part through libzip. Parts are looked up by
 // their names inside the package; nothing is ever extracted to disk.
 //
+// Parts are found through the package's central directory, as other programs find them: a part's
+// local header only tells where its bytes begin (programs that write a part before they know its
+// sizes leave them out there, or put them in a data descriptor after the bytes). A part whose
+// bytes do not inflate to the size and checksum the directory gives is damaged.
+//
 // Large parts (sheets, shared strings) are inflated in chunks and handed on as they come; small
 // ones (styles, comments, relationships, pictures) are inflated whole into memory. Either way the
 // sizes a part may inflate to are limited: a package whose part would grow beyond them (a "zip
@@ -42,10 +47,9 @@ class ZipPackage {
 
   // Opens a file for reading; false with libzip's reason when it is no zip archive.
   bool Open(const std::filesystem::path& file, std::string& error);
-  // Opens a package held in memory; bytes must stay as they are while the package is open. The
-  // local headers of a package this program made are not checked against its directory up front;
-  // those of a package from a file are (checked).
-  bool OpenBytes(std::string_view bytes, std::string& error, bool checked = false);
+  // Opens a package held in memory; bytes must stay as they are while the package is open.
+  bool OpenBytes(std::string_view bytes, std::string& error);
+  // Parts are named as in the package, in any letter case.
   bool Has(const std::string& part) const;
   // The names of every part.
   std::vector<std::string> Names() const;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,19 @@ vb::Variant EvaluateFormula(std::string_view formula, const FormulaCells& cells,
 // and defined names of the sheet's workbook. Formula cells it refers to give their last value; one
 // whose value is not known yet is evaluated on the way.
 vb::Variant EvaluateFormula(const Worksheet& sheet, long row, long col, const std::string& formula);
+
+// Whether a function (its name in upper case) is one spreadsheet programs have: every function the
+// file format names without a prefix, and the later ones it writes with one ("_xlfn.XLOOKUP").
+bool IsSpreadsheetFunction(std::string_view name);
+
+// Whether the host can tell a formula's value ("=…" or without "="): false when it calls a function
+// spreadsheet programs have and the host's evaluator has not (SUMIFS, "_xlfn.XLOOKUP", …), whose
+// value no #NAME? of the host stands for.
+bool HostEvaluates(std::string_view formula);
+
+// The value of a formula as EvaluateFormula gives it, or nothing when the host cannot tell it: the
+// formula, or a formula cell without a value that it reads, calls a function the host lacks.
+std::optional<vb::Variant> EvaluateKnownFormula(const Worksheet& sheet, long row, long col, const std::string& formula);
 
 // The formula as a copy dRows rows down and dCols columns right writes it: relative row and column
 // parts move, "$" parts stay, a reference pushed off the sheet becomes #REF!. Everything else of

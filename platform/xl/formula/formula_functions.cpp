@@ -475,9 +475,19 @@ const std::map<std::string, Function>& Functions() {
 
 }  // namespace
 
+long& CallsBeyondHost() {
+  thread_local long calls = 0;
+  return calls;
+}
+
+bool HostHasFunction(const std::string& name) { return Functions().count(name) != 0; }
+
 Value CallFunction(const std::string& name, const std::vector<Value>& args, const Context& cx) {
   auto it = Functions().find(name);
-  if (it == Functions().end()) return Error(kErrName);
+  if (it == Functions().end()) {
+    if (IsSpreadsheetFunction(name)) ++CallsBeyondHost();
+    return Error(kErrName);
+  }
   const Handler handler = it->second.handler;
   if (!it->second.itemwise) return handler(args, cx);
   return MapItems(args, cx, [&](const std::vector<Value>& items) { return handler(items, cx); });

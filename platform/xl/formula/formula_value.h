@@ -91,6 +91,11 @@ int CompareValues(const vb::Variant& a, const vb::Variant& b);
 
 // Calls a worksheet function by its upper-case name; #NAME? for a function it does not know.
 Value CallFunction(const std::string& name, const std::vector<Value>& args, const Context& cx);
+// Whether the host's evaluator has a function (its upper-case name).
+bool HostHasFunction(const std::string& name);
+// How many calls of functions spreadsheet programs have and the host has not were made on this
+// thread so far: an evaluation that made one gives a #NAME? that stands for no value of the formula.
+long& CallsBeyondHost();
 
 // Evaluates a formula text (without "=") seen from cx; used for defined names too.
 Value EvaluateText(std::string_view formula, const Context& cx);

@@ -5,6 +5,7 @@
 
 #include "platform/vb/compare.h"
 #include "platform/xl/formula/formula.h"
+#include "platform/xl/formula/formula_value.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -110,6 +111,13 @@ vb::Variant EvaluateFormula(const Worksheet& sheet, long row, long col, const st
   PassScope scope;
   WorkbookCells cells(sheet);
   return EvaluateFormula(formula, cells, cells.HomeIndex(), row, col);
+}
+
+std::optional<vb::Variant> EvaluateKnownFormula(const Worksheet& sheet, long row, long col, const std::string& formula) {
+  const long before = formula::CallsBeyondHost();
+  vb::Variant value = EvaluateFormula(sheet, row, col, formula);
+  if (formula::CallsBeyondHost() != before) return std::nullopt;
+  return value;
 }
 
 }  // namespace xl

@@ -22,10 +22,13 @@ std::string ShiftFormulaText(const std::string& formula, long dRows, long dCols)
 void RecalculateWorkbook(Workbook& wb);
 // Evaluates the formulas of the sheet's workbook when a change is pending (before values are read).
 void EnsureCalculated(const Worksheet& sheet);
-// Evaluates every formula of one sheet again.
+// Evaluates every formula of one sheet again. What the host cannot evaluate keeps its value: array
+// formulas, and formulas calling a function spreadsheet programs have and the host has not (or
+// reading a cell whose formula does and that has no value).
 void RecalculateSheet(Worksheet& sheet);
 // Calculation on open, for a workbook just read: every formula (full) or those that carry no
-// result. A formula that cannot be evaluated (#NAME?) keeps the result it carried, if any.
+// result, as far as the host can evaluate them (see RecalculateSheet); the rest keep the result the
+// file gave, or none. A formula that cannot be evaluated (#NAME?) keeps the result it carried, if any.
 void CalculateOnOpen(Workbook& wb, bool full);
 
 // Whether the host can read the formula ("=…" or without "="): its tokens and its grammar, without

@@ -55,9 +55,26 @@ struct CarriedSheet {
   }
 };
 
+// The named cell styles of a workbook as its file gave them (cellStyleXfs and cellStyles of the
+// styles part): each style's format record with the font, fill and border it uses, as XML, and the
+// list that names them. The cells' formats refer to them by index (CellStyle::namedStyle).
+struct CarriedNamedStyles {
+  struct Record {
+    std::string xf;                 // the <xf> of cellStyleXfs
+    std::string font, fill, border;  // the elements its ids name, "" for an id past the list
+    std::string numberFormat;        // the code of a number format of the file's own, "" for a built-in one
+  };
+  std::vector<Record> records;
+  std::string cellStyles;  // the <cellStyles> element
+  // The styles part's namespace declarations and the prefixes it lets readers ignore, which the
+  // XML above may use.
+  std::vector<std::pair<std::string, std::string>> namespaces;
+  bool Empty() const { return records.empty(); }
+};
+
 // What a workbook carries: elements and settings of its workbook part, the parts reached from the
-// workbook and the package (pivot caches, external links, the macro project, custom XML), and its
-// theme.
+// workbook and the package (pivot caches, external links, the macro project, custom XML), its
+// theme and its named cell styles.
 struct CarriedBook {
   std::vector<CarriedElement> elements;
   std::vector<std::pair<std::string, std::string>> workbookPrAttributes;  // codeName, date1904, …
@@ -66,9 +83,10 @@ struct CarriedBook {
   std::vector<CarriedRelationship> packageRelationships;  // of the package, beside the workbook and its properties
   CarriedParts parts;
   std::string theme;  // the bytes of the theme part
+  CarriedNamedStyles namedStyles;
   bool Empty() const {
     return elements.empty() && workbookPrAttributes.empty() && calcPrAttributes.empty() && relationships.empty() &&
-           packageRelationships.empty() && theme.empty();
+           packageRelationships.empty() && theme.empty() && namedStyles.Empty();
   }
 };
 

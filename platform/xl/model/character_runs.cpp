@@ -15,6 +15,8 @@ FontFormat RunFont::Over(const FontFormat& cell) const {
   if (strikethrough) f.strikethrough = *strikethrough;
   if (underline) f.underline = *underline;
   if (color) f.color = *color;
+  if (superscript) f.superscript = *superscript;
+  if (subscript) f.subscript = *subscript;
   return f;
 }
 

@@ -22,6 +22,7 @@ struct RunFont {
   std::optional<bool> bold, italic, strikethrough;
   std::optional<int> underline;
   std::optional<long> color;
+  std::optional<bool> superscript, subscript;
   bool operator==(const RunFont&) const = default;
   bool Empty() const { return *this == RunFont{}; }
   // The cell's font with this run's properties over it.

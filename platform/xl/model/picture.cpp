@@ -103,7 +103,9 @@ double ColumnLeftPoints(const Worksheet& sheet, long col) {
 }
 
 double RowTopPoints(const Worksheet& sheet, long row) {
-  return Edge(row, sheet.StandardHeight(), sheet.RowInfos(), [&](long r) { return sheet.RowHeightOf(r); });
+  // A sheet that hides its rows by default shows only the rows it lists.
+  const double standard = sheet.Defaults().rowsHidden ? 0 : sheet.StandardHeight();
+  return Edge(row, standard, sheet.RowInfos(), [&](long r) { return sheet.RowHeightOf(r); });
 }
 
 CellPoint CellAtPoint(const Worksheet& sheet, double left, double top) {

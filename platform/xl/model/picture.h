@@ -5,7 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/shape.h"
@@ -33,6 +36,14 @@ class Picture : public Shape {
   long pixelWidth = 0, pixelHeight = 0;
   double originalWidth = 0, originalHeight = 0;  // natural size in points
   bool lockAspectRatio = true;
+  // The locks of a picture read from a drawing (a:picLocks), kept as read so that a save changes
+  // none of them: whether the drawing had the element and its attributes in order. Nothing for a
+  // picture the host made. Where lockAspectRatio was changed since, noChangeAspect follows it.
+  struct Locks {
+    bool element = false;
+    std::vector<std::pair<std::string, std::string>> attributes;
+  };
+  std::optional<Locks> readLocks;
   // A picture of cells pasted with Link: the sheet and area it shows. Drawn on a page it shows the
   // cells as they are then; bytes keep them as they were at the paste, drawn once the sheet is gone.
   std::weak_ptr<Worksheet> linkSheet;

@@ -344,9 +344,16 @@ void Range::ClearFormats() const {
 
 void Range::ClearComments() const {
   Worksheet& ws = Parent();
-  for (const Area& a : areas_)
-    for (const auto& [pos, data] : std::map<std::pair<long, long>, CommentData>(ws.CommentMap()))
-      if (a.Contains(pos.first, pos.second)) ws.RemoveComment(pos.first, pos.second);
+  std::vector<std::pair<long, long>> found;
+  for (const auto& [pos, data] : ws.CommentMap())
+    for (const Area& a : areas_)
+      if (a.Contains(pos.first, pos.second)) {
+        found.push_back(pos);
+        break;
+      }
+  // A protected sheet keeps its comments, as it refuses AddComment.
+  if (!found.empty()) ws.CheckAllowed(!ws.ProtectDrawingObjects() && !ws.ProtectContents());
+  for (const auto& [row, col] : found) ws.RemoveComment(row, col);
   MarkChanged(ws);
 }
 

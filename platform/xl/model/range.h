@@ -113,6 +113,8 @@ class Range {
   void Clear() const;
   void ClearContents() const;
   void ClearFormats() const;
+  // Raises "单元格或图表受保护" and keeps them when comments lie in the range of a sheet whose
+  // contents are protected (unless for the user interface only), as AddComment does.
   void ClearComments() const;
 
   // ---------- copy and structure ----------

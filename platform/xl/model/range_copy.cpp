@@ -38,7 +38,7 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
   else dst.CheckAllowed(dst.Protection().options.allowFormattingCells);
   bool sameTable = src.StyleTablePtr() == dst.StyleTablePtr();
   auto styleFor = [&](StyleId id) {
-    return sameTable || id == kDefaultStyle ? id : dst.Styles().Intern(src.Styles().Get(id));
+    return sameTable || id == kDefaultStyle ? id : dst.Styles().InternFrom(src.Styles(), id);
   };
 
   // Snapshot first: source and destination may overlap.

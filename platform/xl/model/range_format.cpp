@@ -114,7 +114,7 @@ std::string Range::NumberFormat() const { return Format().numberFormat; }
 void Range::SetNumberFormat(const std::string& code) const {
   // The General format goes by its Chinese local name as well (NumberFormatLocal).
   const std::string f = code == "G/通用格式" ? "General" : code;
-  ChangeFormat([&](CellStyle& s) { s.numberFormat = f.empty() ? "General" : f; });
+  ChangeFormat([&](CellStyle& s) { s.SetNumberFormat(f.empty() ? "General" : f); });
   if (!IsDateFormat(f.empty() ? "General" : f))
     for (const Area& a : areas_) Parent().Store().DatesToNumbersIn(a);
 }
@@ -148,6 +148,7 @@ void Interior::SetColor(long color) const {
   range_.ChangeFormat([&](CellStyle& s) {
     if (s.fill.pattern == xlPatternNone) s.fill.pattern = xlSolid;
     s.fill.color = color;
+    s.fill.colorAutomatic = false;
   });
 }
 int Interior::ColorIndex() const {
@@ -162,6 +163,7 @@ void Interior::SetColorIndex(int index) const {
     }
     if (s.fill.pattern == xlPatternNone) s.fill.pattern = xlSolid;
     s.fill.color = PaletteColor(index);
+    s.fill.colorAutomatic = false;
   });
 }
 int Interior::Pattern() const { return range_.Format().fill.pattern; }

@@ -15,7 +15,7 @@ namespace xl {
 namespace {
 
 void SetNumberFormatOf(Worksheet& ws, long row, long col, const std::string& format) {
-  StyleId id = ws.Styles().Derive(ws.EffectiveStyle(row, col), [&](CellStyle& s) { s.numberFormat = format; });
+  StyleId id = ws.Styles().Derive(ws.EffectiveStyle(row, col), [&](CellStyle& s) { s.SetNumberFormat(format); });
   ws.Store().SetStyle(row, col, id);
 }
 
@@ -27,9 +27,16 @@ std::string DateFormatFor(double serial) {
   return "yyyy/m/d h:mm";
 }
 
+// A cell written or cleared anew holds no array formula of the file any more.
+void DropArrayFormulasIn(Worksheet& ws, const Area& area) {
+  if (ws.ArrayFormulas().empty()) return;
+  std::erase_if(ws.ArrayFormulas(), [&](const ArrayFormulaData& a) { return area.Contains(a.area.row1, a.area.col1); });
+}
+
 }  // namespace
 
 void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value) {
+  DropArrayFormulasIn(ws, CellArea(row, col));
   CellStore& store = ws.Store();
   if (!store.HasCell(row, col)) {
     StyleId shown = ws.EffectiveStyle(row, col);
@@ -54,6 +61,7 @@ void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value) {
 
 void ClearCellContents(Worksheet& ws, const std::vector<Area>& areas) {
   for (const Area& a : areas) {
+    DropArrayFormulasIn(ws, a);
     std::vector<std::pair<long, long>> cells;
     ws.Store().ForEachIn(a, [&](const CellEntry& e) { cells.push_back({e.row, e.col}); });
     for (const auto& [r, c] : cells) ws.Store().ClearContents(r, c);

@@ -1,5 +1,6 @@
-// What people place on a sheet besides cells: hyperlinks, the sheet's autofilter and its tables
-// (ListObjects), held so that they move with inserted and deleted rows and columns.
+// What people place on a sheet besides cells: hyperlinks, the sheet's autofilter, its tables
+// (ListObjects) and its array formulas, held so that they move with inserted and deleted rows and
+// columns.
 #pragma once
 
 #include <optional>
@@ -45,6 +46,16 @@ struct ListObjectData {
   std::string style;  // "TableStyleMedium9"; "" for none
   std::string partXml;
   bool operator==(const ListObjectData&) const = default;
+};
+
+// An array formula: the formula of its area's top left cell gives the values of the whole area at
+// once. One a program spills by itself (a dynamic array) carries the index of its cell metadata
+// ("cm") in the workbook's metadata part, which the workbook carries; "" for an array formula of
+// the older kind.
+struct ArrayFormulaData {
+  Area area;
+  std::string cellMetadata;
+  bool operator==(const ArrayFormulaData&) const = default;
 };
 
 }  // namespace xl

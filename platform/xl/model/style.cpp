@@ -10,7 +10,14 @@ bool CellStyle::operator==(const CellStyle& o) const {
   return font == o.font && fill == o.fill && numberFormat == o.numberFormat &&
          horizontal == o.horizontal && vertical == o.vertical && wrapText == o.wrapText &&
          shrinkToFit == o.shrinkToFit && indent == o.indent && orientation == o.orientation &&
-         locked == o.locked && formulaHidden == o.formulaHidden;
+         locked == o.locked && formulaHidden == o.formulaHidden && numberFormatId == o.numberFormatId &&
+         namedStyle == o.namedStyle;
+}
+
+void CellStyle::SetNumberFormat(const std::string& code) {
+  if (code == numberFormat) return;
+  numberFormat = code;
+  numberFormatId = -1;
 }
 
 std::size_t StyleTable::Hash::operator()(const CellStyle& s) const {
@@ -19,7 +26,10 @@ std::size_t StyleTable::Hash::operator()(const CellStyle& s) const {
   mix(std::hash<std::string>()(s.font.name));
   mix(std::hash<double>()(s.font.size));
   mix(static_cast<std::size_t>(s.font.bold) | s.font.italic << 1 | s.font.strikethrough << 2 |
-      s.wrapText << 3 | s.shrinkToFit << 4 | s.locked << 5 | s.formulaHidden << 6);
+      s.wrapText << 3 | s.shrinkToFit << 4 | s.locked << 5 | s.formulaHidden << 6 | s.font.superscript << 7 |
+      s.font.subscript << 8 | s.fill.colorAutomatic << 9);
+  mix(static_cast<std::size_t>(s.numberFormatId));
+  mix(static_cast<std::size_t>(s.namedStyle));
   mix(static_cast<std::size_t>(s.font.underline));
   mix(static_cast<std::size_t>(s.font.color));
   mix(static_cast<std::size_t>(s.fill.pattern));
@@ -49,6 +59,12 @@ StyleId StyleTable::Intern(const CellStyle& style) {
   styles_.push_back(style);
   index_.emplace(style, id);
   return id;
+}
+
+StyleId StyleTable::InternFrom(const StyleTable& other, StyleId id) {
+  CellStyle style = other.Get(id);
+  style.namedStyle = 0;
+  return Intern(style);
 }
 
 void StyleTable::SetDefault(const CellStyle& style) {

@@ -22,6 +22,9 @@ struct FontFormat {
   bool strikethrough = false;
   int underline = xlUnderlineStyleNone;
   long color = 0;  // black, as the host's automatic font colour shows
+  // Characters raised or lowered (Font.Superscript, Font.Subscript); at most one is on.
+  bool superscript = false;
+  bool subscript = false;
   bool operator==(const FontFormat&) const = default;
 };
 
@@ -30,6 +33,9 @@ struct FillFormat {
   int pattern = xlPatternNone;
   long color = 0xFFFFFF;
   long patternColor = 0;
+  // A pattern whose background is the automatic one (the window's, shown white) rather than a
+  // colour of its own; setting a colour ends it.
+  bool colorAutomatic = false;
   bool operator==(const FillFormat&) const = default;
 };
 
@@ -49,6 +55,13 @@ struct CellStyle {
   FillFormat fill;
   BorderLine borders[kBorderSlots];
   std::string numberFormat = "General";
+  // The built-in number format (its id in the file) the code stands for, when it came from a file
+  // that named the format by id alone: written back as that id, so that each reader shows it in its
+  // own way (a date in the reader's short date). -1: a code of its own.
+  int numberFormatId = -1;
+  // The named cell style the format is based on: its index among the workbook's named styles as
+  // the file numbered them (0 is Normal).
+  int namedStyle = 0;
   int horizontal = xlGeneral;
   int vertical = xlBottom;
   bool wrapText = false;
@@ -57,6 +70,8 @@ struct CellStyle {
   int orientation = 0;
   bool locked = true;
   bool formulaHidden = false;
+  // Sets the number format's code; a code other than the one there drops the built-in id.
+  void SetNumberFormat(const std::string& code);
   bool operator==(const CellStyle& o) const;
 };
 
@@ -74,6 +89,9 @@ class StyleTable {
     change(s);
     return Intern(s);
   }
+  // The index here of record `id` of another workbook's table. The named styles stay with their
+  // workbook: the record comes based on Normal.
+  StyleId InternFrom(const StyleTable& other, StyleId id);
   std::size_t Size() const { return styles_.size(); }
   const std::vector<CellStyle>& All() const { return styles_; }
   // Sets the default record (index 0), e.g. a file's own normal style; other records stay.

@@ -36,14 +36,21 @@ void Worksheet::SetColumnInfo(long col, const ColumnInfo& info) {
   else columns_[col] = info;
 }
 
+// What a row without a format of its own is: shown, unless the sheet hides its rows by default.
+RowInfo Worksheet::DefaultRow() const {
+  RowInfo info;
+  info.hidden = defaults_.rowsHidden;
+  return info;
+}
+
 RowInfo Worksheet::GetRowInfo(long row) const {
   auto it = rows_.find(row);
-  return it == rows_.end() ? RowInfo{} : it->second;
+  return it == rows_.end() ? DefaultRow() : it->second;
 }
 
 void Worksheet::SetRowInfo(long row, const RowInfo& info) {
   if (row < 1 || row > kMaxRows) return;
-  if (info == RowInfo{}) rows_.erase(row);
+  if (info == DefaultRow()) rows_.erase(row);
   else rows_[row] = info;
 }
 
@@ -66,7 +73,7 @@ std::vector<double> Worksheet::RowHeightsOf(long first, long last) const {
   auto it = rows_.lower_bound(first);
   for (long r = first; r <= last; ++r) {
     while (it != rows_.end() && it->first < r) ++it;
-    if (it == rows_.end() || it->first != r) heights.push_back(standardHeight_);
+    if (it == rows_.end() || it->first != r) heights.push_back(defaults_.rowsHidden ? 0 : standardHeight_);
     else heights.push_back(it->second.hidden ? 0 : it->second.height < 0 ? standardHeight_ : it->second.height);
   }
   return heights;
@@ -74,20 +81,28 @@ std::vector<double> Worksheet::RowHeightsOf(long first, long last) const {
 
 void Worksheet::SetRowsHidden(long first, long last, bool hidden) {
   first = std::max(first, 1L), last = std::min(last, kMaxRows);
+  if (first == 1 && last == kMaxRows && hidden != defaults_.rowsHidden) {
+    // Every row: the sheet's default turns, and the rows shown or hidden on their own follow it.
+    defaults_.rowsHidden = hidden;
+    for (auto& [row, info] : rows_) info.hidden = hidden;
+    std::erase_if(rows_, [&](const auto& entry) { return entry.second == DefaultRow(); });
+    return;
+  }
+  const RowInfo standard = DefaultRow();
   auto it = rows_.lower_bound(first);
-  if (!hidden) {
+  if (hidden == standard.hidden) {
     while (it != rows_.end() && it->first <= last) {
-      it->second.hidden = false;
-      it = it->second == RowInfo{} ? rows_.erase(it) : std::next(it);
+      it->second.hidden = hidden;
+      it = it->second == standard ? rows_.erase(it) : std::next(it);
     }
     return;
   }
   for (long r = first; r <= last; ++r) {
     if (it != rows_.end() && it->first == r) {
-      (it++)->second.hidden = true;
+      (it++)->second.hidden = hidden;
     } else {
-      RowInfo info;
-      info.hidden = true;
+      RowInfo info = standard;
+      info.hidden = hidden;
       rows_.emplace_hint(it, r, info);
     }
   }
@@ -95,6 +110,12 @@ void Worksheet::SetRowsHidden(long first, long last, bool hidden) {
 
 bool Worksheet::IsRowHidden(long row) const { return GetRowInfo(row).hidden; }
 bool Worksheet::IsColumnHidden(long col) const { return GetColumnInfo(col).hidden; }
+
+const ArrayFormulaData* Worksheet::ArrayFormulaAt(long row, long col) const {
+  for (const ArrayFormulaData& a : arrayFormulas_)
+    if (a.area.row1 == row && a.area.col1 == col) return &a;
+  return nullptr;
+}
 
 void Worksheet::AddMergedArea(const Area& area) {
   RemoveMergedAreasIn(area);
@@ -261,6 +282,8 @@ std::shared_ptr<Worksheet> Worksheet::CloneInto(const std::shared_ptr<StyleTable
   copy->rows_ = rows_;
   copy->standardWidth_ = standardWidth_;
   copy->standardHeight_ = standardHeight_;
+  copy->defaults_ = defaults_;
+  copy->arrayFormulas_ = arrayFormulas_;
   copy->merges_ = merges_;
   copy->comments_ = comments_;
   copy->protection_ = protection_;
@@ -275,7 +298,7 @@ std::shared_ptr<Worksheet> Worksheet::CloneInto(const std::shared_ptr<StyleTable
   for (const auto& s : shapes_) copy->shapes_.push_back(s->Clone());
   if (styles != styles_) {
     // Another workbook: the formats move into its style table.
-    auto remap = [&](StyleId id) { return id == kDefaultStyle ? id : styles->Intern(styles_->Get(id)); };
+    auto remap = [&](StyleId id) { return id == kDefaultStyle ? id : styles->InternFrom(*styles_, id); };
     for (auto& [c, info] : copy->columns_) info.style = remap(info.style);
     for (auto& [r, info] : copy->rows_) info.style = remap(info.style);
     std::vector<std::pair<std::pair<long, long>, StyleId>> restyle;

@@ -37,6 +37,10 @@ struct ColumnInfo {
   bool hidden = false;
   StyleId style = kDefaultStyle;
   int outlineLevel = 0;  // 0 to 7: how deep the column is grouped
+  // The width as the file gave it, in the file's own units (-1: none), and whether the file called
+  // it the column's own: a file keeps them while width is still the one read from them.
+  double fileWidth = -1;
+  bool fileCustomWidth = false;
   bool operator==(const ColumnInfo&) const = default;
 };
 
@@ -45,7 +49,20 @@ struct RowInfo {
   bool hidden = false;
   StyleId style = kDefaultStyle;
   int outlineLevel = 0;  // 0 to 7: how deep the row is grouped
+  // A height the file gave without making it the row's own (the height its text took, -1: none): a
+  // file keeps it so while height is still that one.
+  double fittedHeight = -1;
   bool operator==(const RowInfo&) const = default;
+};
+
+// What a sheet's file says of its rows and columns beyond the standard width and height, kept so
+// that saving writes it back; a sheet made here has none of it.
+struct SheetDefaults {
+  double baseColumnWidth = -1;   // the width of a column's text in digits, padding aside (-1: none)
+  double fileStandardWidth = -1;  // the standard width in the file's units (-1: none)
+  bool customHeight = true;      // the standard height is the sheet's own, not its font's
+  bool rowsHidden = false;       // rows are hidden unless a row says otherwise
+  bool thickTop = false, thickBottom = false;  // rows have thick borders by default
 };
 
 // What a window shows of this sheet.
@@ -99,6 +116,8 @@ class Worksheet : public Sheet {
   void SetStandardWidth(double w) { standardWidth_ = w; }
   double StandardHeight() const { return standardHeight_; }
   void SetStandardHeight(double h) { standardHeight_ = h; }
+  SheetDefaults& Defaults() { return defaults_; }
+  const SheetDefaults& Defaults() const { return defaults_; }
   double ColumnWidthOf(long col) const;  // the width in effect (0 when hidden)
   double RowHeightOf(long row) const;    // the height in effect (0 when hidden)
   // The heights in effect of the rows first to last, in order (one pass over the row formats).
@@ -107,6 +126,13 @@ class Worksheet : public Sheet {
   void SetRowsHidden(long first, long last, bool hidden);
   bool IsRowHidden(long row) const;
   bool IsColumnHidden(long col) const;
+
+  // Array formulas, in the order they were read; the formula of each stands in its area's top left
+  // cell.
+  std::vector<ArrayFormulaData>& ArrayFormulas() { return arrayFormulas_; }
+  const std::vector<ArrayFormulaData>& ArrayFormulas() const { return arrayFormulas_; }
+  // The array formula whose formula stands in a cell; nullptr when none does.
+  const ArrayFormulaData* ArrayFormulaAt(long row, long col) const;
 
   // Merged areas, in the order they were made.
   const std::vector<Area>& MergedAreas() const { return merges_; }
@@ -227,12 +253,15 @@ class Worksheet : public Sheet {
 
  private:
   friend class Workbook;
+  RowInfo DefaultRow() const;
   CellStore cells_;
   std::shared_ptr<StyleTable> styles_;
   std::map<long, ColumnInfo> columns_;
   std::map<long, RowInfo> rows_;
   double standardWidth_ = kStandardColumnWidth;
   double standardHeight_ = kStandardRowHeight;
+  SheetDefaults defaults_;
+  std::vector<ArrayFormulaData> arrayFormulas_;
   std::vector<Area> merges_;
   std::map<std::pair<long, long>, CommentData> comments_;
   ShapeList shapes_;

@@ -69,8 +69,10 @@ void MoveMerges(std::vector<Area>& merges, const Axis& ax, long lo, long hi, lon
     }
     long p1 = ax.Pos(m, true), p2 = ax.Pos(m, false);
     if (!MoveSpan(p1, p2, at, n, insert)) continue;
+    // A merge cut down to one cell is a merge no more; one of a single cell the file gave stays.
+    const bool single = m.IsSingleCell();
     ax.SetPos(m, p1, p2);
-    if (m.IsSingleCell()) continue;
+    if (m.IsSingleCell() && !single) continue;
     out.push_back(m);
   }
   merges = std::move(out);
@@ -190,12 +192,13 @@ void MoveFilterColumns(AutoFilterData& filter, long first, long at, long n, bool
   });
 }
 
-// Moves hyperlinks, the autofilter and the tables with the cells they stand on; what is deleted
-// whole goes.
+// Moves hyperlinks, the autofilter, the tables and the array formulas with the cells they stand on;
+// what is deleted whole goes.
 void MoveSheetObjects(std::vector<HyperlinkData>& links, std::optional<AutoFilterData>& filter,
-                      std::vector<ListObjectData>& tables, const Axis& ax, long lo, long hi, long at, long n,
-                      bool insert, long limit) {
+                      std::vector<ListObjectData>& tables, std::vector<ArrayFormulaData>& arrays, const Axis& ax,
+                      long lo, long hi, long at, long n, bool insert, long limit) {
   std::erase_if(links, [&](HyperlinkData& h) { return !MoveWholeArea(h.area, ax, lo, hi, at, n, insert, limit); });
+  std::erase_if(arrays, [&](ArrayFormulaData& a) { return !MoveWholeArea(a.area, ax, lo, hi, at, n, insert, limit); });
   if (filter) {
     const long first = filter->range.col1;
     const bool moves = ax.BandLo(filter->range) >= lo && ax.BandHi(filter->range) <= hi;
@@ -226,7 +229,7 @@ void Worksheet::InsertRowsAt(long row, long n, long col1, long col2) {
   MoveComments(comments_, Axis{true}, col1, col2, row, n, true, kMaxRows);
   MoveRuleAreas(validations_, Axis{true}, col1, col2, row, n, true, kMaxRows);
   MoveRuleAreas(formatConditions_, Axis{true}, col1, col2, row, n, true, kMaxRows);
-  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, Axis{true}, col1, col2, row, n, true, kMaxRows);
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, Axis{true}, col1, col2, row, n, true, kMaxRows);
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, true, kMaxRows);
     MoveShapes(shapes_, &Shape::topLeftRow, row, n, true);
@@ -242,7 +245,7 @@ void Worksheet::DeleteRowsAt(long row, long n, long col1, long col2) {
   MoveComments(comments_, Axis{true}, col1, col2, row, n, false, kMaxRows);
   MoveRuleAreas(validations_, Axis{true}, col1, col2, row, n, false, kMaxRows);
   MoveRuleAreas(formatConditions_, Axis{true}, col1, col2, row, n, false, kMaxRows);
-  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, Axis{true}, col1, col2, row, n, false, kMaxRows);
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, Axis{true}, col1, col2, row, n, false, kMaxRows);
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, false, kMaxRows);
     MoveShapes(shapes_, &Shape::topLeftRow, row, n, false);
@@ -258,7 +261,7 @@ void Worksheet::InsertColumnsAt(long col, long n, long row1, long row2) {
   MoveComments(comments_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
   MoveRuleAreas(validations_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
   MoveRuleAreas(formatConditions_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
-  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, true, kMaxColumns);
     MoveShapes(shapes_, &Shape::topLeftColumn, col, n, true);
@@ -274,7 +277,7 @@ void Worksheet::DeleteColumnsAt(long col, long n, long row1, long row2) {
   MoveComments(comments_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
   MoveRuleAreas(validations_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
   MoveRuleAreas(formatConditions_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
-  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, false, kMaxColumns);
     MoveShapes(shapes_, &Shape::topLeftColumn, col, n, false);

@@ -200,6 +200,7 @@ class PageDrawer {
         DrawnCell drawn{styleId, x1, y1, x2, y2, std::move(text), {}, x1, x2};
         if (!drawn.text.empty()) {
           drawn.look = TextLook(style, isText);
+          if (style.shrinkToFit && !style.wrapText) ShrinkToFit(drawn.text, drawn.look, x2 - x1);
           const TextReach reach = Reach(sheet, r, c, cols, xs, drawn.text, drawn.look,
                                         OverflowSidesOf(style, isText, merge.has_value()), x1, x2);
           if (reach.first < c) drawn.textLeft = x(reach.first);
@@ -282,6 +283,22 @@ class PageDrawer {
                     : style.vertical == xlTop  ? print::VerticalAlign::Top
                                                : print::VerticalAlign::Bottom;
     return look;
+  }
+
+  // Shrink to fit: a text wider than its cell is drawn in a font small enough for it to show whole
+  // within the cell, as the spreadsheet draws it.
+  void ShrinkToFit(const std::string& text, CellText& look, double cellWidth) {
+    const double room = cellWidth - 2 * kTextPadding;
+    if (room <= 0) return;
+    print::TextStyle measured = look.style;
+    measured.align = print::Align::Left;
+    // Twice at most: a text's width follows its size closely, not exactly.
+    for (int pass = 0; pass < 2; ++pass) {
+      const double width = canvas_.Measure(text, measured, -1).width;
+      if (width <= room) break;
+      measured.size *= room / width;
+    }
+    look.style.size = measured.size;
   }
 
   // The columns a cell's text reaches: its own, and the empty ones beside it it runs over. The text

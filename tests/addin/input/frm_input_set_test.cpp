@@ -61,6 +61,31 @@ TEST_F(FrmInputSetTest, SingleColumnSaveReplacesOnlyItsRowsNumberedAfterTheLarge
   EXPECT_EQ(IniRead("MainField", "singlename"), "颜色");
 }
 
+// 保存 says "设置已完成" only when the settings file took the keys: one marked read-only is said so,
+// the dialog stays with what was chosen and nothing is written; once it is writable, 保存 stores.
+TEST_F(FrmInputSetTest, ASettingsFileThatTakesNothingIsToldAndKeepsTheDialog) {
+  ListItems("颜色", {"红"});
+  Sql("INSERT INTO 实时录入 VALUES (1, 'Sheet1', '$A$1:$A$9', '颜色', '单列');");
+  Flags("00100000");
+  Ini("MainField", "singlename", "颜色");
+  namespace fs = std::filesystem;
+  fs::permissions(Settings(), fs::perms::owner_read);
+  qor::Frm_input_set& f = Dialog();
+  f.Load();
+  f.Combo1.ListIndex = 1;
+  f.Command1.Value = true;
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "设置没有保存：设置文件 " + Settings().string() + " 不能写入");
+  EXPECT_EQ(TimedTexts(), "");
+  EXPECT_TRUE(f.Loaded());
+  EXPECT_EQ(f.Combo1.Text(), "向右");
+  EXPECT_EQ(IniRead("MainField", "combovalue"), "<none>");
+  fs::permissions(Settings(), fs::perms::owner_read | fs::perms::owner_write);
+  f.Command1.Value = true;
+  EXPECT_EQ(TimedTexts(), "设置已完成");
+  EXPECT_EQ(IniRead("MainField", "combovalue"), "1");
+}
+
 TEST_F(FrmInputSetTest, NoRangeLeftKeepsTheOldRowsAndMarksTheRangeCaption) {
   ListItems("颜色", {"红"});
   Sql("INSERT INTO 实时录入 VALUES (1, 'Sheet1', '$A$1:$A$9', '颜色', '单列');");

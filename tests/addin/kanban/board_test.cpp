@@ -250,6 +250,24 @@ TEST_F(BoardTest, TheToggleStartsTheBoardAfterTheModeSettledAndAQuickStopStopsTh
   }
 }
 
+// "全部显示" soon after "全屏显示" drops the start still pending: the board never comes up while it
+// counts as off, neither later nor while the stop's own settling lets the start's time come.
+TEST_F(BoardTest, AStopSoonAfterFullScreenDropsThePendingStart) {
+  Sheet(45);
+  Store("workarea", "checkvalue_top", "11000011");
+  for (long apart : {0, 30, 50, 99}) {
+    w.menu_screen_Click(0);
+    Advance(apart);
+    const std::size_t seen = driver.Lines().size();
+    w.menu_screen_Click(3);
+    Advance(2000);
+    for (std::size_t i = seen; i < driver.Lines().size(); ++i)
+      EXPECT_EQ(driver.Lines()[i].rfind("form Frm_ScrollBar", 0), std::string::npos) << apart << ": " << driver.Lines()[i];
+    EXPECT_FALSE(w.Timer3.Enabled()) << apart;
+    ExpectStopped();
+  }
+}
+
 TEST_F(BoardTest, ShowAllLeavesTheLastWorkbookActive) {
   Sheet(5);
   Sheet(5);

@@ -368,4 +368,20 @@ TEST_F(BottomBarTest, TheMarqueeBoxFitsItsTextAndLeavesThePageBoxShowingFromTheL
   EXPECT_EQ(marquee.Top(), 120);
 }
 
+// The marquee box without a saved place stands centred on the bar; it moves beside the page box
+// only when the two would overlap, not when the page box stands elsewhere.
+TEST_F(BottomBarTest, TheMarqueeBoxStaysCentredWhenThePageBoxStandsElsewhere) {
+  qor::KanbanState& s = qor::BoardState();
+  s.MarqueeText = "今日产量";
+  Store("ScrollBar", "pictureleft4", "500");
+  Store("ScrollBar", "picturetop4", "100");
+  ShowBar();
+  const forms::PictureBox& marquee = bar.Picture2;
+  const forms::PictureBox& page = bar.Picture4(4);
+  ASSERT_TRUE(marquee.Visible());
+  ASSERT_EQ(page.Left(), 500);
+  EXPECT_EQ(marquee.Left(), (28800 - marquee.Width()) / 2);
+  EXPECT_EQ(marquee.Top(), 100);
+}
+
 }  // namespace

@@ -98,6 +98,24 @@ TEST_F(MouseTest, TheLogoTakesItsPictureOrFallsBackToTheDefaultImage) {
   EXPECT_EQ(kanbantest::PixelAt(shot, 250, 100), 0x0000FFu);
 }
 
+// The LOGO is taken by a bare file name in the picture folder only: a stored name with a path
+// reaches no other picture on the machine, even where that file is there.
+TEST_F(MouseTest, ALogoNameWithAPathShowsTheDefaultImage) {
+  TwoColours("logo.png", 40, 20);
+  fs::create_directories(sys::ProgramFolder() / "picture" / "sub");
+  const fs::path outside = machine.Root() / "abs" / "logo.png";
+  fs::create_directories(outside.parent_path());
+  fs::copy_file(sys::ProgramFolder() / "picture" / "logo.png", outside);
+  for (const std::string& name : {outside.string(), std::string("sub/../logo.png"), std::string("../picture/logo.png")}) {
+    w.pictureshow("1010", name);
+    EXPECT_FALSE(w.Picture5.Visible()) << name;
+    EXPECT_EQ(w.Width(), 710) << name;
+  }
+  w.pictureshow("1010", "logo.png");
+  EXPECT_TRUE(w.Picture5.Visible());
+  EXPECT_EQ(w.Width(), 600);
+}
+
 TEST_F(MouseTest, DraggingTheLogoKeepsItOnTheScreenUnlessAdjustingAndSavesItsPlace) {
   struct Case {
     bool adjust, extended;

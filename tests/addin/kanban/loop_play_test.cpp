@@ -16,6 +16,7 @@
 #include "common/settings_file.h"
 #include "platform/db/connection.h"
 #include "platform/forms/script_driver.h"
+#include "platform/system/clock.h"
 #include "platform/vb/variant.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/range.h"
@@ -43,6 +44,7 @@ struct Row {
   bool nullMarqueeWidth = false;
   std::string marquee = "news";
   std::string scrollRows = "5";
+  std::string title = "T1";
 };
 
 class LoopPlayTest : public ::testing::Test {
@@ -96,9 +98,10 @@ class LoopPlayTest : public ::testing::Test {
     cn.Execute("CREATE TABLE 看板 (" + columns + ")");
     for (const Row& r : rows) {
       vb::Variant width = r.nullMarqueeWidth ? vb::Variant::Null() : vb::Variant(std::string("5000"));
-      cn.Execute("INSERT INTO 看板 VALUES (?, ?, ?, '10', 'T1', 'T2', 'T3', '0\\x', '3\\x', '0\\x', '0\\X/Y', ?, '0', ?,"
+      cn.Execute("INSERT INTO 看板 VALUES (?, ?, ?, '10', ?, 'T2', 'T3', '0\\x', '3\\x', '0\\x', '0\\X/Y', ?, '0', ?,"
                  " '3', ?, '1000', ?, '\\', ?, ?, ?)",
-                 {vb::Variant(static_cast<std::int64_t>(r.order)), vb::Variant(r.scrollRows), vb::Variant(r.titleRows), vb::Variant(r.barFlags), width,
+                 {vb::Variant(static_cast<std::int64_t>(r.order)), vb::Variant(r.scrollRows), vb::Variant(r.titleRows),
+                  vb::Variant(r.title), vb::Variant(r.barFlags), width,
                   vb::Variant(r.marquee), vb::Variant(r.topHeight), vb::Variant(r.book), vb::Variant(r.sheet), vb::Variant(r.path)});
     }
   }
@@ -330,6 +333,37 @@ TEST_F(LoopPlayTest, ThePlayComingBackToTheShownSheetShowsItAgainWithItsOwnValue
   w.openbookfile();
   EXPECT_EQ(Shown(), "a.xlsx!甲");
   EXPECT_EQ(s.MarqueeText, "甲 news");
+}
+
+// The paging step that finds no page to show after a whole pass: the board stays on its sheet, and
+// the bars shown again and the page box carry that sheet's values, not those of the page row read
+// last (a listed sheet its workbook lacks).
+TEST_F(LoopPlayTest, APassThatShowsNothingLeavesTheBarsWithTheShownSheetsValues) {
+  const std::string x = Book("x.xlsx", {"Other"}), a = Book("a.xlsx", {"甲"});
+  Row missing{1, "x.xlsx", "X", x}, shown{2, "a.xlsx", "甲", a};
+  missing.marquee = "X news";
+  missing.title = "X 标题";
+  missing.scrollRows = "5";
+  shown.marquee = "甲 news";
+  shown.title = "甲 标题";
+  shown.scrollRows = "3";
+  Table({missing, shown});
+  Rebuild();
+  w.Label5(0).Caption = "2";
+  w.Label5(1).Caption = "0";
+  w.openbookfile();
+  ASSERT_EQ(Shown(), "a.xlsx!甲");
+  // On the last of its four pages when the next step is due; its page row has been taken out of the
+  // list since (the menu still lists it).
+  db::Connection::OpenFile(qor::GetLocalSystemDatabasePath()).Execute("DELETE FROM 看板 WHERE 工作表 = '甲'");
+  qor::BoardState().PageNumber = 4;
+  w.label_Time.Caption = "0";
+  w.Timer4.Enabled = true;
+  sys::Clock::Instance().Advance(1000);
+  EXPECT_EQ(Shown(), "a.xlsx!甲");
+  EXPECT_EQ(qor::Frm_ScrollBar::Instance().Label2.Caption(), "甲 news");
+  EXPECT_EQ(qor::Frm_ScrollBar::Instance().Label1(4).Caption(), "1/4");
+  EXPECT_EQ(qor::Frm_ScrollBar_up::Instance().Label1(4).Caption(), "甲 标题");
 }
 
 TEST_F(LoopPlayTest, CheckMarksAreClearedUpToAGroup) {

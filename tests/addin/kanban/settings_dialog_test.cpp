@@ -25,6 +25,7 @@
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
+#include "tests/support/immutable_file.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -238,6 +239,34 @@ TEST_F(SettingsDialogTest, SaveIntoASettingsFileThatCannotBeWrittenKeepsTheDialo
     fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
   }
   fs::remove_all(file);
+}
+
+// An immutable settings file (chattr +i) takes no write, root or not: 保存 says so and keeps the
+// dialog with every text typed; once the mark is off, the next 保存 stores them.
+TEST_F(SettingsDialogTest, SaveIntoAnImmutableSettingsFileKeepsTheTypedTextsUntilItCanBeStored) {
+  SavedBook();
+  const fs::path file = qor::SettingsFile();
+  // Every key saved once, the numbers within their ranges, so that only the texts change below.
+  Open();
+  Act("set Text4(0) 400; set Text4(1) 300; set Text4(2) 10; set Text4(3) 5; set Text4(4) 1000; set Text4(5) 5000; "
+      "set Text4(6) 3; set Text4(11) 1; set Text4(12) 300; set Text4(13) 旧标题; click Command1");
+  dialog.Unload();
+  qortest::ImmutableFile immutable(file);
+  if (!immutable.Marked()) GTEST_SKIP() << qortest::ImmutableFile::kNoImmutableFiles;
+  const std::size_t boxes = driver.MessageBoxes().size();
+  Open();
+  Act("set Text4(13) 新标题; set Text4(10) 今日产量; click Command1");
+  ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1);
+  EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "设置没有保存：设置文件 " + file.string() + " 不能写入");
+  EXPECT_TRUE(dialog.Loaded());
+  EXPECT_EQ(dialog.Text4(13).Text(), "新标题");
+  EXPECT_EQ(dialog.Text4(10).Text(), "今日产量");
+  EXPECT_EQ(Stored("Clo_display13"), "旧标题");
+  immutable.Release();
+  Act("click Command1");
+  EXPECT_EQ(driver.MessageBoxes().size(), boxes + 1);
+  EXPECT_EQ(Stored("Clo_display13"), "新标题");
+  EXPECT_EQ(Stored("Clo_display10"), "今日产量");
 }
 
 TEST_F(SettingsDialogTest, APageRowNeverTakesASerialNumberGivenBefore) {

@@ -6,6 +6,7 @@
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/support/addin_in_host.h"
+#include "tests/support/immutable_file.h"
 
 namespace {
 
@@ -69,6 +70,40 @@ TEST_F(SettingsInHostTest, TheSheetShowsTheStoredPageRowsAndANewRowTakesTheNextS
   EXPECT_NE(run.out.find("1\n2\n3\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("甲\n乙\nSheet1\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("1\t甲\n2\t乙\n3\tSheet1\n"), std::string::npos) << run.out;
+}
+
+// 设置 saved while the settings file is immutable (chattr +i): a message, the dialog still open with
+// the new title typed, the old title stored; with the mark off, 保存 stores the new title.
+TEST_F(SettingsInHostTest, ASaveTheSettingsFileDoesNotTakeIsToldAndKeepsTheTitleTyped) {
+  const auto book = MakeWorkbook("plan.xlsx", [](xl::Workbook& wb) {
+    wb.WorksheetAt(1).Range("A1").SetValue(vb::Variant(std::string("x")));
+  });
+  auto save = [&](const std::string& title) {
+    return RunLines("open \"" + book.string() + "\"\n"
+                    "form Frm_workarea_set set Text4(0) 400; set Text4(1) 300; set Text4(2) 10; set Text4(3) 5; "
+                    "set Text4(4) 1000; set Text4(5) 5000; set Text4(6) 3; set Text4(11) 1; set Text4(12) 300; "
+                    "set Text4(13) " + title + "; click Command1; look Text4(13); click Command3\n"
+                    "click Button161\n"
+                    "ini get workarea Clo_display13\n",
+                    {"msgbox", "look", "ini", "form Frm_workarea_set"});
+  };
+  const std::string first = save("旧标题");
+  EXPECT_NE(first.find("ini workarea Clo_display13 旧标题\n"), std::string::npos) << first;
+  qortest::ImmutableFile immutable(m.Program() / "TimeData.db");
+  if (!immutable.Marked()) GTEST_SKIP() << qortest::ImmutableFile::kNoImmutableFiles;
+  const std::string refused = save("新标题");
+  const std::string message = "msgbox [Morvel工具箱] 设置没有保存：设置文件 " + (m.Program() / "TimeData.db").string() + " 不能写入";
+  EXPECT_NE(refused.find(message), std::string::npos) << refused;
+  // The dialog stayed open over its title: 关闭 is what closed it.
+  const std::size_t look = refused.find("look Frm_workarea_set Text4(13) visible");
+  ASSERT_NE(look, std::string::npos) << refused;
+  EXPECT_GT(look, refused.find(message));
+  EXPECT_NE(refused.find("新标题", look), std::string::npos) << refused;
+  EXPECT_NE(refused.find("ini workarea Clo_display13 旧标题\n"), std::string::npos) << refused;
+  immutable.Release();
+  const std::string stored = save("新标题");
+  EXPECT_EQ(stored.find("msgbox"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("ini workarea Clo_display13 新标题\n"), std::string::npos) << stored;
 }
 
 TEST_F(SettingsInHostTest, TheScreenLineSetsHostAndAddinAlike) {

@@ -104,6 +104,45 @@ TEST_F(MailHostTest, SavedRowsShowTheirStoredNumbersAndTheSendMarksOnlyThem) {
   EXPECT_EQ(server.Received().size(), 2u);
 }
 
+// Column A of the outbox shows only the 序号 of stored mails. A row the save skips (no body) and the
+// rows of a refused save keep an empty A, so 删除 on such a row deletes no stored mail, and the send
+// marks no stored mail for it, even one whose subject and body it has come to share.
+TEST_F(MailHostTest, ARowNotStoredShowsNoNumberThatDeleteOrSendCouldTakeForAnother) {
+  Sql("INSERT INTO 发件箱 VALUES (1, 'old1@example.com', '', 'Old 1', 'Earlier', '', 'TRUE', '2025-11-01');"
+      "INSERT INTO 发件箱 VALUES (2, 'old2@example.com', '', 'New2', 'Body2', '', 'TRUE', '2025-11-02');"
+      "INSERT INTO 发件箱 VALUES (3, 'old3@example.com', '', 'Old 3', 'Earlier', '', 'TRUE', '2025-11-03');");
+  const std::vector<std::string> earlier = StoredRows();
+  const std::string numbers = "sql QORBase.db \"SELECT 'stored ' || group_concat(序号, ',') FROM 发件箱\"\n";
+  const std::string seen = qortest::SeenInHost(
+      m,
+      "new\n" + SenderLines() + SavedOutboxLines({"a@example.com||New1|Body1", "b@example.com||New2|"}) +
+          "dump 发件箱!A2:A3\n"
+          // 删除 on the row that was not stored
+          "select 发件箱!B3\nchoose rxddSelectSheet 删除\nanswer yes 将删除\nclick Button512\n" + numbers +
+          // its body typed, and a save the database refuses
+          "type 发件箱!E3 Body2\n"
+          "sql QORBase.db \"CREATE TRIGGER 拒收 BEFORE INSERT ON 发件箱 BEGIN SELECT RAISE(ABORT, '拒收'); END\"\n"
+          "choose rxddSelectSheet 保存\nclick Button512\ndump 发件箱!A2:A3\n" + numbers +
+          "answer yes 将发送\nclick Button231\ndump 发件箱!G2:G3\n",
+      "none");
+  // After the save: the stored row shows its 序号, the row without body nothing. Neither the 删除 nor
+  // the refused save touched a stored mail, and A3 stays empty after the refusal.
+  const std::size_t saved = seen.find("form Frm_mail_set closed\n4\n\n");
+  ASSERT_NE(saved, std::string::npos) << seen;
+  const std::size_t deleted = seen.find("数据已删除\nstored 1,2,3,4\n", saved);
+  ASSERT_NE(deleted, std::string::npos) << seen;
+  EXPECT_NE(seen.find("notice 设置不符要求出错，请重新设置\nform Frm_Number_check closed\n4\n\nstored 1,2,3,4\n", deleted),
+            std::string::npos)
+      << seen;
+  // Both rows went out and are marked on the sheet; of the stored mails only the row's own changed.
+  EXPECT_EQ(Subjects(), (std::vector<std::string>{"New1", "New2"})) << seen;
+  EXPECT_NE(seen.find("TRUE\nTRUE\n"), std::string::npos) << seen;
+  const std::vector<std::string> rows = StoredRows();
+  ASSERT_EQ(rows.size(), 4u) << seen;
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 3), earlier) << seen;
+  EXPECT_EQ(rows[3].substr(0, rows[3].rfind('|')), "4|a@example.com||New1|Body1||TRUE") << seen;
+}
+
 // The workbook closed while two mails go out (after the first), and another one made: the host
 // goes on, both mails are marked in the table, the new workbook is left alone, and the run ends
 // with what it sent.

@@ -53,7 +53,9 @@ TEST_F(CommentManagerTest, RecordNumberRulesPickTheShownComment) {
   EXPECT_EQ(dialog.Text3.Text(), "Tom:  a b");
   const struct {
     std::string typed, shown, cell;
-  } cases[] = {{"0", "1", "B3"}, {"", "1", "B3"}, {"7", "3", "C9"}, {"002", "2", "A5"}};
+  } cases[] = {{"0", "1", "B3"}, {"", "1", "B3"}, {"7", "3", "C9"}, {"002", "2", "A5"},
+               // beyond every whole number: the last record
+               {"99999999999999999999", "3", "C9"}, {std::string(400, '9'), "3", "C9"}};
   for (const auto& c : cases) {
     dialog.Text2.Text = c.typed;
     EXPECT_EQ(dialog.Text2.Text(), c.shown) << c.typed;

@@ -312,7 +312,7 @@ TEST_F(BatchPrintTest, APictureOnATemporarySheetPrintsItsFirstPageAreaTurnedToIt
   const fs::path wide = machine.Root() / "files" / "wide.png", tall = machine.Root() / "files" / "tall.bmp";
   qortest::DrawPicture(wide, 800, 600);
   qortest::DrawPicture(tall, 600, 800);
-  qor::OpenPrintListSheet();
+  const xl::Worksheet& list = *qor::OpenPrintListSheet();
   const auto sheetsBefore = book->SheetCount();
   // The area ends a row and a column before the first page breaks (here row 37 and column P
   // landscape, row 55 and column K portrait), on either host: one sheet of paper per picture.
@@ -325,7 +325,7 @@ TEST_F(BatchPrintTest, APictureOnATemporarySheetPrintsItsFirstPageAreaTurnedToIt
   for (const auto& c : cases) {
     qor::State().HostName = c.host;
     const std::size_t before = jobs.size();
-    EXPECT_TRUE(qor::PrintImageOnSheet(c.file.string(), 1, BatchPrintFlags(FlagsWith('0')), 1));
+    EXPECT_TRUE(qor::PrintImageOnSheet(c.file.string(), 1, BatchPrintFlags(FlagsWith('0')), 1, list));
     ASSERT_EQ(jobs.size(), before + 1);
     EXPECT_EQ(lastJob.kind, "range");
     EXPECT_EQ(lastJob.what.substr(lastJob.what.find('!') + 1), c.area) << c.file << c.host;
@@ -340,7 +340,7 @@ TEST_F(BatchPrintTest, APictureOnATemporarySheetPrintsItsFirstPageAreaTurnedToIt
 
   // A workbook that takes no new sheet: nothing printed, nothing deleted.
   book->SetProtectStructure(true);
-  EXPECT_FALSE(qor::PrintImageOnSheet(wide.string(), 1, BatchPrintFlags(FlagsWith('0')), 1));
+  EXPECT_FALSE(qor::PrintImageOnSheet(wide.string(), 1, BatchPrintFlags(FlagsWith('0')), 1, list));
   EXPECT_EQ(book->SheetCount(), sheetsBefore);
   EXPECT_NE(book->FindSheet(qor::kPrintListSheet), nullptr);
   EXPECT_TRUE(host.ScreenUpdating());
@@ -432,6 +432,28 @@ TEST_F(BatchPrintTest, ADamagedPictureOnASheetPrintsNothingAndIsMarkedFailed) {
   EXPECT_EQ(book->SheetCount(), sheetsBefore);
   EXPECT_TRUE(host.ScreenUpdating());
   EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
+// The list's workbook closed while the run lets messages through before a picture row: the picture
+// is not printed, the row (kept by the run) fails, and the workbook that is active then takes no sheet.
+TEST_F(BatchPrintTest, APictureRowFailsWhenTheListWorkbookIsClosedBeforeIt) {
+  const fs::path file = machine.Root() / "files" / "p.png";
+  qortest::DrawPicture(file, 80, 60);
+  Setting("checkvalue", FlagsWith('0'));
+  xl::Workbook& other = *book;
+  const auto otherSheets = other.SheetCount();
+  host.Workbooks().Add();
+  const std::shared_ptr<xl::Worksheet> list = List({{file.string(), 1.0}}).Self();
+  xl::Workbook* listBook = list->Parent();
+  driver.QueueAtYield(1, [listBook] { listBook->Close(false); });
+  qor::RunBatchPrint();
+  EXPECT_EQ(list->Parent(), nullptr);
+  EXPECT_TRUE(jobs.empty());
+  EXPECT_EQ(Entries(*list, 2), (std::vector<std::string>{file.string() + "|打印失败|1"}));
+  EXPECT_EQ(host.ActiveWorkbook(), &other);
+  EXPECT_EQ(other.SheetCount(), otherSheets);
+  EXPECT_FALSE(qor::State().EventsSuspended);
+  EXPECT_TRUE(host.ScreenUpdating());
 }
 
 TEST_F(BatchPrintTest, APictureIsFittedInProportionOrStretchedAndCentredInItsCell) {

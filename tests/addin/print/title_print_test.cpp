@@ -4,7 +4,9 @@
 // a run leaves behind when it ends, is cancelled or cannot copy the sheet.
 #include "addin/print/frm_print_title.h"
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <optional>
@@ -208,6 +210,31 @@ TEST_F(TitlePrintTest, TheFooterContinuesThePageNumbersOfThePrintoutsBefore) {
   xl::PrintOut(*sheet);
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].footer, "旧|第 5 页，共 6 页|");
+}
+
+// A sheet two pages wide: each printout is two pages, and the footer of every page, as the spool
+// describes the jobs, numbers it within the whole run and counts all the run's pages.
+TEST_F(TitlePrintTest, OnASheetTwoPagesWideEveryFooterCountsThePagesOfTheRun) {
+  Fill(62);
+  for (long r = 1; r <= 62; ++r) sheet->Cells(r, 14).SetValue(vb::Variant("右" + std::to_string(r)));
+  ASSERT_EQ(xl::VPageBreaks(*sheet).size(), 1u);
+  Show("choose Combo1 右; choose Combo2 第1页，共？页; click Text2(0); click Text2(3); click Command1(2)",
+       {"$1:$2", "$61:$62"});
+  std::vector<std::filesystem::path> descriptions;
+  for (const auto& entry : std::filesystem::directory_iterator(sys::MachineFolder() / "spool"))
+    if (entry.path().extension() == ".txt") descriptions.push_back(entry.path());
+  std::sort(descriptions.begin(), descriptions.end());
+  std::vector<std::string> footers;
+  for (const std::filesystem::path& file : descriptions) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+      if (line.find("\tfooter\t") != std::string::npos) footers.push_back(FooterOf(line));
+  }
+  EXPECT_EQ(descriptions.size(), 4u);
+  std::vector<std::string> expected;
+  for (int page = 1; page <= 8; ++page) expected.push_back("||第 " + std::to_string(page) + " 页，共 8 页");
+  EXPECT_EQ(footers, expected);
+  ExpectCleanEnd();
 }
 
 TEST_F(TitlePrintTest, PicksTakeRowsFromRowOneAndRefuseSeveralAreas) {

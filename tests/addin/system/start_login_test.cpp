@@ -10,10 +10,12 @@
 #include "addin/frame/addin_state.h"
 #include "addin/system/frm_start_login.h"
 #include "addin/system/session_login.h"
+#include "common/db_access.h"
 #include "common/runtime_state.h"
 #include "common/settings_rows.h"
 #include "common/system_mail.h"
 #include "common/text_cipher.h"
+#include "platform/db/connection.h"
 #include "platform/forms/script_driver.h"
 #include "platform/system/clock.h"
 #include "tests/platform/net/support/local_mail_server.h"
@@ -240,6 +242,29 @@ TEST_F(StartLoginTest, MailedCodeIsThePasswordUntilTheCountdownEnds) {
   EXPECT_EQ(StoredDigest(), qor::HashPasswordText(code));
   EXPECT_TRUE(Login({Do("set txtPassword " + code + "; click PushButton_Login")}));
   EXPECT_TRUE(PasswordRefused(kPassword));
+}
+
+// A reset whose new password the database refuses to store (a trigger aborts every change of the
+// settings rows): the mail went out, but the hint says the password was not reset, no code is
+// pending, and the old password still opens the login while the mailed code does not.
+TEST_F(StartLoginTest, AResetWhosePasswordIsNotStoredSaysSoAndKeepsTheOldPassword) {
+  const std::string digest = StoredDigest();
+  {
+    db::Connection cn(qor::ConnectionString((machine_.Program() / "QORBase.db").string()));
+    cn.Execute("CREATE TRIGGER refuse_settings BEFORE UPDATE ON colourset BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  }
+  EXPECT_FALSE(Login({Do(kResetRequest), [this] {
+                        EXPECT_EQ(Hint(), "密码未能重设，原密码不变，请稍后再试");
+                        EXPECT_EQ(driver_.window->Label7.BackColor(), qor::LoginWindow::kOrange);
+                        EXPECT_FALSE(driver_.window->Timer1.Enabled());
+                        EXPECT_EQ(driver_.window->Label4.Caption(), "");
+                        EXPECT_EQ(driver_.window->Label3.Caption(), "邮 箱");
+                        return std::string("click PushButton_exit");
+                      }}));
+  ASSERT_EQ(server_->Received().size(), 1u);
+  EXPECT_EQ(StoredDigest(), digest);
+  EXPECT_TRUE(PasswordRefused(MailedCode()));
+  EXPECT_TRUE(Login({Do("set txtPassword secret; click PushButton_Login")}));
 }
 
 TEST_F(StartLoginTest, ExpiredCodeClosesTheWindowAndOpensNothing) {

@@ -181,6 +181,7 @@ TEST_F(TableInitialisationTest, RefusalsChangeNothing) {
     std::vector<std::string> ticked;
     bool confirm;
     std::string message;
+    const char* title = nullptr;  // the message box's title, where it is checked
   };
   const auto none = [](TableInitialisationTest&) { return std::unique_ptr<sys::FileLock>(); };
   const Case cases[] = {
@@ -190,7 +191,7 @@ TEST_F(TableInitialisationTest, RefusalsChangeNothing) {
        {"收藏夹"}, true, "文件已打开不能操作"},
       {"record database held", [](TableInitialisationTest& t) { return std::make_unique<sys::FileLock>(t.RecordDatabase()); },
        {"收藏夹"}, true, "文件已打开不能操作"},
-      {"nothing ticked", none, {}, true, "请至少选中一个表，再进行初始化"},
+      {"nothing ticked", none, {}, true, "请至少选中一个表，再进行初始化", ""},
       {"answered no", none, {"收藏夹"}, false, "注意：执行操作将所选数据(表)删除\r\r有重要数据，建议先进行备份\r\r确认继续数据初始化吗?"},
   };
   for (const Case& c : cases) {
@@ -206,6 +207,9 @@ TEST_F(TableInitialisationTest, RefusalsChangeNothing) {
     std::vector<std::string> said = BoxTexts();
     for (const auto& t : TimedTexts()) said.push_back(t);
     EXPECT_NE(std::find(said.begin(), said.end(), c.message), said.end());
+    if (c.title != nullptr)
+      for (const auto& box : driver.MessageBoxes())
+        if (box.request.prompt == c.message) EXPECT_EQ(box.request.title, c.title);
     EXPECT_EQ(std::count(said.begin(), said.end(), std::string("数据初始化完成")), 0);
     EXPECT_EQ(Scalar(LocalDatabase(), "SELECT count(*) FROM 收藏夹"), "1");
     EXPECT_EQ(ColumnWidthRows(), "1");

@@ -171,7 +171,7 @@ struct ChangeLog : xl::AppEvents {
   void SheetChange(xl::Worksheet&, const xl::Range& target) override { changes.push_back(target.Address(false, false)); }
 };
 
-TEST_F(CellCommandsTest, BlankCellsAloneTakeTheTextOneWritePerArea) {
+TEST_F(CellCommandsTest, BlankCellsAloneTakeTheTextOneChangePerArea) {
   sheet->Range("B1").SetValue(vb::Variant(std::string("a")));
   sheet->Range("B3").SetFormula(vb::Variant(std::string("=\"\"")));
   sheet->Range("C2").SetFormula(vb::Variant(std::string("=B1&\"!\"")));
@@ -188,7 +188,8 @@ TEST_F(CellCommandsTest, BlankCellsAloneTakeTheTextOneWritePerArea) {
   EXPECT_TRUE(sheet->Range("B3").HasFormula());
   EXPECT_EQ(vb::CStr(sheet->Range("C2").Formula()), "=B1&\"!\"");
   EXPECT_EQ(Rows("D1:D2"), (std::vector<std::string>{"0", "/"}));
-  EXPECT_EQ(log.changes, (std::vector<std::string>{"C1,B2,C3,B4:C4", "D2"}));
+  // One change of each whole area, also of the area with a single blank.
+  EXPECT_EQ(log.changes, (std::vector<std::string>{"B1:C4", "D1:D2"}));
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0].prompt, "请选择待筛选单元格区域");
   EXPECT_EQ(prompts[0].defaultText, "$B$1");

@@ -304,6 +304,41 @@ TEST_F(CellMarkTest, ASwatchPicksOnlyWhileItsBoxIsTicked) {
   }
 }
 
+// A stored colour that is no colour (beyond the range of a colour, or no number) ends the load of
+// either dialog there: box A stays empty, the swatches keep the default colours, and the buttons
+// store those colours, never a negative or wrapped number.
+TEST_F(CellMarkTest, AStoredValueThatIsNoColourEndsTheLoad) {
+  qor::Frm_cell_same same;
+  qor::Frm_cell_single single;
+  const struct {
+    qor::tools::CellMarkDialog* dialog;
+    const char* section;
+  } dialogs[] = {{&same, "cellscheck"}, {&single, "cellssingle"}};
+  for (const auto& d : dialogs)
+    for (const char* key : {"colourBackground", "colourfont"})
+      for (const char* stored : {"99999999999999999999", "abc", "16777216", "-255", "255.5"}) {
+        SCOPED_TRACE(std::string(d.section) + " " + key + "=" + stored);
+        qor::AccessIniFile("delall", qor::SettingsFile(), d.section, "", "");
+        qor::AccessIniFile("write", qor::SettingsFile(), d.section, key, stored);
+        sheet->Range("A1:A2").Select();
+        d.dialog->Load();
+        EXPECT_EQ(d.dialog->Text1[0].Text(), "");  // the load ended before box A
+        EXPECT_EQ(d.dialog->Text5[0].BackColor(), kGreen);
+        EXPECT_EQ(d.dialog->Text5[1].BackColor(), kRed);
+        d.dialog->Command2[2].Value = true;  // 关闭 stores the colours the swatches hold
+        EXPECT_EQ(Stored(d.section, "colourBackground"), "8453888");
+        EXPECT_EQ(Stored(d.section, "colourfont"), "255");
+      }
+  // A colour stored as written, and one read by its leading digits, load as they are.
+  qor::AccessIniFile("write", qor::SettingsFile(), "cellscheck", "colourBackground", "16777215");
+  qor::AccessIniFile("write", qor::SettingsFile(), "cellscheck", "colourfont", "0 black");
+  same.Load();
+  EXPECT_EQ(same.Text5[0].BackColor(), 16777215);
+  EXPECT_EQ(same.Text5[1].BackColor(), 0);
+  EXPECT_EQ(same.Text1[0].Text(), "Sheet1!$A$1:$A$2");
+  same.Unload();
+}
+
 // Each mode of the same/different dialog shows its own illustration.
 TEST_F(SameCellsTest, EachModeShowsItsIllustration) {
   const struct {

@@ -8,6 +8,7 @@
 #include "platform/vb/cp936.h"
 #include "platform/vb/dates.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/range_format.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/addin/frame/seen_in_host.h"
@@ -370,9 +371,53 @@ TEST_F(ToolsInHostTest, ToolsAimedAtAnotherProtectedSheetSayWhyAndComeBack) {
             "8453888\n8453888\n");
 }
 
+// Tools that clear comments on a record sheet: the value-class grading clears its two areas, the
+// comment manager's range delete (started on another sheet) a range picked there. On a protected
+// sheet the host refuses, as it refuses a new comment: the comments stay and the grading writes
+// nothing; unprotected, they go.
+TEST_F(ToolsInHostTest, ToolsClearingCommentsLeaveThoseOfAProtectedSheet) {
+  Sql(std::string(qortest::kCreateItemDetailTable));
+  Sql("INSERT INTO 项目明细规则 (序号, 分组, 主键, 多行, 按分组) VALUES (40001, '检验', '垫片', 0, 0)");
+  Sql("INSERT INTO 录入模板清单 (序号, 模板, 主键) VALUES (1, NULL, '垫片')");
+  for (const bool locked : {true, false}) {
+    SCOPED_TRACE(locked ? "protected" : "unprotected");
+    const fs::path book = MakeWorkbook(locked ? "locked.xlsx" : "open.xlsx", [locked](xl::Workbook& wb) {
+      xl::Worksheet& sheet = wb.WorksheetAt(1);
+      sheet.SetName("垫片");
+      xl::Worksheet& notes = wb.AddWorksheet(nullptr, &sheet);
+      notes.SetName("说明");
+      notes.Range("A1").AddComment("说明");  // the manager deletes only where its sheet has comments
+      sheet.Range("B2:D4").SetValue(vb::Variant(1.0));
+      sheet.Range("C2").Interior().SetColor(255);  // 超上偏差
+      for (const char* cell : {"F2", "G2", "B6"}) sheet.Range(cell).AddComment(std::string("注") + cell);
+      if (locked) sheet.Protect();
+      sheet.Activate();
+    });
+    const std::string seen = Run(
+        "open " + book.string() + "\nselect 垫片!B2:D4\n"
+        "input 垫片!$H$1\ninput 垫片!$F$2\ninput 垫片!$G$2\n"
+        "form frm_Colorcount down Text2 1 5 5; down Text3(0) 1 5 5; down Text3(1) 1 5 5; set Text4(0) 合格; "
+        "set Text4(1) 超差; click Command1; click Command2\nclick Button573\n"
+        "sheet 说明\ninput 垫片!$B$5:$B$6\n"
+        "form Frm_Comment_set click Command2; look Label2(1); click Command3\nclick Button439\n"
+        "sheet 垫片\ncomments\ndump 垫片!F2:G4\n");
+    EXPECT_NE(seen.find("inputbox [删除批注] 批注单元格区域 -> 垫片!$B$5:$B$6\n"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("msgbox"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("当前表共1条批注"), std::string::npos) << seen;  // the manager's own sheet
+    if (locked) {
+      for (const char* cell : {"F2", "G2", "B6"})
+        EXPECT_NE(seen.find(std::string("comment ") + cell + " [Administrator] 注" + cell), std::string::npos) << seen;
+      EXPECT_NE(seen.find("\t\n\t\n\t\n"), std::string::npos) << seen;  // no grade written
+    } else {
+      EXPECT_EQ(seen.find("comment "), std::string::npos) << seen;
+      EXPECT_NE(seen.find("\t超差\n合格\t\n合格\t\n"), std::string::npos) << seen;
+    }
+  }
+}
+
 // The blank fill on a record sheet while the record check is on: the blanks of the picked area take
-// the text in one change, so the check of a single changed cell does not take each of them for a
-// typed number.
+// the text in one change of the area, so the check of a single changed cell does not take them for a
+// typed number, however many there are (one alone included).
 TEST_F(ToolsInHostTest, BlankFillOnARecordSheetIsOneChangeWithoutNotices) {
   Sql(std::string(qortest::kCreateItemDetailTable));
   for (long item = 1; item <= 2; ++item)
@@ -384,11 +429,16 @@ TEST_F(ToolsInHostTest, BlankFillOnARecordSheetIsOneChangeWithoutNotices) {
     sheet.SetName("垫片");
     sheet.Cells(3, 2).Type("10", false);
   });
-  const std::string seen = Run("open " + book.string() +
-                               "\nclick chk55\nselect 垫片!B3\ninput 垫片!B3:B5\ninput abc\nclick Button4504\n"
-                               "dump 垫片!B3:B5\nfills 垫片!B3:B5\n");
-  EXPECT_EQ(seen.substr(seen.find("10\n")), "10\nabc\nabc\n-\n-\n-\n") << seen;
-  EXPECT_EQ(seen.find("要求录入数字"), std::string::npos) << seen;
+  // The check's switch is kept in the registry: ticked in the first run, it is on in the second.
+  for (const std::string area : {"B3:B4", "B3:B5"}) {
+    const std::string seen = Run("open " + book.string() + (area == "B3:B4" ? "\nclick chk55" : "") +
+                                 "\nselect 垫片!B3\ninput 垫片!" + area +
+                                 "\ninput abc\nclick Button4504\ndump 垫片!B3:B5\nfills 垫片!B3:B5\ntype 垫片!B6 abc\n");
+    const std::string filled = area == "B3:B5" ? "10\nabc\nabc\n" : "10\nabc\n\n";
+    // Only the typed B6 is checked: the fill shows no notice and leaves no fill.
+    EXPECT_EQ(seen.substr(seen.find("10\n")), filled + "-\n-\n-\ntimedbox [提示] 要求录入数字，录入出错\n") << area << seen;
+    EXPECT_EQ(seen.find("要求录入数字"), seen.rfind("要求录入数字")) << area << seen;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "common/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,7 @@
 #include "common/settings_sections.h"
 #include "platform/vb/convert.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/immutable_file.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -133,6 +137,71 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadReadsAsMissingAndIsNotWritten) {
   AccessIniFile("delall", file, "workarea", "", "");
   EXPECT_EQ(FileBytes(file), "[workarea]\r\nClo_display2=3\r\n");
   EXPECT_EQ(ReadPart(file, "workarea", "Clo_display2"), "3");
+}
+
+// The writer of a dialog's save tells whether its keys reached the file, where AccessIniFile's
+// writes say nothing; a file that does not take them keeps every byte.
+TEST_F(SettingsFileTest, KeysStoredTogetherTellWhetherTheFileTookThem) {
+  const std::string before = "[workarea]\r\nClo_display2=3\r\n";
+  auto store = [&] { return qor::WriteIniKeys(file, "workarea", {{"Clo_display13", "标题"}, {"Clo_display2", "5"}}); };
+  const struct {
+    const char* what;
+    std::function<void()> refuse, allow;
+  } refusals[] = {
+      {"read-only", [&] { fs::permissions(file, fs::perms::owner_read); },
+       [&] { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); }},
+      // A write the disk refuses, as a full disk refuses it: the size limit of the process.
+      {"write refused",
+       [] {
+         std::signal(SIGXFSZ, SIG_IGN);
+         rlimit limit{};
+         getrlimit(RLIMIT_FSIZE, &limit);
+         limit.rlim_cur = 8;
+         setrlimit(RLIMIT_FSIZE, &limit);
+       },
+       [] {
+         rlimit limit{};
+         getrlimit(RLIMIT_FSIZE, &limit);
+         limit.rlim_cur = limit.rlim_max;
+         setrlimit(RLIMIT_FSIZE, &limit);
+         std::signal(SIGXFSZ, SIG_DFL);
+       }},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.what);
+    WriteBytes(file, before);
+    r.refuse();
+    const bool stored = store();
+    r.allow();
+    EXPECT_FALSE(stored);
+    EXPECT_EQ(FileBytes(file), before);
+  }
+  // Taken: both keys are there, and storing them again changes nothing and says so.
+  EXPECT_TRUE(store());
+  EXPECT_EQ(ReadPart(file, "workarea", "Clo_display13"), "标题");
+  EXPECT_EQ(ReadPart(file, "workarea", "Clo_display2"), "5");
+  const std::string after = FileBytes(file);
+  EXPECT_TRUE(store());
+  EXPECT_EQ(FileBytes(file), after);
+  // No folder for the file: nothing taken.
+  EXPECT_FALSE(qor::WriteIniKeys(machine.Root() / "no" / "TimeData.db", "a", {{"b", "c"}}));
+}
+
+// An immutable file (chattr +i) cannot be replaced, root or not: the save is told so, the file
+// keeps its bytes, and AccessIniFile's write stays silent about it.
+TEST_F(SettingsFileTest, AnImmutableFileTakesNoKeys) {
+  const std::string before = "[workarea]\r\nClo_display2=3\r\n";
+  WriteBytes(file, before);
+  qortest::ImmutableFile immutable(file);
+  if (!immutable.Marked()) GTEST_SKIP() << qortest::ImmutableFile::kNoImmutableFiles;
+  EXPECT_FALSE(qor::WriteIniKeys(file, "workarea", {{"Clo_display2", "5"}}));
+  EXPECT_TRUE(AccessIniFile("write", file, "workarea", "Clo_display2", "6").IsEmpty());
+  // A value that is there already is stored.
+  EXPECT_TRUE(qor::WriteIniKeys(file, "workarea", {{"Clo_display2", "3"}}));
+  immutable.Release();
+  EXPECT_EQ(FileBytes(file), before);
+  EXPECT_TRUE(qor::WriteIniKeys(file, "workarea", {{"Clo_display2", "5"}}));
+  EXPECT_EQ(ReadPart(file, "workarea", "Clo_display2"), "5");
 }
 
 TEST_F(SettingsFileTest, OnlyTheFiveModesInTheirOwnCaseDoAnything) {

@@ -1,14 +1,20 @@
 // qorhost as a process: its command line, its script lines and its exit status, without add-ins.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <cairo.h>
 
+#include <fstream>
+#include <regex>
+
+#include "platform/xl/files/xlsx_zip.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/workbooks.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/platform/hostapp/host_process.h"
+#include "tests/platform/xl/hand_package.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -159,6 +165,57 @@ TEST(QorhostTest, AProtectedStructureRefusesRenamingAddingAndDeletingSheets) {
   EXPECT_EQ(run.out, refusal + refusal + refusal + "\nkept\n");
 }
 
+// Opening and saving a workbook changes no picture's locks: a picture whose drawing holds locks of
+// its own keeps them all, and one whose drawing has none (its aspect ratio free) gets none.
+TEST(QorhostTest, PicturesKeepTheLocksTheirDrawingWasReadWith) {
+  qortest::TempMachine m;
+  const fs::path png = m.Root() / "p.png", book = m.Root() / "pictures.xlsx";
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 30, 20);
+  cairo_surface_write_to_png(image, png.c_str());
+  cairo_surface_destroy(image);
+  {
+    xl::Application app;
+    xl::Worksheet& sheet = app.Workbooks().Add().WorksheetAt(1);
+    xl::AddPicture(sheet, png.string(), xl::msoFalse, xl::msoTrue, 10, 10, -1, -1);
+    xl::AddPicture(sheet, png.string(), xl::msoFalse, xl::msoTrue, 10, 60, -1, -1);
+    app.ActiveWorkbook()->SaveAs(book);
+  }
+  const std::string drawingPart = "xl/drawings/drawing1.xml";
+  auto read = [&](const fs::path& file) {
+    xl::xlsx::ZipPackage package;
+    std::string error, xml;
+    EXPECT_TRUE(package.Open(file, error)) << error;
+    EXPECT_TRUE(package.Read(drawingPart, xml));
+    return xml;
+  };
+  // The locks of each picture of the drawing, in order ("none" without a:picLocks).
+  auto locksOf = [](const std::string& xml) {
+    std::vector<std::string> locks;
+    const std::regex pic("<xdr:pic>([\\s\\S]*?)</xdr:pic>"), lock("<a:picLocks[^>]*/>");
+    for (std::sregex_iterator p(xml.begin(), xml.end(), pic), end; p != end; ++p) {
+      const std::string inside = (*p)[1].str();
+      std::smatch found;
+      locks.push_back(std::regex_search(inside, found, lock) ? found.str() : "none");
+    }
+    return locks;
+  };
+  // The first picture locked with an extra lock, the second without any.
+  std::string xml = read(book);
+  ASSERT_EQ(locksOf(xml).size(), 2u) << xml;
+  const std::size_t first = xml.find("<a:picLocks");
+  xml.replace(first, xml.find("/>", first) + 2 - first, R"(<a:picLocks noChangeAspect="1" noChangeArrowheads="1"/>)");
+  const std::size_t second = xml.find("<a:picLocks", xml.find("</xdr:pic>"));
+  xml.erase(second, xml.find("/>", second) + 2 - second);
+  std::string error;
+  ASSERT_TRUE(xl::xlsx::ReplacePart(book, drawingPart, xml, error)) << error;
+  const std::vector<std::string> expected = {R"(<a:picLocks noChangeAspect="1" noChangeArrowheads="1"/>)", "none"};
+  ASSERT_EQ(locksOf(read(book)), expected);
+
+  auto run = RunHostScript("open \"" + book.string() + "\"\nsave\n", m.Machine(), m.Program());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(locksOf(read(book)), expected) << read(book);
+}
+
 TEST(QorhostTest, APasteOverALockedCellOfAProtectedSheetIsRefusedWhole) {
   qortest::TempMachine m;
   const fs::path book = m.Root() / "locked.xlsx";
@@ -176,6 +233,32 @@ TEST(QorhostTest, APasteOverALockedCellOfAProtectedSheetIsRefusedWhole) {
             "msgbox [Microsoft Excel] 您试图更改的单元格或图表位于受保护的工作表中。若要进行更改，请取消工作表保护。"
             "您可能需要输入密码。 -> ok (default)\n"
             "\t3\n\t4\n");
+}
+
+// Workbooks in shapes other programs write, and open: parts under namespace prefixes, the workbook
+// part typed by its extension alone, a sheet entry without a part, sizes left to data descriptors.
+// Each opens, shows its cells and saves.
+TEST(QorhostTest, WorkbooksOtherProgramsWriteOpenShowTheirCellsAndSave) {
+  qortest::TempMachine m;
+  const struct {
+    const char* name;
+    std::string bytes;
+  } books[] = {
+      {"prefixed.xlsx", xltest::PrefixedBook().Zip()},
+      {"typed-by-extension.xlsx", xltest::DefaultTypedBook().Zip()},
+      {"sheet-without-part.xlsx", xltest::EmptyIdBook().Zip()},
+      {"data-descriptors.xlsx", xltest::HandBook().Zip(xltest::ZipShape::kDescriptorUnflagged)},
+  };
+  for (const auto& b : books) {
+    const fs::path book = m.Root() / b.name;
+    const fs::path saved = m.Root() / ("saved-" + std::string(b.name));
+    std::ofstream(book, std::ios::binary) << b.bytes;
+    auto run = RunHostScript("open \"" + book.string() + "\"\ndump Sheet1!A1:B1\nsaveas \"" + saved.string() +
+                                 "\"\nclose\nopen \"" + saved.string() + "\"\ndump Sheet1!A1:B1\n",
+                             m.Machine(), m.Program());
+    EXPECT_EQ(run.status, 0) << b.name << ": " << run.err;
+    EXPECT_EQ(run.out, "甲 text\t42\n甲 text\t42\n") << b.name;
+  }
 }
 
 }  // namespace

@@ -210,8 +210,9 @@ TEST_F(CharacterRunsFileTest, RunsOfSharedStringsAreRead) {
   std::string error;
   ASSERT_TRUE(ReadXlsx(file, wb, error)) << error;
   const Worksheet& ws = xltest::At(wb, 1);
-  // The library gives a piece without format after the first one the workbook's default font.
-  EXPECT_EQ(Describe(ws.Store().Runs(1, 1)), "2,2:255b 4,2:-");
+  // The library gives a piece without format after the first one the workbook's default font, in
+  // the theme's text colour (black).
+  EXPECT_EQ(Describe(ws.Store().Runs(1, 1)), "2,2:255b 4,2:0");
   EXPECT_EQ(ws.Store().Runs(1, 1)->back().font.size, 11);
   EXPECT_EQ(ws.Store().Runs(1, 1)->front().font.size, 14);
   ASSERT_NE(ws.Store().Runs(2, 1), nullptr);

@@ -1,16 +1,23 @@
 // Texts wider than their cells on a picture of a range: they run on over the empty cells beside them
-// within the range, and the grid is not drawn through them.
+// within the range, and the grid is not drawn through them; a text set to shrink to fit is drawn
+// smaller and stays in its cell on every drawn page.
 #include <gtest/gtest.h>
 
 #include <Magick++.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/workbooks.h"
 #include "platform/xl/model/worksheet.h"
+#include "platform/xl/pages/fixed_format.h"
 #include "tests/platform/xl/model_fixture.h"
+#include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/page_pixels.h"
 #include "tests/support/printed_cells.h"
 
@@ -41,6 +48,18 @@ long MarkedAlong(const qortest::GreyPixels& pixels, double x, const qortest::Poi
   return marked;
 }
 
+// How many pixel rows of the box (its edge pixels left out) hold ink: the height of its text.
+long InkRows(const qortest::GreyPixels& pixels, const qortest::PointBox& box) {
+  long rows = 0;
+  for (long r = static_cast<long>(box.y1 * pixels.perPoint) + 1; r < static_cast<long>(box.y2 * pixels.perPoint) - 1; ++r) {
+    bool ink = false;
+    for (long c = static_cast<long>(box.x1 * pixels.perPoint) + 1; c < static_cast<long>(box.x2 * pixels.perPoint) - 1 && !ink; ++c)
+      ink = pixels.grey[static_cast<std::size_t>(r * pixels.width + c)] < 128;
+    rows += ink;
+  }
+  return rows;
+}
+
 using DrawnTextTest = xltest::HostTest;
 
 TEST_F(DrawnTextTest, ARangePictureShowsLongTextsOverTheEmptyCellsBesideThem) {
@@ -68,6 +87,49 @@ TEST_F(DrawnTextTest, ARangePictureShowsLongTextsOverTheEmptyCellsBesideThem) {
   const double ab = cell(3, 2).x1;
   EXPECT_EQ(MarkedAlong(picture, ab, cell(3, 1)), 0);
   EXPECT_GT(MarkedAlong(picture, ab, cell(4, 1)), 0);
+}
+
+// A person's workbook (written by openpyxl) whose A1 shrinks its long text to fit, with the same text
+// in A2 as typed and D3 filled (the printed columns run to D): on the printed page, the exported PDF
+// and the range's picture A1's text shows smaller and stays in A1 while A2's runs on over B2.
+TEST_F(DrawnTextTest, AShrunkTextStaysInItsCellOnPagesPdfsAndPictures) {
+  ASSERT_TRUE(xltest::HaveOpenpyxl()) << "python3-openpyxl is missing (scripts/deps.sh installs it)";
+  const std::filesystem::path file = machine.Root() / "结论.xlsx", script = machine.Root() / "shrunk.py";
+  std::ofstream(script) << "import sys, openpyxl\n"
+                           "from openpyxl.styles import Alignment\n"
+                           "book = openpyxl.Workbook()\n"
+                           "for row in (1, 2): book.active.cell(row, 1, '检验结论：全部合格，准予出厂')\n"
+                           "book.active['A1'].alignment = Alignment(shrink_to_fit=True)\n"
+                           "book.active['D3'] = '止'\n"
+                           "book.active.column_dimensions['A'].width = 20\n"
+                           "book.save(sys.argv[1])\n";
+  ASSERT_EQ(std::system((std::string(xltest::kPython) + " '" + script.string() + "' '" + file.string() + "'").c_str()), 0);
+  xl::Worksheet& sheet = app.Workbooks().Open(file).WorksheetAt(1);
+  const xl::Range range = sheet.Range("A1:D3");
+  const std::filesystem::path pdf = machine.Root() / "结论.pdf";
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, pdf);
+  xl::PrintOut(sheet);
+  struct Route {
+    const char* what;
+    qortest::GreyPixels pixels;
+    bool picture;
+  } routes[] = {
+      {"the printed page", qortest::PdfPagePixels(machine.Machine() / "spool" / "000001.pdf"), false},
+      {"the PDF", qortest::PdfPagePixels(pdf), false},
+      {"the range's picture", PicturePixels(xl::RangePictureBytes(range, "PNG")), true},
+  };
+  for (const Route& r : routes) {
+    SCOPED_TRACE(r.what);
+    ASSERT_GT(r.pixels.width, 0);
+    auto cell = [&](long row, long col) {
+      return r.picture ? qortest::PictureCellBox(sheet, range.FirstArea(), row, col) : qortest::PrintedCellBox(sheet, row, col);
+    };
+    EXPECT_GT(r.pixels.InkIn(cell(1, 1)), 0);
+    EXPECT_EQ(r.pixels.InkIn(cell(1, 2)), 0);
+    EXPECT_GT(r.pixels.InkIn(cell(2, 2)), 0);
+    // Shown whole in a smaller font: its text stands lower than the typed one.
+    EXPECT_LT(InkRows(r.pixels, cell(1, 1)) * 5, InkRows(r.pixels, cell(2, 1)) * 4);
+  }
 }
 
 }  // namespace

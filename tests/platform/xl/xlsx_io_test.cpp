@@ -84,7 +84,7 @@ void BuildRichBook(Workbook& wb) {
   ws.SetRowInfo(5, {-1, true, kDefaultStyle});
   s.SetValue(6, 4, "合并");
   ws.AddMergedArea(Area{6, 4, 8, 6});
-  ws.AddMergedArea(CellArea(10, 10));  // a one-cell merge, which the file does not keep
+  ws.AddMergedArea(CellArea(10, 10));  // a one-cell merge, which the file keeps too
   ws.SetComment(1, 1, {"备注\n第二行", "张三", true, 144, 72, false, {}, {}});
   ws.SetComment(3, 2, {"hidden note", "", false, 108, 59.25, false, {}, {}});
   SheetProtection prot;
@@ -166,7 +166,7 @@ TEST_F(XlsxIoTest, ARoundTripKeepsTheWorkbook) {
   };
   sameLines(a.ColumnInfos(), b.ColumnInfos(), &ColumnInfo::width);
   sameLines(a.RowInfos(), b.RowInfos(), &RowInfo::height);
-  EXPECT_EQ(b.MergedAreas(), std::vector<Area>{(Area{6, 4, 8, 6})});
+  EXPECT_EQ(b.MergedAreas(), (std::vector<Area>{Area{6, 4, 8, 6}, CellArea(10, 10)}));
   EXPECT_EQ(b.CommentMap(), a.CommentMap());
   EXPECT_TRUE(b.Protection().on);
   EXPECT_EQ(b.Protection().passwordHash, a.Protection().passwordHash);

@@ -93,6 +93,15 @@ std::vector<Case> Cases() {
        "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData><x:row r=\"1\">"
        "<x:c r=\"A1\"><x:v>1</x:v></x:c></x:row></x:sheetData></x:worksheet>",
        false},
+      {"a prefix of the spreadsheet namespace declared beside the default one",
+       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+       "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\">"
+       "<x:c r=\"A1\"><x:v>1</x:v></x:c></row></sheetData></worksheet>",
+       false},
+      {"a prefix of the spreadsheet namespace declared inside a row",
+       Part("<row r=\"1\" xmlns:y=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><y:c r=\"A1\">"
+            "<y:v>1</y:v></y:c></row><row r=\"2\"><y:c r=\"A2\"><v>2</v></y:c></row>"),
+       false},
       // Parts the parser refuses: the scanner must not read them as rows either.
       {"mismatched end tag", Part("<row r=\"1\"><c r=\"A1\"><v>1</c></row>"), false},
       {"undefined entity", Part("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a&nbsp;b</t></is></c></row>"), false},

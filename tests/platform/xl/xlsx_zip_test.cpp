@@ -136,7 +136,7 @@ TEST_F(XlsxZipTest, APartWhoseDeclaredSizeLiesIsRefused) {
       for (std::size_t at : fields)
         for (int i = 0; i < 4; ++i) lying[at + static_cast<std::size_t>(i)] = static_cast<char>(declared >> (8 * i) & 0xFF);
       xlsx::ZipPackage zip;
-      ASSERT_TRUE(zip.OpenBytes(lying, error, true)) << error;
+      ASSERT_TRUE(zip.OpenBytes(lying, error)) << error;
       std::string content = "left over";
       EXPECT_FALSE(zip.Read(part, content));
       EXPECT_EQ(content, "");
@@ -148,7 +148,7 @@ TEST_F(XlsxZipTest, APartWhoseDeclaredSizeLiesIsRefused) {
       EXPECT_FALSE(error.empty());
     }
     xlsx::ZipPackage zip;
-    ASSERT_TRUE(zip.OpenBytes(bytes, error, true)) << error;
+    ASSERT_TRUE(zip.OpenBytes(bytes, error)) << error;
     std::string content;
     EXPECT_TRUE(zip.Read(part, content));
     EXPECT_EQ(content.size(), size);

@@ -52,6 +52,26 @@ TEST_F(KeyChoiceInHostTest, ChoosingAKeyOpensItsInputSheetAndRecordSheet) {
   EXPECT_EQ(record.Columns(1).ColumnWidth(), 18);
 }
 
+// A record tag whose number names no item ("记录-1", "记录-99999", "记录1.5") is passed over: the key
+// opens as usual, its cells keep what the template holds, and the record sheet is made.
+TEST_F(KeyChoiceInHostTest, ARecordTagWithoutAnItemPlaceIsPassedOver) {
+  {
+    xl::Application app;
+    xl::Workbook& book = app.Workbooks().Add();
+    xl::Worksheet& sheet = book.WorksheetAt(1);
+    sheet.Range("A1").SetValue("检验记录");
+    for (const char* cell : {"C2", "D2", "E2"}) sheet.Range(cell).SetValue(std::string("模板") + cell);
+    book.SaveAs(m.Program() / "录入模板" / "K.xltx", xl::xlOpenXMLTemplate);
+  }
+  Sql("INSERT INTO 录入规则设置 VALUES (3, 'K.xltx', 'K', '宽', '$C$2', '', '记录-1');"
+      "INSERT INTO 录入规则设置 VALUES (4, 'K.xltx', 'K', '宽', '$D$2', '', '记录-99999');"
+      "INSERT INTO 录入规则设置 VALUES (5, 'K.xltx', 'K', '宽', '$E$2', '', '记录1.5');");
+  const qortest::HostRun run = RunScript("new\nchoose Combo511 K\ndump B2:E2\ndump K记录!A1:B1\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("5\t模板C2\t模板D2\t模板E2\n长\t宽\n"), std::string::npos) << run.out << run.err;
+  EXPECT_EQ(run.out.find("msgbox"), std::string::npos) << run.out;
+}
+
 // A fresh program folder holds no record database, so regular use can still be switched on; once it
 // is, choosing a key writes Data.db with the key's table, and regular use can no longer be switched off.
 TEST_F(KeyChoiceInHostTest, RegularUseIsSwitchedOnBeforeTheFirstKeyWritesTheRecordDatabase) {

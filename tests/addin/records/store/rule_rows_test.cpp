@@ -55,7 +55,12 @@ TEST(RuleTagTest, TagsAreFormedAndReadBack) {
   for (const Case& c : {Case{"标题3", qor::RuleCellRole::RuleTitleCell, 3},
                         Case{"记录12", qor::RuleCellRole::RuleRecordCell, 12},
                         Case{"记录更多", qor::RuleCellRole::RuleRecordBlock, 0},
-                        Case{"标题", qor::RuleCellRole::None, 0}, Case{"备注5", qor::RuleCellRole::None, 0}}) {
+                        Case{"标题", qor::RuleCellRole::None, 0}, Case{"备注5", qor::RuleCellRole::None, 0},
+                        // A record number below 1 or not whole names no item; nor does a number
+                        // beyond six digits, for either role.
+                        Case{"记录-1", qor::RuleCellRole::None, 0}, Case{"记录-99999", qor::RuleCellRole::None, 0},
+                        Case{"记录1.5", qor::RuleCellRole::None, 0}, Case{"记录1e300", qor::RuleCellRole::None, 0},
+                        Case{"标题1e300", qor::RuleCellRole::None, 0}, Case{"记录1e999", qor::RuleCellRole::None, 0}}) {
     const qor::RuleTag tag = qor::ReadRuleTag(c.tag);
     EXPECT_EQ(tag.role, c.role) << c.tag;
     EXPECT_EQ(tag.n, c.n) << c.tag;

@@ -106,6 +106,31 @@ TEST_F(ItemDetailTableTest, ReopeningShowsTheCaptionModeAndRewritesOnlyCaptions)
   EXPECT_FALSE(driver.Failures().empty());
 }
 
+// "表结构修改完成" only when the settings file took the captions: one marked read-only is said so and
+// the dialog stays with the captions typed; once it is writable, 确定 stores them.
+TEST_F(ItemDetailTableTest, CaptionsTheSettingsFileDoesNotTakeAreToldAndKeptInTheDialog) {
+  Queue("set Text1(0) 编号; click Command1(0)");
+  qor::ShowTableStructureSetup();
+  const std::filesystem::path settings = machine.Program() / "TimeData.db";
+  std::filesystem::permissions(settings, std::filesystem::perms::owner_read);
+  const std::size_t timed = driver.TimedBoxes().size();
+  qor::Frm_Title_name_set form;
+  form.Load();
+  form.Text1[0].Text = "料号";
+  form.Command1[0].Value = true;
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, "设置没有保存：设置文件 " + settings.string() + " 不能写入");
+  EXPECT_EQ(driver.TimedBoxes().size(), timed);
+  EXPECT_TRUE(form.Loaded());
+  EXPECT_EQ(form.Text1[0].Text(), "料号");
+  EXPECT_EQ(Caption("主键"), "编号");
+  std::filesystem::permissions(settings, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  form.Command1[0].Value = true;
+  EXPECT_FALSE(form.Loaded());
+  EXPECT_EQ(driver.TimedBoxes().back().text, "【项目明细规则】表结构修改完成\r 可执行【项目明细规则】打开");
+  EXPECT_EQ(Caption("主键"), "料号");
+}
+
 TEST_F(ItemDetailTableTest, NetworkModeWithoutRightsRefusesAndWritesNothing) {
   qor::GetSystemDatabasePath();
   qor::GetDataFolder();

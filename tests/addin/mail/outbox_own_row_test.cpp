@@ -1,0 +1,91 @@
+// The stored row a sent mail marks: the row of its 序号 only when it holds the same mail. Reports
+// that go out every day share their subject, and a sheet fetched earlier may show a 序号 that
+// another stored mail holds by now, so the subject and the body both have to match.
+#include <string>
+#include <vector>
+
+#include "addin/mail/mail_sheets.h"
+#include "addin/mail/outbox_sending.h"
+#include "common/settings_file.h"
+#include "platform/forms/constants.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/model/range.h"
+#include "tests/addin/mail/mail_fixture.h"
+
+namespace {
+
+using qortest::LocalMailServer;
+
+class OutboxOwnRowTest : public qortest::MailCommandTest {
+ protected:
+  void SetUp() override {
+    server = &LocalMailServer::Shared();
+    ASSERT_TRUE(server->Started()) << "the local mail server did not start";
+    server->Clear();
+    qor::AccessIniFile("write", machine.Machine() / "QORTools.ini", "web", "ReachabilityHost", "127.0.0.1");
+    StoreEnciphered(4, 1, LocalMailServer::kUser);
+    StoreEnciphered(4, 2, LocalMailServer::kPassword);
+    StoreEnciphered(4, 3, "127.0.0.1");
+    StoreEnciphered(4, 4, std::to_string(server->SmtpPort()));
+    StoreEnciphered(5, 2, "0");
+    Store(6, 1, "0");
+    Store(6, 2, "0");
+  }
+  // The outbox sheet with the mails typed from row 2 (序号|收件人|主题|内容), table 发件箱 emptied.
+  void SheetMails(const std::vector<std::string>& mails) {
+    if (book->FindSheet("发件箱") == nullptr) qor::OpenOutbox();
+    xl::Worksheet& sheet = *static_cast<xl::Worksheet*>(book->FindSheet("发件箱"));
+    sheet.Unprotect("");
+    sheet.Range("2:40").Delete();
+    Sql("DELETE FROM 发件箱");
+    const long columns[] = {1, 2, 4, 5};
+    long row = 2;
+    for (const std::string& mail : mails) {
+      const std::vector<std::string> cells = vb::Split(mail, "|");
+      for (int i = 0; i < 4; ++i) sheet.Cells(row, columns[i]).Type(cells[i]);
+      ++row;
+    }
+  }
+  void StoredMail(int number, const std::string& recipients, const std::string& subject, const std::string& body) {
+    Sql("INSERT INTO 发件箱 (序号, 收件人, 抄送, 主题, 内容, 附件, 发送状态) VALUES (?, ?, '', ?, ?, '', 'false')",
+        {number, recipients, subject, body});
+  }
+  std::string StoredRow(int number) {
+    return SqlText("SELECT 收件人 || ' ' || 发送状态 || ' ' || IFNULL(日期, '') FROM 发件箱 WHERE 序号 = ?", {number});
+  }
+
+  std::string LastNotice() const {
+    std::string last;
+    for (const std::string& line : driver.Lines())
+      if (line.rfind("notice ", 0) == 0) last = line.substr(7);
+    return last;
+  }
+
+  LocalMailServer* server = nullptr;
+};
+
+TEST_F(OutboxOwnRowTest, AStoredMailOfTheSameSubjectOrBodyIsNotTakenForTheMailSent) {
+  // Stored row 2 differs from the sheet's mail 2 in one of the two only.
+  const struct {
+    const char* what;
+    const char* subject;
+    const char* body;
+  } cases[] = {
+      {"the next day's report", "日报", "12月10日 产量 130"},
+      {"the same figures under another subject", "周报", "12月09日 产量 120"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetMails({"1|a@example.com|日报|12月08日 产量 110", "2|b@example.com|日报|12月09日 产量 120"});
+    StoredMail(1, "", "日报", "12月08日 产量 110");
+    StoredMail(2, "keep@example.com", c.subject, c.body);
+    driver.QueueAnswer(forms::vbYes);
+    qor::SendOutboxMails();
+    EXPECT_EQ(StoredRow(1), "a@example.com TRUE 2025-12-09");
+    EXPECT_EQ(StoredRow(2), "keep@example.com false ");
+    EXPECT_EQ(LastNotice(), "成功发送【2】封邮件……\\n第3行在发件箱表中没有对应记录，表中未标记");
+  }
+  EXPECT_EQ(server->Received().size(), 4u);
+}
+
+}  // namespace
