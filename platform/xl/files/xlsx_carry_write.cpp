@@ -70,6 +70,22 @@ void InsertOrdered(pugi::xml_node root, const pugi::xml_node& element, const cha
   root.append_copy(element);
 }
 
+// Gives the workbook's element of a name the carried attributes it lacks, making the element in its
+// place when the writer wrote none.
+void AddCarriedAttributes(pugi::xml_node book, const char* name,
+                          const std::vector<std::pair<std::string, std::string>>& attributes) {
+  if (attributes.empty()) return;
+  pugi::xml_node node = book.child(name);
+  if (!node) {
+    pugi::xml_document made;
+    made.append_child(name);
+    InsertOrdered(book, made.first_child(), kBookOrder);
+    node = book.child(name);
+  }
+  for (const auto& [key, value] : attributes)
+    if (!node.attribute(key.c_str())) node.append_attribute(key.c_str()) = value.c_str();
+}
+
 std::string FolderOf(const std::string& part) {
   const std::size_t slash = part.rfind('/');
   return slash == std::string::npos ? "" : part.substr(0, slash + 1);
@@ -593,29 +609,9 @@ std::string CarryWriter::WorkbookXml(const std::string& xml) {
   RelationshipsDoc rels(Existing(relsPart));
 
   // Formula results are stored: the workbook asks for calculation on load only when it did so.
-  pugi::xml_node calc = book.child("calcPr");
-  if (calc) calc.remove_attribute("fullCalcOnLoad");
-  if (!carried.calcPrAttributes.empty()) {
-    if (!calc) {
-      pugi::xml_document e;
-      e.append_child("calcPr");
-      InsertOrdered(book, e.first_child(), kBookOrder);
-      calc = book.child("calcPr");
-    }
-    for (const auto& [name, value] : carried.calcPrAttributes)
-      if (!calc.attribute(name.c_str())) calc.append_attribute(name.c_str()) = value.c_str();
-  }
-  if (!carried.workbookPrAttributes.empty()) {
-    pugi::xml_node pr = book.child("workbookPr");
-    if (!pr) {
-      pugi::xml_document e;
-      e.append_child("workbookPr");
-      InsertOrdered(book, e.first_child(), kBookOrder);
-      pr = book.child("workbookPr");
-    }
-    for (const auto& [name, value] : carried.workbookPrAttributes)
-      if (!pr.attribute(name.c_str())) pr.append_attribute(name.c_str()) = value.c_str();
-  }
+  if (pugi::xml_node calc = book.child("calcPr")) calc.remove_attribute("fullCalcOnLoad");
+  AddCarriedAttributes(book, "calcPr", carried.calcPrAttributes);
+  AddCarriedAttributes(book, "workbookPr", carried.workbookPrAttributes);
 
   std::map<std::string, std::string> ids;
   std::set<std::string> lost;

@@ -270,29 +270,28 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
   return true;
 }
 
-}  // namespace
-
-bool ReadXlsx(const std::filesystem::path& file, Workbook& wb, std::string& error) {
+// Reads the package that open opens into the zip. A package that claims parts larger than memory
+// allows fails like any unreadable file.
+template <class Open>
+bool ReadOpened(const Open& open, Workbook& wb, std::string& error) {
   xlsx::KeepLargeBuffers();
   xlsx::ZipPackage zip;
-  // A package that claims parts larger than memory allows fails like any unreadable file.
   try {
-    return zip.Open(file, error) && ReadPackage(zip, wb, error);
+    return open(zip) && ReadPackage(zip, wb, error);
   } catch (const std::exception& e) {
     error = e.what();
     return false;
   }
 }
 
+}  // namespace
+
+bool ReadXlsx(const std::filesystem::path& file, Workbook& wb, std::string& error) {
+  return ReadOpened([&](xlsx::ZipPackage& zip) { return zip.Open(file, error); }, wb, error);
+}
+
 bool ReadXlsxPackage(std::string_view package, Workbook& wb, std::string& error) {
-  xlsx::KeepLargeBuffers();
-  xlsx::ZipPackage zip;
-  try {
-    return zip.OpenBytes(package, error) && ReadPackage(zip, wb, error);
-  } catch (const std::exception& e) {
-    error = e.what();
-    return false;
-  }
+  return ReadOpened([&](xlsx::ZipPackage& zip) { return zip.OpenBytes(package, error); }, wb, error);
 }
 
 }  // namespace xl

@@ -85,6 +85,11 @@ class SheetCells {
   std::map<long, RowInfo>::const_iterator nextInfo_;
 };
 
+// Walks a sheet's column formats as the file writes them: neighbouring columns of the same format
+// as one range, from its first column to its last, in column order.
+void ForEachColumnRange(const std::map<long, ColumnInfo>& columns,
+                        const std::function<void(long first, long last, const ColumnInfo& info)>& each);
+
 // The pictures the writer puts into a sheet's drawing, in the sheet's order: those with their bytes
 // and a natural size.
 std::vector<const Picture*> WrittenPictures(const Worksheet& sheet);

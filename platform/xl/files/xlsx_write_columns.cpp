@@ -50,18 +50,24 @@ std::string SheetCells::SheetFormatXml() const {
   return out + "/>";
 }
 
+void ForEachColumnRange(const std::map<long, ColumnInfo>& columns,
+                        const std::function<void(long first, long last, const ColumnInfo& info)>& each) {
+  for (auto it = columns.begin(); it != columns.end();) {
+    auto last = it;
+    while (std::next(last) != columns.end() && std::next(last)->first == last->first + 1 &&
+           std::next(last)->second == it->second)
+      ++last;
+    each(it->first, last->first, it->second);
+    it = std::next(last);
+  }
+}
+
 std::string SheetCells::ColumnsXml() const {
   const auto& cols = sheet_.ColumnInfos();
   if (cols.empty()) return "";
   const double standard = StandardFileWidth(sheet_);
   std::string out = "<cols>";
-  // Neighbouring columns of the same format are written as one range.
-  for (auto it = cols.begin(); it != cols.end();) {
-    auto last = it;
-    while (std::next(last) != cols.end() && std::next(last)->first == last->first + 1 &&
-           std::next(last)->second == it->second)
-      ++last;
-    const ColumnInfo& info = it->second;
+  ForEachColumnRange(cols, [&](long first, long last, const ColumnInfo& info) {
     double width = standard;
     bool custom = false;
     if (info.fileWidth >= 0 && info.width == ColumnWidthRead(info.fileWidth, info.hidden)) {
@@ -71,16 +77,15 @@ std::string SheetCells::ColumnsXml() const {
       width = FileWidth(info.width);
       custom = true;
     }
-    AppendAttribute(out += "<col", "min", it->first);
-    AppendAttribute(out, "max", last->first);
+    AppendAttribute(out += "<col", "min", first);
+    AppendAttribute(out, "max", last);
     AppendAttribute(out, "width", width);
     if (const int xf = Xf(info.style, kPlain); xf != 0) AppendAttribute(out, "style", xf);
     if (info.hidden) out += " hidden=\"1\"";
     if (custom) out += " customWidth=\"1\"";
     if (info.outlineLevel > 0) AppendAttribute(out, "outlineLevel", std::clamp(info.outlineLevel, 0, 7));
     out += "/>";
-    it = std::next(last);
-  }
+  });
   return out + "</cols>";
 }
 

@@ -129,22 +129,13 @@ class SheetWriter {
   }
 
   void Columns() {
-    // Neighbouring columns of the same format are written as one range.
-    const auto& cols = sheet_.ColumnInfos();
-    for (auto it = cols.begin(); it != cols.end();) {
-      auto last = it;
-      while (std::next(last) != cols.end() && std::next(last)->first == last->first + 1 &&
-             std::next(last)->second == it->second)
-        ++last;
-      const ColumnInfo& info = it->second;
+    ForEachColumnRange(sheet_.ColumnInfos(), [&](long first, long last, const ColumnInfo& info) {
       lxw_row_col_options opt{};
       opt.hidden = info.hidden;
       opt.level = static_cast<uint8_t>(std::clamp(info.outlineLevel, 0, 7));
-      Check(worksheet_set_column_opt(ws_, Col(it->first), Col(last->first),
-                                     info.width < 0 ? LXW_DEF_COL_WIDTH : info.width,
+      Check(worksheet_set_column_opt(ws_, Col(first), Col(last), info.width < 0 ? LXW_DEF_COL_WIDTH : info.width,
                                      formats_.Get(info.style), &opt));
-      it = std::next(last);
-    }
+    });
   }
 
   // The rows' heights go to the library too: it places comment boxes and pictures by them.

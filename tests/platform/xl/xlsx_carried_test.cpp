@@ -4,8 +4,6 @@
 // macro projects stay; damaged parts the model only carries never stop the file from opening.
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
 #include <algorithm>
 #include <functional>
 #include <regex>
@@ -27,57 +25,12 @@
 namespace xl {
 namespace {
 
-class XlsxCarriedTest : public xltest::HostTest {
+using xltest::Part;
+
+class XlsxCarriedTest : public xltest::FixtureScriptTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(xltest::HaveOpenpyxl()) << "python3-openpyxl is missing (scripts/deps.sh installs it)";
-  }
-  std::filesystem::path Make(const std::string& mode, const std::string& name) {
-    const auto file = machine.Root() / name;
-    std::string out;
-    EXPECT_TRUE(xltest::RunFixture("openpyxl_carried.py", mode, file, out)) << out;
-    return file;
-  }
-  std::string Describe(const std::filesystem::path& file) {
-    std::string out;
-    EXPECT_TRUE(xltest::RunFixture("openpyxl_carried.py", "describe", file, out)) << out;
-    return out;
-  }
-  // LibreOffice, headless with a profile of this test's own, converts the files into folder (one
-  // call for them all); the names of what it made, false when one is missing.
-  bool LibreOffice(const std::string& format, const std::filesystem::path& folder,
-                   const std::vector<std::filesystem::path>& files) {
-    std::string cmd = "soffice -env:UserInstallation=file://" + (machine.Root() / "libreoffice").string() +
-                      " --headless --norestore --nolockcheck --convert-to " + format + " --outdir '" +
-                      folder.string() + "'";
-    for (const auto& f : files) cmd += " '" + f.string() + "'";
-    cmd += " >/dev/null 2>&1";
-    std::system(cmd.c_str());
-    bool all = true;
-    for (const auto& f : files) all = all && std::filesystem::exists(folder / f.stem().concat("." + format));
-    return all;
-  }
-  std::string DescribeFods(const std::filesystem::path& file) {
-    std::string out;
-    EXPECT_TRUE(xltest::RunFixture("libreoffice_fods.py", "describe", file, out)) << out;
-    return out;
-  }
-  static std::string Part(const std::filesystem::path& file, const std::string& name) {
-    int err = 0;
-    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
-    if (!z) return "";
-    std::string out;
-    zip_stat_t st;
-    if (zip_stat(z, name.c_str(), 0, &st) == 0) {
-      if (zip_file_t* f = zip_fopen(z, name.c_str(), 0)) {
-        out.resize(st.size);
-        out.resize(static_cast<std::size_t>(std::max<zip_int64_t>(0, zip_fread(f, out.data(), st.size))));
-        zip_fclose(f);
-      }
-    }
-    zip_close(z);
-    return out;
-  }
+  XlsxCarriedTest() : FixtureScriptTest("openpyxl_carried.py") {}
+  std::string DescribeFods(const std::filesystem::path& file) { return xltest::Described("libreoffice_fods.py", file); }
 };
 
 TEST_F(XlsxCarriedTest, OpenAndSaveChangesNothing) {
@@ -266,14 +219,6 @@ TEST_F(XlsxCarriedTest, DeletedOrMovedChartsAndGroupsAreSavedAsTheyStand) {
     for (const auto& shape : ws.Shapes()) out.push_back(shape->name);
     return out;
   };
-  auto entries = [](const std::filesystem::path& file, const std::string& prefix) {
-    int err = 0, count = 0;
-    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
-    for (zip_int64_t i = 0; z && i < zip_get_num_entries(z, 0); ++i)
-      count += std::string(zip_get_name(z, i, 0)).rfind(prefix, 0) == 0;
-    if (z) zip_close(z);
-    return count;
-  };
   const struct {
     const char* file;
     std::function<void(Worksheet&)> change;
@@ -324,8 +269,8 @@ TEST_F(XlsxCarriedTest, DeletedOrMovedChartsAndGroupsAreSavedAsTheyStand) {
     EXPECT_EQ(seen.find("chart BarChart") != std::string::npos, c.bar) << c.file << "\n" << seen;
     EXPECT_EQ(seen.find("chart LineChart") != std::string::npos, c.line) << c.file << "\n" << seen;
     // No chart part is left behind that nothing uses, and no drawing when nothing is drawn.
-    EXPECT_EQ(entries(saved.back(), "xl/charts/chart"), int{c.bar} + int{c.line}) << c.file;
-    EXPECT_EQ(entries(saved.back(), "xl/drawings/drawing") > 0, !c.shapes.empty()) << c.file;
+    EXPECT_EQ(xltest::PartCount(saved.back(), "xl/charts/chart"), int{c.bar} + int{c.line}) << c.file;
+    EXPECT_EQ(xltest::PartCount(saved.back(), "xl/drawings/drawing") > 0, !c.shapes.empty()) << c.file;
   }
 
   // A copy of the sheet shares what the file gave: deleting a chart on the copy leaves the original's.

@@ -6,7 +6,6 @@
 // once more as LibreOffice writes them.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -17,27 +16,15 @@
 #include "platform/xl/model/workbook.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/platform/xl/xlsx_test_support.h"
+#include "tests/support/file_bytes.h"
 
 namespace xl {
 namespace {
 
-class XlsxDesktopStylesTest : public xltest::HostTest {
+class XlsxDesktopStylesTest : public xltest::FixtureScriptTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(xltest::HaveOpenpyxl()) << "python3-openpyxl is missing (scripts/deps.sh installs it)";
-  }
-  // A workbook of the fixture script: "named", "formats" or "fonts".
-  std::filesystem::path Make(const std::string& kind) {
-    const auto file = machine.Root() / (kind + ".xlsx");
-    std::string out;
-    EXPECT_TRUE(xltest::RunFixture("desktop_styles.py", kind, file, out)) << out;
-    return file;
-  }
-  std::string Describe(const std::filesystem::path& file) {
-    std::string out;
-    EXPECT_TRUE(xltest::RunFixture("desktop_styles.py", "describe", file, out)) << out;
-    return out;
-  }
+  // The fixture script's workbooks: "named", "formats" and "fonts".
+  XlsxDesktopStylesTest() : FixtureScriptTest("desktop_styles.py") {}
   // Opened and saved by the host under another name.
   std::filesystem::path OpenAndSave(const std::filesystem::path& file, const std::string& name) {
     const auto saved = machine.Root() / name;
@@ -52,21 +39,6 @@ class XlsxDesktopStylesTest : public xltest::HostTest {
     EXPECT_EQ(Describe(saved), before);
     EXPECT_EQ(Describe(OpenAndSave(saved, kind + "-twice.xlsx")), before);
     return given;
-  }
-  // LibreOffice, headless with a profile of this test's own, converts the files into folder in one
-  // call; false when one of them is missing there.
-  bool LibreOffice(const std::string& filter, const std::filesystem::path& folder,
-                   const std::vector<std::filesystem::path>& files) {
-    std::string cmd = "soffice -env:UserInstallation=file://" + (machine.Root() / "libreoffice").string() +
-                      " --headless --norestore --nolockcheck --convert-to '" + filter + "' --outdir '" +
-                      folder.string() + "'";
-    for (const auto& f : files) cmd += " '" + f.string() + "'";
-    cmd += " >/dev/null 2>&1";
-    std::system(cmd.c_str());
-    const std::string extension = filter.substr(0, filter.find(':'));
-    bool all = true;
-    for (const auto& f : files) all = all && std::filesystem::exists(folder / f.stem().concat("." + extension));
-    return all;
   }
   static std::string Line(const std::string& described, const std::string& start) {
     std::istringstream in(described);
@@ -173,14 +145,8 @@ TEST_F(XlsxDesktopStylesTest, LibreOfficeShowsTheSameTextsAndItsOwnWorkbooksKeep
     all.insert(all.end(), {root / (kind + ".xlsx"), OpenAndSave(root / (kind + ".xlsx"), kind + "-saved.xlsx"), theirs,
                            saved});
   }
-  // As text in UTF-8, each cell as shown.
-  ASSERT_TRUE(LibreOffice("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true", root / "csv", all));
-  auto csv = [&](const std::string& stem) {
-    std::ifstream in(root / "csv" / (stem + ".csv"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
+  ASSERT_TRUE(LibreOffice(xltest::kCsvAsShown, root / "csv", all));
+  auto csv = [&](const std::string& stem) { return qortest::FileBytes(root / "csv" / (stem + ".csv")); };
   for (const std::string& kind : kinds) {
     for (const std::string& from : {kind, kind + "-lo"}) {
       const std::string before = csv(from);

@@ -6,36 +6,20 @@
 // before and after.
 #include <gtest/gtest.h>
 
-#include <zip.h>
-
-#include <algorithm>
-#include <fstream>
-#include <sstream>
-
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/model/range.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/platform/xl/xlsx_test_support.h"
+#include "tests/support/file_bytes.h"
 
 namespace xl {
 namespace {
 
-class XlsxSheetDialectsTest : public xltest::HostTest {
+using xltest::Part;
+
+class XlsxSheetDialectsTest : public xltest::FixtureScriptTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(xltest::HaveOpenpyxl()) << "python3-openpyxl is missing (scripts/deps.sh installs it)";
-  }
-  std::filesystem::path Make(const std::string& kind) {
-    const auto file = machine.Root() / (kind + ".xlsx");
-    std::string out;
-    EXPECT_TRUE(xltest::RunFixture("sheet_dialects.py", kind, file, out)) << out;
-    return file;
-  }
-  std::string Describe(const std::filesystem::path& file) {
-    std::string out;
-    EXPECT_TRUE(xltest::RunFixture("sheet_dialects.py", "describe", file, out)) << out;
-    return out;
-  }
+  XlsxSheetDialectsTest() : FixtureScriptTest("sheet_dialects.py") {}
   // The file opened and saved by the host under another name.
   std::filesystem::path OpenAndSave(const std::filesystem::path& file) {
     Workbook& opened = app.Workbooks().Open(file);
@@ -43,22 +27,6 @@ class XlsxSheetDialectsTest : public xltest::HostTest {
     opened.SaveAs(saved);
     opened.Close(false);
     return saved;
-  }
-  static std::string Part(const std::filesystem::path& file, const std::string& name) {
-    int err = 0;
-    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY, &err);
-    if (!z) return "";
-    std::string out;
-    zip_stat_t st;
-    if (zip_stat(z, name.c_str(), 0, &st) == 0) {
-      if (zip_file_t* f = zip_fopen(z, name.c_str(), 0)) {
-        out.resize(st.size);
-        out.resize(static_cast<std::size_t>(std::max<zip_int64_t>(0, zip_fread(f, out.data(), st.size))));
-        zip_fclose(f);
-      }
-    }
-    zip_close(z);
-    return out;
   }
 };
 
@@ -114,17 +82,8 @@ TEST_F(XlsxSheetDialectsTest, LibreOfficeShowsTheSameCells) {
     files.push_back(OpenAndSave(files.back()));
   }
   const auto folder = machine.Root() / "csv";
-  std::string cmd = "soffice -env:UserInstallation=file://" + (machine.Root() / "libreoffice").string() +
-                    " --headless --norestore --nolockcheck --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,"
-                    "true,true' --outdir '" + folder.string() + "'";
-  for (const auto& f : files) cmd += " '" + f.string() + "'";
-  std::system((cmd + " >/dev/null 2>&1").c_str());
-  auto csv = [&](const std::filesystem::path& file) {
-    std::ifstream in(folder / file.stem().concat(".csv"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
+  LibreOffice(xltest::kCsvAsShown, folder, files);
+  auto csv = [&](const std::filesystem::path& file) { return qortest::FileBytes(folder / file.stem().concat(".csv")); };
   for (std::size_t i = 0; i < files.size(); i += 2) {
     const std::string given = csv(files[i]);
     EXPECT_FALSE(given.empty()) << files[i];

@@ -1,5 +1,5 @@
-// Helpers of the .xlsx tests: sheets made the way the reader makes them, and openpyxl through
-// Debian's own Python.
+// Helpers of the .xlsx tests: sheets made the way the reader makes them, openpyxl through Debian's
+// own Python, the parts of a written package, and LibreOffice converting workbooks.
 #pragma once
 
 #include <cstdio>
@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
+#include "tests/platform/xl/model_fixture.h"
 #include "tests/support/temp_machine.h"
 
 namespace xltest {
@@ -53,5 +56,47 @@ inline bool RunFixture(const std::string& scriptName, const std::string& mode, c
 inline bool RunOpenpyxl(const std::string& mode, const std::filesystem::path& file, std::string& output) {
   return RunFixture("openpyxl_book.py", mode, file, output);
 }
+
+// What a fixture script reads from a file (its mode "describe").
+std::string Described(const std::string& scriptName, const std::filesystem::path& file);
+
+// One part of a package, its bytes; "" when the package or the part is not there.
+std::string Part(const std::filesystem::path& package, const std::string& name);
+// How many parts of a package have names beginning with prefix; 0 when the package is not there.
+int PartCount(const std::filesystem::path& package, const std::string& prefix);
+
+// LibreOffice, headless with the profile in profileFolder, converts the files into folder in one call
+// through filter ("xlsx", "fods", "csv:…"); false when one of the converted files is missing there.
+bool ConvertWithLibreOffice(const std::filesystem::path& profileFolder, const std::string& filter,
+                            const std::filesystem::path& folder, const std::vector<std::filesystem::path>& files);
+
+// LibreOffice's filter for text in UTF-8, each cell as shown.
+inline constexpr const char* kCsvAsShown = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true";
+
+// A host whose workbooks come from one fixture script: Make has the script write its workbook of a
+// kind into the machine's folder, Describe is what the script reads from a file.
+class FixtureScriptTest : public HostTest {
+ protected:
+  explicit FixtureScriptTest(std::string scriptName) : script_(std::move(scriptName)) {}
+  void SetUp() override { ASSERT_TRUE(HaveOpenpyxl()) << "python3-openpyxl is missing (scripts/deps.sh installs it)"; }
+
+  // The workbook of a kind, named name (kind.xlsx when no name is given).
+  std::filesystem::path Make(const std::string& kind, const std::string& name) {
+    const auto file = machine.Root() / name;
+    std::string out;
+    EXPECT_TRUE(RunFixture(script_, kind, file, out)) << out;
+    return file;
+  }
+  std::filesystem::path Make(const std::string& kind) { return Make(kind, kind + ".xlsx"); }
+  std::string Describe(const std::filesystem::path& file) { return Described(script_, file); }
+  // LibreOffice converting with a profile of this test's own.
+  bool LibreOffice(const std::string& filter, const std::filesystem::path& folder,
+                   const std::vector<std::filesystem::path>& files) {
+    return ConvertWithLibreOffice(machine.Root() / "libreoffice", filter, folder, files);
+  }
+
+ private:
+  std::string script_;
+};
 
 }  // namespace xltest
