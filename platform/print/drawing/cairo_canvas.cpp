@@ -101,7 +101,7 @@ void CairoCanvas::SetPageSize(double width, double height) {
 }
 
 PangoFontDescription* CairoCanvas::Font(const TextStyle& style) {
-  const std::string face = FontFace(style.face);
+  const std::string face = style.fixedPitch ? kFixedPitchFace : FontFace(style.face);
   const std::string key = face + (style.bold ? "|b" : "|") + (style.italic ? "i|" : "|") + std::to_string(style.size);
   PangoFontDescription*& font = fonts_[key];
   if (font == nullptr) {
@@ -117,6 +117,22 @@ PangoFontDescription* CairoCanvas::Font(const TextStyle& style) {
 PangoLayout* CairoCanvas::Layout(const std::string& text, const TextStyle& style, double width) {
   // A text measured and then drawn is laid out once.
   PangoFontDescription* font = Font(style);
+  if (style.fixedPitch != exactAdvances_) {
+    // Advances rounded to whole pixels would make a fixed-pitch text wider or narrower than its ems
+    // at a size that is no whole number of pixels (8 pt is 10⅔ px).
+    exactAdvances_ = style.fixedPitch;
+    PangoContext* context = pango_layout_get_context(layout_);
+    cairo_font_options_t* options = nullptr;
+    if (exactAdvances_) {
+      options = cairo_font_options_create();
+      cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    }
+    pango_cairo_context_set_font_options(context, options);  // none: the surface's own again
+    if (options) cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, !exactAdvances_);
+    pango_layout_context_changed(layout_);
+    lastFont_ = nullptr;
+  }
   width = width > 0 && style.wrap ? width : -1;  // a text that does not wrap is laid out the same at any width
   if (font == lastFont_ && text == lastText_ && width == lastWidth_ && style.align == lastAlign_ &&
       style.wrap == lastWrap_)

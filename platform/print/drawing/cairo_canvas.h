@@ -57,6 +57,7 @@ class CairoCanvas final : public CanvasDrawing {
   double lastWidth_ = 0;
   Align lastAlign_ = Align::Left;
   bool lastWrap_ = true;
+  bool exactAdvances_ = false;  // the layout's context places glyphs at their exact advances
   bool finished_ = false;
   long pixelWidth_ = 0, pixelHeight_ = 0;  // a picture canvas
 };
