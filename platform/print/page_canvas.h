@@ -41,7 +41,8 @@ struct TextStyle {
   Align align = Align::Left;
   bool wrap = true;  // wrapped at the width it is laid out in; else one line per line feed
   // Drawn in kFixedPitchFace in place of FontFace(face), each character at its exact advance (not
-  // rounded to whole pixels), so that a text is as wide at any size as its characters' ems.
+  // rounded to whole pixels), so that a text is as wide at any size as its characters' ems; its
+  // lines are a window's text lines, 1.2 em apart with the characters in their middle.
   bool fixedPitch = false;
   Colour colour;
 };

@@ -43,6 +43,11 @@ class CairoCanvas final : public CanvasDrawing {
  private:
   PangoLayout* Layout(const std::string& text, const TextStyle& style, double width);
   PangoFontDescription* Font(const TextStyle& style);
+  // The size of a text laid out; a fixed-pitch one is its lines' height of a window's text lines.
+  static TextSize Size(PangoLayout* layout, const TextStyle& style);
+  // How far below the top it is drawn at a text is laid out: a fixed-pitch one's first line starts
+  // as a window's text line does.
+  static double TopOffset(PangoLayout* layout, const TextStyle& style);
   void Discard();
 
   std::filesystem::path file_;
