@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -258,10 +259,9 @@ void Frm_workarea_set::Form_Load() {
     ShowBarFlags(flags);
   });
   ResumeNext([&] { ApplyBackground(vb::Trim(ReadWorkarea("Background", "\\"))); });
-  Height = kSettingsDialogHeight;
+  ShowPageList(false);
   if (kanbanOn) {
     Check2.Visible = false;
-    Height = kSettingsDialogHeight;
   } else {
     ResumeNext([&] { Tick(Check2, FlagOn(BoardState().KanbanDisplayFlags, 4)); });
   }
@@ -283,8 +283,13 @@ void Frm_workarea_set::ListSheetsOfActiveWorkbook() {
     });
 }
 
-void Frm_workarea_set::Check2_Click() {
-  Height = Check2.Value() == forms::vbChecked ? kSettingsDialogHeightWithPages : kSettingsDialogHeight;
+void Frm_workarea_set::Check2_Click() { ShowPageList(Check2.Value() == forms::vbChecked); }
+
+void Frm_workarea_set::ShowPageList(bool shown) {
+  Height = shown ? kSettingsDialogHeightWithPages : kSettingsDialogHeight;
+  // The short window ends below the button row: the page list is hidden there, not left lying past
+  // the window's edge where the keyboard could still reach it.
+  for (forms::Control* c : std::initializer_list<forms::Control*>{&Label1(1), &Text3, &List1}) c->Visible = shown;
 }
 
 void Frm_workarea_set::RestartBoardIfOn() {

@@ -61,6 +61,8 @@ class Frm_workarea_set : public forms::Form {
 
  private:
   void LoadDisplayFlags();
+  // The dialog's two heights: with the page list below the button row, or without it.
+  void ShowPageList(bool shown);
   // The keys of section workarea as Save stores them, with their values.
   std::vector<std::pair<std::string, std::string>> SettingsToSave();
   // checkvalue_top: the six item boxes, then the bottom and the top bar.

@@ -89,15 +89,17 @@ Frm_CheckTool::Frm_CheckTool() : Form("Frm_CheckTool") {
   Text1.Font.Size = 10.5;
   Text1.BorderStyle = 0;
   Text1.BackColor = forms::vbButtonFace;
+  Text1.Alignment = 2;  // centred
   Command1.Caption = "确定";
   Command3.Caption = "关闭";
   // The two framed groups side by side, the check boxes below them, the hint (one line of 10.5 pt
-  // text), the buttons.
+  // text, as wide as it, with room for its margins), the buttons.
+  constexpr long kHintMargins = 8 * 15;
   forms::Layout(*this)
       .Row({forms::Group(Frame1, [&](forms::Layout& mode) { mode.Row({Option1[0]}).Row({Option1[1]}); }),
             forms::Group(Frame2, [&](forms::Layout& kind) { kind.Row({Option2[0]}).Row({Option2[1]}); })})
       .Row({Check1[0], Check1[1], Check1[2]})
-      .Row({forms::Cell(Text1).Width(4200).Height(375)})
+      .Row({forms::Cell(Text1).Width(forms::CaptionWidthTwips(Text1.Font, Text1.Text()) + kHintMargins).Height(375)})
       .Buttons({Command1, Command3})
       .Apply();
   // Chosen once each option button lies in its frame: a choice clears the other buttons of its frame.

@@ -40,7 +40,7 @@ long CaptionWidthTwips(const Font& font, std::string_view text) {
     const unsigned char ch = static_cast<unsigned char>(text[i]);
     const std::size_t len = ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
     if (ch == '\n') ems = 0;
-    else if (ch != '\r') ems += len >= 3 ? 1.0 : 0.5;
+    else if (ch != '\r') ems += ch < 0x80 ? 0.5 : 1.0;
     widest = std::max(widest, ems);
     i += len;
   }

@@ -51,9 +51,10 @@ class Label : public Control {
 // screen's DPI, rounded up to whole pixels (10.5 points at 96 DPI: 17 pixels, 255 twips).
 long LineHeightTwips(const Font& font);
 
-// The forms layer's fixed text metric, the same on every machine: a CJK (three- or four-byte)
-// character is an em wide, any other character half an em, the em being the font's size at the
-// screen's DPI (宋体 9 pt at 96 DPI: 12 pixels); bold adds nothing. The width of the widest line of
+// The forms layer's fixed text metric, the same on every machine: an ASCII character is half an em
+// wide, any other character (CJK, and the symbols, Greek and Cyrillic that 宋体 draws full-width
+// too) an em, the em being the font's size at the screen's DPI (宋体 9 pt at 96 DPI: 12 pixels);
+// bold adds nothing. Windows draw their text in a face with these advances (render_form.h). The width of the widest line of
 // a text (lines end at "\n", a "\r" before it is no character), rounded up to whole pixels, in twips.
 long CaptionWidthTwips(const Font& font, std::string_view text);
 // The lines of a text as CaptionWidthTwips counts them (an empty text is one line).

@@ -368,22 +368,25 @@ class FormPainter {
     }
   }
 
-  print::TextStyle Style(const Font& font, long colour) const {
-    print::TextStyle style;
-    style.face = font.Name;
-    style.size = font.Size * ScreenDpi() / 72.0;  // a unit of the picture is a pixel
-    style.bold = font.Bold;
-    style.italic = font.Italic;
-    style.wrap = false;
-    style.colour = ColourOf(colour);
-    return style;
-  }
+  static print::TextStyle Style(const Font& font, long colour) { return ControlTextStyle(font, colour); }
 
   const Form& form_;
   print::PageCanvas& canvas_;
 };
 
 }  // namespace
+
+print::TextStyle ControlTextStyle(const Font& font, long colour) {
+  print::TextStyle style;
+  style.face = font.Name;
+  style.size = font.Size * ScreenDpi() / 72.0;  // a unit of the picture is a pixel
+  style.bold = font.Bold;
+  style.italic = font.Italic;
+  style.wrap = false;
+  style.fixedPitch = true;
+  style.colour = ColourOf(colour);
+  return style;
+}
 
 void RenderForm(const Form& form, const std::filesystem::path& png) {
   print::PageCanvas canvas(png, double(form.Width()) / TwipsPerPixelX(), double(form.Height()) / TwipsPerPixelY(),

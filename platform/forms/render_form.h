@@ -3,9 +3,17 @@
 
 #include <filesystem>
 
+#include "platform/forms/font.h"
+#include "platform/print/page_canvas.h"
+
 namespace forms {
 
 class Form;
+
+// The style a control's text is drawn in, in a picture whose unit is a pixel: its font's size at
+// the screen's DPI, bold and italic, in the forms' fixed pitch (print::kFixedPitchFace, whatever
+// face the font names), in the VB colour given. What measures a window's text measures it so.
+print::TextStyle ControlTextStyle(const Font& font, long colour);
 
 // Draws the window as a person sees it: with a border, its frame and caption bar (caption text, close
 // box) and the client area inside; then the controls of the client area, each container before what

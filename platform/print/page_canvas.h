@@ -18,6 +18,12 @@ class CanvasDrawing;
 // Arial, …) and an empty one in Noto Sans CJK SC.
 std::string FontFace(const std::string& windowsFace);
 
+// The face a window's text is drawn in, whatever face its controls name: every Latin character is
+// half an em wide and every CJK character an em, as in the 宋体 the windows were designed in and as
+// the forms layer counts a caption's width (forms::CaptionWidthTwips), so that a window's text takes
+// the room its layout gives it.
+inline constexpr const char* kFixedPitchFace = "Noto Sans Mono CJK SC";
+
 struct Colour {
   double red = 0, green = 0, blue = 0;
 };
@@ -34,6 +40,10 @@ struct TextStyle {
   bool bold = false, italic = false;
   Align align = Align::Left;
   bool wrap = true;  // wrapped at the width it is laid out in; else one line per line feed
+  // Drawn in kFixedPitchFace in place of FontFace(face), each character at its exact advance (not
+  // rounded to whole pixels), so that a text is as wide at any size as its characters' ems; its
+  // lines are a window's text lines, 1.2 em apart with the characters in their middle.
+  bool fixedPitch = false;
   Colour colour;
 };
 

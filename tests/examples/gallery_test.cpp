@@ -1,13 +1,14 @@
 // The gallery of every window (scripts/gallery.sh), made from the built programs on a fresh machine:
 // every window is drawn, and from what `look` sees of each control of each window, the window reads
 // whole: no two visible controls of one container overlap, each lies inside its container, and each
-// caption fits its control by the forms layer's text metric. The snapshots show what the controls
+// caption fits its control, measured by the drawing layer as the snapshot draws it. The snapshots show what the controls
 // hold: texts, captions and the state of check boxes.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form_actions.h"
+#include "platform/forms/render_form.h"
+#include "platform/print/page_canvas.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/support/temp_machine.h"
 
@@ -117,20 +120,25 @@ SeenWindow ReadLook(const fs::path& file) {
 }
 
 long PixelsAcross(long twips) { return (twips + 14) / 15; }
-long TextWidth(const SeenControl& c) { return PixelsAcross(forms::CaptionWidthTwips(c.font, c.text)); }
 long LineHeight(const SeenControl& c) { return PixelsAcross(forms::LineHeightTwips(c.font)); }
+
+// The drawing layer, measuring a control's text as the window's snapshot draws it (in pixels).
+print::TextSize Drawn(const SeenControl& c, double wrapWidth = 0) {
+  // Made once for the run: a canvas keeps the fonts it has loaded.
+  static print::PageCanvas* const canvas = new print::PageCanvas(print::PageCanvas::Pixels{1, 1});
+  print::TextStyle style = forms::ControlTextStyle(c.font, 0);
+  style.wrap = wrapWidth > 0;
+  return canvas->Measure(c.text, style, wrapWidth);
+}
+
+// The widest line of a control's text, in whole pixels.
+long TextWidth(const SeenControl& c) { return static_cast<long>(std::ceil(Drawn(c).width - 0.01)); }
 
 // The lines a word-wrapped caption takes in a width.
 long WrappedLines(const SeenControl& c, long width) {
-  long lines = 0;
-  std::istringstream paragraphs(c.text);
-  std::string paragraph;
-  while (std::getline(paragraphs, paragraph)) {
-    SeenControl one = c;
-    one.text = paragraph;
-    lines += std::max(1L, (TextWidth(one) + std::max(1L, width) - 1) / std::max(1L, width));
-  }
-  return std::max(1L, lines);
+  SeenControl line = c;
+  line.text = "x";
+  return std::lround(Drawn(c, static_cast<double>(std::max(1L, width))).height / Drawn(line).height);
 }
 
 // Why a control's caption does not fit it, or empty.

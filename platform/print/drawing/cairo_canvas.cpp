@@ -15,6 +15,16 @@
 
 namespace print {
 
+namespace {
+
+// The lines of a fixed-pitch text are a window's text lines: 1.2 em apart (forms::LineHeightTwips),
+// each with its em box in the middle, 0.1 em below the line's top; the em box of the face's CJK
+// characters reaches 0.88 em above the baseline.
+constexpr double kFixedPitchLine = 1.2;
+constexpr double kFixedPitchBaseline = 0.1 + 0.88;
+
+}  // namespace
+
 CairoCanvas::CairoCanvas(const std::filesystem::path& file, double width, double height, bool png)
     : file_(file), png_(png) {
   surface_ = png
@@ -101,7 +111,7 @@ void CairoCanvas::SetPageSize(double width, double height) {
 }
 
 PangoFontDescription* CairoCanvas::Font(const TextStyle& style) {
-  const std::string face = FontFace(style.face);
+  const std::string face = style.fixedPitch ? kFixedPitchFace : FontFace(style.face);
   const std::string key = face + (style.bold ? "|b" : "|") + (style.italic ? "i|" : "|") + std::to_string(style.size);
   PangoFontDescription*& font = fonts_[key];
   if (font == nullptr) {
@@ -117,12 +127,37 @@ PangoFontDescription* CairoCanvas::Font(const TextStyle& style) {
 PangoLayout* CairoCanvas::Layout(const std::string& text, const TextStyle& style, double width) {
   // A text measured and then drawn is laid out once.
   PangoFontDescription* font = Font(style);
+  if (style.fixedPitch != exactAdvances_) {
+    // Advances rounded to whole pixels would make a fixed-pitch text wider or narrower than its ems
+    // at a size that is no whole number of pixels (8 pt is 10⅔ px).
+    exactAdvances_ = style.fixedPitch;
+    PangoContext* context = pango_layout_get_context(layout_);
+    cairo_font_options_t* options = nullptr;
+    if (exactAdvances_) {
+      options = cairo_font_options_create();
+      cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    }
+    pango_cairo_context_set_font_options(context, options);  // none: the surface's own again
+    if (options) cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(context, !exactAdvances_);
+    pango_layout_context_changed(layout_);
+    lastFont_ = nullptr;
+  }
   width = width > 0 && style.wrap ? width : -1;  // a text that does not wrap is laid out the same at any width
   if (font == lastFont_ && text == lastText_ && width == lastWidth_ && style.align == lastAlign_ &&
       style.wrap == lastWrap_)
     return layout_;
   lastFont_ = font, lastText_ = text, lastWidth_ = width, lastAlign_ = style.align, lastWrap_ = style.wrap;
   pango_layout_set_font_description(layout_, font);
+  float lineSpacing = 0;  // the face's own
+  if (style.fixedPitch) {
+    // Baselines are the line spacing × the face's line height apart.
+    PangoFontMetrics* metrics = pango_context_get_metrics(pango_layout_get_context(layout_), font, nullptr);
+    const int faceLine = pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
+    pango_font_metrics_unref(metrics);
+    if (faceLine > 0) lineSpacing = static_cast<float>(kFixedPitchLine * style.size * PANGO_SCALE / faceLine);
+  }
+  pango_layout_set_line_spacing(layout_, lineSpacing);
   pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_width(layout_, width > 0 ? static_cast<int>(width * PANGO_SCALE) : -1);
   pango_layout_set_alignment(layout_, style.align == Align::Center  ? PANGO_ALIGN_CENTER
@@ -133,22 +168,31 @@ PangoLayout* CairoCanvas::Layout(const std::string& text, const TextStyle& style
 }
 
 TextSize CairoCanvas::Measure(const std::string& text, const TextStyle& style, double width) {
+  return Size(Layout(text, style, width), style);
+}
+
+TextSize CairoCanvas::Size(PangoLayout* layout, const TextStyle& style) {
   int w = 0, h = 0;
-  pango_layout_get_size(Layout(text, style, width), &w, &h);
-  return {static_cast<double>(w) / PANGO_SCALE, static_cast<double>(h) / PANGO_SCALE};
+  pango_layout_get_size(layout, &w, &h);
+  const double height = style.fixedPitch ? pango_layout_get_line_count(layout) * kFixedPitchLine * style.size
+                                         : static_cast<double>(h) / PANGO_SCALE;
+  return {static_cast<double>(w) / PANGO_SCALE, height};
+}
+
+double CairoCanvas::TopOffset(PangoLayout* layout, const TextStyle& style) {
+  if (!style.fixedPitch) return 0;
+  return kFixedPitchBaseline * style.size - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 }
 
 void CairoCanvas::Text(const std::string& text, const TextStyle& style, double x, double y, double width) {
   PangoLayout* layout = Layout(text, style, width);
   // A line that is not wrapped is aligned within the width by its own length.
   if (!style.wrap && width > 0 && style.align != Align::Left) {
-    int w = 0, h = 0;
-    pango_layout_get_size(layout, &w, &h);
-    const double room = width - static_cast<double>(w) / PANGO_SCALE;
+    const double room = width - Size(layout, style).width;
     x += style.align == Align::Center ? room / 2 : room;
   }
   cairo_set_source_rgb(cr_, style.colour.red, style.colour.green, style.colour.blue);
-  cairo_move_to(cr_, x, y);
+  cairo_move_to(cr_, x, y + TopOffset(layout, style));
   pango_cairo_show_layout(cr_, layout);
 }
 
@@ -157,9 +201,8 @@ void CairoCanvas::TextInBox(const std::string& text, const TextStyle& style, dou
   TextStyle left = style;
   left.align = Align::Left;
   PangoLayout* layout = Layout(text, left, width - 2 * padding);
-  int w = 0, h = 0;
-  pango_layout_get_size(layout, &w, &h);
-  const double tw = static_cast<double>(w) / PANGO_SCALE, th = static_cast<double>(h) / PANGO_SCALE;
+  const TextSize size = Size(layout, style);
+  const double tw = size.width, th = size.height;
   double tx = x + padding;
   if (style.align == Align::Center) tx = x + (width - tw) / 2;
   else if (style.align == Align::Right) tx = x + width - padding - tw;
@@ -168,7 +211,7 @@ void CairoCanvas::TextInBox(const std::string& text, const TextStyle& style, dou
   else if (vertical == VerticalAlign::Top) ty = y;
   PushClip(x, y, width, height);
   cairo_set_source_rgb(cr_, style.colour.red, style.colour.green, style.colour.blue);
-  cairo_move_to(cr_, tx, ty);
+  cairo_move_to(cr_, tx, ty + TopOffset(layout, style));
   pango_cairo_show_layout(cr_, layout);
   PopClip();
 }

@@ -43,6 +43,11 @@ class CairoCanvas final : public CanvasDrawing {
  private:
   PangoLayout* Layout(const std::string& text, const TextStyle& style, double width);
   PangoFontDescription* Font(const TextStyle& style);
+  // The size of a text laid out; a fixed-pitch one is its lines' height of a window's text lines.
+  static TextSize Size(PangoLayout* layout, const TextStyle& style);
+  // How far below the top it is drawn at a text is laid out: a fixed-pitch one's first line starts
+  // as a window's text line does.
+  static double TopOffset(PangoLayout* layout, const TextStyle& style);
   void Discard();
 
   std::filesystem::path file_;
@@ -57,6 +62,7 @@ class CairoCanvas final : public CanvasDrawing {
   double lastWidth_ = 0;
   Align lastAlign_ = Align::Left;
   bool lastWrap_ = true;
+  bool exactAdvances_ = false;  // the layout's context places glyphs at their exact advances
   bool finished_ = false;
   long pixelWidth_ = 0, pixelHeight_ = 0;  // a picture canvas
 };

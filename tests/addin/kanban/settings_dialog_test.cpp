@@ -112,6 +112,7 @@ TEST_F(SettingsDialogTest, LoadsWithoutKeysTheLoopDigitAndTheBoardRunning) {
   EXPECT_EQ(dialog.Text4(9).BackColor(), 0);
   EXPECT_EQ(dialog.Check2.Value(), forms::vbUnchecked);
   EXPECT_EQ(dialog.Height(), qor::kSettingsDialogHeight);
+  EXPECT_FALSE(dialog.List1.Visible() || dialog.Text3.Visible() || dialog.Label1(1).Visible());
   EXPECT_EQ(dialog.Combo1(4).ListCount(), 3);
   dialog.Unload();
 
@@ -120,6 +121,7 @@ TEST_F(SettingsDialogTest, LoadsWithoutKeysTheLoopDigitAndTheBoardRunning) {
   Open();
   EXPECT_EQ(dialog.Check2.Value(), forms::vbChecked);
   EXPECT_EQ(dialog.Height(), qor::kSettingsDialogHeightWithPages);
+  EXPECT_TRUE(dialog.List1.Visible() && dialog.Text3.Visible() && dialog.Label1(1).Visible());
   EXPECT_EQ(dialog.Text4(6).Text(), "2");
   ASSERT_EQ(Timed().size(), 1u);
   EXPECT_EQ(Timed()[0], (forms::TimedBoxRequest{"取值范围1-10之间", "Morvel工具箱", 0, 1000}));
@@ -130,6 +132,7 @@ TEST_F(SettingsDialogTest, LoadsWithoutKeysTheLoopDigitAndTheBoardRunning) {
   EXPECT_FALSE(dialog.Check2.Visible());
   EXPECT_TRUE(dialog.Topmost());
   EXPECT_EQ(dialog.Height(), qor::kSettingsDialogHeight);
+  EXPECT_FALSE(dialog.List1.Visible());
 }
 
 TEST_F(SettingsDialogTest, ChoicesAndBackgroundsLoadAsStored) {
@@ -176,7 +179,10 @@ TEST_F(SettingsDialogTest, WhileTheBoardRunsSaveKeepsTheLoopDigitAndEveryCloseRe
   Store("checkvalue_dowm", "0101");
   SavedBook();
   Open();
-  Act("choose List1 Sheet1; click Command1");
+  // The page list is hidden while the board runs; a sheet chosen there all the same writes no row.
+  EXPECT_FALSE(dialog.List1.Visible());
+  dialog.List1.ListIndex = 0;
+  Act("click Command1");
   EXPECT_EQ(Stored("checkvalue_dowm"), "0101");
   EXPECT_FALSE(dialog.Loaded());
   EXPECT_TRUE(qor::Frm_workarea::Instance().Timer3.Enabled());
@@ -223,7 +229,9 @@ TEST_F(SettingsDialogTest, SaveIntoASettingsFileThatCannotBeWrittenKeepsTheDialo
     qor::Frm_workarea::Instance().Timer3.Enabled = false;
     const std::size_t boxes = driver.MessageBoxes().size();
     Open();
-    Act("set Text4(2) 7; set Text4(13) 甲; choose List1 Data; click Command1");
+    // The page list is there while the board is off.
+    Act(std::string("set Text4(2) 7; set Text4(13) 甲; ") + (c.kanbanOn ? "" : "tick Check2; choose List1 Data; ") +
+        "click Command1");
     ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1);
     EXPECT_EQ(driver.MessageBoxes().back().request.prompt,
               "设置没有保存：设置文件 " + file.string() + " 不能写入");
@@ -283,7 +291,7 @@ TEST_F(SettingsDialogTest, APageRowNeverTakesASerialNumberGivenBefore) {
   xl::Worksheet& pages = app.ActiveWorkbook()->WorksheetNamed("看板");
   Open();
   // The sheet shows none of the stored rows: the new row follows the largest stored 序号.
-  Act("choose List1 Data; click Command1");
+  Act("tick Check2; choose List1 Data; click Command1");
   EXPECT_EQ(Cell(2, 1), "10");
   // A row on the sheet with a larger 序号 than its row: the next one follows it.
   pages.Cells(3, 1).SetValue(vb::Variant(20.0));
@@ -314,7 +322,7 @@ TEST_F(SettingsDialogTest, GroupsLabelsAndTheLogoWidthBoxCarryTheirCaptions) {
 TEST_F(SettingsDialogTest, PageRowsGoBelowEveryUsedRow) {
   SavedBook();
   Open();
-  Act("set Text4(2) 3; set Text4(13) 甲; choose Combo1(3) 页码：X/Y; choose List1 Data; click Command1");
+  Act("set Text4(2) 3; set Text4(13) 甲; choose Combo1(3) 页码：X/Y; tick Check2; choose List1 Data; click Command1");
   EXPECT_EQ(Cell(2, 1), "1");
   EXPECT_EQ(Cell(2, 2), "3");
   EXPECT_EQ(Cell(2, 5), "甲");
@@ -340,7 +348,7 @@ TEST_F(SettingsDialogTest, PageRowRefusals) {
   xl::Workbook& unsaved = app.Workbooks().Add();
   unsaved.AddWorksheet().SetName("看板");
   Open();
-  Act("set Text4(2) 4; choose List1 看板; click Command1");
+  Act("set Text4(2) 4; tick Check2; choose List1 看板; click Command1");
   ASSERT_EQ(driver.MessageBoxes().size(), 1u);
   EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, "文件未保存，不能设置参数");
   EXPECT_EQ(driver.MessageBoxes()[0].request.title, "退出提示");
@@ -352,7 +360,7 @@ TEST_F(SettingsDialogTest, PageRowRefusals) {
   xl::Workbook& book = app.Workbooks().Add();
   book.SaveAs(machine.Root() / "nopages.xlsx");
   Open();
-  Act("choose List1 Sheet1; click Command1");
+  Act("tick Check2; choose List1 Sheet1; click Command1");
   // (The zeros the first save stored are out of range as the dialog loads again.)
   ASSERT_FALSE(Timed().empty());
   EXPECT_EQ(Timed().back().text, "没有打开【看板】工作表，不能保存");
@@ -378,7 +386,7 @@ TEST_F(SettingsDialogTest, ChoosingAWorkbookListsItsSheetsAndKeepsTheActiveOne) 
   driver.QueuePick({bad});
   driver.QueuePick({chosenPath});
   driver.QueueFormActions("Frm_workarea_set",
-                          "click Text3; click Text3; click Text3; click Text3; choose List1 乙; click Command1");
+                          "tick Check2; click Text3; click Text3; click Text3; click Text3; choose List1 乙; click Command1");
   dialog.Show(forms::vbModal);
   ASSERT_EQ(driver.MessageBoxes().size(), 3u);
   EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, "请选择一个工作薄");
@@ -403,16 +411,16 @@ TEST_F(SettingsDialogTest, DoubleClickLoadsTheStoredRowBoundByName) {
              "insert into 看板 (序号, 滚动行, 工作薄, 工作表) values (1, '8', 'O''Brien.xlsx', 'O''Brien')"});
   Store("Clo_display0", "50");
   Open();
-  Act("choose List1 Sheet1; dblclick List1");
+  Act("tick Check2; choose List1 Sheet1; dblclick List1");
   ASSERT_EQ(Timed().size(), 1u);
   EXPECT_EQ(Timed()[0], (forms::TimedBoxRequest{"【Sheet1】工作表：还没有设置参数", "Morvel工具箱", 0, 1500}));
-  Act("choose List1 O'Brien; dblclick List1");
+  Act("tick Check2; choose List1 O'Brien; dblclick List1");
   // The first row by 序号 wins; the marquee mode is a list index.
   EXPECT_EQ(dialog.Text4(2).Text(), "8");
   EXPECT_EQ(dialog.Text4(0).Text(), "50");
   // The row of 序号 2 alone: the other one deleted.
   db::Connection(qor::ConnectionString(qor::GetLocalSystemDatabasePath())).Execute("delete from 看板 where 序号 = 1");
-  Act("dblclick List1");
+  Act("tick Check2; dblclick List1");
   EXPECT_EQ(dialog.Text4(2).Text(), "5");
   EXPECT_EQ(dialog.Text4(3).Text(), "30");
   EXPECT_EQ(dialog.Text4(13).Text(), "甲");

@@ -30,7 +30,7 @@ TEST_F(SettingsInHostTest, APageRowIsSetUpStoredAndLoadedBack) {
       "sql QORBase.db \"SELECT 序号, 滚动行, 间隔秒, 工作薄, 工作表 FROM 看板\"\n"
       "ini set workarea Clo_display2 3\n"
       "answer no\n"
-      "form Frm_workarea_set choose List1 Sheet1; dblclick List1; click Command1; click Command3\n"
+      "form Frm_workarea_set tick Check2; choose List1 Sheet1; dblclick List1; click Command1; click Command3\n"
       "click Button161\n"
       "ini get workarea Clo_display2\n"
       "ini get workarea checkvalue_dowm\n");
@@ -58,7 +58,7 @@ TEST_F(SettingsInHostTest, TheSheetShowsTheStoredPageRowsAndANewRowTakesTheNextS
       "click Button161\n"
       "sql QORBase.db \"INSERT INTO 看板 VALUES " + stored + "\"\n"
       "answer yes\n"
-      "form Frm_workarea_set choose List1 Sheet1; set Text4(2) 10; set Text4(3) 5; set Text4(11) 1; "
+      "form Frm_workarea_set tick Check2; choose List1 Sheet1; set Text4(2) 10; set Text4(3) 5; set Text4(11) 1; "
       "set Text4(5) 5000; set Text4(6) 3; set Text4(4) 1000; set Text4(12) 300; click Command1; click Command3\n"
       "click Button161\n"
       "dump 看板!A2:A4\n"

@@ -243,6 +243,9 @@ TEST_F(CheckToolTest, TheRibbonShowsOneFloatingDialogOnTop) {
   EXPECT_FALSE(shown.Modal());
   EXPECT_TRUE(shown.Topmost());
   EXPECT_EQ(shown.Caption(), "单/复选框工具");
+  // One choice in each of its two frames: adding, check boxes.
+  EXPECT_TRUE(shown.Option1[0].Value() && !shown.Option1[1].Value());
+  EXPECT_TRUE(shown.Option2[1].Value() && !shown.Option2[0].Value());
   shown.Option1[1].Value = true;
   shown.Hide();
   qor::RunButtonCommand("Button4508");
