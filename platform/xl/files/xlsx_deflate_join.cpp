@@ -29,7 +29,7 @@ class BitReader {
   std::uint32_t Peek() const {
     const std::size_t at = static_cast<std::size_t>(pos_ >> 3);
     std::uint64_t word = 0;
-    if (at + 8 <= size_) {
+    if (at + 8 <= size_) [[likely]] {
       std::memcpy(&word, data_ + at, 8);
       word = le64toh(word);
     } else {
@@ -47,6 +47,8 @@ class BitReader {
   void AlignToByte() { pos_ = (pos_ + 7) & ~std::uint64_t{7}; }
   std::uint64_t Position() const { return pos_; }
   bool PastEnd() const { return pos_ > std::uint64_t{size_} * 8; }
+  // Whether the next 16 bytes are all within the stream.
+  bool HasBytes() const { return (pos_ >> 3) + 16 <= size_; }
 
  private:
   const unsigned char* data_;
@@ -54,11 +56,18 @@ class BitReader {
   std::uint64_t pos_ = 0;
 };
 
-// A prefix code decoded through one table indexed by as many bits as its longest code.
+// What a prefix code's symbols stand for in a block.
+enum class Alphabet { kCodeLengths, kLiterals, kDistances };
+
+// A prefix code decoded through one table indexed by as many bits as its longest code. An entry
+// holds the symbol, the bits it takes with the extra bits that follow it, and whether it begins a
+// match or ends the block; an entry that takes no bits stands for bits that begin no symbol.
 class PrefixCode {
  public:
+  static constexpr std::uint16_t kBits = 31, kMatch = 32, kEnd = 64;
+
   // false when the lengths give more codes than fit.
-  bool Build(const std::uint8_t* lengths, unsigned count) {
+  bool Build(const std::uint8_t* lengths, unsigned count, Alphabet alphabet) {
     unsigned perLength[kMaxCodeLength + 1] = {};
     unsigned longest = 0;
     for (unsigned s = 0; s < count; ++s) {
@@ -70,36 +79,51 @@ class PrefixCode {
       left = (left << 1) - static_cast<int>(perLength[len]);
       if (left < 0) return false;
     }
-    unsigned next[kMaxCodeLength + 2] = {};
+    unsigned next[kMaxCodeLength + 1] = {};
     for (unsigned len = 1, code = 0; len <= kMaxCodeLength; ++len) {
       code = (code + (len > 1 ? perLength[len - 1] : 0)) << 1;
       next[len] = code;
     }
-    bits_ = longest;
+    mask_ = (1u << longest) - 1;
     table_.assign(std::size_t{1} << longest, 0);
     for (unsigned s = 0; s < count; ++s) {
       const unsigned len = lengths[s];
       if (len == 0) continue;
       unsigned code = next[len]++, reversed = 0;
       for (unsigned i = 0; i < len; ++i, code >>= 1) reversed = reversed << 1 | (code & 1);
-      for (std::size_t i = reversed; i < table_.size(); i += std::size_t{1} << len)
-        table_[i] = static_cast<std::uint16_t>(s << 4 | len);
+      const std::uint16_t entry = Entry(s, len, alphabet);
+      for (std::size_t i = reversed; i < table_.size(); i += std::size_t{1} << len) table_[i] = entry;
     }
     return true;
   }
 
-  // The next symbol; -1 for bits that begin no code.
-  int Decode(BitReader& bits) const {
-    const std::uint16_t entry = table_[bits.Peek() & ((1u << bits_) - 1)];
-    if ((entry & 15) == 0) return -1;
-    bits.Skip(entry & 15);
-    return entry >> 4;
-  }
+  std::uint16_t Lookup(std::uint32_t bits) const { return table_[bits & mask_]; }
 
  private:
+  static std::uint16_t Entry(unsigned symbol, unsigned len, Alphabet alphabet) {
+    unsigned flags = 0;
+    if (alphabet == Alphabet::kLiterals && symbol >= 256) {
+      if (symbol > 285) return 0;
+      flags = symbol == 256 ? kEnd : kMatch | kLengthExtra[symbol - 257];
+    } else if (alphabet == Alphabet::kDistances) {
+      if (symbol > 29) return 0;
+      flags = kDistanceExtra[symbol];
+    }
+    // The extra bits sit in the low bits, the flags above them: their sum is the entry.
+    return static_cast<std::uint16_t>(symbol << 7 | (flags + len));
+  }
+
   std::vector<std::uint16_t> table_;
-  unsigned bits_ = 0;
+  std::uint32_t mask_ = 0;
 };
+
+// The next symbol of a plain code; -1 for bits that begin none.
+int DecodeSymbol(BitReader& bits, const PrefixCode& code) {
+  const std::uint16_t entry = code.Lookup(bits.Peek());
+  if ((entry & PrefixCode::kBits) == 0) return -1;
+  bits.Skip(entry & PrefixCode::kBits);
+  return entry >> 7;
+}
 
 bool FixedCodes(PrefixCode& literals, PrefixCode& distances) {
   std::uint8_t lengths[288];
@@ -109,7 +133,7 @@ bool FixedCodes(PrefixCode& literals, PrefixCode& distances) {
   std::fill(lengths + 280, lengths + 288, 8);
   std::uint8_t distance[30];
   std::fill(distance, distance + 30, 5);
-  return literals.Build(lengths, 288) && distances.Build(distance, 30);
+  return literals.Build(lengths, 288, Alphabet::kLiterals) && distances.Build(distance, 30, Alphabet::kDistances);
 }
 
 bool DynamicCodes(BitReader& bits, PrefixCode& literals, PrefixCode& distances) {
@@ -118,11 +142,11 @@ bool DynamicCodes(BitReader& bits, PrefixCode& literals, PrefixCode& distances) 
   std::uint8_t codeLengths[19] = {};
   for (unsigned i = 0; i < lengthCount; ++i) codeLengths[kCodeLengthOrder[i]] = static_cast<std::uint8_t>(bits.Take(3));
   PrefixCode lengthCode;
-  if (!lengthCode.Build(codeLengths, 19)) return false;
+  if (!lengthCode.Build(codeLengths, 19, Alphabet::kCodeLengths)) return false;
   std::uint8_t lengths[286 + 30] = {};
   const unsigned total = literalCount + distanceCount;
   for (unsigned i = 0; i < total;) {
-    const int symbol = lengthCode.Decode(bits);
+    const int symbol = DecodeSymbol(bits, lengthCode);
     if (symbol < 0 || bits.PastEnd()) return false;
     if (symbol < 16) {
       lengths[i++] = static_cast<std::uint8_t>(symbol);
@@ -141,25 +165,23 @@ bool DynamicCodes(BitReader& bits, PrefixCode& literals, PrefixCode& distances) 
     std::fill(lengths + i, lengths + i + repeat, value);
     i += repeat;
   }
-  return lengths[256] != 0 && literals.Build(lengths, literalCount) &&
-         distances.Build(lengths + literalCount, distanceCount);
+  return lengths[256] != 0 && literals.Build(lengths, literalCount, Alphabet::kLiterals) &&
+         distances.Build(lengths + literalCount, distanceCount, Alphabet::kDistances);
 }
 
 // Walks the symbols of a block up to and past its end code.
 bool SkipSymbols(BitReader& bits, const PrefixCode& literals, const PrefixCode& distances) {
   for (;;) {
-    if (bits.PastEnd()) return false;
-    const int symbol = literals.Decode(bits);
-    if (symbol < 256) {
-      if (symbol < 0) return false;
-      continue;
-    }
-    if (symbol == 256) return true;
-    if (symbol > 285) return false;
-    bits.Skip(kLengthExtra[symbol - 257]);
-    const int distance = distances.Decode(bits);
-    if (distance < 0 || distance > 29) return false;
-    bits.Skip(kDistanceExtra[distance]);
+    // A symbol with what follows takes at most 48 bits: far from the end, no check is needed.
+    if (!bits.HasBytes() && bits.PastEnd()) return false;
+    const std::uint16_t entry = literals.Lookup(bits.Peek());
+    if ((entry & PrefixCode::kBits) == 0) return false;
+    bits.Skip(entry & PrefixCode::kBits);
+    if ((entry & (PrefixCode::kMatch | PrefixCode::kEnd)) == 0) continue;
+    if (entry & PrefixCode::kEnd) return true;
+    const std::uint16_t distance = distances.Lookup(bits.Peek());
+    if ((distance & PrefixCode::kBits) == 0) return false;
+    bits.Skip(distance & PrefixCode::kBits);
   }
 }
 

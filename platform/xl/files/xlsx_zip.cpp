@@ -175,10 +175,10 @@ class PartFile {
   PartFile& operator=(const PartFile&) = delete;
 
   bool IsOpen() const { return file_ != nullptr; }
-  // The room a chunk of the part is read into: up to 256 KB; one more byte than declared shows a
+  // The room a chunk of the part is read into: up to most; one more byte than declared shows a
   // part that inflates to more.
-  std::size_t ChunkSize() const {
-    return static_cast<std::size_t>(std::min<zip_uint64_t>(zip_uint64_t{1} << 18, declared_ + 1));
+  std::size_t ChunkSize(std::size_t most) const {
+    return static_cast<std::size_t>(std::min<zip_uint64_t>(most, declared_ + 1));
   }
   // The next bytes of the part, at most room of them: their count, 0 at its end, -1 when it is
   // damaged or inflates beyond what it declares.
@@ -204,7 +204,7 @@ class PartFile {
 bool Inflate(zip* archive, zip_int64_t index, const zip_stat_t& st, const ChunkSink& sink) {
   PartFile part(archive, index, st.size);
   if (!part.IsOpen()) return false;
-  std::string chunk(part.ChunkSize(), '\0');
+  std::string chunk(part.ChunkSize(std::size_t{256} << 10), '\0');
   for (zip_int64_t got; (got = part.Next(chunk.data(), chunk.size())) != 0;)
     if (got < 0 || !sink(chunk.data(), static_cast<std::size_t>(got))) return false;
   return part.Close();
@@ -212,13 +212,14 @@ bool Inflate(zip* archive, zip_int64_t index, const zip_stat_t& st, const ChunkS
 
 // Inflates a part on a worker thread a few chunks ahead of the calling thread, which hands them to
 // sink as they come: the reading of the part's text then costs the caller nothing of its own time,
-// and the memory it takes stays at those few chunks. The chunks are taken on the calling thread.
+// and the memory it takes stays at those few chunks, no more than one chunk read on the calling
+// thread took. The chunks are taken on the calling thread.
 class InflatedAhead {
  public:
-  static constexpr std::size_t kChunks = 4;
+  static constexpr std::size_t kChunks = 4, kChunkSize = std::size_t{64} << 10;
 
   InflatedAhead(zip* archive, zip_int64_t index, const zip_stat_t& st) : part_(archive, index, st.size) {
-    for (std::string& chunk : chunks_) chunk.resize(part_.ChunkSize());
+    for (std::string& chunk : chunks_) chunk.resize(part_.ChunkSize(kChunkSize));
   }
   ~InflatedAhead() { Stop(); }
   InflatedAhead(const InflatedAhead&) = delete;
