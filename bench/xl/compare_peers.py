@@ -2,7 +2,7 @@
 whole process: the median wall time and peak resident memory of several runs taken in turn, and
 each program's time as a multiple of the host program's and of the floor's. The floor is
 DIR/bench/xlsx_floor, which only inflates every part of the workbook once and deflates its sheets'
-XML once with libdeflate: no round trip of the same file can take less. Every program runs pinned
+XML once with libdeflate, the least work any round trip of the same file does. Every program runs pinned
 to the same processors (taskset).
 
     /usr/bin/python3 bench/xl/compare_peers.py [--runs N] [--build DIR] [--cores LIST]
