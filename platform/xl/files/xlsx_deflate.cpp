@@ -47,16 +47,21 @@ unsigned PartDeflater::DefaultWorkers() {
 
 PartDeflater::PartDeflater(unsigned workers) : workers_(workers) {
   text_.reserve(kPieceSize);
+  AddCompressor();
+}
+
+void PartDeflater::AddCompressor() {
   // The compressors' tables are taken on this thread, from the heap the rest of the save reuses.
-  for (unsigned i = 0; i <= workers; ++i) {
-    compressors_.emplace_back(libdeflate_alloc_compressor(kLevel), libdeflate_free_compressor);
-    if (!compressors_.back()) throw std::bad_alloc();
-  }
+  compressors_.emplace_back(libdeflate_alloc_compressor(kLevel), libdeflate_free_compressor);
+  if (!compressors_.back()) throw std::bad_alloc();
 }
 
 void PartDeflater::StartWorkers() {
   try {
-    for (unsigned i = 0; i < workers_; ++i) threads_.emplace_back([this, i] { Work(compressors_[i].get()); });
+    for (unsigned i = 0; i < workers_; ++i) {
+      AddCompressor();
+      threads_.emplace_back([this, c = compressors_.back().get()] { Work(c); });
+    }
   } catch (...) {
     Stop();
     throw;
@@ -104,14 +109,14 @@ void PartDeflater::Cut(bool last) {
   // its text let go here too (Fit): the workers take and give back no memory, so what stays comes
   // from this thread's heap, which the package written next reuses.
   piece->roomSize =
-      libdeflate_deflate_compress_bound(compressors_.back().get(), piece->text.size()) + kOpenStreamGrowth;
+      libdeflate_deflate_compress_bound(compressors_.front().get(), piece->text.size()) + kOpenStreamGrowth;
   piece->room = std::make_unique_for_overwrite<char[]>(piece->roomSize);
   const bool alone = last && pieces_.back().empty();
   pieces_.back().push_back(piece);
   unfitted_.push_back(piece);
   if (alone || workers_ == 0) {
     // A part of one piece is small: deflated here, as is everything without workers.
-    Deflate(*piece, compressors_.back().get());
+    Deflate(*piece, compressors_.front().get());
     piece->done = true;
   } else {
     // The workers start with the first part of several pieces: a small workbook is saved without.

@@ -57,6 +57,7 @@ class PartDeflater {
  private:
   struct Piece;
 
+  void AddCompressor();
   void StartWorkers();
   void Stop();
   void Cut(bool last);
@@ -70,7 +71,7 @@ class PartDeflater {
   std::deque<std::shared_ptr<Piece>> unfitted_;              // deflated into more room than they need
   std::string text_;
   bool open_ = false;  // a part has begun and not ended
-  // One a worker, and the calling thread's last.
+  // The calling thread's first, then one a worker.
   std::vector<std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)>> compressors_;
 
   std::mutex mutex_;
