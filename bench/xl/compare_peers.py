@@ -1,8 +1,11 @@
 """Opening and saving the same workbooks with the host program and with other readers, each as a
 whole process: the median wall time and peak resident memory of several runs taken in turn, and
-each peer's time as a multiple of the host program's.
+each program's time as a multiple of the host program's and of the floor's. The floor is
+DIR/bench/xlsx_floor, which only inflates every part of the workbook once and deflates its sheets'
+XML once with libdeflate, the least work any round trip of the same file does. Every program runs pinned
+to the same processors (taskset).
 
-    /usr/bin/python3 bench/xl/compare_peers.py [--runs N] [--build DIR]
+    /usr/bin/python3 bench/xl/compare_peers.py [--runs N] [--build DIR] [--cores LIST]
 
 The set-up installs the peers' npm packages (SheetJS "xlsx" 0.18.5, exceljs 4.4.0) into DIR/bench/node
 once; openpyxl is Debian's (python3-openpyxl). The workbooks are those of make_book.py: 200,000
@@ -57,25 +60,31 @@ def measure(work, runs, env):
     return results
 
 
-def report(title, results, ours):
+def report(title, results, ours, floor=None):
     print("\n" + title)
-    print("%-22s %10s %10s %12s %10s" % ("", "median s", "min s", "peak MB", "× ours"))
-    mine = [s for s, _ in results[ours]]
+    print("%-22s %10s %10s %12s %10s %10s" % ("", "median s", "min s", "peak MB", "× ours", "× floor"))
+
+    def ratio(seconds, name):
+        # The ratio run by run (the runs went in turn), then its median.
+        return statistics.median(s / b for s, b in zip(seconds, [s for s, _ in results[name]]))
+
     for name, figures in results.items():
         seconds = [s for s, _ in figures]
-        # The ratio run by run (the runs went in turn), then its median.
-        ratio = statistics.median(s / m for s, m in zip(seconds, mine))
-        print("%-22s %10.3f %10.3f %12.1f %9.1f×" % (name, statistics.median(seconds), min(seconds),
-                                                      statistics.median(m for _, m in figures), ratio))
+        print("%-22s %10.3f %10.3f %12.1f %9.1f× %10s" % (
+            name, statistics.median(seconds), min(seconds), statistics.median(m for _, m in figures),
+            ratio(seconds, ours), "%.2f×" % ratio(seconds, floor) if floor else ""))
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--build", default=os.path.join(HERE, "..", "..", "build"))
+    parser.add_argument("--cores", default="2,3", help="the processors every program is pinned to")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     host = os.path.join(build, "program", "qorhost")
+    floor = os.path.join(build, "bench", "xlsx_floor")
+    pinned = ["taskset", "-c", args.cores]
     env = dict(os.environ, NODE_PATH=set_up_node(os.path.join(build, "bench", "node")))
 
     with tempfile.TemporaryDirectory(prefix="qor-peers-") as tmp:
@@ -96,28 +105,33 @@ def main():
                 out.write('open "%s"\n' % book)
                 if save:
                     out.write('saveas "%s"\n' % os.path.join(tmp, "saved-%s" % os.path.basename(book)))
-            return [host, "--machine", machine, "--script", script]
+            return pinned + [host, "--machine", machine, "--script", script]
+
+        def floor_run(book):
+            return pinned + [floor, book]
 
         def peer(kind, book, save):
             saved = [os.path.join(tmp, "%s-%s" % (kind, os.path.basename(book)))] if save else []
             if kind == "openpyxl":
-                return ["/usr/bin/python3", os.path.join(HERE, "openpyxl_open_save.py"), book] + saved
-            return ["node", os.path.join(HERE, "%s_book.js" % kind), book] + saved
+                return pinned + ["/usr/bin/python3", os.path.join(HERE, "openpyxl_open_save.py"), book] + saved
+            return pinned + ["node", os.path.join(HERE, "%s_book.js" % kind), book] + saved
 
         b200k, b2m = books["200k"], books["2M"]
         # The host program answers the question whether to replace the saved file itself.
         report("open + save, 200,000 cells", measure([
+            ("floor (libdeflate)", floor_run(b200k)),
             ("qorhost", host_run(b200k, True)),
             ("SheetJS xlsx 0.18.5", peer("sheetjs", b200k, True)),
             ("exceljs 4.4.0", peer("exceljs", b200k, True)),
             ("openpyxl", peer("openpyxl", b200k, True)),
-        ], args.runs, env), "qorhost")
+        ], args.runs, env), "qorhost", "floor (libdeflate)")
         for kind, title in (("shared", "shared strings"), ("inline", "inline strings")):
             report("open + save, 1,000,000 cells of office data (%s)" % title, measure([
+                ("floor (libdeflate)", floor_run(books[kind])),
                 ("qorhost", host_run(books[kind], True)),
                 ("SheetJS xlsx 0.18.5", peer("sheetjs", books[kind], True)),
                 ("exceljs 4.4.0", peer("exceljs", books[kind], True)),
-            ], args.runs, env), "qorhost")
+            ], args.runs, env), "qorhost", "floor (libdeflate)")
         report("open, 2,000,000 cells", measure([
             ("qorhost", host_run(b2m, False)),
             ("SheetJS xlsx 0.18.5", peer("sheetjs", b2m, False)),

@@ -1,7 +1,6 @@
 #include "platform/xl/files/xlsx_deflate.h"
 
 #include <libdeflate.h>
-#include <sched.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -10,13 +9,16 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/system/processors.h"
+#include "platform/xl/files/xlsx_deflate_join.h"
+
 namespace xl::xlsx {
 namespace {
 
 // The fastest level: sheets are most of a package and it costs them little in size.
 constexpr int kLevel = 1;
-// Deflate looks back this far; each piece gets as much of the text before it.
-constexpr std::size_t kWindow = std::size_t{32} << 10;
+
+[[noreturn]] void CouldNotCompress() { throw std::runtime_error("a part could not be compressed"); }
 
 }  // namespace
 
@@ -27,7 +29,7 @@ std::uint64_t DeflatedPart::CompressedSize() const {
 }
 
 struct PartDeflater::Piece {
-  std::string dictionary, text, out;
+  std::string text, out;
   // The room the piece is deflated into, taken by the thread making the text (see Cut); only the
   // part of it written to is ever touched.
   std::unique_ptr<char[]> room;
@@ -38,45 +40,35 @@ struct PartDeflater::Piece {
   std::uint64_t size = 0;
 };
 
-// What one thread deflates the pieces of a part in several pieces with: a zlib stream, which can
-// end a piece without ending the stream.
-struct PartDeflater::Worker {
-  Worker() {
-    if (deflateInit2(&stream, kLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
-  }
-  ~Worker() { deflateEnd(&stream); }
-  Worker(const Worker&) = delete;
-  Worker& operator=(const Worker&) = delete;
-
-  z_stream stream{};
-};
-
 unsigned PartDeflater::DefaultWorkers() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const int cpus = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-  return static_cast<unsigned>(std::clamp(cpus - 1, 0, 2));
+  const unsigned processors = sys::UsableProcessors();
+  return processors > 1 ? processors : 0;
 }
 
 PartDeflater::PartDeflater(unsigned workers) : workers_(workers) {
   text_.reserve(kPieceSize);
+  AddCompressor();
+}
+
+void PartDeflater::AddCompressor() {
   // The compressors' tables are taken on this thread, from the heap the rest of the save reuses.
-  for (unsigned i = 0; i < std::max(workers, 1u); ++i) compressors_.push_back(std::make_unique<Worker>());
+  compressors_.emplace_back(libdeflate_alloc_compressor(kLevel), libdeflate_free_compressor);
+  if (!compressors_.back()) throw std::bad_alloc();
 }
 
 void PartDeflater::StartWorkers() {
   try {
-    for (unsigned i = 0; i < workers_; ++i) threads_.emplace_back([this, i] { Work(*compressors_[i]); });
+    for (unsigned i = 0; i < workers_; ++i) {
+      AddCompressor();
+      threads_.emplace_back([this, c = compressors_.back().get()] { Work(c); });
+    }
   } catch (...) {
     Stop();
     throw;
   }
 }
 
-PartDeflater::~PartDeflater() {
-  Stop();
-  if (whole_) libdeflate_free_compressor(whole_);
-}
+PartDeflater::~PartDeflater() { Stop(); }
 
 void PartDeflater::Stop() {
   {
@@ -91,7 +83,6 @@ void PartDeflater::Stop() {
 void PartDeflater::Add(std::string_view text) {
   if (!open_) {
     pieces_.emplace_back();
-    dictionary_.clear();
     open_ = true;
   }
   // The pieces are cut at fixed places in the text, wherever the calls split it.
@@ -112,32 +103,28 @@ void PartDeflater::EndPart() {
 void PartDeflater::Cut(bool last) {
   auto piece = std::make_shared<Piece>();
   piece->last = last;
-  piece->dictionary = dictionary_;
-  const std::size_t keep = std::min(kWindow, text_.size());
-  dictionary_.assign(text_, text_.size() - keep, keep);
   piece->text.swap(text_);
   text_.reserve(kPieceSize);
   // The room for the compressed piece is taken here, and the piece is copied out at its size and
   // its text let go here too (Fit): the workers take and give back no memory, so what stays comes
-  // from this thread's heap, which the package written next reuses. The room is more than deflate
-  // ever needs.
-  piece->roomSize = piece->text.size() + piece->text.size() / 64 + 1024;
+  // from this thread's heap, which the package written next reuses.
+  piece->roomSize =
+      libdeflate_deflate_compress_bound(compressors_.front().get(), piece->text.size()) + kOpenStreamGrowth;
   piece->room = std::make_unique_for_overwrite<char[]>(piece->roomSize);
+  const bool alone = last && pieces_.back().empty();
   pieces_.back().push_back(piece);
   unfitted_.push_back(piece);
-  if (last && piece->dictionary.empty()) {
-    // A part of one piece, small: deflated whole, here.
-    DeflateWhole(*piece);
-    piece->done = true;
-  } else if (workers_ == 0) {
-    Deflate(*piece, *compressors_.front());
+  if (alone || workers_ == 0) {
+    // A part of one piece is small: deflated here, as is everything without workers.
+    Deflate(*piece, compressors_.front().get());
     piece->done = true;
   } else {
     // The workers start with the first part of several pieces: a small workbook is saved without.
     if (threads_.empty()) StartWorkers();
-    // Pieces waiting or being deflated are bounded, and with them the memory they take.
+    // Pieces waiting or being deflated are bounded, and with them the memory they take: one
+    // waits for each worker, ready when it is done with its own.
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [&] { return queue_.size() + busy_ < workers_ || failure_; });
+    done_.wait(lock, [&] { return queue_.size() + busy_ < 2 * workers_ || failure_; });
     Rethrow();
     queue_.push_back(std::move(piece));
     lock.unlock();
@@ -156,37 +143,18 @@ void PartDeflater::Fit() {
     piece.out.assign(piece.room.get(), piece.packed);
     piece.room.reset();
     std::string().swap(piece.text);
-    std::string().swap(piece.dictionary);
     unfitted_.pop_front();
   }
 }
 
-void PartDeflater::DeflateWhole(Piece& piece) {
-  if (!whole_ && !(whole_ = libdeflate_alloc_compressor(kLevel))) throw std::bad_alloc();
-  if (libdeflate_deflate_compress_bound(whole_, piece.text.size()) > piece.roomSize)
-    throw std::runtime_error("a part could not be compressed");
-  piece.packed =
-      libdeflate_deflate_compress(whole_, piece.text.data(), piece.text.size(), piece.room.get(), piece.roomSize);
-  if (piece.packed == 0) throw std::runtime_error("a part could not be compressed");
-  Measure(piece);
-}
-
-void PartDeflater::Deflate(Piece& piece, Worker& worker) {
-  z_stream& z = worker.stream;
-  deflateReset(&z);
-  if (!piece.dictionary.empty() &&
-      deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(piece.dictionary.data()),
-                           static_cast<uInt>(piece.dictionary.size())) != Z_OK)
-    throw std::runtime_error("a part could not be compressed");
-  z.next_in = reinterpret_cast<Bytef*>(piece.text.data());
-  z.avail_in = static_cast<uInt>(piece.text.size());
-  z.next_out = reinterpret_cast<Bytef*>(piece.room.get());
-  z.avail_out = static_cast<uInt>(piece.roomSize);
-  // A piece before the last ends with an empty block that ends it on a byte.
-  const int status = deflate(&z, piece.last ? Z_FINISH : Z_SYNC_FLUSH);
-  if (z.avail_in != 0 || z.avail_out == 0 || (piece.last ? status != Z_STREAM_END : status != Z_OK))
-    throw std::runtime_error("a part could not be compressed");
-  piece.packed = piece.roomSize - z.avail_out;
+void PartDeflater::Deflate(Piece& piece, libdeflate_compressor* compressor) {
+  auto* room = reinterpret_cast<unsigned char*>(piece.room.get());
+  const std::size_t packed = libdeflate_deflate_compress(compressor, piece.text.data(), piece.text.size(), room,
+                                                         piece.roomSize - kOpenStreamGrowth);
+  if (packed == 0) CouldNotCompress();
+  // A piece before the last of its part leads on to the next.
+  piece.packed = piece.last ? packed : LeaveDeflateStreamOpen(room, packed, piece.roomSize);
+  if (piece.packed == 0) CouldNotCompress();
   Measure(piece);
 }
 
@@ -195,7 +163,7 @@ void PartDeflater::Measure(Piece& piece) {
   piece.size = piece.text.size();
 }
 
-void PartDeflater::Work(Worker& worker) {
+void PartDeflater::Work(libdeflate_compressor* compressor) {
   for (;;) {
     std::shared_ptr<Piece> piece;
     {
@@ -208,7 +176,7 @@ void PartDeflater::Work(Worker& worker) {
     }
     std::exception_ptr failed;
     try {
-      Deflate(*piece, worker);
+      Deflate(*piece, compressor);
     } catch (...) {
       failed = std::current_exception();
     }

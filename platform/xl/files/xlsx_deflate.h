@@ -1,9 +1,9 @@
 // Compressing the parts of a package being written, off the thread that makes them: the text of
-// each part is cut into pieces as it comes, and a worker or two deflate the pieces while the next
-// ones are being made. Each piece is deflated with the end of the one before it as its dictionary
-// and ends on a byte, so the pieces of a part follow one another as one deflate stream; what comes
-// out depends on the text alone, never on the number of workers or on which finished first, so the
-// same workbook always gives the same bytes.
+// each part is cut into pieces as it comes, and workers, one a processor, deflate the pieces while
+// the next ones are being made. Each piece is deflated on its own with libdeflate and, but for the
+// last of a part, left open to the next (xlsx_deflate_join.h), so the pieces of a part follow one
+// another as one deflate stream; what comes out depends on the text alone, never on the number of
+// workers or on which finished first, so the same workbook always gives the same bytes.
 #pragma once
 
 #include <condition_variable>
@@ -50,30 +50,29 @@ class PartDeflater {
   // Every part ended so far, in the order they were made; throws what a worker failed with.
   std::vector<DeflatedPart> Finish();
 
-  // One worker beside the thread making the text where the process may run on two processors,
-  // two where it may run on more; none on one.
+  // A worker for each processor the process may run on: the thread making the text sleeps while
+  // it waits for them. None on one processor.
   static unsigned DefaultWorkers();
 
  private:
   struct Piece;
-  struct Worker;
 
+  void AddCompressor();
   void StartWorkers();
   void Stop();
   void Cut(bool last);
   void Fit();
-  void DeflateWhole(Piece& piece);
-  void Deflate(Piece& piece, Worker& worker);
+  void Deflate(Piece& piece, libdeflate_compressor* compressor);
   static void Measure(Piece& piece);
-  void Work(Worker& worker);
+  void Work(libdeflate_compressor* compressor);
   void Rethrow();
 
   std::vector<std::vector<std::shared_ptr<Piece>>> pieces_;  // by part, in order
   std::deque<std::shared_ptr<Piece>> unfitted_;              // deflated into more room than they need
-  std::string text_, dictionary_;
+  std::string text_;
   bool open_ = false;  // a part has begun and not ended
-  std::vector<std::unique_ptr<Worker>> compressors_;  // one a worker, or the calling thread's
-  libdeflate_compressor* whole_ = nullptr;            // the calling thread's, for parts of one piece
+  // The calling thread's first, then one a worker.
+  std::vector<std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)>> compressors_;
 
   std::mutex mutex_;
   std::condition_variable wake_, done_;

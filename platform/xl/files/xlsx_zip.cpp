@@ -8,13 +8,18 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <utility>
 
 #include "platform/system/files.h"
+#include "platform/system/processors.h"
 
 namespace xl::xlsx {
 namespace {
@@ -156,30 +161,135 @@ bool StatWithinLimits(zip* archive, zip_int64_t index, std::uint64_t limit, zip_
          (st.valid & kSizes) == kSizes && InflatesWithinLimits(st.size, st.comp_size, limit);
 }
 
-// Inflates a part in chunks against the sizes it declares; a part that inflates to more stops at
-// once, a damaged one shows as a short read or a checksum failure at close.
-bool Inflate(zip* archive, zip_int64_t index, std::uint64_t limit, const ChunkSink& sink,
-             zip_uint64_t* declared = nullptr) {
-  zip_stat_t st;
-  if (!StatWithinLimits(archive, index, limit, st)) return false;
-  if (declared) *declared = st.size;
-  zip_file_t* f = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-  if (!f) return false;
-  // A chunk of up to 256 KB; one more byte than declared shows a part that inflates to more.
-  std::string chunk(static_cast<std::size_t>(std::min<zip_uint64_t>(zip_uint64_t{1} << 18, st.size + 1)), '\0');
-  zip_uint64_t total = 0;
-  bool ok = true;
-  for (zip_int64_t got; ok && (got = zip_fread(f, chunk.data(), chunk.size())) != 0;) {
-    ok = got > 0 && total + static_cast<zip_uint64_t>(got) <= st.size;
-    if (ok) {
-      total += static_cast<zip_uint64_t>(got);
-      ok = sink(chunk.data(), static_cast<std::size_t>(got));
+// A part opened for inflating through libzip, read against the size it declares: a part that
+// inflates to more stops at once, a damaged one shows as a failed read or a checksum failure at
+// its end.
+class PartFile {
+ public:
+  PartFile(zip* archive, zip_int64_t index, zip_uint64_t declared)
+      : file_(zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0)), declared_(declared) {}
+  ~PartFile() {
+    if (file_) zip_fclose(file_);
+  }
+  PartFile(const PartFile&) = delete;
+  PartFile& operator=(const PartFile&) = delete;
+
+  bool IsOpen() const { return file_ != nullptr; }
+  // The room a chunk of the part is read into: up to most; one more byte than declared shows a
+  // part that inflates to more.
+  std::size_t ChunkSize(std::size_t most) const {
+    return static_cast<std::size_t>(std::min<zip_uint64_t>(most, declared_ + 1));
+  }
+  // The next bytes of the part, at most room of them: their count, 0 at its end, -1 when it is
+  // damaged or inflates beyond what it declares.
+  zip_int64_t Next(char* out, std::size_t room) {
+    const zip_int64_t got = zip_fread(file_, out, room);
+    if (got < 0 || total_ + static_cast<zip_uint64_t>(got) > declared_) return -1;
+    total_ += static_cast<zip_uint64_t>(got);
+    return got;
+  }
+  // Whether the part ended at the size it declares, with its checksum.
+  bool Close() {
+    const bool closed = zip_fclose(std::exchange(file_, nullptr)) == 0;
+    return closed && total_ == declared_;
+  }
+
+ private:
+  zip_file_t* file_;
+  const zip_uint64_t declared_;
+  zip_uint64_t total_ = 0;
+};
+
+// Inflates a part chunk by chunk into sink, on the calling thread.
+bool Inflate(zip* archive, zip_int64_t index, const zip_stat_t& st, const ChunkSink& sink) {
+  PartFile part(archive, index, st.size);
+  if (!part.IsOpen()) return false;
+  std::string chunk(part.ChunkSize(std::size_t{256} << 10), '\0');
+  for (zip_int64_t got; (got = part.Next(chunk.data(), chunk.size())) != 0;)
+    if (got < 0 || !sink(chunk.data(), static_cast<std::size_t>(got))) return false;
+  return part.Close();
+}
+
+// Inflates a part on a worker thread a few chunks ahead of the calling thread, which hands them to
+// sink as they come: the reading of the part's text then costs the caller nothing of its own time,
+// and the memory it takes stays at those few chunks, no more than one chunk read on the calling
+// thread took. The chunks are taken on the calling thread.
+class InflatedAhead {
+ public:
+  static constexpr std::size_t kChunks = 4, kChunkSize = std::size_t{64} << 10;
+
+  InflatedAhead(zip* archive, zip_int64_t index, const zip_stat_t& st) : part_(archive, index, st.size) {
+    for (std::string& chunk : chunks_) chunk.resize(part_.ChunkSize(kChunkSize));
+  }
+  ~InflatedAhead() { Stop(); }
+  InflatedAhead(const InflatedAhead&) = delete;
+  InflatedAhead& operator=(const InflatedAhead&) = delete;
+
+  bool Run(const ChunkSink& sink) {
+    if (!part_.IsOpen()) return false;
+    worker_ = std::thread([this] { Work(); });
+    bool ok = true;
+    for (std::size_t taken = 0;; ++taken) {
+      zip_int64_t got;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return made_ > taken; });
+        got = sizes_[taken % kChunks];
+      }
+      if (got <= 0) {
+        ok = got == 0;
+        break;
+      }
+      ok = sink(chunks_[taken % kChunks].data(), static_cast<std::size_t>(got));
+      {
+        std::lock_guard lock(mutex_);
+        taken_ = taken + 1;
+      }
+      changed_.notify_all();
+      if (!ok) break;
+    }
+    Stop();
+    return part_.Close() && ok;
+  }
+
+ private:
+  void Work() {
+    for (std::size_t made = 0;; ++made) {
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || made - taken_ < kChunks; });
+        if (stop_) return;
+      }
+      std::string& chunk = chunks_[made % kChunks];
+      const zip_int64_t got = part_.Next(chunk.data(), chunk.size());
+      {
+        std::lock_guard lock(mutex_);
+        sizes_[made % kChunks] = got;
+        made_ = made + 1;
+      }
+      changed_.notify_all();
+      if (got <= 0) return;
     }
   }
-  if (total != st.size) ok = false;
-  if (zip_fclose(f) != 0) ok = false;
-  return ok;
-}
+
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
+  }
+
+  PartFile part_;
+  std::array<std::string, kChunks> chunks_;
+  std::array<zip_int64_t, kChunks> sizes_{};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t made_ = 0, taken_ = 0;  // chunks inflated and handed on so far
+  bool stop_ = false;
+  std::thread worker_;
+};
 
 // Whether a part is plainly deflated, so that its compressed bytes can be inflated whole, and
 // declares no more of them than deflate makes of its size at worst (they are read whole first).
@@ -280,18 +390,30 @@ bool ZipPackage::Read(const std::string& part, std::string& out) const {
     return ok;
   }
   // Stored parts, and those compressed or encrypted some other way, go through libzip.
-  zip_uint64_t declared = 0;
-  bool ok = Inflate(archive_, index, kMaxWholePartSize, [&](const char* data, std::size_t size) {
-    if (out.empty()) out.reserve(declared);
+  const bool ok = Inflate(archive_, index, st, [&](const char* data, std::size_t size) {
+    if (out.empty()) out.reserve(static_cast<std::size_t>(st.size));
     out.append(data, size);
     return true;
-  }, &declared);
+  });
   if (!ok) std::string().swap(out);
   return ok;
 }
 
 bool ZipPackage::Stream(const std::string& part, const ChunkSink& sink) const {
-  return Inflate(archive_, Locate(archive_, part), kMaxPartSize, sink);
+  const zip_int64_t index = Locate(archive_, part);
+  zip_stat_t st;
+  if (!StatWithinLimits(archive_, index, kMaxPartSize, st)) return false;
+  if (st.size > kInflateAheadSize && sys::UsableProcessors() > 1) return InflatedAhead(archive_, index, st).Run(sink);
+  if (st.size <= kInflateAheadSize && InflatesWhole(st)) {
+    std::string whole;
+    if (!InflateWhole(archive_, index, st, whole)) return false;
+    // Handed on in the chunks a part read in chunks comes in.
+    constexpr std::size_t kChunk = std::size_t{1} << 18;
+    for (std::size_t at = 0; at < whole.size(); at += kChunk)
+      if (!sink(whole.data() + at, std::min(kChunk, whole.size() - at))) return false;
+    return true;
+  }
+  return Inflate(archive_, index, st, sink);
 }
 
 bool ReplacePart(const std::filesystem::path& file, const std::string& part, const std::string& content,

@@ -6,8 +6,10 @@
 // sizes leave them out there, or put them in a data descriptor after the bytes). A part whose
 // bytes do not inflate to the size and checksum the directory gives is damaged.
 //
-// Large parts (sheets, shared strings) are inflated in chunks and handed on as they come; small
-// ones (styles, comments, relationships, pictures) are inflated whole into memory. Either way the
+// Parts read whole (styles, comments, relationships, pictures) are inflated whole into memory with
+// libdeflate. Parts streamed (sheets, shared strings) are handed on in chunks as they come: a small
+// one inflated whole with libdeflate first, a large one inflated on a worker thread a few chunks
+// ahead of the thread that takes them (on one processor, by that thread). Either way the
 // sizes a part may inflate to are limited: a package whose part would grow beyond them (a "zip
 // bomb": a few megabytes that inflate to gigabytes of blanks) is refused as damaged before it is
 // inflated, and a part that inflates to more than it declares is cut off at once. The limits leave
@@ -31,6 +33,8 @@ namespace xl::xlsx {
 inline constexpr std::uint64_t kMaxPartSize = std::uint64_t{4} << 30;
 // The largest part that is read whole into memory.
 inline constexpr std::uint64_t kMaxWholePartSize = std::uint64_t{256} << 20;
+// A streamed part larger than this is inflated ahead of its reader; one up to this size whole.
+inline constexpr std::uint64_t kInflateAheadSize = std::uint64_t{1} << 20;
 // Parts up to this size may compress at any ratio; larger ones at most kMaxCompressionRatio to 1.
 inline constexpr std::uint64_t kRatioFreePartSize = std::uint64_t{100} << 20;
 inline constexpr std::uint64_t kMaxCompressionRatio = 1000;
@@ -55,8 +59,10 @@ class ZipPackage {
   std::vector<std::string> Names() const;
   // Reads a part whole; false when it is missing or damaged, or would inflate beyond the limits.
   bool Read(const std::string& part, std::string& out) const;
-  // Inflates a part chunk by chunk into sink; false when it is missing or damaged, would inflate
-  // beyond the limits, or the sink stopped. A damaged end shows only after the last chunk.
+  // Inflates a part chunk by chunk into sink, called on this thread; false when it is missing or
+  // damaged, would inflate beyond the limits, or the sink stopped. A damaged end shows only after
+  // the last chunk. The package may be inflating the next chunks meanwhile: the sink reads nothing
+  // else of it.
   bool Stream(const std::string& part, const ChunkSink& sink) const;
 
  private:

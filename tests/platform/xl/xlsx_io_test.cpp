@@ -292,7 +292,7 @@ TEST_F(XlsxIoTest, APackageOfManyPiecesIsReadWholeAndACutOneIsRefused) {
     }
     return t;
   };
-  constexpr long kRows = 16000;
+  constexpr long kRows = 17000;
   std::vector<std::string> texts;
   for (long r = 1; r <= kRows; ++r) ws.Store().SetValue(r, 1, texts.emplace_back(text()));
   std::string error;

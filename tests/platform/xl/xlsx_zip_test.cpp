@@ -1,13 +1,15 @@
 // The zip layer of workbook files: parts deflated in pieces beside the thread that makes them,
-// parts inflated whole against the sizes they declare, and large written sheets as other programs
-// read them.
+// parts inflated whole or ahead of their reader against the sizes they declare, and large written
+// sheets as other programs read them.
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <fstream>
 
 #include "platform/xl/files/xlsx_deflate.h"
+#include "platform/xl/files/xlsx_deflate_join.h"
 #include "platform/xl/files/xlsx_io.h"
 #include "platform/xl/files/xlsx_zip.h"
 #include "platform/xl/model/workbook.h"
@@ -15,6 +17,7 @@
 #include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
+#include "tests/support/zip_writer.h"
 
 namespace xl {
 namespace {
@@ -60,7 +63,7 @@ TEST(PartDeflaterTest, PiecesMakeOneStreamOfTheSameBytesWhateverTheWorkers) {
   const std::string exact = SheetText(PartDeflater::kPieceSize).substr(0, PartDeflater::kPieceSize);
   const std::vector<std::string> texts = {big, "<worksheet/>", "", exact};
   std::vector<std::vector<DeflatedPart>> runs;
-  for (unsigned workers : {0u, 1u, 2u}) {
+  for (unsigned workers : {0u, 1u, 2u, 7u}) {
     PartDeflater deflater(workers);
     for (const std::string& text : texts) {
       // In uneven calls, as the rows of a sheet come.
@@ -84,6 +87,64 @@ TEST(PartDeflaterTest, PiecesMakeOneStreamOfTheSameBytesWhateverTheWorkers) {
   }
   EXPECT_GE(runs[0][0].pieces.size(), 4u);
   EXPECT_LT(runs[0][0].CompressedSize(), big.size() / 4);
+}
+
+// Bytes that do not compress, count of them: libdeflate stores them as they are.
+std::string Noise(std::size_t count, std::uint32_t seed) {
+  std::string text(count, '\0');
+  for (char& c : text) {
+    seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+    c = static_cast<char>(seed >> 24);
+  }
+  return text;
+}
+
+// Raw deflate of text by libdeflate at a level, with room to be left open.
+std::string LibdeflateStream(const std::string& text, int level) {
+  libdeflate_compressor* c = libdeflate_alloc_compressor(level);
+  std::string out(libdeflate_deflate_compress_bound(c, text.size()) + xlsx::kOpenStreamGrowth, '\0');
+  out.resize(libdeflate_deflate_compress(c, text.data(), text.size(), out.data(), out.size()));
+  libdeflate_free_compressor(c);
+  return out;
+}
+
+std::string LeftOpen(std::string stream) {
+  const std::size_t size = stream.size();
+  stream.resize(size + xlsx::kOpenStreamGrowth);
+  stream.resize(xlsx::LeaveDeflateStreamOpen(reinterpret_cast<unsigned char*>(stream.data()), size, stream.size()));
+  return stream;
+}
+
+TEST(DeflateJoinTest, StreamsLeftOpenFollowOneAnotherAsOne) {
+  // Texts that give stored, fixed and dynamic blocks, one block and many, ending anywhere in a byte.
+  const std::vector<std::string> texts = {"",
+                                          "x",
+                                          "<row r=\"1\"/>",
+                                          SheetText(100000),
+                                          Noise(70000, 7),
+                                          SheetText(300000) + Noise(5000, 3) + SheetText(20000),
+                                          std::string(200000, ' ')};
+  for (int level : {1, 6, 12}) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      for (std::size_t j = 0; j < texts.size(); j += 3) {
+        SCOPED_TRACE("level " + std::to_string(level) + ", texts " + std::to_string(i) + " and " + std::to_string(j));
+        const std::string first = LeftOpen(LibdeflateStream(texts[i], level));
+        ASSERT_FALSE(first.empty());
+        DeflatedPart joined;
+        joined.pieces = {first, LeftOpen(LibdeflateStream(texts[j], level)), LibdeflateStream(texts[i], level)};
+        joined.size = 2 * texts[i].size() + texts[j].size();
+        EXPECT_TRUE(Inflated(joined) == texts[i] + texts[j] + texts[i]);
+      }
+    }
+  }
+  // What is no whole deflate stream is refused, not joined.
+  const std::string whole = LibdeflateStream(SheetText(50000), 1);
+  for (const std::string& bad : {std::string("\xff\x00", 2), whole.substr(0, whole.size() / 2),
+                                 whole.substr(0, whole.size() - 2), std::string()}) {
+    std::string room = bad + std::string(xlsx::kOpenStreamGrowth, '\0');
+    EXPECT_EQ(xlsx::LeaveDeflateStreamOpen(reinterpret_cast<unsigned char*>(room.data()), bad.size(), room.size()), 0u)
+        << bad.size();
+  }
 }
 
 TEST(PartDeflaterTest, ADeflaterLeftHalfWayStopsItsWorkers) {
@@ -152,6 +213,50 @@ TEST_F(XlsxZipTest, APartWhoseDeclaredSizeLiesIsRefused) {
     std::string content;
     EXPECT_TRUE(zip.Read(part, content));
     EXPECT_EQ(content.size(), size);
+  }
+}
+
+// Streamed parts come in chunks, small ones inflated whole first and large ones ahead of their
+// reader: each comes as it is, and one that is damaged or declares sizes it does not have is
+// refused, as is one whose reader stops.
+TEST(ZipStreamTest, StreamedPartsComeWholeOrAreRefused) {
+  const std::string name = "xl/worksheets/sheet1.xml";
+  const std::string small = SheetText(100000), large = SheetText(3 * xlsx::kInflateAheadSize);
+  for (const std::string* content : {&small, &large}) {
+    for (bool deflated : {true, false}) {
+      SCOPED_TRACE(std::to_string(content->size()) + (deflated ? " deflated" : " stored"));
+      const qortest::ZipEntry intact =
+          deflated ? qortest::DeflatedEntry(name, *content) : qortest::StoredEntry(name, *content);
+      // Streams the entry; the text that came, or "(refused)". stopAt: the chunk the reader stops at.
+      auto streamed = [&](const qortest::ZipEntry& entry, std::size_t stopAt = SIZE_MAX) {
+        const std::string bytes = qortest::ZipArchive({qortest::StoredEntry("[Content_Types].xml", "<Types/>"), entry});
+        xlsx::ZipPackage zip;
+        std::string error, text;
+        EXPECT_TRUE(zip.OpenBytes(bytes, error)) << error;
+        std::size_t chunks = 0;
+        const bool ok = zip.Stream(name, [&](const char* data, std::size_t size) {
+          text.append(data, size);
+          return ++chunks < stopAt;
+        });
+        return ok ? text : "(refused)";
+      };
+      EXPECT_TRUE(streamed(intact) == *content);
+      EXPECT_EQ(streamed(intact, 1), "(refused)");
+      const struct {
+        const char* what;
+        void (*change)(qortest::ZipEntry&);
+      } damages[] = {
+          {"size one more", [](qortest::ZipEntry& e) { ++e.size; }},
+          {"size one less", [](qortest::ZipEntry& e) { --e.size; }},
+          {"checksum", [](qortest::ZipEntry& e) { e.crc ^= 0x100; }},
+          {"a byte", [](qortest::ZipEntry& e) { e.data[e.data.size() / 2] ^= 0x5A; }},
+      };
+      for (const auto& damage : damages) {
+        qortest::ZipEntry entry = intact;
+        damage.change(entry);
+        EXPECT_EQ(streamed(entry), "(refused)") << damage.what;
+      }
+    }
   }
 }
 
