@@ -182,6 +182,22 @@ SheetDataScanner::Step SheetDataScanner::Content(const char*& p, const char* end
   }
 }
 
+// What follows an attribute's name: "=" between blanks and the quoted value, decoded into the
+// arena and NUL-ended.
+SheetDataScanner::Step SheetDataScanner::AttributeValue(const char*& p, const char* end) {
+  while (p < end && IsSpace(*p)) ++p;
+  if (p == end) return Step::kMore;
+  if (*p++ != '=') return Step::kUnexpected;
+  while (p < end && IsSpace(*p)) ++p;
+  if (p == end) return Step::kMore;
+  const char quote = *p++;
+  if (quote != '"' && quote != '\'') return Step::kUnexpected;
+  QOR_STEP(Content(p, end, quote, true));
+  arena_.push_back('\0');
+  ++p;  // the closing quote
+  return Step::kOk;
+}
+
 SheetDataScanner::Step SheetDataScanner::StartTag(const char*& p, const char* end, const char*& name,
                                                   std::size_t& nameSize) {
   const char* q = p + 1;
@@ -214,19 +230,10 @@ SheetDataScanner::Step SheetDataScanner::StartTag(const char*& p, const char* en
     if (attributeName.starts_with("xmlns:")) return Step::kUnexpected;
     for (std::uint32_t i = 0; i < start.count; ++i)
       if (attributeName == arena_.c_str() + attributes_[start.first + 2 * i]) return Step::kUnexpected;  // twice
-    while (q < end && IsSpace(*q)) ++q;
-    if (q == end) return Step::kMore;
-    if (*q++ != '=') return Step::kUnexpected;
-    while (q < end && IsSpace(*q)) ++q;
-    if (q == end) return Step::kMore;
-    const char quote = *q++;
-    if (quote != '"' && quote != '\'') return Step::kUnexpected;
     attributes_.push_back(static_cast<std::uint32_t>(arena_.size()));
     arena_.append(attributeName).push_back('\0');
     attributes_.push_back(static_cast<std::uint32_t>(arena_.size()));
-    QOR_STEP(Content(q, end, quote, true));
-    arena_.push_back('\0');
-    ++q;  // the closing quote
+    QOR_STEP(AttributeValue(q, end));
     ++start.count;
   }
   events_.push_back(start);
@@ -317,17 +324,8 @@ SheetDataScanner::Step SheetDataScanner::PlainTag(const char*& p, const char* en
     while (i < count && known[i].name != attributeName) ++i;
     if (i == count || (seen & (1u << i))) return Step::kUnexpected;
     seen |= 1u << i;
-    while (q < end && IsSpace(*q)) ++q;
-    if (q == end) return Step::kMore;
-    if (*q++ != '=') return Step::kUnexpected;
-    while (q < end && IsSpace(*q)) ++q;
-    if (q == end) return Step::kMore;
-    const char quote = *q++;
-    if (quote != '"' && quote != '\'') return Step::kUnexpected;
     const auto at = static_cast<std::uint32_t>(arena_.size());
-    QOR_STEP(Content(q, end, quote, true));
-    arena_.push_back('\0');
-    ++q;  // the closing quote
+    QOR_STEP(AttributeValue(q, end));
     if (known[i].slot >= 0) slots[known[i].slot] = at;
   }
 }

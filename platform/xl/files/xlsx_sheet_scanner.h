@@ -116,6 +116,7 @@ class SheetDataScanner {
   Step StartTag(const char*& p, const char* end, const char*& name, std::size_t& nameSize);
   Step Name(const char*& p, const char* end);
   Step Content(const char*& p, const char* end, char stop, bool attribute);
+  Step AttributeValue(const char*& p, const char* end);
   Step Reference(const char*& p, const char* end);
   void Replay();
 
