@@ -70,11 +70,16 @@ class SharedStrings {
 bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out,
                        const std::vector<long>* theme = nullptr);
 
+// How the rows of a sheet reach the reader: plain rows straight from the scanner, or every row as
+// events (the slower way, which must come to the same).
+enum class RowReading { kDirect, kEvents };
+
 // Fills a worksheet from its part as the part is inflated, making cells as they arrive; false with
 // a reason when the part is missing, damaged, too large or no worksheet. carried (when given) takes
 // the elements of the part the model does not hold.
 bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedStrings& sharedStrings,
-                   const ReadStyles& styles, Worksheet& sheet, std::string& error, CarriedSheet* carried = nullptr);
+                   const ReadStyles& styles, Worksheet& sheet, std::string& error, CarriedSheet* carried = nullptr,
+                   RowReading rows = RowReading::kDirect);
 
 // The comments of a sheet (text and author) with the visibility, box size, auto-size and picture
 // fill of their legacy drawing when there is one; vmlImages holds the bytes of the drawing's image
@@ -120,6 +125,8 @@ class RichTextEvents {
   void Text(const char* text, std::size_t size);
   // The text, once the element has ended; runs (when given) takes its character runs.
   std::string Take(CharacterRuns* runs = nullptr);
+  // The text of an element that holds one plain <t> alone (text: the <t>'s).
+  static std::string PlainText(std::string text);
 
  private:
   void RunProperty(const char* name, const char** atts);

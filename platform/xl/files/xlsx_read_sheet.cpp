@@ -206,9 +206,39 @@ vb::Variant CellValue(const CellParts& c, std::string& inlineText, const SharedS
   }
 }
 
+// The attributes of a <row> and a <c> the reader uses, from a start tag's list.
+ScannedRow RowAttributes(const char** atts) {
+  ScannedRow row;
+  for (; *atts; atts += 2) {
+    const std::string_view name = atts[0];
+    const char* value = atts[1];
+    if (name == "r") row.r = value;
+    else if (name == "s") row.s = value;
+    else if (name == "ht") row.ht = value;
+    else if (name == "customHeight") row.customHeight = value;
+    else if (name == "customFormat") row.customFormat = value;
+    else if (name == "hidden") row.hidden = value;
+    else if (name == "outlineLevel") row.outlineLevel = value;
+  }
+  return row;
+}
+
+ScannedCell CellAttributes(const char** atts) {
+  ScannedCell cell;
+  for (; *atts; atts += 2) {
+    const std::string_view name = atts[0];
+    const char* value = atts[1];
+    if (name == "r") cell.r = value;
+    else if (name == "s") cell.s = value;
+    else if (name == "t") cell.t = value;
+    else if (name == "cm") cell.cm = value;
+  }
+  return cell;
+}
+
 // The events of a worksheet part. Depths count from the <worksheet> element (0): <sheetData> 1,
-// <row> 2, <c> 3, its <v>, <f> and <is> 4.
-class SheetEvents : public XmlHandler {
+// <row> 2, <c> 3, its <v>, <f> and <is> 4. The plain rows come whole (RowSink) and go the same way.
+class SheetEvents : public XmlHandler, public RowSink {
  public:
   SheetEvents(const SharedStrings& sharedStrings, const ReadStyles& styles, Worksheet& sheet)
       : sharedStrings_(sharedStrings), styles_(styles), sheet_(sheet), settings_(settingsDoc_.append_child("worksheet")),
@@ -233,8 +263,8 @@ class SheetEvents : public XmlHandler {
       Area a;
       if (depth == 2 && std::strcmp(name, "mergeCell") == 0 && ParseArea(Value(atts, "ref"), a)) sheet_.AddMergedArea(a);
     } else if (section_ == kCells) {
-      if (depth == 2 && std::strcmp(name, "row") == 0) StartRow(atts);
-      else if (depth == 3 && std::strcmp(name, "c") == 0) StartCell(atts);
+      if (depth == 2 && std::strcmp(name, "row") == 0) StartRow(RowAttributes(atts));
+      else if (depth == 3 && std::strcmp(name, "c") == 0) StartCell(CellAttributes(atts));
       else if (depth >= 4 && cell_.wanted) StartCellPart(name, atts, depth);
     }
   }
@@ -263,6 +293,24 @@ class SheetEvents : public XmlHandler {
     if (cellTextSize_ > kMaxCellText) return Fail("a cell holds more text than a cell can");
     if (inInline_) inlineText_.Text(text, size);
     else target_->append(text, size);
+  }
+
+  void Row(const ScannedRow& row, const ScannedCell* cells, std::size_t count) override {
+    StartRow(row);
+    for (const ScannedCell* c = cells; c != cells + count; ++c) {
+      StartCell(*c);
+      if (!cell_.wanted) continue;
+      if (c->value) {
+        cell_.hasValue = true;
+        cell_.value.assign(c->value, c->valueSize);
+      }
+      if (c->text) {
+        cell_.hasInline = true;
+        inlineRead_ = RichTextEvents::PlainText(std::string(c->text, c->textSize));
+        inlineRuns_.clear();
+      }
+      EndCell();
+    }
   }
 
   // Reads the settings once the part has ended; carried (when given) takes the elements the model
@@ -401,39 +449,38 @@ class SheetEvents : public XmlHandler {
     ReadColumns(settings_.child("cols"), styles_, sheet_);
   }
 
-  void StartRow(const char** atts) {
-    const char* r = Attribute(atts, "r");
-    row_ = r ? std::strtol(r, nullptr, 10) : row_ + 1;
+  void StartRow(const ScannedRow& atts) {
+    row_ = atts.r ? std::strtol(atts.r, nullptr, 10) : row_ + 1;
     col_ = 0;
     rowWanted_ = row_ >= 1 && row_ <= kMaxRows;
     if (!rowWanted_) return;
     RowInfo info;
     // A height equal to the standard one is no height of its own; one the file gives without
     // calling it the row's own is the height the row's text took, kept as it is.
-    if (const char* ht = Attribute(atts, "ht")) {
-      double height = std::strtod(ht, nullptr);
+    if (atts.ht) {
+      double height = std::strtod(atts.ht, nullptr);
       if (height >= 0 && height != sheet_.StandardHeight()) info.height = height;
-      if (!IsOn(Attribute(atts, "customHeight"))) info.fittedHeight = info.height;
+      if (!IsOn(atts.customHeight)) info.fittedHeight = info.height;
     }
-    info.hidden = IsOn(Attribute(atts, "hidden"));
-    if (const char* level = Attribute(atts, "outlineLevel")) info.outlineLevel = std::atoi(level);
-    if (IsOn(Attribute(atts, "customFormat"))) info.style = styles_.Id(UnsignedOf(Attribute(atts, "s")));
+    info.hidden = IsOn(atts.hidden);
+    if (atts.outlineLevel) info.outlineLevel = std::atoi(atts.outlineLevel);
+    if (IsOn(atts.customFormat)) info.style = styles_.Id(UnsignedOf(atts.s));
     sheet_.SetRowInfo(row_, info);
   }
 
-  void StartCell(const char** atts) {
+  void StartCell(const ScannedCell& atts) {
     cell_.wanted = false;
     if (!rowWanted_) return;
     long cellRow = row_;
-    const char* ref = Value(atts, "r");
+    const char* ref = atts.r ? atts.r : "";
     if (!*ref || !ParseCellRef(ref, cellRow, col_)) ++col_;
     if (col_ < 1 || col_ > kMaxColumns || cellRow != row_) return;
     cell_.wanted = true;
     cell_.row = row_;
     cell_.col = col_;
-    cell_.xf = UnsignedOf(Attribute(atts, "s"));
-    cell_.type = Value(atts, "t");
-    cell_.cellMetadata = Value(atts, "cm");
+    cell_.xf = UnsignedOf(atts.s);
+    cell_.type = atts.t ? atts.t : "";
+    cell_.cellMetadata = atts.cm ? atts.cm : "";
     cell_.hasValue = cell_.hasFormula = cell_.hasInline = cell_.sharedFormula = cell_.arrayFormula = false;
     cell_.value.clear();
     cell_.formula.clear();
@@ -587,9 +634,10 @@ bool ParseCellRef(const char* ref, long& row, long& col) {
 }
 
 bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedStrings& sharedStrings,
-                   const ReadStyles& styles, Worksheet& sheet, std::string& error, CarriedSheet* carried) {
+                   const ReadStyles& styles, Worksheet& sheet, std::string& error, CarriedSheet* carried,
+                   RowReading rows) {
   SheetEvents events(sharedStrings, styles, sheet);
-  SheetPartStream xml(events);
+  SheetPartStream xml(events, rows == RowReading::kDirect ? &events : nullptr);
   events.SetStream(&xml);
   bool parsing = true;
   if (!zip.Stream(part, [&](const char* data, std::size_t size) { return parsing = xml.Feed(data, size); })) {

@@ -149,13 +149,15 @@ std::string RichTextEvents::Take(CharacterRuns* runs) {
   characterRuns_.clear();
   units_ = 0;
   runHasFont_ = inRunProperties_ = false;
-  std::string text = hasRuns_                                   ? std::move(runs_)
-                     : plain_.find("_x") == std::string::npos ? std::move(plain_)
-                                                              : DecodeCharacterEscapes(plain_);
+  std::string text = hasRuns_ ? std::move(runs_) : PlainText(std::move(plain_));
   plain_.clear(), runs_.clear(), piece_.clear();
   hasRuns_ = plainSeen_ = runTextSeen_ = inRun_ = false;
   collecting_ = 0;
   return text;
+}
+
+std::string RichTextEvents::PlainText(std::string text) {
+  return text.find("_x") == std::string::npos ? std::move(text) : DecodeCharacterEscapes(text);
 }
 
 bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out,

@@ -1,6 +1,8 @@
 #include "platform/xl/files/xlsx_sheet_scanner.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "platform/vb/utf8.h"
@@ -45,6 +47,31 @@ bool IsXmlChar(unsigned long code) {
   return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
          (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
 }
+
+constexpr std::uint32_t kNone = ~std::uint32_t{0};
+enum RowSlot { kRowR, kRowS, kRowHt, kRowCustomHeight, kRowCustomFormat, kRowHidden, kRowOutlineLevel, kRowSlots };
+enum CellSlot { kCellR, kCellS, kCellT, kCellCm, kCellValue, kCellText, kCellSlots };
+
+}  // namespace
+
+// An attribute a plain tag may carry, and the slot its value goes to (-1: the reader ignores it).
+struct KnownAttribute {
+  std::string_view name;
+  int slot;
+};
+
+namespace {
+
+// The attributes of plain rows, cells and texts; a tag with any other is read the general way.
+constexpr KnownAttribute kRowAttributes[] = {
+    {"r", kRowR},           {"spans", -1},   {"s", kRowS},         {"customFormat", kRowCustomFormat},
+    {"ht", kRowHt},         {"hidden", kRowHidden}, {"customHeight", kRowCustomHeight},
+    {"outlineLevel", kRowOutlineLevel}, {"collapsed", -1}, {"thickTop", -1}, {"thickBot", -1}, {"ph", -1},
+    {"x14ac:dyDescent", -1}};
+constexpr KnownAttribute kCellAttributes[] = {{"r", kCellR},   {"s", kCellS}, {"t", kCellT},
+                                              {"cm", kCellCm}, {"vm", -1},    {"ph", -1}};
+constexpr KnownAttribute kTextAttributes[] = {{"xml:space", -1}};
+static_assert(std::size(kRowAttributes) <= 32, "a bit for each");
 
 }  // namespace
 
@@ -155,6 +182,22 @@ SheetDataScanner::Step SheetDataScanner::Content(const char*& p, const char* end
   }
 }
 
+// What follows an attribute's name: "=" between blanks and the quoted value, decoded into the
+// arena and NUL-ended.
+SheetDataScanner::Step SheetDataScanner::AttributeValue(const char*& p, const char* end) {
+  while (p < end && IsSpace(*p)) ++p;
+  if (p == end) return Step::kMore;
+  if (*p++ != '=') return Step::kUnexpected;
+  while (p < end && IsSpace(*p)) ++p;
+  if (p == end) return Step::kMore;
+  const char quote = *p++;
+  if (quote != '"' && quote != '\'') return Step::kUnexpected;
+  QOR_STEP(Content(p, end, quote, true));
+  arena_.push_back('\0');
+  ++p;  // the closing quote
+  return Step::kOk;
+}
+
 SheetDataScanner::Step SheetDataScanner::StartTag(const char*& p, const char* end, const char*& name,
                                                   std::size_t& nameSize) {
   const char* q = p + 1;
@@ -187,19 +230,10 @@ SheetDataScanner::Step SheetDataScanner::StartTag(const char*& p, const char* en
     if (attributeName.starts_with("xmlns:")) return Step::kUnexpected;
     for (std::uint32_t i = 0; i < start.count; ++i)
       if (attributeName == arena_.c_str() + attributes_[start.first + 2 * i]) return Step::kUnexpected;  // twice
-    while (q < end && IsSpace(*q)) ++q;
-    if (q == end) return Step::kMore;
-    if (*q++ != '=') return Step::kUnexpected;
-    while (q < end && IsSpace(*q)) ++q;
-    if (q == end) return Step::kMore;
-    const char quote = *q++;
-    if (quote != '"' && quote != '\'') return Step::kUnexpected;
     attributes_.push_back(static_cast<std::uint32_t>(arena_.size()));
     arena_.append(attributeName).push_back('\0');
     attributes_.push_back(static_cast<std::uint32_t>(arena_.size()));
-    QOR_STEP(Content(q, end, quote, true));
-    arena_.push_back('\0');
-    ++q;  // the closing quote
+    QOR_STEP(AttributeValue(q, end));
     ++start.count;
   }
   events_.push_back(start);
@@ -254,7 +288,157 @@ SheetDataScanner::Step SheetDataScanner::Row(const char*& p, const char* end) {
   return Step::kOk;
 }
 
+// Blanks between the elements of a plain row, which the reader passes over; other text there is not
+// plain.
+SheetDataScanner::Step SheetDataScanner::Blanks(const char*& p, const char* end) {
+  while (p < end && IsSpace(*p)) ++p;
+  if (p == end) return Step::kMore;
+  return *p == '<' ? Step::kOk : Step::kUnexpected;
+}
+
+SheetDataScanner::Step SheetDataScanner::PlainTag(const char*& p, const char* end, std::string_view name,
+                                                  const KnownAttribute* known, std::size_t count,
+                                                  std::uint32_t* slots, bool& empty) {
+  const char* q = p;
+  if (static_cast<std::size_t>(end - q) < name.size() + 2) return Step::kMore;
+  if (q[0] != '<' || std::memcmp(q + 1, name.data(), name.size()) != 0) return Step::kUnexpected;
+  q += 1 + name.size();
+  std::uint32_t seen = 0;
+  for (;;) {
+    const char* blank = q;
+    while (q < end && IsSpace(*q)) ++q;
+    if (q == end) return Step::kMore;
+    if (*q == '>' || *q == '/') {
+      empty = *q == '/';
+      if (empty && q + 1 == end) return Step::kMore;
+      if (empty && q[1] != '>') return Step::kUnexpected;
+      p = q + (empty ? 2 : 1);
+      return Step::kOk;
+    }
+    // A longer name ("<cx"), or attributes run together.
+    if (q == blank) return Step::kUnexpected;
+    const char* attribute = q;
+    QOR_STEP(Name(q, end));
+    const std::string_view attributeName(attribute, static_cast<std::size_t>(q - attribute));
+    std::size_t i = 0;
+    while (i < count && known[i].name != attributeName) ++i;
+    if (i == count || (seen & (1u << i))) return Step::kUnexpected;
+    seen |= 1u << i;
+    const auto at = static_cast<std::uint32_t>(arena_.size());
+    QOR_STEP(AttributeValue(q, end));
+    if (known[i].slot >= 0) slots[known[i].slot] = at;
+  }
+}
+
+SheetDataScanner::Step SheetDataScanner::PlainEnd(const char*& p, const char* end, std::string_view name) {
+  const char* q = p;
+  if (static_cast<std::size_t>(end - q) < name.size() + 3) return Step::kMore;
+  if (q[0] != '<' || q[1] != '/' || std::memcmp(q + 2, name.data(), name.size()) != 0) return Step::kUnexpected;
+  q += 2 + name.size();
+  while (q < end && IsSpace(*q)) ++q;
+  if (q == end) return Step::kMore;
+  if (*q != '>') return Step::kUnexpected;
+  p = q + 1;
+  return Step::kOk;
+}
+
+SheetDataScanner::Step SheetDataScanner::PlainText(const char*& p, const char* end, std::uint32_t& at,
+                                                   std::uint32_t& size) {
+  at = static_cast<std::uint32_t>(arena_.size());
+  QOR_STEP(Content(p, end, '<', false));
+  size = static_cast<std::uint32_t>(arena_.size() - at);
+  arena_.push_back('\0');
+  return Step::kOk;
+}
+
+std::uint32_t SheetDataScanner::EmptyText() {
+  arena_.push_back('\0');
+  return static_cast<std::uint32_t>(arena_.size() - 1);
+}
+
+SheetDataScanner::Step SheetDataScanner::PlainInline(const char*& p, const char* end, std::uint32_t& at,
+                                                     std::uint32_t& size) {
+  bool empty = false;
+  QOR_STEP(PlainTag(p, end, "is", nullptr, 0, nullptr, empty));
+  at = EmptyText(), size = 0;
+  if (empty) return Step::kOk;
+  QOR_STEP(Blanks(p, end));
+  if (end - p < 2) return Step::kMore;
+  if (p[1] != '/') {
+    QOR_STEP(PlainTag(p, end, "t", kTextAttributes, std::size(kTextAttributes), nullptr, empty));
+    if (!empty) {
+      QOR_STEP(PlainText(p, end, at, size));
+      QOR_STEP(PlainEnd(p, end, "t"));
+    }
+    QOR_STEP(Blanks(p, end));
+  }
+  return PlainEnd(p, end, "is");
+}
+
+// A plain cell: <c> with at most one <v> and one <is>.
+SheetDataScanner::Step SheetDataScanner::PlainCell(const char*& p, const char* end, CellAt& cell) {
+  std::fill(std::begin(cell.at), std::end(cell.at), kNone);
+  cell.valueSize = cell.textSize = 0;
+  bool empty = false;
+  QOR_STEP(PlainTag(p, end, "c", kCellAttributes, std::size(kCellAttributes), cell.at, empty));
+  while (!empty) {
+    QOR_STEP(Blanks(p, end));
+    if (end - p < 2) return Step::kMore;
+    if (p[1] == '/') return PlainEnd(p, end, "c");
+    if (p[1] == 'v' && cell.at[kCellValue] == kNone) {
+      bool closed = false;
+      QOR_STEP(PlainTag(p, end, "v", nullptr, 0, nullptr, closed));
+      if (closed) {
+        cell.at[kCellValue] = EmptyText();
+      } else {
+        QOR_STEP(PlainText(p, end, cell.at[kCellValue], cell.valueSize));
+        QOR_STEP(PlainEnd(p, end, "v"));
+      }
+    } else if (p[1] == 'i' && cell.at[kCellText] == kNone) {
+      QOR_STEP(PlainInline(p, end, cell.at[kCellText], cell.textSize));
+    } else {
+      return Step::kUnexpected;
+    }
+  }
+  return Step::kOk;
+}
+
+SheetDataScanner::Step SheetDataScanner::PlainRow(const char*& p, const char* end) {
+  arena_.clear();
+  cellsAt_.clear();
+  std::fill(std::begin(rowAt_), std::end(rowAt_), kNone);
+  const char* q = p;
+  bool empty = false;
+  QOR_STEP(PlainTag(q, end, "row", kRowAttributes, std::size(kRowAttributes), rowAt_, empty));
+  while (!empty) {
+    QOR_STEP(Blanks(q, end));
+    if (end - q < 2) return Step::kMore;
+    if (q[1] == '/') {
+      QOR_STEP(PlainEnd(q, end, "row"));
+      break;
+    }
+    CellAt& cell = cellsAt_.emplace_back();
+    QOR_STEP(PlainCell(q, end, cell));
+    if (arena_.size() > kMaxRowBytes) return Step::kUnexpected;
+  }
+  p = q;
+  return Step::kOk;
+}
+
 #undef QOR_STEP
+
+void SheetDataScanner::HandRow() {
+  const char* base = arena_.data();
+  const auto at = [base](std::uint32_t offset) { return offset == kNone ? nullptr : base + offset; };
+  const ScannedRow row{at(rowAt_[kRowR]),           at(rowAt_[kRowS]),      at(rowAt_[kRowHt]),
+                       at(rowAt_[kRowCustomHeight]), at(rowAt_[kRowCustomFormat]), at(rowAt_[kRowHidden]),
+                       at(rowAt_[kRowOutlineLevel])};
+  cells_.clear();
+  for (const CellAt& c : cellsAt_)
+    cells_.push_back({at(c.at[kCellR]), at(c.at[kCellS]), at(c.at[kCellT]), at(c.at[kCellCm]), at(c.at[kCellValue]),
+                      c.valueSize, at(c.at[kCellText]), c.textSize});
+  sink_->Row(row, cells_.data(), cells_.size());
+}
 
 void SheetDataScanner::Replay() {
   const char* base = arena_.data();
@@ -291,16 +475,25 @@ SheetDataScanner::Result SheetDataScanner::Scan(const char* data, std::size_t si
       return ends ? Result::kEnd : Result::kUnexpected;
     }
     if (std::memcmp(q, "<row", 4) != 0 || !(IsSpace(q[4]) || q[4] == '>' || q[4] == '/')) return Result::kUnexpected;
-    if (q > p) {
-      Content(p, q, '<', false);  // blanks only; a "\r" at their end reads as a line end
-      if (p < q) arena_ += '\n', p = q;
-      events_.push_back({Event::kText, 0, static_cast<std::uint32_t>(arena_.size()), 0, 0});
+    // A plain row goes to the sink whole (the blanks ahead of it with it, unseen); any other is
+    // read again the general way.
+    const char* next = q;
+    if (!sink_ || PlainRow(next, end) != Step::kOk) {
+      arena_.clear();
+      if (q > p) {
+        Content(p, q, '<', false);  // blanks only; a "\r" at their end reads as a line end
+        if (p < q) arena_ += '\n', p = q;
+        events_.push_back({Event::kText, 0, static_cast<std::uint32_t>(arena_.size()), 0, 0});
+      }
+      const Step step = Row(q, end);
+      if (step != Step::kOk) return step == Step::kMore ? Result::kMore : Result::kUnexpected;
+      Replay();
+      next = q;
+    } else {
+      HandRow();
     }
-    const Step step = Row(q, end);
-    if (step != Step::kOk) return step == Step::kMore ? Result::kMore : Result::kUnexpected;
-    Replay();
     ++rows_;
-    p = q;
+    p = next;
     if (stream_ && stream_->Stopped()) {
       used = static_cast<std::size_t>(p - data);
       return Result::kUnexpected;
@@ -308,8 +501,8 @@ SheetDataScanner::Result SheetDataScanner::Scan(const char* data, std::size_t si
   }
 }
 
-SheetPartStream::SheetPartStream(XmlHandler& handler)
-    : handler_(handler), watch_(*this), xml_(watch_), scanner_(handler, &xml_) {}
+SheetPartStream::SheetPartStream(XmlHandler& handler, RowSink* rows)
+    : handler_(handler), watch_(*this), xml_(watch_), scanner_(handler, &xml_, rows) {}
 
 void SheetPartStream::Watch::Start(const char* name, const char** attributes) {
   if (depth_++ == 1 && owner_.mode_ == Mode::kHead && std::strcmp(name, "sheetData") == 0)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -179,7 +180,8 @@ class CellStore {
   }
 
   std::vector<CellRow> rows_;
-  std::vector<std::string> strings_;
+  // A deque: the pool grows by blocks, never moving the texts it holds nor keeping room to double.
+  std::deque<std::string> strings_;
   std::vector<std::uint32_t> freeStrings_;
   std::map<std::uint64_t, std::string> formulas_;
   std::map<std::uint32_t, CharacterRuns> runs_;  // by string slot
