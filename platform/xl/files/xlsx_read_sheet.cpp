@@ -297,6 +297,8 @@ class SheetEvents : public XmlHandler, public RowSink {
 
   void Row(const ScannedRow& row, const ScannedCell* cells, std::size_t count) override {
     StartRow(row);
+    CellStore& store = sheet_.Store();
+    store.ExpectRowCells(count);
     for (const ScannedCell* c = cells; c != cells + count; ++c) {
       StartCell(*c);
       if (!cell_.wanted) continue;
@@ -311,6 +313,7 @@ class SheetEvents : public XmlHandler, public RowSink {
       }
       EndCell();
     }
+    store.ExpectRowCells(0);
   }
 
   // Reads the settings once the part has ended; carried (when given) takes the elements the model

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace xl {
 
@@ -94,6 +95,17 @@ Cell& CellRow::At(long col) {
   return c;
 }
 
+void CellRow::Reserve(std::size_t n) {
+  n = std::min<std::size_t>(n, kMaxColumns);
+  if (n <= 1 || n <= cap_) return;
+  Cell* grown = static_cast<Cell*>(std::malloc(sizeof(Cell) * n));
+  if (!grown) throw std::bad_alloc();
+  if (size_) std::memcpy(grown, Data(), sizeof(Cell) * size_);
+  if (cap_) std::free(heap_);
+  heap_ = grown;
+  cap_ = static_cast<std::uint16_t>(n);
+}
+
 void CellRow::Erase(long col) {
   Cell* it = Find(col);
   if (!it) return;
@@ -124,7 +136,11 @@ Cell* CellStore::FindCell(long row, long col) {
 
 Cell& CellStore::MakeCell(long row, long col) {
   if (row < 1 || row > kMaxRows) throw std::out_of_range("row outside the sheet");
-  if (rows_.empty() || rows_.back().Row() < row) return rows_.emplace_back(row).At(col);
+  if (rows_.empty() || rows_.back().Row() < row) {
+    CellRow& made = rows_.emplace_back(row);
+    made.Reserve(std::exchange(expectedCells_, 0));
+    return made.At(col);
+  }
   if (rows_.back().Row() == row) return rows_.back().At(col);
   auto it = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
   if (it == rows_.end() || it->Row() != row) it = rows_.insert(it, CellRow(row));

@@ -58,6 +58,8 @@ class CellRow {
   // The cell at column col, made (empty, style 0) when missing.
   Cell& At(long col);
   void Erase(long col);
+  // Makes room for n cells at once (a reader that knows how long the row is).
+  void Reserve(std::size_t n);
 
  private:
   Cell* Data() { return cap_ ? heap_ : &inline_; }
@@ -103,6 +105,9 @@ class CellStore {
   // Replaces the last value of a formula cell, keeping the formula.
   void SetFormulaValue(long row, long col, const vb::Variant& value);
   void SetStyle(long row, long col, StyleId style);
+  // The next row made after the last one starts with room for n cells: a reader that knows the
+  // length of the row it is about to fill saves its regrowing.
+  void ExpectRowCells(std::size_t n) { expectedCells_ = n; }
   // Removes value and formula; keeps the style.
   void ClearContents(long row, long col);
   // Removes the cell with its style.
@@ -180,6 +185,7 @@ class CellStore {
   }
 
   std::vector<CellRow> rows_;
+  std::size_t expectedCells_ = 0;  // see ExpectRowCells
   // A deque: the pool grows by blocks, never moving the texts it holds nor keeping room to double.
   std::deque<std::string> strings_;
   std::vector<std::uint32_t> freeStrings_;

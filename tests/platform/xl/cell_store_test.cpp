@@ -79,6 +79,27 @@ TEST(CellStore, CellsMadeInAnyOrderAreFound) {
   EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
 }
 
+// Room made ahead for a row's cells (as a reader that knows its length asks) changes nothing of
+// what the row holds, whether it then gets fewer, as many or more cells than expected.
+TEST(CellStore, RowsMadeWithRoomAheadHoldTheirCells) {
+  for (std::size_t expected : {0u, 1u, 2u, 3u, 20u}) {
+    CellStore s;
+    s.SetValue(1, 1, vb::Variant(1.0));
+    s.ExpectRowCells(expected);
+    for (long col : {5, 2, 9}) s.SetValue(2, col, vb::Variant(static_cast<double>(col)));
+    s.ExpectRowCells(expected);
+    s.SetValue(3, 4, vb::Variant(4.0));
+    s.SetValue(3, 1, vb::Variant(1.0));
+    for (long col = 10; col < 30; ++col) s.SetValue(3, col, vb::Variant(static_cast<double>(col)));
+    ASSERT_EQ(s.CellCount(), 1u + 3 + 22) << expected;
+    for (long col : {2, 5, 9}) EXPECT_EQ(s.Value(2, col).AsDouble(), col) << expected;
+    EXPECT_EQ(s.Value(3, 1).AsDouble(), 1);
+    EXPECT_EQ(s.Value(3, 29).AsDouble(), 29);
+    CellStore copy = s;  // a row with spare room copies whole
+    EXPECT_EQ(copy.Value(3, 4).AsDouble(), 4);
+  }
+}
+
 TEST(CellStore, InsertAndDeleteRowsMoveCellsAndFormulas) {
   CellStore s;
   for (long r = 1; r <= 5; ++r) s.SetValue(r, 1, vb::Variant(static_cast<double>(r)));
