@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/range.h"
@@ -17,23 +18,29 @@
 
 namespace {
 
-class BarsInHostTest : public qortest::AddinInHostFixture {};
+class BarsInHostTest : public qortest::AddinInHostFixture {
+ protected:
+  // Opens a workbook, shows the bottom bar and moves it to the extended screen by its right-click
+  // menu; then runs the lines after and keeps the output lines starting with keep.
+  std::string MoveTheBarToTheExtendedScreen(const std::string& after, const std::vector<std::string>& keep) {
+    const auto book = MakeWorkbook("plan.xlsx", [](xl::Workbook& wb) {
+      wb.WorksheetAt(1).Range("A1:C45").SetValue(vb::Variant(std::string("x")));
+    });
+    return RunLines("screen 1920 1080 1017 second 1920 1080\n"
+                    "open \"" + book.string() + "\"\n"
+                    "wait 200\n"
+                    "ini set workarea checkvalue_top 11000010\n"
+                    "click Button15\n"
+                    "wait 200\n"
+                    "menu rules_font2(3)\n"
+                    "form Frm_ScrollBar rightclick Picture1\n"
+                    "wait 1200\n" + after,
+                    keep);
+  }
+};
 
 TEST_F(BarsInHostTest, ABarMovedToTheExtendedScreenByItsMenuStaysThere) {
-  const auto book = MakeWorkbook("plan.xlsx", [](xl::Workbook& wb) {
-    wb.WorksheetAt(1).Range("A1:C45").SetValue(vb::Variant(std::string("x")));
-  });
-  const std::string out = RunLines("screen 1920 1080 1017 second 1920 1080\n"
-                                   "open \"" + book.string() + "\"\n"
-                                   "wait 200\n"
-                                   "ini set workarea checkvalue_top 11000010\n"
-                                   "click Button15\n"
-                                   "wait 200\n"
-                                   "menu rules_font2(3)\n"
-                                   "form Frm_ScrollBar rightclick Picture1\n"
-                                   "wait 1200\n"
-                                   "windows\n",
-                                   {"window Frm_ScrollBar ", "menu "});
+  const std::string out = MoveTheBarToTheExtendedScreen("windows\n", {"window Frm_ScrollBar ", "menu "});
   EXPECT_NE(out.find("menu [显示模式] -> rules_font2(3)"), std::string::npos) << out;
   // The bar went right of the primary screen, 1000 twips wider than it, and the release of the
   // right button that opened the menu did not bring it back.
@@ -44,9 +51,6 @@ TEST_F(BarsInHostTest, ABarMovedToTheExtendedScreenByItsMenuStaysThere) {
 // 1000 twips wider than the primary screen, and its resize lays the surface out again, the picture
 // stretched across the new width to the window's right edge.
 TEST_F(BarsInHostTest, ABarMovedToTheExtendedScreenLaysItsPictureAcrossItsNewWidth) {
-  const auto book = MakeWorkbook("plan.xlsx", [](xl::Workbook& wb) {
-    wb.WorksheetAt(1).Range("A1:C45").SetValue(vb::Variant(std::string("x")));
-  });
   std::filesystem::create_directories(m.Program() / "picture");
   cairo_surface_t* green = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 67);
   cairo_t* cr = cairo_create(green);
@@ -57,19 +61,10 @@ TEST_F(BarsInHostTest, ABarMovedToTheExtendedScreenLaysItsPictureAcrossItsNewWid
   cairo_surface_destroy(green);
   Ini("workarea", "Background", "0\\green.png");
   const std::filesystem::path shot = m.Root() / "bar.png";
-  const std::string out = RunLines("screen 1920 1080 1017 second 1920 1080\n"
-                                   "open \"" + book.string() + "\"\n"
-                                   "wait 200\n"
-                                   "ini set workarea checkvalue_top 11000010\n"
-                                   "click Button15\n"
-                                   "wait 200\n"
-                                   "menu rules_font2(3)\n"
-                                   "form Frm_ScrollBar rightclick Picture1\n"
-                                   "wait 1200\n"
-                                   "window Frm_ScrollBar\n"
-                                   "look Frm_ScrollBar Picture1\n"
-                                   "snapshot Frm_ScrollBar \"" + shot.string() + "\"\n",
-                                   {"window Frm_ScrollBar ", "look Frm_ScrollBar Picture1 "});
+  const std::string out = MoveTheBarToTheExtendedScreen("window Frm_ScrollBar\n"
+                                                        "look Frm_ScrollBar Picture1\n"
+                                                        "snapshot Frm_ScrollBar \"" + shot.string() + "\"\n",
+                                                        {"window Frm_ScrollBar ", "look Frm_ScrollBar Picture1 "});
   std::istringstream lines(out);
   std::string word;
   long left = 0, top = 0, windowWidth = 0, windowHeight = 0, surfaceWidth = 0, surfaceHeight = 0;
