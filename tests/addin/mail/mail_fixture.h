@@ -13,6 +13,7 @@
 #include "addin/records/record_store_calls.h"
 #include "common/db_access.h"
 #include "common/runtime_state.h"
+#include "common/settings_file.h"
 #include "common/settings_rows.h"
 #include "common/text_cipher.h"
 #include "platform/db/connection.h"
@@ -66,6 +67,23 @@ class MailCommandTest : public ::testing::Test {
     Sql("UPDATE colourset SET 值" + std::to_string(field) + " = ? WHERE 序号 = ?", {value, row});
   }
   void StoreEnciphered(int row, int field, const std::string& value) { Store(row, field, qor::CipherText(value, "write")); }
+
+  // The sender's settings pointing at the local mail server (emptied first), reached on 127.0.0.1;
+  // the server.
+  qortest::LocalMailServer* SendThroughTheLocalServer() {
+    qortest::LocalMailServer* server = &qortest::LocalMailServer::Shared();
+    if (!server->Started()) return nullptr;
+    server->Clear();
+    qor::AccessIniFile("write", machine.Machine() / "QORTools.ini", "web", "ReachabilityHost", "127.0.0.1");
+    StoreEnciphered(4, 1, qortest::LocalMailServer::kUser);
+    StoreEnciphered(4, 2, qortest::LocalMailServer::kPassword);
+    StoreEnciphered(4, 3, "127.0.0.1");
+    StoreEnciphered(4, 4, std::to_string(server->SmtpPort()));
+    StoreEnciphered(5, 2, "0");
+    Store(6, 1, "0");
+    Store(6, 2, "0");
+    return server;
+  }
 
   // Actions on a loaded form, as a person does them ("set Combo2(0) a@b.com; click Command1").
   static void Act(forms::Form& form, const std::string& text) {

@@ -19,17 +19,8 @@ using qortest::LocalMailServer;
 class OutboxOwnRowTest : public qortest::MailCommandTest {
  protected:
   void SetUp() override {
-    server = &LocalMailServer::Shared();
-    ASSERT_TRUE(server->Started()) << "the local mail server did not start";
-    server->Clear();
-    qor::AccessIniFile("write", machine.Machine() / "QORTools.ini", "web", "ReachabilityHost", "127.0.0.1");
-    StoreEnciphered(4, 1, LocalMailServer::kUser);
-    StoreEnciphered(4, 2, LocalMailServer::kPassword);
-    StoreEnciphered(4, 3, "127.0.0.1");
-    StoreEnciphered(4, 4, std::to_string(server->SmtpPort()));
-    StoreEnciphered(5, 2, "0");
-    Store(6, 1, "0");
-    Store(6, 2, "0");
+    server = SendThroughTheLocalServer();
+    ASSERT_NE(server, nullptr) << "the local mail server did not start";
   }
   // The outbox sheet with the mails typed from row 2 (序号|收件人|主题|内容), table 发件箱 emptied.
   void SheetMails(const std::vector<std::string>& mails) {

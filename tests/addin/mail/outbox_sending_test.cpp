@@ -30,17 +30,8 @@ constexpr const char* kFailed = "邮件发送失败，请检查后再次发送";
 class OutboxSendingTest : public qortest::MailCommandTest {
  protected:
   void SetUp() override {
-    server = &LocalMailServer::Shared();
-    ASSERT_TRUE(server->Started()) << "the local mail server did not start";
-    server->Clear();
-    Reachability("127.0.0.1");
-    StoreEnciphered(4, 1, LocalMailServer::kUser);
-    StoreEnciphered(4, 2, LocalMailServer::kPassword);
-    StoreEnciphered(4, 3, "127.0.0.1");
-    StoreEnciphered(4, 4, std::to_string(server->SmtpPort()));
-    StoreEnciphered(5, 2, "0");
-    Store(6, 1, "0");
-    Store(6, 2, "0");
+    server = SendThroughTheLocalServer();
+    ASSERT_NE(server, nullptr) << "the local mail server did not start";
   }
   void Reachability(const std::string& host) {
     qor::AccessIniFile("write", machine.Machine() / "QORTools.ini", "web", "ReachabilityHost", host);
