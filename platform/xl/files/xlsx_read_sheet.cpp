@@ -148,6 +148,12 @@ struct CellParts {
   std::string arrayRef, cellMetadata;  // the area of an array formula, and its cell's metadata
 };
 
+// An attribute's value into a string kept from cell to cell; empty when the attribute is missing.
+void AssignOrClear(std::string& to, const char* value) {
+  if (value) to = value;
+  else to.clear();
+}
+
 // Whether a boolean attribute is set ("1", "true"), as the file writes it.
 bool IsOn(const char* value) { return value && (*value == '1' || *value == 't' || *value == 'T'); }
 unsigned UnsignedOf(const char* value) { return value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : 0; }
@@ -156,15 +162,15 @@ unsigned UnsignedOf(const char* value) { return value ? static_cast<unsigned>(st
 // its index) or a formula's text result ("str"); false for a cell of another type or without its
 // text (no value, an index outside the table).
 bool CellText(const CellParts& c, std::string& inlineText, const SharedStrings& sharedStrings, std::string& text) {
-  const char* type = c.type.c_str();
+  const std::string& type = c.type;
   // An inline string without its <is> holds no text: the cell is blank.
-  if (std::strcmp(type, "inlineStr") == 0) {
+  if (type == std::string_view("inlineStr")) {
     if (!c.hasInline) return false;
     text = std::move(inlineText);
     return true;
   }
-  if (!c.hasValue || type[0] != 's') return false;
-  if (type[1] != '\0') {
+  if (!c.hasValue || type.empty() || type[0] != 's') return false;
+  if (type.size() > 1) {
     text = c.value;
     return true;
   }
@@ -482,8 +488,8 @@ class SheetEvents : public XmlHandler, public RowSink {
     cell_.row = row_;
     cell_.col = col_;
     cell_.xf = UnsignedOf(atts.s);
-    cell_.type = atts.t ? atts.t : "";
-    cell_.cellMetadata = atts.cm ? atts.cm : "";
+    AssignOrClear(cell_.type, atts.t);
+    AssignOrClear(cell_.cellMetadata, atts.cm);
     cell_.hasValue = cell_.hasFormula = cell_.hasInline = cell_.sharedFormula = cell_.arrayFormula = false;
     cell_.value.clear();
     cell_.formula.clear();
@@ -550,7 +556,7 @@ class SheetEvents : public XmlHandler, public RowSink {
       // Texts with character runs: inline ones bring them along, shared ones by their index.
       const CharacterRuns* runs = nullptr;
       if (c.hasInline) runs = &inlineRuns_;
-      else if (c.type == "s") runs = sharedStrings_.RunsAt(std::strtoul(c.value.c_str(), nullptr, 10));
+      else if (c.type == std::string_view("s")) runs = sharedStrings_.RunsAt(std::strtoul(c.value.c_str(), nullptr, 10));
       if (runs && !runs->empty()) store.SetRuns(c.row, c.col, *runs);
     }
     inlineRuns_.clear();

@@ -43,6 +43,14 @@ int Utf8Length(const char* at, const char* end) {
   return n;
 }
 
+// Whether the bytes at p begin with name: the names of plain rows are a letter or a few, compared
+// in place rather than by a call.
+bool StartsWith(const char* p, std::string_view name) {
+  for (const char c : name)
+    if (*p++ != c) return false;
+  return true;
+}
+
 bool IsXmlChar(unsigned long code) {
   return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
          (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
@@ -301,7 +309,7 @@ SheetDataScanner::Step SheetDataScanner::PlainTag(const char*& p, const char* en
                                                   std::uint32_t* slots, bool& empty) {
   const char* q = p;
   if (static_cast<std::size_t>(end - q) < name.size() + 2) return Step::kMore;
-  if (q[0] != '<' || std::memcmp(q + 1, name.data(), name.size()) != 0) return Step::kUnexpected;
+  if (q[0] != '<' || !StartsWith(q + 1, name)) return Step::kUnexpected;
   q += 1 + name.size();
   std::uint32_t seen = 0;
   for (;;) {
@@ -321,7 +329,7 @@ SheetDataScanner::Step SheetDataScanner::PlainTag(const char*& p, const char* en
     QOR_STEP(Name(q, end));
     const std::string_view attributeName(attribute, static_cast<std::size_t>(q - attribute));
     std::size_t i = 0;
-    while (i < count && known[i].name != attributeName) ++i;
+    while (i < count && !(known[i].name.size() == attributeName.size() && StartsWith(attribute, known[i].name))) ++i;
     if (i == count || (seen & (1u << i))) return Step::kUnexpected;
     seen |= 1u << i;
     const auto at = static_cast<std::uint32_t>(arena_.size());
@@ -333,7 +341,7 @@ SheetDataScanner::Step SheetDataScanner::PlainTag(const char*& p, const char* en
 SheetDataScanner::Step SheetDataScanner::PlainEnd(const char*& p, const char* end, std::string_view name) {
   const char* q = p;
   if (static_cast<std::size_t>(end - q) < name.size() + 3) return Step::kMore;
-  if (q[0] != '<' || q[1] != '/' || std::memcmp(q + 2, name.data(), name.size()) != 0) return Step::kUnexpected;
+  if (q[0] != '<' || q[1] != '/' || !StartsWith(q + 2, name)) return Step::kUnexpected;
   q += 2 + name.size();
   while (q < end && IsSpace(*q)) ++q;
   if (q == end) return Step::kMore;
