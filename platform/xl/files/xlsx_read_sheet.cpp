@@ -358,6 +358,11 @@ class SheetEvents : public XmlHandler, public RowSink {
       section_ = kCells;
     } else if (std::strcmp(name, "mergeCells") == 0) {
       section_ = kMerges;
+    } else if (std::strcmp(name, "dimension") == 0) {
+      // Written again from the cells; what it says of their rows makes room for them.
+      ExpectRows(Value(atts, "ref"));
+      skipping_ = true;
+      skipUntil_ = 1;
     } else if (IsSetting(name)) {
       capture_ = settings_;
       Capture(name, atts);
@@ -378,9 +383,15 @@ class SheetEvents : public XmlHandler, public RowSink {
     return false;
   }
 
+  // Room for the rows of the area a sheet says its cells take ("A1:J100000").
+  void ExpectRows(const char* ref) {
+    Area a;
+    if (ParseArea(ref, a)) sheet_.Store().ExpectRows(static_cast<std::size_t>(a.Rows()));
+  }
+
   // Elements the writer makes again from the model.
   static bool IsRegenerated(const char* name) {
-    for (const char* s : {"dimension", "drawing", "legacyDrawing"})
+    for (const char* s : {"drawing", "legacyDrawing"})
       if (std::strcmp(name, s) == 0) return true;
     return false;
   }

@@ -108,6 +108,9 @@ class CellStore {
   // The next row made after the last one starts with room for n cells: a reader that knows the
   // length of the row it is about to fill saves its regrowing.
   void ExpectRowCells(std::size_t n) { expectedCells_ = n; }
+  // Makes room for n rows at once (a reader told how many rows the sheet has), so that the rows
+  // are not moved as they come.
+  void ExpectRows(std::size_t n) { rows_.reserve(n); }
   // Removes value and formula; keeps the style.
   void ClearContents(long row, long col);
   // Removes the cell with its style.
