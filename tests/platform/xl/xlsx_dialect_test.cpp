@@ -146,6 +146,25 @@ TEST_F(XlsxDialectTest, ASheetEntryWithoutAPartIsLeftOut) {
   EXPECT_NE(described.find("name Sheet1Local 0 Sheet1!$B$1\n"), std::string::npos) << described;
 }
 
+// The area a sheet says its cells take, as programs write it or get it wrong, makes room ahead and
+// changes nothing read: the cells are what the rows hold.
+TEST_F(XlsxDialectTest, ADimensionThatMisstatesTheCellsChangesNothingRead) {
+  const char* refs[] = {"A1:B1", "A1", "B1:A1", "A1:XFD1048576", "A1:B3000000", "", "A0:B1", "junk", "A1:B1 C3"};
+  int n = 0;
+  for (const char* ref : refs) {
+    HandBook book;
+    const std::string head = "<sheetData>";
+    book.sheet.replace(book.sheet.find(head), 0, std::string("<dimension ref=\"") + ref + "\"/>");
+    Workbook& wb = Open("dimension" + std::to_string(n++) + ".xlsx", book.Zip());
+    Area used;
+    ASSERT_TRUE(Sheet(wb).Store().Bounds(used)) << ref;
+    EXPECT_EQ(used.row2, 1) << ref;
+    EXPECT_EQ(used.col2, 2) << ref;
+    EXPECT_EQ(Sheet(wb).Store().Value(1, 1), vb::Variant(std::string("甲 text"))) << ref;
+    EXPECT_EQ(Sheet(wb).Store().Value(1, 2), vb::Variant(42.0)) << ref;
+  }
+}
+
 // Part names are compared without regard to letter case, wherever a relationship or the content
 // types name a part.
 TEST_F(XlsxDialectTest, PartsNamedInAnotherLetterCaseAreFound) {
