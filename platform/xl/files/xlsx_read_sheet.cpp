@@ -2,8 +2,10 @@
 // merged areas are made as their elements arrive; the sheet's settings (columns, protection, view,
 // validation rules, conditional formats) are small and are collected into a document of their own
 // and read from it.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -250,6 +252,8 @@ class SheetEvents : public XmlHandler, public RowSink {
       : sharedStrings_(sharedStrings), styles_(styles), sheet_(sheet), settings_(settingsDoc_.append_child("worksheet")),
         carriedRoot_(carriedDoc_.append_child("worksheet")), inlineText_(&styles.theme) {}
   void SetStream(SheetPartStream* stream) { stream_ = stream; }
+  // The size the part says it inflates to.
+  void SetPartSize(std::uint64_t size) { partSize_ = size; }
 
   void Start(const char* name, const char** atts) override {
     const int depth = depth_++;
@@ -383,10 +387,13 @@ class SheetEvents : public XmlHandler, public RowSink {
     return false;
   }
 
-  // Room for the rows of the area a sheet says its cells take ("A1:J100000").
+  // Room for the rows of the area a sheet says its cells take ("A1:J100000"), as many as its part
+  // can hold: a row of cells takes at least "<row><c/></row>".
   void ExpectRows(const char* ref) {
+    constexpr std::uint64_t kSmallestRow = 15;
     Area a;
-    if (ParseArea(ref, a)) sheet_.Store().ExpectRows(static_cast<std::size_t>(a.Rows()));
+    if (ParseArea(ref, a))
+      sheet_.Store().ExpectRows(static_cast<std::size_t>(std::min<std::uint64_t>(a.Rows(), partSize_ / kSmallestRow)));
   }
 
   // Elements the writer makes again from the model.
@@ -604,6 +611,7 @@ class SheetEvents : public XmlHandler, public RowSink {
   CellParts cell_;
   std::string* target_ = nullptr;
   std::size_t cellTextSize_ = 0;
+  std::uint64_t partSize_ = 0;  // see SetPartSize
   bool inInline_ = false;
   RichTextEvents inlineText_;
   std::string inlineRead_;
@@ -659,6 +667,7 @@ bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedS
   SheetEvents events(sharedStrings, styles, sheet);
   SheetPartStream xml(events, rows == RowReading::kDirect ? &events : nullptr);
   events.SetStream(&xml);
+  events.SetPartSize(zip.Size(part));
   bool parsing = true;
   if (!zip.Stream(part, [&](const char* data, std::size_t size) { return parsing = xml.Feed(data, size); })) {
     error = parsing ? "the part " + part + " is missing, damaged or too large" : xml.Error();

@@ -371,6 +371,14 @@ bool ZipPackage::OpenSource(zip_source_t* source, int flags, std::string& error)
 
 bool ZipPackage::Has(const std::string& part) const { return Locate(archive_, part) >= 0; }
 
+std::uint64_t ZipPackage::Size(const std::string& part) const {
+  const zip_int64_t index = Locate(archive_, part);
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (index < 0 || zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0) return 0;
+  return (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+}
+
 std::vector<std::string> ZipPackage::Names() const {
   std::vector<std::string> names;
   const zip_int64_t count = archive_ ? zip_get_num_entries(archive_, 0) : 0;

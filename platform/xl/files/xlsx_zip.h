@@ -55,6 +55,8 @@ class ZipPackage {
   bool OpenBytes(std::string_view bytes, std::string& error);
   // Parts are named as in the package, in any letter case.
   bool Has(const std::string& part) const;
+  // The size a part says it inflates to; 0 when it is missing or does not say.
+  std::uint64_t Size(const std::string& part) const;
   // The names of every part.
   std::vector<std::string> Names() const;
   // Reads a part whole; false when it is missing or damaged, or would inflate beyond the limits.

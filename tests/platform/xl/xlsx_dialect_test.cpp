@@ -147,7 +147,8 @@ TEST_F(XlsxDialectTest, ASheetEntryWithoutAPartIsLeftOut) {
 }
 
 // The area a sheet says its cells take, as programs write it or get it wrong, makes room ahead and
-// changes nothing read: the cells are what the rows hold.
+// changes nothing read: the cells are what the rows hold, and no more room is made than the part's
+// size could fill with rows.
 TEST_F(XlsxDialectTest, ADimensionThatMisstatesTheCellsChangesNothingRead) {
   const char* refs[] = {"A1:B1", "A1", "B1:A1", "A1:XFD1048576", "A1:B3000000", "", "A0:B1", "junk", "A1:B1 C3"};
   int n = 0;
@@ -162,6 +163,7 @@ TEST_F(XlsxDialectTest, ADimensionThatMisstatesTheCellsChangesNothingRead) {
     EXPECT_EQ(used.col2, 2) << ref;
     EXPECT_EQ(Sheet(wb).Store().Value(1, 1), vb::Variant(std::string("甲 text"))) << ref;
     EXPECT_EQ(Sheet(wb).Store().Value(1, 2), vb::Variant(42.0)) << ref;
+    EXPECT_LE(Sheet(wb).Store().Rows().capacity(), book.sheet.size() / 15) << ref;
   }
 }
 
