@@ -50,6 +50,7 @@ bool StartsWith(const char* p, std::string_view name) {
     if (*p++ != c) return false;
   return true;
 }
+bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && StartsWith(a.data(), b); }
 
 bool IsXmlChar(unsigned long code) {
   return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
@@ -329,7 +330,7 @@ SheetDataScanner::Step SheetDataScanner::PlainTag(const char*& p, const char* en
     QOR_STEP(Name(q, end));
     const std::string_view attributeName(attribute, static_cast<std::size_t>(q - attribute));
     std::size_t i = 0;
-    while (i < count && !(known[i].name.size() == attributeName.size() && StartsWith(attribute, known[i].name))) ++i;
+    while (i < count && !SameName(attributeName, known[i].name)) ++i;
     if (i == count || (seen & (1u << i))) return Step::kUnexpected;
     seen |= 1u << i;
     const auto at = static_cast<std::uint32_t>(arena_.size());

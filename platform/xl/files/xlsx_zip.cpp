@@ -153,12 +153,17 @@ zip_int64_t Locate(zip* archive, const std::string& part) {
   return index >= 0 ? index : zip_name_locate(archive, part.c_str(), ZIP_FL_NOCASE);
 }
 
+// The directory's entry of a part; false when it is missing.
+bool Stat(zip* archive, zip_int64_t index, zip_stat_t& st) {
+  zip_stat_init(&st);
+  return index >= 0 && zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) == 0;
+}
+
 // The sizes of a part, when it has them all and they are within limit.
 bool StatWithinLimits(zip* archive, zip_int64_t index, std::uint64_t limit, zip_stat_t& st) {
-  zip_stat_init(&st);
   constexpr zip_uint64_t kSizes = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
-  return index >= 0 && zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) == 0 &&
-         (st.valid & kSizes) == kSizes && InflatesWithinLimits(st.size, st.comp_size, limit);
+  return Stat(archive, index, st) && (st.valid & kSizes) == kSizes &&
+         InflatesWithinLimits(st.size, st.comp_size, limit);
 }
 
 // A part opened for inflating through libzip, read against the size it declares: a part that
@@ -372,11 +377,8 @@ bool ZipPackage::OpenSource(zip_source_t* source, int flags, std::string& error)
 bool ZipPackage::Has(const std::string& part) const { return Locate(archive_, part) >= 0; }
 
 std::uint64_t ZipPackage::Size(const std::string& part) const {
-  const zip_int64_t index = Locate(archive_, part);
   zip_stat_t st;
-  zip_stat_init(&st);
-  if (index < 0 || zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0) return 0;
-  return (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+  return Stat(archive_, Locate(archive_, part), st) && (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
 }
 
 std::vector<std::string> ZipPackage::Names() const {
