@@ -384,4 +384,54 @@ TEST_F(BottomBarTest, TheMarqueeBoxStaysCentredWhenThePageBoxStandsElsewhere) {
   EXPECT_EQ(marquee.Top(), 100);
 }
 
+// A wide marquee box without a saved place, against the page box saved at places across it: the
+// marquee stays centred exactly when the two are apart (touching edges are apart), and wherever it
+// ends up neither box lies over the other and the marquee lies on the bar.
+TEST_F(BottomBarTest, AWideMarqueeBoxMovesOnlyForAPageBoxOverIt) {
+  qor::KanbanState& s = qor::BoardState();
+  s.MarqueeText = "今日产量";
+  s.MarqueeWidth = 12000;
+  s.BottomBarHeight = 1500;  // room for a row under the marquee
+  ShowBar();
+  const forms::PictureBox& marquee = bar.Picture2;
+  const forms::PictureBox& page = bar.Picture4(4);
+  ASSERT_TRUE(marquee.Visible());
+  ASSERT_TRUE(page.Visible());
+  ASSERT_EQ(marquee.Width(), 12000);
+  const long centred = (28800 - 12000) / 2, right = centred + 12000, width = page.Width();
+  const long under = marquee.Top() + marquee.Height();
+  struct Case {
+    const char* what;
+    long left, top;
+    bool apart;
+  } cases[] = {
+      {"left of it", centred - width - 200, 100, true},
+      {"ending at its left edge", centred - width, 100, true},
+      {"over its left edge", centred - width / 2, 100, false},
+      {"inside its left end", centred + 1, 100, false},
+      {"in its middle", 14400 - width / 2, 100, false},
+      {"inside its right end", right - width - 1, 100, false},
+      {"over its right edge", right - width / 2, 100, false},
+      {"starting at its right edge", right, 100, true},
+      {"right of it", right + 500, 100, true},
+      {"in its middle on the row under it", 14400 - width / 2, under, true},
+      {"in its middle, reaching into its row", 14400 - width / 2, under - 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Store("ScrollBar", "pictureleft4", std::to_string(c.left));
+    Store("ScrollBar", "picturetop4", std::to_string(c.top));
+    ShowBar();
+    ASSERT_EQ(page.Left(), c.left);
+    ASSERT_EQ(page.Top(), c.top);
+    EXPECT_EQ(marquee.Left() == centred, c.apart) << marquee.Left();
+    EXPECT_EQ(marquee.Top(), 100);
+    const bool apart = marquee.Left() >= page.Left() + page.Width() || page.Left() >= marquee.Left() + marquee.Width() ||
+                       marquee.Top() >= page.Top() + page.Height() || page.Top() >= marquee.Top() + marquee.Height();
+    EXPECT_TRUE(apart) << marquee.Left() << " " << page.Left() << "+" << page.Width();
+    EXPECT_GE(marquee.Left(), 0);
+    EXPECT_LE(marquee.Left() + marquee.Width(), bar.Width());
+  }
+}
+
 }  // namespace
