@@ -80,6 +80,11 @@ TEST(SheetRowsTest, PlainRowsFillTheSheetAsTheirEventsDo) {
        "<row r=\"1\"><cell/><c r=\"A1\"><vv/><v>1</v></c><c r=\"B1\" t=\"inlineStr\"><is><tt>x</tt><t>y</t></is></c>"
        "<c r=\"C1\" t=\"inlineStr\"><iss/><is><t>z</t></is></c></row><rows/><row r=\"2\"><c r=\"A2\"><v>2</v></c></row>",
        "2,1 type 1 style 0 2"},
+      {"attributes whose names begin with a known one, each alone on its cell or row",
+       "<row r=\"1\"><c r=\"A1\" sx=\"1\"><v>1</v></c><c r=\"B1\" tx=\"s\"><v>0</v></c><c rr=\"D1\"><v>3</v></c>"
+       "<c r=\"E1\" sx=\"2\" tx=\"b\"><v>0</v></c></row><row r=\"2\" htx=\"30\"><c r=\"A2\"><v>2</v></c></row>"
+       "<row rx=\"9\" sx=\"1\" hiddenx=\"1\" outlineLevelx=\"2\"><c cmx=\"1\"><v>3</v></c></row>",
+       "1,3 type 1 style 0 3"},
       // Rows the parser refuses refuse the sheet either way.
       {"an attribute twice", "<row r=\"1\"><c r=\"A1\" r=\"B1\"><v>1</v></c></row>", ""},
       {"a row attribute twice", "<row r=\"1\" ht=\"2\" ht=\"3\"/>", ""},
