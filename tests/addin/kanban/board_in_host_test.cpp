@@ -55,8 +55,8 @@ TEST_F(BoardInHostTest, TheToggleShowsTheBarThatPagesAndClosesIt) {
             "ini workarea Clo_display3 5\n"
             "window Frm_workarea 7 7 47 47 topmost\n"
             "window Frm_ScrollBar 0 1013 1920 67\n"
-            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 1/5\n"
-            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 2/5\n"
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 24 1/5\n"
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 24 2/5\n"
             "window Frm_workarea 1839 -333 47 47 topmost\n");
   // The screenshot: a PNG picture of the bar's size.
   std::ifstream png(shot, std::ios::binary);
@@ -99,8 +99,8 @@ TEST_F(BoardInHostTest, TheLogoMenusDisplayModesRestartAndStopTheBoardAndAQuickS
   const std::string stopped = "window Frm_workarea 1839 -333 47 47 topmost\n";
   const std::string released = "      toggleButton Button15 \"看板 \"\n";
   EXPECT_EQ(qortest::LinesStartingWith(host.out, {"window ", "tray ", "look ", "      toggleButton Button15 "}),
-            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 2/5\n"
-            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 1/5\n" +
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 24 2/5\n"
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 24 1/5\n" +
                 stopped + released + stopped + released);
 }
 
