@@ -42,6 +42,14 @@ class Png {
       for (long c = std::max(0L, x); c < std::min<long>(Width(), x + w); ++c) n += At(c, r) == rgb;
     return n;
   }
+  // The lowest row of the box [x, x + w) × [y, y + h) holding a dark pixel, from the box's top; -1
+  // when none does.
+  long LowestDarkRow(long x, long y, long w, long h, unsigned limit = 110) const {
+    for (long r = std::min<long>(Height(), y + h) - 1; r >= std::max(0L, y); --r)
+      for (long c = std::max(0L, x); c < std::min<long>(Width(), x + w); ++c)
+        if (Dark(At(c, r), limit)) return r - y;
+    return -1;
+  }
   // The pixels of a box, row by row.
   std::vector<unsigned> Box(long x, long y, long w, long h) const {
     std::vector<unsigned> out;

@@ -13,6 +13,7 @@
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/support/addin_in_host.h"
+#include "tests/support/png_pixels.h"
 
 namespace {
 
@@ -64,6 +65,33 @@ TEST_F(BoardInHostTest, TheToggleShowsTheBarThatPagesAndClosesIt) {
   png.read(head.data(), 24);
   EXPECT_EQ(head.substr(1, 3), "PNG");
   EXPECT_EQ(static_cast<unsigned char>(head[18]) * 256 + static_cast<unsigned char>(head[19]), 1920);
+}
+
+TEST_F(BoardInHostTest, TheLogoWindowHasNoCaptionBarAndShowsItsLogoWholeOnItsBackground) {
+  const std::filesystem::path shot = m.Root() / "logo.png";
+  const std::string out = RunLines(Book() +
+                                       "wait 200\n"
+                                       "ini set workarea checkvalue_top 11000010\n"
+                                       "click Button15\n"
+                                       "wait 200\n"
+                                       "look Frm_workarea\n"
+                                       "snapshot Frm_workarea \"" + shot.string() + "\"\n",
+                                   {"look Frm_workarea client"});
+  // A window of 47 × 47 pixels without caption bar: its client area is all within its frame.
+  EXPECT_EQ(out, "look Frm_workarea client 41 41 \n");
+  const qortest::Png png(shot);
+  ASSERT_TRUE(png.Ok());
+  EXPECT_EQ(png.Width(), 47);
+  EXPECT_EQ(png.Height(), 47);
+  // The LOGO's 32 rows of blue tile, from 5 pixels into the client area, each shown whole across.
+  constexpr unsigned kTile = 0x286EC8;
+  long rows = 0;
+  for (long r = 0; r < png.Height(); ++r) rows += png.CountOf(kTile, 0, r, png.Width(), 1) > 0;
+  EXPECT_GE(rows, 31);
+  EXPECT_GT(png.CountOf(kTile, 0, 3 + 5 + 31, png.Width(), 1), 0) << "the LOGO's foot";
+  // Round it the window's pale background picture.
+  EXPECT_EQ(png.At(4, 4), 0xE1ECFAu);
+  EXPECT_EQ(png.At(42, 42), 0xE1ECFAu);
 }
 
 TEST_F(BoardInHostTest, TheLogoMenusDisplayModesRestartAndStopTheBoardAndAQuickStopHolds) {
