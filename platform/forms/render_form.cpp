@@ -104,7 +104,8 @@ class FormPainter {
         const double w = Px(c->Width()), h = Py(c->Height());
         const double left = std::round(x), top = std::round(y);
         const double least = dynamic_cast<const Shape*>(c) != nullptr ? 1 : 0;
-        canvas_.PushClip(left, top, std::max(least, std::round(x + w) - left), std::max(least, std::round(y + h) - top));
+        canvas_.PushClip(left, top, std::max(least, std::round(x + w) - left),
+                         std::max(least, std::round(y + h) - top));
         PaintControl(*c, x, y, w, h);
         PaintChildren(c->FullName(), x, y);
         canvas_.PopClip();
