@@ -25,7 +25,9 @@ Frm_Author_wx::Frm_Author_wx() : Form("Frm_Author_wx") {
     Image1(i).Stretch = true;
     about_style::ContactTextBox(Text1(i));
   }
-  Text1(0).Move(1920, 213, 5055, 1725);
+  // The product text's second line is 21½ characters of 12 pt (344 pixels): its box is as wide as
+  // the contact text's, which holds it on one line, as the text's own line breaks ask.
+  Text1(0).Move(1920, 213, 5175, 1725);
   Text1(1).Move(1920, 2173, 4935, 1275);
   Text1(2).Move(1920, 3753, 5175, 1575);
   Text1(0).Text = TextLines({"【Morvel工具箱】", "   Morvel工具箱支持数据快捷录入，超差(出错)", "智能提醒，快捷生成和打印报告，代替传统的纸",

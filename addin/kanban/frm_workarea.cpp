@@ -152,9 +152,12 @@ void Frm_workarea::Form_Load() {
   ClearWorkAreaFields();
   rules_font(1).Checked = false;
   rules_font(3).Checked = false;
-  // The default LOGO and the notification-area icon, as the build laid them into the program folder.
+  // The window's background, the default LOGO and the notification-area icon, as the build laid them
+  // into the program folder.
   const std::filesystem::path pictures = sys::ProgramFolder() / "picture";
   std::error_code missing;
+  if (std::filesystem::exists(pictures / "kanban_background.bmp", missing))
+    Picture = (pictures / "kanban_background.bmp").string();
   if (std::filesystem::exists(pictures / "kanban_logo.bmp", missing))
     Image1(0).Picture = (pictures / "kanban_logo.bmp").string();
   if (std::filesystem::exists(pictures / "kanban_tray.ico", missing))

@@ -43,10 +43,13 @@ Frm_Author::Frm_Author() : Form("Frm_Author") {
   }
   const long textTops[] = {233, 2193, 3773};
   const long textHeights[] = {1255, 1035, 1575};
+  // The product text's second line is 26½ characters of 12 pt (424 pixels): its box is widened to
+  // hold it on one line, as the text's own line breaks ask; the others hold their lines as they are.
+  const long textWidths[] = {6375, 6135, 6135};
   const std::string texts[] = {AuthorProductText(), AuthorSupportText(), AuthorContactText()};
   for (int i : {0, 1, 2}) {
     forms::TextBox& box = Text1(i);
-    box.Move(2040, textTops[i], 6135, textHeights[i]);
+    box.Move(2040, textTops[i], textWidths[i], textHeights[i]);
     about_style::ContactTextBox(box);
     box.Text = texts[i];
   }

@@ -26,7 +26,7 @@ Label::Label(Form* form, std::string name, int index)
 }
 
 long LineHeightTwips(const Font& font) {
-  const double pixels = std::ceil(font.Size * 1.2 * ScreenDpi() / 72.0 - 1e-9);
+  const double pixels = std::ceil(font.Size * ScreenDpi() / 72.0 - 1e-9);
   return static_cast<long>(pixels) * TwipsPerPixelY();
 }
 

@@ -47,8 +47,9 @@ class Label : public Control {
   ::forms::Font sizedFont_;
 };
 
-// The height of one line of text in a font, in twips: the font's size in points × 1.2 at the
-// screen's DPI, rounded up to whole pixels (10.5 points at 96 DPI: 17 pixels, 255 twips).
+// The height of one line of text in a font, in twips: the cell height of 宋体, the face the windows
+// were designed in, which is its em: the font's size in points at the screen's DPI, rounded up to
+// whole pixels (12 points at 96 DPI: 16 pixels, 240 twips; 10.5 points: 14 pixels, 210 twips).
 long LineHeightTwips(const Font& font);
 
 // The forms layer's fixed text metric, the same on every machine: an ASCII character is half an em

@@ -36,7 +36,7 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// A standard window frame: borders of 3 pixels, a caption of 23 pixels.
+// A standard window frame: borders of 3 pixels, a caption bar of 23 pixels.
 constexpr long kBorderTwips = 45;
 constexpr long kCaptionTwips = 345;
 
@@ -54,14 +54,16 @@ long Form::ScaleWidth() const {
   return std::max(0L, Width() - 2 * kBorderTwips);
 }
 
+bool Form::HasCaptionBar() const { return BorderStyle() != 0 && (!Caption().empty() || ControlBox()); }
+
 long Form::ScaleHeight() const {
   if (BorderStyle() == 0) return Height();
-  return std::max(0L, Height() - 2 * kBorderTwips - kCaptionTwips);
+  return std::max(0L, Height() - 2 * kBorderTwips - (HasCaptionBar() ? kCaptionTwips : 0));
 }
 
 void Form::SetClientSize(long width, long height) {
   const long frameWidth = BorderStyle() == 0 ? 0 : 2 * kBorderTwips;
-  const long frameHeight = BorderStyle() == 0 ? 0 : 2 * kBorderTwips + kCaptionTwips;
+  const long frameHeight = BorderStyle() == 0 ? 0 : 2 * kBorderTwips + (HasCaptionBar() ? kCaptionTwips : 0);
   Move(Left(), Top(), std::max(0L, width) + frameWidth, std::max(0L, height) + frameHeight);
 }
 

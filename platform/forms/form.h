@@ -58,14 +58,18 @@ class Form : public PropertyOwner {
   Property<int> StartUpPosition{this, vbStartUpManual};
   Property<int> WindowState{this, 0};
   Property<std::string> Tag{this};
+  // The file of the picture drawn at the top left of the client area, under the controls; empty: none.
+  Property<std::string> Picture{this};
   ::forms::Font Font;
 
-  // The client area in twips (the window less its border and caption).
+  // A window with a border has a caption bar, unless it has neither a caption nor a control box.
+  bool HasCaptionBar() const;
+  // The client area in twips (the window less its border and caption bar).
   long ScaleWidth() const;
   long ScaleHeight() const;
   // Sizes the window so that its client area is width × height twips. A form's design size is a
   // client size (what its controls lie in); Width and Height are the outer size, which adds the
-  // border and caption of its border style.
+  // border of its border style and its caption bar.
   void SetClientSize(long width, long height);
   // Sets the form's font; every control whose font is still the form's font before the change takes
   // the new one too, as the form designer hands a form's font to the controls that were given none

@@ -60,12 +60,13 @@ class FormPainter {
     if (form_.BorderStyle() != 0) {
       PaintFrame(w, h);
       ox = kFramePixels;
-      oy = kFramePixels + kCaptionPixels;
+      oy = kFramePixels + (form_.HasCaptionBar() ? kCaptionPixels : 0);
     }
     // The client area covers whole pixels, as a window on the screen does.
     const double cw = std::ceil(Px(form_.ScaleWidth()) - 1e-9), ch = std::ceil(Py(form_.ScaleHeight()) - 1e-9);
     canvas_.PushClip(ox, oy, cw, ch);
     canvas_.Fill(ox, oy, cw, ch, ColourOf(form_.BackColor()));
+    if (!form_.Picture().empty()) PaintNatural(form_.Picture(), ox, oy);
     PaintChildren("", ox, oy);
     canvas_.PopClip();
   }
@@ -74,11 +75,12 @@ class FormPainter {
   double Px(double twips) const { return twips / TwipsPerPixelX(); }
   double Py(double twips) const { return twips / TwipsPerPixelY(); }
 
-  // The border and caption bar of a window with a border: its caption text and, with a control
-  // box, the close box.
+  // The border of a window with a border and its caption bar, if it has one: its caption text and,
+  // with a control box, the close box.
   void PaintFrame(double w, double h) {
     canvas_.Fill(0, 0, w, h, print::VbColour(GetSysColor(2)));
     canvas_.Rectangle(0.5, 0.5, w - 1, h - 1, 1, kFrameEdge);
+    if (!form_.HasCaptionBar()) return;
     print::TextStyle style = Style(Font{}, 0);
     style.colour = print::VbColour(GetSysColor(9));
     canvas_.TextInBox(form_.Caption(), style, kFramePixels + 4, kFramePixels, w - 2 * kFramePixels - 30, kCaptionPixels,
@@ -93,7 +95,7 @@ class FormPainter {
   // The controls lying in the container: the graphical ones first, then the windowed ones, each
   // group in the order the form holds them. A control covers whole pixels, as a window on the
   // screen does: it is clipped to them, so that its edges blend with nothing beside them; what it
-  // draws keeps its own place.
+  // draws keeps its own place. A line covers a pixel across however thin its box is.
   void PaintChildren(const std::string& container, double originX, double originY) {
     for (bool graphical : {true, false}) {
       for (const Control* c : form_.Controls()) {
@@ -101,7 +103,9 @@ class FormPainter {
         const double x = originX + Px(c->Left()), y = originY + Py(c->Top());
         const double w = Px(c->Width()), h = Py(c->Height());
         const double left = std::round(x), top = std::round(y);
-        canvas_.PushClip(left, top, std::round(x + w) - left, std::round(y + h) - top);
+        const double least = dynamic_cast<const Shape*>(c) != nullptr ? 1 : 0;
+        canvas_.PushClip(left, top, std::max(least, std::round(x + w) - left),
+                         std::max(least, std::round(y + h) - top));
         PaintControl(*c, x, y, w, h);
         PaintChildren(c->FullName(), x, y);
         canvas_.PopClip();
@@ -183,7 +187,10 @@ class FormPainter {
       switch (d.kind) {
         case Drawn::Kind::Line: canvas_.Line(x1, y1, x2, y2, 1, ColourOf(d.colour)); break;
         case Drawn::Kind::Box: canvas_.Rectangle(x1, y1, x2 - x1, y2 - y1, 1, ColourOf(d.colour)); break;
-        case Drawn::Kind::FilledBox: canvas_.Fill(x1, y1, x2 - x1, y2 - y1, ColourOf(d.colour)); break;
+        case Drawn::Kind::FilledBox:
+          // A box of no height or width is a line a pixel wide.
+          canvas_.Fill(x1, y1, std::max(x2 - x1, 1.0), std::max(y2 - y1, 1.0), ColourOf(d.colour));
+          break;
         case Drawn::Kind::Text: {
           print::TextStyle style = Style(box.Font, d.colour);
           style.bold = d.bold;
@@ -228,7 +235,8 @@ class FormPainter {
     style.align = AlignOf(box.Alignment());
     const std::string shown = box.PasswordChar().empty() ? box.Text() : Masked(box.Text(), box.PasswordChar());
     canvas_.TextInBox(shown, style, x + border, y + border, w - 2 * border, h - 2 * border,
-                      box.MultiLine() ? print::VerticalAlign::Top : print::VerticalAlign::Center, 2);
+                      box.MultiLine() ? print::VerticalAlign::Top : print::VerticalAlign::Center,
+                      TextBoxInset(box.BorderStyle()) - border);
   }
 
   void PaintButton(const CommandButton& button, double x, double y, double w, double h) {
@@ -344,9 +352,11 @@ class FormPainter {
   }
 
   void PaintShape(const Shape& shape, double x, double y, double w, double h) {
-    // A shape a pixel thin or less is a line across or down.
+    // A shape a pixel thin or less is a line across or down, a whole pixel wide whatever its box.
     if (w < 1.5 || h < 1.5) {
-      canvas_.Line(x, y, x + std::max(w, 0.0), y + std::max(h, 0.0), 1, ColourOf(shape.BorderColor()));
+      const double left = std::round(x), top = std::round(y);
+      canvas_.Fill(left, top, std::max(1.0, std::round(x + std::max(w, 0.0)) - left),
+                   std::max(1.0, std::round(y + std::max(h, 0.0)) - top), ColourOf(shape.BorderColor()));
       return;
     }
     if (shape.BackStyle() == 1) FillWhole(x, y, w, h, shape.BackColor());
@@ -354,17 +364,47 @@ class FormPainter {
     if (shape.BorderStyle() != 0) Edge(x, y, w, h, ColourOf(shape.BorderColor()));
   }
 
+  // A scroll bar: an arrow button at each end and, where the track between them has room, the
+  // thumb at the value's place. A spinner, a bar no longer than two buttons, is its two buttons.
   void PaintScrollBar(const ScrollBar& bar, double x, double y, double w, double h) {
     FillWhole(x, y, w, h, vbButtonFace);
     Edge(x, y, w, h, kButtonEdge);
+    const bool across = w > h;
+    const double length = across ? w : h, thickness = across ? h : w;
+    const double button = std::min(thickness, length / 2);
+    const print::Colour ink = bar.Enabled() ? kMark : ColourOf(vbGrayText);
+    if (across) {
+      ArrowButton(x, y, button, h, Arrow::Left, ink);
+      ArrowButton(x + w - button, y, button, h, Arrow::Right, ink);
+    } else {
+      ArrowButton(x, y, w, button, Arrow::Up, ink);
+      ArrowButton(x, y + h - button, w, button, Arrow::Down, ink);
+    }
+    const double track = length - 2 * button;
+    if (track < 8) return;
     const long lo = std::min(bar.Min(), bar.Max()), hi = std::max(bar.Min(), bar.Max());
     const double share = hi > lo ? double(bar.Value() - lo) / double(hi - lo) : 0;
-    if (w >= h) {
-      const double tx = x + h + share * std::max(0.0, w - 3 * h);
-      canvas_.Fill(tx, y + 2, h, h - 4, Rgb(205, 205, 205));
-    } else {
-      const double ty = y + w + share * std::max(0.0, h - 3 * w);
-      canvas_.Fill(x + 2, ty, w - 4, w, Rgb(205, 205, 205));
+    const double thumb = std::min(thickness, track);
+    const double at = button + share * (track - thumb);
+    if (across) canvas_.Fill(x + at, y + 2, thumb, h - 4, Rgb(205, 205, 205));
+    else canvas_.Fill(x + 2, y + at, w - 4, thumb, Rgb(205, 205, 205));
+  }
+
+  enum class Arrow { Up, Down, Left, Right };
+
+  // A button of a scroll bar with its edge and, in its middle, a small solid triangle pointing
+  // the way it scrolls, drawn in whole pixels.
+  void ArrowButton(double x, double y, double w, double h, Arrow arrow, print::Colour ink) {
+    Edge(x, y, w, h, kButtonEdge);
+    const bool upright = arrow == Arrow::Up || arrow == Arrow::Down;
+    // The triangle's depth: up to 4 pixels, less in a small button.
+    const int depth = static_cast<int>(std::max(1.0, std::min(4.0, std::floor(((upright ? h : w) - 4) / 2))));
+    const double cx = std::floor(x + w / 2), cy = std::floor(y + h / 2);
+    for (int i = 0; i < depth; ++i) {
+      // Row i from the tip: 2i + 1 pixels across.
+      const double step = arrow == Arrow::Up || arrow == Arrow::Left ? i : depth - 1 - i;
+      if (upright) canvas_.Fill(cx - i, std::floor(cy - depth / 2.0) + step, 2 * i + 1, 1, ink);
+      else canvas_.Fill(std::floor(cx - depth / 2.0) + step, cy - i, 1, 2 * i + 1, ink);
     }
   }
 
@@ -382,11 +422,14 @@ print::TextStyle ControlTextStyle(const Font& font, long colour) {
   style.size = font.Size * ScreenDpi() / 72.0;  // a unit of the picture is a pixel
   style.bold = font.Bold;
   style.italic = font.Italic;
+  style.underline = font.Underline;
   style.wrap = false;
   style.fixedPitch = true;
   style.colour = ColourOf(colour);
   return style;
 }
+
+double TextBoxInset(int borderStyle) { return borderStyle == 1 ? 3 : 0; }
 
 void RenderForm(const Form& form, const std::filesystem::path& png) {
   print::PageCanvas canvas(png, double(form.Width()) / TwipsPerPixelX(), double(form.Height()) / TwipsPerPixelY(),

@@ -11,19 +11,26 @@ namespace forms {
 class Form;
 
 // The style a control's text is drawn in, in a picture whose unit is a pixel: its font's size at
-// the screen's DPI, bold and italic, in the forms' fixed pitch (print::kFixedPitchFace, whatever
+// the screen's DPI, bold, italic and underlined, in the forms' fixed pitch (print::kFixedPitchFace, whatever
 // face the font names), in the VB colour given. What measures a window's text measures it so.
 print::TextStyle ControlTextStyle(const Font& font, long colour);
 
+// The pixels between a text box's left or right edge and its text: its border and a margin of 2
+// pixels inside a border; a box without a border draws its text from its very edge, as the windows'
+// designs measure their borderless boxes.
+double TextBoxInset(int borderStyle);
+
 // Draws the window as a person sees it: with a border, its frame and caption bar (caption text, close
-// box) and the client area inside; then the controls of the client area, each container before what
+// box; none for a window without caption and control box) and the client area inside, its picture
+// at the top left; then the controls of the client area, each container before what
 // it holds and clipped to it, the graphical controls (labels, images, shapes) of a container under
 // its windowed ones. Every control in its font (name, size, bold, italic), colours and enabled state
 // (the text of a disabled one grey): picture boxes with their picture and drawing list, images,
 // labels, text boxes (text, border, alignment, password mask), command buttons (caption, picture,
 // the default one's edge), check boxes and option buttons (state and caption), combo boxes (the
 // text shown, the drop-down button), list boxes (entries from the top one, the selection, ticks,
-// columns), frames (border and caption), shapes and lines, scroll bars. Raises std::runtime_error
+// columns), frames (border and caption), shapes and lines (a pixel wide however thin their box),
+// scroll bars and spinners (arrow buttons, thumb). Raises std::runtime_error
 // when the file cannot be written.
 void RenderForm(const Form& form, const std::filesystem::path& png);
 

@@ -128,6 +128,7 @@ std::string LookDetail(const Control& c) {
   out += " font=" + Word(c.Font.Name) + " size=" + Number(c.Font.Size);
   if (c.Font.Bold) out += " bold";
   if (c.Font.Italic) out += " italic";
+  if (c.Font.Underline) out += " underline";
   out += " colour=" + Hex(c.ForeColor()) + " back=" + Hex(c.BackColor());
   if (Transparent(c)) out += " transparent";
   out += c.Enabled() ? " enabled" : " disabled";

@@ -18,7 +18,7 @@ class Form;
 std::string LookLine(const std::string& formName, const std::string& controlName, const Control& control);
 
 // The line under it, indented by two blanks, of how the control looks and stands:
-//   KIND [in=CONTAINER] font=NAME size=POINTS [bold] [italic] colour=#RRGGBB back=#RRGGBB
+//   KIND [in=CONTAINER] font=NAME size=POINTS [bold] [italic] [underline] colour=#RRGGBB back=#RRGGBB
 //   [transparent] enabled|disabled, then by kind: a check box's or option button's
 //   ticked|unticked|grayed; a text box's border=0|1 align=left|right|centre [locked] [multiline]
 //   [password]; a label's align=… [autosize] [wrap]; a list's entries=N [current=INDEX] and, for a

@@ -37,12 +37,12 @@ enum class VerticalAlign { Top, Center, Bottom };
 struct TextStyle {
   std::string face;  // a Windows face name, drawn in FontFace(face)
   double size = 10.5;  // points
-  bool bold = false, italic = false;
+  bool bold = false, italic = false, underline = false;
   Align align = Align::Left;
   bool wrap = true;  // wrapped at the width it is laid out in; else one line per line feed
   // Drawn in kFixedPitchFace in place of FontFace(face), each character at its exact advance (not
   // rounded to whole pixels), so that a text is as wide at any size as its characters' ems; its
-  // lines are a window's text lines, 1.2 em apart with the characters in their middle.
+  // lines are a window's text lines, an em apart, each line the characters' em box.
   bool fixedPitch = false;
   Colour colour;
 };

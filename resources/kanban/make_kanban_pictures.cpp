@@ -1,7 +1,8 @@
 // Draws the kanban board's pictures:
 //   PROGRAM/picture/kanban_logo.bmp         the default LOGO, 32 x 32 pixels (480 x 480 twips): a
 //                                           board of three columns of cards on a blue tile
-//   PROGRAM/picture/kanban_background.bmp   the work-area window's background, a pale blue tile
+//   PROGRAM/picture/kanban_background.bmp   the work-area window's background, pale blue, 48 x 48
+//                                           pixels: the whole client area round the default LOGO
 //   PROGRAM/picture/kanban_tray.ico         the notification-area icon, 16 x 16 with transparency
 //
 //   make_kanban_pictures PROGRAM_FOLDER
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const fs::path folder = fs::path(argv[1]) / "picture";
   WriteFile(folder / "kanban_logo.bmp", Bitmap24(32, 32, [](int x, int y) { return Board(x, y, 32); }));
-  WriteFile(folder / "kanban_background.bmp", Bitmap24(16, 16, [](int, int) { return kPale; }));
+  WriteFile(folder / "kanban_background.bmp", Bitmap24(48, 48, [](int, int) { return kPale; }));
   WriteFile(folder / "kanban_tray.ico", Icon(16));
   return 0;
 }

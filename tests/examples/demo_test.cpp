@@ -91,10 +91,10 @@ TEST(DemoTest, TheRecordRoadEndsWithTheStoredRowsReadBack) {
       // before and after a step
       "window Frm_ScrollBar_up 0 0 1920 60\n",
       "window Frm_ScrollBar 0 1013 1920 67\n",
-      "look Frm_ScrollBar Label1(4) visible 0 0 36 29 1/5\n",
+      "look Frm_ScrollBar Label1(4) visible 0 0 36 24 1/5\n",
       // the top bar with title 1
-      "look Frm_ScrollBar_up Label1(4) visible 0 0 96 29 生产看板\n",
-      "look Frm_ScrollBar Label1(4) visible 0 0 36 29 2/5\n",
+      "look Frm_ScrollBar_up Label1(4) visible 0 0 96 24 生产看板\n",
+      "look Frm_ScrollBar Label1(4) visible 0 0 36 24 2/5\n",
       // loop play: both sheets' page rows set up in the dialog "设置" and stored into table 看板, the
       // two sheets shown in turn, then the LOGO window's menu jumps back to the first
       "1\t10\t2\tloop.xlsx\t甲页\n2\t10\t2\tloop.xlsx\t乙页\n",

@@ -1,11 +1,10 @@
 // The gallery of every window (scripts/gallery.sh), made from the built programs on a fresh machine:
 // every window is drawn, and from what `look` sees of each control of each window, the window reads
-// whole: no two visible controls of one container overlap, each lies inside its container, and each
-// caption fits its control, measured by the drawing layer as the snapshot draws it. The snapshots show what the controls
-// hold: texts, captions and the state of check boxes.
+// whole: no two visible controls of one container overlap, each lies inside its container, each
+// caption fits its control and each multi-line box holds its lines, measured by the drawing layer as
+// the snapshot draws it. The snapshots show what the controls hold: texts, captions and the state of
+// check boxes; every line, spinner's arrows and underline is drawn.
 #include <gtest/gtest.h>
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +22,12 @@
 #include "platform/forms/render_form.h"
 #include "platform/print/page_canvas.h"
 #include "tests/platform/hostapp/host_process.h"
+#include "tests/support/png_pixels.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
 namespace fs = std::filesystem;
+using qortest::Png;
 
 // What `look` saw of a control: its place in pixels within its container, its text, and the words
 // of its second line.
@@ -37,6 +38,8 @@ struct SeenControl {
   std::string text;
   std::string kind, container;
   forms::Font font;
+  int border = 0;     // a box's border style
+  unsigned line = 0;  // a shape's border colour, 0xRRGGBB
   std::set<std::string> flags;  // the words without "="
 };
 
@@ -94,8 +97,11 @@ SeenWindow ReadLook(const fs::path& file) {
         if (key == "in") c.container = value;
         else if (key == "font") c.font.Name = value;
         else if (key == "size") c.font.Size = std::stod(value);
+        else if (key == "border" && value[0] == '#') c.line = static_cast<unsigned>(std::stoul(value.substr(1), nullptr, 16));
+        else if (key == "border") c.border = std::stoi(value);
       }
       c.font.Bold = c.flags.count("bold") > 0;
+      c.font.Underline = c.flags.count("underline") > 0;
       continue;
     }
     std::istringstream words(line);
@@ -167,6 +173,15 @@ std::string CaptionCut(const SeenControl& c) {
   if (c.kind == "Frame") return c.text.empty() ? std::string() : cut(TextWidth(c) + 10, c.width, "caption width");
   if ((c.kind == "TextBox" && !c.flags.count("multiline")) || c.kind == "ComboBox")
     return cut(LineHeight(c), c.height, "text line height");
+  if (c.kind == "TextBox") {
+    // Its lines, wrapped where the box draws them, each a line high, within its border (a line
+    // break at the end starts no line that shows).
+    SeenControl shown = c;
+    while (!shown.text.empty() && (shown.text.back() == '\n' || shown.text.back() == '\r')) shown.text.pop_back();
+    if (shown.text.empty()) return {};
+    const long inner = c.width - 2 * std::lround(forms::TextBoxInset(c.border));
+    return cut(WrappedLines(shown, inner) * LineHeight(c), c.height - 2 * c.border, "text lines height");
+  }
   return {};
 }
 
@@ -233,42 +248,6 @@ std::vector<std::string> GalleryWindows() {
   return stems;
 }
 
-// A PNG's pixels as 0xRRGGBB.
-class Png {
- public:
-  explicit Png(const fs::path& file) : surface_(cairo_image_surface_create_from_png(file.c_str())) {}
-  ~Png() { cairo_surface_destroy(surface_); }
-  Png(const Png&) = delete;
-  Png& operator=(const Png&) = delete;
-  bool Ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
-  int Width() const { return cairo_image_surface_get_width(surface_); }
-  int Height() const { return cairo_image_surface_get_height(surface_); }
-  unsigned At(int x, int y) const {
-    const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
-    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
-  }
-  // Pixels dark as text is (each channel below limit) inside the box, its one-pixel edge left out.
-  long DarkIn(long x, long y, long w, long h, unsigned limit = 110) const {
-    long dark = 0;
-    for (long r = std::max(0L, y + 1); r < std::min<long>(Height(), y + h - 1); ++r)
-      for (long c = std::max(0L, x + 1); c < std::min<long>(Width(), x + w - 1); ++c) {
-        const unsigned p = At(static_cast<int>(c), static_cast<int>(r));
-        dark += ((p >> 16) & 0xFF) < limit && ((p >> 8) & 0xFF) < limit && (p & 0xFF) < limit;
-      }
-    return dark;
-  }
-  // The pixels of a box, row by row.
-  std::vector<unsigned> Box(long x, long y, long w, long h) const {
-    std::vector<unsigned> out;
-    for (long r = y; r < y + h; ++r)
-      for (long c = x; c < x + w; ++c) out.push_back(At(static_cast<int>(c), static_cast<int>(r)));
-    return out;
-  }
-
- private:
-  cairo_surface_t* surface_;
-};
-
 // The gallery made into a folder of a fresh machine.
 struct Gallery {
   Gallery() {
@@ -283,14 +262,77 @@ struct Gallery {
   qortest::HostRun run;
 };
 
-// A control's rectangle in the window's snapshot: its place in its containers, inside the frame.
-void InPicture(const SeenWindow& w, const SeenControl& c, long& x, long& y) {
-  x = 3 + c.left;
-  y = 26 + c.top;
+// A control's rectangle in the window's snapshot: its place in its containers, inside the frame
+// (as wide at the left as at the right and the bottom, the caption bar above).
+void InPicture(const SeenWindow& w, const Png& png, const SeenControl& c, long& x, long& y) {
+  const long frame = (png.Width() - w.width) / 2;
+  x = frame + c.left;
+  y = png.Height() - w.height - frame + c.top;
   for (const SeenControl* holder = w.Find(c.container); holder != nullptr; holder = w.Find(holder->container)) {
     x += holder->left;
     y += holder->top;
   }
+}
+
+// The longest run of pixels in a row of the box that differ from the colour at its top left corner.
+long LongestRun(const Png& png, long x, long y, long w, long h) {
+  const unsigned back = png.At(x, y);
+  long longest = 0;
+  for (long r = y; r < std::min<long>(png.Height(), y + h); ++r)
+    for (long c = x, run = 0; c < std::min<long>(png.Width(), x + w); ++c) {
+      run = png.At(c, r) != back ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+  return longest;
+}
+
+// What the snapshot leaves out of a window, one line each: a line (a shape of no height or width)
+// not drawn along its length, a scroll bar without an arrow in each of its end buttons, an
+// underlined caption without its underline.
+std::vector<std::string> Undrawn(const SeenWindow& w, const Png& png) {
+  std::vector<std::string> faults;
+  for (const SeenControl& c : w.controls) {
+    if (!Placed(c) || !w.Shows(c)) continue;
+    long x = 0, y = 0;
+    InPicture(w, png, c, x, y);
+    const std::string where = w.name + " " + c.name + " (" + c.kind + ")";
+    if (c.kind == "Shape" && (c.width <= 1 || c.height <= 1)) {
+      // Its colour along its length wherever no other control lies over it, on the pixel row or
+      // column it lies in (or the one beside it, as its place in twips rounds).
+      const bool across = c.height <= 1;
+      long missing = 0;
+      for (long i = 0; i < (across ? c.width : c.height); ++i) {
+        const long at = (across ? c.left : c.top) + i;
+        bool covered = false;
+        for (const SeenControl& o : w.controls)
+          covered = covered || (&o != &c && o.container == c.container && Placed(o) && w.Shows(o) &&
+                                (across ? o.left <= at && at < o.left + o.width && o.top <= c.top &&
+                                              c.top < o.top + o.height
+                                        : o.top <= at && at < o.top + o.height && o.left <= c.left &&
+                                              c.left < o.left + o.width));
+        if (!covered)
+          missing += (across ? png.CountOf(c.line, x + i, y - 1, 1, 3) : png.CountOf(c.line, x - 1, y + i, 3, 1)) == 0;
+      }
+      if (missing > 2) faults.push_back(where + " is a line missing " + std::to_string(missing) + " px");
+    }
+    if (c.kind == "ScrollBar") {
+      // A disabled bar's arrows are grey.
+      const unsigned limit = c.flags.count("disabled") ? 170 : 110;
+      const bool upright = c.height >= c.width;
+      const long button = upright ? std::min(c.width, c.height / 2) : std::min(c.height, c.width / 2);
+      const long first = upright ? png.DarkIn(x, y, c.width, button, limit) : png.DarkIn(x, y, button, c.height, limit);
+      const long last = upright ? png.DarkIn(x, y + c.height - button, c.width, button, limit)
+                                : png.DarkIn(x + c.width - button, y, button, c.height, limit);
+      if (first == 0 || last == 0) faults.push_back(where + " lacks an arrow button");
+    }
+    if (c.kind == "Label" && c.flags.count("underline") && !c.text.empty()) {
+      // A row under the text as long as most of it.
+      const long text = std::min(TextWidth(c), c.width);
+      if (LongestRun(png, x, y, c.width, c.height) < text * 4 / 5)
+        faults.push_back(where + " is drawn without its underline");
+    }
+  }
+  return faults;
 }
 
 // What a person would find wrong with each window, one line each, for the windows that have any.
@@ -298,10 +340,13 @@ void ExpectEveryWindowReadsWhole(const Gallery& gallery) {
   std::vector<std::string> faulty;
   std::string all;
   for (const std::string& stem : GalleryWindows()) {
-    EXPECT_TRUE(Png(gallery.folder / (stem + ".png")).Ok()) << stem;
+    const Png png(gallery.folder / (stem + ".png"));
+    EXPECT_TRUE(png.Ok()) << stem;
     const SeenWindow window = ReadLook(gallery.folder / (stem + ".look"));
     EXPECT_FALSE(window.controls.empty()) << stem;
-    const std::vector<std::string> faults = Faults(window);
+    std::vector<std::string> faults = Faults(window);
+    if (png.Ok())
+      for (std::string& fault : Undrawn(window, png)) faults.push_back(std::move(fault));
     if (faults.empty()) continue;
     faulty.push_back(stem + " (" + std::to_string(faults.size()) + ")");
     for (const std::string& fault : faults) all += "  " + fault + "\n";
@@ -326,7 +371,7 @@ void ExpectSnapshotsShowWhatTheControlsHold(const Gallery& gallery) {
                            c.kind == "Frame" || c.kind == "CheckBox" || c.kind == "ComboBox";
       if (!written || c.text.empty() || !window.Shows(c)) continue;
       long x = 0, y = 0;
-      InPicture(window, c, x, y);
+      InPicture(window, png, c, x, y);
       // A frame's caption lies in its top line.
       const long h = c.kind == "Frame" ? LineHeight(c) : c.height;
       // Some dark pixels for each character (a dot is a pixel or two); a disabled control's text
@@ -347,8 +392,8 @@ void ExpectSnapshotsShowWhatTheControlsHold(const Gallery& gallery) {
   if (ticked->flags.count("unticked")) std::swap(ticked, unticked);
   ASSERT_TRUE(ticked->flags.count("ticked") && unticked->flags.count("unticked"));
   long tx = 0, ty = 0, ux = 0, uy = 0;
-  InPicture(single, *ticked, tx, ty);
-  InPicture(single, *unticked, ux, uy);
+  InPicture(single, png, *ticked, tx, ty);
+  InPicture(single, png, *unticked, ux, uy);
   const long ticky = ty + (ticked->height - 13) / 2, untickedy = uy + (unticked->height - 13) / 2;
   EXPECT_NE(png.Box(tx, ticky, 13, 13), png.Box(ux, untickedy, 13, 13));
   EXPECT_GT(png.DarkIn(tx + 2, ticky + 2, 9, 9), png.DarkIn(ux + 2, untickedy + 2, 9, 9));

@@ -17,11 +17,14 @@ namespace print {
 
 namespace {
 
-// The lines of a fixed-pitch text are a window's text lines: 1.2 em apart (forms::LineHeightTwips),
-// each with its em box in the middle, 0.1 em below the line's top; the em box of the face's CJK
-// characters reaches 0.88 em above the baseline.
-constexpr double kFixedPitchLine = 1.2;
-constexpr double kFixedPitchBaseline = 0.1 + 0.88;
+// The lines of a fixed-pitch text are a window's text lines: an em apart, as the cells of 宋体 are
+// (forms::LineHeightTwips), each line its em box; the em box of the face's CJK characters reaches
+// 0.88 em above the baseline.
+constexpr double kFixedPitchLine = 1.0;
+constexpr double kFixedPitchBaseline = 0.88;
+// A window's underline lies at the bottom of its line, as 宋体 draws it, a sixteenth of an em thick
+// and never thinner than a unit (a pixel of a window's picture).
+constexpr double kFixedPitchUnderline = 1.0 / 16;
 
 }  // namespace
 
@@ -145,9 +148,10 @@ PangoLayout* CairoCanvas::Layout(const std::string& text, const TextStyle& style
   }
   width = width > 0 && style.wrap ? width : -1;  // a text that does not wrap is laid out the same at any width
   if (font == lastFont_ && text == lastText_ && width == lastWidth_ && style.align == lastAlign_ &&
-      style.wrap == lastWrap_)
+      style.wrap == lastWrap_ && style.underline == lastUnderline_)
     return layout_;
   lastFont_ = font, lastText_ = text, lastWidth_ = width, lastAlign_ = style.align, lastWrap_ = style.wrap;
+  lastUnderline_ = style.underline;
   pango_layout_set_font_description(layout_, font);
   float lineSpacing = 0;  // the face's own
   if (style.fixedPitch) {
@@ -164,6 +168,12 @@ PangoLayout* CairoCanvas::Layout(const std::string& text, const TextStyle& style
                                       : style.align == Align::Right ? PANGO_ALIGN_RIGHT
                                                                     : PANGO_ALIGN_LEFT);
   pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
+  // A fixed-pitch text's underline is drawn with it (Show), within its lines.
+  PangoAttrList* attributes = pango_attr_list_new();
+  if (style.underline && !style.fixedPitch)
+    pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  pango_layout_set_attributes(layout_, attributes);
+  pango_attr_list_unref(attributes);
   return layout_;
 }
 
@@ -191,9 +201,30 @@ void CairoCanvas::Text(const std::string& text, const TextStyle& style, double x
     const double room = width - Size(layout, style).width;
     x += style.align == Align::Center ? room / 2 : room;
   }
+  Show(layout, style, x, y);
+}
+
+void CairoCanvas::Show(PangoLayout* layout, const TextStyle& style, double x, double y) {
   cairo_set_source_rgb(cr_, style.colour.red, style.colour.green, style.colour.blue);
-  cairo_move_to(cr_, x, y + TopOffset(layout, style));
+  const double top = y + TopOffset(layout, style);
+  cairo_move_to(cr_, x, top);
   pango_cairo_show_layout(cr_, layout);
+  if (!style.underline || !style.fixedPitch) return;
+  // Under each line's characters, at the bottom of the line's em box.
+  const double thickness = std::max(1.0, kFixedPitchUnderline * style.size);
+  const double below = (kFixedPitchLine - kFixedPitchBaseline) * style.size - thickness;
+  cairo_new_path(cr_);
+  PangoLayoutIter* line = pango_layout_get_iter(layout);
+  do {
+    PangoRectangle extents;
+    pango_layout_iter_get_line_extents(line, nullptr, &extents);
+    if (extents.width <= 0) continue;
+    const double baseline = top + static_cast<double>(pango_layout_iter_get_baseline(line)) / PANGO_SCALE;
+    cairo_rectangle(cr_, x + static_cast<double>(extents.x) / PANGO_SCALE, baseline + below,
+                    static_cast<double>(extents.width) / PANGO_SCALE, thickness);
+  } while (pango_layout_iter_next_line(line));
+  pango_layout_iter_free(line);
+  cairo_fill(cr_);
 }
 
 void CairoCanvas::TextInBox(const std::string& text, const TextStyle& style, double x, double y, double width,
@@ -210,9 +241,7 @@ void CairoCanvas::TextInBox(const std::string& text, const TextStyle& style, dou
   if (vertical == VerticalAlign::Center) ty = y + (height - th) / 2;
   else if (vertical == VerticalAlign::Top) ty = y;
   PushClip(x, y, width, height);
-  cairo_set_source_rgb(cr_, style.colour.red, style.colour.green, style.colour.blue);
-  cairo_move_to(cr_, tx, ty + TopOffset(layout, style));
-  pango_cairo_show_layout(cr_, layout);
+  Show(layout, style, tx, ty);
   PopClip();
 }
 

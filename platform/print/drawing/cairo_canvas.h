@@ -48,6 +48,8 @@ class CairoCanvas final : public CanvasDrawing {
   // How far below the top it is drawn at a text is laid out: a fixed-pitch one's first line starts
   // as a window's text line does.
   static double TopOffset(PangoLayout* layout, const TextStyle& style);
+  // Shows a layout laid out for style with its top left at (x, y), underlined when the style asks.
+  void Show(PangoLayout* layout, const TextStyle& style, double x, double y);
   void Discard();
 
   std::filesystem::path file_;
@@ -62,6 +64,7 @@ class CairoCanvas final : public CanvasDrawing {
   double lastWidth_ = 0;
   Align lastAlign_ = Align::Left;
   bool lastWrap_ = true;
+  bool lastUnderline_ = false;
   bool exactAdvances_ = false;  // the layout's context places glyphs at their exact advances
   bool finished_ = false;
   long pixelWidth_ = 0, pixelHeight_ = 0;  // a picture canvas

@@ -43,10 +43,10 @@ TEST_F(LiveInputInHostTest, SingleColumnPopupOpensAtTheCellAndWritesWhatIsTyped)
           "window Frm_input_single\nkeystroke esc\nkeystroke down\nexpect B4 \"\"\ndump B3:C4\n",
           {"window ", "form Frm_input_single", "绿", "\t"});
   EXPECT_EQ(seen, "form Frm_input_single shown\n"
-                  "window Frm_input_single " + std::to_string(x) + " " + std::to_string(y) + " 254 114\n"
+                  "window Frm_input_single " + std::to_string(x) + " " + std::to_string(y) + " 254 102\n"
                   "form Frm_input_single closed\n"
                   "form Frm_input_single shown\n"
-                  "window Frm_input_single " + std::to_string(x2) + " " + std::to_string(y2) + " 254 114\n"
+                  "window Frm_input_single " + std::to_string(x2) + " " + std::to_string(y2) + " 254 102\n"
                   "form Frm_input_single closed\n"
                   "form Frm_input_single shown\n"  // Escape closed it; Down on the sheet reaches B4, in the rule
                   "绿\t\n\t\n"

@@ -13,6 +13,7 @@
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/support/addin_in_host.h"
+#include "tests/support/png_pixels.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ TEST_F(BoardInHostTest, TheToggleShowsTheBarThatPagesAndClosesIt) {
             "ini workarea Clo_display3 5\n"
             "window Frm_workarea 7 7 47 47 topmost\n"
             "window Frm_ScrollBar 0 1013 1920 67\n"
-            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 1/5\n"
-            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 2/5\n"
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 24 1/5\n"
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 24 2/5\n"
             "window Frm_workarea 1839 -333 47 47 topmost\n");
   // The screenshot: a PNG picture of the bar's size.
   std::ifstream png(shot, std::ios::binary);
@@ -64,6 +65,33 @@ TEST_F(BoardInHostTest, TheToggleShowsTheBarThatPagesAndClosesIt) {
   png.read(head.data(), 24);
   EXPECT_EQ(head.substr(1, 3), "PNG");
   EXPECT_EQ(static_cast<unsigned char>(head[18]) * 256 + static_cast<unsigned char>(head[19]), 1920);
+}
+
+TEST_F(BoardInHostTest, TheLogoWindowHasNoCaptionBarAndShowsItsLogoWholeOnItsBackground) {
+  const std::filesystem::path shot = m.Root() / "logo.png";
+  const std::string out = RunLines(Book() +
+                                       "wait 200\n"
+                                       "ini set workarea checkvalue_top 11000010\n"
+                                       "click Button15\n"
+                                       "wait 200\n"
+                                       "look Frm_workarea\n"
+                                       "snapshot Frm_workarea \"" + shot.string() + "\"\n",
+                                   {"look Frm_workarea client"});
+  // A window of 47 × 47 pixels without caption bar: its client area is all within its frame.
+  EXPECT_EQ(out, "look Frm_workarea client 41 41 \n");
+  const qortest::Png png(shot);
+  ASSERT_TRUE(png.Ok());
+  EXPECT_EQ(png.Width(), 47);
+  EXPECT_EQ(png.Height(), 47);
+  // The LOGO's 32 rows of blue tile, from 5 pixels into the client area, each shown whole across.
+  constexpr unsigned kTile = 0x286EC8;
+  long rows = 0;
+  for (long r = 0; r < png.Height(); ++r) rows += png.CountOf(kTile, 0, r, png.Width(), 1) > 0;
+  EXPECT_GE(rows, 31);
+  EXPECT_GT(png.CountOf(kTile, 0, 3 + 5 + 31, png.Width(), 1), 0) << "the LOGO's foot";
+  // Round it the window's pale background picture.
+  EXPECT_EQ(png.At(4, 4), 0xE1ECFAu);
+  EXPECT_EQ(png.At(42, 42), 0xE1ECFAu);
 }
 
 TEST_F(BoardInHostTest, TheLogoMenusDisplayModesRestartAndStopTheBoardAndAQuickStopHolds) {
@@ -99,8 +127,8 @@ TEST_F(BoardInHostTest, TheLogoMenusDisplayModesRestartAndStopTheBoardAndAQuickS
   const std::string stopped = "window Frm_workarea 1839 -333 47 47 topmost\n";
   const std::string released = "      toggleButton Button15 \"看板 \"\n";
   EXPECT_EQ(qortest::LinesStartingWith(host.out, {"window ", "tray ", "look ", "      toggleButton Button15 "}),
-            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 2/5\n"
-            "look Frm_ScrollBar Label1(4) visible 0 0 36 29 1/5\n" +
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 24 2/5\n"
+            "look Frm_ScrollBar Label1(4) visible 0 0 36 24 1/5\n" +
                 stopped + released + stopped + released);
 }
 

@@ -238,8 +238,9 @@ TEST_F(MouseTest, TheMarqueeBoxTakesItsOwnKeysAndIsDraggedUnderItsItemNumber) {
   EXPECT_EQ(font.Size, 24);
   EXPECT_EQ(bar.Label2.ForeColor(), 255);
   EXPECT_NE(box.Font.Size, 24);  // the box's own font is not set
-  // The box as high as the text in that font, as wide as the setting, at its saved place.
-  EXPECT_GT(bar.Label2.Height(), 24 * 20);
+  // The box as high as the text in that font (a line of 24 pt: 32 px), as wide as the setting, at
+  // its saved place.
+  EXPECT_EQ(bar.Label2.Height(), 24 * 20);
   EXPECT_EQ(box.Height(), bar.Label2.Height() + 40);
   EXPECT_EQ(box.Width(), 4000);
   EXPECT_EQ(box.Left(), 3000);
@@ -248,7 +249,7 @@ TEST_F(MouseTest, TheMarqueeBoxTakesItsOwnKeysAndIsDraggedUnderItsItemNumber) {
   Store("ScrollBar", "size5", "36");
   bar.dongtaiRefresh();
   EXPECT_EQ(font.Size, 36);
-  EXPECT_GT(bar.Label2.Height(), 36 * 20);
+  EXPECT_EQ(bar.Label2.Height(), 36 * 20);
   EXPECT_EQ(box.Height(), bar.Label2.Height() + 40);
   Store("ScrollBar", "size5", "24");
   bar.dongtaiRefresh();

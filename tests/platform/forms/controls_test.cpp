@@ -274,13 +274,13 @@ TEST(Properties, AnAutoSizeLabelTakesTheSizeOfItsCaptionInItsFont) {
   EXPECT_EQ(label.Width(), 1215) << "no AutoSize: the label keeps its size";
   label.AutoSize = true;  // 4 CJK characters and 7 others at 12 px an em: 4 × 12 + 7 × 6 = 90 px
   EXPECT_EQ(label.Width(), 90 * 15);
-  EXPECT_EQ(label.Height(), 15 * 15);
-  label.Font.Size = 12;  // 16 px an em, a line of 20 px
+  EXPECT_EQ(label.Height(), 12 * 15);  // a line as high as an em, as 宋体's
+  label.Font.Size = 12;  // 16 px an em, a line of 16 px
   EXPECT_EQ(label.Width(), 120 * 15);
-  EXPECT_EQ(label.Height(), 20 * 15);
+  EXPECT_EQ(label.Height(), 16 * 15);
   label.Caption = "第一行\r\n第二行长";
   EXPECT_EQ(label.Width(), 64 * 15);
-  EXPECT_EQ(label.Height(), 40 * 15);
+  EXPECT_EQ(label.Height(), 32 * 15);
   label.Caption = "";
   EXPECT_EQ(label.Width(), 0);
   // An element loaded at run time sizes itself like the element it copies.
