@@ -1,6 +1,7 @@
 #include "common/login_window.h"
 
 #include "common/random_code.h"
+#include "common/registry_access.h"
 #include "common/text_cipher.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
@@ -17,6 +18,36 @@ constexpr const char* kMask = "*";
 constexpr int kEnter = 13;
 constexpr const char* kTitle = "登陆提醒";
 constexpr const char* kPasswordNotReset = "密码未能重设，原密码不变，请稍后再试";
+constexpr const char* kCodeNotReplaced = "密码未能重设，邮件中的登录密码已失效，请稍后再试";
+
+// The digest of a mailed code whose time ran out while no new password could replace it in the
+// settings rows. It is kept for this run and in the settings key, so that the code opens no login
+// now or in a later run until a new password replaces it.
+std::string& SpentDigestHere() {
+  static std::string digest;
+  return digest;
+}
+
+std::string SpentDigest() {
+  if (SpentDigestHere().empty()) {
+    vb::Variant stored = ReadSettingsRegistryValue(settings_value::spentcode, vb::Variant(""));
+    SpentDigestHere() = vb::CStr(CutAtControlChar(stored));
+  }
+  return SpentDigestHere();
+}
+
+void RememberSpentDigest(const std::string& digest) {
+  SpentDigestHere() = digest;
+  (void)WriteSettingsRegistryValue(settings_value::spentcode, vb::Variant(digest), REG_SZ);
+}
+
+void ForgetSpentDigest() {
+  SpentDigestHere().clear();
+  DeleteSettingsRegistryValue(settings_value::spentcode);
+}
+
+// Replaces the stored password by a random code nobody was told; false when it was not stored.
+bool StoreRandomPassword(const LoginWindowParts& parts) { return parts.storePassword(std::to_string(MakeRandomCode())); }
 
 }  // namespace
 
@@ -129,9 +160,26 @@ void LoginWindow::Hint(const char* text) {
 
 void LoginWindow::EndPendingCode() {
   Timer1.Enabled = false;
+  const std::string code = Label4.Caption();
   Label4.Caption = "";
-  // Not stored, the code still ends here: the window closes or counts no more.
-  (void)parts_.storePassword(std::to_string(MakeRandomCode()));
+  if (StoreRandomPassword(parts_)) return;
+  // Not replaced, the code still ends here: its digest is kept as spent, so that it opens nothing
+  // while it stays stored, and the person is told. The window closes or counts no more.
+  if (!code.empty()) RememberSpentDigest(DigestOf(code));
+  forms::MsgBox(kCodeNotReplaced, forms::vbExclamation, kTitle);
+}
+
+bool LoginWindow::Spent(const StoredLogin& stored) const {
+  const std::string spent = SpentDigest();
+  if (spent.empty()) return false;
+  if (stored.digest != spent) {
+    // A new password has replaced the spent code since.
+    ForgetSpentDigest();
+    return false;
+  }
+  // The spent code is replaced now if the settings rows take a new password; it opens nothing either way.
+  if (StoreRandomPassword(parts_)) ForgetSpentDigest();
+  return true;
 }
 
 std::string LoginWindow::DigestOf(const std::string& text) {
@@ -156,7 +204,7 @@ void LoginWindow::PushButton_Login_Click() {
   if (!TakePendingCode(typed)) return;
   const std::optional<StoredLogin> stored = parts_.readStoredLogin();
   if (!stored) return;
-  if (Opens(*stored, typed)) Pass();
+  if (Opens(*stored, typed) && !(stored->loginSwitch == 1 && !stored->digest.empty() && Spent(*stored))) Pass();
   else Refuse();
 }
 

@@ -96,6 +96,7 @@ class LoginWindow : public forms::Form {
 
   bool CodePending() const;
   // Drops the pending code and spoils the stored digest, so that the code no longer opens the login.
+  // When no new password can be stored, says so and keeps the code's digest as spent.
   void EndPendingCode();
   // Reset: the address typed gets a code when it is the safety mailbox; an empty field, or an
   // address that gets none, is told so on orange.
@@ -113,6 +114,9 @@ class LoginWindow : public forms::Form {
   void Hint(const char* text);
   // The password typed opens the login: no login switch, no stored password, or its digest.
   static bool Opens(const StoredLogin& stored, const std::string& typed);
+  // The stored password is a mailed code whose time ran out unreplaced: it opens nothing, and is
+  // replaced by a new random password when the settings rows take one now.
+  bool Spent(const StoredLogin& stored) const;
   void Pass();
   void Refuse();
   // Closes the window; the program's way out follows.

@@ -10,6 +10,7 @@
 #include "common/file_helpers.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
+#include "common/typed_number.h"
 #include "platform/forms/desktop.h"
 #include "platform/forms/pickers.h"
 #include "platform/system/machine.h"
@@ -159,7 +160,7 @@ void Frm_workarea_set::Text4_Change(int index) {
   // pasted text that is none is out of range).
   vb::Variant whole{field.Text()};
   std::optional<double> number;
-  if (index == 11) number = vb::Val(field.Text());
+  if (index == 11) number = TypedNumber(field.Text());
   else if (vb::IsNumeric(whole)) number = vb::CDbl(whole);
   if (!number || OutOfRange(*rule, *number)) {
     ResetField(field, *rule);
@@ -175,7 +176,7 @@ void Frm_workarea_set::Text4_LostFocus(int index) {
   std::optional<FieldRule> rule = LeaveRule(index);
   if (!rule) return;
   forms::TextBox& field = Text4(index);
-  const double number = vb::Val(field.Text());
+  const double number = TypedNumber(field.Text());
   const double compared = (index == 4 || index == 12) ? static_cast<float>(number) : number;
   if (OutOfRange(*rule, compared)) ResetField(field, *rule);
   else field.Text = PlainDecimal(number);

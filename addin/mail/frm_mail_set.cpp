@@ -13,6 +13,7 @@
 #include "common/settings_rows.h"
 #include "common/text_cipher.h"
 #include "common/timed_msgbox.h"
+#include "common/typed_number.h"
 #include "common/web_addresses.h"
 #include "common/window_helpers.h"
 #include "platform/forms/constants.h"
@@ -193,9 +194,10 @@ void Frm_mail_set::Text1_LostFocus(int index) {
     MarkMailbox(rejected);
     if (!rejected) GuessSmtpServer(mailbox);
   } else if (index == 3) {
-    const double whole = std::trunc(vb::Val(Text1(3).Text()));
-    Text1(3).Text = vb::CStr(vb::Variant(whole));
-    if (whole < 2) {
+    // A number beyond a Double is refused as one below the least interval is, never an overflow.
+    const double whole = std::trunc(TypedNumber(Text1(3).Text()));
+    if (!std::isinf(whole)) Text1(3).Text = vb::CStr(vb::Variant(whole));
+    if (whole < 2 || std::isinf(whole)) {
       TimedMsgBox(kIntervalRefused, "Morvel工具箱", 0, 2000);
       Text1(3).Text = "5";
     }

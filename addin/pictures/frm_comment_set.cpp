@@ -1,12 +1,12 @@
 #include "addin/pictures/frm_comment_set.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <vector>
 
 #include "addin/tools/dialog_idioms.h"
 #include "common/settings_file.h"
+#include "common/typed_number.h"
 #include "platform/forms/desktop.h"
 #include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
@@ -241,14 +241,9 @@ void Frm_Comment_set::Image1_MouseMove(int index, int, int, float, float) { Rese
 
 void Frm_Comment_set::Text2_Change() {
   const long n = ActiveCount();
-  // Compared before it is converted: a typed number beyond every whole number (or beyond a Double,
-  // which Val refuses) shows the last record.
-  double v = 0;
-  try {
-    v = vb::Val(Text2.Text());
-  } catch (const std::exception&) {
-    v = HUGE_VAL;
-  }
+  // Compared before it is converted: a typed number beyond every whole number (or beyond a Double)
+  // shows the last record.
+  const double v = TypedNumber(Text2.Text());
   std::string wanted;
   if (v > static_cast<double>(n)) wanted = std::to_string(n);
   else if (v >= 1) wanted = std::to_string(static_cast<long>(v));

@@ -7,6 +7,7 @@
 #include "addin/print/frm_print_both.h"
 #include "addin/print/print_host.h"
 #include "addin/print/printer_check.h"
+#include "common/typed_number.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
@@ -122,18 +123,12 @@ std::string TidyPageRanges(const std::string& text) {
   return kept;
 }
 
-long WholeNumberWithin(double value, long low, long high) {
-  if (!(value >= static_cast<double>(low))) return low;  // NaN too
-  if (value >= static_cast<double>(high)) return high;
-  return static_cast<long>(value);
-}
-
 std::vector<PageSpan> PageSpans(const std::string& text) {
   std::vector<PageSpan> spans;
   if (text.empty()) return spans;
   // A number too large for a page number stays beyond every page count, so the range check
   // refuses it.
-  const auto page = [](const std::string& typed) { return WholeNumberWithin(vb::Val(typed), 0, kBeyondEveryPage); };
+  const auto page = [](const std::string& typed) { return TypedWholeNumber(typed, 0, kBeyondEveryPage); };
   for (const std::string& part : vb::Split(text, ",")) {
     const std::vector<std::string> ends = vb::Split(part, "-");
     PageSpan span;

@@ -29,9 +29,6 @@ long ActiveSheetPageCount();
 // after the notice "设置范围无效".
 std::string TidyPageRanges(const std::string& text);
 
-// A number read from text as a whole number within low..high: a value beyond either end (also one
-// too large for any whole number) gives that end, one that is no number low.
-long WholeNumberWithin(double value, long low, long high);
 inline constexpr long kBeyondEveryPage = 2147483647;
 
 // One part of a page-range text: pages low to high.

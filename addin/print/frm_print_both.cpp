@@ -9,6 +9,7 @@
 #include "addin/print/print_host.h"
 #include "addin/print/printer_check.h"
 #include "common/settings_file.h"
+#include "common/typed_number.h"
 #include "common/window_helpers.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/do_events.h"
@@ -116,9 +117,9 @@ Frm_print_both::Frm_print_both() : Form("Frm_print_both") {
 void Frm_print_both::Form_Load() {
   const std::string flags = vb::Trim(ReadKey("checkvalue", "00"));
   // Stored numbers beyond their range read as the defaults (a colour runs to white, 16777215).
-  long colour = WholeNumberWithin(vb::Val(ReadKey("BackColor", kDefaultMarking)), -1, 16777216);
+  long colour = TypedWholeNumber(ReadKey("BackColor", kDefaultMarking), -1, 16777216);
   if (colour < 0 || colour > 16777215) colour = static_cast<long>(vb::Val(kDefaultMarking));
-  const long stored = WholeNumberWithin(vb::Val(ReadKey("printArea", "2")), -1, 5);
+  const long stored = TypedWholeNumber(ReadKey("printArea", "2"), -1, 5);
   const int choice = stored >= 0 && stored <= 4 ? static_cast<int>(stored) : 2;
   Check2_Click(choice);
   Text3.BackColor = colour;
@@ -196,7 +197,8 @@ void Frm_print_both::Text2_KeyPress(int& keyAscii) {
 }
 
 void Frm_print_both::Text2_Change() {
-  const double copies = vb::Val(Text2.Text());
+  // Any length of digits is a number out of range, never an overflow that stops the host.
+  const double copies = TypedNumber(Text2.Text());
   std::string text;
   if (copies < 1 || copies > 999) {
     forms::MessageBoxTimeout("取值范围1-999", "", 0, 1000);
@@ -230,7 +232,7 @@ void Frm_print_both::PrintChosenPages() {
   long count = 0, copies = 0;
   try {
     count = ActiveSheetPageCount();
-    copies = static_cast<long>(vb::Val(Text2.Text()));
+    copies = TypedWholeNumber(Text2.Text(), 0, 999);
   } catch (...) {
   }
   if (count == 0 || copies == 0) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/stored_colour.h"
 #include "common/resume_next.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
@@ -21,17 +22,6 @@ namespace {
 
 constexpr const char* kDefaultFill = "8453888";  // RGB(128, 255, 128)
 constexpr const char* kDefaultFont = "255";      // RGB(255, 0, 0)
-
-// A stored colour: a text that begins with a number, read by its leading digits, that is a whole
-// colour value (0 to 16777215). Anything else is no colour: it raises, which ends the load there,
-// so that the swatch keeps the colour it had and no value beyond a colour is saved back.
-long StoredColour(const std::string& text) {
-  if (text.empty() || text.front() < '0' || text.front() > '9') throw std::invalid_argument("no colour");
-  const double value = vb::Val(text);
-  if (!(value >= 0 && value <= vb::vbWhite) || value != static_cast<double>(static_cast<long>(value)))
-    throw std::out_of_range("no colour");
-  return static_cast<long>(value);
-}
 
 }  // namespace
 

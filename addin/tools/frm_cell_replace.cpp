@@ -5,6 +5,7 @@
 
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/duplicate_marking.h"
+#include "addin/tools/stored_colour.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr const char* kSection = "cellreplace";
 constexpr const char* kSeparator = "♂";
+constexpr const char* kDefaultFill = "8453888";  // RGB(128, 255, 128)
+constexpr const char* kDefaultFont = "255";      // RGB(255, 0, 0)
 
 std::string ReadSetting(const char* key, const char* fallback) {
   return vb::Trim(vb::CStr(AccessIniFile("readpart", SettingsFile(), kSection, key, fallback)));
@@ -55,6 +58,10 @@ Frm_cell_replace::Frm_cell_replace() : Form("Frm_cell_replace") {
   Check3[1].Caption = "填充字体颜色";
   Text1[0].Locked = true;
   Text1[1].Locked = true;
+  // The colour boxes start with the default colours: a load that ends before the stored ones are
+  // read leaves colours the run can mark with and the buttons can store.
+  Text1[0].BackColor = tools::StoredColour(kDefaultFill);
+  Text1[1].BackColor = tools::StoredColour(kDefaultFont);
   Check1.Caption = "按单元格";
   Command1[0].Caption = "确定";
   Command1[1].Caption = "退出";
@@ -89,8 +96,8 @@ void Frm_cell_replace::Form_Load() {
   try {
     List1.Clear();
     const std::string flags = ReadSetting("checkvalue", "001110");
-    const std::string background = ReadSetting("colourBackground", "8453888");
-    const std::string font = ReadSetting("colourfont", "255");
+    const std::string background = ReadSetting("colourBackground", kDefaultFill);
+    const std::string font = ReadSetting("colourfont", kDefaultFont);
     forms::CheckBox* boxes[] = {&Check1, &Check2, &Check3[0], &Check3[1], &Check4};
     for (int i = 0; i < 5; ++i) {
       const char flag = i < static_cast<int>(flags.size()) ? flags[i] : ' ';
@@ -100,8 +107,8 @@ void Frm_cell_replace::Form_Load() {
     if (flags.size() < 6 || flags[5] < '0' || flags[5] > '9') return;
     const int mode = flags[5] - '0';
     if (mode < 3) Check5[mode].Value = forms::vbChecked;
-    Text1[0].BackColor = vb::CLng(background);
-    Text1[1].BackColor = vb::CLng(font);
+    Text1[0].BackColor = tools::StoredColour(background);
+    Text1[1].BackColor = tools::StoredColour(font);
     for (int i = 0; i < 2; ++i) Text1[i].Enabled = Check3[i].Value() == forms::vbChecked;
     const xl::Range selection = Host().Selection();
     if (selection.IsNothing()) return;

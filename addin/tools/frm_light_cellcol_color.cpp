@@ -4,6 +4,7 @@
 #include <string>
 
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/stored_colour.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/layout.h"
@@ -24,6 +25,7 @@ using tools::kAppTitle;
 namespace {
 
 constexpr const char* kSection = "light_cellcol";
+constexpr const char* kDefaultColour = "16711808";  // RGB(128, 0, 255)
 
 std::string ReadSetting(const char* key, const char* fallback) {
   return vb::Trim(vb::CStr(AccessIniFile("readpart", SettingsFile(), kSection, key, fallback)));
@@ -57,6 +59,8 @@ Frm_light_cellcol_color::Frm_light_cellcol_color() : Form("Frm_light_cellcol_col
   VScroll1.Min = 0;
   VScroll1.Max = 100;
   Text2.Locked = true;
+  // The default colour: a load that ends before the stored one is read leaves a colour to band with.
+  Text2.BackColor = tools::StoredColour(kDefaultColour);
   Check2[0].Caption = "使用条件格式";
   Check2[1].Caption = "标准格式化";
   Check2[2].Caption = "去除已存在的背景色";
@@ -89,8 +93,8 @@ void Frm_light_cellcol_color::Form_Load() {
   try {
     const int n = vb::CInt(vb::Val(ReadSetting("icount", "1")));
     const std::string flags = ReadSetting("optvalue", "10010");
-    const std::string colour = ReadSetting("colourvalue", "16711808");
-    Text2.BackColor = vb::CLng(vb::Val(colour));
+    const std::string colour = ReadSetting("colourvalue", kDefaultColour);
+    Text2.BackColor = tools::StoredColour(colour);
     Text3.Text = std::to_string(n);
     VScroll1.Value = 100 - n;
     // Each box raises its group's click, so the last "1" of each group wins.

@@ -7,6 +7,7 @@
 #include "addin/records/editing/tolerance_check.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/key_input_save.h"
+#include "addin/records/store/rule_rows.h"
 #include "addin/records/store/sheet_kind.h"
 #include "addin/records/store/sheet_lookups.h"
 #include "addin/records/store/tolerance_alerts.h"
@@ -157,10 +158,10 @@ long InputSheetItem(const CellCheck& c) {
   const xl::Range cell = c.changed.Cells(c.row, c.column);
   std::optional<long> found;
   for (const input_save::InputRuleArea& rule : rules) {
-    if (vb::InStr(rule.tag, kRecordSuffix) == 0) continue;
-    const long n = static_cast<long>(vb::Val(vb::Replace(rule.tag, kRecordSuffix, "")));
-    if (n >= 0 && HoldsCell(cell, rule.address)) {
-      found = n;
+    const RuleTag tag = ReadRuleTag(rule.tag);
+    if (tag.role != RuleCellRole::RuleRecordCell && tag.role != RuleCellRole::RuleRecordBlock) continue;
+    if (HoldsCell(cell, rule.address)) {
+      found = tag.n;
       break;
     }
   }

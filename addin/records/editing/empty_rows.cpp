@@ -5,6 +5,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/key_input_save.h"
+#include "addin/records/store/rule_rows.h"
 #include "addin/records/store/sheet_kind.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -26,9 +27,6 @@ void Refuse(const char* text) { TimedMsgBox(text, "提示", 0, 2500); }
 void SetRowsHidden(xl::Worksheet& sheet, long first, long last, bool hidden) {
   sheet.Range(sheet.Cells(first, 1), sheet.Cells(last, 1)).EntireRow().SetHidden(hidden);
 }
-
-// n of a record row 记录n: the number at the start of the tag without "记录" (记录更多 gives 0).
-long RecordNumber(const std::string& role) { return static_cast<long>(vb::Val(vb::Replace(role, "记录", ""))); }
 
 }  // namespace
 
@@ -93,7 +91,7 @@ void HideEmptyRows(bool& pressed) {
         }
         continue;
       }
-      if (RecordNumber(tag) < 1) continue;
+      if (RecordItemPlace(tag) < 1) continue;
       const xl::Range area = sheet.Range(address(r));
       long r0 = area.Row();
       const long r1 = r0 + area.Rows().Count() - 1;

@@ -10,6 +10,7 @@
 #include "addin/records/editing/cell_field_check.h"
 #include "addin/records/editing/tolerance_check.h"
 #include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/rule_rows.h"
 #include "addin/records/store/tolerance_alerts.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -134,12 +135,6 @@ bool ReadInputDefinitions(InputDefinitions& d, xl::Worksheet& sheet, const std::
   return true;
 }
 
-// The item number m of a role 记录m; 0 for 记录更多, for 记录 alone and for any other role.
-long RecordItemOf(const std::string& role) {
-  if (vb::InStr(role, "记录") == 0) return 0;
-  return static_cast<long>(vb::Val(vb::Replace(role, "记录", "")));
-}
-
 // Walks the record cells of the rule rows: ranges of item m (clipped to n rows when n > 0), then the
 // 记录更多 blocks (one row per multi-row item of the key named by the sheet).
 template <class RangeCell, class BlockCell>
@@ -150,7 +145,7 @@ void WalkRecordCells(const InputDefinitions& d, xl::Worksheet& sheet, const std:
   for (long r = 0; r < RowCount(d.ruleRows); ++r) {
     const std::string address = FieldText(FieldAt(d.ruleRows, kAddressField, r));
     const std::string role = FieldText(FieldAt(d.ruleRows, kRoleField, r));
-    if (const long m = RecordItemOf(role); m > 0) {
+    if (const long m = RecordItemPlace(role); m > 0) {
       for (Area a : AreasOf(sheet, address)) {
         if (a.r1 > a.r0 && d.keyCount > 0) a.r1 = std::min(a.r1, a.r0 + d.keyCount - 1);
         for (long i = a.r0; i <= a.r1; ++i) rangeCell(m, a, i);

@@ -7,6 +7,7 @@
 #include "addin/records/store/editing_calls.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/record_rows.h"
+#include "addin/records/store/rule_rows.h"
 #include "addin/records/store/sheet_lookups.h"
 #include "addin/records/store/sheet_rows.h"
 #include "addin/records/store/tolerance_alerts.h"
@@ -42,15 +43,7 @@ std::vector<InputRuleArea> InputRulesOf(const std::string& sys, const std::strin
 
 bool InputRuleArea::IsRecordRule() const { return vb::InStr(tag, "记录") > 0; }
 bool InputRuleArea::IsRecordBlock() const { return tag == "记录更多"; }
-long InputRuleArea::Number() const {
-  const std::string rest = vb::Replace(tag, "记录", "");
-  long n = 0;
-  for (char c : rest) {
-    if (c < '0' || c > '9') break;
-    n = n * 10 + (c - '0');
-  }
-  return n;
-}
+long InputRuleArea::Number() const { return RecordItemPlace(tag); }
 
 std::vector<long> MultiRowOrdinals(const std::string& systemDatabase, const std::string& key) {
   const vb::Variant rows = QueryItemRuleRows(systemDatabase, "", kItemDetailTable, key + "|多列");

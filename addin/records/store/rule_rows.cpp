@@ -86,6 +86,11 @@ RuleTag ReadRuleTag(const std::string& tag) {
   return {};
 }
 
+long RecordItemPlace(const std::string& tag) {
+  const RuleTag read = ReadRuleTag(tag);
+  return read.role == RuleCellRole::RuleRecordCell ? read.n : 0;
+}
+
 std::string TitleRuleTag(long place) { return "标题" + std::to_string(place); }
 
 std::string RecordRuleTag(const std::string& item, long place) {

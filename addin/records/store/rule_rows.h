@@ -42,6 +42,9 @@ struct RuleTag {
 // of two characters or fewer, other roles, a "记录" number that is not 0 or a whole number from 1,
 // and a number of more than six digits give RuleCellRole::None.
 RuleTag ReadRuleTag(const std::string& tag);
+// The place of the item a record cell's tag names ("记录<n>", as ReadRuleTag reads it); 0 for any
+// other tag, 记录更多 too.
+long RecordItemPlace(const std::string& tag);
 
 // The tag of a title item chosen at place (from 1) in the title list.
 std::string TitleRuleTag(long place);

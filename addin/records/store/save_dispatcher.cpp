@@ -75,11 +75,11 @@ void Notice(const std::string& text, const std::string& title, int style, long m
 
 // Marks the rows of the data region that repeat stored rows or one another, with the protection
 // lifted for the paint; when any does, the protection goes back on and the notice is told. The save
-// goes on either way. numberNewRows as CheckDuplicateRows takes it.
+// goes on either way.
 void MarkRepeatedRows(const SaveSheet& s, long columns, const vb::Variant& stored, const std::string& notice,
-                      int style, bool numberNewRows = true) {
+                      int style) {
   s.LiftProtection();
-  if (CheckDuplicateRows(s.Region(columns), stored, numberNewRows)) return;
+  if (CheckDuplicateRows(s.Region(columns), stored)) return;
   s.RestoreProtection();
   Notice(notice, "提示", style, 2500);
 }
@@ -159,10 +159,7 @@ void SaveOutbox(const SaveSheet& s, std::int16_t mode, const std::string& key) {
   const long n = path.empty() ? 0 : TableColumnCount(path, s.name);
   if (n == 0) return;
   vb::Variant values = ReadRegion(s, n);
-  // Column A shows only the 序号 of stored mails, which the save writes for the rows it stores:
-  // 删除 and the send find a mail's stored row by it, so a running count left in a row that was not
-  // stored (no 内容, or a refused save) would name another mail.
-  if (values.IsArray()) MarkRepeatedRows(s, n, vb::Variant(), "标红色为重复数据，不保存", 64, false);
+  if (values.IsArray()) MarkRepeatedRows(s, n, vb::Variant(), "标红色为重复数据，不保存", 64);
   SaveRows(path, s, values, n, mode, key);
 }
 
@@ -401,7 +398,7 @@ void SaveSheetToDatabase(std::int16_t mode, const std::string& key) {
   else SaveByKind(s);
 }
 
-bool CheckDuplicateRows(const xl::Range& region, const vb::Variant& existingRows, bool numberNewRows) {
+bool CheckDuplicateRows(const xl::Range& region, const vb::Variant& existingRows) {
   const vb::Variant v = RangeValues(region);
   const long columns = ValueColumns(v);
   auto signature = [](const std::vector<std::string>& fields) {
@@ -415,7 +412,6 @@ bool CheckDuplicateRows(const xl::Range& region, const vb::Variant& existingRows
     return true;
   };
   std::set<std::string> seen;
-  long count = 0;
   if (existingRows.IsArray()) {
     const vb::Array& a = existingRows.AsArray();
     for (long j = a.LBound(2); j <= a.UBound(2); ++j) {
@@ -424,18 +420,13 @@ bool CheckDuplicateRows(const xl::Range& region, const vb::Variant& existingRows
         fields.push_back(a(f, j).IsNull() || a(f, j).IsEmpty() ? std::string() : vb::CStr(a(f, j)));
       if (!allEmpty(fields)) seen.insert(signature(fields));
     }
-    count = a.Count(2);
   }
   bool result = true;
-  const bool saving = numberNewRows && State().RecordOperation == "保存";
   for (long r = 1; r <= ValueRows(v); ++r) {
     std::vector<std::string> fields;
     for (long c = 2; c <= columns; ++c) fields.push_back(ValueText(v, r, c));
     if (allEmpty(fields)) continue;
-    if (seen.insert(signature(fields)).second) {
-      ++count;
-      if (saving && ValueText(v, r, 1).empty()) region.Cells(r, 1).SetValue(vb::Variant(count));
-    } else {
+    if (!seen.insert(signature(fields)).second) {
       result = false;
       region.Resize(1, columns).Offset(r - 1, 0).Interior().SetColor(kRed);
     }

@@ -19,8 +19,7 @@ void SaveSheetToDatabase(std::int16_t mode, const std::string& key);
 
 // True when no row of region repeats an earlier row of it or a row of existingRows ((field, row) as
 // QueryTableRows gives them, or Empty). Rows compare without their first column; repeated rows turn
-// red. While the record operation is "保存", a new row with an empty first cell is numbered after
-// the rows counted so far, unless numberNewRows is false.
-bool CheckDuplicateRows(const xl::Range& region, const vb::Variant& existingRows, bool numberNewRows = true);
+// red. The first cells are left as they are: the save writes the 序号 each stored row was given.
+bool CheckDuplicateRows(const xl::Range& region, const vb::Variant& existingRows);
 
 }  // namespace qor

@@ -123,19 +123,26 @@ struct AppendRule {
 const std::array<AppendRule, 7>& AppendRules() {
   static const std::array<AppendRule, 7> rules = {{
       {"看板", {17, 18}, 20, 21, 1, false},
-      {"通讯录", {2, 3, 4}, 2, 4, 2, false},
+      {"通讯录", {2, 3, 4}, 2, 4, 2, false, true},
       {"发件箱", {2, 4, 5}, 0, 0, 1, false, true},
-      {"动态下拉列表", {3, 4}, 3, 4, 2, true},
-      {"单列录入规则设置", {2, 3, 4}, 2, 3, 2, true},
-      {"单列录入基础数据", {2, 3}, 2, 3, 2, true},
-      {"多列录入规则设置", {2, 3, 4, 5}, 2, 3, 2, true},
+      {"动态下拉列表", {3, 4}, 3, 4, 2, true, true},
+      {"单列录入规则设置", {2, 3, 4}, 2, 3, 2, true, true},
+      {"单列录入基础数据", {2, 3}, 2, 3, 2, true, true},
+      {"多列录入规则设置", {2, 3, 4, 5}, 2, 3, 2, true, true},
   }};
   return rules;
 }
 
+// A row of a table without key columns (发件箱) whose column A names a row the table holds is that
+// stored row, shown by an earlier save: it is not stored again.
+bool IsStoredByNumber(db::Connection& cn, const AppendRule& rule, const vb::Variant& values, long r) {
+  return rule.key1 == 0 && !IsBlankText(values, r, 1) && !IsNewTableRow(cn, rule.table, "序号", ValueText(values, r, 1));
+}
+
 // Column A of the sheet rows takes the 序号 their stored rows were given, so that what the sheet
-// shows finds those rows again (the sending marks a mail's stored row by it). Column A is locked on
-// these sheets: the protection the sheet has is kept as it was.
+// shows finds those rows again: 删除 and 修改 take a row by it, and the sending marks a mail's stored
+// row by it. A row not stored keeps its empty A. Column A is locked on these sheets: the protection
+// the sheet has is kept as it was.
 void ShowStoredNumbers(const std::vector<std::pair<long, vb::Variant>>& numbers) {
   xl::Worksheet* sheet = ActiveWorksheet();
   if (!sheet || numbers.empty()) return;
@@ -155,7 +162,7 @@ void SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Varian
   for (long r = 1; r <= ValueRows(values); ++r) {
     bool taken = true;
     for (long c : rule.required) taken = taken && !IsBlankText(values, r, c);
-    if (!taken) continue;
+    if (!taken || IsStoredByNumber(cn, rule, values, r)) continue;
     if (rule.key1 == 0 ||
         IsNewTableRow(cn, rule.table, ValueText(values, r, rule.key1), ValueText(values, r, rule.key2))) {
       writer.Add(values, r, rule.from);

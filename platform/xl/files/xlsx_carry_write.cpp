@@ -244,6 +244,16 @@ void WritePictureLocks(pugi::xml_node properties, const Picture& picture) {
     if (!read.element && readAspect == picture.lockAspectRatio) return;
     locks = properties.prepend_child(name.c_str());
     for (const auto& [attribute, value] : read.attributes) locks.append_attribute(attribute.c_str()) = value.c_str();
+    // The namespaces of prefixed attributes are declared on the locks themselves: the drawing
+    // written here need not declare them.
+    for (const auto& [prefix, uri] : read.namespaces) {
+      const std::string declaration = "xmlns:" + prefix;
+      if (!locks.attribute(declaration.c_str())) locks.append_attribute(declaration.c_str()) = uri.c_str();
+    }
+    for (const std::string& xml : read.children) {
+      pugi::xml_document child;
+      if (Load(child, xml)) locks.append_copy(child.document_element());
+    }
     if (readAspect == picture.lockAspectRatio) return;
   } else if (!locks) {
     return;

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "platform/xl/files/xlsx_carry.h"
 #include "platform/xl/files/xlsx_read.h"
@@ -14,6 +17,78 @@ namespace xl::xlsx {
 namespace {
 
 constexpr double kEmuPerPoint = 12700.0;
+
+// The prefix of a qualified name, "" for none.
+std::string PrefixOf(const char* name) {
+  const char* colon = std::strchr(name, ':');
+  return colon ? std::string(name, colon) : std::string();
+}
+
+// The namespace a prefix ("" the default one) stands for at node, as its declarations there and
+// above it give; "" when none does.
+std::string NamespaceAt(pugi::xml_node node, const std::string& prefix) {
+  const std::string declaration = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
+  for (; node && node.type() == pugi::node_element; node = node.parent())
+    if (pugi::xml_attribute a = node.attribute(declaration.c_str())) return a.value();
+  return "";
+}
+
+bool IsDeclaration(const char* name) { return std::strcmp(name, "xmlns") == 0 || std::strncmp(name, "xmlns:", 6) == 0; }
+
+// A child element of the locks as XML text of its own: the namespaces it uses that are declared
+// above it are declared on it. Empty when it uses a prefix declared nowhere (the drawing would not be
+// well-formed with it).
+std::string ChildWithNamespaces(pugi::xml_node child) {
+  std::set<std::string> prefixes;
+  bool declared = true;
+  auto note = [&](pugi::xml_node node, const char* name) {
+    const std::string prefix = PrefixOf(name);
+    if (prefix == "xml") return;
+    if (!prefix.empty() && NamespaceAt(node, prefix).empty()) declared = false;
+    prefixes.insert(prefix);
+  };
+  std::vector<pugi::xml_node> pending{child};
+  while (!pending.empty()) {
+    pugi::xml_node node = pending.back();
+    pending.pop_back();
+    note(node, node.name());
+    for (pugi::xml_attribute a : node.attributes())
+      if (!IsDeclaration(a.name()) && std::strchr(a.name(), ':')) note(node, a.name());
+    for (pugi::xml_node c : node.children())
+      if (c.type() == pugi::node_element) pending.push_back(c);
+  }
+  if (!declared) return "";
+  pugi::xml_document own;
+  pugi::xml_node copy = own.append_copy(child);
+  for (const std::string& prefix : prefixes) {
+    const std::string declaration = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
+    const std::string uri = NamespaceAt(child.parent(), prefix);
+    if (!uri.empty() && !copy.attribute(declaration.c_str())) copy.append_attribute(declaration.c_str()) = uri.c_str();
+  }
+  std::ostringstream out;
+  own.save(out, "", pugi::format_raw | pugi::format_no_declaration);
+  return out.str();
+}
+
+// The locks as read: attributes in order (one whose prefix is declared nowhere is left out, as the
+// drawing could not carry it), the namespaces of the prefixed ones, and the child elements.
+Picture::Locks ReadLocks(pugi::xml_node locks) {
+  Picture::Locks read;
+  read.element = !locks.empty();
+  for (pugi::xml_attribute a : locks.attributes()) {
+    const std::string prefix = PrefixOf(a.name());
+    if (!IsDeclaration(a.name()) && !prefix.empty() && prefix != "xml") {
+      const std::string uri = NamespaceAt(locks, prefix);
+      if (uri.empty()) continue;
+      read.namespaces.emplace_back(prefix, uri);
+    }
+    read.attributes.emplace_back(a.name(), a.value());
+  }
+  for (pugi::xml_node child : locks.children())
+    if (child.type() == pugi::node_element)
+      if (std::string xml = ChildWithNamespaces(child); !xml.empty()) read.children.push_back(std::move(xml));
+  return read;
+}
 
 double Number(const pugi::xml_node& parent, const char* name) { return std::atof(LocalChild(parent, name).child_value()); }
 
@@ -87,10 +162,7 @@ std::shared_ptr<Picture> PictureOf(const pugi::xml_node& pic, const std::map<std
     // Without a:picLocks (or its noChangeAspect) the aspect ratio is free, as the file format says.
     pugi::xml_node locks = LocalChild(LocalChild(LocalChild(pic, "nvPicPr"), "cNvPicPr"), "picLocks");
     p->lockAspectRatio = locks.attribute("noChangeAspect").as_bool(false);
-    Picture::Locks read;
-    read.element = !locks.empty();
-    for (pugi::xml_attribute a : locks.attributes()) read.attributes.emplace_back(a.name(), a.value());
-    p->readLocks = std::move(read);
+    p->readLocks = ReadLocks(locks);
     return p;
   } catch (const std::exception&) {
     return nullptr;

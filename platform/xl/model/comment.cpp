@@ -39,7 +39,11 @@ void Comment::SetText(const std::string& text, long start, bool overwrite) {
 std::string Comment::Author() const { return Data().author; }
 bool Comment::Visible() const { return Data().visible; }
 void Comment::SetVisible(bool visible) { Data().visible = visible; }
-void Comment::Delete() { sheet_->RemoveComment(row_, col_); }
+// A protected sheet keeps its comments, as Range.ClearComments and AddComment do.
+void Comment::Delete() {
+  sheet_->CheckAllowed(!sheet_->ProtectDrawingObjects() && !sheet_->ProtectContents());
+  sheet_->RemoveComment(row_, col_);
+}
 
 double CommentShape::Width() const { return Data().width; }
 double CommentShape::Height() const { return Data().height; }

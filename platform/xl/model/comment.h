@@ -62,6 +62,7 @@ class Comment {
   bool Visible() const;
   void SetVisible(bool visible);
   CommentShape Shape() const { return CommentShape(sheet_, row_, col_); }
+  // Raises HostError on a protected sheet (drawing objects or contents), which keeps the comment.
   void Delete();
   long Row() const { return row_; }
   long Column() const { return col_; }

@@ -37,11 +37,15 @@ class Picture : public Shape {
   double originalWidth = 0, originalHeight = 0;  // natural size in points
   bool lockAspectRatio = true;
   // The locks of a picture read from a drawing (a:picLocks), kept as read so that a save changes
-  // none of them: whether the drawing had the element and its attributes in order. Nothing for a
-  // picture the host made. Where lockAspectRatio was changed since, noChangeAspect follows it.
+  // none of them: whether the drawing had the element, its attributes in order, the namespaces its
+  // prefixed attributes use (prefix, namespace), and its child elements as XML text, each declaring
+  // the namespaces it uses. Nothing for a picture the host made. Where lockAspectRatio was changed
+  // since, noChangeAspect follows it.
   struct Locks {
     bool element = false;
     std::vector<std::pair<std::string, std::string>> attributes;
+    std::vector<std::pair<std::string, std::string>> namespaces;
+    std::vector<std::string> children;
   };
   std::optional<Locks> readLocks;
   // A picture of cells pasted with Link: the sheet and area it shows. Drawn on a page it shows the

@@ -143,6 +143,24 @@ TEST_F(MailHostTest, ARowNotStoredShowsNoNumberThatDeleteOrSendCouldTakeForAnoth
   EXPECT_EQ(rows[3].substr(0, rows[3].rfind('|')), "4|a@example.com||New1|Body1||TRUE") << seen;
 }
 
+// One outbox sheet takes mail after mail: each 保存 stores only the row typed since, which then shows
+// its 序号; the rows stored before are not stored again, and nothing is refused.
+TEST_F(MailHostTest, OneSheetStoresASecondAndAThirdMail) {
+  const std::string save = "choose rxddSelectSheet 保存\nclick Button512\n";
+  const std::string seen = qortest::SeenInHost(
+      m,
+      "new\n" + SavedOutboxLines({"a@example.com||One|First"}) +
+          "type 发件箱!B3 b@example.com\ntype 发件箱!D3 Two\ntype 发件箱!E3 Second\n" + save +
+          "type 发件箱!B4 c@example.com\ntype 发件箱!D4 Three\ntype 发件箱!E4 Third\n" + save + "dump 发件箱!A2:A4\n",
+      "none");
+  EXPECT_NE(seen.find("1\n2\n3\n"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("设置不符要求出错"), std::string::npos) << seen;
+  const std::vector<std::string> rows = StoredRows();
+  ASSERT_EQ(rows.size(), 3u) << seen;
+  const char* expected[] = {"1|a@example.com||One|First|", "2|b@example.com||Two|Second|", "3|c@example.com||Three|Third|"};
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].substr(0, std::string(expected[i]).size()), expected[i]);
+}
+
 // The workbook closed while two mails go out (after the first), and another one made: the host
 // goes on, both mails are marked in the table, the new workbook is left alone, and the run ends
 // with what it sent.

@@ -285,6 +285,35 @@ TEST_F(StartLoginTest, ExpiredCodeClosesTheWindowAndOpensNothing) {
   EXPECT_TRUE(PasswordRefused(kPassword));
 }
 
+// The countdown ends while the settings rows take no new password (a trigger refuses every change):
+// the person is told, and the mailed code opens no login, neither then nor once the rows take changes
+// again, when the next login replaces it.
+TEST_F(StartLoginTest, ACodeWhoseTimeRanOutUnreplacedIsToldAndOpensNothing) {
+  const auto refuse = [this](bool on) {
+    db::Connection cn(qor::ConnectionString((machine_.Program() / "QORBase.db").string()));
+    cn.Execute(on ? "CREATE TRIGGER refuse_settings BEFORE UPDATE ON colourset BEGIN SELECT RAISE(ABORT, 'refused'); END"
+                  : "DROP TRIGGER refuse_settings");
+  };
+  std::string code;
+  EXPECT_FALSE(Login({Do(kResetRequest), [&] {
+                        code = MailedCode();
+                        refuse(true);
+                        sys::Clock::Instance().Advance(300 * 1000LL);
+                        EXPECT_FALSE(driver_.window->Loaded());
+                        return std::string();
+                      }}));
+  ASSERT_EQ(code.size(), 6u);
+  const std::vector<std::string> boxes = MessageBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), "登陆提醒: 密码未能重设，邮件中的登录密码已失效，请稍后再试 (48)");
+  EXPECT_EQ(StoredDigest(), qor::HashPasswordText(code));
+  EXPECT_TRUE(PasswordRefused(code));
+  refuse(false);
+  EXPECT_TRUE(PasswordRefused(code));
+  EXPECT_NE(StoredDigest(), qor::HashPasswordText(code));
+  EXPECT_TRUE(PasswordRefused(code));
+}
+
 TEST_F(StartLoginTest, ClosingWithAPendingCodeSpoilsIt) {
   std::string code;
   EXPECT_FALSE(Login({Do(kResetRequest), [&] {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/settings_file.h"
+#include "platform/vb/convert.h"
 #include "platform/vb/cp936.h"
 #include "platform/vb/dates.h"
 #include "platform/xl/model/application.h"
@@ -318,6 +320,32 @@ TEST_F(ToolsInHostTest, BandingThroughTheRibbonIsKeptInTheSavedWorkbook) {
             shown +
             "conditions B3:E10 0\n"
             "-\t-\t-\n");
+}
+
+// Stored colours that are no colour (beyond white, below black) end the load of 重复值 and of
+// 隔行/列换色 before they reach a swatch: the run marks with the default colours, and those, not the
+// stored values, are written back.
+TEST_F(ToolsInHostTest, StoredColoursOutsideTheColourRangeAreNeitherDrawnNorStoredAgain) {
+  const fs::path source = Book(m.Root() / "src" / "colours.xlsx", {{"A"}, {"A"}, {"B"}});
+  for (const std::string stored : {"16777216", "-5"}) {
+    SCOPED_TRACE(stored);
+    Ini("cellreplace", "checkvalue", "001110");
+    Ini("cellreplace", "colourBackground", stored);
+    Ini("light_cellcol", "colourvalue", stored);
+    const std::string seen = Run("open " + source.string() + "\nselect A1:A3\n"
+                                 "input Data!$A$1:$A$3\nform Frm_cell_replace click Text2; click Command1(0)\n"
+                                 "click Button4033\nfills A1:A3\n"
+                                 "input Data!$C$1:$C$4\n"
+                                 "form Frm_light_cellcol_color click Text1; click Command3(0)\nclick Button4034\n"
+                                 "conditions C1:C4\n");
+    EXPECT_NE(seen.find("-\n8453888\n-\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("|16711808\n"), std::string::npos) << seen;
+    const auto setting = [&](const char* section, const char* key) {
+      return vb::CStr(qor::AccessIniFile("readpart", m.Program() / "TimeData.db", section, key, ""));
+    };
+    EXPECT_EQ(setting("cellreplace", "colourBackground"), "8453888");
+    EXPECT_EQ(setting("light_cellcol", "colourvalue"), "16711808");
+  }
 }
 
 // Boxes and targets on a sheet protected with its cells locked, the active sheet open: 相同/不同项

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <regex>
 
@@ -17,6 +19,7 @@
 #include "platform/xl/model/list_objects.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/xlsx_zip.h"
 #include "platform/xl/model/picture.h"
 #include "tests/addin/pictures/picture_files.h"
 #include "tests/platform/xl/model_fixture.h"
@@ -576,6 +579,49 @@ TEST_F(XlsxCarriedTest, PicturesKeepNameOrderLinkAndLockThroughTheFile) {
   }
   const std::string seen = Describe(saved);
   EXPECT_NE(seen.find("images 3"), std::string::npos) << seen;
+}
+
+// Picture locks written by another program with an attribute of a namespace the drawing's root
+// declares and an extension list: the workbook opened and saved keeps both in a drawing that is
+// well-formed XML with its namespaces declared, and LibreOffice shows the picture.
+TEST_F(XlsxCarriedTest, PictureLocksOfAnotherNamespaceKeepTheDrawingWellFormed) {
+  ASSERT_TRUE(std::filesystem::exists("/usr/bin/soffice")) << "LibreOffice is missing (scripts/deps.sh installs it)";
+  const auto root = machine.Root();
+  const auto picture = root / "pics" / "p.png";
+  qortest::DrawPicture(picture, 30, 20);
+  const auto book = root / "locks.xlsx";
+  {
+    Workbook& made = app.Workbooks().Add();
+    AddPicture(made.WorksheetAt(1), picture.string(), msoFalse, msoTrue, 10, 10, -1, -1);
+    made.SaveAs(book);
+    made.Close(false);
+  }
+  const std::string drawingPart = "xl/drawings/drawing1.xml";
+  std::string xml = Part(book, drawingPart);
+  const std::size_t start = xml.find("<xdr:wsDr") + std::string("<xdr:wsDr").size();
+  xml.insert(start, " xmlns:a14=\"http://schemas.microsoft.com/office/drawing/2010/main\"");
+  const std::size_t locks = xml.find("<a:picLocks");
+  ASSERT_NE(locks, std::string::npos) << xml;
+  xml.replace(locks, xml.find("/>", locks) + 2 - locks,
+              "<a:picLocks noChangeAspect=\"1\" a14:foo=\"1\"><a:extLst><a:ext uri=\"{28A0092B-C50C-407E-A947-70E740481C1C}\">"
+              "<a14:useLocalDpi val=\"0\"/></a:ext></a:extLst></a:picLocks>");
+  std::string error;
+  ASSERT_TRUE(xlsx::ReplacePart(book, drawingPart, xml, error)) << error;
+
+  const auto saved = root / "saved.xlsx";
+  app.Workbooks().Open(book).SaveAs(saved);
+  const std::string drawing = Part(saved, drawingPart);
+  EXPECT_NE(drawing.find("a14:foo=\"1\""), std::string::npos) << drawing;
+  EXPECT_NE(drawing.find("<a14:useLocalDpi val=\"0\"/>"), std::string::npos) << drawing;
+  const auto drawingFile = root / "drawing1.xml";
+  std::ofstream(drawingFile, std::ios::binary) << drawing;
+  const std::string check = std::string(xltest::kPython) +
+                            " -c 'import sys, xml.etree.ElementTree as t; t.parse(sys.argv[1])' '" +
+                            drawingFile.string() + "' 2>&1";
+  EXPECT_EQ(std::system(check.c_str()), 0) << drawing;
+  ASSERT_TRUE(LibreOffice("fods", root / "fods", {saved}));
+  const std::string seen = DescribeFods(root / "fods" / "saved.fods");
+  EXPECT_NE(seen.find("images 1"), std::string::npos) << seen;
 }
 
 }  // namespace

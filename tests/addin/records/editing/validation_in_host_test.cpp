@@ -14,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/script_driver.h"
+#include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/comment.h"
 #include "platform/xl/model/constants.h"
@@ -106,6 +107,32 @@ TEST_F(ValidationInHostTest, FindingsAreMarkedAndOnceCorrectedTheToleranceFollow
   EXPECT_FALSE(filled(fits, "B2"));
   EXPECT_TRUE(filled(fits, "C3"));
   EXPECT_FALSE(filled(fits, "C2"));
+}
+
+// A value out of tolerance typed on a protected record sheet: the person's own comment on that cell
+// stays, as the protection refuses the alert comment and fill that would replace it.
+TEST_F(ValidationInHostTest, AProtectedSheetKeepsTheCommentOfACheckedCell) {
+  const auto book = MakeWorkbook("protected.xlsx", [](xl::Workbook& b) {
+    xl::Worksheet& sheet = b.WorksheetAt(1);
+    sheet.SetName("垫片");
+    const char* titles[] = {"编号", "日期", "厚度"};
+    for (long c = 0; c < 3; ++c) sheet.Cells(1, c + 1).SetValue(std::string(titles[c]));
+    sheet.Range("A2").SetValue(std::string("N1"));
+    sheet.Range("B2").SetValue(std::string("2024-05-01"));
+    sheet.Range("C2").SetValue(10.0);
+    sheet.Range("C2").AddComment("卡尺复测");
+    sheet.Cells().SetLocked(false);
+    sheet.Protect("");
+  });
+  const auto saved = m.Root() / "saved.xlsx";
+  auto run = RunScript("open " + book.string() + "\nclick chk55\ntype 垫片!C2 12\nsaveas " + saved.string() + "\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  xl::Application app;
+  xl::Worksheet& sheet = app.Workbooks().Open(saved).WorksheetAt(1);
+  EXPECT_EQ(vb::CStr(sheet.Range("C2").Value()), "12");
+  auto comment = sheet.Range("C2").Comment();
+  ASSERT_TRUE(comment) << run.out;
+  EXPECT_EQ(comment->Text(), "卡尺复测");
 }
 
 }  // namespace

@@ -72,6 +72,20 @@ TEST_F(KeyChoiceInHostTest, ARecordTagWithoutAnItemPlaceIsPassedOver) {
   EXPECT_EQ(run.out.find("msgbox"), std::string::npos) << run.out;
 }
 
+// 保存 reads a record tag as the opening does: "记录1.5" names no item, so what its cell holds is not
+// taken for item 1 (长度) over the cell tagged "记录1".
+TEST_F(KeyChoiceInHostTest, ASaveTakesNoItemFromARecordTagWithoutAnItemPlace) {
+  Ini("dataallset", "checkvalue", "1000001");
+  Sql("INSERT INTO 录入规则设置 VALUES (3, 'K.xltx', 'K', '长', '$D$2', '', '记录1');"
+      "INSERT INTO 录入规则设置 VALUES (4, 'K.xltx', 'K', '长', '$E$2', '', '记录1.5');");
+  const qortest::HostRun run = RunScript(
+      "new\nchoose Combo511 K\ntype K!D2 L1\ntype K!B2 6\ntype K!E2 L9\n"
+      "choose rxddSelectSheet 保存\nclick Button512\ndump K记录!A2:B2\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("L1-1\t6\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("L9"), std::string::npos) << run.out;
+}
+
 // A fresh program folder holds no record database, so regular use can still be switched on; once it
 // is, choosing a key writes Data.db with the key's table, and regular use can no longer be switched off.
 TEST_F(KeyChoiceInHostTest, RegularUseIsSwitchedOnBeforeTheFirstKeyWritesTheRecordDatabase) {

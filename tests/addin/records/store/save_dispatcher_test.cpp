@@ -41,23 +41,25 @@ TEST_F(SaveDispatcherTest, AddressBookBlankCellsAndBadAddressesAreMarkedAndNothi
   EXPECT_TRUE(captions.empty());
 }
 
-TEST_F(SaveDispatcherTest, DuplicateRowsIgnoreColumnOneAndNewRowsAreNumberedAfterTheLast) {
+// Rows compare without their first column, which the check leaves as it is: a running count there
+// would name other stored rows than those the save gives the new rows.
+TEST_F(SaveDispatcherTest, DuplicateRowsIgnoreColumnOneAndLeaveItAsItIs) {
   xl::Worksheet& s = Sheet("x", {{"序号", "a", "b"}, {"", "1", "2"}, {7, "1", "2"}, {"", "3", "4"}, {"", "", ""}, {"", "5", "6"}});
   vb::Array stored(0, 2, 0, 1);
   stored(0, 0) = 1, stored(1, 0) = "9", stored(2, 0) = "9";
   stored(0, 1) = 2, stored(1, 1) = "8", stored(2, 1) = "8";
   EXPECT_FALSE(qor::CheckDuplicateRows(s.Range("A2:C6"), vb::Variant(std::move(stored))));
-  EXPECT_EQ(Cell(s, "A2"), "3");
+  EXPECT_EQ(Cell(s, "A2"), "");
   EXPECT_EQ(Cell(s, "A3"), "7");
   EXPECT_EQ(Red(s, "C3"), 255);
-  EXPECT_EQ(Cell(s, "A4"), "4");
+  EXPECT_EQ(Cell(s, "A4"), "");
   EXPECT_EQ(Cell(s, "A5"), "");
-  EXPECT_EQ(Cell(s, "A6"), "5");
+  EXPECT_EQ(Cell(s, "A6"), "");
   EXPECT_NE(Red(s, "A2"), 255);
 
   xl::Worksheet& t = Sheet("y", {{"序号", "a"}, {"", "1"}, {"", "2"}});
   EXPECT_TRUE(qor::CheckDuplicateRows(t.Range("A2:B3"), vb::Variant()));
-  EXPECT_EQ(Cell(t, "A3"), "2");
+  EXPECT_EQ(Cell(t, "A3"), "");
 }
 
 TEST_F(SaveDispatcherTest, FavoritesHeaderOnlyEmptiesAndAFailureKeepsTheOldRows) {

@@ -140,7 +140,8 @@ TEST_F(SystemSheetBranchesTest, ListSettingSheetsMarkStoredAndRepeatedRowsAndSti
     EXPECT_EQ(Red(s, "A2"), 255) << c.sheet;
     EXPECT_NE(Red(s, "A3"), 255) << c.sheet;
     EXPECT_EQ(Red(s, "A4"), 255) << c.sheet;
-    EXPECT_EQ(Cell(s, "A3"), "2") << c.sheet;  // numbered after the stored row
+    EXPECT_EQ(Cell(s, "A3"), "2") << c.sheet;  // the 序号 the table gave it
+    EXPECT_EQ(Cell(s, "A4"), "") << c.sheet;   // not stored
     // The save went on after the notice: the new row once, the stored row unchanged.
     EXPECT_EQ(Rows("SELECT " + names[2] + " FROM " + c.sheet + " ORDER BY rowid"),
               (std::vector<std::string>{"s3", "n3"}))
