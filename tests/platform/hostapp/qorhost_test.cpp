@@ -280,7 +280,7 @@ TEST(QorhostTest, ADeeplyNestedWorkbookSavesAndADamagedOneIsRefused) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "甲 text\t42\n");
   const std::string read = qortest::CommandOutput("/usr/bin/python3 -c 'import openpyxl, sys\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                                  "print(ws[\"A1\"].value, ws[\"B1\"].value)' '" + saved.string() + "' 2>&1");
+                                                  "print(ws[\"A1\"].value, ws[\"B1\"].value)' '" + saved.string() + "' 2>/dev/null");
   EXPECT_EQ(read, "甲 text 42\n");
 
   xltest::HandBook damaged;

@@ -238,6 +238,9 @@ TEST_F(XlsxKeptTest, EveryDifferentialFormatStaysInItsPlace) {
   const std::size_t at = styles.find("<dxfs");
   EXPECT_LT(styles.find("FFFFC7CE", at), styles.find("<b/>", at)) << styles;
   EXPECT_LT(styles.find("<b/>", at), styles.find("formatCode=\"&quot;¥&quot;#,##0.00\"", at)) << styles;
+  const std::string table = xltest::Part(saved, "xl/tables/table1.xml");
+  EXPECT_NE(table.find("headerRowDxfId=\"1\""), std::string::npos) << table;
+  EXPECT_NE(table.find("dataDxfId=\"2\""), std::string::npos) << table;
   // A second save of what was saved keeps the same list.
   Workbook& again = app_.Workbooks().Open(saved);
   const fs::path twice = Saved(again);
