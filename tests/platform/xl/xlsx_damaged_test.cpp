@@ -2,6 +2,7 @@
 // refused as the shared strings are, two entries of one name are refused, and an element nested
 // deeper than a stack allows is carried through a save.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <functional>
@@ -100,8 +101,10 @@ TEST_F(XlsxDamagedTest, PartsThatCannotBeReadRefuseTheFile) {
       {"cut short", [](qortest::ZipEntry& e) { e.data.resize(e.data.size() / 2); }},
       {"declaring more than it holds", [](qortest::ZipEntry& e) { e.size += 100; }},
       {"declaring less than it holds", [](qortest::ZipEntry& e) { e.size -= 10; }},
-      {"declaring more than the file holds", [](qortest::ZipEntry& e) { e.size = std::uint64_t{200} << 20; }},
+      {"declaring more than the file holds", [](qortest::ZipEntry& e) { e.size = std::uint64_t{60} << 20; }},
   };
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
   for (const char* part : parts) {
     // Bad XML: the end of the part cut off, and a tag left open.
     for (const std::string& broken : {std::string("cut"), std::string("open")}) {
@@ -123,6 +126,9 @@ TEST_F(XlsxDamagedTest, PartsThatCannotBeReadRefuseTheFile) {
       ExpectRefused("misstated.xlsx", qortest::ZipArchive(entries));
     }
   }
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 48 * 1024) << "room was made for a size the file cannot hold";
 }
 
 // Two entries of one name, or of names that differ only in letter case, refuse the package: this
