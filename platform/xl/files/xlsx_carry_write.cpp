@@ -124,14 +124,24 @@ bool Load(pugi::xml_document& doc, const std::string& xml) {
   return doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_declaration);
 }
 
-// Gives the relationship ids an element uses their new values.
-void RenameIds(pugi::xml_node node, const std::map<std::string, std::string>& ids) {
-  for (pugi::xml_attribute a : node.attributes()) {
-    if (!std::strchr(a.name(), ':') || std::strncmp(a.name(), "xmlns", 5) == 0) continue;
-    if (auto it = ids.find(a.value()); it != ids.end()) a.set_value(it->second.c_str());
+// Gives the relationship ids an element and everything inside it uses their new values. The
+// elements are visited in document order without recursion: a carried element may nest deeper than
+// a stack allows.
+void RenameIds(pugi::xml_node element, const std::map<std::string, std::string>& ids) {
+  for (pugi::xml_node n = element; n;) {
+    if (n.type() == pugi::node_element) {
+      for (pugi::xml_attribute a : n.attributes()) {
+        if (!std::strchr(a.name(), ':') || std::strncmp(a.name(), "xmlns", 5) == 0) continue;
+        if (auto it = ids.find(a.value()); it != ids.end()) a.set_value(it->second.c_str());
+      }
+      if (n.first_child()) {
+        n = n.first_child();
+        continue;
+      }
+    }
+    while (n != element && !n.next_sibling()) n = n.parent();
+    n = n == element ? pugi::xml_node() : n.next_sibling();
   }
-  for (pugi::xml_node child : node.children())
-    if (child.type() == pugi::node_element) RenameIds(child, ids);
 }
 
 // A carried element parsed, its relationship ids renamed; an empty document when it uses an id
@@ -635,8 +645,8 @@ std::string CarryWriter::WorkbookXml(const std::string& xml) {
     if (ParseElement(e.xml, ids, lost, element)) InsertOrdered(book, element.first_child(), kBookOrder);
   }
 
-  // Chart sheets take their places among the worksheets the writer wrote; sheet-local names and
-  // the active tab count every sheet.
+  // Chart sheets (and the dialog and macro sheets carried as they are) take their places among the
+  // worksheets the writer wrote; sheet-local names and the active tab count every sheet.
   bool hasChartSheets = false;
   for (const auto& s : wb_.Sheets()) hasChartSheets = hasChartSheets || (!s->IsWorksheet() && s->Carried());
   if (hasChartSheets) {
@@ -662,7 +672,9 @@ std::string CarryWriter::WorkbookXml(const std::string& xml) {
       scope.parts = &s->Carried()->parts;
       const std::string target = EmitPart(s->Carried()->chartSheetPart, scope);
       if (target.empty()) continue;
-      const std::string id = rels.Add(std::string(kOfficeRelationships) + "chartsheet", Relative(mainPart, target), false);
+      const std::string& type = s->Carried()->sheetType;
+      const std::string id =
+          rels.Add(type.empty() ? std::string(kOfficeRelationships) + "chartsheet" : type, Relative(mainPart, target), false);
       pugi::xml_node node = after ? sheets.insert_child_after("sheet", after) : sheets.prepend_child("sheet");
       node.append_attribute("name") = s->Name().c_str();
       node.append_attribute("sheetId") = ++nextId;

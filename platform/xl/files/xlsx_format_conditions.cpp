@@ -106,10 +106,8 @@ std::string RulesXml(const Worksheet& sheet, std::vector<std::string>& dxfs, std
   for (const FormatConditionRule& rule : sheet.FormatConditionRules()) {
     ++priority;
     if (rule.areas.empty()) continue;
-    std::string sqref;
-    for (const Area& a : rule.areas) sqref += (sqref.empty() ? "" : " ") + AreaAddress(a, false, false);
     pugi::xml_node block = doc.append_child("conditionalFormatting");
-    block.append_attribute("sqref") = sqref.c_str();
+    block.append_attribute("sqref") = SqrefOf(rule.areas).c_str();
     pugi::xml_node cf;
     if (!rule.ruleXml.empty()) {
       pugi::xml_document stored;
@@ -131,8 +129,11 @@ std::string RulesXml(const Worksheet& sheet, std::vector<std::string>& dxfs, std
     cf.remove_attribute("priority");
     cf.remove_attribute("dxfId");
     if (!rule.dxfXml.empty() || rule.interiorColor) {
-      cf.prepend_attribute("dxfId") = static_cast<unsigned>(dxfBase + dxfs.size());
-      dxfs.push_back(RuleFormat(rule));
+      // A format the list has already (the file's own, kept in its place) is used where it stands.
+      std::string format = RuleFormat(rule);
+      auto same = std::find(dxfs.begin(), dxfs.end(), format);
+      if (same == dxfs.end()) same = dxfs.insert(same, std::move(format));
+      cf.prepend_attribute("dxfId") = static_cast<unsigned>(dxfBase + static_cast<std::size_t>(same - dxfs.begin()));
     }
     cf.insert_attribute_after("priority", cf.attribute("type")) = priority;
     if (rule.stopIfTrue && !cf.attribute("stopIfTrue")) cf.append_attribute("stopIfTrue") = "1";

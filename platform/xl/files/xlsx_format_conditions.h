@@ -18,7 +18,8 @@ namespace xl::xlsx {
 struct ReadStyles;
 
 // Puts the sheet's rules into the tail of its part (after <sheetData>), before the settings that
-// follow them; their formats join dxfs, numbered from dxfBase.
+// follow them; their formats join dxfs, numbered from dxfBase (a format dxfs holds already is used
+// where it stands).
 std::string InsertFormatConditions(const std::string& tail, const Worksheet& sheet, std::vector<std::string>& dxfs,
                                    std::size_t dxfBase);
 // How many differential formats a styles part holds, and the part with more of them.

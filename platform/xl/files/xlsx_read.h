@@ -37,7 +37,8 @@ struct ReadStyles {
 // the hyperlinks).
 std::vector<long> ReadThemeColors(const std::string& themeXml);
 
-void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme, StyleTable& table,
+// False when the part is given but is no well-formed XML.
+bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme, StyleTable& table,
                     ReadStyles& out);
 
 // The shared strings of a workbook: their texts side by side in blocks, so that a large table
@@ -83,16 +84,16 @@ bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedS
 
 // The comments of a sheet (text and author) with the visibility, box size, auto-size and picture
 // fill of their legacy drawing when there is one; vmlImages holds the bytes of the drawing's image
-// parts by relationship id.
-void ReadComments(const std::string& commentsXml, const std::string& vmlXml,
+// parts by relationship id. False when the comments part is given but is no well-formed XML.
+bool ReadComments(const std::string& commentsXml, const std::string& vmlXml,
                   const std::map<std::string, std::string>& vmlImages, Worksheet& sheet);
 
 // The pictures of a sheet's drawing part; images holds the bytes of the drawing's image parts by
 // relationship id, targets the addresses of its relationships outside the package (linked files,
 // hyperlinks). A picture the host cannot decode is left out. The embedded charts and groups are
 // linked to the anchors carried keeps of them (when given), so that saving writes them back as they
-// stand then.
-void ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet,
+// stand then. False when the drawing part is given but is no well-formed XML.
+bool ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet,
                   const std::shared_ptr<const CarriedSheet>& carried = nullptr,
                   const std::map<std::string, std::string>& targets = {});
 // Whether a drawing anchor holds what the sheet has as a shape of its own: an embedded chart or a

@@ -75,12 +75,11 @@ std::string PrefixedAttribute(const pugi::xml_node& node, const char* localName)
   return "";
 }
 
-void ReadComments(const std::string& commentsXml, const std::string& vmlXml,
+bool ReadComments(const std::string& commentsXml, const std::string& vmlXml,
                   const std::map<std::string, std::string>& vmlImages, Worksheet& sheet) {
   pugi::xml_document doc;
-  if (commentsXml.empty() ||
-      !LoadPart(doc, commentsXml, pugi::parse_default | pugi::parse_ws_pcdata_single))
-    return;
+  if (commentsXml.empty()) return true;
+  if (!LoadPart(doc, commentsXml, pugi::parse_default | pugi::parse_ws_pcdata_single)) return false;
   pugi::xml_node root = doc.child("comments");
   std::vector<std::string> authors;
   for (pugi::xml_node a : root.child("authors").children("author")) authors.push_back(a.child_value());
@@ -109,6 +108,7 @@ void ReadComments(const std::string& commentsXml, const std::string& vmlXml,
     }
     sheet.SetComment(row, col, data);
   }
+  return true;
 }
 
 }  // namespace xl::xlsx

@@ -224,10 +224,11 @@ bool HeldAsShape(const pugi::xml_node& anchor) {
   return frame && uri.find("/chart") != std::string::npos;
 }
 
-void ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet,
+bool ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet,
                   const std::shared_ptr<const CarriedSheet>& carried, const std::map<std::string, std::string>& targets) {
   pugi::xml_document doc;
-  if (drawingXml.empty() || !doc.load_buffer(drawingXml.data(), drawingXml.size())) return;
+  if (drawingXml.empty()) return true;
+  if (!doc.load_buffer(drawingXml.data(), drawingXml.size())) return false;
   std::size_t nextCarried = 0;
   for (pugi::xml_node anchor : doc.first_child().children()) {
     // Embedded charts and groups come as shapes of their kind with their name, place and size; the
@@ -257,6 +258,7 @@ void ReadPictures(const std::string& drawingXml, const std::map<std::string, std
     PlaceByAnchor(sheet, anchor, LocalChild(LocalChild(LocalChild(pic, "spPr"), "xfrm"), "ext"), *p);
     sheet.Shapes().push_back(std::move(p));
   }
+  return true;
 }
 
 }  // namespace xl::xlsx

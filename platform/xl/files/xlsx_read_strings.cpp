@@ -34,6 +34,7 @@ class SharedStringsEvents : public XmlHandler {
     } else if (depth == 1) {
       CharacterRuns runs;
       std::string text = text_.Take(&runs);
+      taken_ += kStringCost + text.size() + runs.size() * sizeof(CharacterRun);
       out_.Add(text, std::move(runs));
       inString_ = false;
     }
@@ -41,12 +42,18 @@ class SharedStringsEvents : public XmlHandler {
   void Text(const char* text, std::size_t size) override {
     if (inString_) text_.Text(text, size);
   }
+  // The memory the strings read so far take.
+  std::uint64_t Taken() const { return taken_; }
 
  private:
+  // What a string takes beside its text: its place in the table (three 32-bit numbers), and as
+  // much again while the table grows.
+  static constexpr std::uint64_t kStringCost = 24;
   SharedStrings& out_;
   RichTextEvents text_;
   int depth_ = 0;
   bool inString_ = false;
+  std::uint64_t taken_ = 0;
 };
 
 }  // namespace
@@ -164,7 +171,11 @@ bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStr
                        const std::vector<long>* theme) {
   SharedStringsEvents events(out, theme);
   XmlStream xml(events);
-  if (zip.Stream(part, [&](const char* data, std::size_t size) { return xml.Feed(data, size); }) && xml.Finish())
+  // Strings may take memory only in proportion to the part's compressed size: a few kilobytes of
+  // empty strings, packed a thousand to one, would otherwise make millions of them.
+  const std::uint64_t bound = zip.MemoryBound(part);
+  if (zip.Stream(part, [&](const char* data, std::size_t size) { return xml.Feed(data, size) && events.Taken() <= bound; }) &&
+      xml.Finish() && events.Taken() <= bound)
     return true;
   out = SharedStrings();
   return false;

@@ -180,11 +180,12 @@ std::vector<long> ReadThemeColors(const std::string& themeXml) {
   return colors;
 }
 
-void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme, StyleTable& table,
+bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme, StyleTable& table,
                     ReadStyles& out) {
   out.theme = theme;
   pugi::xml_document doc;
-  if (stylesXml.empty() || !LoadPart(doc, stylesXml)) return;
+  if (stylesXml.empty()) return true;
+  if (!LoadPart(doc, stylesXml)) return false;
   pugi::xml_node root = doc.child("styleSheet");
   std::map<int, std::string> numFmts;
   for (pugi::xml_node n : root.child("numFmts").children("numFmt"))
@@ -234,6 +235,7 @@ void ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
     out.dateXf.push_back(IsDateFormat(s.numberFormat));
     ++index;
   }
+  return true;
 }
 
 }  // namespace xl::xlsx

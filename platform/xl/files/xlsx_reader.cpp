@@ -25,6 +25,7 @@ namespace {
 struct Relationship {
   std::string type;    // the last part of the type URI: "worksheet", "styles", …
   std::string target;  // the part name inside the package
+  std::string uri;     // the whole type URI
 };
 
 // The relationships of a part ("xl/workbook.xml" → "xl/_rels/workbook.xml.rels") by id.
@@ -39,9 +40,8 @@ std::map<std::string, Relationship> ReadRelationships(const ZipPackage& zip, con
   if (!LoadPart(doc, xml)) return rels;
   for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
     if (std::strcmp(r.attribute("TargetMode").value(), "External") == 0) continue;
-    std::string type = r.attribute("Type").value();
-    type = type.substr(type.rfind('/') + 1);
-    rels[r.attribute("Id").value()] = {type, ResolveTarget(folder, r.attribute("Target").value())};
+    const std::string uri = r.attribute("Type").value();
+    rels[r.attribute("Id").value()] = {uri.substr(uri.rfind('/') + 1), ResolveTarget(folder, r.attribute("Target").value()), uri};
   }
   return rels;
 }
@@ -56,6 +56,20 @@ std::string ReadPart(const ZipPackage& zip, const Relationship* rel) {
   std::string xml;
   if (rel) zip.Read(rel->target, xml);
   return xml;
+}
+
+// A part a relationship names, read whole into xml ("" when there is none or the package lacks
+// it); false when it is there but cannot be read (cut short, damaged, sizes the directory
+// misstates): the workbook opened without what it holds would lose that on its next save.
+bool ReadNamedPart(const ZipPackage& zip, const Relationship* rel, std::string& xml) {
+  xml.clear();
+  return !rel || !zip.Has(rel->target) || zip.Read(rel->target, xml);
+}
+
+// Sheets of the kinds the model keeps as chart sheets keep them: carried whole, in their place.
+bool IsCarriedSheetKind(const std::string& type) {
+  return type == "chartsheet" || type == "dialogsheet" || type == "macrosheet" || type == "xlMacrosheet" ||
+         type == "xlIntlMacrosheet";
 }
 
 // The bytes of the image parts a drawing part reaches, by relationship id.
@@ -98,12 +112,21 @@ bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedS
   ReadCarriedSheet(zip, types, part, bookParts, *carried);
   carried->sourceName = sheet.Name();
   auto rels = ReadRelationships(zip, part);
+  std::string xml;
   if (const Relationship* comments = FirstOfType(rels, "comments")) {
     const Relationship* vml = FirstOfType(rels, "vmlDrawing");
-    ReadComments(ReadPart(zip, comments), ReadPart(zip, vml), ImagesOf(zip, vml), sheet);
+    if (!ReadNamedPart(zip, comments, xml) || !ReadComments(xml, ReadPart(zip, vml), ImagesOf(zip, vml), sheet)) {
+      error = "the comments part " + comments->target + " is damaged";
+      return false;
+    }
   }
-  if (const Relationship* drawing = FirstOfType(rels, "drawing"))
-    ReadPictures(ReadPart(zip, drawing), ImagesOf(zip, drawing), sheet, carried, OutsideTargetsOf(zip, drawing));
+  if (const Relationship* drawing = FirstOfType(rels, "drawing")) {
+    if (!ReadNamedPart(zip, drawing, xml) ||
+        !ReadPictures(xml, ImagesOf(zip, drawing), sheet, carried, OutsideTargetsOf(zip, drawing))) {
+      error = "the drawing part " + drawing->target + " is damaged";
+      return false;
+    }
+  }
   if (!carried->Empty()) sheet.SetCarried(std::move(carried));
   return true;
 }
@@ -197,8 +220,14 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
     return false;
   }
   ReadStyles styles;
-  ReadStyleSheet(ReadPart(zip, FirstOfType(rels, "styles")), theme, wb.Styles(), styles);
+  // Without its formats the workbook would open with dates as plain numbers, and be saved so.
+  const Relationship* stylesPart = FirstOfType(rels, "styles");
+  if (!ReadNamedPart(zip, stylesPart, xml) || !ReadStyleSheet(xml, theme, wb.Styles(), styles)) {
+    error = "the styles part " + stylesPart->target + " is damaged";
+    return false;
+  }
   wb.Carried().namedStyles = std::move(styles.namedStyles);
+  wb.Carried().differentialFormats = styles.dxfXml;
 
   // The model's sheet (from 1) of each <sheet> entry; 0 for one left out.
   std::vector<long> modelIndex;
@@ -217,15 +246,17 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
       ws->SetNameUnchecked(s.attribute("name").value());
       if (!ReadWorksheet(zip, rel->second.target, strings, styles, types, wb.Carried().parts, *ws, error)) return false;
       sheet = ws;
-    } else if (rel->second.type == "chartsheet") {
-      // A chart sheet whose part is missing or damaged is left out; the rest of the workbook opens.
+    } else if (IsCarriedSheetKind(rel->second.type)) {
+      // A chart, dialog or macro sheet whose part is missing or damaged is left out; the rest of the
+      // workbook opens.
       auto carried = std::make_shared<CarriedSheet>();
       carried->sourceName = s.attribute("name").value();
       if (!ReadCarriedChartSheet(zip, types, rel->second.target, wb.Carried().parts, *carried)) continue;
+      if (rel->second.type != "chartsheet") carried->sheetType = rel->second.uri;
       sheet = std::make_shared<ChartSheet>();
       sheet->SetCarried(std::move(carried));
     } else {
-      continue;  // dialog and macro sheets are not kept
+      continue;  // a sheet of a kind the host does not know
     }
     sheet->SetNameUnchecked(s.attribute("name").value());
     sheet->SetVisibleUnchecked(VisibilityOf(s.attribute("state").value()));
@@ -260,9 +291,16 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
                  (name.name == kFilterDatabase && ws->AutoFilterMode())))
         continue;
     name.visible = !n.attribute("hidden").as_bool();
+    name.comment = n.attribute("comment").value();
     wb.Names().push_back(name);
   }
-  wb.SetActiveSheetIndex(sheetOf(book.child("bookViews").child("workbookView").attribute("activeTab")) - 1);
+  // A hidden sheet is never the active one (a view that names none names the first sheet, which
+  // may be hidden): the first visible sheet is.
+  long active = sheetOf(book.child("bookViews").child("workbookView").attribute("activeTab"));
+  if (active < 1 || active > wb.SheetCount() || wb.SheetAt(active).Visible() != xlSheetVisible)
+    for (long i = wb.SheetCount(); i >= 1; --i)
+      if (wb.SheetAt(i).Visible() == xlSheetVisible) active = i;
+  wb.SetActiveSheetIndex(active - 1);
   wb.SetProtectStructure(book.child("workbookProtection").attribute("lockStructure").as_bool());
   wb.SetFileFormat(format);
   // A workbook that asks for it, or whose formulas carry no results, is calculated as it opens.

@@ -102,9 +102,7 @@ std::string ValidationsXml(const Worksheet& sheet) {
     if (!r.errorMessage.empty()) v.append_attribute("error") = r.errorMessage.c_str();
     if (!r.inputTitle.empty()) v.append_attribute("promptTitle") = r.inputTitle.c_str();
     if (!r.inputMessage.empty()) v.append_attribute("prompt") = r.inputMessage.c_str();
-    std::string sqref;
-    for (const Area& a : r.areas) sqref += (sqref.empty() ? "" : " ") + AreaAddress(a, false, false);
-    v.append_attribute("sqref") = sqref.c_str();
+    v.append_attribute("sqref") = SqrefOf(r.areas).c_str();
     if (!r.formula1.empty()) v.append_child("formula1").text() = FileFormula(r, r.formula1).c_str();
     if (!r.formula2.empty()) v.append_child("formula2").text() = FileFormula(r, r.formula2).c_str();
   }
@@ -118,6 +116,16 @@ std::string InsertValidations(const std::string& sheetXml, const Worksheet& shee
   std::size_t at = SettingsInsertionPoint(sheetXml);
   if (part.empty() || at == std::string::npos) return sheetXml;
   return sheetXml.substr(0, at) + part + sheetXml.substr(at);
+}
+
+std::string SqrefOf(const std::vector<Area>& areas) {
+  std::string sqref;
+  for (const Area& a : areas) {
+    if (!sqref.empty()) sqref += ' ';
+    sqref += ColumnLetters(a.col1) + std::to_string(a.row1);
+    if (!a.IsSingleCell()) sqref += ":" + ColumnLetters(a.col2) + std::to_string(a.row2);
+  }
+  return sqref;
 }
 
 std::vector<Area> SqrefAreas(std::string_view sqref) {

@@ -26,6 +26,9 @@ std::size_t SettingsInsertionPoint(const std::string& xml);
 std::string InsertValidations(const std::string& sheetXml, const Worksheet& sheet);
 // The areas of a file's "sqref" list ("A1:B2 D4"); a part that is no area is left out.
 std::vector<Area> SqrefAreas(std::string_view sqref);
+// The "sqref" list of areas, each from cell to cell as other programs write and read it: a whole
+// column "C1:C1048576", whole rows "A2:XFD4" (not "C:C" and "2:4", which some readers refuse).
+std::string SqrefOf(const std::vector<Area>& areas);
 // Adds the rules of a <dataValidations> element to the sheet.
 void ReadValidations(pugi::xml_node list, Worksheet& sheet);
 

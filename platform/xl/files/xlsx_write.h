@@ -23,6 +23,7 @@
 namespace xl {
 class Picture;
 class Workbook;
+struct DefinedName;
 }
 
 namespace xl::xlsx {
@@ -94,6 +95,11 @@ void ForEachColumnRange(const std::map<long, ColumnInfo>& columns,
 // and a natural size.
 std::vector<const Picture*> WrittenPictures(const Worksheet& sheet);
 bool HasWrittenPictures(const Worksheet& sheet);
+
+// Whether the writer library holds a defined name as it is: its name and formula within the
+// library's 127 characters (a file allows 255 for a name) and no comment, which the library has no
+// place for. The others are written into the workbook part when the package is finished.
+bool LibraryHoldsName(const Workbook& wb, const DefinedName& name);
 
 // A blank a text element keeps only with xml:space="preserve" at its ends.
 bool IsBlank(char c);

@@ -33,10 +33,35 @@ bool NeedsWorkbookPatch(const Workbook& wb) {
   for (const auto& s : wb.Sheets())
     if (s->Visible() == xlSheetVeryHidden) return true;
   for (const DefinedName& n : wb.Names())
-    if (!n.visible) return true;
+    if (!n.visible || !LibraryHoldsName(wb, n)) return true;
   for (const auto& ws : wb.Worksheets())
     if (ws->AutoFilterMode()) return true;
   return false;
+}
+
+// The names the writer library cannot hold as they are, written as the file keeps them: local ones
+// by the place of their sheet among the worksheets the library wrote.
+void AddOwnNames(pugi::xml_node book, const Workbook& wb) {
+  pugi::xml_node list = book.child("definedNames");
+  for (const DefinedName& n : wb.Names()) {
+    if (LibraryHoldsName(wb, n)) continue;
+    long local = -1;
+    if (n.localSheet > 0 && n.localSheet <= wb.SheetCount()) {
+      if (!wb.SheetAt(n.localSheet).IsWorksheet()) continue;
+      local = 0;
+      for (long i = 1; i < n.localSheet; ++i) local += wb.SheetAt(i).IsWorksheet() ? 1 : 0;
+    }
+    if (!list) {
+      pugi::xml_node sheets = book.child("sheets");
+      list = sheets ? book.insert_child_after("definedNames", sheets) : book.append_child("definedNames");
+    }
+    pugi::xml_node name = list.append_child("definedName");
+    name.append_attribute("name") = n.name.c_str();
+    if (!n.comment.empty()) name.append_attribute("comment") = n.comment.c_str();
+    if (local >= 0) name.append_attribute("localSheetId") = local;
+    if (!n.visible) name.append_attribute("hidden") = "1";
+    name.text() = (n.refersTo.starts_with("=") ? n.refersTo.substr(1) : n.refersTo).c_str();
+  }
 }
 
 std::string PatchWorkbook(const std::string& xml, const Workbook& wb) {
@@ -56,6 +81,7 @@ std::string PatchWorkbook(const std::string& xml, const Workbook& wb) {
       s.attribute("state") = "veryHidden";
     }
   }
+  AddOwnNames(book, wb);
   for (pugi::xml_node n : book.child("definedNames").children("definedName")) {
     // An autofilter's range is hidden, as its own programs write it.
     if (std::strcmp(n.attribute("name").value(), kFilterDatabase) == 0 && !n.attribute("hidden"))
@@ -186,7 +212,9 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
     const bool namedStyles = !wb.Carried().namedStyles.Empty();
     if (namedStyles) stylesXml = AddNamedStyles(stylesXml, wb.Carried().namedStyles);
     const std::size_t dxfBase = DifferentialFormatCount(stylesXml);
-    std::vector<std::string> dxfs;
+    // The file's differential formats stay in their places, which tables, pivot tables and table
+    // styles name; the conditional formats' join them.
+    std::vector<std::string> dxfs = wb.Carried().differentialFormats;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", xml, head, tail;
       const Worksheet& sheet = sheets[i].Sheet();

@@ -94,6 +94,15 @@ std::vector<const Picture*> WrittenPictures(const Worksheet& sheet) {
 
 bool HasWrittenPictures(const Worksheet& sheet) { return !WrittenPictures(sheet).empty(); }
 
+bool LibraryHoldsName(const Workbook& wb, const DefinedName& name) {
+  constexpr std::size_t kLibraryLength = LXW_DEFINED_NAME_LENGTH - 1;
+  // A sheet-local name goes to the library with its sheet's name before it.
+  std::string full = name.name;
+  if (name.localSheet > 0 && name.localSheet <= wb.SheetCount())
+    full = LibrarySheetName(wb.SheetAt(name.localSheet).Name(), name.name);
+  return name.comment.empty() && full.size() <= kLibraryLength && name.refersTo.size() <= kLibraryLength;
+}
+
 namespace {
 
 class SheetWriter {
@@ -255,6 +264,7 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
   }
   if (ok) {
     for (const DefinedName& n : wb.Names()) {
+      if (!LibraryHoldsName(wb, n)) continue;
       std::string name = n.name;
       if (n.localSheet > 0 && n.localSheet <= wb.SheetCount()) name = LibrarySheetName(wb.SheetAt(n.localSheet).Name(), name);
       // A name the library refuses (a built-in one it writes itself) is left out.

@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -144,6 +146,23 @@ bool InflatesWithinLimits(zip_uint64_t size, zip_uint64_t compressedSize, std::u
   return size <= kRatioFreePartSize || size / kMaxCompressionRatio <= compressedSize;
 }
 
+// The most memory reading a part of this compressed size may take.
+std::uint64_t MemoryBoundOf(zip_uint64_t compressedSize) {
+  return std::max(kRatioFreePartMemory, compressedSize * kMaxMemoryPerCompressedByte);
+}
+
+// Whether the sizes the directory gives a part can be true of the package: its compressed bytes lie
+// within the file, a stored part is as large as they are, and a deflated one no larger than deflate
+// makes of them at best (some 1,032 to 1). Nothing is allocated from sizes that fail this.
+bool SizesFitFile(const zip_stat_t& st, std::uint64_t fileSize) {
+  if (st.comp_size > fileSize) return false;
+  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) return true;
+  if ((st.valid & ZIP_STAT_COMP_METHOD) == 0) return true;
+  if (st.comp_method == ZIP_CM_STORE) return st.size == st.comp_size;
+  if (st.comp_method == ZIP_CM_DEFLATE) return st.size / 1040 <= st.comp_size;
+  return true;
+}
+
 // The index of a part in the package. A package compares part names without regard to letter case:
 // a name it does not hold as written (a relationship's "xl/SharedStrings.xml" for the part
 // "xl/sharedStrings.xml") is looked for that way; -1 when it is missing.
@@ -159,10 +178,11 @@ bool Stat(zip* archive, zip_int64_t index, zip_stat_t& st) {
   return index >= 0 && zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) == 0;
 }
 
-// The sizes of a part, when it has them all and they are within limit.
-bool StatWithinLimits(zip* archive, zip_int64_t index, std::uint64_t limit, zip_stat_t& st) {
+// The sizes of a part, when it has them all, they can be true of the package and they are within
+// limit.
+bool StatWithinLimits(zip* archive, zip_int64_t index, std::uint64_t fileSize, std::uint64_t limit, zip_stat_t& st) {
   constexpr zip_uint64_t kSizes = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE;
-  return Stat(archive, index, st) && (st.valid & kSizes) == kSizes &&
+  return Stat(archive, index, st) && (st.valid & kSizes) == kSizes && SizesFitFile(st, fileSize) &&
          InflatesWithinLimits(st.size, st.comp_size, limit);
 }
 
@@ -346,6 +366,8 @@ bool ZipPackage::Open(const std::filesystem::path& file, std::string& error) {
     return false;
   }
   zip_error_fini(&err);
+  std::error_code ec;
+  fileSize_ = std::filesystem::file_size(file, ec);
   return OpenSource(source, ZIP_RDONLY, error);
 }
 
@@ -359,6 +381,7 @@ bool ZipPackage::OpenBytes(std::string_view bytes, std::string& error) {
     return false;
   }
   zip_error_fini(&err);
+  fileSize_ = bytes.size();
   return OpenSource(source, ZIP_RDONLY, error);
 }
 
@@ -371,7 +394,21 @@ bool ZipPackage::OpenSource(zip_source_t* source, int flags, std::string& error)
     zip_source_free(source);
   }
   zip_error_fini(&err);
-  return archive_ != nullptr;
+  if (!archive_) return false;
+  // Two entries of one name: this package would read the first, other programs the last.
+  std::set<std::string> names;
+  const zip_int64_t count = zip_get_num_entries(archive_, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
+    std::string folded = name ? name : "";
+    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!names.insert(std::move(folded)).second) {
+      error = std::string("two parts are named ") + (name ? name : "");
+      zip_discard(std::exchange(archive_, nullptr));
+      return false;
+    }
+  }
+  return true;
 }
 
 bool ZipPackage::Has(const std::string& part) const { return Locate(archive_, part) >= 0; }
@@ -379,6 +416,12 @@ bool ZipPackage::Has(const std::string& part) const { return Locate(archive_, pa
 std::uint64_t ZipPackage::Size(const std::string& part) const {
   zip_stat_t st;
   return Stat(archive_, Locate(archive_, part), st) && (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+}
+
+std::uint64_t ZipPackage::MemoryBound(const std::string& part) const {
+  zip_stat_t st;
+  return Stat(archive_, Locate(archive_, part), st) && (st.valid & ZIP_STAT_COMP_SIZE) ? MemoryBoundOf(st.comp_size)
+                                                                                         : 0;
 }
 
 std::vector<std::string> ZipPackage::Names() const {
@@ -393,7 +436,9 @@ bool ZipPackage::Read(const std::string& part, std::string& out) const {
   out.clear();
   const zip_int64_t index = Locate(archive_, part);
   zip_stat_t st;
-  if (!StatWithinLimits(archive_, index, kMaxWholePartSize, st)) return false;
+  // A part read whole takes its inflated size in memory.
+  if (!StatWithinLimits(archive_, index, fileSize_, kMaxWholePartSize, st) || st.size > MemoryBoundOf(st.comp_size))
+    return false;
   if (InflatesWhole(st)) {
     const bool ok = InflateWhole(archive_, index, st, out);
     if (!ok) std::string().swap(out);
@@ -412,7 +457,7 @@ bool ZipPackage::Read(const std::string& part, std::string& out) const {
 bool ZipPackage::Stream(const std::string& part, const ChunkSink& sink) const {
   const zip_int64_t index = Locate(archive_, part);
   zip_stat_t st;
-  if (!StatWithinLimits(archive_, index, kMaxPartSize, st)) return false;
+  if (!StatWithinLimits(archive_, index, fileSize_, kMaxPartSize, st)) return false;
   if (st.size > kInflateAheadSize && sys::UsableProcessors() > 1) return InflatedAhead(archive_, index, st).Run(sink);
   if (st.size <= kInflateAheadSize && InflatesWhole(st)) {
     std::string whole;

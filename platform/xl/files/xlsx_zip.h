@@ -38,6 +38,13 @@ inline constexpr std::uint64_t kInflateAheadSize = std::uint64_t{1} << 20;
 // Parts up to this size may compress at any ratio; larger ones at most kMaxCompressionRatio to 1.
 inline constexpr std::uint64_t kRatioFreePartSize = std::uint64_t{100} << 20;
 inline constexpr std::uint64_t kMaxCompressionRatio = 1000;
+// What reading a part may take in memory (the bytes of a part read whole, the texts of the shared
+// strings) grows only with its compressed size: up to this much for any part, beyond it this many
+// bytes for each compressed byte. Real parts take some 8 to 30 for each; a part far beyond that
+// (a shared-strings part of millions of empty strings, which deflate packs a thousand to one) is
+// refused as damaged.
+inline constexpr std::uint64_t kRatioFreePartMemory = std::uint64_t{64} << 20;
+inline constexpr std::uint64_t kMaxMemoryPerCompressedByte = 100;
 
 // Takes the next chunk of an inflated part; false stops the reading.
 using ChunkSink = std::function<bool(const char* data, std::size_t size)>;
@@ -49,7 +56,8 @@ class ZipPackage {
   ZipPackage(const ZipPackage&) = delete;
   ZipPackage& operator=(const ZipPackage&) = delete;
 
-  // Opens a file for reading; false with libzip's reason when it is no zip archive.
+  // Opens a file for reading; false with libzip's reason when it is no zip archive, or when two of
+  // its parts share a name (in any letter case): programs differ in which of them they read.
   bool Open(const std::filesystem::path& file, std::string& error);
   // Opens a package held in memory; bytes must stay as they are while the package is open.
   bool OpenBytes(std::string_view bytes, std::string& error);
@@ -57,6 +65,8 @@ class ZipPackage {
   bool Has(const std::string& part) const;
   // The size a part says it inflates to; 0 when it is missing or does not say.
   std::uint64_t Size(const std::string& part) const;
+  // The most memory reading a part may take (see kRatioFreePartMemory); 0 when it is missing.
+  std::uint64_t MemoryBound(const std::string& part) const;
   // The names of every part.
   std::vector<std::string> Names() const;
   // Reads a part whole; false when it is missing or damaged, or would inflate beyond the limits.
@@ -71,6 +81,7 @@ class ZipPackage {
   bool OpenSource(zip_source* source, int flags, std::string& error);
 
   zip* archive_ = nullptr;
+  std::uint64_t fileSize_ = 0;  // the bytes of the package: no part can take more of them
 };
 
 // Reading and writing packages takes and frees large buffers (the compressor's for every part, the

@@ -48,6 +48,9 @@ struct CarriedSheet {
   std::vector<std::size_t> drawingAnchorPlaces;
   std::vector<CarriedRelationship> drawingRelationships;
   std::string chartSheetPart;               // a chart sheet: the name of its own part in parts
+  // A dialog or macro sheet carried as a chart sheet: the type of its relationship from the
+  // workbook ("" for a chart sheet).
+  std::string sheetType;
   CarriedParts parts;                       // every part reached from the relationships above
   bool Empty() const {
     return elements.empty() && sheetPrAttributes.empty() && outlinePr.empty() && relationships.empty() &&
@@ -84,9 +87,12 @@ struct CarriedBook {
   CarriedParts parts;
   std::string theme;  // the bytes of the theme part
   CarriedNamedStyles namedStyles;
+  // The differential formats of the styles part (<dxf>), in their order: tables, pivot tables and
+  // the carried parts refer to them by their place.
+  std::vector<std::string> differentialFormats;
   bool Empty() const {
     return elements.empty() && workbookPrAttributes.empty() && calcPrAttributes.empty() && relationships.empty() &&
-           packageRelationships.empty() && theme.empty() && namedStyles.Empty();
+           packageRelationships.empty() && theme.empty() && namedStyles.Empty() && differentialFormats.empty();
   }
 };
 

@@ -22,6 +22,7 @@ struct DefinedName {
   std::string refersTo;  // "=Sheet1!$A$1:$B$5"
   long localSheet = 0;   // 0: the whole workbook; else the sheet's position from 1
   bool visible = true;
+  std::string comment;   // what the name is for, as the person described it
   bool operator==(const DefinedName&) const = default;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/xl/model/worksheet.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/platform/xl/hand_package.h"
+#include "tests/support/command_output.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -259,6 +260,40 @@ TEST(QorhostTest, WorkbooksOtherProgramsWriteOpenShowTheirCellsAndSave) {
     EXPECT_EQ(run.status, 0) << b.name << ": " << run.err;
     EXPECT_EQ(run.out, "甲 text\t42\n甲 text\t42\n") << b.name;
   }
+}
+
+// A workbook whose sheet carries an element nested 60,000 deep saves and opens again, and other
+// programs read what was saved; one whose styles part is damaged is refused with the host's
+// message, before anything of it is shown.
+TEST(QorhostTest, ADeeplyNestedWorkbookSavesAndADamagedOneIsRefused) {
+  qortest::TempMachine m;
+  xltest::HandBook deep;
+  std::string nested;
+  for (int i = 0; i < 60000; ++i) nested += "<a>";
+  for (int i = 0; i < 60000; ++i) nested += "</a>";
+  deep.sheet.replace(deep.sheet.find("</worksheet>"), 0, "<extLst><ext uri=\"{0A1B2C3D-0000-4000-8000-000000000002}\">" + nested + "</ext></extLst>");
+  const fs::path book = m.Root() / "deep.xlsx", saved = m.Root() / "deep-saved.xlsx";
+  std::ofstream(book, std::ios::binary) << deep.Zip();
+  auto run = RunHostScript("open \"" + book.string() + "\"\nsaveas \"" + saved.string() + "\"\nclose\nopen \"" +
+                               saved.string() + "\"\ndump Sheet1!A1:B1\n",
+                           m.Machine(), m.Program());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "甲 text\t42\n");
+  const std::string read = qortest::CommandOutput("/usr/bin/python3 -c 'import openpyxl, sys\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                                  "print(ws[\"A1\"].value, ws[\"B1\"].value)' '" + saved.string() + "' 2>/dev/null");
+  EXPECT_EQ(read, "甲 text 42\n");
+
+  xltest::HandBook damaged;
+  damaged.workbookRels.insert(damaged.workbookRels.find("</Relationships>"),
+                              "<Relationship Id=\"rId3\" Type=\"" + std::string(xltest::kRelationshipTypes) +
+                                  "styles\" Target=\"styles.xml\"/>");
+  damaged.extra = {{"xl/styles.xml", "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><fonts count=\"1\"><font>"}};
+  const fs::path bad = m.Root() / "bad-styles.xlsx";
+  std::ofstream(bad, std::ios::binary) << damaged.Zip();
+  run = RunHostScript("open \"" + bad.string() + "\"\n", m.Machine(), m.Program());
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE((run.out + run.err).find("无法打开文件\"bad-styles.xlsx\"，因为文件格式或文件扩展名无效"), std::string::npos)
+      << run.out << run.err;
 }
 
 }  // namespace

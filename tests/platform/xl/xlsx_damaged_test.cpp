@@ -1,0 +1,211 @@
+// Packages damaged or made to harm, opened and saved by the host: parts that cannot be read are
+// refused as the shared strings are, two entries of one name are refused, and an element nested
+// deeper than a stack allows is carried through a save.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <functional>
+
+#include "platform/xl/files/xlsx_zip.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbooks.h"
+#include "tests/platform/xl/hand_package.h"
+#include "tests/platform/xl/xlsx_test_support.h"
+#include "tests/support/temp_machine.h"
+
+namespace xl {
+namespace {
+
+namespace fs = std::filesystem;
+using xltest::HandBook;
+
+class XlsxDamagedTest : public ::testing::Test {
+ protected:
+  fs::path Write(const std::string& name, const std::string& bytes) {
+    const fs::path file = machine_.Root() / name;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    return file;
+  }
+  void ExpectRefused(const std::string& name, const std::string& bytes) {
+    const long before = app_.Workbooks().Count();
+    try {
+      app_.Workbooks().Open(Write(name, bytes));
+      ADD_FAILURE() << name << " opened";
+    } catch (const HostError& e) {
+      EXPECT_EQ(std::string(e.what()), "无法打开文件\"" + name +
+                                           "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。");
+    }
+    EXPECT_EQ(app_.Workbooks().Count(), before) << name;
+  }
+
+  qortest::TempMachine machine_;
+  Application app_;
+};
+
+constexpr const char* kSheetRels = "xl/worksheets/_rels/sheet1.xml.rels";
+
+// The book with a styles part (B1 dated), a comment on B1 and a drawing, each part as given.
+HandBook BookWithParts(const std::string& styles, const std::string& comments, const std::string& drawing) {
+  HandBook book;
+  book.workbookRels.insert(book.workbookRels.find("</Relationships>"),
+                           R"(<Relationship Id="rId3" Type=")" + std::string(xltest::kRelationshipTypes) +
+                               R"(styles" Target="styles.xml"/>)");
+  book.extra.push_back({"xl/styles.xml", styles});
+  book.sheet.replace(book.sheet.find("<c r=\"B1\""), 9, "<c r=\"B1\" s=\"1\"");
+  std::string rels = R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                     R"(<Relationship Id="rId1" Type=")" + std::string(xltest::kRelationshipTypes) +
+                     R"(comments" Target="../comments1.xml"/><Relationship Id="rId2" Type=")" +
+                     xltest::kRelationshipTypes + R"(drawing" Target="../drawings/drawing1.xml"/></Relationships>)";
+  book.extra.push_back({kSheetRels, rels});
+  book.extra.push_back({"xl/comments1.xml", comments});
+  book.extra.push_back({"xl/drawings/drawing1.xml", drawing});
+  book.sheet.replace(book.sheet.find("</worksheet>"), 0,
+                     R"(<drawing xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" r:id="rId2"/>)");
+  return book;
+}
+
+const std::string kStyles =
+    R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="yyyy-mm-dd"/></numFmts>)"
+    R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>)"
+    R"(<fills count="1"><fill><patternFill patternType="none"/></fill></fills><borders count="1"><border/></borders>)"
+    R"(<cellXfs count="2"><xf/><xf numFmtId="164"/></cellXfs></styleSheet>)";
+const std::string kComments =
+    R"(<comments xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><authors><author>李四</author></authors>)"
+    R"(<commentList><comment ref="B1" authorId="0"><text><t>注 note</t></text></comment></commentList></comments>)";
+const std::string kDrawing =
+    R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" )"
+    R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><xdr:oneCellAnchor>)"
+    R"(<xdr:from><xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>)"
+    R"(<xdr:ext cx="952500" cy="952500"/><xdr:sp macro="" textlink=""><xdr:nvSpPr><xdr:cNvPr id="2" name="Box 1"/>)"
+    R"(<xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></xdr:spPr></xdr:sp>)"
+    R"(<xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>)";
+
+// A styles, comments or drawing part that cannot be read refuses the file: opened without it, the
+// workbook would lose its formats, comments or drawing on its next save. A part whose sizes the
+// central directory misstates is no better; nothing is allocated from a size the file cannot hold.
+TEST_F(XlsxDamagedTest, PartsThatCannotBeReadRefuseTheFile) {
+  {
+    Workbook& wb = app_.Workbooks().Open(Write("whole.xlsx", BookWithParts(kStyles, kComments, kDrawing).Zip()));
+    Worksheet& ws = dynamic_cast<Worksheet&>(wb.SheetAt(1));
+    EXPECT_EQ(ws.Range("B1").NumberFormat(), vb::Variant("yyyy-mm-dd"));
+    EXPECT_EQ(ws.CommentMap().count({1, 2}), 1u);
+    wb.Close(false);
+  }
+  const char* parts[] = {"xl/styles.xml", "xl/comments1.xml", "xl/drawings/drawing1.xml"};
+  // Each way of damage changes the entries of the part.
+  const std::vector<std::pair<const char*, std::function<void(qortest::ZipEntry&)>>> damages = {
+      {"cut short", [](qortest::ZipEntry& e) { e.data.resize(e.data.size() / 2); }},
+      {"declaring more than it holds", [](qortest::ZipEntry& e) { e.size += 100; }},
+      {"declaring less than it holds", [](qortest::ZipEntry& e) { e.size -= 10; }},
+      {"declaring more than the file holds", [](qortest::ZipEntry& e) { e.size = std::uint64_t{60} << 20; }},
+  };
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  for (const char* part : parts) {
+    // Bad XML: the end of the part cut off, and a tag left open.
+    for (const std::string& broken : {std::string("cut"), std::string("open")}) {
+      SCOPED_TRACE(std::string(part) + " " + broken);
+      std::string styles = kStyles, comments = kComments, drawing = kDrawing;
+      std::string& xml = part == std::string("xl/styles.xml") ? styles
+                         : part == std::string("xl/comments1.xml") ? comments : drawing;
+      if (broken == "cut") xml.resize(xml.size() / 2);
+      else xml.insert(xml.find('>') + 1, "<open>");
+      ExpectRefused("bad-xml.xlsx", BookWithParts(styles, comments, drawing).Zip());
+    }
+    for (const auto& [what, damage] : damages) {
+      SCOPED_TRACE(std::string(part) + " " + what);
+      std::vector<qortest::ZipEntry> entries;
+      for (const xltest::HandPart& p : BookWithParts(kStyles, kComments, kDrawing).Parts()) {
+        entries.push_back(qortest::DeflatedEntry(p.name, p.content));
+        if (p.name == part) damage(entries.back());
+      }
+      ExpectRefused("misstated.xlsx", qortest::ZipArchive(entries));
+    }
+  }
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 48 * 1024) << "room was made for a size the file cannot hold";
+}
+
+// Two entries of one name, or of names that differ only in letter case, refuse the package: this
+// program would read one of them and other programs the other.
+TEST_F(XlsxDamagedTest, TwoEntriesOfOneNameRefuseThePackage) {
+  const HandBook book;
+  const struct {
+    const char* what;
+    std::string name;
+  } cases[] = {{"the same name", "xl/worksheets/sheet1.xml"},
+               {"in another letter case", "xl/Worksheets/Sheet1.XML"},
+               {"a second workbook part", "XL/workbook.xml"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<xltest::HandPart> parts = book.Parts();
+    std::string other = book.sheet;
+    other.replace(other.find("42"), 2, "43");
+    parts.push_back({c.name, c.name == "XL/workbook.xml" ? book.workbook : other});
+    ExpectRefused("twice.xlsx", xltest::ZipOf(parts));
+  }
+}
+
+// A part that would take memory far beyond its compressed size (a shared-strings part of empty
+// strings, packed a thousand to one) refuses the file; a part of real texts of that many strings
+// opens.
+TEST_F(XlsxDamagedTest, PartsThatTakeMemoryFarBeyondTheirSizeRefuseTheFile) {
+  std::string empties = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>甲 text</t></si>)";
+  for (int i = 0; i < 6'000'000; ++i) empties += "<si><t/></si>";
+  empties += "</sst>";
+  HandBook bomb;
+  bomb.strings = empties;
+  std::string().swap(empties);
+  const std::string bytes = bomb.Zip();
+  ASSERT_LT(bytes.size(), std::size_t{200} << 10);
+  ExpectRefused("empties.xlsx", bytes);
+
+  std::string texts = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>甲 text</t></si>)";
+  for (int i = 0; i < 200'000; ++i) texts += "<si><t>" + std::to_string(i * 7919 % 1000003) + " 号</t></si>";
+  texts += "</sst>";
+  HandBook real;
+  real.strings = texts;
+  Workbook& wb = app_.Workbooks().Open(Write("texts.xlsx", real.Zip()));
+  EXPECT_EQ(dynamic_cast<Worksheet&>(wb.SheetAt(1)).Range("A1").Value(), vb::Variant("甲 text"));
+}
+
+// The nesting of an element inside a carried part: deep enough to end a process that walked it
+// by recursion.
+std::string Nested(int depth) {
+  std::string xml;
+  xml.reserve(static_cast<std::size_t>(depth) * 7 + 64);
+  for (int i = 0; i < depth; ++i) xml += "<a>";
+  xml += R"(<b xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" r:id="rId5"/>)";
+  for (int i = 0; i < depth; ++i) xml += "</a>";
+  return xml;
+}
+
+// An element nested 60,000 deep in the extension lists of a sheet and of the workbook opens,
+// saves and reads back whole.
+TEST_F(XlsxDamagedTest, AnElementNestedDeepInACarriedPartIsSaved) {
+  constexpr int kDepth = 60000;
+  HandBook book;
+  const std::string ext = R"(<extLst><ext uri="{0A1B2C3D-0000-4000-8000-000000000001}">)" + Nested(kDepth) + "</ext></extLst>";
+  book.sheet.replace(book.sheet.find("</worksheet>"), 0, ext);
+  book.workbook.replace(book.workbook.find("</workbook>"), 0, ext);
+  Workbook& wb = app_.Workbooks().Open(Write("deep.xlsx", book.Zip()));
+  const fs::path saved = machine_.Root() / "deep-saved.xlsx";
+  wb.SaveAs(saved);
+  wb.Close(false);
+  for (const char* part : {"xl/worksheets/sheet1.xml", "xl/workbook.xml"}) {
+    const std::string xml = xltest::Part(saved, part);
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = xml.find("<a>", at)) != std::string::npos; ++at) ++count;
+    EXPECT_EQ(count, static_cast<std::size_t>(kDepth)) << part;
+  }
+  Workbook& again = app_.Workbooks().Open(saved);
+  EXPECT_EQ(dynamic_cast<Worksheet&>(again.SheetAt(1)).Range("B1").Value(), vb::Variant(42.0));
+}
+
+}  // namespace
+}  // namespace xl
