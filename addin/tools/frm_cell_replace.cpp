@@ -53,8 +53,11 @@ Frm_cell_replace::Frm_cell_replace() : Form("Frm_cell_replace") {
   Check4.Caption = "选中结果着色";
   Check3[0].Caption = "填充背景色";
   Check3[1].Caption = "填充字体颜色";
-  Text1[0].Locked = true;
-  Text1[1].Locked = true;
+  // The colour boxes, each framed by its Shape1.
+  for (int i : {0, 1}) {
+    Text1[i].Locked = true;
+    Text1[i].BorderStyle = 0;
+  }
   Check1.Caption = "按单元格";
   Command1[0].Caption = "确定";
   Command1[1].Caption = "退出";

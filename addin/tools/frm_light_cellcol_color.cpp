@@ -57,6 +57,7 @@ Frm_light_cellcol_color::Frm_light_cellcol_color() : Form("Frm_light_cellcol_col
   VScroll1.Min = 0;
   VScroll1.Max = 100;
   Text2.Locked = true;
+  Text2.BorderStyle = 0;  // a colour box
   Check2[0].Caption = "使用条件格式";
   Check2[1].Caption = "标准格式化";
   Check2[2].Caption = "去除已存在的背景色";

@@ -70,7 +70,9 @@ void Frm_size_pdf::LoadDocument() {
   Move(forms::ScreenWidthTwips() - Width(), 0);
 }
 
-void Frm_size_pdf::FitView() { AcroPDF1.Move(0, 0, Width(), Height()); }
+// The client area: all of the window a control can fill (the window's outer size would reach under
+// its frame).
+void Frm_size_pdf::FitView() { AcroPDF1.Move(0, 0, ScaleWidth(), ScaleHeight()); }
 
 void Frm_size_pdf::Form_Resize() {
   xl::Application* host = State().HostApplication;
