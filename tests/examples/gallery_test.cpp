@@ -338,8 +338,8 @@ bool Reddish(unsigned p) { return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) 
 
 // What the windows' designs ask of their looks beyond reading whole: the output settings' notice
 // readable on its red box and their display boxes drawn as simple combo boxes (no drop-down
-// button), the contact window's three pictures, and the set-up centre's general page maximised in
-// its main window with its exit picture.
+// button), the contact window's three pictures, the PDF viewer's page and the picture viewer's
+// picture, and the set-up centre's general page maximised in its main window with its exit picture.
 void ExpectTheDesignedLooks(const Gallery& gallery) {
   const fs::path& folder = gallery.folder;
   const Png out(folder / "Frm_data_out.png");
@@ -360,6 +360,17 @@ void ExpectTheDesignedLooks(const Gallery& gallery) {
     const SeenBox picture = BoxOf(folder, "Frm_Author", name);
     EXPECT_GT(author.DarkIn(picture.x, picture.y, picture.control.width, picture.control.height), 500) << name;
   }
+
+  // The viewers with the record's document and picture in them.
+  const SeenBox document = BoxOf(folder, "Frm_size_pdf", "AcroPDF1");
+  EXPECT_GT(Png(folder / "Frm_size_pdf.png")
+                .DarkIn(document.x, document.y, document.control.width, document.control.height),
+            300);
+  const Png viewer(folder / "Frm_size_picture.png");
+  EXPECT_GT(viewer.CountIn(3, 26, viewer.Width() - 6, viewer.Height() - 29,
+                           [](unsigned p) { return (p & 0xFF) > 60 && ((p >> 16) & 0xFF) < 40; }),
+            1000)
+      << "the deep blue of the record's picture";
 
   // The page fills the work area beside the menu column, its exit picture red on it.
   const SeenWindow main = ReadLook(folder / "Frm_set_center.look");
