@@ -80,22 +80,25 @@ class FormPainter {
       ox = kFramePixels;
       oy = kFramePixels + kCaptionPixels;
     }
-    PaintClient(ox, oy);
-  }
-
- private:
-  // The client area at (ox, oy): its back colour, its controls, and the page of a multiple-document
-  // window that is shown maximised in it (whose client area lies at the page's Left and Top there).
-  void PaintClient(double ox, double oy) {
     // The client area covers whole pixels, as a window on the screen does.
     const double cw = std::ceil(Px(form_.ScaleWidth()) - 1e-9), ch = std::ceil(Py(form_.ScaleHeight()) - 1e-9);
     canvas_.PushClip(ox, oy, cw, ch);
     canvas_.Fill(ox, oy, cw, ch, ColourOf(form_.BackColor()));
     PaintChildren("", ox, oy);
-    const Form* page = form_.ActiveMdiChild();
-    if (page != nullptr && page->Visible() && page->WindowState() == vbMaximized)
-      FormPainter(*page, canvas_).PaintClient(ox + Px(page->Left()), oy + Py(page->Top()));
+    PaintMaximisedPage(ox, oy);
     canvas_.PopClip();
+  }
+
+ private:
+  // The page a multiple-document window shows maximised in its client area (at ox, oy): the page's
+  // client area, which lies at the page's Left and Top there, with its controls.
+  void PaintMaximisedPage(double ox, double oy) {
+    const Form* page = form_.ActiveMdiChild();
+    if (page == nullptr || !page->Visible() || page->WindowState() != vbMaximized) return;
+    const double x = ox + Px(page->Left()), y = oy + Py(page->Top());
+    canvas_.Fill(x, y, std::ceil(Px(page->ScaleWidth()) - 1e-9), std::ceil(Py(page->ScaleHeight()) - 1e-9),
+                 ColourOf(page->BackColor()));
+    FormPainter(*page, canvas_).PaintChildren("", x, y);
   }
 
   double Px(double twips) const { return twips / TwipsPerPixelX(); }
