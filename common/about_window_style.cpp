@@ -9,6 +9,13 @@ void Banner(forms::Image& image) {
   image.Picture = (sys::ProgramFolder() / BannerFile).string();
 }
 
+void ContactPicture(forms::Image& image, int index) {
+  static constexpr const char* kFiles[] = {"picture/contact_wechat.bmp", "picture/contact_qqgroup.bmp",
+                                           "picture/contact_articles.bmp"};
+  image.Stretch = true;
+  if (index >= 0 && index <= 2) image.Picture = (sys::ProgramFolder() / kFiles[index]).string();
+}
+
 void ProductName(forms::Label& label) {
   label.Caption = "Morvel工具箱";
   label.ForeColor = ProductWhite;

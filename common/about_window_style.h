@@ -18,6 +18,9 @@ inline constexpr const char* BannerFile = "picture/about_banner.bmp";       // l
 
 // The dark banner picture, stretched over the image, so that the white product name reads on it.
 void Banner(forms::Image& image);
+// Image1(index) of the contact windows, stretched: the picture beside the custom-development
+// contact (0), the technical support (1) and the product text (2).
+void ContactPicture(forms::Image& image, int index);
 // "Morvel工具箱" in white 华文行楷 21.75 pt italic, transparent over the banner.
 void ProductName(forms::Label& label);
 // A bold 9 pt heading ("软件版本", "联系方式").

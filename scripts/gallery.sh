@@ -25,9 +25,41 @@ windows="$source_dir/scripts/gallery.windows"
 work="$out/runs"
 rm -rf "$work"
 mkdir -p "$work"
-# The built program folder with its data files, as the demo copies it.
+# A one-page PDF document: a report's heading, a table of three rows and its frame, in A5.
+sample_pdf() {
+  local objects=(
+    "<</Type/Catalog/Pages 2 0 R>>"
+    "<</Type/Pages/Kids[3 0 R]/Count 1>>"
+    "<</Type/Page/Parent 2 0 R/MediaBox[0 0 420 595]/Contents 4 0 R/Resources<</Font<</F1 5 0 R>>>>>>"
+    ""
+    "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>")
+  local content="BT /F1 20 Tf 40 540 Td (Inspection report K) Tj ET
+0.5 w 40 520 m 380 520 l S
+BT /F1 11 Tf 40 490 Td (Length) Tj 120 0 Td (10.1) Tj ET
+BT /F1 11 Tf 40 470 Td (Width) Tj 120 0 Td (5) Tj ET
+BT /F1 11 Tf 40 450 Td (Result) Tj 120 0 Td (passed) Tj ET
+30 430 360 130 re S"
+  objects[3]="<</Length ${#content}>>
+stream
+$content
+endstream"
+  local pdf="%PDF-1.4"$'\n' offsets=() i
+  for i in "${!objects[@]}"; do
+    offsets+=("${#pdf}")
+    pdf+="$((i + 1)) 0 obj${objects[$i]}"$'\n'"endobj"$'\n'
+  done
+  local xref=${#pdf}
+  pdf+="xref"$'\n'"0 $(( ${#objects[@]} + 1 ))"$'\n'"0000000000 65535 f "$'\n'
+  for i in "${offsets[@]}"; do pdf+="$(printf '%010d' "$i") 00000 n "$'\n'; done
+  pdf+="trailer<</Size $(( ${#objects[@]} + 1 ))/Root 1 0 R>>"$'\n'"startxref"$'\n'"$xref"$'\n'"%%EOF"$'\n'
+  printf '%s' "$pdf" >"$1"
+}
+
+# The built program folder with its data files, as the demo copies it, and a record file of a PDF
+# document in its picture folder, as a person lays one there for a key.
 cp -a "$built_program" "$work/program.built"
 cp -a "$built_data"/. "$work/program.built"/
+LC_ALL=C sample_pdf "$work/program.built/picture/record.pdf"
 unset QOR_PROGRAM_DIR
 # A shared folder with the data files, for the network page.
 mkdir -p "$work/share"

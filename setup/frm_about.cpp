@@ -1,5 +1,8 @@
 #include "setup/frm_about.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "setup/frm_author_wx.h"
 #include "setup/pages.h"
 
@@ -22,6 +25,12 @@ constexpr AboutWindowParts kParts{
 Frm_about::Frm_about() : AboutWindow("Frm_about", kParts) {
   MakePage(*this);
   ControlBox = false;
+}
+
+void Frm_about::Form_Resize() {
+  const long width = ScaleWidth();
+  for (forms::Control* across : std::initializer_list<forms::Control*>{&Image1, &Line1, &Line2}) across->Width = width;
+  lblProduct.Left = std::max(0L, std::min(kParts.productLeft, width - lblProduct.Width()));
 }
 
 }  // namespace qor::setup

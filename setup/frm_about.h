@@ -9,6 +9,11 @@ namespace qor::setup {
 class Frm_about : public AboutWindow {
  public:
   Frm_about();
+
+ protected:
+  // Maximised in the main window's work area: the banner and the two lines go across the page, and
+  // the product name stays on the banner.
+  void Form_Resize() override;
 };
 
 }  // namespace qor::setup

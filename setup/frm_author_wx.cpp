@@ -22,7 +22,7 @@ Frm_Author_wx::Frm_Author_wx() : Form("Frm_Author_wx") {
   const long imageTops[] = {3705, 1845, 0};
   for (int i = 0; i <= 2; ++i) {
     Image1(i).Move(120, imageTops[i], 1680, 1680);
-    Image1(i).Stretch = true;
+    about_style::ContactPicture(Image1(i), i);
     about_style::ContactTextBox(Text1(i));
   }
   // The product text's second line is 21½ characters of 12 pt (344 pixels): its box is as wide as

@@ -65,6 +65,11 @@ RegistryEntry Sz(const std::string& key, const char* name, const char* value) {
 
 const std::string kSettingsKey(SettingsRegistrySubkey);
 
+// The exit picture's two faces beside the program: normal, and under the mouse.
+std::string ExitFacePicture(bool highlighted) {
+  return ProgramFolder() + (highlighted ? "picture/exit_face_hover.bmp" : "picture/exit_face.bmp");
+}
+
 }  // namespace
 
 Frm_system_set::Frm_system_set() : Form("Frm_system_set") {
@@ -85,6 +90,10 @@ Frm_system_set::Frm_system_set() : Form("Frm_system_set") {
   Label15.Caption = "检查最新版本";
   Label15.ForeColor = 0xFF0000;
   Label15.Font.Underline = true;
+  for (int i : {1, 2}) {
+    Image2(i).Picture = ExitFacePicture(i == 2);
+    Image2(i).Visible = false;
+  }
   // Each panel under its heading: the description, then the four boxes; the link and the exit
   // picture below them.
   forms::Layout(*this)

@@ -1,12 +1,10 @@
 // The pages of the set-up centre lie inside its main window; each is shown modeless, maximised
-// and with the focus.
+// (filling the main window's work area) and with the focus.
 #pragma once
 
 #include "platform/forms/form.h"
 
 namespace qor::setup {
-
-inline constexpr int kMaximized = 2;  // vbMaximized
 
 // Shows a page of the main window as every opener does.
 void ShowPage(forms::Form& page);

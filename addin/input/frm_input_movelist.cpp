@@ -68,7 +68,7 @@ std::string Illustration(const char* name) { return (sys::ProgramFolder() / "pic
 }  // namespace
 
 Frm_input_movelist::Frm_input_movelist() : Form("Frm_input_movelist") {
-  LayFixedDialog(*this, "动态下拉列表", 8010, 5870);
+  LayFixedDialog(*this, "动态下拉列表", 7920, 5415);
   auto song = [](forms::Control& c) {
     c.Font.Name = "宋体";
     c.Font.Size = 10.5;
@@ -103,6 +103,7 @@ Frm_input_movelist::Frm_input_movelist() : Form("Frm_input_movelist") {
   Command1[1].Move(2790, 3845, 375, 375);
   for (int i = 0; i <= 1; ++i) {
     Text1[i].Locked = true;
+    Text1[i].BorderStyle = 0;  // Shape1(i) frames it
     Command1[i].Caption = "－";
   }
   Check4.Caption = "有数据删除时提示";
@@ -118,7 +119,7 @@ Frm_input_movelist::Frm_input_movelist() : Form("Frm_input_movelist") {
   Command2[1].Move(5420, 4920, 975, 375);
   Command2[2].Caption = "关闭";
   Command2[2].Move(6840, 4920, 975, 375);
-  Picture1.BackColor = forms::vbButtonFace;
+  Picture1.BackColor = forms::vbWindowBackground;
   Picture1.Move(3480, 240, 4335, 4380);
   List1.Container = "Picture1";
   List1.Font.Name = "宋体";

@@ -122,9 +122,11 @@ Frm_input_reject::Frm_input_reject() : Form("Frm_input_reject") {
   }
   Text1.Container = "Picture1";
   Text1.Move(740, 1216, 4935, 375);
+  Text1.BorderStyle = 0;
   Shape1.Move(720, 1196, 4975, 430);
   Text2.Container = "Picture1";
   Text2.Move(740, 2272, 4935, 375);
+  Text2.BorderStyle = 0;
   Shape2.Move(720, 2252, 4975, 405);
   Label1.Container = "Picture1";
   Label1.Caption = "注意：输入的文本将以单个字符为单位自动分割";

@@ -131,6 +131,7 @@ Frm_input_set::Frm_input_set() : Form("Frm_input_set") {
   Text1.ForeColor = 0;
   Text1.BackColor = kPreviewBack;
   Text1.Move(240, 5640, 5875, 655);
+  Text1.BorderStyle = 0;
   Shape1.BackStyle = 1;
   Shape1.FillColor = forms::vbButtonFace;
   Shape1.BorderColor = 0x808080;

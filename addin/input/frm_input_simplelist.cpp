@@ -45,6 +45,7 @@ Frm_input_simplelist::Frm_input_simplelist() : Form("Frm_input_simplelist") {
   Label1[0].Caption = "作用区域：";
   Label1[0].Move(150, 240);
   Text1[0].Move(150, 550, 2650, 375);
+  Text1[0].BorderStyle = 0;
   Shape1[0].Move(130, 540, 2690, 405);
   Command1[0].Caption = "－";
   Command1[0].Move(2820, 540, 375, 405);
@@ -68,6 +69,7 @@ Frm_input_simplelist::Frm_input_simplelist() : Form("Frm_input_simplelist") {
   Check1[2].Move(20, 1250, 2055, 255);
   Text1[1].Container = "Picture1";
   Text1[1].Move(250, 380, 2250, 375);
+  Text1[1].BorderStyle = 0;
   Shape1[1].Container = "Picture1";
   Shape1[1].Move(230, 360, 2290, 405);
   Command1[1].Container = "Picture1";

@@ -59,6 +59,7 @@ Frm_input_single::Frm_input_single() : Form("Frm_input_single") {
   ShowInTaskbar = false;
   SetClientSize(3810, 5100);
   Text1.BackColor = 0xFFFFCC;
+  Text1.BorderStyle = 0;
   Text1.Move(10, 10, 3390, 375);
   Shape1[3].BackStyle = 1;
   Shape1[3].FillColor = forms::vbButtonFace;

@@ -51,6 +51,7 @@ Frm_input_single_set::Frm_input_single_set() : Form("Frm_input_single_set") {
   Label5.Move(120, 240);
   song(Text2, 10.5);
   Text2.Move(960, 120, 3255, 390);
+  Text2.BorderStyle = 0;
   Label3.Caption = "数据来源";
   Label3.Move(120, 870);
   song(List1, 10.5);
@@ -70,6 +71,7 @@ Frm_input_single_set::Frm_input_single_set() : Form("Frm_input_single_set") {
   song(Text1, 12);
   Text1.Text = ",";
   Text1.Move(720, 2700, 1215, 390);
+  Text1.BorderStyle = 0;
   song(Check1, 10.5);
   Check1.Caption = "单元格追加";
   Check1.Move(120, 3938);

@@ -86,7 +86,8 @@ Frm_print_both::Frm_print_both() : Form("Frm_print_both") {
   Text3.Locked = true;
   Text3.Move(3120, 2670, 500, 255);
   Command2.Caption = "单元格背景色";
-  Command2.Move(3720, 2610, 1335, 375);
+  // Wider than designed (1335), so that its six characters stand on one line in 宋体 10.5.
+  Command2.Move(3720, 2610, 1455, 375);
   const char* buttons[] = {"打印", "退出", "预览"};
   const long lefts[] = {1000, 3700, 2350};
   for (int i = 0; i < 3; ++i) {

@@ -39,7 +39,7 @@ Frm_Author::Frm_Author() : Form("Frm_Author") {
   const long pictureTops[] = {3720, 1870, 20};  // Image1(0), (1), (2)
   for (int i : {0, 1, 2}) {
     Image1(i).Move(120, pictureTops[i], 1680, 1680);
-    Image1(i).Stretch = true;
+    about_style::ContactPicture(Image1(i), i);
   }
   const long textTops[] = {233, 2193, 3773};
   const long textHeights[] = {1255, 1035, 1575};

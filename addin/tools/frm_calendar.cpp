@@ -111,6 +111,7 @@ Frm_Calendar::Frm_Calendar() : Form("Frm_Calendar") {
   Label4.Caption = "预览";
   Label4.Move(6517, 2400);
   Text1.Move(5400, 2760, 2655, 375);
+  Text1.Alignment = 2;  // the preview stands centred
   Command2.Caption = "应用格式";
   Command2.Move(6120, 3300, 1215, 375);
   Label3.AutoSize = true;

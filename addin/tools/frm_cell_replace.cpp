@@ -56,8 +56,11 @@ Frm_cell_replace::Frm_cell_replace() : Form("Frm_cell_replace") {
   Check4.Caption = "选中结果着色";
   Check3[0].Caption = "填充背景色";
   Check3[1].Caption = "填充字体颜色";
-  Text1[0].Locked = true;
-  Text1[1].Locked = true;
+  // The colour boxes, each framed by its Shape1.
+  for (int i : {0, 1}) {
+    Text1[i].Locked = true;
+    Text1[i].BorderStyle = 0;
+  }
   // The colour boxes start with the default colours: a load that ends before the stored ones are
   // read leaves colours the run can mark with and the buttons can store.
   Text1[0].BackColor = tools::StoredColour(kDefaultFill);

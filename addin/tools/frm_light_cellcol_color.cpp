@@ -59,6 +59,7 @@ Frm_light_cellcol_color::Frm_light_cellcol_color() : Form("Frm_light_cellcol_col
   VScroll1.Min = 0;
   VScroll1.Max = 100;
   Text2.Locked = true;
+  Text2.BorderStyle = 0;  // a colour box
   // The default colour: a load that ends before the stored one is read leaves a colour to band with.
   Text2.BackColor = tools::StoredColour(kDefaultColour);
   Check2[0].Caption = "使用条件格式";

@@ -77,6 +77,11 @@ inline constexpr int vbMultiSelectNone = 0;
 inline constexpr int vbMultiSelectSimple = 1;
 inline constexpr int vbMultiSelectExtended = 2;
 
+// Form WindowState
+inline constexpr int vbNormal = 0;
+inline constexpr int vbMinimized = 1;
+inline constexpr int vbMaximized = 2;
+
 // ComboBox Style
 inline constexpr int vbComboDropdown = 0;
 inline constexpr int vbComboSimple = 1;

@@ -39,6 +39,24 @@ bool Graphical(const Control& c) {
          dynamic_cast<const Shape*>(&c) != nullptr;
 }
 
+// The relative luminance of a VB colour (red in the low byte), 0 black to 1 white.
+double Luminance(long colour) {
+  auto channel = [](long v) {
+    const double c = static_cast<double>(v & 0xFF) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(colour) + 0.7152 * channel(colour >> 8) + 0.0722 * channel(colour >> 16);
+}
+
+// How well one colour reads on another: 1 (alike) to 21 (black on white).
+double ContrastRatio(long a, long b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast ordinary text needs to be read with ease.
+constexpr double kReadableContrast = 4.5;
+
 // Pixels of a text's characters that a password box shows in place of each.
 std::string Masked(const std::string& text, const std::string& mask) {
   std::string out;
@@ -68,10 +86,22 @@ class FormPainter {
     canvas_.Fill(ox, oy, cw, ch, ColourOf(form_.BackColor()));
     if (!form_.Picture().empty()) PaintNatural(form_.Picture(), ox, oy);
     PaintChildren("", ox, oy);
+    PaintMaximisedPage(ox, oy);
     canvas_.PopClip();
   }
 
  private:
+  // The page a multiple-document window shows maximised in its client area (at ox, oy): the page's
+  // client area, which lies at the page's Left and Top there, with its controls.
+  void PaintMaximisedPage(double ox, double oy) {
+    const Form* page = form_.ActiveMdiChild();
+    if (page == nullptr || !page->Visible() || page->WindowState() != vbMaximized) return;
+    const double x = ox + Px(page->Left()), y = oy + Py(page->Top());
+    canvas_.Fill(x, y, std::ceil(Px(page->ScaleWidth()) - 1e-9), std::ceil(Py(page->ScaleHeight()) - 1e-9),
+                 ColourOf(page->BackColor()));
+    FormPainter(*page, canvas_).PaintChildren("", x, y);
+  }
+
   double Px(double twips) const { return twips / TwipsPerPixelX(); }
   double Py(double twips) const { return twips / TwipsPerPixelY(); }
 
@@ -139,8 +169,14 @@ class FormPainter {
     canvas_.Rectangle(std::round(x) + 0.5, std::round(y) + 0.5, std::round(w) - 1, std::round(h) - 1, 1, colour);
   }
 
-  // A control's text colour: grey while it is disabled.
-  static long TextColour(const Control& c) { return c.Enabled() ? c.ForeColor() : vbGrayText; }
+  // A control's text colour: grey while it is disabled, unless grey is hard to read on its back
+  // colour (red, say); then black or white, whichever reads better there.
+  static long TextColour(const Control& c) {
+    if (c.Enabled()) return c.ForeColor();
+    const long back = ResolveColor(c.BackColor());
+    if (ContrastRatio(ResolveColor(vbGrayText), back) >= kReadableContrast) return vbGrayText;
+    return ContrastRatio(0, back) >= ContrastRatio(0xFFFFFF, back) ? 0 : 0xFFFFFF;
+  }
 
   // A picture file at (x, y) in pixels; the part (sx, sy, sw, sh) of it, in its own pixels,
   // stretched to w × h (sw 0 or less: the whole picture).
@@ -294,6 +330,7 @@ class FormPainter {
   }
 
   void PaintCombo(const ComboBox& combo, double x, double y, double w, double h) {
+    if (combo.Style() == vbComboSimple) return PaintSimpleCombo(combo, x, y, w, h);
     FillWhole(x, y, w, h, combo.BackColor());
     Edge(x, y, w, h, kControlEdge);
     // The drop-down button at the right.
@@ -305,6 +342,23 @@ class FormPainter {
     print::TextStyle style = Style(combo.Font, TextColour(combo));
     style.wrap = false;
     canvas_.TextInBox(combo.Text(), style, x + 1, y + 1, w - bw - 3, h - 2, print::VerticalAlign::Center, 2);
+  }
+
+  // A simple combo box: its edit field, a line high, with the list always open below it; a box
+  // too low for a line of the list is its field alone.
+  void PaintSimpleCombo(const ComboBox& combo, double x, double y, double w, double h) {
+    const double line = Py(LineHeightTwips(combo.Font));
+    const double field = h - (line + 4) < line + 2 ? h : line + 4;
+    FillWhole(x, y, w, h, combo.BackColor());
+    Edge(x, y, w, field, kControlEdge);
+    print::TextStyle style = Style(combo.Font, TextColour(combo));
+    style.wrap = false;
+    canvas_.TextInBox(combo.Text(), style, x + 1, y + 1, w - 2, field - 2, print::VerticalAlign::Center, 2);
+    if (field >= h) return;
+    double top = y + field + 1;
+    for (int i = std::max(0, combo.TopIndex()); i < combo.ListCount() && top < y + h; ++i, top += line)
+      canvas_.TextInBox(combo.List(i), style, x + 1, top, w - 2, line, print::VerticalAlign::Center, 2);
+    Edge(x, y + field, w, h - field, kControlEdge);
   }
 
   void PaintList(const ListBox& list, double x, double y, double w, double h) {

@@ -1,5 +1,6 @@
 // The drawing module, libQORDrawing.so of the program folder: cairo draws pages and pictures, pango
-// sets and measures their texts, GraphicsMagick reads and writes picture files. Those libraries and
+// sets and measures their texts, GraphicsMagick reads and writes picture files, poppler reads PDF
+// documents. Those libraries and
 // the codecs they bring are many, and a session that draws and reads no picture needs none of them,
 // so the module is opened the first time a page, a picture or a picture file asks for it; what the
 // rest of the program knows of it is this interface.
@@ -64,6 +65,8 @@ class DrawingModule {
   // The picture of source turned clockwise by degrees written to partFile, in the format of its
   // extension; false when the source cannot be read or the file cannot be written.
   virtual bool WriteRotatedPicture(const std::string& source, const std::string& partFile, int degrees) = 0;
+  // Page `page` (from 1) of a PDF file as a PNG picture at 96 DPI; empty when it cannot be read.
+  virtual std::string PdfPagePicture(const std::string& path, int page) = 0;
 };
 
 // The module, opened on the first call; raises std::runtime_error when it cannot be opened.

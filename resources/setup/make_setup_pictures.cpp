@@ -3,9 +3,12 @@
 //                                         256 colours, 32-bit colour), 15,086 bytes
 //   PROGRAM/picture/menu_face.bmp         the menu button face of the main window
 //   PROGRAM/picture/menu_face_hover.bmp   the same face highlighted
+//   PROGRAM/picture/exit_face.bmp         the general page's exit picture, reading "退出"
+//   PROGRAM/picture/exit_face_hover.bmp   the same picture under the mouse
 //   PROGRAM/检测Excel位数宏文件.xlsm      the workbook the menu entry "检测位数" opens
 //
 //   make_setup_pictures PROGRAM_FOLDER
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 #include "platform/vb/variant.h"
+#include "resources/drawn_text.h"
 #include "resources/picture_bytes.h"
 
 namespace {
@@ -151,6 +155,34 @@ Bytes Face(bool highlighted) {
   return b;
 }
 
+// The exit picture, 81 x 25 pixels: a red face with rounded corners reading "退出", lighter under
+// the mouse.
+Bytes ExitFace(bool highlighted) {
+  constexpr int w = 81, h = 25;
+  return qor::pictures::DrawnBitmap24(w, h, [highlighted](cairo_t* cr) {
+    qor::pictures::SetColour(cr, Rgb{240, 240, 240});  // the page's button face around the corners
+    cairo_paint(cr);
+    const double r = 5;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, w - r - 0.5, r + 0.5, r, -M_PI / 2, 0);
+    cairo_arc(cr, w - r - 0.5, h - r - 0.5, r, 0, M_PI / 2);
+    cairo_arc(cr, r + 0.5, h - r - 0.5, r, M_PI / 2, M_PI);
+    cairo_arc(cr, r + 0.5, r + 0.5, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
+    const double top = highlighted ? 1.0 : 0.86, bottom = highlighted ? 0.78 : 0.62;
+    cairo_pattern_add_color_stop_rgb(fill, 0, top, top * 0.36, top * 0.30);
+    cairo_pattern_add_color_stop_rgb(fill, 1, bottom, bottom * 0.18, bottom * 0.14);
+    cairo_set_source(cr, fill);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(fill);
+    qor::pictures::SetColour(cr, Rgb{120, 20, 16});
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    qor::pictures::CentredText(cr, "退出", 14, Rgb{255, 255, 255}, 0, 0, w, h, true);
+  });
+}
+
 void Write(const fs::path& file, const Bytes& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -178,6 +210,8 @@ int main(int argc, char** argv) {
   Write(program / "QORRepair.ico", Icon());
   Write(program / "picture" / "menu_face.bmp", Face(false));
   Write(program / "picture" / "menu_face_hover.bmp", Face(true));
+  Write(program / "picture" / "exit_face.bmp", ExitFace(false));
+  Write(program / "picture" / "exit_face_hover.bmp", ExitFace(true));
   BitnessWorkbook(program / "检测Excel位数宏文件.xlsm");
   return 0;
 }

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -167,7 +166,8 @@ std::string CaptionCut(const SeenControl& c) {
   }
   if (c.kind == "CommandButton") {
     if (c.text.empty()) return {};
-    std::string why = cut(TextWidth(c) + 4, c.width, "caption width");
+    // Drawn 3 pixels in from each edge.
+    std::string why = cut(TextWidth(c) + 6, c.width, "caption width");
     return why.empty() ? cut(lines * LineHeight(c), c.height, "caption height") : why;
   }
   if (c.kind == "Frame") return c.text.empty() ? std::string() : cut(TextWidth(c) + 10, c.width, "caption width");
@@ -399,12 +399,83 @@ void ExpectSnapshotsShowWhatTheControlsHold(const Gallery& gallery) {
   EXPECT_GT(png.DarkIn(tx + 2, ticky + 2, 9, 9), png.DarkIn(ux + 2, untickedy + 2, 9, 9));
 }
 
+// A control of a window the gallery drew, with its box in the window's snapshot.
+struct SeenBox {
+  SeenWindow window;
+  SeenControl control;
+  long x = 0, y = 0;
+};
+SeenBox BoxOf(const fs::path& folder, const std::string& stem, const std::string& control) {
+  SeenBox box{ReadLook(folder / (stem + ".look")), {}};
+  const SeenControl* c = box.window.Find(control);
+  EXPECT_NE(c, nullptr) << stem << " " << control;
+  if (c == nullptr) return box;
+  box.control = *c;
+  InPicture(box.window, *c, box.x, box.y);
+  return box;
+}
+
+bool Reddish(unsigned p) { return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100; }
+
+// What the windows' designs ask of their looks beyond reading whole: the output settings' notice
+// readable on its red box and their display boxes drawn as simple combo boxes (no drop-down
+// button), the contact window's three pictures, the PDF viewer's page and the picture viewer's
+// picture, and the set-up centre's general page maximised in its main window with its exit picture.
+void ExpectTheDesignedLooks(const Gallery& gallery) {
+  const fs::path& folder = gallery.folder;
+  const Png out(folder / "Frm_data_out.png");
+  ASSERT_TRUE(out.Ok());
+  const SeenBox notice = BoxOf(folder, "Frm_data_out", "Combo2");
+  ASSERT_TRUE(notice.control.flags.count("disabled")) << "the notice box is disabled";
+  EXPECT_GE(out.BestContrastIn(notice.x + 2, notice.y + 2, notice.control.width - 4, notice.control.height - 4, 0xFF0000),
+            4.5);
+  for (const char* name : {"Combo1", "Combo3"}) {
+    const SeenBox display = BoxOf(folder, "Frm_data_out", name);
+    const long right = display.x + display.control.width - 19, top = display.y + 2;
+    EXPECT_EQ(out.CountIn(right, top, 17, display.control.height - 4, [](unsigned p) { return p != 0xFFFFFF; }), 0)
+        << name << ": no drop-down button";
+  }
+
+  const Png author(folder / "Frm_Author.png");
+  for (const char* name : {"Image1(0)", "Image1(1)", "Image1(2)"}) {
+    const SeenBox picture = BoxOf(folder, "Frm_Author", name);
+    EXPECT_GT(author.DarkIn(picture.x, picture.y, picture.control.width, picture.control.height), 500) << name;
+  }
+
+  // The viewers with the record's document and picture in them.
+  const SeenBox document = BoxOf(folder, "Frm_size_pdf", "AcroPDF1");
+  EXPECT_GT(Png(folder / "Frm_size_pdf.png")
+                .DarkIn(document.x, document.y, document.control.width, document.control.height),
+            300);
+  const Png viewer(folder / "Frm_size_picture.png");
+  EXPECT_GT(viewer.CountIn(3, 26, viewer.Width() - 6, viewer.Height() - 29,
+                           [](unsigned p) { return (p & 0xFF) > 60 && ((p >> 16) & 0xFF) < 40; }),
+            1000)
+      << "the deep blue of the record's picture";
+
+  // The page fills the work area beside the menu column, its exit picture red on it.
+  const SeenWindow main = ReadLook(folder / "Frm_set_center.look");
+  const SeenWindow page = ReadLook(folder / "Frm_system_set.look");
+  const SeenControl* menu = main.Find("Picture1");
+  ASSERT_NE(menu, nullptr);
+  // (within a pixel: each is whole pixels of its own twips)
+  EXPECT_NEAR(page.width, main.width - menu->width, 1);
+  EXPECT_EQ(page.height, main.height);
+  const SeenControl* exit = page.Find("Image1");
+  ASSERT_NE(exit, nullptr);
+  const Png general(folder / "Frm_system_set.png"), centre(folder / "Frm_set_center.png");
+  EXPECT_GT(general.CountIn(3 + exit->left, 26 + exit->top, exit->width, exit->height, Reddish), 300);
+  EXPECT_GT(centre.CountIn(3 + menu->width + exit->left, 26 + exit->top, exit->width + 1, exit->height + 1, Reddish),
+            300);
+}
+
 // The gallery is made once: every window drawn, each read whole and showing what it holds.
 TEST(GalleryTest, EveryWindowIsDrawnReadsWholeAndShowsWhatItsControlsHold) {
   const Gallery gallery;
   EXPECT_EQ(gallery.run.status, 0) << gallery.run.err;
   ExpectEveryWindowReadsWhole(gallery);
   ExpectSnapshotsShowWhatTheControlsHold(gallery);
+  ExpectTheDesignedLooks(gallery);
 }
 
 }  // namespace

@@ -1,19 +1,22 @@
-// A window's snapshot as pixels, for tests that look at where ink lies in it.
+// A PNG picture's pixels as the tests look at them: colours as 0xRRGGBB, where ink lies in a box,
+// and how well the most distinct pixel of a box reads on a colour.
 #pragma once
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
 namespace qortest {
 
-// A PNG's pixels as 0xRRGGBB.
 class Png {
  public:
-  explicit Png(const std::filesystem::path& file) : surface_(cairo_image_surface_create_from_png(file.c_str())) {}
+  explicit Png(const std::filesystem::path& file) : surface_(cairo_image_surface_create_from_png(file.c_str())) {
+    cairo_surface_flush(surface_);
+  }
   ~Png() { cairo_surface_destroy(surface_); }
   Png(const Png&) = delete;
   Png& operator=(const Png&) = delete;
@@ -28,19 +31,21 @@ class Png {
   static bool Dark(unsigned p, unsigned limit = 110) {
     return ((p >> 16) & 0xFF) < limit && ((p >> 8) & 0xFF) < limit && (p & 0xFF) < limit;
   }
+  // Pixels of the box (clipped to the picture) for which test holds.
+  template <class Test>
+  long CountIn(long x, long y, long w, long h, Test&& test) const {
+    long n = 0;
+    for (long r = std::max(0L, y); r < std::min<long>(Height(), y + h); ++r)
+      for (long c = std::max(0L, x); c < std::min<long>(Width(), x + w); ++c) n += test(At(c, r)) ? 1 : 0;
+    return n;
+  }
   // Pixels dark as text is inside the box, its one-pixel edge left out.
   long DarkIn(long x, long y, long w, long h, unsigned limit = 110) const {
-    long dark = 0;
-    for (long r = std::max(0L, y + 1); r < std::min<long>(Height(), y + h - 1); ++r)
-      for (long c = std::max(0L, x + 1); c < std::min<long>(Width(), x + w - 1); ++c) dark += Dark(At(c, r), limit);
-    return dark;
+    return CountIn(x + 1, y + 1, w - 2, h - 2, [limit](unsigned p) { return Dark(p, limit); });
   }
   // Pixels of exactly the colour in the box [x, x + w) × [y, y + h).
   long CountOf(unsigned rgb, long x, long y, long w, long h) const {
-    long n = 0;
-    for (long r = std::max(0L, y); r < std::min<long>(Height(), y + h); ++r)
-      for (long c = std::max(0L, x); c < std::min<long>(Width(), x + w); ++c) n += At(c, r) == rgb;
-    return n;
+    return CountIn(x, y, w, h, [rgb](unsigned p) { return p == rgb; });
   }
   // The lowest row of the box [x, x + w) × [y, y + h) holding a dark pixel, from the box's top; -1
   // when none does.
@@ -56,6 +61,30 @@ class Png {
     for (long r = y; r < y + h; ++r)
       for (long c = x; c < x + w; ++c) out.push_back(At(c, r));
     return out;
+  }
+  // The best contrast ratio (1 to 21) of a pixel of the box against the colour 0xRRGGBB: how well
+  // the text drawn there reads on it.
+  double BestContrastIn(long x, long y, long w, long h, unsigned back) const {
+    double best = 1;
+    CountIn(x, y, w, h, [&](unsigned p) {
+      best = std::max(best, ContrastRatio(p, back));
+      return false;
+    });
+    return best;
+  }
+
+  // The relative luminance of 0xRRGGBB (sRGB), 0 black to 1 white, and the contrast ratio of two
+  // colours, as the accessibility rules of the web measure them.
+  static double Luminance(unsigned rgb) {
+    auto channel = [](unsigned v) {
+      const double c = v / 255.0;
+      return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
+  }
+  static double ContrastRatio(unsigned a, unsigned b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
   }
 
  private:

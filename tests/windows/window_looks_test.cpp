@@ -1,6 +1,8 @@
 // What the windows' designs say of their looks: the text boxes and pages drawn without a border of
-// their own, the print dialogs' captions in the window's 宋体 10.5 pt, and the about window's white
-// product name readable on its dark banner.
+// their own, the print dialogs' captions in the window's 宋体 10.5 pt, the about window's white
+// product name readable on its dark banner, the contact window's pictures, the client area of the
+// dynamic list set-up, the query dialog's heading over its block, the output settings' display boxes
+// and their notice on red, and a caption that stands on one line of its button.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -14,21 +16,37 @@
 #include <string>
 #include <vector>
 
+#include "addin/input/frm_input_movelist.h"
+#include "addin/input/frm_input_reject.h"
+#include "addin/input/frm_input_set.h"
+#include "addin/input/frm_input_simplelist.h"
+#include "addin/input/frm_input_single.h"
+#include "addin/input/frm_input_single_set.h"
 #include "addin/pictures/frm_comment_set.h"
 #include "addin/pictures/frm_picture_insert.h"
+#include "addin/print/frm_print_both.h"
 #include "addin/print/frm_print_selectarea.h"
 #include "addin/print/frm_printset.h"
+#include "addin/records/editing/frm_colour.h"
+#include "addin/records/output/frm_data_out.h"
+#include "addin/records/query/frm_query.h"
+#include "addin/records/templates/frm_data_input_set.h"
+#include "addin/records/templates/frm_data_output_set.h"
 #include "addin/system/form_favorites.h"
 #include "addin/system/frm_about.h"
 #include "addin/system/frm_author.h"
+#include "addin/tools/frm_calendar.h"
+#include "addin/tools/frm_cell_replace.h"
 #include "addin/tools/frm_cell_same.h"
 #include "addin/tools/frm_cell_single.h"
 #include "addin/tools/frm_cell_splittofill.h"
 #include "addin/tools/frm_data_lookup_input.h"
+#include "addin/tools/frm_light_cellcol_color.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/desktop.h"
 #include "platform/forms/script_driver.h"
 #include "platform/forms/window_look.h"
+#include "tests/support/png_pixels.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -63,6 +81,19 @@ TEST(WindowLooksTest, TheBoxesDesignedWithoutBorderHaveNone) {
       {Make<qor::Frm_Picture_Insert>(), {"Text3"}},
       {Make<qor::Form_favorites>(), {"Text1", "Text2"}},
       {Make<qor::Frm_Author>(), {"Text1(0)", "Text1(1)", "Text1(2)"}},
+      {Make<qor::Frm_input_movelist>(), {"Text1(0)", "Text1(1)", "Text2(0)", "Picture2"}},
+      {Make<qor::Frm_data_input_set>(), {"Text1(0)", "Text1(1)", "Text1(2)"}},
+      {Make<qor::Frm_data_output_set>(), {"Text1(0)", "Text1(1)", "Text1(2)"}},
+      {Make<qor::Frm_colour>(), {"Text1(0)", "Text1(3)", "Text1(4)"}},
+      {Make<qor::Frm_data_out>(), {"Text1"}},
+      {Make<qor::Frm_input_single>(), {"Text1", "Picture1"}},
+      {Make<qor::Frm_input_set>(), {"Text1"}},
+      {Make<qor::Frm_input_single_set>(), {"Text1", "Text2"}},
+      {Make<qor::Frm_input_simplelist>(), {"Text1(0)", "Text1(1)", "Picture1"}},
+      {Make<qor::Frm_input_reject>(), {"Text1", "Text2", "Picture1"}},
+      {Make<qor::Frm_cell_replace>(), {"Text1(0)", "Text1(1)", "Text2"}},
+      {Make<qor::Frm_light_cellcol_color>(), {"Text2"}},
+      {Make<qor::Frm_Query>(), {"Text1(0)", "Text1(3)", "Picture1"}},
   };
   for (const Borderless& c : cases) {
     const std::unique_ptr<forms::Form> form = c.make();
@@ -147,6 +178,61 @@ TEST(WindowLooksTest, TheAboutWindowsProductNameStandsOutOfItsBanner) {
   EXPECT_GT(light, 30) << "the name's white strokes";
   // The banner behind the name is dark: its corner, away from the text.
   EXPECT_LT(corner, 0.1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowLooksTest, TheDynamicListSetUpOpensAtItsDesignedClientArea) {
+  qortest::TempMachine machine(true);
+  const qor::Frm_input_movelist dialog;
+  const std::vector<std::string> look = forms::LookWindow("Frm_input_movelist", dialog);
+  // 7920 × 5415 twips; the right-hand panel on the window background.
+  EXPECT_EQ(look.front(), "look Frm_input_movelist client 528 361 动态下拉列表");
+  EXPECT_NE(forms::LookDetail(dialog.Picture1).find(" back=#FFFFFF "), std::string::npos);
+}
+
+TEST(WindowLooksTest, TheDatePreviewStandsCentred) {
+  qortest::TempMachine machine(true);
+  const qor::Frm_Calendar calendar;
+  EXPECT_NE(forms::LookDetail(calendar.Text1).find(" align=centre"), std::string::npos);
+}
+
+// A window of one label, the query dialog's heading as it stands there alone.
+struct LoneHeading : forms::Form {
+  LoneHeading() : Form("LoneHeading") {
+    BorderStyle = 0;
+    SetClientSize(2000, 600);
+  }
+  forms::Label Heading{this, "Heading"};
+};
+
+// Pixels of the heading's highlight colour: bluer than they are red.
+bool Highlighted(unsigned p) { return (p & 0xFF) > ((p >> 16) & 0xFF) + 60; }
+
+TEST(WindowLooksTest, TheQueryDialogsHeadingStandsWholeOverItsBlock) {
+  qortest::TempMachine machine(true);
+  const qor::Frm_Query query;
+  LoneHeading alone;
+  alone.Heading.Caption = query.Label25.Caption();
+  alone.Heading.ForeColor = query.Label25.ForeColor();
+  alone.Heading.AutoSize = true;
+  alone.Heading.Move(query.Label25.Left(), query.Label25.Top());
+  const fs::path shot = machine.Root() / "query.png", lone = machine.Root() / "heading.png";
+  std::string error;
+  ASSERT_TRUE(forms::SnapshotForm(query, shot, &error)) << error;
+  ASSERT_TRUE(forms::SnapshotForm(alone, lone, &error)) << error;
+  // The heading at the place its design gives, every pixel of it as it is drawn alone.
+  EXPECT_EQ(query.Label25.Top(), 90);
+  const long tx = forms::TwipsPerPixelX(), ty = forms::TwipsPerPixelY();
+  const long x = query.Label25.Left() / tx, y = query.Label25.Top() / ty;
+  const long w = query.Label25.Width() / tx + 1, h = query.Label25.Height() / ty + 1;
+  const qortest::Png drawn(shot), reference(lone);
+  const long ox = (drawn.Width() - query.ScaleWidth() / tx) / 2, oy = drawn.Height() - query.ScaleHeight() / ty - ox;
+  const long whole = reference.CountIn(x, y, w, h, Highlighted);
+  EXPECT_GT(whole, 40);
+  EXPECT_EQ(drawn.CountIn(ox + x, oy + y, w, h, Highlighted), whole);
 }
 
 }  // namespace

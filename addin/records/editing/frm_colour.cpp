@@ -65,6 +65,7 @@ Frm_colour::Frm_colour() : Form("Frm_colour") {
     Label1[i].Caption = labels[i];
     Label1[i].Move(360, top, 1800, 300);
     Text1[i].Locked = true;
+    Text1[i].BorderStyle = 0;  // Shape1(i) frames it
     Text1[i].Move(2400, top, 1800, 300);
     Shape1[i].BorderColor = 0x808080;
     PlaceFocusFrame(Shape1[i], Text1[i]);

@@ -1,6 +1,10 @@
 #include "addin/records/editing/pdf_viewer.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/templates/record_file_list.h"
@@ -8,6 +12,8 @@
 #include "common/file_helpers.h"
 #include "common/window_helpers.h"
 #include "platform/forms/desktop.h"
+#include "platform/print/drawing_module.h"
+#include "platform/system/machine.h"
 #include "platform/system/shell.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
@@ -20,13 +26,51 @@ bool IsPdfFile(const std::string& path) {
   return in.read(head.data(), static_cast<std::streamsize>(head.size())) && head == kSignature;
 }
 
-PdfView::PdfView(forms::Form* form, std::string name, int index) : Control(form, std::move(name), index) {}
+PdfView::PdfView(forms::Form* form, std::string name, int index) : Image(form, std::move(name), index) {}
+
+PdfView::~PdfView() {
+  std::error_code ec;
+  if (!pageFile_.empty()) std::filesystem::remove(pageFile_, ec);
+}
 
 bool PdfView::LoadFile(const std::string& path) {
   if (!IsPdfFile(path)) return false;
   if (sys::ShellExecute("open", path) <= 32) return false;
   file_ = path;
+  ShowFirstPage(path);
   return true;
+}
+
+void PdfView::FormUnloaded() {
+  file_.clear();
+  RemovePageFile();
+}
+
+void PdfView::ShowFirstPage(const std::string& path) {
+  RemovePageFile();
+  std::string page;
+  try {
+    page = print::Drawing().PdfPagePicture(path, 1);
+  } catch (const std::exception&) {
+    return;  // no drawing module: the document shows in the desktop's viewer only
+  }
+  if (page.empty()) return;
+  std::string name = (sys::SpecialFolder("Temp") / "pdf-page-XXXXXX.png").string();
+  const int fd = mkstemps(name.data(), 4);
+  if (fd < 0) return;
+  const bool written = ::write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size());
+  ::close(fd);
+  pageFile_ = name;
+  if (written) Picture = name;
+  else RemovePageFile();
+}
+
+void PdfView::RemovePageFile() {
+  if (pageFile_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove(pageFile_, ec);
+  pageFile_.clear();
+  Picture = "";
 }
 
 Frm_size_pdf::Frm_size_pdf() : Form("Frm_size_pdf") {
@@ -70,7 +114,9 @@ void Frm_size_pdf::LoadDocument() {
   Move(forms::ScreenWidthTwips() - Width(), 0);
 }
 
-void Frm_size_pdf::FitView() { AcroPDF1.Move(0, 0, Width(), Height()); }
+// The client area: all of the window a control can fill (the window's outer size would reach under
+// its frame).
+void Frm_size_pdf::FitView() { AcroPDF1.Move(0, 0, ScaleWidth(), ScaleHeight()); }
 
 void Frm_size_pdf::Form_Resize() {
   xl::Application* host = State().HostApplication;

@@ -1,8 +1,8 @@
 // Frm_size_pdf "PDF浏览": shows the PDF document of the active sheet's key or group. It finds the
 // document itself from the active sheet when it loads and stays on top while the user works on.
 //
-// Its one control, AcroPDF1, always fills the window; it checks that a file is a PDF document and
-// hands it to the desktop's PDF viewer through the shell for display.
+// Its one control, AcroPDF1, always fills the window; it checks that a file is a PDF document, hands
+// it to the desktop's PDF viewer through the shell, and shows the document's first page itself.
 #pragma once
 
 #include <string>
@@ -14,20 +14,28 @@ namespace qor {
 // True when the file begins with the PDF signature "%PDF-".
 bool IsPdfFile(const std::string& path);
 
-// The document view of the window.
-class PdfView : public forms::Control {
+// The document view of the window: a picture of the document's first page, at its size, from the
+// top left corner.
+class PdfView : public forms::Image {
  public:
   PdfView(forms::Form* form, std::string name, int index = -1);
+  ~PdfView() override;
+  PdfView(const PdfView&) = delete;
+  PdfView& operator=(const PdfView&) = delete;
   const char* Kind() const override { return "PdfView"; }
   // Loads the document at path: false, with nothing loaded, when the file is no PDF document or no
   // viewer can show it.
   bool LoadFile(const std::string& path);
   // The document loaded; empty when none is.
   const std::string& File() const { return file_; }
-  void FormUnloaded() override { file_.clear(); }
+  void FormUnloaded() override;
 
  private:
+  // The picture of the page lies in a file of its own in the temporary folder while it is shown.
+  void ShowFirstPage(const std::string& path);
+  void RemovePageFile();
   std::string file_;
+  std::string pageFile_;
 };
 
 class Frm_size_pdf : public forms::Form {

@@ -104,6 +104,7 @@ Frm_data_out::Frm_data_out() : Form("Frm_data_out") {
   Shape1.BorderColor = 0x00C0C0C0;
   Shape1.Move(1240, 2640, 4775, 415);
   Text1.Locked = true;
+  Text1.BorderStyle = 0;  // Shape1 frames it
   Text1.Move(1260, 2663, 4735, 375);
   for (forms::Control* c : std::initializer_list<forms::Control*>{&Combo1, &Combo2, &Combo3, &Combo7, &Combo6, &Shape1, &Text1}) {
     c->Container = "Frame1";

@@ -109,7 +109,7 @@ void Frm_Query::LayOut() {
   StartUpPosition = forms::vbStartUpScreen;
   SetClientSize(8745, 4440);
 
-  Label25.Move(360, 45);  // 45 twips higher than designed: clear of the frame below it
+  Label25.Move(360, 90);
   Label25.Caption = "字段名称";
   Label25.AutoSize = true;
   Label25.ForeColor = forms::vbHighlight;

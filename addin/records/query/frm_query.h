@@ -25,8 +25,9 @@ class Frm_Query : public forms::Form {
  public:
   Frm_Query();
 
-  forms::Label Label25{this, "Label25"};  // 字段名称
+  // The block's background first: the heading is drawn over its top edge.
   forms::Shape Shape1{this, "Shape1"};
+  forms::Label Label25{this, "Label25"};  // 字段名称
   forms::Frame Frame1{this, "Frame1"};          // holds the condition block
   forms::PictureBox Picture1{this, "Picture1"};
   forms::ControlArray<forms::ComboBox> Combo1{this, "Combo1", 0, 3};

@@ -80,6 +80,7 @@ RuleSetupDialog::RuleSetupDialog(std::string formName, RuleDialogKind kind)
   Label6.Caption = "图片路径";
   for (int i = 0; i <= 2; ++i) {
     Text1[i].Locked = true;
+    Text1[i].BorderStyle = 0;  // Shape1(i) frames it
     Text1[i].BackColor = kGrey;
     Shape1[i].BorderColor = kGrey;
   }

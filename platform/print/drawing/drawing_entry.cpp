@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/print/drawing/cairo_canvas.h"
+#include "platform/print/drawing/pdf_pages.h"
 #include "platform/print/drawing/picture_codecs.h"
 #include "platform/print/drawing_module.h"
 
@@ -26,6 +27,7 @@ class Module final : public DrawingModule {
   bool WriteRotatedPicture(const std::string& source, const std::string& partFile, int degrees) override {
     return WriteRotatedPictureFile(source, partFile, degrees);
   }
+  std::string PdfPagePicture(const std::string& path, int page) override { return PdfPagePng(path, page); }
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/print/page_canvas.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/form_controls.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/page_drawing.h"
 #include "platform/xl/model/range.h"
@@ -43,7 +44,48 @@ std::string NextName(const Worksheet& sheet, int type, const std::string& prefix
   return prefix + " " + std::to_string(n);
 }
 
+// A check box or option button as the sheet shows it: its box (ticked or not) at the left, its
+// caption after it on one line, in a size that lets the whole caption stand in the control.
+void DrawFormControl(print::PageCanvas& canvas, const FormControl& control, double x, double y) {
+  const double w = control.width, h = control.height;
+  canvas.Fill(x, y, w, h, print::Colour{1, 1, 1});
+  const print::Colour ink{0.13, 0.13, 0.13};
+  const double side = std::min(9.0, std::max(0.0, h - 2)), bx = x + 1, by = y + (h - side) / 2;
+  const bool on = control.value == xlOn;
+  if (control.kind == FormControl::Kind::CheckBox) {
+    canvas.Rectangle(bx + 0.25, by + 0.25, side - 0.5, side - 0.5, 0.5, ink);
+    if (on) {
+      canvas.Line(bx + side * 0.2, by + side * 0.5, bx + side * 0.42, by + side * 0.75, 1.2, ink);
+      canvas.Line(bx + side * 0.42, by + side * 0.75, bx + side * 0.8, by + side * 0.25, 1.2, ink);
+    }
+  } else {
+    // The round button as a polygon of short lines, its dot a small square.
+    const double cx = bx + side / 2, cy = by + side / 2, r = side / 2 - 0.25;
+    constexpr int kSides = 20;
+    for (int i = 0; i < kSides; ++i) {
+      const double a1 = 2 * M_PI * i / kSides, a2 = 2 * M_PI * (i + 1) / kSides;
+      canvas.Line(cx + r * std::cos(a1), cy + r * std::sin(a1), cx + r * std::cos(a2), cy + r * std::sin(a2), 0.5, ink);
+    }
+    if (on) canvas.Fill(cx - side / 5, cy - side / 5, side / 2.5, side / 2.5, ink);
+  }
+  if (control.caption.empty()) return;
+  const double left = bx + side + 3, room = std::max(1.0, x + w - left);
+  print::TextStyle look;
+  look.wrap = false;
+  look.colour = ink;
+  look.size = 9;
+  // A text's size grows with its points: smaller by as much as the caption lacks room.
+  const print::TextSize need = canvas.Measure(control.caption, look, 0);
+  if (need.width > 0 && need.height > 0)
+    look.size *= std::min(1.0, 0.98 * std::min(room / need.width, h / need.height));
+  canvas.TextInBox(control.caption, look, left, y, room, h, print::VerticalAlign::Center, 0);
+}
+
 void DrawShape(print::PageCanvas& canvas, const Shape& shape, double x, double y) {
+  if (const auto* control = dynamic_cast<const FormControl*>(&shape)) {
+    DrawFormControl(canvas, *control, x, y);
+    return;
+  }
   if (const auto* picture = dynamic_cast<const Picture*>(&shape)) {
     canvas.Picture(picture->bytes, x, y, shape.width, shape.height);
     return;

@@ -5,10 +5,12 @@
 
 #include <Magick++.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "platform/xl/model/chart_object.h"
+#include "platform/xl/model/form_controls.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/window_scroll.h"
 #include "platform/xl/model/worksheet.h"
@@ -57,6 +59,33 @@ TEST_F(PictureClipboardTest, ARangeIsCopiedAtItsScreenSizeAndPastedAsAPicture) {
   EXPECT_DOUBLE_EQ(xl::PastePicture(app, sheet).width, sheet.Range("A1:B1").Width());
   app.SetCutCopyMode(false);
   EXPECT_THROW(xl::PastePicture(app, sheet), xl::HostError);
+}
+
+// A check box a cell high, its caption wider than the cell: its picture shows the box and the whole
+// caption, smaller, with nothing cut at the picture's edges.
+TEST_F(PictureClipboardTest, ACheckBoxIsDrawnWithItsWholeCaption) {
+  xl::Worksheet& sheet = Sheet();
+  xl::CheckBoxes(sheet).Add(0, 0, 48, 14.25).SetCharactersText("已检验合格");
+  const auto& box = sheet.Shapes().back();
+  xl::CopyPicture(app, *box);
+  const xl::ClipboardPicture* held = xl::ClipboardPictureOf(app);
+  ASSERT_NE(held, nullptr);
+  Magick::Image image;
+  image.read(Magick::Blob(held->bytes.data(), held->bytes.size()));
+  const long w = static_cast<long>(image.columns()), h = static_cast<long>(image.rows());
+  auto dark = [&](long x, long y) { return Magick::ColorRGB(image.pixelColor(x, y)).red() < 0.5; };
+  long inked = 0, right = 0;
+  for (long y = 0; y < h; ++y)
+    for (long x = 0; x < w; ++x)
+      if (dark(x, y)) {
+        ++inked;
+        right = std::max(right, x);
+        EXPECT_TRUE(y > 0 && y < h - 1) << "ink on the edge at " << x << "," << y;
+      }
+  EXPECT_GT(inked, 30);
+  EXPECT_LT(right, w - 1);
+  // The caption's characters reach well into the right half of the picture.
+  EXPECT_GT(right, w * 3 / 4);
 }
 
 TEST_F(PictureClipboardTest, AChartExportsWhatWasPastedInTheFormatAsked) {

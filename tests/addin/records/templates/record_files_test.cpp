@@ -52,8 +52,9 @@ TEST_F(RecordFilesCommandTest, OnePdfOpensThePdfViewerAndClosesThePictureViewer)
   EXPECT_TRUE(Pdf().Topmost());
   EXPECT_EQ(Pdf().Left(), forms::ScreenWidthTwips() - Pdf().Width());
   EXPECT_EQ(Pdf().Top(), 0);
-  EXPECT_EQ(Pdf().AcroPDF1.Width(), Pdf().Width());
-  EXPECT_EQ(Pdf().AcroPDF1.Height(), Pdf().Height());
+  // The view fills the window: all of its client area.
+  EXPECT_EQ(Pdf().AcroPDF1.Width(), Pdf().ScaleWidth());
+  EXPECT_EQ(Pdf().AcroPDF1.Height(), Pdf().ScaleHeight());
 }
 
 TEST_F(RecordFilesCommandTest, TheViewControlLoadsOnlyPdfDocuments) {
