@@ -411,7 +411,8 @@ SeenBox BoxOf(const fs::path& folder, const std::string& stem, const std::string
   EXPECT_NE(c, nullptr) << stem << " " << control;
   if (c == nullptr) return box;
   box.control = *c;
-  InPicture(box.window, *c, box.x, box.y);
+  const Png png(folder / (stem + ".png"));
+  InPicture(box.window, png, *c, box.x, box.y);
   return box;
 }
 
