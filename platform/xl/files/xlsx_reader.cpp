@@ -153,6 +153,25 @@ std::string DecodeCharacterEscapes(std::string_view raw) {
   return out;
 }
 
+bool Uses1904Dates(const CarriedBook& book) {
+  for (const auto& [name, value] : book.workbookPrAttributes)
+    if (name == "date1904") return value == "1" || value == "true";
+  return false;
+}
+
+namespace {
+constexpr double k1904Days = 1462;
+bool TimeOfDay(double serial) { return serial >= 0 && serial < 1; }
+}  // namespace
+
+double HostDateSerial(double fileSerial, bool dates1904) {
+  return dates1904 && !TimeOfDay(fileSerial) ? fileSerial + k1904Days : fileSerial;
+}
+
+double FileDateSerial(double hostSerial, bool dates1904) {
+  return dates1904 && !TimeOfDay(hostSerial) ? hostSerial - k1904Days : hostSerial;
+}
+
 std::string RichText(const pugi::xml_node& node) {
   std::string text;
   bool plainSeen = false;
@@ -198,6 +217,7 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
   }
   ReadStyles styles;
   ReadStyleSheet(ReadPart(zip, FirstOfType(rels, "styles")), theme, wb.Styles(), styles);
+  styles.dates1904 = Uses1904Dates(wb.Carried());
   wb.Carried().namedStyles = std::move(styles.namedStyles);
 
   // The model's sheet (from 1) of each <sheet> entry; 0 for one left out.

@@ -27,10 +27,13 @@ std::string DateFormatFor(double serial) {
   return "yyyy/m/d h:mm";
 }
 
-// A cell written or cleared anew holds no array formula of the file any more.
+// A cell written or cleared anew holds no array formula of the file any more, nor the marks the
+// file gave its value; a data table written into is one no more.
 void DropArrayFormulasIn(Worksheet& ws, const Area& area) {
-  if (ws.ArrayFormulas().empty()) return;
-  std::erase_if(ws.ArrayFormulas(), [&](const ArrayFormulaData& a) { return area.Contains(a.area.row1, a.area.col1); });
+  std::erase_if(ws.ArrayFormulas(), [&](const ArrayFormulaData& a) {
+    return area.Contains(a.area.row1, a.area.col1) || (a.dataTable && area.Intersects(a.area));
+  });
+  std::erase_if(ws.CellMarks(), [&](const CellFileMarks& m) { return area.Contains(m.area.row1, m.area.col1); });
 }
 
 }  // namespace

@@ -284,6 +284,7 @@ std::shared_ptr<Worksheet> Worksheet::CloneInto(const std::shared_ptr<StyleTable
   copy->standardHeight_ = standardHeight_;
   copy->defaults_ = defaults_;
   copy->arrayFormulas_ = arrayFormulas_;
+  copy->cellMarks_ = cellMarks_;
   copy->merges_ = merges_;
   copy->comments_ = comments_;
   copy->protection_ = protection_;
