@@ -166,11 +166,17 @@ void AssignOrClear(std::string& to, const char* value) {
 bool IsOn(const char* value) { return value && (*value == '1' || *value == 't' || *value == 'T'); }
 unsigned UnsignedOf(const char* value) { return value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : 0; }
 
-// The index of a shared string as a cell gives it; false when it is no number.
+bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The index of a shared string as a cell gives it, blanks around it aside; false when it is no
+// number.
 bool SharedIndex(const std::string& value, std::size_t& index) {
-  const char* end = value.data() + value.size();
-  auto [at, ec] = std::from_chars(value.data(), end, index);
-  return ec == std::errc() && at == end;
+  const char* at = value.data();
+  const char* end = at + value.size();
+  while (at != end && IsXmlBlank(*at)) ++at;
+  while (end != at && IsXmlBlank(end[-1])) --end;
+  auto [stop, ec] = std::from_chars(at, end, index);
+  return at != end && ec == std::errc() && stop == end;
 }
 
 // A number as a cell's <v> holds it: the plain form goes the fast way; the rest (blanks around it,
@@ -183,7 +189,7 @@ bool CellNumber(const std::string& value, double& d) {
   char* stop = nullptr;
   d = std::strtod(text, &stop);
   if (stop == text) return false;
-  while (stop != end && (*stop == ' ' || *stop == '\t' || *stop == '\r' || *stop == '\n')) ++stop;
+  while (stop != end && IsXmlBlank(*stop)) ++stop;
   return stop == end && std::isfinite(d);
 }
 

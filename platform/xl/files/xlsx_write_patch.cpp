@@ -148,6 +148,28 @@ zip_source_t* TextSource(zip_t* archive, const std::string& text) {
   return zip_source_buffer(archive, copy, text.size(), 1);
 }
 
+// The empty worksheet the writer library writes into a workbook without one (a workbook of chart
+// sheets alone), which the workbook does not have: its part goes from the package, and its type
+// and its title from the parts that name it (the workbook part leaves it out already).
+constexpr const char* kLibrarySheet = "xl/worksheets/sheet1.xml";
+
+void DropLibrarySheet(std::map<std::string, std::string>& parts) {
+  auto types = parts.find("[Content_Types].xml");
+  pugi::xml_document doc;
+  if (types == parts.end() || !doc.load_buffer(types->second.data(), types->second.size(),
+                                               pugi::parse_default | pugi::parse_declaration))
+    return;
+  pugi::xml_node root = doc.child("Types");
+  for (pugi::xml_node o : root.children("Override"))
+    if (std::string_view(o.attribute("PartName").value()) == std::string("/") + kLibrarySheet) {
+      root.remove_child(o);
+      break;
+    }
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  types->second = out.str();
+}
+
 // The bytes a buffer source holds.
 bool TakeBytes(zip_source_t* buffer, std::string& out, std::string& error) {
   zip_stat_t st;
@@ -212,6 +234,7 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
     }
     if (!dxfs.empty() || namedStyles || stylesXml != libraryStyles) carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
     if (!types.empty() && !carriedParts.count("[Content_Types].xml")) carriedParts["[Content_Types].xml"] = types;
+    if (sheets.empty()) DropLibrarySheet(carriedParts);
   }
 
   // The sheet parts with their rows, compressed as they are made.
@@ -243,6 +266,9 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
   zip_error_fini(&err);
   zip_source_keep(buffer);
   bool ok = true;
+  if (sheets.empty())
+    if (const zip_int64_t old = zip_name_locate(archive, kLibrarySheet, 0); old >= 0)
+      zip_delete(archive, static_cast<zip_uint64_t>(old));
   for (std::size_t i = 0; ok && i < sheetParts.size(); ++i) {
     // The library's part goes and the finished one comes as a new entry, its bytes copied as they are.
     const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";

@@ -81,11 +81,16 @@ class XlsxKeptOnSaveTest : public ::testing::Test {
 
 // Control characters, U+FFFE and U+FFFF (stored as escapes by other programs), and a text that
 // reads like an escape, in inline and shared texts, a formula's text result, a comment and its
-// author: each is saved as an escape, so that the file opens here and in openpyxl with the texts
-// shown before. Texts typed in the host go the same way.
+// author, a validation's messages, a hyperlink's tip and text and a header: each is saved as an
+// escape, so that the file opens here and in openpyxl with the texts shown before. Texts typed in
+// the host go the same way.
 TEST_F(XlsxKeptOnSaveTest, CharactersXmlCannotHoldAreSavedAsEscapes) {
   HandBook book = Book(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>a_x0001_b_xFFFF_c_x000D_</t></is></c>)"
-                       R"(<c r="B1" t="s"><v>0</v></c><c r="C1" t="str"><f>"r"&amp;CHAR(2)</f><v>r_x0002_</v></c></row>)");
+                       R"(<c r="B1" t="s"><v>0</v></c><c r="C1" t="str"><f>"r"&amp;CHAR(2)</f><v>r_x0002_</v></c></row>)",
+                       R"(<dataValidations count="1"><dataValidation type="whole" sqref="A1" showInputMessage="1" )"
+                       R"(promptTitle="t_x0006_" prompt="p_x0008_"><formula1>1</formula1></dataValidation></dataValidations>)"
+                       R"(<hyperlinks><hyperlink ref="B1" location="Sheet1!A1" tooltip="tip_x0004_" display="shown_x0005_"/></hyperlinks>)"
+                       R"(<headerFooter><oddHeader>&amp;Chead_x000B_</oddHeader></headerFooter>)");
   book.strings = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
                  R"(<si><t>_x005F_x0041_ stays</t></si></sst>)";
   book.extra.push_back({"xl/worksheets/_rels/sheet1.xml.rels",
@@ -105,8 +110,15 @@ TEST_F(XlsxKeptOnSaveTest, CharactersXmlCannotHoldAreSavedAsEscapes) {
   for (const auto& [ref, text] : texts) EXPECT_EQ(Sheet(back).Range(ref).Value(), vb::Variant(text)) << ref;
   EXPECT_EQ(Sheet(back).CommentMap().at({1, 1}).text, "note\x03");
   EXPECT_EQ(Sheet(back).CommentMap().at({1, 1}).author, "王\x07");
+  ASSERT_EQ(Sheet(back).Validations().size(), 1u);
+  EXPECT_EQ(Sheet(back).Validations()[0].inputTitle, "t\x06");
+  EXPECT_EQ(Sheet(back).Validations()[0].inputMessage, "p\x08");
+  ASSERT_EQ(Sheet(back).HyperlinkList().size(), 1u);
+  EXPECT_EQ(Sheet(back).HyperlinkList()[0].screenTip, "tip\x04");
+  EXPECT_EQ(Sheet(back).HyperlinkList()[0].textToDisplay, "shown\x05");
+  EXPECT_EQ(Sheet(back).PageSetup().OddPage().header.center, "head\x0B");
   // openpyxl opens the file and gives inline texts as they are stored.
-  EXPECT_EQ(Openpyxl(), "epoch 1899\nsheet Sheet1\nA1 'a_x0001_b_xFFFF_c_x000D_'\nB1 '_x005F_x0041_ stays'\n"
+  EXPECT_EQ(Openpyxl(), "epoch 1899\nsheets Sheet1\nsheet Sheet1\nA1 'a_x0001_b_xFFFF_c_x000D_'\nB1 '_x005F_x0041_ stays'\n"
                         "C1 '=\"r\"&CHAR(2)'\nA2 'typed_x001F__xFFFF_ end'\nB2 '_x005F_x0041_'\n");
 }
 
@@ -181,7 +193,7 @@ TEST_F(XlsxKeptOnSaveTest, GroupsOfRowsAndColumnsAreKept) {
   EXPECT_TRUE(Sheet(back).RowInfos().at(4).collapsed);
   EXPECT_TRUE(Sheet(back).ColumnInfos().at(4).collapsed);
   EXPECT_EQ(Openpyxl(),
-            "epoch 1899\nsheet Sheet1\nA2 1\nA4 2\n"
+            "epoch 1899\nsheets Sheet1\nsheet Sheet1\nA2 1\nA4 2\n"
             "row 2 level 1 collapsed 0 hidden 1\nrow 3 level 2 collapsed 0 hidden 1\n"
             "row 4 level 0 collapsed 1 hidden 0\nrow 10 level 1 collapsed 0 hidden 0\n"
             "columns 2 3 level 1 collapsed 0 hidden 1\ncolumns 4 4 level 0 collapsed 1 hidden 0\n"
@@ -229,7 +241,21 @@ TEST_F(XlsxKeptOnSaveTest, CentredIndentsAndEmptyTextResultsAreKept) {
   Workbook& back = SavedAndOpened(wb);
   EXPECT_EQ(Sheet(back).Range("A1").HorizontalAlignment(), xlCenter);
   EXPECT_EQ(Sheet(back).Range("B1").Value(), vb::Variant(""));
-  EXPECT_EQ(Openpyxl(), "epoch 1899\nsheet Sheet1\nA1 '甲 text' align=center/2\nB1 '=\"\"&\"\"'\n");
+  EXPECT_EQ(Openpyxl(), "epoch 1899\nsheets Sheet1\nsheet Sheet1\nA1 '甲 text' align=center/2\nB1 '=\"\"&\"\"'\n");
+}
+
+// A workbook of chart sheets alone keeps exactly its sheets: no empty worksheet is added.
+TEST_F(XlsxKeptOnSaveTest, AWorkbookOfChartSheetsAloneKeepsItsSheets) {
+  const fs::path file = machine_.Root() / "charts.xlsx";
+  std::string out;
+  ASSERT_TRUE(xltest::RunFixture("openpyxl_kept.py", "chartsheets", file, out)) << out;
+  Workbook& wb = app_.Workbooks().Open(file);
+  ASSERT_EQ(wb.SheetCount(), 2);
+  Workbook& back = SavedAndOpened(wb);
+  EXPECT_EQ(back.SheetCount(), 2);
+  EXPECT_EQ(back.SheetAt(1).Name(), "Chart1");
+  EXPECT_EQ(xltest::PartCount(saved_, "xl/worksheets/"), 0);
+  EXPECT_EQ(Openpyxl(), "epoch 1899\nsheets Chart1,Chart2\n");
 }
 
 }  // namespace
