@@ -632,7 +632,8 @@ class SheetEvents : public XmlHandler, public RowSink {
       // Texts with character runs: inline ones bring them along, shared ones by their index.
       const CharacterRuns* runs = nullptr;
       if (c.hasInline) runs = &inlineRuns_;
-      else if (std::size_t i = 0; c.type == std::string_view("s") && SharedIndex(c.value, i)) runs = sharedStrings_.RunsAt(i);
+      else if (std::size_t i = 0; c.type == std::string_view("s") && SharedIndex(c.value, i))
+        runs = sharedStrings_.RunsAt(i);
       if (runs && !runs->empty()) store.SetRuns(c.row, c.col, *runs);
     }
     inlineRuns_.clear();

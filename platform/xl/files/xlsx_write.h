@@ -115,11 +115,10 @@ std::string CharacterEscaped(std::string_view text);
 // their whole font in <rPr>.
 void AppendRichText(std::string& out, std::string_view text, const CharacterRuns& runs, const FontFormat& cellFont);
 
-// The library's styles part with the horizontal alignment of each indented cell format as the
-// style has it: the library makes every indented text that is not aligned left, right or
-// distributed left-aligned. Unchanged when no format needs it.
-std::string KeepIndentedAlignments(const std::string& stylesXml, const std::vector<SheetCells>& sheets,
-                                   const StyleTable& table);
+// Gives each indented cell format of the library's styles part the horizontal alignment its style
+// has: the library makes every indented text that is not aligned left, right or distributed
+// left-aligned. False (and the part unchanged) when no format needs it.
+bool KeepIndentedAlignments(std::string& stylesXml, const std::vector<SheetCells>& sheets, const StyleTable& table);
 
 // The library's styles part with the workbook's named styles in place of its own (Normal alone):
 // the fonts, fills, borders and number formats they use added to its lists, their records as its

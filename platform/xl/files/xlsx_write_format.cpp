@@ -119,8 +119,7 @@ lxw_format* FormatCache::GetDate(StyleId id, bool withTime) {
   return cache[id];
 }
 
-std::string KeepIndentedAlignments(const std::string& stylesXml, const std::vector<SheetCells>& sheets,
-                                   const StyleTable& table) {
+bool KeepIndentedAlignments(std::string& stylesXml, const std::vector<SheetCells>& sheets, const StyleTable& table) {
   std::map<int, const char*> kept;  // by cell format number: the alignment to write
   std::map<int, StyleId> byXf;
   for (const SheetCells& cells : sheets) cells.CollectFormats(byXf);
@@ -130,8 +129,9 @@ std::string KeepIndentedAlignments(const std::string& stylesXml, const std::vect
     if (const AlignEntry* h = HorizontalByValue(s.horizontal)) kept[xf] = h->name;
   }
   pugi::xml_document doc;
-  if (kept.empty() || !doc.load_buffer(stylesXml.data(), stylesXml.size(), pugi::parse_default | pugi::parse_declaration))
-    return stylesXml;
+  if (kept.empty() ||
+      !doc.load_buffer(stylesXml.data(), stylesXml.size(), pugi::parse_default | pugi::parse_declaration))
+    return false;
   int xf = 0;
   for (pugi::xml_node x : doc.child("styleSheet").child("cellXfs").children("xf")) {
     if (auto it = kept.find(xf++); it != kept.end()) {
@@ -144,7 +144,8 @@ std::string KeepIndentedAlignments(const std::string& stylesXml, const std::vect
   }
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw);
-  return out.str();
+  stylesXml = out.str();
+  return true;
 }
 
 }  // namespace xl::xlsx

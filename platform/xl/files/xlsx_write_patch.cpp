@@ -207,8 +207,7 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
     zip.Read("xl/styles.xml", stylesXml);
     const bool namedStyles = !wb.Carried().namedStyles.Empty();
     if (namedStyles) stylesXml = AddNamedStyles(stylesXml, wb.Carried().namedStyles);
-    const std::string libraryStyles = stylesXml;
-    stylesXml = KeepIndentedAlignments(stylesXml, sheets, wb.Styles());
+    const bool alignments = KeepIndentedAlignments(stylesXml, sheets, wb.Styles());
     const std::size_t dxfBase = DifferentialFormatCount(stylesXml);
     std::vector<std::string> dxfs;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
@@ -232,7 +231,8 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
       if (name.starts_with("xl/comments") && name.ends_with(".xml") && !carriedParts.count(name) && zip.Read(name, xml))
         if (std::string kept = PatchCommentTexts(xml); kept != xml) carriedParts[name] = std::move(kept);
     }
-    if (!dxfs.empty() || namedStyles || stylesXml != libraryStyles) carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
+    if (!dxfs.empty() || namedStyles || alignments)
+      carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
     if (!types.empty() && !carriedParts.count("[Content_Types].xml")) carriedParts["[Content_Types].xml"] = types;
     if (sheets.empty()) DropLibrarySheet(carriedParts);
   }
