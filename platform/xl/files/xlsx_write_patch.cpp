@@ -153,21 +153,31 @@ zip_source_t* TextSource(zip_t* archive, const std::string& text) {
 // and its title from the parts that name it (the workbook part leaves it out already).
 constexpr const char* kLibrarySheet = "xl/worksheets/sheet1.xml";
 
-void DropLibrarySheet(std::map<std::string, std::string>& parts) {
-  auto types = parts.find("[Content_Types].xml");
-  pugi::xml_document doc;
-  if (types == parts.end() || !doc.load_buffer(types->second.data(), types->second.size(),
-                                               pugi::parse_default | pugi::parse_declaration))
-    return;
-  pugi::xml_node root = doc.child("Types");
-  for (pugi::xml_node o : root.children("Override"))
-    if (std::string_view(o.attribute("PartName").value()) == std::string("/") + kLibrarySheet) {
-      root.remove_child(o);
-      break;
-    }
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw);
-  types->second = out.str();
+void DropLibrarySheet(const ZipPackage& zip, std::map<std::string, std::string>& parts) {
+  const auto edit = [&](const std::string& name, const std::string& xml, const auto& change) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_declaration)) return;
+    change(doc);
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    parts[name] = out.str();
+  };
+  if (auto types = parts.find("[Content_Types].xml"); types != parts.end())
+    edit(types->first, types->second, [](pugi::xml_document& doc) {
+      pugi::xml_node root = doc.child("Types");
+      for (pugi::xml_node o : root.children("Override"))
+        if (std::string_view(o.attribute("PartName").value()) == std::string("/") + kLibrarySheet) {
+          root.remove_child(o);
+          return;
+        }
+    });
+  // The library's list of the workbook's worksheets, which names that sheet alone.
+  if (std::string app; zip.Read("docProps/app.xml", app))
+    edit("docProps/app.xml", app, [](pugi::xml_document& doc) {
+      pugi::xml_node root = doc.child("Properties");
+      root.remove_child("HeadingPairs");
+      root.remove_child("TitlesOfParts");
+    });
 }
 
 // The bytes a buffer source holds.
@@ -234,7 +244,7 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
     if (!dxfs.empty() || namedStyles || alignments)
       carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
     if (!types.empty() && !carriedParts.count("[Content_Types].xml")) carriedParts["[Content_Types].xml"] = types;
-    if (sheets.empty()) DropLibrarySheet(carriedParts);
+    if (sheets.empty()) DropLibrarySheet(zip, carriedParts);
   }
 
   // The sheet parts with their rows, compressed as they are made.

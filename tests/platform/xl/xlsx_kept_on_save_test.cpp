@@ -255,6 +255,7 @@ TEST_F(XlsxKeptOnSaveTest, AWorkbookOfChartSheetsAloneKeepsItsSheets) {
   EXPECT_EQ(back.SheetCount(), 2);
   EXPECT_EQ(back.SheetAt(1).Name(), "Chart1");
   EXPECT_EQ(xltest::PartCount(saved_, "xl/worksheets/"), 0);
+  EXPECT_EQ(xltest::Part(saved_, "docProps/app.xml").find("Sheet1"), std::string::npos);
   EXPECT_EQ(Openpyxl(), "epoch 1899\nsheets Chart1,Chart2\n");
 }
 
