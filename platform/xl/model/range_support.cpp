@@ -28,12 +28,10 @@ std::string DateFormatFor(double serial) {
 }
 
 // A cell written or cleared anew holds no array formula of the file any more, nor the marks the
-// file gave its value; a data table written into is one no more.
+// file gave its value.
 void DropArrayFormulasIn(Worksheet& ws, const Area& area) {
-  std::erase_if(ws.ArrayFormulas(), [&](const ArrayFormulaData& a) {
-    return area.Contains(a.area.row1, a.area.col1) || (a.dataTable && area.Intersects(a.area));
-  });
-  std::erase_if(ws.CellMarks(), [&](const CellFileMarks& m) { return area.Contains(m.area.row1, m.area.col1); });
+  std::erase_if(ws.ArrayFormulas(), [&](const ArrayFormulaData& a) { return area.Contains(a.area.row1, a.area.col1); });
+  ws.DropFileMarksIn(area);
 }
 
 }  // namespace

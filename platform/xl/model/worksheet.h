@@ -138,6 +138,9 @@ class Worksheet : public Sheet {
   // The marks the file gave cells, in the order they were read.
   std::vector<CellFileMarks>& CellMarks() { return cellMarks_; }
   const std::vector<CellFileMarks>& CellMarks() const { return cellMarks_; }
+  // Cells given values anew: they keep no mark the file gave their values, and a data table
+  // written into is one no more (its cells keep their values as constants).
+  void DropFileMarksIn(const Area& area);
 
   // Merged areas, in the order they were made.
   const std::vector<Area>& MergedAreas() const { return merges_; }

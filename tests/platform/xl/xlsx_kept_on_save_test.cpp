@@ -223,9 +223,10 @@ TEST_F(XlsxKeptOnSaveTest, DataTablesAndCellMarksAreKept) {
             std::string::npos) << sheet;
   EXPECT_NE(sheet.find(R"(<c r="C1" t="inlineStr" ph="1">)"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find(R"(<c r="D1" t="e" vm="1">)"), std::string::npos) << sheet;
-  // Written into, the data table is one no more: its cells are constants.
+  // Written into, the data table is one no more: its cells are constants. A value pasted or
+  // written over a cell has none of the marks of the value it replaces.
   Sheet(back).Range("B3").SetValue(vb::Variant(9.0));
-  Sheet(back).Range("D1").SetValue(vb::Variant(1.0));
+  Sheet(back).Range("A1").Copy(Sheet(back).Range("D1"));
   SavedAndOpened(back);
   EXPECT_EQ(SavedSheet().find("dataTable"), std::string::npos);
   EXPECT_EQ(SavedSheet().find("vm="), std::string::npos);
