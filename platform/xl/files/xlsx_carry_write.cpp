@@ -228,6 +228,14 @@ class RelationshipsDoc {
     }
     return "";
   }
+  void Remove(const std::string& id) {
+    for (pugi::xml_node r : Root().children("Relationship"))
+      if (id == r.attribute("Id").value()) {
+        Root().remove_child(r);
+        added_ = true;
+        return;
+      }
+  }
   bool Added() const { return added_; }
   std::string Xml() const { return Serialize(doc_); }
 
@@ -582,8 +590,8 @@ void CarryWriter::WriteSheetObjects(const Worksheet& ws, const std::string& part
       if (!h.address.empty())
         link.append_attribute("r:id") = rels.Add(std::string(kOfficeRelationships) + "hyperlink", h.address, true).c_str();
       if (!h.subAddress.empty()) link.append_attribute("location") = h.subAddress.c_str();
-      if (!h.screenTip.empty()) link.append_attribute("tooltip") = h.screenTip.c_str();
-      if (!h.textToDisplay.empty()) link.append_attribute("display") = h.textToDisplay.c_str();
+      if (!h.screenTip.empty()) link.append_attribute("tooltip") = CharacterEscaped(h.screenTip).c_str();
+      if (!h.textToDisplay.empty()) link.append_attribute("display") = CharacterEscaped(h.textToDisplay).c_str();
     }
     InsertOrdered(root, list, kSheetOrder);
   }
@@ -653,6 +661,15 @@ std::string CarryWriter::WorkbookXml(const std::string& xml) {
     pugi::xml_node sheets = book.child("sheets");
     std::vector<pugi::xml_node> written;
     for (pugi::xml_node s : sheets.children("sheet")) written.push_back(s);
+    // The writer library writes no workbook without a worksheet: the empty one it wrote for a
+    // workbook of chart sheets alone goes again (its part goes in FinishPackage).
+    if (wb_.Worksheets().empty()) {
+      for (pugi::xml_node s : written) {
+        rels.Remove(PrefixedAttribute(s, "id"));
+        sheets.remove_child(s);
+      }
+      written.clear();
+    }
     std::map<long, long> position;  // the writer's sheet index → the index among all sheets
     long nextId = 0;
     for (pugi::xml_node s : written) nextId = std::max<long>(nextId, s.attribute("sheetId").as_int());

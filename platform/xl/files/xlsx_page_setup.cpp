@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/xl/files/xlsx_read.h"
+#include "platform/xl/files/xlsx_write.h"
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/page_setup.h"
 
@@ -37,12 +39,12 @@ void ReadHeaderFooter(const pugi::xml_node& hf, PageSetup& setup) {
   setup.SetOddAndEvenPagesHeaderFooter(hf.attribute("differentOddEven").as_bool(false));
   setup.SetScaleWithDocHeaderFooter(hf.attribute("scaleWithDoc").as_bool(true));
   setup.SetAlignMarginsHeaderFooter(hf.attribute("alignWithMargins").as_bool(true));
-  setup.OddPage().header = SplitHeaderFooter(hf.child("oddHeader").child_value());
-  setup.OddPage().footer = SplitHeaderFooter(hf.child("oddFooter").child_value());
-  setup.EvenPage().header = SplitHeaderFooter(hf.child("evenHeader").child_value());
-  setup.EvenPage().footer = SplitHeaderFooter(hf.child("evenFooter").child_value());
-  setup.FirstPage().header = SplitHeaderFooter(hf.child("firstHeader").child_value());
-  setup.FirstPage().footer = SplitHeaderFooter(hf.child("firstFooter").child_value());
+  setup.OddPage().header = SplitHeaderFooter(DecodeCharacterEscapes(hf.child("oddHeader").child_value()));
+  setup.OddPage().footer = SplitHeaderFooter(DecodeCharacterEscapes(hf.child("oddFooter").child_value()));
+  setup.EvenPage().header = SplitHeaderFooter(DecodeCharacterEscapes(hf.child("evenHeader").child_value()));
+  setup.EvenPage().footer = SplitHeaderFooter(DecodeCharacterEscapes(hf.child("evenFooter").child_value()));
+  setup.FirstPage().header = SplitHeaderFooter(DecodeCharacterEscapes(hf.child("firstHeader").child_value()));
+  setup.FirstPage().footer = SplitHeaderFooter(DecodeCharacterEscapes(hf.child("firstFooter").child_value()));
 }
 
 // Setters of the model refuse what the host refuses; a file's odd value leaves the default.
@@ -68,7 +70,7 @@ std::string HeaderFooterXml(const PageSetup& setup) {
   if (!setup.ScaleWithDocHeaderFooter()) hf.append_attribute("scaleWithDoc") = "0";
   if (!setup.AlignMarginsHeaderFooter()) hf.append_attribute("alignWithMargins") = "0";
   auto put = [&](const char* name, const HeaderFooterTexts& texts) {
-    if (!texts.Empty()) hf.append_child(name).text() = JoinHeaderFooter(texts).c_str();
+    if (!texts.Empty()) hf.append_child(name).text() = CharacterEscaped(JoinHeaderFooter(texts)).c_str();
   };
   put("oddHeader", odd.header);
   put("oddFooter", odd.footer);
@@ -106,7 +108,8 @@ void ReadPageSetup(const pugi::xml_node& worksheet, PageSetup& setup) {
     auto margin = [&](const char* name, double current) {
       pugi::xml_attribute a = m.attribute(name);
       // Thousandths of a point: 0.7 inch reads as the 50.4 points it was written from.
-      return a ? std::round(a.as_double() * kPointsPerInch * 1000) / 1000 : current;
+      // A margin that is no finite number leaves the default.
+      return a && std::isfinite(a.as_double()) ? std::round(a.as_double() * kPointsPerInch * 1000) / 1000 : current;
     };
     Try([&] { setup.SetLeftMargin(margin("left", setup.LeftMargin())); });
     Try([&] { setup.SetRightMargin(margin("right", setup.RightMargin())); });

@@ -28,9 +28,19 @@ struct ReadStyles {
   std::vector<std::string> dxfXml;             // by dxf index: the format as stored
   std::vector<long> theme;                     // the theme's colours, for the texts' runs
   CarriedNamedStyles namedStyles;
+  bool dates1904 = false;                      // the workbook counts dates from 1904
+
   StyleId Id(std::size_t xf) const { return xf < ids.size() ? ids[xf] : kDefaultStyle; }
   bool IsDate(std::size_t xf) const { return xf < dateXf.size() && dateXf[xf]; }
 };
+
+// Whether a workbook counts its dates from 1904 (its date1904 setting) rather than from 1900.
+bool Uses1904Dates(const CarriedBook& book);
+// A date serial as the host holds it from the serial a file stores, and the other way round. The
+// 1904 system counts 1,462 days fewer; a time of day alone (a serial from 0 to 1) is the same in
+// both.
+double HostDateSerial(double fileSerial, bool dates1904);
+double FileDateSerial(double hostSerial, bool dates1904);
 
 // The twelve colours of the workbook's theme (dk1, lt1, dk2, lt2, accent1…6, hyperlink, followed
 // hyperlink), as theme indexes count them (0 = lt1, 1 = dk1, 2 = lt2, 3 = dk2, 4… accents, 10 and 11

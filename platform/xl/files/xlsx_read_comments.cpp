@@ -82,7 +82,8 @@ bool ReadComments(const std::string& commentsXml, const std::string& vmlXml,
   if (!LoadPart(doc, commentsXml, pugi::parse_default | pugi::parse_ws_pcdata_single)) return false;
   pugi::xml_node root = doc.child("comments");
   std::vector<std::string> authors;
-  for (pugi::xml_node a : root.child("authors").children("author")) authors.push_back(a.child_value());
+  for (pugi::xml_node a : root.child("authors").children("author"))
+    authors.push_back(DecodeCharacterEscapes(a.child_value()));
   auto boxes = ReadNoteBoxes(vmlXml);
   for (pugi::xml_node c : root.child("commentList").children("comment")) {
     long row = 0, col = 0;

@@ -70,13 +70,15 @@ void ReadColumns(const pugi::xml_node& cols, const ReadStyles& styles, Worksheet
     // Every width the file stores is the column's, whether or not it calls it its own; the sheet's
     // standard width given as no width of its own is the standard width.
     const bool custom = c.attribute("customWidth").as_bool();
-    if (pugi::xml_attribute w = c.attribute("width"); w && w.as_double() >= 0 && (custom || w.as_double() != standard)) {
+    if (pugi::xml_attribute w = c.attribute("width");
+        w && std::isfinite(w.as_double()) && w.as_double() >= 0 && (custom || w.as_double() != standard)) {
       info.fileWidth = w.as_double();
       info.fileCustomWidth = custom;
       info.width = ColumnWidthRead(info.fileWidth, info.hidden);
     }
     info.style = styles.Id(c.attribute("style").as_uint());
     info.outlineLevel = c.attribute("outlineLevel").as_int();
+    info.collapsed = c.attribute("collapsed").as_bool();
     for (long col = first; col <= last; ++col) sheet.SetColumnInfo(col, info);
   }
 }
@@ -148,6 +150,10 @@ struct CellParts {
   unsigned sharedIndex = 0;
   bool arrayFormula = false;
   std::string arrayRef, cellMetadata;  // the area of an array formula, and its cell's metadata
+  bool dataTable = false;              // the formula is a data table's (its area in arrayRef)
+  std::vector<std::pair<std::string, std::string>> dataTableAttributes;
+  std::string valueMetadata;  // "vm"
+  bool showPhonetic = false;  // "ph"
 };
 
 // An attribute's value into a string kept from cell to cell; empty when the attribute is missing.
@@ -160,9 +166,37 @@ void AssignOrClear(std::string& to, const char* value) {
 bool IsOn(const char* value) { return value && (*value == '1' || *value == 't' || *value == 'T'); }
 unsigned UnsignedOf(const char* value) { return value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : 0; }
 
+bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The index of a shared string as a cell gives it, blanks around it aside; false when it is no
+// number.
+bool SharedIndex(const std::string& value, std::size_t& index) {
+  const char* at = value.data();
+  const char* end = at + value.size();
+  while (at != end && IsXmlBlank(*at)) ++at;
+  while (end != at && IsXmlBlank(end[-1])) --end;
+  auto [stop, ec] = std::from_chars(at, end, index);
+  return at != end && ec == std::errc() && stop == end;
+}
+
+// A number as a cell's <v> holds it: the plain form goes the fast way; the rest (blanks around it,
+// "+", hexadecimal) as the C library reads it. False for a value that is no finite number ("nan",
+// "1e400", "12abc"), which no program writes on purpose.
+bool CellNumber(const std::string& value, double& d) {
+  const char* text = value.c_str();
+  const char* end = text + value.size();
+  if (auto [at, ec] = std::from_chars(text, end, d); ec == std::errc() && at == end) return std::isfinite(d);
+  char* stop = nullptr;
+  d = std::strtod(text, &stop);
+  if (stop == text) return false;
+  while (stop != end && IsXmlBlank(*stop)) ++stop;
+  return stop == end && std::isfinite(d);
+}
+
 // The text of a cell of a text type: inline ("inlineStr", taken from inlineText), shared ("s", by
 // its index) or a formula's text result ("str"); false for a cell of another type or without its
-// text (no value, an index outside the table).
+// text (no value, an index outside the table). An index that is no number is read as the text the
+// file gives, as a number that is none is: the cell shows what the file holds.
 bool CellText(const CellParts& c, std::string& inlineText, const SharedStrings& sharedStrings, std::string& text) {
   const std::string& type = c.type;
   // An inline string without its <is> holds no text: the cell is blank.
@@ -173,12 +207,16 @@ bool CellText(const CellParts& c, std::string& inlineText, const SharedStrings& 
   }
   if (!c.hasValue || type.empty() || type[0] != 's') return false;
   if (type.size() > 1) {
-    text = c.value;
+    text = DecodeCharacterEscapes(c.value);
     return true;
   }
   // An empty index names no string (the first one has index 0).
   if (c.value.empty()) return false;
-  const std::size_t i = std::strtoul(c.value.c_str(), nullptr, 10);
+  std::size_t i = 0;
+  if (!SharedIndex(c.value, i)) {
+    text = c.value;
+    return true;
+  }
   if (i >= sharedStrings.Size()) return false;
   text = std::string(sharedStrings.At(i));  // made to its size, as the store keeps it
   return true;
@@ -186,7 +224,7 @@ bool CellText(const CellParts& c, std::string& inlineText, const SharedStrings& 
 
 // The value of a cell from its type and texts; Empty when it has none.
 vb::Variant CellValue(const CellParts& c, std::string& inlineText, const SharedStrings& sharedStrings,
-                      bool dateStyle) {
+                      bool dateStyle, bool dates1904) {
   if (std::string text; CellText(c, inlineText, sharedStrings, text)) return vb::Variant(std::move(text));
   if (!c.hasValue) return vb::Variant();
   const char* type = c.type.c_str();
@@ -201,15 +239,13 @@ vb::Variant CellValue(const CellParts& c, std::string& inlineText, const SharedS
     }
     case 'd': return IsoDate(text);
     default: {
-      // The plain form a number takes in a file goes the fast way; the rest (blanks ahead, "+",
-      // hexadecimal) as the C library reads it.
       double d = 0;
-      if (std::from_chars(text, text + c.value.size(), d).ec != std::errc()) {
-        char* end = nullptr;
-        d = std::strtod(text, &end);
-        if (end == text) return vb::Variant();
+      if (!CellNumber(c.value, d)) {
+        // Blanks alone are no value; anything else that is no finite number is the file's text.
+        if (c.value.find_first_not_of(" \t\r\n") == std::string::npos) return vb::Variant();
+        return vb::Variant(c.value);
       }
-      return dateStyle ? vb::Variant::Date(d) : vb::Variant(d);
+      return dateStyle ? vb::Variant::Date(HostDateSerial(d, dates1904)) : vb::Variant(d);
     }
   }
 }
@@ -227,6 +263,7 @@ ScannedRow RowAttributes(const char** atts) {
     else if (name == "customFormat") row.customFormat = value;
     else if (name == "hidden") row.hidden = value;
     else if (name == "outlineLevel") row.outlineLevel = value;
+    else if (name == "collapsed") row.collapsed = value;
   }
   return row;
 }
@@ -240,6 +277,8 @@ ScannedCell CellAttributes(const char** atts) {
     else if (name == "s") cell.s = value;
     else if (name == "t") cell.t = value;
     else if (name == "cm") cell.cm = value;
+    else if (name == "vm") cell.vm = value;
+    else if (name == "ph") cell.ph = value;
   }
   return cell;
 }
@@ -456,12 +495,15 @@ class SheetEvents : public XmlHandler, public RowSink {
     SheetDefaults& defaults = sheet_.Defaults();
     pugi::xml_node fmt = settings_.child("sheetFormatPr");
     defaults.customHeight = fmt.attribute("customHeight").as_bool();
-    sheet_.SetStandardHeight(fmt.attribute("defaultRowHeight").as_double(kFontRowHeight));
-    if (pugi::xml_attribute w = fmt.attribute("defaultColWidth")) {
+    // Sizes that are no finite numbers are not the sheet's.
+    const double height = fmt.attribute("defaultRowHeight").as_double(kFontRowHeight);
+    sheet_.SetStandardHeight(std::isfinite(height) ? height : kFontRowHeight);
+    if (pugi::xml_attribute w = fmt.attribute("defaultColWidth"); w && std::isfinite(w.as_double())) {
       defaults.fileStandardWidth = w.as_double();
       sheet_.SetStandardWidth(WidthInCharacters(w.as_double()));
     }
     defaults.baseColumnWidth = fmt.attribute("baseColWidth").as_double(-1);
+    if (!std::isfinite(defaults.baseColumnWidth)) defaults.baseColumnWidth = -1;
     defaults.rowsHidden = fmt.attribute("zeroHeight").as_bool();
     defaults.thickTop = fmt.attribute("thickTop").as_bool();
     defaults.thickBottom = fmt.attribute("thickBottom").as_bool();
@@ -486,11 +528,12 @@ class SheetEvents : public XmlHandler, public RowSink {
     // calling it the row's own is the height the row's text took, kept as it is.
     if (atts.ht) {
       double height = std::strtod(atts.ht, nullptr);
-      if (height >= 0 && height != sheet_.StandardHeight()) info.height = height;
+      if (std::isfinite(height) && height >= 0 && height != sheet_.StandardHeight()) info.height = height;
       if (!IsOn(atts.customHeight)) info.fittedHeight = info.height;
     }
     info.hidden = IsOn(atts.hidden);
     if (atts.outlineLevel) info.outlineLevel = std::atoi(atts.outlineLevel);
+    info.collapsed = IsOn(atts.collapsed);
     if (IsOn(atts.customFormat)) info.style = styles_.Id(UnsignedOf(atts.s));
     sheet_.SetRowInfo(row_, info);
   }
@@ -508,7 +551,10 @@ class SheetEvents : public XmlHandler, public RowSink {
     cell_.xf = UnsignedOf(atts.s);
     AssignOrClear(cell_.type, atts.t);
     AssignOrClear(cell_.cellMetadata, atts.cm);
+    AssignOrClear(cell_.valueMetadata, atts.vm);
+    cell_.showPhonetic = IsOn(atts.ph);
     cell_.hasValue = cell_.hasFormula = cell_.hasInline = cell_.sharedFormula = cell_.arrayFormula = false;
+    cell_.dataTable = false;
     cell_.value.clear();
     cell_.formula.clear();
     cellTextSize_ = 0;
@@ -525,7 +571,14 @@ class SheetEvents : public XmlHandler, public RowSink {
         cell_.sharedFormula = std::strcmp(Value(atts, "t"), "shared") == 0;
         cell_.sharedIndex = UnsignedOf(Attribute(atts, "si"));
         cell_.arrayFormula = std::strcmp(Value(atts, "t"), "array") == 0;
-        if (cell_.arrayFormula) cell_.arrayRef = Value(atts, "ref");
+        cell_.dataTable = std::strcmp(Value(atts, "t"), "dataTable") == 0;
+        if (cell_.arrayFormula || cell_.dataTable) cell_.arrayRef = Value(atts, "ref");
+        if (cell_.dataTable) {
+          cell_.dataTableAttributes.clear();
+          for (const char** a = atts; *a; a += 2)
+            if (std::strcmp(a[0], "t") != 0 && std::strcmp(a[0], "ref") != 0)
+              cell_.dataTableAttributes.emplace_back(a[0], a[1]);
+        }
         target_ = &cell_.formula;
       } else if (std::strcmp(name, "is") == 0 && !cell_.hasInline) {
         cell_.hasInline = inInline_ = true;
@@ -550,6 +603,7 @@ class SheetEvents : public XmlHandler, public RowSink {
     CellParts& c = cell_;
     std::string inlineText = c.hasInline ? std::move(inlineRead_) : std::string();
     std::string& formula = c.formula;
+    if (c.dataTable) formula.clear();  // the values are the host's to find, not a formula's
     if (c.hasFormula && c.sharedFormula) {
       if (!formula.empty()) {
         shared_[c.sharedIndex] = {formula, c.row, c.col};
@@ -564,17 +618,22 @@ class SheetEvents : public XmlHandler, public RowSink {
       store.SetText(c.row, c.col, std::move(text));
       isText = true;
     } else {
-      vb::Variant value = CellValue(c, inlineText, sharedStrings_, styles_.IsDate(c.xf));
+      vb::Variant value = CellValue(c, inlineText, sharedStrings_, styles_.IsDate(c.xf), styles_.dates1904);
       if (c.hasFormula && !formula.empty()) store.SetFormula(c.row, c.col, "=" + formula, value);
       else if (!value.IsEmpty()) store.SetValue(c.row, c.col, value);
       isText = value.IsString();
       if (c.hasFormula && !formula.empty() && c.arrayFormula) AddArrayFormula(c);
     }
+    // A data table's cells hold the values last found; the table itself stands in its first cell.
+    if (c.hasFormula && c.dataTable) AddArrayFormula(c);
+    if (!c.valueMetadata.empty() || c.showPhonetic)
+      sheet_.CellMarks().push_back({CellArea(c.row, c.col), c.valueMetadata, c.showPhonetic});
     if (!c.hasFormula && isText) {
       // Texts with character runs: inline ones bring them along, shared ones by their index.
       const CharacterRuns* runs = nullptr;
       if (c.hasInline) runs = &inlineRuns_;
-      else if (c.type == std::string_view("s")) runs = sharedStrings_.RunsAt(std::strtoul(c.value.c_str(), nullptr, 10));
+      else if (std::size_t i = 0; c.type == std::string_view("s") && SharedIndex(c.value, i))
+        runs = sharedStrings_.RunsAt(i);
       if (runs && !runs->empty()) store.SetRuns(c.row, c.col, *runs);
     }
     inlineRuns_.clear();
@@ -590,6 +649,8 @@ class SheetEvents : public XmlHandler, public RowSink {
     if (!ParseArea(c.arrayRef, array.area) || array.area.row1 != c.row || array.area.col1 != c.col)
       array.area = CellArea(c.row, c.col);
     array.cellMetadata = c.cellMetadata;
+    array.dataTable = c.dataTable;
+    array.dataTableAttributes = c.dataTableAttributes;
     sheet_.ArrayFormulas().push_back(std::move(array));
   }
 

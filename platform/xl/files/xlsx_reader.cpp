@@ -176,6 +176,25 @@ std::string DecodeCharacterEscapes(std::string_view raw) {
   return out;
 }
 
+bool Uses1904Dates(const CarriedBook& book) {
+  for (const auto& [name, value] : book.workbookPrAttributes)
+    if (name == "date1904") return value == "1" || value == "true";
+  return false;
+}
+
+namespace {
+constexpr double k1904Days = 1462;
+bool TimeOfDay(double serial) { return serial >= 0 && serial < 1; }
+}  // namespace
+
+double HostDateSerial(double fileSerial, bool dates1904) {
+  return dates1904 && !TimeOfDay(fileSerial) ? fileSerial + k1904Days : fileSerial;
+}
+
+double FileDateSerial(double hostSerial, bool dates1904) {
+  return dates1904 && !TimeOfDay(hostSerial) ? hostSerial - k1904Days : hostSerial;
+}
+
 std::string RichText(const pugi::xml_node& node) {
   std::string text;
   bool plainSeen = false;
@@ -226,6 +245,7 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
     error = "the styles part " + stylesPart->target + " is damaged";
     return false;
   }
+  styles.dates1904 = Uses1904Dates(wb.Carried());
   wb.Carried().namedStyles = std::move(styles.namedStyles);
   wb.Carried().differentialFormats = styles.dxfXml;
 

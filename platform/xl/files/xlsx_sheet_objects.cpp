@@ -32,8 +32,8 @@ void ReadHyperlinks(const pugi::xml_node& list, const std::map<std::string, Carr
     if (!ParseArea(h.attribute("ref").value(), link.area)) continue;
     if (auto it = rels.find(IdOf(h)); it != rels.end()) link.address = it->second.target;
     link.subAddress = h.attribute("location").value();
-    link.screenTip = h.attribute("tooltip").value();
-    link.textToDisplay = h.attribute("display").value();
+    link.screenTip = DecodeCharacterEscapes(h.attribute("tooltip").value());
+    link.textToDisplay = DecodeCharacterEscapes(h.attribute("display").value());
     // A link that only shows a tip over its cells is kept too.
     if (!link.address.empty() || !link.subAddress.empty() || !link.screenTip.empty())
       sheet.HyperlinkList().push_back(std::move(link));

@@ -58,8 +58,10 @@ bool IsXmlChar(unsigned long code) {
 }
 
 constexpr std::uint32_t kNone = ~std::uint32_t{0};
-enum RowSlot { kRowR, kRowS, kRowHt, kRowCustomHeight, kRowCustomFormat, kRowHidden, kRowOutlineLevel, kRowSlots };
-enum CellSlot { kCellR, kCellS, kCellT, kCellCm, kCellValue, kCellText, kCellSlots };
+enum RowSlot {
+  kRowR, kRowS, kRowHt, kRowCustomHeight, kRowCustomFormat, kRowHidden, kRowOutlineLevel, kRowCollapsed, kRowSlots
+};
+enum CellSlot { kCellR, kCellS, kCellT, kCellCm, kCellVm, kCellPh, kCellValue, kCellText, kCellSlots };
 
 }  // namespace
 
@@ -75,10 +77,10 @@ namespace {
 constexpr KnownAttribute kRowAttributes[] = {
     {"r", kRowR},           {"spans", -1},   {"s", kRowS},         {"customFormat", kRowCustomFormat},
     {"ht", kRowHt},         {"hidden", kRowHidden}, {"customHeight", kRowCustomHeight},
-    {"outlineLevel", kRowOutlineLevel}, {"collapsed", -1}, {"thickTop", -1}, {"thickBot", -1}, {"ph", -1},
+    {"outlineLevel", kRowOutlineLevel}, {"collapsed", kRowCollapsed}, {"thickTop", -1}, {"thickBot", -1}, {"ph", -1},
     {"x14ac:dyDescent", -1}};
 constexpr KnownAttribute kCellAttributes[] = {{"r", kCellR},   {"s", kCellS}, {"t", kCellT},
-                                              {"cm", kCellCm}, {"vm", -1},    {"ph", -1}};
+                                              {"cm", kCellCm}, {"vm", kCellVm},    {"ph", kCellPh}};
 constexpr KnownAttribute kTextAttributes[] = {{"xml:space", -1}};
 static_assert(std::size(kRowAttributes) <= 32, "a bit for each");
 
@@ -441,11 +443,11 @@ void SheetDataScanner::HandRow() {
   const auto at = [base](std::uint32_t offset) { return offset == kNone ? nullptr : base + offset; };
   const ScannedRow row{at(rowAt_[kRowR]),           at(rowAt_[kRowS]),      at(rowAt_[kRowHt]),
                        at(rowAt_[kRowCustomHeight]), at(rowAt_[kRowCustomFormat]), at(rowAt_[kRowHidden]),
-                       at(rowAt_[kRowOutlineLevel])};
+                       at(rowAt_[kRowOutlineLevel]), at(rowAt_[kRowCollapsed])};
   cells_.clear();
   for (const CellAt& c : cellsAt_)
-    cells_.push_back({at(c.at[kCellR]), at(c.at[kCellS]), at(c.at[kCellT]), at(c.at[kCellCm]), at(c.at[kCellValue]),
-                      c.valueSize, at(c.at[kCellText]), c.textSize});
+    cells_.push_back({at(c.at[kCellR]), at(c.at[kCellS]), at(c.at[kCellT]), at(c.at[kCellCm]), at(c.at[kCellVm]),
+                      at(c.at[kCellPh]), at(c.at[kCellValue]), c.valueSize, at(c.at[kCellText]), c.textSize});
   sink_->Row(row, cells_.data(), cells_.size());
 }
 

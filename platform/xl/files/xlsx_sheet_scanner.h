@@ -37,6 +37,7 @@ struct ScannedRow {
   const char* customFormat = nullptr;
   const char* hidden = nullptr;
   const char* outlineLevel = nullptr;
+  const char* collapsed = nullptr;
 };
 
 // A cell of a plain row: its attributes, the text of its <v> and the text of the <t> of its inline
@@ -46,6 +47,8 @@ struct ScannedCell {
   const char* s = nullptr;
   const char* t = nullptr;
   const char* cm = nullptr;
+  const char* vm = nullptr;
+  const char* ph = nullptr;
   const char* value = nullptr;
   std::size_t valueSize = 0;
   const char* text = nullptr;
@@ -88,9 +91,9 @@ class SheetDataScanner {
     std::uint32_t count;
   };
   // A cell of a plain row as read: arena offsets (kNone when absent) of its attributes r, s, t, cm,
-  // its value and its text, until the row is whole.
+  // vm, ph, its value and its text, until the row is whole.
   struct CellAt {
-    std::uint32_t at[6];  // as CellSlot counts them
+    std::uint32_t at[8];  // as CellSlot counts them
     std::uint32_t valueSize, textSize;
   };
   Step Row(const char*& p, const char* end);
@@ -128,8 +131,8 @@ class SheetDataScanner {
   std::vector<std::uint32_t> attributes_;  // arena offsets: name, value, name, value, …
   std::vector<const char*> pointers_;
   // A plain row as read: its attributes' arena offsets (r, s, ht, customHeight, customFormat,
-  // hidden, outlineLevel) and its cells; the cells as the sink gets them.
-  std::uint32_t rowAt_[7];
+  // hidden, outlineLevel, collapsed) and its cells; the cells as the sink gets them.
+  std::uint32_t rowAt_[8];
   std::vector<CellAt> cellsAt_;
   std::vector<ScannedCell> cells_;
   std::size_t rows_ = 0;

@@ -7,7 +7,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "platform/xl/files/xlsx_read.h"
 #include "platform/xl/files/xlsx_validations.h"
+#include "platform/xl/files/xlsx_write.h"
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/worksheet.h"
@@ -98,10 +100,10 @@ std::string ValidationsXml(const Worksheet& sheet) {
     SetFlag(v, "showDropDown", !r.inCellDropdown);
     SetFlag(v, "showInputMessage", r.showInput);
     SetFlag(v, "showErrorMessage", r.showError);
-    if (!r.errorTitle.empty()) v.append_attribute("errorTitle") = r.errorTitle.c_str();
-    if (!r.errorMessage.empty()) v.append_attribute("error") = r.errorMessage.c_str();
-    if (!r.inputTitle.empty()) v.append_attribute("promptTitle") = r.inputTitle.c_str();
-    if (!r.inputMessage.empty()) v.append_attribute("prompt") = r.inputMessage.c_str();
+    if (!r.errorTitle.empty()) v.append_attribute("errorTitle") = CharacterEscaped(r.errorTitle).c_str();
+    if (!r.errorMessage.empty()) v.append_attribute("error") = CharacterEscaped(r.errorMessage).c_str();
+    if (!r.inputTitle.empty()) v.append_attribute("promptTitle") = CharacterEscaped(r.inputTitle).c_str();
+    if (!r.inputMessage.empty()) v.append_attribute("prompt") = CharacterEscaped(r.inputMessage).c_str();
     v.append_attribute("sqref") = SqrefOf(r.areas).c_str();
     if (!r.formula1.empty()) v.append_child("formula1").text() = FileFormula(r, r.formula1).c_str();
     if (!r.formula2.empty()) v.append_child("formula2").text() = FileFormula(r, r.formula2).c_str();
@@ -153,10 +155,10 @@ void ReadValidations(pugi::xml_node list, Worksheet& sheet) {
     r.inCellDropdown = !v.attribute("showDropDown").as_bool(false);
     r.showInput = v.attribute("showInputMessage").as_bool(false);
     r.showError = v.attribute("showErrorMessage").as_bool(false);
-    r.errorTitle = v.attribute("errorTitle").value();
-    r.errorMessage = v.attribute("error").value();
-    r.inputTitle = v.attribute("promptTitle").value();
-    r.inputMessage = v.attribute("prompt").value();
+    r.errorTitle = DecodeCharacterEscapes(v.attribute("errorTitle").value());
+    r.errorMessage = DecodeCharacterEscapes(v.attribute("error").value());
+    r.inputTitle = DecodeCharacterEscapes(v.attribute("promptTitle").value());
+    r.inputMessage = DecodeCharacterEscapes(v.attribute("prompt").value());
     r.anchorRow = r.areas.front().row1;
     r.anchorCol = r.areas.front().col1;
     r.formula1 = RuleFormula(v.child_value("formula1"));

@@ -64,6 +64,8 @@ class SheetCells {
   // width as the file it came from gave it while the model's width is still the one read.
   std::string SheetFormatXml() const;
   std::string ColumnsXml() const;
+  // The style of each cell format number handed out.
+  void CollectFormats(std::map<int, StyleId>& byXf) const;
 
  private:
   enum Kind { kPlain, kDate, kDateTime };
@@ -74,6 +76,8 @@ class SheetCells {
   void WriteRow(std::string& out, long row, const CellRow* cells, const RowInfo* info) const;
   void WriteCell(std::string& out, long row, const Cell& c) const;
   void WriteFormula(std::string& out, long row, const Cell& c, const std::string& formula) const;
+  // The <f> of a data table whose first cell this is; nothing for any other cell.
+  void WriteDataTable(std::string& out, long row, const Cell& c) const;
   // The standard width as the file writes it; -1 when it writes none.
   double FileStandardWidth() const;
 
@@ -81,7 +85,9 @@ class SheetCells {
   std::vector<std::array<int, 3>> xfs_;                     // by style and kind
   std::map<std::pair<long, long>, vb::Variant> evaluated_;  // formulas saved with a value found now
   std::map<std::pair<long, long>, const ArrayFormulaData*> arrays_;  // by the cell holding the formula
+  std::map<std::pair<long, long>, const CellFileMarks*> marks_;
   bool cellMetadata_ = false;  // the workbook carries the metadata its dynamic arrays refer to
+  bool dates1904_ = false;     // the workbook counts dates from 1904
   std::size_t nextRow_ = 0;
   std::map<long, RowInfo>::const_iterator nextInfo_;
 };
@@ -104,12 +110,21 @@ bool LibraryHoldsName(const Workbook& wb, const DefinedName& name);
 // A blank a text element keeps only with xml:space="preserve" at its ends.
 bool IsBlank(char c);
 
-// A cell text as element content, with the control characters a part cannot hold escaped.
+// A cell text as element content, with the characters a part cannot hold (control characters,
+// U+FFFE, U+FFFF) as "_xHHHH_" escapes, and a "_" that would begin one escaped too.
 void AppendCellText(std::string& out, std::string_view text);
+// The same escapes for a text the writer library or the XML writer puts into a part (they escape
+// the markup characters themselves): a comment, its author, a header, a validation's message.
+std::string CharacterEscaped(std::string_view text);
 
 // A text with character runs as an <is> element: one <r> per piece, those with a run font with
 // their whole font in <rPr>.
 void AppendRichText(std::string& out, std::string_view text, const CharacterRuns& runs, const FontFormat& cellFont);
+
+// Gives each indented cell format of the library's styles part the horizontal alignment its style
+// has: the library makes every indented text that is not aligned left, right or distributed
+// left-aligned. False (and the part unchanged) when no format needs it.
+bool KeepIndentedAlignments(std::string& stylesXml, const std::vector<SheetCells>& sheets, const StyleTable& table);
 
 // The library's styles part with the workbook's named styles in place of its own (Normal alone):
 // the fonts, fills, borders and number formats they use added to its lists, their records as its

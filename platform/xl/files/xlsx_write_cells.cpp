@@ -2,11 +2,13 @@
 // compresses them: numbers, texts, logical and error values, dates in date formats, formulas with
 // their last values, styled blanks, and the rows' own heights, visibility and formats. Nothing of
 // the sheet is copied on the way; the library only writes what surrounds the rows.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <optional>
 
+#include "platform/xl/files/xlsx_read.h"
 #include "platform/xl/files/xlsx_write.h"
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/model/address.h"
@@ -50,50 +52,95 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
+// An attribute's value between double quotes: the quote as an entity too.
+void AppendAttributeValue(std::string& out, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t quote = text.find('"', at);
+    AppendEscaped(out, text.substr(at, quote == std::string_view::npos ? std::string_view::npos : quote - at));
+    if (quote == std::string_view::npos) return;
+    out += "&quot;";
+    at = quote + 1;
+  }
+}
+
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// How many bytes at text[i] make a character a part cannot hold as it is (0: it can hold it), and
+// the code it is written by: the control characters XML forbids (and the carriage return, which a
+// reader would take for a line end, and DEL), the non-characters U+FFFE and U+FFFF, and a "_" that
+// begins what would read as such an escape.
+std::size_t Unwritable(std::string_view text, std::size_t i, unsigned& code) {
+  const auto ch = static_cast<unsigned char>(text[i]);
+  if ((ch < 0x20 && ch != '\t' && ch != '\n') || ch == 0x7F) {
+    code = ch;
+    return 1;
+  }
+  if (ch == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+      (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+    code = 0xFFFE | (static_cast<unsigned char>(text[i + 2]) & 1);
+    return 3;
+  }
+  if (ch == '_' && i + 6 < text.size() && text[i + 1] == 'x' && IsHex(text[i + 2]) && IsHex(text[i + 3]) &&
+      IsHex(text[i + 4]) && IsHex(text[i + 5]) && text[i + 6] == '_') {
+    code = '_';
+    return 1;
+  }
+  return 0;
+}
+
+// The bytes that may begin such a character.
+bool MayBeUnwritable(unsigned char ch) { return ch < 0x20 || ch == 0x7F || ch == 0xEF || ch == '_'; }
+
+// A text with the characters a part cannot hold as "_xHHHH_"; markup: the markup characters as
+// entities too, for element content written here (the writer library and the XML writer escape
+// markup themselves).
+void AppendCharacterEscaped(std::string& out, std::string_view text, bool markup) {
+  std::size_t plain = 0;
+  auto flush = [&](std::size_t to) {
+    if (markup) AppendEscaped(out, text.substr(plain, to - plain));
+    else out.append(text, plain, to - plain);
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned code = 0;
+    if (!MayBeUnwritable(static_cast<unsigned char>(text[i]))) continue;
+    const std::size_t size = Unwritable(text, i, code);
+    if (size == 0) continue;
+    flush(i);
+    static const char kHex[] = "0123456789ABCDEF";
+    out += "_x";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 0xF];
+    out += '_';
+    i += size - 1;
+    plain = i + 1;
+  }
+  flush(text.size());
+}
 
 }  // namespace
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// A cell text as the file stores it: control characters a part cannot hold (and the carriage
-// return, which a reader would take for a line end) as "_xHHHH_", and a text that looks like such
-// an escape with its "_" escaped, so that it reads back as it was.
-void AppendCellText(std::string& out, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    // The run up to the next character that needs more than escaping goes at once.
-    std::size_t plain = i;
-    while (plain < text.size() && static_cast<unsigned char>(text[plain]) >= 0x20 && text[plain] != 0x7F &&
-           text[plain] != '_')
-      ++plain;
-    if (plain > i) {
-      AppendEscaped(out, text.substr(i, plain - i));
-      i = plain;
-      if (i == text.size()) return;
-    }
-    const auto ch = static_cast<unsigned char>(text[i]);
-    if ((ch < 0x20 && ch != '\t' && ch != '\n') || ch == 0x7F) {
-      static const char kHex[] = "0123456789ABCDEF";
-      out += "_x00";
-      out += kHex[ch >> 4];
-      out += kHex[ch & 0xF];
-      out += '_';
-    } else if (ch == '_' && i + 6 < text.size() && text[i + 1] == 'x' && IsHex(text[i + 2]) && IsHex(text[i + 3]) &&
-               IsHex(text[i + 4]) && IsHex(text[i + 5]) && text[i + 6] == '_') {
-      out += "_x005F_";
-    } else {
-      AppendEscaped(out, text.substr(i, 1));
-    }
-  }
+// A cell text as the file stores it: the characters a part cannot hold as "_xHHHH_", and a text that
+// looks like such an escape with its "_" escaped, so that it reads back as it was.
+void AppendCellText(std::string& out, std::string_view text) { AppendCharacterEscaped(out, text, true); }
+
+std::string CharacterEscaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendCharacterEscaped(out, text, false);
+  return out;
 }
 
 SheetCells::SheetCells(const Worksheet& sheet) : sheet_(sheet) {
   for (const ArrayFormulaData& a : sheet.ArrayFormulas()) arrays_.emplace(std::pair{a.area.row1, a.area.col1}, &a);
+  for (const CellFileMarks& m : sheet.CellMarks()) marks_.emplace(std::pair{m.area.row1, m.area.col1}, &m);
   // A dynamic array's cell metadata is an index into the workbook's metadata part: without that
   // part (a sheet copied into another workbook) the index would point nowhere.
-  if (const Workbook* wb = sheet.Parent())
+  if (const Workbook* wb = sheet.Parent()) {
     for (const CarriedRelationship& r : wb->Carried().relationships)
       cellMetadata_ = cellMetadata_ || r.type.ends_with("/sheetMetadata");
+    dates1904_ = Uses1904Dates(wb->Carried());
+  }
 }
 
 vb::Variant SheetCells::FormulaValue(long row, const Cell& c) const {
@@ -136,6 +183,12 @@ void SheetCells::Register(FormatCache& formats, StyleId style, Kind kind) {
 
 int SheetCells::Xf(StyleId style, Kind kind) const {
   return style < xfs_.size() && xfs_[style][kind] >= 0 ? xfs_[style][kind] : 0;
+}
+
+void SheetCells::CollectFormats(std::map<int, StyleId>& byXf) const {
+  for (StyleId style = 0; style < xfs_.size(); ++style)
+    for (int xf : xfs_[style])
+      if (xf > 0) byXf.emplace(xf, style);
 }
 
 void SheetCells::RegisterFormats(FormatCache& formats) {
@@ -191,6 +244,12 @@ void SheetCells::WriteRow(std::string& out, long row, const CellRow* cells, cons
   }
   if (hidden) out += " hidden=\"1\"";
   if (info && info->height >= 0 && info->height != info->fittedHeight) out += " customHeight=\"1\"";
+  if (info && info->outlineLevel > 0) {
+    out += " outlineLevel=\"";
+    AppendInteger(out, std::clamp(info->outlineLevel, 0, 7));
+    out += '"';
+  }
+  if (info && info->collapsed) out += " collapsed=\"1\"";
   if (!cells || cells->Empty()) {
     out += "/>";
     return;
@@ -198,6 +257,22 @@ void SheetCells::WriteRow(std::string& out, long row, const CellRow* cells, cons
   out += '>';
   for (const Cell& c : *cells) WriteCell(out, row, c);
   out += "</row>";
+}
+
+void SheetCells::WriteDataTable(std::string& out, long row, const Cell& c) const {
+  const auto table = arrays_.find({row, c.col});
+  if (table == arrays_.end() || !table->second->dataTable) return;
+  out += "<f t=\"dataTable\" ref=\"";
+  out += AreaAddress(table->second->area, false, false);
+  out += '"';
+  for (const auto& [name, value] : table->second->dataTableAttributes) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendAttributeValue(out, value);
+    out += '"';
+  }
+  out += "/>";
 }
 
 // The rest of a formula cell's start tag and its <f>: an array formula with its area, a dynamic
@@ -227,6 +302,12 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
   if (formula) v = FormulaValue(row, c);
   else if (c.type == Cell::kEmpty && c.style == kDefaultStyle) return;
   else if (c.type != Cell::kNumber && c.type != Cell::kString && c.type != Cell::kEmpty) v = store.ValueOf(c);
+  // A part holds finite numbers only (other programs refuse "inf" and "nan"): a number that is
+  // none is saved as the error it stands for.
+  if (!formula && c.type == Cell::kNumber ? !std::isfinite(c.v.d)
+                                          : (v.IsNumber() && !std::isfinite(v.NumberOrZero())) ||
+                                                (v.IsDate() && !std::isfinite(v.AsDateSerial())))
+    v = vb::Variant::Error(kErrNum);
 
   Kind kind = kPlain;
   if (v.IsDate()) kind = v.AsDateSerial() != std::floor(v.AsDateSerial()) ? kDateTime : kDate;
@@ -256,6 +337,18 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
     out += type;
     out += '"';
   }
+  if (!marks_.empty()) {
+    if (const auto mark = marks_.find({row, c.col}); mark != marks_.end()) {
+      // A value's metadata is an index into the workbook's metadata part, which a sheet copied into
+      // another workbook lacks.
+      if (cellMetadata_ && !mark->second->valueMetadata.empty()) {
+        out += " vm=\"";
+        AppendAttributeValue(out, mark->second->valueMetadata);
+        out += '"';
+      }
+      if (mark->second->showPhonetic) out += " ph=\"1\"";
+    }
+  }
   if (!formula && c.type == Cell::kEmpty) {
     out += "/>";
     return;
@@ -269,6 +362,7 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
     }
   } else {
     out += '>';
+    if (!arrays_.empty()) WriteDataTable(out, row, c);
   }
   if (!formula && c.type == Cell::kString) {
     const std::string& text = store.Text(c);
@@ -287,11 +381,11 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
   const bool keepBlanks =
       v.IsString() && !v.AsString().empty() && (IsBlank(v.AsString().front()) || IsBlank(v.AsString().back()));
   out += keepBlanks ? "<v xml:space=\"preserve\">" : "<v>";
-  if (!formula && c.type == Cell::kNumber) AppendNumber(out, c.v.d);
-  else if (v.IsString()) AppendEscaped(out, v.AsString());
+  if (!formula && c.type == Cell::kNumber && !v.IsError()) AppendNumber(out, c.v.d);
+  else if (v.IsString()) AppendCellText(out, v.AsString());
   else if (v.IsBool()) out += v.AsBool() ? '1' : '0';
   else if (v.IsError()) out += ErrorLiteral(v.AsErrorCode());
-  else if (v.IsDate()) AppendNumber(out, v.AsDateSerial());
+  else if (v.IsDate()) AppendNumber(out, FileDateSerial(v.AsDateSerial(), dates1904_));
   else AppendNumber(out, v.NumberOrZero());
   out += "</v></c>";
 }

@@ -84,6 +84,7 @@ std::string SheetCells::ColumnsXml() const {
     if (info.hidden) out += " hidden=\"1\"";
     if (custom) out += " customWidth=\"1\"";
     if (info.outlineLevel > 0) AppendAttribute(out, "outlineLevel", std::clamp(info.outlineLevel, 0, 7));
+    if (info.collapsed) out += " collapsed=\"1\"";
     out += "/>";
   });
   return out + "</cols>";

@@ -1,4 +1,9 @@
-// Cell formats as the writer library's formats.
+// Cell formats as the writer library's formats, and the alignments the library changes put back.
+#include <map>
+#include <sstream>
+
+#include <pugixml.hpp>
+
 #include "platform/xl/files/xlsx_style_map.h"
 #include "platform/xl/files/xlsx_write.h"
 
@@ -112,6 +117,35 @@ lxw_format* FormatCache::GetDate(StyleId id, bool withTime) {
     Apply(cache[id], s, withTime ? BuiltinNumberFormat(22) : BuiltinNumberFormat(14), -1);
   }
   return cache[id];
+}
+
+bool KeepIndentedAlignments(std::string& stylesXml, const std::vector<SheetCells>& sheets, const StyleTable& table) {
+  std::map<int, const char*> kept;  // by cell format number: the alignment to write
+  std::map<int, StyleId> byXf;
+  for (const SheetCells& cells : sheets) cells.CollectFormats(byXf);
+  for (const auto& [xf, style] : byXf) {
+    const CellStyle& s = table.Get(style);
+    if (s.indent <= 0 || s.horizontal == xlLeft || s.horizontal == xlRight || s.horizontal == xlDistributed) continue;
+    if (const AlignEntry* h = HorizontalByValue(s.horizontal)) kept[xf] = h->name;
+  }
+  pugi::xml_document doc;
+  if (kept.empty() ||
+      !doc.load_buffer(stylesXml.data(), stylesXml.size(), pugi::parse_default | pugi::parse_declaration))
+    return false;
+  int xf = 0;
+  for (pugi::xml_node x : doc.child("styleSheet").child("cellXfs").children("xf")) {
+    if (auto it = kept.find(xf++); it != kept.end()) {
+      pugi::xml_node alignment = x.child("alignment");
+      if (!alignment) alignment = x.append_child("alignment");
+      pugi::xml_attribute horizontal = alignment.attribute("horizontal");
+      if (!horizontal) horizontal = alignment.prepend_attribute("horizontal");
+      horizontal = it->second;
+    }
+  }
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  stylesXml = out.str();
+  return true;
 }
 
 }  // namespace xl::xlsx

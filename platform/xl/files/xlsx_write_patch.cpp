@@ -174,6 +174,38 @@ zip_source_t* TextSource(zip_t* archive, const std::string& text) {
   return zip_source_buffer(archive, copy, text.size(), 1);
 }
 
+// The empty worksheet the writer library writes into a workbook without one (a workbook of chart
+// sheets alone), which the workbook does not have: its part goes from the package, and its type
+// and its title from the parts that name it (the workbook part leaves it out already).
+constexpr const char* kLibrarySheet = "xl/worksheets/sheet1.xml";
+
+void DropLibrarySheet(const ZipPackage& zip, std::map<std::string, std::string>& parts) {
+  const auto edit = [&](const std::string& name, const std::string& xml, const auto& change) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_declaration)) return;
+    change(doc);
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    parts[name] = out.str();
+  };
+  if (auto types = parts.find("[Content_Types].xml"); types != parts.end())
+    edit(types->first, types->second, [](pugi::xml_document& doc) {
+      pugi::xml_node root = doc.child("Types");
+      for (pugi::xml_node o : root.children("Override"))
+        if (std::string_view(o.attribute("PartName").value()) == std::string("/") + kLibrarySheet) {
+          root.remove_child(o);
+          return;
+        }
+    });
+  // The library's list of the workbook's worksheets, which names that sheet alone.
+  if (std::string app; zip.Read("docProps/app.xml", app))
+    edit("docProps/app.xml", app, [](pugi::xml_document& doc) {
+      pugi::xml_node root = doc.child("Properties");
+      root.remove_child("HeadingPairs");
+      root.remove_child("TitlesOfParts");
+    });
+}
+
 // The bytes a buffer source holds.
 bool TakeBytes(zip_source_t* buffer, std::string& out, std::string& error) {
   zip_stat_t st;
@@ -211,6 +243,7 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
     zip.Read("xl/styles.xml", stylesXml);
     const bool namedStyles = !wb.Carried().namedStyles.Empty();
     if (namedStyles) stylesXml = AddNamedStyles(stylesXml, wb.Carried().namedStyles);
+    const bool alignments = KeepIndentedAlignments(stylesXml, sheets, wb.Styles());
     const std::size_t dxfBase = DifferentialFormatCount(stylesXml);
     // The file's differential formats stay in their places, which tables, pivot tables and table
     // styles name; the conditional formats' join them.
@@ -236,8 +269,10 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
       if (name.starts_with("xl/comments") && name.ends_with(".xml") && !carriedParts.count(name) && zip.Read(name, xml))
         if (std::string kept = PatchCommentTexts(xml); kept != xml) carriedParts[name] = std::move(kept);
     }
-    if (!dxfs.empty() || namedStyles) carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
+    if (!dxfs.empty() || namedStyles || alignments)
+      carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
     if (!types.empty() && !carriedParts.count("[Content_Types].xml")) carriedParts["[Content_Types].xml"] = types;
+    if (sheets.empty()) DropLibrarySheet(zip, carriedParts);
   }
 
   // The sheet parts with their rows, compressed as they are made.
@@ -269,6 +304,9 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
   zip_error_fini(&err);
   zip_source_keep(buffer);
   bool ok = true;
+  if (sheets.empty())
+    if (const zip_int64_t old = zip_name_locate(archive, kLibrarySheet, 0); old >= 0)
+      zip_delete(archive, static_cast<zip_uint64_t>(old));
   for (std::size_t i = 0; ok && i < sheetParts.size(); ++i) {
     // The library's part goes and the finished one comes as a new entry, its bytes copied as they are.
     const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";

@@ -164,10 +164,12 @@ class SheetWriter {
     for (const auto& [cell, data] : sheet_.CommentMap()) {
       lxw_comment_options opt{};
       opt.visible = data.visible ? LXW_COMMENT_DISPLAY_VISIBLE : LXW_COMMENT_DISPLAY_HIDDEN;
-      opt.author = data.author.empty() ? nullptr : const_cast<char*>(data.author.c_str());
+      // The library escapes markup only: what a part cannot hold at all goes as escapes.
+      const std::string author = CharacterEscaped(data.author), text = CharacterEscaped(data.text);
+      opt.author = author.empty() ? nullptr : const_cast<char*>(author.c_str());
       opt.width = Pixels(data.width);
       opt.height = Pixels(data.height);
-      Check(worksheet_write_comment_opt(ws_, Row(cell.first), Col(cell.second), data.text.c_str(), &opt));
+      Check(worksheet_write_comment_opt(ws_, Row(cell.first), Col(cell.second), text.c_str(), &opt));
     }
   }
 

@@ -65,6 +65,7 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
     if (from.Contains(pos.first, pos.second)) comments.push_back({pos, data});
 
   // Clear what the parts replace in the destination.
+  if (parts & (kValues | kFormulas)) dst.DropFileMarksIn(to);
   CellStore& out = dst.Store();
   std::vector<std::pair<long, long>> old;
   out.ForEachIn(to, [&](const CellEntry& e) { old.push_back({e.row, e.col}); });

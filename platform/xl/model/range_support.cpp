@@ -27,10 +27,11 @@ std::string DateFormatFor(double serial) {
   return "yyyy/m/d h:mm";
 }
 
-// A cell written or cleared anew holds no array formula of the file any more.
+// A cell written or cleared anew holds no array formula of the file any more, nor the marks the
+// file gave its value.
 void DropArrayFormulasIn(Worksheet& ws, const Area& area) {
-  if (ws.ArrayFormulas().empty()) return;
   std::erase_if(ws.ArrayFormulas(), [&](const ArrayFormulaData& a) { return area.Contains(a.area.row1, a.area.col1); });
+  ws.DropFileMarksIn(area);
 }
 
 }  // namespace

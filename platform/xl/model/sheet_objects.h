@@ -51,11 +51,25 @@ struct ListObjectData {
 // An array formula: the formula of its area's top left cell gives the values of the whole area at
 // once. One a program spills by itself (a dynamic array) carries the index of its cell metadata
 // ("cm") in the workbook's metadata part, which the workbook carries; "" for an array formula of
-// the older kind.
+// the older kind. A what-if data table is held the same way: its cells keep the values last found
+// as constants, and its top left cell the attributes of the table (its input cells, its direction)
+// as the file gave them.
 struct ArrayFormulaData {
   Area area;
   std::string cellMetadata;
+  bool dataTable = false;
+  std::vector<std::pair<std::string, std::string>> dataTableAttributes;
   bool operator==(const ArrayFormulaData&) const = default;
+};
+
+// What a file says of a cell that the host keeps only to save it again: the index of its value's
+// metadata ("vm": a value of a rich type, such as a picture in the cell, described in the
+// workbook's metadata part) and whether its phonetic text is shown ("ph").
+struct CellFileMarks {
+  Area area;  // the cell
+  std::string valueMetadata;
+  bool showPhonetic = false;
+  bool operator==(const CellFileMarks&) const = default;
 };
 
 }  // namespace xl

@@ -111,6 +111,11 @@ void Worksheet::SetRowsHidden(long first, long last, bool hidden) {
 bool Worksheet::IsRowHidden(long row) const { return GetRowInfo(row).hidden; }
 bool Worksheet::IsColumnHidden(long col) const { return GetColumnInfo(col).hidden; }
 
+void Worksheet::DropFileMarksIn(const Area& area) {
+  std::erase_if(arrayFormulas_, [&](const ArrayFormulaData& a) { return a.dataTable && area.Intersects(a.area); });
+  std::erase_if(cellMarks_, [&](const CellFileMarks& m) { return area.Contains(m.area.row1, m.area.col1); });
+}
+
 const ArrayFormulaData* Worksheet::ArrayFormulaAt(long row, long col) const {
   for (const ArrayFormulaData& a : arrayFormulas_)
     if (a.area.row1 == row && a.area.col1 == col) return &a;
@@ -284,6 +289,7 @@ std::shared_ptr<Worksheet> Worksheet::CloneInto(const std::shared_ptr<StyleTable
   copy->standardHeight_ = standardHeight_;
   copy->defaults_ = defaults_;
   copy->arrayFormulas_ = arrayFormulas_;
+  copy->cellMarks_ = cellMarks_;
   copy->merges_ = merges_;
   copy->comments_ = comments_;
   copy->protection_ = protection_;

@@ -37,6 +37,7 @@ struct ColumnInfo {
   bool hidden = false;
   StyleId style = kDefaultStyle;
   int outlineLevel = 0;  // 0 to 7: how deep the column is grouped
+  bool collapsed = false;  // the group that ends next to the column is collapsed
   // The width as the file gave it, in the file's own units (-1: none), and whether the file called
   // it the column's own: a file keeps them while width is still the one read from them.
   double fileWidth = -1;
@@ -49,6 +50,7 @@ struct RowInfo {
   bool hidden = false;
   StyleId style = kDefaultStyle;
   int outlineLevel = 0;  // 0 to 7: how deep the row is grouped
+  bool collapsed = false;  // the group that ends next to the row is collapsed
   // A height the file gave without making it the row's own (the height its text took, -1: none): a
   // file keeps it so while height is still that one.
   double fittedHeight = -1;
@@ -133,6 +135,12 @@ class Worksheet : public Sheet {
   const std::vector<ArrayFormulaData>& ArrayFormulas() const { return arrayFormulas_; }
   // The array formula whose formula stands in a cell; nullptr when none does.
   const ArrayFormulaData* ArrayFormulaAt(long row, long col) const;
+  // The marks the file gave cells, in the order they were read.
+  std::vector<CellFileMarks>& CellMarks() { return cellMarks_; }
+  const std::vector<CellFileMarks>& CellMarks() const { return cellMarks_; }
+  // Cells given values anew: they keep no mark the file gave their values, and a data table
+  // written into is one no more (its cells keep their values as constants).
+  void DropFileMarksIn(const Area& area);
 
   // Merged areas, in the order they were made.
   const std::vector<Area>& MergedAreas() const { return merges_; }
@@ -262,6 +270,7 @@ class Worksheet : public Sheet {
   double standardHeight_ = kStandardRowHeight;
   SheetDefaults defaults_;
   std::vector<ArrayFormulaData> arrayFormulas_;
+  std::vector<CellFileMarks> cellMarks_;
   std::vector<Area> merges_;
   std::map<std::pair<long, long>, CommentData> comments_;
   ShapeList shapes_;

@@ -208,6 +208,12 @@ void MoveSheetObjects(std::vector<HyperlinkData>& links, std::optional<AutoFilte
   std::erase_if(tables, [&](ListObjectData& t) { return !MoveWholeArea(t.range, ax, lo, hi, at, n, insert, limit); });
 }
 
+// Moves the marks a file gave cells with their cells; those of deleted cells go.
+void MoveCellMarks(std::vector<CellFileMarks>& marks, const Axis& ax, long lo, long hi, long at, long n, bool insert,
+                   long limit) {
+  std::erase_if(marks, [&](CellFileMarks& m) { return !MoveWholeArea(m.area, ax, lo, hi, at, n, insert, limit); });
+}
+
 }  // namespace
 
 void Worksheet::ShowAllData() {
@@ -230,6 +236,7 @@ void Worksheet::InsertRowsAt(long row, long n, long col1, long col2) {
   MoveRuleAreas(validations_, Axis{true}, col1, col2, row, n, true, kMaxRows);
   MoveRuleAreas(formatConditions_, Axis{true}, col1, col2, row, n, true, kMaxRows);
   MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, Axis{true}, col1, col2, row, n, true, kMaxRows);
+  MoveCellMarks(cellMarks_, Axis{true}, col1, col2, row, n, true, kMaxRows);
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, true, kMaxRows);
     MoveShapes(shapes_, &Shape::topLeftRow, row, n, true);
@@ -246,6 +253,7 @@ void Worksheet::DeleteRowsAt(long row, long n, long col1, long col2) {
   MoveRuleAreas(validations_, Axis{true}, col1, col2, row, n, false, kMaxRows);
   MoveRuleAreas(formatConditions_, Axis{true}, col1, col2, row, n, false, kMaxRows);
   MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, Axis{true}, col1, col2, row, n, false, kMaxRows);
+  MoveCellMarks(cellMarks_, Axis{true}, col1, col2, row, n, false, kMaxRows);
   if (col1 == 1 && col2 == kMaxColumns) {
     MoveInfos(rows_, row, n, false, kMaxRows);
     MoveShapes(shapes_, &Shape::topLeftRow, row, n, false);
@@ -262,6 +270,7 @@ void Worksheet::InsertColumnsAt(long col, long n, long row1, long row2) {
   MoveRuleAreas(validations_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
   MoveRuleAreas(formatConditions_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
   MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
+  MoveCellMarks(cellMarks_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, true, kMaxColumns);
     MoveShapes(shapes_, &Shape::topLeftColumn, col, n, true);
@@ -278,6 +287,7 @@ void Worksheet::DeleteColumnsAt(long col, long n, long row1, long row2) {
   MoveRuleAreas(validations_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
   MoveRuleAreas(formatConditions_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
   MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
+  MoveCellMarks(cellMarks_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
   if (row1 == 1 && row2 == kMaxRows) {
     MoveInfos(columns_, col, n, false, kMaxColumns);
     MoveShapes(shapes_, &Shape::topLeftColumn, col, n, false);
