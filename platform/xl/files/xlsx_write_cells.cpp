@@ -271,7 +271,7 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
     out += '>';
   }
   if (!formula && c.type == Cell::kString) {
-    const std::string& text = store.Text(c);
+    const std::string_view text = store.Text(c);
     if (const CharacterRuns* runs = store.Runs(c)) {
       AppendRichText(out, text, *runs, sheet_.Styles().Get(c.style).font);
       out += "</c>";
