@@ -19,7 +19,6 @@
 #include "platform/hostapp/addin_loader.h"
 #include "platform/hostapp/host_session.h"
 #include "platform/hostapp/script_loop.h"
-#include "platform/system/huge_page_heap.h"
 #include "platform/system/machine.h"
 
 namespace {
@@ -109,7 +108,6 @@ bool Parse(int argc, char** argv, CommandLine& cl, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  sys::UseHugePageHeap(argv);
   CommandLine cl;
   std::string error;
   if (!Parse(argc, argv, cl, error)) {

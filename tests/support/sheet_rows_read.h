@@ -29,7 +29,7 @@ inline std::string SheetContent(const xl::Worksheet& sheet) {
     for (const xl::Cell& cell : row) {
       out += std::to_string(row.Row()) + "," + std::to_string(cell.col) + " type " + std::to_string(cell.type) +
              " style " + std::to_string(cell.style) + " ";
-      if (cell.type == xl::Cell::kString) out += "'" + store.Text(cell) + "'";
+      if (cell.type == xl::Cell::kString) out += "'" + std::string(store.Text(cell)) + "'";
       else if (cell.type == xl::Cell::kNumber || cell.type == xl::Cell::kDate) out += NumberText(cell.v.d);
       else out += std::to_string(cell.v.i);
       if (const std::string* formula = store.Formula(row.Row(), cell.col)) out += " formula " + *formula;

@@ -347,7 +347,11 @@ class SheetEvents : public XmlHandler, public RowSink {
   void Row(const ScannedRow& row, const ScannedCell* cells, std::size_t count) override {
     StartRow(row);
     CellStore& store = sheet_.Store();
-    store.ExpectRowCells(count);
+    // Room for the cells that may be stored: a listed cell without value, text or style is none.
+    std::size_t stored = 0;
+    for (const ScannedCell* c = cells; c != cells + count; ++c)
+      stored += c->value || c->text || (c->s && std::strcmp(c->s, "0") != 0);
+    store.ExpectRowCells(stored);
     for (const ScannedCell* c = cells; c != cells + count; ++c) {
       StartCell(*c);
       if (!cell_.wanted) continue;
@@ -362,7 +366,7 @@ class SheetEvents : public XmlHandler, public RowSink {
       }
       EndCell();
     }
-    store.ExpectRowCells(0);
+    store.EndRowCells(row_);
   }
 
   // Reads the settings once the part has ended; carried (when given) takes the elements the model

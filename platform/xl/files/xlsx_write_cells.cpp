@@ -365,7 +365,7 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
     if (!arrays_.empty()) WriteDataTable(out, row, c);
   }
   if (!formula && c.type == Cell::kString) {
-    const std::string& text = store.Text(c);
+    const std::string_view text = store.Text(c);
     if (const CharacterRuns* runs = store.Runs(c)) {
       AppendRichText(out, text, *runs, sheet_.Styles().Get(c.style).font);
       out += "</c>";

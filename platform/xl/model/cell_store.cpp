@@ -106,6 +106,22 @@ void CellRow::Reserve(std::size_t n) {
   cap_ = static_cast<std::uint16_t>(n);
 }
 
+void CellRow::Fit() {
+  if (cap_ == 0 || cap_ == size_) return;
+  if (size_ <= 1) {
+    Cell* cells = heap_;
+    if (size_) inline_ = cells[0];
+    std::free(cells);
+    cap_ = 0;
+    return;
+  }
+  // Shrinking in place: a failed realloc leaves the block as it was.
+  if (Cell* fitted = static_cast<Cell*>(std::realloc(heap_, sizeof(Cell) * size_))) {
+    heap_ = fitted;
+    cap_ = size_;
+  }
+}
+
 void CellRow::Erase(long col) {
   Cell* it = Find(col);
   if (!it) return;
@@ -147,6 +163,11 @@ Cell& CellStore::MakeCell(long row, long col) {
   return it->At(col);
 }
 
+void CellStore::EndRowCells(long row) {
+  expectedCells_ = 0;
+  if (!rows_.empty() && rows_.back().Row() == row) rows_.back().Fit();
+}
+
 void CellStore::EraseCell(long row, long col) {
   auto it = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
   if (it == rows_.end() || it->Row() != row) return;
@@ -158,34 +179,20 @@ void CellStore::EraseCell(long row, long col) {
   if (it->Empty()) rows_.erase(it);
 }
 
-std::uint32_t CellStore::AddString(std::string s) {
-  if (!freeStrings_.empty()) {
-    std::uint32_t slot = freeStrings_.back();
-    freeStrings_.pop_back();
-    strings_[slot] = std::move(s);
-    return slot;
-  }
-  strings_.push_back(std::move(s));
-  return static_cast<std::uint32_t>(strings_.size() - 1);
-}
-
 void CellStore::ReleaseString(Cell& cell) {
   if (cell.type != Cell::kString) return;
   if (!runs_.empty()) runs_.erase(cell.v.s);
-  strings_[cell.v.s].clear();
-  strings_[cell.v.s].shrink_to_fit();
-  freeStrings_.push_back(cell.v.s);
+  texts_.Release(cell.v.s);
   cell.type = Cell::kEmpty;
 }
 
-void CellStore::AssignText(Cell& cell, std::string text) {
-  text.shrink_to_fit();  // the pool keeps no room to grow
+void CellStore::AssignText(Cell& cell, std::string_view text) {
   if (cell.type == Cell::kString) {
-    strings_[cell.v.s] = std::move(text);
+    texts_.Set(cell.v.s, text);
     if (!runs_.empty()) runs_.erase(cell.v.s);
     return;
   }
-  cell.v.s = AddString(std::move(text));
+  cell.v.s = texts_.Add(text);
   cell.type = Cell::kString;
 }
 
@@ -222,7 +229,7 @@ vb::Variant CellStore::ValueOf(const Cell& c) const {
     case Cell::kCurrency: return vb::Variant(vb::CurrencyValue{c.v.i});
     case Cell::kDate: return vb::Variant::Date(c.v.d);
     case Cell::kBool: return vb::Variant(c.v.i != 0);
-    case Cell::kString: return vb::Variant(strings_[c.v.s]);
+    case Cell::kString: return vb::Variant(std::string(texts_.At(c.v.s)));
     case Cell::kError: return vb::Variant::Error(static_cast<int>(c.v.i));
     default: return vb::Variant();
   }
@@ -259,7 +266,7 @@ void CellStore::SetValue(long row, long col, const vb::Variant& value) {
   Assign(ConstantCell(row, col), value);
 }
 
-void CellStore::SetText(long row, long col, std::string text) { AssignText(ConstantCell(row, col), std::move(text)); }
+void CellStore::SetText(long row, long col, std::string text) { AssignText(ConstantCell(row, col), text); }
 
 Cell& CellStore::ConstantCell(long row, long col) {
   Cell& c = MakeCell(row, col);
@@ -312,8 +319,7 @@ void CellStore::Erase(long row, long col) { EraseCell(row, col); }
 
 void CellStore::Clear() {
   rows_.clear();
-  strings_.clear();
-  freeStrings_.clear();
+  texts_.Clear();
   formulas_.clear();
   runs_.clear();
 }
@@ -430,7 +436,7 @@ std::vector<CellStore::Loose> CellStore::Take(const Area& a) {
     const Cell* c = std::lower_bound(it->begin(), it->end(), a.col1, ColumnLess);
     for (; c != it->end() && c->col <= a.col2; ++c) {
       Loose l{it->Row(), c->col, *c, {}, {}, {}};
-      if (c->type == Cell::kString) l.text = strings_[c->v.s];
+      if (c->type == Cell::kString) l.text = texts_.At(c->v.s);
       if (const CharacterRuns* runs = Runs(*c)) l.runs = *runs;
       if (c->flags & Cell::kHasFormula) {
         auto f = formulas_.find(Key(it->Row(), c->col));
@@ -450,7 +456,7 @@ void CellStore::Put(std::vector<Loose>& cells) {
     c = l.cell;
     c.col = static_cast<std::uint16_t>(l.col);
     if (l.cell.type == Cell::kString) {
-      c.v.s = AddString(l.text);
+      c.v.s = texts_.Add(l.text);
       if (!l.runs.empty()) runs_[c.v.s] = std::move(l.runs);
     }
     if (l.cell.flags & Cell::kHasFormula) formulas_[Key(l.row, l.col)] = std::move(l.formula);

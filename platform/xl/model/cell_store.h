@@ -1,11 +1,10 @@
 // The cells of one worksheet, stored sparse and compact: rows in a sorted vector, each row a sorted
-// array of 16-byte cells (value or string slot, style index, column, type). Texts live in a string
-// pool and formula texts in a side map, so a numeric cell costs 16 bytes. Values are kept the way
+// array of 16-byte cells (value or text slot, style index, column, type). Texts live in a text pool
+// and formula texts in a side map, so a numeric cell costs 16 bytes. Values are kept the way
 // the host keeps them: whole numbers are Doubles, Null and Empty are no value.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -15,6 +14,7 @@
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/character_runs.h"
 #include "platform/xl/model/style.h"
+#include "platform/xl/model/text_pool.h"
 
 namespace xl {
 
@@ -60,6 +60,10 @@ class CellRow {
   void Erase(long col);
   // Makes room for n cells at once (a reader that knows how long the row is).
   void Reserve(std::size_t n);
+  // Gives back the room kept beyond the cells the row holds.
+  void Fit();
+  // The cells the row has room for without growing.
+  std::size_t Capacity() const { return cap_ ? cap_ : 1; }
 
  private:
   Cell* Data() { return cap_ ? heap_ : &inline_; }
@@ -98,7 +102,7 @@ class CellStore {
   // Sets a constant: the formula goes, the style stays. Empty (or Null) leaves a styled cell empty
   // and removes an unstyled one.
   void SetValue(long row, long col, const vb::Variant& value);
-  // Sets a text constant as SetValue does, taking the string rather than copying it.
+  // Sets a text constant as SetValue does.
   void SetText(long row, long col, std::string text);
   // Sets a formula with its last value.
   void SetFormula(long row, long col, const std::string& formula, const vb::Variant& value);
@@ -108,6 +112,9 @@ class CellStore {
   // The next row made after the last one starts with room for n cells: a reader that knows the
   // length of the row it is about to fill saves its regrowing.
   void ExpectRowCells(std::size_t n) { expectedCells_ = n; }
+  // Ends what ExpectRowCells began: row `row`, when made last, keeps no room beyond its cells (the
+  // count given may have held cells that were not stored).
+  void EndRowCells(long row);
   // Makes room for n rows at once (a reader told how many rows the sheet has), so that the rows
   // are not moved as they come.
   void ExpectRows(std::size_t n) { rows_.reserve(n); }
@@ -141,8 +148,8 @@ class CellStore {
   bool HasFormulas() const { return !formulas_.empty(); }
   // The rows as stored (each a sorted run of cells), for walkers that want no copies.
   const std::vector<CellRow>& Rows() const { return rows_; }
-  // The pool text of a string cell.
-  const std::string& Text(const Cell& cell) const { return strings_[cell.v.s]; }
+  // The pool text of a string cell; it stays valid until the store next changes.
+  std::string_view Text(const Cell& cell) const { return texts_.At(cell.v.s); }
   vb::Variant ValueOf(const Cell& cell) const;
 
   // The smallest area holding every stored cell (with a value or a style); false when none.
@@ -173,9 +180,8 @@ class CellStore {
   // The cell for a constant: made when missing, its formula gone.
   Cell& ConstantCell(long row, long col);
   void Assign(Cell& cell, const vb::Variant& value);
-  void AssignText(Cell& cell, std::string text);
+  void AssignText(Cell& cell, std::string_view text);
   void ReleaseString(Cell& cell);
-  std::uint32_t AddString(std::string s);
   CellEntry Entry(long row, const Cell& cell) const;
   // Lifts out every cell of area (when keep(row, col) says so), in store order.
   std::vector<Loose> Take(const Area& area);
@@ -189,9 +195,7 @@ class CellStore {
 
   std::vector<CellRow> rows_;
   std::size_t expectedCells_ = 0;  // see ExpectRowCells
-  // A deque: the pool grows by blocks, never moving the texts it holds nor keeping room to double.
-  std::deque<std::string> strings_;
-  std::vector<std::uint32_t> freeStrings_;
+  TextPool texts_;
   std::map<std::uint64_t, std::string> formulas_;
   std::map<std::uint32_t, CharacterRuns> runs_;  // by string slot
 };

@@ -68,6 +68,21 @@ TEST(QorhostTest, ReadsTheSameLinesFromStandardInput) {
   EXPECT_NE(run.err.find("line 4: expect A1 c"), std::string::npos) << run.err;
 }
 
+// The program runs as it is started, once: also when the dynamic loader is run with it, as a
+// profiler or a debugger of the loader starts it.
+TEST(QorhostTest, RunsWhenStartedThroughTheDynamicLoader) {
+  const fs::path loader = "/lib64/ld-linux-x86-64.so.2";
+  if (!fs::exists(loader)) GTEST_SKIP() << "no loader at " << loader;
+  qortest::TempMachine m;
+  const fs::path script = m.Root() / "loaded.qor";
+  std::ofstream(script) << "new\ntype A1 7\ndump A1\n";
+  auto run = qortest::RunBuiltProgram(
+      loader, {qortest::QorhostPath().string(), "--machine", m.Machine().string(), "--script", script.string()},
+      m.Program(), m.Root() / "work");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "7\n");
+}
+
 TEST(QorhostTest, ReportsLinesItCannotRun) {
   qortest::TempMachine m;
   const char* lines[] = {"frobnicate", "dump A1", "click Button10", "wait soon",

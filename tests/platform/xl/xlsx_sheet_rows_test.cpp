@@ -122,4 +122,35 @@ TEST(SheetRowsTest, ALargeSheetOfMixedRowsFillsAlikeBothWays) {
   EXPECT_NE(direct.find("20000,2 type 5 style 0 '文本<20000'\n"), std::string::npos);
 }
 
+// A row keeps room for the cells it holds, not for every cell it lists: rows of 16,384 listed
+// cells without a value (bare, of the default format, of a format that is the default) hold a few
+// cells each and keep room for those alone.
+TEST(SheetRowsTest, ARowKeepsRoomForTheCellsItHoldsNotForThoseItLists) {
+  std::string rows;
+  const char* listed[] = {"<c/>", "<c s=\"0\"/>", "<c s=\"2\"/>"};
+  for (int r = 1; r <= 3; ++r) {
+    rows += "<row r=\"" + std::to_string(r) + "\"><c><v>1</v></c><c s=\"1\"/>";
+    for (int i = 3; i <= xl::kMaxColumns; ++i) rows += listed[r - 1];
+    rows += "</row>";
+  }
+  const std::string archive = qortest::ZipArchive({qortest::StoredEntry("sheet.xml", Part(rows))});
+  for (RowReading reading : {RowReading::kDirect, RowReading::kEvents}) {
+    xl::xlsx::ZipPackage zip;
+    std::string error;
+    ASSERT_TRUE(zip.OpenBytes(archive, error)) << error;
+    xl::xlsx::ReadStyles styles;
+    styles.ids = {xl::kDefaultStyle, 3, xl::kDefaultStyle};
+    styles.dateXf = {false, false, false};
+    styles.theme = xl::xlsx::ReadThemeColors("");
+    xl::Worksheet sheet;
+    ASSERT_TRUE(xl::xlsx::ReadSheetPart(zip, "sheet.xml", xl::xlsx::SharedStrings(), styles, sheet, error, nullptr, reading))
+        << error;
+    ASSERT_EQ(sheet.Store().Rows().size(), 3u);
+    for (const xl::CellRow& row : sheet.Store().Rows()) {
+      EXPECT_EQ(row.Size(), 2u) << row.Row();
+      EXPECT_EQ(row.Capacity(), 2u) << row.Row();
+    }
+  }
+}
+
 }  // namespace
