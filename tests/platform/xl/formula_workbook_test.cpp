@@ -17,8 +17,8 @@ TEST(FormulaWorkbookTest, SeesSheetsNamesAndFormulaCellsOfTheWorkbook) {
   // A formula whose value is not known yet is evaluated when another formula needs it.
   data.Store().SetFormula(4, 1, "=SUM(A1:A3)", vb::Variant());
   main.Store().SetFormula(1, 1, "=数据!A4/2", vb::Variant());
-  wb.Names().push_back({"Rate", "=0.5", 0, true});
-  wb.Names().push_back({"Rate", "=2", 2, true});  // the same name on sheet 数据 only
+  wb.Names().push_back({"Rate", "=0.5", 0, true, ""});
+  wb.Names().push_back({"Rate", "=2", 2, true, ""});  // the same name on sheet 数据 only
 
   EXPECT_EQ(EvaluateFormula(main, 2, 1, "=A1+1"), vb::Variant(31.0));
   EXPECT_EQ(EvaluateFormula(main, 2, 1, "=SUM('数据'!A:A)"), vb::Variant(120.0));

@@ -108,9 +108,9 @@ void BuildRichBook(Workbook& wb) {
   AddSheet(wb, "Secret").SetVisibleUnchecked(xlSheetVeryHidden);
   wb.SetActiveSheetIndex(2);
   wb.SetProtectStructure(true);
-  wb.Names().push_back({"Total", "=数据!$A$1:$A$3", 0, true});
-  wb.Names().push_back({"Local", "=数据!$B$1", 1, true});
-  wb.Names().push_back({"Internal", "=数据!$C$1", 0, false});
+  wb.Names().push_back({"Total", "=数据!$A$1:$A$3", 0, true, ""});
+  wb.Names().push_back({"Local", "=数据!$B$1", 1, true, ""});
+  wb.Names().push_back({"Internal", "=数据!$C$1", 0, false, ""});
 }
 
 class XlsxIoTest : public ::testing::Test {
