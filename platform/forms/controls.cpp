@@ -8,6 +8,7 @@
 #include "platform/system/clock.h"
 #include "platform/vb/compare.h"
 #include "platform/vb/errors.h"
+#include "platform/vb/strings.h"
 
 namespace forms {
 
@@ -80,6 +81,14 @@ TextBox::TextBox(Form* form, std::string name, int index)
       Text(this, "", [this](const std::string&) { Change.Raise(); }) {
   BackColor.SetQuietly(vbWindowBackground);
   ForeColor.SetQuietly(vbWindowText);
+}
+
+std::string TextBox::ShownText() const {
+  if (PasswordChar().empty()) return Text();
+  const std::string mask = vb::Left(PasswordChar(), 1);
+  std::string out;
+  for (long i = vb::Len(Text()); i > 0; --i) out += mask;
+  return out;
 }
 
 // ---- lists ----

@@ -74,6 +74,8 @@ class TextBox : public Control {
   Property<std::string> PasswordChar{this};
   Property<long> SelStart{this, 0};
   Property<long> SelLength{this, 0};
+  // The text as the box shows it: a password box shows its mask character once for each character.
+  std::string ShownText() const;
 };
 
 // What ComboBox and ListBox share: the list entries with their item data and the current entry.

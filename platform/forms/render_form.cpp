@@ -57,17 +57,6 @@ double ContrastRatio(long a, long b) {
 // The contrast ordinary text needs to be read with ease.
 constexpr double kReadableContrast = 4.5;
 
-// Pixels of a text's characters that a password box shows in place of each.
-std::string Masked(const std::string& text, const std::string& mask) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char ch = static_cast<unsigned char>(text[i]);
-    i += ch < 0x80 ? 1 : ch < 0xE0 ? 2 : ch < 0xF0 ? 3 : 4;
-    out += mask.substr(0, 1);
-  }
-  return out;
-}
-
 class FormPainter {
  public:
   FormPainter(const Form& form, print::PageCanvas& canvas) : form_(form), canvas_(canvas) {}
@@ -269,7 +258,7 @@ class FormPainter {
     print::TextStyle style = Style(box.Font, TextColour(box));
     style.wrap = box.MultiLine();
     style.align = AlignOf(box.Alignment());
-    const std::string shown = box.PasswordChar().empty() ? box.Text() : Masked(box.Text(), box.PasswordChar());
+    const std::string shown = box.ShownText();
     canvas_.TextInBox(shown, style, x + border, y + border, w - 2 * border, h - 2 * border,
                       box.MultiLine() ? print::VerticalAlign::Top : print::VerticalAlign::Center,
                       TextBoxInset(box.BorderStyle()) - border);

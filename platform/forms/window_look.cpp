@@ -16,7 +16,7 @@ namespace {
 // What a person reads on a control: a caption, a box's text, a list's current entry.
 std::string ShownText(const Control& control) {
   if (const auto* label = dynamic_cast<const Label*>(&control)) return label->Caption();
-  if (const auto* text = dynamic_cast<const TextBox*>(&control)) return text->Text();
+  if (const auto* text = dynamic_cast<const TextBox*>(&control)) return text->ShownText();
   if (const auto* button = dynamic_cast<const CommandButton*>(&control)) return button->Caption();
   if (const auto* check = dynamic_cast<const CheckBox*>(&control)) return check->Caption();
   if (const auto* option = dynamic_cast<const OptionButton*>(&control)) return option->Caption();

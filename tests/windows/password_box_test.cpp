@@ -1,5 +1,6 @@
 // A password typed into the login window is drawn as its masks, one for each character typed, and
-// never as the text: the window looks exactly as it would with the masks typed as plain text.
+// never as the text: the window looks exactly as it would with the masks typed as plain text, and
+// `look` reads the masks off it.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -58,6 +59,10 @@ TEST(PasswordBoxTest, ATypedPasswordShowsOneMaskForEachCharacterAndNeverItsText)
     ASSERT_EQ(box.Text(), c.password);
     const std::vector<std::uint32_t> typed = Snapshot(login, machine.Root() / "typed.png");
     ASSERT_FALSE(typed.empty());
+    // What `look` reads off the box is what the window shows: the masks.
+    const std::string look = forms::LookLine(login.Name(), "txtPassword", box);
+    EXPECT_NE(look.find(c.masks), std::string::npos) << look;
+    EXPECT_EQ(look.find(c.password), std::string::npos) << look;
     // The same box without a mask, holding the masks, then the password, as plain text.
     box.PasswordChar = "";
     box.Text = c.masks;
