@@ -43,15 +43,7 @@ class XlsxDialectTest : public ::testing::Test {
   }
   // A package that must be refused as the host refuses a file it cannot read.
   void ExpectRefused(const std::string& name, const std::string& bytes) {
-    const long before = app_.Workbooks().Count();
-    try {
-      Open(name, bytes);
-      ADD_FAILURE() << name << " opened";
-    } catch (const HostError& e) {
-      EXPECT_EQ(std::string(e.what()), "无法打开文件\"" + name +
-                                           "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。");
-    }
-    EXPECT_EQ(app_.Workbooks().Count(), before) << name;
+    xltest::ExpectOpenRefused(app_, Write(name, bytes));
   }
 
   qortest::TempMachine machine_;

@@ -2,6 +2,8 @@
 // own Python, the parts of a written package, and LibreOffice converting workbooks.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,7 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
 #include "platform/xl/model/workbook.h"
+#include "platform/xl/model/workbooks.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/support/temp_machine.h"
@@ -26,6 +31,21 @@ inline xl::Worksheet& AddSheet(xl::Workbook& wb, const std::string& name) {
 
 inline const xl::Worksheet& At(const xl::Workbook& wb, long index) {
   return dynamic_cast<const xl::Worksheet&>(wb.SheetAt(index));
+}
+
+// Opening the file is refused as the host refuses a file it cannot read: its message, and no
+// workbook added.
+inline void ExpectOpenRefused(xl::Application& app, const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  const long before = app.Workbooks().Count();
+  try {
+    app.Workbooks().Open(file);
+    ADD_FAILURE() << name << " opened";
+  } catch (const xl::HostError& e) {
+    EXPECT_EQ(std::string(e.what()), "无法打开文件\"" + name +
+                                         "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。");
+  }
+  EXPECT_EQ(app.Workbooks().Count(), before) << name;
 }
 
 // Debian's Python, which has python3-openpyxl (the first python3 on the PATH may not).
