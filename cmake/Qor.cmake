@@ -69,9 +69,12 @@ function(qor_drawn_program_data)
   endif()
   set_target_properties(${D_TOOL} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   list(TRANSFORM D_FILES PREPEND ${QOR_PROGRAM_DATA_DIR}/ OUTPUT_VARIABLE built)
+  # In the sanitizer build the tool's leaks are checked as the tests' are: the system libraries' own
+  # (fontconfig's caches) left out by the same suppressions.
   add_custom_command(
     OUTPUT ${built}
-    COMMAND ${D_TOOL} ${QOR_PROGRAM_DATA_DIR}
+    COMMAND ${CMAKE_COMMAND} -E env LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp
+            ${D_TOOL} ${QOR_PROGRAM_DATA_DIR}
     DEPENDS ${D_TOOL}
     COMMENT "${D_COMMENT}"
     VERBATIM)
