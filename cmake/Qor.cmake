@@ -74,7 +74,7 @@ function(qor_drawn_program_data)
   add_custom_command(
     OUTPUT ${built}
     COMMAND ${CMAKE_COMMAND} -E env LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp
-            ${D_TOOL} ${QOR_PROGRAM_DATA_DIR}
+            $<TARGET_FILE:${D_TOOL}> ${QOR_PROGRAM_DATA_DIR}
     DEPENDS ${D_TOOL}
     COMMENT "${D_COMMENT}"
     VERBATIM)
