@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -95,8 +96,9 @@ TEST_F(XlsxDamagedTest, PartsThatCannotBeReadRefuseTheFile) {
       {"declaring less than it holds", [](qortest::ZipEntry& e) { e.size -= 10; }},
       {"declaring more than the file holds", [](qortest::ZipEntry& e) { e.size = std::uint64_t{60} << 20; }},
   };
-  rusage before{};
-  getrusage(RUSAGE_SELF, &before);
+  // The most the peak memory grew over one open of a part that claims more than the file holds
+  // (measured open by open: the sanitizer build keeps freed memory a while).
+  long grown = 0;
   for (const char* part : parts) {
     // Bad XML: the end of the part cut off, and a tag left open.
     for (const std::string& broken : {std::string("cut"), std::string("open")}) {
@@ -115,12 +117,16 @@ TEST_F(XlsxDamagedTest, PartsThatCannotBeReadRefuseTheFile) {
         entries.push_back(qortest::DeflatedEntry(p.name, p.content));
         if (p.name == part) damage(entries.back());
       }
+      rusage before{};
+      getrusage(RUSAGE_SELF, &before);
       ExpectRefused("misstated.xlsx", qortest::ZipArchive(entries));
+      rusage after{};
+      getrusage(RUSAGE_SELF, &after);
+      if (what == std::string("declaring more than the file holds"))
+        grown = std::max(grown, after.ru_maxrss - before.ru_maxrss);
     }
   }
-  rusage after{};
-  getrusage(RUSAGE_SELF, &after);
-  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 48 * 1024) << "room was made for a size the file cannot hold";
+  EXPECT_LT(grown, 48 * 1024) << "room was made for a size the file cannot hold";
 }
 
 // Two entries of one name, or of names that differ only in letter case, refuse the package: this
