@@ -274,18 +274,6 @@ void InPicture(const SeenWindow& w, const Png& png, const SeenControl& c, long& 
   }
 }
 
-// The longest run of pixels in a row of the box that differ from the colour at its top left corner.
-long LongestRun(const Png& png, long x, long y, long w, long h) {
-  const unsigned back = png.At(x, y);
-  long longest = 0;
-  for (long r = y; r < std::min<long>(png.Height(), y + h); ++r)
-    for (long c = x, run = 0; c < std::min<long>(png.Width(), x + w); ++c) {
-      run = png.At(c, r) != back ? run + 1 : 0;
-      longest = std::max(longest, run);
-    }
-  return longest;
-}
-
 // What the snapshot leaves out of a window, one line each: a line (a shape of no height or width)
 // not drawn along its length, a scroll bar without an arrow in each of its end buttons, an
 // underlined caption without its underline.
@@ -328,7 +316,7 @@ std::vector<std::string> Undrawn(const SeenWindow& w, const Png& png) {
     if (c.kind == "Label" && c.flags.count("underline") && !c.text.empty()) {
       // A row under the text as long as most of it.
       const long text = std::min(TextWidth(c), c.width);
-      if (LongestRun(png, x, y, c.width, c.height) < text * 4 / 5)
+      if (png.LongestRunIn(x, y, c.width, c.height) < text * 4 / 5)
         faults.push_back(where + " is drawn without its underline");
     }
   }

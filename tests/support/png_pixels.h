@@ -55,6 +55,17 @@ class Png {
         if (Dark(At(c, r), limit)) return r - y;
     return -1;
   }
+  // The longest run of pixels in a row of the box that differ from the colour at its top left corner.
+  long LongestRunIn(long x, long y, long w, long h) const {
+    const unsigned back = At(x, y);
+    long longest = 0;
+    for (long r = y; r < std::min<long>(Height(), y + h); ++r)
+      for (long c = x, run = 0; c < std::min<long>(Width(), x + w); ++c) {
+        run = At(c, r) != back ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+    return longest;
+  }
   // The pixels of a box, row by row.
   std::vector<unsigned> Box(long x, long y, long w, long h) const {
     std::vector<unsigned> out;

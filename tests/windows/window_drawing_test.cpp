@@ -77,16 +77,10 @@ TEST(WindowDrawingTest, TheDynamicListSeparatorsAndTheCalendarsWeekdayLineAreDra
   EXPECT_GE(across, grid.w - 8);
 }
 
-// The longest run of pixels in a row of the box that differ from the colour at its top left corner.
-long LongestRun(const qortest::Png& png, const WindowShot::Box& at) {
-  const unsigned back = png.At(at.x, at.y);
-  long longest = 0;
-  for (long r = at.y; r < at.y + at.h; ++r)
-    for (long c = at.x, run = 0; c < at.x + at.w; ++c) {
-      run = png.At(c, r) != back ? run + 1 : 0;
-      longest = std::max(longest, run);
-    }
-  return longest;
+// The longest run of ink across a row of the control's box in the shot.
+long RunIn(const WindowShot& shot, const forms::Control& c) {
+  const WindowShot::Box at = shot.Of(c);
+  return shot.Pixels().LongestRunIn(at.x, at.y, at.w, at.h);
 }
 
 TEST(WindowDrawingTest, TheAboutWindowsLinksAreDrawnAndPrintedUnderlined) {
@@ -100,12 +94,12 @@ TEST(WindowDrawingTest, TheAboutWindowsLinksAreDrawnAndPrintedUnderlined) {
   for (const forms::Label* link : {&about.Label2, &about.Label5, &about.Label9}) {
     EXPECT_NE(forms::LookDetail(*link).find(" underline "), std::string::npos) << forms::LookDetail(*link);
     // A line under the text along all of it.
-    EXPECT_GE(LongestRun(shot.Pixels(), shot.Of(*link)), link->Width() / forms::TwipsPerPixelX() - 2)
+    EXPECT_GE(RunIn(shot, *link), link->Width() / forms::TwipsPerPixelX() - 2)
         << link->FullName();
   }
   // The mail address is blue too, but no link.
   EXPECT_EQ(forms::LookDetail(about.Label4).find(" underline"), std::string::npos);
-  EXPECT_LT(LongestRun(shot.Pixels(), shot.Of(about.Label4)), about.Label4.Width() / forms::TwipsPerPixelX() / 2);
+  EXPECT_LT(RunIn(shot, about.Label4), about.Label4.Width() / forms::TwipsPerPixelX() / 2);
 }
 
 }  // namespace

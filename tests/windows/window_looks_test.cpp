@@ -8,7 +8,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -128,15 +127,6 @@ TEST(WindowLooksTest, ThePrintDialogsCaptionsAreInTheirWindowsFont) {
   }
 }
 
-// The relative luminance of a colour 0xRRGGBB (sRGB), 0 black to 1 white.
-double Luminance(std::uint32_t rgb) {
-  auto channel = [](unsigned v) {
-    const double c = v / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) + 0.0722 * channel(rgb & 0xFF);
-}
-
 TEST(WindowLooksTest, TheAboutWindowsProductNameStandsOutOfItsBanner) {
   qortest::TempMachine machine(true);
   forms::ScriptDriver driver;
@@ -166,12 +156,12 @@ TEST(WindowLooksTest, TheAboutWindowsProductNameStandsOutOfItsBanner) {
   long light = 0;
   for (long y = oy + name.Top() / ty; y < oy + (name.Top() + name.Height()) / ty; ++y)
     for (long x = ox + name.Left() / tx; x < ox + (name.Left() + name.Width()) / tx; ++x) {
-      const double l = Luminance(at(x, y));
+      const double l = qortest::Png::Luminance(at(x, y));
       darkest = std::min(darkest, l);
       lightest = std::max(lightest, l);
       light += l > 0.8;
     }
-  const double corner = Luminance(at(ox + 2, oy + 2));
+  const double corner = qortest::Png::Luminance(at(ox + 2, oy + 2));
   cairo_surface_destroy(png);
   // The contrast ratio of the web's accessibility rules; 4.5 is enough for ordinary text.
   EXPECT_GE((lightest + 0.05) / (darkest + 0.05), 7.0);
