@@ -1,3 +1,19 @@
+# The standard library headers most units include. They are compiled once into a precompiled header
+# that every library of qor_library reuses (and the tests' header holds them too): parsing them again
+# for each of some five hundred library units was a fifth of what the libraries cost to compile.
+set(QOR_STD_HEADERS
+  <algorithm> <chrono> <cstdint> <filesystem> <fstream> <functional> <map> <memory> <optional> <set>
+  <sstream> <string> <vector>)
+
+# qor_precompiled_std(NAME) makes the library NAME whose precompiled header holds QOR_STD_HEADERS,
+# compiled with the options of the calling folder, for libraries to reuse.
+function(qor_precompiled_std name)
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp CONTENT "")
+  add_library(${name} STATIC ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  target_precompile_headers(${name} PRIVATE ${QOR_STD_HEADERS})
+endfunction()
+qor_precompiled_std(qor_libpch)
+
 # qor_library(NAME [DEPS lib...]) builds every .cpp of the calling folder into one static library.
 function(qor_library name)
   cmake_parse_arguments(Q "" "" "DEPS;SOURCES" ${ARGN})
@@ -7,6 +23,7 @@ function(qor_library name)
   add_library(${name} STATIC ${Q_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${Q_DEPS})
+  target_precompile_headers(${name} REUSE_FROM qor_libpch)
 endfunction()
 
 # qor_test(NAME [DEPS lib...]) builds every .cpp of the calling folder into one GoogleTest program.

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   "$@"
-  build-essential clang libclang-rt-14-dev cmake ninja-build pkg-config ccache
+  build-essential clang libclang-rt-14-dev lld cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev libexpat1-dev libzip-dev libxlsxwriter-dev zlib1g-dev libdeflate-dev
   libgraphicsmagick++1-dev
