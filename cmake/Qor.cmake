@@ -11,6 +11,8 @@ function(qor_precompiled_std name)
   file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp CONTENT "")
   add_library(${name} STATIC ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
   target_precompile_headers(${name} PRIVATE ${QOR_STD_HEADERS})
+  # Without a time stamp in it the header can be taken from the compiler cache.
+  target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
 endfunction()
 qor_precompiled_std(qor_libpch)
 
