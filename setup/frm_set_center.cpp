@@ -61,6 +61,7 @@ std::string ProgramIconFile() { return ProgramFolder() + "QORRepair.ico"; }
 Frm_set_center::Frm_set_center() : Form("Frm_set_center") {
   RegisterProgramWindow(*this);
   Caption = "常规设置";
+  Icon = ProgramIconFile();
   SetClientSize(8415, 6405);
   BackColor = kAppWorkspace;
   Picture1.Move(0, 0, 1313, 6405);

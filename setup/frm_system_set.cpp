@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/about_window_style.h"
 #include "common/data_paths.h"
 #include "common/file_helpers.h"
 #include "common/reachability.h"
@@ -90,6 +91,7 @@ Frm_system_set::Frm_system_set() : Form("Frm_system_set") {
   Label15.Caption = "检查最新版本";
   Label15.ForeColor = 0xFF0000;
   Label15.Font.Underline = true;
+  about_style::HandPointer(Label15);
   for (int i : {1, 2}) {
     Image2(i).Picture = ExitFacePicture(i == 2);
     Image2(i).Visible = false;

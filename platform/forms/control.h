@@ -26,6 +26,7 @@ class Form;
 
 // System colours as VB writes them in a control's colour properties.
 inline constexpr long vbButtonFace = 0x8000000F;
+inline constexpr long vbButtonShadow = 0x80000010;
 inline constexpr long vbButtonText = 0x80000012;
 inline constexpr long vbWindowBackground = 0x80000005;
 inline constexpr long vbWindowText = 0x80000008;

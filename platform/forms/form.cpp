@@ -221,10 +221,15 @@ long Form::WindowStyleBits() const {
   if (BorderStyle() != 0) bits |= kStyleCaption;
   if (BorderStyle() == 2) bits |= kStyleThickFrame;
   if (ControlBox()) bits |= kStyleSysMenu;
-  if (ControlBox() && MaxButton()) bits |= kStyleMaximizeBox;
-  if (ControlBox() && MinButton()) bits |= kStyleMinimizeBox;
+  // A fixed dialog (and a tool window) has neither box, whatever its buttons say.
+  const bool boxes = ControlBox() && (BorderStyle() == 1 || BorderStyle() == 2);
+  if (boxes && MaxButton()) bits |= kStyleMaximizeBox;
+  if (boxes && MinButton()) bits |= kStyleMinimizeBox;
   return bits;
 }
+
+bool Form::HasMinimizeBox() const { return (WindowStyleBits() & kStyleMinimizeBox) != 0; }
+bool Form::HasMaximizeBox() const { return (WindowStyleBits() & kStyleMaximizeBox) != 0; }
 
 bool Form::HasSystemMenuCommand(long command) const {
   if (!ControlBox()) return false;

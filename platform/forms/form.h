@@ -60,6 +60,9 @@ class Form : public PropertyOwner {
   Property<std::string> Tag{this};
   // The file of the picture drawn at the top left of the client area, under the controls; empty: none.
   Property<std::string> Picture{this};
+  // The file of the window's icon, shown at the left of its caption bar when it has a control box
+  // and is no fixed dialog (which shows none); empty: none.
+  Property<std::string> Icon{this};
   ::forms::Font Font;
 
   // A window with a border has a caption bar, unless it has neither a caption nor a control box.
@@ -113,10 +116,14 @@ class Form : public PropertyOwner {
   Form* ActiveMdiChild() const;
 
   // What the window system keeps of the window and the calls on it change: its style bits
-  // (GetWindowLong / SetWindowLong with GWL_STYLE; at first those its border and buttons give), the
+  // (GetWindowLong / SetWindowLong with GWL_STYLE; at first those its border and buttons give: a
+  // minimise or maximise box only on a window of a single or sizable border with a control box), the
   // commands of its system menu (RemoveMenu by command), and the flashes of its caption.
   long WindowStyleBits() const;
   void SetWindowStyleBits(long bits) { styleBits_ = bits; styleSet_ = true; }
+  // The minimise and maximise boxes of the caption bar, as the style bits keep them.
+  bool HasMinimizeBox() const;
+  bool HasMaximizeBox() const;
   bool HasSystemMenuCommand(long command) const;
   // False when the menu has no such command.
   bool RemoveSystemMenuCommand(long command);

@@ -25,6 +25,8 @@ print::Colour Rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0
 // The window frame's colours and sizes, in pixels (the frame Form::ScaleWidth takes off).
 constexpr double kFramePixels = 3;
 constexpr double kCaptionPixels = 23;
+constexpr double kCaptionButtonPixels = 32;  // each box of the caption bar, from its right end
+constexpr double kIconPixels = 16;
 const print::Colour kFrameEdge = Rgb(100, 100, 100);
 const print::Colour kControlEdge = Rgb(122, 122, 122);
 const print::Colour kButtonEdge = Rgb(173, 173, 173);
@@ -94,20 +96,63 @@ class FormPainter {
   double Px(double twips) const { return twips / TwipsPerPixelX(); }
   double Py(double twips) const { return twips / TwipsPerPixelY(); }
 
-  // The border of a window with a border and its caption bar, if it has one: its caption text and,
-  // with a control box, the close box.
+  // The border of a window with a border and its caption bar, if it has one: with a control box its
+  // icon at the left (none on a fixed dialog) and at the right its close box and, where the window
+  // keeps either, its maximise (or restore) and minimise boxes, the one it lacks greyed as the system
+  // draws it; its caption text between.
   void PaintFrame(double w, double h) {
     canvas_.Fill(0, 0, w, h, print::VbColour(GetSysColor(2)));
     canvas_.Rectangle(0.5, 0.5, w - 1, h - 1, 1, kFrameEdge);
     if (!form_.HasCaptionBar()) return;
+    double left = kFramePixels + 4, right = w - kFramePixels;
+    const double cy = kFramePixels + kCaptionPixels / 2;
+    if (form_.ControlBox()) {
+      if (!form_.Icon().empty() && form_.BorderStyle() != 3) {
+        PaintPicture(form_.Icon(), left, std::round(cy - kIconPixels / 2), kIconPixels, kIconPixels);
+        left += kIconPixels + 4;
+      }
+      right -= kCaptionButtonPixels;
+      CaptionButton(right + kCaptionButtonPixels / 2, cy, CaptionBox::Close, true);
+      if (form_.HasMinimizeBox() || form_.HasMaximizeBox()) {
+        right -= kCaptionButtonPixels;
+        CaptionButton(right + kCaptionButtonPixels / 2, cy,
+                      form_.WindowState() == vbMaximized ? CaptionBox::Restore : CaptionBox::Maximise,
+                      form_.HasMaximizeBox());
+        right -= kCaptionButtonPixels;
+        CaptionButton(right + kCaptionButtonPixels / 2, cy, CaptionBox::Minimise, form_.HasMinimizeBox());
+      }
+    }
     print::TextStyle style = Style(Font{}, 0);
     style.colour = print::VbColour(GetSysColor(9));
-    canvas_.TextInBox(form_.Caption(), style, kFramePixels + 4, kFramePixels, w - 2 * kFramePixels - 30, kCaptionPixels,
+    canvas_.TextInBox(form_.Caption(), style, left, kFramePixels, std::max(0.0, right - left), kCaptionPixels,
                       print::VerticalAlign::Center, 2);
-    if (form_.ControlBox()) {
-      const double cx = w - kFramePixels - 16, cy = kFramePixels + kCaptionPixels / 2;
-      canvas_.Line(cx - 4, cy - 4, cx + 4, cy + 4, 1.2, kMark);
-      canvas_.Line(cx - 4, cy + 4, cx + 4, cy - 4, 1.2, kMark);
+  }
+
+  enum class CaptionBox { Minimise, Maximise, Restore, Close };
+
+  // The glyph of a box of the caption bar, centred at (cx, cy): dark, or grey when the window lacks
+  // the box.
+  void CaptionButton(double cx, double cy, CaptionBox box, bool enabled) {
+    const print::Colour ink = enabled ? kMark : ColourOf(vbGrayText);
+    // The square glyphs on whole pixels, so that their lines are crisp.
+    if (box != CaptionBox::Close) {
+      cx = std::floor(cx);
+      cy = std::floor(cy);
+    }
+    switch (box) {
+      case CaptionBox::Minimise: canvas_.Fill(cx - 5, cy, 10, 1, ink); break;
+      case CaptionBox::Maximise: canvas_.Rectangle(cx - 4.5, cy - 4.5, 9, 9, 1, ink); break;
+      case CaptionBox::Restore:
+        canvas_.Rectangle(cx - 4.5, cy - 2.5, 7, 7, 1, ink);
+        canvas_.Line(cx - 2.5, cy - 2.5, cx - 2.5, cy - 4.5, 1, ink);
+        canvas_.Line(cx - 3, cy - 4.5, cx + 4.5, cy - 4.5, 1, ink);
+        canvas_.Line(cx + 4.5, cy - 5, cx + 4.5, cy + 2.5, 1, ink);
+        canvas_.Line(cx + 5, cy + 2.5, cx + 2.5, cy + 2.5, 1, ink);
+        break;
+      case CaptionBox::Close:
+        canvas_.Line(cx - 4, cy - 4, cx + 4, cy + 4, 1.2, ink);
+        canvas_.Line(cx - 4, cy + 4, cx + 4, cy - 4, 1.2, ink);
+        break;
     }
   }
 
@@ -153,9 +198,11 @@ class FormPainter {
                  ColourOf(colour));
   }
 
-  // A one-pixel edge just inside the control.
+  // A one-pixel edge just inside the whole pixels the control covers (those its clip keeps), so
+  // that all four edges show wherever its twips fall between pixels.
   void Edge(double x, double y, double w, double h, print::Colour colour) {
-    canvas_.Rectangle(std::round(x) + 0.5, std::round(y) + 0.5, std::round(w) - 1, std::round(h) - 1, 1, colour);
+    const double left = std::round(x), top = std::round(y);
+    canvas_.Rectangle(left + 0.5, top + 0.5, std::round(x + w) - left - 1, std::round(y + h) - top - 1, 1, colour);
   }
 
   // A control's text colour: grey while it is disabled, unless grey is hard to read on its back
@@ -281,15 +328,17 @@ class FormPainter {
     canvas_.TextInBox(button.Caption(), style, x, y, w, h, print::VerticalAlign::Center, 3);
   }
 
-  // The square of a check box or list entry, 13 pixels, with its tick or its grey fill.
-  void TickBox(double x, double y, int value) {
-    canvas_.Fill(x, y, 13, 13, Rgb(255, 255, 255));
-    canvas_.Rectangle(x + 0.5, y + 0.5, 12, 12, 1, kMark);
+  // The square of a check box or list entry, 13 pixels, with its tick or its grey fill; a disabled
+  // one is greyed whole, its square on the button face, its edge and tick grey.
+  void TickBox(double x, double y, int value, bool enabled) {
+    const print::Colour ink = enabled ? kMark : ColourOf(vbGrayText);
+    canvas_.Fill(x, y, 13, 13, enabled ? Rgb(255, 255, 255) : ColourOf(vbButtonFace));
+    canvas_.Rectangle(x + 0.5, y + 0.5, 12, 12, 1, enabled ? kMark : ColourOf(vbButtonShadow));
     if (value == vbChecked) {
-      canvas_.Line(x + 3, y + 6.5, x + 5.5, y + 9.5, 1.8, kMark);
-      canvas_.Line(x + 5.5, y + 9.5, x + 10, y + 3.5, 1.8, kMark);
+      canvas_.Line(x + 3, y + 6.5, x + 5.5, y + 9.5, 1.8, ink);
+      canvas_.Line(x + 5.5, y + 9.5, x + 10, y + 3.5, 1.8, ink);
     } else if (value == vbGrayed) {
-      canvas_.Fill(x + 3, y + 3, 7, 7, Rgb(128, 128, 128));
+      canvas_.Fill(x + 3, y + 3, 7, 7, enabled ? Rgb(128, 128, 128) : ColourOf(vbButtonShadow));
     }
   }
 
@@ -301,7 +350,7 @@ class FormPainter {
 
   void PaintCheck(const CheckBox& check, double x, double y, double w, double h) {
     FillWhole(x, y, w, h, check.BackColor());
-    TickBox(x, y + std::round((h - 13) / 2), check.Value());
+    TickBox(x, y + std::round((h - 13) / 2), check.Value(), check.Enabled());
     Caption(check, check.Caption(), x + 17, y, w - 17, h);
   }
 
@@ -355,15 +404,19 @@ class FormPainter {
     const double line = Py(LineHeightTwips(list.Font));
     const std::vector<double> columns = list.ColumnWidthPoints();
     const bool ticks = list.Style() == 1;
+    // A row of a tick list holds its box with room between it and the next one's, as the system's
+    // check lists draw them: 3 pixels between boxes, a pixel above and below the text.
+    const double row = ticks ? std::max(line + 2, 13.0 + 3) : line;
     double top = y + 1;
-    for (int i = std::max(0, list.TopIndex()); i < list.ListCount() && top < y + h; ++i, top += line) {
+    for (int i = std::max(0, list.TopIndex()); i < list.ListCount() && top < y + h; ++i, top += row) {
       const bool chosen = ticks ? i == list.ListIndex() : list.Selected(i);
       print::TextStyle style = Style(list.Font, chosen ? vbHighlightText : TextColour(list));
       style.wrap = false;
       double left = x + 1;
-      if (chosen) canvas_.Fill(left, top, w - 2, line, ColourOf(vbHighlight));
+      if (chosen) canvas_.Fill(left, top, w - 2, row, ColourOf(vbHighlight));
       if (ticks) {
-        TickBox(left + 1, top + (line - 13) / 2, list.Selected(i) ? vbChecked : vbUnchecked);
+        TickBox(std::round(left + 1), std::round(top + (row - 13) / 2), list.Selected(i) ? vbChecked : vbUnchecked,
+                list.Enabled());
         left += 16;
       }
       // Several columns: each text in its column's width (points at 96 DPI: 4/3 of a pixel).
@@ -371,11 +424,34 @@ class FormPainter {
       for (int k = 0; k < count; ++k) {
         const double cw = k < static_cast<int>(columns.size()) && columns[k] > 0 ? columns[k] * 4 / 3
                                                                                  : (x + w - left) / (count - k);
-        canvas_.TextInBox(list.List(i, k), style, left, top, cw, line, print::VerticalAlign::Center, 2);
+        PaintEntryText(list.List(i, k), style, left, top, cw, row);
         left += cw;
       }
     }
     Edge(x, y, w, h, kControlEdge);
+  }
+
+  // An entry's text in its column, 2 pixels in from its edges; the pieces after its tab characters
+  // at the list's tab stops (every 8 average characters: 4 ems), each where its text still fits the
+  // column when the stop would push it past the edge, though never over the piece before.
+  void PaintEntryText(const std::string& text, const print::TextStyle& style, double x, double y, double w, double h) {
+    constexpr double kInset = 2;
+    const double em = style.size, right = x + w - kInset;
+    double at = x + kInset, end = at;
+    std::size_t from = 0;
+    for (bool first = true;; first = false) {
+      const std::size_t tab = text.find('\t', from);
+      const std::string piece = text.substr(from, tab == std::string::npos ? std::string::npos : tab - from);
+      const double width = canvas_.Measure(piece, style, 0).width;
+      if (!first) {
+        const double stop = x + kInset + (std::floor((end - x - kInset) / (4 * em)) + 1) * 4 * em;
+        at = std::max(end + em / 2, std::min(stop, right - width));
+      }
+      canvas_.TextInBox(piece, style, at, y, std::max(0.0, right - at), h, print::VerticalAlign::Center, 0);
+      end = at + width;
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
   }
 
   void PaintFrameControl(const Frame& frame, double x, double y, double w, double h) {
@@ -383,8 +459,7 @@ class FormPainter {
     const double line = Py(LineHeightTwips(frame.Font));
     if (frame.BorderStyle() != 0) {
       const double top = frame.Caption().empty() ? 0 : std::round(line / 2);
-      canvas_.Rectangle(std::round(x) + 0.5, std::round(y + top) + 0.5, std::round(w) - 1, std::round(h - top) - 1, 1,
-                        kFrameLine);
+      Edge(x, std::round(y) + top, w, y + h - std::round(y) - top, kFrameLine);
     }
     if (frame.Caption().empty()) return;
     print::TextStyle style = Style(frame.Font, TextColour(frame));

@@ -7,6 +7,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/desktop.h"
 #include "platform/forms/form.h"
+#include "platform/forms/picture.h"
 #include "platform/forms/render_form.h"
 #include "platform/forms/script_driver.h"
 
@@ -54,8 +55,16 @@ std::string Number(double value) {
 
 const char* AlignName(int alignment) { return alignment == 1 ? "right" : alignment == 2 ? "centre" : "left"; }
 
+// The picture's file name; "missing" after it when no picture can be loaded from the path.
 std::string PictureName(const std::string& path) {
-  return path.empty() ? std::string() : " picture=" + Word(std::filesystem::path(path).filename().string());
+  if (path.empty()) return {};
+  std::string out = " picture=" + Word(std::filesystem::path(path).filename().string());
+  try {
+    LoadPicture(path);
+  } catch (...) {
+    out += " missing";
+  }
+  return out;
 }
 
 // What the kind of control adds to the detail line.
@@ -99,7 +108,8 @@ std::string KindDetail(const Control& c) {
   if (const auto* image = dynamic_cast<const Image*>(&c))
     return PictureName(image->Picture()) + (image->Stretch() ? " stretch" : "");
   if (const auto* shape = dynamic_cast<const Shape*>(&c))
-    return " border=" + Hex(shape->BorderColor()) + (shape->FillStyle() == 0 ? " fill=" + Hex(shape->FillColor()) : "");
+    return " border=" + Hex(shape->BorderColor()) + (shape->BorderStyle() == 0 ? " noborder" : "") +
+           (shape->FillStyle() == 0 ? " fill=" + Hex(shape->FillColor()) : "");
   if (const auto* bar = dynamic_cast<const ScrollBar*>(&c))
     return " value=" + std::to_string(bar->Value()) + " min=" + std::to_string(bar->Min()) +
            " max=" + std::to_string(bar->Max());
@@ -132,6 +142,8 @@ std::string LookDetail(const Control& c) {
   out += " colour=" + Hex(c.ForeColor()) + " back=" + Hex(c.BackColor());
   if (Transparent(c)) out += " transparent";
   out += c.Enabled() ? " enabled" : " disabled";
+  if (c.MousePointer() != 0) out += " pointer=" + std::to_string(c.MousePointer());
+  if (!c.MouseIcon().empty()) out += " mouseicon=" + Word(std::filesystem::path(c.MouseIcon()).filename().string());
   return OneLine(out + KindDetail(c));
 }
 

@@ -19,11 +19,13 @@ std::string LookLine(const std::string& formName, const std::string& controlName
 
 // The line under it, indented by two blanks, of how the control looks and stands:
 //   KIND [in=CONTAINER] font=NAME size=POINTS [bold] [italic] [underline] colour=#RRGGBB back=#RRGGBB
-//   [transparent] enabled|disabled, then by kind: a check box's or option button's
+//   [transparent] enabled|disabled [pointer=N] [mouseicon=FILE] (a mouse pointer other than the
+//   default: its MousePointer number and the file of a custom one), then by kind: a check box's or option button's
 //   ticked|unticked|grayed; a text box's border=0|1 align=left|right|centre [locked] [multiline]
 //   [password]; a label's align=… [autosize] [wrap]; a list's entries=N [current=INDEX] and, for a
 //   list with ticks or several selected, chosen=I,J,…; a button's [default] [cancel]; a picture's
-//   picture=FILE (its name); a shape's border=#RRGGBB [fill=#RRGGBB]; a scroll bar's value=V min=A
+//   picture=FILE (its name) [missing] (missing: no picture can be loaded from it); a shape's
+//   border=#RRGGBB [noborder] [fill=#RRGGBB]; a scroll bar's value=V min=A
 //   max=B. A value with blanks is written in double quotes.
 std::string LookDetail(const Control& control);
 

@@ -130,13 +130,14 @@ Bytes Icon() {
   return b;
 }
 
-// A 24-bit bitmap of a menu button face: a vertical gradient with a light lower edge.
+// A 24-bit bitmap of a menu button face: a vertical gradient with a light lower edge, light enough
+// all through that the black captions over it read well (a contrast of 6:1 at least).
 Bytes Face(bool highlighted) {
   const int w = 87, h = 39;
   const int rowBytes = (w * 3 + 3) / 4 * 4;
   Bytes b = qor::pictures::Bitmap24Header(w, h, rowBytes);
-  const Rgb top = highlighted ? Rgb{255, 214, 120} : Rgb{70, 130, 200};
-  const Rgb bottom = highlighted ? Rgb{240, 160, 40} : Rgb{30, 80, 150};
+  const Rgb top = highlighted ? Rgb{255, 214, 120} : Rgb{160, 198, 238};
+  const Rgb bottom = highlighted ? Rgb{240, 160, 40} : Rgb{100, 150, 215};
   for (int y = 0; y < h; ++y) {  // bottom row first
     Bytes row;
     for (int x = 0; x < w; ++x) {

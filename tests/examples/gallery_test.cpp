@@ -2,8 +2,9 @@
 // every window is drawn, and from what `look` sees of each control of each window, the window reads
 // whole: no two visible controls of one container overlap, each lies inside its container, each
 // caption fits its control and each multi-line box holds its lines, measured by the drawing layer as
-// the snapshot draws it. The snapshots show what the controls hold: texts, captions and the state of
-// check boxes; every line, spinner's arrows and underline is drawn.
+// the snapshot draws it; every picture a control names exists. The snapshots show what the controls
+// hold: texts, captions and the state of check boxes, a disabled check box greyed whole; every line,
+// every edge of a framing shape, spinner's arrows and underline is drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +40,8 @@ struct SeenControl {
   forms::Font font;
   int border = 0;     // a box's border style
   unsigned line = 0;  // a shape's border colour, 0xRRGGBB
+  unsigned colour = 0;  // its text colour, 0xRRGGBB
+  int pointer = 0;      // its mouse pointer (0: the default)
   std::set<std::string> flags;  // the words without "="
 };
 
@@ -98,6 +101,8 @@ SeenWindow ReadLook(const fs::path& file) {
         else if (key == "size") c.font.Size = std::stod(value);
         else if (key == "border" && value[0] == '#') c.line = static_cast<unsigned>(std::stoul(value.substr(1), nullptr, 16));
         else if (key == "border") c.border = std::stoi(value);
+        else if (key == "colour") c.colour = static_cast<unsigned>(std::stoul(value.substr(1), nullptr, 16));
+        else if (key == "pointer") c.pointer = std::stoi(value);
       }
       c.font.Bold = c.flags.count("bold") > 0;
       c.font.Underline = c.flags.count("underline") > 0;
@@ -199,6 +204,9 @@ bool Overlap(const SeenControl& a, const SeenControl& b) {
 // What a person would find wrong with the window, one line each.
 std::vector<std::string> Faults(const SeenWindow& w) {
   std::vector<std::string> faults;
+  // A picture control shows its picture, now or when it is shown: its file can be loaded.
+  for (const SeenControl& c : w.controls)
+    if (c.flags.count("missing")) faults.push_back(w.name + " " + c.name + " (" + c.kind + ") names a picture that does not exist");
   std::vector<const SeenControl*> shown;
   for (const SeenControl& c : w.controls)
     if (Placed(c) && w.Shows(c)) shown.push_back(&c);
@@ -274,9 +282,63 @@ void InPicture(const SeenWindow& w, const Png& png, const SeenControl& c, long& 
   }
 }
 
+// The pixels of a line of a shape (a shape of no height or width, or an edge of a framing one) that
+// lack its colour: along its length wherever no other control lies over it, on the pixel row or
+// column it lies in or one beside it, as its place in twips rounds. Each place `look` prints is cut
+// to whole pixels, that of each container it lies in too, and a far edge's size as well: the line
+// may lie a pixel further for each.
+long MissingAlong(const SeenWindow& w, const Png& png, const SeenControl& shape, const SeenControl& line,
+                  bool farEdge = false) {
+  long x = 0, y = 0;
+  InPicture(w, png, line, x, y);
+  long band = 3 + (farEdge ? 1 : 0);
+  for (const SeenControl* holder = w.Find(line.container); holder != nullptr; holder = w.Find(holder->container))
+    ++band;
+  const bool across = line.height <= 1;
+  long missing = 0;
+  for (long i = 0; i < (across ? line.width : line.height); ++i) {
+    const long at = (across ? line.left : line.top) + i;
+    bool covered = false;
+    for (const SeenControl& o : w.controls)
+      covered = covered || (o.name != shape.name && o.container == line.container && Placed(o) && w.Shows(o) &&
+                            (across ? o.left <= at && at < o.left + o.width && o.top <= line.top &&
+                                          line.top < o.top + o.height
+                                    : o.top <= at && at < o.top + o.height && o.left <= line.left &&
+                                          line.left < o.left + o.width));
+    if (!covered)
+      missing +=
+          (across ? png.CountOf(line.line, x + i, y - 1, 1, band) : png.CountOf(line.line, x - 1, y + i, band, 1)) == 0;
+  }
+  return missing;
+}
+
+// An edge of a framing shape: a line a pixel thin, and whether it lies at the shape's far side.
+struct ShapeEdge {
+  const char* side;
+  SeenControl line;
+  bool far;
+};
+std::vector<ShapeEdge> Edges(const SeenControl& c) {
+  SeenControl top = c, bottom = c, left = c, right = c;
+  top.height = bottom.height = 1;
+  bottom.top = c.top + c.height - 1;
+  left.width = right.width = 1;
+  right.left = c.left + c.width - 1;
+  return {{"top", top, false}, {"bottom", bottom, true}, {"left", left, false}, {"right", right, true}};
+}
+
+// A check box's square as the snapshot draws it: 13 pixels at its left, in the middle of its
+// height (give or take the pixel its place in twips rounds to), with the row above and below.
+long DarkInTickBox(const SeenWindow& w, const Png& png, const SeenControl& c, unsigned limit) {
+  long x = 0, y = 0;
+  InPicture(w, png, c, x, y);
+  return png.CountIn(x, y + (c.height - 13) / 2 - 1, 14, 15, [limit](unsigned p) { return Png::Dark(p, limit); });
+}
+
 // What the snapshot leaves out of a window, one line each: a line (a shape of no height or width)
-// not drawn along its length, a scroll bar without an arrow in each of its end buttons, an
-// underlined caption without its underline.
+// not drawn along its length, a framing shape without one of its four edges, a disabled check box
+// whose square is drawn dark as an enabled one's, a scroll bar without an arrow in each of its end
+// buttons, an underlined caption without its underline.
 std::vector<std::string> Undrawn(const SeenWindow& w, const Png& png) {
   std::vector<std::string> faults;
   for (const SeenControl& c : w.controls) {
@@ -285,24 +347,16 @@ std::vector<std::string> Undrawn(const SeenWindow& w, const Png& png) {
     InPicture(w, png, c, x, y);
     const std::string where = w.name + " " + c.name + " (" + c.kind + ")";
     if (c.kind == "Shape" && (c.width <= 1 || c.height <= 1)) {
-      // Its colour along its length wherever no other control lies over it, on the pixel row or
-      // column it lies in (or the one beside it, as its place in twips rounds).
-      const bool across = c.height <= 1;
-      long missing = 0;
-      for (long i = 0; i < (across ? c.width : c.height); ++i) {
-        const long at = (across ? c.left : c.top) + i;
-        bool covered = false;
-        for (const SeenControl& o : w.controls)
-          covered = covered || (&o != &c && o.container == c.container && Placed(o) && w.Shows(o) &&
-                                (across ? o.left <= at && at < o.left + o.width && o.top <= c.top &&
-                                              c.top < o.top + o.height
-                                        : o.top <= at && at < o.top + o.height && o.left <= c.left &&
-                                              c.left < o.left + o.width));
-        if (!covered)
-          missing += (across ? png.CountOf(c.line, x + i, y - 1, 1, 3) : png.CountOf(c.line, x - 1, y + i, 3, 1)) == 0;
-      }
-      if (missing > 2) faults.push_back(where + " is a line missing " + std::to_string(missing) + " px");
+      if (const long missing = MissingAlong(w, png, c, c); missing > 2)
+        faults.push_back(where + " is a line missing " + std::to_string(missing) + " px");
+    } else if (c.kind == "Shape" && !c.flags.count("noborder")) {
+      for (const ShapeEdge& edge : Edges(c))
+        if (const long missing = MissingAlong(w, png, c, edge.line, edge.far); missing > 2)
+          faults.push_back(where + " lacks " + std::to_string(missing) + " px of its " + edge.side + " edge");
     }
+    // The square of an enabled box is edged in near black; a disabled one's is grey all through.
+    if (c.kind == "CheckBox" && c.flags.count("disabled") && DarkInTickBox(w, png, c, 90) > 0)
+      faults.push_back(where + " is disabled but drawn as enabled");
     if (c.kind == "ScrollBar") {
       // A disabled bar's arrows are grey.
       const unsigned limit = c.flags.count("disabled") ? 170 : 110;
@@ -409,7 +463,9 @@ bool Reddish(unsigned p) { return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) 
 // What the windows' designs ask of their looks beyond reading whole: the output settings' notice
 // readable on its red box and their display boxes drawn as simple combo boxes (no drop-down
 // button), the contact window's three pictures, the PDF viewer's page and the picture viewer's
-// picture, and the set-up centre's general page maximised in its main window with its exit picture.
+// picture, the set-up centre's menu captions readable on their faces, the icons and caption boxes of
+// the set-up centre and the viewers, the hand pointer on the links, and the set-up centre's general
+// page maximised in its main window with its exit picture.
 void ExpectTheDesignedLooks(const Gallery& gallery) {
   const fs::path& folder = gallery.folder;
   const Png out(folder / "Frm_data_out.png");
@@ -441,6 +497,42 @@ void ExpectTheDesignedLooks(const Gallery& gallery) {
                            [](unsigned p) { return (p & 0xFF) > 60 && ((p >> 16) & 0xFF) < 40; }),
             1000)
       << "the deep blue of the record's picture";
+
+  // The captions of the set-up centre's menu read well on their buttons' faces: their colour
+  // against each pixel of the face beside the text, row by row down the caption.
+  const Png centreMenu(folder / "Frm_set_center.png");
+  for (int i = 0; i <= 7; ++i) {
+    const SeenBox caption = BoxOf(folder, "Frm_set_center", "Label1(" + std::to_string(i) + ")");
+    double least = 21;
+    for (long r = 0; r < caption.control.height; ++r)
+      least = std::min(least, Png::ContrastRatio(caption.control.colour, centreMenu.At(caption.x + 3, caption.y + r)));
+    EXPECT_GE(least, 4.5) << "the menu caption \"" << caption.control.text << "\" on its face";
+  }
+
+  // The caption bars of the set-up centre and of the two sizable viewers show their icons and their
+  // minimise and maximise boxes, the set-up centre's maximise box greyed (it takes it off at load).
+  struct Bar {
+    const char* stem;
+    bool maximise;
+  };
+  for (const Bar& bar : {Bar{"Frm_set_center", false}, Bar{"Frm_size_picture", true}, Bar{"Frm_size_pdf", true}}) {
+    const Png png(folder / (std::string(bar.stem) + ".png"));
+    ASSERT_TRUE(png.Ok()) << bar.stem;
+    EXPECT_GT(png.CountIn(7, 7, 16, 16, [](unsigned p) { return p != 0x99B4D1; }), 100) << bar.stem << ": its icon";
+    // The boxes left of the close box, 32 pixels each: k = 1 the maximise box, 2 the minimise box.
+    auto glyph = [&](int k, unsigned limit) {
+      return png.CountIn(png.Width() - 3 - 32 * (k + 1) + 4, 6, 24, 17, [limit](unsigned p) { return Png::Dark(p, limit); });
+    };
+    EXPECT_GT(glyph(2, 90), 5) << bar.stem << ": its minimise box";
+    EXPECT_EQ(glyph(1, 90) > 5, bar.maximise) << bar.stem << ": its maximise box";
+    EXPECT_GT(glyph(1, 120), 5) << bar.stem << ": its maximise box, drawn or greyed";
+  }
+
+  // The links show the hand pointer, as the contact windows' do.
+  for (const auto& [stem, name] : {std::pair{"Frm_system_set", "Label15"}, std::pair{"Frm_mail_set", "Label2"}}) {
+    const SeenBox link = BoxOf(folder, stem, name);
+    EXPECT_TRUE(link.control.flags.count("underline") && link.control.pointer == 99) << stem << " " << name;
+  }
 
   // The page fills the work area beside the menu column, its exit picture red on it.
   const SeenWindow main = ReadLook(folder / "Frm_set_center.look");

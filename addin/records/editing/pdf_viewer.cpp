@@ -75,6 +75,7 @@ void PdfView::RemovePageFile() {
 
 Frm_size_pdf::Frm_size_pdf() : Form("Frm_size_pdf") {
   Caption = "PDF浏览";
+  Icon = ProgramFolder() + "ribbon/6109.bmp";  // the picture of a PDF file, as the favourites show one
   SetClientSize(12000, 8655);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -271,7 +272,11 @@ bool CairoCanvas::Picture(const void* bytes, std::size_t size, double x, double 
   StartPictureLibrary();
   cairo_surface_t* image = nullptr;
   try {
-    Magick::Image picture(Magick::Blob(bytes, size));
+    Magick::Image picture;
+    // An icon file bears no signature the library knows it by (its directory starts 0, 0, 1, 0):
+    // it is read as one by name.
+    if (size >= 4 && std::memcmp(bytes, "\0\0\1\0", 4) == 0) picture.magick("ICO");
+    picture.read(Magick::Blob(bytes, size));
     const int columns = static_cast<int>(picture.columns()), rows = static_cast<int>(picture.rows());
     if (columns <= 0 || rows <= 0) return false;
     image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);

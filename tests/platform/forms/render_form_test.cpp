@@ -1,12 +1,15 @@
 // Windows drawn as a person sees them, read back pixel by pixel: text lines at the font's own pitch,
-// spinners with their arrow buttons, lines however thin their box, underlined captions, and a
-// window without caption and control box.
+// spinners with their arrow buttons, lines however thin their box, framing shapes with four edges
+// wherever their twips fall, disabled check boxes greyed, tick lists with room between their boxes
+// and their tab columns inside the list, underlined captions, a window without caption and control
+// box, and the icon and boxes of a caption bar.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,117 @@ TEST(RenderFormTest, LinesOfNoHeightOrWidthAreDrawnAPixelWide) {
   EXPECT_EQ(png.CountOf(0x00FF00, 10, 50, 50, 1), 50);
 }
 
+TEST(RenderFormTest, AFramingShapeShowsItsFourEdgesWhereverItsTwipsFall) {
+  qortest::TempMachine machine;
+  // Places and sizes between pixels, on the window and in a picture box lying between pixels too.
+  struct Case {
+    long left, top, width, height;  // twips
+    bool inBox;
+  };
+  for (const Case& c : {Case{730, 1196, 4975, 430, false}, Case{720, 1196, 4975, 405, true},
+                        Case{405, 352, 1417, 353, false}, Case{112, 98, 2903, 322, true}}) {
+    Frm_canvas f;
+    f.Move(0, 0, 480 * kPixel, 160 * kPixel);
+    PictureBox box(&f, "Picture1");
+    box.BorderStyle = 0;
+    box.BackColor = 0xFFFFFF;
+    box.Move(100, 23, 470 * kPixel, 150 * kPixel);
+    box.Visible = c.inBox;
+    Shape shape(&f, "Shape1");
+    shape.BorderColor = 0x808080;
+    if (c.inBox) shape.Container = "Picture1";
+    shape.Move(c.left, c.top, c.width, c.height);
+    const Png png(Snapshot(f, machine, "frame"));
+    ASSERT_TRUE(png.Ok());
+    // The whole pixels the shape covers, from where its container lies.
+    const double ox = c.inBox ? 100.0 / kPixel : 0, oy = c.inBox ? 23.0 / kPixel : 0;
+    const long left = std::lround(ox + double(c.left) / kPixel), top = std::lround(oy + double(c.top) / kPixel);
+    const long right = std::lround(ox + double(c.left + c.width) / kPixel) - 1;
+    const long bottom = std::lround(oy + double(c.top + c.height) / kPixel) - 1;
+    const std::string where = std::to_string(c.left) + "," + std::to_string(c.top) + " " + std::to_string(c.width) +
+                              "x" + std::to_string(c.height) + (c.inBox ? " in a box" : "");
+    EXPECT_EQ(png.CountOf(0x808080, left, top, right - left + 1, 1), right - left + 1) << where << " top";
+    EXPECT_EQ(png.CountOf(0x808080, left, bottom, right - left + 1, 1), right - left + 1) << where << " bottom";
+    EXPECT_EQ(png.CountOf(0x808080, left, top, 1, bottom - top + 1), bottom - top + 1) << where << " left";
+    EXPECT_EQ(png.CountOf(0x808080, right, top, 1, bottom - top + 1), bottom - top + 1) << where << " right";
+  }
+}
+
+TEST(RenderFormTest, ADisabledCheckBoxIsGreyedWholeCaptionOrNot) {
+  qortest::TempMachine machine;
+  Frm_canvas f;
+  // Boxes without a caption and with one, ticked and not, enabled and disabled.
+  std::vector<std::unique_ptr<CheckBox>> boxes;
+  for (int i = 0; i < 8; ++i) {
+    auto box = std::make_unique<CheckBox>(&f, "Check1", i);
+    box->Caption = i % 2 == 0 ? "" : "启用";
+    box->Value = i / 2 % 2 == 0 ? vbChecked : vbUnchecked;
+    box->Enabled = i < 4;
+    box->Move(10 * kPixel, (10 + 18 * i) * kPixel, (i % 2 == 0 ? 13 : 60) * kPixel, 17 * kPixel);
+    boxes.push_back(std::move(box));
+  }
+  const Png png(Snapshot(f, machine, "checks"));
+  ASSERT_TRUE(png.Ok());
+  for (int i = 0; i < 8; ++i) {
+    const long y = 10 + 18 * i + 2;  // the 13-pixel square in the middle of the 17-pixel box
+    const long nearBlack = png.CountIn(10, y, 13, 13, [](unsigned p) { return Png::Dark(p, 90); });
+    if (boxes[i]->Enabled()) EXPECT_GE(nearBlack, 4 * 12) << i << ": an enabled box is edged in near black";
+    else EXPECT_EQ(nearBlack, 0) << i << ": a disabled box is grey";
+    // A ticked one shows its tick, grey or dark.
+    if (boxes[i]->Value() == vbChecked) EXPECT_GT(png.DarkIn(12, y + 2, 9, 9, 140), 5) << i;
+    else EXPECT_EQ(png.DarkIn(12, y + 2, 9, 9, 140), 0) << i;
+  }
+}
+
+// The rows of a column of the picture that hold a pixel dark as a box's edge, in runs: each run's
+// first row and length.
+std::vector<std::pair<long, long>> DarkRuns(const Png& png, long x, long y, long h) {
+  std::vector<std::pair<long, long>> runs;
+  for (long r = y; r < y + h; ++r) {
+    if (!Png::Dark(png.At(x, r), 90)) continue;
+    if (!runs.empty() && runs.back().first + runs.back().second == r) ++runs.back().second;
+    else runs.push_back({r, 1});
+  }
+  return runs;
+}
+
+TEST(RenderFormTest, TickListRowsLeaveRoomBetweenBoxesAndTabColumnsFitTheList) {
+  qortest::TempMachine machine;
+  const std::string address = "zhangsan.li@example.com";
+  const std::string line = "张三" + std::string(20, ' ') + "\t" + address;
+  long inkWide = 0;
+  for (const long width : {600L, 328L}) {
+    for (const double size : {9.0, 10.5}) {
+      Frm_canvas f;
+      f.Move(0, 0, 620 * kPixel, 200 * kPixel);
+      ListBox list(&f, "List2");
+      list.Style = 1;
+      list.Font.Size = size;
+      list.Move(0, 0, width * kPixel, 180 * kPixel);
+      for (int i = 0; i < 6; ++i) list.AddItem(line);
+      list.SetSelected(1, true);
+      const Png png(Snapshot(f, machine, "ticks"));
+      ASSERT_TRUE(png.Ok());
+      // The left edge of each box, a column at the list's left: one run of 13 rows a box, 3 rows
+      // between one box and the next.
+      const std::vector<std::pair<long, long>> runs = DarkRuns(png, 2, 1, 170);
+      ASSERT_GE(runs.size(), 6u) << width << " " << size;
+      for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(runs[k].second, 13) << width << " " << size << " box " << k;
+        if (k > 0) EXPECT_GE(runs[k].first - (runs[k - 1].first + 13), 3) << width << " " << size << " box " << k;
+      }
+      // The address stands whole in the narrow list as in the wide one: as much ink, none of it on
+      // the list's edge.
+      if (size != 9.0) continue;
+      const long rowTop = runs[0].first - 2, rowHeight = 16;
+      const long ink = png.CountIn(18, rowTop, width - 20, rowHeight, [](unsigned p) { return Png::Dark(p); });
+      if (width == 600) inkWide = ink;
+      else EXPECT_GE(ink, inkWide * 95 / 100) << "the address is cut at the list's edge";
+      EXPECT_EQ(png.CountIn(width - 2, rowTop, 1, rowHeight, [](unsigned p) { return Png::Dark(p); }), 0) << width;
+    }
+  }
+}
+
 // The longest run of dark pixels in a row of the box.
 long LongestDarkRun(const Png& png, long x, long y, long w, long h) {
   long longest = 0;
@@ -218,6 +332,67 @@ TEST(RenderFormTest, AWindowWithoutCaptionAndControlBoxHasNoCaptionBarItsPicture
     EXPECT_EQ(png.CountOf(0xFF0000, 3, c.clientTop, 10, 10), 100) << c.caption << c.controlBox;
     EXPECT_EQ(png.CountOf(0xFF0000, 0, 0, png.Width(), png.Height()), 100) << c.caption << c.controlBox;
   }
+}
+
+TEST(RenderFormTest, TheCaptionBarShowsTheIconAndTheBoxesTheWindowKeeps) {
+  qortest::TempMachine machine;
+  const fs::path red = Picture(machine.Root() / "icon.png", 32, 32, 1, 0, 0);
+  struct Case {
+    int border;
+    bool minButton, maxButton;
+    bool clearMaximiseBit;  // as a window that takes its maximise box off at load
+    bool icon;              // an icon shows
+    int minimise, maximise; // 0: no box, 1: greyed, 2: drawn
+  };
+  const Case cases[] = {
+      {3, true, true, false, false, 0, 0},   // a fixed dialog has neither, nor an icon
+      {2, true, true, false, true, 2, 2},    // a sizable viewer
+      {2, true, true, true, true, 2, 1},     // the maximise box taken off: greyed beside the other
+      {1, false, false, false, true, 0, 0},  // a fixed window without the boxes
+  };
+  for (const Case& c : cases) {
+    Form f("Frm_boxes");
+    f.Caption = "图片浏览";
+    f.BorderStyle = c.border;
+    f.MinButton = c.minButton;
+    f.MaxButton = c.maxButton;
+    f.Icon = red.string();
+    f.Move(0, 0, 400 * kPixel, 200 * kPixel);
+    if (c.clearMaximiseBit) f.SetWindowStyleBits(f.WindowStyleBits() & ~0x10000L);
+    const Png png(Snapshot(f, machine, "boxes"));
+    ASSERT_TRUE(png.Ok());
+    const std::string which = std::to_string(c.border) + (c.clearMaximiseBit ? " cleared" : "");
+    EXPECT_EQ(png.CountIn(3, 3, 30, 23, [](unsigned p) { return p == 0xFF0000; }) > 100, c.icon) << which;
+    // The close box, then the maximise and minimise boxes, 32 pixels each from the frame's right.
+    auto box = [&](int k, unsigned limit) {
+      return png.CountIn(400 - 3 - 32 * (k + 1) + 4, 6, 24, 17, [limit](unsigned p) { return Png::Dark(p, limit); });
+    };
+    EXPECT_GT(box(0, 90), 10) << which << " close";
+    for (const auto& [k, state] : {std::pair{1, c.maximise}, std::pair{2, c.minimise}}) {
+      EXPECT_EQ(box(k, 90) > 5, state == 2) << which << " box " << k;
+      EXPECT_EQ(box(k, 120) > 5, state >= 1) << which << " box " << k;
+    }
+  }
+}
+
+TEST(RenderFormTest, LookPrintsAPointerOtherThanTheDefaultAPictureThatCannotBeLoadedAndAShapeWithoutBorder) {
+  qortest::TempMachine machine;
+  const fs::path red = Picture(machine.Root() / "red.png", 4, 4, 1, 0, 0);
+  Frm_canvas f;
+  Label link(&f, "Label15"), plain(&f, "Label1");
+  link.MousePointer = 99;
+  link.MouseIcon = (machine.Root() / "hand.cur").string();
+  Image there(&f, "Image1"), gone(&f, "Image2");
+  there.Picture = red.string();
+  gone.Picture = (machine.Root() / "help.png").string();
+  Shape framed(&f, "Shape1"), bare(&f, "Shape2");
+  bare.BorderStyle = 0;
+  EXPECT_NE(LookDetail(link).find(" enabled pointer=99 mouseicon=hand.cur"), std::string::npos) << LookDetail(link);
+  EXPECT_EQ(LookDetail(plain).find("pointer"), std::string::npos) << LookDetail(plain);
+  EXPECT_TRUE(LookDetail(there).ends_with(" picture=red.png")) << LookDetail(there);
+  EXPECT_TRUE(LookDetail(gone).ends_with(" picture=help.png missing")) << LookDetail(gone);
+  EXPECT_EQ(LookDetail(framed).find("noborder"), std::string::npos) << LookDetail(framed);
+  EXPECT_NE(LookDetail(bare).find(" border=#000000 noborder"), std::string::npos) << LookDetail(bare);
 }
 
 }  // namespace
