@@ -356,8 +356,7 @@ TEST_F(ToolsInHostTest, StoredColoursOutsideTheColourRangeAreNeitherDrawnNorStor
                                  "input Data!$A$1:$A$3\nform Frm_cell_replace click Text2; click Command1(0)\n"
                                  "click Button4033\nfills A1:A3\n"
                                  "input Data!$C$1:$C$4\n"
-                                 "form Frm_light_cellcol_color click Text1; click Check2(1); click Check1(0); click Command3(0)\n"
-                                 "click Button4034\n"
+                                 "form Frm_light_cellcol_color click Text1; click Command3(0)\nclick Button4034\n"
                                  "conditions C1:C4\n");
     EXPECT_NE(seen.find("-\n8453888\n-\n"), std::string::npos) << seen;
     EXPECT_NE(seen.find("|16711808\n"), std::string::npos) << seen;
