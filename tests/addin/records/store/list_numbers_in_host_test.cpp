@@ -1,6 +1,7 @@
-// The numbered lists saved in qorhost as a person saves them: after 保存 column A shows the 序号 the
-// table gave each stored row (or stays empty for a row not stored), so that 删除 takes exactly the
-// row the person sees, also where the stored numbers have gaps.
+// The numbered lists and the outbox saved in qorhost as a person saves them: after 保存 column A
+// shows the 序号 of the stored row each row is, whatever it held before (and stays empty for a row
+// not stored), so that 修改 and 删除 take exactly the row the person sees, also where the stored
+// numbers have gaps; 删除 names the rows that have no stored entry and keeps them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
