@@ -276,8 +276,10 @@ bool IsNewTableRow(std::string_view table, std::string_view key1, std::string_vi
   return IsNewTableRow(cn, table, key1, key2);
 }
 
-bool IsNewTableRow(db::Connection& cn, std::string_view table, std::string_view key1, std::string_view key2) {
-  if (key2.empty()) return false;
+namespace {
+
+// The rows of the table with these keys, by the keys each table is checked by.
+Statement KeyRowsStatement(db::Connection& cn, std::string_view table, std::string_view key1, std::string_view key2) {
   db::Catalog cat(cn);
   const std::string t = cat.CheckedTable(table);
   const std::string k1(key1), k2(key2);
@@ -296,7 +298,23 @@ bool IsNewTableRow(db::Connection& cn, std::string_view table, std::string_view 
           {LeadingNumber(k1), mk.hasBar ? mk.p0 : k2, mk.p1}};
   } else if (table == "收藏夹") st = {"SELECT * FROM " + t + " WHERE 分组 = ? AND 路径 = ?", {k1, k2}};
   else st = {"SELECT * FROM " + t + " WHERE " + cat.CheckedColumn(table, key1) + " = ?", {k2}};
+  return st;
+}
+
+}  // namespace
+
+bool IsNewTableRow(db::Connection& cn, std::string_view table, std::string_view key1, std::string_view key2) {
+  if (key2.empty()) return false;
+  const Statement st = KeyRowsStatement(cn, table, key1, key2);
   return cn.Open(st.sql, st.params).Eof();
+}
+
+vb::Variant StoredTableRowNumber(db::Connection& cn, std::string_view table, std::string_view key1,
+                                 std::string_view key2) {
+  if (key2.empty()) return vb::Variant();
+  const Statement st = KeyRowsStatement(cn, table, key1, key2);
+  db::Recordset rs = cn.Open(st.sql, st.params);
+  return rs.Eof() ? vb::Variant() : rs.Value(0);
 }
 
 vb::Variant TransposeRows(vb::Variant& rows) {

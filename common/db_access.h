@@ -77,6 +77,10 @@ bool IsNewTableRow(std::string_view table, std::string_view key1, std::string_vi
 // The same through an open connection: inside a save's transaction the check sees the rows the save
 // has added so far, and no other program can add the same row between the check and the insert.
 bool IsNewTableRow(db::Connection& cn, std::string_view table, std::string_view key1, std::string_view key2);
+// The first column (序号) of the first stored row IsNewTableRow finds for these keys; Empty when it
+// finds none.
+vb::Variant StoredTableRowNumber(db::Connection& cn, std::string_view table, std::string_view key1,
+                                 std::string_view key2);
 
 // The same values indexed (row, field), Null as empty text; rows itself becomes an empty text.
 vb::Variant TransposeRows(vb::Variant& rows);

@@ -2,7 +2,10 @@
 // digits stops a handler: Val refuses a number beyond a Double with an overflow.
 #pragma once
 
+#include <optional>
 #include <string_view>
+
+#include "platform/vb/variant.h"
 
 namespace qor {
 
@@ -16,5 +19,10 @@ long WholeNumberWithin(double value, long low, long high);
 
 // WholeNumberWithin(TypedNumber(text), low, high).
 long TypedWholeNumber(std::string_view text, long low, long high);
+
+// The 序号 a cell names (column A of a table's sheet): a whole number above 0, held as a number
+// without fraction or as a text of digits only. Nothing for anything else: a fraction, another
+// text, an empty cell, an error.
+std::optional<long long> SerialNumberOf(const vb::Variant& cell);
 
 }  // namespace qor

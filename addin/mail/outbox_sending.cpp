@@ -16,7 +16,9 @@
 #include "common/settings_rows.h"
 #include "common/system_mail.h"
 #include "common/text_cipher.h"
+#include "common/sheet_row_names.h"
 #include "common/timed_msgbox.h"
+#include "common/typed_number.h"
 #include "platform/db/connection.h"
 #include "platform/db/identifier.h"
 #include "platform/db/recordset.h"
@@ -91,21 +93,6 @@ std::string IncompleteNotice(const std::vector<OutboxMail>& mails) {
   return {};
 }
 
-// 序号 as a whole number: a number without fraction, or a text of digits only.
-std::optional<long long> WholeNumber(const vb::Variant& value) {
-  if (value.IsString()) {
-    const std::string text = vb::Trim(value.AsString());
-    if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789") != std::string::npos)
-      return std::nullopt;
-    return std::stoll(text);
-  }
-  if (value.IsNumber()) {
-    const double d = vb::CDbl(value);
-    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return static_cast<long long>(d);
-  }
-  return std::nullopt;
-}
-
 std::string Today() { return vb::Format(vb::Date(), "yyyy-mm-dd"); }
 
 // The pause between two mails: the leading number of the interval text, in whole milliseconds.
@@ -137,18 +124,20 @@ bool OutboxRowMarks::MarkSent(const OutboxMail& mail) {
     return false;
   }
   // The row is found by a 序号 read as a number and bound; anything else on the sheet changes no row.
-  const std::optional<long long> number = WholeNumber(mail.number);
-  if (!number) return false;
+  const std::optional<long long> number = SerialNumberOf(mail.number);
+  if (!number || marked_.contains(*number)) return false;
   bool marked = false;
   ResumeNext([&] {
     db::Connection cn(ConnectionString(path_, GetDatabasePassword()));
     db::Recordset rs = cn.Open(select_, {vb::Variant(static_cast<double>(*number))});
     if (rs.Eof() || rs.FieldCount() < 8) return;
-    // Only the mail's own row: the same subject and body. Recipients, copies and attachments may
-    // have been filled in on the sheet since the row was stored, and the row takes them.
+    // Only the mail's own row: the same subject and body, and the same recipients unless the row
+    // was stored without them (an alert, whose recipients are filled in on the sheet). Copies and
+    // attachments may have been added on the sheet since, and the row takes them.
     auto stored = [&](int i) { return rs.Value(i).IsNull() ? std::string() : vb::CStr(rs.Value(i)); };
     if (stored(3) != StoredText(mail.subjectCell, rs.Fields(3)) || stored(4) != StoredText(mail.bodyCell, rs.Fields(4)))
       return;
+    if (!stored(1).empty() && vb::LCase(stored(1)) != vb::LCase(mail.recipients)) return;
     rs.SetValue(1, vb::Variant(mail.recipients));
     rs.SetValue(2, vb::Variant(mail.copyRecipients));
     rs.SetValue(5, vb::Variant(mail.attachments));
@@ -157,17 +146,11 @@ bool OutboxRowMarks::MarkSent(const OutboxMail& mail) {
     rs.Update();
     marked = true;
   });
+  if (marked) marked_.insert(*number);
   return marked;
 }
 
 namespace {
-
-// The rows of the list written "第3、5行".
-std::string RowNames(const std::vector<long>& rows) {
-  std::string text;
-  for (long row : rows) text += (text.empty() ? "" : "、") + std::to_string(row);
-  return "第" + text + "行";
-}
 
 // Takes out of the run every mail whose attachment list names a file that does not exist, before
 // anything is sent (the sender would leave the file out without a word); the notice names each row
@@ -179,7 +162,7 @@ std::string TakeOutMissingAttachments(std::vector<OutboxMail>& mails) {
     if (missing.empty()) return false;
     std::string files;
     for (const std::string& file : missing) files += (files.empty() ? "" : "；") + file;
-    notice += (notice.empty() ? "" : "\r") + RowNames({mail.sheetRow}) + "附件不存在，不发送：" + files;
+    notice += (notice.empty() ? "" : "\r") + SheetRowNames({mail.sheetRow}) + "附件不存在，不发送：" + files;
     return true;
   });
   return notice;
@@ -265,7 +248,7 @@ void SendOutboxMails() {
   const bool complete = SendEach(*settings, sheet->Self(), mails, unmarked);
   State().EventsSuspended = false;
   std::string end = complete ? "成功发送【" + count + "】封邮件……" : "邮件发送失败，请检查后再次发送";
-  if (!unmarked.empty()) end += "\r" + RowNames(unmarked) + "在发件箱表中没有对应记录，表中未标记";
+  if (!unmarked.empty()) end += "\r" + SheetRowNames(unmarked) + "在发件箱表中没有对应记录，表中未标记";
   ResumeNext([&] { NoticeWindow().Label1.Caption = end; });
   RuntimeState().NetworkModeOn = networkMode;
   sys::Sleep(1000);

@@ -3,6 +3,7 @@
 // sent mail is marked on the sheet and in its stored row of table 发件箱.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,16 +28,19 @@ class OutboxRowMarks {
  public:
   OutboxRowMarks();
 
-  // Marks the stored row whose 序号 is the mail's and whose subject and body are the mail's: "TRUE",
-  // today, and the mail's recipients, copy recipients and attachments; true when that row was
-  // marked. A 序号 that does not read as a whole number, a row of another mail, a missing row or a
-  // database that cannot be opened leave the stored rows alone; a table without its column list is
-  // told as a damaged database, once for every mail.
+  // Marks the stored row whose 序号 is the mail's and whose subject, body and recipients are the
+  // mail's (a row stored without recipients takes the mail's): "TRUE", today, and the mail's
+  // recipients, copy recipients and attachments; true when that row was marked. A 序号 that does not
+  // read as a whole number, a row of another mail (a copy of it sent to someone else), a row marked
+  // for another mail of the run already, a missing row or a database that cannot be opened leave the
+  // stored rows alone; a table without its column list is told as a damaged database, once for every
+  // mail.
   bool MarkSent(const OutboxMail& mail);
 
  private:
   std::string path_;
   std::string select_;  // the row of one 序号; empty when the table is damaged or missing
+  std::set<long long> marked_;  // the 序号 of the rows this run has marked
 };
 
 }  // namespace qor

@@ -1,5 +1,6 @@
 #include "addin/tools/frm_light_cellcol_color.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "addin/tools/stored_colour.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
+#include "common/typed_number.h"
 #include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
@@ -26,9 +28,21 @@ namespace {
 
 constexpr const char* kSection = "light_cellcol";
 constexpr const char* kDefaultColour = "16711808";  // RGB(128, 0, 255)
+constexpr int kDefaultInterval = 1;
+constexpr int kMaxInterval = 100;  // the scroll bar's range is 0 to this
 
 std::string ReadSetting(const char* key, const char* fallback) {
   return vb::Trim(vb::CStr(AccessIniFile("readpart", SettingsFile(), kSection, key, fallback)));
+}
+
+// A stored interval: a text that begins with a number, read as a whole number, that the scroll bar
+// can show (0 to 100). Anything else (a negative or larger number, no number) is the default, so
+// that no band is ever filled with a step below one row or column.
+int StoredInterval(const std::string& text) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return kDefaultInterval;
+  const double value = TypedNumber(text);
+  if (!(value < kMaxInterval + 0.5)) return kDefaultInterval;
+  return vb::CInt(value);
 }
 
 // One character of a flag string as its integer value; raises for a missing or non-digit one.
@@ -92,7 +106,7 @@ Frm_light_cellcol_color::Frm_light_cellcol_color() : Form("Frm_light_cellcol_col
 // ends the load quietly and leaves the rest in their design state.
 void Frm_light_cellcol_color::Form_Load() {
   try {
-    const int n = vb::CInt(vb::Val(ReadSetting("icount", "1")));
+    const int n = StoredInterval(ReadSetting("icount", "1"));
     const std::string flags = ReadSetting("optvalue", "10010");
     const std::string colour = ReadSetting("colourvalue", kDefaultColour);
     Text2.BackColor = tools::StoredColour(colour);
@@ -186,7 +200,8 @@ void Frm_light_cellcol_color::Apply(BandingMode mode) {
   const xl::Range range = sheet->Range(Text1.Text());
   const xl::Area& area = range.FirstArea();
   const long r1 = area.row1, r2 = area.row2, c1 = area.col1, c2 = area.col2;
-  const long step = vb::CLng(vb::Val(Text3.Text())) + 1;
+  // Every (interval + 1)-th row or column, at least every one.
+  const long step = std::max(1L, vb::CLng(vb::Val(Text3.Text())) + 1);
   const bool rows = Check1[0].Value() == forms::vbChecked;
   const long colour = Text2.BackColor();
   switch (mode) {

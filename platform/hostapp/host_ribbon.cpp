@@ -112,7 +112,11 @@ std::string HostRibbon::Label(const RibbonNode& node) {
 }
 bool HostRibbon::Visible(const RibbonNode& node) { return VariantTrue(State(node, "visible", true)); }
 bool HostRibbon::Enabled(const RibbonNode& node) { return VariantTrue(State(node, "enabled", true)); }
-bool HostRibbon::Pressed(const RibbonNode& node) { return VariantTrue(State(node, "pressed", false)); }
+bool HostRibbon::Pressed(const RibbonNode& node) {
+  if (!node.Has("getPressed"))
+    if (auto it = clickedPressed_.find(&node); it != clickedPressed_.end()) return it->second;
+  return VariantTrue(State(node, "pressed", false));
+}
 
 std::vector<std::string> HostRibbon::ItemLabels(const RibbonNode& node) {
   std::vector<std::string> labels;
@@ -200,6 +204,7 @@ bool HostRibbon::Click(const std::string& id, std::string& error) {
   if (IsToggle(node->kind)) {
     pressed = !Pressed(*node);
     args.emplace_back(pressed);
+    if (!node->Has("getPressed")) clickedPressed_[node] = pressed;
   }
   if (!node->Has("onAction")) return true;  // a control without action does nothing
   bool answered = false;
@@ -208,7 +213,8 @@ bool HostRibbon::Click(const std::string& id, std::string& error) {
     error = "the add-in does not answer " + node->Attribute("onAction");
     return false;
   }
-  // The host shows a toggled control in its new state until the add-in invalidates it.
+  // The host shows a toggled control in its new state until the add-in invalidates it (and one
+  // without getPressed after that too).
   if (IsToggle(node->kind)) cache_[node]["pressed"] = pressed;
   return true;
 }

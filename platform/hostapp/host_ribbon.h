@@ -72,6 +72,9 @@ class HostRibbon final : public xl::IRibbonUI {
   xl::IDispatchByName& addin_;
   std::ostream& warnings_;
   std::map<const RibbonNode*, Values> cache_;
+  // What a toggle without getPressed shows: each click flips it, and an invalidation keeps it, as
+  // the spreadsheet program keeps it (no callback could tell it again).
+  std::map<const RibbonNode*, bool> clickedPressed_;
   bool invalidateAll_ = false;
   bool drawn_ = false;  // Draw asked every shown control since the last invalidation
   std::set<std::string> invalidated_;

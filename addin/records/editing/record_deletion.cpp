@@ -1,5 +1,6 @@
 #include "addin/records/editing/record_deletion.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/network_rights.h"
+#include "common/sheet_row_names.h"
 #include "common/timed_msgbox.h"
 #include "platform/db/connection.h"
 #include "platform/forms/constants.h"
@@ -77,11 +79,31 @@ void DeleteSheetRows(xl::Worksheet& sheet, const std::vector<long>& rows) {
   }
 }
 
+// Whether a row holds nothing in the used range's columns: such a row in the selection is no entry
+// the person meant to delete.
+bool IsBlankRow(xl::Worksheet& sheet, long row) {
+  const xl::Range used = sheet.UsedRange();
+  for (long column = used.Column(); column < used.Column() + used.Columns().Count(); ++column)
+    if (!IsEmptyText(CellValue(sheet, row, column))) return false;
+  return true;
+}
+
+// What a deletion run did: whether it went through, whether a stored row went, and the sheet rows
+// that named no stored row (from the bottom up, numbered as they stand after the run), which stay
+// on the sheet.
+struct DeletionRun {
+  bool done = false;
+  bool deletedAny = false;
+  std::vector<long> unmatched;
+};
+
 // Deletes the stored rows of the qualifying sheet rows in one transaction, committed only once the
 // sheet is known to let those rows go, and then the sheet rows, so that table and sheet stay in
-// step. On any failure (the protection lifted or not, the database, the sheet) nothing is deleted,
-// the user is told and EventsSuspended is cleared. True when the run went through.
-bool DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch& branch) {
+// step. A row that does not qualify (no 序号 in A, say) or whose statement deletes no stored row
+// stays on the sheet and is named to the user. On any failure (the protection lifted or not, the
+// database, the sheet) nothing is deleted, the user is told and EventsSuspended is cleared.
+DeletionRun DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch& branch) {
+  DeletionRun run;
   try {
     State().EventsSuspended = true;
     if (branch.liftProtection) LoosenSheetProtection(sheet);
@@ -91,20 +113,23 @@ bool DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch& branc
     std::vector<long> deleted;
     for (long row : RowsFromBottom(host, sheet)) {
       RowStatement st(cn, names);
-      if (!branch.match(st, sheet, row)) continue;
-      st.DeleteMatches();
-      deleted.push_back(row);
+      if (branch.match(st, sheet, row) && st.DeleteMatches() > 0) deleted.push_back(row);
+      else if (!IsBlankRow(sheet, row)) run.unmatched.push_back(row);
     }
     CheckRowsDeletable(sheet, deleted);
     tx.Commit();
     DeleteSheetRows(sheet, deleted);
+    run.deletedAny = !deleted.empty();
+    // The rows kept are named where they stand now, below the rows that went.
+    for (long& row : run.unmatched) row -= std::count_if(deleted.begin(), deleted.end(), [row](long d) { return d < row; });
   } catch (const std::exception&) {
     State().EventsSuspended = false;
     TimedMsgBox(kFailure, "提示", 0, 2500);
-    return false;
+    return {};
   }
   State().EventsSuspended = false;
-  return true;
+  run.done = true;
+  return run;
 }
 
 Branch BySerial(const std::string& database, const std::string& table) {
@@ -115,8 +140,13 @@ Branch BySerial(const std::string& database, const std::string& table) {
           }};
 }
 
-void Finish(bool done) {
-  if (done) TimedMsgBox("数据已删除", "提示", 0, 2500);
+// The end of a run that went through: what was deleted, and the rows that had no stored entry.
+void Finish(const DeletionRun& run) {
+  if (!run.done) return;
+  if (run.unmatched.empty()) return TimedMsgBox("数据已删除", "提示", 0, 2500);
+  const std::vector<long> rows(run.unmatched.rbegin(), run.unmatched.rend());
+  TimedMsgBox(std::string(run.deletedAny ? "数据已删除\r" : "") + SheetRowNames(rows) + "没有对应的已保存数据，未删除",
+              "提示", 0, 3000);
 }
 
 // A multi-column base-data sheet: every column compared as text with the table's fields in order
@@ -155,9 +185,10 @@ void DeleteRecordRows(xl::Application& host, xl::Worksheet& sheet, const std::st
              st.Match("主键" + std::to_string(column - 1), vb::Variant(vb::CStr(c)));
              return true;
            }};
-  if (!DeleteRows(host, sheet, b)) return;
+  const DeletionRun run = DeleteRows(host, sheet, b);
+  if (!run.done) return;
   RestoreSheetProtection(sheet, column);
-  Finish(true);
+  Finish(run);
 }
 
 void DeleteSheetRecords(xl::Application& host, xl::Worksheet& sheet, const std::string& system, const std::string& n) {

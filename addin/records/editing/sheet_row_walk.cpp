@@ -167,6 +167,6 @@ void RowStatement::UpdateFirstMatch() {
       params);
 }
 
-void RowStatement::DeleteMatches() { cn_.Execute("DELETE FROM " + names_.Table() + Where(), matchValues_); }
+long long RowStatement::DeleteMatches() { return cn_.Execute("DELETE FROM " + names_.Table() + Where(), matchValues_); }
 
 }  // namespace qor

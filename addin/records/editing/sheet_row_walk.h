@@ -103,8 +103,8 @@ class RowStatement {
   // UPDATE of the first stored row that matches (by 序号 when the table has it, else by insertion);
   // raises db::Error NoCurrentRecord when none does.
   void UpdateFirstMatch();
-  // DELETE of every stored row that matches; no row is no failure.
-  void DeleteMatches();
+  // DELETE of every stored row that matches; no row is no failure. The number of rows deleted.
+  long long DeleteMatches();
 
  private:
   std::string Where() const;

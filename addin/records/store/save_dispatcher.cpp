@@ -401,16 +401,6 @@ void SaveSheetToDatabase(std::int16_t mode, const std::string& key) {
 bool CheckDuplicateRows(const xl::Range& region, const vb::Variant& existingRows) {
   const vb::Variant v = RangeValues(region);
   const long columns = ValueColumns(v);
-  auto signature = [](const std::vector<std::string>& fields) {
-    std::string text;
-    for (const std::string& f : fields) text += "♂" + f;
-    return text;
-  };
-  auto allEmpty = [](const std::vector<std::string>& fields) {
-    for (const std::string& f : fields)
-      if (!f.empty()) return false;
-    return true;
-  };
   std::set<std::string> seen;
   if (existingRows.IsArray()) {
     const vb::Array& a = existingRows.AsArray();
@@ -418,15 +408,14 @@ bool CheckDuplicateRows(const xl::Range& region, const vb::Variant& existingRows
       std::vector<std::string> fields;
       for (long f = a.LBound(1) + 1; f <= a.UBound(1); ++f)
         fields.push_back(a(f, j).IsNull() || a(f, j).IsEmpty() ? std::string() : vb::CStr(a(f, j)));
-      if (!allEmpty(fields)) seen.insert(signature(fields));
+      if (const std::string key = FieldsKey(fields); !key.empty()) seen.insert(key);
     }
   }
   bool result = true;
   for (long r = 1; r <= ValueRows(v); ++r) {
-    std::vector<std::string> fields;
-    for (long c = 2; c <= columns; ++c) fields.push_back(ValueText(v, r, c));
-    if (allEmpty(fields)) continue;
-    if (!seen.insert(signature(fields)).second) {
+    const std::string key = RowFieldsKey(v, r, 2);
+    if (key.empty()) continue;
+    if (!seen.insert(key).second) {
       result = false;
       region.Resize(1, columns).Offset(r - 1, 0).Interior().SetColor(kRed);
     }

@@ -25,6 +25,22 @@ std::string ValueText(const vb::Variant& values, long row, long column) {
   return v.IsEmpty() || v.IsNull() ? std::string() : vb::CStr(v);
 }
 
+std::string FieldsKey(const std::vector<std::string>& fields) {
+  std::string key;
+  bool any = false;
+  for (const std::string& f : fields) {
+    key += "♂" + f;
+    any = any || !f.empty();
+  }
+  return any ? key : std::string();
+}
+
+std::string RowFieldsKey(const vb::Variant& values, long row, long from) {
+  std::vector<std::string> fields;
+  for (long c = from; c <= ValueColumns(values); ++c) fields.push_back(ValueText(values, row, c));
+  return FieldsKey(fields);
+}
+
 void BlankCellsToText(const vb::Variant& values) {
   for (long r = 1; r <= ValueRows(values); ++r)
     for (long c = 1; c <= ValueColumns(values); ++c) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/vb/variant.h"
 
@@ -15,6 +16,11 @@ long ValueColumns(const vb::Variant& values);
 vb::Variant& ValueAt(const vb::Variant& values, long row, long column);
 // The cell's text; Empty and Null give the empty text.
 std::string ValueText(const vb::Variant& values, long row, long column);
+// The fields as the duplicate check compares rows: each after "♂"; empty when every field is empty
+// (such a row is no row to compare).
+std::string FieldsKey(const std::vector<std::string>& fields);
+// FieldsKey of the row's cells from column from to the last, as texts.
+std::string RowFieldsKey(const vb::Variant& values, long row, long from);
 // Replaces every Empty or Null cell by the empty text.
 void BlankCellsToText(const vb::Variant& values);
 // "TRUE" in any letter case (a Boolean True reads so) gives True, anything else False.

@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "common/db_access.h"
 #include "common/notice.h"
 #include "common/timed_msgbox.h"
+#include "common/typed_number.h"
 #include "platform/db/catalog.h"
 #include "platform/db/connection.h"
 #include "platform/db/types.h"
@@ -114,17 +116,17 @@ class RowWriter {
 struct AppendRule {
   const char* table;
   std::vector<long> required;  // the row is taken when these columns are non-empty
-  long key1, key2;             // 0: every row taken is added
-  long from;                   // first column written
+  long key1, key2;             // 0: the row is checked against the stored row its column A names
+  long from;                   // first column written (2: the table gives the 序号)
   bool markStored;             // a row the table has turns red
-  bool showNumber = false;     // a row added without 序号 shows the one the table gave it
+  bool showNumber = false;     // column A shows the 序号 of the stored row
 };
 
 const std::array<AppendRule, 7>& AppendRules() {
   static const std::array<AppendRule, 7> rules = {{
       {"看板", {17, 18}, 20, 21, 1, false},
       {"通讯录", {2, 3, 4}, 2, 4, 2, false, true},
-      {"发件箱", {2, 4, 5}, 0, 0, 1, false, true},
+      {"发件箱", {2, 4, 5}, 0, 0, 2, false, true},
       {"动态下拉列表", {3, 4}, 3, 4, 2, true, true},
       {"单列录入规则设置", {2, 3, 4}, 2, 3, 2, true, true},
       {"单列录入基础数据", {2, 3}, 2, 3, 2, true, true},
@@ -133,45 +135,88 @@ const std::array<AppendRule, 7>& AppendRules() {
   return rules;
 }
 
-// A row of a table without key columns (发件箱) whose column A names a row the table holds is that
-// stored row, shown by an earlier save: it is not stored again.
-bool IsStoredByNumber(db::Connection& cn, const AppendRule& rule, const vb::Variant& values, long r) {
-  return rule.key1 == 0 && !IsBlankText(values, r, 1) && !IsNewTableRow(cn, rule.table, "序号", ValueText(values, r, 1));
+// A row of 发件箱 (a table without key columns) is the stored mail its column A names when that
+// mail has the row's recipients, subject and body: shown by an earlier save or a query, it is not
+// stored again. A row copied for another recipient or subject, or whose A names no stored mail or
+// is no 序号 at all (a fraction, a text), is a new mail. The 序号 of that stored mail, or Empty. The
+// fields compared are those the row is taken by.
+vb::Variant StoredMailNumber(db::Connection& cn, const AppendRule& rule, const vb::Variant& values, long r) {
+  const std::optional<long long> number = SerialNumberOf(ValueAt(values, r, 1));
+  if (!number) return vb::Variant();
+  db::Catalog cat(cn);
+  const std::vector<db::Column> columns = cat.Columns(rule.table);
+  std::string sql = "SELECT " + cat.CheckedColumn(rule.table, columns.at(0).name) + " FROM " + cat.CheckedTable(rule.table) +
+                    " WHERE " + cat.CheckedColumn(rule.table, columns.at(0).name) + " = ?";
+  db::Params params{vb::Variant(static_cast<double>(*number))};
+  for (long c : rule.required) {
+    sql += " AND " + cat.CheckedColumn(rule.table, columns.at(c - 1).name) + " = ?";
+    params.push_back(vb::Variant(ValueText(values, r, c)));
+  }
+  db::Recordset rs = cn.Open(sql, params);
+  return rs.Eof() ? vb::Variant() : rs.Value(0);
 }
 
-// Column A of the sheet rows takes the 序号 their stored rows were given, so that what the sheet
-// shows finds those rows again: 删除 and 修改 take a row by it, and the sending marks a mail's stored
-// row by it. A row not stored keeps its empty A. Column A is locked on these sheets: the protection
-// the sheet has is kept as it was.
+// Column A of the sheet rows takes the 序号 of the stored rows they are, whatever it held before (a
+// 序号 pasted with a copied row, a typed number, a formula, a text), so that what the sheet shows
+// finds those rows again: 删除 and 修改 take a row by it, and the sending marks a mail's stored row
+// by it. A row not taken keeps its A; a cell that shows the number already is left alone. Column A
+// is locked on these sheets: the protection the sheet has is kept as it was.
 void ShowStoredNumbers(const std::vector<std::pair<long, vb::Variant>>& numbers) {
   xl::Worksheet* sheet = ActiveWorksheet();
   if (!sheet || numbers.empty()) return;
   const xl::SheetProtection protection = sheet->Protection();
   sheet->SetProtection({});
-  for (const auto& [row, number] : numbers) sheet->Cells(row, 1).SetValue(number);
+  for (const auto& [row, number] : numbers) {
+    xl::Range cell = sheet->Cells(row, 1);
+    const vb::Variant shown = cell.Value();
+    if (cell.HasFormula() || !shown.IsNumber() || vb::CDbl(shown) != vb::CDbl(number)) cell.SetValue(number);
+  }
   sheet->SetProtection(protection);
+}
+
+// One row of an append-only save: added when the table has no such row, else marked where the table
+// asks for it. The 序号 of the stored row the sheet row is (the one added or the one the table had);
+// Empty when the row is not taken.
+vb::Variant SaveAppendRow(db::Connection& cn, const AppendRule& rule, RowWriter& writer, const vb::Variant& values,
+                          long r) {
+  for (long c : rule.required)
+    if (IsBlankText(values, r, c)) return vb::Variant();
+  if (rule.key1 == 0) {
+    if (vb::Variant stored = StoredMailNumber(cn, rule, values, r); !stored.IsEmpty()) return stored;
+  } else {
+    const std::string key1 = ValueText(values, r, rule.key1), key2 = ValueText(values, r, rule.key2);
+    if (!IsNewTableRow(cn, rule.table, key1, key2)) {
+      if (rule.markStored) {
+        OpenProtection();
+        if (xl::Worksheet* sheet = ActiveWorksheet())
+          sheet->Range(sheet->Cells(r + 1, 1), sheet->Cells(r + 1, ValueColumns(values))).Interior().SetColor(kRed);
+      }
+      return StoredTableRowNumber(cn, rule.table, key1, key2);
+    }
+  }
+  writer.Add(values, r, rule.from);
+  return writer.Records().Value(0);
 }
 
 // The rows go in one transaction that holds the file's write lock: a row is checked against the rows
 // stored and those added before it, and a save of another program waits rather than adding the same
-// row between the check and the insert.
+// row between the check and the insert. A row that repeats an earlier row of the sheet in every
+// column past 序号 (the dispatcher marked it red as not saved) is that row: it is not stored again.
 void SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Variant& values) {
   db::Transaction tx(cn);
   RowWriter writer(cn, rule.table);
   std::vector<std::pair<long, vb::Variant>> numbers;
+  std::map<std::string, vb::Variant> earlierRows;  // by RowFieldsKey: the 序号 each came to
   for (long r = 1; r <= ValueRows(values); ++r) {
-    bool taken = true;
-    for (long c : rule.required) taken = taken && !IsBlankText(values, r, c);
-    if (!taken || IsStoredByNumber(cn, rule, values, r)) continue;
-    if (rule.key1 == 0 ||
-        IsNewTableRow(cn, rule.table, ValueText(values, r, rule.key1), ValueText(values, r, rule.key2))) {
-      writer.Add(values, r, rule.from);
-      if (rule.showNumber && IsBlankText(values, r, 1)) numbers.emplace_back(r + 1, writer.Records().Value(0));
-    } else if (rule.markStored) {
-      OpenProtection();
-      if (xl::Worksheet* sheet = ActiveWorksheet())
-        sheet->Range(sheet->Cells(r + 1, 1), sheet->Cells(r + 1, ValueColumns(values))).Interior().SetColor(kRed);
+    const std::string fields = RowFieldsKey(values, r, 2);
+    vb::Variant number;
+    if (auto earlier = earlierRows.find(fields); !fields.empty() && earlier != earlierRows.end()) {
+      number = earlier->second;
+    } else {
+      number = SaveAppendRow(cn, rule, writer, values, r);
+      if (!fields.empty()) earlierRows.emplace(fields, number);
     }
+    if (rule.showNumber && !number.IsEmpty()) numbers.emplace_back(r + 1, number);
   }
   tx.Commit();
   ShowStoredNumbers(numbers);

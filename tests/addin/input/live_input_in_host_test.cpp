@@ -53,6 +53,22 @@ TEST_F(LiveInputInHostTest, SingleColumnPopupOpensAtTheCellAndWritesWhatIsTyped)
                   "form Frm_input_single closed\n");
 }
 
+// 录入 clicked a second time switches live input off: the notice says so, the ribbon shows the toggle
+// released, and the cell of a rule opens no pop-up any more.
+TEST_F(LiveInputInHostTest, TheSecondClickOfTheToggleSwitchesLiveInputOff) {
+  Sql("INSERT INTO 单列录入规则设置 (序号, 要填写工作表, 要填写区域, 字段名) VALUES (1, 'Sheet1', '$B$2:$B$40', '颜色');"
+      "INSERT INTO 单列录入基础数据 (字段名, 数据) VALUES ('颜色', '红');");
+  Ini("MainField", "checkvalue", "10001010");
+  Ini("MainField", "combovalue", "1");
+  const std::string seen = Run("click Button460\nribbon\nselect B3\nkeystroke esc\nclick Button460\nribbon\nselect B4\n",
+                               {"notice", "form Frm_input_single", "      toggleButton Button460"});
+  EXPECT_EQ(seen, "notice      已开启数据录入功能\n"
+                  "      toggleButton Button460 \"录入 \" pressed\n"
+                  "form Frm_input_single shown\nform Frm_input_single closed\n"
+                  "notice      已停止数据录入功能\n"
+                  "      toggleButton Button460 \"录入 \"\n");
+}
+
 TEST_F(LiveInputInHostTest, WpsHotKeysMoveThroughTheMultiColumnList) {
   Sql("CREATE TABLE 项目明细规则 (序号 INTEGER, 分组 VARCHAR(100), 主键 VARCHAR(100), 项目 VARCHAR(100), "
       "前缀 VARCHAR(100), 基准值 VARCHAR(100), 上偏差 VARCHAR(100), 上内控 VARCHAR(100), 下内控 VARCHAR(100), "

@@ -105,8 +105,8 @@ TEST_F(MailHostTest, SavedRowsShowTheirStoredNumbersAndTheSendMarksOnlyThem) {
 }
 
 // Column A of the outbox shows only the 序号 of stored mails. A row the save skips (no body) and the
-// rows of a refused save keep an empty A, so 删除 on such a row deletes no stored mail, and the send
-// marks no stored mail for it, even one whose subject and body it has come to share.
+// rows of a refused save keep an empty A, so 删除 on such a row deletes no stored mail (and says so),
+// and the send marks no stored mail for it, even one whose subject and body it has come to share.
 TEST_F(MailHostTest, ARowNotStoredShowsNoNumberThatDeleteOrSendCouldTakeForAnother) {
   Sql("INSERT INTO 发件箱 VALUES (1, 'old1@example.com', '', 'Old 1', 'Earlier', '', 'TRUE', '2025-11-01');"
       "INSERT INTO 发件箱 VALUES (2, 'old2@example.com', '', 'New2', 'Body2', '', 'TRUE', '2025-11-02');"
@@ -129,7 +129,7 @@ TEST_F(MailHostTest, ARowNotStoredShowsNoNumberThatDeleteOrSendCouldTakeForAnoth
   // the refused save touched a stored mail, and A3 stays empty after the refusal.
   const std::size_t saved = seen.find("form Frm_mail_set closed\n4\n\n");
   ASSERT_NE(saved, std::string::npos) << seen;
-  const std::size_t deleted = seen.find("数据已删除\nstored 1,2,3,4\n", saved);
+  const std::size_t deleted = seen.find("第3行没有对应的已保存数据，未删除\nstored 1,2,3,4\n", saved);
   ASSERT_NE(deleted, std::string::npos) << seen;
   EXPECT_NE(seen.find("notice 设置不符要求出错，请重新设置\nform Frm_Number_check closed\n4\n\nstored 1,2,3,4\n", deleted),
             std::string::npos)
@@ -141,6 +141,45 @@ TEST_F(MailHostTest, ARowNotStoredShowsNoNumberThatDeleteOrSendCouldTakeForAnoth
   ASSERT_EQ(rows.size(), 4u) << seen;
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 3), earlier) << seen;
   EXPECT_EQ(rows[3].substr(0, rows[3].rfind('|')), "4|a@example.com||New1|Body1||TRUE") << seen;
+}
+
+// A stored mail copied on the sheet for a second recipient, 序号 and all: 保存 stores the copy as a
+// mail of its own, and after both went out each stored row names its own recipient. A third copy
+// sent without 保存 goes out too, and the stored mail it names keeps its recipient: the notice says
+// that the row has no stored mail.
+TEST_F(MailHostTest, ACopiedMailIsStoredAndMarkedAsAMailOfItsOwn) {
+  const std::string seen = qortest::SeenInHost(
+      m,
+      "new\n" + SenderLines() + SavedOutboxLines({"a@example.com||周报|本周进度"}) +
+          "paste A3 \"1\tb@example.com\t\t周报\t本周进度\"\nchoose rxddSelectSheet 保存\nclick Button512\n"
+          "dump 发件箱!A2:A3\nanswer yes 将发送\nclick Button231\n"
+          "paste A4 \"1\tc@example.com\t\t周报\t本周进度\"\nanswer yes 将发送\nclick Button231\n",
+      "none");
+  EXPECT_NE(seen.find("1\n2\n"), std::string::npos) << seen;
+  std::vector<std::string> recipients;
+  for (const auto& mail : server.Received()) recipients.push_back(vb::Join(mail.envelopeTo, ","));
+  EXPECT_EQ(recipients, (std::vector<std::string>{"a@example.com", "b@example.com", "c@example.com"})) << seen;
+  const std::vector<std::string> rows = StoredRows();
+  ASSERT_EQ(rows.size(), 2u) << seen;
+  EXPECT_EQ(rows[0].substr(0, rows[0].rfind('|')), "1|a@example.com||周报|本周进度||TRUE") << seen;
+  EXPECT_EQ(rows[1].substr(0, rows[1].rfind('|')), "2|b@example.com||周报|本周进度||TRUE") << seen;
+  EXPECT_NE(seen.find("第4行在发件箱表中没有对应记录，表中未标记"), std::string::npos) << seen;
+}
+
+// Two equal rows of one outbox sheet: the second is marked red as not saved, and it is not stored;
+// it shows the 序号 of the mail it repeats.
+TEST_F(MailHostTest, ARepeatedRowMarkedAsNotSavedIsNotStored) {
+  const std::string seen = qortest::SeenInHost(
+      m,
+      "new\n" + SavedOutboxLines({"a@example.com||周报|正文", "b@example.com||通知|正文", "a@example.com||周报|正文"}) +
+          "dump 发件箱!A2:A4\nfills 发件箱!B2:B4\n",
+      "none");
+  EXPECT_NE(seen.find("标红色为重复数据，不保存"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("1\n2\n1\n-\n-\n255\n"), std::string::npos) << seen;
+  const std::vector<std::string> rows = StoredRows();
+  ASSERT_EQ(rows.size(), 2u) << seen;
+  EXPECT_EQ(rows[0].rfind("1|a@example.com||周报|正文|", 0), 0u) << seen;
+  EXPECT_EQ(rows[1].rfind("2|b@example.com||通知|正文|", 0), 0u) << seen;
 }
 
 // One outbox sheet takes mail after mail: each 保存 stores only the row typed since, which then shows

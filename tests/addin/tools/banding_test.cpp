@@ -103,7 +103,10 @@ TEST_F(BandingTest, StoredSettingsComeBackUntilTheFirstStepThatFails) {
   } cases[] = {
       {"3", "01101", "255", "3", "00101", "间隔列数", true},  // the last "1" of each group wins
       {" 7 rows", "00010", "255", "7", "00010", "间隔行数", true},
-      {"200", "01001", "255", "200", "00000", "间隔行数", false},  // the scroll bar refuses it
+      // an interval the scroll bar cannot show is the default 1
+      {"200", "01001", "255", "1", "01001", "间隔列数", true},
+      {"-1", "01010", "255", "1", "01010", "间隔行数", true},
+      {"abc", "01010", "255", "1", "01010", "间隔行数", true},
       {"2", "10x10", "255", "2", "10000", "间隔行数", false},
       {"2", "0100", "255", "2", "01000", "间隔行数", false},
   };

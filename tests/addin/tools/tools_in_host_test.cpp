@@ -322,6 +322,26 @@ TEST_F(ToolsInHostTest, BandingThroughTheRibbonIsKeptInTheSavedWorkbook) {
             "-\t-\t-\n");
 }
 
+// Stored intervals the scroll bar cannot show (below 0, beyond 100, no number) are read as the default
+// 1: 确定 with 标准格式化 ends and fills every second row, and 1 is stored back.
+TEST_F(ToolsInHostTest, StoredIntervalsOutOfRangeBandEverySecondRow) {
+  const fs::path source = Book(m.Root() / "src" / "interval.xlsx", {{"a"}, {"b"}});
+  for (const std::string stored : {"-1", "101", "abc"}) {
+    SCOPED_TRACE(stored);
+    Ini("light_cellcol", "icount", stored);
+    Ini("light_cellcol", "optvalue", "01010");
+    // The range chosen through its box, as a person does when the box is empty.
+    const std::string seen = Run("open " + source.string() + "\nselect B3:C8\ninput Data!$B$3:$C$8\n"
+                                 "form Frm_light_cellcol_color click Text1; click Check2(1); click Check1(0); click Command3(0)\n"
+                                 "click Button4034\n"
+                                 "fills B2:B9\n");
+    EXPECT_NE(seen.find("form Frm_light_cellcol_color closed\n-\n16711808\n-\n16711808\n-\n16711808\n-\n-\n"),
+              std::string::npos)
+        << seen;
+    EXPECT_EQ(vb::CStr(qor::AccessIniFile("readpart", m.Program() / "TimeData.db", "light_cellcol", "icount", "")), "1");
+  }
+}
+
 // Stored colours that are no colour (beyond white, below black) end the load of 重复值 and of
 // 隔行/列换色 before they reach a swatch: the run marks with the default colours, and those, not the
 // stored values, are written back.

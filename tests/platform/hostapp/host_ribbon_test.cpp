@@ -19,6 +19,7 @@ const char* kXml =
     "<ribbon><tabs><tab id=\"T\" label=\"工具\">"
     "<group id=\"G1\" label=\"系统\">"
     "<toggleButton id=\"Tog\" label=\"看板 \" getPressed=\"TogPressed\" onAction=\"TogAction\"/>"
+    "<toggleButton id=\"Free\" label=\"录入 \" onAction=\"TogAction\"/>"
     "<button id=\"B1\" getLabel=\"B1Label\" onAction=\"B1Action\" tag=\"t1\"/>"
     "<button id=\"Off\" label=\"停用\" enabled=\"false\" onAction=\"B1Action\"/>"
     "<dropDown id=\"Dd\" getItemCount=\"DdCount\" getItemLabel=\"DdLabel\" "
@@ -90,6 +91,7 @@ TEST_F(HostRibbonTest, ShowsLabelsAndStatesAndSkipsTheControlsOfHiddenGroups) {
             "tab T \"工具\"\n"
             "  group G1 \"系统\"\n"
             "    toggleButton Tog \"看板 \"\n"
+            "    toggleButton Free \"录入 \"\n"
             "    button B1 \"初始设置\"\n"
             "    button Off \"停用\" disabled\n"
             "    dropDown Dd \"\" selected \"保存\" items \"保存\" \"查询\"\n"
@@ -152,6 +154,24 @@ TEST_F(HostRibbonTest, ClickPassesControlAndNewPressedStateAndKeepsItUntilInvali
   EXPECT_EQ(addin.actions.back(), "TogAction Tog tag= False");
   Printed();
   EXPECT_EQ(addin.calls["TogPressed"], before + 1);
+}
+
+// A toggle without getPressed shows what the clicks left it at, whatever the add-in invalidates
+// meanwhile: the second click releases it.
+TEST_F(HostRibbonTest, AToggleWithoutGetPressedKeepsItsStateThroughInvalidations) {
+  std::string error;
+  addin.invalidateFromAction = true;
+  ASSERT_TRUE(ribbon->Click("Free", error)) << error;
+  EXPECT_EQ(addin.actions.back(), "TogAction Free tag= True");
+  EXPECT_NE(Printed().find("toggleButton Free \"录入 \" pressed\n"), std::string::npos);
+  ribbon->Invalidate();
+  EXPECT_NE(Printed().find("toggleButton Free \"录入 \" pressed\n"), std::string::npos);
+  ribbon->InvalidateControl("Free");
+  ASSERT_TRUE(ribbon->Click("Free", error)) << error;
+  EXPECT_EQ(addin.actions.back(), "TogAction Free tag= False");
+  EXPECT_NE(Printed().find("toggleButton Free \"录入 \"\n"), std::string::npos);
+  ASSERT_TRUE(ribbon->Click("Free", error)) << error;
+  EXPECT_EQ(addin.actions.back(), "TogAction Free tag= True");
 }
 
 TEST_F(HostRibbonTest, ChooseFindsTheEntryByItsLabel) {

@@ -170,9 +170,10 @@ TEST_F(RecordDeletionTest, ABaseDataRowMatchesEveryColumnAnEmptyCellAlsoNoValue)
   xl::Worksheet& sheet = Sheet("物料", {{"编号", "名称"}, {"a", vb::Variant()}, {"b", vb::Variant()}, {"c", "别"}});
   Select(sheet, "A2:B9");  // reaches below the used range
   Delete();
-  EXPECT_EQ(LastNotice(), "数据已删除");
+  // Row c differs from its stored row in 名称: it deletes nothing, stays and is named where it stands.
+  EXPECT_EQ(LastNotice(), "数据已删除\r第2行没有对应的已保存数据，未删除");
   EXPECT_EQ(RowsOf(SystemDb(), "SELECT 编号 FROM 物料"), std::vector<std::string>{"c"});
-  EXPECT_EQ(Column(sheet, 1, 4), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(Column(sheet, 1, 4), (std::vector<std::string>{"c", "", ""}));
 }
 
 TEST_F(RecordDeletionTest, BaseDataCellsOfEveryTypeMatchTheTextsTheSaveStored) {

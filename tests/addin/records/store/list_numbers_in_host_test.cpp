@@ -1,9 +1,13 @@
-// The numbered lists saved in qorhost as a person saves them: after 保存 column A shows the 序号 the
-// table gave each stored row (or stays empty for a row not stored), so that 删除 takes exactly the
-// row the person sees, also where the stored numbers have gaps.
+// The numbered lists and the outbox saved in qorhost as a person saves them: after 保存 column A
+// shows the 序号 of the stored row each row is, whatever it held before (and stays empty for a row
+// not stored), so that 修改 and 删除 take exactly the row the person sees, also where the stored
+// numbers have gaps; 删除 names the rows that have no stored entry and keeps them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/addin_in_host.h"
 
@@ -23,6 +27,15 @@ class ListNumbersInHostTest : public qortest::AddinInHostFixture {
   static std::string DeleteAt(const std::string& ref) {
     return "select " + ref + "\nchoose rxddSelectSheet 删除\nanswer yes 将删除\nclick Button512\n";
   }
+  // The lines a run printed between the line "begin NAME" and "end NAME" (printed by sql lines).
+  static std::string Between(const std::string& out, const std::string& name) {
+    const std::string begin = "begin " + name + "\n", end = "end " + name + "\n";
+    const std::size_t from = out.find(begin), to = out.find(end);
+    if (from == std::string::npos || to == std::string::npos || to < from) return "<missing " + name + ">";
+    return out.substr(from + begin.size(), to - from - begin.size());
+  }
+  // A line that prints TEXT, to find what the lines between two such marks printed.
+  static std::string Mark(const std::string& text) { return "sql QORBase.db \"SELECT '" + text + "'\"\n"; }
   // The lines of a run that the test reads: dumps and the rows of the sql lines.
   std::string Run(const std::string& script) {
     const qortest::HostRun run = RunScript(script);
@@ -65,6 +78,93 @@ TEST_F(ListNumbersInHostTest, BaseDataRowsShowTheirStoredNumbersAndDeleteOnlyThe
   EXPECT_NE(out.find("4\t颜色\t绿\n5\t颜色\t白\n"), std::string::npos) << out;
   EXPECT_NE(out.find("5\t颜色\t白\n\t\t\n"), std::string::npos) << out;
   EXPECT_NE(out.find("stored 1红,3蓝,5白\n"), std::string::npos) << out;
+}
+
+// 删除 over three rows of the address book: the stored one goes; a row whose A holds no number and
+// one whose A names no stored entry delete nothing, stay on the sheet and are named in the notice
+// (where they stand after the deletion).
+TEST_F(ListNumbersInHostTest, DeleteKeepsAndNamesTheRowsWithoutAStoredEntry) {
+  Sql("INSERT INTO 通讯录 VALUES (1, '组', '甲', 'a@example.com');");
+  const std::string out = Run(
+      "new\nclick Button211\npaste B2 \"组\t乙\tb@example.com\"\n" + Operation("保存") +
+      "paste A3 \"x\t组\t丙\tc@example.com|99\t组\t丁\td@example.com\"\n"
+      "select A2:B4\nchoose rxddSelectSheet 删除\nanswer yes 将删除\nclick Button512\n" +
+      Mark("begin sheet") + "dump A2:C3\n" + Mark("end sheet") +
+      "sql QORBase.db \"SELECT 'stored ' || group_concat(序号 || 收件人, ',') FROM 通讯录\"\n");
+  EXPECT_NE(out.find("timedbox [提示] 数据已删除\\n第2、3行没有对应的已保存数据，未删除\n"), std::string::npos) << out;
+  EXPECT_EQ(Between(out, "sheet"), "x\t组\t丙\n99\t组\t丁\n") << out;
+  EXPECT_NE(out.find("stored 1甲\n"), std::string::npos) << out;
+}
+
+// A list or outbox sheet whose column A a person filled before 保存: a 序号 pasted with a copied row
+// (the copy changed in its key, or for the outbox sent to another recipient), a typed number naming
+// another stored entry, a formula, a text and a fraction. After 保存 each row shows the 序号 the table
+// gave it; 修改 changes that row and 删除 deletes it, never the entries 1 and 2 stored before; an
+// entry whose key is changed and saved again shows its new 序号. In the end the table holds exactly
+// what the sheet shows, row by row (and entry 3, stored under its old key).
+TEST_F(ListNumbersInHostTest, EveryStoredRowShowsItsOwnNumberWhateverColumnAHeld) {
+  struct Case {
+    std::string table, open;
+    std::vector<std::string> entry;  // the cells from column B of entry K ("K" stands for K)
+    char modified;                   // a column 修改 changes (no key, nothing the save compares); 0: none
+    char key;                        // a key column, and the value that makes entry 3 a new one
+    std::string changedKey;
+  };
+  const Case cases[] = {
+      {"通讯录", "click Button211\n", {"组", "人K", "pK@example.com"}, 'C', 'D', "p99@example.com"},
+      {"单列录入基础数据", "click Button466\n", {"颜色", "色K", ""}, 'D', 'C', "色99"},
+      {"单列录入规则设置", "click Button465\n", {"Sheet1", "$B$K", "字段K"}, 'D', 'C', "$B$99"},
+      {"多列录入规则设置", "click Button467\n", {"Sheet1", "$C$K", "名称", "物料", "", ""}, 'G', 'C', "$C$99"},
+      {"动态下拉列表", "click Button464\n", {"", "Sheet1", "$DK", "", "", "", ""}, 0, 'D', "$D99"},
+      // copies of one mail to other recipients
+      {"发件箱", "click Button213\n", {"rK@example.com", "", "通知", "请查收", "", "", ""}, 'C', 'B', "r99@example.com"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    auto cells = [&](int k, const std::string& between) {
+      std::string text;
+      for (std::size_t i = 0; i < c.entry.size(); ++i) {
+        std::string cell = c.entry[i];
+        if (const std::size_t at = cell.find('K'); at != std::string::npos) cell.replace(at, 1, std::to_string(k));
+        text += (i ? between : "") + cell;
+      }
+      return text;
+    };
+    auto paste = [&](const std::string& ref, const std::string& a, int k) {
+      return "paste " + ref + " \"" + a + (ref[0] == 'A' ? "\t" : "") + cells(k, "\t") + "\"\n";
+    };
+    Sql("INSERT INTO " + c.table + " VALUES (1, '" + cells(91, "', '") + "');"
+        "INSERT INTO " + c.table + " VALUES (2, '" + cells(92, "', '") + "');");
+    const std::string last(1, static_cast<char>('A' + c.entry.size()));
+    const std::string rows = "sql QORBase.db \"SELECT * FROM " + c.table + " ORDER BY 序号\"\n";
+    std::string script = "new\n" + c.open + Mark("begin before") + rows + Mark("end before") +
+                         // one entry saved as a person first saves one
+                         paste("B2", "", 1) + Operation("保存") +
+                         // its row copied below with its 序号, and rows whose A holds a typed number
+                         // naming entry 1, a formula naming entry 2, a text and a fraction
+                         paste("A3", "3", 2) + paste("A4", "1", 3) + paste("B5", "", 4) + "type A5 =A4+1\n" +
+                         paste("A6", "x", 5) + paste("A7", "1.5", 6) + Operation("保存") +
+                         Mark("begin numbers") + "dump A2:A7\n" + Mark("end numbers");
+    if (c.modified) script += std::string("type ") + c.modified + "4 改\nselect " + c.modified + "4\n" + Operation("修改");
+    script += DeleteAt("B3") + "type " + c.key + "2 " + c.changedKey + "\n" + Operation("保存") +
+              Mark("begin sheet") + "dump A2:" + last + "6\n" + Mark("end sheet") + Mark("begin after") + rows +
+              Mark("end after");
+    const std::string out = Run(script);
+    EXPECT_EQ(Between(out, "numbers"), "3\n4\n5\n6\n7\n8\n") << out;
+    const std::string before = Between(out, "before"), after = Between(out, "after");
+    EXPECT_EQ(after.substr(0, before.size()), before) << out;
+    std::vector<std::string> shown, stored;
+    std::istringstream sheetLines(Between(out, "sheet")), storedLines(after.substr(before.size()));
+    for (std::string line; std::getline(sheetLines, line);) shown.push_back(line);
+    for (std::string line; std::getline(storedLines, line);)
+      if (line.rfind("3\t", 0) != 0) stored.push_back(line);
+    std::sort(shown.begin(), shown.end(),
+              [](const std::string& a, const std::string& b) { return std::atol(a.c_str()) < std::atol(b.c_str()); });
+    EXPECT_EQ(shown, stored) << out;
+    ASSERT_EQ(shown.size(), 5u) << out;
+    EXPECT_EQ(shown.back().substr(0, 2), "9\t") << out;  // the entry whose key changed: a new one
+    if (c.modified) EXPECT_NE(shown.front().find("改"), std::string::npos) << out;
+  }
 }
 
 }  // namespace

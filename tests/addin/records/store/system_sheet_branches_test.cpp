@@ -140,8 +140,9 @@ TEST_F(SystemSheetBranchesTest, ListSettingSheetsMarkStoredAndRepeatedRowsAndSti
     EXPECT_EQ(Red(s, "A2"), 255) << c.sheet;
     EXPECT_NE(Red(s, "A3"), 255) << c.sheet;
     EXPECT_EQ(Red(s, "A4"), 255) << c.sheet;
+    EXPECT_EQ(Cell(s, "A2"), "1") << c.sheet;  // the stored row it is
     EXPECT_EQ(Cell(s, "A3"), "2") << c.sheet;  // the 序号 the table gave it
-    EXPECT_EQ(Cell(s, "A4"), "") << c.sheet;   // not stored
+    EXPECT_EQ(Cell(s, "A4"), "2") << c.sheet;  // not stored again: the row it repeats
     // The save went on after the notice: the new row once, the stored row unchanged.
     EXPECT_EQ(Rows("SELECT " + names[2] + " FROM " + c.sheet + " ORDER BY rowid"),
               (std::vector<std::string>{"s3", "n3"}))
@@ -165,7 +166,8 @@ TEST_F(SystemSheetBranchesTest, AddressBookChecksStoredRowsAndTheOutboxOnlyItsOw
     long stored;
   };
   const std::vector<Case> cases = {
-      {"通讯录", {{"", "组", "张", "z@b.com"}, {"", "组", "张", "z@b.com"}}, {"1", ""}, {3}, true, 1},
+      // The repeated row is not stored again: it shows the 序号 of the row it repeats.
+      {"通讯录", {{"", "组", "张", "z@b.com"}, {"", "组", "张", "z@b.com"}}, {"1", "1"}, {3}, true, 1},
       // A row equal to a stored mail is neither marked nor kept back: both rows are added, and each
       // shows the 序号 the table gave it.
       {"发件箱",

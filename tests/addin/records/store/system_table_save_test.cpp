@@ -98,7 +98,8 @@ TEST_F(SystemTableSaveTest, AFailedWriteEndsTheSaveAndWritesNothing) {
   auto mail = [](const vb::Variant& number, const std::string& to) -> std::vector<vb::Variant> {
     return {number, to, "", "主题", "内容", "", "", ""};
   };
-  // 序号 is a number column: the text "x" is refused.
+  // The table refuses the second mail.
+  Sql("CREATE TRIGGER 拒收 BEFORE INSERT ON 发件箱 WHEN NEW.收件人 = '乙' BEGIN SELECT RAISE(ABORT, '拒收'); END;");
   EXPECT_FALSE(Save("发件箱", {mail(1, "甲"), mail("x", "乙"), mail(3, "丙")}));
   ASSERT_FALSE(captions.empty());
   EXPECT_EQ(captions.back(), "设置不符要求出错，请重新设置");
