@@ -1,6 +1,7 @@
 #include "addin/kanban/bar_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -29,11 +30,17 @@ long PlainColour(long colour) {
   return (colour & 0x80000000L) != 0 || colour < 0 ? forms::GetSysColor(static_cast<int>(colour & 0xFF)) : colour;
 }
 
-// Black or white, whichever reads better on the background.
+// Black or white, whichever stands out more from the background: by their contrast as the web's
+// accessibility rules measure it, black where the background's relative luminance is above the
+// point (0.179) at which both stand out alike.
 long ReadableOn(long background) {
   const long c = PlainColour(background);
-  const double luminance = (0.299 * (c & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF)) / 255;
-  return luminance < 0.5 ? kWhite : kBlack;
+  auto channel = [](long v) {
+    const double x = static_cast<double>(v & 0xFF) / 255;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  const double luminance = 0.2126 * channel(c) + 0.7152 * channel(c >> 8) + 0.0722 * channel(c >> 16);
+  return (luminance + 0.05) / 0.05 >= 1.05 / (luminance + 0.05) ? kBlack : kWhite;
 }
 
 // A colour never saved is `readable`; one that does not convert leaves `colour` as it was.
