@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "platform/forms/constants.h"
 #include "platform/forms/desktop.h"
 
 namespace qor {
@@ -12,6 +13,12 @@ void SetWindowTopmost(forms::Form& window) { window.SetTopmost(true); }
 
 void MoveTo(forms::Control& control, const ControlPlace& place) {
   control.Move(place.left, place.top, place.width, place.height);
+}
+
+void StyleBoxFrame(forms::Shape& frame) {
+  frame.BackStyle = 1;
+  frame.FillColor = forms::vbButtonFace;
+  frame.BorderColor = 0x808080;
 }
 
 void PlaceFocusFrame(forms::Control& frame, const forms::Control& control) {

@@ -35,6 +35,9 @@ void PutIntoFrames(forms::Form& window, std::initializer_list<forms::Control*> f
 // Puts the window above all windows that are not topmost, without moving or resizing it.
 void SetWindowTopmost(forms::Form& window);
 
+// The frame shape of a borderless text box: opaque, of the button-face colour, with a grey border.
+void StyleBoxFrame(forms::Shape& frame);
+
 // Lays the frame shape one border width (15 twips) round the control, in the control's container,
 // so that it marks the text box that has the focus.
 void PlaceFocusFrame(forms::Control& frame, const forms::Control& control);

@@ -17,9 +17,10 @@ inline constexpr const char* kPictureFace = "Noto Sans CJK SC";
 
 inline void SetColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 
-// The text centred in the box (x, y, w, h), its characters `pixels` high, bold when asked.
-inline void CentredText(cairo_t* cr, const std::string& text, double pixels, Rgb colour, double x, double y, double w,
-                        double h, bool bold = false) {
+// The text in the box (x, y, w, h), its characters `pixels` high, bold when asked: centred across,
+// or from the box's left edge, and in the middle of the box's height.
+inline void BoxText(cairo_t* cr, const std::string& text, double pixels, Rgb colour, double x, double y, double w,
+                    double h, bool bold, bool centred) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoFontDescription* font = pango_font_description_from_string(kPictureFace);
   pango_font_description_set_absolute_size(font, pixels * PANGO_SCALE);
@@ -29,11 +30,24 @@ inline void CentredText(cairo_t* cr, const std::string& text, double pixels, Rgb
   PangoRectangle ink, logical;
   pango_layout_get_pixel_extents(layout, &ink, &logical);
   SetColour(cr, colour);
-  // Centred by the ink, so that the characters stand in the middle whatever the face's line gap.
-  cairo_move_to(cr, x + (w - ink.width) / 2.0 - ink.x, y + (h - ink.height) / 2.0 - ink.y);
+  // Placed by the ink, so that the characters stand in the middle whatever the face's line gap.
+  const double left = centred ? x + (w - ink.width) / 2.0 : x;
+  cairo_move_to(cr, left - ink.x, y + (h - ink.height) / 2.0 - ink.y);
   pango_cairo_show_layout(cr, layout);
   pango_font_description_free(font);
   g_object_unref(layout);
+}
+
+// The text centred in the box (x, y, w, h), its characters `pixels` high, bold when asked.
+inline void CentredText(cairo_t* cr, const std::string& text, double pixels, Rgb colour, double x, double y, double w,
+                        double h, bool bold = false) {
+  BoxText(cr, text, pixels, colour, x, y, w, h, bold, true);
+}
+
+// The text from the left edge of the box (x, y, w, h), in the middle of its height.
+inline void LeftText(cairo_t* cr, const std::string& text, double pixels, Rgb colour, double x, double y, double w,
+                     double h, bool bold = false) {
+  BoxText(cr, text, pixels, colour, x, y, w, h, bold, false);
 }
 
 // A w x h picture that draw paints, as a 24-bit bitmap.

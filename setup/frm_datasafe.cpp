@@ -45,6 +45,7 @@ Frm_DataSafe::Frm_DataSafe() : Form("Frm_DataSafe") {
   for (int i = 2; i <= 5; ++i) {
     Label1(i).Caption = captions[i - 2];
     Text1(i).BorderStyle = 0;  // Shape1(i) draws its border
+    StyleBoxFrame(Shape1(i));
   }
   Text1(3).ToolTipText = "请输入任意字符，位数6-20之间";
   cmdQDXG.Caption = "确定";

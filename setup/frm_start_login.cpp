@@ -78,7 +78,8 @@ frm_start_login::frm_start_login() : LoginWindow("frm_start_login", kParts) {
   Picture1.BorderStyle = 0;
   txtPassword.Font.Name = "宋体";
   txtPassword.Font.Size = 12;
-  Shape1.BorderColor = 0x00808080;
+  txtPassword.BorderStyle = 0;  // Shape1 draws its border
+  StyleBoxFrame(Shape1);
   Label1.AutoSize = true;
   Label1.ToolTipText = "发送邮件至应急邮箱，取回密码";
   for (forms::Control* c : std::initializer_list<forms::Control*>{&Label3, &txtPassword, &Shape1, &Label7, &Label1,

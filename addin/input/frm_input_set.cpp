@@ -112,6 +112,9 @@ Frm_input_set::Frm_input_set() : Form("Frm_input_set") {
   Label2.Move(4087, 120);
   List1.Style = 1;
   List1.Move(3480, 480, 2655, 2160);
+  // The separators: above the input ranges, and above the preview.
+  Line1[1].Move(120, 3255, 5760, 0);
+  Line1[0].Move(120, 5420, 5880, 0);
   Label4[1].Caption = "录入区域";
   Label4[1].ForeColor = forms::vbHighlight;
   Label4[1].Move(360, 3165);

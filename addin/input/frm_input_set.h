@@ -23,6 +23,8 @@ class Frm_input_set : public forms::Form {
   forms::ComboBox Combo1{this, "Combo1"};                              // the direction
   forms::Label Label2{this, "Label2"};
   forms::ListBox List1{this, "List1"};  // data sources, one ticked
+  // The separator lines, drawn under the captions that stand on them.
+  forms::ControlArray<forms::Shape> Line1{this, "Line1", 0, 1};
   forms::ControlArray<forms::Label> Label4{this, "Label4", {1}};
   forms::ListBox List2{this, "List2"};  // input ranges, or the rules in smart mode
   forms::ControlArray<forms::CommandButton> Command5{this, "Command5", 0, 1};  // 增加, 删除

@@ -85,7 +85,7 @@ Frm_input_simplelist::Frm_input_simplelist() : Form("Frm_input_simplelist") {
   Label2.Move(480, 6342);
   Label1[1].Caption = "作用区域：";
   Label1[1].Move(4960, 240);
-  Picture2.Picture = "simplelist.png";  // a placeholder illustration of the three sources
+  Picture2.Picture = ProgramFolder() + "picture/simplelist.bmp";  // the three sources and the list they make
   // The illustration takes the list's place under the panel's heading (the two are never shown
   // together).
   Picture2.Move(3400, 550, 3900, 5640);

@@ -66,7 +66,7 @@ Frm_input_single::Frm_input_single() : Form("Frm_input_single") {
   Shape1[3].BorderColor = 0x808080;
   Shape1[3].Move(0, 0, 3060, 405);
   Image1.Stretch = true;
-  Image1.Picture = "help.png";  // a placeholder picture
+  Image1.Picture = ProgramFolder() + "picture/input_help.bmp";
   Image1.Move(3420, 10, 380, 380);
   List1.BackColor = 0xFFFFC0;
   List1.Move(10, 390, 3780, 4350);

@@ -59,9 +59,8 @@ frm_input_singlemany_set::frm_input_singlemany_set() : Form("frm_input_singleman
   Text1[1].Move(1080, 960, 2895, 400);
   for (int i = 0; i <= 1; ++i) {
     Text1[i].Locked = true;
-    Shape1[i].BackStyle = 1;
-    Shape1[i].FillColor = forms::vbButtonFace;
-    Shape1[i].BorderColor = 0x808080;
+    Text1[i].BorderStyle = 0;  // Shape1(i) draws its border
+    StyleBoxFrame(Shape1[i]);
   }
   Command1.Caption = "填充";
   Command1.Move(1290, 1680, 1055, 455);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -14,17 +15,25 @@ namespace qor {
 long BarPosition(const char* section, const char* name, int item);
 
 // The six font keys of box `item` in their order (FontName, colour, FontItalic, FontWeight,
-// FontCharset, size) on a label or a box; a key that does not convert leaves its property.
-void ApplyBarFont(forms::Label& label, const char* section, int item);
+// FontCharset, size) on a label or a box; a key that does not convert leaves its property. A text
+// colour never saved is one that reads on the box's background: white on a dark one, black on a
+// light one.
+void ApplyBarFont(forms::Label& label, const char* section, int item, long background);
 void ApplyBarFont(forms::PictureBox& box, const char* section, int item);
 
 // The layout of one box with its label: the label shown by its caption and given its font, the
 // box placed at its saved place when that lies inside the bar (top below 0 and above the bar's
 // bottom less the label; left past 0 and short of the screen's width plus the label's), else 100
 // from the top and the label centred on the screen; given its font, sized round its label and
-// shown with a caption. Each step that fails is skipped.
-void LayOutBarBox(forms::PictureBox& box, forms::Label& label, const char* section, int item, long barHeight,
+// shown with a caption. Each step that fails is skipped. True when the box stands at its saved
+// left.
+bool LayOutBarBox(forms::PictureBox& box, forms::Label& label, const char* section, int item, long barHeight,
                   long screenWidth);
+
+// The shown boxes that have no saved left, in the order given, when there are two or more: laid
+// apart in a row across the screen, 200 twips between them, the row centred (from the left edge
+// when it is wider than the screen). Without it they would all stand centred, one over another.
+void SpreadUnsavedBoxes(const std::vector<forms::PictureBox*>& boxes, long screenWidth);
 
 // A picture box sized to its picture (AutoSize); nothing without one.
 void SizeToPicture(forms::PictureBox& box);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "addin/frame/addin_state.h"
 #include "addin/kanban/bar_captions.h"
@@ -133,12 +134,20 @@ void Frm_ScrollBar::Form_Resize() {
   KanbanState& s = BoardState();
   StretchBarSurface(*this, Picture1, Picture3, BarHeight);
   s.ScreenWidthPixels = sys::GetSystemMetrics(sys::SM_CXFULLSCREEN);
-  for (int n = 0; n <= 4; ++n) LayOutBox(n);
-  LayOutMarquee();
+  // The boxes without a saved place lie apart in the order of their items, the marquee last.
+  std::vector<forms::PictureBox*> unsaved;
+  for (int n = 0; n <= 4; ++n)
+    if (!LayOutBox(n)) unsaved.push_back(&Picture4(n));
+  const bool marqueeSaved = LayOutMarquee();
+  if (!marqueeSaved) unsaved.push_back(&Picture2);
+  const long screen = s.ScreenWidthPixels * forms::TwipsPerPixelX();
+  ResumeNext([&] { SpreadUnsavedBoxes(unsaved, screen); });
+  if (!marqueeSaved) ResumeNext([&] { BesidePageBox(screen); });
 }
 
-void Frm_ScrollBar::LayOutBox(int n) {
-  LayOutBarBox(Picture4(n), Label1(n), kBarSection, n, Height(), BoardState().ScreenWidthPixels * forms::TwipsPerPixelX());
+bool Frm_ScrollBar::LayOutBox(int n) {
+  return LayOutBarBox(Picture4(n), Label1(n), kBarSection, n, Height(),
+                      BoardState().ScreenWidthPixels * forms::TwipsPerPixelX());
 }
 
 void Frm_ScrollBar::BesidePageBox(long screen) {
@@ -155,14 +164,14 @@ void Frm_ScrollBar::BesidePageBox(long screen) {
   else Picture2.Left = left;
 }
 
-void Frm_ScrollBar::LayOutMarquee() {
+bool Frm_ScrollBar::LayOutMarquee() {
   const long screen = BoardState().ScreenWidthPixels * forms::TwipsPerPixelX();
   long left = -100, top = -100;
   ResumeNext([&] { left = BarPosition(kBarSection, "pictureleft", 5); });
   ResumeNext([&] { top = BarPosition(kBarSection, "picturetop", 5); });
   // The box takes its height from its text in the text's own font, before its place is tested:
   // a box sized to another font cuts its text until the next marquee step.
-  ResumeNext([&] { ApplyBarFont(Label2, kBarSection, 5); });
+  ResumeNext([&] { ApplyBarFont(Label2, kBarSection, 5, Picture2.BackColor()); });
   Label2.ApplyAutoSize();
   if (!Label2.Caption().empty()) Picture2.Height = Label2.Height() + 40;
   Picture2.Top = top > 0 && Height() - Picture2.Height() > top ? top : kUnsavedTop;
@@ -170,7 +179,7 @@ void Frm_ScrollBar::LayOutMarquee() {
   Picture2.Left = leftSaved ? left : (screen - Picture2.Width()) / 2;
   Picture2.Visible = !Label2.Caption().empty();
   Picture2.Width = BoardState().MarqueeWidth;
-  if (!leftSaved) ResumeNext([&] { BesidePageBox(screen); });
+  return leftSaved;
 }
 
 }  // namespace qor

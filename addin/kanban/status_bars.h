@@ -62,8 +62,9 @@ class Frm_ScrollBar : public forms::Form {
   void SurfaceDown(int button, int shift, float x, float y);
   void SurfaceMove(int button, int shift, float x, float y);
   void SurfaceUp(int button, int shift, float x, float y);
-  void LayOutBox(int n);
-  void LayOutMarquee();
+  // Each true when the box stands at its saved left.
+  bool LayOutBox(int n);
+  bool LayOutMarquee();
   // The marquee box at no saved place moved beside the page box it would cover (screen: its width).
   void BesidePageBox(long screen);
 };

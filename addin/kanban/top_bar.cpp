@@ -85,8 +85,12 @@ void Frm_ScrollBar_up::backgroundupdate(int /*unused*/) {
 void Frm_ScrollBar_up::Form_Resize() {
   ResumeNext([&] { StretchBarSurface(*this, Picture1, Picture3, barHeight); });
   const long screenWidth = ScreenWidthTwips();
+  // The boxes without a saved place lie apart in the order of their items.
+  std::vector<forms::PictureBox*> unsaved;
   for (int box = 0; box <= 5; ++box)
-    LayOutBarBox(Picture4(box), Label1(box), kTopBarSection, box, Height(), screenWidth);
+    if (!LayOutBarBox(Picture4(box), Label1(box), kTopBarSection, box, Height(), screenWidth))
+      unsaved.push_back(&Picture4(box));
+  ResumeNext([&] { SpreadUnsavedBoxes(unsaved, screenWidth); });
 }
 
 }  // namespace qor

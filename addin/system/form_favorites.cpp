@@ -59,7 +59,7 @@ Form_favorites::Form_favorites() : Form("Form_favorites") {
   StartUpPosition = forms::vbStartUpScreen;
 
   Image1.Move(240, 240, 480, 480);
-  Image1.Picture = ProgramFolder() + "ribbon/6101.bmp";
+  Image1.Picture = ProgramFolder() + "picture/favorites.bmp";
   Label2.Caption = "轻松快速打开文件、文件夹、网页";
   Label2.Move(1080, 360);
   Label2.Font.Size = 12;

@@ -9,7 +9,6 @@
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
-#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/errors.h"
@@ -69,20 +68,7 @@ Frm_cell_replace::Frm_cell_replace() : Form("Frm_cell_replace") {
   Command1[0].Caption = "确定";
   Command1[1].Caption = "退出";
   Label1.Visible = false;
-  // The range box across the top; the key columns beside the frame of the modes; the colouring
-  // options, each colour box after its check box; the cell mode; the buttons.
-  forms::Layout(*this)
-      .Field(Label2, forms::Cell(Text2).Stretch())
-      .Row({Check2})
-      .Row({forms::Cell(List1).Width(2400).Height(1500),
-             forms::Group(Frame1, [&](forms::Layout& modes) {
-               modes.Row({Check5[0]}).Row({Check5[1]}).Row({Check5[2]});
-             })})
-      .Row({Check4})
-      .Row({Check3[0], forms::Cell(Text1[0]).Width(600), Check3[1], forms::Cell(Text1[1]).Width(600)})
-      .Row({Check1})
-      .Buttons({Command1[0], Command1[1]})
-      .Apply();
+  LayOut();
   PlaceFocusFrame(Shape1[0], Text1[0]);
   PlaceFocusFrame(Shape1[1], Text1[1]);
   PlaceFocusFrame(Shape2, Text2);
@@ -93,6 +79,31 @@ Frm_cell_replace::Frm_cell_replace() : Form("Frm_cell_replace") {
   On(Text1, &forms::Control::Click, this, &Frm_cell_replace::Text1_Click);
   On(Text2, &forms::Control::Click, this, &Frm_cell_replace::Text2_Click);
   On(Command1, &forms::Control::Click, this, &Frm_cell_replace::Command1_Click);
+}
+
+// The range box across the top; under it the title box and the key columns on the left, the frame
+// of the modes on the right; the colouring box, the two colour boxes side by side with their colour
+// boxes under them; at the bottom the cell mode on the left and the buttons on the right.
+void Frm_cell_replace::LayOut() {
+  SetClientSize(5340, 5385);
+  Label2.AutoSize = true;
+  Label2.Move(240, 255);
+  Text2.Move(720, 210, 4380, 330);
+  Check2.Move(240, 720, 2400, 300);
+  List1.Move(240, 1080, 2400, 2040);
+  Frame1.Move(2880, 720, 2220, 2400);
+  for (int i = 0; i < 3; ++i) {
+    Check5[i].Container = "Frame1";
+    Check5[i].Move(120, 420 + i * 600, 1980, 300);
+  }
+  Check4.Move(240, 3300, 2400, 300);
+  Check3[0].Move(240, 3720, 1800, 300);
+  Check3[1].Move(2880, 3720, 1800, 300);
+  Text1[0].Move(480, 4080, 1200, 300);
+  Text1[1].Move(3120, 4080, 1200, 300);
+  Check1.Move(240, 4800, 1400, 300);
+  Command1[0].Move(2760, 4740, 1095, 375);
+  Command1[1].Move(4005, 4740, 1095, 375);
 }
 
 void Frm_cell_replace::Form_Load() {

@@ -39,6 +39,7 @@ class Frm_cell_replace : public forms::Form {
   void Text1_Click(int index);
   void Text2_Click();
   void Command1_Click(int index);
+  void LayOut();
   void SaveOptions();
   void ListColumns(const xl::Range& range);
   void Run();

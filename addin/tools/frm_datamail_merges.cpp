@@ -194,50 +194,69 @@ void Frm_DataMail_Merges::Check1_Click() {
 
 // ---------- pages and tabs ----------
 
+// The window's client area, the page area right of the tab strip and the tabs, in twips.
+constexpr long kClientWidth = 7305, kClientHeight = 4185;
+constexpr long kPageLeft = 1200, kPageTop = 240, kPageWidth = 5865, kPageHeight = 3300;
+constexpr long kTabLeft = -50, kTabWidth = 3000, kTabHeight = 400;
+
 void Frm_DataMail_Merges::LayOut() {
+  SetClientSize(kClientWidth, kClientHeight);
   constexpr long kBox = 2400;
   for (int i = 1; i <= 3; ++i) Picture1[i].BorderStyle = 0;  // Shape1 frames the page area
-  forms::Layout(*this)
-      .Pages({forms::Group(Picture1[1],
-                           [&](forms::Layout& settings) {
-                             settings.Field(Label1[0], forms::Cell(Combo1).Width(kBox))
-                                 .Field(Label1[1], forms::Cell(Combo2).Width(kBox))
-                                 .Field(Label1[2], forms::Cell(Combo3).Width(kBox))
-                                 .Row({Label4})
-                                 .Field(Label1[3], forms::Cell(Combo7).Width(kBox))
-                                 .Field(Label1[4], forms::Cell(Combo6).Width(900))
-                                 .Field(Label1[5], forms::Cell(Text1[0]).Width(kBox));
-                           }),
-              forms::Group(Picture1[2],
-                           [&](forms::Layout& pairs) {
-                             pairs.Field(Label1[6], forms::Cell(Combo4).Width(kBox))
-                                 .Field(Label1[7], forms::Cell(Text2[0]).Width(kBox))
-                                 .Row({Command5, Command4, Command1})
-                                 .Row({forms::Cell(List1).Width(3600).Height(1500)})
-                                 .Row({Check2});
-                           }),
-              forms::Group(Picture1[3],
-                           [&](forms::Layout& picture) {
-                             picture.Row({Check1})
-                                 .Field(Label1[8], forms::Cell(Text2[1]).Width(kBox))
-                                 .Field(Label1[9], forms::Cell(Combo5).Width(kBox))
-                                 .Field(Label1[10], forms::Cell(Text1[1]).Width(kBox));
-                           })})
-      .Buttons({Command6, Command8})
+  // Each page's fields by the layout rule within the page; the pages lie at one place.
+  forms::Layout(Picture1[1])
+      .Field(Label1[0], forms::Cell(Combo1).Width(kBox))
+      .Field(Label1[1], forms::Cell(Combo2).Width(kBox))
+      .Field(Label1[2], forms::Cell(Combo3).Width(kBox))
+      .Row({Label4})
+      .Field(Label1[3], forms::Cell(Combo7).Width(kBox))
+      .Field(Label1[4], forms::Cell(Combo6).Width(900))
+      .Field(Label1[5], forms::Cell(Text1[0]).Width(kBox))
       .Apply();
-  // The tab picture (200 × 27 pixels) shrunk to 100 pixels' width; the frame round the page area.
-  tools::AddTabColumn(*this, Image1, Lab_Tab, 100 * forms::TwipsPerPixelX(), 27 * forms::TwipsPerPixelY(),
-                      Picture1[1].Top());
-  pageLeft_ = Picture1[1].Left();
-  pageTop_ = Picture1[1].Top();
-  FrameAround(Shape1, {&Picture1[1]});
+  forms::Layout(Picture1[2])
+      .Field(Label1[6], forms::Cell(Combo4).Width(kBox))
+      .Field(Label1[7], forms::Cell(Text2[0]).Width(kBox))
+      .Row({Command5, Command4, Command1})
+      .Row({forms::Cell(List1).Width(3600).Height(1200), Check2})
+      .Apply();
+  forms::Layout(Picture1[3])
+      .Row({Check1})
+      .Field(Label1[8], forms::Cell(Text2[1]).Width(kBox))
+      .Field(Label1[9], forms::Cell(Combo5).Width(kBox))
+      .Field(Label1[10], forms::Cell(Text1[1]).Width(kBox))
+      .Apply();
+  for (int i = 1; i <= 3; ++i) Picture1[i].Move(kPageLeft, kPageTop, kPageWidth, kPageHeight);
+  // The frame round the page area starts 5 twips inside the tab strip's right edge.
+  Shape1.Move(kPageLeft - 5, kPageTop - 5, kPageWidth + 10, kPageHeight + 10);
+  PlaceTabs();
+  for (int i = 0; i <= 2; ++i) {
+    // Each tab's label over the part of the tab the pages leave in view.
+    const long line = forms::LineHeightTwips(Lab_Tab[i].Font);
+    Lab_Tab[i].Alignment = 2;
+    Lab_Tab[i].Move(0, Image1[i].Top() + (kTabHeight - line) / 2, kPageLeft, line);
+  }
+  const long buttonTop = kPageTop + kPageHeight + 120;
+  Command6.Move(kClientWidth - 240 - 2 * 1095 - 150, buttonTop, 1095, 375);
+  Command8.Move(kClientWidth - 240 - 1095, buttonTop, 1095, 375);
+}
+
+// The tabs at their places: each under the one before it, overlapping it by 20 twips times its
+// index (tops 0, 380 and 740).
+void Frm_DataMail_Merges::PlaceTabs() {
+  long top = 0;
+  for (int i = 0; i <= 2; ++i) {
+    if (i > 0) top = Image1[i - 1].Top() + kTabHeight - 20 * i;
+    Image1[i].Stretch = true;
+    Image1[i].Move(kTabLeft, top, kTabWidth, kTabHeight);
+  }
 }
 
 void Frm_DataMail_Merges::SelectPage(int index) {
+  PlaceTabs();
   for (int i = 0; i <= 2; ++i) Image1[i].Picture = Image3[1].Picture();
   Image1[index].Picture = Image3[3].Picture();
   for (int i = 1; i <= 3; ++i) Picture1[i].Visible = false;
-  Picture1[index + 1].Move(pageLeft_, pageTop_);
+  Picture1[index + 1].Move(kPageLeft, kPageTop);
   Picture1[index + 1].Visible = true;
 }
 

@@ -75,8 +75,9 @@ class Frm_DataMail_Merges : public forms::Form {
   void Page_MouseMove(int index, int button, int shift, float x, float y);
 
   void FillFieldLists();
-  // The pages laid by the layout rule at one place, the tab column on their left.
+  // The pages at one place right of the tab strip, the buttons under them.
   void LayOut();
+  void PlaceTabs();
   void SelectPage(int index);
   void TabsToNormal();
   void PickSingleCell(forms::TextBox& box);
@@ -89,8 +90,6 @@ class Frm_DataMail_Merges : public forms::Form {
   void FillCategorySheet(xl::Worksheet& sheet, const tools::SourceTable& source, const tools::TableRows& rows);
   void PlacePicture(xl::Worksheet& sheet, const tools::SourceTable& source, const tools::TableRows& rows);
   void SaveCategoryFiles(const std::vector<std::string>& categories, const std::string& folder);
-
-  long pageLeft_ = 0, pageTop_ = 0;  // the page area, where the page shown lies
 };
 
 }  // namespace qor

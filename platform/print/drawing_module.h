@@ -65,8 +65,11 @@ class DrawingModule {
   // The picture of source turned clockwise by degrees written to partFile, in the format of its
   // extension; false when the source cannot be read or the file cannot be written.
   virtual bool WriteRotatedPicture(const std::string& source, const std::string& partFile, int degrees) = 0;
-  // Page `page` (from 1) of a PDF file as a PNG picture at 96 DPI; empty when it cannot be read.
-  virtual std::string PdfPagePicture(const std::string& path, int page) = 0;
+  // Page `page` (from 1) of a PDF file as a PNG picture at 96 DPI, or with a box of width × height
+  // pixels as large as fits whole in it; empty when it cannot be read.
+  virtual std::string PdfPagePicture(const std::string& path, int page, int width = 0, int height = 0) = 0;
+  // The number of pages of a PDF file; 0 when it cannot be read.
+  virtual int PdfPages(const std::string& path) = 0;
 };
 
 // The module, opened on the first call; raises std::runtime_error when it cannot be opened.

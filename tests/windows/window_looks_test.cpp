@@ -21,12 +21,14 @@
 #include "addin/input/frm_input_simplelist.h"
 #include "addin/input/frm_input_single.h"
 #include "addin/input/frm_input_single_set.h"
+#include "addin/input/frm_input_singlemany_set.h"
 #include "addin/pictures/frm_comment_set.h"
 #include "addin/pictures/frm_picture_insert.h"
 #include "addin/print/frm_print_both.h"
 #include "addin/print/frm_print_selectarea.h"
 #include "addin/print/frm_printset.h"
 #include "addin/records/editing/frm_colour.h"
+#include "addin/records/editing/frm_data_all_set.h"
 #include "addin/records/output/frm_data_out.h"
 #include "addin/records/query/frm_query.h"
 #include "addin/records/templates/frm_data_input_set.h"
@@ -40,9 +42,11 @@
 #include "addin/tools/frm_cell_single.h"
 #include "addin/tools/frm_cell_splittofill.h"
 #include "addin/tools/frm_data_lookup_input.h"
+#include "addin/tools/frm_datamail_merges.h"
 #include "addin/tools/frm_light_cellcol_color.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/desktop.h"
+#include "platform/forms/picture.h"
 #include "platform/forms/script_driver.h"
 #include "platform/forms/window_look.h"
 #include "tests/support/png_pixels.h"
@@ -73,6 +77,8 @@ TEST(WindowLooksTest, TheBoxesDesignedWithoutBorderHaveNone) {
   qortest::TempMachine machine(true);
   const Borderless cases[] = {
       {Make<qor::Frm_cell_splittofill>(), {"Text1", "Text2"}},
+      {Make<qor::Frm_data_all_set>(), {"Text1", "Text2"}},
+      {Make<qor::frm_input_singlemany_set>(), {"Text1(0)", "Text1(1)"}},
       {Make<qor::Frm_cell_same>(), {"Text5(0)", "Text5(1)"}},
       {Make<qor::Frm_cell_single>(), {"Text5(0)", "Text5(1)"}},
       {Make<qor::Frm_data_Lookup_input>(), {"Text1(0)", "Text1(1)", "Text1(2)"}},
@@ -102,6 +108,30 @@ TEST(WindowLooksTest, TheBoxesDesignedWithoutBorderHaveNone) {
       EXPECT_EQ(BorderOf(*control), 0) << form->Name() << " " << name;
     }
   }
+}
+
+// The pictures the windows show where a picture stands alone: each a drawn file of the program
+// folder, as large as its place (the favourites window's an icon of its own, not a ribbon tile).
+TEST(WindowLooksTest, ThePicturesOfTheirPlacesExist) {
+  qortest::TempMachine machine(true);
+  const qor::Frm_input_single single;
+  const qor::Frm_input_simplelist simple;
+  const qor::Form_favorites favorites;
+  struct Shown {
+    std::string file;
+    long width, height;  // the place, in pixels
+  };
+  const long tx = forms::TwipsPerPixelX(), ty = forms::TwipsPerPixelY();
+  const Shown shown[] = {{single.Image1.Picture(), 380 / tx, 380 / ty},
+                         {simple.Picture2.Picture(), 3900 / tx, 5640 / ty},
+                         {favorites.Image1.Picture(), 480 / tx, 480 / ty}};
+  for (const Shown& s : shown) {
+    ASSERT_TRUE(fs::exists(s.file)) << s.file;
+    const forms::StdPicture picture = forms::LoadPicture(s.file);
+    EXPECT_EQ(picture.Width, s.width) << s.file;
+    EXPECT_EQ(picture.Height, s.height) << s.file;
+  }
+  EXPECT_EQ(fs::path(favorites.Image1.Picture()).parent_path().filename(), "picture");
 }
 
 // Every caption a person reads: labels, check boxes, option buttons, buttons and frames.
@@ -223,6 +253,75 @@ TEST(WindowLooksTest, TheQueryDialogsHeadingStandsWholeOverItsBlock) {
   const long whole = reference.CountIn(x, y, w, h, Highlighted);
   EXPECT_GT(whole, 40);
   EXPECT_EQ(drawn.CountIn(ox + x, oy + y, w, h, Highlighted), whole);
+}
+
+}  // namespace
+
+namespace {
+
+// The template fill by category at its designed size, its tabs at their places; the duplicate
+// values dialog at its size, each colour box under its check box and the cell mode beside the
+// buttons.
+TEST(WindowLooksTest, TheTemplateFillAndTheDuplicatesDialogStandAsDesigned) {
+  qortest::TempMachine machine(true);
+  const qor::Frm_DataMail_Merges merges;
+  EXPECT_EQ(merges.ScaleWidth(), 7305);
+  EXPECT_EQ(merges.ScaleHeight(), 4185);
+  const long tops[] = {0, 380, 740};
+  for (int i = 0; i <= 2; ++i) {
+    const forms::Image& tab = merges.Image1[i];
+    EXPECT_EQ(tab.Left(), -50) << i;
+    EXPECT_EQ(tab.Top(), tops[i]) << i;
+    EXPECT_EQ(tab.Width(), 3000) << i;
+    EXPECT_EQ(tab.Height(), 400) << i;
+  }
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(merges.Picture1[i].Left(), 1200) << i;
+    EXPECT_LE(merges.Picture1[i].Left() + merges.Picture1[i].Width(), merges.ScaleWidth()) << i;
+    EXPECT_LE(merges.Picture1[i].Top() + merges.Picture1[i].Height(), merges.Command6.Top()) << i;
+  }
+  EXPECT_LE(merges.Command8.Top() + merges.Command8.Height(), merges.ScaleHeight());
+
+  const qor::Frm_cell_replace replace;
+  EXPECT_EQ(replace.ScaleWidth(), 5340);
+  EXPECT_EQ(replace.ScaleHeight(), 5385);
+  for (int i = 0; i <= 1; ++i) {
+    const forms::CheckBox& check = replace.Check3[i];
+    const forms::TextBox& colour = replace.Text1[i];
+    EXPECT_GE(colour.Top(), check.Top() + check.Height()) << i;
+    EXPECT_GE(colour.Left(), check.Left()) << i;
+    EXPECT_LT(colour.Left(), check.Left() + check.Width()) << i;
+  }
+  EXPECT_GT(replace.Check3[1].Left(), replace.Check3[0].Left() + replace.Check3[0].Width());
+  const long middle = replace.Check1.Top() + replace.Check1.Height() / 2;
+  for (int i = 0; i <= 1; ++i) {
+    const forms::CommandButton& button = replace.Command1[i];
+    EXPECT_GT(middle, button.Top()) << i;
+    EXPECT_LT(middle, button.Top() + button.Height()) << i;
+    EXPECT_GT(button.Left(), replace.Check1.Left() + replace.Check1.Width()) << i;
+  }
+}
+
+// The live input settings' two separator lines, drawn across the window above the input ranges and
+// above the preview.
+TEST(WindowLooksTest, TheLiveInputSettingsDrawTheirSeparatorLines) {
+  qortest::TempMachine machine(true);
+  const qor::Frm_input_set dialog;
+  const fs::path shot = machine.Root() / "input_set.png";
+  std::string error;
+  ASSERT_TRUE(forms::SnapshotForm(dialog, shot, &error)) << error;
+  const qortest::Png png(shot);
+  const long tx = forms::TwipsPerPixelX(), ty = forms::TwipsPerPixelY();
+  const long ox = (png.Width() - dialog.ScaleWidth() / tx) / 2, oy = png.Height() - dialog.ScaleHeight() / ty - ox;
+  struct Line {
+    long y, x1, x2;  // twips
+  } lines[] = {{3255, 120, 5880}, {5420, 120, 6000}};
+  for (const Line& line : lines) {
+    const long y = oy + line.y / ty, x = ox + line.x1 / tx, w = (line.x2 - line.x1) / tx;
+    // Dark across its length, but for the caption that stands on it.
+    EXPECT_GT(png.CountIn(x, y, w, 1, [](unsigned p) { return qortest::Png::Dark(p); }), w * 2 / 3) << line.y;
+    EXPECT_LT(png.CountIn(x, y - 3, w, 1, [](unsigned p) { return qortest::Png::Dark(p); }), w / 3) << line.y;
+  }
 }
 
 }  // namespace

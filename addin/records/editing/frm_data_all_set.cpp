@@ -37,7 +37,10 @@ Frm_data_all_set::Frm_data_all_set() : Form("Frm_data_all_set") {
   }
   Text1.Move(3960, 660, 1300, 300);
   Text2.Move(3960, 2760, 1300, 300);
-  for (int i = 0; i <= 1; ++i) Shape1[i].BorderColor = 0x808080;
+  // The two boxes are borderless; their shapes draw the frames.
+  Text1.BorderStyle = 0;
+  Text2.BorderStyle = 0;
+  for (int i = 0; i <= 1; ++i) StyleBoxFrame(Shape1[i]);
   PlaceFocusFrame(Shape1[0], Text1);
   PlaceFocusFrame(Shape1[1], Text2);
   Command1.Caption = "关闭";

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "common/data_paths.h"
 #include "common/file_helpers.h"
 #include "common/window_helpers.h"
+#include "platform/forms/constants.h"
 #include "platform/forms/desktop.h"
 #include "platform/print/drawing_module.h"
 #include "platform/system/machine.h"
@@ -19,6 +21,13 @@
 #include "platform/xl/model/application.h"
 
 namespace qor {
+namespace {
+
+// The page keys' codes, beside the arrows' of the forms layer.
+constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36;
+
+}  // namespace
+
 bool IsPdfFile(const std::string& path) {
   constexpr std::string_view kSignature = "%PDF-";
   std::ifstream in(path, std::ios::binary);
@@ -26,7 +35,9 @@ bool IsPdfFile(const std::string& path) {
   return in.read(head.data(), static_cast<std::streamsize>(head.size())) && head == kSignature;
 }
 
-PdfView::PdfView(forms::Form* form, std::string name, int index) : Image(form, std::move(name), index) {}
+PdfView::PdfView(forms::Form* form, std::string name, int index) : Image(form, std::move(name), index) {
+  forms::On(*this, &forms::Control::KeyDown, this, &PdfView::TurnPage);
+}
 
 PdfView::~PdfView() {
   std::error_code ec;
@@ -37,22 +48,55 @@ bool PdfView::LoadFile(const std::string& path) {
   if (!IsPdfFile(path)) return false;
   if (sys::ShellExecute("open", path) <= 32) return false;
   file_ = path;
-  ShowFirstPage(path);
+  try {
+    pages_ = print::Drawing().PdfPages(path);
+  } catch (const std::exception&) {
+    pages_ = 0;  // no drawing module: the document shows in the desktop's viewer only
+  }
+  page_ = pages_ > 0 ? 1 : 0;
+  DrawPage();
   return true;
 }
 
 void PdfView::FormUnloaded() {
   file_.clear();
+  page_ = pages_ = 0;
   RemovePageFile();
 }
 
-void PdfView::ShowFirstPage(const std::string& path) {
+void PdfView::ShowPage(int page) {
+  if (pages_ == 0) return;
+  page_ = std::clamp(page, 1, pages_);
+  DrawPage();
+}
+
+void PdfView::FitPage() { DrawPage(); }
+
+void PdfView::TurnPage(int& keyCode, int) {
+  switch (keyCode) {
+    case kKeyPageDown:
+    case forms::vbKeyDown:
+    case forms::vbKeyRight: ShowPage(page_ + 1); break;
+    case kKeyPageUp:
+    case forms::vbKeyUp:
+    case forms::vbKeyLeft: ShowPage(page_ - 1); break;
+    case kKeyHome: ShowPage(1); break;
+    case kKeyEnd: ShowPage(pages_); break;
+    default: return;
+  }
+  keyCode = 0;
+}
+
+void PdfView::DrawPage() {
   RemovePageFile();
+  if (page_ < 1) return;
+  const int width = static_cast<int>(Width() / forms::TwipsPerPixelX());
+  const int height = static_cast<int>(Height() / forms::TwipsPerPixelY());
   std::string page;
   try {
-    page = print::Drawing().PdfPagePicture(path, 1);
+    page = print::Drawing().PdfPagePicture(file_, page_, std::max(width, 1), std::max(height, 1));
   } catch (const std::exception&) {
-    return;  // no drawing module: the document shows in the desktop's viewer only
+    return;
   }
   if (page.empty()) return;
   std::string name = (sys::SpecialFolder("Temp") / "pdf-page-XXXXXX.png").string();
@@ -117,7 +161,10 @@ void Frm_size_pdf::LoadDocument() {
 
 // The client area: all of the window a control can fill (the window's outer size would reach under
 // its frame).
-void Frm_size_pdf::FitView() { AcroPDF1.Move(0, 0, ScaleWidth(), ScaleHeight()); }
+void Frm_size_pdf::FitView() {
+  AcroPDF1.Move(0, 0, ScaleWidth(), ScaleHeight());
+  AcroPDF1.FitPage();
+}
 
 void Frm_size_pdf::Form_Resize() {
   xl::Application* host = State().HostApplication;

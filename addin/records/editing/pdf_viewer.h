@@ -2,7 +2,8 @@
 // document itself from the active sheet when it loads and stays on top while the user works on.
 //
 // Its one control, AcroPDF1, always fills the window; it checks that a file is a PDF document, hands
-// it to the desktop's PDF viewer through the shell, and shows the document's first page itself.
+// it to the desktop's PDF viewer through the shell, and shows the document itself a page at a time,
+// each page whole in the view; the page keys and arrow keys turn the pages.
 #pragma once
 
 #include <string>
@@ -14,8 +15,8 @@ namespace qor {
 // True when the file begins with the PDF signature "%PDF-".
 bool IsPdfFile(const std::string& path);
 
-// The document view of the window: a picture of the document's first page, at its size, from the
-// top left corner.
+// The document view of the window: a picture of one page of the document, as large as fits whole
+// in the view, from its top left corner.
 class PdfView : public forms::Image {
  public:
   PdfView(forms::Form* form, std::string name, int index = -1);
@@ -23,19 +24,31 @@ class PdfView : public forms::Image {
   PdfView(const PdfView&) = delete;
   PdfView& operator=(const PdfView&) = delete;
   const char* Kind() const override { return "PdfView"; }
-  // Loads the document at path: false, with nothing loaded, when the file is no PDF document or no
-  // viewer can show it.
+  // Loads the document at path and shows its first page: false, with nothing loaded, when the file
+  // is no PDF document or no viewer can show it.
   bool LoadFile(const std::string& path);
   // The document loaded; empty when none is.
   const std::string& File() const { return file_; }
+  // The page shown (from 1) and the document's pages; 0 without a document or a drawing.
+  int Page() const { return page_; }
+  int PageCount() const { return pages_; }
+  // Shows page `page`, kept within the document's pages.
+  void ShowPage(int page);
+  // The page shown drawn again for the view's present size.
+  void FitPage();
   void FormUnloaded() override;
 
  private:
+  // Page Down, Down and Right turn to the next page, Page Up, Up and Left to the one before, Home
+  // and End to the first and the last.
+  void TurnPage(int& keyCode, int shift);
   // The picture of the page lies in a file of its own in the temporary folder while it is shown.
-  void ShowFirstPage(const std::string& path);
+  void DrawPage();
   void RemovePageFile();
   std::string file_;
   std::string pageFile_;
+  int page_ = 0;
+  int pages_ = 0;
 };
 
 class Frm_size_pdf : public forms::Form {

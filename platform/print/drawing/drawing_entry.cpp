@@ -27,7 +27,10 @@ class Module final : public DrawingModule {
   bool WriteRotatedPicture(const std::string& source, const std::string& partFile, int degrees) override {
     return WriteRotatedPictureFile(source, partFile, degrees);
   }
-  std::string PdfPagePicture(const std::string& path, int page) override { return PdfPagePng(path, page); }
+  std::string PdfPagePicture(const std::string& path, int page, int width, int height) override {
+    return PdfPagePng(path, page, width, height);
+  }
+  int PdfPages(const std::string& path) override { return PdfPageCount(path); }
 };
 
 }  // namespace

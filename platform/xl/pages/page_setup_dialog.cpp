@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -50,24 +51,50 @@ PageSetupDialog::PageSetupDialog(PageSetup& setup) : Form("PageSetup"), setup_(s
   MaxButton = false;
   ShowInTaskbar = false;
   StartUpPosition = forms::vbStartUpScreen;
-  Width = 6000;
-  Height = 5400;
   Portrait.Caption = "纵向";
-  Portrait.Move(240, 240, 1000, 300);
   Landscape.Caption = "横向";
-  Landscape.Move(1440, 240, 1000, 300);
+  PaperSizeLabel.Caption = "纸张大小";
   PaperSize.Style = forms::vbComboDropdownList;
   for (const PaperName& paper : kPaperNames) PaperSize.AddItem(paper.name);
-  PaperSize.Move(3000, 240, 1500, 300);
-  Zoom.Move(4680, 240, 900, 300);
-  forms::TextBox* margins[] = {&TopMargin, &BottomMargin, &LeftMargin, &RightMargin, &HeaderMargin, &FooterMargin};
-  for (int i = 0; i < 6; ++i) margins[i]->Move(240 + (i % 3) * 1900, 900 + (i / 3) * 420, 1700, 300);
-  forms::TextBox* texts[] = {&LeftHeader, &CenterHeader, &RightHeader, &LeftFooter, &CenterFooter, &RightFooter};
-  for (int i = 0; i < 6; ++i) texts[i]->Move(240 + (i % 3) * 1900, 2100 + (i / 3) * 420, 1700, 300);
+  ZoomLabel.Caption = "缩放比例(%)";
+  Margins.Caption = "页边距(厘米)";
+  const char* marginCaptions[] = {"上", "下", "左", "右", "页眉", "页脚"};
+  for (int i = 0; i < 6; ++i) MarginLabel[i].Caption = marginCaptions[i];
+  Header.Caption = "页眉";
+  Footer.Caption = "页脚";
+  const char* partCaptions[] = {"左", "中", "右"};
+  for (int i = 0; i < 3; ++i) {
+    HeaderLabel[i].Caption = partCaptions[i];
+    FooterLabel[i].Caption = partCaptions[i];
+  }
   OK.Caption = "确定";
-  OK.Move(3000, 4200, 1215, 375);
   Cancel.Caption = "取消";
-  Cancel.Move(4400, 4200, 1215, 375);
+  // The margins two to a row, each label as wide as the widest, so that the boxes line up.
+  const long labelWidth = forms::CaptionWidthTwips(MarginLabel[4].Font, "页眉");
+  auto parts = [](forms::ControlArray<forms::Label>& labels, forms::TextBox& left, forms::TextBox& centre,
+                  forms::TextBox& right) {
+    return [&labels, &left, &centre, &right](forms::Layout& frame) {
+      frame.Field(labels[0], forms::Cell(left).Width(1500))
+          .Field(labels[1], forms::Cell(centre).Width(1500))
+          .Field(labels[2], forms::Cell(right).Width(1500));
+    };
+  };
+  forms::Layout(*this)
+      .Row({Portrait, Landscape})
+      .Field(PaperSizeLabel, forms::Cell(PaperSize).Width(1500))
+      .Field(ZoomLabel, forms::Cell(Zoom).Width(900))
+      .Group(Margins,
+             [&](forms::Layout& frame) {
+               forms::TextBox* boxes[] = {&TopMargin, &BottomMargin, &LeftMargin, &RightMargin, &HeaderMargin,
+                                          &FooterMargin};
+               for (int i = 0; i < 6; i += 2)
+                 frame.Row({forms::Cell(MarginLabel[i]).Width(labelWidth), forms::Cell(*boxes[i]).Width(1200),
+                            forms::Cell(MarginLabel[i + 1]).Width(labelWidth), forms::Cell(*boxes[i + 1]).Width(1200)});
+             })
+      .Row({forms::Group(Header, parts(HeaderLabel, LeftHeader, CenterHeader, RightHeader)),
+            forms::Group(Footer, parts(FooterLabel, LeftFooter, CenterFooter, RightFooter))})
+      .Buttons({OK, Cancel})
+      .Apply();
   forms::On(OK, &forms::Control::Click, this, &PageSetupDialog::OK_Click);
   forms::On(Cancel, &forms::Control::Click, this, &PageSetupDialog::Cancel_Click);
 }

@@ -71,15 +71,17 @@ TEST_F(BottomBarTest, SavedPlacesHoldOnlyInsideTheBarAndAreReadAtEveryLayout) {
   // Changed while the bar is shown: the next marquee refresh lays it out anew.
   struct Case {
     const char *left, *top;
-    long left2, top2;  // left -1: centred on the screen
+    long left2, top2;  // left -1: not saved, in the row of such boxes before the page box
   } cases[] = {{"0", "0", -1, 100}, {"-5", "200", -1, 200}, {"3000", "900", 3000, 100}, {"2500.5", "150.5", 2500, 150},
                {"40000", "abc", -1, 100}};
   for (const Case& c : cases) {
     Store("ScrollBar", "pictureleft2", c.left);
     Store("ScrollBar", "picturetop2", c.top);
     bar.dongtaiRefresh();
-    const long centred = (28800 - bar.Label1(2).Width()) / 2;
-    EXPECT_EQ(bar.Picture4(2).Left(), c.left2 < 0 ? centred : c.left2) << c.left;
+    if (c.left2 < 0)
+      EXPECT_EQ(bar.Picture4(2).Left() + bar.Picture4(2).Width() + 200, bar.Picture4(4).Left()) << c.left;
+    else
+      EXPECT_EQ(bar.Picture4(2).Left(), c.left2) << c.left;
     EXPECT_EQ(bar.Picture4(2).Top(), c.top2) << c.top;
   }
 
@@ -366,6 +368,41 @@ TEST_F(BottomBarTest, TheMarqueeBoxFitsItsTextAndLeavesThePageBoxShowingFromTheL
   ShowBar();
   EXPECT_EQ(marquee.Left(), 3000);
   EXPECT_EQ(marquee.Top(), 120);
+}
+
+// At a first start, with no place and no colour saved, the boxes on the bar lie apart in a row in the
+// order of their items, the marquee last, centred across the screen, and their texts read on the
+// bar's colour: white on the black of the defaults, black on a white bar.
+TEST_F(BottomBarTest, AtAFirstStartTheBoxesLieApartInTheirOrderAndReadOnTheBar) {
+  qor::KanbanState& s = qor::BoardState();
+  s.KanbanBarFlags = "00000011";  // the title, the clocks and the weekday on this bar
+  s.TitleText3 = "生产看板";
+  s.DateTimeFormat1 = "0\\日期:yyyy年mm月dd日";
+  s.DateTimeFormat2 = "3\\时间:hh:mm:ss";
+  s.WeekdayFormat = "0\\星期";
+  s.PageNumberFormat = "1\\页码：X/Y";
+  s.MarqueeText = "安全生产";
+  for (const auto& [background, text] : {std::pair{"\\", 0xFFFFFFL}, std::pair{"16777215\\", 0L}}) {
+    SCOPED_TRACE(background);
+    s.BarBackground = background;
+    ShowBar();
+    const forms::PictureBox* boxes[] = {&bar.Picture4(0), &bar.Picture4(1), &bar.Picture4(2), &bar.Picture4(3),
+                                        &bar.Picture4(4), &bar.Picture2};
+    const forms::Label* labels[] = {&bar.Label1(0), &bar.Label1(1), &bar.Label1(2), &bar.Label1(3), &bar.Label1(4),
+                                    &bar.Label2};
+    for (int n = 0; n < 6; ++n) {
+      ASSERT_TRUE(boxes[n]->Visible()) << n;
+      EXPECT_EQ(boxes[n]->Top(), 100) << n;
+      EXPECT_EQ(labels[n]->ForeColor(), text) << n;
+      if (n > 0) EXPECT_EQ(boxes[n - 1]->Left() + boxes[n - 1]->Width() + 200, boxes[n]->Left()) << n;
+    }
+    const long row = boxes[5]->Left() + boxes[5]->Width() - boxes[0]->Left();
+    EXPECT_EQ(boxes[0]->Left(), (28800 - row) / 2);
+  }
+  // A colour saved for a box holds.
+  Store("ScrollBar", "colour1", "255");
+  ShowBar();
+  EXPECT_EQ(bar.Label1(1).ForeColor(), 255);
 }
 
 // The marquee box without a saved place stands centred on the bar; it moves beside the page box

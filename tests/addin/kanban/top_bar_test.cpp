@@ -251,6 +251,28 @@ TEST_F(TopBarTest, TheBackgroundIsAColourOrAPictureOrNothing) {
   }
 }
 
+// With no places saved, the boxes with text lie apart in a row in the order of their items, centred
+// across the screen; a box with a saved place keeps it and leaves the row.
+TEST_F(TopBarTest, BoxesWithoutSavedPlacesLieApartInTheOrderOfTheirItems) {
+  qor::KanbanState& s = qor::BoardState();
+  s.KanbanBarFlags = "11111111";
+  s.TitleText1 = "生产看板";
+  s.TitleText2 = "一车间";
+  s.DateTimeFormat1 = "3\\时间:hh:mm:ss";
+  ShowBar();
+  const int shown[] = {1, 4, 5};
+  for (int i = 1; i < 3; ++i) {
+    const forms::PictureBox& before = bar.Picture4(shown[i - 1]);
+    EXPECT_EQ(before.Left() + before.Width() + 200, bar.Picture4(shown[i]).Left()) << shown[i];
+  }
+  const long row = bar.Picture4(5).Left() + bar.Picture4(5).Width() - bar.Picture4(1).Left();
+  EXPECT_EQ(bar.Picture4(1).Left(), (kBarWidth - row) / 2);
+  Store("ScrollBarup", "pictureleft4", "300");
+  Tick();
+  EXPECT_EQ(bar.Picture4(4).Left(), 300);
+  EXPECT_EQ(bar.Picture4(1).Left() + bar.Picture4(1).Width() + 200, bar.Picture4(5).Left());
+}
+
 TEST_F(TopBarTest, TheLayoutPassReadsPlacesAndFontsAtEveryPass) {
   constexpr long kHigh = 1200;
   qor::BoardState().TitleText1 = "生产看板";
@@ -263,7 +285,7 @@ TEST_F(TopBarTest, TheLayoutPassReadsPlacesAndFontsAtEveryPass) {
   EXPECT_EQ(box.Width(), label.Width() + 300);
   EXPECT_EQ(box.Height(), label.Height() + 40);
   EXPECT_EQ(label.Font.Name, "宋体");
-  EXPECT_EQ(label.ForeColor(), 0);
+  EXPECT_EQ(label.ForeColor(), 0xFFFFFF);  // no colour saved: white on the black bar
   EXPECT_FALSE(label.Font.Italic);
   EXPECT_EQ(label.Font.Weight(), 400);
   EXPECT_EQ(label.Font.Charset, 134);

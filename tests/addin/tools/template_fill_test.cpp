@@ -335,9 +335,12 @@ TEST_F(TemplateFillTest, PictureSitsOnePointInsideItsCellAndSurvivesTheFile) {
 TEST_F(TemplateFillTest, TabsShowHoverAndSelectedPictures) {
   dialog.Load();
   EXPECT_EQ(dialog.Image1[0].Picture(), dialog.Image3[3].Picture());
-  // The tabs stand one below the other, left of the page area.
-  for (int k : {1, 2}) EXPECT_EQ(dialog.Image1[k].Top(), dialog.Image1[k - 1].Top() + dialog.Image1[k - 1].Height());
-  EXPECT_GE(dialog.Picture1[1].Left(), dialog.Image1[0].Left() + dialog.Image1[0].Width());
+  // The tabs stand one below the other, each over the one above it by 20 twips times its index; the
+  // page area lies over their right-hand parts.
+  for (int k : {1, 2})
+    EXPECT_EQ(dialog.Image1[k].Top(), dialog.Image1[k - 1].Top() + dialog.Image1[k - 1].Height() - 20 * k);
+  EXPECT_GT(dialog.Picture1[1].Left(), dialog.Image1[0].Left());
+  EXPECT_LT(dialog.Picture1[1].Left(), dialog.Image1[0].Left() + dialog.Image1[0].Width());
   EXPECT_TRUE(dialog.Picture1[1].Visible());
   dialog.Image1[2].MouseMove.Raise(0, 0, 1, 1);
   EXPECT_EQ(dialog.Image1[2].Picture(), dialog.Image3[2].Picture());

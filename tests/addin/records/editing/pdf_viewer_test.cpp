@@ -1,8 +1,9 @@
-// The PDF viewer loads only a document that lies in the picture folder, and shows its first page
-// while it is open.
+// The PDF viewer loads only a document that lies in the picture folder, and shows it while it is
+// open: each page whole in the window, the later pages by the page keys.
 #include <filesystem>
 
 #include "addin/records/editing/pdf_viewer.h"
+#include "platform/forms/desktop.h"
 #include "platform/forms/picture.h"
 #include "tests/addin/records/record_files_fixture.h"
 
@@ -30,21 +31,50 @@ TEST_F(PdfViewerTest, ANameThatLeavesThePictureFolderLoadsNothing) {
   EXPECT_EQ(viewer.AcroPDF1.File(), InFolder("plan.pdf"));
 }
 
-TEST_F(PdfViewerTest, TheFirstPageIsShownWhileTheViewerIsOpen) {
-  WriteFile("plan.pdf", qortest::kMinimalPdf);
+// Two pages: a square one of 200 points, then one of 600 × 200 points laid across.
+const char* kTwoPagePdf =
+    "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+    "2 0 obj<</Type/Pages/Kids[3 0 R 4 0 R]/Count 2>>endobj\n"
+    "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+    "4 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 600 200]>>endobj\n"
+    "trailer<</Root 1 0 R>>\n%%EOF\n";
+
+TEST_F(PdfViewerTest, EachPageIsShownWholeInTheWindowAndThePageKeysTurnThem) {
+  WriteFile("plan.pdf", kTwoPagePdf);
   auto& viewer = forms::DefaultInstance<qor::Frm_size_pdf>();
   OpenOnly({"垫片"});
   SetFiles("垫片", "plan.pdf");
   viewer.Show(forms::vbModeless);
-  // The page of 200 points square, at 96 pixels an inch.
+  const long viewWidth = viewer.AcroPDF1.Width() / forms::TwipsPerPixelX();
+  const long viewHeight = viewer.AcroPDF1.Height() / forms::TwipsPerPixelY();
+  auto shown = [&] { return forms::LoadPicture(viewer.AcroPDF1.Picture()); };
+  // The square page as high as the view (the view is wider than high), nothing of it cut off.
+  ASSERT_EQ(viewer.AcroPDF1.PageCount(), 2);
+  const std::string first = viewer.AcroPDF1.Picture();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(shown().Height, viewHeight);
+  EXPECT_EQ(shown().Width, viewHeight);
+  // The keys: Page Down to the wide page, as wide as the view; past the last page it stays there.
+  struct Turn {
+    int key;
+    int page;
+  };
+  for (const Turn turn : {Turn{34, 2}, Turn{40, 2}, Turn{33, 1}, Turn{35, 2}, Turn{36, 1}, Turn{39, 2}}) {
+    int key = turn.key;
+    viewer.AcroPDF1.KeyDown.Raise(key, 0);
+    EXPECT_EQ(viewer.AcroPDF1.Page(), turn.page) << turn.key;
+  }
+  EXPECT_EQ(shown().Width, viewWidth);
+  EXPECT_EQ(shown().Height, (viewWidth + 1) / 3);
+  // A smaller window shows the page whole again.
+  viewer.Move(viewer.Left(), viewer.Top(), 6000, 6000);
+  EXPECT_LT(viewer.AcroPDF1.Width(), 6000);
+  EXPECT_EQ(shown().Width, viewer.AcroPDF1.Width() / forms::TwipsPerPixelX());
+  // The page's picture goes with the window.
   const std::string page = viewer.AcroPDF1.Picture();
-  ASSERT_FALSE(page.empty());
-  const forms::StdPicture picture = forms::LoadPicture(page);
-  EXPECT_EQ(picture.Width, 267);
-  EXPECT_EQ(picture.Height, 267);
-  // Its picture goes with the window.
   viewer.Unload();
   EXPECT_FALSE(std::filesystem::exists(page));
+  EXPECT_FALSE(std::filesystem::exists(first));
   EXPECT_TRUE(viewer.AcroPDF1.Picture().empty());
 }
 
