@@ -19,6 +19,7 @@
 #include "platform/xl/model/shape.h"
 #include "platform/xl/model/sheet.h"
 #include "platform/xl/model/sheet_objects.h"
+#include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/style.h"
 #include "platform/xl/model/validation.h"
 
@@ -262,6 +263,9 @@ class Worksheet : public Sheet {
  private:
   friend class Workbook;
   RowInfo DefaultRow() const;
+  // Rows or columns of this sheet inserted or deleted: everything on the sheet moves with its cells,
+  // and every formula of the workbook with the cells it refers to.
+  void MoveLines(const StructureChange& change);
   CellStore cells_;
   std::shared_ptr<StyleTable> styles_;
   std::map<long, ColumnInfo> columns_;
