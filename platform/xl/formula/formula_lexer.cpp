@@ -146,7 +146,8 @@ bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error
       t.kind = TokenKind::Error;
       t.text = vb::AsciiUpper(s.substr(pos, p - pos));
       if (ErrorCodeOf(t.text) == 0) { error = "unknown error value"; return false; }
-      // A reference whose sheet was deleted reads #REF!A1: the error stands for all of it.
+      // Other programs write a reference whose sheet was deleted as #REF!A1: the error stands for
+      // all of it.
       Token gone;
       if (t.text == "#REF!") ReadReference(s, p, gone);
       pos = p;

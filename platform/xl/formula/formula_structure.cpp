@@ -39,8 +39,9 @@ bool InBand(Token& t, const StructureChange& c, bool rows) {
   return lo >= c.bandLo && hi <= c.bandHi;
 }
 
-// Moves the positions of one reference along the changed axis; false when it becomes #REF!: a cell
-// deleted or pushed off the sheet, a range deleted whole. A range the change cuts through grows or
+// Moves the positions of one reference along the changed axis; false when it is gone: a cell deleted
+// or pushed off the sheet, a range deleted whole. A gone reference reads #REF! with its sheet prefix
+// (as other programs read it, and as LibreOffice writes it). A range the change cuts through grows or
 // shrinks; one pushed past the sheet's edge ends at it.
 bool MoveLines(Token& t, const StructureChange& c, bool rows) {
   if (!HasPosition(t.first, rows) || !InBand(t, c, rows)) return true;
@@ -81,11 +82,16 @@ bool EditLines(const Token& token, std::string_view home, const StructureChange&
   if (token.kind != TokenKind::Reference || !NamesSheet(token, home, c)) return false;
   Token t = token;
   const bool kept = MoveLines(t, c, c.kind == Kind::Rows);
-  if (kept && t.first.row == token.first.row && t.first.col == token.first.col && t.last.row == token.last.row &&
+  if (!kept) {
+    from = t.begin;
+    text = "#REF!";
+    return true;
+  }
+  if (t.first.row == token.first.row && t.first.col == token.first.col && t.last.row == token.last.row &&
       t.last.col == token.last.col)
     return false;
   from = t.refBegin;
-  text = formula::ReferenceText(t, !kept);
+  text = formula::ReferenceText(t);
   return true;
 }
 
@@ -98,13 +104,11 @@ bool EditRename(const Token& t, const StructureChange& c, std::size_t& from, std
   return true;
 }
 
-// A sheet deleted: a reference to it reads #REF! followed by its cells, a sheet-level name on it
-// #REF!; either gives #REF!.
+// A sheet deleted: a reference to it, or a sheet-level name on it, reads #REF!.
 bool EditDelete(const Token& t, const StructureChange& c, std::size_t& from, std::string& text) {
   if (!t.hasSheet || !SameSheet(t.sheet, c.sheet)) return false;
   from = t.begin;
   text = "#REF!";
-  if (t.kind == TokenKind::Reference) text += formula::ReferenceText(t);
   return true;
 }
 

@@ -246,8 +246,9 @@ class Worksheet : public Sheet {
   // Inserts n rows at `row` for columns col1…col2 (the cells below move down; whole rows also move
   // row formats), or deletes rows row…row+n-1 (the cells below move up); columns likewise. Merged
   // areas, comments and shapes move along; those inside deleted cells go, merged areas that are
-  // cut through grow or shrink. Raises HostError when non-empty cells would be pushed off the
-  // sheet or a merged area lies across the edge of the moving band.
+  // cut through grow or shrink. Every formula and name of the workbook referring to the moved
+  // cells follows them (platform/xl/model/structure_change.h). Raises HostError when non-empty
+  // cells would be pushed off the sheet or a merged area lies across the edge of the moving band.
   void InsertRowsAt(long row, long n, long col1 = 1, long col2 = kMaxColumns);
   void DeleteRowsAt(long row, long n, long col1 = 1, long col2 = kMaxColumns);
   void InsertColumnsAt(long col, long n, long row1 = 1, long row2 = kMaxRows);

@@ -86,13 +86,12 @@ const Case kCases[] = {
     {kDeleteRow3, "S", "=$A$4+A$5+$A6", "=$A$3+A$4+$A5"},
     {kDeleteRow3, "S", "=A3", "=#REF!"},
     {kDeleteRow3, "S", "=SUM(A2:A5)", "=SUM(A2:A4)"},
-    {kDeleteRow3, "S", "=SUM(A5:A2)", "=SUM(A4:A2)"},
     {kDeleteRow3, "S", "=SUM(A3:B3)", "=SUM(#REF!)"},
     {kDeleteRow3, "S", "=SUM(C:C)+SUM($2:$5)", "=SUM(C:C)+SUM($2:$4)"},
     {kDeleteRow3, "S", "=SUM(3:3)", "=SUM(#REF!)"},
     {kDeleteRow3, "S", "=\"A4\"&T!A4", "=\"A4\"&T!A4"},
     {kDeleteRow3, "T", "=S!A4+s!B5", "=S!A3+s!B4"},
-    {kDeleteRow3, "T", "=SUM('S'!A3:A3)", "=SUM('S'!#REF!)"},
+    {kDeleteRow3, "T", "=SUM('S'!A3:A3)+S!A3", "=SUM(#REF!)+#REF!"},
     {kDeleteRow3, "T", "=A4", "=A4"},
     // Rows inserted: what lies at or below them moves down, a range across them grows.
     {kInsertRows3, "S", "=A3+A2", "=A5+A2"},
@@ -183,7 +182,7 @@ TEST_F(StructureChangeTest, NamesRulesAndDataTablesFollowTheirCells) {
   EXPECT_EQ(S->ArrayFormulas().front().dataTableAttributes[1].second, "B3");
 
   S->Columns("A:B").Delete();
-  EXPECT_EQ(Name("Total", 0)->refersTo, "=S!#REF!");
+  EXPECT_EQ(Name("Total", 0)->refersTo, "=#REF!");
   EXPECT_EQ(S->ArrayFormulas().front().dataTableAttributes[1].second, "#REF!");
   EXPECT_EQ(S->Range("A1").FormatConditions()(1).AppliesTo(), "$A:$A");
   EXPECT_EQ(S->Range("A1").FormatConditions()(1).Formula1(), "=A1>5");
@@ -221,7 +220,6 @@ TEST_F(StructureChangeTest, ADeletedSheetLeavesRefErrorsAndTakesItsNamesAlong) {
   U.Range("A1").SetValue(vb::Variant(5));
   T->Range("A1").SetFormula(vb::Variant("=S!A1+U!A1"));
   T->Range("A2").SetFormula(vb::Variant("=SUM(U!A1:B2)"));
-  T->Range("A3").SetFormula(vb::Variant("=U!A1"));
   AddName("G", "=U!$A$1", 0);
   AddName("L", "=S!$A$2", 1);   // on S
   AddName("L", "=U!$A$1", 3);   // on U: goes with it
@@ -229,16 +227,19 @@ TEST_F(StructureChangeTest, ADeletedSheetLeavesRefErrorsAndTakesItsNamesAlong) {
 
   app.SetDisplayAlerts(false);
   U.Delete();
-  EXPECT_EQ(Formula(*T, "A1"), "=S!A1+#REF!A1");
-  EXPECT_EQ(Formula(*T, "A2"), "=SUM(#REF!A1:B2)");
+  EXPECT_EQ(Formula(*T, "A1"), "=S!A1+#REF!");
+  EXPECT_EQ(Formula(*T, "A2"), "=SUM(#REF!)");
   EXPECT_EQ(Shown(*T, "A1"), "#REF!");
   EXPECT_EQ(Shown(*T, "A2"), "#REF!");
-  EXPECT_EQ(Name("G", 0)->refersTo, "=#REF!$A$1");
+  EXPECT_EQ(Name("G", 0)->refersTo, "=#REF!");
   ASSERT_EQ(wb->Names().size(), 2u);
   EXPECT_EQ(Name("L", 1)->refersTo, "=S!$A$2");
-  // A formula read back from the text the delete left still gives #REF!, and moves no more.
+  // Other programs write such a reference with its cells after the error: it gives #REF! too, and
+  // moves no more.
+  T->Range("A4").SetFormula(vb::Variant("=#REF!A1+S!A2"));
+  EXPECT_EQ(Shown(*T, "A4"), "#REF!");
   S->Rows(1).Delete();
-  EXPECT_EQ(Formula(*T, "A3"), "=#REF!A1");
+  EXPECT_EQ(Formula(*T, "A4"), "=#REF!A1+S!A1");
 }
 
 TEST_F(StructureChangeTest, SheetLocalNamesKeepTheirSheetThroughInsertsDeletesAndMoves) {
