@@ -92,6 +92,7 @@ void MoveAnchor(Rule& rule, const Axis& ax, long lo, long hi, long at, long n, b
   long from = pos;
   if (insert ? AfterInsert(pos, at, n) > limit : AfterDelete(pos, at, at + n - 1) < 0)
     from = !insert && at + n <= limit ? at + n : at - 1;
+  if (from < 1) return;  // every cell of the axis is pushed off: the rule goes with its areas
   if (from != pos) {
     const long d = from - pos;
     for (std::string* f : {&rule.formula1, &rule.formula2})
