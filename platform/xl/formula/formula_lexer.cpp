@@ -146,6 +146,10 @@ bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error
       t.kind = TokenKind::Error;
       t.text = vb::AsciiUpper(s.substr(pos, p - pos));
       if (ErrorCodeOf(t.text) == 0) { error = "unknown error value"; return false; }
+      // Other programs write a reference whose sheet was deleted as #REF!A1: the error stands for
+      // all of it.
+      Token gone;
+      if (t.text == "#REF!") ReadReference(s, p, gone);
       pos = p;
     } else if (c == '\'' || c == '$' || IsWordChar(c)) {
       // A sheet prefix first, then a reference; otherwise a number, a name or a function.
@@ -180,6 +184,8 @@ bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error
           while (q < s.size() && s[q] != '!' && s[q] != '?') ++q;
           if (q < s.size()) ++q;
           t.kind = TokenKind::Error;
+          t.hasSheet = true;
+          t.sheet = std::move(sheet);
           t.text = vb::AsciiUpper(s.substr(p, q - p));
           if (ErrorCodeOf(t.text) == 0) { error = "unknown error value"; return false; }
           pos = q;

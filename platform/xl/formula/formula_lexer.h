@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,5 +40,16 @@ bool Tokenize(std::string_view formula, std::vector<Token>& tokens, std::string&
 
 // The text of one reference end: "$A$1", "B3", "$C", "7".
 std::string RefEndText(const RefEnd& end);
+// The text of a reference's cells without its sheet prefix: "$A$1", "A1:B2", "C:C", "#REF!" when
+// gone.
+std::string ReferenceText(const Token& t, bool gone = false);
+
+// Writes some tokens of a formula anew: the edit is shown each token and, to replace it, sets the
+// text for its bytes from `from` (the token's start, or where a reference proper starts after its
+// sheet prefix) to its end and returns true.
+using TokenEdit = std::function<bool(const Token& t, std::size_t& from, std::string& text)>;
+// The formula (with or without its leading "=") with the edits made; everything else of the text is
+// kept as it was, and a text that is no formula comes back unchanged.
+std::string RewriteFormula(const std::string& formula, const TokenEdit& edit);
 
 }  // namespace xl::formula

@@ -16,30 +16,15 @@ bool ShiftEnd(formula::RefEnd& end, long dRows, long dCols) {
 }  // namespace
 
 std::string ShiftFormula(const std::string& formula, long dRows, long dCols) {
-  std::string_view body(formula);
-  std::size_t offset = 0;
-  if (!body.empty() && body.front() == '=') { body.remove_prefix(1); offset = 1; }
-  std::vector<formula::Token> tokens;
-  std::string error;
-  if (!formula::Tokenize(body, tokens, error)) return formula;
-
-  std::string out(formula.substr(0, offset));
-  std::size_t copied = 0;  // bytes of body already in out
-  for (formula::Token& t : tokens) {
-    if (t.kind != formula::TokenKind::Reference) continue;
+  return formula::RewriteFormula(formula, [&](const formula::Token& token, std::size_t& from, std::string& text) {
+    if (token.kind != formula::TokenKind::Reference) return false;
+    formula::Token t = token;
     bool inside = ShiftEnd(t.first, dRows, dCols);
     if (t.isRange) inside = ShiftEnd(t.last, dRows, dCols) && inside;
-    out.append(body.substr(copied, t.refBegin - copied));
-    if (!inside) {
-      out += "#REF!";
-    } else {
-      out += formula::RefEndText(t.first);
-      if (t.isRange) out += ":" + formula::RefEndText(t.last);
-    }
-    copied = t.end;
-  }
-  out.append(body.substr(copied));
-  return out;
+    from = t.refBegin;
+    text = formula::ReferenceText(t, !inside);
+    return true;
+  });
 }
 
 }  // namespace xl

@@ -181,11 +181,33 @@ bool ParseReference(std::string_view text, Reference& out) {
   return true;
 }
 
+namespace {
+
+// Whether a name reads as a cell in R1C1 notation ("R", "C3", "R2C5"), which a formula would take
+// for a reference.
+bool ReadsAsR1C1(std::string_view name) {
+  std::size_t p = 0;
+  auto part = [&](char letter) {
+    if (p >= name.size() || (name[p] != letter && name[p] != letter + ('a' - 'A'))) return false;
+    ++p;
+    while (p < name.size() && std::isdigit(static_cast<unsigned char>(name[p]))) ++p;
+    return true;
+  };
+  const bool row = part('R');
+  const bool col = part('C');
+  return (row || col) && p == name.size();
+}
+
+}  // namespace
+
 std::string SheetPrefix(std::string_view name) {
   bool plain = !name.empty();
   for (unsigned char ch : name)
     if (!(std::isalnum(ch) || ch == '_' || ch == '.' || ch >= 0x80)) plain = false;
   if (plain && std::isdigit(static_cast<unsigned char>(name.front()))) plain = false;
+  // A name that reads as a cell ("A1", "R2C3") is quoted, or the formula would take it for one.
+  Area cell;
+  if (plain && (ParseArea(name, cell) || ReadsAsR1C1(name))) plain = false;
   if (plain) return std::string(name) + "!";
   std::string s = "'";
   for (char ch : name) {

@@ -3,6 +3,7 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/host_error.h"
+#include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/structure_protection.h"
 #include "platform/xl/model/workbook.h"
 
@@ -31,8 +32,17 @@ void Sheet::SetName(const std::string& name) {
     Sheet* other = parent_->FindSheet(name);
     if (other && other != this) throw HostError(kNameTakenText);
   }
+  const std::string old = name_;
   name_ = name;
-  if (parent_) parent_->SetSaved(false);
+  if (parent_) {
+    // Every formula and name that names the sheet names it anew.
+    StructureChange renamed;
+    renamed.kind = StructureChange::Kind::RenameSheet;
+    renamed.sheet = old;
+    renamed.newName = name;
+    MoveWorkbookReferences(*parent_, renamed);
+    parent_->SetSaved(false);
+  }
 }
 
 void Sheet::SetVisible(int visible) {

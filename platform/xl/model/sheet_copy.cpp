@@ -74,12 +74,8 @@ void Worksheet::Move(Sheet* before, Sheet* after) {
   auto self = Self();
   if (target == from) {
     // Repositioning within the workbook keeps the sheet itself.
-    long old = from->PositionOf(*this);
-    if (static_cast<long>(pos) > old) --pos;
-    auto& sheets = from->sheets_;
-    sheets.erase(sheets.begin() + old);
-    sheets.insert(sheets.begin() + static_cast<long>(pos), self);
-    from->SetSaved(false);
+    if (static_cast<long>(pos) > from->PositionOf(*this)) --pos;
+    from->MoveSheet(*this, pos);
     if (Visible() == xlSheetVisible) from->SetActiveSheet(*this);
     return;
   }

@@ -6,6 +6,7 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/host_error.h"
+#include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/structure_protection.h"
 
 namespace xl {
@@ -121,7 +122,9 @@ void Workbook::InsertSheet(std::shared_ptr<Sheet> sheet, std::size_t position) {
   if (FindSheet(sheet->Name()) || sheet->Name().empty()) sheet->SetNameUnchecked(CopyName(sheet->Name()));
   Attach(*sheet);
   position = std::min(position, sheets_.size());
+  const auto before = SheetOrder();
   sheets_.insert(sheets_.begin() + static_cast<long>(position), std::move(sheet));
+  KeepNamesWithSheets(before);
   if (active_.expired()) active_ = sheets_[position];
   saved_ = false;
 }
@@ -170,8 +173,14 @@ void Workbook::RemoveSheet(Sheet& sheet) {
   if (pos < 0) return;
   auto keep = sheets_[static_cast<std::size_t>(pos)];
   bool wasActive = ActiveSheet() == &sheet;
+  const auto before = SheetOrder();
   sheets_.erase(sheets_.begin() + pos);
   keep->parent_ = nullptr;
+  KeepNamesWithSheets(before);
+  StructureChange gone;
+  gone.kind = StructureChange::Kind::DeleteSheet;
+  gone.sheet = sheet.Name();
+  MoveWorkbookReferences(*this, gone);
   saved_ = false;
   if (wasActive && !sheets_.empty()) {
     // The host activates the next visible sheet (or the one before when it was the last).
@@ -188,6 +197,32 @@ void Workbook::RemoveSheet(Sheet& sheet) {
       if (app_ && app_->ActiveWorkbook() == this) app_->RaiseSheetActivate(*next);
     }
   }
+}
+
+void Workbook::MoveSheet(Sheet& sheet, std::size_t position) {
+  const long old = PositionOf(sheet);
+  if (old < 0) return;
+  const auto before = SheetOrder();
+  auto self = sheets_[static_cast<std::size_t>(old)];
+  sheets_.erase(sheets_.begin() + old);
+  sheets_.insert(sheets_.begin() + static_cast<long>(std::min(position, sheets_.size())), std::move(self));
+  KeepNamesWithSheets(before);
+  saved_ = false;
+}
+
+std::vector<const Sheet*> Workbook::SheetOrder() const {
+  std::vector<const Sheet*> order;
+  for (const auto& s : sheets_) order.push_back(s.get());
+  return order;
+}
+
+void Workbook::KeepNamesWithSheets(const std::vector<const Sheet*>& before) {
+  std::erase_if(names_, [&](DefinedName& n) {
+    if (n.localSheet <= 0 || n.localSheet > static_cast<long>(before.size())) return false;
+    const long now = PositionOf(*before[static_cast<std::size_t>(n.localSheet - 1)]);
+    n.localSheet = now + 1;
+    return now < 0;
+  });
 }
 
 Sheet* Workbook::ActiveSheet() const {

@@ -20,7 +20,8 @@ class Application;
 struct DefinedName {
   std::string name;
   std::string refersTo;  // "=Sheet1!$A$1:$B$5"
-  long localSheet = 0;   // 0: the whole workbook; else the sheet's position from 1
+  long localSheet = 0;   // 0: the whole workbook; else the sheet's position from 1 (kept on the sheet
+                         // when sheets are inserted, removed or moved)
   bool visible = true;
   std::string comment;   // what the name is for, as the person described it
   bool operator==(const DefinedName&) const = default;
@@ -78,8 +79,11 @@ class Workbook {
   // Places an existing sheet (already detached) at a position, 0-based; renames it with the
   // host's " (2)" rule when its name is taken.
   void InsertSheet(std::shared_ptr<Sheet> sheet, std::size_t position);
-  // Removes a sheet without asking (the last visible sheet cannot go).
+  // Removes a sheet without asking (the last visible sheet cannot go). References to it become
+  // #REF!, and the names local to it go with it.
   void RemoveSheet(Sheet& sheet);
+  // Moves a sheet of this workbook to a position, 0-based, counted without it.
+  void MoveSheet(Sheet& sheet, std::size_t position);
   // The name the next added sheet gets ("Sheet4").
   std::string NextSheetName();
   // A free name for a copy of a sheet named `name`: "Sheet1 (2)", "Sheet1 (3)", …
@@ -148,6 +152,10 @@ class Workbook {
   void Attach(Sheet& sheet);
   // After a sheet was hidden: the active sheet moves to a visible one.
   void EnsureActiveVisible();
+  // Sheet-local names keep their sheet when sheets are inserted, removed or moved: before is the
+  // order of the sheets before the change. The names of a sheet that is gone go with it.
+  std::vector<const Sheet*> SheetOrder() const;
+  void KeepNamesWithSheets(const std::vector<const Sheet*>& before);
   Application* app_ = nullptr;
   std::string name_;
   std::filesystem::path file_;

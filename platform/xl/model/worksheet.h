@@ -19,6 +19,7 @@
 #include "platform/xl/model/shape.h"
 #include "platform/xl/model/sheet.h"
 #include "platform/xl/model/sheet_objects.h"
+#include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/style.h"
 #include "platform/xl/model/validation.h"
 
@@ -245,8 +246,9 @@ class Worksheet : public Sheet {
   // Inserts n rows at `row` for columns col1…col2 (the cells below move down; whole rows also move
   // row formats), or deletes rows row…row+n-1 (the cells below move up); columns likewise. Merged
   // areas, comments and shapes move along; those inside deleted cells go, merged areas that are
-  // cut through grow or shrink. Raises HostError when non-empty cells would be pushed off the
-  // sheet or a merged area lies across the edge of the moving band.
+  // cut through grow or shrink. Every formula and name of the workbook referring to the moved
+  // cells follows them (platform/xl/model/structure_change.h). Raises HostError when non-empty
+  // cells would be pushed off the sheet or a merged area lies across the edge of the moving band.
   void InsertRowsAt(long row, long n, long col1 = 1, long col2 = kMaxColumns);
   void DeleteRowsAt(long row, long n, long col1 = 1, long col2 = kMaxColumns);
   void InsertColumnsAt(long col, long n, long row1 = 1, long row2 = kMaxRows);
@@ -262,6 +264,9 @@ class Worksheet : public Sheet {
  private:
   friend class Workbook;
   RowInfo DefaultRow() const;
+  // Rows or columns of this sheet inserted or deleted: everything on the sheet moves with its cells,
+  // and every formula of the workbook with the cells it refers to.
+  void MoveLines(const StructureChange& change);
   CellStore cells_;
   std::shared_ptr<StyleTable> styles_;
   std::map<long, ColumnInfo> columns_;

@@ -3,7 +3,9 @@
 // the autofilter, tables, and the print area, print titles and manual page breaks move together.
 #include <algorithm>
 
+#include "platform/xl/model/calculation.h"
 #include "platform/xl/model/host_error.h"
+#include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/validation.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -78,20 +80,46 @@ void MoveMerges(std::vector<Area>& merges, const Axis& ax, long lo, long hi, lon
   merges = std::move(out);
 }
 
+// The cell a rule's formulas are written from follows its cell. When that cell is deleted, or
+// pushed off the sheet, the formulas are first written from a cell that stays (the one after the
+// deleted positions, or the one before them), as a copy there would write them; the references of
+// the formulas then move with the workbook's other formulas.
+template <class Rule>
+void MoveAnchor(Rule& rule, const Axis& ax, long lo, long hi, long at, long n, bool insert, long limit) {
+  long& pos = ax.rows ? rule.anchorRow : rule.anchorCol;
+  const long across = ax.rows ? rule.anchorCol : rule.anchorRow;
+  if (across < lo || across > hi) return;
+  long from = pos;
+  if (insert ? AfterInsert(pos, at, n) > limit : AfterDelete(pos, at, at + n - 1) < 0)
+    from = !insert && at + n <= limit ? at + n : at - 1;
+  if (from < 1) return;  // every cell of the axis is pushed off: the rule goes with its areas
+  if (from != pos) {
+    const long d = from - pos;
+    for (std::string* f : {&rule.formula1, &rule.formula2})
+      if (f->starts_with("=")) *f = ShiftFormulaText(*f, ax.rows ? d : 0, ax.rows ? 0 : d);
+  }
+  pos = insert ? AfterInsert(from, at, n) : AfterDelete(from, at, at + n - 1);
+}
+
 // Moves the areas of the validation rules (and of the conditional formats) as the cells of the band
 // lo…hi move: the part of an area inside the band moves, the rest stays; a rule left without cells
-// goes. A rule's anchor stays where it is, so that the relative references of its formulas keep
-// following the cells.
+// goes.
 template <class Rule>
 void MoveRuleAreas(std::vector<Rule>& rules, const Axis& ax, long lo, long hi, long at, long n,
                      bool insert, long limit) {
   const Area band = ax.rows ? Area{1, lo, kMaxRows, hi} : Area{lo, 1, hi, kMaxColumns};
   for (Rule& rule : rules) {
+    MoveAnchor(rule, ax, lo, hi, at, n, insert, limit);
     std::vector<Area> areas = SubtractArea(rule.areas, band);
     for (const Area& a : rule.areas) {
       Area part;
       if (!Intersect(a, band, part)) continue;
       long p1 = ax.Pos(part, true), p2 = ax.Pos(part, false);
+      // A rule over whole columns (rows) stays over them.
+      if (p1 == 1 && p2 == limit) {
+        areas.push_back(part);
+        continue;
+      }
       if (!MoveSpan(p1, p2, at, n, insert) || p1 > limit) continue;
       ax.SetPos(part, p1, std::min(p2, limit));
       areas.push_back(part);
@@ -230,69 +258,50 @@ void Worksheet::ShowAllData() {
 void Worksheet::InsertRowsAt(long row, long n, long col1, long col2) {
   if (n <= 0) return;
   RefuseDataLoss(cells_, Area{std::max(row, kMaxRows - n + 1), col1, kMaxRows, col2});
-  MoveMerges(merges_, Axis{true}, col1, col2, row, n, true);
-  cells_.InsertRows(row, n, col1, col2);
-  MoveComments(comments_, Axis{true}, col1, col2, row, n, true, kMaxRows);
-  MoveRuleAreas(validations_, Axis{true}, col1, col2, row, n, true, kMaxRows);
-  MoveRuleAreas(formatConditions_, Axis{true}, col1, col2, row, n, true, kMaxRows);
-  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, Axis{true}, col1, col2, row, n, true, kMaxRows);
-  MoveCellMarks(cellMarks_, Axis{true}, col1, col2, row, n, true, kMaxRows);
-  if (col1 == 1 && col2 == kMaxColumns) {
-    MoveInfos(rows_, row, n, true, kMaxRows);
-    MoveShapes(shapes_, &Shape::topLeftRow, row, n, true);
-    MovePageSetup(pageSetup_, Axis{true}, row, n, true, kMaxRows);
-  }
+  MoveLines(StructureChange::Lines(true, true, Name(), row, n, col1, col2));
 }
 
 void Worksheet::DeleteRowsAt(long row, long n, long col1, long col2) {
   if (n <= 0) return;
-  n = std::min(n, kMaxRows - row + 1);
-  MoveMerges(merges_, Axis{true}, col1, col2, row, n, false);
-  cells_.DeleteRows(row, n, col1, col2);
-  MoveComments(comments_, Axis{true}, col1, col2, row, n, false, kMaxRows);
-  MoveRuleAreas(validations_, Axis{true}, col1, col2, row, n, false, kMaxRows);
-  MoveRuleAreas(formatConditions_, Axis{true}, col1, col2, row, n, false, kMaxRows);
-  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, Axis{true}, col1, col2, row, n, false, kMaxRows);
-  MoveCellMarks(cellMarks_, Axis{true}, col1, col2, row, n, false, kMaxRows);
-  if (col1 == 1 && col2 == kMaxColumns) {
-    MoveInfos(rows_, row, n, false, kMaxRows);
-    MoveShapes(shapes_, &Shape::topLeftRow, row, n, false);
-    MovePageSetup(pageSetup_, Axis{true}, row, n, false, kMaxRows);
-  }
+  MoveLines(StructureChange::Lines(true, false, Name(), row, std::min(n, kMaxRows - row + 1), col1, col2));
 }
 
 void Worksheet::InsertColumnsAt(long col, long n, long row1, long row2) {
   if (n <= 0) return;
   RefuseDataLoss(cells_, Area{row1, std::max(col, kMaxColumns - n + 1), row2, kMaxColumns});
-  MoveMerges(merges_, Axis{false}, row1, row2, col, n, true);
-  cells_.InsertColumns(col, n, row1, row2);
-  MoveComments(comments_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
-  MoveRuleAreas(validations_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
-  MoveRuleAreas(formatConditions_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
-  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
-  MoveCellMarks(cellMarks_, Axis{false}, row1, row2, col, n, true, kMaxColumns);
-  if (row1 == 1 && row2 == kMaxRows) {
-    MoveInfos(columns_, col, n, true, kMaxColumns);
-    MoveShapes(shapes_, &Shape::topLeftColumn, col, n, true);
-    MovePageSetup(pageSetup_, Axis{false}, col, n, true, kMaxColumns);
-  }
+  MoveLines(StructureChange::Lines(false, true, Name(), col, n, row1, row2));
 }
 
 void Worksheet::DeleteColumnsAt(long col, long n, long row1, long row2) {
   if (n <= 0) return;
-  n = std::min(n, kMaxColumns - col + 1);
-  MoveMerges(merges_, Axis{false}, row1, row2, col, n, false);
-  cells_.DeleteColumns(col, n, row1, row2);
-  MoveComments(comments_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
-  MoveRuleAreas(validations_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
-  MoveRuleAreas(formatConditions_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
-  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
-  MoveCellMarks(cellMarks_, Axis{false}, row1, row2, col, n, false, kMaxColumns);
-  if (row1 == 1 && row2 == kMaxRows) {
-    MoveInfos(columns_, col, n, false, kMaxColumns);
-    MoveShapes(shapes_, &Shape::topLeftColumn, col, n, false);
-    MovePageSetup(pageSetup_, Axis{false}, col, n, false, kMaxColumns);
+  MoveLines(StructureChange::Lines(false, false, Name(), col, std::min(n, kMaxColumns - col + 1), row1, row2));
+}
+
+void Worksheet::MoveLines(const StructureChange& change) {
+  const Axis ax{change.kind == StructureChange::Kind::Rows};
+  const long at = change.at, n = change.count, lo = change.bandLo, hi = change.bandHi, limit = change.Limit();
+  const bool insert = change.insert;
+  MoveMerges(merges_, ax, lo, hi, at, n, insert);
+  if (ax.rows) {
+    if (insert) cells_.InsertRows(at, n, lo, hi);
+    else cells_.DeleteRows(at, n, lo, hi);
+  } else {
+    if (insert) cells_.InsertColumns(at, n, lo, hi);
+    else cells_.DeleteColumns(at, n, lo, hi);
   }
+  MoveComments(comments_, ax, lo, hi, at, n, insert, limit);
+  MoveRuleAreas(validations_, ax, lo, hi, at, n, insert, limit);
+  MoveRuleAreas(formatConditions_, ax, lo, hi, at, n, insert, limit);
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, ax, lo, hi, at, n, insert, limit);
+  MoveCellMarks(cellMarks_, ax, lo, hi, at, n, insert, limit);
+  if (lo == 1 && hi == change.BandLimit()) {
+    if (ax.rows) MoveInfos(rows_, at, n, insert, limit);
+    else MoveInfos(columns_, at, n, insert, limit);
+    MoveShapes(shapes_, ax.rows ? &Shape::topLeftRow : &Shape::topLeftColumn, at, n, insert);
+    MovePageSetup(pageSetup_, ax, at, n, insert, limit);
+  }
+  // Every formula of the workbook that refers to the moved cells follows them.
+  MoveWorkbookReferences(*this, change);
 }
 
 }  // namespace xl

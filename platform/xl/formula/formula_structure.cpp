@@ -1,0 +1,132 @@
+// References moved by a change of the workbook's structure, as the spreadsheet program moves them:
+// rows and columns inserted or deleted, sheets renamed or deleted.
+#include <algorithm>
+
+#include "platform/vb/compare.h"
+#include "platform/xl/formula/formula_lexer.h"
+#include "platform/xl/model/address.h"
+#include "platform/xl/model/structure_change.h"
+
+namespace xl {
+namespace {
+
+using formula::RefEnd;
+using formula::Token;
+using formula::TokenKind;
+using Kind = StructureChange::Kind;
+
+bool SameSheet(std::string_view a, std::string_view b) {
+  return !a.empty() && vb::StrComp(a, b, vb::CompareMethod::Text) == 0;
+}
+
+// Whether a token names the changed sheet: by its prefix, or (unqualified) by standing on it.
+bool NamesSheet(const Token& t, std::string_view home, const StructureChange& c) {
+  return SameSheet(t.hasSheet ? std::string_view(t.sheet) : home, c.sheet);
+}
+
+long& Position(RefEnd& e, bool rows) { return rows ? e.row : e.col; }
+long& Across(RefEnd& e, bool rows) { return rows ? e.col : e.row; }
+bool HasPosition(const RefEnd& e, bool rows) { return rows ? e.hasRow : e.hasCol; }
+bool HasAcross(const RefEnd& e, bool rows) { return rows ? e.hasCol : e.hasRow; }
+
+// Whether a reference lies in the band that moves: its cells across the changed axis all within
+// the band. What reaches out of it stays where it is; whole rows (columns) move only when the whole
+// rows (columns) do.
+bool InBand(Token& t, const StructureChange& c, bool rows) {
+  if (!HasAcross(t.first, rows)) return c.bandLo <= 1 && c.bandHi >= c.BandLimit();
+  const long lo = std::min(Across(t.first, rows), Across(t.last, rows));
+  const long hi = std::max(Across(t.first, rows), Across(t.last, rows));
+  return lo >= c.bandLo && hi <= c.bandHi;
+}
+
+// Moves the positions of one reference along the changed axis; false when it is gone: a cell deleted
+// or pushed off the sheet, a range deleted whole. A gone reference reads #REF! with its sheet prefix
+// (as other programs read it, and as LibreOffice writes it). A range the change cuts through grows or
+// shrinks; one pushed past the sheet's edge ends at it.
+bool MoveLines(Token& t, const StructureChange& c, bool rows) {
+  if (!HasPosition(t.first, rows) || !InBand(t, c, rows)) return true;
+  long& a = Position(t.first, rows);
+  long& b = Position(t.last, rows);
+  const bool ordered = a <= b;
+  long p1 = std::min(a, b), p2 = std::max(a, b);
+  const long limit = c.Limit();
+  if (!t.isRange) {
+    if (c.insert) p1 = p1 >= c.at ? p1 + c.count : p1;
+    else if (p1 >= c.at + c.count) p1 -= c.count;
+    else if (p1 >= c.at) return false;
+    if (p1 > limit) return false;
+    a = b = p1;
+    return true;
+  }
+  if (c.insert) {
+    if (p1 >= c.at) p1 += c.count;
+    if (p2 >= c.at) p2 += c.count;
+    if (p1 > limit) return false;
+    p2 = std::min(p2, limit);
+  } else {
+    const long last = c.at + c.count - 1;
+    const long n1 = p1 < c.at ? p1 : (p1 > last ? p1 - c.count : c.at);
+    const long n2 = p2 < c.at ? p2 : (p2 > last ? p2 - c.count : c.at - 1);
+    if (n2 < n1) return false;
+    p1 = n1;
+    p2 = n2;
+  }
+  a = ordered ? p1 : p2;
+  b = ordered ? p2 : p1;
+  return true;
+}
+
+// Rows or columns inserted or deleted: the references to the changed sheet move.
+bool EditLines(const Token& token, std::string_view home, const StructureChange& c, std::size_t& from,
+               std::string& text) {
+  if (token.kind != TokenKind::Reference || !NamesSheet(token, home, c)) return false;
+  Token t = token;
+  const bool kept = MoveLines(t, c, c.kind == Kind::Rows);
+  if (!kept) {
+    from = t.begin;
+    text = "#REF!";
+    return true;
+  }
+  if (t.first.row == token.first.row && t.first.col == token.first.col && t.last.row == token.last.row &&
+      t.last.col == token.last.col)
+    return false;
+  from = t.refBegin;
+  text = formula::ReferenceText(t);
+  return true;
+}
+
+// A sheet renamed: every prefix naming it names the new name, quoted where it needs quotes.
+bool EditRename(const Token& t, const StructureChange& c, std::size_t& from, std::string& text) {
+  if (!t.hasSheet || !SameSheet(t.sheet, c.sheet)) return false;
+  from = t.begin;
+  text = SheetPrefix(c.newName);
+  text.append(t.kind == TokenKind::Reference ? formula::ReferenceText(t) : t.text);
+  return true;
+}
+
+// A sheet deleted: a reference to it, or a sheet-level name on it, reads #REF!.
+bool EditDelete(const Token& t, const StructureChange& c, std::size_t& from, std::string& text) {
+  if (!t.hasSheet || !SameSheet(t.sheet, c.sheet)) return false;
+  from = t.begin;
+  text = "#REF!";
+  return true;
+}
+
+}  // namespace
+
+std::string MoveFormulaReferences(const std::string& formula, std::string_view home, const StructureChange& c) {
+  return formula::RewriteFormula(formula, [&](const Token& t, std::size_t& from, std::string& text) {
+    switch (c.kind) {
+      case Kind::Rows:
+      case Kind::Columns:
+        return EditLines(t, home, c, from, text);
+      case Kind::RenameSheet:
+        return EditRename(t, c, from, text);
+      case Kind::DeleteSheet:
+        return EditDelete(t, c, from, text);
+    }
+    return false;
+  });
+}
+
+}  // namespace xl

@@ -1,0 +1,57 @@
+// A change of a workbook's structure that moves the references of its formulas, and the one routine
+// of each kind that the object model applies to every formula of a workbook: cell formulas of every
+// sheet, defined names, conditional-format and validation formulas, data tables' input cells.
+// Formula texts are rewritten by the formula engine (platform/xl/formula), on its tokenizer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/xl/model/constants.h"
+
+namespace xl {
+
+class Workbook;
+class Worksheet;
+
+struct StructureChange {
+  enum class Kind { Rows, Columns, RenameSheet, DeleteSheet };
+  Kind kind = Kind::Rows;
+  std::string sheet;  // the sheet changed, by its name before the change
+  // Rows and Columns: `count` positions inserted at `at` (insert) or deleted from `at` on, for the
+  // band bandLo…bandHi of the other axis (every column, or every row, when whole rows or columns
+  // change; less when part of the sheet is shifted).
+  bool insert = false;
+  long at = 0, count = 0;
+  long bandLo = 1, bandHi = 0;
+  std::string newName;  // RenameSheet: the sheet's new name
+
+  static StructureChange Lines(bool rows, bool insert, const std::string& sheet, long at, long count, long bandLo,
+                               long bandHi) {
+    StructureChange c;
+    c.kind = rows ? Kind::Rows : Kind::Columns;
+    c.sheet = sheet;
+    c.insert = insert;
+    c.at = at;
+    c.count = count;
+    c.bandLo = bandLo;
+    c.bandHi = bandHi;
+    return c;
+  }
+  // The last position of the changed axis (rows or columns).
+  long Limit() const { return kind == Kind::Rows ? kMaxRows : kMaxColumns; }
+  // The last position of the band's axis.
+  long BandLimit() const { return kind == Kind::Rows ? kMaxColumns : kMaxRows; }
+};
+
+// The formula ("=…", or without "=") as it reads after the change; home is the sheet its
+// unqualified references stand on ("" for none). A text the formula engine cannot read comes back
+// as it was. Defined by the formula engine.
+std::string MoveFormulaReferences(const std::string& formula, std::string_view home, const StructureChange& change);
+
+// Every formula of the workbook (of the sheet alone when it has no workbook) rewritten for the
+// change, and its values marked for calculation; sheet is the sheet changed.
+void MoveWorkbookReferences(Worksheet& sheet, const StructureChange& change);
+void MoveWorkbookReferences(Workbook& wb, const StructureChange& change);
+
+}  // namespace xl

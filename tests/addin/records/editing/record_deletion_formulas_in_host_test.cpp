@@ -1,0 +1,69 @@
+// 删除 of a row of the address book in qorhost, on a sheet with formulas below the list, beside it
+// and on another sheet: every formula reads the same people it read before.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
+#include "tests/platform/xl/xlsx_test_support.h"
+#include "tests/support/addin_in_host.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class RecordDeletionFormulasTest : public qortest::AddinInHostFixture {
+ protected:
+  void SetUp() override {
+    AddinInHostFixture::SetUp();
+    Ini("menuset", "optvalue", "111111111");
+  }
+};
+
+TEST_F(RecordDeletionFormulasTest, FormulasBelowBesideAndOnAnotherSheetFollowTheDeletedRow) {
+  ASSERT_TRUE(xltest::HaveOpenpyxl());
+  const fs::path book = MakeWorkbook("mail.xlsx", [](xl::Workbook& wb) {
+    xl::Worksheet& sheet = wb.WorksheetAt(1);
+    sheet.SetName("通讯录");
+    const char* caption[] = {"序号", "分组", "收件人", "收件人邮箱"};
+    for (long c = 0; c < 4; ++c) sheet.Cells(1, c + 1).SetValue(caption[c]);
+    for (long i = 1; i <= 5; ++i) {
+      sheet.Cells(i + 1, 1).SetValue(i);
+      sheet.Cells(i + 1, 2).SetValue("组");
+      sheet.Cells(i + 1, 3).SetValue("人" + std::to_string(i));
+      sheet.Cells(i + 1, 4).SetValue("m");
+    }
+    sheet.Range("F4").SetFormula(vb::Variant("=C4&\"!\""));             // beside 人3
+    sheet.Range("C9").SetFormula(vb::Variant("=COUNTA(C2:C6)"));         // below the list
+    sheet.Range("C10").SetFormula(vb::Variant("=C6"));                   // 人5
+    xl::Worksheet& other = wb.AddWorksheet(nullptr, &sheet);
+    other.SetName("汇总");
+    other.Range("A1").SetFormula(vb::Variant("=通讯录!C4"));            // 人3
+    other.Range("A2").SetFormula(vb::Variant("=SUM(通讯录!A2:A6)"));
+    other.Range("A3").SetFormula(vb::Variant("=通讯录!C3"));            // 人2, deleted
+    sheet.Activate();
+  });
+  const fs::path saved = m.Root() / "saved.xlsx";
+  auto run = RunScript(
+      "sql QORBase.db \"INSERT INTO 通讯录 (序号, 分组, 收件人, 收件人邮箱) VALUES (1, '组', '人1', 'm'), (2, '组', '人2', 'm'), "
+      "(3, '组', '人3', 'm'), (4, '组', '人4', 'm'), (5, '组', '人5', 'm')\"\n"
+      "open " + book.string() + "\n"
+      "select A3:D3\n"
+      "choose rxddSelectSheet 删除\n"
+      "answer yes\n"
+      "click Button512\n"
+      "dump 通讯录!C3:F3\n"
+      "dump 通讯录!C8:C9\n"
+      "dump 汇总!A1:A3\n"
+      "saveas " + saved.string() + "\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("数据已删除"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("人3\tm\t\t人3!\n4\n人5\n人3\n13\n#REF!\n"), std::string::npos) << run.out;
+  std::string seen;
+  ASSERT_TRUE(xltest::RunFixture("structure_oracle.py", "formulas", saved, seen)) << seen;
+  EXPECT_EQ(seen,
+            "通讯录!F3\t=C3&\"!\"\n通讯录!C8\t=COUNTA(C2:C5)\n通讯录!C9\t=C5\n"
+            "汇总!A1\t=通讯录!C3\n汇总!A2\t=SUM(通讯录!A2:A5)\n汇总!A3\t=#REF!\n");
+}
+
+}  // namespace
