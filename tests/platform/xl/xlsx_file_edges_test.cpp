@@ -24,10 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using xltest::HandBook;
 
-const std::string kWorkbookHead =
-    R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)";
-const std::string kSheetsPart = R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets>)";
+// Puts text into a part before the first place of mark.
+void InsertBefore(std::string& part, const std::string& mark, const std::string& text) {
+  part.insert(part.find(mark), text);
+}
 
 class XlsxFileEdgesTest : public ::testing::Test {
  protected:
@@ -62,12 +62,12 @@ TEST_F(XlsxFileEdgesTest, TheDateSystemIsReadFromEitherSpellingOfItsMark) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mark);
     HandBook book;
-    book.workbook = kWorkbookHead + R"(<workbookPr date1904=")" + c.mark + R"("/>)" + kSheetsPart + "</workbook>";
+    InsertBefore(book.workbook, "<sheets>", R"(<workbookPr date1904=")" + std::string(c.mark) + R"("/>)");
     book.sheet = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
                  R"(<row r="1"><c r="A1" s="1"><v>43890</v></c></row></sheetData></worksheet>)";
-    book.workbookRels.insert(book.workbookRels.find("</Relationships>"),
-                             R"(<Relationship Id="rId3" Type=")" + std::string(xltest::kRelationshipTypes) +
-                                 R"(styles" Target="styles.xml"/>)");
+    InsertBefore(book.workbookRels, "</Relationships>",
+                 R"(<Relationship Id="rId3" Type=")" + std::string(xltest::kRelationshipTypes) +
+                     R"(styles" Target="styles.xml"/>)");
     book.extra.push_back({"xl/styles.xml",
                           R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
                           R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>)"
@@ -107,7 +107,7 @@ TEST_F(XlsxFileEdgesTest, DefinedNamesAtTheWriterLibrarysLengthComeBackWhole) {
     names += R"(<definedName name=")" + c.name + (c.local ? R"(" localSheetId="0">)" : R"(">)") + c.formula +
              "</definedName>";
   HandBook book;
-  book.workbook = kWorkbookHead + kSheetsPart + "<definedNames>" + names + "</definedNames></workbook>";
+  InsertBefore(book.workbook, "</workbook>", "<definedNames>" + names + "</definedNames>");
   Workbook& wb = SavedAndOpened(Open("names.xlsx", book));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.size());
@@ -161,18 +161,17 @@ TEST_F(XlsxFileEdgesTest, TheActiveSheetIsTheFirstVisibleOneWhenTheFileNamesNone
                                   R"(<bookViews><workbookView activeTab="7"/></bookViews>)"}) {
     SCOPED_TRACE(view);
     HandBook book;
-    book.workbook = kWorkbookHead + view +
-                    R"(<sheets><sheet name="Hidden" sheetId="1" state="hidden" r:id="rId1"/>)"
-                    R"(<sheet name="Second" sheetId="2" r:id="rId3"/><sheet name="Third" sheetId="3" r:id="rId4"/>)"
-                    R"(</sheets></workbook>)";
+    InsertBefore(book.workbook, "/>", R"( state="hidden")");  // Sheet1
+    InsertBefore(book.workbook, "<sheets>", view);
+    InsertBefore(book.workbook, "</sheets>",
+                 R"(<sheet name="Second" sheetId="2" r:id="rId3"/><sheet name="Third" sheetId="3" r:id="rId4"/>)");
     for (const char* n : {"3", "4"}) {
-      book.workbookRels.insert(book.workbookRels.find("</Relationships>"),
-                               std::string(R"(<Relationship Id="rId)") + n + R"(" Type=")" +
-                                   xltest::kRelationshipTypes + R"(worksheet" Target="worksheets/sheet)" + n +
-                                   R"(.xml"/>)");
-      book.types.insert(book.types.find("</Types>"),
-                        std::string(R"(<Override PartName="/xl/worksheets/sheet)") + n +
-                            R"(.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)");
+      InsertBefore(book.workbookRels, "</Relationships>",
+                   std::string(R"(<Relationship Id="rId)") + n + R"(" Type=")" + xltest::kRelationshipTypes +
+                       R"(worksheet" Target="worksheets/sheet)" + n + R"(.xml"/>)");
+      InsertBefore(book.types, "</Types>",
+                   std::string(R"(<Override PartName="/xl/worksheets/sheet)") + n +
+                       R"(.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)");
       book.extra.push_back({std::string("xl/worksheets/sheet") + n + ".xml", book.sheet});
     }
     Workbook& wb = Open("views.xlsx", book);
