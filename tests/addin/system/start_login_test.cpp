@@ -270,10 +270,7 @@ TEST_F(StartLoginTest, MailedCodeIsThePasswordUntilTheCountdownEnds) {
 // pending, and the old password still opens the login while the mailed code does not.
 TEST_F(StartLoginTest, AResetWhosePasswordIsNotStoredSaysSoAndKeepsTheOldPassword) {
   const std::string digest = StoredDigest();
-  {
-    db::Connection cn(qor::ConnectionString((machine_.Program() / "QORBase.db").string()));
-    cn.Execute("CREATE TRIGGER refuse_settings BEFORE UPDATE ON colourset BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  }
+  RefuseSettingsChanges(true);
   EXPECT_FALSE(Login({Do(kResetRequest), [this] {
                         EXPECT_EQ(Hint(), "密码未能重设，原密码不变，请稍后再试");
                         EXPECT_EQ(driver_.window->Label7.BackColor(), qor::LoginWindow::kOrange);
