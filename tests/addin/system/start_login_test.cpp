@@ -18,6 +18,7 @@
 #include "platform/db/connection.h"
 #include "platform/forms/script_driver.h"
 #include "platform/system/clock.h"
+#include "tests/platform/hostapp/host_process.h"
 #include "tests/platform/net/support/local_mail_server.h"
 #include "tests/support/temp_machine.h"
 
@@ -29,6 +30,7 @@ using qortest::LocalMailServer;
 
 constexpr const char* kSafetyMailbox = "safe.box@example.com";
 constexpr const char* kPassword = "secret";
+const std::string kResetRequest = "click Label1; set txtPassword safe.box@example.com; click PushButton_Login";
 
 // A person at the login window: each time the window waits, the next step runs (it may let time
 // pass) and gives the actions to do on the window. With no steps left the window is closed with
@@ -127,6 +129,26 @@ class StartLoginTest : public ::testing::Test {
     return !passed && driver_.MessageBoxes().size() == before + 1;
   }
 
+  // A trigger on the settings rows refuses every change of them, or no longer.
+  void RefuseSettingsChanges(bool refuse) {
+    db::Connection cn(qor::ConnectionString((machine_.Program() / "QORBase.db").string()));
+    cn.Execute(refuse ? "CREATE TRIGGER refuse_settings BEFORE UPDATE ON colourset BEGIN SELECT RAISE(ABORT, 'refused'); END"
+                      : "DROP TRIGGER refuse_settings");
+  }
+  // A reset's mailed code whose countdown ended while the settings rows refused the new password
+  // that would replace it (they still refuse changes after); the code.
+  std::string CodeSpentUnreplaced() {
+    std::string code;
+    EXPECT_FALSE(Login({Do(kResetRequest), [&] {
+                          code = MailedCode();
+                          RefuseSettingsChanges(true);
+                          sys::Clock::Instance().Advance(300 * 1000LL);
+                          EXPECT_FALSE(driver_.window->Loaded());
+                          return std::string();
+                        }}));
+    return code;
+  }
+
   qortest::TempMachine machine_;
   LoginDriver driver_;
   forms::ScopedUiDriver scope_{driver_};
@@ -134,7 +156,6 @@ class StartLoginTest : public ::testing::Test {
 };
 
 const std::string kWrongPassword = "登陆提醒: 请输入正确密码，忘记可登录安全邮箱找回 (16)";
-const std::string kResetRequest = "click Label1; set txtPassword safe.box@example.com; click PushButton_Login";
 
 TEST_F(StartLoginTest, NoLoginWhenTheSwitchIsNotOne) {
   for (const std::string& stored : {qor::CipherText("0", "write"), std::string(), qor::CipherText("2", "write")}) {
@@ -249,10 +270,7 @@ TEST_F(StartLoginTest, MailedCodeIsThePasswordUntilTheCountdownEnds) {
 // pending, and the old password still opens the login while the mailed code does not.
 TEST_F(StartLoginTest, AResetWhosePasswordIsNotStoredSaysSoAndKeepsTheOldPassword) {
   const std::string digest = StoredDigest();
-  {
-    db::Connection cn(qor::ConnectionString((machine_.Program() / "QORBase.db").string()));
-    cn.Execute("CREATE TRIGGER refuse_settings BEFORE UPDATE ON colourset BEGIN SELECT RAISE(ABORT, 'refused'); END");
-  }
+  RefuseSettingsChanges(true);
   EXPECT_FALSE(Login({Do(kResetRequest), [this] {
                         EXPECT_EQ(Hint(), "密码未能重设，原密码不变，请稍后再试");
                         EXPECT_EQ(driver_.window->Label7.BackColor(), qor::LoginWindow::kOrange);
@@ -289,29 +307,32 @@ TEST_F(StartLoginTest, ExpiredCodeClosesTheWindowAndOpensNothing) {
 // the person is told, and the mailed code opens no login, neither then nor once the rows take changes
 // again, when the next login replaces it.
 TEST_F(StartLoginTest, ACodeWhoseTimeRanOutUnreplacedIsToldAndOpensNothing) {
-  const auto refuse = [this](bool on) {
-    db::Connection cn(qor::ConnectionString((machine_.Program() / "QORBase.db").string()));
-    cn.Execute(on ? "CREATE TRIGGER refuse_settings BEFORE UPDATE ON colourset BEGIN SELECT RAISE(ABORT, 'refused'); END"
-                  : "DROP TRIGGER refuse_settings");
-  };
-  std::string code;
-  EXPECT_FALSE(Login({Do(kResetRequest), [&] {
-                        code = MailedCode();
-                        refuse(true);
-                        sys::Clock::Instance().Advance(300 * 1000LL);
-                        EXPECT_FALSE(driver_.window->Loaded());
-                        return std::string();
-                      }}));
+  const std::string code = CodeSpentUnreplaced();
   ASSERT_EQ(code.size(), 6u);
   const std::vector<std::string> boxes = MessageBoxes();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back(), "登陆提醒: 密码未能重设，邮件中的登录密码已失效，请稍后再试 (48)");
   EXPECT_EQ(StoredDigest(), qor::HashPasswordText(code));
   EXPECT_TRUE(PasswordRefused(code));
-  refuse(false);
+  RefuseSettingsChanges(false);
   EXPECT_TRUE(PasswordRefused(code));
   EXPECT_NE(StoredDigest(), qor::HashPasswordText(code));
   EXPECT_TRUE(PasswordRefused(code));
+}
+
+// The spent code is kept on the machine, not by the run alone: the host started anew on the same
+// machine folder, the rows taking changes again, refuses it at the login of 初始设置.
+TEST_F(StartLoginTest, ACodeSpentInOneRunOpensNoLoginInTheNext) {
+  const std::string code = CodeSpentUnreplaced();
+  ASSERT_EQ(code.size(), 6u);
+  RefuseSettingsChanges(false);
+  ASSERT_EQ(qortest::InstallAddin(machine_.Machine(), machine_.Program()).status, 0);
+  const qortest::HostRun run = qortest::RunHostScript(
+      "new\nform frm_start_login set txtPassword " + code + "; click PushButton_Login\nclick Button10\n",
+      machine_.Machine(), machine_.Program());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("msgbox [登陆提醒] 请输入正确密码，忘记可登录安全邮箱找回"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("form Frm_system shown"), std::string::npos) << run.out;
 }
 
 TEST_F(StartLoginTest, ClosingWithAPendingCodeSpoilsIt) {

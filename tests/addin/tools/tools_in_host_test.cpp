@@ -342,9 +342,9 @@ TEST_F(ToolsInHostTest, StoredIntervalsOutOfRangeBandEverySecondRow) {
   }
 }
 
-// Stored colours that are no colour (beyond white, below black) end the load of 重复值 and of
-// 隔行/列换色 before they reach a swatch: the run marks with the default colours, and those, not the
-// stored values, are written back.
+// Stored colours that are no colour (beyond white, below black), fill or font, end the load of 重复值
+// and of 隔行/列换色 before they reach a swatch: the run marks with the default colours, and those,
+// not the stored values, are written back.
 TEST_F(ToolsInHostTest, StoredColoursOutsideTheColourRangeAreNeitherDrawnNorStoredAgain) {
   const fs::path source = Book(m.Root() / "src" / "colours.xlsx", {{"A"}, {"A"}, {"B"}});
   for (const std::string stored : {"16777216", "-5"}) {
@@ -365,6 +365,16 @@ TEST_F(ToolsInHostTest, StoredColoursOutsideTheColourRangeAreNeitherDrawnNorStor
     };
     EXPECT_EQ(setting("cellreplace", "colourBackground"), "8453888");
     EXPECT_EQ(setting("light_cellcol", "colourvalue"), "16711808");
+
+    // The font colour's box is read after the fill colour's, which is a colour now: the duplicate's
+    // font takes the default red, and red is stored again.
+    Ini("cellreplace", "colourfont", stored);
+    const fs::path marked = m.Root() / "marked.xlsx";
+    Run("open " + source.string() + "\nselect A1:A3\ninput Data!$A$1:$A$3\n"
+        "form Frm_cell_replace click Text2; click Command1(0)\nclick Button4033\nsaveas " + marked.string() + "\n");
+    xl::Application app;
+    EXPECT_EQ(app.Workbooks().Open(marked).WorksheetAt(1).Range("A2").Font().Color(), 255);
+    EXPECT_EQ(setting("cellreplace", "colourfont"), "255");
   }
 }
 

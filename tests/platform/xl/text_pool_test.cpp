@@ -52,5 +52,34 @@ TEST(TextPool, TextsSetAgainOrLetGoGiveTheirBytesBack) {
   for (int i = 0; i < 100; ++i) EXPECT_EQ(pool.At(kept[i]), "kept " + std::to_string(i));
 }
 
+// One cell's text typed again and again, with nothing let go, leaves the pool about the size of
+// the text it holds: setting a text packs the pool as letting one go does.
+TEST(TextPool, ATextSetAgainAndAgainGivesItsBytesBack) {
+  TextPool pool;
+  const std::uint32_t cell = pool.Add("");
+  for (int i = 0; i < 20000; ++i) pool.Set(cell, std::string(1000, static_cast<char>('a' + i % 26)));
+  EXPECT_LT(pool.HeldBytes(), std::size_t{4} << 20);
+  EXPECT_EQ(pool.At(cell), std::string(1000, static_cast<char>('a' + 19999 % 26)));
+}
+
+// A text made from its own slot's text, set while the dead bytes pass what sets off a packing: the
+// new text is placed before the old blocks go, so it is read whole (the sanitizer build sees any
+// read of a freed block).
+TEST(TextPool, ATextSetFromItsOwnSlotSurvivesThePackingItSetsOff) {
+  TextPool pool;
+  std::string want;
+  for (int i = 0; i < 2000; ++i) want += static_cast<char>('a' + i % 26);
+  const std::uint32_t cell = pool.Add(want);
+  bool packed = false;
+  while (!packed && want.size() > 1) {
+    const std::size_t before = pool.HeldBytes();
+    pool.Set(cell, pool.At(cell).substr(1));
+    want.erase(0, 1);
+    packed = pool.HeldBytes() < before;
+    ASSERT_EQ(pool.At(cell), want);
+  }
+  EXPECT_TRUE(packed);
+}
+
 }  // namespace
 }  // namespace xl

@@ -167,4 +167,28 @@ TEST_F(ValidationInHostTest, TheHideEmptyRowsToggleHidesAndShowsTheRecordArea) {
   EXPECT_TRUE(hiddenRows(shown).empty());
 }
 
+// A title cell is no record cell: 数据校验 of an input sheet passes over the title text under the
+// rule 标题2 (item 2 is a date) and finds the sheet fitting, as its one record cell (记录3, 10) fits.
+TEST_F(ValidationInHostTest, ATitleCellOfAnInputSheetIsNotCheckedAsARecordCell) {
+  Sql("INSERT INTO 录入模板清单 (序号, 模板, 主键) VALUES (1, '垫片.xltx', '垫片')");
+  Sql("INSERT INTO 录入规则设置 (序号, 模板, 主键, 项目名称, 单元格地址, 备注) VALUES "
+      "(1, '垫片.xltx', '垫片', '日期', '$C$2', '标题2'), (2, '垫片.xltx', '垫片', '厚度', '$C$5', '记录3')");
+  const auto input = MakeWorkbook("titled.xlsx", [](xl::Workbook& book) {
+    book.WorksheetAt(1).SetName("垫片记录");
+    xl::Worksheet& sheet = book.AddWorksheet(nullptr, &book.WorksheetAt(1));
+    sheet.SetName("垫片");
+    sheet.Range("C2").SetValue(vb::Variant("检验报告"));
+    sheet.Range("C5").SetValue(vb::Variant(10.0));
+  });
+  const auto checked = m.Root() / "checked.xlsx";
+  auto run = RunScript("open " + input.string() + "\nsheet 垫片\nclick chk55\nclick Button554\nwait 2000\nsaveas " +
+                       checked.string() + "\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("notice      数据符合录入要求\n"), std::string::npos) << run.out;
+  xl::Application app;
+  auto& sheet = static_cast<xl::Worksheet&>(*app.Workbooks().Open(checked).FindSheet("垫片"));
+  EXPECT_FALSE(sheet.Range("C2").Comment());
+  EXPECT_EQ(sheet.Range("C2").Interior().Pattern(), xl::xlPatternNone);
+}
+
 }  // namespace
