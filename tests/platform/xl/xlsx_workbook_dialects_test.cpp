@@ -10,7 +10,6 @@
 #include "platform/xl/model/range.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/platform/xl/xlsx_test_support.h"
-#include "tests/support/file_bytes.h"
 
 namespace xl {
 namespace {
@@ -20,23 +19,12 @@ using xltest::Part;
 class XlsxWorkbookDialectsTest : public xltest::FixtureScriptTest {
  protected:
   XlsxWorkbookDialectsTest() : FixtureScriptTest("workbook_dialects.py") {}
-  // The file opened and saved by the host under another name.
-  std::filesystem::path OpenAndSave(const std::filesystem::path& file) {
-    Workbook& opened = app.Workbooks().Open(file);
-    const auto saved = machine.Root() / ("saved-" + file.filename().string());
-    opened.SaveAs(saved);
-    opened.Close(false);
-    return saved;
-  }
 };
 
 // Each kind of workbook, opened and saved: openpyxl and the package's XML read the same from the
 // saved file as from the given one, and that includes the feature itself.
 TEST_F(XlsxWorkbookDialectsTest, EachShapeComesBackAsItWas) {
-  const struct {
-    const char* kind;
-    std::vector<const char*> facts;
-  } cases[] = {
+  ExpectEachComesBack({
       {"alignments",
        {"alignment A1 [('shrinkToFit', '1'), ('wrapText', '1')]",
         "alignment B1 [('horizontal', 'distributed'), ('indent', '1'), ('justifyLastLine', '1'), ('shrinkToFit', "
@@ -55,31 +43,12 @@ TEST_F(XlsxWorkbookDialectsTest, EachShapeComesBackAsItWas) {
       {"empty-rule",
        {"conditional format A1 [('expression', [None, '$C$1=5'])]",
         "conditional format B1 [('expression', ['$C$1=5'])]"}},
-  };
-  for (const auto& c : cases) {
-    const auto given = Make(c.kind);
-    const std::string before = Describe(given);
-    for (const char* fact : c.facts) EXPECT_NE(before.find(fact), std::string::npos) << c.kind << ": " << fact << "\n" << before;
-    EXPECT_EQ(Describe(OpenAndSave(given)), before) << c.kind;
-  }
+  });
 }
 
 // LibreOffice shows the same text in every cell of each workbook before and after.
 TEST_F(XlsxWorkbookDialectsTest, LibreOfficeShowsTheSameCells) {
-  ASSERT_TRUE(std::filesystem::exists("/usr/bin/soffice")) << "LibreOffice is missing (scripts/deps.sh installs it)";
-  std::vector<std::filesystem::path> files;
-  for (const char* kind : {"alignments", "external", "whole-arrays", "iso-dates", "equals-formula", "empty-rule"}) {
-    files.push_back(Make(kind));
-    files.push_back(OpenAndSave(files.back()));
-  }
-  const auto folder = machine.Root() / "csv";
-  LibreOffice(xltest::kCsvAsShown, folder, files);
-  auto csv = [&](const std::filesystem::path& file) { return qortest::FileBytes(folder / file.stem().concat(".csv")); };
-  for (std::size_t i = 0; i < files.size(); i += 2) {
-    const std::string given = csv(files[i]);
-    EXPECT_FALSE(given.empty()) << files[i];
-    EXPECT_EQ(csv(files[i + 1]), given) << files[i].filename();
-  }
+  ExpectLibreOfficeShowsTheSame({"alignments", "external", "whole-arrays", "iso-dates", "equals-formula", "empty-rule"});
 }
 
 // Formulas the host cannot follow keep the results the file gave, and what reads them too, though
