@@ -25,10 +25,13 @@ PictureInfo InfoOf(Magick::Image& image) {
 }
 
 // What the picture in bytes holds: from its header alone (ping), else from the whole picture decoded.
+// A warning of the library (a colour profile it does not take, say) is no failure: the picture it
+// read is the picture.
 std::optional<PictureInfo> InfoOfBytes(const std::string& bytes, bool ping) {
   StartPictureLibrary();
   try {
     Magick::Image image;
+    image.quiet(true);
     const Magick::Blob blob(bytes.data(), bytes.size());
     if (ping) image.ping(blob);
     else image.read(blob);
@@ -48,6 +51,7 @@ std::string ConvertPictureBytes(const std::string& bytes, const std::string& for
   StartPictureLibrary();
   try {
     Magick::Image image;
+    image.quiet(true);
     image.read(Magick::Blob(bytes.data(), bytes.size()));
     Magick::Blob converted;
     image.magick(format);

@@ -15,6 +15,7 @@ class xml_node;
 }
 
 namespace xl {
+class Picture;
 class Shape;
 class Workbook;
 class Worksheet;
@@ -103,6 +104,8 @@ class CarryWriter {
                          RelationshipsDoc& rels);
   void WriteDrawing(const Worksheet& ws, const std::string& part, pugi::xml_node root, RelationshipsDoc& rels,
                     const CarriedSheet& carried, Scope& scope);
+  pugi::xml_node AddUndecodedPicture(pugi::xml_node wsDr, const Worksheet& ws, const Picture& picture,
+                                     const std::string& drawingPart, RelationshipsDoc& drawingRels);
   std::string Claim(const std::string& wanted);
   std::string BookName(const std::string& part) const;
   std::string EmitPart(const std::string& name, Scope& scope);

@@ -480,7 +480,8 @@ void CarryWriter::WriteDrawing(const Worksheet& ws, const std::string& part, pug
   if (const std::string target = rels.TargetOf("drawing"); !target.empty()) drawingPart = ResolveTarget(FolderOf(part), target);
   pugi::xml_document drawing;
   const bool written = !drawingPart.empty() && Load(drawing, Existing(drawingPart));
-  if (kept.empty() && !written) return;
+  const std::vector<const Picture*> undecoded = UndecodedPictures(ws);
+  if (kept.empty() && !written && undecoded.empty()) return;
   if (!written) {
     drawingPart = Claim("xl/drawings/drawing1.xml");
     drawing.reset();
@@ -511,6 +512,8 @@ void CarryWriter::WriteDrawing(const Worksheet& ws, const std::string& part, pug
     MendPicture(LocalChild(anchor, "pic"), *pictures[p], drawingRels);
     nodeOf[pictures[p++]] = anchor;
   }
+  for (const Picture* picture : undecoded)
+    nodeOf[picture] = AddUndecodedPicture(wsDr, ws, *picture, drawingPart, drawingRels);
 
   std::map<std::string, std::string> drawingIds;
   std::set<std::string> drawingLost;
@@ -549,6 +552,43 @@ void CarryWriter::WriteDrawing(const Worksheet& ws, const std::string& part, pug
 
   parts_[drawingPart] = Serialize(drawing);
   if (drawingRels.Added()) parts_[RelationshipsPart(drawingPart)] = drawingRels.Xml();
+}
+
+// A picture the picture library could not decode, written as it came: its bytes as a part of its own,
+// anchored at its place with its size, with what MendPicture gives every picture.
+pugi::xml_node CarryWriter::AddUndecodedPicture(pugi::xml_node wsDr, const Worksheet& ws, const Picture& picture,
+                                                const std::string& drawingPart, RelationshipsDoc& drawingRels) {
+  static const std::map<std::string, std::string> kTypes = {
+      {"png", "image/png"},  {"jpeg", "image/jpeg"}, {"gif", "image/gif"},   {"bmp", "image/bmp"},
+      {"tiff", "image/tiff"}, {"emf", "image/x-emf"}, {"wmf", "image/x-wmf"}};
+  const auto type = kTypes.find(picture.extension);
+  const std::string image = Claim("xl/media/image1." + picture.extension);
+  parts_[image] = picture.bytes;
+  AddContentType(image, type == kTypes.end() ? "application/octet-stream" : type->second);
+  const std::string id =
+      drawingRels.Add(std::string(kOfficeRelationships) + "image", Relative(drawingPart, image), false);
+  const std::string number = std::to_string(1024 + std::distance(wsDr.begin(), wsDr.end()));
+  const std::string xml =
+      R"(<xdr:oneCellAnchor xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" )"
+      R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" )"
+      R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+      R"(<xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>)"
+      R"(<xdr:ext cx="0" cy="0"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=")" + number + R"(" name="Picture )" + number +
+      R"("/><xdr:cNvPicPr/></xdr:nvPicPr><xdr:blipFill><a:blip r:embed=")" + id +
+      R"("/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill><xdr:spPr><a:xfrm><a:off x="0" y="0"/>)"
+      R"(<a:ext cx="0" cy="0"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic>)"
+      R"(<xdr:clientData/></xdr:oneCellAnchor>)";
+  pugi::xml_document doc;
+  doc.load_string(xml.c_str());
+  pugi::xml_node anchor = wsDr.append_copy(doc.first_child());
+  PlaceDrawingAnchor(anchor, ws, picture);
+  pugi::xml_node pic = LocalChild(anchor, "pic");
+  pugi::xml_node extent = LocalChild(LocalChild(LocalChild(pic, "spPr"), "xfrm"), "ext");
+  extent.attribute("cx") = LocalChild(anchor, "ext").attribute("cx").value();
+  extent.attribute("cy") = LocalChild(anchor, "ext").attribute("cy").value();
+  LocalChild(LocalChild(pic, "nvPicPr"), "cNvPr").append_attribute("descr") = picture.alternativeText.c_str();
+  MendPicture(pic, picture, drawingRels);
+  return anchor;
 }
 
 void CarryWriter::WriteCommentDrawing(const Worksheet& ws, const std::string& part) {

@@ -106,18 +106,20 @@ std::string RulesXml(const Worksheet& sheet, std::vector<std::string>& dxfs, std
   for (const FormatConditionRule& rule : sheet.FormatConditionRules()) {
     ++priority;
     if (rule.areas.empty()) continue;
+    // A block holds at least one rule: one that cannot be written goes with its block.
+    pugi::xml_document stored;
+    if (rule.ruleXml.empty() ? rule.formula1.size() < 2
+                             : !stored.load_buffer(rule.ruleXml.data(), rule.ruleXml.size()) || !stored.child("cfRule"))
+      continue;
     pugi::xml_node block = doc.append_child("conditionalFormatting");
     block.append_attribute("sqref") = SqrefOf(rule.areas).c_str();
     pugi::xml_node cf;
     if (!rule.ruleXml.empty()) {
-      pugi::xml_document stored;
-      if (!stored.load_buffer(rule.ruleXml.data(), rule.ruleXml.size()) || !stored.child("cfRule")) continue;
       cf = block.append_copy(stored.child("cfRule"));
-      // Its formulas, as stored, are seen from where the rule's cells started.
+      // Its formulas, as stored, are seen from where the rule's cells started; an empty one stays so.
       for (pugi::xml_node f : cf.children("formula"))
-        f.text() = FileFormula(rule, std::string("=") + f.child_value()).c_str();
+        if (*f.child_value()) f.text() = FileFormula(rule, std::string("=") + f.child_value()).c_str();
     } else {
-      if (rule.formula1.size() < 2) continue;
       cf = block.append_child("cfRule");
       const char* op = rule.type == xlCellValue ? NameOf(kOperators, rule.op) : nullptr;
       cf.append_attribute("type") = op ? "cellIs" : "expression";
@@ -205,8 +207,10 @@ void ReadFormatConditions(pugi::xml_node root, const ReadStyles& styles, Workshe
         rule.op = ValueOf(kOperators, cf.attribute("operator").value());
         if (pugi::xml_node second = formula.next_sibling("formula")) rule.formula2 = std::string("=") + second.child_value();
       }
-      // Only expressions and cell values the model writes in its own terms.
-      const bool ownTerms = (rule.type == xlExpression && formula) || (rule.type == xlCellValue && rule.op != 0 && formula);
+      // Only expressions and cell values the model writes in its own terms; a rule whose first
+      // formula is empty is kept as the file has it.
+      const bool given = formula && *formula.child_value();
+      const bool ownTerms = (rule.type == xlExpression && given) || (rule.type == xlCellValue && rule.op != 0 && given);
       if (!ownTerms) {
         pugi::xml_document copy;
         pugi::xml_node c = copy.append_copy(cf);

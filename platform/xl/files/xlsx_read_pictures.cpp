@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/xl/files/xlsx_carry.h"
 #include "platform/xl/files/xlsx_read.h"
@@ -143,30 +144,54 @@ std::string TargetOf(const std::map<std::string, std::string>& targets, const st
   return it == targets.end() ? std::string() : it->second;
 }
 
-// The picture of a pic element, or nothing when its image is missing or unreadable.
+// The extension of a picture's bytes by their first bytes, for a picture the picture library cannot
+// decode: "png", "jpeg", "gif", "bmp", "tiff", "emf", "wmf", else "bin".
+std::string ExtensionByBytes(const std::string& bytes) {
+  auto starts = [&](std::string_view head) { return bytes.starts_with(head); };
+  if (starts("\x89PNG")) return "png";
+  if (starts("\xFF\xD8")) return "jpeg";
+  if (starts("GIF8")) return "gif";
+  if (starts("BM")) return "bmp";
+  if (starts("II*") || starts(std::string_view("MM\x00*", 4))) return "tiff";
+  if (bytes.size() > 44 && bytes.compare(40, 4, " EMF") == 0) return "emf";
+  if (starts("\xD7\xCD\xC6\x9A") || starts(std::string_view("\x01\x00\x09\x00", 4))) return "wmf";
+  return "bin";
+}
+
+// A picture whose bytes the picture library cannot decode (a format it lacks, damaged bytes): the
+// person's picture still, kept as it came at its place and written back as it came.
+Picture UndecodedPicture(const std::string& bytes) {
+  Picture p;
+  p.bytes = bytes;
+  p.extension = ExtensionByBytes(bytes);
+  return p;
+}
+
+// The picture of a pic element, or nothing when its image is missing.
 std::shared_ptr<Picture> PictureOf(const pugi::xml_node& pic, const std::map<std::string, std::string>& images,
                                    const std::map<std::string, std::string>& targets) {
   const pugi::xml_node blip = LocalChild(LocalChild(pic, "blipFill"), "blip");
   auto image = images.find(PrefixedAttribute(blip, "embed"));
   if (image == images.end()) return nullptr;
+  std::shared_ptr<Picture> p;
   try {
-    auto p = std::make_shared<Picture>(DecodePicture(image->second));
-    pugi::xml_node props = LocalChild(LocalChild(pic, "nvPicPr"), "cNvPr");
-    p->name = props.attribute("name").value();
-    p->alternativeText = props.attribute("descr").value();
-    p->hyperlink = TargetOf(targets, PrefixedAttribute(LocalChild(props, "hlinkClick"), "id"));
-    if (const std::string link = TargetOf(targets, PrefixedAttribute(blip, "link")); !link.empty()) {
-      p->linked = true;
-      p->sourcePath = LinkedFilePath(link);
-    }
-    // Without a:picLocks (or its noChangeAspect) the aspect ratio is free, as the file format says.
-    pugi::xml_node locks = LocalChild(LocalChild(LocalChild(pic, "nvPicPr"), "cNvPicPr"), "picLocks");
-    p->lockAspectRatio = locks.attribute("noChangeAspect").as_bool(false);
-    p->readLocks = ReadLocks(locks);
-    return p;
+    p = std::make_shared<Picture>(DecodePicture(image->second));
   } catch (const std::exception&) {
-    return nullptr;
+    p = std::make_shared<Picture>(UndecodedPicture(image->second));
   }
+  pugi::xml_node props = LocalChild(LocalChild(pic, "nvPicPr"), "cNvPr");
+  p->name = props.attribute("name").value();
+  p->alternativeText = props.attribute("descr").value();
+  p->hyperlink = TargetOf(targets, PrefixedAttribute(LocalChild(props, "hlinkClick"), "id"));
+  if (const std::string link = TargetOf(targets, PrefixedAttribute(blip, "link")); !link.empty()) {
+    p->linked = true;
+    p->sourcePath = LinkedFilePath(link);
+  }
+  // Without a:picLocks (or its noChangeAspect) the aspect ratio is free, as the file format says.
+  pugi::xml_node locks = LocalChild(LocalChild(LocalChild(pic, "nvPicPr"), "cNvPicPr"), "picLocks");
+  p->lockAspectRatio = locks.attribute("noChangeAspect").as_bool(false);
+  p->readLocks = ReadLocks(locks);
+  return p;
 }
 
 // The members of a group: drawn shapes and pictures placed by the group's own frame, which maps its

@@ -608,6 +608,8 @@ class SheetEvents : public XmlHandler, public RowSink {
     std::string inlineText = c.hasInline ? std::move(inlineRead_) : std::string();
     std::string& formula = c.formula;
     if (c.dataTable) formula.clear();  // the values are the host's to find, not a formula's
+    // Some programs write a formula with its "=": one leading "=" is notation, not an operator.
+    if (!formula.empty() && formula.front() == '=') formula.erase(0, 1);
     if (c.hasFormula && c.sharedFormula) {
       if (!formula.empty()) {
         shared_[c.sharedIndex] = {formula, c.row, c.col};

@@ -218,6 +218,8 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
       if (const AlignEntry* e = VerticalByName(a.attribute("vertical").value())) s.vertical = e->value;
       s.wrapText = a.attribute("wrapText").as_bool();
       s.shrinkToFit = a.attribute("shrinkToFit").as_bool();
+      s.justifyLastLine = a.attribute("justifyLastLine").as_bool();
+      if (const int order = a.attribute("readingOrder").as_int(); order == 1 || order == 2) s.readingOrder = order;
       s.indent = a.attribute("indent").as_int();
       int rotation = a.attribute("textRotation").as_int();
       // 91…180 in the file are -1…-90 degrees; 255 is vertical text.

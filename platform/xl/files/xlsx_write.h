@@ -70,6 +70,8 @@ class SheetCells {
  private:
   enum Kind { kPlain, kDate, kDateTime };
   Kind KindOf(long row, const Cell& c);
+  // A date cell whose format shows no date: written as an ISO date ("d" cell) in its own format.
+  bool IsIsoDate(const Cell& c) const;
   void Register(FormatCache& formats, StyleId style, Kind kind);
   int Xf(StyleId style, Kind kind) const;
   vb::Variant FormulaValue(long row, const Cell& c) const;
@@ -100,7 +102,19 @@ void ForEachColumnRange(const std::map<long, ColumnInfo>& columns,
 // The pictures the writer puts into a sheet's drawing, in the sheet's order: those with their bytes
 // and a natural size.
 std::vector<const Picture*> WrittenPictures(const Worksheet& sheet);
+// The pictures whose bytes the picture library could not decode, in the sheet's order: the drawing
+// takes them as they came, at their places.
+std::vector<const Picture*> UndecodedPictures(const Worksheet& sheet);
+// Whether the sheet's drawing has pictures of either kind.
 bool HasWrittenPictures(const Worksheet& sheet);
+
+// Whether the writer library takes names of a sheet: not of one whose name holds "!", as it splits
+// a name at its first "!". Such a sheet's names are written into the workbook part by its place.
+bool LibraryTakesSheetNames(const std::string& sheetName);
+
+// The built-in names of a sheet ({name, refersTo}, the name in the library's form): its print area
+// and titles, and its autofilter's range.
+std::vector<std::pair<std::string, std::string>> SheetBuiltInNames(const Worksheet& sheet);
 
 // Whether the writer library holds a defined name as it is: its name and formula within the
 // library's 127 characters (a file allows 255 for a name) and no comment, which the library has no
@@ -121,10 +135,12 @@ std::string CharacterEscaped(std::string_view text);
 // their whole font in <rPr>.
 void AppendRichText(std::string& out, std::string_view text, const CharacterRuns& runs, const FontFormat& cellFont);
 
-// Gives each indented cell format of the library's styles part the horizontal alignment its style
-// has: the library makes every indented text that is not aligned left, right or distributed
-// left-aligned. False (and the part unchanged) when no format needs it.
-bool KeepIndentedAlignments(std::string& stylesXml, const std::vector<SheetCells>& sheets, const StyleTable& table);
+// Gives each cell format of the library's styles part the alignment its style has where the library
+// writes another: the horizontal alignment of indented text (the library makes every indented text
+// that is not aligned left, right or distributed left-aligned), shrinking beside wrapped,
+// distributed or justified text, and the justified last line. False (and the part unchanged) when
+// no format needs it.
+bool KeepAlignments(std::string& stylesXml, const std::vector<SheetCells>& sheets, const StyleTable& table);
 
 // The library's styles part with the workbook's named styles in place of its own (Normal alone):
 // the fonts, fills, borders and number formats they use added to its lists, their records as its

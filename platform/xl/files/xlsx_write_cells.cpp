@@ -6,12 +6,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <optional>
+
+#include "platform/vb/dates.h"
 
 #include "platform/xl/files/xlsx_read.h"
 #include "platform/xl/files/xlsx_write.h"
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/model/address.h"
+#include "platform/xl/model/number_format.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -39,6 +43,28 @@ void AppendReference(std::string& out, long row, long col) {
   for (long c = col; c > 0; c = (c - 1) / 26) letters[n++] = static_cast<char>('A' + (c - 1) % 26);
   while (n > 0) out += letters[--n];
   AppendInteger(out, row);
+}
+
+// A date as an ISO 8601 text, as a "d" cell holds it: a time alone, a day, or both.
+void AppendIsoDate(std::string& out, double serial) {
+  const vb::DateParts p = vb::SplitDate(serial);
+  char buffer[32];
+  int n = 0;
+  if (serial >= 0 && serial < 1) n = std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", p.hour, p.minute, p.second);
+  else if (serial == std::floor(serial)) n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", p.year, p.month, p.day);
+  else
+    n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour,
+                      p.minute, p.second);
+  out.append(buffer, static_cast<std::size_t>(std::max(n, 0)));
+}
+
+// An area by its corner cells, whole rows and columns too ("A1:XFD1", "A1:A1048576"): an array
+// formula's or data table's area is read in this form only.
+void AppendCellArea(std::string& out, const Area& a) {
+  AppendReference(out, a.row1, a.col1);
+  if (a.IsSingleCell()) return;
+  out += ':';
+  AppendReference(out, a.row2, a.col2);
 }
 
 // Text as element content: the markup characters as entities; the runs between them go whole.
@@ -164,13 +190,17 @@ SheetCells::Kind SheetCells::KindOf(long row, const Cell& c) {
     if (v.IsEmpty() && text && !arrays_.count({row, c.col}))
       if (std::optional<vb::Variant> known = EvaluateKnownFormula(sheet_, row, c.col, *text))
         v = evaluated_[{row, c.col}] = *known;
-  } else if (c.type == Cell::kDate) {
+  } else if (c.type == Cell::kDate && !IsIsoDate(c)) {
     v = store.ValueOf(c);
   } else {
     return kPlain;
   }
   if (!v.IsDate()) return kPlain;
   return v.AsDateSerial() != std::floor(v.AsDateSerial()) ? kDateTime : kDate;
+}
+
+bool SheetCells::IsIsoDate(const Cell& c) const {
+  return c.type == Cell::kDate && !IsDateFormat(sheet_.Styles().Get(c.style).numberFormat);
 }
 
 void SheetCells::Register(FormatCache& formats, StyleId style, Kind kind) {
@@ -263,7 +293,7 @@ void SheetCells::WriteDataTable(std::string& out, long row, const Cell& c) const
   const auto table = arrays_.find({row, c.col});
   if (table == arrays_.end() || !table->second->dataTable) return;
   out += "<f t=\"dataTable\" ref=\"";
-  out += AreaAddress(table->second->area, false, false);
+  AppendCellArea(out, table->second->area);
   out += '"';
   for (const auto& [name, value] : table->second->dataTableAttributes) {
     out += ' ';
@@ -288,7 +318,7 @@ void SheetCells::WriteFormula(std::string& out, long row, const Cell& c, const s
     out += "><f>";
   } else {
     out += "><f t=\"array\" ref=\"";
-    out += AreaAddress(array->second->area, false, false);
+    AppendCellArea(out, array->second->area);
     out += "\">";
   }
   AppendEscaped(out, !formula.empty() && formula[0] == '=' ? std::string_view(formula).substr(1) : formula);
@@ -309,10 +339,15 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
                                                 (v.IsDate() && !std::isfinite(v.AsDateSerial())))
     v = vb::Variant::Error(kErrNum);
 
+  // A date in a cell whose format shows none (a "d" cell of the file) is written as the ISO date
+  // it came as: the host adds no number format to the cell.
+  const bool isoDate = !formula && IsIsoDate(c) && v.IsDate();
   Kind kind = kPlain;
-  if (v.IsDate()) kind = v.AsDateSerial() != std::floor(v.AsDateSerial()) ? kDateTime : kDate;
+  if (v.IsDate() && !isoDate) kind = v.AsDateSerial() != std::floor(v.AsDateSerial()) ? kDateTime : kDate;
   const char* type = nullptr;
-  if (formula) {
+  if (isoDate) {
+    type = "d";
+  } else if (formula) {
     if (v.IsString()) type = "str";
     else if (v.IsBool()) type = "b";
     else if (v.IsError()) type = "e";
@@ -385,6 +420,7 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
   else if (v.IsString()) AppendCellText(out, v.AsString());
   else if (v.IsBool()) out += v.AsBool() ? '1' : '0';
   else if (v.IsError()) out += ErrorLiteral(v.AsErrorCode());
+  else if (isoDate) AppendIsoDate(out, v.AsDateSerial());
   else if (v.IsDate()) AppendNumber(out, FileDateSerial(v.AsDateSerial(), dates1904_));
   else AppendNumber(out, v.NumberOrZero());
   out += "</v></c>";

@@ -72,7 +72,10 @@ void ApplyStyle(lxw_format* f, const CellStyle& s, const std::string& numberForm
   if (const AlignEntry* v = VerticalByValue(s.vertical); v && s.vertical != xlBottom)
     format_set_align(f, static_cast<uint8_t>(v->lxw));
   if (s.wrapText) format_set_text_wrap(f);
+  // The library leaves shrinking out beside wrapping, distributed and justified text, and has no
+  // justified last line: KeepAlignments writes both into the styles part.
   if (s.shrinkToFit) format_set_shrink(f);
+  if (s.readingOrder != 0) format_set_reading_order(f, static_cast<uint8_t>(s.readingOrder));
   if (s.indent > 0) format_set_indent(f, static_cast<uint8_t>(s.indent));
   if (s.orientation == 255) format_set_rotation(f, 270);
   else if (s.orientation != 0) format_set_rotation(f, static_cast<int16_t>(s.orientation));
@@ -119,14 +122,19 @@ lxw_format* FormatCache::GetDate(StyleId id, bool withTime) {
   return cache[id];
 }
 
-bool KeepIndentedAlignments(std::string& stylesXml, const std::vector<SheetCells>& sheets, const StyleTable& table) {
-  std::map<int, const char*> kept;  // by cell format number: the alignment to write
+bool KeepAlignments(std::string& stylesXml, const std::vector<SheetCells>& sheets, const StyleTable& table) {
+  // By cell format number: the alignment attributes to write as the style has them.
+  std::map<int, std::vector<std::pair<const char*, const char*>>> kept;
   std::map<int, StyleId> byXf;
   for (const SheetCells& cells : sheets) cells.CollectFormats(byXf);
   for (const auto& [xf, style] : byXf) {
     const CellStyle& s = table.Get(style);
-    if (s.indent <= 0 || s.horizontal == xlLeft || s.horizontal == xlRight || s.horizontal == xlDistributed) continue;
-    if (const AlignEntry* h = HorizontalByValue(s.horizontal)) kept[xf] = h->name;
+    auto& attributes = kept[xf];
+    if (s.indent > 0 && s.horizontal != xlLeft && s.horizontal != xlRight && s.horizontal != xlDistributed)
+      if (const AlignEntry* h = HorizontalByValue(s.horizontal)) attributes.emplace_back("horizontal", h->name);
+    if (s.justifyLastLine) attributes.emplace_back("justifyLastLine", "1");
+    if (s.shrinkToFit) attributes.emplace_back("shrinkToFit", "1");
+    if (attributes.empty()) kept.erase(xf);
   }
   pugi::xml_document doc;
   if (kept.empty() ||
@@ -134,13 +142,17 @@ bool KeepIndentedAlignments(std::string& stylesXml, const std::vector<SheetCells
     return false;
   int xf = 0;
   for (pugi::xml_node x : doc.child("styleSheet").child("cellXfs").children("xf")) {
-    if (auto it = kept.find(xf++); it != kept.end()) {
-      pugi::xml_node alignment = x.child("alignment");
-      if (!alignment) alignment = x.append_child("alignment");
-      pugi::xml_attribute horizontal = alignment.attribute("horizontal");
-      if (!horizontal) horizontal = alignment.prepend_attribute("horizontal");
-      horizontal = it->second;
+    auto it = kept.find(xf++);
+    if (it == kept.end()) continue;
+    pugi::xml_node alignment = x.child("alignment");
+    // The alignment stands first among a format's elements.
+    if (!alignment) alignment = x.prepend_child("alignment");
+    for (const auto& [name, value] : it->second) {
+      pugi::xml_attribute a = alignment.attribute(name);
+      if (!a) a = alignment.append_attribute(name);
+      a = value;
     }
+    if (!x.attribute("applyAlignment")) x.append_attribute("applyAlignment") = "1";
   }
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw);

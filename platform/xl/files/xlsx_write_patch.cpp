@@ -35,32 +35,49 @@ bool NeedsWorkbookPatch(const Workbook& wb) {
   for (const DefinedName& n : wb.Names())
     if (!n.visible || !LibraryHoldsName(wb, n)) return true;
   for (const auto& ws : wb.Worksheets())
-    if (ws->AutoFilterMode()) return true;
+    if (ws->AutoFilterMode() || (!LibraryTakesSheetNames(ws->Name()) && !SheetBuiltInNames(*ws).empty())) return true;
   return false;
+}
+
+// The place of a sheet (its index in the workbook) among the worksheets the library wrote, from 0;
+// -1 for a chart sheet.
+long WrittenSheetIndex(const Workbook& wb, long index) {
+  if (!wb.SheetAt(index).IsWorksheet()) return -1;
+  long local = 0;
+  for (long i = 1; i < index; ++i) local += wb.SheetAt(i).IsWorksheet() ? 1 : 0;
+  return local;
+}
+
+pugi::xml_node AddName(pugi::xml_node book, const std::string& name, long local, const std::string& refersTo) {
+  pugi::xml_node list = book.child("definedNames");
+  if (!list) {
+    pugi::xml_node sheets = book.child("sheets");
+    list = sheets ? book.insert_child_after("definedNames", sheets) : book.append_child("definedNames");
+  }
+  pugi::xml_node n = list.append_child("definedName");
+  n.append_attribute("name") = name.c_str();
+  if (local >= 0) n.append_attribute("localSheetId") = local;
+  n.text() = (refersTo.starts_with("=") ? refersTo.substr(1) : refersTo).c_str();
+  return n;
 }
 
 // The names the writer library cannot hold as they are, written as the file keeps them: local ones
 // by the place of their sheet among the worksheets the library wrote.
 void AddOwnNames(pugi::xml_node book, const Workbook& wb) {
-  pugi::xml_node list = book.child("definedNames");
   for (const DefinedName& n : wb.Names()) {
     if (LibraryHoldsName(wb, n)) continue;
     long local = -1;
-    if (n.localSheet > 0 && n.localSheet <= wb.SheetCount()) {
-      if (!wb.SheetAt(n.localSheet).IsWorksheet()) continue;
-      local = 0;
-      for (long i = 1; i < n.localSheet; ++i) local += wb.SheetAt(i).IsWorksheet() ? 1 : 0;
-    }
-    if (!list) {
-      pugi::xml_node sheets = book.child("sheets");
-      list = sheets ? book.insert_child_after("definedNames", sheets) : book.append_child("definedNames");
-    }
-    pugi::xml_node name = list.append_child("definedName");
-    name.append_attribute("name") = n.name.c_str();
-    if (!n.comment.empty()) name.append_attribute("comment") = n.comment.c_str();
-    if (local >= 0) name.append_attribute("localSheetId") = local;
+    if (n.localSheet > 0 && n.localSheet <= wb.SheetCount() && (local = WrittenSheetIndex(wb, n.localSheet)) < 0) continue;
+    pugi::xml_node name = AddName(book, n.name, local, n.refersTo);
+    if (!n.comment.empty()) name.insert_attribute_after("comment", name.attribute("name")) = n.comment.c_str();
     if (!n.visible) name.append_attribute("hidden") = "1";
-    name.text() = (n.refersTo.starts_with("=") ? n.refersTo.substr(1) : n.refersTo).c_str();
+  }
+  // The built-in names of sheets whose names the library does not take.
+  for (long i = 1; i <= wb.SheetCount(); ++i) {
+    const auto* ws = dynamic_cast<const Worksheet*>(&wb.SheetAt(i));
+    if (ws == nullptr || LibraryTakesSheetNames(ws->Name())) continue;
+    const std::size_t prefix = LibrarySheetName(ws->Name(), "").size();
+    for (const auto& [name, refersTo] : SheetBuiltInNames(*ws)) AddName(book, name.substr(prefix), WrittenSheetIndex(wb, i), refersTo);
   }
 }
 
@@ -243,7 +260,7 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
     zip.Read("xl/styles.xml", stylesXml);
     const bool namedStyles = !wb.Carried().namedStyles.Empty();
     if (namedStyles) stylesXml = AddNamedStyles(stylesXml, wb.Carried().namedStyles);
-    const bool alignments = KeepIndentedAlignments(stylesXml, sheets, wb.Styles());
+    const bool alignments = KeepAlignments(stylesXml, sheets, wb.Styles());
     const std::size_t dxfBase = DifferentialFormatCount(stylesXml);
     // The file's differential formats stay in their places, which tables, pivot tables and table
     // styles name; the conditional formats' join them.

@@ -92,14 +92,37 @@ std::vector<const Picture*> WrittenPictures(const Worksheet& sheet) {
   return pictures;
 }
 
-bool HasWrittenPictures(const Worksheet& sheet) { return !WrittenPictures(sheet).empty(); }
+std::vector<const Picture*> UndecodedPictures(const Worksheet& sheet) {
+  std::vector<const Picture*> pictures;
+  for (const auto& shape : sheet.Shapes()) {
+    const auto* picture = dynamic_cast<const Picture*>(shape.get());
+    if (picture != nullptr && !picture->bytes.empty() && picture->pixelWidth <= 0) pictures.push_back(picture);
+  }
+  return pictures;
+}
+
+bool HasWrittenPictures(const Worksheet& sheet) {
+  return !WrittenPictures(sheet).empty() || !UndecodedPictures(sheet).empty();
+}
+
+std::vector<std::pair<std::string, std::string>> SheetBuiltInNames(const Worksheet& sheet) {
+  std::vector<std::pair<std::string, std::string>> names = PageSetupNames(sheet.Name(), sheet.PageSetup());
+  // Other programs take an autofilter's range from this name.
+  if (const auto& filter = sheet.AutoFilterState())
+    names.emplace_back(LibrarySheetName(sheet.Name(), kFilterDatabase), "=" + SheetPrefix(sheet.Name()) + AreaAddress(filter->range));
+  return names;
+}
+
+bool LibraryTakesSheetNames(const std::string& sheetName) { return sheetName.find('!') == std::string::npos; }
 
 bool LibraryHoldsName(const Workbook& wb, const DefinedName& name) {
   constexpr std::size_t kLibraryLength = LXW_DEFINED_NAME_LENGTH - 1;
   // A sheet-local name goes to the library with its sheet's name before it.
   std::string full = name.name;
-  if (name.localSheet > 0 && name.localSheet <= wb.SheetCount())
+  if (name.localSheet > 0 && name.localSheet <= wb.SheetCount()) {
+    if (!LibraryTakesSheetNames(wb.SheetAt(name.localSheet).Name())) return false;
     full = LibrarySheetName(wb.SheetAt(name.localSheet).Name(), name.name);
+  }
   return name.comment.empty() && full.size() <= kLibraryLength && name.refersTo.size() <= kLibraryLength;
 }
 
@@ -264,22 +287,22 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
     if (ws->Visible() != xlSheetVisible) worksheet_hide(out);
     else if (sheet.get() == wb.ActiveSheet()) worksheet_activate(out);
   }
+  // A name the library refuses is a save that failed, never a name left out.
+  auto define = [&](const std::string& name, const std::string& refersTo) {
+    if (!ok || workbook_define_name(book, name.c_str(), refersTo.c_str()) == LXW_NO_ERROR) return;
+    error = "the name \"" + name + "\" is refused";
+    ok = false;
+  };
   if (ok) {
     for (const DefinedName& n : wb.Names()) {
       if (!LibraryHoldsName(wb, n)) continue;
       std::string name = n.name;
       if (n.localSheet > 0 && n.localSheet <= wb.SheetCount()) name = LibrarySheetName(wb.SheetAt(n.localSheet).Name(), name);
-      // A name the library refuses (a built-in one it writes itself) is left out.
-      workbook_define_name(book, name.c_str(), n.refersTo.c_str());
+      define(name, n.refersTo);
     }
     for (const auto& ws : wb.Worksheets()) {
-      for (const auto& [name, refersTo] : PageSetupNames(ws->Name(), ws->PageSetup()))
-        workbook_define_name(book, name.c_str(), refersTo.c_str());
-      // Other programs take an autofilter's range from this name.
-      if (const auto& filter = ws->AutoFilterState()) {
-        workbook_define_name(book, LibrarySheetName(ws->Name(), kFilterDatabase).c_str(),
-                             ("=" + SheetPrefix(ws->Name()) + AreaAddress(filter->range)).c_str());
-      }
+      if (!LibraryTakesSheetNames(ws->Name())) continue;
+      for (const auto& [name, refersTo] : SheetBuiltInNames(*ws)) define(name, refersTo);
     }
   }
   lxw_error closed = workbook_close(book);

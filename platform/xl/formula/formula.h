@@ -69,7 +69,8 @@ bool IsSpreadsheetFunction(std::string_view name);
 bool HostEvaluates(std::string_view formula);
 
 // The value of a formula as EvaluateFormula gives it, or nothing when the host cannot tell it: the
-// formula, or a formula cell without a value that it reads, calls a function the host lacks.
+// formula, or a formula cell without a value that it reads, calls a function the host lacks, refers
+// into another workbook or cannot be read.
 std::optional<vb::Variant> EvaluateKnownFormula(const Worksheet& sheet, long row, long col, const std::string& formula);
 
 // The formula as a copy dRows rows down and dCols columns right writes it: relative row and column

@@ -165,6 +165,7 @@ class Reader {
       case TokenKind::Bool: return Value::Of(t.number != 0);
       case TokenKind::Error: return Value::Of(Err(ErrorCodeOf(t.text)));
       case TokenKind::Reference: {
+        if (OfOtherWorkbook(t)) return Value::Of(Err(kErrRef));
         int sheet = t.hasSheet ? cx_.cells.SheetIndex(t.sheet) : cx_.sheet;
         if (sheet < 0) return Value::Of(Err(kErrRef));
         return Value::Ref(sheet, AreaOf(t));
@@ -181,8 +182,17 @@ class Reader {
     }
   }
 
+  // A reference into another workbook ('[1]Sheet name'!A1, as a quoted sheet name): the host does not
+  // open that workbook, so the formula's value is not the host's to tell and the stored one stands.
+  static bool OfOtherWorkbook(const Token& t) {
+    if (!t.hasSheet || !t.sheet.starts_with('[')) return false;
+    ++CallsBeyondHost();
+    return true;
+  }
+
   Value Name(const Token& t) {
     if (readOnly_) return Value::Of(vb::Variant());
+    if (OfOtherWorkbook(t)) return Value::Of(Err(kErrRef));
     int sheet = cx_.sheet;
     if (t.hasSheet && (sheet = cx_.cells.SheetIndex(t.sheet)) < 0) return Value::Of(Err(kErrRef));
     std::string refersTo;
@@ -238,10 +248,16 @@ class NoCells : public FormulaCells {
 Value EvaluateText(std::string_view formula, const Context& cx) {
   std::vector<Token> tokens;
   std::string error;
-  if (!Tokenize(formula, tokens, error) || tokens.empty()) return Value::Of(Err(kErrName));
+  // A formula the host cannot read ("[1]Sheet!A1", text of another dialect) gives #NAME?, which
+  // stands for no value of it: the value it has in the file is not the host's to replace.
+  if (!Tokenize(formula, tokens, error) || tokens.empty()) {
+    ++CallsBeyondHost();
+    return Value::Of(Err(kErrName));
+  }
   try {
     return Reader(tokens, cx).All();
   } catch (const SyntaxError&) {
+    ++CallsBeyondHost();
     return Value::Of(Err(kErrName));
   }
 }

@@ -93,8 +93,9 @@ int CompareValues(const vb::Variant& a, const vb::Variant& b);
 Value CallFunction(const std::string& name, const std::vector<Value>& args, const Context& cx);
 // Whether the host's evaluator has a function (its upper-case name).
 bool HostHasFunction(const std::string& name);
-// How many calls of functions spreadsheet programs have and the host has not were made on this
-// thread so far: an evaluation that made one gives a #NAME? that stands for no value of the formula.
+// How many calls of functions spreadsheet programs have and the host has not, references into other
+// workbooks and formula texts the host cannot read were met on this thread so far: an evaluation
+// that met one gives an error that stands for no value of the formula.
 long& CallsBeyondHost();
 
 // Evaluates a formula text (without "=") seen from cx; used for defined names too.

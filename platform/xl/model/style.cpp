@@ -9,7 +9,8 @@ bool CellStyle::operator==(const CellStyle& o) const {
     if (!(borders[i] == o.borders[i])) return false;
   return font == o.font && fill == o.fill && numberFormat == o.numberFormat &&
          horizontal == o.horizontal && vertical == o.vertical && wrapText == o.wrapText &&
-         shrinkToFit == o.shrinkToFit && indent == o.indent && orientation == o.orientation &&
+         shrinkToFit == o.shrinkToFit && justifyLastLine == o.justifyLastLine &&
+         readingOrder == o.readingOrder && indent == o.indent && orientation == o.orientation &&
          locked == o.locked && formulaHidden == o.formulaHidden && numberFormatId == o.numberFormatId &&
          namedStyle == o.namedStyle;
 }
@@ -27,7 +28,8 @@ std::size_t StyleTable::Hash::operator()(const CellStyle& s) const {
   mix(std::hash<double>()(s.font.size));
   mix(static_cast<std::size_t>(s.font.bold) | s.font.italic << 1 | s.font.strikethrough << 2 |
       s.wrapText << 3 | s.shrinkToFit << 4 | s.locked << 5 | s.formulaHidden << 6 | s.font.superscript << 7 |
-      s.font.subscript << 8 | s.fill.colorAutomatic << 9);
+      s.font.subscript << 8 | s.fill.colorAutomatic << 9 | s.justifyLastLine << 10 |
+      static_cast<std::size_t>(s.readingOrder) << 11);
   mix(static_cast<std::size_t>(s.numberFormatId));
   mix(static_cast<std::size_t>(s.namedStyle));
   mix(static_cast<std::size_t>(s.font.underline));

@@ -66,6 +66,8 @@ struct CellStyle {
   int vertical = xlBottom;
   bool wrapText = false;
   bool shrinkToFit = false;
+  bool justifyLastLine = false;  // the last line of distributed text spread as well
+  int readingOrder = 0;          // 0 by the text, 1 left to right, 2 right to left
   int indent = 0;
   int orientation = 0;
   bool locked = true;

@@ -10,7 +10,6 @@
 #include "platform/xl/model/range.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/platform/xl/xlsx_test_support.h"
-#include "tests/support/file_bytes.h"
 
 namespace xl {
 namespace {
@@ -20,23 +19,12 @@ using xltest::Part;
 class XlsxSheetDialectsTest : public xltest::FixtureScriptTest {
  protected:
   XlsxSheetDialectsTest() : FixtureScriptTest("sheet_dialects.py") {}
-  // The file opened and saved by the host under another name.
-  std::filesystem::path OpenAndSave(const std::filesystem::path& file) {
-    Workbook& opened = app.Workbooks().Open(file);
-    const auto saved = machine.Root() / ("saved-" + file.filename().string());
-    opened.SaveAs(saved);
-    opened.Close(false);
-    return saved;
-  }
 };
 
 // Each kind of workbook, opened and saved: openpyxl and the package's XML read the same from the
 // saved file as from the given one, and that includes the feature itself.
 TEST_F(XlsxSheetDialectsTest, EachFeatureComesBackAsItWas) {
-  const struct {
-    const char* kind;
-    std::vector<const char*> facts;
-  } cases[] = {
+  ExpectEachComesBack({
       {"widths",
        {"sheetFormatPr [('baseColWidth', 10.0), ('defaultColWidth', 10.83203125), ('defaultRowHeight', 16.0)]",
         "col 1:1 width 12.71 custom True", "col 2:3 width 13.50 custom True", "col 4:4 width 20.50 custom False",
@@ -63,33 +51,16 @@ TEST_F(XlsxSheetDialectsTest, EachFeatureComesBackAsItWas) {
         "sheet1 v 'ab  ' xml:space=preserve", "sheet1 v '\\nab' xml:space=preserve"}},
       {"functions", {"values Functions [[1, 5, None, 5, None, '#NAME?', 6]"}},
       {"smaller", {"hyperlink A2 None None only a tip", "merged ['B1', 'C2:D3']", "print titles $1:$2"}},
-  };
-  for (const auto& c : cases) {
-    const auto given = Make(c.kind);
-    const std::string before = Describe(given);
-    for (const char* fact : c.facts) EXPECT_NE(before.find(fact), std::string::npos) << c.kind << ": " << fact << "\n" << before;
-    EXPECT_EQ(Describe(OpenAndSave(given)), before) << c.kind;
-  }
+  });
 }
 
 // LibreOffice shows the same text in every cell of each workbook before and after (the cells as
 // shown: a time LibreOffice reads from an ISO text shows as that text).
 TEST_F(XlsxSheetDialectsTest, LibreOfficeShowsTheSameCells) {
-  ASSERT_TRUE(std::filesystem::exists("/usr/bin/soffice")) << "LibreOffice is missing (scripts/deps.sh installs it)";
-  std::vector<std::filesystem::path> files;
-  for (const char* kind : {"widths", "heights", "zero-height", "arrays", "texts", "blanks", "functions", "smaller"}) {
-    files.push_back(Make(kind));
-    files.push_back(OpenAndSave(files.back()));
-  }
-  const auto folder = machine.Root() / "csv";
-  LibreOffice(xltest::kCsvAsShown, folder, files);
-  auto csv = [&](const std::filesystem::path& file) { return qortest::FileBytes(folder / file.stem().concat(".csv")); };
-  for (std::size_t i = 0; i < files.size(); i += 2) {
-    const std::string given = csv(files[i]);
-    EXPECT_FALSE(given.empty()) << files[i];
-    EXPECT_EQ(csv(files[i + 1]), given) << files[i].filename();
-  }
-  EXPECT_NE(csv(files[8]).find("10:10:10"), std::string::npos) << csv(files[8]);
+  const std::vector<std::string> shown = ExpectLibreOfficeShowsTheSame(
+      {"widths", "heights", "zero-height", "arrays", "texts", "blanks", "functions", "smaller"});
+  ASSERT_EQ(shown.size(), 8u);
+  EXPECT_NE(shown[4].find("10:10:10"), std::string::npos) << shown[4];
 }
 
 // The rarer shapes of cells read as other programs read them: an empty shared-string index is no

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "tests/support/file_bytes.h"
+
 namespace xltest {
 
 std::string Described(const std::string& scriptName, const std::filesystem::path& file) {
@@ -53,6 +55,25 @@ bool ConvertWithLibreOffice(const std::filesystem::path& profileFolder, const st
   bool all = true;
   for (const auto& f : files) all = all && std::filesystem::exists(folder / f.stem().concat("." + extension));
   return all;
+}
+
+std::vector<std::string> FixtureScriptTest::ExpectLibreOfficeShowsTheSame(const std::vector<const char*>& kinds) {
+  EXPECT_TRUE(std::filesystem::exists("/usr/bin/soffice")) << "LibreOffice is missing (scripts/deps.sh installs it)";
+  std::vector<std::filesystem::path> files;
+  for (const char* kind : kinds) {
+    files.push_back(Make(kind));
+    files.push_back(OpenAndSave(files.back()));
+  }
+  const auto folder = machine.Root() / "csv";
+  LibreOffice(kCsvAsShown, folder, files);
+  auto csv = [&](const std::filesystem::path& file) { return qortest::FileBytes(folder / file.stem().concat(".csv")); };
+  std::vector<std::string> shown;
+  for (std::size_t i = 0; i < files.size(); i += 2) {
+    shown.push_back(csv(files[i]));
+    EXPECT_FALSE(shown.back().empty()) << files[i];
+    EXPECT_EQ(csv(files[i + 1]), shown.back()) << files[i].filename();
+  }
+  return shown;
 }
 
 }  // namespace xltest

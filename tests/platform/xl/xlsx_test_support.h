@@ -109,6 +109,32 @@ class FixtureScriptTest : public HostTest {
   }
   std::filesystem::path Make(const std::string& kind) { return Make(kind, kind + ".xlsx"); }
   std::string Describe(const std::filesystem::path& file) { return Described(script_, file); }
+  // The file opened by the host and saved under another name.
+  std::filesystem::path OpenAndSave(const std::filesystem::path& file) {
+    xl::Workbook& opened = app.Workbooks().Open(file);
+    const auto saved = machine.Root() / ("saved-" + file.filename().string());
+    opened.SaveAs(saved);
+    opened.Close(false);
+    return saved;
+  }
+  // Each kind's workbook, with the facts its description must hold, opened and saved: the script
+  // describes the saved file as it describes the given one, the feature included.
+  struct KindFacts {
+    const char* kind;
+    std::vector<const char*> facts;
+  };
+  void ExpectEachComesBack(const std::vector<KindFacts>& cases) {
+    for (const KindFacts& c : cases) {
+      const auto given = Make(c.kind);
+      const std::string before = Describe(given);
+      for (const char* fact : c.facts)
+        EXPECT_NE(before.find(fact), std::string::npos) << c.kind << ": " << fact << "\n" << before;
+      EXPECT_EQ(Describe(OpenAndSave(given)), before) << c.kind;
+    }
+  }
+  // LibreOffice shows the same text in every cell of each kind's workbook before and after the host
+  // opened and saved it; what it shows of each given workbook, in the order of the kinds.
+  std::vector<std::string> ExpectLibreOfficeShowsTheSame(const std::vector<const char*>& kinds);
   // LibreOffice converting with a profile of this test's own.
   bool LibreOffice(const std::string& filter, const std::filesystem::path& folder,
                    const std::vector<std::filesystem::path>& files) {

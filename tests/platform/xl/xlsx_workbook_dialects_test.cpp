@@ -1,0 +1,102 @@
+// Workbooks in shapes other programs write come back from open and save as they were: alignments
+// that shrink beside wrapped, distributed or justified text, pictures with a colour profile or
+// bytes no picture library decodes, formulas reading other workbooks, names of a sheet whose name
+// holds "!", array formulas over whole rows and columns, ISO dates in General cells, formulas
+// written with their "=", and expression rules whose first formula is empty. What openpyxl and
+// LibreOffice read is the same before and after.
+#include <gtest/gtest.h>
+
+#include "platform/xl/model/picture.h"
+#include "platform/xl/model/range.h"
+#include "tests/platform/xl/model_fixture.h"
+#include "tests/platform/xl/xlsx_test_support.h"
+
+namespace xl {
+namespace {
+
+using xltest::Part;
+
+class XlsxWorkbookDialectsTest : public xltest::FixtureScriptTest {
+ protected:
+  XlsxWorkbookDialectsTest() : FixtureScriptTest("workbook_dialects.py") {}
+};
+
+// Each kind of workbook, opened and saved: openpyxl and the package's XML read the same from the
+// saved file as from the given one, and that includes the feature itself.
+TEST_F(XlsxWorkbookDialectsTest, EachShapeComesBackAsItWas) {
+  ExpectEachComesBack({
+      {"alignments",
+       {"alignment A1 [('shrinkToFit', '1'), ('wrapText', '1')]",
+        "alignment B1 [('horizontal', 'distributed'), ('indent', '1'), ('justifyLastLine', '1'), ('shrinkToFit', "
+        "'1'), ('vertical', 'center')]",
+        "alignment C1 [('horizontal', 'justify'), ('readingOrder', '2'), ('shrinkToFit', '1')]"}},
+      {"profile-picture", {"picture at col 1 row 1 bytes 2957025389bc", "picture at col 3 row 4 bytes 2a895a61acf4"}},
+      {"external", {"values Linked [[5, 10, 4, 9]]"}},
+      {"bang-sheet",
+       {"sheet 'Q1!Plan' print area ['$A$1:$B$2'] titles $1:$1", "name Title sheet 1 'Q1!Plan'!$A$1",
+        "name Everywhere sheet None 'Q1!Plan'!$B$1"}},
+      {"whole-arrays", {"formula A1 =1 {'t': 'array', 'ref': 'A1:XFD1'}", "formula A1 =2 {'t': 'array', 'ref': 'A1:A1048576'}"}},
+      {"iso-dates",
+       {"number format A1 General", "number format B1 General", "number format C1 General",
+        "values Dates [[datetime.datetime(1976, 11, 22, 8, 30), datetime.datetime(1976, 11, 22, 0, 0), "
+        "datetime.time(8, 30), datetime.datetime(2024, 3, 1, 0, 0)]]"}},
+      {"empty-rule",
+       {"conditional format A1 [('expression', [None, '$C$1=5'])]",
+        "conditional format B1 [('expression', ['$C$1=5'])]"}},
+  });
+}
+
+// LibreOffice shows the same text in every cell of each workbook before and after.
+TEST_F(XlsxWorkbookDialectsTest, LibreOfficeShowsTheSameCells) {
+  ExpectLibreOfficeShowsTheSame({"alignments", "external", "whole-arrays", "iso-dates", "equals-formula", "empty-rule"});
+}
+
+// Formulas the host cannot follow keep the results the file gave, and what reads them too, though
+// the workbook asks to be calculated on open: references into another workbook, quoted or not. A
+// formula written with its "=" is read without it and worked out; none is saved with an error.
+TEST_F(XlsxWorkbookDialectsTest, FormulasKeepWhatTheHostCannotTell) {
+  Workbook& linked = app.Workbooks().Open(Make("external"));
+  const CellStore& store = linked.WorksheetAt(1).Store();
+  for (const auto& [col, value] : {std::pair{1L, 5.0}, {2L, 10.0}, {3L, 4.0}, {4L, 9.0}})
+    EXPECT_EQ(store.Value(1, col), vb::Variant(value)) << col;
+  linked.WorksheetAt(1).Range("D1").SetFormula(vb::Variant("='[1]Sheet name'!$G$7+1"));
+  linked.Calculate();
+  EXPECT_EQ(store.Value(1, 2), vb::Variant(10.0));
+
+  Workbook& equals = app.Workbooks().Open(Make("equals-formula"));
+  Worksheet& ws = equals.WorksheetAt(1);
+  EXPECT_EQ(ws.Range("A1").Formula().AsString(), "=B2");
+  EXPECT_EQ(ws.Store().Value(1, 1), vb::Variant(7.0));
+  EXPECT_EQ(ws.Store().Value(1, 2), vb::Variant(8.0));
+  EXPECT_EQ(ws.Store().Value(1, 3), vb::Variant(14.0));
+  const auto saved = machine.Root() / "equals-saved.xlsx";
+  equals.SaveAs(saved);
+  const std::string xml = Part(saved, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(xml.find("<f>B2</f><v>7</v>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("#NAME?"), std::string::npos) << xml;
+}
+
+// A picture the picture library reads with a warning is a picture; one it cannot decode at all is
+// held with its bytes at its place, and written back as it came after the other is moved.
+TEST_F(XlsxWorkbookDialectsTest, PicturesStayWhateverTheirBytes) {
+  Workbook& wb = app.Workbooks().Open(Make("profile-picture"));
+  Worksheet& ws = wb.WorksheetAt(1);
+  ASSERT_EQ(ws.Shapes().size(), 2u);
+  const auto* profiled = dynamic_cast<const Picture*>(ws.Shapes()[0].get());
+  const auto* undecoded = dynamic_cast<const Picture*>(ws.Shapes()[1].get());
+  ASSERT_TRUE(profiled && undecoded);
+  EXPECT_EQ(profiled->pixelWidth, 2);
+  EXPECT_EQ(undecoded->pixelWidth, 0);
+  EXPECT_EQ(undecoded->topLeftRow, 5);
+  EXPECT_EQ(undecoded->topLeftColumn, 4);
+  EXPECT_NEAR(undecoded->width, 30, 1e-9);
+  ws.Shapes()[0]->left += 10;
+  const auto saved = machine.Root() / "pictures-saved.xlsx";
+  wb.SaveAs(saved);
+  const std::string seen = Describe(saved);
+  EXPECT_NE(seen.find("picture at col 3 row 4 bytes 2a895a61acf4"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("bytes 2957025389bc"), std::string::npos) << seen;
+}
+
+}  // namespace
+}  // namespace xl
