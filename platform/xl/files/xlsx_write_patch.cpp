@@ -34,9 +34,19 @@ bool NeedsWorkbookPatch(const Workbook& wb) {
     if (s->Visible() == xlSheetVeryHidden) return true;
   for (const DefinedName& n : wb.Names())
     if (!n.visible || !LibraryHoldsName(wb, n)) return true;
-  for (const auto& ws : wb.Worksheets())
+  for (const auto& ws : wb.Worksheets()) {
     if (ws->AutoFilterMode()) return true;
+    for (const auto& [name, refersTo] : PageSetupNames(ws->Name(), ws->PageSetup()))
+      if (!LibraryHoldsPageSetupName(name, refersTo)) return true;
+  }
   return false;
+}
+
+// The list of defined names of the workbook part, made after its sheets when it has none.
+pugi::xml_node DefinedNames(pugi::xml_node book) {
+  if (pugi::xml_node list = book.child("definedNames")) return list;
+  pugi::xml_node sheets = book.child("sheets");
+  return sheets ? book.insert_child_after("definedNames", sheets) : book.append_child("definedNames");
 }
 
 // The names the writer library cannot hold as they are, written as the file keeps them: local ones
@@ -51,16 +61,29 @@ void AddOwnNames(pugi::xml_node book, const Workbook& wb) {
       local = 0;
       for (long i = 1; i < n.localSheet; ++i) local += wb.SheetAt(i).IsWorksheet() ? 1 : 0;
     }
-    if (!list) {
-      pugi::xml_node sheets = book.child("sheets");
-      list = sheets ? book.insert_child_after("definedNames", sheets) : book.append_child("definedNames");
-    }
+    if (!list) list = DefinedNames(book);
     pugi::xml_node name = list.append_child("definedName");
     name.append_attribute("name") = n.name.c_str();
     if (!n.comment.empty()) name.append_attribute("comment") = n.comment.c_str();
     if (local >= 0) name.append_attribute("localSheetId") = local;
     if (!n.visible) name.append_attribute("hidden") = "1";
     name.text() = (n.refersTo.starts_with("=") ? n.refersTo.substr(1) : n.refersTo).c_str();
+  }
+}
+
+// The names of the worksheets' page setups the writer library cannot hold (a print area of many
+// ranges), written as other programs write them: local to their sheet by its place.
+void AddOwnPageSetupNames(pugi::xml_node book, const Workbook& wb) {
+  long local = 0;
+  for (const auto& ws : wb.Worksheets()) {
+    for (const auto& [name, refersTo] : PageSetupNames(ws->Name(), ws->PageSetup())) {
+      if (LibraryHoldsPageSetupName(name, refersTo)) continue;
+      pugi::xml_node n = DefinedNames(book).append_child("definedName");
+      n.append_attribute("name") = name.substr(name.rfind('!') + 1).c_str();
+      n.append_attribute("localSheetId") = local;
+      n.text() = refersTo.substr(1).c_str();
+    }
+    ++local;
   }
 }
 
@@ -82,6 +105,7 @@ std::string PatchWorkbook(const std::string& xml, const Workbook& wb) {
     }
   }
   AddOwnNames(book, wb);
+  AddOwnPageSetupNames(book, wb);
   for (pugi::xml_node n : book.child("definedNames").children("definedName")) {
     // An autofilter's range is hidden, as its own programs write it.
     if (std::strcmp(n.attribute("name").value(), kFilterDatabase) == 0 && !n.attribute("hidden"))

@@ -94,13 +94,17 @@ std::vector<const Picture*> WrittenPictures(const Worksheet& sheet) {
 
 bool HasWrittenPictures(const Worksheet& sheet) { return !WrittenPictures(sheet).empty(); }
 
-bool LibraryHoldsName(const Workbook& wb, const DefinedName& name) {
+bool LibraryHoldsPageSetupName(const std::string& name, const std::string& refersTo) {
   constexpr std::size_t kLibraryLength = LXW_DEFINED_NAME_LENGTH - 1;
+  return name.size() <= kLibraryLength && refersTo.size() <= kLibraryLength;
+}
+
+bool LibraryHoldsName(const Workbook& wb, const DefinedName& name) {
   // A sheet-local name goes to the library with its sheet's name before it.
   std::string full = name.name;
   if (name.localSheet > 0 && name.localSheet <= wb.SheetCount())
     full = LibrarySheetName(wb.SheetAt(name.localSheet).Name(), name.name);
-  return name.comment.empty() && full.size() <= kLibraryLength && name.refersTo.size() <= kLibraryLength;
+  return name.comment.empty() && LibraryHoldsPageSetupName(full, name.refersTo);
 }
 
 namespace {
@@ -274,7 +278,7 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
     }
     for (const auto& ws : wb.Worksheets()) {
       for (const auto& [name, refersTo] : PageSetupNames(ws->Name(), ws->PageSetup()))
-        workbook_define_name(book, name.c_str(), refersTo.c_str());
+        if (LibraryHoldsPageSetupName(name, refersTo)) workbook_define_name(book, name.c_str(), refersTo.c_str());
       // Other programs take an autofilter's range from this name.
       if (const auto& filter = ws->AutoFilterState()) {
         workbook_define_name(book, LibrarySheetName(ws->Name(), kFilterDatabase).c_str(),
