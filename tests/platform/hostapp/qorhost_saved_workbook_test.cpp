@@ -106,9 +106,9 @@ TEST(QorhostSavedWorkbookTest, NumbersInDateCellsOfThe1904SystemAreSavedInIt) {
   EXPECT_EQ(ShownByLibreOffice(m, saved), shown);
 }
 
-// Bytes that are no UTF-8 typed at a terminal of another code page (GBK) are saved as U+FFFD, each
-// byte that begins no character one, the rest of the text as typed: the saved file opens in qorhost,
-// openpyxl and LibreOffice.
+// Bytes that are no UTF-8 typed at a terminal of another code page (GBK), into a text and into a
+// formula, are saved as U+FFFD, each byte that begins no character one, the rest as typed: the saved
+// file opens in qorhost, openpyxl and LibreOffice.
 TEST(QorhostSavedWorkbookTest, BytesThatAreNoUtf8AreSavedAsReplacementCharacters) {
   ASSERT_TRUE(xltest::HaveOpenpyxl());
   qortest::TempMachine m;
@@ -116,11 +116,11 @@ TEST(QorhostSavedWorkbookTest, BytesThatAreNoUtf8AreSavedAsReplacementCharacters
   const fs::path file = m.Root() / "typed.xlsx", saved = m.Root() / "saved-typed.xlsx";
   std::ofstream(file, std::ios::binary) << book.Zip();
   const auto run = RunHostScript("open \"" + file.string() + "\"\ntype Sheet1!A1 \xC4\xE3\xBA\xC3 ok\n"
-                                 "type Sheet1!B1 =\"\xD6\xD0\"&\"文\"\nsaveas \"" + saved.string() +
+                                 "type Sheet1!B1 \"=\"\"\xD6\xD0\"\"&A1\"\nsaveas \"" + saved.string() +
                                  "\"\nclose\nopen \"" + saved.string() + "\"\ndump Sheet1!A1:B1\n",
                                  m.Machine(), m.Program());
   EXPECT_EQ(run.status, 0) << run.err;
-  const std::string shown = "\uFFFD\uFFFD\uFFFD\uFFFD ok\t\uFFFD\uFFFD文\n";
+  const std::string shown = "\uFFFD\uFFFD\uFFFD\uFFFD ok\t\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD ok\n";
   EXPECT_EQ(run.out, shown);
   std::string seen;
   EXPECT_TRUE(xltest::RunFixture("openpyxl_kept.py", "describe", saved, seen)) << seen;
