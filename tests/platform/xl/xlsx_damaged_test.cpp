@@ -348,5 +348,40 @@ TEST_F(XlsxDamagedTest, AChildNestedDeepUnderThePictureLocksOpensInTimeItsSizeTa
   EXPECT_EQ(count, static_cast<std::size_t>(kDepth));
 }
 
+// Elements nested 250,000 deep in the extension lists of the workbook and the sheet, each binding a
+// prefix to the main namespace while their names use another one bound at the root: every name is
+// looked up at once, not among all the bindings around it, and the workbook opens and is saved whole.
+TEST_F(XlsxDamagedTest, NamesUnderDeeplyNestedPrefixBindingsAreReadInTimeTheirSizeTakes) {
+  constexpr int kDepth = 250000;
+  const std::string open = "<y:e xmlns:x=\"" + std::string(xltest::kMainNs) + "\">";
+  std::string nested = R"(<extLst><ext uri="{0A1B2C3D-0000-4000-8000-000000000002}">)";
+  nested.reserve(kDepth * (open.size() + 6) + 64);
+  for (int i = 0; i < kDepth; ++i) nested += open;
+  for (int i = 0; i < kDepth; ++i) nested += "</y:e>";
+  nested += "</ext></extLst>";
+  HandBook book;
+  const std::string bound = std::string(" xmlns:y=\"") + xltest::kMainNs + "\"";
+  book.sheet.replace(book.sheet.find("<worksheet ") + 10, 0, bound);
+  book.sheet.replace(book.sheet.find("</worksheet>"), 0, nested);
+  book.workbook.replace(book.workbook.find("<workbook ") + 9, 0, bound);
+  book.workbook.replace(book.workbook.find("</workbook>"), 0, nested);
+  const fs::path file = Write("deep-prefixes.xlsx", book.Zip());
+  const fs::path saved = machine_.Root() / "deep-prefixes-saved.xlsx";
+  const std::string result = qortest::RunWithinCpuSeconds(20, [&]() -> std::string {
+    Application app;
+    Workbook& wb = app.Workbooks().Open(file);
+    if (!(dynamic_cast<Worksheet&>(wb.SheetAt(1)).Range("B1").Value() == vb::Variant(42.0))) return "B1 is not read";
+    wb.SaveAs(saved);
+    return "";
+  });
+  EXPECT_EQ(result, "");
+  for (const char* part : {"xl/worksheets/sheet1.xml", "xl/workbook.xml"}) {
+    const std::string xml = xltest::Part(saved, part);
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = xml.find("xmlns:x=", at)) != std::string::npos; ++at) ++count;
+    EXPECT_EQ(count, static_cast<std::size_t>(kDepth)) << part;
+  }
+}
+
 }  // namespace
 }  // namespace xl
