@@ -10,6 +10,10 @@ namespace vb {
 // The code point starting at byte pos of s; pos moves past it. A malformed byte is read as itself
 // (one byte, its value as the code point) so that no text is lost.
 char32_t NextCodePoint(std::string_view s, std::size_t& pos);
+// The length of the well-formed UTF-8 sequence at byte pos of s (1 to 4); 0 when the bytes there are
+// none: a stray continuation byte, a sequence cut short, an overlong form, a surrogate, or a code
+// point beyond U+10FFFF (text of another code page read as UTF-8).
+std::size_t WellFormedLength(std::string_view s, std::size_t pos);
 // The UTF-8 bytes of a code point.
 std::string Utf8Of(char32_t cp);
 // The case-folded code point Text compare uses: ASCII and full-width Latin letters in lower case.

@@ -9,22 +9,7 @@ namespace qortest {
 namespace {
 
 ZipEntry Sheet(const SheetPart& part) {
-  ZipEntry e;
-  e.name = "xl/worksheets/sheet1.xml";
-  const std::string filler = RawDeflate(part.filler, Z_FULL_FLUSH, Z_BEST_COMPRESSION);
-  e.data = RawDeflate(part.head, Z_FULL_FLUSH, Z_BEST_SPEED);
-  e.data.reserve(e.data.size() + filler.size() * part.times + 64);
-  uLong crc = Crc32(part.head);
-  const uLong fillerCrc = Crc32(part.filler);
-  for (std::uint64_t i = 0; i < part.times; ++i) {
-    e.data += filler;
-    crc = crc32_combine(crc, fillerCrc, static_cast<z_off_t>(part.filler.size()));
-  }
-  e.data += RawDeflate(part.tail, Z_FINISH, Z_BEST_SPEED);
-  crc = crc32_combine(crc, Crc32(part.tail), static_cast<z_off_t>(part.tail.size()));
-  e.crc = static_cast<std::uint32_t>(crc);
-  e.size = part.declaredSize ? part.declaredSize : part.head.size() + part.filler.size() * part.times + part.tail.size();
-  return e;
+  return RepeatedEntry("xl/worksheets/sheet1.xml", part.head, part.filler, part.times, part.tail, part.declaredSize);
 }
 
 }  // namespace

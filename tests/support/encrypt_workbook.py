@@ -4,7 +4,11 @@
 # decrypt the result and compare it with the input, so that a fixture is only used once a decryptor
 # of its own has read it back.
 #
-#   encrypt_workbook.py PLAIN ENCRYPTED PASSWORD
+#   encrypt_workbook.py PLAIN ENCRYPTED PASSWORD [changed]
+#
+# With "changed" the file is changed after it was written, as someone without the key may change it:
+# a block is added to its encrypted package beyond the workbook's size, so that the package still
+# decrypts to the workbook but the integrity code no longer fits it.
 import base64
 import hashlib
 import hmac
@@ -41,7 +45,7 @@ def fitted(data, size):
     return data[:size] if len(data) >= size else data + b"\x36" * (size - len(data))
 
 
-def main(plain_path, out_path, password):
+def main(plain_path, out_path, password, change=""):
     key_salt, pw_salt, secret, verifier, hmac_key = (os.urandom(n) for n in (16, 16, 32, 16, 64))
     h = sha512(pw_salt + password.encode("utf-16le"))
     for i in range(SPIN):
@@ -64,6 +68,9 @@ def main(plain_path, out_path, password):
     enc_hmac_key = aes_cbc(secret, secret_iv(bytes.fromhex("5fb2ad010cb9e1f6")), hmac_key)
     enc_hmac_value = aes_cbc(secret, secret_iv(bytes.fromhex("a0677f02b22c8433")),
                              hmac.new(hmac_key, package, hashlib.sha512).digest())
+
+    if change == "changed":
+        package += os.urandom(16)
 
     def b64(b):
         return base64.b64encode(b).decode()
@@ -99,4 +106,4 @@ def main(plain_path, out_path, password):
 
 
 if __name__ == "__main__":
-    main(*sys.argv[1:4])
+    main(*sys.argv[1:5])

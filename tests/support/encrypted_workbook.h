@@ -10,12 +10,13 @@
 
 namespace qortest {
 
-// Encrypts the workbook file plain into encrypted with password; false when that failed.
+// Encrypts the workbook file plain into encrypted with password; false when that failed. changed:
+// the encrypted file is changed after it was written, its integrity code left as it was.
 inline bool EncryptWorkbook(const std::filesystem::path& plain, const std::filesystem::path& encrypted,
-                            const std::string& password) {
+                            const std::string& password, bool changed = false) {
   const std::string script = (SourceFolder() / "tests/support/encrypt_workbook.py").string();
-  const std::string command =
-      "/usr/bin/python3 '" + script + "' '" + plain.string() + "' '" + encrypted.string() + "' '" + password + "'";
+  const std::string command = "/usr/bin/python3 '" + script + "' '" + plain.string() + "' '" + encrypted.string() +
+                              "' '" + password + "'" + (changed ? " changed" : "");
   return std::system(command.c_str()) == 0;
 }
 

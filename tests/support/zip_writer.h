@@ -56,6 +56,30 @@ inline ZipEntry StoredEntry(const std::string& name, const std::string& content)
   return {name, content, Crc32(content), content.size(), false};
 }
 
+// An entry of head, then filler repeated times, then tail, deflated at no cost for the repeats: the
+// filler is deflated once on its own and its bytes repeated, so a part of gigabytes takes the test
+// no more than its compressed size. declaredSize, when not 0, is the size the archive gives instead
+// of the true one.
+inline ZipEntry RepeatedEntry(const std::string& name, const std::string& head, const std::string& filler,
+                              std::uint64_t times, const std::string& tail, std::uint64_t declaredSize = 0) {
+  ZipEntry e;
+  e.name = name;
+  const std::string packedFiller = RawDeflate(filler, Z_FULL_FLUSH, Z_BEST_COMPRESSION);
+  e.data = RawDeflate(head, Z_FULL_FLUSH, Z_BEST_SPEED);
+  e.data.reserve(e.data.size() + packedFiller.size() * times + 64);
+  uLong crc = Crc32(head);
+  const uLong fillerCrc = Crc32(filler);
+  for (std::uint64_t i = 0; i < times; ++i) {
+    e.data += packedFiller;
+    crc = crc32_combine(crc, fillerCrc, static_cast<z_off_t>(filler.size()));
+  }
+  e.data += RawDeflate(tail, Z_FINISH, Z_BEST_SPEED);
+  crc = crc32_combine(crc, Crc32(tail), static_cast<z_off_t>(tail.size()));
+  e.crc = static_cast<std::uint32_t>(crc);
+  e.size = declaredSize ? declaredSize : head.size() + filler.size() * times + tail.size();
+  return e;
+}
+
 namespace zip_detail {
 
 inline void Put16(std::string& out, unsigned v) {

@@ -1,7 +1,8 @@
 // Workbooks with an open password. A spreadsheet program that encrypts a workbook wraps it in a
 // compound file: the stream "EncryptionInfo" tells how the key is made from the password (agile
 // encryption: a salted hash repeated many times, AES in CBC mode), the stream "EncryptedPackage"
-// holds the workbook's zip package, encrypted in segments of 4096 bytes.
+// holds the workbook's zip package, encrypted in segments of 4096 bytes; an integrity code (an HMAC
+// of that stream) tells whether the file was changed after it was written.
 #pragma once
 
 #include <filesystem>
@@ -17,7 +18,7 @@ enum class DecryptStatus {
   WrongPassword,   // the password (also an empty one) is not the workbook's
   NotEncrypted,    // a compound file, but no encrypted workbook (an old binary file, say)
   Unsupported,     // an encrypted workbook of a kind other than agile AES encryption
-  Damaged,         // the streams cannot be read or do not fit together
+  Damaged,         // the streams cannot be read, do not fit together, or fail the integrity code
 };
 
 // Decrypts the workbook package of an encrypted workbook file with a password (UTF-8). The plain

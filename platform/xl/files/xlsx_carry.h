@@ -53,15 +53,17 @@ bool RefersToAny(const std::string& xml, const std::set<std::string>& ids);
 
 // Reads what the workbook part and the package carry: elements and settings of the workbook part,
 // the parts reached from the workbook's and the package's relationships that the model does not
-// write itself, and the theme.
-void ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std::string& mainPart,
-                     const pugi::xml_node& workbook, CarriedBook& book);
+// write itself, and the theme. False with the part in refused when a part the package holds cannot
+// be read (see xlsx_carry_read.cpp): the workbook is not opened without it.
+bool ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std::string& mainPart,
+                     const pugi::xml_node& workbook, CarriedBook& book, std::string& refused);
 
 // Reads what a sheet part's relationships reach that the model does not hold (tables, pivot
 // tables, charts and shapes of its drawing, …) into carried, whose elements the sheet reader filled.
-// Parts that are missing or damaged are dropped with the relationships and elements that use them.
-void ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& sheetPart,
-                      const CarriedParts& bookParts, CarriedSheet& carried);
+// Parts that are missing or no well-formed XML are dropped with the relationships and elements that
+// use them; false with the part in refused when a part the package holds cannot be read.
+bool ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& sheetPart,
+                      const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused);
 
 // Takes the hyperlinks, the autofilter and the tables out of the elements a sheet carries into the
 // sheet's model.
@@ -69,9 +71,14 @@ void ReadSheetObjects(const ZipPackage& zip, const std::string& sheetPart, Carri
 // The part of a table as the model holds it, under a name and id of the written workbook.
 std::string TablePartXml(const ListObjectData& table, const std::string& name, long id);
 
-// Reads a chart sheet: its part and what it reaches.
+// Whether a sheet relationship's type (its last segment) is of a kind the model keeps as a chart
+// sheet, carried whole in its place: chart, dialog and macro sheets.
+bool IsCarriedSheetKind(const std::string& type);
+
+// Reads a chart sheet: its part and what it reaches. False when it cannot be read whole; refused
+// then names a part the package holds that could not be read ("" for one missing or no XML).
 bool ReadCarriedChartSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& part,
-                           const CarriedParts& bookParts, CarriedSheet& carried);
+                           const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused);
 
 // Whether a shape linked to a carried drawing anchor has left the place or size it was read with.
 bool MovedSinceRead(const Shape& shape);

@@ -1,7 +1,9 @@
 // Reading what a package carries: the parts the model does not write itself, found through the
 // relationships of the workbook, the package and each sheet, with their content types and their
 // own relationships. A part that is missing, or claims to be XML and is not, is dropped, and so is
-// whatever depends on it; the workbook opens without it.
+// whatever depends on it; the workbook opens without it. A part the package holds that cannot be read
+// (damaged, or beyond what reading it may take) refuses the workbook: opened without it, the workbook
+// would lose it on its next save without a word.
 #include <pugixml.hpp>
 
 #include <cctype>
@@ -36,8 +38,9 @@ bool IsXmlType(const std::string& type) {
 }
 
 // Collects parts and all they reach. Parts already held by the workbook (shared) are not taken
-// again; a part fails when it is missing, is XML that does not parse, or uses a relationship
-// whose target failed.
+// again; a part fails when it is missing, cannot be read, is XML that does not parse, or uses a
+// relationship whose target failed. A part that is not XML is held as it is, never parsed, and
+// charged its size alone.
 class PartCollector {
  public:
   PartCollector(const ZipPackage& zip, const ContentTypes& types, const CarriedParts* shared)
@@ -48,8 +51,12 @@ class PartCollector {
     if (failed_.count(name)) return false;
     auto part = std::make_shared<CarriedPart>();
     part->contentType = types_.Of(name);
-    if (!zip_.Read(name, part->bytes)) return Fail(name);
-    if (IsXmlType(part->contentType)) {
+    const bool xml = IsXmlType(part->contentType);
+    if (!(xml ? zip_.Read(name, part->bytes) : zip_.ReadHeld(name, part->bytes))) {
+      if (zip_.Has(name) && refused_.empty()) refused_ = name;
+      return Fail(name);
+    }
+    if (xml) {
       pugi::xml_document doc;
       if (!doc.load_buffer(part->bytes.data(), part->bytes.size())) return Fail(name);
     }
@@ -76,6 +83,9 @@ class PartCollector {
     return lost;
   }
 
+  // The first part the package holds that could not be read; "" when none.
+  const std::string& Refused() const { return refused_; }
+
  private:
   bool Fail(const std::string& name) {
     failed_.insert(name);
@@ -85,6 +95,7 @@ class PartCollector {
   const ContentTypes& types_;
   const CarriedParts* shared_;
   std::set<std::string> visiting_, failed_;
+  std::string refused_;
 };
 
 // Sheet relationships that have no element of their own pointing at them.
@@ -183,8 +194,8 @@ bool RefersToAny(const std::string& xml, const std::set<std::string>& ids) {
   return false;
 }
 
-void ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std::string& mainPart,
-                     const pugi::xml_node& workbook, CarriedBook& book) {
+bool ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std::string& mainPart,
+                     const pugi::xml_node& workbook, CarriedBook& book, std::string& refused) {
   static const char* const kCarriedElements[] = {"fileSharing",   "functionGroups", "externalReferences",
                                                  "oleSize",       "customWorkbookViews", "pivotCaches",
                                                  "smartTagPr",    "smartTagTypes",  "webPublishing",
@@ -205,8 +216,9 @@ void ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std
       zip.Read(rel.target, book.theme);
       continue;
     }
-    if (last == "worksheet" || last == "chartsheet" || last == "styles" || last == "sharedStrings" ||
-        last == "calcChain" || last == "dialogsheet" || last == "macrosheet")
+    // The sheets and the parts the writer makes itself are written with relationships of their own.
+    if (last == "worksheet" || IsCarriedSheetKind(last) || last == "styles" || last == "sharedStrings" ||
+        last == "calcChain")
       continue;
     book.relationships.push_back(std::move(rel));
   }
@@ -218,10 +230,12 @@ void ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std
     book.packageRelationships.push_back(std::move(rel));
   }
   collector.CollectAll(book.packageRelationships, book.parts);
+  refused = collector.Refused();
+  return refused.empty();
 }
 
-void ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& sheetPart,
-                      const CarriedParts& bookParts, CarriedSheet& carried) {
+bool ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& sheetPart,
+                      const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused) {
   PartCollector collector(zip, types, &bookParts);
   std::string elementsXml;
   for (const CarriedElement& e : carried.elements) elementsXml += e.xml;
@@ -246,12 +260,21 @@ void ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const st
     carried.drawingAnchors.erase(carried.drawingAnchors.begin() + static_cast<std::ptrdiff_t>(a));
     carried.drawingAnchorPlaces.erase(carried.drawingAnchorPlaces.begin() + static_cast<std::ptrdiff_t>(a));
   }
+  refused = collector.Refused();
+  return refused.empty();
+}
+
+bool IsCarriedSheetKind(const std::string& type) {
+  return type == "chartsheet" || type == "dialogsheet" || type == "macrosheet" || type == "xlMacrosheet" ||
+         type == "xlIntlMacrosheet";
 }
 
 bool ReadCarriedChartSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& part,
-                           const CarriedParts& bookParts, CarriedSheet& carried) {
+                           const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused) {
   PartCollector collector(zip, types, &bookParts);
-  if (!collector.Collect(part, carried.parts)) return false;
+  const bool collected = collector.Collect(part, carried.parts);
+  refused = collector.Refused();
+  if (!collected) return false;
   carried.chartSheetPart = part;
   return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/xl/files/xlsx_namespaces.h"
 
 #include <cstring>
+#include <utility>
 
 namespace xl::xlsx {
 
@@ -15,13 +16,23 @@ void BarePrefixes::Declare(int depth, const char* name, const char* value) {
   const bool bare = IsBareNamespace(value);
   // A prefix of no interest needs no scope, unless it hides one of bare names for a while.
   if (!bare && !Find(prefix)) return;
-  scopes_.push_back({depth, std::string(prefix), value, bare});
+  auto [at, added] = innermost_.try_emplace(std::string(prefix), scopes_.size());
+  const std::ptrdiff_t hidden = added ? -1 : static_cast<std::ptrdiff_t>(std::exchange(at->second, scopes_.size()));
+  scopes_.push_back({depth, std::string(prefix), value, bare, hidden});
+}
+
+void BarePrefixes::Pop() {
+  const Scope& s = scopes_.back();
+  if (s.hidden < 0) innermost_.erase(s.prefix);
+  else innermost_.find(s.prefix)->second = static_cast<std::size_t>(s.hidden);
+  scopes_.pop_back();
 }
 
 const BarePrefixes::Scope* BarePrefixes::Find(std::string_view prefix) const {
-  for (auto s = scopes_.rbegin(); s != scopes_.rend(); ++s)
-    if (s->prefix == prefix) return s->bare ? &*s : nullptr;
-  return nullptr;
+  const auto at = innermost_.find(prefix);
+  if (at == innermost_.end()) return nullptr;
+  const Scope& s = scopes_[at->second];
+  return s.bare ? &s : nullptr;
 }
 
 const char* BarePrefixes::Strip(const char* name, const std::string** uri) const {
@@ -67,10 +78,9 @@ class Unprefixer {
 
  private:
   std::size_t Intern(const std::string& uri) {
-    for (std::size_t i = 0; i < names_.size(); ++i)
-      if (names_[i] == uri) return i;
-    names_.push_back(uri);
-    return names_.size() - 1;
+    const auto [at, added] = indexes_.try_emplace(uri, names_.size());
+    if (added) names_.push_back(uri);
+    return at->second;
   }
   void Written(pugi::xml_node element, Defaults& d, std::size_t uri) {
     if (d.written == uri) return;
@@ -82,6 +92,7 @@ class Unprefixer {
 
   BarePrefixes prefixes_;
   std::vector<std::string> names_{""};  // 0: no namespace
+  std::map<std::string, std::size_t> indexes_{{"", 0}};  // of names_, by namespace
   std::vector<Defaults> defaults_{Defaults{}};
 };
 

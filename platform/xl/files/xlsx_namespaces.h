@@ -6,6 +6,7 @@
 // parsed; a part without such a prefix costs no more than a look at the attributes of its tags.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,12 +25,12 @@ class BarePrefixes {
  public:
   // An element at depth opens: the declarations of the elements closed since go out of scope.
   void Open(int depth) {
-    while (!scopes_.empty() && scopes_.back().depth >= depth) scopes_.pop_back();
+    while (!scopes_.empty() && scopes_.back().depth >= depth) Pop();
   }
   // The element at depth closes: the declarations inside it go out of scope, its own stay until
   // the next element opens.
   void Close(int depth) {
-    while (!scopes_.empty() && scopes_.back().depth > depth) scopes_.pop_back();
+    while (!scopes_.empty() && scopes_.back().depth > depth) Pop();
   }
   // An attribute of the element at depth, after Open; only declarations of prefixes ("xmlns:p")
   // count.
@@ -57,11 +58,16 @@ class BarePrefixes {
     int depth;
     std::string prefix, uri;
     bool bare;
+    std::ptrdiff_t hidden;  // the scope of the same prefix this one hides; -1 when none
   };
   // The scope that binds prefix to a namespace of bare names; nullptr when none does.
   const Scope* Find(std::string_view prefix) const;
   const char* Strip(const char* name, const std::string** uri) const;
+  void Pop();
   std::vector<Scope> scopes_;
+  // The innermost scope of each prefix in scope: a name is looked up at once, however many
+  // declarations the elements around it make.
+  std::map<std::string, std::size_t, std::less<>> innermost_;
 };
 
 // Parses a part into doc and names its elements of the namespaces of bare names without their

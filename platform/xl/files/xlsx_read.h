@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "platform/xl/model/carried_parts.h"
 #include "platform/xl/model/character_runs.h"
+#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/style.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -24,6 +26,7 @@ class ZipPackage;
 struct ReadStyles {
   std::vector<StyleId> ids;    // by xf index
   std::vector<bool> dateXf;    // the xf shows dates
+  std::vector<bool> dayXf;     // the xf shows a calendar day (its numbers count in the workbook's system)
   std::vector<std::optional<long>> dxfFills;  // by dxf index: the fill colour of a conditional format
   std::vector<std::string> dxfXml;             // by dxf index: the format as stored
   std::vector<long> theme;                     // the theme's colours, for the texts' runs
@@ -32,15 +35,8 @@ struct ReadStyles {
 
   StyleId Id(std::size_t xf) const { return xf < ids.size() ? ids[xf] : kDefaultStyle; }
   bool IsDate(std::size_t xf) const { return xf < dateXf.size() && dateXf[xf]; }
+  bool ShowsDay(std::size_t xf) const { return xf < dayXf.size() && dayXf[xf]; }
 };
-
-// Whether a workbook counts its dates from 1904 (its date1904 setting) rather than from 1900.
-bool Uses1904Dates(const CarriedBook& book);
-// A date serial as the host holds it from the serial a file stores, and the other way round. The
-// 1904 system counts 1,462 days fewer; a time of day alone (a serial from 0 to 1) is the same in
-// both.
-double HostDateSerial(double fileSerial, bool dates1904);
-double FileDateSerial(double hostSerial, bool dates1904);
 
 // The twelve colours of the workbook's theme (dk1, lt1, dk2, lt2, accent1…6, hyperlink, followed
 // hyperlink), as theme indexes count them (0 = lt1, 1 = dk1, 2 = lt2, 3 = dk2, 4… accents, 10 and 11
@@ -55,12 +51,14 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
 // costs little more than its texts.
 class SharedStrings {
  public:
-  std::size_t Size() const { return index_.size(); }
+  std::size_t Size() const { return size_; }
   std::string_view At(std::size_t i) const {
-    const Slot& s = index_[i];
+    const Slot& s = slots_[i >> kPieceShift][i & (kPieceSlots - 1)];
     return {blocks_[s.block].data() + s.offset, s.size};
   }
   void Add(std::string_view text, CharacterRuns runs = {});
+  // The memory the table holds: its slots, its blocks of texts and the runs.
+  std::uint64_t Memory() const { return memory_; }
   // The character runs of string i; nullptr when it has none.
   const CharacterRuns* RunsAt(std::size_t i) const {
     auto it = runs_.find(static_cast<std::uint32_t>(i));
@@ -71,9 +69,14 @@ class SharedStrings {
   struct Slot {
     std::uint32_t block, offset, size;
   };
+  // The slots lie in pieces of a fixed size, so that the table takes what its strings need as it
+  // grows, never twice that while it is moved.
+  static constexpr std::size_t kPieceShift = 16, kPieceSlots = std::size_t{1} << kPieceShift;
   std::vector<std::string> blocks_;
-  std::vector<Slot> index_;
+  std::vector<std::unique_ptr<Slot[]>> slots_;
+  std::size_t size_ = 0;
   std::map<std::uint32_t, CharacterRuns> runs_;
+  std::uint64_t memory_ = 0;
 };
 
 // Reads the shared strings part as it is inflated; false (and no strings) when the part is missing

@@ -100,7 +100,7 @@ bool ReadComments(const std::string& commentsXml, const std::string& vmlXml,
       // A fill picture the host cannot read leaves the box plain.
       if (auto image = vmlImages.find(box->second.fillId); image != vmlImages.end()) {
         try {
-          Picture picture = DecodePicture(image->second);
+          Picture picture = PictureFromFile(image->second);
           data.fillPicture = std::move(picture.bytes);
           data.fillExtension = picture.extension;
         } catch (const std::exception&) {

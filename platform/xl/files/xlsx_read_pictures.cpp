@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -36,27 +37,56 @@ std::string NamespaceAt(pugi::xml_node node, const std::string& prefix) {
 
 bool IsDeclaration(const char* name) { return std::strcmp(name, "xmlns") == 0 || std::strncmp(name, "xmlns:", 6) == 0; }
 
+// The prefix a namespace declaration binds ("" for the default one); nullptr for another attribute.
+const char* DeclaredPrefix(const char* name) {
+  if (std::strcmp(name, "xmlns") == 0) return "";
+  return std::strncmp(name, "xmlns:", 6) == 0 ? name + 6 : nullptr;
+}
+
 // A child element of the locks as XML text of its own: the namespaces it uses that are declared
 // above it are declared on it. Empty when it uses a prefix declared nowhere (the drawing would not be
-// well-formed with it).
+// well-formed with it). The child is walked once in document order with the declarations in scope
+// inside it, and each prefix is looked for above it once: its depth costs no more than its size.
 std::string ChildWithNamespaces(pugi::xml_node child) {
   std::set<std::string> prefixes;
+  std::map<std::string, bool> declaredAbove;
+  std::map<std::string, int> inScope;                      // prefixes declared inside, by how often
+  std::vector<std::pair<int, std::string>> declarations;  // in scope inside: depth and prefix
   bool declared = true;
-  auto note = [&](pugi::xml_node node, const char* name) {
-    const std::string prefix = PrefixOf(name);
+  auto note = [&](const char* name) {
+    std::string prefix = PrefixOf(name);
     if (prefix == "xml") return;
-    if (!prefix.empty() && NamespaceAt(node, prefix).empty()) declared = false;
-    prefixes.insert(prefix);
+    if (!prefix.empty() && inScope[prefix] == 0) {
+      auto [at, added] = declaredAbove.try_emplace(prefix, false);
+      if (added) at->second = !NamespaceAt(child.parent(), prefix).empty();
+      declared = declared && at->second;
+    }
+    prefixes.insert(std::move(prefix));
   };
-  std::vector<pugi::xml_node> pending{child};
-  while (!pending.empty()) {
-    pugi::xml_node node = pending.back();
-    pending.pop_back();
-    note(node, node.name());
-    for (pugi::xml_attribute a : node.attributes())
-      if (!IsDeclaration(a.name()) && std::strchr(a.name(), ':')) note(node, a.name());
-    for (pugi::xml_node c : node.children())
-      if (c.type() == pugi::node_element) pending.push_back(c);
+  int depth = 0;
+  for (pugi::xml_node node = child; node;) {
+    if (node.type() == pugi::node_element) {
+      for (; !declarations.empty() && declarations.back().first >= depth; declarations.pop_back())
+        --inScope[declarations.back().second];
+      for (pugi::xml_attribute a : node.attributes())
+        if (const char* prefix = DeclaredPrefix(a.name())) {
+          declarations.emplace_back(depth, prefix);
+          ++inScope[prefix];
+        }
+      note(node.name());
+      for (pugi::xml_attribute a : node.attributes())
+        if (!IsDeclaration(a.name()) && std::strchr(a.name(), ':')) note(a.name());
+      if (node.first_child()) {
+        node = node.first_child();
+        ++depth;
+        continue;
+      }
+    }
+    while (node != child && !node.next_sibling()) {
+      node = node.parent();
+      --depth;
+    }
+    node = node == child ? pugi::xml_node() : node.next_sibling();
   }
   if (!declared) return "";
   pugi::xml_document own;
@@ -175,7 +205,7 @@ std::shared_ptr<Picture> PictureOf(const pugi::xml_node& pic, const std::map<std
   if (image == images.end()) return nullptr;
   std::shared_ptr<Picture> p;
   try {
-    p = std::make_shared<Picture>(DecodePicture(image->second));
+    p = std::make_shared<Picture>(PictureFromFile(image->second));
   } catch (const std::exception&) {
     p = std::make_shared<Picture>(UndecodedPicture(image->second));
   }

@@ -168,17 +168,6 @@ unsigned UnsignedOf(const char* value) { return value ? static_cast<unsigned>(st
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The index of a shared string as a cell gives it, blanks around it aside; false when it is no
-// number.
-bool SharedIndex(const std::string& value, std::size_t& index) {
-  const char* at = value.data();
-  const char* end = at + value.size();
-  while (at != end && IsXmlBlank(*at)) ++at;
-  while (end != at && IsXmlBlank(end[-1])) --end;
-  auto [stop, ec] = std::from_chars(at, end, index);
-  return at != end && ec == std::errc() && stop == end;
-}
-
 // A number as a cell's <v> holds it: the plain form goes the fast way; the rest (blanks around it,
 // "+", hexadecimal) as the C library reads it. False for a value that is no finite number ("nan",
 // "1e400", "12abc"), which no program writes on purpose.
@@ -191,6 +180,18 @@ bool CellNumber(const std::string& value, double& d) {
   if (stop == text) return false;
   while (stop != end && IsXmlBlank(*stop)) ++stop;
   return stop == end && std::isfinite(d);
+}
+
+// The index of a shared string as a cell gives it: any whole number, as other programs read it
+// ("1", " 1 ", "1.0", "+1"); false when it is none.
+bool SharedIndex(const std::string& value, std::size_t& index) {
+  const char* at = value.data();
+  const char* end = at + value.size();
+  if (auto [stop, ec] = std::from_chars(at, end, index); ec == std::errc() && stop == end) return true;
+  double d = 0;
+  if (!CellNumber(value, d) || d < 0 || d != std::floor(d) || d >= 4294967296.0) return false;
+  index = static_cast<std::size_t>(d);
+  return true;
 }
 
 // The text of a cell of a text type: inline ("inlineStr", taken from inlineText), shared ("s", by
@@ -224,7 +225,7 @@ bool CellText(const CellParts& c, std::string& inlineText, const SharedStrings& 
 
 // The value of a cell from its type and texts; Empty when it has none.
 vb::Variant CellValue(const CellParts& c, std::string& inlineText, const SharedStrings& sharedStrings,
-                      bool dateStyle, bool dates1904) {
+                      bool dateStyle, bool countsDays1904) {
   if (std::string text; CellText(c, inlineText, sharedStrings, text)) return vb::Variant(std::move(text));
   if (!c.hasValue) return vb::Variant();
   const char* type = c.type.c_str();
@@ -245,7 +246,7 @@ vb::Variant CellValue(const CellParts& c, std::string& inlineText, const SharedS
         if (c.value.find_first_not_of(" \t\r\n") == std::string::npos) return vb::Variant();
         return vb::Variant(c.value);
       }
-      return dateStyle ? vb::Variant::Date(HostDateSerial(d, dates1904)) : vb::Variant(d);
+      return dateStyle ? vb::Variant::Date(HostDateSerial(d, countsDays1904)) : vb::Variant(d);
     }
   }
 }
@@ -624,7 +625,8 @@ class SheetEvents : public XmlHandler, public RowSink {
       store.SetText(c.row, c.col, std::move(text));
       isText = true;
     } else {
-      vb::Variant value = CellValue(c, inlineText, sharedStrings_, styles_.IsDate(c.xf), styles_.dates1904);
+      vb::Variant value = CellValue(c, inlineText, sharedStrings_, styles_.IsDate(c.xf),
+                                    styles_.dates1904 && styles_.ShowsDay(c.xf));
       if (c.hasFormula && !formula.empty()) store.SetFormula(c.row, c.col, "=" + formula, value);
       else if (!value.IsEmpty()) store.SetValue(c.row, c.col, value);
       isText = value.IsString();
@@ -633,7 +635,8 @@ class SheetEvents : public XmlHandler, public RowSink {
     // A data table's cells hold the values last found; the table itself stands in its first cell.
     if (c.hasFormula && c.dataTable) AddArrayFormula(c);
     if (!c.valueMetadata.empty() || c.showPhonetic)
-      sheet_.CellMarks().push_back({CellArea(c.row, c.col), c.valueMetadata, c.showPhonetic});
+      sheet_.CellMarks().insert_or_assign(std::pair{c.row, c.col},
+                                          CellFileMarks{CellArea(c.row, c.col), c.valueMetadata, c.showPhonetic});
     if (!c.hasFormula && isText) {
       // Texts with character runs: inline ones bring them along, shared ones by their index.
       const CharacterRuns* runs = nullptr;

@@ -34,7 +34,6 @@ class SharedStringsEvents : public XmlHandler {
     } else if (depth == 1) {
       CharacterRuns runs;
       std::string text = text_.Take(&runs);
-      taken_ += kStringCost + text.size() + runs.size() * sizeof(CharacterRun);
       out_.Add(text, std::move(runs));
       inString_ = false;
     }
@@ -42,31 +41,36 @@ class SharedStringsEvents : public XmlHandler {
   void Text(const char* text, std::size_t size) override {
     if (inString_) text_.Text(text, size);
   }
-  // The memory the strings read so far take.
-  std::uint64_t Taken() const { return taken_; }
+  // The memory the strings read so far take: what the table holds, charged as it grows.
+  std::uint64_t Taken() const { return out_.Memory(); }
 
  private:
-  // What a string takes beside its text: its place in the table (three 32-bit numbers), and as
-  // much again while the table grows.
-  static constexpr std::uint64_t kStringCost = 24;
   SharedStrings& out_;
   RichTextEvents text_;
   int depth_ = 0;
   bool inString_ = false;
-  std::uint64_t taken_ = 0;
 };
 
 }  // namespace
 
 void SharedStrings::Add(std::string_view text, CharacterRuns runs) {
-  if (!runs.empty()) runs_[static_cast<std::uint32_t>(index_.size())] = std::move(runs);
+  // A map entry of runs takes some 48 bytes beside them.
+  if (!runs.empty()) memory_ += 48 + runs.size() * sizeof(CharacterRun);
+  if (!runs.empty()) runs_[static_cast<std::uint32_t>(size_)] = std::move(runs);
   if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < text.size()) {
     blocks_.emplace_back();
     blocks_.back().reserve(std::max(kBlockSize, text.size()));
+    memory_ += blocks_.back().capacity();
+  }
+  if ((size_ & (kPieceSlots - 1)) == 0) {
+    slots_.push_back(std::make_unique_for_overwrite<Slot[]>(kPieceSlots));
+    memory_ += kPieceSlots * sizeof(Slot);
   }
   std::string& block = blocks_.back();
-  index_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(block.size()),
-                    static_cast<std::uint32_t>(text.size())});
+  slots_.back()[size_ & (kPieceSlots - 1)] = {static_cast<std::uint32_t>(blocks_.size() - 1),
+                                              static_cast<std::uint32_t>(block.size()),
+                                              static_cast<std::uint32_t>(text.size())};
+  ++size_;
   block.append(text);
 }
 

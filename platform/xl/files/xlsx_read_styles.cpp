@@ -7,6 +7,7 @@
 #include "platform/xl/files/xlsx_namespaces.h"
 #include "platform/xl/files/xlsx_read.h"
 #include "platform/xl/files/xlsx_style_map.h"
+#include "platform/xl/model/number_format.h"
 
 namespace xl::xlsx {
 namespace {
@@ -235,6 +236,7 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
     else id = table.Intern(s);
     out.ids.push_back(id);
     out.dateXf.push_back(IsDateFormat(s.numberFormat));
+    out.dayXf.push_back(FormatShowsDay(s.numberFormat));
     ++index;
   }
   return true;

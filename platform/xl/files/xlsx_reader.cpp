@@ -66,18 +66,14 @@ bool ReadNamedPart(const ZipPackage& zip, const Relationship* rel, std::string& 
   return !rel || !zip.Has(rel->target) || zip.Read(rel->target, xml);
 }
 
-// Sheets of the kinds the model keeps as chart sheets keep them: carried whole, in their place.
-bool IsCarriedSheetKind(const std::string& type) {
-  return type == "chartsheet" || type == "dialogsheet" || type == "macrosheet" || type == "xlMacrosheet" ||
-         type == "xlIntlMacrosheet";
-}
-
-// The bytes of the image parts a drawing part reaches, by relationship id.
-std::map<std::string, std::string> ImagesOf(const ZipPackage& zip, const Relationship* drawing) {
+// The bytes of the image parts a drawing part reaches, by relationship id; held as they are, so
+// charged their size alone. refused names an image part the package holds that cannot be read.
+std::map<std::string, std::string> ImagesOf(const ZipPackage& zip, const Relationship* drawing, std::string& refused) {
   std::map<std::string, std::string> images;
   if (!drawing) return images;
   for (const auto& [id, rel] : ReadRelationships(zip, drawing->target))
-    if (rel.type == "image") zip.Read(rel.target, images[id]);
+    if (rel.type == "image" && !zip.ReadHeld(rel.target, images[id]) && zip.Has(rel.target) && refused.empty())
+      refused = rel.target;
   return images;
 }
 
@@ -103,26 +99,37 @@ int VisibilityOf(const char* state) {
   return xlSheetVisible;
 }
 
+// Refuses the workbook over a part the package holds that cannot be read.
+bool Refused(const std::string& part, std::string& error) {
+  error = "the part " + part + " is damaged or too large";
+  return false;
+}
+
 bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedStrings& strings,
                    const ReadStyles& styles, const ContentTypes& types, const CarriedParts& bookParts,
                    Worksheet& sheet, std::string& error) {
   auto carried = std::make_shared<CarriedSheet>();
   if (!ReadSheetPart(zip, part, strings, styles, sheet, error, carried.get())) return false;
   ReadSheetObjects(zip, part, *carried, sheet);
-  ReadCarriedSheet(zip, types, part, bookParts, *carried);
+  std::string refused;
+  if (!ReadCarriedSheet(zip, types, part, bookParts, *carried, refused)) return Refused(refused, error);
   carried->sourceName = sheet.Name();
   auto rels = ReadRelationships(zip, part);
   std::string xml;
   if (const Relationship* comments = FirstOfType(rels, "comments")) {
     const Relationship* vml = FirstOfType(rels, "vmlDrawing");
-    if (!ReadNamedPart(zip, comments, xml) || !ReadComments(xml, ReadPart(zip, vml), ImagesOf(zip, vml), sheet)) {
+    auto images = ImagesOf(zip, vml, refused);
+    if (!refused.empty()) return Refused(refused, error);
+    if (!ReadNamedPart(zip, comments, xml) || !ReadComments(xml, ReadPart(zip, vml), images, sheet)) {
       error = "the comments part " + comments->target + " is damaged";
       return false;
     }
   }
   if (const Relationship* drawing = FirstOfType(rels, "drawing")) {
+    auto images = ImagesOf(zip, drawing, refused);
+    if (!refused.empty()) return Refused(refused, error);
     if (!ReadNamedPart(zip, drawing, xml) ||
-        !ReadPictures(xml, ImagesOf(zip, drawing), sheet, carried, OutsideTargetsOf(zip, drawing))) {
+        !ReadPictures(xml, images, sheet, carried, OutsideTargetsOf(zip, drawing))) {
       error = "the drawing part " + drawing->target + " is damaged";
       return false;
     }
@@ -176,25 +183,6 @@ std::string DecodeCharacterEscapes(std::string_view raw) {
   return out;
 }
 
-bool Uses1904Dates(const CarriedBook& book) {
-  for (const auto& [name, value] : book.workbookPrAttributes)
-    if (name == "date1904") return value == "1" || value == "true";
-  return false;
-}
-
-namespace {
-constexpr double k1904Days = 1462;
-bool TimeOfDay(double serial) { return serial >= 0 && serial < 1; }
-}  // namespace
-
-double HostDateSerial(double fileSerial, bool dates1904) {
-  return dates1904 && !TimeOfDay(fileSerial) ? fileSerial + k1904Days : fileSerial;
-}
-
-double FileDateSerial(double hostSerial, bool dates1904) {
-  return dates1904 && !TimeOfDay(hostSerial) ? hostSerial - k1904Days : hostSerial;
-}
-
 std::string RichText(const pugi::xml_node& node) {
   std::string text;
   bool plainSeen = false;
@@ -229,7 +217,8 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
   auto rels = ReadRelationships(zip, mainPart);
   ContentTypes types;
   types.Load(zip);
-  ReadCarriedBook(zip, types, mainPart, book, wb.Carried());
+  if (std::string refused; !ReadCarriedBook(zip, types, mainPart, book, wb.Carried(), refused))
+    return Refused(refused, error);
   std::vector<long> theme = ReadThemeColors(ReadPart(zip, FirstOfType(rels, "theme")));
   SharedStrings strings;
   // Without its texts the workbook would open with every text cell blank, and be saved so.
@@ -267,11 +256,15 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
       if (!ReadWorksheet(zip, rel->second.target, strings, styles, types, wb.Carried().parts, *ws, error)) return false;
       sheet = ws;
     } else if (IsCarriedSheetKind(rel->second.type)) {
-      // A chart, dialog or macro sheet whose part is missing or damaged is left out; the rest of the
-      // workbook opens.
+      // A chart, dialog or macro sheet whose part is missing or no XML is left out; the rest of the
+      // workbook opens. One whose part cannot be read refuses the workbook.
       auto carried = std::make_shared<CarriedSheet>();
       carried->sourceName = s.attribute("name").value();
-      if (!ReadCarriedChartSheet(zip, types, rel->second.target, wb.Carried().parts, *carried)) continue;
+      std::string refused;
+      if (!ReadCarriedChartSheet(zip, types, rel->second.target, wb.Carried().parts, *carried, refused)) {
+        if (!refused.empty()) return Refused(refused, error);
+        continue;
+      }
       if (rel->second.type != "chartsheet") carried->sheetType = rel->second.uri;
       sheet = std::make_shared<ChartSheet>();
       sheet->SetCarried(std::move(carried));

@@ -74,6 +74,9 @@ class SheetCells {
   bool IsIsoDate(const Cell& c) const;
   void Register(FormatCache& formats, StyleId style, Kind kind);
   int Xf(StyleId style, Kind kind) const;
+  // Whether the number of a cell of this style and kind is written in the 1904 count: in a 1904
+  // workbook, when the format it is written with shows a day.
+  bool CountsDays1904(StyleId style, Kind kind) const;
   vb::Variant FormulaValue(long row, const Cell& c) const;
   void WriteRow(std::string& out, long row, const CellRow* cells, const RowInfo* info) const;
   void WriteCell(std::string& out, long row, const Cell& c) const;
@@ -85,9 +88,9 @@ class SheetCells {
 
   const Worksheet& sheet_;
   std::vector<std::array<int, 3>> xfs_;                     // by style and kind
+  std::vector<std::array<bool, 3>> days1904_;               // by style and kind: CountsDays1904
   std::map<std::pair<long, long>, vb::Variant> evaluated_;  // formulas saved with a value found now
   std::map<std::pair<long, long>, const ArrayFormulaData*> arrays_;  // by the cell holding the formula
-  std::map<std::pair<long, long>, const CellFileMarks*> marks_;
   bool cellMetadata_ = false;  // the workbook carries the metadata its dynamic arrays refer to
   bool dates1904_ = false;     // the workbook counts dates from 1904
   std::size_t nextRow_ = 0;
@@ -120,6 +123,12 @@ std::vector<std::pair<std::string, std::string>> SheetBuiltInNames(const Workshe
 // library's 127 characters (a file allows 255 for a name) and no comment, which the library has no
 // place for. The others are written into the workbook part when the package is finished.
 bool LibraryHoldsName(const Workbook& wb, const DefinedName& name);
+// Whether a name and its formula lie within the library's 127 characters.
+bool LibraryHoldsLengths(const std::string& name, const std::string& refersTo);
+// Whether the library holds one of a sheet's built-in names (SheetBuiltInNames): not of a sheet
+// whose name it does not take, nor a print area of many ranges longer than it takes. The others are
+// written into the workbook part by their sheet's place.
+bool LibraryHoldsBuiltInName(const Worksheet& sheet, const std::string& name, const std::string& refersTo);
 
 // A blank a text element keeps only with xml:space="preserve" at its ends.
 bool IsBlank(char c);

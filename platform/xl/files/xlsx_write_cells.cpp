@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "platform/vb/dates.h"
-
+#include "platform/vb/utf8.h"
 #include "platform/xl/files/xlsx_read.h"
 #include "platform/xl/files/xlsx_write.h"
 #include "platform/xl/formula/formula.h"
@@ -67,11 +67,31 @@ void AppendCellArea(std::string& out, const Area& a) {
   AppendReference(out, a.row2, a.col2);
 }
 
+// Text as it may stand in a part: a byte sequence that is no UTF-8 (text of another code page) as
+// U+FFFD, for a reader refuses the whole part over it; every other byte as it is.
+void AppendWellFormed(std::string& out, std::string_view text) {
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    if (const std::size_t n = vb::WellFormedLength(text, i); n != 0) {
+      i += n;
+      continue;
+    }
+    out.append(text, plain, i - plain);
+    out += "\xEF\xBF\xBD";
+    plain = ++i;
+  }
+  out.append(text, plain);
+}
+
 // Text as element content: the markup characters as entities; the runs between them go whole.
 void AppendEscaped(std::string& out, std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t markup = text.find_first_of("&<>", at);
-    out.append(text, at, markup == std::string_view::npos ? std::string_view::npos : markup - at);
+    AppendWellFormed(out, text.substr(at, markup == std::string_view::npos ? std::string_view::npos : markup - at));
     if (markup == std::string_view::npos) return;
     out += text[markup] == '&' ? "&amp;" : text[markup] == '<' ? "&lt;" : "&gt;";
     at = markup + 1;
@@ -124,7 +144,7 @@ void AppendCharacterEscaped(std::string& out, std::string_view text, bool markup
   std::size_t plain = 0;
   auto flush = [&](std::size_t to) {
     if (markup) AppendEscaped(out, text.substr(plain, to - plain));
-    else out.append(text, plain, to - plain);
+    else AppendWellFormed(out, text.substr(plain, to - plain));
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
     unsigned code = 0;
@@ -159,7 +179,6 @@ std::string CharacterEscaped(std::string_view text) {
 
 SheetCells::SheetCells(const Worksheet& sheet) : sheet_(sheet) {
   for (const ArrayFormulaData& a : sheet.ArrayFormulas()) arrays_.emplace(std::pair{a.area.row1, a.area.col1}, &a);
-  for (const CellFileMarks& m : sheet.CellMarks()) marks_.emplace(std::pair{m.area.row1, m.area.col1}, &m);
   // A dynamic array's cell metadata is an index into the workbook's metadata part: without that
   // part (a sheet copied into another workbook) the index would point nowhere.
   if (const Workbook* wb = sheet.Parent()) {
@@ -209,6 +228,15 @@ void SheetCells::Register(FormatCache& formats, StyleId style, Kind kind) {
   if (xf >= 0) return;
   lxw_format* f = kind == kPlain ? formats.Get(style) : formats.GetDate(style, kind == kDateTime);
   xf = f ? lxw_format_get_xf_index(f) : 0;
+  if (!dates1904_) return;
+  // A date in a format of no date is written with a format of a day (see FormatCache::GetDate).
+  if (days1904_.size() <= style) days1904_.resize(style + 1, {false, false, false});
+  const std::string& code = sheet_.Styles().Get(style).numberFormat;
+  days1904_[style][kind] = FormatShowsDay(code) || (kind != kPlain && !IsDateFormat(code));
+}
+
+bool SheetCells::CountsDays1904(StyleId style, Kind kind) const {
+  return style < days1904_.size() && days1904_[style][kind];
 }
 
 int SheetCells::Xf(StyleId style, Kind kind) const {
@@ -372,16 +400,16 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
     out += type;
     out += '"';
   }
-  if (!marks_.empty()) {
-    if (const auto mark = marks_.find({row, c.col}); mark != marks_.end()) {
+  if (const CellMarkMap& marks = sheet_.CellMarks(); !marks.empty()) {
+    if (const auto mark = marks.find({row, c.col}); mark != marks.end()) {
       // A value's metadata is an index into the workbook's metadata part, which a sheet copied into
       // another workbook lacks.
-      if (cellMetadata_ && !mark->second->valueMetadata.empty()) {
+      if (cellMetadata_ && !mark->second.valueMetadata.empty()) {
         out += " vm=\"";
-        AppendAttributeValue(out, mark->second->valueMetadata);
+        AppendAttributeValue(out, mark->second.valueMetadata);
         out += '"';
       }
-      if (mark->second->showPhonetic) out += " ph=\"1\"";
+      if (mark->second.showPhonetic) out += " ph=\"1\"";
     }
   }
   if (!formula && c.type == Cell::kEmpty) {
@@ -416,13 +444,15 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
   const bool keepBlanks =
       v.IsString() && !v.AsString().empty() && (IsBlank(v.AsString().front()) || IsBlank(v.AsString().back()));
   out += keepBlanks ? "<v xml:space=\"preserve\">" : "<v>";
-  if (!formula && c.type == Cell::kNumber && !v.IsError()) AppendNumber(out, c.v.d);
+  // A number in a format of a day is a date: a 1904 workbook stores it in its own count.
+  const bool days1904 = CountsDays1904(c.style, kind);
+  if (!formula && c.type == Cell::kNumber && !v.IsError()) AppendNumber(out, FileDateSerial(c.v.d, days1904));
   else if (v.IsString()) AppendCellText(out, v.AsString());
   else if (v.IsBool()) out += v.AsBool() ? '1' : '0';
   else if (v.IsError()) out += ErrorLiteral(v.AsErrorCode());
   else if (isoDate) AppendIsoDate(out, v.AsDateSerial());
-  else if (v.IsDate()) AppendNumber(out, FileDateSerial(v.AsDateSerial(), dates1904_));
-  else AppendNumber(out, v.NumberOrZero());
+  else if (v.IsDate()) AppendNumber(out, FileDateSerial(v.AsDateSerial(), days1904));
+  else AppendNumber(out, FileDateSerial(v.NumberOrZero(), days1904));
   out += "</v></c>";
 }
 

@@ -34,8 +34,11 @@ bool NeedsWorkbookPatch(const Workbook& wb) {
     if (s->Visible() == xlSheetVeryHidden) return true;
   for (const DefinedName& n : wb.Names())
     if (!n.visible || !LibraryHoldsName(wb, n)) return true;
-  for (const auto& ws : wb.Worksheets())
-    if (ws->AutoFilterMode() || (!LibraryTakesSheetNames(ws->Name()) && !SheetBuiltInNames(*ws).empty())) return true;
+  for (const auto& ws : wb.Worksheets()) {
+    if (ws->AutoFilterMode()) return true;
+    for (const auto& [name, refersTo] : SheetBuiltInNames(*ws))
+      if (!LibraryHoldsBuiltInName(*ws, name, refersTo)) return true;
+  }
   return false;
 }
 
@@ -72,12 +75,13 @@ void AddOwnNames(pugi::xml_node book, const Workbook& wb) {
     if (!n.comment.empty()) name.insert_attribute_after("comment", name.attribute("name")) = n.comment.c_str();
     if (!n.visible) name.append_attribute("hidden") = "1";
   }
-  // The built-in names of sheets whose names the library does not take.
+  // The built-in names of sheets the library does not hold.
   for (long i = 1; i <= wb.SheetCount(); ++i) {
     const auto* ws = dynamic_cast<const Worksheet*>(&wb.SheetAt(i));
-    if (ws == nullptr || LibraryTakesSheetNames(ws->Name())) continue;
+    if (ws == nullptr) continue;
     const std::size_t prefix = LibrarySheetName(ws->Name(), "").size();
-    for (const auto& [name, refersTo] : SheetBuiltInNames(*ws)) AddName(book, name.substr(prefix), WrittenSheetIndex(wb, i), refersTo);
+    for (const auto& [name, refersTo] : SheetBuiltInNames(*ws))
+      if (!LibraryHoldsBuiltInName(*ws, name, refersTo)) AddName(book, name.substr(prefix), WrittenSheetIndex(wb, i), refersTo);
   }
 }
 

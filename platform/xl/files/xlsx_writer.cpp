@@ -115,15 +115,23 @@ std::vector<std::pair<std::string, std::string>> SheetBuiltInNames(const Workshe
 
 bool LibraryTakesSheetNames(const std::string& sheetName) { return sheetName.find('!') == std::string::npos; }
 
-bool LibraryHoldsName(const Workbook& wb, const DefinedName& name) {
+bool LibraryHoldsLengths(const std::string& name, const std::string& refersTo) {
   constexpr std::size_t kLibraryLength = LXW_DEFINED_NAME_LENGTH - 1;
+  return name.size() <= kLibraryLength && refersTo.size() <= kLibraryLength;
+}
+
+bool LibraryHoldsBuiltInName(const Worksheet& sheet, const std::string& name, const std::string& refersTo) {
+  return LibraryTakesSheetNames(sheet.Name()) && LibraryHoldsLengths(name, refersTo);
+}
+
+bool LibraryHoldsName(const Workbook& wb, const DefinedName& name) {
   // A sheet-local name goes to the library with its sheet's name before it.
   std::string full = name.name;
   if (name.localSheet > 0 && name.localSheet <= wb.SheetCount()) {
     if (!LibraryTakesSheetNames(wb.SheetAt(name.localSheet).Name())) return false;
     full = LibrarySheetName(wb.SheetAt(name.localSheet).Name(), name.name);
   }
-  return name.comment.empty() && full.size() <= kLibraryLength && name.refersTo.size() <= kLibraryLength;
+  return name.comment.empty() && LibraryHoldsLengths(full, name.refersTo);
 }
 
 namespace {
@@ -301,8 +309,8 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
       define(name, n.refersTo);
     }
     for (const auto& ws : wb.Worksheets()) {
-      if (!LibraryTakesSheetNames(ws->Name())) continue;
-      for (const auto& [name, refersTo] : SheetBuiltInNames(*ws)) define(name, refersTo);
+      for (const auto& [name, refersTo] : SheetBuiltInNames(*ws))
+        if (LibraryHoldsBuiltInName(*ws, name, refersTo)) define(name, refersTo);
     }
   }
   lxw_error closed = workbook_close(book);

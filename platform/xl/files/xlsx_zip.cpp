@@ -432,12 +432,17 @@ std::vector<std::string> ZipPackage::Names() const {
   return names;
 }
 
-bool ZipPackage::Read(const std::string& part, std::string& out) const {
+bool ZipPackage::Read(const std::string& part, std::string& out) const { return ReadWhole(part, out, true); }
+
+bool ZipPackage::ReadHeld(const std::string& part, std::string& out) const { return ReadWhole(part, out, false); }
+
+bool ZipPackage::ReadWhole(const std::string& part, std::string& out, bool parsed) const {
   out.clear();
   const zip_int64_t index = Locate(archive_, part);
   zip_stat_t st;
-  // A part read whole takes its inflated size in memory.
-  if (!StatWithinLimits(archive_, index, fileSize_, kMaxWholePartSize, st) || st.size > MemoryBoundOf(st.comp_size))
+  // A part read whole takes its inflated size in memory; one parsed takes more, in proportion.
+  if (!StatWithinLimits(archive_, index, fileSize_, kMaxWholePartSize, st) ||
+      (parsed && st.size > MemoryBoundOf(st.comp_size)))
     return false;
   if (InflatesWhole(st)) {
     const bool ok = InflateWhole(archive_, index, st, out);

@@ -38,11 +38,12 @@ inline constexpr std::uint64_t kInflateAheadSize = std::uint64_t{1} << 20;
 // Parts up to this size may compress at any ratio; larger ones at most kMaxCompressionRatio to 1.
 inline constexpr std::uint64_t kRatioFreePartSize = std::uint64_t{100} << 20;
 inline constexpr std::uint64_t kMaxCompressionRatio = 1000;
-// What reading a part may take in memory (the bytes of a part read whole, the texts of the shared
-// strings) grows only with its compressed size: up to this much for any part, beyond it this many
-// bytes for each compressed byte. Real parts take some 8 to 30 for each; a part far beyond that
+// What reading a part into structures may take in memory (a part parsed whole, the texts of the
+// shared strings) grows only with its compressed size: up to this much for any part, beyond it this
+// many bytes for each compressed byte. Real parts take some 8 to 30 for each; a part far beyond that
 // (a shared-strings part of millions of empty strings, which deflate packs a thousand to one) is
-// refused as damaged.
+// refused as damaged. A part whose bytes are only held (a picture, a part carried through) costs
+// its size and no more, and is limited as every part read whole is.
 inline constexpr std::uint64_t kRatioFreePartMemory = std::uint64_t{64} << 20;
 inline constexpr std::uint64_t kMaxMemoryPerCompressedByte = 100;
 
@@ -69,8 +70,11 @@ class ZipPackage {
   std::uint64_t MemoryBound(const std::string& part) const;
   // The names of every part.
   std::vector<std::string> Names() const;
-  // Reads a part whole; false when it is missing or damaged, or would inflate beyond the limits.
+  // Reads a part whole to be parsed; false when it is missing or damaged, or would inflate beyond
+  // the limits (MemoryBound among them).
   bool Read(const std::string& part, std::string& out) const;
+  // Reads a part whole whose bytes are held as they are, never parsed: limited by its size alone.
+  bool ReadHeld(const std::string& part, std::string& out) const;
   // Inflates a part chunk by chunk into sink, called on this thread; false when it is missing or
   // damaged, would inflate beyond the limits, or the sink stopped. A damaged end shows only after
   // the last chunk. The package may be inflating the next chunks meanwhile: the sink reads nothing
@@ -79,6 +83,7 @@ class ZipPackage {
 
  private:
   bool OpenSource(zip_source* source, int flags, std::string& error);
+  bool ReadWhole(const std::string& part, std::string& out, bool parsed) const;
 
   zip* archive_ = nullptr;
   std::uint64_t fileSize_ = 0;  // the bytes of the package: no part can take more of them

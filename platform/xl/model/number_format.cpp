@@ -514,6 +514,29 @@ bool IsDateFormat(const std::string& formatCode) {
   return Tokenize(SplitSections(formatCode)[0]).isDate;
 }
 
+bool FormatShowsDay(const std::string& formatCode) {
+  if (IsGeneral(formatCode)) return false;
+  const Section sec = Tokenize(SplitSections(formatCode)[0]);
+  // An m is minutes right after an hour or right before seconds, a month elsewhere.
+  const Token* previous = nullptr;
+  for (std::size_t i = 0; i < sec.tokens.size(); ++i) {
+    const Token& t = sec.tokens[i];
+    if (t.kind != Token::DatePart && t.kind != Token::Elapsed) continue;
+    const char part = t.text[0];
+    if (t.kind == Token::DatePart && (part == 'y' || part == 'd' || part == 'a')) return true;
+    if (t.kind == Token::DatePart && part == 'm') {
+      const Token* next = nullptr;
+      for (std::size_t j = i + 1; j < sec.tokens.size() && !next; ++j)
+        if (sec.tokens[j].kind == Token::DatePart || sec.tokens[j].kind == Token::Elapsed) next = &sec.tokens[j];
+      const bool afterHour = previous && previous->text[0] == 'h';
+      const bool beforeSeconds = next && next->text[0] == 's';
+      if (t.text.size() > 2 || (!afterHour && !beforeSeconds)) return true;
+    }
+    previous = &t;
+  }
+  return false;
+}
+
 std::string FormatCellText(const vb::Variant& value, const std::string& formatCode) {
   if (value.IsEmpty() || value.IsNull()) return "";
   if (value.IsError()) return ErrorText(value.AsErrorCode());

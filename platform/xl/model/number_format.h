@@ -18,4 +18,8 @@ std::string GeneralNumberText(double value);
 // True when the format code shows dates or times (so a number in the cell reads as a date).
 bool IsDateFormat(const std::string& formatCode);
 
+// True when the format code shows a calendar day (a year, month, day or weekday), false for one that
+// shows a time of day or an elapsed time alone (h:mm, mm:ss, [h]:mm) and for one of no date.
+bool FormatShowsDay(const std::string& formatCode);
+
 }  // namespace xl

@@ -41,9 +41,11 @@ std::shared_ptr<Worksheet> Picture::LinkedSheet() const {
   return sheet && sheet->Parent() != nullptr ? sheet : nullptr;
 }
 
-Picture DecodePicture(std::string bytes) {
+namespace {
+
+// The picture of bytes whose size, resolution and format are info.
+Picture PictureOfBytes(std::string bytes, const std::optional<print::PictureInfo>& info) {
   print::DrawingModule& drawing = print::Drawing();
-  const std::optional<print::PictureInfo> info = drawing.ReadPicture(bytes);
   if (!info) throw HostError("无法插入指定的图片");
   Picture p;
   p.pixelWidth = info->columns;
@@ -63,6 +65,18 @@ Picture DecodePicture(std::string bytes) {
   p.width = p.originalWidth;
   p.height = p.originalHeight;
   return p;
+}
+
+}  // namespace
+
+Picture DecodePicture(std::string bytes) {
+  const std::optional<print::PictureInfo> info = print::Drawing().ReadPicture(bytes);
+  return PictureOfBytes(std::move(bytes), info);
+}
+
+Picture PictureFromFile(std::string bytes) {
+  const std::optional<print::PictureInfo> info = print::Drawing().PingPicture(bytes);
+  return PictureOfBytes(std::move(bytes), info);
 }
 
 namespace {

@@ -68,6 +68,9 @@ class Picture : public Shape {
 // when the image names none); a TIF picture is kept as PNG. Raises HostError when the bytes are no
 // picture the host can read.
 Picture DecodePicture(std::string bytes);
+// The same for a picture a workbook file holds, read from its header alone: its bytes are carried as
+// they are, never decoded, so that opening a workbook costs a picture no more than its size.
+Picture PictureFromFile(std::string bytes);
 
 // Raises the host's protection error ("单元格或图表受保护") when the sheet is protected with its
 // drawing objects locked (unless the protection is for the user interface only): no shape may be

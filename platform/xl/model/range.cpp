@@ -5,6 +5,7 @@
 
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/calculation.h"
+#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/number_format.h"
 #include "platform/xl/model/range_support.h"
@@ -319,6 +320,7 @@ void Range::ClearFormats() const {
   Worksheet& ws = Parent();
   ws.CheckAllowed(ws.Protection().options.allowFormattingCells);
   for (const Area& a : areas_) {
+    const DateCountChange counts(ws, a);
     std::vector<std::pair<long, long>> styled;
     ws.Store().ForEachIn(a, [&](const CellEntry& e) { styled.push_back({e.row, e.col}); });
     for (const auto& [r, c] : styled) ws.Store().SetStyle(r, c, kDefaultStyle);
@@ -336,6 +338,7 @@ void Range::ClearFormats() const {
           ws.SetRowInfo(r, info);
         }
     ws.RemoveMergedAreasIn(a);
+    counts.Apply();
   }
   // Conditional formats are formats too.
   RemoveConditionsIn(ws, areas_);

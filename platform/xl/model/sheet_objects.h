@@ -3,6 +3,7 @@
 // columns.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,5 +72,7 @@ struct CellFileMarks {
   bool showPhonetic = false;
   bool operator==(const CellFileMarks&) const = default;
 };
+// The marks of a sheet's cells by (row, column), so that a cell's write finds those of its own area.
+using CellMarkMap = std::map<std::pair<long, long>, CellFileMarks>;
 
 }  // namespace xl

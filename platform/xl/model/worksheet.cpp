@@ -113,7 +113,13 @@ bool Worksheet::IsColumnHidden(long col) const { return GetColumnInfo(col).hidde
 
 void Worksheet::DropFileMarksIn(const Area& area) {
   std::erase_if(arrayFormulas_, [&](const ArrayFormulaData& a) { return a.dataTable && area.Intersects(a.area); });
-  std::erase_if(cellMarks_, [&](const CellFileMarks& m) { return area.Contains(m.area.row1, m.area.col1); });
+  // Only the marks of the area's rows are looked at, row by row from its first column.
+  for (auto it = cellMarks_.lower_bound({area.row1, area.col1}); it != cellMarks_.end() && it->first.first <= area.row2;) {
+    const auto [row, col] = it->first;
+    if (col > area.col2) it = cellMarks_.lower_bound({row + 1, area.col1});
+    else if (col < area.col1) it = cellMarks_.lower_bound({row, area.col1});
+    else it = cellMarks_.erase(it);
+  }
 }
 
 const ArrayFormulaData* Worksheet::ArrayFormulaAt(long row, long col) const {

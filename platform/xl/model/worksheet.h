@@ -136,9 +136,9 @@ class Worksheet : public Sheet {
   const std::vector<ArrayFormulaData>& ArrayFormulas() const { return arrayFormulas_; }
   // The array formula whose formula stands in a cell; nullptr when none does.
   const ArrayFormulaData* ArrayFormulaAt(long row, long col) const;
-  // The marks the file gave cells, in the order they were read.
-  std::vector<CellFileMarks>& CellMarks() { return cellMarks_; }
-  const std::vector<CellFileMarks>& CellMarks() const { return cellMarks_; }
+  // The marks the file gave cells, by cell.
+  CellMarkMap& CellMarks() { return cellMarks_; }
+  const CellMarkMap& CellMarks() const { return cellMarks_; }
   // Cells given values anew: they keep no mark the file gave their values, and a data table
   // written into is one no more (its cells keep their values as constants).
   void DropFileMarksIn(const Area& area);
@@ -275,7 +275,7 @@ class Worksheet : public Sheet {
   double standardHeight_ = kStandardRowHeight;
   SheetDefaults defaults_;
   std::vector<ArrayFormulaData> arrayFormulas_;
-  std::vector<CellFileMarks> cellMarks_;
+  CellMarkMap cellMarks_;
   std::vector<Area> merges_;
   std::map<std::pair<long, long>, CommentData> comments_;
   ShapeList shapes_;

@@ -237,9 +237,11 @@ void MoveSheetObjects(std::vector<HyperlinkData>& links, std::optional<AutoFilte
 }
 
 // Moves the marks a file gave cells with their cells; those of deleted cells go.
-void MoveCellMarks(std::vector<CellFileMarks>& marks, const Axis& ax, long lo, long hi, long at, long n, bool insert,
-                   long limit) {
-  std::erase_if(marks, [&](CellFileMarks& m) { return !MoveWholeArea(m.area, ax, lo, hi, at, n, insert, limit); });
+void MoveCellMarks(CellMarkMap& marks, const Axis& ax, long lo, long hi, long at, long n, bool insert, long limit) {
+  CellMarkMap moved;
+  for (auto& [cell, m] : marks)
+    if (MoveWholeArea(m.area, ax, lo, hi, at, n, insert, limit)) moved.emplace(std::pair{m.area.row1, m.area.col1}, std::move(m));
+  marks.swap(moved);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Workbooks with an open password: they open only with it, and are never written out unencrypted.
+// Workbooks with an open password: they open only with it and only as they were written, and are
+// never written out unencrypted.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,6 +94,22 @@ TEST_F(EncryptedOpenTest, ACompoundFileThatHoldsNoWorkbookFailsAsUnreadable) {
       EXPECT_NE(std::string(e.what()).find("无法打开文件"), std::string::npos) << file << e.what();
     }
   }
+}
+
+// A file changed after it was written, its package still decrypting to a workbook that reads, fails
+// the integrity code it carries: it is refused as a damaged file is, also with its password.
+TEST_F(EncryptedOpenTest, AFileChangedAfterItWasWrittenIsRefused) {
+  const fs::path changed = machine.Root() / "changed.xlsx";
+  ASSERT_TRUE(qortest::EncryptWorkbook(machine.Root() / "plain.xlsx", changed, kPassword, true));
+  try {
+    xl::OpenWorkbook(app.Workbooks(), changed, 0, kPassword);
+    ADD_FAILURE() << "the changed file opened";
+  } catch (const xl::HostError& e) {
+    EXPECT_NE(std::string(e.what()).find("无法打开文件"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(app.Workbooks().Count(), 0);
+  EXPECT_EQ(xl::OpenWorkbook(app.Workbooks(), encrypted, 0, kPassword).WorksheetAt(1).Range("A1").Value().AsString(),
+            "机密");
 }
 
 }  // namespace

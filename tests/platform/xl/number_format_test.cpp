@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 struct Case {
@@ -87,6 +89,17 @@ TEST(NumberFormat, RecognisesDateFormats) {
   EXPECT_FALSE(xl::IsDateFormat("0.00"));
   EXPECT_FALSE(xl::IsDateFormat("\"yyyy\"0"));
   EXPECT_FALSE(xl::IsDateFormat("General"));
+}
+
+// A format shows a calendar day when it has a year, a month, a day or a weekday; an m next to an hour
+// or seconds is minutes, and elapsed times and times of day alone show none.
+TEST(NumberFormat, TellsFormatsOfADayFromTimesAlone) {
+  const std::pair<const char*, bool> cases[] = {
+      {"yyyy-mm-dd", true},   {"m/d", true},          {"mmm", true},         {"yyyy\"年\"m\"月\"", true},
+      {"[$-804]aaaa", true},  {"yyyy-mm-dd hh:mm", true}, {"h:mm", false},   {"hh:mm:ss", false},
+      {"mm:ss", false},       {"[h]:mm", false},      {"h:mm AM/PM", false}, {"上午/下午h\"时\"mm\"分\"", false},
+      {"0.00", false},        {"General", false},     {"\"d\"0", false}};
+  for (const auto& [code, day] : cases) EXPECT_EQ(xl::FormatShowsDay(code), day) << code;
 }
 
 }  // namespace

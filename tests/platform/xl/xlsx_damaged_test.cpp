@@ -1,6 +1,7 @@
 // Packages damaged or made to harm, opened and saved by the host: parts that cannot be read are
 // refused as the shared strings are, two entries of one name are refused, and an element nested
-// deeper than a stack allows is carried through a save.
+// deeper than a stack allows is carried through a save in time that follows its size. Honest parts
+// that compress far better than most (a picture of one colour, texts repeated) open and are saved.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -11,10 +12,12 @@
 #include "platform/xl/files/xlsx_zip.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/host_error.h"
+#include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbooks.h"
 #include "tests/platform/xl/hand_package.h"
 #include "tests/platform/xl/xlsx_test_support.h"
+#include "tests/support/cpu_bounded.h"
 #include "tests/support/temp_machine.h"
 
 namespace xl {
@@ -203,6 +206,181 @@ TEST_F(XlsxDamagedTest, AnElementNestedDeepInACarriedPartIsSaved) {
   }
   Workbook& again = app_.Workbooks().Open(saved);
   EXPECT_EQ(dynamic_cast<Worksheet&>(again.SheetAt(1)).Range("B1").Value(), vb::Variant(42.0));
+}
+
+// A picture of one colour as a BMP file (32 bits a pixel): its headers, and its pixels in bands of
+// 64 rows, each band the same.
+struct Bitmap {
+  std::string head, band;
+  std::uint64_t bands = 0;
+  std::uint64_t Size() const { return head.size() + band.size() * bands; }
+};
+Bitmap OneColourBitmap(std::uint32_t width, std::uint32_t bands) {
+  auto put = [](std::string& out, std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  const std::uint32_t height = bands * 64, pixels = width * height * 4;
+  Bitmap b;
+  b.head = "BM";
+  put(b.head, 54 + std::uint64_t{pixels}, 4), put(b.head, 0, 4), put(b.head, 54, 4);
+  put(b.head, 40, 4), put(b.head, width, 4), put(b.head, height, 4), put(b.head, 1, 2), put(b.head, 32, 2);
+  put(b.head, 0, 4), put(b.head, pixels, 4), put(b.head, 2835, 4), put(b.head, 2835, 4), put(b.head, 0, 8);
+  for (std::uint32_t i = 0; i < width * 64; ++i) b.band += std::string("\x40\x80\xC0\x00", 4);
+  b.bands = bands;
+  return b;
+}
+
+// The book with a picture in its drawing (xl/media/image1.bmp), the picture's locks holding locks.
+HandBook BookWithPicture(const std::string& locks) {
+  const std::string drawing =
+      R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" )"
+      R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+      R"(<xdr:oneCellAnchor><xdr:from><xdr:col>3</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>)"
+      R"(<xdr:ext cx="952500" cy="952500"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id="2" name="Picture 1"/><xdr:cNvPicPr>)"
+      R"(<a:picLocks noChangeAspect="1">)" + locks + R"(</a:picLocks></xdr:cNvPicPr></xdr:nvPicPr>)"
+      R"(<xdr:blipFill><a:blip r:embed="rId1"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill>)"
+      R"(<xdr:spPr><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>)";
+  HandBook book = BookWithParts(kStyles, kComments, drawing);
+  book.types.insert(book.types.find("</Types>"), R"(<Default Extension="bmp" ContentType="image/bmp"/>)");
+  book.extra.push_back({"xl/drawings/_rels/drawing1.xml.rels",
+                        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+                        R"(<Relationship Id="rId1" Type=")" + std::string(xltest::kRelationshipTypes) +
+                            R"(image" Target="../media/image1.bmp"/></Relationships>)"});
+  return book;
+}
+
+// The zip of a book's parts with one more part given as an entry.
+std::string ZipWith(const HandBook& book, const qortest::ZipEntry& entry) {
+  std::vector<qortest::ZipEntry> entries;
+  for (const xltest::HandPart& p : book.Parts()) entries.push_back(qortest::DeflatedEntry(p.name, p.content));
+  entries.push_back(entry);
+  return qortest::ZipArchive(entries);
+}
+
+const Picture* FirstPicture(Workbook& wb) {
+  for (const auto& shape : dynamic_cast<Worksheet&>(wb.SheetAt(1)).Shapes())
+    if (const auto* picture = dynamic_cast<const Picture*>(shape.get())) return picture;
+  return nullptr;
+}
+
+// A picture of 65 MiB of one colour, which deflate packs some 1,000 to 1, is held as it is, never
+// parsed: it opens and is saved whole. A picture part that cannot be read refuses the file rather
+// than opening it without the picture.
+TEST_F(XlsxDamagedTest, AHighlyCompressiblePictureOpensAndOneThatCannotBeReadRefusesTheFile) {
+  const Bitmap bitmap = OneColourBitmap(4096, 65);
+  ASSERT_GT(bitmap.Size(), std::uint64_t{64} << 20);
+  const HandBook book = BookWithPicture("");
+  const qortest::ZipEntry picture = qortest::RepeatedEntry("xl/media/image1.bmp", bitmap.head, bitmap.band, bitmap.bands, "");
+  const std::string bytes = ZipWith(book, picture);
+  ASSERT_LT(bytes.size(), bitmap.Size() / 200);
+  Workbook& wb = app_.Workbooks().Open(Write("large-picture.xlsx", bytes));
+  const Picture* read = FirstPicture(wb);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->bytes.size(), bitmap.Size());
+  EXPECT_EQ(read->pixelWidth, 4096);
+  const fs::path saved = machine_.Root() / "large-picture-saved.xlsx";
+  wb.SaveAs(saved);
+  wb.Close(false);
+  Workbook& again = app_.Workbooks().Open(saved);
+  ASSERT_NE(FirstPicture(again), nullptr);
+  EXPECT_EQ(FirstPicture(again)->bytes.size(), bitmap.Size());
+  again.Close(false);
+  ASSERT_TRUE(xltest::HaveOpenpyxl());
+  std::string seen;
+  EXPECT_TRUE(xltest::RunOpenpyxl("pictures", saved, seen)) << seen;
+  EXPECT_NE(seen.find("Sheet1\t3\t1\t"), std::string::npos) << seen;
+
+  qortest::ZipEntry damaged = qortest::DeflatedEntry("xl/media/image1.bmp", bitmap.head + bitmap.band);
+  damaged.data[damaged.data.size() / 2] ^= 0x55;
+  ExpectRefused("damaged-picture.xlsx", ZipWith(book, damaged));
+}
+
+// A sound shared-strings part of 2.7 million strings, one text repeated as some programs write
+// them (LibreOffice opens it), is charged what its table holds and opens; its texts are saved.
+TEST_F(XlsxDamagedTest, MillionsOfRepeatedSharedStringsOpen) {
+  constexpr int kBand = 1000, kBands = 2700;
+  std::string band;
+  for (int i = 0; i < kBand; ++i) band += "<si><t>乙</t></si>";
+  const std::string head = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>甲 text</t></si>)";
+  HandBook book;
+  book.sheet.replace(book.sheet.find("</row>"), 0, R"(<c r="C1" t="s"><v>2700001</v></c><c r="D1" t="s"><v>5</v></c>)");
+  book.stringsName.clear();  // the table is the entry made here
+  const std::string bytes = ZipWith(book, qortest::RepeatedEntry("xl/sharedStrings.xml", head, band, kBands,
+                                                                 "<si><t>末 last</t></si></sst>"));
+  ASSERT_LT(bytes.size(), std::size_t{1} << 20);
+  Workbook& wb = app_.Workbooks().Open(Write("repeated.xlsx", bytes));
+  Worksheet& ws = dynamic_cast<Worksheet&>(wb.SheetAt(1));
+  EXPECT_EQ(ws.Range("A1").Value(), vb::Variant("甲 text"));
+  EXPECT_EQ(ws.Range("C1").Value(), vb::Variant("末 last"));
+  EXPECT_EQ(ws.Range("D1").Value(), vb::Variant("乙"));
+  const fs::path saved = machine_.Root() / "repeated-saved.xlsx";
+  wb.SaveAs(saved);
+  ASSERT_TRUE(xltest::HaveOpenpyxl());
+  std::string seen;
+  EXPECT_TRUE(xltest::RunOpenpyxl("read", saved, seen)) << seen;
+  EXPECT_NE(seen.find("Sheet1\tC1\ts\t末 last\t"), std::string::npos) << seen;
+}
+
+// A child of a picture's locks nested 100,000 deep (a few kilobytes of package) opens in time that
+// follows its size, as every part read by nesting does, and is saved whole.
+TEST_F(XlsxDamagedTest, AChildNestedDeepUnderThePictureLocksOpensInTimeItsSizeTakes) {
+  constexpr int kDepth = 100000;
+  std::string nested = "<a:extLst>";
+  for (int i = 0; i < kDepth; ++i) nested += "<a:ext>";
+  for (int i = 0; i < kDepth; ++i) nested += "</a:ext>";
+  nested += "</a:extLst>";
+  const Bitmap bitmap = OneColourBitmap(1, 1);
+  const fs::path file = Write("deep-locks.xlsx", ZipWith(BookWithPicture(nested), qortest::RepeatedEntry(
+                                                             "xl/media/image1.bmp", bitmap.head, bitmap.band, 1, "")));
+  const fs::path saved = machine_.Root() / "deep-locks-saved.xlsx";
+  const std::string result = qortest::RunWithinCpuSeconds(20, [&]() -> std::string {
+    Application app;
+    Workbook& wb = app.Workbooks().Open(file);
+    if (!FirstPicture(wb)) return "the picture is gone";
+    wb.SaveAs(saved);
+    return "";
+  });
+  EXPECT_EQ(result, "");
+  const std::string xml = xltest::Part(saved, "xl/drawings/drawing1.xml");
+  std::size_t count = 0;  // the innermost element is written empty
+  for (std::size_t at = 0; (at = xml.find("<a:ext", at)) != std::string::npos; ++at)
+    count += xml.compare(at, 7, "<a:ext>") == 0 || xml.compare(at, 8, "<a:ext/>") == 0;
+  EXPECT_EQ(count, static_cast<std::size_t>(kDepth));
+}
+
+// Elements nested 250,000 deep in the extension lists of the workbook and the sheet, each binding a
+// prefix to the main namespace while their names use another one bound at the root: every name is
+// looked up at once, not among all the bindings around it, and the workbook opens and is saved whole.
+TEST_F(XlsxDamagedTest, NamesUnderDeeplyNestedPrefixBindingsAreReadInTimeTheirSizeTakes) {
+  constexpr int kDepth = 250000;
+  const std::string open = "<y:e xmlns:x=\"" + std::string(xltest::kMainNs) + "\">";
+  std::string nested = R"(<extLst><ext uri="{0A1B2C3D-0000-4000-8000-000000000002}">)";
+  nested.reserve(kDepth * (open.size() + 6) + 64);
+  for (int i = 0; i < kDepth; ++i) nested += open;
+  for (int i = 0; i < kDepth; ++i) nested += "</y:e>";
+  nested += "</ext></extLst>";
+  HandBook book;
+  const std::string bound = std::string(" xmlns:y=\"") + xltest::kMainNs + "\"";
+  book.sheet.replace(book.sheet.find("<worksheet ") + 10, 0, bound);
+  book.sheet.replace(book.sheet.find("</worksheet>"), 0, nested);
+  book.workbook.replace(book.workbook.find("<workbook ") + 9, 0, bound);
+  book.workbook.replace(book.workbook.find("</workbook>"), 0, nested);
+  const fs::path file = Write("deep-prefixes.xlsx", book.Zip());
+  const fs::path saved = machine_.Root() / "deep-prefixes-saved.xlsx";
+  const std::string result = qortest::RunWithinCpuSeconds(20, [&]() -> std::string {
+    Application app;
+    Workbook& wb = app.Workbooks().Open(file);
+    if (!(dynamic_cast<Worksheet&>(wb.SheetAt(1)).Range("B1").Value() == vb::Variant(42.0))) return "B1 is not read";
+    wb.SaveAs(saved);
+    return "";
+  });
+  EXPECT_EQ(result, "");
+  for (const char* part : {"xl/worksheets/sheet1.xml", "xl/workbook.xml"}) {
+    const std::string xml = xltest::Part(saved, part);
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = xml.find("xmlns:x=", at)) != std::string::npos; ++at) ++count;
+    EXPECT_EQ(count, static_cast<std::size_t>(kDepth)) << part;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A workbook opened and saved comes back as it was: texts with characters XML cannot hold, values
 // that are no numbers, dates of the 1904 date system, grouped rows and columns, data tables and the
-// marks of cells, centred text with an indent, and empty text results of formulas. Each workbook is
+// marks of cells (also on a sheet of very many), centred text with an indent, and empty text results of
+// formulas. Each workbook is
 // written by hand as other programs write it, saved by the host, read back here and by openpyxl.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "platform/xl/model/workbooks.h"
 #include "tests/platform/xl/hand_package.h"
 #include "tests/platform/xl/xlsx_test_support.h"
+#include "tests/support/cpu_bounded.h"
 #include "tests/support/temp_machine.h"
 
 namespace xl {
@@ -26,13 +28,15 @@ const std::string kSheetHead =
     R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
     R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)";
 
-// The styles of the books below: xf 1 shows dates, xf 2 is centred with an indent of 2.
+// The styles of the books below: xf 1 shows dates, xf 2 is centred with an indent of 2, xf 3 shows
+// a time of day alone.
 const std::string kStyles =
     R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
     R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>)"
     R"(<fills count="1"><fill><patternFill patternType="none"/></fill></fills><borders count="1"><border/></borders>)"
-    R"(<cellXfs count="3"><xf numFmtId="0" fontId="0"/><xf numFmtId="14" fontId="0" applyNumberFormat="1"/>)"
-    R"(<xf numFmtId="0" fontId="0" applyAlignment="1"><alignment horizontal="center" indent="2"/></xf></cellXfs>)"
+    R"(<cellXfs count="4"><xf numFmtId="0" fontId="0"/><xf numFmtId="14" fontId="0" applyNumberFormat="1"/>)"
+    R"(<xf numFmtId="0" fontId="0" applyAlignment="1"><alignment horizontal="center" indent="2"/></xf>)"
+    R"(<xf numFmtId="20" fontId="0" applyNumberFormat="1"/></cellXfs>)"
     R"(</styleSheet>)";
 
 // The workbook with styles, a sheet part of its own and what else a test adds.
@@ -123,20 +127,24 @@ TEST_F(XlsxKeptOnSaveTest, CharactersXmlCannotHoldAreSavedAsEscapes) {
 }
 
 // A <v> that is no finite number is read as the text the file holds (the cell shows what the file
-// has, and saving writes that text), as is a shared-string index that is no number; blanks around a
-// number still read as the number. A number the host holds that is none is saved as #NUM!.
+// has, and saving writes that text), as is a shared-string index that is no whole number; blanks
+// around a number still read as the number, and an index written as a whole number in another form
+// ("0.0", "+0") names its string, as other programs read it. A number the host holds that is none is
+// saved as #NUM!.
 TEST_F(XlsxKeptOnSaveTest, ValuesThatAreNoNumbersReadAsTheirText) {
   Workbook& wb = Open("no-numbers.xlsx",
                       Book(R"(<row r="1"><c r="A1"><v>1e400</v></c><c r="B1"><v>nan</v></c><c r="C1"><v>12abc</v></c>)"
                            R"(<c r="D1" t="s"><v>abc</v></c><c r="E1"><v> 7 </v></c><c r="F1"><f>1/0</f><v>inf</v></c>)"
-                           R"(<c r="G1" s="1"><v>-infinity</v></c></row>)")
+                           R"(<c r="G1" s="1"><v>-infinity</v></c><c r="H1" t="s"><v>0.0</v></c><c r="I1" t="s"><v>+0</v></c>)"
+                           R"(<c r="J1" t="s"><v>0.5</v></c></row>)")
                           .Zip());
   Worksheet& ws = Sheet(wb);
   ws.Store().SetValue(2, 1, vb::Variant(std::numeric_limits<double>::infinity()));
   const std::pair<const char*, vb::Variant> expected[] = {
       {"A1", vb::Variant("1e400")}, {"B1", vb::Variant("nan")}, {"C1", vb::Variant("12abc")},
       {"D1", vb::Variant("abc")},   {"E1", vb::Variant(7.0)},   {"F1", vb::Variant("inf")},
-      {"G1", vb::Variant("-infinity")}};
+      {"G1", vb::Variant("-infinity")}, {"H1", vb::Variant("甲 text")}, {"I1", vb::Variant("甲 text")},
+      {"J1", vb::Variant("0.5")}};
   for (const auto& [ref, value] : expected) EXPECT_EQ(ws.Range(ref).Value(), value) << ref;
   Workbook& back = SavedAndOpened(wb);
   for (const auto& [ref, value] : expected) EXPECT_EQ(Sheet(back).Range(ref).Value(), value) << ref;
@@ -148,20 +156,31 @@ TEST_F(XlsxKeptOnSaveTest, ValuesThatAreNoNumbersReadAsTheirText) {
   const std::string seen = Openpyxl();
   EXPECT_NE(seen.find("A1 '1e400'"), std::string::npos) << seen;
   EXPECT_NE(seen.find("A2 '#NUM!'"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("H1 '甲 text'"), std::string::npos) << seen;
 }
 
-// In a workbook of the 1904 date system a stored date shows the day it is, a date put in is saved
-// as that system counts it, a time of day stays the time, and the workbook keeps its date system.
+// In a workbook of the 1904 date system a stored date shows the day it is, serial 0.5 in a format of
+// a day the noon of the system's first day, a date put in is saved as that system counts it, a time
+// in a format of a time alone stays the time, and the workbook keeps its date system. A date whose
+// format is removed becomes the number that system counts for it, and a number given a format of a
+// day the day that system counts.
 TEST_F(XlsxKeptOnSaveTest, DatesOfThe1904SystemAreReadAndSavedInIt) {
   Workbook& wb = Open("dates1904.xlsx", Book(R"(<row r="1"><c r="A1" s="1"><v>43890</v></c><c r="B1"><v>43890</v></c>)"
-                                             R"(<c r="C1" s="1"><v>0.5</v></c></row>)",
+                                             R"(<c r="C1" s="1"><v>0.5</v></c><c r="D1" s="3"><v>0.5</v></c></row>)",
                                              "", R"(<workbookPr date1904="1"/>)")
                                             .Zip());
   Worksheet& ws = Sheet(wb);
   EXPECT_EQ(ws.Range("A1").Value(), vb::DateSerial(2024, 3, 1));
   EXPECT_EQ(ws.Range("B1").Value(), vb::Variant(43890.0));
-  EXPECT_EQ(ws.Range("C1").Value(), vb::Variant::Date(0.5));
+  EXPECT_EQ(ws.Range("C1").Value(), vb::Variant::Date(vb::DateSerial(1904, 1, 1).AsDateSerial() + 0.5));
+  EXPECT_EQ(ws.Range("D1").Value(), vb::Variant::Date(0.5));
   ws.Range("A2").SetValue(vb::DateSerial(2025, 12, 31));
+  ws.Range("A3").SetValue(vb::DateSerial(2024, 3, 1));
+  ws.Range("A3").SetNumberFormat("General");
+  EXPECT_EQ(ws.Range("A3").Value(), vb::Variant(43890.0));
+  ws.Range("A4").SetValue(vb::Variant(43890.0));
+  ws.Range("A4").SetNumberFormat("yyyy-mm-dd");
+  EXPECT_EQ(ws.Range("A4").Text(), "2024-03-01");
   Workbook& back = SavedAndOpened(wb);
   EXPECT_EQ(Sheet(back).Range("A1").Value(), vb::DateSerial(2024, 3, 1));
   EXPECT_EQ(Sheet(back).Range("A2").Value(), vb::DateSerial(2025, 12, 31));
@@ -169,8 +188,11 @@ TEST_F(XlsxKeptOnSaveTest, DatesOfThe1904SystemAreReadAndSavedInIt) {
   EXPECT_NE(seen.find("epoch 1904\n"), std::string::npos) << seen;
   EXPECT_NE(seen.find("A1 datetime.datetime(2024, 3, 1, 0, 0)"), std::string::npos) << seen;
   EXPECT_NE(seen.find("B1 43890\n"), std::string::npos) << seen;
-  EXPECT_NE(seen.find("C1 datetime.time(12, 0)"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("C1 datetime.time(12, 0)"), std::string::npos) << seen;  // openpyxl reads 0.5 as a time
+  EXPECT_NE(seen.find("D1 datetime.time(12, 0)"), std::string::npos) << seen;
   EXPECT_NE(seen.find("A2 datetime.datetime(2025, 12, 31, 0, 0)"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("A3 43890\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("A4 datetime.datetime(2024, 3, 1, 0, 0) format=yyyy-mm-dd\n"), std::string::npos) << seen;
 }
 
 // Grouped rows and columns keep their levels and collapsed flags, and the sheet its outline
@@ -230,6 +252,39 @@ TEST_F(XlsxKeptOnSaveTest, DataTablesAndCellMarksAreKept) {
   SavedAndOpened(back);
   EXPECT_EQ(SavedSheet().find("dataTable"), std::string::npos);
   EXPECT_EQ(SavedSheet().find("vm="), std::string::npos);
+}
+
+// A write looks only at the marks of its own cells: on a sheet of 200,000 cells with a phonetic mark,
+// 100,000 writes, half of them over marked cells, take a moment. The marks of the cells written over
+// go, the others stay.
+TEST_F(XlsxKeptOnSaveTest, WritesOnASheetOfManyMarksLookAtTheirOwnOnly) {
+  constexpr long kRows = 100000;
+  std::string rows;
+  for (long r = 1; r <= kRows; ++r) {
+    const std::string n = std::to_string(r);
+    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\" ph=\"1\"><v>0</v></c><c r=\"B" + n +
+            "\" t=\"s\" ph=\"1\"><v>0</v></c></row>";
+  }
+  const fs::path file = machine_.Root() / "marks.xlsx";
+  std::ofstream(file, std::ios::binary) << Book(rows).Zip();
+  saved_ = machine_.Root() / "saved-marks.xlsx";
+  const std::string result = qortest::RunWithinCpuSeconds(15, [&]() -> std::string {
+    Application app;
+    Worksheet& ws = Sheet(app.Workbooks().Open(file));
+    for (long r = 1; r <= kRows / 2; ++r) {
+      ws.Cells(r, 1).SetValue(vb::Variant(1.0));
+      ws.Cells(r, 3).SetValue(vb::Variant(2.0));
+    }
+    ws.Parent()->SaveAs(saved_);
+    return "";
+  });
+  ASSERT_EQ(result, "");
+  const std::string sheet = SavedSheet();
+  std::size_t marks = 0;
+  for (std::size_t at = 0; (at = sheet.find("ph=\"1\"", at)) != std::string::npos; ++at) ++marks;
+  EXPECT_EQ(marks, static_cast<std::size_t>(kRows + kRows / 2));
+  EXPECT_NE(sheet.find(R"(<c r="A1"><v>1</v></c><c r="B1" t="inlineStr" ph="1">)"), std::string::npos);
+  EXPECT_NE(sheet.find(R"(<c r="A50001" t="inlineStr" ph="1">)"), std::string::npos);
 }
 
 // Text centred with an indent stays centred (the writer library would make it left-aligned), and a

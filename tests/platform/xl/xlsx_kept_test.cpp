@@ -1,5 +1,6 @@
 // What other programs write that the host keeps through an open and a save: long defined names
-// and names' comments, dialog and macro sheets, conditional formats in their shapes, a hidden
+// and names' comments, print areas of many ranges, dialog and macro sheets (one relationship each,
+// however often saved), conditional formats in their shapes, a hidden
 // first sheet, every differential format in its place, and a styles part under a prefix.
 #include <gtest/gtest.h>
 
@@ -96,6 +97,29 @@ TEST_F(XlsxKeptTest, LongDefinedNamesAndCommentsAreKept) {
   EXPECT_NE(seen.find("5 短 note Sheet1!$A$1\n"), std::string::npos) << seen;
 }
 
+// A print area of many ranges, longer than the writer library takes, is saved as the file had it.
+TEST_F(XlsxKeptTest, APrintAreaOfManyRangesIsKept) {
+  std::string areas;
+  for (int i = 1; i <= 12; ++i)
+    areas += std::string(areas.empty() ? "" : ",") + "'Sheet1'!$A$" + std::to_string(i * 10) + ":$H$" + std::to_string(i * 10 + 5);
+  ASSERT_GT(areas.size(), 127u);
+  HandBook book;
+  book.workbook.replace(book.workbook.find("</workbook>"), 0,
+                        "<definedNames><definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">" + areas +
+                            "</definedName></definedNames>");
+  Workbook& wb = Open("areas.xlsx", book.Zip());
+  ASSERT_EQ(dynamic_cast<Worksheet&>(wb.SheetAt(1)).PageSetup().PrintAreas().size(), 12u);
+  const fs::path saved = Saved(wb);
+  Workbook& again = app_.Workbooks().Open(saved);
+  const auto& read = dynamic_cast<Worksheet&>(again.SheetAt(1)).PageSetup().PrintAreas();
+  ASSERT_EQ(read.size(), 12u);
+  EXPECT_EQ(read.back().row1, 120);
+  EXPECT_EQ(read.back().col2, 8);
+  ASSERT_TRUE(xltest::HaveOpenpyxl());
+  const std::string seen = Openpyxl(saved, "print(wb[\"Sheet1\"].print_area)");
+  EXPECT_EQ(Count(seen, ":$H$"), 12u) << seen;
+}
+
 // Dialog sheets and macro sheets are carried as chart sheets are: each part with its relationship
 // type and content type, in its place among the sheets.
 TEST_F(XlsxKeptTest, DialogAndMacroSheetsAreCarriedInTheirPlaces) {
@@ -140,6 +164,11 @@ TEST_F(XlsxKeptTest, DialogAndMacroSheetsAreCarriedInTheirPlaces) {
   ASSERT_EQ(again.SheetCount(), 3);
   EXPECT_EQ(again.SheetAt(3).Name(), "Macro1");
   EXPECT_EQ(again.SheetAt(3).Visible(), xlSheetHidden);
+  // Saved again and again, each sheet keeps one relationship.
+  const fs::path savedTwice = Saved(again);
+  const std::string relsTwice = xltest::Part(Saved(app_.Workbooks().Open(savedTwice)), "xl/_rels/workbook.xml.rels");
+  EXPECT_EQ(Count(relsTwice, "macrosheets/sheet1.xml"), 1u) << relsTwice;
+  EXPECT_EQ(Count(relsTwice, "dialogsheets/sheet1.xml"), 1u) << relsTwice;
 }
 
 // Conditional formats in the shapes other programs write them come back: an icon set over a whole

@@ -9,6 +9,7 @@
 #include <gsf/gsf-utils.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -29,6 +30,9 @@ constexpr std::size_t kSegmentSize = 4096;
 constexpr std::string_view kVerifierInputBlock("\xfe\xa7\xd2\x76\x3b\x4b\x9e\x79", 8);
 constexpr std::string_view kVerifierHashBlock("\xd7\xaa\x0f\x6d\x30\x61\x34\x4e", 8);
 constexpr std::string_view kKeyValueBlock("\x14\x6e\x0b\xe7\xab\xac\xd0\xd6", 8);
+// The block keys of the IVs of the integrity code's key and value.
+constexpr std::string_view kIntegrityKeyBlock("\x5f\xb2\xad\x01\x0c\xb9\xe1\xf6", 8);
+constexpr std::string_view kIntegrityValueBlock("\xa0\x67\x7f\x02\xb2\x2c\x84\x33", 8);
 constexpr const char* kPasswordEncryptorUri = "http://schemas.microsoft.com/office/2006/keyEncryptor/password";
 
 // ---------- the compound file ----------
@@ -183,8 +187,15 @@ struct PasswordEncryptor {
   Bytes verifierInput, verifierHash, keyValue;
 };
 
+// The integrity code a file carries (dataIntegrity): an HMAC of the EncryptedPackage stream, its key
+// and its value each encrypted with the secret key.
+struct Integrity {
+  bool carried = false;
+  Bytes key, value;
+};
+
 // Reads the XML of EncryptionInfo; Unsupported when the workbook is encrypted some other way.
-DecryptStatus ReadInfo(const Bytes& info, KeyParams& keyData, PasswordEncryptor& encryptor) {
+DecryptStatus ReadInfo(const Bytes& info, KeyParams& keyData, Integrity& integrity, PasswordEncryptor& encryptor) {
   if (info.size() < 8) return DecryptStatus::Damaged;
   const auto major = static_cast<unsigned char>(info[0]) | (static_cast<unsigned char>(info[1]) << 8);
   const auto minor = static_cast<unsigned char>(info[2]) | (static_cast<unsigned char>(info[3]) << 8);
@@ -193,6 +204,11 @@ DecryptStatus ReadInfo(const Bytes& info, KeyParams& keyData, PasswordEncryptor&
   if (!doc.load_buffer(info.data() + 8, info.size() - 8)) return DecryptStatus::Damaged;
   pugi::xml_node root = doc.child("encryption");
   if (!ReadParams(root.child("keyData"), keyData)) return DecryptStatus::Unsupported;
+  if (pugi::xml_node data = root.child("dataIntegrity")) {
+    integrity.carried = true;
+    integrity.key = Base64(data.attribute("encryptedHmacKey").value());
+    integrity.value = Base64(data.attribute("encryptedHmacValue").value());
+  }
   for (pugi::xml_node ke : root.child("keyEncryptors").children("keyEncryptor")) {
     if (std::string_view(ke.attribute("uri").value()) != kPasswordEncryptorUri) continue;
     pugi::xml_node key = ke.first_child();
@@ -229,6 +245,24 @@ DecryptStatus SecretKey(const PasswordEncryptor& enc, const KeyParams& keyData, 
     return DecryptStatus::Damaged;
   secret.resize(keyData.keyBytes);
   return DecryptStatus::Decrypted;
+}
+
+// Whether the EncryptedPackage stream is the one the integrity code was made of: a file changed after
+// it was written fails this, though its package may still decrypt and read.
+bool IntegrityHolds(const Integrity& integrity, const KeyParams& keyData, const Bytes& secret, const Bytes& stream) {
+  Digest digest(keyData.hash);
+  auto iv = [&](std::string_view block) { return Fitted(digest.Of(keyData.salt, block), keyData.blockSize); };
+  Bytes key, value;
+  if (!DecryptCbc(keyData.cipher, secret, iv(kIntegrityKeyBlock), integrity.key, key) ||
+      !DecryptCbc(keyData.cipher, secret, iv(kIntegrityValueBlock), integrity.value, value) ||
+      key.size() < keyData.hashSize || value.size() < keyData.hashSize)
+    return false;
+  unsigned char code[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  const bool made = HMAC(keyData.hash, key.data(), static_cast<int>(keyData.hashSize),
+                         reinterpret_cast<const unsigned char*>(stream.data()), stream.size(), code, &size) != nullptr;
+  OPENSSL_cleanse(key.data(), key.size());
+  return made && size >= keyData.hashSize && CRYPTO_memcmp(code, value.data(), keyData.hashSize) == 0;
 }
 
 // Decrypts EncryptedPackage: its size (8 bytes), then segments of 4096 bytes, each with its own IV.
@@ -278,11 +312,15 @@ DecryptStatus Decrypt(const std::filesystem::path& file, const std::string& pass
   if (!ReadStream(ole.get(), "EncryptionInfo", info) || !ReadStream(ole.get(), "EncryptedPackage", stream))
     return DecryptStatus::NotEncrypted;
   KeyParams keyData;
+  Integrity integrity;
   PasswordEncryptor encryptor;
-  if (DecryptStatus s = ReadInfo(info, keyData, encryptor); s != DecryptStatus::Decrypted) return s;
+  if (DecryptStatus s = ReadInfo(info, keyData, integrity, encryptor); s != DecryptStatus::Decrypted) return s;
   Bytes secret;
   if (DecryptStatus s = SecretKey(encryptor, keyData, password, secret); s != DecryptStatus::Decrypted) return s;
-  const bool ok = DecryptPackage(stream, keyData, secret, package);
+  // A file that carries an integrity code is read only when its package is the one the code was
+  // made of.
+  const bool ok = (!integrity.carried || IntegrityHolds(integrity, keyData, secret, stream)) &&
+                  DecryptPackage(stream, keyData, secret, package);
   OPENSSL_cleanse(secret.data(), secret.size());
   return ok ? DecryptStatus::Decrypted : DecryptStatus::Damaged;
 }

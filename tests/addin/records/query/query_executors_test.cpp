@@ -1,7 +1,8 @@
 // The five executors behind "查询": what they write into the active sheet (header, cleared old rows,
 // the rows found from A2), their orders and filters, the formats of record sheets, and what a
 // failing or empty query leaves. After every query the host's events are no longer suspended and
-// screen updating is on.
+// screen updating is on. Texts a tool of another code page stored come into a workbook that saves
+// and opens again.
 #include <fstream>
 #include <memory>
 #include <tuple>
@@ -10,6 +11,8 @@
 #include "common/settings_file.h"
 #include "platform/vb/color.h"
 #include "platform/xl/model/range_format.h"
+#include "platform/xl/model/workbooks.h"
+#include "tests/support/command_output.h"
 #include "tests/addin/records/query/query_fixture.h"
 
 namespace {
@@ -64,6 +67,25 @@ TEST_F(QueryExecutorsTest, TheOutboxDateRangeIncludesBothEnds) {
   std::vector<std::string> subjects;
   for (long row = 2; !sheet.Cells(row, 1).Text().empty(); ++row) subjects.push_back(sheet.Cells(row, 4).Text());
   EXPECT_EQ(subjects, (std::vector<std::string>{"年初", "月中", "月末"}));
+}
+
+// A record a tool of another code page wrote (its text in GBK, no UTF-8) comes into the sheet as the
+// database holds it; the workbook saved with it opens again, here and in openpyxl, each byte that is
+// no UTF-8 read as U+FFFD and the rest of the text kept.
+TEST_F(QueryExecutorsTest, ATextThatIsNoUtf8IsSavedAsAWorkbookThatOpens) {
+  BaseSql("INSERT INTO 通讯录 (序号, 分组, 收件人) VALUES (1, '同事', CAST(X'C4E3BAC3' AS TEXT) || ' 张三')");
+  xl::Worksheet& sheet = ShowSheet("通讯录");
+  RunQuery("");
+  ASSERT_EQ(sheet.Range("C2").Text(), "\xC4\xE3\xBA\xC3 张三");
+  const std::filesystem::path saved = machine.Root() / "gbk.xlsx";
+  Book().SaveCopyAs(saved);
+  const std::string replaced = "\uFFFD\uFFFD\uFFFD\uFFFD 张三";
+  xl::Workbook& again = app.Workbooks().Open(saved);
+  EXPECT_EQ(static_cast<xl::Worksheet&>(*again.FindSheet("通讯录")).Range("C2").Text(), replaced);
+  const std::string seen = qortest::CommandOutput(
+      "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c 'import openpyxl, sys\nprint(openpyxl.load_workbook(sys.argv[1])[\"通讯录\"][\"C2\"].value)' '" +
+      saved.string() + "' 2>&1");
+  EXPECT_EQ(seen, replaced + "\n");
 }
 
 TEST_F(QueryExecutorsTest, AnEmptyResultLeavesTheHeaderAndNoRows) {
