@@ -201,6 +201,14 @@ bool Overlap(const SeenControl& a, const SeenControl& b) {
   return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
 }
 
+// The template fill's tab strip stands where its window puts it: each tab picture starts 50 twips
+// left of the window, overlaps the tab below it by 20 twips and lies under the pages beside it; the
+// frame of the page area lies 5 twips about the page, under it and the tabs.
+bool InDesignedTabStrip(const SeenWindow& w, const SeenControl& c) {
+  return w.name.rfind("Frm_DataMail_Merges", 0) == 0 &&
+         ((c.kind == "Image" && c.name.rfind("Image1(", 0) == 0) || c.name == "Shape1");
+}
+
 // What a person would find wrong with the window, one line each.
 std::vector<std::string> Faults(const SeenWindow& w) {
   std::vector<std::string> faults;
@@ -220,7 +228,7 @@ std::vector<std::string> Faults(const SeenWindow& w) {
       cw = holder->width;
       ch = holder->height;
     }
-    if (c->width > 0 && c->height > 0 &&
+    if (c->width > 0 && c->height > 0 && !InDesignedTabStrip(w, *c) &&
         (c->left < 0 || c->top < 0 || c->left + c->width > cw || c->top + c->height > ch))
       faults.push_back(where + " lies outside its container of " + std::to_string(cw) + "x" + std::to_string(ch));
     if (const std::string cut = CaptionCut(*c); !cut.empty())
@@ -233,6 +241,7 @@ std::vector<std::string> Faults(const SeenWindow& w) {
       const SeenControl& a = *shown[i];
       const SeenControl& b = *shown[j];
       if (a.container != b.container || a.kind == "Shape" || b.kind == "Shape") continue;
+      if (InDesignedTabStrip(w, a) || InDesignedTabStrip(w, b)) continue;
       if (a.width <= 0 || a.height <= 0 || b.width <= 0 || b.height <= 0 || !Overlap(a, b)) continue;
       if ((a.kind == "Image" && Contains(a, b)) || (b.kind == "Image" && Contains(b, a))) continue;
       faults.push_back(w.name + " " + a.name + " and " + b.name + " overlap");
@@ -349,7 +358,7 @@ std::vector<std::string> Undrawn(const SeenWindow& w, const Png& png) {
     if (c.kind == "Shape" && (c.width <= 1 || c.height <= 1)) {
       if (const long missing = MissingAlong(w, png, c, c); missing > 2)
         faults.push_back(where + " is a line missing " + std::to_string(missing) + " px");
-    } else if (c.kind == "Shape" && !c.flags.count("noborder")) {
+    } else if (c.kind == "Shape" && !c.flags.count("noborder") && !InDesignedTabStrip(w, c)) {
       for (const ShapeEdge& edge : Edges(c))
         if (const long missing = MissingAlong(w, png, c, edge.line, edge.far); missing > 2)
           faults.push_back(where + " lacks " + std::to_string(missing) + " px of its " + edge.side + " edge");
