@@ -18,19 +18,9 @@ namespace fs = std::filesystem;
 
 bool HaveLibreOffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
 
-// Runs the oracle script with its arguments (each quoted); its standard output, and whether it ended
-// well.
+// Runs the oracle script with its arguments; its standard output, and whether it ended well.
 bool Oracle(const std::vector<std::string>& args, std::string& output) {
-  std::string cmd = std::string(xltest::kPython) + " '" + qortest::SourceFolder().string() +
-                    "/tests/platform/xl/fixtures/structure_oracle.py'";
-  for (const std::string& a : args) cmd += " '" + a + "'";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return false;
-  output.clear();
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  return pclose(p) == 0;
+  return xltest::RunFixture("structure_oracle.py", args, output);
 }
 
 std::string Read(const std::string& mode, const fs::path& file) {

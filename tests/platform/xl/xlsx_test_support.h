@@ -56,12 +56,12 @@ inline bool HaveOpenpyxl() {
   return std::filesystem::exists(kPython) && std::system(cmd.c_str()) == 0;
 }
 
-// Runs a Python fixture script of tests/platform/xl/fixtures with a mode and a file; its standard
-// output, and whether it ended well.
-inline bool RunFixture(const std::string& scriptName, const std::string& mode, const std::filesystem::path& file,
-                       std::string& output) {
-  std::string script = qortest::SourceFolder().string() + "/tests/platform/xl/fixtures/" + scriptName;
-  std::string cmd = std::string(kPython) + " '" + script + "' " + mode + " '" + file.string() + "'";
+// Runs a Python fixture script of tests/platform/xl/fixtures with its arguments (each quoted); its
+// standard output, and whether it ended well.
+inline bool RunFixture(const std::string& scriptName, const std::vector<std::string>& args, std::string& output) {
+  std::string cmd = std::string(kPython) + " '" + qortest::SourceFolder().string() + "/tests/platform/xl/fixtures/" +
+                    scriptName + "'";
+  for (const std::string& a : args) cmd += " '" + a + "'";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return false;
   output.clear();
@@ -69,6 +69,11 @@ inline bool RunFixture(const std::string& scriptName, const std::string& mode, c
   std::size_t n;
   while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
   return pclose(p) == 0;
+}
+// The same with a mode and a file.
+inline bool RunFixture(const std::string& scriptName, const std::string& mode, const std::filesystem::path& file,
+                       std::string& output) {
+  return RunFixture(scriptName, std::vector<std::string>{mode, file.string()}, output);
 }
 
 // Runs the openpyxl fixture script with a mode and a file; its standard output, and whether it
