@@ -88,6 +88,9 @@ Frm_set_center::Frm_set_center() : Form("Frm_set_center") {
   forms::On(Picture1, &forms::Control::MouseMove, this, &Frm_set_center::Picture1_MouseMove);
 }
 
+// A window destroyed before the program ends is no longer one the program end unloads.
+Frm_set_center::~Frm_set_center() { UnregisterProgramWindow(*this); }
+
 void Frm_set_center::Form_Load() {
   if (!sys::TakeSingleInstanceLock(kSetupProgramName)) {
     EndProgram();

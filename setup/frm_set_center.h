@@ -13,6 +13,7 @@ namespace qor::setup {
 class Frm_set_center : public forms::Form {
  public:
   Frm_set_center();
+  ~Frm_set_center() override;
 
   forms::PictureBox Picture1{this, "Picture1"};
   forms::ControlArray<forms::Image> Image1{this, "Image1", 0, 8};

@@ -87,6 +87,9 @@ frm_start_login::frm_start_login() : LoginWindow("frm_start_login", kParts) {
     c->Container = "Picture1";
 }
 
+// A window destroyed before the program ends is no longer one the program end unloads.
+frm_start_login::~frm_start_login() { UnregisterProgramWindow(*this); }
+
 void frm_start_login::Form_Load() {
   LoginWindow::Form_Load();
   PlaceFocusFrame(Shape1, txtPassword);

@@ -10,6 +10,7 @@ namespace qor::setup {
 class frm_start_login : public LoginWindow {
  public:
   frm_start_login();
+  ~frm_start_login() override;
 
   forms::PictureBox Picture1{this, "Picture1"};
   forms::Shape Shape1{this, "Shape1"};
