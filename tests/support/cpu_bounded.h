@@ -1,25 +1,35 @@
-// Work run in a child process that may take no more than a given processor time, for tests of
-// readers whose time must follow the size of what they read: one whose time grew with the square of
-// its input would be stopped there, many times over its due, instead of holding the tests up.
+// Work run in a child process, for tests of readers whose time must follow the size of what they
+// read. The work is weighed against a peer of the same size that any sound reader takes in its
+// stride (the same elements side by side instead of nested, say), run in the same test: a reader
+// whose time grew with the square of its input is stopped at many times its peer's time instead of
+// holding the tests up, and a busy or slow machine slows both alike.
 #pragma once
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <string>
 
 namespace qortest {
 
-// Runs work in a child limited to seconds of processor time; gives what work gave (by the test's
-// own convention, "" for success), or why the child did not finish.
-inline std::string RunWithinCpuSeconds(unsigned seconds, const std::function<std::string()>& work) {
+// What work gave (by the tests' convention, "" for success) or why its child did not finish, and the
+// processor time the child took.
+struct ChildRun {
+  std::string result;
+  double cpuSeconds = 0;
+};
+
+// Runs work in a child limited to seconds of processor time.
+inline ChildRun RunInChild(unsigned seconds, const std::function<std::string()>& work) {
   int fds[2];
-  if (pipe(fds) != 0) return "no pipe";
+  if (pipe(fds) != 0) return {"no pipe"};
   const pid_t pid = fork();
-  if (pid < 0) return "no child";
+  if (pid < 0) return {"no child"};
   if (pid == 0) {
     close(fds[0]);
     const rlimit limit{seconds, seconds + 1};
@@ -34,17 +44,37 @@ inline std::string RunWithinCpuSeconds(unsigned seconds, const std::function<std
     _exit(0);
   }
   close(fds[1]);
-  std::string result;
+  ChildRun run;
   char buffer[4096];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) run.result.append(buffer, static_cast<std::size_t>(n));
   close(fds[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   if (WIFSIGNALED(status))
-    return WTERMSIG(status) == SIGXCPU ? "took more than " + std::to_string(seconds) + " s of processor time"
-                                       : "ended by signal " + std::to_string(WTERMSIG(status));
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "failed with status " + std::to_string(WEXITSTATUS(status));
-  return result;
+    run.result = WTERMSIG(status) == SIGXCPU ? "took more than " + std::to_string(seconds) + " s of processor time"
+                                             : "ended by signal " + std::to_string(WTERMSIG(status));
+  else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    run.result = "failed with status " + std::to_string(WEXITSTATUS(status));
+  return run;
+}
+
+// Runs peer, then work limited to kTimes the peer's processor time (and never less than kFloor
+// seconds, so that a peer too quick to weigh does not make the bound a matter of chance). Gives
+// what work gave, or why the peer or the work did not finish.
+inline std::string RunWithinTimesItsPeer(const std::function<std::string()>& peer,
+                                         const std::function<std::string()>& work) {
+  constexpr double kTimes = 10, kFloor = 10;
+  const ChildRun measured = RunInChild(600, peer);
+  if (!measured.result.empty()) return "the peer: " + measured.result;
+  const auto bound = static_cast<unsigned>(std::ceil(std::max(kFloor, kTimes * measured.cpuSeconds)));
+  const ChildRun run = RunInChild(bound, work);
+  if (run.result.rfind("took more than", 0) == 0)
+    return run.result + ", more than " + std::to_string(static_cast<int>(kTimes)) + " times its peer's " +
+           std::to_string(measured.cpuSeconds) + " s";
+  return run.result;
 }
 
 }  // namespace qortest

@@ -321,26 +321,33 @@ TEST_F(XlsxDamagedTest, MillionsOfRepeatedSharedStringsOpen) {
   EXPECT_NE(seen.find("Sheet1\tC1\ts\t末 last\t"), std::string::npos) << seen;
 }
 
-// A child of a picture's locks nested 100,000 deep (a few kilobytes of package) opens in time that
-// follows its size, as every part read by nesting does, and is saved whole.
+// A child of a picture's locks nested 100,000 deep (a few kilobytes of package) opens in about the
+// time the same children side by side take, as every part read by nesting does, and is saved whole.
 TEST_F(XlsxDamagedTest, AChildNestedDeepUnderThePictureLocksOpensInTimeItsSizeTakes) {
   constexpr int kDepth = 100000;
-  std::string nested = "<a:extLst>";
-  for (int i = 0; i < kDepth; ++i) nested += "<a:ext>";
+  std::string nested = "<a:extLst>", sideBySide = "<a:extLst>";
+  for (int i = 0; i < kDepth; ++i) nested += "<a:ext>", sideBySide += "<a:ext></a:ext>";
   for (int i = 0; i < kDepth; ++i) nested += "</a:ext>";
-  nested += "</a:extLst>";
+  nested += "</a:extLst>", sideBySide += "</a:extLst>";
   const Bitmap bitmap = OneColourBitmap(1, 1);
-  const fs::path file = Write("deep-locks.xlsx", ZipWith(BookWithPicture(nested), qortest::RepeatedEntry(
-                                                             "xl/media/image1.bmp", bitmap.head, bitmap.band, 1, "")));
+  const auto book = [&](const std::string& name, const std::string& locks) {
+    return Write(name, ZipWith(BookWithPicture(locks), qortest::RepeatedEntry("xl/media/image1.bmp", bitmap.head,
+                                                                              bitmap.band, 1, "")));
+  };
+  const auto openAndSave = [](const fs::path& file, const fs::path& saved) {
+    return [=]() -> std::string {
+      Application app;
+      Workbook& wb = app.Workbooks().Open(file);
+      if (!FirstPicture(wb)) return "the picture is gone";
+      wb.SaveAs(saved);
+      return "";
+    };
+  };
   const fs::path saved = machine_.Root() / "deep-locks-saved.xlsx";
-  const std::string result = qortest::RunWithinCpuSeconds(20, [&]() -> std::string {
-    Application app;
-    Workbook& wb = app.Workbooks().Open(file);
-    if (!FirstPicture(wb)) return "the picture is gone";
-    wb.SaveAs(saved);
-    return "";
-  });
-  EXPECT_EQ(result, "");
+  EXPECT_EQ(qortest::RunWithinTimesItsPeer(
+                openAndSave(book("wide-locks.xlsx", sideBySide), machine_.Root() / "wide-locks-saved.xlsx"),
+                openAndSave(book("deep-locks.xlsx", nested), saved)),
+            "");
   const std::string xml = xltest::Part(saved, "xl/drawings/drawing1.xml");
   std::size_t count = 0;  // the innermost element is written empty
   for (std::size_t at = 0; (at = xml.find("<a:ext", at)) != std::string::npos; ++at)
@@ -350,31 +357,39 @@ TEST_F(XlsxDamagedTest, AChildNestedDeepUnderThePictureLocksOpensInTimeItsSizeTa
 
 // Elements nested 250,000 deep in the extension lists of the workbook and the sheet, each binding a
 // prefix to the main namespace while their names use another one bound at the root: every name is
-// looked up at once, not among all the bindings around it, and the workbook opens and is saved whole.
+// looked up at once, not among all the bindings around it, so the workbook opens in about the time
+// the same elements side by side take, and is saved whole.
 TEST_F(XlsxDamagedTest, NamesUnderDeeplyNestedPrefixBindingsAreReadInTimeTheirSizeTakes) {
   constexpr int kDepth = 250000;
   const std::string open = "<y:e xmlns:x=\"" + std::string(xltest::kMainNs) + "\">";
-  std::string nested = R"(<extLst><ext uri="{0A1B2C3D-0000-4000-8000-000000000002}">)";
-  nested.reserve(kDepth * (open.size() + 6) + 64);
-  for (int i = 0; i < kDepth; ++i) nested += open;
-  for (int i = 0; i < kDepth; ++i) nested += "</y:e>";
-  nested += "</ext></extLst>";
-  HandBook book;
-  const std::string bound = std::string(" xmlns:y=\"") + xltest::kMainNs + "\"";
-  book.sheet.replace(book.sheet.find("<worksheet ") + 10, 0, bound);
-  book.sheet.replace(book.sheet.find("</worksheet>"), 0, nested);
-  book.workbook.replace(book.workbook.find("<workbook ") + 9, 0, bound);
-  book.workbook.replace(book.workbook.find("</workbook>"), 0, nested);
-  const fs::path file = Write("deep-prefixes.xlsx", book.Zip());
+  const auto book = [&](const std::string& name, bool deep) {
+    std::string elements = R"(<extLst><ext uri="{0A1B2C3D-0000-4000-8000-000000000002}">)";
+    elements.reserve(kDepth * (open.size() + 6) + 64);
+    for (int i = 0; i < kDepth; ++i) elements += deep ? open : open + "</y:e>";
+    for (int i = 0; deep && i < kDepth; ++i) elements += "</y:e>";
+    elements += "</ext></extLst>";
+    HandBook hand;
+    const std::string bound = std::string(" xmlns:y=\"") + xltest::kMainNs + "\"";
+    hand.sheet.replace(hand.sheet.find("<worksheet ") + 10, 0, bound);
+    hand.sheet.replace(hand.sheet.find("</worksheet>"), 0, elements);
+    hand.workbook.replace(hand.workbook.find("<workbook ") + 9, 0, bound);
+    hand.workbook.replace(hand.workbook.find("</workbook>"), 0, elements);
+    return Write(name, hand.Zip());
+  };
+  const auto openAndSave = [](const fs::path& file, const fs::path& saved) {
+    return [=]() -> std::string {
+      Application app;
+      Workbook& wb = app.Workbooks().Open(file);
+      if (!(dynamic_cast<Worksheet&>(wb.SheetAt(1)).Range("B1").Value() == vb::Variant(42.0))) return "B1 is not read";
+      wb.SaveAs(saved);
+      return "";
+    };
+  };
   const fs::path saved = machine_.Root() / "deep-prefixes-saved.xlsx";
-  const std::string result = qortest::RunWithinCpuSeconds(20, [&]() -> std::string {
-    Application app;
-    Workbook& wb = app.Workbooks().Open(file);
-    if (!(dynamic_cast<Worksheet&>(wb.SheetAt(1)).Range("B1").Value() == vb::Variant(42.0))) return "B1 is not read";
-    wb.SaveAs(saved);
-    return "";
-  });
-  EXPECT_EQ(result, "");
+  EXPECT_EQ(qortest::RunWithinTimesItsPeer(
+                openAndSave(book("wide-prefixes.xlsx", false), machine_.Root() / "wide-prefixes-saved.xlsx"),
+                openAndSave(book("deep-prefixes.xlsx", true), saved)),
+            "");
   for (const char* part : {"xl/worksheets/sheet1.xml", "xl/workbook.xml"}) {
     const std::string xml = xltest::Part(saved, part);
     std::size_t count = 0;

@@ -255,29 +255,37 @@ TEST_F(XlsxKeptOnSaveTest, DataTablesAndCellMarksAreKept) {
 }
 
 // A write looks only at the marks of its own cells: on a sheet of 200,000 cells with a phonetic mark,
-// 100,000 writes, half of them over marked cells, take a moment. The marks of the cells written over
-// go, the others stay.
+// 100,000 writes, half of them over marked cells, take about the time they take on a sheet without
+// marks. The marks of the cells written over go, the others stay.
 TEST_F(XlsxKeptOnSaveTest, WritesOnASheetOfManyMarksLookAtTheirOwnOnly) {
   constexpr long kRows = 100000;
-  std::string rows;
-  for (long r = 1; r <= kRows; ++r) {
-    const std::string n = std::to_string(r);
-    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\" ph=\"1\"><v>0</v></c><c r=\"B" + n +
-            "\" t=\"s\" ph=\"1\"><v>0</v></c></row>";
-  }
-  const fs::path file = machine_.Root() / "marks.xlsx";
-  std::ofstream(file, std::ios::binary) << Book(rows).Zip();
-  saved_ = machine_.Root() / "saved-marks.xlsx";
-  const std::string result = qortest::RunWithinCpuSeconds(15, [&]() -> std::string {
-    Application app;
-    Worksheet& ws = Sheet(app.Workbooks().Open(file));
-    for (long r = 1; r <= kRows / 2; ++r) {
-      ws.Cells(r, 1).SetValue(vb::Variant(1.0));
-      ws.Cells(r, 3).SetValue(vb::Variant(2.0));
+  const auto book = [&](const std::string& name, const std::string& mark) {
+    std::string rows;
+    for (long r = 1; r <= kRows; ++r) {
+      const std::string n = std::to_string(r);
+      rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"" + mark + "><v>0</v></c><c r=\"B" + n + "\" t=\"s\"" +
+              mark + "><v>0</v></c></row>";
     }
-    ws.Parent()->SaveAs(saved_);
-    return "";
-  });
+    const fs::path file = machine_.Root() / name;
+    std::ofstream(file, std::ios::binary) << Book(rows).Zip();
+    return file;
+  };
+  const auto writeAndSave = [&](const fs::path& file, const fs::path& saved) {
+    return [=]() -> std::string {
+      Application app;
+      Worksheet& ws = Sheet(app.Workbooks().Open(file));
+      for (long r = 1; r <= kRows / 2; ++r) {
+        ws.Cells(r, 1).SetValue(vb::Variant(1.0));
+        ws.Cells(r, 3).SetValue(vb::Variant(2.0));
+      }
+      ws.Parent()->SaveAs(saved);
+      return "";
+    };
+  };
+  saved_ = machine_.Root() / "saved-marks.xlsx";
+  const std::string result = qortest::RunWithinTimesItsPeer(
+      writeAndSave(book("plain.xlsx", ""), machine_.Root() / "saved-plain.xlsx"),
+      writeAndSave(book("marks.xlsx", " ph=\"1\""), saved_));
   ASSERT_EQ(result, "");
   const std::string sheet = SavedSheet();
   std::size_t marks = 0;
