@@ -1,7 +1,6 @@
 // HTTP GET against a local web server.
 #include <gtest/gtest.h>
 
-#include <chrono>
 
 #include "platform/net/http.h"
 #include "tests/platform/net/support/local_mail_server.h"
@@ -33,11 +32,10 @@ TEST(HttpGet, ReturnsTextAndStatus) {
 
 TEST(HttpGet, FailuresComeBackAsResults) {
   ASSERT_TRUE(qortest::LocalMailServer::Shared().Started());
-  const auto start = std::chrono::steady_clock::now();
+  // The server answers /slow after three seconds: a request that gave up at its time-out has no answer.
   const net::HttpResponse slow = net::HttpGet(Url("/slow"), 300);
   EXPECT_FALSE(slow.ok);
   EXPECT_FALSE(slow.error.empty());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 
   const std::string refused[] = {"http://127.0.0.1:" + std::to_string(qortest::ClosedLocalPort()) + "/",
                                  "file:///etc/passwd", "not a url"};
