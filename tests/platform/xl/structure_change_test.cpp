@@ -42,13 +42,6 @@ class StructureChangeTest : public xltest::HostTest {
     return ws.Range(cell).Formula().AsString();
   }
   static std::string Shown(Worksheet& ws, const std::string& cell) { return ws.Range(cell).Text(); }
-  void AddName(const std::string& name, const std::string& refersTo, long local) {
-    xl::DefinedName n;
-    n.name = name;
-    n.refersTo = refersTo;
-    n.localSheet = local;
-    wb->Names().push_back(n);
-  }
   const xl::DefinedName* Name(const std::string& name, long local) const {
     for (const xl::DefinedName& n : wb->Names())
       if (n.name == name && n.localSheet == local) return &n;
@@ -149,9 +142,9 @@ TEST_F(StructureChangeTest, ValuesAfterARowIsDeletedAreThoseOfTheSameData) {
 }
 
 TEST_F(StructureChangeTest, NamesRulesAndDataTablesFollowTheirCells) {
-  AddName("Total", "=S!$A$2:$A$5", 0);
-  AddName("Here", "=S!$B$3", 1);
-  AddName("Rate", "=0.17", 0);
+  wb->Names().push_back({"Total", "=S!$A$2:$A$5", 0});
+  wb->Names().push_back({"Here", "=S!$B$3", 1});
+  wb->Names().push_back({"Rate", "=0.17", 0});
   // A conditional format over a whole column, one over a block reading a fixed cell, a validation
   // list reading a column of S from T.
   S->Range("C:C").FormatConditions().Add(xl::xlExpression, 0, "=C1>5");
@@ -192,8 +185,8 @@ TEST_F(StructureChangeTest, ARenamedSheetIsNamedAnewEverywhere) {
   T->Range("A1").SetFormula(vb::Variant("=S!A1+'S'!B2+SUM(s!A1:A3)"));
   T->Range("A2").SetFormula(vb::Variant("=SUM(S!Total)*2"));
   S->Range("C1").SetFormula(vb::Variant("=A1+T!A1"));
-  AddName("G", "=S!$A$1", 0);
-  AddName("Total", "=S!$A$1:$A$7", 1);
+  wb->Names().push_back({"G", "=S!$A$1", 0});
+  wb->Names().push_back({"Total", "=S!$A$1:$A$7", 1});
   S->Range("D1:D2").FormatConditions().Add(xl::xlExpression, 0, "=S!$B$1>0");
 
   S->SetName("My data");
@@ -220,9 +213,9 @@ TEST_F(StructureChangeTest, ADeletedSheetLeavesRefErrorsAndTakesItsNamesAlong) {
   U.Range("A1").SetValue(vb::Variant(5));
   T->Range("A1").SetFormula(vb::Variant("=S!A1+U!A1"));
   T->Range("A2").SetFormula(vb::Variant("=SUM(U!A1:B2)"));
-  AddName("G", "=U!$A$1", 0);
-  AddName("L", "=S!$A$2", 1);   // on S
-  AddName("L", "=U!$A$1", 3);   // on U: goes with it
+  wb->Names().push_back({"G", "=U!$A$1", 0});
+  wb->Names().push_back({"L", "=S!$A$2", 1});   // on S
+  wb->Names().push_back({"L", "=U!$A$1", 3});   // on U: goes with it
   EXPECT_EQ(Shown(*T, "A1"), "6");
 
   app.SetDisplayAlerts(false);
@@ -243,9 +236,9 @@ TEST_F(StructureChangeTest, ADeletedSheetLeavesRefErrorsAndTakesItsNamesAlong) {
 }
 
 TEST_F(StructureChangeTest, SheetLocalNamesKeepTheirSheetThroughInsertsDeletesAndMoves) {
-  AddName("Rate", "=0.1", 0);
-  AddName("Rate", "=0.2", 1);  // on S
-  AddName("Rate", "=0.3", 2);  // on T
+  wb->Names().push_back({"Rate", "=0.1", 0});
+  wb->Names().push_back({"Rate", "=0.2", 1});  // on S
+  wb->Names().push_back({"Rate", "=0.3", 2});  // on T
   S->Range("C1").SetFormula(vb::Variant("=Rate"));
   T->Range("C1").SetFormula(vb::Variant("=Rate"));
   auto scopes = [&] {

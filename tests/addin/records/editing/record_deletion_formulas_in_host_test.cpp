@@ -6,33 +6,19 @@
 
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
+#include "tests/addin/records/editing/address_book_in_host.h"
 #include "tests/platform/xl/xlsx_test_support.h"
-#include "tests/support/addin_in_host.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-class RecordDeletionFormulasTest : public qortest::AddinInHostFixture {
- protected:
-  void SetUp() override {
-    AddinInHostFixture::SetUp();
-    Ini("menuset", "optvalue", "111111111");
-  }
-};
+using RecordDeletionFormulasTest = qortest::AddressBookInHostFixture;
 
 TEST_F(RecordDeletionFormulasTest, FormulasBelowBesideAndOnAnotherSheetFollowTheDeletedRow) {
   ASSERT_TRUE(xltest::HaveOpenpyxl());
   const fs::path book = MakeWorkbook("mail.xlsx", [](xl::Workbook& wb) {
     xl::Worksheet& sheet = wb.WorksheetAt(1);
-    sheet.SetName("通讯录");
-    const char* caption[] = {"序号", "分组", "收件人", "收件人邮箱"};
-    for (long c = 0; c < 4; ++c) sheet.Cells(1, c + 1).SetValue(caption[c]);
-    for (long i = 1; i <= 5; ++i) {
-      sheet.Cells(i + 1, 1).SetValue(i);
-      sheet.Cells(i + 1, 2).SetValue("组");
-      sheet.Cells(i + 1, 3).SetValue("人" + std::to_string(i));
-      sheet.Cells(i + 1, 4).SetValue("m");
-    }
+    qortest::FillAddressBook(sheet);
     sheet.Range("F4").SetFormula(vb::Variant("=C4&\"!\""));             // beside 人3
     sheet.Range("C9").SetFormula(vb::Variant("=COUNTA(C2:C6)"));         // below the list
     sheet.Range("C10").SetFormula(vb::Variant("=C6"));                   // 人5

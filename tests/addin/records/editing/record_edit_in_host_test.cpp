@@ -5,32 +5,18 @@
 #include <filesystem>
 
 #include "platform/xl/model/worksheet.h"
+#include "tests/addin/records/editing/address_book_in_host.h"
 #include "tests/addin/records/item_detail_table_sql.h"
-#include "tests/support/addin_in_host.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-class RecordEditInHostTest : public qortest::AddinInHostFixture {
- protected:
-  void SetUp() override {
-    AddinInHostFixture::SetUp();
-    Ini("menuset", "optvalue", "111111111");
-  }
-};
+using RecordEditInHostTest = qortest::AddressBookInHostFixture;
 
 TEST_F(RecordEditInHostTest, EditedAddressRowsAreWrittenBackAndSelectedRowsDeleted) {
   const fs::path book = MakeWorkbook("mail.xlsx", [](xl::Workbook& wb) {
     xl::Worksheet& sheet = wb.WorksheetAt(1);
-    sheet.SetName("通讯录");
-    const char* caption[] = {"序号", "分组", "收件人", "收件人邮箱"};
-    for (long c = 0; c < 4; ++c) sheet.Cells(1, c + 1).SetValue(caption[c]);
-    for (long i = 1; i <= 5; ++i) {
-      sheet.Cells(i + 1, 1).SetValue(i);
-      sheet.Cells(i + 1, 2).SetValue("组");
-      sheet.Cells(i + 1, 3).SetValue(i == 1 || i == 2 || i == 4 ? "新" + std::to_string(i) : "人" + std::to_string(i));
-      sheet.Cells(i + 1, 4).SetValue("m");
-    }
+    qortest::FillAddressBook(sheet, [](long i) { return (i == 1 || i == 2 || i == 4 ? "新" : "人") + std::to_string(i); });
   });
   auto run = RunScript(
       "sql QORBase.db \"INSERT INTO 通讯录 (序号, 分组, 收件人, 收件人邮箱) VALUES (1, '组', '人1', 'm'), (2, '组', '人2', 'm'), "
