@@ -1,0 +1,184 @@
+#!/usr/bin/python3
+"""Opens and saves every workbook of a folder of other programs' workbooks in qorhost, and tells
+what openpyxl reads differently from the saved file than from the original.
+
+    /usr/bin/python3 scripts/corpora_sweep.py CORPORA OUT [--program DIR] [--jobs N] [--only TEXT]
+
+CORPORA is searched for .xlsx and .xlsm files (the workbooks are read there, never copied);
+OUT receives the saved files and report.txt: a line a workbook (kept, refused with the host's
+message, failed, or the kinds of difference with a first example of each), then the counts.
+Run it with Debian's Python, which has openpyxl.
+"""
+import argparse
+import collections
+import concurrent.futures
+import datetime
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import warnings
+
+import openpyxl
+import openpyxl.cell.cell
+
+warnings.filterwarnings("ignore")
+
+
+def colour(c):
+    if c is None:
+        return None
+    if c.type == "rgb":  # the alpha byte is not shown
+        return ("rgb", str(c.rgb).upper()[-6:])
+    if c.type == "theme":
+        return ("theme", c.theme, round(c.tint or 0, 6))
+    if c.type == "indexed":
+        return ("indexed", c.indexed)
+    return (c.type,)
+
+
+def cell_look(cell):
+    f, a, fill = cell.font, cell.alignment, cell.fill
+    text = colour(f.color)
+    if text == ("theme", 1, 0):  # the theme's first text colour is the automatic one
+        text = None
+    return {
+        "format": cell.number_format,
+        "font": (f.name, f.sz, bool(f.b), bool(f.i), f.u, bool(f.strike), f.vertAlign, text),
+        "fill": (fill.fill_type, colour(getattr(fill, "fgColor", None))) if fill.fill_type else None,
+        "alignment": (None if a.horizontal == "general" else a.horizontal,
+                      None if a.vertical == "bottom" else a.vertical, bool(a.wrap_text), bool(a.shrink_to_fit), a.indent or 0,
+                      a.text_rotation or 0, bool(a.justifyLastLine), a.readingOrder or 0),
+        "border": tuple((s.style if s else None) for s in (cell.border.left, cell.border.right,
+                                                             cell.border.top, cell.border.bottom)),
+    }
+
+
+def value_of(v):
+    if hasattr(v, "text") and hasattr(v, "ref"):  # an array formula
+        return ("array", v.ref, v.text)
+    if type(v).__name__ == "DataTableFormula":
+        return ("dataTable", v.ref)
+    if isinstance(v, float):
+        return round(v, 9)
+    if isinstance(v, datetime.date) and not isinstance(v, datetime.datetime):
+        return datetime.datetime(v.year, v.month, v.day)
+    return v
+
+
+def read(path):
+    """What openpyxl reads from a workbook: {kind: {key: value}}."""
+    seen = collections.defaultdict(dict)
+    wb = openpyxl.load_workbook(path)
+    seen["sheets"]["names"] = tuple(wb.sheetnames)
+    seen["workbook"]["epoch"] = wb.epoch.year
+    if wb.worksheets:  # what a cell of no style of its own looks like
+        seen["plain"] = cell_look(openpyxl.cell.cell.Cell(wb.worksheets[0]))
+    for dn in wb.defined_names.definedName:  # openpyxl 3.0 keeps sheet-level names here too
+        where = "" if dn.localSheetId is None else wb.sheetnames[int(dn.localSheetId)] + "!"
+        seen["names"][where + dn.name] = dn.attr_text
+    for ws in wb.worksheets:
+        s = ws.title
+        seen["sheets"][s + " state"] = ws.sheet_state
+        seen["print"][s] = (str(ws.print_area) if ws.print_area else None, ws.print_title_rows, ws.print_title_cols,
+                            ws.page_setup.orientation or "portrait", ws.page_setup.paperSize)
+        seen["panes"][s] = ws.freeze_panes
+        seen["merges"][s] = tuple(sorted(str(r) for r in ws.merged_cells.ranges))
+        seen["validations"][s] = tuple(sorted((str(v.sqref), v.type, v.formula1, v.formula2)
+                                              for v in ws.data_validations.dataValidation))
+        seen["conditional formats"][s] = tuple(sorted(
+            (str(rng.sqref), tuple((r.type, tuple(r.formula or ())) for r in rules))
+            for rng, rules in ws.conditional_formatting._cf_rules.items()))
+        seen["pictures"][s] = len(ws._images)
+        seen["charts"][s] = len(ws._charts)
+        for row in ws.iter_rows():
+            for cell in row:
+                ref = s + "!" + cell.coordinate
+                if cell.value is not None:
+                    seen["values"][ref] = value_of(cell.value)
+                if cell.has_style or cell.value is not None:
+                    for kind, look in cell_look(cell).items():
+                        seen[kind][ref] = look
+                if cell.hyperlink is not None:
+                    seen["hyperlinks"][ref] = (cell.hyperlink.target, cell.hyperlink.location)
+                if cell.comment is not None:
+                    seen["comments"][ref] = cell.comment.text
+    return seen
+
+
+def compare(original, saved):
+    """The kinds of difference, each with its first example. A cell one side does not hold looks as
+    that side's cells of no style of their own look."""
+    found = {}
+    for kind in sorted((set(original) | set(saved)) - {"plain"}):
+        a, b = original.get(kind, {}), saved.get(kind, {})
+        for key in sorted(set(a) | set(b), key=str):
+            x = a.get(key, original.get("plain", {}).get(kind))
+            y = b.get(key, saved.get("plain", {}).get(kind))
+            if x != y and kind not in found:
+                found[kind] = "%s: %r -> %r" % (key, x, y)
+    return found
+
+
+def sweep_one(args):
+    source, out, program = args
+    saved = out / ("%s-%s" % (source.parent.name, source.name))
+    machine = tempfile.mkdtemp(prefix="sweep-machine-")
+    script = 'open "%s"\nsaveas "%s"\n' % (str(source).replace('"', '""'), str(saved).replace('"', '""'))
+    try:
+        run = subprocess.run([str(program / "qorhost"), "--machine", machine, "--script", "-"], input=script,
+                             capture_output=True, text=True, timeout=300)
+    except subprocess.TimeoutExpired:
+        return source, "failed", "qorhost took more than 300 s"
+    finally:
+        subprocess.run(["rm", "-rf", machine])
+    if run.returncode != 0:
+        message = (run.stderr.strip() or run.stdout.strip()).splitlines()
+        return source, "refused", message[-1] if message else "status %d" % run.returncode
+    try:
+        original = read(source)
+    except Exception as e:  # openpyxl cannot read the original either: nothing to compare
+        return source, "kept", "openpyxl cannot read the original (%s)" % type(e).__name__
+    try:
+        differences = compare(original, read(saved))
+    except Exception as e:
+        return source, "failed", "openpyxl cannot read the saved file: %s: %s" % (type(e).__name__, e)
+    if not differences:
+        return source, "kept", ""
+    return source, "changed", "; ".join("%s (%s)" % kv for kv in differences.items())
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("corpora", type=pathlib.Path)
+    parser.add_argument("out", type=pathlib.Path)
+    parser.add_argument("--program", type=pathlib.Path,
+                        default=pathlib.Path(__file__).resolve().parent.parent / "build" / "program")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count())
+    parser.add_argument("--only", default="")
+    options = parser.parse_args()
+    options.out.mkdir(parents=True, exist_ok=True)
+    books = sorted(p for p in options.corpora.rglob("*") if p.suffix.lower() in (".xlsx", ".xlsm")
+                   and options.only in str(p))
+    counts = collections.Counter()
+    kinds = collections.Counter()
+    with open(options.out / "report.txt", "w") as report, \
+            concurrent.futures.ProcessPoolExecutor(options.jobs) as pool:
+        for source, verdict, detail in pool.map(sweep_one, [(b, options.out, options.program) for b in books]):
+            counts[verdict] += 1
+            if verdict == "changed":
+                for part in detail.split("; "):
+                    kinds[part.split(" (", 1)[0]] += 1
+            line = "%s\t%s\t%s" % (verdict, source.relative_to(options.corpora), detail)
+            print(line, file=report, flush=True)
+        summary = "%d workbooks: %s" % (len(books), ", ".join("%d %s" % (n, v) for v, n in counts.most_common()))
+        by_kind = "changed by kind: " + ", ".join("%s %d" % kv for kv in kinds.most_common())
+        print(summary, file=report)
+        print(by_kind, file=report)
+    print(summary)
+    print(by_kind)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
