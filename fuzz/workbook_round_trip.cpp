@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/model/number_format.h"
 #include "platform/xl/model/workbook.h"

@@ -5,7 +5,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/workbook_round_trip.h"
-#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/model/workbook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

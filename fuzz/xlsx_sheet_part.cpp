@@ -7,8 +7,8 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/workbook_round_trip.h"
-#include "platform/xl/files/xlsx_io.h"
-#include "platform/xl/files/xlsx_zip.h"
+#include "platform/xl/files/parts/xlsx_io.h"
+#include "platform/xl/files/package/xlsx_zip.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/xl/files/xlsx_read.h"
+#include "platform/xl/files/parts/xlsx_read.h"
 #include "tests/support/sheet_rows_read.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

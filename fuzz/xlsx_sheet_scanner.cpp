@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/xl/files/xlsx_sheet_scanner.h"
-#include "platform/xl/files/xlsx_xml_stream.h"
+#include "platform/xl/files/read/xlsx_sheet_scanner.h"
+#include "platform/xl/files/package/xlsx_xml_stream.h"
 #include "tests/support/xml_event_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

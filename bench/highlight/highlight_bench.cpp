@@ -9,7 +9,7 @@
 #include <string>
 
 #include "addin/tools/keyword_marking.h"
-#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 

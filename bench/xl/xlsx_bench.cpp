@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 

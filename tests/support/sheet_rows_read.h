@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/xl/files/xlsx_read.h"
-#include "platform/xl/files/xlsx_zip.h"
+#include "platform/xl/files/parts/xlsx_read.h"
+#include "platform/xl/files/package/xlsx_zip.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/support/zip_writer.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/xl/files/xlsx_sheet_scanner.h"
-#include "platform/xl/files/xlsx_xml_stream.h"
+#include "platform/xl/files/read/xlsx_sheet_scanner.h"
+#include "platform/xl/files/package/xlsx_xml_stream.h"
 
 namespace qortest {
 

@@ -5,7 +5,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/tools/frm_light_high.h"
 #include "platform/forms/script_driver.h"
-#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/characters.h"
 #include "platform/xl/model/workbook.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <regex>
 
-#include "platform/xl/files/xlsx_zip.h"
+#include "platform/xl/files/package/xlsx_zip.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"

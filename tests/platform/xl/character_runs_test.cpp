@@ -6,7 +6,7 @@
 
 #include <xlsxwriter.h>
 
-#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/model/characters.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/protection.h"

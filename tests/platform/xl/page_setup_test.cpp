@@ -7,7 +7,7 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/page_estimate.h"

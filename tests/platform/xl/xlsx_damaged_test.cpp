@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/xl/files/xlsx_zip.h"
+#include "platform/xl/files/package/xlsx_zip.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/picture.h"

@@ -1,7 +1,7 @@
 // Files exchanged with openpyxl: what the layer writes openpyxl reads, and the other way round.
 #include <gtest/gtest.h>
 
-#include "platform/xl/files/xlsx_io.h"
+#include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/formula/formula.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/temp_machine.h"

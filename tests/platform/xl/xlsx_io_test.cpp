@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "platform/vb/color.h"
-#include "platform/xl/files/xlsx_io.h"
-#include "platform/xl/files/xlsx_style_map.h"
-#include "platform/xl/files/xlsx_zip.h"
+#include "platform/xl/files/parts/xlsx_io.h"
+#include "platform/xl/files/parts/xlsx_style_map.h"
+#include "platform/xl/files/package/xlsx_zip.h"
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"

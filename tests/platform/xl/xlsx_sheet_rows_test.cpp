@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/xl/files/xlsx_read.h"
+#include "platform/xl/files/parts/xlsx_read.h"
 #include "tests/support/sheet_rows_read.h"
 
 namespace {

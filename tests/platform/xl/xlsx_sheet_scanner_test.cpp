@@ -7,10 +7,10 @@
 
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
-#include "platform/xl/files/xlsx_io.h"
-#include "platform/xl/files/xlsx_sheet_scanner.h"
-#include "platform/xl/files/xlsx_zip.h"
-#include "platform/xl/files/xlsx_xml_stream.h"
+#include "platform/xl/files/parts/xlsx_io.h"
+#include "platform/xl/files/read/xlsx_sheet_scanner.h"
+#include "platform/xl/files/package/xlsx_zip.h"
+#include "platform/xl/files/package/xlsx_xml_stream.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/xml_event_log.h"
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/xl/files/xlsx_deflate.h"
-#include "platform/xl/files/xlsx_deflate_join.h"
-#include "platform/xl/files/xlsx_io.h"
-#include "platform/xl/files/xlsx_zip.h"
+#include "platform/xl/files/package/xlsx_deflate.h"
+#include "platform/xl/files/package/xlsx_deflate_join.h"
+#include "platform/xl/files/parts/xlsx_io.h"
+#include "platform/xl/files/package/xlsx_zip.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/xlsx_test_support.h"

@@ -1,0 +1,282 @@
+// Reading what a package carries: the parts the model does not write itself, found through the
+// relationships of the workbook, the package and each sheet, with their content types and their
+// own relationships. A part that is missing, or claims to be XML and is not, is dropped, and so is
+// whatever depends on it; the workbook opens without it. A part the package holds that cannot be read
+// (damaged, or beyond what reading it may take) refuses the workbook: opened without it, the workbook
+// would lose it on its next save without a word.
+#include <pugixml.hpp>
+
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <sstream>
+
+#include "platform/xl/files/parts/xlsx_carry.h"
+#include "platform/xl/files/package/xlsx_namespaces.h"
+#include "platform/xl/files/parts/xlsx_read.h"
+#include "platform/xl/files/package/xlsx_zip.h"
+
+namespace xl::xlsx {
+namespace {
+
+constexpr const char* kRelationshipsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+std::string FolderOf(const std::string& part) {
+  const std::size_t slash = part.rfind('/');
+  return slash == std::string::npos ? "" : part.substr(0, slash + 1);
+}
+
+std::string Lowercase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string LastSegment(const std::string& type) { return type.substr(type.rfind('/') + 1); }
+
+bool IsXmlType(const std::string& type) {
+  return type.size() >= 3 && type.compare(type.size() - 3, 3, "xml") == 0;
+}
+
+// Collects parts and all they reach. Parts already held by the workbook (shared) are not taken
+// again; a part fails when it is missing, cannot be read, is XML that does not parse, or uses a
+// relationship whose target failed. A part that is not XML is held as it is, never parsed, and
+// charged its size alone.
+class PartCollector {
+ public:
+  PartCollector(const ZipPackage& zip, const ContentTypes& types, const CarriedParts* shared)
+      : zip_(zip), types_(types), shared_(shared) {}
+
+  bool Collect(const std::string& name, CarriedParts& into) {
+    if ((shared_ && shared_->count(name)) || into.count(name) || visiting_.count(name)) return true;
+    if (failed_.count(name)) return false;
+    auto part = std::make_shared<CarriedPart>();
+    part->contentType = types_.Of(name);
+    const bool xml = IsXmlType(part->contentType);
+    if (!(xml ? zip_.Read(name, part->bytes) : zip_.ReadHeld(name, part->bytes))) {
+      if (zip_.Has(name) && refused_.empty()) refused_ = name;
+      return Fail(name);
+    }
+    if (xml) {
+      pugi::xml_document doc;
+      if (!doc.load_buffer(part->bytes.data(), part->bytes.size())) return Fail(name);
+    }
+    visiting_.insert(name);
+    std::set<std::string> lost;
+    for (CarriedRelationship& rel : ReadCarriedRelationships(zip_, name)) {
+      if (rel.external || Collect(rel.target, into)) part->relationships.push_back(std::move(rel));
+      else lost.insert(rel.id);
+    }
+    visiting_.erase(name);
+    if (RefersToAny(part->bytes, lost)) return Fail(name);
+    into[name] = std::move(part);
+    return true;
+  }
+
+  // Keeps the relationships whose targets can be collected; the ids of the others.
+  std::set<std::string> CollectAll(std::vector<CarriedRelationship>& rels, CarriedParts& into) {
+    std::set<std::string> lost;
+    std::erase_if(rels, [&](const CarriedRelationship& r) {
+      if (r.external || Collect(r.target, into)) return false;
+      lost.insert(r.id);
+      return true;
+    });
+    return lost;
+  }
+
+  // The first part the package holds that could not be read; "" when none.
+  const std::string& Refused() const { return refused_; }
+
+ private:
+  bool Fail(const std::string& name) {
+    failed_.insert(name);
+    return false;
+  }
+  const ZipPackage& zip_;
+  const ContentTypes& types_;
+  const CarriedParts* shared_;
+  std::set<std::string> visiting_, failed_;
+  std::string refused_;
+};
+
+// Sheet relationships that have no element of their own pointing at them.
+bool StandsAlone(const std::string& type) {
+  const std::string last = LastSegment(type);
+  return last == "pivotTable" || last == "threadedComment";
+}
+
+// The anchors of a drawing part that are no pictures (charts, shapes, groups, connectors).
+void ReadDrawingAnchors(const std::string& xml, CarriedSheet& carried) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(xml.data(), xml.size())) return;
+  pugi::xml_node root = doc.first_child();
+  std::size_t objects = 0;  // pictures, charts and groups so far: the sheet holds them as shapes
+  for (pugi::xml_node anchor : root.children()) {
+    if (anchor.type() != pugi::node_element || std::strstr(LocalName(anchor), "Anchor") == nullptr) continue;
+    bool picture = false;
+    for (pugi::xml_node child : anchor.children()) picture = picture || std::strcmp(LocalName(child), "pic") == 0;
+    if (!picture) {
+      carried.drawingAnchors.push_back(ElementXml(anchor, root));
+      carried.drawingAnchorPlaces.push_back(objects);
+    }
+    if (picture || HeldAsShape(anchor)) ++objects;
+  }
+}
+
+}  // namespace
+
+bool ContentTypes::Load(const ZipPackage& zip) {
+  std::string xml;
+  pugi::xml_document doc;
+  if (!zip.Read("[Content_Types].xml", xml) || !LoadPart(doc, xml)) return false;
+  // Part names and extensions are compared without regard to letter case.
+  for (pugi::xml_node n : doc.child("Types").children()) {
+    if (std::strcmp(n.name(), "Override") == 0) {
+      std::string name = n.attribute("PartName").value();
+      if (!name.empty() && name[0] == '/') name.erase(0, 1);
+      overrides_[Lowercase(name)] = n.attribute("ContentType").value();
+    } else if (std::strcmp(n.name(), "Default") == 0) {
+      defaults_[Lowercase(n.attribute("Extension").value())] = n.attribute("ContentType").value();
+    }
+  }
+  return true;
+}
+
+std::string ContentTypes::Of(const std::string& part) const {
+  if (auto it = overrides_.find(Lowercase(part)); it != overrides_.end()) return it->second;
+  const std::size_t dot = part.rfind('.');
+  auto it = defaults_.find(Lowercase(dot == std::string::npos ? "" : part.substr(dot + 1)));
+  return it == defaults_.end() ? "application/octet-stream" : it->second;
+}
+
+std::string RelationshipsPart(const std::string& part) {
+  const std::size_t slash = part.rfind('/');
+  return FolderOf(part) + "_rels/" + (slash == std::string::npos ? part : part.substr(slash + 1)) + ".rels";
+}
+
+std::vector<CarriedRelationship> ReadCarriedRelationships(const ZipPackage& zip, const std::string& part) {
+  std::vector<CarriedRelationship> rels;
+  std::string xml;
+  pugi::xml_document doc;
+  const std::string relsPart = part.empty() ? "_rels/.rels" : RelationshipsPart(part);
+  if (!zip.Read(relsPart, xml) || !LoadPart(doc, xml)) return rels;
+  for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
+    CarriedRelationship rel;
+    rel.id = r.attribute("Id").value();
+    rel.type = r.attribute("Type").value();
+    rel.external = std::strcmp(r.attribute("TargetMode").value(), "External") == 0;
+    rel.target = rel.external ? r.attribute("Target").value() : ResolveTarget(FolderOf(part), r.attribute("Target").value());
+    if (!rel.id.empty() && !rel.target.empty()) rels.push_back(std::move(rel));
+  }
+  return rels;
+}
+
+std::string ElementXml(const pugi::xml_node& element, const pugi::xml_node& root) {
+  pugi::xml_document doc;
+  pugi::xml_node copy = doc.append_copy(element);
+  // The default namespace too: an unprefixed element (a drawing's anchor) keeps its namespace where
+  // it goes, under whatever prefix that part gives it.
+  for (pugi::xml_attribute a : root.attributes()) {
+    const bool declares = std::strncmp(a.name(), "xmlns:", 6) == 0 || std::strcmp(a.name(), "xmlns") == 0;
+    if (!declares || copy.attribute(a.name())) continue;
+    copy.append_attribute(a.name()) = a.value();
+  }
+  // The relationships namespace under the prefix the file gives it, or "r".
+  if (!copy.attribute("xmlns:r") && !root.attribute("xmlns:r")) copy.append_attribute("xmlns:r") = kRelationshipsNs;
+  std::ostringstream out;
+  copy.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+bool RefersToAny(const std::string& xml, const std::set<std::string>& ids) {
+  for (const std::string& id : ids)
+    if (xml.find("=\"" + id + "\"") != std::string::npos || xml.find("='" + id + "'") != std::string::npos)
+      return true;
+  return false;
+}
+
+bool ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std::string& mainPart,
+                     const pugi::xml_node& workbook, CarriedBook& book, std::string& refused) {
+  static const char* const kCarriedElements[] = {"fileSharing",   "functionGroups", "externalReferences",
+                                                 "oleSize",       "customWorkbookViews", "pivotCaches",
+                                                 "smartTagPr",    "smartTagTypes",  "webPublishing",
+                                                 "fileRecoveryPr", "webPublishObjects", "extLst"};
+  for (const char* name : kCarriedElements)
+    if (pugi::xml_node e = workbook.child(name)) book.elements.push_back({name, ElementXml(e, workbook)});
+  // Settings the writer does not make: the project's code name, the 1904 date system, how the
+  // workbook calculates.
+  for (pugi::xml_attribute a : workbook.child("workbookPr").attributes())
+    if (std::strcmp(a.name(), "defaultThemeVersion") != 0) book.workbookPrAttributes.emplace_back(a.name(), a.value());
+  for (pugi::xml_attribute a : workbook.child("calcPr").attributes())
+    if (std::strcmp(a.name(), "calcId") != 0) book.calcPrAttributes.emplace_back(a.name(), a.value());
+
+  PartCollector collector(zip, types, nullptr);
+  for (CarriedRelationship& rel : ReadCarriedRelationships(zip, mainPart)) {
+    const std::string last = LastSegment(rel.type);
+    if (last == "theme") {
+      zip.Read(rel.target, book.theme);
+      continue;
+    }
+    // The sheets and the parts the writer makes itself are written with relationships of their own.
+    if (last == "worksheet" || IsCarriedSheetKind(last) || last == "styles" || last == "sharedStrings" ||
+        last == "calcChain")
+      continue;
+    book.relationships.push_back(std::move(rel));
+  }
+  std::set<std::string> lost = collector.CollectAll(book.relationships, book.parts);
+  std::erase_if(book.elements, [&](const CarriedElement& e) { return RefersToAny(e.xml, lost); });
+  for (CarriedRelationship& rel : ReadCarriedRelationships(zip, "")) {
+    const std::string last = LastSegment(rel.type);
+    if (last == "officeDocument" || last == "core-properties" || last == "extended-properties") continue;
+    book.packageRelationships.push_back(std::move(rel));
+  }
+  collector.CollectAll(book.packageRelationships, book.parts);
+  refused = collector.Refused();
+  return refused.empty();
+}
+
+bool ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& sheetPart,
+                      const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused) {
+  PartCollector collector(zip, types, &bookParts);
+  std::string elementsXml;
+  for (const CarriedElement& e : carried.elements) elementsXml += e.xml;
+  for (CarriedRelationship& rel : ReadCarriedRelationships(zip, sheetPart)) {
+    if (LastSegment(rel.type) == "drawing") {
+      std::string drawing;
+      if (!zip.Read(rel.target, drawing)) continue;
+      ReadDrawingAnchors(drawing, carried);
+      std::string anchors;
+      for (const std::string& a : carried.drawingAnchors) anchors += a;
+      for (CarriedRelationship& d : ReadCarriedRelationships(zip, rel.target))
+        if (RefersToAny(anchors, {d.id})) carried.drawingRelationships.push_back(std::move(d));
+      continue;
+    }
+    if (RefersToAny(elementsXml, {rel.id}) || StandsAlone(rel.type)) carried.relationships.push_back(std::move(rel));
+  }
+  const std::set<std::string> lost = collector.CollectAll(carried.relationships, carried.parts);
+  std::erase_if(carried.elements, [&](const CarriedElement& e) { return RefersToAny(e.xml, lost); });
+  const std::set<std::string> lostInDrawing = collector.CollectAll(carried.drawingRelationships, carried.parts);
+  for (std::size_t a = carried.drawingAnchors.size(); a-- > 0;) {
+    if (!RefersToAny(carried.drawingAnchors[a], lostInDrawing)) continue;
+    carried.drawingAnchors.erase(carried.drawingAnchors.begin() + static_cast<std::ptrdiff_t>(a));
+    carried.drawingAnchorPlaces.erase(carried.drawingAnchorPlaces.begin() + static_cast<std::ptrdiff_t>(a));
+  }
+  refused = collector.Refused();
+  return refused.empty();
+}
+
+bool IsCarriedSheetKind(const std::string& type) {
+  return type == "chartsheet" || type == "dialogsheet" || type == "macrosheet" || type == "xlMacrosheet" ||
+         type == "xlIntlMacrosheet";
+}
+
+bool ReadCarriedChartSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& part,
+                           const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused) {
+  PartCollector collector(zip, types, &bookParts);
+  const bool collected = collector.Collect(part, carried.parts);
+  refused = collector.Refused();
+  if (!collected) return false;
+  carried.chartSheetPart = part;
+  return true;
+}
+
+}  // namespace xl::xlsx

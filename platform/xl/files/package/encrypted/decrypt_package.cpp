@@ -1,0 +1,334 @@
+// The decryption module libQORDecrypt.so: the compound file read with libgsf, the keys and the
+// package decrypted with OpenSSL's libcrypto. The host opens it the first time a workbook with an
+// open password is opened (encrypted_package.cpp).
+#include "platform/xl/files/package/encrypted_package.h"
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-utils.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string_view>
+
+#include "platform/vb/utf8.h"
+
+namespace xl {
+namespace {
+
+using Bytes = std::string;
+
+constexpr std::size_t kSegmentSize = 4096;
+// The block keys that tell the three keys made from the password apart.
+constexpr std::string_view kVerifierInputBlock("\xfe\xa7\xd2\x76\x3b\x4b\x9e\x79", 8);
+constexpr std::string_view kVerifierHashBlock("\xd7\xaa\x0f\x6d\x30\x61\x34\x4e", 8);
+constexpr std::string_view kKeyValueBlock("\x14\x6e\x0b\xe7\xab\xac\xd0\xd6", 8);
+// The block keys of the IVs of the integrity code's key and value.
+constexpr std::string_view kIntegrityKeyBlock("\x5f\xb2\xad\x01\x0c\xb9\xe1\xf6", 8);
+constexpr std::string_view kIntegrityValueBlock("\xa0\x67\x7f\x02\xb2\x2c\x84\x33", 8);
+constexpr const char* kPasswordEncryptorUri = "http://schemas.microsoft.com/office/2006/keyEncryptor/password";
+
+// ---------- the compound file ----------
+
+struct GObjectFree {
+  void operator()(void* p) const { g_object_unref(p); }
+};
+using InputPtr = std::unique_ptr<GsfInput, GObjectFree>;
+using InfilePtr = std::unique_ptr<GsfInfile, GObjectFree>;
+
+bool ReadStream(GsfInfile* ole, const char* name, Bytes& out) {
+  InputPtr stream(gsf_infile_child_by_name(ole, name));
+  if (!stream) return false;
+  const gsf_off_t size = gsf_input_size(stream.get());
+  if (size < 0) return false;
+  out.assign(static_cast<std::size_t>(size), '\0');
+  return size == 0 ||
+         gsf_input_read(stream.get(), static_cast<size_t>(size), reinterpret_cast<guint8*>(out.data())) != nullptr;
+}
+
+// ---------- the cipher ----------
+
+// How one key is used: its hash, cipher, sizes and salt.
+struct KeyParams {
+  const EVP_MD* hash = nullptr;
+  const EVP_CIPHER* cipher = nullptr;
+  std::size_t keyBytes = 0;
+  std::size_t blockSize = 0;
+  std::size_t saltSize = 0;
+  std::size_t hashSize = 0;
+  Bytes salt;
+};
+
+Bytes Base64(const char* text) {
+  const std::size_t len = std::strlen(text);
+  if (len == 0 || len % 4 != 0) return {};
+  Bytes out(len / 4 * 3, '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                reinterpret_cast<const unsigned char*>(text), static_cast<int>(len));
+  if (n < 0) return {};
+  // EVP_DecodeBlock counts the bytes the padding stands for.
+  std::size_t pad = 0;
+  for (std::size_t i = len; i > 0 && text[i - 1] == '='; --i) ++pad;
+  out.resize(static_cast<std::size_t>(n) - pad);
+  return out;
+}
+
+const EVP_CIPHER* AesCbc(std::size_t keyBytes) {
+  switch (keyBytes) {
+    case 16: return EVP_aes_128_cbc();
+    case 24: return EVP_aes_192_cbc();
+    case 32: return EVP_aes_256_cbc();
+    default: return nullptr;
+  }
+}
+
+// Reads the parameters of keyData or of a password key encryptor; false when they name a hash or
+// cipher that is not supported or sizes that do not fit.
+bool ReadParams(const pugi::xml_node& node, KeyParams& params) {
+  const std::string hash = node.attribute("hashAlgorithm").value();
+  if (hash != "SHA1" && hash != "SHA256" && hash != "SHA384" && hash != "SHA512") return false;
+  params.hash = EVP_get_digestbyname(hash.c_str());
+  params.keyBytes = node.attribute("keyBits").as_uint() / 8;
+  params.blockSize = node.attribute("blockSize").as_uint();
+  params.saltSize = node.attribute("saltSize").as_uint();
+  params.hashSize = node.attribute("hashSize").as_uint();
+  params.salt = Base64(node.attribute("saltValue").value());
+  if (std::string_view(node.attribute("cipherAlgorithm").value()) != "AES" ||
+      std::string_view(node.attribute("cipherChaining").value()) != "ChainingModeCBC")
+    return false;
+  params.cipher = AesCbc(params.keyBytes);
+  return params.hash && params.cipher && params.blockSize == 16 && params.salt.size() == params.saltSize &&
+         params.saltSize > 0 && params.hashSize > 0 &&
+         params.hashSize <= static_cast<std::size_t>(EVP_MD_get_size(params.hash));
+}
+
+class Digest {
+ public:
+  explicit Digest(const EVP_MD* md) : md_(md), ctx_(EVP_MD_CTX_new()) {}
+  ~Digest() { EVP_MD_CTX_free(ctx_); }
+  Digest(const Digest&) = delete;
+  Digest& operator=(const Digest&) = delete;
+  Bytes Of(std::string_view a, std::string_view b = {}) {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_DigestInit_ex(ctx_, md_, nullptr);
+    EVP_DigestUpdate(ctx_, a.data(), a.size());
+    EVP_DigestUpdate(ctx_, b.data(), b.size());
+    EVP_DigestFinal_ex(ctx_, out, &len);
+    return Bytes(reinterpret_cast<char*>(out), len);
+  }
+
+ private:
+  const EVP_MD* md_;
+  EVP_MD_CTX* ctx_;
+};
+
+// A hash cut to size, or lengthened with the byte 0x36.
+Bytes Fitted(Bytes bytes, std::size_t size) {
+  bytes.resize(size, '\x36');
+  return bytes;
+}
+
+Bytes LittleEndian32(std::uint32_t n) {
+  Bytes b(4, '\0');
+  for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(i)] = static_cast<char>((n >> (8 * i)) & 0xFF);
+  return b;
+}
+
+// Decrypts whole blocks in CBC mode without padding; false when the data is not whole blocks.
+bool DecryptCbc(const EVP_CIPHER* cipher, std::string_view key, std::string_view iv, std::string_view data,
+                Bytes& out) {
+  if (data.size() % 16 != 0) return false;
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  out.assign(data.size() + 16, '\0');
+  int len = 0;
+  int tail = 0;
+  const bool ok =
+      ctx && EVP_DecryptInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                                reinterpret_cast<const unsigned char*>(iv.data())) == 1 &&
+      EVP_CIPHER_CTX_set_padding(ctx.get(), 0) == 1 &&
+      EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char*>(out.data()), &len,
+                        reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) == 1 &&
+      EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char*>(out.data()) + len, &tail) == 1;
+  out.resize(ok ? static_cast<std::size_t>(len + tail) : 0);
+  return ok;
+}
+
+Bytes Utf16Le(const std::string& utf8) {
+  Bytes out;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    char32_t cp = vb::NextCodePoint(utf8, pos);
+    auto put = [&out](std::uint32_t unit) {
+      out.push_back(static_cast<char>(unit & 0xFF));
+      out.push_back(static_cast<char>(unit >> 8));
+    };
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      put(0xD800 + (cp >> 10));
+      put(0xDC00 + (cp & 0x3FF));
+    } else {
+      put(cp);
+    }
+  }
+  return out;
+}
+
+// The password key encryptor's attributes: the encrypted verifier and the encrypted secret key.
+struct PasswordEncryptor {
+  KeyParams params;
+  std::uint32_t spinCount = 0;
+  Bytes verifierInput, verifierHash, keyValue;
+};
+
+// The integrity code a file carries (dataIntegrity): an HMAC of the EncryptedPackage stream, its key
+// and its value each encrypted with the secret key.
+struct Integrity {
+  bool carried = false;
+  Bytes key, value;
+};
+
+// Reads the XML of EncryptionInfo; Unsupported when the workbook is encrypted some other way.
+DecryptStatus ReadInfo(const Bytes& info, KeyParams& keyData, Integrity& integrity, PasswordEncryptor& encryptor) {
+  if (info.size() < 8) return DecryptStatus::Damaged;
+  const auto major = static_cast<unsigned char>(info[0]) | (static_cast<unsigned char>(info[1]) << 8);
+  const auto minor = static_cast<unsigned char>(info[2]) | (static_cast<unsigned char>(info[3]) << 8);
+  if (major != 4 || minor != 4) return DecryptStatus::Unsupported;
+  pugi::xml_document doc;
+  if (!doc.load_buffer(info.data() + 8, info.size() - 8)) return DecryptStatus::Damaged;
+  pugi::xml_node root = doc.child("encryption");
+  if (!ReadParams(root.child("keyData"), keyData)) return DecryptStatus::Unsupported;
+  if (pugi::xml_node data = root.child("dataIntegrity")) {
+    integrity.carried = true;
+    integrity.key = Base64(data.attribute("encryptedHmacKey").value());
+    integrity.value = Base64(data.attribute("encryptedHmacValue").value());
+  }
+  for (pugi::xml_node ke : root.child("keyEncryptors").children("keyEncryptor")) {
+    if (std::string_view(ke.attribute("uri").value()) != kPasswordEncryptorUri) continue;
+    pugi::xml_node key = ke.first_child();
+    if (!ReadParams(key, encryptor.params)) return DecryptStatus::Unsupported;
+    encryptor.spinCount = key.attribute("spinCount").as_uint();
+    // Spreadsheet programs use 100,000 rounds; far more is no workbook of theirs.
+    if (encryptor.spinCount > 10'000'000) return DecryptStatus::Unsupported;
+    encryptor.verifierInput = Base64(key.attribute("encryptedVerifierHashInput").value());
+    encryptor.verifierHash = Base64(key.attribute("encryptedVerifierHashValue").value());
+    encryptor.keyValue = Base64(key.attribute("encryptedKeyValue").value());
+    return DecryptStatus::Decrypted;
+  }
+  return DecryptStatus::Unsupported;
+}
+
+// Checks the password against the verifier and, when it is right, gives the secret key.
+DecryptStatus SecretKey(const PasswordEncryptor& enc, const KeyParams& keyData, const std::string& password,
+                        Bytes& secret) {
+  const KeyParams& p = enc.params;
+  Digest digest(p.hash);
+  Bytes h = digest.Of(p.salt, Utf16Le(password));
+  for (std::uint32_t i = 0; i < enc.spinCount; ++i) h = digest.Of(LittleEndian32(i), h);
+  auto keyFor = [&](std::string_view block) { return Fitted(digest.Of(h, block), p.keyBytes); };
+  const Bytes iv = Fitted(p.salt, p.blockSize);
+
+  Bytes input, hash;
+  if (!DecryptCbc(p.cipher, keyFor(kVerifierInputBlock), iv, enc.verifierInput, input) ||
+      !DecryptCbc(p.cipher, keyFor(kVerifierHashBlock), iv, enc.verifierHash, hash) || input.size() < p.saltSize ||
+      hash.size() < p.hashSize)
+    return DecryptStatus::Damaged;
+  const Bytes expected = digest.Of(std::string_view(input).substr(0, p.saltSize));
+  if (CRYPTO_memcmp(expected.data(), hash.data(), p.hashSize) != 0) return DecryptStatus::WrongPassword;
+  if (!DecryptCbc(p.cipher, keyFor(kKeyValueBlock), iv, enc.keyValue, secret) || secret.size() < keyData.keyBytes)
+    return DecryptStatus::Damaged;
+  secret.resize(keyData.keyBytes);
+  return DecryptStatus::Decrypted;
+}
+
+// Whether the EncryptedPackage stream is the one the integrity code was made of: a file changed after
+// it was written fails this, though its package may still decrypt and read.
+bool IntegrityHolds(const Integrity& integrity, const KeyParams& keyData, const Bytes& secret, const Bytes& stream) {
+  Digest digest(keyData.hash);
+  auto iv = [&](std::string_view block) { return Fitted(digest.Of(keyData.salt, block), keyData.blockSize); };
+  Bytes key, value;
+  if (!DecryptCbc(keyData.cipher, secret, iv(kIntegrityKeyBlock), integrity.key, key) ||
+      !DecryptCbc(keyData.cipher, secret, iv(kIntegrityValueBlock), integrity.value, value) ||
+      key.size() < keyData.hashSize || value.size() < keyData.hashSize)
+    return false;
+  unsigned char code[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  const bool made = HMAC(keyData.hash, key.data(), static_cast<int>(keyData.hashSize),
+                         reinterpret_cast<const unsigned char*>(stream.data()), stream.size(), code, &size) != nullptr;
+  OPENSSL_cleanse(key.data(), key.size());
+  return made && size >= keyData.hashSize && CRYPTO_memcmp(code, value.data(), keyData.hashSize) == 0;
+}
+
+// Decrypts EncryptedPackage: its size (8 bytes), then segments of 4096 bytes, each with its own IV.
+bool DecryptPackage(const Bytes& stream, const KeyParams& keyData, const Bytes& secret, Bytes& package) {
+  if (stream.size() < 8) return false;
+  std::uint64_t size = 0;
+  for (int i = 7; i >= 0; --i) size = (size << 8) | static_cast<unsigned char>(stream[static_cast<std::size_t>(i)]);
+  const std::string_view body = std::string_view(stream).substr(8);
+  if (size > body.size()) return false;
+  Digest digest(keyData.hash);
+  package.clear();
+  package.reserve(body.size());
+  Bytes plain;
+  for (std::size_t at = 0, n = 0; at < body.size() && package.size() < size; at += kSegmentSize, ++n) {
+    const Bytes iv = Fitted(digest.Of(keyData.salt, LittleEndian32(static_cast<std::uint32_t>(n))), keyData.blockSize);
+    if (!DecryptCbc(keyData.cipher, secret, iv, body.substr(at, kSegmentSize), plain)) return false;
+    package += plain;
+  }
+  if (package.size() < size) return false;
+  package.resize(size);
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+DecryptStatus Decrypt(const std::filesystem::path& file, const std::string& password, std::string& package) {
+  static std::once_flag gsfReady;
+  std::call_once(gsfReady, [] {
+    gsf_init();
+    // A damaged compound file is reported to the caller as such; the library's own complaints
+    // about it are not for the person's terminal.
+    g_log_set_handler("libgsf:msole", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+                      [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+  });
+  GError* error = nullptr;
+  InputPtr input(gsf_input_stdio_new(file.c_str(), &error));
+  if (error) g_error_free(error);
+  if (!input) return DecryptStatus::Damaged;
+  error = nullptr;
+  InfilePtr ole(gsf_infile_msole_new(input.get(), &error));
+  if (error) g_error_free(error);
+  if (!ole) return DecryptStatus::Damaged;
+
+  Bytes info, stream;
+  if (!ReadStream(ole.get(), "EncryptionInfo", info) || !ReadStream(ole.get(), "EncryptedPackage", stream))
+    return DecryptStatus::NotEncrypted;
+  KeyParams keyData;
+  Integrity integrity;
+  PasswordEncryptor encryptor;
+  if (DecryptStatus s = ReadInfo(info, keyData, integrity, encryptor); s != DecryptStatus::Decrypted) return s;
+  Bytes secret;
+  if (DecryptStatus s = SecretKey(encryptor, keyData, password, secret); s != DecryptStatus::Decrypted) return s;
+  // A file that carries an integrity code is read only when its package is the one the code was
+  // made of.
+  const bool ok = (!integrity.carried || IntegrityHolds(integrity, keyData, secret, stream)) &&
+                  DecryptPackage(stream, keyData, secret, package);
+  OPENSSL_cleanse(secret.data(), secret.size());
+  return ok ? DecryptStatus::Decrypted : DecryptStatus::Damaged;
+}
+
+}  // namespace
+}  // namespace xl
+
+extern "C" __attribute__((visibility("default"))) xl::DecryptStatus QorDecryptWorkbookPackage(
+    const std::filesystem::path& file, const std::string& password, std::string& package) {
+  return xl::Decrypt(file, password, package);
+}

@@ -1,0 +1,43 @@
+#include "platform/xl/files/package/encrypted_package.h"
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/system/program_library.h"
+
+namespace xl {
+
+namespace {
+
+constexpr std::array<unsigned char, 8> kCompoundMagic = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+// The decryption module (encrypted/decrypt_package.cpp) with the compound-file and cipher
+// libraries it brings, opened the first time a workbook with an open password is opened.
+constexpr const char* kDecryptModuleFile = "libQORDecrypt.so";
+using DecryptEntry = DecryptStatus (*)(const std::filesystem::path&, const std::string&, std::string&);
+
+DecryptEntry OpenDecryptModule() {
+  void* library = sys::OpenProgramLibrary(kDecryptModuleFile);
+  auto entry = reinterpret_cast<DecryptEntry>(sys::LibrarySymbol(library, "QorDecryptWorkbookPackage"));
+  if (entry == nullptr) throw std::runtime_error(std::string(kDecryptModuleFile) + " has no entry point");
+  return entry;
+}
+
+}  // namespace
+
+bool IsCompoundFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<char, kCompoundMagic.size()> head{};
+  if (!in.read(head.data(), head.size())) return false;
+  return std::memcmp(head.data(), kCompoundMagic.data(), head.size()) == 0;
+}
+
+DecryptStatus DecryptWorkbookPackage(const std::filesystem::path& file, const std::string& password,
+                                     std::string& package) {
+  static const DecryptEntry decrypt = OpenDecryptModule();
+  return decrypt(file, password, package);
+}
+
+}  // namespace xl

@@ -1,0 +1,232 @@
+// The conditional formats of a sheet part. Files keep a rule's formulas without "=", as seen from
+// the top left cell of its first area, and its format in a dxf of styles.xml. Expression and
+// cell-value rules are held in the model's terms; every other kind (colour scales, data bars, icon
+// sets, top/bottom, duplicates, texts, dates, blanks, errors) as the file stored it.
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "platform/xl/files/parts/xlsx_format_conditions.h"
+#include "platform/xl/files/parts/xlsx_read.h"
+#include "platform/xl/files/parts/xlsx_style_map.h"
+#include "platform/xl/files/parts/xlsx_validations.h"
+#include "platform/xl/formula/formula.h"
+#include "platform/xl/model/address.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl::xlsx {
+namespace {
+
+struct Named {
+  const char* name;
+  int value;
+};
+constexpr Named kOperators[] = {{"between", xlBetween},   {"notBetween", xlNotBetween},
+                                {"equal", xlEqual},       {"notEqual", xlNotEqual},
+                                {"greaterThan", xlGreater}, {"lessThan", xlLess},
+                                {"greaterThanOrEqual", xlGreaterEqual}, {"lessThanOrEqual", xlLessEqual}};
+constexpr Named kKinds[] = {{"expression", xlExpression},
+                            {"cellIs", xlCellValue},
+                            {"colorScale", xlColorScale},
+                            {"dataBar", xlDatabar},
+                            {"iconSet", xlIconSets},
+                            {"top10", xlTop10},
+                            {"duplicateValues", xlUniqueValues},
+                            {"uniqueValues", xlUniqueValues},
+                            {"containsText", xlTextString},
+                            {"notContainsText", xlTextString},
+                            {"beginsWith", xlTextString},
+                            {"endsWith", xlTextString},
+                            {"timePeriod", xlTimePeriod},
+                            {"aboveAverage", xlAboveAverageCondition},
+                            {"containsBlanks", xlBlanksCondition},
+                            {"notContainsBlanks", xlNoBlanksCondition},
+                            {"containsErrors", xlErrorsCondition},
+                            {"notContainsErrors", xlNoErrorsCondition}};
+
+int ValueOf(const Named (&table)[8], const char* name) {
+  for (const Named& n : table)
+    if (std::strcmp(n.name, name) == 0) return n.value;
+  return 0;
+}
+
+const char* NameOf(const Named (&table)[8], int value) {
+  for (const Named& n : table)
+    if (n.value == value) return n.name;
+  return nullptr;
+}
+
+std::string Print(const pugi::xml_node& node) {
+  std::ostringstream out;
+  node.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+std::string HexColor(long color) {
+  char text[9];
+  std::snprintf(text, sizeof text, "FF%02lX%02lX%02lX", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  return text;
+}
+
+// The format a rule shows: as the file stored it, with the fill the model holds now.
+std::string RuleFormat(const FormatConditionRule& rule) {
+  pugi::xml_document doc;
+  if (rule.dxfXml.empty() || !doc.load_buffer(rule.dxfXml.data(), rule.dxfXml.size()) || !doc.child("dxf")) {
+    doc.reset();
+    doc.append_child("dxf");
+  }
+  pugi::xml_node dxf = doc.child("dxf");
+  // A fill the file gave as a colour of its own stays as it was written while it shows the same.
+  pugi::xml_node pattern = dxf.child("fill").child("patternFill");
+  long stored = -1;
+  const bool same = rule.interiorColor &&
+                    (ParseArgb(pattern.child("bgColor").attribute("rgb").value(), stored) ||
+                     ParseArgb(pattern.child("fgColor").attribute("rgb").value(), stored)) &&
+                    stored == *rule.interiorColor;
+  if (rule.interiorColor && !same) {
+    dxf.remove_child("fill");
+    pugi::xml_node fill = dxf.child("border") ? dxf.insert_child_before("fill", dxf.child("border")) : dxf.append_child("fill");
+    fill.append_child("patternFill").append_child("bgColor").append_attribute("rgb") = HexColor(*rule.interiorColor).c_str();
+  }
+  return Print(dxf);
+}
+
+// A formula as the file keeps it: seen from the first cell of the rule's first area, without "=".
+std::string FileFormula(const FormatConditionRule& rule, const std::string& formula) {
+  const Area& first = rule.areas.front();
+  const std::string shifted = ShiftFormula(formula, first.row1 - rule.anchorRow, first.col1 - rule.anchorCol);
+  return shifted.size() > 1 && shifted[0] == '=' ? shifted.substr(1) : shifted;
+}
+
+std::string RulesXml(const Worksheet& sheet, std::vector<std::string>& dxfs, std::size_t dxfBase) {
+  pugi::xml_document doc;
+  int priority = 0;
+  for (const FormatConditionRule& rule : sheet.FormatConditionRules()) {
+    ++priority;
+    if (rule.areas.empty()) continue;
+    // A block holds at least one rule: one that cannot be written goes with its block.
+    pugi::xml_document stored;
+    if (rule.ruleXml.empty() ? rule.formula1.size() < 2
+                             : !stored.load_buffer(rule.ruleXml.data(), rule.ruleXml.size()) || !stored.child("cfRule"))
+      continue;
+    pugi::xml_node block = doc.append_child("conditionalFormatting");
+    block.append_attribute("sqref") = SqrefOf(rule.areas).c_str();
+    pugi::xml_node cf;
+    if (!rule.ruleXml.empty()) {
+      cf = block.append_copy(stored.child("cfRule"));
+      // Its formulas, as stored, are seen from where the rule's cells started; an empty one stays so.
+      for (pugi::xml_node f : cf.children("formula"))
+        if (*f.child_value()) f.text() = FileFormula(rule, std::string("=") + f.child_value()).c_str();
+    } else {
+      cf = block.append_child("cfRule");
+      const char* op = rule.type == xlCellValue ? NameOf(kOperators, rule.op) : nullptr;
+      cf.append_attribute("type") = op ? "cellIs" : "expression";
+      if (op) cf.append_attribute("operator") = op;
+      cf.append_child("formula").text() = FileFormula(rule, rule.formula1).c_str();
+      if (op && (rule.op == xlBetween || rule.op == xlNotBetween) && rule.formula2.size() > 1)
+        cf.append_child("formula").text() = FileFormula(rule, rule.formula2).c_str();
+    }
+    cf.remove_attribute("priority");
+    cf.remove_attribute("dxfId");
+    if (!rule.dxfXml.empty() || rule.interiorColor) {
+      // A format the list has already (the file's own, kept in its place) is used where it stands.
+      std::string format = RuleFormat(rule);
+      auto same = std::find(dxfs.begin(), dxfs.end(), format);
+      if (same == dxfs.end()) same = dxfs.insert(same, std::move(format));
+      cf.prepend_attribute("dxfId") = static_cast<unsigned>(dxfBase + static_cast<std::size_t>(same - dxfs.begin()));
+    }
+    cf.insert_attribute_after("priority", cf.attribute("type")) = priority;
+    if (rule.stopIfTrue && !cf.attribute("stopIfTrue")) cf.append_attribute("stopIfTrue") = "1";
+  }
+  std::ostringstream out;
+  for (pugi::xml_node block : doc.children()) block.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+}  // namespace
+
+std::string InsertFormatConditions(const std::string& tail, const Worksheet& sheet, std::vector<std::string>& dxfs,
+                                   std::size_t dxfBase) {
+  if (sheet.FormatConditionRules().empty()) return tail;
+  const std::size_t at = SettingsInsertionPoint(tail);
+  if (at == std::string::npos) return tail;
+  return tail.substr(0, at) + RulesXml(sheet, dxfs, dxfBase) + tail.substr(at);
+}
+
+std::size_t DifferentialFormatCount(const std::string& stylesXml) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(stylesXml.data(), stylesXml.size())) return 0;
+  const auto dxfs = doc.child("styleSheet").child("dxfs").children("dxf");
+  return static_cast<std::size_t>(std::distance(dxfs.begin(), dxfs.end()));
+}
+
+std::string AddDifferentialFormats(const std::string& stylesXml, const std::vector<std::string>& dxfs) {
+  pugi::xml_document doc;
+  if (dxfs.empty() || !doc.load_buffer(stylesXml.data(), stylesXml.size(), pugi::parse_default | pugi::parse_declaration))
+    return stylesXml;
+  pugi::xml_node sheet = doc.child("styleSheet");
+  pugi::xml_node list = sheet.child("dxfs");
+  if (!list) {
+    // dxfs follow cellStyles.
+    pugi::xml_node after = sheet.child("cellStyles") ? sheet.child("cellStyles") : sheet.child("cellXfs");
+    list = after ? sheet.insert_child_after("dxfs", after) : sheet.append_child("dxfs");
+  }
+  for (const std::string& xml : dxfs) {
+    pugi::xml_document dxf;
+    if (dxf.load_buffer(xml.data(), xml.size())) list.append_copy(dxf.first_child());
+  }
+  const auto all = list.children("dxf");
+  list.remove_attribute("count");
+  list.prepend_attribute("count") = static_cast<unsigned>(std::distance(all.begin(), all.end()));
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  return out.str();
+}
+
+void ReadFormatConditions(pugi::xml_node root, const ReadStyles& styles, Worksheet& sheet) {
+  std::vector<std::pair<long, FormatConditionRule>> read;
+  for (pugi::xml_node block : root.children("conditionalFormatting")) {
+    const std::vector<Area> areas = SqrefAreas(block.attribute("sqref").value());
+    if (areas.empty()) continue;
+    for (pugi::xml_node cf : block.children("cfRule")) {
+      const char* kind = cf.attribute("type").value();
+      FormatConditionRule rule;
+      rule.type = 0;
+      for (const Named& k : kKinds)
+        if (std::strcmp(k.name, kind) == 0) rule.type = k.value;
+      if (rule.type == 0) continue;
+      rule.areas = areas;
+      rule.anchorRow = areas.front().row1;
+      rule.anchorCol = areas.front().col1;
+      rule.stopIfTrue = cf.attribute("stopIfTrue").as_bool();
+      pugi::xml_node formula = cf.child("formula");
+      if (formula) rule.formula1 = std::string("=") + formula.child_value();
+      if (rule.type == xlCellValue) {
+        rule.op = ValueOf(kOperators, cf.attribute("operator").value());
+        if (pugi::xml_node second = formula.next_sibling("formula")) rule.formula2 = std::string("=") + second.child_value();
+      }
+      // Only expressions and cell values the model writes in its own terms; a rule whose first
+      // formula is empty is kept as the file has it.
+      const bool given = formula && *formula.child_value();
+      const bool ownTerms = (rule.type == xlExpression && given) || (rule.type == xlCellValue && rule.op != 0 && given);
+      if (!ownTerms) {
+        pugi::xml_document copy;
+        pugi::xml_node c = copy.append_copy(cf);
+        c.remove_attribute("priority");
+        c.remove_attribute("dxfId");
+        rule.ruleXml = Print(c);
+      }
+      if (pugi::xml_attribute dxf = cf.attribute("dxfId"); dxf && dxf.as_uint() < styles.dxfFills.size()) {
+        rule.interiorColor = styles.dxfFills[dxf.as_uint()];
+        if (dxf.as_uint() < styles.dxfXml.size()) rule.dxfXml = styles.dxfXml[dxf.as_uint()];
+      }
+      read.emplace_back(cf.attribute("priority").as_int(), std::move(rule));
+    }
+  }
+  std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [priority, rule] : read) sheet.FormatConditionRules().push_back(std::move(rule));
+}
+
+}  // namespace xl::xlsx

@@ -1,0 +1,188 @@
+// Reading texts: the shared strings part as it is inflated, and the rich text of its strings and of
+// inline strings as their events arrive.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/xl/files/parts/xlsx_read.h"
+#include "platform/xl/files/parts/xlsx_style_map.h"
+#include "platform/xl/files/package/xlsx_xml_stream.h"
+#include "platform/xl/files/package/xlsx_zip.h"
+
+namespace xl::xlsx {
+namespace {
+
+// Texts are kept in blocks of this size (a longer text takes a block of its own), so that the
+// table grows without copying what it holds.
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+// The <si> elements of <sst>, each made into a string as it ends.
+class SharedStringsEvents : public XmlHandler {
+ public:
+  SharedStringsEvents(SharedStrings& out, const std::vector<long>* theme) : out_(out), text_(theme) {}
+
+  void Start(const char* name, const char** atts) override {
+    const int depth = depth_++;
+    if (depth == 1) inString_ = std::strcmp(name, "si") == 0;
+    else if (depth > 1 && inString_) text_.Start(name, depth - 1, atts);
+  }
+  void End(const char*) override {
+    const int depth = --depth_;
+    if (!inString_) return;
+    if (depth > 1) {
+      text_.End(depth - 1);
+    } else if (depth == 1) {
+      CharacterRuns runs;
+      std::string text = text_.Take(&runs);
+      out_.Add(text, std::move(runs));
+      inString_ = false;
+    }
+  }
+  void Text(const char* text, std::size_t size) override {
+    if (inString_) text_.Text(text, size);
+  }
+  // The memory the strings read so far take: what the table holds, charged as it grows.
+  std::uint64_t Taken() const { return out_.Memory(); }
+
+ private:
+  SharedStrings& out_;
+  RichTextEvents text_;
+  int depth_ = 0;
+  bool inString_ = false;
+};
+
+}  // namespace
+
+void SharedStrings::Add(std::string_view text, CharacterRuns runs) {
+  // A map entry of runs takes some 48 bytes beside them.
+  if (!runs.empty()) memory_ += 48 + runs.size() * sizeof(CharacterRun);
+  if (!runs.empty()) runs_[static_cast<std::uint32_t>(size_)] = std::move(runs);
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < text.size()) {
+    blocks_.emplace_back();
+    blocks_.back().reserve(std::max(kBlockSize, text.size()));
+    memory_ += blocks_.back().capacity();
+  }
+  if ((size_ & (kPieceSlots - 1)) == 0) {
+    slots_.push_back(std::make_unique_for_overwrite<Slot[]>(kPieceSlots));
+    memory_ += kPieceSlots * sizeof(Slot);
+  }
+  std::string& block = blocks_.back();
+  slots_.back()[size_ & (kPieceSlots - 1)] = {static_cast<std::uint32_t>(blocks_.size() - 1),
+                                              static_cast<std::uint32_t>(block.size()),
+                                              static_cast<std::uint32_t>(text.size())};
+  ++size_;
+  block.append(text);
+}
+
+void RichTextEvents::Start(const char* name, int depth, const char** atts) {
+  if (depth == 1 && std::strcmp(name, "r") == 0) {
+    // A plain text ahead of the runs stands before their texts.
+    if (!hasRuns_ && plainSeen_) AppendRunText(DecodeCharacterEscapes(plain_));
+    hasRuns_ = true;
+    runTextSeen_ = false;
+    inRun_ = true;
+    runHasFont_ = false;
+    runFont_ = RunFont{};
+  } else if (depth == 2 && inRun_ && std::strcmp(name, "rPr") == 0) {
+    runHasFont_ = inRunProperties_ = true;
+  } else if (depth == 3 && inRunProperties_ && atts) {
+    RunProperty(name, atts);
+  } else if (depth == 1 && !plainSeen_ && std::strcmp(name, "t") == 0) {
+    collecting_ = 1;
+  } else if (depth == 2 && inRun_ && !runTextSeen_ && std::strcmp(name, "t") == 0) {
+    collecting_ = 2;
+  }
+}
+
+void RichTextEvents::End(int depth) {
+  if (collecting_ != 0 && depth == collecting_) {
+    if (collecting_ == 1) {
+      if (hasRuns_) AppendRunText(DecodeCharacterEscapes(piece_));
+      else plain_.swap(piece_);
+      plainSeen_ = true;
+    } else {
+      const std::string text = DecodeCharacterEscapes(piece_);
+      const std::uint32_t units = AppendRunText(text);
+      if (runHasFont_ && units > 0) characterRuns_.push_back({units_ - units, units, runFont_});
+      runTextSeen_ = true;
+    }
+    piece_.clear();
+    collecting_ = 0;
+  } else if (depth == 2) {
+    inRunProperties_ = false;
+  } else if (depth == 1) {
+    inRun_ = false;
+  }
+}
+
+// One property of a run's font: <rFont>, <b>, <i>, <strike>, <sz>, <u>, <vertAlign>, <color> (by rgb,
+// theme or palette index).
+void RichTextEvents::RunProperty(const char* name, const char** atts) {
+  const char* val = Attribute(atts, "val");
+  const bool on = val == nullptr || (std::strcmp(val, "0") != 0 && std::strcmp(val, "false") != 0);
+  if (std::strcmp(name, "rFont") == 0 && val) {
+    runFont_.name = val;
+  } else if (std::strcmp(name, "b") == 0) {
+    runFont_.bold = on;
+  } else if (std::strcmp(name, "i") == 0) {
+    runFont_.italic = on;
+  } else if (std::strcmp(name, "strike") == 0) {
+    runFont_.strikethrough = on;
+  } else if (std::strcmp(name, "sz") == 0 && val) {
+    runFont_.size = std::strtod(val, nullptr);
+  } else if (std::strcmp(name, "u") == 0) {
+    if (const AlignEntry* e = UnderlineByName(val && *val ? val : "single")) runFont_.underline = e->value;
+  } else if (std::strcmp(name, "vertAlign") == 0 && val) {
+    runFont_.superscript = std::strcmp(val, "superscript") == 0;
+    runFont_.subscript = std::strcmp(val, "subscript") == 0;
+  } else if (std::strcmp(name, "color") == 0) {
+    static const std::vector<long> kDefaultTheme = ReadThemeColors("");
+    long color = 0;
+    if (FileColor(Attribute(atts, "rgb"), Attribute(atts, "theme"), Attribute(atts, "indexed"), Attribute(atts, "tint"),
+                  theme_ ? *theme_ : kDefaultTheme, color))
+      runFont_.color = color;
+  }
+}
+
+std::uint32_t RichTextEvents::AppendRunText(const std::string& text) {
+  const std::uint32_t units = Utf16Length(text);
+  units_ += units;
+  runs_ += text;
+  return units;
+}
+
+void RichTextEvents::Text(const char* text, std::size_t size) {
+  if (collecting_ != 0) piece_.append(text, size);
+}
+
+std::string RichTextEvents::Take(CharacterRuns* runs) {
+  if (runs) runs->swap(characterRuns_);
+  characterRuns_.clear();
+  units_ = 0;
+  runHasFont_ = inRunProperties_ = false;
+  std::string text = hasRuns_ ? std::move(runs_) : PlainText(std::move(plain_));
+  plain_.clear(), runs_.clear(), piece_.clear();
+  hasRuns_ = plainSeen_ = runTextSeen_ = inRun_ = false;
+  collecting_ = 0;
+  return text;
+}
+
+std::string RichTextEvents::PlainText(std::string text) {
+  return text.find("_x") == std::string::npos ? std::move(text) : DecodeCharacterEscapes(text);
+}
+
+bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out,
+                       const std::vector<long>* theme) {
+  SharedStringsEvents events(out, theme);
+  XmlStream xml(events);
+  // Strings may take memory only in proportion to the part's compressed size: a few kilobytes of
+  // empty strings, packed a thousand to one, would otherwise make millions of them.
+  const std::uint64_t bound = zip.MemoryBound(part);
+  if (zip.Stream(part, [&](const char* data, std::size_t size) { return xml.Feed(data, size) && events.Taken() <= bound; }) &&
+      xml.Finish() && events.Taken() <= bound)
+    return true;
+  out = SharedStrings();
+  return false;
+}
+
+}  // namespace xl::xlsx

@@ -1,0 +1,348 @@
+// Reading a workbook package: content type, relationships, workbook part, shared strings, styles,
+// theme, sheets and their comments.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/vb/utf8.h"
+#include "platform/xl/files/parts/xlsx_carry.h"
+#include "platform/xl/files/parts/xlsx_io.h"
+#include "platform/xl/files/package/xlsx_namespaces.h"
+#include "platform/xl/files/parts/xlsx_package.h"
+#include "platform/xl/files/parts/xlsx_page_setup.h"
+#include "platform/xl/files/parts/xlsx_read.h"
+#include "platform/xl/files/package/xlsx_zip.h"
+#include "platform/xl/model/calculation.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl {
+namespace xlsx {
+namespace {
+
+struct Relationship {
+  std::string type;    // the last part of the type URI: "worksheet", "styles", …
+  std::string target;  // the part name inside the package
+  std::string uri;     // the whole type URI
+};
+
+// The relationships of a part ("xl/workbook.xml" → "xl/_rels/workbook.xml.rels") by id.
+std::map<std::string, Relationship> ReadRelationships(const ZipPackage& zip, const std::string& part) {
+  std::map<std::string, Relationship> rels;
+  std::size_t slash = part.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? part : part.substr(slash + 1);
+  std::string xml;
+  if (!zip.Read(folder + "_rels/" + name + ".rels", xml)) return rels;
+  pugi::xml_document doc;
+  if (!LoadPart(doc, xml)) return rels;
+  for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
+    if (std::strcmp(r.attribute("TargetMode").value(), "External") == 0) continue;
+    const std::string uri = r.attribute("Type").value();
+    rels[r.attribute("Id").value()] = {uri.substr(uri.rfind('/') + 1), ResolveTarget(folder, r.attribute("Target").value()), uri};
+  }
+  return rels;
+}
+
+const Relationship* FirstOfType(const std::map<std::string, Relationship>& rels, const char* type) {
+  for (const auto& [id, r] : rels)
+    if (r.type == type) return &r;
+  return nullptr;
+}
+
+std::string ReadPart(const ZipPackage& zip, const Relationship* rel) {
+  std::string xml;
+  if (rel) zip.Read(rel->target, xml);
+  return xml;
+}
+
+// A part a relationship names, read whole into xml ("" when there is none or the package lacks
+// it); false when it is there but cannot be read (cut short, damaged, sizes the directory
+// misstates): the workbook opened without what it holds would lose that on its next save.
+bool ReadNamedPart(const ZipPackage& zip, const Relationship* rel, std::string& xml) {
+  xml.clear();
+  return !rel || !zip.Has(rel->target) || zip.Read(rel->target, xml);
+}
+
+// The bytes of the image parts a drawing part reaches, by relationship id; held as they are, so
+// charged their size alone. refused names an image part the package holds that cannot be read.
+std::map<std::string, std::string> ImagesOf(const ZipPackage& zip, const Relationship* drawing, std::string& refused) {
+  std::map<std::string, std::string> images;
+  if (!drawing) return images;
+  for (const auto& [id, rel] : ReadRelationships(zip, drawing->target))
+    if (rel.type == "image" && !zip.ReadHeld(rel.target, images[id]) && zip.Has(rel.target) && refused.empty())
+      refused = rel.target;
+  return images;
+}
+
+// The targets of a drawing part's relationships that lie outside the package (a linked picture's
+// file, a picture's hyperlink) or inside the workbook (a hyperlink to a place, "#Sheet2!A1"), by id.
+std::map<std::string, std::string> OutsideTargetsOf(const ZipPackage& zip, const Relationship* drawing) {
+  std::map<std::string, std::string> targets;
+  std::string xml;
+  pugi::xml_document doc;
+  if (!drawing || !zip.Read(RelationshipsPart(drawing->target), xml) || !LoadPart(doc, xml))
+    return targets;
+  for (pugi::xml_node r : doc.child("Relationships").children("Relationship")) {
+    const std::string target = r.attribute("Target").value();
+    if (std::strcmp(r.attribute("TargetMode").value(), "External") == 0 || target.starts_with("#"))
+      targets[r.attribute("Id").value()] = target;
+  }
+  return targets;
+}
+
+int VisibilityOf(const char* state) {
+  if (std::strcmp(state, "hidden") == 0) return xlSheetHidden;
+  if (std::strcmp(state, "veryHidden") == 0) return xlSheetVeryHidden;
+  return xlSheetVisible;
+}
+
+// Refuses the workbook over a part the package holds that cannot be read.
+bool Refused(const std::string& part, std::string& error) {
+  error = "the part " + part + " is damaged or too large";
+  return false;
+}
+
+bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedStrings& strings,
+                   const ReadStyles& styles, const ContentTypes& types, const CarriedParts& bookParts,
+                   Worksheet& sheet, std::string& error) {
+  auto carried = std::make_shared<CarriedSheet>();
+  if (!ReadSheetPart(zip, part, strings, styles, sheet, error, carried.get())) return false;
+  ReadSheetObjects(zip, part, *carried, sheet);
+  std::string refused;
+  if (!ReadCarriedSheet(zip, types, part, bookParts, *carried, refused)) return Refused(refused, error);
+  carried->sourceName = sheet.Name();
+  auto rels = ReadRelationships(zip, part);
+  std::string xml;
+  if (const Relationship* comments = FirstOfType(rels, "comments")) {
+    const Relationship* vml = FirstOfType(rels, "vmlDrawing");
+    auto images = ImagesOf(zip, vml, refused);
+    if (!refused.empty()) return Refused(refused, error);
+    if (!ReadNamedPart(zip, comments, xml) || !ReadComments(xml, ReadPart(zip, vml), images, sheet)) {
+      error = "the comments part " + comments->target + " is damaged";
+      return false;
+    }
+  }
+  if (const Relationship* drawing = FirstOfType(rels, "drawing")) {
+    auto images = ImagesOf(zip, drawing, refused);
+    if (!refused.empty()) return Refused(refused, error);
+    if (!ReadNamedPart(zip, drawing, xml) ||
+        !ReadPictures(xml, images, sheet, carried, OutsideTargetsOf(zip, drawing))) {
+      error = "the drawing part " + drawing->target + " is damaged";
+      return false;
+    }
+  }
+  if (!carried->Empty()) sheet.SetCarried(std::move(carried));
+  return true;
+}
+
+}  // namespace
+
+std::string ResolveTarget(const std::string& baseFolder, const std::string& target) {
+  std::string path = !target.empty() && target[0] == '/' ? target.substr(1) : baseFolder + target;
+  // Fold "." and ".." segments; the result only names a part inside the package.
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string seg = path.substr(start, end - start);
+    if (seg == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      parts.push_back(seg);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : "/") + p;
+  return out;
+}
+
+// Characters a part cannot hold as they are (control characters) stand as "_xHHHH_", the code of
+// the character in hexadecimal; "_x005F_" is the "_" that starts such a text literally.
+std::string DecodeCharacterEscapes(std::string_view raw) {
+  std::string text(raw);
+  if (text.find("_x") == std::string::npos) return text;
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, 2, "_x") == 0 && i + 7 <= text.size() && text[i + 6] == '_' &&
+        std::all_of(text.begin() + static_cast<long>(i) + 2, text.begin() + static_cast<long>(i) + 6,
+                    [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+      const auto code = static_cast<char32_t>(std::stoul(text.substr(i + 2, 4), nullptr, 16));
+      if (code < 0xD800 || code > 0xDFFF) {
+        out += vb::Utf8Of(code);
+        i += 7;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+std::string RichText(const pugi::xml_node& node) {
+  std::string text;
+  bool plainSeen = false;
+  for (pugi::xml_node n : node.children()) {
+    if (std::strcmp(n.name(), "r") == 0) {
+      text += DecodeCharacterEscapes(n.child("t").child_value());
+    } else if (!plainSeen && std::strcmp(n.name(), "t") == 0) {
+      text += DecodeCharacterEscapes(n.child_value());
+      plainSeen = true;
+    }
+  }
+  return text;
+}
+
+}  // namespace xlsx
+
+namespace {
+
+bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) {
+  using namespace xlsx;
+  std::string mainPart;
+  int format = 0;
+  if (!FindMainPart(zip, mainPart, format, error)) return false;
+
+  std::string xml;
+  pugi::xml_document doc;
+  if (!zip.Read(mainPart, xml) || !LoadPart(doc, xml) || !doc.child("workbook")) {
+    error = "the workbook part cannot be read";
+    return false;
+  }
+  pugi::xml_node book = doc.child("workbook");
+  auto rels = ReadRelationships(zip, mainPart);
+  ContentTypes types;
+  types.Load(zip);
+  if (std::string refused; !ReadCarriedBook(zip, types, mainPart, book, wb.Carried(), refused))
+    return Refused(refused, error);
+  std::vector<long> theme = ReadThemeColors(ReadPart(zip, FirstOfType(rels, "theme")));
+  SharedStrings strings;
+  // Without its texts the workbook would open with every text cell blank, and be saved so.
+  const Relationship* table = FirstOfType(rels, "sharedStrings");
+  if (table && !ReadSharedStrings(zip, table->target, strings, &theme)) {
+    error = "the shared strings part " + table->target + " is missing or damaged";
+    return false;
+  }
+  ReadStyles styles;
+  // Without its formats the workbook would open with dates as plain numbers, and be saved so.
+  const Relationship* stylesPart = FirstOfType(rels, "styles");
+  if (!ReadNamedPart(zip, stylesPart, xml) || !ReadStyleSheet(xml, theme, wb.Styles(), styles)) {
+    error = "the styles part " + stylesPart->target + " is damaged";
+    return false;
+  }
+  styles.dates1904 = Uses1904Dates(wb.Carried());
+  wb.Carried().namedStyles = std::move(styles.namedStyles);
+  wb.Carried().differentialFormats = styles.dxfXml;
+
+  // The model's sheet (from 1) of each <sheet> entry; 0 for one left out.
+  std::vector<long> modelIndex;
+  for (pugi::xml_node s : book.child("sheets").children("sheet")) {
+    modelIndex.push_back(0);
+    const std::string id = PrefixedAttribute(s, "id");
+    if (id.empty()) continue;  // a sheet of an old kind that has no part (a macro sheet): left out
+    auto rel = rels.find(id);
+    if (rel == rels.end()) {
+      error = "a sheet has no part";
+      return false;
+    }
+    std::shared_ptr<Sheet> sheet;
+    if (rel->second.type == "worksheet") {
+      auto ws = std::make_shared<Worksheet>(wb.StyleTablePtr());
+      ws->SetNameUnchecked(s.attribute("name").value());
+      if (!ReadWorksheet(zip, rel->second.target, strings, styles, types, wb.Carried().parts, *ws, error)) return false;
+      sheet = ws;
+    } else if (IsCarriedSheetKind(rel->second.type)) {
+      // A chart, dialog or macro sheet whose part is missing or no XML is left out; the rest of the
+      // workbook opens. One whose part cannot be read refuses the workbook.
+      auto carried = std::make_shared<CarriedSheet>();
+      carried->sourceName = s.attribute("name").value();
+      std::string refused;
+      if (!ReadCarriedChartSheet(zip, types, rel->second.target, wb.Carried().parts, *carried, refused)) {
+        if (!refused.empty()) return Refused(refused, error);
+        continue;
+      }
+      if (rel->second.type != "chartsheet") carried->sheetType = rel->second.uri;
+      sheet = std::make_shared<ChartSheet>();
+      sheet->SetCarried(std::move(carried));
+    } else {
+      continue;  // a sheet of a kind the host does not know
+    }
+    sheet->SetNameUnchecked(s.attribute("name").value());
+    sheet->SetVisibleUnchecked(VisibilityOf(s.attribute("state").value()));
+    wb.AppendSheet(sheet);
+    modelIndex.back() = wb.SheetCount();
+  }
+  if (wb.SheetCount() == 0) {
+    error = "the workbook has no sheets";
+    return false;
+  }
+  // The file counts sheets from 0 over all its entries: the model's sheet (from 1) of an entry, -1
+  // for one left out (nothing of its own is kept), and a number outside them as it is given.
+  auto sheetOf = [&](const pugi::xml_attribute& entry) -> long {
+    const int i = entry.as_int();
+    if (i < 0 || static_cast<std::size_t>(i) >= modelIndex.size()) return i + 1;
+    const long sheet = modelIndex[static_cast<std::size_t>(i)];
+    return sheet > 0 ? sheet : -1;
+  };
+  for (pugi::xml_node n : book.child("definedNames").children("definedName")) {
+    DefinedName name;
+    name.name = n.attribute("name").value();
+    name.refersTo = std::string("=") + n.child_value();
+    if (pugi::xml_attribute local = n.attribute("localSheetId")) {
+      name.localSheet = sheetOf(local);
+      if (name.localSheet < 0) continue;
+    }
+    // The print area and titles belong to the sheet's page setup, which follows the sheet; the
+    // range of its autofilter to the autofilter, written again from it.
+    if (name.localSheet >= 1 && name.localSheet <= wb.SheetCount())
+      if (auto* ws = dynamic_cast<Worksheet*>(&wb.SheetAt(name.localSheet));
+          ws && (ReadPageSetupName(name.name, name.refersTo, ws->PageSetup()) ||
+                 (name.name == kFilterDatabase && ws->AutoFilterMode())))
+        continue;
+    name.visible = !n.attribute("hidden").as_bool();
+    name.comment = n.attribute("comment").value();
+    wb.Names().push_back(name);
+  }
+  // A hidden sheet is never the active one (a view that names none names the first sheet, which
+  // may be hidden): the first visible sheet is.
+  long active = sheetOf(book.child("bookViews").child("workbookView").attribute("activeTab"));
+  if (active < 1 || active > wb.SheetCount() || wb.SheetAt(active).Visible() != xlSheetVisible)
+    for (long i = wb.SheetCount(); i >= 1; --i)
+      if (wb.SheetAt(i).Visible() == xlSheetVisible) active = i;
+  wb.SetActiveSheetIndex(active - 1);
+  wb.SetProtectStructure(book.child("workbookProtection").attribute("lockStructure").as_bool());
+  wb.SetFileFormat(format);
+  // A workbook that asks for it, or whose formulas carry no results, is calculated as it opens.
+  CalculateOnOpen(wb, book.child("calcPr").attribute("fullCalcOnLoad").as_bool());
+  return true;
+}
+
+// Reads the package that open opens into the zip. A package that claims parts larger than memory
+// allows fails like any unreadable file.
+template <class Open>
+bool ReadOpened(const Open& open, Workbook& wb, std::string& error) {
+  xlsx::KeepLargeBuffers();
+  xlsx::ZipPackage zip;
+  try {
+    return open(zip) && ReadPackage(zip, wb, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+}
+
+}  // namespace
+
+bool ReadXlsx(const std::filesystem::path& file, Workbook& wb, std::string& error) {
+  return ReadOpened([&](xlsx::ZipPackage& zip) { return zip.Open(file, error); }, wb, error);
+}
+
+bool ReadXlsxPackage(std::string_view package, Workbook& wb, std::string& error) {
+  return ReadOpened([&](xlsx::ZipPackage& zip) { return zip.OpenBytes(package, error); }, wb, error);
+}
+
+}  // namespace xl

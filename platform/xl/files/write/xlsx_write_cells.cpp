@@ -1,0 +1,459 @@
+// The rows of a sheet part (<sheetData>), written row by row straight from the model as the package
+// compresses them: numbers, texts, logical and error values, dates in date formats, formulas with
+// their last values, styled blanks, and the rows' own heights, visibility and formats. Nothing of
+// the sheet is copied on the way; the library only writes what surrounds the rows.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <cstdio>
+#include <optional>
+
+#include "platform/vb/dates.h"
+#include "platform/vb/utf8.h"
+#include "platform/xl/files/parts/xlsx_read.h"
+#include "platform/xl/files/parts/xlsx_write.h"
+#include "platform/xl/formula/formula.h"
+#include "platform/xl/model/address.h"
+#include "platform/xl/model/number_format.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl::xlsx {
+namespace {
+
+// The rows are handed out in pieces of about this size.
+constexpr std::size_t kPieceSize = std::size_t{1} << 16;
+
+void AppendNumber(std::string& out, double d) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
+  out.append(buffer, ec == std::errc() ? end : buffer);
+}
+
+void AppendInteger(std::string& out, long n) {
+  char buffer[24];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, n);
+  out.append(buffer, end);
+}
+
+void AppendReference(std::string& out, long row, long col) {
+  char letters[4];
+  int n = 0;
+  for (long c = col; c > 0; c = (c - 1) / 26) letters[n++] = static_cast<char>('A' + (c - 1) % 26);
+  while (n > 0) out += letters[--n];
+  AppendInteger(out, row);
+}
+
+// A date as an ISO 8601 text, as a "d" cell holds it: a time alone, a day, or both.
+void AppendIsoDate(std::string& out, double serial) {
+  const vb::DateParts p = vb::SplitDate(serial);
+  char buffer[32];
+  int n = 0;
+  if (serial >= 0 && serial < 1) n = std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", p.hour, p.minute, p.second);
+  else if (serial == std::floor(serial)) n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", p.year, p.month, p.day);
+  else
+    n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour,
+                      p.minute, p.second);
+  out.append(buffer, static_cast<std::size_t>(std::max(n, 0)));
+}
+
+// An area by its corner cells, whole rows and columns too ("A1:XFD1", "A1:A1048576"): an array
+// formula's or data table's area is read in this form only.
+void AppendCellArea(std::string& out, const Area& a) {
+  AppendReference(out, a.row1, a.col1);
+  if (a.IsSingleCell()) return;
+  out += ':';
+  AppendReference(out, a.row2, a.col2);
+}
+
+// Text as it may stand in a part: a byte sequence that is no UTF-8 (text of another code page) as
+// U+FFFD, for a reader refuses the whole part over it; every other byte as it is.
+void AppendWellFormed(std::string& out, std::string_view text) {
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    if (const std::size_t n = vb::WellFormedLength(text, i); n != 0) {
+      i += n;
+      continue;
+    }
+    out.append(text, plain, i - plain);
+    out += "\xEF\xBF\xBD";
+    plain = ++i;
+  }
+  out.append(text, plain);
+}
+
+// Text as element content: the markup characters as entities; the runs between them go whole.
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t markup = text.find_first_of("&<>", at);
+    AppendWellFormed(out, text.substr(at, markup == std::string_view::npos ? std::string_view::npos : markup - at));
+    if (markup == std::string_view::npos) return;
+    out += text[markup] == '&' ? "&amp;" : text[markup] == '<' ? "&lt;" : "&gt;";
+    at = markup + 1;
+  }
+}
+
+// An attribute's value between double quotes: the quote as an entity too.
+void AppendAttributeValue(std::string& out, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t quote = text.find('"', at);
+    AppendEscaped(out, text.substr(at, quote == std::string_view::npos ? std::string_view::npos : quote - at));
+    if (quote == std::string_view::npos) return;
+    out += "&quot;";
+    at = quote + 1;
+  }
+}
+
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// How many bytes at text[i] make a character a part cannot hold as it is (0: it can hold it), and
+// the code it is written by: the control characters XML forbids (and the carriage return, which a
+// reader would take for a line end, and DEL), the non-characters U+FFFE and U+FFFF, and a "_" that
+// begins what would read as such an escape.
+std::size_t Unwritable(std::string_view text, std::size_t i, unsigned& code) {
+  const auto ch = static_cast<unsigned char>(text[i]);
+  if ((ch < 0x20 && ch != '\t' && ch != '\n') || ch == 0x7F) {
+    code = ch;
+    return 1;
+  }
+  if (ch == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+      (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE) {
+    code = 0xFFFE | (static_cast<unsigned char>(text[i + 2]) & 1);
+    return 3;
+  }
+  if (ch == '_' && i + 6 < text.size() && text[i + 1] == 'x' && IsHex(text[i + 2]) && IsHex(text[i + 3]) &&
+      IsHex(text[i + 4]) && IsHex(text[i + 5]) && text[i + 6] == '_') {
+    code = '_';
+    return 1;
+  }
+  return 0;
+}
+
+// The bytes that may begin such a character.
+bool MayBeUnwritable(unsigned char ch) { return ch < 0x20 || ch == 0x7F || ch == 0xEF || ch == '_'; }
+
+// A text with the characters a part cannot hold as "_xHHHH_"; markup: the markup characters as
+// entities too, for element content written here (the writer library and the XML writer escape
+// markup themselves).
+void AppendCharacterEscaped(std::string& out, std::string_view text, bool markup) {
+  std::size_t plain = 0;
+  auto flush = [&](std::size_t to) {
+    if (markup) AppendEscaped(out, text.substr(plain, to - plain));
+    else AppendWellFormed(out, text.substr(plain, to - plain));
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    unsigned code = 0;
+    if (!MayBeUnwritable(static_cast<unsigned char>(text[i]))) continue;
+    const std::size_t size = Unwritable(text, i, code);
+    if (size == 0) continue;
+    flush(i);
+    static const char kHex[] = "0123456789ABCDEF";
+    out += "_x";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(code >> shift) & 0xF];
+    out += '_';
+    i += size - 1;
+    plain = i + 1;
+  }
+  flush(text.size());
+}
+
+}  // namespace
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// A cell text as the file stores it: the characters a part cannot hold as "_xHHHH_", and a text that
+// looks like such an escape with its "_" escaped, so that it reads back as it was.
+void AppendCellText(std::string& out, std::string_view text) { AppendCharacterEscaped(out, text, true); }
+
+std::string CharacterEscaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendCharacterEscaped(out, text, false);
+  return out;
+}
+
+SheetCells::SheetCells(const Worksheet& sheet) : sheet_(sheet) {
+  for (const ArrayFormulaData& a : sheet.ArrayFormulas()) arrays_.emplace(std::pair{a.area.row1, a.area.col1}, &a);
+  // A dynamic array's cell metadata is an index into the workbook's metadata part: without that
+  // part (a sheet copied into another workbook) the index would point nowhere.
+  if (const Workbook* wb = sheet.Parent()) {
+    for (const CarriedRelationship& r : wb->Carried().relationships)
+      cellMetadata_ = cellMetadata_ || r.type.ends_with("/sheetMetadata");
+    dates1904_ = Uses1904Dates(wb->Carried());
+  }
+}
+
+vb::Variant SheetCells::FormulaValue(long row, const Cell& c) const {
+  vb::Variant v = sheet_.Store().ValueOf(c);
+  // A formula whose value is not known yet is saved with the value it has, as the host calculates
+  // before it saves: a reader takes the saved value for the formula's last one.
+  if (v.IsEmpty()) {
+    auto it = evaluated_.find({row, c.col});
+    if (it != evaluated_.end()) return it->second;
+  }
+  return v;
+}
+
+SheetCells::Kind SheetCells::KindOf(long row, const Cell& c) {
+  const CellStore& store = sheet_.Store();
+  vb::Variant v;
+  if (c.flags & Cell::kHasFormula) {
+    const std::string* text = store.Formula(row, c.col);
+    v = store.ValueOf(c);
+    // What the host cannot evaluate (an array formula, a function it lacks) is saved without a value.
+    if (v.IsEmpty() && text && !arrays_.count({row, c.col}))
+      if (std::optional<vb::Variant> known = EvaluateKnownFormula(sheet_, row, c.col, *text))
+        v = evaluated_[{row, c.col}] = *known;
+  } else if (c.type == Cell::kDate && !IsIsoDate(c)) {
+    v = store.ValueOf(c);
+  } else {
+    return kPlain;
+  }
+  if (!v.IsDate()) return kPlain;
+  return v.AsDateSerial() != std::floor(v.AsDateSerial()) ? kDateTime : kDate;
+}
+
+bool SheetCells::IsIsoDate(const Cell& c) const {
+  return c.type == Cell::kDate && !IsDateFormat(sheet_.Styles().Get(c.style).numberFormat);
+}
+
+void SheetCells::Register(FormatCache& formats, StyleId style, Kind kind) {
+  if (xfs_.size() <= style) xfs_.resize(style + 1, {-1, -1, -1});
+  int& xf = xfs_[style][kind];
+  if (xf >= 0) return;
+  lxw_format* f = kind == kPlain ? formats.Get(style) : formats.GetDate(style, kind == kDateTime);
+  xf = f ? lxw_format_get_xf_index(f) : 0;
+  if (!dates1904_) return;
+  // A date in a format of no date is written with a format of a day (see FormatCache::GetDate).
+  if (days1904_.size() <= style) days1904_.resize(style + 1, {false, false, false});
+  const std::string& code = sheet_.Styles().Get(style).numberFormat;
+  days1904_[style][kind] = FormatShowsDay(code) || (kind != kPlain && !IsDateFormat(code));
+}
+
+bool SheetCells::CountsDays1904(StyleId style, Kind kind) const {
+  return style < days1904_.size() && days1904_[style][kind];
+}
+
+int SheetCells::Xf(StyleId style, Kind kind) const {
+  return style < xfs_.size() && xfs_[style][kind] >= 0 ? xfs_[style][kind] : 0;
+}
+
+void SheetCells::CollectFormats(std::map<int, StyleId>& byXf) const {
+  for (StyleId style = 0; style < xfs_.size(); ++style)
+    for (int xf : xfs_[style])
+      if (xf > 0) byXf.emplace(xf, style);
+}
+
+void SheetCells::RegisterFormats(FormatCache& formats) {
+  for (const auto& [col, info] : sheet_.ColumnInfos()) Register(formats, info.style, kPlain);
+  for (const auto& [row, info] : sheet_.RowInfos()) Register(formats, info.style, kPlain);
+  for (const CellRow& cells : sheet_.Store().Rows())
+    for (const Cell& c : cells) Register(formats, c.style, KindOf(cells.Row(), c));
+}
+
+void SheetCells::Rewind() {
+  nextRow_ = 0;
+  nextInfo_ = sheet_.RowInfos().begin();
+}
+
+bool SheetCells::Next(std::string& out) {
+  const auto& rows = sheet_.Store().Rows();
+  const auto& infos = sheet_.RowInfos();
+  out.clear();
+  while (out.size() < kPieceSize && (nextRow_ < rows.size() || nextInfo_ != infos.end())) {
+    // Rows with cells and rows with a height, visibility or format of their own, in row order.
+    const CellRow* cells = nextRow_ < rows.size() ? &rows[nextRow_] : nullptr;
+    long row = cells ? cells->Row() : kMaxRows + 1;
+    const RowInfo* info = nullptr;
+    if (nextInfo_ != infos.end() && nextInfo_->first <= row) {
+      if (nextInfo_->first < row) cells = nullptr;
+      row = nextInfo_->first;
+      info = &nextInfo_->second;
+      ++nextInfo_;
+    }
+    if (cells) ++nextRow_;
+    if (cells && cells->Empty() && !info) continue;
+    WriteRow(out, row, cells, info);
+  }
+  return !out.empty();
+}
+
+void SheetCells::WriteRow(std::string& out, long row, const CellRow* cells, const RowInfo* info) const {
+  out += "<row r=\"";
+  AppendInteger(out, row);
+  out += '"';
+  // A row without a format of its own is what the sheet's default makes it: hidden, in a sheet that
+  // hides its rows by default.
+  const bool hidden = info ? info->hidden : sheet_.Defaults().rowsHidden;
+  if (info && info->style != kDefaultStyle) {
+    out += " s=\"";
+    AppendInteger(out, Xf(info->style, kPlain));
+    out += "\" customFormat=\"1\"";
+  }
+  if (info && info->height >= 0) {
+    out += " ht=\"";
+    AppendNumber(out, info->height);
+    out += '"';
+  }
+  if (hidden) out += " hidden=\"1\"";
+  if (info && info->height >= 0 && info->height != info->fittedHeight) out += " customHeight=\"1\"";
+  if (info && info->outlineLevel > 0) {
+    out += " outlineLevel=\"";
+    AppendInteger(out, std::clamp(info->outlineLevel, 0, 7));
+    out += '"';
+  }
+  if (info && info->collapsed) out += " collapsed=\"1\"";
+  if (!cells || cells->Empty()) {
+    out += "/>";
+    return;
+  }
+  out += '>';
+  for (const Cell& c : *cells) WriteCell(out, row, c);
+  out += "</row>";
+}
+
+void SheetCells::WriteDataTable(std::string& out, long row, const Cell& c) const {
+  const auto table = arrays_.find({row, c.col});
+  if (table == arrays_.end() || !table->second->dataTable) return;
+  out += "<f t=\"dataTable\" ref=\"";
+  AppendCellArea(out, table->second->area);
+  out += '"';
+  for (const auto& [name, value] : table->second->dataTableAttributes) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    AppendAttributeValue(out, value);
+    out += '"';
+  }
+  out += "/>";
+}
+
+// The rest of a formula cell's start tag and its <f>: an array formula with its area, a dynamic
+// array with its cell metadata.
+void SheetCells::WriteFormula(std::string& out, long row, const Cell& c, const std::string& formula) const {
+  const auto array = arrays_.find({row, c.col});
+  if (array != arrays_.end() && cellMetadata_ && !array->second->cellMetadata.empty()) {
+    out += " cm=\"";
+    AppendEscaped(out, array->second->cellMetadata);
+    out += '"';
+  }
+  if (array == arrays_.end()) {
+    out += "><f>";
+  } else {
+    out += "><f t=\"array\" ref=\"";
+    AppendCellArea(out, array->second->area);
+    out += "\">";
+  }
+  AppendEscaped(out, !formula.empty() && formula[0] == '=' ? std::string_view(formula).substr(1) : formula);
+  out += "</f>";
+}
+
+void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
+  const CellStore& store = sheet_.Store();
+  const std::string* formula = (c.flags & Cell::kHasFormula) ? store.Formula(row, c.col) : nullptr;
+  vb::Variant v;
+  if (formula) v = FormulaValue(row, c);
+  else if (c.type == Cell::kEmpty && c.style == kDefaultStyle) return;
+  else if (c.type != Cell::kNumber && c.type != Cell::kString && c.type != Cell::kEmpty) v = store.ValueOf(c);
+  // A part holds finite numbers only (other programs refuse "inf" and "nan"): a number that is
+  // none is saved as the error it stands for.
+  if (!formula && c.type == Cell::kNumber ? !std::isfinite(c.v.d)
+                                          : (v.IsNumber() && !std::isfinite(v.NumberOrZero())) ||
+                                                (v.IsDate() && !std::isfinite(v.AsDateSerial())))
+    v = vb::Variant::Error(kErrNum);
+
+  // A date in a cell whose format shows none (a "d" cell of the file) is written as the ISO date
+  // it came as: the host adds no number format to the cell.
+  const bool isoDate = !formula && IsIsoDate(c) && v.IsDate();
+  Kind kind = kPlain;
+  if (v.IsDate() && !isoDate) kind = v.AsDateSerial() != std::floor(v.AsDateSerial()) ? kDateTime : kDate;
+  const char* type = nullptr;
+  if (isoDate) {
+    type = "d";
+  } else if (formula) {
+    if (v.IsString()) type = "str";
+    else if (v.IsBool()) type = "b";
+    else if (v.IsError()) type = "e";
+  } else if (c.type == Cell::kString) {
+    type = "inlineStr";
+  } else if (v.IsBool()) {
+    type = "b";
+  } else if (v.IsError()) {
+    type = "e";
+  }
+
+  out += "<c r=\"";
+  AppendReference(out, row, c.col);
+  out += '"';
+  if (const int xf = Xf(c.style, kind); xf != 0) {
+    out += " s=\"";
+    AppendInteger(out, xf);
+    out += '"';
+  }
+  if (type) {
+    out += " t=\"";
+    out += type;
+    out += '"';
+  }
+  if (const CellMarkMap& marks = sheet_.CellMarks(); !marks.empty()) {
+    if (const auto mark = marks.find({row, c.col}); mark != marks.end()) {
+      // A value's metadata is an index into the workbook's metadata part, which a sheet copied into
+      // another workbook lacks.
+      if (cellMetadata_ && !mark->second.valueMetadata.empty()) {
+        out += " vm=\"";
+        AppendAttributeValue(out, mark->second.valueMetadata);
+        out += '"';
+      }
+      if (mark->second.showPhonetic) out += " ph=\"1\"";
+    }
+  }
+  if (!formula && c.type == Cell::kEmpty) {
+    out += "/>";
+    return;
+  }
+  if (formula) {
+    WriteFormula(out, row, c, *formula);
+    // A formula whose value the host cannot tell is saved without one: the next program works it out.
+    if (v.IsEmpty()) {
+      out += "</c>";
+      return;
+    }
+  } else {
+    out += '>';
+    if (!arrays_.empty()) WriteDataTable(out, row, c);
+  }
+  if (!formula && c.type == Cell::kString) {
+    const std::string_view text = store.Text(c);
+    if (const CharacterRuns* runs = store.Runs(c)) {
+      AppendRichText(out, text, *runs, sheet_.Styles().Get(c.style).font);
+      out += "</c>";
+      return;
+    }
+    const bool keepBlanks = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
+    out += keepBlanks ? "<is><t xml:space=\"preserve\">" : "<is><t>";
+    AppendCellText(out, text);
+    out += "</t></is></c>";
+    return;
+  }
+  // A formula's text keeps the blanks at its ends.
+  const bool keepBlanks =
+      v.IsString() && !v.AsString().empty() && (IsBlank(v.AsString().front()) || IsBlank(v.AsString().back()));
+  out += keepBlanks ? "<v xml:space=\"preserve\">" : "<v>";
+  // A number in a format of a day is a date: a 1904 workbook stores it in its own count.
+  const bool days1904 = CountsDays1904(c.style, kind);
+  if (!formula && c.type == Cell::kNumber && !v.IsError()) AppendNumber(out, FileDateSerial(c.v.d, days1904));
+  else if (v.IsString()) AppendCellText(out, v.AsString());
+  else if (v.IsBool()) out += v.AsBool() ? '1' : '0';
+  else if (v.IsError()) out += ErrorLiteral(v.AsErrorCode());
+  else if (isoDate) AppendIsoDate(out, v.AsDateSerial());
+  else if (v.IsDate()) AppendNumber(out, FileDateSerial(v.AsDateSerial(), days1904));
+  else AppendNumber(out, FileDateSerial(v.NumberOrZero(), days1904));
+  out += "</v></c>";
+}
+
+}  // namespace xl::xlsx

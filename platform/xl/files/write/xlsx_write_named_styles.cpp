@@ -1,0 +1,109 @@
+// The named cell styles of a workbook put into the styles part the writer library made: the fonts,
+// fills, borders and number formats they use added to the part's lists, their records in place of
+// the library's cellStyleXfs, their names in place of its cellStyles, and the namespaces the file
+// declared for them on the part's root.
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+#include "platform/xl/files/parts/xlsx_style_map.h"
+#include "platform/xl/files/parts/xlsx_write.h"
+
+namespace xl::xlsx {
+namespace {
+
+void SetCount(pugi::xml_node list, const char* tag) {
+  const auto all = list.children(tag);
+  list.remove_attribute("count");
+  list.prepend_attribute("count") = static_cast<unsigned>(std::distance(all.begin(), all.end()));
+}
+
+void SetNumber(pugi::xml_node node, const char* name, unsigned value) {
+  if (!node.attribute(name)) node.append_attribute(name);
+  node.attribute(name) = value;
+}
+
+// A list of the part (fonts, fills, borders) taking elements as XML, each distinct one once; the
+// index of an element added, 0 (the list's first) for none.
+class ElementList {
+ public:
+  ElementList(pugi::xml_node sheet, const char* list, const char* tag) : list_(sheet.child(list)), tag_(tag) {
+    for ([[maybe_unused]] pugi::xml_node n : list_.children(tag)) ++size_;
+  }
+  unsigned Add(const std::string& xml) {
+    if (xml.empty() || !list_) return 0;
+    if (auto it = added_.find(xml); it != added_.end()) return it->second;
+    pugi::xml_document element;
+    if (!element.load_buffer(xml.data(), xml.size()) || !element.first_child()) return 0;
+    list_.append_copy(element.first_child());
+    added_.emplace(xml, size_);
+    return size_++;
+  }
+  ~ElementList() {
+    if (list_ && !added_.empty()) SetCount(list_, tag_);
+  }
+
+ private:
+  pugi::xml_node list_;
+  const char* tag_;
+  unsigned size_ = 0;
+  std::map<std::string, unsigned> added_;
+};
+
+// The id of a number format code of the file's own: the part's own id for the code, else a new one.
+unsigned NumberFormatId(pugi::xml_node sheet, const std::string& code) {
+  pugi::xml_node list = sheet.child("numFmts");
+  if (!list) list = sheet.prepend_child("numFmts");
+  unsigned next = kFirstCustomNumberFormat;
+  for (pugi::xml_node n : list.children("numFmt")) {
+    if (code == n.attribute("formatCode").value()) return n.attribute("numFmtId").as_uint();
+    next = std::max(next, n.attribute("numFmtId").as_uint() + 1);
+  }
+  pugi::xml_node added = list.append_child("numFmt");
+  added.append_attribute("numFmtId") = next;
+  added.append_attribute("formatCode") = code.c_str();
+  SetCount(list, "numFmt");
+  return next;
+}
+
+}  // namespace
+
+std::string AddNamedStyles(const std::string& stylesXml, const CarriedNamedStyles& named) {
+  pugi::xml_document doc;
+  if (named.Empty() ||
+      !doc.load_buffer(stylesXml.data(), stylesXml.size(), pugi::parse_default | pugi::parse_declaration))
+    return stylesXml;
+  pugi::xml_node sheet = doc.child("styleSheet");
+  pugi::xml_node records = sheet.child("cellStyleXfs"), names = sheet.child("cellStyles");
+  pugi::xml_document givenNames;
+  if (!records || !names || !givenNames.load_buffer(named.cellStyles.data(), named.cellStyles.size()))
+    return stylesXml;
+  {
+    ElementList fonts(sheet, "fonts", "font"), fills(sheet, "fills", "fill"), borders(sheet, "borders", "border");
+    while (records.first_child()) records.remove_child(records.first_child());
+    for (const CarriedNamedStyles::Record& r : named.records) {
+      pugi::xml_document given;
+      pugi::xml_node xf = given.load_buffer(r.xf.data(), r.xf.size()) && given.child("xf")
+                              ? records.append_copy(given.child("xf"))
+                              : records.append_child("xf");
+      SetNumber(xf, "fontId", fonts.Add(r.font));
+      SetNumber(xf, "fillId", fills.Add(r.fill));
+      SetNumber(xf, "borderId", borders.Add(r.border));
+      if (!r.numberFormat.empty()) SetNumber(xf, "numFmtId", NumberFormatId(sheet, r.numberFormat));
+      else if (!xf.attribute("numFmtId")) SetNumber(xf, "numFmtId", 0);
+    }
+    SetCount(records, "xf");
+  }
+  sheet.insert_copy_after(givenNames.first_child(), names);
+  sheet.remove_child(names);
+  // The namespaces the styles' XML may use, as the file declared them.
+  for (const auto& [name, value] : named.namespaces)
+    if (!sheet.attribute(name.c_str())) sheet.append_attribute(name.c_str()) = value.c_str();
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  return out.str();
+}
+
+}  // namespace xl::xlsx
