@@ -45,6 +45,11 @@ class FormulaCells {
   // What a defined name refers to ("Sheet1!$A$1:$B$4", "=0.17"), seen from a sheet; false when the
   // name is not defined.
   virtual bool DefinedName(std::string_view name, int sheet, std::string& refersTo) const = 0;
+  // A sheet of another workbook by the prefix a reference gives it ("[1]Sheet name": the sheet of the
+  // first workbook linked to), as a sheet the calls above take; -1 when the workbook keeps no values
+  // of it. Its cells give the values kept: a cell without one, or a range without any, leaves the
+  // formula's value one the host cannot tell.
+  virtual int LinkedSheetIndex(std::string_view) const { return -1; }
 };
 
 // The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.

@@ -165,8 +165,7 @@ class Reader {
       case TokenKind::Bool: return Value::Of(t.number != 0);
       case TokenKind::Error: return Value::Of(Err(ErrorCodeOf(t.text)));
       case TokenKind::Reference: {
-        if (OfOtherWorkbook(t)) return Value::Of(Err(kErrRef));
-        int sheet = t.hasSheet ? cx_.cells.SheetIndex(t.sheet) : cx_.sheet;
+        const int sheet = SheetOf(t);
         if (sheet < 0) return Value::Of(Err(kErrRef));
         return Value::Ref(sheet, AreaOf(t));
       }
@@ -182,17 +181,28 @@ class Reader {
     }
   }
 
-  // A reference into another workbook ('[1]Sheet name'!A1, as a quoted sheet name): the host does not
-  // open that workbook, so the formula's value is not the host's to tell and the stored one stands.
-  static bool OfOtherWorkbook(const Token& t) {
-    if (!t.hasSheet || !t.sheet.starts_with('[')) return false;
-    ++CallsBeyondHost();
-    return true;
+  // A prefix naming another workbook ('[1]Sheet name'!A1, [1]Plain!A1).
+  static bool OfOtherWorkbook(const Token& t) { return t.hasSheet && t.sheet.starts_with('['); }
+
+  // The sheet a reference names: its own, one of the workbook by its prefix, or one of a workbook
+  // linked to whose values the workbook keeps; -1 when there is none. The host opens no other
+  // workbook: one whose values are not kept leaves the formula's value not the host's to tell, and
+  // the stored one stands.
+  int SheetOf(const Token& t) const {
+    if (!t.hasSheet) return cx_.sheet;
+    if (!OfOtherWorkbook(t)) return cx_.cells.SheetIndex(t.sheet);
+    const int sheet = cx_.cells.LinkedSheetIndex(t.sheet);
+    if (sheet < 0) ++CallsBeyondHost();
+    return sheet;
   }
 
   Value Name(const Token& t) {
     if (readOnly_) return Value::Of(vb::Variant());
-    if (OfOtherWorkbook(t)) return Value::Of(Err(kErrRef));
+    // The names of another workbook are not kept.
+    if (OfOtherWorkbook(t)) {
+      ++CallsBeyondHost();
+      return Value::Of(Err(kErrRef));
+    }
     int sheet = cx_.sheet;
     if (t.hasSheet && (sheet = cx_.cells.SheetIndex(t.sheet)) < 0) return Value::Of(Err(kErrRef));
     std::string refersTo;
@@ -248,8 +258,8 @@ class NoCells : public FormulaCells {
 Value EvaluateText(std::string_view formula, const Context& cx) {
   std::vector<Token> tokens;
   std::string error;
-  // A formula the host cannot read ("[1]Sheet!A1", text of another dialect) gives #NAME?, which
-  // stands for no value of it: the value it has in the file is not the host's to replace.
+  // A formula the host cannot read (text of another dialect) gives #NAME?, which stands for no value
+  // of it: the value it has in the file is not the host's to replace.
   if (!Tokenize(formula, tokens, error) || tokens.empty()) {
     ++CallsBeyondHost();
     return Value::Of(Err(kErrName));

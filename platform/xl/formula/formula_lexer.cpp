@@ -88,6 +88,14 @@ bool ReadQuotedSheet(std::string_view s, std::size_t& pos, std::string& name) {
   return false;
 }
 
+// Where a workbook's part of a sheet prefix ("[1]" of [1]Sheet!A1) ends, pos standing on its "[";
+// pos itself when none stands there.
+std::size_t BookEnd(std::string_view s, std::size_t pos) {
+  const std::size_t close = s.find(']', pos);
+  if (close == std::string_view::npos || close == pos + 1 || s.find('[', pos + 1) < close) return pos;
+  return close + 1;
+}
+
 bool ReadNumber(std::string_view s, std::size_t& pos, double& value) {
   std::size_t p = pos;
   while (p < s.size() && IsDigit(s[p])) ++p;
@@ -151,7 +159,7 @@ bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error
       Token gone;
       if (t.text == "#REF!") ReadReference(s, p, gone);
       pos = p;
-    } else if (c == '\'' || c == '$' || IsWordChar(c)) {
+    } else if (c == '\'' || c == '$' || c == '[' || IsWordChar(c)) {
       // A sheet prefix first, then a reference; otherwise a number, a name or a function.
       std::size_t p = pos;
       std::string sheet;
@@ -164,7 +172,8 @@ bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error
         hasSheet = true;
         ++p;
       } else {
-        std::size_t q = p;
+        // Another workbook's sheet stands as [1]Sheet!A1: the workbook's number in brackets.
+        std::size_t q = c == '[' ? BookEnd(s, p) : p;
         while (q < s.size() && IsWordChar(s[q])) ++q;
         if (q > p && q < s.size() && s[q] == '!') {
           sheet = std::string(s.substr(p, q - p));

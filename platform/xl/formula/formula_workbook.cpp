@@ -1,4 +1,5 @@
 // Formulas evaluated against the cells of a worksheet's workbook.
+#include <charconv>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -47,7 +48,22 @@ class WorkbookCells : public FormulaCells {
     return -1;
   }
 
+  int LinkedSheetIndex(std::string_view prefix) const override {
+    const LinkedSheet* sheet = LinkedSheetOf(prefix);
+    if (!sheet || !sheet->hasValues) return -1;
+    for (std::size_t i = 0; i < linked_.size(); ++i)
+      if (linked_[i] == sheet) return kFirstLinkedSheet + static_cast<int>(i);
+    linked_.push_back(sheet);
+    return kFirstLinkedSheet + static_cast<int>(linked_.size() - 1);
+  }
+
   vb::Variant Value(int sheet, long row, long col) const override {
+    if (const LinkedSheet* linked = LinkedAt(sheet)) {
+      const auto cell = linked->cells.find({row, col});
+      if (cell != linked->cells.end()) return cell->second;
+      ++formula::CallsBeyondHost();
+      return formula::Err(kErrRef);
+    }
     const Worksheet* ws = SheetAt(sheet);
     if (!ws) return vb::Variant();
     vb::Variant v = ws->Store().Value(row, col);
@@ -59,6 +75,20 @@ class WorkbookCells : public FormulaCells {
 
   void ForEachValue(int sheet, const Area& area,
                     const std::function<void(long, long, const vb::Variant&)>& visit) const override {
+    if (const LinkedSheet* linked = LinkedAt(sheet)) {
+      // The values kept of a range are those of its cells that held one; a range without any is not
+      // known.
+      bool any = false;
+      for (auto it = linked->cells.lower_bound({area.row1, area.col1}); it != linked->cells.end(); ++it) {
+        const auto [row, col] = it->first;
+        if (row > area.row2) break;
+        if (col < area.col1 || col > area.col2) continue;
+        any = true;
+        visit(row, col, it->second);
+      }
+      if (!any) ++formula::CallsBeyondHost();
+      return;
+    }
     const Worksheet* ws = SheetAt(sheet);
     if (!ws) return;
     ws->Store().ForEachIn(area, [&](const CellEntry& e) {
@@ -84,6 +114,25 @@ class WorkbookCells : public FormulaCells {
   }
 
  private:
+  // Sheets of linked workbooks take numbers from here on, in the order formulas name them.
+  static constexpr int kFirstLinkedSheet = 1 << 24;
+
+  // The sheet of a linked workbook a prefix names: "[n]" and the sheet's name.
+  const LinkedSheet* LinkedSheetOf(std::string_view prefix) const {
+    const std::size_t close = prefix.find(']');
+    if (!wb_ || close == std::string_view::npos) return nullptr;
+    std::size_t book = 0;
+    const std::string_view number = prefix.substr(1, close - 1);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), book);
+    if (error != std::errc() || end != number.data() + number.size() || book < 1 || book > wb_->Links().size())
+      return nullptr;
+    return wb_->Links()[book - 1].Sheet(prefix.substr(close + 1));
+  }
+  const LinkedSheet* LinkedAt(int index) const {
+    if (index < kFirstLinkedSheet || static_cast<std::size_t>(index - kFirstLinkedSheet) >= linked_.size()) return nullptr;
+    return linked_[static_cast<std::size_t>(index - kFirstLinkedSheet)];
+  }
+
   const Worksheet* SheetAt(int index) const {
     if (!wb_) return index == 0 ? &home_ : nullptr;
     if (index < 0 || index >= wb_->SheetCount()) return nullptr;
@@ -103,6 +152,7 @@ class WorkbookCells : public FormulaCells {
 
   const Worksheet& home_;
   const Workbook* wb_;
+  mutable std::vector<const LinkedSheet*> linked_;  // the linked sheets named so far
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/xl/model/carried_parts.h"
+#include "platform/xl/model/linked_books.h"
 #include "platform/xl/model/sheet.h"
 #include "platform/xl/model/style.h"
 #include "platform/xl/model/window.h"
@@ -121,6 +122,9 @@ class Workbook {
   // What the file held of the workbook that the model does not.
   CarriedBook& Carried() { return carried_; }
   const CarriedBook& Carried() const { return carried_; }
+  // The values the file kept of the workbooks it links to, which formulas read.
+  LinkedBooks& Links() { return links_; }
+  const LinkedBooks& Links() const { return links_; }
 
   bool ProtectStructure() const { return protectStructure_; }
   void SetProtectStructure(bool p) { protectStructure_ = p; }
@@ -172,6 +176,7 @@ class Workbook {
   std::vector<DefinedName> names_;
   WindowSettings window_;
   CarriedBook carried_;
+  LinkedBooks links_;
 };
 
 }  // namespace xl

@@ -235,6 +235,7 @@ TEST(ShiftFormulaTest, MovesRelativePartsOnly) {
       {"=IF(A1=\"A1\",  a1 ,LOG10(A1))", 1, 0, "=IF(A2=\"A1\",  A2 ,LOG10(A2))"},
       {"=A2-Total+1.5E3", -1, 0, "=A1-Total+1.5E3"},
       {"=A1+Sheet1!B2", -1, 0, "=#REF!+Sheet1!B1"},
+      {"=[1]Plain!A1+'[1]Sheet name'!$A2+[2]!Total", 1, 1, "=[1]Plain!B2+'[1]Sheet name'!$A3+[2]!Total"},
       {"=XFD1", 0, 1, "=#REF!"},
       {"=\"unclosed", 1, 1, "=\"unclosed"},
   };

@@ -95,6 +95,8 @@ const Case kCases[] = {
     {kInsertRows3, "S", "=A1048575", "=#REF!"},
     {kInsertRows3, "S", "=SUM(A1:A1048576)", "=SUM(A1:A1048576)"},
     {kInsertRows3, "T", "=S!$B$6", "=S!$B$8"},
+    // A reference into another workbook stays; the sheet's own beside it move.
+    {kInsertRows3, "S", "=[1]S!A5+A5+'[1]S'!A6", "=[1]S!A5+A7+'[1]S'!A6"},
     // A column deleted or inserted, the same way across.
     {kDeleteColumnC, "S", "=D1+B1", "=C1+B1"},
     {kDeleteColumnC, "S", "=C1", "=#REF!"},

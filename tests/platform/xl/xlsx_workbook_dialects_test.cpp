@@ -1,11 +1,15 @@
 // Workbooks in shapes other programs write come back from open and save as they were: alignments
 // that shrink beside wrapped, distributed or justified text, pictures with a colour profile or
-// bytes no picture library decodes, formulas reading other workbooks, names of a sheet whose name
-// holds "!", array formulas over whole rows and columns, ISO dates in General cells, formulas
-// written with their "=", and expression rules whose first formula is empty. What openpyxl and
-// LibreOffice read is the same before and after.
+// bytes no picture library decodes, formulas reading other workbooks (worked out from the values
+// the workbook keeps of them), names of a sheet whose name holds "!", array formulas over whole rows
+// and columns, ISO dates in General cells, formulas written with their "=", expression rules whose
+// first formula is empty, and data tables whose first cell holds no value, in sheet parts with and
+// without a prefix. What openpyxl and LibreOffice read is the same before and after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/xl/formula/formula.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"
 #include "tests/platform/xl/model_fixture.h"
@@ -19,7 +23,29 @@ using xltest::Part;
 class XlsxWorkbookDialectsTest : public xltest::FixtureScriptTest {
  protected:
   XlsxWorkbookDialectsTest() : FixtureScriptTest("workbook_dialects.py") {}
+
+  // What the host shows of an area of a workbook's first sheet, as LibreOffice writes it as text:
+  // a line of each row, its cells' texts between commas; the cells of the blank areas show nothing.
+  std::string Shown(const std::string& kind, const Area& area, std::initializer_list<Area> blank = {}) {
+    Worksheet& ws = app.Workbooks().Open(Make(kind)).WorksheetAt(1);
+    std::string out;
+    for (long row = area.row1; row <= area.row2; ++row) {
+      for (long col = area.col1; col <= area.col2; ++col) {
+        if (col > area.col1) out += ',';
+        if (std::none_of(blank.begin(), blank.end(), [&](const Area& b) { return b.Contains(row, col); }))
+          out += ws.Cells(row, col).Text();
+      }
+      out += '\n';
+    }
+    return out;
+  }
 };
+
+// The data tables of the table workbooks: C4:D4 and C6:D6, each worked out from the formula on its
+// left for the inputs above it.
+constexpr const char* kDataTable = "data table C4 [('dt2D', '0'), ('dtr', '1'), ('r1', 'A1'), ('ref', 'C4:D4'), ('t', 'dataTable')]";
+constexpr const char* kFormattedDataTable =
+    "data table C6 [('dt2D', '0'), ('dtr', '1'), ('r1', 'A1'), ('ref', 'C6:D6'), ('t', 'dataTable')]";
 
 // Each kind of workbook, opened and saved: openpyxl and the package's XML read the same from the
 // saved file as from the given one, and that includes the feature itself.
@@ -43,6 +69,8 @@ TEST_F(XlsxWorkbookDialectsTest, EachShapeComesBackAsItWas) {
       {"empty-rule",
        {"conditional format A1 [('expression', [None, '$C$1=5'])]",
         "conditional format B1 [('expression', ['$C$1=5'])]"}},
+      {"prefixed-table", {kDataTable, kFormattedDataTable}},
+      {"valueless-table", {kDataTable, kFormattedDataTable}},
   });
 }
 
@@ -51,8 +79,49 @@ TEST_F(XlsxWorkbookDialectsTest, LibreOfficeShowsTheSameCells) {
   ExpectLibreOfficeShowsTheSame({"alignments", "external", "whole-arrays", "iso-dates", "equals-formula", "empty-rule"});
 }
 
-// Formulas the host cannot follow keep the results the file gave, and what reads them too, though
-// the workbook asks to be calculated on open: references into another workbook, quoted or not. A
+// LibreOffice shows what the host shows: the cells worked out from another workbook's kept values,
+// and the cells around a data table whose first cell holds no value (LibreOffice leaves the cells
+// of a data table to a calculation of its own, and shows them empty).
+TEST_F(XlsxWorkbookDialectsTest, LibreOfficeShowsWhatTheHostShows) {
+  const std::vector<std::string> shown = ExpectLibreOfficeShowsTheSame({"prefixed-table", "valueless-table", "external-cache"});
+  ASSERT_EQ(shown.size(), 3u);
+  const Area sheet{1, 1, 6, 4}, first{4, 3, 4, 4}, second{6, 3, 6, 4};
+  EXPECT_EQ(shown[0], Shown("prefixed-table", sheet, {first, second}));
+  EXPECT_EQ(shown[1], Shown("valueless-table", sheet, {first, second}));
+  EXPECT_EQ(shown[2].substr(0, shown[2].find('\n') + 1), Shown("external-cache", Area{1, 1, 1, 7}));
+}
+
+// Formulas reading another workbook take the values its link keeps: numbers, a text, a logical
+// value, an error, single cells and ranges, by quoted and unquoted sheet names, on open and when
+// calculated again. What the link lacks (a cell, the workbook, the sheet, every cell of a range)
+// leaves the result the file gave, or none, and nothing is saved with an error the file did not
+// have. The link part is saved as it came.
+TEST_F(XlsxWorkbookDialectsTest, ReferencesIntoAnotherWorkbookReadItsKeptValues) {
+  const auto given = Make("external-cache");
+  Workbook& wb = app.Workbooks().Open(given);
+  Worksheet& ws = wb.WorksheetAt(1);
+  const std::pair<const char*, vb::Variant> expected[] = {
+      {"A1", 5.0}, {"B1", 4.0}, {"C1", 6.0}, {"D1", "from there"}, {"E1", true}, {"F1", vb::Variant::Error(kErrDiv0)},
+      {"G1", 13.0}, {"A2", 7.0}, {"B2", 8.0}, {"C2", 9.0}, {"D2", 6.0}, {"E2", vb::Variant()}};
+  for (const auto& [cell, value] : expected) EXPECT_EQ(ws.Range(cell).Value(), value) << cell;
+  ws.Range("E1").SetFormula(vb::Variant("=SUM('[1]Sheet name'!A2:A9)*[1]Plain!A1"));
+  wb.Calculate();
+  for (const auto& [cell, value] :
+       {std::pair{"E1", vb::Variant(15.0)}, {"A2", vb::Variant(7.0)}, {"D2", vb::Variant(6.0)}, {"E2", vb::Variant()}})
+    EXPECT_EQ(ws.Range(cell).Value(), value) << cell;
+
+  const auto saved = machine.Root() / "external-saved.xlsx";
+  wb.SaveAs(saved);
+  EXPECT_EQ(Part(saved, "xl/externalLinks/externalLink1.xml"), Part(given, "xl/externalLinks/externalLink1.xml"));
+  const std::string rels = Part(saved, "xl/externalLinks/_rels/externalLink1.xml.rels");
+  EXPECT_NE(rels.find("/externalLinkPath\" Target=\"other.xlsx\" TargetMode=\"External\"/>"), std::string::npos) << rels;
+  const std::string xml = Part(saved, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(xml.find("<c r=\"E2\"><f>[1]Plain!B5</f></c>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("#REF!"), std::string::npos) << xml;
+}
+
+// Formulas reading another workbook, and what reads them, give the results the file gave though the
+// workbook asks to be calculated on open (worked out from the values it keeps, they are the same). A
 // formula written with its "=" is read without it and worked out; none is saved with an error.
 TEST_F(XlsxWorkbookDialectsTest, FormulasKeepWhatTheHostCannotTell) {
   Workbook& linked = app.Workbooks().Open(Make("external"));

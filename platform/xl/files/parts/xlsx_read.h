@@ -15,6 +15,7 @@
 #include "platform/xl/model/carried_parts.h"
 #include "platform/xl/model/character_runs.h"
 #include "platform/xl/model/date_system.h"
+#include "platform/xl/model/linked_books.h"
 #include "platform/xl/model/style.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -168,6 +169,10 @@ double StandardFileWidth(const Worksheet& sheet);
 double ColumnWidthRead(double fileWidth, bool hidden);
 // The standard row height of a sheet whose file gives none: the one the usual font takes.
 inline constexpr double kFontRowHeight = 15;
+
+// The values the file kept of the workbooks it links to, read from the link parts that carried holds
+// (those its workbook part lists under <externalReferences>, in their order).
+void ReadLinkedBooks(const pugi::xml_node& workbook, const CarriedBook& carried, LinkedBooks& books);
 
 // Reads "B12" into row and column from 1; false when it is no cell reference.
 bool ParseCellRef(const char* ref, long& row, long& col);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,11 +79,15 @@ class SheetCells {
   // workbook, when the format it is written with shows a day.
   bool CountsDays1904(StyleId style, Kind kind) const;
   vb::Variant FormulaValue(long row, const Cell& c) const;
-  void WriteRow(std::string& out, long row, const CellRow* cells, const RowInfo* info) const;
+  // tables: the columns of the row's data tables whose first cells the store lacks.
+  void WriteRow(std::string& out, long row, const CellRow* cells, const RowInfo* info,
+                std::span<const std::pair<long, long>> tables) const;
   void WriteCell(std::string& out, long row, const Cell& c) const;
   void WriteFormula(std::string& out, long row, const Cell& c, const std::string& formula) const;
   // The <f> of a data table whose first cell this is; nothing for any other cell.
-  void WriteDataTable(std::string& out, long row, const Cell& c) const;
+  void WriteDataTable(std::string& out, long row, long col) const;
+  // A data table's first cell that holds nothing but the table: <c r="C4"><f t="dataTable" …/></c>.
+  void WriteTableCell(std::string& out, long row, long col) const;
   // The standard width as the file writes it; -1 when it writes none.
   double FileStandardWidth() const;
 
@@ -91,6 +96,10 @@ class SheetCells {
   std::vector<std::array<bool, 3>> days1904_;               // by style and kind: CountsDays1904
   std::map<std::pair<long, long>, vb::Variant> evaluated_;  // formulas saved with a value found now
   std::map<std::pair<long, long>, const ArrayFormulaData*> arrays_;  // by the cell holding the formula
+  // The first cells of data tables that hold no value (the store has no cell there), in row and
+  // column order: the rows are written with them.
+  std::vector<std::pair<long, long>> tableCells_;
+  std::size_t nextTableCell_ = 0;
   bool cellMetadata_ = false;  // the workbook carries the metadata its dynamic arrays refer to
   bool dates1904_ = false;     // the workbook counts dates from 1904
   std::size_t nextRow_ = 0;

@@ -219,6 +219,7 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
   types.Load(zip);
   if (std::string refused; !ReadCarriedBook(zip, types, mainPart, book, wb.Carried(), refused))
     return Refused(refused, error);
+  ReadLinkedBooks(book, wb.Carried(), wb.Links());
   std::vector<long> theme = ReadThemeColors(ReadPart(zip, FirstOfType(rels, "theme")));
   SharedStrings strings;
   // Without its texts the workbook would open with every text cell blank, and be saved so.

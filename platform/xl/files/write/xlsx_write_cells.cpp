@@ -178,7 +178,13 @@ std::string CharacterEscaped(std::string_view text) {
 }
 
 SheetCells::SheetCells(const Worksheet& sheet) : sheet_(sheet) {
-  for (const ArrayFormulaData& a : sheet.ArrayFormulas()) arrays_.emplace(std::pair{a.area.row1, a.area.col1}, &a);
+  for (const ArrayFormulaData& a : sheet.ArrayFormulas()) {
+    arrays_.emplace(std::pair{a.area.row1, a.area.col1}, &a);
+    const long row = a.area.row1, col = a.area.col1;
+    if (a.dataTable && !sheet.Store().HasValue(row, col) && sheet.Store().Style(row, col) == kDefaultStyle)
+      tableCells_.emplace_back(row, col);
+  }
+  std::sort(tableCells_.begin(), tableCells_.end());
   // A dynamic array's cell metadata is an index into the workbook's metadata part: without that
   // part (a sheet copied into another workbook) the index would point nowhere.
   if (const Workbook* wb = sheet.Parent()) {
@@ -258,6 +264,7 @@ void SheetCells::RegisterFormats(FormatCache& formats) {
 
 void SheetCells::Rewind() {
   nextRow_ = 0;
+  nextTableCell_ = 0;
   nextInfo_ = sheet_.RowInfos().begin();
 }
 
@@ -265,25 +272,28 @@ bool SheetCells::Next(std::string& out) {
   const auto& rows = sheet_.Store().Rows();
   const auto& infos = sheet_.RowInfos();
   out.clear();
-  while (out.size() < kPieceSize && (nextRow_ < rows.size() || nextInfo_ != infos.end())) {
-    // Rows with cells and rows with a height, visibility or format of their own, in row order.
-    const CellRow* cells = nextRow_ < rows.size() ? &rows[nextRow_] : nullptr;
-    long row = cells ? cells->Row() : kMaxRows + 1;
-    const RowInfo* info = nullptr;
-    if (nextInfo_ != infos.end() && nextInfo_->first <= row) {
-      if (nextInfo_->first < row) cells = nullptr;
-      row = nextInfo_->first;
-      info = &nextInfo_->second;
-      ++nextInfo_;
-    }
-    if (cells) ++nextRow_;
-    if (cells && cells->Empty() && !info) continue;
-    WriteRow(out, row, cells, info);
+  constexpr long kNone = kMaxRows + 1;
+  while (out.size() < kPieceSize &&
+         (nextRow_ < rows.size() || nextInfo_ != infos.end() || nextTableCell_ < tableCells_.size())) {
+    // Rows with cells, rows with a height, visibility or format of their own and rows with data
+    // tables of no value, in row order.
+    const long cellsRow = nextRow_ < rows.size() ? rows[nextRow_].Row() : kNone;
+    const long infoRow = nextInfo_ != infos.end() ? nextInfo_->first : kNone;
+    const long tableRow = nextTableCell_ < tableCells_.size() ? tableCells_[nextTableCell_].first : kNone;
+    const long row = std::min({cellsRow, infoRow, tableRow});
+    const CellRow* cells = cellsRow == row ? &rows[nextRow_++] : nullptr;
+    const RowInfo* info = infoRow == row ? &(nextInfo_++)->second : nullptr;
+    const std::size_t firstTable = nextTableCell_;
+    while (nextTableCell_ < tableCells_.size() && tableCells_[nextTableCell_].first == row) ++nextTableCell_;
+    const std::span<const std::pair<long, long>> tables(tableCells_.data() + firstTable, nextTableCell_ - firstTable);
+    if (cells && cells->Empty() && !info && tables.empty()) continue;
+    WriteRow(out, row, cells, info, tables);
   }
   return !out.empty();
 }
 
-void SheetCells::WriteRow(std::string& out, long row, const CellRow* cells, const RowInfo* info) const {
+void SheetCells::WriteRow(std::string& out, long row, const CellRow* cells, const RowInfo* info,
+                          std::span<const std::pair<long, long>> tables) const {
   out += "<row r=\"";
   AppendInteger(out, row);
   out += '"';
@@ -308,17 +318,31 @@ void SheetCells::WriteRow(std::string& out, long row, const CellRow* cells, cons
     out += '"';
   }
   if (info && info->collapsed) out += " collapsed=\"1\"";
-  if (!cells || cells->Empty()) {
+  if ((!cells || cells->Empty()) && tables.empty()) {
     out += "/>";
     return;
   }
   out += '>';
-  for (const Cell& c : *cells) WriteCell(out, row, c);
+  auto table = tables.begin();
+  if (cells)
+    for (const Cell& c : *cells) {
+      for (; table != tables.end() && table->second < c.col; ++table) WriteTableCell(out, row, table->second);
+      WriteCell(out, row, c);
+    }
+  for (; table != tables.end(); ++table) WriteTableCell(out, row, table->second);
   out += "</row>";
 }
 
-void SheetCells::WriteDataTable(std::string& out, long row, const Cell& c) const {
-  const auto table = arrays_.find({row, c.col});
+void SheetCells::WriteTableCell(std::string& out, long row, long col) const {
+  out += "<c r=\"";
+  AppendReference(out, row, col);
+  out += "\">";
+  WriteDataTable(out, row, col);
+  out += "</c>";
+}
+
+void SheetCells::WriteDataTable(std::string& out, long row, long col) const {
+  const auto table = arrays_.find({row, col});
   if (table == arrays_.end() || !table->second->dataTable) return;
   out += "<f t=\"dataTable\" ref=\"";
   AppendCellArea(out, table->second->area);
@@ -413,7 +437,14 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
     }
   }
   if (!formula && c.type == Cell::kEmpty) {
-    out += "/>";
+    // A formatted cell holds a data table without its value too.
+    if (arrays_.empty() || !arrays_.count({row, c.col})) {
+      out += "/>";
+      return;
+    }
+    out += '>';
+    WriteDataTable(out, row, c.col);
+    out += "</c>";
     return;
   }
   if (formula) {
@@ -425,7 +456,7 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
     }
   } else {
     out += '>';
-    if (!arrays_.empty()) WriteDataTable(out, row, c);
+    if (!arrays_.empty()) WriteDataTable(out, row, c.col);
   }
   if (!formula && c.type == Cell::kString) {
     const std::string_view text = store.Text(c);
