@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/xl/files/xlsx_namespaces.h"
-#include "platform/xl/files/xlsx_read.h"
+#include "platform/xl/files/package/xlsx_namespaces.h"
+#include "platform/xl/files/parts/xlsx_read.h"
 #include "platform/xl/formula/formula.h"
 
 namespace xl::xlsx {
