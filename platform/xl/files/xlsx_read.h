@@ -138,9 +138,9 @@ std::string DecodeCharacterEscapes(std::string_view raw);
 // Collects the plain text of a rich text element (<si>, <is>) as its events arrive: the first <t>
 // of the element and the first <t> of each run, joined in the order they stand; phonetic runs are
 // left out. The runs with font properties (<rPr>) become character runs of the text. depth counts
-// from the element itself (0). Every program keeps the blanks at the ends of a <t>, marked with
-// xml:space="preserve" or not; whether the file marked them is noted, so that they are written back
-// as they came.
+// from the element itself (0). The blanks at the ends of a <t> are kept, marked with
+// xml:space="preserve" or not, as LibreOffice and openpyxl keep them; whether the file marked them
+// is noted, so that they are written back as they came (other programs drop unmarked ones).
 class RichTextEvents {
  public:
   // theme: the theme's colours for the runs (nullptr: the host's default theme).

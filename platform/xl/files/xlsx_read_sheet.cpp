@@ -647,8 +647,8 @@ class SheetEvents : public XmlHandler, public RowSink {
       sheet_.CellMarks().insert_or_assign(std::pair{c.row, c.col},
                                           CellFileMarks{CellArea(c.row, c.col), c.valueMetadata, c.showPhonetic});
     if (!c.hasFormula && isText) {
-      // Texts with character runs: inline ones bring them along, shared ones by their index; so
-      // does a text whose blanks at its ends the file left unmarked.
+      // Texts with character runs: inline ones bring them along, shared ones by their index; the
+      // same way, whether the file left the blanks at a text's ends unmarked.
       const CharacterRuns* runs = nullptr;
       bool blanksUnmarked = false;
       if (c.hasInline) {
