@@ -181,12 +181,14 @@ void CellStore::EraseCell(long row, long col) {
 
 void CellStore::ReleaseString(Cell& cell) {
   if (cell.type != Cell::kString) return;
+  cell.flags &= static_cast<std::uint8_t>(~Cell::kBlanksUnmarked);
   if (!runs_.empty()) runs_.erase(cell.v.s);
   texts_.Release(cell.v.s);
   cell.type = Cell::kEmpty;
 }
 
 void CellStore::AssignText(Cell& cell, std::string_view text) {
+  cell.flags &= static_cast<std::uint8_t>(~Cell::kBlanksUnmarked);
   if (cell.type == Cell::kString) {
     texts_.Set(cell.v.s, text);
     if (!runs_.empty()) runs_.erase(cell.v.s);
@@ -341,6 +343,11 @@ bool CellStore::SetRuns(long row, long col, CharacterRuns runs) {
   if (runs.empty()) runs_.erase(c->v.s);
   else runs_[c->v.s] = std::move(runs);
   return true;
+}
+
+void CellStore::SetBlanksUnmarked(long row, long col) {
+  Cell* c = FindCell(row, col);
+  if (c && c->type == Cell::kString && !(c->flags & Cell::kHasFormula)) c->flags |= Cell::kBlanksUnmarked;
 }
 
 // ---------- walking ----------

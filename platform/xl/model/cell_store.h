@@ -21,7 +21,10 @@ namespace xl {
 // One cell as the store keeps it.
 struct Cell {
   enum Type : std::uint8_t { kEmpty, kNumber, kCurrency, kDate, kBool, kString, kError };
-  enum Flag : std::uint8_t { kHasFormula = 1 };
+  // kBlanksUnmarked: a text constant as a file gave it, with blanks at its ends that the file did
+  // not mark to be kept; it is written back unmarked, so that other programs show what they showed.
+  // A new text drops it.
+  enum Flag : std::uint8_t { kHasFormula = 1, kBlanksUnmarked = 2 };
   union {
     double d;
     std::int64_t i;
@@ -131,6 +134,9 @@ class CellStore {
   // Gives a cell's text its runs (none when runs is empty); false when the cell holds no text
   // constant, which has no runs.
   bool SetRuns(long row, long col, CharacterRuns runs);
+  // Notes that a text constant came with blanks at its ends the file did not mark to be kept
+  // (Cell::kBlanksUnmarked); a cell without a text constant is left alone.
+  void SetBlanksUnmarked(long row, long col);
 
   // --- walking, in row order and within a row in column order ---
   void ForEach(const std::function<void(const CellEntry&)>& visit) const;

@@ -3,8 +3,9 @@
 // bytes no picture library decodes, formulas reading other workbooks (worked out from the values
 // the workbook keeps of them), names of a sheet whose name holds "!", array formulas over whole rows
 // and columns, ISO dates in General cells, formulas written with their "=", expression rules whose
-// first formula is empty, and data tables whose first cell holds no value, in sheet parts with and
-// without a prefix. What openpyxl and LibreOffice read is the same before and after.
+// first formula is empty, data tables whose first cell holds no value, in sheet parts with and
+// without a prefix, and texts with blanks at their ends that the file does or does not mark to be
+// kept. What openpyxl and LibreOffice read is the same before and after.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,7 +77,77 @@ TEST_F(XlsxWorkbookDialectsTest, EachShapeComesBackAsItWas) {
 
 // LibreOffice shows the same text in every cell of each workbook before and after.
 TEST_F(XlsxWorkbookDialectsTest, LibreOfficeShowsTheSameCells) {
-  ExpectLibreOfficeShowsTheSame({"alignments", "external", "whole-arrays", "iso-dates", "equals-formula", "empty-rule"});
+  const std::vector<std::string> shown = ExpectLibreOfficeShowsTheSame(
+      {"alignments", "external", "whole-arrays", "iso-dates", "equals-formula", "empty-rule", "bare-blanks"});
+  // LibreOffice keeps the blanks of every <t>; those of a formula's text result only where the
+  // file marks them to be kept.
+  EXPECT_EQ(shown.back(),
+            " lead,trail ,  ,a b,bold plain, x ,end ,lead\n"
+            " lead,trail ,  ,a b,bold plain, x ,end , lead\n"
+            ",,,,, x , x ,y\n"
+            ",,,,,,, y\n");
+}
+
+// Texts with blanks at their ends come back marked as the file marked them: with xml:space
+// "preserve" where it had it, without where it had none (so that every program shows what it
+// showed), texts of blanks alone and runs of one blank included. A formula's text result or a
+// "str" text whose blanks the file does not mark is read as LibreOffice reads it, without them. A
+// text typed with blanks at its ends is saved marked, so that it keeps them.
+TEST_F(XlsxWorkbookDialectsTest, TextsKeepTheirBlanksAsTheFileMarkedThem) {
+  struct Case {
+    const char* given;
+    const char* saved;  // nullptr: as given
+  };
+  const Case cases[] = {
+      {"text A1 ' lead' marked False", nullptr},
+      {"text B1 'trail ' marked False", nullptr},
+      {"text C1 '  ' marked False", nullptr},
+      {"text D1 'a b' marked False", "text D1 'a b' marked None"},
+      {"text E1 'bold plain' marked False", nullptr},
+      {"text F1 ' x ' marked False", nullptr},
+      {"text G1 'end ' marked False", nullptr},
+      {"text H1 ' lead' marked False", "text H1 'lead' marked None"},
+      {"text A2 ' lead' marked True", nullptr},
+      {"text B2 'trail ' marked True", nullptr},
+      {"text C2 '  ' marked True", nullptr},
+      {"text D2 'a b' marked True", "text D2 'a b' marked None"},
+      {"text E2 'bold plain' marked True", nullptr},
+      {"text F2 ' x ' marked True", nullptr},
+      {"text G2 'end ' marked True", nullptr},
+      {"text H2 ' lead' marked True", nullptr},
+      {"text F3 ' x ' marked False", nullptr},
+      {"text G3 ' x ' marked True", nullptr},
+      {"text H3 ' y' marked False", "text H3 'y' marked None"},
+      {"text H4 ' y' marked True", nullptr},
+  };
+  const auto given = Make("bare-blanks");
+  Workbook& wb = app.Workbooks().Open(given);
+  Worksheet& ws = wb.WorksheetAt(1);
+  const CellStore& store = ws.Store();
+  for (const auto& [cell, value] : {std::pair{"A1", " lead"}, {"C1", "  "}, {"G1", "end "}, {"H1", "lead"},
+                                    {"H2", " lead"}, {"F3", " x "}, {"H3", "y"}, {"H4", " y"}})
+    EXPECT_EQ(ws.Range(cell).Value(), vb::Variant(value)) << cell;
+  // The run of one blank keeps its own font between the others.
+  const CharacterRuns* runs = store.Runs(1, 5);
+  ASSERT_TRUE(runs);
+  ASSERT_EQ(runs->size(), 2u);
+  EXPECT_EQ((*runs)[1].start, 4u);
+  EXPECT_EQ((*runs)[1].length, 1u);
+  EXPECT_EQ((*runs)[1].font.italic, std::optional<bool>(true));
+  wb.Close(false);
+  const std::string before = Describe(given), after = Describe(OpenAndSave(given));
+  for (const Case& c : cases) {
+    EXPECT_NE(before.find(c.given), std::string::npos) << c.given << "\n" << before;
+    EXPECT_NE(after.find(c.saved ? c.saved : c.given), std::string::npos) << c.given << "\n" << after;
+  }
+
+  Workbook& typed = app.Workbooks().Open(given);
+  typed.WorksheetAt(1).Range("B1").SetValue(vb::Variant(" typed "));
+  const auto saved = machine.Root() / "typed.xlsx";
+  typed.SaveAs(saved);
+  typed.Close(false);
+  EXPECT_NE(Describe(saved).find("text B1 ' typed ' marked True"), std::string::npos);
+  EXPECT_EQ(app.Workbooks().Open(saved).WorksheetAt(1).Range("B1").Value(), vb::Variant(" typed "));
 }
 
 // LibreOffice shows what the host shows: the cells worked out from another workbook's kept values,

@@ -2,6 +2,7 @@
 // workbook model.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -57,13 +58,20 @@ class SharedStrings {
     const Slot& s = slots_[i >> kPieceShift][i & (kPieceSlots - 1)];
     return {blocks_[s.block].data() + s.offset, s.size};
   }
-  void Add(std::string_view text, CharacterRuns runs = {});
+  // blanksUnmarked: the string's blanks at its ends stand in the file without xml:space="preserve"
+  // (RichTextEvents::Take).
+  void Add(std::string_view text, CharacterRuns runs = {}, bool blanksUnmarked = false);
   // The memory the table holds: its slots, its blocks of texts and the runs.
   std::uint64_t Memory() const { return memory_; }
   // The character runs of string i; nullptr when it has none.
   const CharacterRuns* RunsAt(std::size_t i) const {
     auto it = runs_.find(static_cast<std::uint32_t>(i));
     return it == runs_.end() ? nullptr : &it->second;
+  }
+  // Whether string i came with blanks at its ends the file did not mark to be kept.
+  bool BlanksUnmarked(std::size_t i) const {
+    return !blanksUnmarked_.empty() &&
+           std::binary_search(blanksUnmarked_.begin(), blanksUnmarked_.end(), static_cast<std::uint32_t>(i));
   }
 
  private:
@@ -77,6 +85,7 @@ class SharedStrings {
   std::vector<std::unique_ptr<Slot[]>> slots_;
   std::size_t size_ = 0;
   std::map<std::uint32_t, CharacterRuns> runs_;
+  std::vector<std::uint32_t> blanksUnmarked_;  // the indices of such strings, in order
   std::uint64_t memory_ = 0;
 };
 
@@ -130,7 +139,9 @@ std::string DecodeCharacterEscapes(std::string_view raw);
 // Collects the plain text of a rich text element (<si>, <is>) as its events arrive: the first <t>
 // of the element and the first <t> of each run, joined in the order they stand; phonetic runs are
 // left out. The runs with font properties (<rPr>) become character runs of the text. depth counts
-// from the element itself (0).
+// from the element itself (0). The blanks at the ends of a <t> are kept, marked with
+// xml:space="preserve" or not, as LibreOffice and openpyxl keep them; whether the file marked them
+// is noted, so that they are written back as they came (other programs drop unmarked ones).
 class RichTextEvents {
  public:
   // theme: the theme's colours for the runs (nullptr: the host's default theme).
@@ -138,8 +149,10 @@ class RichTextEvents {
   void Start(const char* name, int depth, const char** atts = nullptr);
   void End(int depth);
   void Text(const char* text, std::size_t size);
-  // The text, once the element has ended; runs (when given) takes its character runs.
-  std::string Take(CharacterRuns* runs = nullptr);
+  // The text, once the element has ended; runs (when given) takes its character runs,
+  // blanksUnmarked (when given) whether a <t> of it has blanks at its ends and none is marked
+  // xml:space="preserve".
+  std::string Take(CharacterRuns* runs = nullptr, bool* blanksUnmarked = nullptr);
   // The text of an element that holds one plain <t> alone (text: the <t>'s).
   static std::string PlainText(std::string text);
 
@@ -152,6 +165,7 @@ class RichTextEvents {
   bool hasRuns_ = false, plainSeen_ = false, runTextSeen_ = false, inRun_ = false;
   int collecting_ = 0;  // 1: the plain <t>, 2: a run's <t>
   bool runHasFont_ = false, inRunProperties_ = false;
+  bool blanksMarked_ = false, endBlanks_ = false;  // a <t> with xml:space="preserve", one with end blanks
   RunFont runFont_;
   std::uint32_t units_ = 0;  // UTF-16 units of the runs' text so far
   CharacterRuns characterRuns_;
@@ -173,6 +187,12 @@ inline constexpr double kFontRowHeight = 15;
 // The values the file kept of the workbooks it links to, read from the link parts that carried holds
 // (those its workbook part lists under <externalReferences>, in their order).
 void ReadLinkedBooks(const pugi::xml_node& workbook, const CarriedBook& carried, LinkedBooks& books);
+// A blank that a text element keeps at its ends only with xml:space="preserve": space, tab, line end.
+bool IsBlank(char c);
+// Whether a text begins or ends with such a blank.
+bool HasEndBlanks(std::string_view text);
+// Whether an xml:space value (nullptr: none) marks the blanks of its element to be kept.
+bool KeepsBlanks(const char* space);
 
 // Reads "B12" into row and column from 1; false when it is no cell reference.
 bool ParseCellRef(const char* ref, long& row, long& col);

@@ -139,9 +139,6 @@ bool LibraryHoldsLengths(const std::string& name, const std::string& refersTo);
 // written into the workbook part by their sheet's place.
 bool LibraryHoldsBuiltInName(const Worksheet& sheet, const std::string& name, const std::string& refersTo);
 
-// A blank a text element keeps only with xml:space="preserve" at its ends.
-bool IsBlank(char c);
-
 // A cell text as element content, with the characters a part cannot hold (control characters,
 // U+FFFE, U+FFFF) as "_xHHHH_" escapes, and a "_" that would begin one escaped too.
 void AppendCellText(std::string& out, std::string_view text);
@@ -150,8 +147,10 @@ void AppendCellText(std::string& out, std::string_view text);
 std::string CharacterEscaped(std::string_view text);
 
 // A text with character runs as an <is> element: one <r> per piece, those with a run font with
-// their whole font in <rPr>.
-void AppendRichText(std::string& out, std::string_view text, const CharacterRuns& runs, const FontFormat& cellFont);
+// their whole font in <rPr>; markBlanks: pieces with blanks at their ends have them marked to be
+// kept (xml:space="preserve").
+void AppendRichText(std::string& out, std::string_view text, const CharacterRuns& runs, const FontFormat& cellFont,
+                    bool markBlanks);
 
 // Gives each cell format of the library's styles part the alignment its style has where the library
 // writes another: the horizontal alignment of indented text (the library makes every indented text

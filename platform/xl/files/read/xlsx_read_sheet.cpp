@@ -145,6 +145,8 @@ struct CellParts {
   unsigned xf = 0;
   std::string type;
   bool hasValue = false, hasFormula = false, hasInline = false;
+  bool valueKeepsBlanks = false;  // the <v> is marked xml:space="preserve"
+  bool inlineBlanksUnmarked = false;  // see RichTextEvents::Take
   std::string value, formula;
   bool sharedFormula = false;
   unsigned sharedIndex = 0;
@@ -166,8 +168,6 @@ void AssignOrClear(std::string& to, const char* value) {
 bool IsOn(const char* value) { return value && (*value == '1' || *value == 't' || *value == 'T'); }
 unsigned UnsignedOf(const char* value) { return value ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : 0; }
 
-bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // A number as a cell's <v> holds it: the plain form goes the fast way; the rest (blanks around it,
 // "+", hexadecimal) as the C library reads it. False for a value that is no finite number ("nan",
 // "1e400", "12abc"), which no program writes on purpose.
@@ -178,7 +178,7 @@ bool CellNumber(const std::string& value, double& d) {
   char* stop = nullptr;
   d = std::strtod(text, &stop);
   if (stop == text) return false;
-  while (stop != end && IsXmlBlank(*stop)) ++stop;
+  while (stop != end && IsBlank(*stop)) ++stop;
   return stop == end && std::isfinite(d);
 }
 
@@ -208,7 +208,14 @@ bool CellText(const CellParts& c, std::string& inlineText, const SharedStrings& 
   }
   if (!c.hasValue || type.empty() || type[0] != 's') return false;
   if (type.size() > 1) {
-    text = DecodeCharacterEscapes(c.value);
+    // The blanks at the ends of a formula's text result count only where the file marks them to be
+    // kept, as spreadsheet programs read it.
+    std::string_view value = c.value;
+    if (!c.valueKeepsBlanks) {
+      while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
+      while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
+    }
+    text = DecodeCharacterEscapes(value);
     return true;
   }
   // An empty index names no string (the first one has index 0).
@@ -364,6 +371,7 @@ class SheetEvents : public XmlHandler, public RowSink {
         cell_.hasInline = true;
         inlineRead_ = RichTextEvents::PlainText(std::string(c->text, c->textSize));
         inlineRuns_.clear();
+        cell_.inlineBlanksUnmarked = !KeepsBlanks(c->textSpace) && HasEndBlanks({c->text, c->textSize});
       }
       EndCell();
     }
@@ -559,7 +567,7 @@ class SheetEvents : public XmlHandler, public RowSink {
     AssignOrClear(cell_.valueMetadata, atts.vm);
     cell_.showPhonetic = IsOn(atts.ph);
     cell_.hasValue = cell_.hasFormula = cell_.hasInline = cell_.sharedFormula = cell_.arrayFormula = false;
-    cell_.dataTable = false;
+    cell_.dataTable = cell_.valueKeepsBlanks = cell_.inlineBlanksUnmarked = false;
     cell_.value.clear();
     cell_.formula.clear();
     cellTextSize_ = 0;
@@ -570,6 +578,7 @@ class SheetEvents : public XmlHandler, public RowSink {
       // The first <v>, <f> and <is> of a cell count.
       if (std::strcmp(name, "v") == 0 && !cell_.hasValue) {
         cell_.hasValue = true;
+        cell_.valueKeepsBlanks = KeepsBlanks(Attribute(atts, "xml:space"));
         target_ = &cell_.value;
       } else if (std::strcmp(name, "f") == 0 && !cell_.hasFormula) {
         cell_.hasFormula = true;
@@ -598,7 +607,7 @@ class SheetEvents : public XmlHandler, public RowSink {
   void EndCellPart(int depth) {
     if (depth == 4) {
       target_ = nullptr;
-      if (inInline_) inlineRead_ = inlineText_.Take(&inlineRuns_), inInline_ = false;
+      if (inInline_) inlineRead_ = inlineText_.Take(&inlineRuns_, &cell_.inlineBlanksUnmarked), inInline_ = false;
     } else if (inInline_) {
       inlineText_.End(depth - 4);
     }
@@ -638,12 +647,19 @@ class SheetEvents : public XmlHandler, public RowSink {
       sheet_.CellMarks().insert_or_assign(std::pair{c.row, c.col},
                                           CellFileMarks{CellArea(c.row, c.col), c.valueMetadata, c.showPhonetic});
     if (!c.hasFormula && isText) {
-      // Texts with character runs: inline ones bring them along, shared ones by their index.
+      // Texts with character runs: inline ones bring them along, shared ones by their index; the
+      // same way, whether the file left the blanks at a text's ends unmarked.
       const CharacterRuns* runs = nullptr;
-      if (c.hasInline) runs = &inlineRuns_;
-      else if (std::size_t i = 0; c.type == std::string_view("s") && SharedIndex(c.value, i))
+      bool blanksUnmarked = false;
+      if (c.hasInline) {
+        runs = &inlineRuns_;
+        blanksUnmarked = c.inlineBlanksUnmarked;
+      } else if (std::size_t i = 0; c.type == std::string_view("s") && SharedIndex(c.value, i)) {
         runs = sharedStrings_.RunsAt(i);
+        blanksUnmarked = sharedStrings_.BlanksUnmarked(i);
+      }
       if (runs && !runs->empty()) store.SetRuns(c.row, c.col, *runs);
+      if (blanksUnmarked) store.SetBlanksUnmarked(c.row, c.col);
     }
     inlineRuns_.clear();
     StyleId style = styles_.Id(c.xf);

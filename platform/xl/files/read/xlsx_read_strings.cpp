@@ -33,8 +33,9 @@ class SharedStringsEvents : public XmlHandler {
       text_.End(depth - 1);
     } else if (depth == 1) {
       CharacterRuns runs;
-      std::string text = text_.Take(&runs);
-      out_.Add(text, std::move(runs));
+      bool blanksUnmarked = false;
+      std::string text = text_.Take(&runs, &blanksUnmarked);
+      out_.Add(text, std::move(runs), blanksUnmarked);
       inString_ = false;
     }
   }
@@ -53,10 +54,20 @@ class SharedStringsEvents : public XmlHandler {
 
 }  // namespace
 
-void SharedStrings::Add(std::string_view text, CharacterRuns runs) {
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool HasEndBlanks(std::string_view text) { return !text.empty() && (IsBlank(text.front()) || IsBlank(text.back())); }
+
+bool KeepsBlanks(const char* space) { return space && std::strcmp(space, "preserve") == 0; }
+
+void SharedStrings::Add(std::string_view text, CharacterRuns runs, bool blanksUnmarked) {
   // A map entry of runs takes some 48 bytes beside them.
   if (!runs.empty()) memory_ += 48 + runs.size() * sizeof(CharacterRun);
   if (!runs.empty()) runs_[static_cast<std::uint32_t>(size_)] = std::move(runs);
+  if (blanksUnmarked) {
+    blanksUnmarked_.push_back(static_cast<std::uint32_t>(size_));
+    memory_ += sizeof(std::uint32_t);
+  }
   if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < text.size()) {
     blocks_.emplace_back();
     blocks_.back().reserve(std::max(kBlockSize, text.size()));
@@ -92,10 +103,12 @@ void RichTextEvents::Start(const char* name, int depth, const char** atts) {
   } else if (depth == 2 && inRun_ && !runTextSeen_ && std::strcmp(name, "t") == 0) {
     collecting_ = 2;
   }
+  if (collecting_ != 0 && atts && KeepsBlanks(Attribute(atts, "xml:space"))) blanksMarked_ = true;
 }
 
 void RichTextEvents::End(int depth) {
   if (collecting_ != 0 && depth == collecting_) {
+    endBlanks_ = endBlanks_ || HasEndBlanks(piece_);
     if (collecting_ == 1) {
       if (hasRuns_) AppendRunText(DecodeCharacterEscapes(piece_));
       else plain_.swap(piece_);
@@ -155,8 +168,10 @@ void RichTextEvents::Text(const char* text, std::size_t size) {
   if (collecting_ != 0) piece_.append(text, size);
 }
 
-std::string RichTextEvents::Take(CharacterRuns* runs) {
+std::string RichTextEvents::Take(CharacterRuns* runs, bool* blanksUnmarked) {
   if (runs) runs->swap(characterRuns_);
+  if (blanksUnmarked) *blanksUnmarked = endBlanks_ && !blanksMarked_;
+  blanksMarked_ = endBlanks_ = false;
   characterRuns_.clear();
   units_ = 0;
   runHasFont_ = inRunProperties_ = false;

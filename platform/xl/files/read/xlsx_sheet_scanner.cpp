@@ -61,7 +61,7 @@ constexpr std::uint32_t kNone = ~std::uint32_t{0};
 enum RowSlot {
   kRowR, kRowS, kRowHt, kRowCustomHeight, kRowCustomFormat, kRowHidden, kRowOutlineLevel, kRowCollapsed, kRowSlots
 };
-enum CellSlot { kCellR, kCellS, kCellT, kCellCm, kCellVm, kCellPh, kCellValue, kCellText, kCellSlots };
+enum CellSlot { kCellR, kCellS, kCellT, kCellCm, kCellVm, kCellPh, kCellValue, kCellText, kCellTextSpace, kCellSlots };
 
 }  // namespace
 
@@ -81,7 +81,7 @@ constexpr KnownAttribute kRowAttributes[] = {
     {"x14ac:dyDescent", -1}};
 constexpr KnownAttribute kCellAttributes[] = {{"r", kCellR},   {"s", kCellS}, {"t", kCellT},
                                               {"cm", kCellCm}, {"vm", kCellVm},    {"ph", kCellPh}};
-constexpr KnownAttribute kTextAttributes[] = {{"xml:space", -1}};
+constexpr KnownAttribute kTextAttributes[] = {{"xml:space", 0}};
 static_assert(std::size(kRowAttributes) <= 32, "a bit for each");
 
 }  // namespace
@@ -368,7 +368,7 @@ std::uint32_t SheetDataScanner::EmptyText() {
 }
 
 SheetDataScanner::Step SheetDataScanner::PlainInline(const char*& p, const char* end, std::uint32_t& at,
-                                                     std::uint32_t& size) {
+                                                     std::uint32_t& size, std::uint32_t& space) {
   bool empty = false;
   QOR_STEP(PlainTag(p, end, "is", nullptr, 0, nullptr, empty));
   at = EmptyText(), size = 0;
@@ -376,7 +376,7 @@ SheetDataScanner::Step SheetDataScanner::PlainInline(const char*& p, const char*
   QOR_STEP(Blanks(p, end));
   if (end - p < 2) return Step::kMore;
   if (p[1] != '/') {
-    QOR_STEP(PlainTag(p, end, "t", kTextAttributes, std::size(kTextAttributes), nullptr, empty));
+    QOR_STEP(PlainTag(p, end, "t", kTextAttributes, std::size(kTextAttributes), &space, empty));
     if (!empty) {
       QOR_STEP(PlainText(p, end, at, size));
       QOR_STEP(PlainEnd(p, end, "t"));
@@ -388,6 +388,7 @@ SheetDataScanner::Step SheetDataScanner::PlainInline(const char*& p, const char*
 
 // A plain cell: <c> with at most one <v> and one <is>.
 SheetDataScanner::Step SheetDataScanner::PlainCell(const char*& p, const char* end, CellAt& cell) {
+  static_assert(std::size(CellAt{}.at) == kCellSlots, "a slot for each");
   std::fill(std::begin(cell.at), std::end(cell.at), kNone);
   cell.valueSize = cell.textSize = 0;
   bool empty = false;
@@ -406,7 +407,7 @@ SheetDataScanner::Step SheetDataScanner::PlainCell(const char*& p, const char* e
         QOR_STEP(PlainEnd(p, end, "v"));
       }
     } else if (p[1] == 'i' && cell.at[kCellText] == kNone) {
-      QOR_STEP(PlainInline(p, end, cell.at[kCellText], cell.textSize));
+      QOR_STEP(PlainInline(p, end, cell.at[kCellText], cell.textSize, cell.at[kCellTextSpace]));
     } else {
       return Step::kUnexpected;
     }
@@ -447,7 +448,8 @@ void SheetDataScanner::HandRow() {
   cells_.clear();
   for (const CellAt& c : cellsAt_)
     cells_.push_back({at(c.at[kCellR]), at(c.at[kCellS]), at(c.at[kCellT]), at(c.at[kCellCm]), at(c.at[kCellVm]),
-                      at(c.at[kCellPh]), at(c.at[kCellValue]), c.valueSize, at(c.at[kCellText]), c.textSize});
+                      at(c.at[kCellPh]), at(c.at[kCellValue]), c.valueSize, at(c.at[kCellText]), c.textSize,
+                      at(c.at[kCellTextSpace])});
   sink_->Row(row, cells_.data(), cells_.size());
 }
 

@@ -53,6 +53,7 @@ struct ScannedCell {
   std::size_t valueSize = 0;
   const char* text = nullptr;
   std::size_t textSize = 0;
+  const char* textSpace = nullptr;  // the xml:space of that <t>
 };
 
 // Takes the plain rows whole, in the order they stand. Stopping the part (through its stream)
@@ -91,17 +92,18 @@ class SheetDataScanner {
     std::uint32_t count;
   };
   // A cell of a plain row as read: arena offsets (kNone when absent) of its attributes r, s, t, cm,
-  // vm, ph, its value and its text, until the row is whole.
+  // vm, ph, its value, its text and the xml:space of its text, until the row is whole.
   struct CellAt {
-    std::uint32_t at[8];  // as CellSlot counts them
+    std::uint32_t at[9];  // as CellSlot counts them
     std::uint32_t valueSize, textSize;
   };
   Step Row(const char*& p, const char* end);
   // A plain row at p, for the sink; kUnexpected for any other row.
   Step PlainRow(const char*& p, const char* end);
   Step PlainCell(const char*& p, const char* end, CellAt& cell);
-  // The inline string <is> of a plain cell: at most one <t>, its text's offset and size.
-  Step PlainInline(const char*& p, const char* end, std::uint32_t& at, std::uint32_t& size);
+  // The inline string <is> of a plain cell: at most one <t>, its text's offset and size and the
+  // offset of its xml:space.
+  Step PlainInline(const char*& p, const char* end, std::uint32_t& at, std::uint32_t& size, std::uint32_t& space);
   // The start tag <name …> at p with known attributes only, each at most once; their arena offsets
   // go to slots. empty tells whether it was "<name …/>".
   Step PlainTag(const char*& p, const char* end, std::string_view name, const KnownAttribute* known,

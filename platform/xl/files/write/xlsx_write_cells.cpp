@@ -164,8 +164,6 @@ void AppendCharacterEscaped(std::string& out, std::string_view text, bool markup
 
 }  // namespace
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 // A cell text as the file stores it: the characters a part cannot hold as "_xHHHH_", and a text that
 // looks like such an escape with its "_" escaped, so that it reads back as it was.
 void AppendCellText(std::string& out, std::string_view text) { AppendCharacterEscaped(out, text, true); }
@@ -460,21 +458,21 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
   }
   if (!formula && c.type == Cell::kString) {
     const std::string_view text = store.Text(c);
+    // Blanks at the ends are marked to be kept, unless the file this text came from left them
+    // unmarked: written so, every program shows the text as it showed it.
+    const bool markBlanks = !(c.flags & Cell::kBlanksUnmarked);
     if (const CharacterRuns* runs = store.Runs(c)) {
-      AppendRichText(out, text, *runs, sheet_.Styles().Get(c.style).font);
+      AppendRichText(out, text, *runs, sheet_.Styles().Get(c.style).font, markBlanks);
       out += "</c>";
       return;
     }
-    const bool keepBlanks = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
-    out += keepBlanks ? "<is><t xml:space=\"preserve\">" : "<is><t>";
+    out += markBlanks && HasEndBlanks(text) ? "<is><t xml:space=\"preserve\">" : "<is><t>";
     AppendCellText(out, text);
     out += "</t></is></c>";
     return;
   }
   // A formula's text keeps the blanks at its ends.
-  const bool keepBlanks =
-      v.IsString() && !v.AsString().empty() && (IsBlank(v.AsString().front()) || IsBlank(v.AsString().back()));
-  out += keepBlanks ? "<v xml:space=\"preserve\">" : "<v>";
+  out += v.IsString() && HasEndBlanks(v.AsString()) ? "<v xml:space=\"preserve\">" : "<v>";
   // A number in a format of a day is a date: a 1904 workbook stores it in its own count.
   const bool days1904 = CountsDays1904(c.style, kind);
   if (!formula && c.type == Cell::kNumber && !v.IsError()) AppendNumber(out, FileDateSerial(c.v.d, days1904));

@@ -2,6 +2,7 @@
 // font of its characters.
 #include <cstdio>
 
+#include "platform/xl/files/parts/xlsx_read.h"
 #include "platform/xl/files/parts/xlsx_style_map.h"
 #include "platform/xl/files/parts/xlsx_write.h"
 
@@ -46,14 +47,14 @@ void AppendRunProperties(std::string& out, const FontFormat& f) {
 
 }  // namespace
 
-void AppendRichText(std::string& out, std::string_view text, const CharacterRuns& runs, const FontFormat& cellFont) {
+void AppendRichText(std::string& out, std::string_view text, const CharacterRuns& runs, const FontFormat& cellFont,
+                    bool markBlanks) {
   out += "<is>";
   for (const TextPiece& piece : SplitByRuns(text, runs)) {
     out += "<r>";
     if (piece.font) AppendRunProperties(out, piece.font->Over(cellFont));
     const std::string_view part = text.substr(piece.begin, piece.end - piece.begin);
-    const bool keepBlanks = IsBlank(part.front()) || IsBlank(part.back());
-    out += keepBlanks ? "<t xml:space=\"preserve\">" : "<t>";
+    out += markBlanks && HasEndBlanks(part) ? "<t xml:space=\"preserve\">" : "<t>";
     AppendCellText(out, part);
     out += "</t></r>";
   }
