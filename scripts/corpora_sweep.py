@@ -92,18 +92,17 @@ def read(path):
             for rng, rules in ws.conditional_formatting._cf_rules.items()))
         seen["pictures"][s] = len(ws._images)
         seen["charts"][s] = len(ws._charts)
-        for row in ws.iter_rows():
-            for cell in row:
-                ref = s + "!" + cell.coordinate
-                if cell.value is not None:
-                    seen["values"][ref] = value_of(cell.value)
-                if cell.has_style or cell.value is not None:
-                    for kind, look in cell_look(cell).items():
-                        seen[kind][ref] = look
-                if cell.hyperlink is not None:
-                    seen["hyperlinks"][ref] = (cell.hyperlink.target, cell.hyperlink.location)
-                if cell.comment is not None:
-                    seen["comments"][ref] = cell.comment.text
+        for cell in ws._cells.values():  # the cells the file holds, not every one of its dimension
+            ref = s + "!" + cell.coordinate
+            if cell.value is not None:
+                seen["values"][ref] = value_of(cell.value)
+            if cell.has_style or cell.value is not None:
+                for kind, look in cell_look(cell).items():
+                    seen[kind][ref] = look
+            if cell.hyperlink is not None:
+                seen["hyperlinks"][ref] = (cell.hyperlink.target, cell.hyperlink.location)
+            if cell.comment is not None:
+                seen["comments"][ref] = cell.comment.text
     return seen
 
 
@@ -136,20 +135,42 @@ def sweep_one(args):
     if run.returncode != 0:
         message = (run.stderr.strip() or run.stdout.strip()).splitlines()
         return source, "refused", message[-1] if message else "status %d" % run.returncode
+    # openpyxl reads in a process of its own, bounded in memory and time: some of these workbooks
+    # are made to exhaust whatever reads them.
+    try:
+        compared = subprocess.run([sys.executable, __file__, "--compare", str(source), str(saved)],
+                                  capture_output=True, text=True, timeout=600, preexec_fn=bound_memory)
+    except subprocess.TimeoutExpired:
+        return source, "uncompared", "openpyxl took more than 600 s"
+    if compared.returncode != 0:
+        return source, "uncompared", "openpyxl gave up (status %d)" % compared.returncode
+    verdict, _, detail = compared.stdout.rstrip("\n").partition("\t")
+    return source, verdict, detail
+
+
+def bound_memory():
+    import resource
+    resource.setrlimit(resource.RLIMIT_AS, (4 << 30, 4 << 30))
+
+
+def compare_files(source, saved):
     try:
         original = read(source)
     except Exception as e:  # openpyxl cannot read the original either: nothing to compare
-        return source, "kept", "openpyxl cannot read the original (%s)" % type(e).__name__
+        return "uncompared", "openpyxl cannot read the original (%s)" % type(e).__name__
     try:
         differences = compare(original, read(saved))
     except Exception as e:
-        return source, "failed", "openpyxl cannot read the saved file: %s: %s" % (type(e).__name__, e)
+        return "failed", "openpyxl cannot read the saved file: %s: %s" % (type(e).__name__, e)
     if not differences:
-        return source, "kept", ""
-    return source, "changed", "; ".join("%s (%s)" % kv for kv in differences.items())
+        return "kept", ""
+    return "changed", "; ".join("%s (%s)" % kv for kv in differences.items())
 
 
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--compare":
+        print("%s\t%s" % compare_files(sys.argv[2], sys.argv[3]))
+        return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("corpora", type=pathlib.Path)
     parser.add_argument("out", type=pathlib.Path)
@@ -164,7 +185,7 @@ def main():
     counts = collections.Counter()
     kinds = collections.Counter()
     with open(options.out / "report.txt", "w") as report, \
-            concurrent.futures.ProcessPoolExecutor(options.jobs) as pool:
+            concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
         for source, verdict, detail in pool.map(sweep_one, [(b, options.out, options.program) for b in books]):
             counts[verdict] += 1
             if verdict == "changed":
