@@ -6,13 +6,13 @@
 // would lose it on its next save without a word.
 #include <pugixml.hpp>
 
-#include <cctype>
 #include <cstring>
 #include <functional>
 #include <sstream>
 
 #include "platform/xl/files/parts/xlsx_carry.h"
 #include "platform/xl/files/package/xlsx_namespaces.h"
+#include "platform/xl/files/parts/xlsx_package.h"
 #include "platform/xl/files/parts/xlsx_read.h"
 #include "platform/xl/files/package/xlsx_zip.h"
 
@@ -24,11 +24,6 @@ constexpr const char* kRelationshipsNs = "http://schemas.openxmlformats.org/offi
 std::string FolderOf(const std::string& part) {
   const std::size_t slash = part.rfind('/');
   return slash == std::string::npos ? "" : part.substr(0, slash + 1);
-}
-
-std::string Lowercase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 std::string LastSegment(const std::string& type) { return type.substr(type.rfind('/') + 1); }
@@ -123,30 +118,6 @@ void ReadDrawingAnchors(const std::string& xml, CarriedSheet& carried) {
 }
 
 }  // namespace
-
-bool ContentTypes::Load(const ZipPackage& zip) {
-  std::string xml;
-  pugi::xml_document doc;
-  if (!zip.Read("[Content_Types].xml", xml) || !LoadPart(doc, xml)) return false;
-  // Part names and extensions are compared without regard to letter case.
-  for (pugi::xml_node n : doc.child("Types").children()) {
-    if (std::strcmp(n.name(), "Override") == 0) {
-      std::string name = n.attribute("PartName").value();
-      if (!name.empty() && name[0] == '/') name.erase(0, 1);
-      overrides_[Lowercase(name)] = n.attribute("ContentType").value();
-    } else if (std::strcmp(n.name(), "Default") == 0) {
-      defaults_[Lowercase(n.attribute("Extension").value())] = n.attribute("ContentType").value();
-    }
-  }
-  return true;
-}
-
-std::string ContentTypes::Of(const std::string& part) const {
-  if (auto it = overrides_.find(Lowercase(part)); it != overrides_.end()) return it->second;
-  const std::size_t dot = part.rfind('.');
-  auto it = defaults_.find(Lowercase(dot == std::string::npos ? "" : part.substr(dot + 1)));
-  return it == defaults_.end() ? "application/octet-stream" : it->second;
-}
 
 std::string RelationshipsPart(const std::string& part) {
   const std::size_t slash = part.rfind('/');

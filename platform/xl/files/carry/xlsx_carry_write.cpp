@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/xl/files/parts/xlsx_carry.h"
+#include "platform/xl/files/parts/xlsx_package.h"
 #include "platform/xl/files/parts/xlsx_read.h"
 #include "platform/xl/files/parts/xlsx_write.h"
 #include "platform/xl/files/package/xlsx_zip.h"

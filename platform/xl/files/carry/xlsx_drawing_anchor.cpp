@@ -41,6 +41,13 @@ void SetExtent(pugi::xml_node ext, const Shape& shape) {
 
 }  // namespace
 
+bool HeldAsShape(const pugi::xml_node& anchor) {
+  if (LocalChild(anchor, "grpSp")) return true;
+  const pugi::xml_node frame = LocalChild(anchor, "graphicFrame");
+  const std::string uri = LocalChild(LocalChild(frame, "graphic"), "graphicData").attribute("uri").value();
+  return frame && uri.find("/chart") != std::string::npos;
+}
+
 bool MovedSinceRead(const Shape& shape) {
   const CarriedAnchorLink* link = CarriedAnchorOf(shape);
   if (link == nullptr) return false;

@@ -24,19 +24,8 @@ struct ListObjectData;
 
 namespace xl::xlsx {
 
+class ContentTypes;
 class ZipPackage;
-
-// The content types of a package's parts ([Content_Types].xml): overrides by part, else defaults
-// by extension.
-class ContentTypes {
- public:
-  // False when the package has no content types part that can be read.
-  bool Load(const ZipPackage& zip);
-  std::string Of(const std::string& part) const;
-
- private:
-  std::map<std::string, std::string> overrides_, defaults_;
-};
 
 // Every relationship of a part, external ones too; internal targets resolved to part names.
 std::vector<CarriedRelationship> ReadCarriedRelationships(const ZipPackage& zip, const std::string& part);
@@ -80,6 +69,9 @@ bool IsCarriedSheetKind(const std::string& type);
 bool ReadCarriedChartSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& part,
                            const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused);
 
+// Whether a drawing anchor holds what the sheet has as a shape of its own: an embedded chart or a
+// group.
+bool HeldAsShape(const pugi::xml_node& anchor);
 // Whether a shape linked to a carried drawing anchor has left the place or size it was read with.
 bool MovedSinceRead(const Shape& shape);
 // Moves a carried drawing anchor, and the frame of the chart or group it holds, to the shape's

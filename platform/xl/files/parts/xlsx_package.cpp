@@ -2,7 +2,10 @@
 
 #include <pugixml.hpp>
 
+#include <cctype>
+#include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "platform/xl/files/parts/xlsx_carry.h"
 #include "platform/xl/files/package/xlsx_namespaces.h"
@@ -34,6 +37,11 @@ const char* ContentTypeOf(int fileFormat) {
   return nullptr;
 }
 
+std::string Lowercase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 // The Override element of a part in [Content_Types].xml ("/xl/workbook.xml").
 pugi::xml_node OverrideOf(const pugi::xml_document& types, const std::string& part) {
   std::string name = "/" + part;
@@ -43,6 +51,51 @@ pugi::xml_node OverrideOf(const pugi::xml_document& types, const std::string& pa
 }
 
 }  // namespace
+
+std::string ResolveTarget(const std::string& baseFolder, const std::string& target) {
+  std::string path = !target.empty() && target[0] == '/' ? target.substr(1) : baseFolder + target;
+  // Fold "." and ".." segments; the result only names a part inside the package.
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string seg = path.substr(start, end - start);
+    if (seg == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      parts.push_back(seg);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : "/") + p;
+  return out;
+}
+
+bool ContentTypes::Load(const ZipPackage& zip) {
+  std::string xml;
+  pugi::xml_document doc;
+  if (!zip.Read("[Content_Types].xml", xml) || !LoadPart(doc, xml)) return false;
+  // Part names and extensions are compared without regard to letter case.
+  for (pugi::xml_node n : doc.child("Types").children()) {
+    if (std::strcmp(n.name(), "Override") == 0) {
+      std::string name = n.attribute("PartName").value();
+      if (!name.empty() && name[0] == '/') name.erase(0, 1);
+      overrides_[Lowercase(name)] = n.attribute("ContentType").value();
+    } else if (std::strcmp(n.name(), "Default") == 0) {
+      defaults_[Lowercase(n.attribute("Extension").value())] = n.attribute("ContentType").value();
+    }
+  }
+  return true;
+}
+
+std::string ContentTypes::Of(const std::string& part) const {
+  if (auto it = overrides_.find(Lowercase(part)); it != overrides_.end()) return it->second;
+  const std::size_t dot = part.rfind('.');
+  auto it = defaults_.find(Lowercase(dot == std::string::npos ? "" : part.substr(dot + 1)));
+  return it == defaults_.end() ? "application/octet-stream" : it->second;
+}
 
 bool FindMainPart(const ZipPackage& zip, std::string& mainPart, int& fileFormat, std::string& error) {
   std::string rels;

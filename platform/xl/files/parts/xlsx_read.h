@@ -119,9 +119,6 @@ bool ReadComments(const std::string& commentsXml, const std::string& vmlXml,
 bool ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet,
                   const std::shared_ptr<const CarriedSheet>& carried = nullptr,
                   const std::map<std::string, std::string>& targets = {});
-// Whether a drawing anchor holds what the sheet has as a shape of its own: an embedded chart or a
-// group.
-bool HeldAsShape(const pugi::xml_node& anchor);
 
 // The name of an element without its namespace prefix, and the first child of that local name.
 const char* LocalName(const pugi::xml_node& n);
@@ -196,8 +193,5 @@ bool KeepsBlanks(const char* space);
 
 // Reads "B12" into row and column from 1; false when it is no cell reference.
 bool ParseCellRef(const char* ref, long& row, long& col);
-
-// Resolves a relationship target against the folder of the part that holds it ("xl/").
-std::string ResolveTarget(const std::string& baseFolder, const std::string& target);
 
 }  // namespace xl::xlsx

@@ -145,6 +145,9 @@ void AppendCellText(std::string& out, std::string_view text);
 // The same escapes for a text the writer library or the XML writer puts into a part (they escape
 // the markup characters themselves): a comment, its author, a header, a validation's message.
 std::string CharacterEscaped(std::string_view text);
+// Text as element content: the markup characters as entities, a byte sequence that is no UTF-8 as
+// U+FFFD.
+void AppendEscaped(std::string& out, std::string_view text);
 
 // A text with character runs as an <is> element: one <r> per piece, those with a run font with
 // their whole font in <rPr>; markBlanks: pieces with blanks at their ends have them marked to be

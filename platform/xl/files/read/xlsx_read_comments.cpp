@@ -56,25 +56,6 @@ std::map<std::pair<long, long>, NoteBox> ReadNoteBoxes(const std::string& vmlXml
 
 }  // namespace
 
-const char* LocalName(const pugi::xml_node& n) {
-  const char* colon = std::strchr(n.name(), ':');
-  return colon ? colon + 1 : n.name();
-}
-
-pugi::xml_node LocalChild(const pugi::xml_node& parent, const char* name) {
-  for (pugi::xml_node c : parent.children())
-    if (std::strcmp(LocalName(c), name) == 0) return c;
-  return pugi::xml_node();
-}
-
-std::string PrefixedAttribute(const pugi::xml_node& node, const char* localName) {
-  for (pugi::xml_attribute a : node.attributes()) {
-    const char* colon = std::strchr(a.name(), ':');
-    if (colon && std::strcmp(colon + 1, localName) == 0 && std::strncmp(a.name(), "xmlns:", 6) != 0) return a.value();
-  }
-  return "";
-}
-
 bool ReadComments(const std::string& commentsXml, const std::string& vmlXml,
                   const std::map<std::string, std::string>& vmlImages, Worksheet& sheet) {
   pugi::xml_document doc;

@@ -272,13 +272,6 @@ void LinkToCarried(const pugi::xml_node& anchor, const std::shared_ptr<const Car
 
 }  // namespace
 
-bool HeldAsShape(const pugi::xml_node& anchor) {
-  if (LocalChild(anchor, "grpSp")) return true;
-  const pugi::xml_node frame = LocalChild(anchor, "graphicFrame");
-  const std::string uri = LocalChild(LocalChild(frame, "graphic"), "graphicData").attribute("uri").value();
-  return frame && uri.find("/chart") != std::string::npos;
-}
-
 bool ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet,
                   const std::shared_ptr<const CarriedSheet>& carried, const std::map<std::string, std::string>& targets) {
   pugi::xml_document doc;

@@ -54,12 +54,6 @@ class SharedStringsEvents : public XmlHandler {
 
 }  // namespace
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-bool HasEndBlanks(std::string_view text) { return !text.empty() && (IsBlank(text.front()) || IsBlank(text.back())); }
-
-bool KeepsBlanks(const char* space) { return space && std::strcmp(space, "preserve") == 0; }
-
 void SharedStrings::Add(std::string_view text, CharacterRuns runs, bool blanksUnmarked) {
   // A map entry of runs takes some 48 bytes beside them.
   if (!runs.empty()) memory_ += 48 + runs.size() * sizeof(CharacterRun);

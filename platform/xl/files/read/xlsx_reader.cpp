@@ -1,12 +1,10 @@
 // Reading a workbook package: content type, relationships, workbook part, shared strings, styles,
 // theme, sheets and their comments.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
 
-#include "platform/vb/utf8.h"
 #include "platform/xl/files/parts/xlsx_carry.h"
 #include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/files/package/xlsx_namespaces.h"
@@ -139,49 +137,6 @@ bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedS
 }
 
 }  // namespace
-
-std::string ResolveTarget(const std::string& baseFolder, const std::string& target) {
-  std::string path = !target.empty() && target[0] == '/' ? target.substr(1) : baseFolder + target;
-  // Fold "." and ".." segments; the result only names a part inside the package.
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    std::string seg = path.substr(start, end - start);
-    if (seg == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!seg.empty() && seg != ".") {
-      parts.push_back(seg);
-    }
-    start = end + 1;
-  }
-  std::string out;
-  for (const std::string& p : parts) out += (out.empty() ? "" : "/") + p;
-  return out;
-}
-
-// Characters a part cannot hold as they are (control characters) stand as "_xHHHH_", the code of
-// the character in hexadecimal; "_x005F_" is the "_" that starts such a text literally.
-std::string DecodeCharacterEscapes(std::string_view raw) {
-  std::string text(raw);
-  if (text.find("_x") == std::string::npos) return text;
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    if (text.compare(i, 2, "_x") == 0 && i + 7 <= text.size() && text[i + 6] == '_' &&
-        std::all_of(text.begin() + static_cast<long>(i) + 2, text.begin() + static_cast<long>(i) + 6,
-                    [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
-      const auto code = static_cast<char32_t>(std::stoul(text.substr(i + 2, 4), nullptr, 16));
-      if (code < 0xD800 || code > 0xDFFF) {
-        out += vb::Utf8Of(code);
-        i += 7;
-        continue;
-      }
-    }
-    out += text[i++];
-  }
-  return out;
-}
 
 std::string RichText(const pugi::xml_node& node) {
   std::string text;

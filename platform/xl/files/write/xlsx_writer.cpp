@@ -82,29 +82,6 @@ uint16_t Pixels(double points) { return static_cast<uint16_t>(std::lround(points
 
 }  // namespace
 
-std::vector<const Picture*> WrittenPictures(const Worksheet& sheet) {
-  std::vector<const Picture*> pictures;
-  for (const auto& shape : sheet.Shapes()) {
-    const auto* picture = dynamic_cast<const Picture*>(shape.get());
-    if (picture != nullptr && !picture->bytes.empty() && picture->originalWidth > 0 && picture->originalHeight > 0)
-      pictures.push_back(picture);
-  }
-  return pictures;
-}
-
-std::vector<const Picture*> UndecodedPictures(const Worksheet& sheet) {
-  std::vector<const Picture*> pictures;
-  for (const auto& shape : sheet.Shapes()) {
-    const auto* picture = dynamic_cast<const Picture*>(shape.get());
-    if (picture != nullptr && !picture->bytes.empty() && picture->pixelWidth <= 0) pictures.push_back(picture);
-  }
-  return pictures;
-}
-
-bool HasWrittenPictures(const Worksheet& sheet) {
-  return !WrittenPictures(sheet).empty() || !UndecodedPictures(sheet).empty();
-}
-
 std::vector<std::pair<std::string, std::string>> SheetBuiltInNames(const Worksheet& sheet) {
   std::vector<std::pair<std::string, std::string>> names = PageSetupNames(sheet.Name(), sheet.PageSetup());
   // Other programs take an autofilter's range from this name.
