@@ -70,6 +70,12 @@ bool IsKnownPaperSize(int paperSize) { return FindPaper(paperSize) != nullptr; }
 void PageSetup::SetPaperSize(int size) {
   if (!IsKnownPaperSize(size)) throw HostError("不能设置 PageSetup 类的 PaperSize 属性");
   paperSize_ = size;
+  paperNamed_ = size;
+}
+
+void PageSetup::SetFilePaperSize(int size) {
+  paperSize_ = size == 0 ? xlPaperLetter : IsKnownPaperSize(size) ? size : xlPaperA4;
+  paperNamed_ = size;
 }
 
 void PageSetup::SetOrientation(int orientation) {

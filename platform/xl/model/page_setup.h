@@ -46,6 +46,11 @@ class PageSetup {
   // ---------- paper and scale ----------
   int PaperSize() const { return paperSize_; }
   void SetPaperSize(int size);  // raises HostError for a size the host does not know
+  // The paper a file names: the host lays pages out on it (on A4 where it does not know the size,
+  // on Letter where the file names none) and a save names the file's own number again, or none.
+  void SetFilePaperSize(int size);
+  // The paper number a save names: the one set or read, 0 where the file named none.
+  int PaperSizeNamed() const { return paperNamed_; }
   int Orientation() const { return orientation_; }
   void SetOrientation(int orientation);  // xlPortrait or xlLandscape
   // Zoom: a percentage from 10 to 400, or 0 for "False" (fit to FitToPagesWide × FitToPagesTall).
@@ -159,6 +164,7 @@ class PageSetup {
   static double Margin(double points);
 
   int paperSize_ = xlPaperA4;
+  int paperNamed_ = 0;
   int orientation_ = xlPortrait;
   long zoom_ = 100;
   long fitWide_ = 1, fitTall_ = 1;

@@ -13,6 +13,7 @@
 #include "platform/xl/model/page_estimate.h"
 #include "platform/xl/pages/fixed_format.h"
 #include "platform/xl/pages/pagination.h"
+#include "tests/platform/xl/hand_package.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/command_output.h"
@@ -283,6 +284,36 @@ TEST_F(PageSetupTest, TheFileKeepsThePageSetupBothWaysAndCopiesKeepIt) {
   EXPECT_EQ(q.CenterHeader(), "&A 报表");
   EXPECT_EQ(q.RightFooter(), "第 &P 页，共 &N 页");
   EXPECT_EQ(q.RowBreaks(), std::vector<long>{21});
+}
+
+// A save names the paper the file named, and none where it named none, whatever paper the host lays
+// the pages out on: a sheet of A4 is not left to the printer's default paper, and a sheet that left
+// it to the printer is not given A4 or Letter.
+TEST_F(PageSetupTest, TheFilesPaperIsNamedAgainAndNoneWhereItNamedNone) {
+  struct Case {
+    const char* setup;  // what the sheet part holds after its cells
+    int laidOutOn;
+    const char* saved;  // the paperSize attribute of the saved sheet, "" for none
+  };
+  const Case cases[] = {
+      {R"(<pageSetup paperSize="9"/>)", xlPaperA4, R"(paperSize="9")"},
+      {R"(<pageSetup orientation="landscape"/>)", xlPaperLetter, ""},
+      {R"(<pageMargins left="1" right="1" top="1" bottom="1" header="0.3" footer="0.3"/>)", xlPaperA4, ""},
+      {R"(<pageSetup paperSize="10" orientation="landscape"/>)", xlPaperA4, R"(paperSize="10")"},
+  };
+  for (const Case& c : cases) {
+    xltest::HandBook book;
+    book.sheet.replace(book.sheet.find("</worksheet>"), 0, c.setup);
+    const auto given = File("given-paper.xlsx"), saved = File("saved-paper.xlsx");
+    std::ofstream(given, std::ios::binary | std::ios::trunc) << book.Zip();
+    Workbook& opened = app.Workbooks().Open(given);
+    EXPECT_EQ(dynamic_cast<Worksheet&>(opened.SheetAt(1)).PageSetup().PaperSize(), c.laidOutOn) << c.setup;
+    opened.SaveAs(saved);
+    opened.Close(false);
+    const std::string sheet = xltest::Part(saved, "xl/worksheets/sheet1.xml");
+    if (*c.saved) EXPECT_NE(sheet.find(c.saved), std::string::npos) << c.setup << "\n" << sheet;
+    else EXPECT_EQ(sheet.find("paperSize"), std::string::npos) << c.setup << "\n" << sheet;
+  }
 }
 
 TEST_F(PageSetupTest, TheWindowViewIsTheSheetsOwnAndKeptInTheFile) {

@@ -119,9 +119,10 @@ void ReadPageSetup(const pugi::xml_node& worksheet, PageSetup& setup) {
     Try([&] { setup.SetFooterMargin(margin("footer", setup.FooterMargin())); });
   }
   if (pugi::xml_node p = worksheet.child("pageSetup")) {
-    // The file's default paper is Letter; a size the host does not offer here prints on A4.
-    const int paper = p.attribute("paperSize").as_int(xlPaperLetter);
-    setup.SetPaperSize(IsKnownPaperSize(paper) ? paper : xlPaperA4);
+    // The file's default paper is Letter; a size the host does not offer here prints on A4. Either
+    // way a save names the paper the file named, and none where it named none.
+    const int paper = p.attribute("paperSize").as_int(0);
+    setup.SetFilePaperSize(paper >= 0 && paper <= 255 ? paper : 0);
     setup.SetOrientation(std::strcmp(p.attribute("orientation").value(), "landscape") == 0 ? xlLandscape : xlPortrait);
     if (setup.Zoom() != 0) Try([&] { setup.SetZoom(p.attribute("scale").as_int(100)); });
     Try([&] { setup.SetFitToPagesWide(p.attribute("fitToWidth").as_int(1)); });
@@ -162,7 +163,7 @@ bool ReadPageSetupName(const std::string& name, const std::string& refersTo, Pag
 
 void WritePageSetup(lxw_worksheet* ws, const PageSetup& setup) {
   if (setup.IsDefault()) return;
-  worksheet_set_paper(ws, static_cast<uint8_t>(setup.PaperSize()));
+  if (setup.PaperSizeNamed() != 0) worksheet_set_paper(ws, static_cast<uint8_t>(setup.PaperSizeNamed()));
   if (setup.Orientation() == xlLandscape) worksheet_set_landscape(ws);
   worksheet_set_margins(ws, setup.LeftMargin() / kPointsPerInch, setup.RightMargin() / kPointsPerInch,
                         setup.TopMargin() / kPointsPerInch, setup.BottomMargin() / kPointsPerInch);
