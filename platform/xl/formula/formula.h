@@ -50,6 +50,8 @@ class FormulaCells {
   // of it. Its cells give the values kept: a cell without one, or a range without any, leaves the
   // formula's value one the host cannot tell.
   virtual int LinkedSheetIndex(std::string_view) const { return -1; }
+  // Whether the workbook counts its days from 1904 (serial 0 is 1904-01-01) rather than from 1900.
+  virtual bool Dates1904() const { return false; }
 };
 
 // The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.

@@ -7,6 +7,7 @@
 #include "platform/vb/compare.h"
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/formula/formula_value.h"
+#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -56,6 +57,8 @@ class WorkbookCells : public FormulaCells {
     linked_.push_back(sheet);
     return kFirstLinkedSheet + static_cast<int>(linked_.size() - 1);
   }
+
+  bool Dates1904() const override { return Uses1904Dates(home_); }
 
   vb::Variant Value(int sheet, long row, long col) const override {
     if (const LinkedSheet* linked = LinkedAt(sheet)) {

@@ -1,0 +1,243 @@
+#include "platform/xl/formula/functions/arguments.h"
+
+#include <cmath>
+
+#include "platform/vb/compare.h"
+#include "platform/vb/convert.h"
+
+namespace xl::formula {
+
+vb::Variant ArgValue(const Args& a, std::size_t i, const Context& cx) {
+  return i < a.size() ? Scalar(a[i], cx) : vb::Variant();
+}
+
+bool NumberArg(const Args& a, std::size_t i, const Context& cx, double fallback, double& out, int& err) {
+  if (!Given(a, i)) {
+    out = fallback;
+    return true;
+  }
+  return ToNumber(Scalar(a[i], cx), out, err);
+}
+
+bool WholeArg(const Args& a, std::size_t i, const Context& cx, double fallback, long long& out, int& err) {
+  double x = 0;
+  if (!NumberArg(a, i, cx, fallback, x, err)) return false;
+  if (!(std::fabs(x) < 9.2e18)) {
+    err = kErrNum;
+    return false;
+  }
+  out = static_cast<long long>(std::trunc(x));
+  return true;
+}
+
+bool TextArg(const Args& a, std::size_t i, const Context& cx, std::string& out, int& err) {
+  const vb::Variant v = ArgValue(a, i, cx);
+  if (v.IsError()) {
+    err = v.AsErrorCode();
+    return false;
+  }
+  out = ToText(v);
+  return true;
+}
+
+bool BoolArg(const Args& a, std::size_t i, const Context& cx, bool fallback, bool& out, int& err) {
+  if (!Given(a, i)) {
+    out = fallback;
+    return true;
+  }
+  return ToBool(Scalar(a[i], cx), out, err);
+}
+
+void ForEachItem(const Value& a, const Context& cx, const std::function<void(const vb::Variant&)>& visit) {
+  if (a.IsArray()) {
+    for (const vb::Variant& v : a.array->items) visit(v);
+  } else if (a.isRef) {
+    cx.cells.ForEachValue(a.ref.sheet, a.ref.area, [&](long, long, const vb::Variant& v) { visit(v); });
+  }
+}
+
+int ForEachNumber(const Args& args, const Context& cx, const std::function<void(double)>& fn, Take take) {
+  for (const Value& a : args) {
+    if (a.missing) continue;
+    int err = 0;
+    if (a.isRef || a.IsArray()) {
+      ForEachItem(a, cx, [&](const vb::Variant& v) {
+        if (err) return;
+        if (v.IsError()) err = v.AsErrorCode();
+        else if (v.IsNumber() || v.IsDate()) fn(v.NumberOrZero());
+        else if (take == Take::NumbersTextZero && v.IsBool()) fn(v.AsBool() ? 1 : 0);
+        else if (take == Take::NumbersTextZero && v.IsString()) fn(0);
+      });
+    } else {
+      double x = 0;
+      if (ToNumber(a.scalar, x, err)) fn(x);
+    }
+    if (err) return err;
+  }
+  return 0;
+}
+
+bool NumbersOf(const Args& args, const Context& cx, std::vector<double>& out, int& err, Take take) {
+  err = ForEachNumber(args, cx, [&](double x) { out.push_back(x); }, take);
+  return err == 0;
+}
+
+bool ReadGrid(const Value& v, const Context& cx, Grid& out, int& err) {
+  out = Grid();
+  if (v.IsArray()) {
+    out.rows = v.array->rows;
+    out.cols = v.array->cols;
+    out.items = v.array->items;
+    return true;
+  }
+  if (!v.isRef) {
+    out.rows = out.cols = 1;
+    out.items.push_back(v.missing ? vb::Variant() : v.scalar);
+    return true;
+  }
+  const Area& a = v.ref.area;
+  if (!ChargeItems(static_cast<long long>(a.Rows()) * a.Columns(), cx)) {
+    err = kErrNum;
+    return false;
+  }
+  out.rows = a.Rows();
+  out.cols = a.Columns();
+  out.items.assign(static_cast<std::size_t>(out.rows * out.cols), vb::Variant());
+  cx.cells.ForEachValue(v.ref.sheet, a, [&](long row, long col, const vb::Variant& value) {
+    out.At(row - a.row1, col - a.col1) = value;
+  });
+  return true;
+}
+
+Value GridResult(Grid grid) {
+  if (grid.rows == 1 && grid.cols == 1) return Value::Of(grid.items.front());
+  auto array = std::make_shared<Array>();
+  array->rows = grid.rows;
+  array->cols = grid.cols;
+  array->items = std::move(grid.items);
+  return Value::Of(std::shared_ptr<const Array>(std::move(array)));
+}
+
+Criterion::Criterion(const vb::Variant& criterion) : target_(criterion) {
+  if (!criterion.IsString()) return;
+  std::string_view s = criterion.AsString();
+  for (const char* o : {"<>", "<=", ">=", "=", "<", ">"}) {
+    const std::string_view op(o);
+    if (s.substr(0, op.size()) == op) {
+      op_ = op;
+      s.remove_prefix(op.size());
+      break;
+    }
+  }
+  double x = 0;
+  bool b = false;
+  if (s.empty()) {
+    target_ = vb::Variant(std::string());
+    matchEmpty_ = true;
+  } else if (vb::TryParseNumber(s, x)) {
+    target_ = x;
+  } else if (vb::StrComp(s, "TRUE", vb::CompareMethod::Text) == 0 || vb::StrComp(s, "FALSE", vb::CompareMethod::Text) == 0) {
+    b = vb::StrComp(s, "TRUE", vb::CompareMethod::Text) == 0;
+    target_ = b;
+  } else if (const int code = ErrorCodeOf(s)) {
+    target_ = Err(code);
+  } else {
+    target_ = vb::Variant(std::string(s));
+  }
+  if (target_.IsString()) pattern_ = ReadWildcards(WildText(target_.AsString()));
+}
+
+bool Criterion::Matches(const vb::Variant& cell) const {
+  // "=" alone (or "") asks for empty cells, "<>" alone for cells that are not empty.
+  if (matchEmpty_) {
+    const bool empty = cell.IsEmpty() || (cell.IsString() && cell.AsString().empty());
+    if (op_ == "=") return empty;
+    if (op_ == "<>") return !empty;
+    return false;
+  }
+  const bool sameKind = cell.IsString() == target_.IsString() && cell.IsBool() == target_.IsBool() &&
+                        cell.IsError() == target_.IsError() && !cell.IsEmpty();
+  bool equal = false;
+  if (sameKind) {
+    if (target_.IsString()) equal = WildMatch(WildText(cell.AsString()), pattern_);
+    else if (target_.IsError()) equal = cell.AsErrorCode() == target_.AsErrorCode();
+    else equal = CompareValues(cell, target_) == 0;
+  }
+  if (op_ == "=") return equal;
+  if (op_ == "<>") return !equal;
+  if (!sameKind || target_.IsError()) return false;
+  const int c = CompareValues(cell, target_);
+  return op_ == "<" ? c < 0 : op_ == ">" ? c > 0 : op_ == "<=" ? c <= 0 : c >= 0;
+}
+
+bool Dates1904(const Context& cx) { return cx.cells.Dates1904(); }
+
+namespace {
+
+// Days from 1970-01-01 of a day of the proleptic Gregorian calendar (Howard Hinnant's algorithm).
+long long DaysFromCivil(long long y, long long m, long long d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+void CivilFromDays(long long z, int& year, int& month, int& day) {
+  z += 719468;
+  const long long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long long doe = z - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = static_cast<int>(yoe + era * 400 + (month <= 2));
+}
+
+const long long kDay1899_12_31 = DaysFromCivil(1899, 12, 31);
+const long long kDay1904_01_01 = DaysFromCivil(1904, 1, 1);
+constexpr double kLastSerial1900 = 2958465;  // 9999-12-31
+
+}  // namespace
+
+bool SerialOfDay(long long year, long long month, long long day, const Context& cx, double& out) {
+  year += (month - 1 >= 0 ? (month - 1) / 12 : (month - 12) / 12);
+  month = ((month - 1) % 12 + 12) % 12 + 1;
+  const long long days = DaysFromCivil(year, month, 1) + day - 1;
+  long long serial = 0;
+  if (Dates1904(cx)) {
+    serial = days - kDay1904_01_01;
+  } else {
+    serial = days - kDay1899_12_31;
+    // The 1900 count holds a 29 February 1900 that never was: every later day is one further.
+    if (serial >= 60) ++serial;
+  }
+  if (serial < 0 || serial > kLastSerial1900) return false;
+  out = static_cast<double>(serial);
+  return true;
+}
+
+bool DayOfSerial(double serial, const Context& cx, int& year, int& month, int& day) {
+  if (!(serial >= 0) || serial >= kLastSerial1900 + 1) return false;
+  long long s = static_cast<long long>(std::floor(serial));
+  if (Dates1904(cx)) {
+    if (s > kLastSerial1900 - 1462) return false;
+    CivilFromDays(kDay1904_01_01 + s, year, month, day);
+    return true;
+  }
+  if (s == 0) {  // 1900-01-00, as the 1900 count shows serial 0
+    year = 1900, month = 1, day = 0;
+    return true;
+  }
+  if (s == 60) {
+    year = 1900, month = 2, day = 29;
+    return true;
+  }
+  if (s > 60) --s;
+  CivilFromDays(kDay1899_12_31 + s, year, month, day);
+  return true;
+}
+
+}  // namespace xl::formula

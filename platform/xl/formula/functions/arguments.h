@@ -1,0 +1,90 @@
+// What every category of worksheet functions shares to read its arguments: single values with the
+// host's coercion, the numbers of references and arrays as the aggregate functions see them,
+// arguments read whole as grids, criteria as COUNTIF has them, and the workbook's day count.
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/xl/formula/formula_value.h"
+#include "platform/xl/formula/functions/function_table.h"
+#include "platform/xl/model/wildcards.h"
+
+namespace xl::formula {
+
+inline Value Error(int code) { return Value::Of(Err(code)); }
+inline Value Number(double x) { return std::isfinite(x) ? Value::Of(x) : Error(kErrNum); }
+
+// Whether argument i was given (present, and not left out as in "IF(A1,,2)").
+inline bool Given(const Args& a, std::size_t i) { return i < a.size() && !a[i].missing; }
+
+// The single value of argument i (a reference by implicit intersection); Empty when not given.
+vb::Variant ArgValue(const Args& a, std::size_t i, const Context& cx);
+// A number argument; one not given takes fallback. False with the error (the value's own, or
+// #VALUE! for text that is no number) in err.
+bool NumberArg(const Args& a, std::size_t i, const Context& cx, double fallback, double& out, int& err);
+// A number argument cut to its whole part (toward zero), as the functions' counts and positions are.
+bool WholeArg(const Args& a, std::size_t i, const Context& cx, double fallback, long long& out, int& err);
+// A text argument: numbers in general format, TRUE/FALSE; false with its error in err.
+bool TextArg(const Args& a, std::size_t i, const Context& cx, std::string& out, int& err);
+// A logical argument; one not given takes fallback.
+bool BoolArg(const Args& a, std::size_t i, const Context& cx, bool fallback, bool& out, int& err);
+
+// Visits the values of a reference (its cells that are not empty) or of an array (every item).
+void ForEachItem(const Value& a, const Context& cx, const std::function<void(const vb::Variant&)>& visit);
+
+// How the aggregate functions take the values of their arguments.
+enum class Take {
+  // SUM, AVERAGE, MAX: numbers of cells and arrays (their texts and logical values left out), and
+  // every argument given directly that reads as a number (a text that is none is #VALUE!).
+  Numbers,
+  // AVERAGEA, MAXA, COUNTA-like: texts of cells count as 0, logical values as 1 or 0.
+  NumbersTextZero,
+};
+// Visits the numbers of the arguments as the aggregate functions see them. Returns the first error
+// met (a cell's or an argument's), or 0.
+int ForEachNumber(const Args& args, const Context& cx, const std::function<void(double)>& fn,
+                  Take take = Take::Numbers);
+// The numbers of the arguments, in order; false with the error in err.
+bool NumbersOf(const Args& args, const Context& cx, std::vector<double>& out, int& err,
+               Take take = Take::Numbers);
+
+// An argument read whole: every cell of a reference (empty ones as Empty), every item of an array,
+// or a single value as one item.
+struct Grid {
+  long rows = 0, cols = 0;
+  std::vector<vb::Variant> items;
+  const vb::Variant& At(long r, long c) const { return items[static_cast<std::size_t>(r * cols + c)]; }
+  vb::Variant& At(long r, long c) { return items[static_cast<std::size_t>(r * cols + c)]; }
+};
+// Reads an argument as a grid, charged to the evaluation's allowance; false with #NUM! in err when
+// it is larger than the allowance.
+bool ReadGrid(const Value& v, const Context& cx, Grid& out, int& err);
+// A grid as an array result (a single item comes back as that value).
+Value GridResult(Grid grid);
+
+// A criterion as COUNTIF, SUMIF and the database functions read it: a value, or a text such as
+// ">5", "<>done", "张*", "=" (empty cells), with wildcards * ? ~ in texts compared for (in)equality.
+class Criterion {
+ public:
+  explicit Criterion(const vb::Variant& criterion);
+  bool Matches(const vb::Variant& cell) const;
+
+ private:
+  std::string op_ = "=";
+  vb::Variant target_;
+  WildPattern pattern_;
+  bool matchEmpty_ = false;
+};
+
+// The workbook's day count: whether serial 0 is 1904-01-01 rather than 1899-12-30/31.
+bool Dates1904(const Context& cx);
+// The serial of a day in the workbook's count (the 1900 count has its 29 February 1900); months
+// and days past their range roll over as DATE does. False for a day before the count's first.
+bool SerialOfDay(long long year, long long month, long long day, const Context& cx, double& out);
+// The day of a serial in the workbook's count; false for a serial before the count or past 9999.
+bool DayOfSerial(double serial, const Context& cx, int& year, int& month, int& day);
+
+}  // namespace xl::formula

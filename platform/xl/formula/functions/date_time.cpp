@@ -1,0 +1,8 @@
+// Date and time functions.
+#include "platform/xl/formula/functions/arguments.h"
+
+namespace xl::formula {
+
+std::span<const FunctionSpec> DateTimeFunctions() { return {}; }
+
+}  // namespace xl::formula

@@ -1,0 +1,8 @@
+// Financial functions.
+#include "platform/xl/formula/functions/arguments.h"
+
+namespace xl::formula {
+
+std::span<const FunctionSpec> FinancialFunctions() { return {}; }
+
+}  // namespace xl::formula

@@ -1,0 +1,110 @@
+// The worksheet functions against LibreOffice: each table of tests/platform/xl/functions holds
+// formulas as files write them and the values LibreOffice calculated for them over the cells of
+// grid.tsv (recorded by fixtures/function_oracle.py; run it again after adding cases).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/vb/convert.h"
+#include "platform/xl/formula/formula.h"
+#include "platform/xl/model/address.h"
+#include "tests/platform/xl/model_fixture.h"
+
+namespace xl {
+namespace {
+
+std::filesystem::path CasesFolder() { return qortest::SourceFolder() / "tests/platform/xl/functions"; }
+
+// A value as the tables write it: a number, "text", TRUE, FALSE, an error literal, or "=formula".
+vb::Variant ReadValue(const std::string& text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+  if (text == "TRUE" || text == "FALSE") return text == "TRUE";
+  if (const int code = ErrorCodeOf(text)) return vb::Variant::Error(code);
+  double x = 0;
+  if (vb::TryParseNumber(text, x)) return x;
+  return text;
+}
+
+std::string Shown(const vb::Variant& v) {
+  if (v.IsError()) return ErrorLiteral(v.AsErrorCode());
+  if (v.IsBool()) return v.AsBool() ? "TRUE" : "FALSE";
+  if (v.IsString()) return "\"" + v.AsString() + "\"";
+  if (v.IsEmpty()) return "0";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", v.NumberOrZero());
+  return buf;
+}
+
+bool Same(const vb::Variant& got, const vb::Variant& want) {
+  if (want.IsNumber() && (got.IsNumber() || got.IsDate() || got.IsEmpty())) {
+    const double a = got.NumberOrZero(), b = want.NumberOrZero();
+    return std::fabs(a - b) <= 1e-9 * std::max(std::fabs(b), 1.0);
+  }
+  return Shown(got) == Shown(want);
+}
+
+class FunctionCasesTest : public xltest::HostTest {
+ protected:
+  // Evaluates every case of a table over the grid's cells and lists those whose value differs.
+  void CheckTable(const std::string& name) {
+    std::ifstream table(CasesFolder() / name);
+    ASSERT_TRUE(table) << name;
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> cases;
+    bool first = true;
+    while (std::getline(table, line)) {
+      if (first && line == "# date1904") wb->Carried().workbookPrAttributes.push_back({"date1904", "1"});
+      first = false;
+      if (line.empty() || line.front() == '#') continue;
+      // FORMULA, LibreOffice's value and, where the spreadsheet program is known to differ, its value
+      // and why.
+      std::vector<std::string> fields;
+      std::istringstream split(line);
+      for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+      ASSERT_GE(fields.size(), 2u) << name << ": " << line;
+      cases.emplace_back(fields[0], fields.size() >= 3 ? fields[2] : fields[1]);
+    }
+    FillGrid();
+    std::ostringstream wrong;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const auto& [formula, expected] = cases[i];
+      const vb::Variant got = EvaluateFormula(Sheet(), static_cast<long>(i + 1), 27, "=" + formula);
+      if (!Same(got, ReadValue(expected)))
+        wrong << "\n  " << formula << "  gives " << Shown(got) << ", LibreOffice " << expected;
+    }
+    EXPECT_TRUE(wrong.str().empty()) << name << ":" << wrong.str();
+  }
+
+ private:
+  void FillGrid() {
+    std::ifstream grid(CasesFolder() / "grid.tsv");
+    std::string line;
+    while (std::getline(grid, line)) {
+      if (line.empty() || line.front() == '#') continue;
+      const std::size_t tab = line.find('\t');
+      const std::string cell = line.substr(0, tab), value = line.substr(tab + 1);
+      if (value.starts_with("=")) {
+        Sheet().Range(cell).SetFormula(value);
+        continue;
+      }
+      const vb::Variant v = ReadValue(value);
+      // A text stays a text, as a file holds it, even where it reads as a number.
+      if (v.IsString()) Sheet().Range(cell).SetNumberFormat("@");
+      Sheet().Range(cell).SetValue(v);
+    }
+  }
+};
+
+TEST_F(FunctionCasesTest, Logical) { CheckTable("logical.tsv"); }
+TEST_F(FunctionCasesTest, Math) { CheckTable("math.tsv"); }
+TEST_F(FunctionCasesTest, Text) { CheckTable("text.tsv"); }
+TEST_F(FunctionCasesTest, Lookup) { CheckTable("lookup.tsv"); }
+TEST_F(FunctionCasesTest, Information) { CheckTable("information.tsv"); }
+TEST_F(FunctionCasesTest, Statistical) { CheckTable("statistical.tsv"); }
+
+}  // namespace
+}  // namespace xl
