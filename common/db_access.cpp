@@ -166,7 +166,10 @@ vb::Variant QueryKeyFirstRows(std::string_view path, std::string_view password, 
   try {
     db::Connection own;
     db::Connection& cn = OpenDatabase(path, password, own);
-    const std::string t = db::Catalog(cn).CheckedTable(table);
+    const db::Catalog catalog(cn);
+    // A system database whose item rules were never set up has no keys yet: nothing to tell.
+    if (!catalog.HasTable(table)) return {};
+    const std::string t = catalog.CheckedTable(table);
     const std::string head = "SELECT 序号, 分组, 主键 FROM " + t;
     if (group.empty()) return RowsOf(cn, {head + " WHERE 序号 LIKE '%0001' ORDER BY 序号 ASC", {}});
     // The base-data group keeps its keys in the order they were written.

@@ -136,8 +136,9 @@ void Frm_cell_replace::ListColumns(const xl::Range& range) {
   List1.Clear();
   const xl::Area& area = range.FirstArea();
   for (long c = area.col1; c <= area.col2; ++c) {
+    // Every column is listed ticked, in cell mode as well: the ticks are read in row mode only.
     List1.AddItem(xl::ColumnLetters(c));
-    List1.SetSelected(List1.ListCount() - 1, Check1.Value() != forms::vbChecked);
+    List1.SetSelected(List1.ListCount() - 1, true);
   }
 }
 

@@ -302,6 +302,24 @@ TEST(WindowLooksTest, TheTemplateFillAndTheDuplicatesDialogStandAsDesigned) {
   }
 }
 
+// The rule set-up dialogs: the output rules' labels stand 240 twips in, the input rules' at the left
+// edge; both end before the lists at 1080.
+TEST(WindowLooksTest, TheRuleDialogsLabelsStandWhereEachDialogPutsThem) {
+  qortest::TempMachine machine(true);
+  const qor::Frm_data_output_set output;
+  const qor::Frm_data_input_set input;
+  const forms::Label* outputLabels[] = {&output.Label0, &output.Label3, &output.Label4, &output.Label1,
+                                        &output.Label2, &output.Label5, &output.Label6};
+  const forms::Label* inputLabels[] = {&input.Label0, &input.Label3, &input.Label4, &input.Label1,
+                                       &input.Label2, &input.Label5, &input.Label6};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(outputLabels[i]->Left(), 240) << i;
+    EXPECT_EQ(inputLabels[i]->Left(), 120) << i;
+    EXPECT_LE(outputLabels[i]->Left() + outputLabels[i]->Width(), output.Combo3.Left()) << i;
+    EXPECT_LE(inputLabels[i]->Left() + inputLabels[i]->Width(), input.Combo3.Left()) << i;
+  }
+}
+
 // The live input settings' two separator lines, drawn across the window above the input ranges and
 // above the preview.
 TEST(WindowLooksTest, TheLiveInputSettingsDrawTheirSeparatorLines) {

@@ -30,7 +30,7 @@ constexpr const char* kLeaveFullScreen = "退出全屏";
 
 Frm_size_picture::Frm_size_picture() : Form("Frm_size_picture") {
   Caption = "图片浏览";
-  Icon = ProgramFolder() + "ribbon/6110.bmp";  // the picture of a picture file, as the favourites show one
+  Icon = ProgramFolder() + "picture/picture_viewer.bmp";
   SetClientSize(12315, 8730);
   for (forms::PictureBox* box : {&Picture1, &Picture4, &Picture2}) box->BorderStyle = 0;
   Picture4.AutoRedraw = true;

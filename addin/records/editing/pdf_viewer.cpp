@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "addin/frame/addin_state.h"
@@ -15,6 +16,7 @@
 #include "platform/forms/constants.h"
 #include "platform/forms/desktop.h"
 #include "platform/print/drawing_module.h"
+#include "platform/print/page_canvas.h"
 #include "platform/system/machine.h"
 #include "platform/system/shell.h"
 #include "platform/vb/convert.h"
@@ -25,6 +27,31 @@ namespace {
 
 // The page keys' codes, beside the arrows' of the forms layer.
 constexpr int kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36;
+
+// The picture of a page of a longer document with "n / m" and the page keys in its lower right
+// corner, as a reader's page bar shows them: the person sees that there are more pages and how to
+// reach them. The page as it was when it cannot be drawn on.
+std::string WithPageNumber(const std::string& page, int number, int pages) {
+  const std::optional<print::PictureInfo> info = print::Drawing().PingPicture(page);
+  if (!info || info->columns <= 0 || info->rows <= 0) return page;
+  constexpr double kPointsPerPixel = 0.75;  // the canvas draws in points at 96 DPI
+  const double width = info->columns * kPointsPerPixel, height = info->rows * kPointsPerPixel;
+  print::PageCanvas canvas(print::PageCanvas::Pixels{info->columns, info->rows});
+  canvas.Picture(page, 0, 0, width, height);
+  print::TextStyle style;
+  style.face = "宋体";
+  style.size = 9;
+  style.wrap = false;
+  style.align = print::Align::Center;
+  const std::string text = std::to_string(number) + " / " + std::to_string(pages) + "  PgUp/PgDn";
+  const print::TextSize size = canvas.Measure(text, style, 0);
+  const double boxWidth = std::min(size.width + 8, width), boxHeight = std::min(size.height + 4, height);
+  const double x = width - boxWidth, y = height - boxHeight;
+  canvas.Fill(x, y, boxWidth, boxHeight, print::Colour{0.25, 0.25, 0.25});
+  style.colour = print::Colour{1, 1, 1};
+  canvas.TextInBox(text, style, x, y, boxWidth, boxHeight, print::VerticalAlign::Center, 0);
+  return canvas.FinishPicture("PNG");
+}
 
 }  // namespace
 
@@ -95,6 +122,7 @@ void PdfView::DrawPage() {
   std::string page;
   try {
     page = print::Drawing().PdfPagePicture(file_, page_, std::max(width, 1), std::max(height, 1));
+    if (pages_ > 1) page = WithPageNumber(page, page_, pages_);
   } catch (const std::exception&) {
     return;
   }
@@ -119,7 +147,7 @@ void PdfView::RemovePageFile() {
 
 Frm_size_pdf::Frm_size_pdf() : Form("Frm_size_pdf") {
   Caption = "PDF浏览";
-  Icon = ProgramFolder() + "ribbon/6109.bmp";  // the picture of a PDF file, as the favourites show one
+  Icon = ProgramFolder() + "picture/pdf_viewer.bmp";
   SetClientSize(12000, 8655);
 }
 

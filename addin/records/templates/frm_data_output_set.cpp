@@ -48,7 +48,7 @@ Frm_data_output_set::Frm_data_output_set() : RuleSetupDialog("Frm_data_output_se
   // A client area of 4665 × 4590 twips inside the fixed dialog's border and caption.
   SetClientSize(4665, 4590);
   Command0.Caption = "关闭";
-  LayOut(4080);
+  LayOut(4080, 240);
   Command0.Move(3000, 4080, 1095, 375);
   Check2.Caption = "工作表";
   Check2.Move(240, 5340, 855, 255);

@@ -96,12 +96,14 @@ RuleSetupDialog::RuleSetupDialog(std::string formName, RuleDialogKind kind)
   On(Command5, &forms::Control::Click, this, &RuleSetupDialog::Command5_Click);
 }
 
-void RuleSetupDialog::LayOut(long buttonTop) {
+void RuleSetupDialog::LayOut(long buttonTop, long labelLeft) {
   constexpr long kRowHeight = 480;
   constexpr long kListLeft = 1080;
   constexpr long kListWidth = 3375;
+  // The labels end a little before the lists begin.
+  const long labelWidth = kListLeft - 60 - labelLeft;
   forms::Label* labels[] = {&Label0, &Label3, &Label4, &Label1, &Label2, &Label5, &Label6};
-  for (int row = 0; row < 7; ++row) labels[row]->Move(120, 180 + row * kRowHeight, 900, 255);
+  for (int row = 0; row < 7; ++row) labels[row]->Move(labelLeft, 180 + row * kRowHeight, labelWidth, 255);
   Text1[0].Move(kListLeft, 150, kListWidth, 300);
   Combo3.Move(kListLeft, 150 + kRowHeight, kListWidth);
   Combo4.Move(kListLeft, 150 + 2 * kRowHeight, kListWidth);

@@ -59,8 +59,9 @@ class RuleSetupDialog : public forms::Form {
   void Text1_Click(int index);
   void Command5_Click();
 
-  // Places of the dialog's controls, top to bottom, and its closing button's.
-  void LayOut(long buttonTop);
+  // Places of the dialog's controls, top to bottom, with the labels from labelLeft, and its closing
+  // button's.
+  void LayOut(long buttonTop, long labelLeft = 120);
   // Writes the window place to [DataInputSet] of the program folder's settings file.
   void SaveWindowPlace();
 

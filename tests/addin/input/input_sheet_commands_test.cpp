@@ -117,4 +117,16 @@ TEST_F(InputSheetCommandsTest, MultiColumnRulesAreAppendedToTheProtectedRulesShe
   EXPECT_FALSE(rules.Range("B3").Locked());
 }
 
+// A system database whose item rules were never set up: the rules sheet opens with the guidance
+// notice alone, no database failure told.
+TEST_F(InputSheetCommandsTest, RulesSheetWithoutItemRulesTellsOnlyWhereToAddThem) {
+  const std::string seen = Run("click Button467\nsaveas \"" + Saved().string() + "\"\n",
+                               {"timedbox", "form Frm_many_set", "msgbox"});
+  EXPECT_EQ(seen,
+            "timedbox [Morvel工具箱] 请在【数据→明细规则设置】添加多列基础数据\n"
+            "form Frm_many_set shown\n");
+  xl::Application app;
+  EXPECT_NO_THROW(app.Workbooks().Open(Saved()).SheetNamed("多列录入规则设置"));
+}
+
 }  // namespace

@@ -169,6 +169,10 @@ TEST_F(DuplicateValuesTest, StoresDefaultsAndRefusesInOrder) {
   dialog.Load();
   EXPECT_EQ(dialog.Check5[2].Value(), forms::vbChecked);
   EXPECT_FALSE(dialog.List1.Enabled());
+  // The column list is filled after the boxes are set: every entry comes ticked, in cell mode too.
+  ASSERT_EQ(dialog.List1.ListCount(), 2);
+  EXPECT_TRUE(dialog.List1.Selected(0));
+  EXPECT_TRUE(dialog.List1.Selected(1));
   dialog.Unload();
 }
 

@@ -152,6 +152,9 @@ TEST_F(Readers, SpecialReaders) {
   EXPECT_EQ(driver.MessageBoxes()[0].request.title, "Morvel工具箱");
   EXPECT_TRUE(qor::QueryItemRuleRows(path_ + ".missing", "", "项目明细规则", "k1").IsEmpty());
   EXPECT_EQ(driver.MessageBoxes().size(), 1u);
+  // A database whose item rules were never set up has no keys: no failure to tell of.
+  EXPECT_TRUE(qor::QueryKeyFirstRows(path_, "", "没有的表", "").IsEmpty());
+  EXPECT_EQ(driver.MessageBoxes().size(), 1u);
 }
 
 // A run holding its connections reads what other connections write meanwhile, and holds no lock

@@ -6,6 +6,7 @@
 #include "platform/forms/desktop.h"
 #include "platform/forms/picture.h"
 #include "tests/addin/records/record_files_fixture.h"
+#include "tests/support/png_pixels.h"
 
 namespace {
 
@@ -54,6 +55,15 @@ TEST_F(PdfViewerTest, EachPageIsShownWholeInTheWindowAndThePageKeysTurnThem) {
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(shown().Height, viewHeight);
   EXPECT_EQ(shown().Width, viewHeight);
+  // The page bar in the lower right corner says there are more pages: dark, with light text.
+  {
+    const qortest::Png png(first);
+    ASSERT_TRUE(png.Ok());
+    const long w = png.Width(), h = png.Height();
+    EXPECT_GT(png.CountOf(0x404040, w - 40, h - 10, 40, 10), 40);
+    EXPECT_GT(png.CountIn(w - 60, h - 12, 60, 12, [](unsigned p) { return (p & 0xFF) > 0xC0; }), 10);
+    EXPECT_EQ(png.CountOf(0x404040, 0, 0, w, h / 2), 0);
+  }
   // The keys: Page Down to the wide page, as wide as the view; past the last page it stays there.
   struct Turn {
     int key;
