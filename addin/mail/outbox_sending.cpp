@@ -1,11 +1,13 @@
 #include "addin/mail/outbox_sending.h"
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "addin/frame/addin_state.h"
 #include "addin/mail/mail_sheets.h"
+#include "addin/records/store/stored_entry.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/mail_senders.h"
@@ -73,8 +75,7 @@ std::vector<OutboxMail> UnsentMails(xl::Worksheet& sheet) {
     mail.copyRecipients = CellText(block, r, c + 2);
     mail.subject = CellText(block, r, c + 3);
     mail.body = CellText(block, r, c + 4);
-    mail.subjectCell = block(r, c + 3);
-    mail.bodyCell = block(r, c + 4);
+    for (long k = 0; k < 6; ++k) mail.cells.push_back(block(r, c + k));
     mail.attachments = CellText(block, r, c + 5);
     mail.state = CellText(block, r, c + 6);
     mail.sheetRow = 2 + (r - block.LBound(1));
@@ -100,13 +101,6 @@ std::int64_t PauseMilliseconds(const std::string& interval) {
   return static_cast<std::int64_t>(std::llround(vb::Val(interval) * 1000));
 }
 
-// A field's value as the mail's cell is stored in it (the record save writes the cells so), as
-// text; Null reads as an empty cell.
-std::string StoredText(const vb::Variant& value, const db::Field& field) {
-  const vb::Variant stored = value.IsEmpty() ? value : db::CoerceForColumn(value, field.type);
-  return stored.IsEmpty() || stored.IsNull() ? std::string() : vb::CStr(stored);
-}
-
 }  // namespace
 
 OutboxRowMarks::OutboxRowMarks() : path_(GetLocalSystemDatabasePath()) {
@@ -130,14 +124,7 @@ bool OutboxRowMarks::MarkSent(const OutboxMail& mail) {
   ResumeNext([&] {
     db::Connection cn(ConnectionString(path_, GetDatabasePassword()));
     db::Recordset rs = cn.Open(select_, {vb::Variant(static_cast<double>(*number))});
-    if (rs.Eof() || rs.FieldCount() < 8) return;
-    // Only the mail's own row: the same subject and body, and the same recipients unless the row
-    // was stored without them (an alert, whose recipients are filled in on the sheet). Copies and
-    // attachments may have been added on the sheet since, and the row takes them.
-    auto stored = [&](int i) { return rs.Value(i).IsNull() ? std::string() : vb::CStr(rs.Value(i)); };
-    if (stored(3) != StoredText(mail.subjectCell, rs.Fields(3)) || stored(4) != StoredText(mail.bodyCell, rs.Fields(4)))
-      return;
-    if (!stored(1).empty() && vb::LCase(stored(1)) != vb::LCase(mail.recipients)) return;
+    if (rs.Eof() || rs.FieldCount() < 8 || !IsStoredFields(kOutboxTable, rs, mail.cells)) return;
     rs.SetValue(1, vb::Variant(mail.recipients));
     rs.SetValue(2, vb::Variant(mail.copyRecipients));
     rs.SetValue(5, vb::Variant(mail.attachments));
@@ -151,6 +138,37 @@ bool OutboxRowMarks::MarkSent(const OutboxMail& mail) {
 }
 
 namespace {
+
+// A row the save found repeating an earlier row of the sheet shows no 序号: such a row, the same
+// mail as an earlier row (sent or not) by every field a person fills, is taken out of the run and
+// named, so that nobody gets one mail twice. The notice, empty when there is none.
+std::string TakeOutRepeats(xl::Worksheet& sheet, std::vector<OutboxMail>& mails) {
+  std::map<std::string, long> firstRows;  // the fields of a mail -> the first sheet row showing it
+  long lastRow = 0;
+  ResumeNext([&] { lastRow = sheet.UsedRange().Rows().Count(); });
+  vb::Variant values;
+  if (lastRow >= 2) ResumeNext([&] { values = sheet.Range(sheet.Cells(2, 2), sheet.Cells(lastRow, 6)).Value(); });
+  if (!values.IsArray()) return {};
+  const vb::Array& block = values.AsArray();
+  std::vector<std::string> rows;
+  for (long r = block.LBound(1); r <= block.UBound(1); ++r) {
+    std::string fields;
+    for (long c = block.LBound(2); c <= block.UBound(2); ++c) fields += "\x1f" + vb::LCase(CellText(block, r, c));
+    firstRows.emplace(fields, 2 + (r - block.LBound(1)));
+    rows.push_back(fields);
+  }
+  std::string notice;
+  std::erase_if(mails, [&](const OutboxMail& mail) {
+    if (ShownNumber(mail.cells) || mail.sheetRow - 2 >= static_cast<long>(rows.size())) return false;
+    const std::string& fields = rows[static_cast<std::size_t>(mail.sheetRow - 2)];
+    if (fields.find_first_not_of('\x1f') == std::string::npos) return false;
+    const long first = firstRows.at(fields);
+    if (first >= mail.sheetRow) return false;
+    notice += (notice.empty() ? "" : "\r") + SheetRowNames({mail.sheetRow}) + "与第" + std::to_string(first) + "行邮件重复，不发送";
+    return true;
+  });
+  return notice;
+}
 
 // Takes out of the run every mail whose attachment list names a file that does not exist, before
 // anything is sent (the sender would leave the file out without a word); the notice names each row
@@ -222,8 +240,11 @@ void SendOutboxMails() {
     return;
   }
   std::vector<OutboxMail> mails = UnsentMails(*sheet);
+  const bool anyUnsent = !mails.empty();
+  const std::string repeats = TakeOutRepeats(*sheet, mails);
+  if (!repeats.empty()) TimedMsgBox(repeats, "提示", forms::vbExclamation, 3000);
   if (mails.empty()) {
-    Notice("没有邮件需要发送", 2500);
+    if (!anyUnsent) Notice("没有邮件需要发送", 2500);
     return;
   }
   if (const std::string notice = IncompleteNotice(mails); !notice.empty()) {

@@ -15,7 +15,7 @@ namespace qor {
 struct OutboxMail {
   vb::Variant number;  // 序号 as the sheet holds it
   std::string recipients, copyRecipients, subject, body, attachments, state;
-  vb::Variant subjectCell, bodyCell;  // subject and body as the sheet holds them
+  std::vector<vb::Variant> cells;  // columns A to F as the sheet holds them
   long sheetRow = 0;
 };
 
@@ -28,13 +28,13 @@ class OutboxRowMarks {
  public:
   OutboxRowMarks();
 
-  // Marks the stored row whose 序号 is the mail's and whose subject, body and recipients are the
-  // mail's (a row stored without recipients takes the mail's): "TRUE", today, and the mail's
-  // recipients, copy recipients and attachments; true when that row was marked. A 序号 that does not
-  // read as a whole number, a row of another mail (a copy of it sent to someone else), a row marked
-  // for another mail of the run already, a missing row or a database that cannot be opened leave the
-  // stored rows alone; a table without its column list is told as a damaged database, once for every
-  // mail.
+  // Marks the stored row that the mail's row is: the row of its 序号 holding the same mail by every
+  // field a person fills (an alert, stored without recipients, takes the recipients and copies the
+  // mail went to): "TRUE", today, and what was sent; true when that row was marked. A 序号 that does
+  // not read as a whole number, a row of another mail (a copy of it sent to someone else, or with
+  // other copies or attachments), a row marked for another mail of the run already, a missing row or
+  // a database that cannot be opened leave the stored rows alone; a table without its column list is
+  // told as a damaged database, once for every mail.
   bool MarkSent(const OutboxMail& mail);
 
  private:

@@ -13,11 +13,13 @@
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/record_rows.h"
 #include "addin/records/store/sheet_kind.h"
+#include "addin/records/store/stored_entry.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/network_rights.h"
 #include "common/sheet_row_names.h"
 #include "common/timed_msgbox.h"
+#include "platform/db/catalog.h"
 #include "platform/db/connection.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
@@ -57,6 +59,9 @@ struct Branch {
   std::string table;
   bool liftProtection = true;
   std::function<bool(RowStatement&, xl::Worksheet&, long)> match;
+  // Rows taken only when they are the stored entry column A names (named by no other row, with the
+  // entry's fields); that entry goes by its 序号, or by match where the table deletes by other columns.
+  bool byStoredEntry = false;
 };
 
 // Raises the host's failure when the sheet's protection keeps those whole rows from being deleted.
@@ -95,6 +100,9 @@ struct DeletionRun {
   bool done = false;
   bool deletedAny = false;
   std::vector<long> unmatched;
+  // Rows whose column A names a stored entry that they are not (another row shows the 序号, or the
+  // fields differ), with the rule's finding; they stay and are named with the cause.
+  std::vector<std::pair<long, RowEntry>> refused;
 };
 
 // Deletes the stored rows of the qualifying sheet rows in one transaction, committed only once the
@@ -111,8 +119,24 @@ DeletionRun DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch
     const TableNames names(cn, branch.table);
     db::Transaction tx(cn);
     std::vector<long> deleted;
+    std::vector<SheetRowCells> shown;
+    if (branch.byStoredEntry)
+      shown = SheetRowsOf(sheet, static_cast<long>(db::Catalog(cn).Columns(branch.table).size()));
     for (long row : RowsFromBottom(host, sheet)) {
       RowStatement st(cn, names);
+      if (branch.byStoredEntry) {
+        const RowEntry entry = EntryOfRow(cn, branch.table, shown, row, true);
+        if (entry.fault == EntryFault::None) {
+          if (branch.match) branch.match(st, sheet, row);
+          else st.Match("序号", vb::Variant(static_cast<double>(entry.number)));
+          if (st.DeleteMatches() > 0) deleted.push_back(row);
+        } else if (entry.fault != EntryFault::NoEntry) {
+          run.refused.emplace_back(row, entry);
+        } else if (!IsBlankRow(sheet, row)) {
+          run.unmatched.push_back(row);
+        }
+        continue;
+      }
       if (branch.match(st, sheet, row) && st.DeleteMatches() > 0) deleted.push_back(row);
       else if (!IsBlankRow(sheet, row)) run.unmatched.push_back(row);
     }
@@ -121,7 +145,12 @@ DeletionRun DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch
     DeleteSheetRows(sheet, deleted);
     run.deletedAny = !deleted.empty();
     // The rows kept are named where they stand now, below the rows that went.
-    for (long& row : run.unmatched) row -= std::count_if(deleted.begin(), deleted.end(), [row](long d) { return d < row; });
+    auto standing = [&deleted](long& row) { row -= std::count_if(deleted.begin(), deleted.end(), [row](long d) { return d < row; }); };
+    for (long& row : run.unmatched) standing(row);
+    for (auto& [row, entry] : run.refused) {
+      standing(row);
+      standing(entry.otherRow);
+    }
   } catch (const std::exception&) {
     State().EventsSuspended = false;
     TimedMsgBox(kFailure, "提示", 0, 2500);
@@ -132,21 +161,20 @@ DeletionRun DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch
   return run;
 }
 
-Branch BySerial(const std::string& database, const std::string& table) {
-  return {database, table, true, [](RowStatement& st, xl::Worksheet& sheet, long row) {
-            if (!NumberedRow(sheet, row)) return false;
-            st.Match("序号", CellValue(sheet, row, 1));
-            return true;
-          }};
-}
+Branch ByStoredEntry(const std::string& database, const std::string& table) { return {database, table, true, nullptr, true}; }
 
 // The end of a run that went through: what was deleted, and the rows that had no stored entry.
 void Finish(const DeletionRun& run) {
   if (!run.done) return;
-  if (run.unmatched.empty()) return TimedMsgBox("数据已删除", "提示", 0, 2500);
-  const std::vector<long> rows(run.unmatched.rbegin(), run.unmatched.rend());
-  TimedMsgBox(std::string(run.deletedAny ? "数据已删除\r" : "") + SheetRowNames(rows) + "没有对应的已保存数据，未删除",
-              "提示", 0, 3000);
+  if (run.unmatched.empty() && run.refused.empty()) return TimedMsgBox("数据已删除", "提示", 0, 2500);
+  std::string text = run.deletedAny ? "数据已删除" : "";
+  if (!run.unmatched.empty()) {
+    const std::vector<long> rows(run.unmatched.rbegin(), run.unmatched.rend());
+    text += (text.empty() ? "" : "\r") + SheetRowNames(rows) + "没有对应的已保存数据，未删除";
+  }
+  for (auto at = run.refused.rbegin(); at != run.refused.rend(); ++at)
+    text += (text.empty() ? "" : "\r") + EntryFaultText(at->first, at->second) + "，未删除";
+  TimedMsgBox(text, "提示", 0, 3000);
 }
 
 // A multi-column base-data sheet: every column compared as text with the table's fields in order
@@ -237,22 +265,21 @@ void DeleteRecords(std::int16_t& /*operationCode*/, std::string& sheetName) {
   if (n == "通讯录" || n == "发件箱") {
     const std::string local = GetLocalSystemDatabasePath();
     if (local.empty()) return;
-    return Finish(DeleteRows(*host, *sheet, BySerial(local, n)));
+    return Finish(DeleteRows(*host, *sheet, ByStoredEntry(local, n)));
   }
   if (n == "批量打印") return TimedMsgBox("批量打印表不删除数据", "提示", 0, 2000);
   if (n == "动态下拉列表") {
     if (!CheckDeleteRight()) return;
     Branch b{system, n, true, [](RowStatement& st, xl::Worksheet& sheet, long row) {
-               if (!NumberedRow(sheet, row)) return false;
                st.Match("要填写工作表", CellText(sheet, row, 3));
                st.Match("要填写区域", CellText(sheet, row, 4));
                return true;
-             }};
+             }, true};
     return Finish(DeleteRows(*host, *sheet, b));
   }
   if (IsOneOf(n, {"单列录入规则设置", "单列录入基础数据", "多列录入规则设置"})) {
     if (!CheckDeleteRight()) return;
-    return Finish(DeleteRows(*host, *sheet, BySerial(system, n)));
+    return Finish(DeleteRows(*host, *sheet, ByStoredEntry(system, n)));
   }
   if (n == "收藏夹") {
     // The sheet and the ribbon's favourites come from the program folder's system database.

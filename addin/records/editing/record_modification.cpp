@@ -8,6 +8,7 @@
 #include "addin/records/editing/record_sheet_modification.h"
 #include "addin/records/editing/selected_rows_update.h"
 #include "addin/records/editing/sheet_row_walk.h"
+#include "addin/records/store/stored_entry.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/network_rights.h"
@@ -28,7 +29,26 @@ struct Family {
   bool (*rowTest)(xl::Worksheet& sheet, long row) = nullptr;
   // Fills the match and the written fields of the row.
   std::function<void(RowStatement&, xl::Worksheet&, long, const TableColumns&)> fill;
+  // Rows matched by column A's 序号: a row whose 序号 another row of the sheet shows as well is no
+  // entry of its own, and the run is refused before anything is written.
+  bool byStoredEntry = false;
 };
+
+// The selected rows that fail the stored-entry rule, each named with the cause; empty when none.
+std::string RefusedRows(xl::Application& host, xl::Worksheet& sheet, const std::string& database,
+                        const std::string& name, const TableColumns& cols) {
+  if (host.Selection().Count() == 0) return {};
+  db::Connection cn(ConnectionString(database));
+  const std::vector<SheetRowCells> shown = SheetRowsOf(sheet, static_cast<long>(cols.names.size()));
+  std::string text;
+  for (long row : SelectedDataRows(host)) {
+    if (!NumberedRow(sheet, row)) continue;
+    const RowEntry entry = EntryOfRow(cn, name, shown, row, false);
+    if (entry.fault == EntryFault::SharedNumber && text.find(EntryFaultText(row, entry)) == std::string::npos)
+      text += (text.empty() ? "" : "\r") + EntryFaultText(row, entry);
+  }
+  return text;
+}
 
 bool EveryRow(xl::Worksheet&, long) { return true; }
 
@@ -41,6 +61,15 @@ void SetFieldsFromSecond(RowStatement& st, xl::Worksheet& sheet, long row, const
 void RunFamily(xl::Application& host, xl::Worksheet& sheet, const std::string& name, const Family& family) {
   const TableColumns cols = ReadTableColumns(family.database, name);
   if (cols.Empty()) return TimedMsgBox("请不要更改程序设置", "提示", 64, 2500);
+  if (family.byStoredEntry) {
+    std::string refused;
+    try {
+      refused = RefusedRows(host, sheet, family.database, name, cols);
+    } catch (const std::exception&) {
+      return TimedMsgBox(kModifyFailure, "提示", 0, 2500);
+    }
+    if (!refused.empty()) return TimedMsgBox(refused + "\r数据未修改", "提示", 0, 3000);
+  }
   const bool done = UpdateSelectedRows(host, sheet, family.database, [&](db::Connection& cn) -> RowWriter {
     auto names = std::make_shared<TableNames>(cn, name);
     return [&, names, cn = &cn](long row) {
@@ -56,7 +85,7 @@ void RunFamily(xl::Application& host, xl::Worksheet& sheet, const std::string& n
 }
 
 Family ByNumber(const std::string& database) {
-  Family f{database, &NumberedRow, nullptr};
+  Family f{database, &NumberedRow, nullptr, true};
   f.fill = [](RowStatement& st, xl::Worksheet& sheet, long row, const TableColumns& cols) {
     st.Match(cols.names[0], CellValue(sheet, row, 1));
     SetFieldsFromSecond(st, sheet, row, cols, ValueRule::AsRead);

@@ -138,7 +138,12 @@ void SaveAddressBook(const SaveSheet& s, std::int16_t mode, const std::string& k
   if (n == 0) return;
   vb::Variant values = ReadRegion(s, n);
   if (!values.IsArray()) return SaveRows(path, s, values, n, mode, key);
-  if (PaintBlankCells(s, values, {})) return Notice("数据区有空格待填充", "保存提示", 64, 2500);
+  // The entry sheet is protected: the blank cells are painted with the protection lifted.
+  s.LiftProtection();
+  if (PaintBlankCells(s, values, {})) {
+    s.RestoreProtection();
+    return Notice("数据区有空格待填充", "保存提示", 64, 2500);
+  }
   bool badAddress = false;
   for (long r = 1; r <= ValueRows(values); ++r)
     if (!IsValidMailAddress(ValueText(values, r, n))) {

@@ -14,13 +14,17 @@
 #include "addin/records/store/record_rows.h"
 #include "addin/records/store/sheet_kind.h"
 #include "addin/records/store/sheet_values.h"
+#include "addin/records/store/stored_entry.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/notice.h"
+#include "common/sheet_row_names.h"
 #include "common/timed_msgbox.h"
 #include "common/typed_number.h"
 #include "platform/db/catalog.h"
 #include "platform/db/connection.h"
+#include "platform/db/error.h"
+#include "platform/db/values.h"
 #include "platform/db/types.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/clock.h"
@@ -113,6 +117,11 @@ class RowWriter {
 
 // ---- append-only tables -------------------------------------------------------------------------
 
+void Refuse(const std::string& text, const std::string& title, int style, long ms) {
+  TimedMsgBox(text, title, style, ms);
+  throw SaveEnded{};
+}
+
 struct AppendRule {
   const char* table;
   std::vector<long> required;  // the row is taken when these columns are non-empty
@@ -135,32 +144,52 @@ const std::array<AppendRule, 7>& AppendRules() {
   return rules;
 }
 
-// A row of 发件箱 (a table without key columns) is the stored mail its column A names when that
-// mail has the row's recipients, subject and body: shown by an earlier save or a query, it is not
-// stored again. A row copied for another recipient or subject, or whose A names no stored mail or
-// is no 序号 at all (a fraction, a text), is a new mail. The 序号 of that stored mail, or Empty. The
-// fields compared are those the row is taken by.
-vb::Variant StoredMailNumber(db::Connection& cn, const AppendRule& rule, const vb::Variant& values, long r) {
-  const std::optional<long long> number = SerialNumberOf(ValueAt(values, r, 1));
-  if (!number) return vb::Variant();
-  db::Catalog cat(cn);
-  const std::vector<db::Column> columns = cat.Columns(rule.table);
-  std::string sql = "SELECT " + cat.CheckedColumn(rule.table, columns.at(0).name) + " FROM " + cat.CheckedTable(rule.table) +
-                    " WHERE " + cat.CheckedColumn(rule.table, columns.at(0).name) + " = ?";
-  db::Params params{vb::Variant(static_cast<double>(*number))};
-  for (long c : rule.required) {
-    sql += " AND " + cat.CheckedColumn(rule.table, columns.at(c - 1).name) + " = ?";
-    params.push_back(vb::Variant(ValueText(values, r, c)));
+// The cells of the data rows (row 1 of values is sheet row 2), from column A.
+std::vector<SheetRowCells> CellsOfRows(const vb::Variant& values) {
+  std::vector<SheetRowCells> rows(static_cast<std::size_t>(ValueRows(values)));
+  for (long r = 1; r <= ValueRows(values); ++r)
+    for (long c = 1; c <= ValueColumns(values); ++c) rows[r - 1].push_back(ValueAt(values, r, c));
+  return rows;
+}
+
+// A key cell as the table keeps it (a date cell by its date text, a number by its digits), so that a
+// row typed again finds the row an earlier save stored from it.
+std::string StoredKeyText(const vb::Variant& values, long r, long c, const db::Field& field) {
+  try {
+    const vb::Variant kept = db::CoerceForColumn(ValueAt(values, r, c), field.type);
+    return kept.IsNull() || kept.IsEmpty() ? std::string() : vb::CStr(kept);
+  } catch (const db::Error&) {
+    return ValueText(values, r, c);
   }
-  db::Recordset rs = cn.Open(sql, params);
-  return rs.Eof() ? vb::Variant() : rs.Value(0);
+}
+
+// Refuses the whole save, before anything is stored, when a cell of row r holds a value its column
+// cannot keep: the notice names the sheet row, the column and what the column takes.
+void CheckRowFits(const db::Recordset& rs, const vb::Variant& values, long r, long from) {
+  for (long j = from; j <= ValueColumns(values) && j <= rs.FieldCount(); ++j) {
+    const db::Field& field = rs.Fields(static_cast<int>(j - 1));
+    const vb::Variant& v = ValueAt(values, r, j);
+    if (v.IsEmpty() || v.IsNull() || (v.IsString() && v.AsString().empty())) continue;
+    const std::string where = "第" + std::to_string(r + 1) + "行【" + field.name + "】";
+    vb::Variant kept;
+    try {
+      kept = db::CoerceForColumn(v, field.type);
+    } catch (const db::Error&) {
+      const char* what = field.type.storage == db::Storage::Date      ? "日期"
+                         : field.type.storage == db::Storage::Boolean ? "是否值"
+                                                                      : "数字";
+      Refuse(where + "只能填写" + what + "，本次数据未保存", "提示", 64, 3000);
+    }
+    if (field.type.type == db::DataType::VarWChar && kept.IsString() && vb::Len(kept.AsString()) > field.DefinedSize())
+      Refuse(where + "超过" + std::to_string(field.DefinedSize()) + "个字符，本次数据未保存", "提示", 64, 3000);
+  }
 }
 
 // Column A of the sheet rows takes the 序号 of the stored rows they are, whatever it held before (a
 // 序号 pasted with a copied row, a typed number, a formula, a text), so that what the sheet shows
 // finds those rows again: 删除 and 修改 take a row by it, and the sending marks a mail's stored row
-// by it. A row not taken keeps its A; a cell that shows the number already is left alone. Column A
-// is locked on these sheets: the protection the sheet has is kept as it was.
+// by it. A row given Empty shows no 序号. A cell that shows the number already is left alone.
+// Column A is locked on these sheets: the protection the sheet has is kept as it was.
 void ShowStoredNumbers(const std::vector<std::pair<long, vb::Variant>>& numbers) {
   xl::Worksheet* sheet = ActiveWorksheet();
   if (!sheet || numbers.empty()) return;
@@ -169,22 +198,61 @@ void ShowStoredNumbers(const std::vector<std::pair<long, vb::Variant>>& numbers)
   for (const auto& [row, number] : numbers) {
     xl::Range cell = sheet->Cells(row, 1);
     const vb::Variant shown = cell.Value();
-    if (cell.HasFormula() || !shown.IsNumber() || vb::CDbl(shown) != vb::CDbl(number)) cell.SetValue(number);
+    if (number.IsEmpty()) {
+      if (cell.HasFormula() || !(shown.IsEmpty() || (shown.IsString() && shown.AsString().empty()))) cell.SetValue(number);
+    } else if (cell.HasFormula() || !shown.IsNumber() || vb::CDbl(shown) != vb::CDbl(number)) {
+      cell.SetValue(number);
+    }
   }
   sheet->SetProtection(protection);
+}
+
+// The rows of one append-only save and what became of each.
+struct AppendRun {
+  const AppendRule& rule;
+  std::vector<SheetRowCells> cells;  // the rows as the sheet showed them
+  std::vector<vb::Variant> entry;    // the 序号 of the stored entry each row is; Empty: none
+  std::vector<long> editedMails;     // sheet rows of unsent stored mails changed on the sheet
+  std::vector<long> newCopies;       // sheet rows whose A named another mail, stored as new mails
+
+  // Whether a row other than r (from 1) shows the 序号 in column A.
+  bool OtherRowShows(long r, long long number) const {
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (static_cast<long>(i) + 1 != r && ShownNumber(cells[i]) == number) return true;
+    return false;
+  }
+};
+
+// A row of 发件箱 is a mail by every field a person fills. The stored mail its column A names is
+// the row's when the fields are that mail's (an alert's recipients and copies given on the sheet);
+// an unsent stored mail that no other row names, changed on the sheet, is that mail edited, which
+// 修改 stores, not a second mail that would go out beside it; any other row is a new mail. The 序号 of
+// the stored mail the row is; Empty for a new or an edited mail.
+vb::Variant StoredMailOfRow(db::Connection& cn, AppendRun& run, long r) {
+  const std::optional<long long> number = ShownNumber(run.cells[r - 1]);
+  if (!number) return vb::Variant();
+  const db::Recordset stored = StoredEntry(cn, run.rule.table, *number);
+  if (stored.Eof()) return vb::Variant();
+  if (IsStoredFields(run.rule.table, stored, run.cells[r - 1])) return vb::Variant(static_cast<double>(*number));
+  if (!run.OtherRowShows(r, *number) && !IsSentMail(stored)) run.editedMails.push_back(r + 1);
+  else run.newCopies.push_back(r + 1);
+  return vb::Variant();
 }
 
 // One row of an append-only save: added when the table has no such row, else marked where the table
 // asks for it. The 序号 of the stored row the sheet row is (the one added or the one the table had);
 // Empty when the row is not taken.
-vb::Variant SaveAppendRow(db::Connection& cn, const AppendRule& rule, RowWriter& writer, const vb::Variant& values,
-                          long r) {
+vb::Variant SaveAppendRow(db::Connection& cn, AppendRun& run, RowWriter& writer, const vb::Variant& values, long r) {
+  const AppendRule& rule = run.rule;
   for (long c : rule.required)
     if (IsBlankText(values, r, c)) return vb::Variant();
   if (rule.key1 == 0) {
-    if (vb::Variant stored = StoredMailNumber(cn, rule, values, r); !stored.IsEmpty()) return stored;
+    if (vb::Variant stored = StoredMailOfRow(cn, run, r); !stored.IsEmpty()) return stored;
+    if (!run.editedMails.empty() && run.editedMails.back() == r + 1) return vb::Variant();
   } else {
-    const std::string key1 = ValueText(values, r, rule.key1), key2 = ValueText(values, r, rule.key2);
+    db::Recordset& rs = writer.Records();
+    const std::string key1 = StoredKeyText(values, r, rule.key1, rs.Fields(static_cast<int>(rule.key1 - 1)));
+    const std::string key2 = StoredKeyText(values, r, rule.key2, rs.Fields(static_cast<int>(rule.key2 - 1)));
     if (!IsNewTableRow(cn, rule.table, key1, key2)) {
       if (rule.markStored) {
         OpenProtection();
@@ -194,8 +262,37 @@ vb::Variant SaveAppendRow(db::Connection& cn, const AppendRule& rule, RowWriter&
       return StoredTableRowNumber(cn, rule.table, key1, key2);
     }
   }
+  CheckRowFits(writer.Records(), values, r, rule.from);
   writer.Add(values, r, rule.from);
   return writer.Records().Value(0);
+}
+
+// What column A shows after the save. Of the rows that are one stored entry, the one that showed its
+// 序号 already keeps it (else the first); the others repeat it and show none, so that no two rows
+// name one entry. A row that is no entry keeps what it showed, unless that names an entry another
+// row is.
+std::vector<std::pair<long, vb::Variant>> ShownNumbers(const AppendRun& run) {
+  std::vector<std::pair<long, vb::Variant>> numbers;
+  if (!run.rule.showNumber) return numbers;
+  std::map<double, std::size_t> holder;  // entry -> the row index that shows it
+  for (std::size_t i = 0; i < run.entry.size(); ++i) {
+    if (run.entry[i].IsEmpty()) continue;
+    const double number = vb::CDbl(run.entry[i]);
+    const auto shown = ShownNumber(run.cells[i]);
+    auto at = holder.find(number);
+    if (at == holder.end()) holder.emplace(number, i);
+    else if (shown && static_cast<double>(*shown) == number && ShownNumber(run.cells[at->second]) != shown) at->second = i;
+  }
+  for (std::size_t i = 0; i < run.entry.size(); ++i) {
+    const long row = static_cast<long>(i) + 2;
+    if (!run.entry[i].IsEmpty()) {
+      const bool holds = holder.at(vb::CDbl(run.entry[i])) == i;
+      numbers.emplace_back(row, holds ? run.entry[i] : vb::Variant());
+    } else if (const auto shown = ShownNumber(run.cells[i]); shown && holder.contains(static_cast<double>(*shown))) {
+      numbers.emplace_back(row, vb::Variant());
+    }
+  }
+  return numbers;
 }
 
 // The rows go in one transaction that holds the file's write lock: a row is checked against the rows
@@ -205,7 +302,7 @@ vb::Variant SaveAppendRow(db::Connection& cn, const AppendRule& rule, RowWriter&
 void SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Variant& values) {
   db::Transaction tx(cn);
   RowWriter writer(cn, rule.table);
-  std::vector<std::pair<long, vb::Variant>> numbers;
+  AppendRun run{rule, CellsOfRows(values), {}, {}, {}};
   std::map<std::string, vb::Variant> earlierRows;  // by RowFieldsKey: the 序号 each came to
   for (long r = 1; r <= ValueRows(values); ++r) {
     const std::string fields = RowFieldsKey(values, r, 2);
@@ -213,13 +310,19 @@ void SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Varian
     if (auto earlier = earlierRows.find(fields); !fields.empty() && earlier != earlierRows.end()) {
       number = earlier->second;
     } else {
-      number = SaveAppendRow(cn, rule, writer, values, r);
+      number = SaveAppendRow(cn, run, writer, values, r);
       if (!fields.empty()) earlierRows.emplace(fields, number);
     }
-    if (rule.showNumber && !number.IsEmpty()) numbers.emplace_back(r + 1, number);
+    run.entry.push_back(number.IsNull() ? vb::Variant() : number);
   }
   tx.Commit();
-  ShowStoredNumbers(numbers);
+  ShowStoredNumbers(ShownNumbers(run));
+  std::string told;
+  if (!run.editedMails.empty())
+    told = SheetRowNames(run.editedMails) + "是已保存未发送的邮件，改动未保存，请用【修改】保存改动";
+  if (!run.newCopies.empty())
+    told += (told.empty() ? "" : "\r") + SheetRowNames(run.newCopies) + "与序号所指邮件不同，已另存为新邮件";
+  if (!told.empty()) TimedMsgBox(told, "提示", 64, 3000);
 }
 
 // ---- 收藏夹 ----------------------------------------------------------------------------------------
@@ -267,11 +370,6 @@ void SaveTemplateList(db::Connection& cn, const std::string& table, const std::s
 }
 
 // ---- rule sheets ----------------------------------------------------------------------------------
-
-void Refuse(const std::string& text, const std::string& title, int style, long ms) {
-  TimedMsgBox(text, title, style, ms);
-  throw SaveEnded{};
-}
 
 // The template file of the key's (or its group's first key's) list entry; Null when not set.
 vb::Variant ListTemplateFile(const std::string& path, const std::string& list, const std::string& key,

@@ -167,7 +167,7 @@ TEST_F(MailHostTest, ACopiedMailIsStoredAndMarkedAsAMailOfItsOwn) {
 }
 
 // Two equal rows of one outbox sheet: the second is marked red as not saved, and it is not stored;
-// it shows the 序号 of the mail it repeats.
+// it shows no 序号, so that nothing takes it for the mail it repeats.
 TEST_F(MailHostTest, ARepeatedRowMarkedAsNotSavedIsNotStored) {
   const std::string seen = qortest::SeenInHost(
       m,
@@ -175,11 +175,93 @@ TEST_F(MailHostTest, ARepeatedRowMarkedAsNotSavedIsNotStored) {
           "dump 发件箱!A2:A4\nfills 发件箱!B2:B4\n",
       "none");
   EXPECT_NE(seen.find("标红色为重复数据，不保存"), std::string::npos) << seen;
-  EXPECT_NE(seen.find("1\n2\n1\n-\n-\n255\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("1\n2\n\n-\n-\n255\n"), std::string::npos) << seen;
   const std::vector<std::string> rows = StoredRows();
   ASSERT_EQ(rows.size(), 2u) << seen;
   EXPECT_EQ(rows[0].rfind("1|a@example.com||周报|正文|", 0), 0u) << seen;
   EXPECT_EQ(rows[1].rfind("2|b@example.com||通知|正文|", 0), 0u) << seen;
+}
+
+// Every mail of an outbox sheet is stored once, sent once and marked once with what went out: a copy
+// for the same recipient with other copies or attachments (below or above the mail it was copied
+// from) is a mail of its own; a queried alert given its recipient is the alert; a subject that is a
+// date finds its stored mail; a stored mail corrected on the sheet is refused by 保存 and stored by
+// 修改; a repeated row is not sent.
+TEST_F(MailHostTest, EachMailIsStoredSentAndMarkedOnce) {
+  const fs::path files = m.Root() / "附件";
+  fs::create_directories(files);
+  std::ofstream(files / "报告.txt") << "报告";
+  const std::string report = (files / "报告.txt").string();
+  const std::string save = "choose rxddSelectSheet 保存\nclick Button512\n";
+  const std::string send = "answer yes 将发送\nclick Button231\n";
+  const std::string query = "click Button213\nform Frm_Query click Command1; click Command2\nchoose rxddSelectSheet 查询\n";
+  struct Case {
+    std::string what;
+    std::string stored;             // a row put into the table first ("" none)
+    std::string script;             // after the sender is set
+    std::vector<std::string> rows;  // the table afterwards, without 日期
+    std::vector<std::string> sent;  // to|cc|subject of each mail received
+    std::string told;               // a notice of the run ("" none)
+  };
+  const Case cases[] = {
+      {"a copy below with another 抄送", "",
+       SavedOutboxLines({"a@example.com|c1@example.com|周报|正文"}) +
+           "paste A3 \"1\ta@example.com\tc2@example.com\t周报\t正文\"\n" + save + send,
+       {"1|a@example.com|c1@example.com|周报|正文||TRUE", "2|a@example.com|c2@example.com|周报|正文||TRUE"},
+       {"a@example.com|c1@example.com|周报", "a@example.com|c2@example.com|周报"},
+       "第3行与序号所指邮件不同，已另存为新邮件"},
+      {"a copy above with another 抄送",
+       "INSERT INTO 发件箱 VALUES (1, 'a@example.com', 'c1@example.com', '周报', '正文', '', 'false', NULL)",
+       query + "paste A2 \"1\ta@example.com\tc2@example.com\t周报\t正文|1\ta@example.com\tc1@example.com\t周报\t正文\"\n" +
+           save + send,
+       {"1|a@example.com|c1@example.com|周报|正文||TRUE", "2|a@example.com|c2@example.com|周报|正文||TRUE"},
+       {"a@example.com|c2@example.com|周报", "a@example.com|c1@example.com|周报"},
+       "第2行与序号所指邮件不同，已另存为新邮件"},
+      {"a copy below with an attachment", "",
+       SavedOutboxLines({"a@example.com||周报|正文"}) + "paste A3 \"1\ta@example.com\t\t周报\t正文\t" + report + "\"\n" +
+           save + send,
+       {"1|a@example.com||周报|正文||TRUE", "2|a@example.com||周报|正文|" + report + "|TRUE"},
+       {"a@example.com||周报", "a@example.com||周报"},
+       ""},
+      {"a queried alert given its recipient",
+       "INSERT INTO 发件箱 VALUES (1, '', '', '超差提醒', '宽度超差', '', '自动', NULL)",
+       query + "type 发件箱!B2 a@example.com\n" + save + send,
+       {"1|a@example.com||超差提醒|宽度超差||TRUE"},
+       {"a@example.com||超差提醒"},
+       ""},
+      {"a subject that is a date, saved twice", "",
+       SavedOutboxLines({"a@example.com||2026/1/5|正文"}) + save + send,
+       {"1|a@example.com||2026-01-05|正文||TRUE"},
+       {"a@example.com||2026/1/5"},
+       ""},
+      {"a stored mail corrected and saved again", "",
+       SavedOutboxLines({"a@example.com||周报|正文"}) + "type 发件箱!D2 周报(更正)\n" + save +
+           "select 发件箱!D2\nchoose rxddSelectSheet 修改\nclick Button512\n" + send,
+       {"1|a@example.com||周报(更正)|正文||TRUE"},
+       {"a@example.com||周报(更正)"},
+       "第2行是已保存未发送的邮件，改动未保存，请用【修改】保存改动"},
+      {"a repeated row", "",
+       SavedOutboxLines({"a@example.com||周报|正文", "a@example.com||周报|正文"}) + send,
+       {"1|a@example.com||周报|正文||TRUE"},
+       {"a@example.com||周报"},
+       "第3行与第2行邮件重复，不发送"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sql("DELETE FROM 发件箱");
+    Sql("DELETE FROM sqlite_sequence WHERE name = '发件箱'");  // numbered from 1 again
+    if (!c.stored.empty()) Sql(c.stored);
+    server.Clear();
+    const std::string seen = qortest::SeenInHost(m, "new\n" + SenderLines() + c.script, "none");
+    std::vector<std::string> rows;
+    for (const std::string& row : StoredRows()) rows.push_back(row.substr(0, row.rfind('|')));
+    EXPECT_EQ(rows, c.rows) << seen;
+    std::vector<std::string> sent;
+    for (const auto& mail : server.Received()) sent.push_back(mail.envelopeTo.front() + "|" + mail.cc + "|" + mail.subject);
+    EXPECT_EQ(sent, c.sent) << seen;
+    if (!c.told.empty()) EXPECT_NE(seen.find(c.told), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("表中未标记"), std::string::npos) << seen;
+  }
 }
 
 // One outbox sheet takes mail after mail: each 保存 stores only the row typed since, which then shows

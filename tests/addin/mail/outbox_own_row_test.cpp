@@ -72,11 +72,41 @@ TEST_F(OutboxOwnRowTest, AStoredMailOfTheSameSubjectOrBodyIsNotTakenForTheMailSe
     StoredMail(2, "keep@example.com", c.subject, c.body);
     driver.QueueAnswer(forms::vbYes);
     qor::SendOutboxMails();
+    EXPECT_EQ(SqlText("SELECT 收件人 FROM 发件箱 WHERE 序号 = 1 AND 收件人 = 'a@example.com' COLLATE BINARY"), "a@example.com");
     EXPECT_EQ(StoredRow(1), "a@example.com TRUE 2025-12-09");
     EXPECT_EQ(StoredRow(2), "keep@example.com false ");
     EXPECT_EQ(LastNotice(), "成功发送【2】封邮件……\\n第3行在发件箱表中没有对应记录，表中未标记");
   }
   EXPECT_EQ(server->Received().size(), 4u);
+}
+
+// Two rows of one send name one stored alert and give it the same recipient, in the same or another
+// letter case, and copies the alert did not have (the same as the first row's, or others): the
+// alert's row is marked once, by the first row sent, and keeps that row's recipient and copies; the
+// second is named as having no stored row. A third row repeating the first without a 序号, as 保存
+// leaves a repeated row, is not sent at all.
+TEST_F(OutboxOwnRowTest, AStoredMailIsMarkedOnceAndOnlyWithWhatTheFirstRowSent) {
+  const struct {
+    const char* recipients;
+    const char* copies;
+  } seconds[] = {{"a@example.com", "c1@example.com"}, {"A@Example.COM", "c1@example.com"}, {"a@example.com", "c2@example.com"}};
+  for (const auto& second : seconds) {
+    SCOPED_TRACE(std::string(second.recipients) + " " + second.copies);
+    server->Clear();
+    SheetMails({"1|a@example.com|日报|产量 110", std::string("1|") + second.recipients + "|日报|产量 110",
+                "|a@example.com|日报|产量 110"});
+    xl::Worksheet& sheet = *static_cast<xl::Worksheet*>(book->FindSheet("发件箱"));
+    sheet.Cells(2, 3).Type("c1@example.com");
+    sheet.Cells(3, 3).Type(second.copies);
+    sheet.Cells(4, 3).Type("c1@example.com");
+    Sql("INSERT INTO 发件箱 (序号, 收件人, 抄送, 主题, 内容, 附件, 发送状态) VALUES (1, '', '', '日报', '产量 110', '', '自动')");
+    driver.QueueAnswer(forms::vbYes);
+    qor::SendOutboxMails();
+    EXPECT_EQ(StoredRow(1), "a@example.com TRUE 2025-12-09");
+    EXPECT_EQ(SqlText("SELECT 抄送 FROM 发件箱 WHERE 序号 = 1"), "c1@example.com");
+    EXPECT_EQ(LastNotice(), "成功发送【2】封邮件……\\n第3行在发件箱表中没有对应记录，表中未标记");
+    EXPECT_EQ(server->Received().size(), 2u);
+  }
 }
 
 }  // namespace

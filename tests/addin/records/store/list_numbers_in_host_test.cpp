@@ -80,6 +80,17 @@ TEST_F(ListNumbersInHostTest, BaseDataRowsShowTheirStoredNumbersAndDeleteOnlyThe
   EXPECT_NE(out.find("stored 1红,3蓝,5白\n"), std::string::npos) << out;
 }
 
+// A date and a time typed as 数据 of the base-data list: a second 保存 finds the rows the first one
+// stored (the table keeps them as date texts), so they are stored once and keep their 序号.
+TEST_F(ListNumbersInHostTest, DatesAndTimesAsDataAreStoredOnce) {
+  const std::string out = Run(
+      "new\nclick Button466\ntype B2 日期\ntype C2 2026/1/5\ntype B3 时间\ntype C3 8:30\n" + Operation("保存") +
+      Operation("保存") + Mark("begin numbers") + "dump A2:A3\n" + Mark("end numbers") +
+      "sql QORBase.db \"SELECT 'stored ' || count(*) FROM 单列录入基础数据\"\n");
+  EXPECT_EQ(Between(out, "numbers"), "1\n2\n") << out;
+  EXPECT_NE(out.find("stored 2\n"), std::string::npos) << out;
+}
+
 // 删除 over three rows of the address book: the stored one goes; a row whose A holds no number and
 // one whose A names no stored entry delete nothing, stay on the sheet and are named in the notice
 // (where they stand after the deletion).
@@ -100,8 +111,9 @@ TEST_F(ListNumbersInHostTest, DeleteKeepsAndNamesTheRowsWithoutAStoredEntry) {
 // (the copy changed in its key, or for the outbox sent to another recipient), a typed number naming
 // another stored entry, a formula, a text and a fraction. After 保存 each row shows the 序号 the table
 // gave it; 修改 changes that row and 删除 deletes it, never the entries 1 and 2 stored before; an
-// entry whose key is changed and saved again shows its new 序号. In the end the table holds exactly
-// what the sheet shows, row by row (and entry 3, stored under its old key).
+// entry whose key is changed and saved again shows its new 序号 (an unsent mail changed so is that
+// mail edited: 保存 leaves it to 修改, and it keeps its 序号). In the end the table holds exactly what
+// the sheet shows, row by row (and entry 3, stored under its old key).
 TEST_F(ListNumbersInHostTest, EveryStoredRowShowsItsOwnNumberWhateverColumnAHeld) {
   struct Case {
     std::string table, open;
@@ -109,6 +121,7 @@ TEST_F(ListNumbersInHostTest, EveryStoredRowShowsItsOwnNumberWhateverColumnAHeld
     char modified;                   // a column 修改 changes (no key, nothing the save compares); 0: none
     char key;                        // a key column, and the value that makes entry 3 a new one
     std::string changedKey;
+    bool keyChangeRefused = false;  // entry 3 changed is that entry edited, not a new one
   };
   const Case cases[] = {
       {"通讯录", "click Button211\n", {"组", "人K", "pK@example.com"}, 'C', 'D', "p99@example.com"},
@@ -117,7 +130,7 @@ TEST_F(ListNumbersInHostTest, EveryStoredRowShowsItsOwnNumberWhateverColumnAHeld
       {"多列录入规则设置", "click Button467\n", {"Sheet1", "$C$K", "名称", "物料", "", ""}, 'G', 'C', "$C$99"},
       {"动态下拉列表", "click Button464\n", {"", "Sheet1", "$DK", "", "", "", ""}, 0, 'D', "$D99"},
       // copies of one mail to other recipients
-      {"发件箱", "click Button213\n", {"rK@example.com", "", "通知", "请查收", "", "", ""}, 'C', 'B', "r99@example.com"},
+      {"发件箱", "click Button213\n", {"rK@example.com", "", "通知", "请查收", "", "", ""}, 'C', 'B', "r99@example.com", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
@@ -135,6 +148,9 @@ TEST_F(ListNumbersInHostTest, EveryStoredRowShowsItsOwnNumberWhateverColumnAHeld
     };
     Sql("INSERT INTO " + c.table + " VALUES (1, '" + cells(91, "', '") + "');"
         "INSERT INTO " + c.table + " VALUES (2, '" + cells(92, "', '") + "');");
+    // The stored mails went out already: a row naming one of them with other fields is a new mail
+    // (an unsent one would be that mail edited, which 保存 leaves to 修改).
+    if (c.table == "发件箱") Sql("UPDATE 发件箱 SET 发送状态 = 'TRUE'");
     const std::string last(1, static_cast<char>('A' + c.entry.size()));
     const std::string rows = "sql QORBase.db \"SELECT * FROM " + c.table + " ORDER BY 序号\"\n";
     std::string script = "new\n" + c.open + Mark("begin before") + rows + Mark("end before") +
@@ -155,14 +171,20 @@ TEST_F(ListNumbersInHostTest, EveryStoredRowShowsItsOwnNumberWhateverColumnAHeld
     EXPECT_EQ(after.substr(0, before.size()), before) << out;
     std::vector<std::string> shown, stored;
     std::istringstream sheetLines(Between(out, "sheet")), storedLines(after.substr(before.size()));
-    for (std::string line; std::getline(sheetLines, line);) shown.push_back(line);
+    for (std::string line; std::getline(sheetLines, line);)
+      if (!c.keyChangeRefused || line.rfind("3\t", 0) != 0) shown.push_back(line);
     for (std::string line; std::getline(storedLines, line);)
       if (line.rfind("3\t", 0) != 0) stored.push_back(line);
     std::sort(shown.begin(), shown.end(),
               [](const std::string& a, const std::string& b) { return std::atol(a.c_str()) < std::atol(b.c_str()); });
     EXPECT_EQ(shown, stored) << out;
-    ASSERT_EQ(shown.size(), 5u) << out;
-    EXPECT_EQ(shown.back().substr(0, 2), "9\t") << out;  // the entry whose key changed: a new one
+    if (c.keyChangeRefused) {
+      EXPECT_NE(out.find("第2行是已保存未发送的邮件，改动未保存，请用【修改】保存改动"), std::string::npos) << out;
+      ASSERT_EQ(shown.size(), 4u) << out;
+    } else {
+      ASSERT_EQ(shown.size(), 5u) << out;
+      EXPECT_EQ(shown.back().substr(0, 2), "9\t") << out;  // the entry whose key changed: a new one
+    }
     if (c.modified) EXPECT_NE(shown.front().find("改"), std::string::npos) << out;
   }
 }

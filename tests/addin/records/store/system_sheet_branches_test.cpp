@@ -142,7 +142,7 @@ TEST_F(SystemSheetBranchesTest, ListSettingSheetsMarkStoredAndRepeatedRowsAndSti
     EXPECT_EQ(Red(s, "A4"), 255) << c.sheet;
     EXPECT_EQ(Cell(s, "A2"), "1") << c.sheet;  // the stored row it is
     EXPECT_EQ(Cell(s, "A3"), "2") << c.sheet;  // the 序号 the table gave it
-    EXPECT_EQ(Cell(s, "A4"), "2") << c.sheet;  // not stored again: the row it repeats
+    EXPECT_EQ(Cell(s, "A4"), "") << c.sheet;   // not stored again: row 3 is that entry
     // The save went on after the notice: the new row once, the stored row unchanged.
     EXPECT_EQ(Rows("SELECT " + names[2] + " FROM " + c.sheet + " ORDER BY rowid"),
               (std::vector<std::string>{"s3", "n3"}))
@@ -166,8 +166,8 @@ TEST_F(SystemSheetBranchesTest, AddressBookChecksStoredRowsAndTheOutboxOnlyItsOw
     long stored;
   };
   const std::vector<Case> cases = {
-      // The repeated row is not stored again: it shows the 序号 of the row it repeats.
-      {"通讯录", {{"", "组", "张", "z@b.com"}, {"", "组", "张", "z@b.com"}}, {"1", "1"}, {3}, true, 1},
+      // The repeated row is not stored again, and shows no 序号: the row it repeats is that entry.
+      {"通讯录", {{"", "组", "张", "z@b.com"}, {"", "组", "张", "z@b.com"}}, {"1", ""}, {3}, true, 1},
       // A row equal to a stored mail is neither marked nor kept back: both rows are added, and each
       // shows the 序号 the table gave it.
       {"发件箱",
