@@ -106,7 +106,7 @@ TEST_F(XlsxWorkbookDialectsTest, TextsKeepTheirBlanksAsTheFileMarkedThem) {
       {"text E1 'bold plain' marked False", nullptr},
       {"text F1 ' x ' marked False", nullptr},
       {"text G1 'end ' marked False", nullptr},
-      {"text H1 ' lead' marked False", "text H1 'lead' marked None"},
+      {"text H1 ' lead' marked False", nullptr},
       {"text A2 ' lead' marked True", nullptr},
       {"text B2 'trail ' marked True", nullptr},
       {"text C2 '  ' marked True", nullptr},
@@ -117,7 +117,7 @@ TEST_F(XlsxWorkbookDialectsTest, TextsKeepTheirBlanksAsTheFileMarkedThem) {
       {"text H2 ' lead' marked True", nullptr},
       {"text F3 ' x ' marked False", nullptr},
       {"text G3 ' x ' marked True", nullptr},
-      {"text H3 ' y' marked False", "text H3 'y' marked None"},
+      {"text H3 ' y' marked False", nullptr},
       {"text H4 ' y' marked True", nullptr},
   };
   const auto given = Make("bare-blanks");
