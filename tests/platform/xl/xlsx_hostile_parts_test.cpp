@@ -71,7 +71,6 @@ HandBook PictureBook(int anchors, int relationships, int images) {
       {"xl/drawings/drawing1.xml", drawing},
       {"xl/drawings/_rels/drawing1.xml.rels", drawingRels},
   };
-  (void)images;
   return book;
 }
 
