@@ -105,11 +105,11 @@ bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStr
 // What a workbook holds as it is, never parsed (the images of its pictures and comment boxes, the
 // parts it carries that are not XML): each part read once, its bytes shared by every picture and
 // sheet that shows or carries it, and the sum of what the workbook holds so bound: at least
-// kRatioFreeHeldBytes, beyond that kHeldBytesPerPackageByte for each byte of the package. A picture
-// inflates little (its format is compressed already); a few kilobytes of package that would hold
-// gigabytes are refused as damaged.
+// kRatioFreeHeldBytes, beyond that kHeldBytesPerPackageByte for each byte of the package. Pictures
+// inflate little (their formats are compressed already; a screenshot kept as a bitmap some tens of
+// times); a few kilobytes of package that would hold gigabytes are refused as damaged.
 inline constexpr std::uint64_t kRatioFreeHeldBytes = std::uint64_t{256} << 20;
-inline constexpr std::uint64_t kHeldBytesPerPackageByte = 32;
+inline constexpr std::uint64_t kHeldBytesPerPackageByte = 100;
 
 class HeldParts {
  public:
