@@ -91,8 +91,9 @@ TEST_F(XlsxWorkbookDialectsTest, LibreOfficeShowsTheSameCells) {
 // Texts with blanks at their ends come back marked as the file marked them: with xml:space
 // "preserve" where it had it, without where it had none (so that every program shows what it
 // showed), texts of blanks alone and runs of one blank included. A formula's text result or a
-// "str" text whose blanks the file does not mark is read as LibreOffice reads it, without them. A
-// text typed with blanks at its ends is saved marked, so that it keeps them.
+// "str" text whose blanks the file does not mark is read as LibreOffice reads it, without them, and
+// saved as the file had it, blanks and all, unmarked. A text typed with blanks at its ends is saved
+// marked, so that it keeps them.
 TEST_F(XlsxWorkbookDialectsTest, TextsKeepTheirBlanksAsTheFileMarkedThem) {
   struct Case {
     const char* given;
