@@ -6,7 +6,8 @@ what openpyxl reads differently from the saved file than from the original.
 
 CORPORA is searched for .xlsx and .xlsm files (the workbooks are read there, never copied);
 OUT receives the saved files and report.txt: a line a workbook (kept, refused with the host's
-message, failed, or the kinds of difference with a first example of each), then the counts.
+message, failed (also where a saved part is not well-formed XML to a strict parser), or the kinds
+of difference with a first example of each), then the counts.
 Run it with Debian's Python, which has openpyxl.
 """
 import argparse
@@ -153,7 +154,27 @@ def bound_memory():
     resource.setrlimit(resource.RLIMIT_AS, (4 << 30, 4 << 30))
 
 
+def malformed_part(path):
+    """The first XML part of a package that a strict parser refuses (a duplicate attribute, bytes that
+    are no UTF-8, …), with the parser's reason; None when every one parses. Legacy drawings (.vml) are
+    left out: the spreadsheet program writes them as HTML (<br> unclosed), and they are carried so."""
+    import xml.parsers.expat
+    import zipfile
+    with zipfile.ZipFile(path) as package:
+        for name in package.namelist():
+            if not name.endswith((".xml", ".rels")):
+                continue
+            try:
+                xml.parsers.expat.ParserCreate().Parse(package.read(name), True)
+            except xml.parsers.expat.ExpatError as e:
+                return "%s: %s" % (name, e)
+    return None
+
+
 def compare_files(source, saved):
+    malformed = malformed_part(saved)
+    if malformed:
+        return "failed", "a saved part is not well-formed XML: " + malformed
     try:
         original = read(source)
     except Exception as e:  # openpyxl cannot read the original either: nothing to compare

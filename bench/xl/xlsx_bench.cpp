@@ -3,7 +3,8 @@
 // saving the workbooks of make_book.py (200,000 and 2,000,000 cells, as a spreadsheet program
 // saves them), with the peak memory of opening beside the size of the model it makes;
 // compare_peers.py measures the same files opened by the host program and by other readers. Open
-// and save of a workbook that carries charts and tables, against the same without them.
+// and save of a workbook that carries charts and tables, against the same without them. Opening
+// workbooks that show one large picture many times, and a catalogue of many small ones.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -179,6 +180,41 @@ void BM_OpenSavePlain200k(benchmark::State& state) { OpenSaveCarried(state, 0); 
 void BM_OpenSaveCharts200k(benchmark::State& state) { OpenSaveCarried(state, 1); }
 BENCHMARK(BM_OpenSavePlain200k)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenSaveCharts200k)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Opening workbooks whose drawing shows one picture of 6 MB many times (on 200 anchors, through 200
+// and 2,000 relationships: files of 10 to 400 KB made to exhaust their reader) and an honest
+// catalogue of 200 small pictures (make_picture_book.py): each within 2 s and 200 MB of peak growth.
+std::filesystem::path PictureBook(const std::string& kind) {
+  std::filesystem::path file = std::filesystem::temp_directory_path() / ("qor-bench-pictures-" + kind + ".xlsx");
+  if (!std::filesystem::exists(file)) {
+    std::filesystem::path script = std::filesystem::path(__FILE__).parent_path() / "make_picture_book.py";
+    std::string cmd = "/usr/bin/python3 '" + script.string() + "' " + kind + " '" + file.string() + "'";
+    if (std::system(cmd.c_str()) != 0) std::filesystem::remove(file);
+  }
+  return file;
+}
+void OpenPictures(benchmark::State& state, const std::string& kind) {
+  std::filesystem::path file = PictureBook(kind);
+  if (!std::filesystem::exists(file)) return state.SkipWithError("the book cannot be made");
+  malloc_trim(0);
+  const double baseline = ResidentMegabytes();
+  ResetPeak();
+  for (auto _ : state) {
+    xl::Workbook wb;
+    std::string error;
+    if (!xl::ReadXlsx(file, wb, error)) return state.SkipWithError(error.c_str());
+  }
+  state.counters["peak_growth_MB"] = PeakMegabytes() - baseline;
+  state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
+}
+void BM_OpenOnePictureOn200Anchors(benchmark::State& state) { OpenPictures(state, "200-1-1"); }
+void BM_OpenOnePictureBy200Relationships(benchmark::State& state) { OpenPictures(state, "200-200-1"); }
+void BM_OpenOnePictureBy2000Relationships(benchmark::State& state) { OpenPictures(state, "2000-2000-1"); }
+void BM_OpenCatalogueOf200Pictures(benchmark::State& state) { OpenPictures(state, "200-200-200-catalogue"); }
+BENCHMARK(BM_OpenOnePictureOn200Anchors)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOnePictureBy200Relationships)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOnePictureBy2000Relationships)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCatalogueOf200Pictures)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // openpyxl writing and reading the same workbook (Debian's Python, which has python3-openpyxl).
 void CompareWithOpenpyxl() {

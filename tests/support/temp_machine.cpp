@@ -7,6 +7,7 @@
 
 #include "platform/system/clock.h"
 #include "platform/system/machine.h"
+#include "tests/support/saved_workbooks.h"
 
 namespace qortest {
 namespace fs = std::filesystem;
@@ -31,6 +32,8 @@ TempMachine::TempMachine(bool copyProgramFiles) {
 
 TempMachine::~TempMachine() {
   sys::Clock::Instance().RemoveAllTimers();
+  // Every workbook a test saved is one other programs read: each of its parts well-formed XML.
+  ExpectSavedWorkbooksWellFormed(root_);
   std::error_code ec;
   fs::remove_all(root_, ec);
 }

@@ -71,6 +71,8 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, co
     std::string package;
     DecryptStatus status = DecryptWorkbookPackage(file, password, package);
     if (status == DecryptStatus::WrongPassword) throw HostError(kBadPasswordText);
+    if (status == DecryptStatus::Unsupported)
+      throw HostError("无法打开文件\"" + file.filename().string() + "\"，因为它的加密方式不受支持。");
     if (status != DecryptStatus::Decrypted || !ReadXlsxPackage(package, *wb, error))
       throw HostError(CannotOpenText(file));
     EncryptedWorkbooks().push_back(wb);

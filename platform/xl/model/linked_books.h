@@ -3,6 +3,7 @@
 // last time the link was brought up to date. The host opens no other workbook; a formula reads these.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,8 +23,16 @@ struct LinkedSheet {
 // One workbook linked to, as its link gives it.
 struct LinkedBook {
   std::vector<LinkedSheet> sheets;
-  // The sheet of a name, compared without regard to case; nullptr when the workbook has none.
+  // The sheet of a name, compared without regard to case (the first of that name); nullptr when the
+  // workbook has none. Found in one look once the names are indexed, else by going through them.
   const LinkedSheet* Sheet(std::string_view name) const;
+  // Indexes the sheets by name, once their list is complete: a link may list a million sheet names,
+  // and every reference of every formula looks one up.
+  void IndexNames();
+
+ private:
+  // The hash of each sheet's name as compared, and its place; in that order.
+  std::vector<std::pair<std::uint64_t, std::size_t>> byName_;
 };
 
 // The workbooks linked to, in the order the workbook lists them: a formula's "[1]" is the first.

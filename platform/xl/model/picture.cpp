@@ -44,7 +44,7 @@ std::shared_ptr<Worksheet> Picture::LinkedSheet() const {
 namespace {
 
 // The picture of bytes whose size, resolution and format are info.
-Picture PictureOfBytes(std::string bytes, const std::optional<print::PictureInfo>& info) {
+Picture PictureOfBytes(SharedBytes bytes, const std::optional<print::PictureInfo>& info) {
   print::DrawingModule& drawing = print::Drawing();
   if (!info) throw HostError("无法插入指定的图片");
   Picture p;
@@ -53,7 +53,7 @@ Picture PictureOfBytes(std::string bytes, const std::optional<print::PictureInfo
   p.extension = ExtensionOf(info->format);
   // The host keeps no TIF in a workbook: such a picture is kept as PNG.
   if (info->format == "TIFF" || info->format == "TIF") {
-    bytes = drawing.ConvertPicture(bytes, "PNG");
+    bytes = drawing.ConvertPicture(bytes.str(), "PNG");
     if (bytes.empty()) throw HostError("无法插入指定的图片");
     p.extension = "png";
   }
@@ -74,8 +74,8 @@ Picture DecodePicture(std::string bytes) {
   return PictureOfBytes(std::move(bytes), info);
 }
 
-Picture PictureFromFile(std::string bytes) {
-  const std::optional<print::PictureInfo> info = print::Drawing().PingPicture(bytes);
+Picture PictureFromFile(SharedBytes bytes) {
+  const std::optional<print::PictureInfo> info = print::Drawing().PingPicture(bytes.str());
   return PictureOfBytes(std::move(bytes), info);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,12 +22,36 @@ inline constexpr int msoFalse = 0;
 inline constexpr int msoTrue = -1;
 inline constexpr int msoScaleFromTopLeft = 0;
 
+// Bytes held once and shared by every holder: a picture copied (with its sheet, or shown on many
+// anchors of a drawing) holds its image once. Never changed once made; a new value replaces them.
+class SharedBytes {
+ public:
+  SharedBytes() = default;
+  SharedBytes(std::string bytes) : bytes_(std::make_shared<const std::string>(std::move(bytes))) {}
+  SharedBytes(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {}
+  const std::string& str() const { return bytes_ ? *bytes_ : Empty(); }
+  operator const std::string&() const { return str(); }
+  const char* data() const { return str().data(); }
+  std::size_t size() const { return str().size(); }
+  bool empty() const { return str().empty(); }
+  // Whether two hold the very same bytes (not merely equal ones).
+  bool SameAs(const SharedBytes& other) const { return bytes_ == other.bytes_; }
+  friend bool operator==(const SharedBytes& a, std::string_view b) { return std::string_view(a.str()) == b; }
+
+ private:
+  static const std::string& Empty() {
+    static const std::string empty;
+    return empty;
+  }
+  std::shared_ptr<const std::string> bytes_;
+};
+
 class Picture : public Shape {
  public:
   Picture() { type = msoPicture; }
   std::shared_ptr<Shape> Clone() const override { return std::make_shared<Picture>(*this); }
 
-  std::string bytes;      // the encoded image as the file holds it
+  SharedBytes bytes;      // the encoded image as the file holds it
   std::string extension;  // "png", "jpeg", "gif", "bmp"
   std::string sourcePath;
   bool linked = false;  // linked to sourcePath (and saved with the workbook as well)
@@ -70,7 +95,7 @@ class Picture : public Shape {
 Picture DecodePicture(std::string bytes);
 // The same for a picture a workbook file holds, read from its header alone: its bytes are carried as
 // they are, never decoded, so that opening a workbook costs a picture no more than its size.
-Picture PictureFromFile(std::string bytes);
+Picture PictureFromFile(SharedBytes bytes);
 
 // Raises the host's protection error ("单元格或图表受保护") when the sheet is protected with its
 // drawing objects locked (unless the protection is for the user interface only): no shape may be

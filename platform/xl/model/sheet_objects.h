@@ -65,11 +65,19 @@ struct ArrayFormulaData {
 
 // What a file says of a cell that the host keeps only to save it again: the index of its value's
 // metadata ("vm": a value of a rich type, such as a picture in the cell, described in the
-// workbook's metadata part) and whether its phonetic text is shown ("ph").
+// workbook's metadata part), whether its phonetic text is shown ("ph"), and the rest below.
 struct CellFileMarks {
   Area area;  // the cell
   std::string valueMetadata;
   bool showPhonetic = false;
+  // A text value of the file's "str" type whose blanks at its ends the file left unmarked, as the
+  // file gave it: the host shows the text without them (as the spreadsheet program reads it), the
+  // file gets it back with them, unmarked, while the cell still shows that text.
+  std::string fileText;
+  // The phonetic readings of the cell's text as the file gave them (its <rPh> and <phoneticPr>
+  // elements, as XML in the spreadsheet namespace), and the text they read: written back while the
+  // cell holds that text.
+  std::string phonetic, phoneticText;
   bool operator==(const CellFileMarks&) const = default;
 };
 // The marks of a sheet's cells by (row, column), so that a cell's write finds those of its own area.

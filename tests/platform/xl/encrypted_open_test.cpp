@@ -10,6 +10,7 @@
 #include "platform/xl/files/workbook_open.h"
 #include "platform/xl/model/host_error.h"
 #include "tests/platform/xl/model_fixture.h"
+#include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/encrypted_workbook.h"
 #include "tests/support/file_bytes.h"
 
@@ -110,6 +111,55 @@ TEST_F(EncryptedOpenTest, AFileChangedAfterItWasWrittenIsRefused) {
   EXPECT_EQ(app.Workbooks().Count(), 0);
   EXPECT_EQ(xl::OpenWorkbook(app.Workbooks(), encrypted, 0, kPassword).WorksheetAt(1).Range("A1").Value().AsString(),
             "机密");
+}
+
+// A workbook LibreOffice saved with an open password (standard encryption: SHA-1, AES-128 in ECB
+// mode) opens with that password, as LibreOffice wrote it, and only with it.
+TEST_F(EncryptedOpenTest, AWorkbookLibreOfficeEncryptedOpensWithItsPassword) {
+  const fs::path written = machine.Root() / "libreoffice.xlsx";
+  std::string out;
+  ASSERT_TRUE(xltest::RunFixture("encrypted_kinds.py", {"libreoffice", (machine.Root() / "profile").string(),
+                                                        (machine.Root() / "plain.xlsx").string(), written.string(),
+                                                        kPassword},
+                                 out))
+      << out;
+  try {
+    xl::OpenWorkbook(app.Workbooks(), written, 0, "开启 pass1");
+    ADD_FAILURE() << "opened with a wrong password";
+  } catch (const xl::HostError& e) {
+    EXPECT_STREQ(e.what(), xl::kBadPasswordText);
+  }
+  xl::Workbook& opened = xl::OpenWorkbook(app.Workbooks(), written, 0, kPassword);
+  EXPECT_EQ(opened.WorksheetAt(1).Range("A1").Value().AsString(), "机密");
+  EXPECT_EQ(opened.WorksheetAt(1).Range("B400").Value().AsString(), "row 400");
+}
+
+// A file encrypted in a way the host does not decrypt is refused as such, not as a damaged file; an
+// agile file stripped of its integrity code (and changed, which the code would have shown) is
+// refused as damaged.
+TEST_F(EncryptedOpenTest, AnEncryptionOfAnotherKindOrWithoutItsIntegrityCodeIsRefused) {
+  const fs::path extensible = machine.Root() / "extensible.xlsx", changed = machine.Root() / "changed.xlsx",
+                 stripped = machine.Root() / "stripped.xlsx", strippedChanged = machine.Root() / "stripped-changed.xlsx";
+  std::string out;
+  ASSERT_TRUE(xltest::RunFixture("encrypted_kinds.py", {"extensible", extensible.string()}, out)) << out;
+  ASSERT_TRUE(qortest::EncryptWorkbook(machine.Root() / "plain.xlsx", changed, kPassword, true));
+  ASSERT_TRUE(xltest::RunFixture("encrypted_kinds.py", {"stripped", encrypted.string(), stripped.string()}, out)) << out;
+  ASSERT_TRUE(xltest::RunFixture("encrypted_kinds.py", {"stripped", changed.string(), strippedChanged.string()}, out))
+      << out;
+  const std::pair<fs::path, std::string> cases[] = {
+      {extensible, "无法打开文件\"extensible.xlsx\"，因为它的加密方式不受支持。"},
+      {stripped, "无法打开文件\"stripped.xlsx\"，因为文件格式或文件扩展名无效。"},
+      {strippedChanged, "无法打开文件\"stripped-changed.xlsx\"，因为文件格式或文件扩展名无效。"},
+  };
+  for (const auto& [file, message] : cases) {
+    try {
+      xl::OpenWorkbook(app.Workbooks(), file, 0, kPassword);
+      ADD_FAILURE() << file << " opened";
+    } catch (const xl::HostError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with(message)) << e.what();
+    }
+  }
+  EXPECT_EQ(app.Workbooks().Count(), 0);
 }
 
 }  // namespace

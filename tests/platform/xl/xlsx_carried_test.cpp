@@ -194,15 +194,18 @@ TEST_F(XlsxCarriedTest, MacroWorkbookKeepsItsProject) {
   EXPECT_EQ(Part(machine.Root() / "plain2.xlsx", "xl/vbaProject.bin"), "");
 }
 
-TEST_F(XlsxCarriedTest, DamagedCarriedPartsAreDroppedAndTheRestKept) {
-  Workbook& opened = app.Workbooks().Open(Make("damaged", "damaged.xlsx"));
-  const auto saved = machine.Root() / "damaged-saved.xlsx";
+// A part the sheet names that the package lacks holds nothing to keep: its relationship goes and the
+// rest is kept. A carried part the package holds that is no XML (a chart) cannot be kept as the
+// file has it nor dropped without a word: the workbook is refused as damaged.
+TEST_F(XlsxCarriedTest, AMissingCarriedPartIsDroppedAndADamagedOneRefusesTheWorkbook) {
+  Workbook& opened = app.Workbooks().Open(Make("missing", "missing.xlsx"));
+  const auto saved = machine.Root() / "missing-saved.xlsx";
   opened.SaveAs(saved);
   const std::string seen = Describe(saved);
-  EXPECT_EQ(seen.find("chart BarChart [\"'Data'!$B$2:$B$7\"]\nchart LineChart"), std::string::npos) << seen;
-  EXPECT_NE(seen.find("chart LineChart"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("chart BarChart [\"'Data'!$B$2:$B$7\"]\nchart LineChart"), std::string::npos) << seen;
   EXPECT_NE(seen.find("table Sales A1:D7"), std::string::npos) << seen;
-  EXPECT_EQ(Part(saved, "xl/_rels/workbook.xml.rels").find("pivot"), std::string::npos);
+  EXPECT_EQ(Part(saved, "xl/worksheets/_rels/sheet1.xml.rels").find("pivot"), std::string::npos);
+  xltest::ExpectOpenRefused(app, Make("damaged", "damaged.xlsx"));
 }
 
 // Embedded charts and groups go with their shapes: deleted in the model, they stay deleted in the
@@ -299,7 +302,7 @@ TEST_F(XlsxCarriedTest, DeletedOrMovedChartsAndGroupsAreSavedAsTheyStand) {
 }
 
 // A carried part that is empty (a chart the other program left blank) is written as an empty
-// entry, read back as damaged and dropped; the table beside it stays.
+// entry, read back as one that holds nothing and dropped; the table beside it stays.
 TEST_F(XlsxCarriedTest, AnEmptyCarriedPartIsWrittenAndDroppedOnOpen) {
   Workbook made;
   auto ws = std::make_shared<Worksheet>(made.StyleTablePtr());

@@ -132,6 +132,82 @@ TEST_F(XlsxDamagedTest, PartsThatCannotBeReadRefuseTheFile) {
   EXPECT_LT(grown, 48 * 1024) << "room was made for a size the file cannot hold";
 }
 
+// A workbook linking to two others, "[1]" keeping 5 for A1 of its sheet "Sheet1", "[2]" 7 for B2
+// of "Data"; link is the second link's part as given ("" leaves it out of the package).
+HandBook TwoLinksBook(const std::string& link) {
+  HandBook book;
+  const std::string type = "application/vnd.openxmlformats-officedocument.spreadsheetml.externalLink+xml";
+  book.types.insert(book.types.find("</Types>"), R"(<Override PartName="/xl/externalLinks/externalLink1.xml" ContentType=")" +
+                                                     type + R"("/><Override PartName="/xl/externalLinks/externalLink2.xml" ContentType=")" +
+                                                     type + R"("/>)");
+  book.workbook.insert(book.workbook.find("</workbook>"),
+                       R"(<externalReferences><externalReference r:id="rId8"/><externalReference r:id="rId9"/></externalReferences>)");
+  book.workbookRels.insert(book.workbookRels.find("</Relationships>"),
+                           R"(<Relationship Id="rId8" Type=")" + std::string(xltest::kRelationshipTypes) +
+                               R"(externalLink" Target="externalLinks/externalLink1.xml"/><Relationship Id="rId9" Type=")" +
+                               xltest::kRelationshipTypes + R"(externalLink" Target="externalLinks/externalLink2.xml"/>)");
+  book.sheet.replace(book.sheet.find("</row>"), 0,
+                     R"(<c r="C1"><f>[1]Sheet1!A1</f><v>5</v></c><c r="D1"><f>[2]Data!B2</f><v>7</v></c>)");
+  const auto linkPart = [](const char* sheet, const char* cell, const char* value) {
+    return std::string(R"(<externalLink xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                       R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><externalBook r:id="rId1">)"
+                       R"(<sheetNames><sheetName val=")") + sheet + R"("/></sheetNames><sheetDataSet><sheetData sheetId="0">)"
+                       R"(<row r="1"><cell r=")" + cell + R"("><v>)" + value + "</v></cell></row></sheetData></sheetDataSet></externalBook></externalLink>";
+  };
+  const auto linkRels = [](const char* target) {
+    return R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
+           std::string(xltest::kRelationshipTypes) + R"(externalLinkPath" Target=")" + target + R"(" TargetMode="External"/></Relationships>)";
+  };
+  book.extra = {{"xl/externalLinks/externalLink1.xml", linkPart("Sheet1", "A1", "5")},
+                {"xl/externalLinks/_rels/externalLink1.xml.rels", linkRels("first.xlsx")},
+                {"xl/externalLinks/_rels/externalLink2.xml.rels", linkRels("second.xlsx")}};
+  if (!link.empty()) book.extra.push_back({"xl/externalLinks/externalLink2.xml", link == "sound" ? linkPart("Data", "B2", "7") : link});
+  return book;
+}
+
+// Two links saved keep their numbers: "[2]" still names the second workbook, as openpyxl reads it.
+// A link part that is damaged, or missing while the list names it beside a sound one, refuses the
+// workbook: dropped, the list would lose the sound link or number it wrongly.
+TEST_F(XlsxDamagedTest, ALinkThatCannotBeReadRefusesTheFileAndSoundLinksKeepTheirNumbers) {
+  Workbook& wb = app_.Workbooks().Open(Write("links.xlsx", TwoLinksBook("sound").Zip()));
+  Worksheet& ws = dynamic_cast<Worksheet&>(wb.SheetAt(1));
+  ws.Range("E1").SetFormula(vb::Variant("=[2]Data!B2*2+[1]Sheet1!A1"));
+  wb.Calculate();
+  EXPECT_EQ(ws.Range("E1").Value(), vb::Variant(19.0));
+  const fs::path saved = machine_.Root() / "links-saved.xlsx";
+  wb.SaveAs(saved);
+  wb.Close(false);
+  const std::string book = xltest::Part(saved, "xl/workbook.xml");
+  const std::size_t first = book.find("<externalReference ");
+  EXPECT_NE(book.find("<externalReference ", first + 1), std::string::npos) << book;
+  EXPECT_EQ(xltest::PartCount(saved, "xl/externalLinks/externalLink"), 2);
+  ASSERT_TRUE(xltest::HaveOpenpyxl());
+  std::string seen;
+  EXPECT_TRUE(xltest::RunOpenpyxl("read", saved, seen)) << seen;
+  EXPECT_NE(seen.find("Sheet1\tD1\tf\t=[2]Data!B2\t"), std::string::npos) << seen;
+  Workbook& again = app_.Workbooks().Open(saved);
+  again.Calculate();
+  EXPECT_EQ(dynamic_cast<Worksheet&>(again.SheetAt(1)).Range("E1").Value(), vb::Variant(19.0));
+
+  for (const std::string& link : {std::string("this is no link"), std::string("<externalLink>"), std::string()}) {
+    SCOPED_TRACE(link.empty() ? "missing" : link);
+    ExpectRefused("damaged-link.xlsx", TwoLinksBook(link).Zip());
+  }
+}
+
+// A table whose part is damaged refuses the file: opened without the table, the save would drop it.
+TEST_F(XlsxDamagedTest, ATableThatCannotBeReadRefusesTheFile) {
+  for (const std::string& table : {std::string("<table"), std::string("<table xmlns=\"x\"/>")}) {
+    SCOPED_TRACE(table);
+    HandBook book = xltest::PrefixedBook();
+    for (xltest::HandPart& p : book.extra)
+      if (p.name == "xl/tables/table1.xml") p.content = table;
+    ExpectRefused("damaged-table.xlsx", book.Zip());
+  }
+  Workbook& wb = app_.Workbooks().Open(Write("table.xlsx", xltest::PrefixedBook().Zip()));
+  EXPECT_EQ(dynamic_cast<Worksheet&>(wb.SheetAt(1)).ListObjectList().size(), 1u);
+}
+
 // Two entries of one name, or of names that differ only in letter case, refuse the package: this
 // program would read one of them and other programs the other.
 TEST_F(XlsxDamagedTest, TwoEntriesOfOneNameRefuseThePackage) {

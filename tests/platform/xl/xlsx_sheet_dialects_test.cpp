@@ -48,7 +48,8 @@ TEST_F(XlsxSheetDialectsTest, EachFeatureComesBackAsItWas) {
       {"blanks",
        {"comment B2 '  lead and trail\\n'", "comment C3 '\\nline first'",
         "comments1 t '  lead and trail\\n' xml:space=preserve", "comments1 t '\\nline first' xml:space=preserve",
-        "sheet1 v 'ab  ' xml:space=preserve", "sheet1 v '\\nab' xml:space=preserve"}},
+        "sheet1 v 'ab  ' xml:space=preserve", "sheet1 v '\\nab' xml:space=preserve", "sheet1 v 'ab  ' xml:space=None",
+        "sheet1 v ' ab\\t' xml:space=None"}},
       {"functions", {"values Functions [[1, 5, None, 5, None, '#NAME?', 6]"}},
       {"smaller", {"hyperlink A2 None None only a tip", "merged ['B1', 'C2:D3']", "print titles $1:$2"}},
   });

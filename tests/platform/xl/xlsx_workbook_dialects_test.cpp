@@ -91,8 +91,9 @@ TEST_F(XlsxWorkbookDialectsTest, LibreOfficeShowsTheSameCells) {
 // Texts with blanks at their ends come back marked as the file marked them: with xml:space
 // "preserve" where it had it, without where it had none (so that every program shows what it
 // showed), texts of blanks alone and runs of one blank included. A formula's text result or a
-// "str" text whose blanks the file does not mark is read as LibreOffice reads it, without them. A
-// text typed with blanks at its ends is saved marked, so that it keeps them.
+// "str" text whose blanks the file does not mark is read as LibreOffice reads it, without them, and
+// saved as the file had it, blanks and all, unmarked. A text typed with blanks at its ends is saved
+// marked, so that it keeps them.
 TEST_F(XlsxWorkbookDialectsTest, TextsKeepTheirBlanksAsTheFileMarkedThem) {
   struct Case {
     const char* given;
@@ -106,7 +107,7 @@ TEST_F(XlsxWorkbookDialectsTest, TextsKeepTheirBlanksAsTheFileMarkedThem) {
       {"text E1 'bold plain' marked False", nullptr},
       {"text F1 ' x ' marked False", nullptr},
       {"text G1 'end ' marked False", nullptr},
-      {"text H1 ' lead' marked False", "text H1 'lead' marked None"},
+      {"text H1 ' lead' marked False", nullptr},
       {"text A2 ' lead' marked True", nullptr},
       {"text B2 'trail ' marked True", nullptr},
       {"text C2 '  ' marked True", nullptr},
@@ -117,7 +118,7 @@ TEST_F(XlsxWorkbookDialectsTest, TextsKeepTheirBlanksAsTheFileMarkedThem) {
       {"text H2 ' lead' marked True", nullptr},
       {"text F3 ' x ' marked False", nullptr},
       {"text G3 ' x ' marked True", nullptr},
-      {"text H3 ' y' marked False", "text H3 'y' marked None"},
+      {"text H3 ' y' marked False", nullptr},
       {"text H4 ' y' marked True", nullptr},
   };
   const auto given = Make("bare-blanks");

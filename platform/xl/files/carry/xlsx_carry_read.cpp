@@ -1,9 +1,9 @@
 // Reading what a package carries: the parts the model does not write itself, found through the
 // relationships of the workbook, the package and each sheet, with their content types and their
-// own relationships. A part that is missing, or claims to be XML and is not, is dropped, and so is
-// whatever depends on it; the workbook opens without it. A part the package holds that cannot be read
-// (damaged, or beyond what reading it may take) refuses the workbook: opened without it, the workbook
-// would lose it on its next save without a word.
+// own relationships. A part that is missing is dropped, and so is whatever depends on it alone; the
+// workbook opens without it. A part the package holds that cannot be read (damaged, claiming to be
+// XML and not, or beyond what reading it may take) refuses the workbook: opened without it, the
+// workbook would lose it on its next save without a word.
 #include <pugixml.hpp>
 
 #include <cstring>
@@ -33,27 +33,36 @@ bool IsXmlType(const std::string& type) {
 }
 
 // Collects parts and all they reach. Parts already held by the workbook (shared) are not taken
-// again; a part fails when it is missing, cannot be read, is XML that does not parse, or uses a
-// relationship whose target failed. A part that is not XML is held as it is, never parsed, and
+// again; a part fails when it is missing, cannot be read, is XML that does not parse (refused then),
+// or uses a relationship whose target failed. A part that is not XML is held as it is, never parsed, and
 // charged its size alone.
 class PartCollector {
  public:
-  PartCollector(const ZipPackage& zip, const ContentTypes& types, const CarriedParts* shared)
-      : zip_(zip), types_(types), shared_(shared) {}
+  PartCollector(const ZipPackage& zip, const ContentTypes& types, const CarriedParts* shared, HeldParts* held)
+      : zip_(zip), types_(types), shared_(shared), held_(held) {}
 
   bool Collect(const std::string& name, CarriedParts& into) {
     if ((shared_ && shared_->count(name)) || into.count(name) || visiting_.count(name)) return true;
     if (failed_.count(name)) return false;
+    if (held_ && held_->Carried().count(name)) {
+      TakeCarried(name, into);
+      return true;
+    }
     auto part = std::make_shared<CarriedPart>();
     part->contentType = types_.Of(name);
     const bool xml = IsXmlType(part->contentType);
-    if (!(xml ? zip_.Read(name, part->bytes) : zip_.ReadHeld(name, part->bytes))) {
+    if (!(xml ? zip_.Read(name, part->bytes) : ReadHeld(name, part->bytes))) {
       if (zip_.Has(name) && refused_.empty()) refused_ = name;
       return Fail(name);
     }
+    // XML that does not parse is a damaged part: the workbook opened without it would lose it. An
+    // empty one (a chart another program left blank) holds nothing to lose: it goes as a missing one.
     if (xml) {
       pugi::xml_document doc;
-      if (!doc.load_buffer(part->bytes.data(), part->bytes.size())) return Fail(name);
+      if (!doc.load_buffer(part->bytes.data(), part->bytes.size())) {
+        if (!part->bytes.empty() && refused_.empty()) refused_ = name;
+        return Fail(name);
+      }
     }
     visiting_.insert(name);
     std::set<std::string> lost;
@@ -63,6 +72,7 @@ class PartCollector {
     }
     visiting_.erase(name);
     if (RefersToAny(part->bytes, lost)) return Fail(name);
+    if (held_) held_->Carried().emplace(name, part);
     into[name] = std::move(part);
     return true;
   }
@@ -73,9 +83,30 @@ class PartCollector {
     std::erase_if(rels, [&](const CarriedRelationship& r) {
       if (r.external || Collect(r.target, into)) return false;
       lost.insert(r.id);
+      lostTargets_[r.id] = r.target;
       return true;
     });
     return lost;
+  }
+
+  // Drops the elements that use only relationships whose parts the package lacks (nothing of them
+  // is there to keep). An element that uses such a relationship beside ones kept (a list of
+  // external links, one of whose parts is missing) cannot be dropped without losing the kept ones,
+  // nor kept without its list's numbering pointing past the missing one: the workbook is refused.
+  void DropElementsOfLost(std::vector<CarriedElement>& elements, const std::vector<CarriedRelationship>& kept,
+                          const std::set<std::string>& lost) {
+    std::set<std::string> keptIds;
+    for (const CarriedRelationship& r : kept) keptIds.insert(r.id);
+    std::erase_if(elements, [&](const CarriedElement& e) {
+      if (!RefersToAny(e.xml, lost)) return false;
+      if (RefersToAny(e.xml, keptIds) && refused_.empty())
+        for (const std::string& id : lost)
+          if (RefersToAny(e.xml, {id})) {
+            refused_ = lostTargets_[id];
+            break;
+          }
+      return true;
+    });
   }
 
   // The first part the package holds that could not be read; "" when none.
@@ -86,10 +117,29 @@ class PartCollector {
     failed_.insert(name);
     return false;
   }
+  // A part that is not XML, held as it is and charged to what the workbook holds.
+  bool ReadHeld(const std::string& name, std::string& bytes) {
+    if (!held_) return zip_.ReadHeld(name, bytes);
+    std::shared_ptr<const std::string> read;
+    if (!held_->Read(name, read) || !read) return false;
+    bytes = *read;
+    return true;
+  }
+  // A part another sheet carries already, with every part it reaches, taken as it was read.
+  void TakeCarried(const std::string& name, CarriedParts& into) {
+    if ((shared_ && shared_->count(name)) || into.count(name)) return;
+    const auto part = held_->Carried().find(name);
+    if (part == held_->Carried().end()) return;
+    into[name] = part->second;
+    for (const CarriedRelationship& rel : part->second->relationships)
+      if (!rel.external) TakeCarried(rel.target, into);
+  }
   const ZipPackage& zip_;
   const ContentTypes& types_;
   const CarriedParts* shared_;
+  HeldParts* held_;
   std::set<std::string> visiting_, failed_;
+  std::map<std::string, std::string> lostTargets_;  // the targets of relationships lost, by id
   std::string refused_;
 };
 
@@ -166,7 +216,7 @@ bool RefersToAny(const std::string& xml, const std::set<std::string>& ids) {
 }
 
 bool ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std::string& mainPart,
-                     const pugi::xml_node& workbook, CarriedBook& book, std::string& refused) {
+                     const pugi::xml_node& workbook, CarriedBook& book, std::string& refused, HeldParts* held) {
   static const char* const kCarriedElements[] = {"fileSharing",   "functionGroups", "externalReferences",
                                                  "oleSize",       "customWorkbookViews", "pivotCaches",
                                                  "smartTagPr",    "smartTagTypes",  "webPublishing",
@@ -180,7 +230,7 @@ bool ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std
   for (pugi::xml_attribute a : workbook.child("calcPr").attributes())
     if (std::strcmp(a.name(), "calcId") != 0) book.calcPrAttributes.emplace_back(a.name(), a.value());
 
-  PartCollector collector(zip, types, nullptr);
+  PartCollector collector(zip, types, nullptr, held);
   for (CarriedRelationship& rel : ReadCarriedRelationships(zip, mainPart)) {
     const std::string last = LastSegment(rel.type);
     if (last == "theme") {
@@ -193,8 +243,7 @@ bool ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std
       continue;
     book.relationships.push_back(std::move(rel));
   }
-  std::set<std::string> lost = collector.CollectAll(book.relationships, book.parts);
-  std::erase_if(book.elements, [&](const CarriedElement& e) { return RefersToAny(e.xml, lost); });
+  collector.DropElementsOfLost(book.elements, book.relationships, collector.CollectAll(book.relationships, book.parts));
   for (CarriedRelationship& rel : ReadCarriedRelationships(zip, "")) {
     const std::string last = LastSegment(rel.type);
     if (last == "officeDocument" || last == "core-properties" || last == "extended-properties") continue;
@@ -206,8 +255,8 @@ bool ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std
 }
 
 bool ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& sheetPart,
-                      const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused) {
-  PartCollector collector(zip, types, &bookParts);
+                      const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused, HeldParts* held) {
+  PartCollector collector(zip, types, &bookParts, held);
   std::string elementsXml;
   for (const CarriedElement& e : carried.elements) elementsXml += e.xml;
   for (CarriedRelationship& rel : ReadCarriedRelationships(zip, sheetPart)) {
@@ -223,8 +272,8 @@ bool ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const st
     }
     if (RefersToAny(elementsXml, {rel.id}) || StandsAlone(rel.type)) carried.relationships.push_back(std::move(rel));
   }
-  const std::set<std::string> lost = collector.CollectAll(carried.relationships, carried.parts);
-  std::erase_if(carried.elements, [&](const CarriedElement& e) { return RefersToAny(e.xml, lost); });
+  collector.DropElementsOfLost(carried.elements, carried.relationships,
+                               collector.CollectAll(carried.relationships, carried.parts));
   const std::set<std::string> lostInDrawing = collector.CollectAll(carried.drawingRelationships, carried.parts);
   for (std::size_t a = carried.drawingAnchors.size(); a-- > 0;) {
     if (!RefersToAny(carried.drawingAnchors[a], lostInDrawing)) continue;
@@ -241,8 +290,9 @@ bool IsCarriedSheetKind(const std::string& type) {
 }
 
 bool ReadCarriedChartSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& part,
-                           const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused) {
-  PartCollector collector(zip, types, &bookParts);
+                           const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused,
+                           HeldParts* held) {
+  PartCollector collector(zip, types, &bookParts, held);
   const bool collected = collector.Collect(part, carried.parts);
   refused = collector.Refused();
   if (!collected) return false;

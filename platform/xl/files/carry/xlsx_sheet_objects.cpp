@@ -51,12 +51,13 @@ void ReadAutoFilter(const pugi::xml_node& filter, Worksheet& sheet) {
   sheet.AutoFilterState() = std::move(data);
 }
 
-void ReadTable(const std::string& xml, Worksheet& sheet) {
+// False when the part is no table.
+bool ReadTable(const std::string& xml, Worksheet& sheet) {
   pugi::xml_document doc;
-  if (!LoadPart(doc, xml)) return;
+  if (!LoadPart(doc, xml)) return false;
   pugi::xml_node t = doc.child("table");
   ListObjectData table;
-  if (!t || !ParseArea(t.attribute("ref").value(), table.range)) return;
+  if (!t || !ParseArea(t.attribute("ref").value(), table.range)) return false;
   table.name = t.attribute("displayName").value();
   if (table.name.empty()) table.name = t.attribute("name").value();
   table.headerRow = t.attribute("headerRowCount").as_int(1) != 0;
@@ -64,11 +65,13 @@ void ReadTable(const std::string& xml, Worksheet& sheet) {
   table.style = t.child("tableStyleInfo").attribute("name").value();
   table.partXml = xml;
   sheet.ListObjectList().push_back(std::move(table));
+  return true;
 }
 
 }  // namespace
 
-void ReadSheetObjects(const ZipPackage& zip, const std::string& sheetPart, CarriedSheet& carried, Worksheet& sheet) {
+bool ReadSheetObjects(const ZipPackage& zip, const std::string& sheetPart, CarriedSheet& carried, Worksheet& sheet,
+                      std::string& refused) {
   std::map<std::string, CarriedRelationship> rels;
   for (CarriedRelationship& r : ReadCarriedRelationships(zip, sheetPart)) rels[r.id] = std::move(r);
   std::erase_if(carried.elements, [&](const CarriedElement& e) {
@@ -81,14 +84,18 @@ void ReadSheetObjects(const ZipPackage& zip, const std::string& sheetPart, Carri
     } else if (e.name == "autoFilter") {
       ReadAutoFilter(node, sheet);
     } else {
+      // A table whose part the package lacks is none; one it holds is read whole or refuses the workbook.
       for (pugi::xml_node part : node.children("tablePart")) {
+        auto it = rels.find(IdOf(part));
+        if (it == rels.end() || it->second.external || !zip.Has(it->second.target)) continue;
         std::string xml;
-        if (auto it = rels.find(IdOf(part)); it != rels.end() && !it->second.external && zip.Read(it->second.target, xml))
-          ReadTable(xml, sheet);
+        if ((!zip.Read(it->second.target, xml) || !ReadTable(xml, sheet)) && refused.empty())
+          refused = it->second.target;
       }
     }
     return true;
   });
+  return refused.empty();
 }
 
 std::string TablePartXml(const ListObjectData& table, const std::string& name, long id) {

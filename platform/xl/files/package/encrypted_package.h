@@ -1,8 +1,9 @@
 // Workbooks with an open password. A spreadsheet program that encrypts a workbook wraps it in a
-// compound file: the stream "EncryptionInfo" tells how the key is made from the password (agile
-// encryption: a salted hash repeated many times, AES in CBC mode), the stream "EncryptedPackage"
-// holds the workbook's zip package, encrypted in segments of 4096 bytes; an integrity code (an HMAC
-// of that stream) tells whether the file was changed after it was written.
+// compound file: the stream "EncryptionInfo" tells how the key is made from the password, the
+// stream "EncryptedPackage" holds the workbook's zip package. Agile encryption (a salted hash
+// repeated many times, AES in CBC mode) encrypts it in segments of 4096 bytes and carries an
+// integrity code (an HMAC of that stream) that tells whether the file was changed after it was
+// written; standard encryption (SHA-1, AES in ECB mode, as LibreOffice writes it) encrypts it whole.
 #pragma once
 
 #include <filesystem>
@@ -17,7 +18,7 @@ enum class DecryptStatus {
   Decrypted,       // package holds the workbook's zip package
   WrongPassword,   // the password (also an empty one) is not the workbook's
   NotEncrypted,    // a compound file, but no encrypted workbook (an old binary file, say)
-  Unsupported,     // an encrypted workbook of a kind other than agile AES encryption
+  Unsupported,     // an encrypted workbook of a kind other than agile or standard AES encryption
   Damaged,         // the streams cannot be read, do not fit together, or fail the integrity code
 };
 

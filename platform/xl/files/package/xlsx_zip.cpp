@@ -147,8 +147,9 @@ bool InflatesWithinLimits(zip_uint64_t size, zip_uint64_t compressedSize, std::u
 }
 
 // The most memory reading a part of this compressed size may take.
-std::uint64_t MemoryBoundOf(zip_uint64_t compressedSize) {
-  return std::max(kRatioFreePartMemory, compressedSize * kMaxMemoryPerCompressedByte);
+std::uint64_t MemoryBoundOf(zip_uint64_t compressedSize,
+                            std::uint64_t perCompressedByte = kMaxMemoryPerCompressedByte) {
+  return std::max(kRatioFreePartMemory, compressedSize * perCompressedByte);
 }
 
 // Whether the sizes the directory gives a part can be true of the package: its compressed bytes lie
@@ -418,10 +419,11 @@ std::uint64_t ZipPackage::Size(const std::string& part) const {
   return Stat(archive_, Locate(archive_, part), st) && (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
 }
 
-std::uint64_t ZipPackage::MemoryBound(const std::string& part) const {
+std::uint64_t ZipPackage::MemoryBound(const std::string& part, std::uint64_t perCompressedByte) const {
   zip_stat_t st;
-  return Stat(archive_, Locate(archive_, part), st) && (st.valid & ZIP_STAT_COMP_SIZE) ? MemoryBoundOf(st.comp_size)
-                                                                                         : 0;
+  return Stat(archive_, Locate(archive_, part), st) && (st.valid & ZIP_STAT_COMP_SIZE)
+             ? MemoryBoundOf(st.comp_size, perCompressedByte)
+             : 0;
 }
 
 std::vector<std::string> ZipPackage::Names() const {

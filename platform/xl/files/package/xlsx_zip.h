@@ -66,10 +66,14 @@ class ZipPackage {
   bool Has(const std::string& part) const;
   // The size a part says it inflates to; 0 when it is missing or does not say.
   std::uint64_t Size(const std::string& part) const;
-  // The most memory reading a part may take (see kRatioFreePartMemory); 0 when it is missing.
-  std::uint64_t MemoryBound(const std::string& part) const;
+  // The most memory reading a part may take (see kRatioFreePartMemory), perCompressedByte for each of
+  // its compressed bytes beyond that; 0 when it is missing.
+  std::uint64_t MemoryBound(const std::string& part,
+                            std::uint64_t perCompressedByte = kMaxMemoryPerCompressedByte) const;
   // The names of every part.
   std::vector<std::string> Names() const;
+  // The bytes of the package itself.
+  std::uint64_t FileSize() const { return fileSize_; }
   // Reads a part whole to be parsed; false when it is missing or damaged, or would inflate beyond
   // the limits (MemoryBound among them).
   bool Read(const std::string& part, std::string& out) const;

@@ -25,6 +25,7 @@ struct ListObjectData;
 namespace xl::xlsx {
 
 class ContentTypes;
+class HeldParts;
 class ZipPackage;
 
 // Every relationship of a part, external ones too; internal targets resolved to part names.
@@ -44,19 +45,26 @@ bool RefersToAny(const std::string& xml, const std::set<std::string>& ids);
 // the parts reached from the workbook's and the package's relationships that the model does not
 // write itself, and the theme. False with the part in refused when a part the package holds cannot
 // be read (see xlsx_carry_read.cpp): the workbook is not opened without it.
+// held (when given) reads the parts that are not XML once for the whole workbook and bounds them,
+// and keeps every part carried, so that a part two sheets carry is read once.
 bool ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std::string& mainPart,
-                     const pugi::xml_node& workbook, CarriedBook& book, std::string& refused);
+                     const pugi::xml_node& workbook, CarriedBook& book, std::string& refused,
+                     HeldParts* held = nullptr);
 
 // Reads what a sheet part's relationships reach that the model does not hold (tables, pivot
 // tables, charts and shapes of its drawing, …) into carried, whose elements the sheet reader filled.
-// Parts that are missing or no well-formed XML are dropped with the relationships and elements that
-// use them; false with the part in refused when a part the package holds cannot be read.
+// Parts that are missing are dropped with the relationships and elements that use them alone;
+// false with the part in refused when a part the package holds cannot be read (or is no
+// well-formed XML), or an element uses a missing part beside parts it keeps.
 bool ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& sheetPart,
-                      const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused);
+                      const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused,
+                      HeldParts* held = nullptr);
 
 // Takes the hyperlinks, the autofilter and the tables out of the elements a sheet carries into the
-// sheet's model.
-void ReadSheetObjects(const ZipPackage& zip, const std::string& sheetPart, CarriedSheet& carried, Worksheet& sheet);
+// sheet's model. False with the part in refused when the package holds a table's part but it cannot
+// be read as a table: the workbook saved without it would lose the table.
+bool ReadSheetObjects(const ZipPackage& zip, const std::string& sheetPart, CarriedSheet& carried, Worksheet& sheet,
+                      std::string& refused);
 // The part of a table as the model holds it, under a name and id of the written workbook.
 std::string TablePartXml(const ListObjectData& table, const std::string& name, long id);
 
@@ -65,9 +73,10 @@ std::string TablePartXml(const ListObjectData& table, const std::string& name, l
 bool IsCarriedSheetKind(const std::string& type);
 
 // Reads a chart sheet: its part and what it reaches. False when it cannot be read whole; refused
-// then names a part the package holds that could not be read ("" for one missing or no XML).
+// then names a part the package holds that could not be read ("" for one missing).
 bool ReadCarriedChartSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& part,
-                           const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused);
+                           const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused,
+                           HeldParts* held = nullptr);
 
 // Whether a drawing anchor holds what the sheet has as a shape of its own: an embedded chart or a
 // group.

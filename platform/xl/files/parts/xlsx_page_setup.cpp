@@ -236,7 +236,9 @@ std::string InsertPageSetup(const std::string& sheetXml, const PageSetup& setup)
   const std::string headerFooter = HeaderFooterXml(setup);
   if (extras.empty() && headerFooter.empty()) return sheetXml;
   std::string xml = sheetXml;
-  const std::size_t margins = xml.find("<pageMargins");
+  // The sheet's own margins: the custom views before them hold margins and a page setup of their own.
+  const std::size_t views = xml.find("</customSheetViews>");
+  const std::size_t margins = xml.find("<pageMargins", views == std::string::npos ? 0 : views);
   if (margins == std::string::npos) return sheetXml;
   std::size_t after = ElementEnd(xml, margins, "pageMargins");
   if (after == std::string::npos) return sheetXml;

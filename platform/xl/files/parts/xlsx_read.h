@@ -17,6 +17,7 @@
 #include "platform/xl/model/character_runs.h"
 #include "platform/xl/model/date_system.h"
 #include "platform/xl/model/linked_books.h"
+#include "platform/xl/model/picture.h"
 #include "platform/xl/model/style.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -60,13 +61,19 @@ class SharedStrings {
   }
   // blanksUnmarked: the string's blanks at its ends stand in the file without xml:space="preserve"
   // (RichTextEvents::Take).
-  void Add(std::string_view text, CharacterRuns runs = {}, bool blanksUnmarked = false);
+  // phonetic: the string's phonetic readings as XML (RichTextEvents::Take), "" for none.
+  void Add(std::string_view text, CharacterRuns runs = {}, bool blanksUnmarked = false, std::string phonetic = {});
   // The memory the table holds: its slots, its blocks of texts and the runs.
   std::uint64_t Memory() const { return memory_; }
   // The character runs of string i; nullptr when it has none.
   const CharacterRuns* RunsAt(std::size_t i) const {
     auto it = runs_.find(static_cast<std::uint32_t>(i));
     return it == runs_.end() ? nullptr : &it->second;
+  }
+  // The phonetic readings of string i as XML; nullptr when it has none.
+  const std::string* PhoneticAt(std::size_t i) const {
+    auto it = phonetic_.find(static_cast<std::uint32_t>(i));
+    return it == phonetic_.end() ? nullptr : &it->second;
   }
   // Whether string i came with blanks at its ends the file did not mark to be kept.
   bool BlanksUnmarked(std::size_t i) const {
@@ -85,6 +92,7 @@ class SharedStrings {
   std::vector<std::unique_ptr<Slot[]>> slots_;
   std::size_t size_ = 0;
   std::map<std::uint32_t, CharacterRuns> runs_;
+  std::map<std::uint32_t, std::string> phonetic_;
   std::vector<std::uint32_t> blanksUnmarked_;  // the indices of such strings, in order
   std::uint64_t memory_ = 0;
 };
@@ -93,6 +101,36 @@ class SharedStrings {
 // or cannot be read whole. theme: the theme's colours for the runs (nullptr: the host's default theme).
 bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out,
                        const std::vector<long>* theme = nullptr);
+
+// What a workbook holds as it is, never parsed (the images of its pictures and comment boxes, the
+// parts it carries that are not XML): each part read once, its bytes shared by every picture and
+// sheet that shows or carries it, and the sum of what the workbook holds so bound: at least
+// kRatioFreeHeldBytes, beyond that kHeldBytesPerPackageByte for each byte of the package. Pictures
+// inflate little (their formats are compressed already; a screenshot kept as a bitmap some tens of
+// times); a few kilobytes of package that would hold gigabytes are refused as damaged.
+inline constexpr std::uint64_t kRatioFreeHeldBytes = std::uint64_t{256} << 20;
+inline constexpr std::uint64_t kHeldBytesPerPackageByte = 100;
+
+class HeldParts {
+ public:
+  explicit HeldParts(const ZipPackage& zip);
+  // The bytes of a part, read the first time it is asked for; nullptr (and true) when the package
+  // lacks it. False when the package holds it but it cannot be read, or would take the workbook
+  // beyond its bound.
+  bool Read(const std::string& part, std::shared_ptr<const std::string>& bytes);
+  // The parts carried so far (by their name in the package), with what they reach: a part two
+  // sheets carry is read once.
+  CarriedParts& Carried() { return carried_; }
+
+ private:
+  const ZipPackage& zip_;
+  std::map<std::string, std::shared_ptr<const std::string>> parts_;
+  CarriedParts carried_;
+  std::uint64_t held_ = 0, bound_ = 0;
+};
+
+// The bytes of the parts that relationships name, by relationship id.
+using ImageBytes = std::map<std::string, SharedBytes>;
 
 // How the rows of a sheet reach the reader: plain rows straight from the scanner, or every row as
 // events (the slower way, which must come to the same).
@@ -108,15 +146,15 @@ bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedS
 // The comments of a sheet (text and author) with the visibility, box size, auto-size and picture
 // fill of their legacy drawing when there is one; vmlImages holds the bytes of the drawing's image
 // parts by relationship id. False when the comments part is given but is no well-formed XML.
-bool ReadComments(const std::string& commentsXml, const std::string& vmlXml,
-                  const std::map<std::string, std::string>& vmlImages, Worksheet& sheet);
+bool ReadComments(const std::string& commentsXml, const std::string& vmlXml, const ImageBytes& vmlImages,
+                  Worksheet& sheet);
 
 // The pictures of a sheet's drawing part; images holds the bytes of the drawing's image parts by
 // relationship id, targets the addresses of its relationships outside the package (linked files,
 // hyperlinks). A picture the host cannot decode is left out. The embedded charts and groups are
 // linked to the anchors carried keeps of them (when given), so that saving writes them back as they
 // stand then. False when the drawing part is given but is no well-formed XML.
-bool ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet,
+bool ReadPictures(const std::string& drawingXml, const ImageBytes& images, Worksheet& sheet,
                   const std::shared_ptr<const CarriedSheet>& carried = nullptr,
                   const std::map<std::string, std::string>& targets = {});
 
@@ -135,7 +173,7 @@ std::string DecodeCharacterEscapes(std::string_view raw);
 
 // Collects the plain text of a rich text element (<si>, <is>) as its events arrive: the first <t>
 // of the element and the first <t> of each run, joined in the order they stand; phonetic runs are
-// left out. The runs with font properties (<rPr>) become character runs of the text. depth counts
+// left out of the text and kept as they came. The runs with font properties (<rPr>) become character runs of the text. depth counts
 // from the element itself (0). The blanks at the ends of a <t> are kept, marked with
 // xml:space="preserve" or not, as LibreOffice and openpyxl keep them; whether the file marked them
 // is noted, so that they are written back as they came (other programs drop unmarked ones).
@@ -148,8 +186,9 @@ class RichTextEvents {
   void Text(const char* text, std::size_t size);
   // The text, once the element has ended; runs (when given) takes its character runs,
   // blanksUnmarked (when given) whether a <t> of it has blanks at its ends and none is marked
-  // xml:space="preserve".
-  std::string Take(CharacterRuns* runs = nullptr, bool* blanksUnmarked = nullptr);
+  // xml:space="preserve", phonetic (when given) its phonetic readings (<rPh> and <phoneticPr>) as
+  // XML in the spreadsheet namespace, "" when it has none.
+  std::string Take(CharacterRuns* runs = nullptr, bool* blanksUnmarked = nullptr, std::string* phonetic = nullptr);
   // The text of an element that holds one plain <t> alone (text: the <t>'s).
   static std::string PlainText(std::string text);
 
@@ -164,6 +203,8 @@ class RichTextEvents {
   bool runHasFont_ = false, inRunProperties_ = false;
   bool blanksMarked_ = false, endBlanks_ = false;  // a <t> with xml:space="preserve", one with end blanks
   RunFont runFont_;
+  std::string phonetic_;                   // the phonetic readings as XML
+  std::vector<std::string> phoneticOpen_;  // the elements of a reading open now, outermost first
   std::uint32_t units_ = 0;  // UTF-16 units of the runs' text so far
   CharacterRuns characterRuns_;
 };
@@ -188,6 +229,8 @@ void ReadLinkedBooks(const pugi::xml_node& workbook, const CarriedBook& carried,
 bool IsBlank(char c);
 // Whether a text begins or ends with such a blank.
 bool HasEndBlanks(std::string_view text);
+// The text without the blanks at its ends.
+std::string_view WithoutEndBlanks(std::string_view text);
 // Whether an xml:space value (nullptr: none) marks the blanks of its element to be kept.
 bool KeepsBlanks(const char* space);
 

@@ -11,6 +11,24 @@
 namespace xl::xlsx {
 namespace {
 
+// The bytes at text[i] that one U+FFFD stands for where they make no character: the longest start
+// of a sequence that could still have been one (a sequence cut short), else the one byte, as
+// Unicode recommends and other programs read it.
+std::size_t IllFormedLength(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+  std::size_t n = 1;
+  for (; n < length && i + n < text.size(); ++n) {
+    const auto b = static_cast<unsigned char>(text[i + n]);
+    if (b < (n == 1 ? low : 0x80) || b > (n == 1 ? high : 0xBF)) break;
+  }
+  return n;
+}
+
 // Text as it may stand in a part: a byte sequence that is no UTF-8 (text of another code page) as
 // U+FFFD, for a reader refuses the whole part over it; every other byte as it is.
 void AppendWellFormed(std::string& out, std::string_view text) {
@@ -26,9 +44,23 @@ void AppendWellFormed(std::string& out, std::string_view text) {
     }
     out.append(text, plain, i - plain);
     out += "\xEF\xBF\xBD";
-    plain = ++i;
+    i += IllFormedLength(text, i);
+    plain = i;
   }
   out.append(text, plain);
+}
+
+// Whether an XML part is written in UTF-8: no byte order mark of UTF-16 and no declaration of
+// another encoding.
+bool DeclaresUtf8(std::string_view xml) {
+  if (xml.starts_with("\xFF\xFE") || xml.starts_with("\xFE\xFF")) return false;
+  if (!xml.starts_with("<?xml")) return true;
+  const std::string_view declaration = xml.substr(0, xml.find("?>"));
+  const std::size_t at = declaration.find("encoding=");
+  if (at == std::string_view::npos || at + 10 > declaration.size()) return true;
+  std::string encoding(declaration.substr(at + 10, declaration.find(declaration[at + 9], at + 10) - at - 10));
+  std::transform(encoding.begin(), encoding.end(), encoding.begin(), [](unsigned char c) { return std::tolower(c); });
+  return encoding == "utf-8" || encoding == "utf8";
 }
 
 bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
@@ -97,9 +129,36 @@ void AppendEscaped(std::string& out, std::string_view text) {
   }
 }
 
+void AppendAttributeValue(std::string& out, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t quote = text.find('"', at);
+    AppendEscaped(out, text.substr(at, quote == std::string_view::npos ? std::string_view::npos : quote - at));
+    if (quote == std::string_view::npos) return;
+    out += "&quot;";
+    at = quote + 1;
+  }
+}
+
 // A cell text as the file stores it: the characters a part cannot hold as "_xHHHH_", and a text that
 // looks like such an escape with its "_" escaped, so that it reads back as it was.
 void AppendCellText(std::string& out, std::string_view text) { AppendCharacterEscaped(out, text, true); }
+
+bool MakeWellFormedUtf8(std::string& xml) {
+  if (!DeclaresUtf8(xml)) return false;
+  std::size_t i = 0;
+  while (i < xml.size()) {
+    if (static_cast<unsigned char>(xml[i]) < 0x80) ++i;
+    else if (const std::size_t n = vb::WellFormedLength(xml, i)) i += n;
+    else break;
+  }
+  if (i == xml.size()) return false;
+  std::string out;
+  out.reserve(xml.size() + 16);
+  out.append(xml, 0, i);
+  AppendWellFormed(out, std::string_view(xml).substr(i));
+  xml.swap(out);
+  return true;
+}
 
 std::string CharacterEscaped(std::string_view text) {
   std::string out;
@@ -133,6 +192,12 @@ std::string DecodeCharacterEscapes(std::string_view raw) {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 bool HasEndBlanks(std::string_view text) { return !text.empty() && (IsBlank(text.front()) || IsBlank(text.back())); }
+
+std::string_view WithoutEndBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 bool KeepsBlanks(const char* space) { return space && std::strcmp(space, "preserve") == 0; }
 

@@ -148,6 +148,12 @@ std::string CharacterEscaped(std::string_view text);
 // Text as element content: the markup characters as entities, a byte sequence that is no UTF-8 as
 // U+FFFD.
 void AppendEscaped(std::string& out, std::string_view text);
+// An attribute's value between double quotes: as element content, the quote as an entity too.
+void AppendAttributeValue(std::string& out, std::string_view text);
+// A part written in UTF-8 with each byte sequence that is no UTF-8 (a name or text of another code
+// page that reached the writer library) as U+FFFD; false (and the part unchanged) when it has none
+// or is written in another encoding.
+bool MakeWellFormedUtf8(std::string& xml);
 
 // A text with character runs as an <is> element: one <r> per piece, those with a run font with
 // their whole font in <rPr>; markBlanks: pieces with blanks at their ends have them marked to be

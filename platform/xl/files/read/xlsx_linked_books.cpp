@@ -55,6 +55,7 @@ LinkedBook ReadLinkedBook(const std::string& xml) {
         if (vb::Variant value = CachedValue(cell); !value.IsEmpty()) sheet.cells.insert_or_assign({r, c}, std::move(value));
       }
   }
+  book.IndexNames();
   return book;
 }
 

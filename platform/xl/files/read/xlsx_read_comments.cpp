@@ -57,7 +57,7 @@ std::map<std::pair<long, long>, NoteBox> ReadNoteBoxes(const std::string& vmlXml
 }  // namespace
 
 bool ReadComments(const std::string& commentsXml, const std::string& vmlXml,
-                  const std::map<std::string, std::string>& vmlImages, Worksheet& sheet) {
+                  const ImageBytes& vmlImages, Worksheet& sheet) {
   pugi::xml_document doc;
   if (commentsXml.empty()) return true;
   if (!LoadPart(doc, commentsXml, pugi::parse_default | pugi::parse_ws_pcdata_single)) return false;

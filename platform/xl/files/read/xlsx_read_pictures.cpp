@@ -190,25 +190,46 @@ std::string ExtensionByBytes(const std::string& bytes) {
 
 // A picture whose bytes the picture library cannot decode (a format it lacks, damaged bytes): the
 // person's picture still, kept as it came at its place and written back as it came.
-Picture UndecodedPicture(const std::string& bytes) {
+Picture UndecodedPicture(const SharedBytes& bytes) {
   Picture p;
   p.bytes = bytes;
   p.extension = ExtensionByBytes(bytes);
   return p;
 }
 
+// The pictures of a drawing's images as read from their headers, by the image's bytes: an image
+// that many anchors show is read once, and every picture of it shares its bytes.
+class ImagePictures {
+ public:
+  explicit ImagePictures(const ImageBytes& images) : images_(images) {}
+  // The picture of the image a relationship id names; nullptr when there is none.
+  const Picture* Of(const std::string& id) {
+    auto image = images_.find(id);
+    if (image == images_.end()) return nullptr;
+    const std::string* key = &image->second.str();
+    auto [at, added] = read_.try_emplace(key);
+    if (added) {
+      try {
+        at->second = PictureFromFile(image->second);
+      } catch (const std::exception&) {
+        at->second = UndecodedPicture(image->second);
+      }
+    }
+    return &at->second;
+  }
+
+ private:
+  const ImageBytes& images_;
+  std::map<const std::string*, Picture> read_;
+};
+
 // The picture of a pic element, or nothing when its image is missing.
-std::shared_ptr<Picture> PictureOf(const pugi::xml_node& pic, const std::map<std::string, std::string>& images,
+std::shared_ptr<Picture> PictureOf(const pugi::xml_node& pic, ImagePictures& images,
                                    const std::map<std::string, std::string>& targets) {
   const pugi::xml_node blip = LocalChild(LocalChild(pic, "blipFill"), "blip");
-  auto image = images.find(PrefixedAttribute(blip, "embed"));
-  if (image == images.end()) return nullptr;
-  std::shared_ptr<Picture> p;
-  try {
-    p = std::make_shared<Picture>(PictureFromFile(image->second));
-  } catch (const std::exception&) {
-    p = std::make_shared<Picture>(UndecodedPicture(image->second));
-  }
+  const Picture* image = images.Of(PrefixedAttribute(blip, "embed"));
+  if (image == nullptr) return nullptr;
+  auto p = std::make_shared<Picture>(*image);
   pugi::xml_node props = LocalChild(LocalChild(pic, "nvPicPr"), "cNvPr");
   p->name = props.attribute("name").value();
   p->alternativeText = props.attribute("descr").value();
@@ -226,7 +247,7 @@ std::shared_ptr<Picture> PictureOf(const pugi::xml_node& pic, const std::map<std
 
 // The members of a group: drawn shapes and pictures placed by the group's own frame, which maps its
 // child extent onto the group's place and size.
-void ReadGroupMembers(const pugi::xml_node& group, const std::map<std::string, std::string>& images,
+void ReadGroupMembers(const pugi::xml_node& group, ImagePictures& images,
                       const std::map<std::string, std::string>& targets, GroupShape& shape) {
   pugi::xml_node frame = LocalChild(LocalChild(group, "grpSpPr"), "xfrm");
   const double childX = LocalChild(frame, "chOff").attribute("x").as_double();
@@ -272,11 +293,12 @@ void LinkToCarried(const pugi::xml_node& anchor, const std::shared_ptr<const Car
 
 }  // namespace
 
-bool ReadPictures(const std::string& drawingXml, const std::map<std::string, std::string>& images, Worksheet& sheet,
+bool ReadPictures(const std::string& drawingXml, const ImageBytes& imageBytes, Worksheet& sheet,
                   const std::shared_ptr<const CarriedSheet>& carried, const std::map<std::string, std::string>& targets) {
   pugi::xml_document doc;
   if (drawingXml.empty()) return true;
   if (!doc.load_buffer(drawingXml.data(), drawingXml.size())) return false;
+  ImagePictures images(imageBytes);
   std::size_t nextCarried = 0;
   for (pugi::xml_node anchor : doc.first_child().children()) {
     // Embedded charts and groups come as shapes of their kind with their name, place and size; the

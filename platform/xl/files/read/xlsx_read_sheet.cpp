@@ -210,12 +210,7 @@ bool CellText(const CellParts& c, std::string& inlineText, const SharedStrings& 
   if (type.size() > 1) {
     // The blanks at the ends of a formula's text result count only where the file marks them to be
     // kept, as spreadsheet programs read it.
-    std::string_view value = c.value;
-    if (!c.valueKeepsBlanks) {
-      while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
-      while (!value.empty() && IsBlank(value.back())) value.remove_suffix(1);
-    }
-    text = DecodeCharacterEscapes(value);
+    text = DecodeCharacterEscapes(c.valueKeepsBlanks ? std::string_view(c.value) : WithoutEndBlanks(c.value));
     return true;
   }
   // An empty index names no string (the first one has index 0).
@@ -607,7 +602,8 @@ class SheetEvents : public XmlHandler, public RowSink {
   void EndCellPart(int depth) {
     if (depth == 4) {
       target_ = nullptr;
-      if (inInline_) inlineRead_ = inlineText_.Take(&inlineRuns_, &cell_.inlineBlanksUnmarked), inInline_ = false;
+      if (inInline_)
+        inlineRead_ = inlineText_.Take(&inlineRuns_, &cell_.inlineBlanksUnmarked, &inlinePhonetic_), inInline_ = false;
     } else if (inInline_) {
       inlineText_.End(depth - 4);
     }
@@ -643,9 +639,25 @@ class SheetEvents : public XmlHandler, public RowSink {
     }
     // A data table's cells hold the values last found; the table itself stands in its first cell.
     if (c.hasFormula && c.dataTable) AddArrayFormula(c);
-    if (!c.valueMetadata.empty() || c.showPhonetic)
+    std::string fileText, phonetic, phoneticText;
+    if (c.type == std::string_view("str") && c.hasValue && !c.valueKeepsBlanks && HasEndBlanks(c.value))
+      fileText = DecodeCharacterEscapes(c.value);
+    // The phonetic readings of a text: inline ones come along, shared ones by their index.
+    if (!c.hasFormula && isText) {
+      const std::string* readings = nullptr;
+      if (c.hasInline) readings = &inlinePhonetic_;
+      else if (std::size_t i = 0; c.type == std::string_view("s") && SharedIndex(c.value, i))
+        readings = sharedStrings_.PhoneticAt(i);
+      if (readings && !readings->empty()) {
+        phonetic = *readings;
+        phoneticText = store.Value(c.row, c.col).AsString();
+      }
+    }
+    inlinePhonetic_.clear();
+    if (!c.valueMetadata.empty() || c.showPhonetic || !fileText.empty() || !phonetic.empty())
       sheet_.CellMarks().insert_or_assign(std::pair{c.row, c.col},
-                                          CellFileMarks{CellArea(c.row, c.col), c.valueMetadata, c.showPhonetic});
+                                          CellFileMarks{CellArea(c.row, c.col), c.valueMetadata, c.showPhonetic,
+                                                        std::move(fileText), std::move(phonetic), std::move(phoneticText)});
     if (!c.hasFormula && isText) {
       // Texts with character runs: inline ones bring them along, shared ones by their index; the
       // same way, whether the file left the blanks at a text's ends unmarked.
@@ -702,6 +714,7 @@ class SheetEvents : public XmlHandler, public RowSink {
   RichTextEvents inlineText_;
   std::string inlineRead_;
   CharacterRuns inlineRuns_;
+  std::string inlinePhonetic_;  // the phonetic readings of the cell's inline string, as XML
   std::map<unsigned, SharedFormula> shared_;
 };
 

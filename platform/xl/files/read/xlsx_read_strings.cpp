@@ -6,11 +6,19 @@
 
 #include "platform/xl/files/parts/xlsx_read.h"
 #include "platform/xl/files/parts/xlsx_style_map.h"
+#include "platform/xl/files/parts/xlsx_write.h"
 #include "platform/xl/files/package/xlsx_xml_stream.h"
 #include "platform/xl/files/package/xlsx_zip.h"
 
 namespace xl::xlsx {
 namespace {
+
+// What the table may cost for each compressed byte of its part, measured by what it really costs: a
+// string takes its 12-byte slot beside its text, and a column of one short text repeated (the
+// 17 bytes of "<si><t>a</t></si>", which deflate packs some 260 to 1) costs some 200 bytes of table
+// for each byte of the part. Millions of empty strings packed a thousand to one would cost over
+// 2,000: they are refused.
+constexpr std::uint64_t kMaxStringsMemoryPerCompressedByte = 400;
 
 // Texts are kept in blocks of this size (a longer text takes a block of its own), so that the
 // table grows without copying what it holds.
@@ -34,8 +42,9 @@ class SharedStringsEvents : public XmlHandler {
     } else if (depth == 1) {
       CharacterRuns runs;
       bool blanksUnmarked = false;
-      std::string text = text_.Take(&runs, &blanksUnmarked);
-      out_.Add(text, std::move(runs), blanksUnmarked);
+      std::string phonetic;
+      std::string text = text_.Take(&runs, &blanksUnmarked, &phonetic);
+      out_.Add(text, std::move(runs), blanksUnmarked, std::move(phonetic));
       inString_ = false;
     }
   }
@@ -54,10 +63,14 @@ class SharedStringsEvents : public XmlHandler {
 
 }  // namespace
 
-void SharedStrings::Add(std::string_view text, CharacterRuns runs, bool blanksUnmarked) {
+void SharedStrings::Add(std::string_view text, CharacterRuns runs, bool blanksUnmarked, std::string phonetic) {
   // A map entry of runs takes some 48 bytes beside them.
   if (!runs.empty()) memory_ += 48 + runs.size() * sizeof(CharacterRun);
   if (!runs.empty()) runs_[static_cast<std::uint32_t>(size_)] = std::move(runs);
+  if (!phonetic.empty()) {
+    memory_ += 48 + phonetic.capacity();
+    phonetic_[static_cast<std::uint32_t>(size_)] = std::move(phonetic);
+  }
   if (blanksUnmarked) {
     blanksUnmarked_.push_back(static_cast<std::uint32_t>(size_));
     memory_ += sizeof(std::uint32_t);
@@ -80,6 +93,23 @@ void SharedStrings::Add(std::string_view text, CharacterRuns runs, bool blanksUn
 }
 
 void RichTextEvents::Start(const char* name, int depth, const char** atts) {
+  // A phonetic reading and its properties are kept as XML, each element as it came; the font of the
+  // properties becomes the workbook's first (the saved styles list fonts of their own).
+  const bool properties = depth == 1 && std::strcmp(name, "phoneticPr") == 0;
+  if (!phoneticOpen_.empty() || properties || (depth == 1 && std::strcmp(name, "rPh") == 0)) {
+    phonetic_ += '<';
+    phonetic_ += name;
+    for (const char** a = atts; a && a[0]; a += 2) {
+      phonetic_ += ' ';
+      phonetic_ += a[0];
+      phonetic_ += "=\"";
+      AppendAttributeValue(phonetic_, properties && std::strcmp(a[0], "fontId") == 0 ? "0" : a[1]);
+      phonetic_ += '"';
+    }
+    phonetic_ += '>';
+    phoneticOpen_.emplace_back(name);
+    return;
+  }
   if (depth == 1 && std::strcmp(name, "r") == 0) {
     // A plain text ahead of the runs stands before their texts.
     if (!hasRuns_ && plainSeen_) AppendRunText(DecodeCharacterEscapes(plain_));
@@ -101,6 +131,11 @@ void RichTextEvents::Start(const char* name, int depth, const char** atts) {
 }
 
 void RichTextEvents::End(int depth) {
+  if (!phoneticOpen_.empty()) {
+    phonetic_ += "</" + phoneticOpen_.back() + ">";
+    phoneticOpen_.pop_back();
+    return;
+  }
   if (collecting_ != 0 && depth == collecting_) {
     endBlanks_ = endBlanks_ || HasEndBlanks(piece_);
     if (collecting_ == 1) {
@@ -159,10 +194,14 @@ std::uint32_t RichTextEvents::AppendRunText(const std::string& text) {
 }
 
 void RichTextEvents::Text(const char* text, std::size_t size) {
-  if (collecting_ != 0) piece_.append(text, size);
+  if (!phoneticOpen_.empty()) AppendEscaped(phonetic_, std::string_view(text, size));
+  else if (collecting_ != 0) piece_.append(text, size);
 }
 
-std::string RichTextEvents::Take(CharacterRuns* runs, bool* blanksUnmarked) {
+std::string RichTextEvents::Take(CharacterRuns* runs, bool* blanksUnmarked, std::string* phonetic) {
+  if (phonetic) phonetic->swap(phonetic_);
+  phonetic_.clear();
+  phoneticOpen_.clear();
   if (runs) runs->swap(characterRuns_);
   if (blanksUnmarked) *blanksUnmarked = endBlanks_ && !blanksMarked_;
   blanksMarked_ = endBlanks_ = false;
@@ -186,7 +225,7 @@ bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStr
   XmlStream xml(events);
   // Strings may take memory only in proportion to the part's compressed size: a few kilobytes of
   // empty strings, packed a thousand to one, would otherwise make millions of them.
-  const std::uint64_t bound = zip.MemoryBound(part);
+  const std::uint64_t bound = zip.MemoryBound(part, kMaxStringsMemoryPerCompressedByte);
   if (zip.Stream(part, [&](const char* data, std::size_t size) { return xml.Feed(data, size) && events.Taken() <= bound; }) &&
       xml.Finish() && events.Taken() <= bound)
     return true;

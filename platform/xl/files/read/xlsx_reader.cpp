@@ -64,14 +64,21 @@ bool ReadNamedPart(const ZipPackage& zip, const Relationship* rel, std::string& 
   return !rel || !zip.Has(rel->target) || zip.Read(rel->target, xml);
 }
 
-// The bytes of the image parts a drawing part reaches, by relationship id; held as they are, so
-// charged their size alone. refused names an image part the package holds that cannot be read.
-std::map<std::string, std::string> ImagesOf(const ZipPackage& zip, const Relationship* drawing, std::string& refused) {
-  std::map<std::string, std::string> images;
+// The bytes of the image parts a drawing part reaches, by relationship id, each part read once
+// however many relationships name it. refused names an image part the package holds that cannot
+// be read, or would take the workbook beyond what it may hold.
+ImageBytes ImagesOf(const ZipPackage& zip, const Relationship* drawing, HeldParts& held, std::string& refused) {
+  ImageBytes images;
   if (!drawing) return images;
-  for (const auto& [id, rel] : ReadRelationships(zip, drawing->target))
-    if (rel.type == "image" && !zip.ReadHeld(rel.target, images[id]) && zip.Has(rel.target) && refused.empty())
-      refused = rel.target;
+  for (const auto& [id, rel] : ReadRelationships(zip, drawing->target)) {
+    if (rel.type != "image") continue;
+    std::shared_ptr<const std::string> bytes;
+    if (!held.Read(rel.target, bytes)) {
+      if (refused.empty()) refused = rel.target;
+    } else if (bytes) {
+      images.emplace(id, std::move(bytes));
+    }
+  }
   return images;
 }
 
@@ -105,18 +112,18 @@ bool Refused(const std::string& part, std::string& error) {
 
 bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedStrings& strings,
                    const ReadStyles& styles, const ContentTypes& types, const CarriedParts& bookParts,
-                   Worksheet& sheet, std::string& error) {
+                   HeldParts& held, Worksheet& sheet, std::string& error) {
   auto carried = std::make_shared<CarriedSheet>();
   if (!ReadSheetPart(zip, part, strings, styles, sheet, error, carried.get())) return false;
-  ReadSheetObjects(zip, part, *carried, sheet);
   std::string refused;
-  if (!ReadCarriedSheet(zip, types, part, bookParts, *carried, refused)) return Refused(refused, error);
+  if (!ReadSheetObjects(zip, part, *carried, sheet, refused)) return Refused(refused, error);
+  if (!ReadCarriedSheet(zip, types, part, bookParts, *carried, refused, &held)) return Refused(refused, error);
   carried->sourceName = sheet.Name();
   auto rels = ReadRelationships(zip, part);
   std::string xml;
   if (const Relationship* comments = FirstOfType(rels, "comments")) {
     const Relationship* vml = FirstOfType(rels, "vmlDrawing");
-    auto images = ImagesOf(zip, vml, refused);
+    auto images = ImagesOf(zip, vml, held, refused);
     if (!refused.empty()) return Refused(refused, error);
     if (!ReadNamedPart(zip, comments, xml) || !ReadComments(xml, ReadPart(zip, vml), images, sheet)) {
       error = "the comments part " + comments->target + " is damaged";
@@ -124,7 +131,7 @@ bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedS
     }
   }
   if (const Relationship* drawing = FirstOfType(rels, "drawing")) {
-    auto images = ImagesOf(zip, drawing, refused);
+    auto images = ImagesOf(zip, drawing, held, refused);
     if (!refused.empty()) return Refused(refused, error);
     if (!ReadNamedPart(zip, drawing, xml) ||
         !ReadPictures(xml, images, sheet, carried, OutsideTargetsOf(zip, drawing))) {
@@ -137,6 +144,24 @@ bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedS
 }
 
 }  // namespace
+
+HeldParts::HeldParts(const ZipPackage& zip)
+    : zip_(zip), bound_(std::max(kRatioFreeHeldBytes, zip.FileSize() * kHeldBytesPerPackageByte)) {}
+
+bool HeldParts::Read(const std::string& part, std::shared_ptr<const std::string>& bytes) {
+  bytes = nullptr;
+  if (auto it = parts_.find(part); it != parts_.end()) {
+    bytes = it->second;
+    return true;
+  }
+  if (!zip_.Has(part)) return true;
+  if (zip_.Size(part) > bound_ - held_) return false;
+  std::string read;
+  if (!zip_.ReadHeld(part, read) || read.size() > bound_ - held_) return false;
+  held_ += read.size();
+  bytes = parts_.emplace(part, std::make_shared<const std::string>(std::move(read))).first->second;
+  return true;
+}
 
 std::string RichText(const pugi::xml_node& node) {
   std::string text;
@@ -172,7 +197,8 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
   auto rels = ReadRelationships(zip, mainPart);
   ContentTypes types;
   types.Load(zip);
-  if (std::string refused; !ReadCarriedBook(zip, types, mainPart, book, wb.Carried(), refused))
+  HeldParts held(zip);
+  if (std::string refused; !ReadCarriedBook(zip, types, mainPart, book, wb.Carried(), refused, &held))
     return Refused(refused, error);
   ReadLinkedBooks(book, wb.Carried(), wb.Links());
   std::vector<long> theme = ReadThemeColors(ReadPart(zip, FirstOfType(rels, "theme")));
@@ -209,15 +235,16 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
     if (rel->second.type == "worksheet") {
       auto ws = std::make_shared<Worksheet>(wb.StyleTablePtr());
       ws->SetNameUnchecked(s.attribute("name").value());
-      if (!ReadWorksheet(zip, rel->second.target, strings, styles, types, wb.Carried().parts, *ws, error)) return false;
+      if (!ReadWorksheet(zip, rel->second.target, strings, styles, types, wb.Carried().parts, held, *ws, error))
+        return false;
       sheet = ws;
     } else if (IsCarriedSheetKind(rel->second.type)) {
-      // A chart, dialog or macro sheet whose part is missing or no XML is left out; the rest of the
-      // workbook opens. One whose part cannot be read refuses the workbook.
+      // A chart, dialog or macro sheet whose part is missing is left out; the rest of the workbook
+      // opens. One whose part cannot be read (or is no XML) refuses the workbook.
       auto carried = std::make_shared<CarriedSheet>();
       carried->sourceName = s.attribute("name").value();
       std::string refused;
-      if (!ReadCarriedChartSheet(zip, types, rel->second.target, wb.Carried().parts, *carried, refused)) {
+      if (!ReadCarriedChartSheet(zip, types, rel->second.target, wb.Carried().parts, *carried, refused, &held)) {
         if (!refused.empty()) return Refused(refused, error);
         continue;
       }

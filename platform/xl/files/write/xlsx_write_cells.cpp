@@ -66,17 +66,6 @@ void AppendCellArea(std::string& out, const Area& a) {
   AppendReference(out, a.row2, a.col2);
 }
 
-// An attribute's value between double quotes: the quote as an entity too.
-void AppendAttributeValue(std::string& out, std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t quote = text.find('"', at);
-    AppendEscaped(out, text.substr(at, quote == std::string_view::npos ? std::string_view::npos : quote - at));
-    if (quote == std::string_view::npos) return;
-    out += "&quot;";
-    at = quote + 1;
-  }
-}
-
 }  // namespace
 
 SheetCells::SheetCells(const Worksheet& sheet) : sheet_(sheet) {
@@ -298,6 +287,18 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
   const bool isoDate = !formula && IsIsoDate(c) && v.IsDate();
   Kind kind = kPlain;
   if (v.IsDate() && !isoDate) kind = v.AsDateSerial() != std::floor(v.AsDateSerial()) ? kDateTime : kDate;
+  const CellFileMarks* mark = nullptr;
+  if (const CellMarkMap& marks = sheet_.CellMarks(); !marks.empty())
+    if (const auto found = marks.find({row, c.col}); found != marks.end()) mark = &found->second;
+  // The text as the file gave it, blanks at its ends unmarked, while the cell shows what was read
+  // of it (a "str" text, written back as one); nullptr otherwise.
+  const std::string* fileText = nullptr;
+  if (mark && !mark->fileText.empty()) {
+    const std::string_view read = WithoutEndBlanks(mark->fileText);
+    const bool shown = formula ? v.IsString() && read == v.AsString()
+                               : c.type == Cell::kString && !store.Runs(c) && read == store.Text(c);
+    if (shown) fileText = &mark->fileText;
+  }
   const char* type = nullptr;
   if (isoDate) {
     type = "d";
@@ -306,7 +307,7 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
     else if (v.IsBool()) type = "b";
     else if (v.IsError()) type = "e";
   } else if (c.type == Cell::kString) {
-    type = "inlineStr";
+    type = fileText ? "str" : "inlineStr";
   } else if (v.IsBool()) {
     type = "b";
   } else if (v.IsError()) {
@@ -326,17 +327,15 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
     out += type;
     out += '"';
   }
-  if (const CellMarkMap& marks = sheet_.CellMarks(); !marks.empty()) {
-    if (const auto mark = marks.find({row, c.col}); mark != marks.end()) {
-      // A value's metadata is an index into the workbook's metadata part, which a sheet copied into
-      // another workbook lacks.
-      if (cellMetadata_ && !mark->second.valueMetadata.empty()) {
-        out += " vm=\"";
-        AppendAttributeValue(out, mark->second.valueMetadata);
-        out += '"';
-      }
-      if (mark->second.showPhonetic) out += " ph=\"1\"";
+  if (mark) {
+    // A value's metadata is an index into the workbook's metadata part, which a sheet copied into
+    // another workbook lacks.
+    if (cellMetadata_ && !mark->valueMetadata.empty()) {
+      out += " vm=\"";
+      AppendAttributeValue(out, mark->valueMetadata);
+      out += '"';
     }
+    if (mark->showPhonetic) out += " ph=\"1\"";
   }
   if (!formula && c.type == Cell::kEmpty) {
     // A formatted cell holds a data table without its value too.
@@ -360,19 +359,30 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
     out += '>';
     if (!arrays_.empty()) WriteDataTable(out, row, c.col);
   }
-  if (!formula && c.type == Cell::kString) {
+  if (!formula && c.type == Cell::kString && !fileText) {
     const std::string_view text = store.Text(c);
     // Blanks at the ends are marked to be kept, unless the file this text came from left them
     // unmarked: written so, every program shows the text as it showed it.
     const bool markBlanks = !(c.flags & Cell::kBlanksUnmarked);
+    // The phonetic readings the file gave the text, while the cell holds it.
+    const std::string* phonetic = mark && !mark->phonetic.empty() && mark->phoneticText == text ? &mark->phonetic : nullptr;
     if (const CharacterRuns* runs = store.Runs(c)) {
       AppendRichText(out, text, *runs, sheet_.Styles().Get(c.style).font, markBlanks);
+      if (phonetic) out.insert(out.size() - std::strlen("</is>"), *phonetic);
       out += "</c>";
       return;
     }
     out += markBlanks && HasEndBlanks(text) ? "<is><t xml:space=\"preserve\">" : "<is><t>";
     AppendCellText(out, text);
-    out += "</t></is></c>";
+    out += "</t>";
+    if (phonetic) out += *phonetic;
+    out += "</is></c>";
+    return;
+  }
+  if (fileText) {
+    out += "<v>";
+    AppendCellText(out, *fileText);
+    out += "</v></c>";
     return;
   }
   // A formula's text keeps the blanks at its ends.

@@ -245,6 +245,29 @@ bool TakeBytes(zip_source_t* buffer, std::string& out, std::string& error) {
   return false;
 }
 
+// Whether a part of the package is XML by its name: the writer library's parts, relationships and
+// legacy drawings, and the XML parts carried.
+bool IsXmlPartName(const std::string& name) {
+  return name.ends_with(".xml") || name.ends_with(".rels") || name.ends_with(".vml");
+}
+
+// The library writes the names and texts it is given as they are (sheet and defined names, number
+// formats, font names, the titles of the document's properties): every XML part goes out with a
+// byte sequence that is no UTF-8 as U+FFFD, as cell texts do, for a reader refuses a part over one.
+void MakePartsWellFormed(const ZipPackage& zip, const std::string& mainPart, std::string& workbookXml,
+                         std::vector<std::pair<std::string, std::string>>& sheetEnds,
+                         std::map<std::string, std::string>& parts) {
+  for (auto& [name, xml] : parts)
+    if (IsXmlPartName(name)) MakeWellFormedUtf8(xml);
+  for (const std::string& name : zip.Names()) {
+    if (!IsXmlPartName(name) || parts.count(name) || name == mainPart || name.starts_with("xl/worksheets/sheet"))
+      continue;
+    if (std::string xml; zip.Read(name, xml) && MakeWellFormedUtf8(xml)) parts[name] = std::move(xml);
+  }
+  MakeWellFormedUtf8(workbookXml);
+  for (auto& [head, tail] : sheetEnds) MakeWellFormedUtf8(head), MakeWellFormedUtf8(tail);
+}
+
 }  // namespace
 
 bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<SheetCells>& sheets, int fileFormat,
@@ -294,6 +317,7 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
       carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
     if (!types.empty() && !carriedParts.count("[Content_Types].xml")) carriedParts["[Content_Types].xml"] = types;
     if (sheets.empty()) DropLibrarySheet(zip, carriedParts);
+    MakePartsWellFormed(zip, mainPart, workbookXml, sheetEnds, carriedParts);
   }
 
   // The sheet parts with their rows, compressed as they are made.

@@ -190,25 +190,22 @@ struct PasswordEncryptor {
 // The integrity code a file carries (dataIntegrity): an HMAC of the EncryptedPackage stream, its key
 // and its value each encrypted with the secret key.
 struct Integrity {
-  bool carried = false;
   Bytes key, value;
 };
 
-// Reads the XML of EncryptionInfo; Unsupported when the workbook is encrypted some other way.
-DecryptStatus ReadInfo(const Bytes& info, KeyParams& keyData, Integrity& integrity, PasswordEncryptor& encryptor) {
-  if (info.size() < 8) return DecryptStatus::Damaged;
-  const auto major = static_cast<unsigned char>(info[0]) | (static_cast<unsigned char>(info[1]) << 8);
-  const auto minor = static_cast<unsigned char>(info[2]) | (static_cast<unsigned char>(info[3]) << 8);
-  if (major != 4 || minor != 4) return DecryptStatus::Unsupported;
+// Reads the XML of agile encryption's EncryptionInfo; Unsupported when it names a cipher or key of
+// another kind.
+DecryptStatus ReadAgileInfo(const Bytes& info, KeyParams& keyData, Integrity& integrity, PasswordEncryptor& encryptor) {
   pugi::xml_document doc;
   if (!doc.load_buffer(info.data() + 8, info.size() - 8)) return DecryptStatus::Damaged;
   pugi::xml_node root = doc.child("encryption");
   if (!ReadParams(root.child("keyData"), keyData)) return DecryptStatus::Unsupported;
-  if (pugi::xml_node data = root.child("dataIntegrity")) {
-    integrity.carried = true;
-    integrity.key = Base64(data.attribute("encryptedHmacKey").value());
-    integrity.value = Base64(data.attribute("encryptedHmacValue").value());
-  }
+  // Every program that writes agile encryption writes the integrity code: a file without it was
+  // changed after it was written (stripped of it so that a change goes unseen).
+  pugi::xml_node data = root.child("dataIntegrity");
+  if (!data) return DecryptStatus::Damaged;
+  integrity.key = Base64(data.attribute("encryptedHmacKey").value());
+  integrity.value = Base64(data.attribute("encryptedHmacValue").value());
   for (pugi::xml_node ke : root.child("keyEncryptors").children("keyEncryptor")) {
     if (std::string_view(ke.attribute("uri").value()) != kPasswordEncryptorUri) continue;
     pugi::xml_node key = ke.first_child();
@@ -286,6 +283,117 @@ bool DecryptPackage(const Bytes& stream, const KeyParams& keyData, const Bytes& 
   return true;
 }
 
+// ---------- standard encryption ----------
+
+// What standard encryption's EncryptionInfo gives after its version: the header (its flags, the
+// cipher and its key size) and the verifier (the salt and the password's check).
+struct StandardInfo {
+  const EVP_CIPHER* cipher = nullptr;
+  std::size_t keyBytes = 0;
+  Bytes salt, verifier, verifierHash;
+};
+
+std::uint32_t Le32(std::string_view b, std::size_t at) {
+  std::uint32_t n = 0;
+  for (int i = 3; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+  return n;
+}
+
+const EVP_CIPHER* AesEcb(std::size_t keyBytes) {
+  switch (keyBytes) {
+    case 16: return EVP_aes_128_ecb();
+    case 24: return EVP_aes_192_ecb();
+    case 32: return EVP_aes_256_ecb();
+    default: return nullptr;
+  }
+}
+
+// Reads standard encryption's EncryptionInfo (after its version): Unsupported for a cipher other
+// than AES with SHA-1 (RC4, a cryptographic provider of its own), Damaged when the sizes do not fit.
+DecryptStatus ReadStandardInfo(std::string_view info, StandardInfo& out) {
+  constexpr std::uint32_t kCryptoApi = 0x04, kExternal = 0x10, kAes = 0x20;
+  constexpr std::uint32_t kSha1 = 0x8004, kAes128 = 0x660E, kAes256 = 0x6610;
+  if (info.size() < 12) return DecryptStatus::Damaged;
+  const std::uint32_t flags = Le32(info, 4), headerSize = Le32(info, 8);
+  if (headerSize < 32 || info.size() - 12 < headerSize) return DecryptStatus::Damaged;
+  const std::string_view header = info.substr(12, headerSize);
+  const std::uint32_t algorithm = Le32(header, 8), hash = Le32(header, 12), keyBits = Le32(header, 16);
+  if ((flags & kExternal) || !(flags & kCryptoApi) || !(flags & kAes) || algorithm < kAes128 || algorithm > kAes256 ||
+      (hash != 0 && hash != kSha1))
+    return DecryptStatus::Unsupported;
+  out.keyBytes = keyBits / 8;
+  out.cipher = AesEcb(out.keyBytes);
+  if (!out.cipher) return DecryptStatus::Damaged;
+  const std::string_view verifier = info.substr(12 + headerSize);
+  if (verifier.size() < 4 || Le32(verifier, 0) != 16 || verifier.size() < 4 + 16 + 16 + 4 + 32)
+    return DecryptStatus::Damaged;
+  out.salt = Bytes(verifier.substr(4, 16));
+  out.verifier = Bytes(verifier.substr(20, 16));
+  out.verifierHash = Bytes(verifier.substr(40, 32));
+  return DecryptStatus::Decrypted;
+}
+
+// Decrypts whole blocks in ECB mode without padding; false when the data is not whole blocks.
+bool DecryptEcb(const EVP_CIPHER* cipher, std::string_view key, std::string_view data, Bytes& out) {
+  return DecryptCbc(cipher, key, {}, data, out);
+}
+
+// The key of standard encryption: the salted password hashed 50,000 times with SHA-1, the hash of
+// block 0, then widened to the key's size as the cryptographic provider derives a key.
+DecryptStatus StandardKey(const StandardInfo& info, const std::string& password, Bytes& key) {
+  Digest sha1(EVP_sha1());
+  Bytes h = sha1.Of(info.salt, Utf16Le(password));
+  for (std::uint32_t i = 0; i < 50'000; ++i) h = sha1.Of(LittleEndian32(i), h);
+  h = sha1.Of(h, LittleEndian32(0));
+  Bytes inner(64, '\x36'), outer(64, '\x5c');
+  for (std::size_t i = 0; i < h.size(); ++i) inner[i] ^= h[i], outer[i] ^= h[i];
+  key = sha1.Of(inner) + sha1.Of(outer);
+  if (key.size() < info.keyBytes) return DecryptStatus::Unsupported;
+  key.resize(info.keyBytes);
+  Bytes verifier, verifierHash;
+  if (!DecryptEcb(info.cipher, key, info.verifier, verifier) ||
+      !DecryptEcb(info.cipher, key, info.verifierHash, verifierHash))
+    return DecryptStatus::Damaged;
+  const Bytes expected = sha1.Of(verifier);
+  return CRYPTO_memcmp(expected.data(), verifierHash.data(), expected.size()) == 0 ? DecryptStatus::Decrypted
+                                                                                   : DecryptStatus::WrongPassword;
+}
+
+// Decrypts standard encryption's EncryptedPackage: its size (8 bytes), then the package in ECB mode.
+bool DecryptStandardPackage(const Bytes& stream, const StandardInfo& info, const Bytes& key, Bytes& package) {
+  if (stream.size() < 8) return false;
+  std::uint64_t size = 0;
+  for (int i = 7; i >= 0; --i) size = (size << 8) | static_cast<unsigned char>(stream[static_cast<std::size_t>(i)]);
+  std::string_view body = std::string_view(stream).substr(8);
+  body = body.substr(0, body.size() - body.size() % 16);
+  if (size > body.size() || !DecryptEcb(info.cipher, key, body, package)) return false;
+  package.resize(size);
+  return true;
+}
+
+DecryptStatus DecryptStandard(const Bytes& info, const Bytes& stream, const std::string& password, Bytes& package) {
+  StandardInfo standard;
+  if (DecryptStatus s = ReadStandardInfo(info, standard); s != DecryptStatus::Decrypted) return s;
+  Bytes key;
+  if (DecryptStatus s = StandardKey(standard, password, key); s != DecryptStatus::Decrypted) return s;
+  const bool ok = DecryptStandardPackage(stream, standard, key, package);
+  OPENSSL_cleanse(key.data(), key.size());
+  return ok ? DecryptStatus::Decrypted : DecryptStatus::Damaged;
+}
+
+DecryptStatus DecryptAgile(const Bytes& info, const Bytes& stream, const std::string& password, Bytes& package) {
+  KeyParams keyData;
+  Integrity integrity;
+  PasswordEncryptor encryptor;
+  if (DecryptStatus s = ReadAgileInfo(info, keyData, integrity, encryptor); s != DecryptStatus::Decrypted) return s;
+  Bytes secret;
+  if (DecryptStatus s = SecretKey(encryptor, keyData, password, secret); s != DecryptStatus::Decrypted) return s;
+  // The package is read only when it is the one the integrity code was made of.
+  const bool ok = IntegrityHolds(integrity, keyData, secret, stream) && DecryptPackage(stream, keyData, secret, package);
+  OPENSSL_cleanse(secret.data(), secret.size());
+  return ok ? DecryptStatus::Decrypted : DecryptStatus::Damaged;
+}
+
 }  // namespace
 
 namespace {
@@ -311,18 +419,14 @@ DecryptStatus Decrypt(const std::filesystem::path& file, const std::string& pass
   Bytes info, stream;
   if (!ReadStream(ole.get(), "EncryptionInfo", info) || !ReadStream(ole.get(), "EncryptedPackage", stream))
     return DecryptStatus::NotEncrypted;
-  KeyParams keyData;
-  Integrity integrity;
-  PasswordEncryptor encryptor;
-  if (DecryptStatus s = ReadInfo(info, keyData, integrity, encryptor); s != DecryptStatus::Decrypted) return s;
-  Bytes secret;
-  if (DecryptStatus s = SecretKey(encryptor, keyData, password, secret); s != DecryptStatus::Decrypted) return s;
-  // A file that carries an integrity code is read only when its package is the one the code was
-  // made of.
-  const bool ok = (!integrity.carried || IntegrityHolds(integrity, keyData, secret, stream)) &&
-                  DecryptPackage(stream, keyData, secret, package);
-  OPENSSL_cleanse(secret.data(), secret.size());
-  return ok ? DecryptStatus::Decrypted : DecryptStatus::Damaged;
+  // The version tells the kind: 4.4 agile encryption, 2.2, 3.2 and 4.2 standard encryption; others
+  // (extensible encryption, RC4 of old binary files) are not read.
+  if (info.size() < 8) return DecryptStatus::Damaged;
+  const auto major = static_cast<unsigned char>(info[0]) | (static_cast<unsigned char>(info[1]) << 8);
+  const auto minor = static_cast<unsigned char>(info[2]) | (static_cast<unsigned char>(info[3]) << 8);
+  if (major == 4 && minor == 4) return DecryptAgile(info, stream, password, package);
+  if (major >= 2 && major <= 4 && minor == 2) return DecryptStandard(info, stream, password, package);
+  return DecryptStatus::Unsupported;
 }
 
 }  // namespace
