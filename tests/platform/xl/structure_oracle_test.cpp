@@ -100,4 +100,32 @@ TEST_F(StructureOracleTest, RowsColumnsAndSheetsMoveReferencesAsLibreOfficeMoves
   EXPECT_EQ(Read("values", ours), calculated);
 }
 
+// Every form of reference (runs of sheets, a table, intersections, a union, an array constant, a
+// name with a relative reference) through rows deleted and inserted, a row deleted inside a run
+// of sheets, a renamed end sheet and a deleted first sheet.
+TEST_F(StructureOracleTest, EveryFormOfReferenceMovesAsLibreOfficeMovesIt) {
+  const fs::path given = machine.Root() / "forms.xlsx";
+  std::string made;
+  ASSERT_TRUE(Oracle({"forms", given.string()}, made)) << made;
+  xl::Workbook& book = app.Workbooks().Open(given);
+  book.WorksheetNamed("S").Rows(3).Delete();
+  book.WorksheetNamed("S").Rows(1).Insert();
+  book.WorksheetNamed("Feb").Rows(3).Delete();
+  book.WorksheetNamed("Mar").SetName("Q_1");
+  app.SetDisplayAlerts(false);
+  book.WorksheetNamed("Jan").Delete();
+  const fs::path ours = machine.Root() / "ours.xlsx";
+  book.SaveAs(ours);
+
+  const fs::path theirs = machine.Root() / "lo.xlsx";
+  std::string calculated;
+  ASSERT_TRUE(Oracle({"edit", (machine.Root() / "libreoffice").string(), given.string(), theirs.string(),
+                      "delete-rows", "S", "3", "1", "insert-rows", "S", "1", "1", "delete-rows", "Feb", "3", "1",
+                      "rename", "Mar", "Q_1", "delete-sheet", "Jan", "--", ours.string()},
+                     calculated))
+      << calculated;
+  EXPECT_EQ(Read("formulas", ours), Read("formulas", theirs));
+  EXPECT_EQ(Read("values", ours), calculated);
+}
+
 }  // namespace
