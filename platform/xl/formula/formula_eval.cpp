@@ -235,12 +235,31 @@ class Reader {
     }
   }
 
-  // Intersections of references, which bind closer than any other operator: "A1:C3 B2:B9" is B2:B3.
-  Value Intersection() {
+  // The range operator between operands that give references ("A1:INDEX(B1:B9,3)", "Start:B9"):
+  // the smallest area that holds both.
+  Value Span() {
     Value v = Primary();
-    while (AtOperator(" ")) {
+    while (AtOperator(":")) {
       ++i_;
       Value w = Primary();
+      if (readOnly_ || v.scalar.IsError()) continue;
+      if (w.scalar.IsError()) { v = w; continue; }
+      if (!v.isRef || !w.isRef || v.ref.sheet != w.ref.sheet) { v = Value::Of(Err(kErrValue)); continue; }
+      const Area& a = v.ref.area;
+      const Area& b = w.ref.area;
+      v = Value::Ref(v.ref.sheet, Area{std::min(a.row1, b.row1), std::min(a.col1, b.col1), std::max(a.row2, b.row2),
+                                       std::max(a.col2, b.col2)});
+    }
+    return v;
+  }
+
+  // Intersections of references, which bind closer than any other operator but the range
+  // operator: "A1:C3 B2:B9" is B2:B3.
+  Value Intersection() {
+    Value v = Span();
+    while (AtOperator(" ")) {
+      ++i_;
+      Value w = Span();
       if (readOnly_) continue;
       if (v.scalar.IsError()) continue;
       if (w.scalar.IsError()) { v = w; continue; }

@@ -297,6 +297,7 @@ bool ReadWord(std::string_view s, std::size_t& pos, Token& t, std::string& error
   while (r < s.size() && s[r] == ' ') ++r;
   if (q < s.size() && s[q] == '[') {
     t.text = word;
+    t.refBegin = q;
     if (!ReadTableRef(s, q, t)) { error = "bad table reference"; return false; }
   } else if (r < s.size() && s[r] == '(') {
     t.kind = TokenKind::Function;
@@ -405,6 +406,7 @@ bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error
         if (!ReadAfterPrefix(s, p, t, error)) return false;
         pos = p;
       } else if (c == '[') {
+        t.refBegin = pos;
         if (!ReadTableRef(s, pos, t)) { error = "bad table reference"; return false; }
       } else if (!ReadWord(s, pos, t, error)) {
         return false;

@@ -42,7 +42,8 @@ struct Token {
   // Reference: the sheet prefix (as written, unquoted), its first end and, for a range, its last end.
   bool hasSheet = false;
   std::string sheet;
-  std::size_t refBegin = 0;  // where the reference proper starts, after the sheet prefix
+  std::size_t refBegin = 0;  // where the reference proper starts, after the sheet prefix (a
+                             // structured reference: at its brackets, after the table's name)
   RefEnd first, last;
   bool isRange = false;
   // Reference over several sheets ("S1:S3!A1", "'Jan 1:Mar 1'!A1"): sheet is the first sheet and

@@ -150,7 +150,19 @@ bool EditDelete(const Token& t, const StructureChange& c, std::size_t& from, std
   return true;
 }
 
+// A table renamed: the structured references that name it name the new name.
+bool EditRenameTable(const Token& t, std::string_view body, const StructureChange& c, std::size_t& from,
+                     std::string& text) {
+  if (t.kind != TokenKind::TableRef || !SameSheet(t.text, c.sheet)) return false;
+  from = t.begin;
+  text = c.newName;
+  text.append(body.substr(t.refBegin, t.end - t.refBegin));
+  return true;
+}
+
 std::string Move(const std::string& formula, std::string_view home, const StructureChange& c, bool ofName) {
+  std::string_view body(formula);
+  if (body.starts_with('=')) body.remove_prefix(1);
   return formula::RewriteFormula(formula, [&](const Token& t, std::size_t& from, std::string& text) {
     switch (c.kind) {
       case Kind::Rows:
@@ -160,6 +172,8 @@ std::string Move(const std::string& formula, std::string_view home, const Struct
         return EditRename(t, c, from, text);
       case Kind::DeleteSheet:
         return EditDelete(t, c, from, text);
+      case Kind::RenameTable:
+        return EditRenameTable(t, body, c, from, text);
     }
     return false;
   });

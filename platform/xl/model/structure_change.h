@@ -15,16 +15,17 @@ class Workbook;
 class Worksheet;
 
 struct StructureChange {
-  enum class Kind { Rows, Columns, RenameSheet, DeleteSheet };
+  enum class Kind { Rows, Columns, RenameSheet, DeleteSheet, RenameTable };
   Kind kind = Kind::Rows;
-  std::string sheet;  // the sheet changed, by its name before the change
+  std::string sheet;  // the sheet changed, by its name before the change; RenameTable: the table's
+                      // name before the change
   // Rows and Columns: `count` positions inserted at `at` (insert) or deleted from `at` on, for the
   // band bandLo…bandHi of the other axis (every column, or every row, when whole rows or columns
   // change; less when part of the sheet is shifted).
   bool insert = false;
   long at = 0, count = 0;
   long bandLo = 1, bandHi = 0;
-  std::string newName;  // RenameSheet: the sheet's new name
+  std::string newName;  // RenameSheet, RenameTable: the new name
   // DeleteSheet: the sheets before and after the deleted one ("" at either end), where a run of
   // sheets that ended at it ends now.
   std::string previousSheet, nextSheet;

@@ -9,6 +9,7 @@
 #include "platform/vb/variant.h"
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/model/host_error.h"
+#include "platform/xl/model/list_objects.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -312,13 +313,16 @@ TEST_F(FormulaFormsTest, EveryFormIsReadShiftedAndMovedAsTheSpreadsheetProgramMo
     const char* rowInserted;  // a row inserted at row 3 of S
     const char* renamed;      // Mar renamed "Q 1"
     const char* deleted;      // Mar deleted
+    const char* tableRenamed = nullptr;  // the table Sales renamed "Sales2"
   };
   const Case cases[] = {
       {"=SUM({1,2;3,4})+S!A4", "14", "=SUM({1,2;3,4})+S!A5", "=SUM({1,2;3,4})+S!A3", "=SUM({1,2;3,4})+S!A5", nullptr, nullptr},
       {"=LOOKUP(S!A4,{1,5,9},{\"低\",\"中\",\"高\"})", "", "=LOOKUP(S!A5,{1,5,9},{\"低\",\"中\",\"高\"})",
        "=LOOKUP(S!A3,{1,5,9},{\"低\",\"中\",\"高\"})", "=LOOKUP(S!A5,{1,5,9},{\"低\",\"中\",\"高\"})", nullptr, nullptr},
-      {"=SUM(Sales[Val])+S!A4", "22", "=SUM(Sales[Val])+S!A5", "=SUM(Sales[Val])+S!A3", "=SUM(Sales[Val])+S!A5", nullptr, nullptr},
-      {"=COUNTA(Sales[#All])+COUNTA(Sales[[#Headers],[Key]:[Val]])", "10", nullptr, nullptr, nullptr, nullptr, nullptr},
+      {"=SUM(Sales[Val])+S!A4", "22", "=SUM(Sales[Val])+S!A5", "=SUM(Sales[Val])+S!A3", "=SUM(Sales[Val])+S!A5", nullptr, nullptr,
+       "=SUM(Sales2[Val])+S!A4"},
+      {"=COUNTA(Sales[#All])+COUNTA(sales[[#Headers],[Key]:[Val]])", "10", nullptr, nullptr, nullptr, nullptr, nullptr,
+       "=COUNTA(Sales2[#All])+COUNTA(Sales2[[#Headers],[Key]:[Val]])"},
       {"=SUM(Jan:Mar!A5)", "7", "=SUM(Jan:Mar!A6)", nullptr, nullptr, "=SUM('Jan:Q 1'!A5)", "=SUM(Jan:Feb!A5)"},
       {"=SUM('Feb:Mar'!A5:A6)", "6", "=SUM('Feb:Mar'!A6:A7)", nullptr, nullptr, "=SUM('Feb:Q 1'!A5:A6)", "=SUM(Feb!A5:A6)"},
       {"=Mar!A5+Jan!A5", "5", "=Mar!A6+Jan!A6", nullptr, nullptr, "='Q 1'!A5+Jan!A5", "=#REF!+Jan!A5"},
@@ -336,6 +340,7 @@ TEST_F(FormulaFormsTest, EveryFormIsReadShiftedAndMovedAsTheSpreadsheetProgramMo
       {[](Book& b) { b.S->Rows(3).Insert(); }, &Case::rowInserted},
       {[](Book& b) { b.Mar->SetName("Q 1"); }, &Case::renamed},
       {[](Book& b) { b.Mar->Delete(); }, &Case::deleted},
+      {[](Book& b) { b.S->ListObjects().Item("Sales").SetName("Sales2"); }, &Case::tableRenamed},
       // A row deleted in one sheet of a run of sheets leaves the references to the run as they are.
       {[](Book& b) { b.Feb->Rows(3).Delete(); }, nullptr},
   };
