@@ -235,43 +235,41 @@ class Reader {
     }
   }
 
-  // The range operator between operands that give references ("A1:INDEX(B1:B9,3)", "Start:B9"):
-  // the smallest area that holds both.
-  Value Span() {
-    Value v = Primary();
-    while (AtOperator(":")) {
+  // Operands joined by a reference operator: errors pass through, what is no reference gives
+  // #VALUE!, two references give join's result.
+  Value ReferenceOperator(std::string_view op, Value (Reader::*next)(), Value (*join)(const Value&, const Value&)) {
+    Value v = (this->*next)();
+    while (AtOperator(op)) {
       ++i_;
-      Value w = Primary();
+      Value w = (this->*next)();
       if (readOnly_ || v.scalar.IsError()) continue;
-      if (w.scalar.IsError()) { v = w; continue; }
-      if (!v.isRef || !w.isRef || v.ref.sheet != w.ref.sheet) { v = Value::Of(Err(kErrValue)); continue; }
-      const Area& a = v.ref.area;
-      const Area& b = w.ref.area;
-      v = Value::Ref(v.ref.sheet, Area{std::min(a.row1, b.row1), std::min(a.col1, b.col1), std::max(a.row2, b.row2),
-                                       std::max(a.col2, b.col2)});
+      if (w.scalar.IsError()) v = w;
+      else if (!v.isRef || !w.isRef) v = Value::Of(Err(kErrValue));
+      else v = join(v, w);
     }
     return v;
   }
 
-  // Intersections of references, which bind closer than any other operator but the range
-  // operator: "A1:C3 B2:B9" is B2:B3.
-  Value Intersection() {
-    Value v = Span();
-    while (AtOperator(" ")) {
-      ++i_;
-      Value w = Span();
-      if (readOnly_) continue;
-      if (v.scalar.IsError()) continue;
-      if (w.scalar.IsError()) { v = w; continue; }
-      if (!v.isRef || !w.isRef) { v = Value::Of(Err(kErrValue)); continue; }
-      const Area& a = v.ref.area;
-      const Area& b = w.ref.area;
-      Area both{std::max(a.row1, b.row1), std::max(a.col1, b.col1), std::min(a.row2, b.row2), std::min(a.col2, b.col2)};
-      if (v.ref.sheet != w.ref.sheet || both.row1 > both.row2 || both.col1 > both.col2) v = Value::Of(Err(kErrNull));
-      else v = Value::Ref(v.ref.sheet, both);
-    }
-    return v;
+  // The range operator ("A1:INDEX(B1:B9,3)", "Start:B9"): the smallest area that holds both.
+  static Value SpanOf(const Value& v, const Value& w) {
+    const Area& a = v.ref.area;
+    const Area& b = w.ref.area;
+    if (v.ref.sheet != w.ref.sheet) return Value::Of(Err(kErrValue));
+    return Value::Ref(v.ref.sheet, Area{std::min(a.row1, b.row1), std::min(a.col1, b.col1), std::max(a.row2, b.row2),
+                                        std::max(a.col2, b.col2)});
   }
+  // The intersection (a space): "A1:C3 B2:B9" is B2:B3; #NULL! where the two do not meet.
+  static Value IntersectionOf(const Value& v, const Value& w) {
+    const Area& a = v.ref.area;
+    const Area& b = w.ref.area;
+    const Area both{std::max(a.row1, b.row1), std::max(a.col1, b.col1), std::min(a.row2, b.row2),
+                    std::min(a.col2, b.col2)};
+    if (v.ref.sheet != w.ref.sheet || both.row1 > both.row2 || both.col1 > both.col2) return Value::Of(Err(kErrNull));
+    return Value::Ref(v.ref.sheet, both);
+  }
+  // The range operator binds closest, then the intersection.
+  Value Span() { return ReferenceOperator(":", &Reader::Primary, &Reader::SpanOf); }
+  Value Intersection() { return ReferenceOperator(" ", &Reader::Span, &Reader::IntersectionOf); }
 
   // A cell or range of one sheet, or of a run of sheets ("Jan:Mar!A1"), whose cells count as one
   // list of values; an area a spill reference names is not the host's to tell.

@@ -66,7 +66,7 @@ bool MayConcern(std::string_view formula, std::string_view home, const Structure
 
 void RefuseUnmovable(std::string_view formula, std::string_view home, const StructureChange& change,
                      const std::string& where) {
-  if (formula.empty() || CanMoveFormulaReferences(formula) || !MayConcern(formula, home, change)) return;
+  if (formula.empty() || !MayConcern(formula, home, change) || CanMoveFormulaReferences(formula)) return;
   throw HostError(std::string(kUnmovableText) + where + " " + std::string(formula));
 }
 
