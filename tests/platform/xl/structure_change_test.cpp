@@ -147,9 +147,9 @@ TEST_F(StructureChangeTest, ValuesAfterARowIsDeletedAreThoseOfTheSameData) {
 }
 
 TEST_F(StructureChangeTest, NamesRulesAndDataTablesFollowTheirCells) {
-  wb->Names().push_back({"Total", "=S!$A$2:$A$5", 0});
-  wb->Names().push_back({"Here", "=S!$B$3", 1});
-  wb->Names().push_back({"Rate", "=0.17", 0});
+  wb->Names().push_back({"Total", "=S!$A$2:$A$5", 0, true, ""});
+  wb->Names().push_back({"Here", "=S!$B$3", 1, true, ""});
+  wb->Names().push_back({"Rate", "=0.17", 0, true, ""});
   // A conditional format over a whole column, one over a block reading a fixed cell, a validation
   // list reading a column of S from T.
   S->Range("C:C").FormatConditions().Add(xl::xlExpression, 0, "=C1>5");
@@ -190,8 +190,8 @@ TEST_F(StructureChangeTest, ARenamedSheetIsNamedAnewEverywhere) {
   T->Range("A1").SetFormula(vb::Variant("=S!A1+'S'!B2+SUM(s!A1:A3)"));
   T->Range("A2").SetFormula(vb::Variant("=SUM(S!Total)*2"));
   S->Range("C1").SetFormula(vb::Variant("=A1+T!A1"));
-  wb->Names().push_back({"G", "=S!$A$1", 0});
-  wb->Names().push_back({"Total", "=S!$A$1:$A$7", 1});
+  wb->Names().push_back({"G", "=S!$A$1", 0, true, ""});
+  wb->Names().push_back({"Total", "=S!$A$1:$A$7", 1, true, ""});
   S->Range("D1:D2").FormatConditions().Add(xl::xlExpression, 0, "=S!$B$1>0");
 
   S->SetName("My data");
@@ -218,9 +218,9 @@ TEST_F(StructureChangeTest, ADeletedSheetLeavesRefErrorsAndTakesItsNamesAlong) {
   U.Range("A1").SetValue(vb::Variant(5));
   T->Range("A1").SetFormula(vb::Variant("=S!A1+U!A1"));
   T->Range("A2").SetFormula(vb::Variant("=SUM(U!A1:B2)"));
-  wb->Names().push_back({"G", "=U!$A$1", 0});
-  wb->Names().push_back({"L", "=S!$A$2", 1});   // on S
-  wb->Names().push_back({"L", "=U!$A$1", 3});   // on U: goes with it
+  wb->Names().push_back({"G", "=U!$A$1", 0, true, ""});
+  wb->Names().push_back({"L", "=S!$A$2", 1, true, ""});   // on S
+  wb->Names().push_back({"L", "=U!$A$1", 3, true, ""});   // on U: goes with it
   EXPECT_EQ(Shown(*T, "A1"), "6");
 
   app.SetDisplayAlerts(false);
@@ -241,9 +241,9 @@ TEST_F(StructureChangeTest, ADeletedSheetLeavesRefErrorsAndTakesItsNamesAlong) {
 }
 
 TEST_F(StructureChangeTest, SheetLocalNamesKeepTheirSheetThroughInsertsDeletesAndMoves) {
-  wb->Names().push_back({"Rate", "=0.1", 0});
-  wb->Names().push_back({"Rate", "=0.2", 1});  // on S
-  wb->Names().push_back({"Rate", "=0.3", 2});  // on T
+  wb->Names().push_back({"Rate", "=0.1", 0, true, ""});
+  wb->Names().push_back({"Rate", "=0.2", 1, true, ""});  // on S
+  wb->Names().push_back({"Rate", "=0.3", 2, true, ""});  // on T
   S->Range("C1").SetFormula(vb::Variant("=Rate"));
   T->Range("C1").SetFormula(vb::Variant("=Rate"));
   auto scopes = [&] {

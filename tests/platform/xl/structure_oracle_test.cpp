@@ -62,10 +62,10 @@ class StructureOracleTest : public xltest::HostTest {
     const char* onT[][2] = {{"A1", "=S!A4"}, {"A2", "=S!A2"}, {"A3", "=SUM(S!A2:A6)"}, {"A4", "=S!B7+U!A1"},
                             {"A5", "=S!$E$4"}, {"A6", "=SUM(S!C:C)"}, {"A7", "=U!A1*2"}};
     for (const auto& [cell, formula] : onT) T.Range(cell).SetFormula(vb::Variant(formula));
-    wb->Names().push_back({"Total", "=S!$A$2:$A$6", 0});
-    wb->Names().push_back({"Here", "=S!$B$3", 1});
-    wb->Names().push_back({"Here", "=S!$A$7", 2});
-    wb->Names().push_back({"Far", "=U!$A$1", 0});
+    wb->Names().push_back({"Total", "=S!$A$2:$A$6", 0, true, ""});
+    wb->Names().push_back({"Here", "=S!$B$3", 1, true, ""});
+    wb->Names().push_back({"Here", "=S!$A$7", 2, true, ""});
+    wb->Names().push_back({"Far", "=U!$A$1", 0, true, ""});
     S.Range("J2:J6").FormatConditions().Add(xl::xlExpression, 0, "=$A$5>3");
     T.Range("B2:B4").Validation().Add(xl::xlValidateList, xl::xlValidAlertStop, xl::xlBetween, "=S!$A$1:$A$5");
     const fs::path given = machine.Root() / "given.xlsx";
