@@ -130,10 +130,18 @@ bool EditRename(const Token& t, const StructureChange& c, std::size_t& from, std
   return true;
 }
 
-// A sheet deleted: a reference to it, or a sheet-level name on it, reads #REF!. A run of sheets
+// A sheet deleted: a reference to it, a sheet-level name on it or a table of it reads #REF!. A run
+// of sheets
 // that loses an end sheet ends at the sheet next to it inside the run; one that loses a sheet
 // between its ends stays as it is.
 bool EditDelete(const Token& t, const StructureChange& c, std::size_t& from, std::string& text) {
+  // A structured reference to a table that stood on the sheet is gone with it.
+  if (t.kind == TokenKind::TableRef && !t.text.empty() &&
+      std::any_of(c.tables.begin(), c.tables.end(), [&](const std::string& name) { return SameSheet(t.text, name); })) {
+    from = t.begin;
+    text = "#REF!";
+    return true;
+  }
   if (!t.hasSheet) return false;
   const bool first = SameSheet(t.sheet, c.sheet), last = SameSheet(t.sheetLast, c.sheet);
   if (!first && !last) return false;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/xl/model/constants.h"
 
@@ -29,6 +30,7 @@ struct StructureChange {
   // DeleteSheet: the sheets before and after the deleted one ("" at either end), where a run of
   // sheets that ended at it ends now.
   std::string previousSheet, nextSheet;
+  std::vector<std::string> tables;  // DeleteSheet: the tables that stood on the sheet
 
   static StructureChange Lines(bool rows, bool insert, const std::string& sheet, long at, long count, long bandLo,
                                long bandHi) {

@@ -365,6 +365,13 @@ TEST_F(FormulaFormsTest, EveryFormIsReadShiftedAndMovedAsTheSpreadsheetProgramMo
   }
 }
 
+TEST_F(FormulaFormsTest, AReferenceToATableOfADeletedSheetIsGone) {
+  Book b = MakeBook();
+  b.T->Range("A1").SetFormula(vb::Variant("=SUM(Sales[Val])+COUNTA(Other[#All])"));
+  b.S->Delete();
+  EXPECT_EQ(Formula(*b.T, "A1"), "=SUM(#REF!)+COUNTA(Other[#All])");
+}
+
 TEST_F(FormulaFormsTest, TablesAndRunsOfSheetsReadTheirCellsAfterAnEdit) {
   Book b = MakeBook();
   b.T->Range("A1").SetFormula(vb::Variant("=SUM(Sales[Val])"));
