@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/vb/variant.h"
 #include "platform/xl/model/address.h"
@@ -30,6 +31,14 @@ std::string ErrorLiteral(int code);
 // 2007 for "#DIV/0!", … ; 0 for a text that is no error literal.
 int ErrorCodeOf(std::string_view literal);
 
+// A table (list object) as structured references see it.
+struct TableCells {
+  int sheet = 0;
+  Area range;  // the whole table, its header and totals rows included
+  bool headerRow = true, totalsRow = false;
+  std::vector<std::string> columns;  // the columns' names, left to right
+};
+
 // What a formula sees of the workbook. Sheets are numbered from 0 in workbook order; rows and
 // columns from 1.
 class FormulaCells {
@@ -52,6 +61,11 @@ class FormulaCells {
   virtual int LinkedSheetIndex(std::string_view) const { return -1; }
   // Whether the workbook counts its days from 1904 (serial 0 is 1904-01-01) rather than from 1900.
   virtual bool Dates1904() const { return false; }
+  // The table of a name (compared without regard to case) or, for "", the table that holds cell
+  // (row, col) of sheet; false when there is none.
+  virtual bool Table(std::string_view /*name*/, int /*sheet*/, long /*row*/, long /*col*/, TableCells& /*out*/) const {
+    return false;
+  }
 };
 
 // The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.

@@ -3,6 +3,7 @@
 // The reading and the functions are our own: the formula library Debian ships (libixion 0.17) has
 // no COUNT, ROUND, INDEX or MATCH, gives other errors than the host's, and misreads error
 // literals, exponents and percentages.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -42,6 +43,54 @@ Area AreaOf(const Token& t) {
   if (a.row1 > a.row2) std::swap(a.row1, a.row2);
   if (a.col1 > a.col2) std::swap(a.col1, a.col2);
   return a;
+}
+
+std::string WithoutPrefix(const std::string& name) {
+  std::string_view n(name);
+  for (bool again = true; again;) {
+    again = false;
+    for (std::string_view prefix : {"_XLFN.", "_XLWS."})
+      if (n.size() > prefix.size() && n.starts_with(prefix)) {
+        n.remove_prefix(prefix.size());
+        again = true;
+      }
+  }
+  return std::string(n);
+}
+
+// The rows and columns of a table that a structured reference takes; 0, or the error it gives: a
+// part the table lacks or a column it has not is #REF!, "#This Row" outside the data rows #VALUE!.
+int TablePart(const TableCells& table, const TableSpec& spec, long row, Area& out) {
+  const Area& r = table.range;
+  const long dataFirst = r.row1 + (table.headerRow ? 1 : 0);
+  const long dataLast = r.row2 - (table.totalsRow ? 1 : 0);
+  long top = dataFirst, bottom = dataLast;
+  if (spec.all) {
+    top = r.row1;
+    bottom = r.row2;
+  } else if (spec.thisRow) {
+    if (row < dataFirst || row > dataLast) return kErrValue;
+    top = bottom = row;
+  } else if (spec.headers || spec.totals) {
+    if ((spec.headers && !table.headerRow) || (spec.totals && !table.totalsRow)) return kErrRef;
+    top = spec.headers ? r.row1 : spec.data ? dataFirst : r.row2;
+    bottom = spec.totals ? r.row2 : spec.data ? dataLast : r.row1;
+  }
+  auto column = [&](const std::string& name) -> long {
+    for (std::size_t i = 0; i < table.columns.size(); ++i)
+      if (vb::StrComp(name, table.columns[i], vb::CompareMethod::Text) == 0) return r.col1 + static_cast<long>(i);
+    return 0;
+  };
+  long left = r.col1, right = r.col2;
+  if (!spec.column1.empty()) {
+    left = right = column(spec.column1);
+    if (!spec.column2.empty()) right = column(spec.column2);
+    if (left == 0 || right == 0) return kErrRef;
+    if (left > right) std::swap(left, right);
+  }
+  if (top > bottom) return kErrRef;
+  out = Area{top, left, bottom, right};
+  return 0;
 }
 
 class Reader {
@@ -143,7 +192,9 @@ class Reader {
     bool negate = false;
     for (; AtOperator("-") || AtOperator("+"); ++i_)
       if (t_[i_].text == "-") negate = !negate;
-    Value v = Primary();
+    const bool single = AtOperator("@") && (++i_, true);
+    Value v = Intersection();
+    if (single) v = Value::Of(Scalar(v, cx_));
     while (AtOperator("%")) {
       ++i_;
       v = Arithmetic('/', v, Value::Of(100.0));
@@ -164,21 +215,152 @@ class Reader {
       case TokenKind::String: return Value::Of(t.text);
       case TokenKind::Bool: return Value::Of(t.number != 0);
       case TokenKind::Error: return Value::Of(Err(ErrorCodeOf(t.text)));
-      case TokenKind::Reference: {
-        const int sheet = SheetOf(t);
-        if (sheet < 0) return Value::Of(Err(kErrRef));
-        return Value::Ref(sheet, AreaOf(t));
-      }
+      case TokenKind::Reference: return Reference(t);
+      case TokenKind::TableRef: return TableReference(t);
       case TokenKind::Name: return Name(t);
       case TokenKind::Function: return Function(t.text);
+      case TokenKind::ArrayOpen: return ArrayConstant();
       case TokenKind::Open: {
-        Value v = Comparison();
+        // Parentheses around one operand, or around the areas of a union "(A1:B2,D4)".
+        std::vector<Value> areas{Comparison()};
+        while (At(TokenKind::Separator) && t_[i_].text == ",") {
+          ++i_;
+          areas.push_back(Comparison());
+        }
         if (!At(TokenKind::Close)) throw SyntaxError();
         ++i_;
-        return v;
+        return areas.size() == 1 ? areas.front() : Union(areas);
       }
       default: throw SyntaxError();
     }
+  }
+
+  // Operands joined by a reference operator: errors pass through, what is no reference gives
+  // #VALUE!, two references give join's result.
+  Value ReferenceOperator(std::string_view op, Value (Reader::*next)(), Value (*join)(const Value&, const Value&)) {
+    Value v = (this->*next)();
+    while (AtOperator(op)) {
+      ++i_;
+      Value w = (this->*next)();
+      if (readOnly_ || v.scalar.IsError()) continue;
+      if (w.scalar.IsError()) v = w;
+      else if (!v.isRef || !w.isRef) v = Value::Of(Err(kErrValue));
+      else v = join(v, w);
+    }
+    return v;
+  }
+
+  // The range operator ("A1:INDEX(B1:B9,3)", "Start:B9"): the smallest area that holds both.
+  static Value SpanOf(const Value& v, const Value& w) {
+    const Area& a = v.ref.area;
+    const Area& b = w.ref.area;
+    if (v.ref.sheet != w.ref.sheet) return Value::Of(Err(kErrValue));
+    return Value::Ref(v.ref.sheet, Area{std::min(a.row1, b.row1), std::min(a.col1, b.col1), std::max(a.row2, b.row2),
+                                        std::max(a.col2, b.col2)});
+  }
+  // The intersection (a space): "A1:C3 B2:B9" is B2:B3; #NULL! where the two do not meet.
+  static Value IntersectionOf(const Value& v, const Value& w) {
+    const Area& a = v.ref.area;
+    const Area& b = w.ref.area;
+    const Area both{std::max(a.row1, b.row1), std::max(a.col1, b.col1), std::min(a.row2, b.row2),
+                    std::min(a.col2, b.col2)};
+    if (v.ref.sheet != w.ref.sheet || both.row1 > both.row2 || both.col1 > both.col2) return Value::Of(Err(kErrNull));
+    return Value::Ref(v.ref.sheet, both);
+  }
+  // The range operator binds closest, then the intersection.
+  Value Span() { return ReferenceOperator(":", &Reader::Primary, &Reader::SpanOf); }
+  Value Intersection() { return ReferenceOperator(" ", &Reader::Span, &Reader::IntersectionOf); }
+
+  // A cell or range of one sheet, or of a run of sheets ("Jan:Mar!A1"), whose cells count as one
+  // list of values; an area a spill reference names is not the host's to tell.
+  Value Reference(const Token& t) {
+    if (t.spill) {
+      ++CallsBeyondHost();
+      return Value::Of(Err(kErrRef));
+    }
+    const int sheet = SheetOf(t);
+    if (sheet < 0) return Value::Of(Err(kErrRef));
+    if (t.sheetLast.empty()) return Value::Ref(sheet, AreaOf(t));
+    if (OfOtherWorkbook(t)) {
+      ++CallsBeyondHost();
+      return Value::Of(Err(kErrRef));
+    }
+    int last = cx_.cells.SheetIndex(t.sheetLast);
+    if (last < 0) return Value::Of(Err(kErrRef));
+    std::vector<Value> areas;
+    for (int i = std::min(sheet, last); i <= std::max(sheet, last); ++i) areas.push_back(Value::Ref(i, AreaOf(t)));
+    return Union(areas);
+  }
+
+  // The values of several areas (of a union or a run of sheets) in one list, as the functions that
+  // take them (SUM, COUNT, MAX, …) see them: the cells that hold a value, area after area.
+  Value Union(const std::vector<Value>& areas) const {
+    if (readOnly_) return Value::Of(vb::Variant());
+    std::vector<vb::Variant> items;
+    for (const Value& a : areas) {
+      if (a.scalar.IsError()) return a;
+      if (!a.isRef) return Value::Of(Err(kErrValue));
+      bool full = false;
+      cx_.cells.ForEachValue(a.ref.sheet, a.ref.area, [&](long, long, const vb::Variant& v) {
+        if (full) return;
+        full = static_cast<long long>(items.size()) >= *cx_.arrayItemsLeft;
+        if (!full) items.push_back(v);
+      });
+      if (full) return Value::Of(Err(kErrNum));
+    }
+    std::shared_ptr<Array> out = NewArray(1, std::max<long>(1, static_cast<long>(items.size())), cx_);
+    if (!out) return Value::Of(Err(kErrNum));
+    std::move(items.begin(), items.end(), out->items.begin());
+    return Value::Of(std::shared_ptr<const Array>(std::move(out)));
+  }
+
+  // A structured reference: the cells of the part of the table it names.
+  Value TableReference(const Token& t) {
+    if (readOnly_) return Value::Of(vb::Variant());
+    TableCells table;
+    if (!cx_.cells.Table(t.text, cx_.sheet, cx_.row, cx_.col, table)) return Value::Of(Err(kErrRef));
+    Area area;
+    const int code = TablePart(table, t.table, cx_.row, area);
+    if (code != 0) return Value::Of(Err(code));
+    return Value::Ref(table.sheet, area);
+  }
+
+  // An array constant "{1,2;3,4}": rows of numbers, texts, logical values and errors, columns
+  // divided by ",", rows by ";", every row as long as the first.
+  Value ArrayConstant() {
+    std::vector<vb::Variant> items;
+    long cols = 0, rows = 1, inRow = 0;
+    for (;;) {
+      bool negative = false;
+      while (AtOperator("-") || AtOperator("+")) negative ^= t_[i_++].text == "-";
+      if (i_ >= t_.size()) throw SyntaxError();
+      const Token& item = t_[i_++];
+      switch (item.kind) {
+        case TokenKind::Number: items.emplace_back(negative ? -item.number : item.number); break;
+        case TokenKind::String: items.emplace_back(item.text); break;
+        case TokenKind::Bool: items.emplace_back(item.number != 0); break;
+        case TokenKind::Error: items.push_back(Err(ErrorCodeOf(item.text))); break;
+        default: throw SyntaxError();
+      }
+      if (negative && item.kind != TokenKind::Number) throw SyntaxError();
+      ++inRow;
+      if (At(TokenKind::ArrayClose) || (At(TokenKind::Separator) && t_[i_].text == ";")) {
+        if (cols == 0) cols = inRow;
+        else if (inRow != cols) throw SyntaxError();
+        inRow = 0;
+        if (At(TokenKind::ArrayClose)) break;
+        ++rows;
+      } else if (!At(TokenKind::Separator)) {
+        throw SyntaxError();
+      }
+      ++i_;
+    }
+    ++i_;
+    if (readOnly_) return Value::Of(vb::Variant());
+    std::shared_ptr<Array> out = NewArray(rows, cols, cx_);
+    if (!out) return Value::Of(Err(kErrNum));
+    std::move(items.begin(), items.end(), out->items.begin());
+    return Value::Of(std::shared_ptr<const Array>(std::move(out)));
   }
 
   // A prefix naming another workbook ('[1]Sheet name'!A1, [1]Plain!A1).
@@ -210,11 +392,17 @@ class Reader {
       return Value::Of(Err(kErrName));
     std::string_view body(refersTo);
     if (!body.empty() && body.front() == '=') body.remove_prefix(1);
+    // The relative references of a name stand relative to A1: seen from the cell that uses it.
+    const std::string seen = NameSeenFrom(body, cx_.row, cx_.col);
     Context inner{cx_.cells, sheet, cx_.row, cx_.col, cx_.depth + 1, cx_.arrayItemsLeft};
-    return EvaluateText(body, inner);
+    return EvaluateText(seen, inner);
   }
 
-  Value Function(const std::string& name) {
+  // A function by its name, the prefixes the file format gives later functions aside
+  // ("_xlfn.IFNA", "_xlfn._xlws.SORT") where the host has the function.
+  Value Function(const std::string& written) {
+    const std::string plain = WithoutPrefix(written);
+    const std::string& name = HostHasFunction(plain) || plain == "SINGLE" ? plain : written;
     if (!At(TokenKind::Open)) throw SyntaxError();
     ++i_;
     std::vector<Value> args;
@@ -234,7 +422,10 @@ class Reader {
       if (At(TokenKind::Close)) { ++i_; break; }
       throw SyntaxError();
     }
-    return readOnly_ ? Value::Of(vb::Variant()) : CallFunction(name, args, cx_);
+    if (readOnly_) return Value::Of(vb::Variant());
+    // What "@" writes in the file: the single value of its argument.
+    if (name == "SINGLE") return args.size() == 1 ? Value::Of(Scalar(args[0], cx_)) : Value::Of(Err(kErrValue));
+    return CallFunction(name, args, cx_);
   }
 
   const std::vector<Token>& t_;

@@ -8,6 +8,7 @@ std::string ReferenceText(const Token& t, bool gone) {
   if (gone) return "#REF!";
   std::string out = RefEndText(t.first);
   if (t.isRange) out += ":" + RefEndText(t.last);
+  if (t.spill) out += "#";
   return out;
 }
 

@@ -1,6 +1,7 @@
 // The shift of relative references when a formula is copied to another cell.
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/formula/formula_lexer.h"
+#include "platform/xl/formula/formula_value.h"
 
 namespace xl {
 namespace {
@@ -13,7 +14,31 @@ bool ShiftEnd(formula::RefEnd& end, long dRows, long dCols) {
          (!end.hasCol || (end.col >= 1 && end.col <= kMaxColumns));
 }
 
+// Moves the relative parts of one end round the sheet: what passes one edge comes in at the other.
+void WrapEnd(formula::RefEnd& end, long dRows, long dCols) {
+  auto wrap = [](long at, long by, long limit) { return ((at - 1 + by) % limit + limit) % limit + 1; };
+  if (end.hasRow && !end.rowAbs) end.row = wrap(end.row, dRows, kMaxRows);
+  if (end.hasCol && !end.colAbs) end.col = wrap(end.col, dCols, kMaxColumns);
+}
+
 }  // namespace
+
+namespace formula {
+
+std::string NameSeenFrom(std::string_view refersTo, long row, long col) {
+  if (row <= 1 && col <= 1) return std::string(refersTo);
+  return RewriteFormula(std::string(refersTo), [&](const Token& token, std::size_t& from, std::string& text) {
+    if (token.kind != TokenKind::Reference) return false;
+    Token t = token;
+    WrapEnd(t.first, row - 1, col - 1);
+    if (t.isRange) WrapEnd(t.last, row - 1, col - 1);
+    from = t.refBegin;
+    text = ReferenceText(t);
+    return true;
+  });
+}
+
+}  // namespace formula
 
 std::string ShiftFormula(const std::string& formula, long dRows, long dCols) {
   return formula::RewriteFormula(formula, [&](const formula::Token& token, std::size_t& from, std::string& text) {

@@ -1,6 +1,7 @@
 // References moved by a change of the workbook's structure, as the spreadsheet program moves them:
 // rows and columns inserted or deleted, sheets renamed or deleted.
 #include <algorithm>
+#include <vector>
 
 #include "platform/vb/compare.h"
 #include "platform/xl/formula/formula_lexer.h"
@@ -76,12 +77,28 @@ bool MoveLines(Token& t, const StructureChange& c, bool rows) {
   return true;
 }
 
-// Rows or columns inserted or deleted: the references to the changed sheet move.
-bool EditLines(const Token& token, std::string_view home, const StructureChange& c, std::size_t& from,
+// A defined name's relative parts keep their text: they stand relative to the cell that uses the
+// name, not to cells of the sheet. Puts them back after a move; false when the move took an
+// absolute part.
+bool KeepRelativeParts(Token& t, const Token& before, bool rows, bool kept) {
+  bool absoluteMoved = false;
+  for (auto [end, was] : {std::pair{&t.first, &before.first}, std::pair{&t.last, &before.last}}) {
+    const bool absolute = rows ? was->rowAbs : was->colAbs;
+    if (!absolute) Position(*end, rows) = rows ? was->row : was->col;
+    else absoluteMoved = true;
+  }
+  return kept || !absoluteMoved;
+}
+
+// Rows or columns inserted or deleted: the references to the changed sheet move. A reference over
+// several sheets stays as it is, as the spreadsheet program leaves it.
+bool EditLines(const Token& token, std::string_view home, const StructureChange& c, bool ofName, std::size_t& from,
                std::string& text) {
-  if (token.kind != TokenKind::Reference || !NamesSheet(token, home, c)) return false;
+  if (token.kind != TokenKind::Reference || !token.sheetLast.empty() || !NamesSheet(token, home, c)) return false;
   Token t = token;
-  const bool kept = MoveLines(t, c, c.kind == Kind::Rows);
+  const bool rows = c.kind == Kind::Rows;
+  bool kept = MoveLines(t, c, rows);
+  if (ofName) kept = KeepRelativeParts(t, token, rows, kept);
   if (!kept) {
     from = t.begin;
     text = "#REF!";
@@ -95,38 +112,96 @@ bool EditLines(const Token& token, std::string_view home, const StructureChange&
   return true;
 }
 
-// A sheet renamed: every prefix naming it names the new name, quoted where it needs quotes.
-bool EditRename(const Token& t, const StructureChange& c, std::size_t& from, std::string& text) {
-  if (!t.hasSheet || !SameSheet(t.sheet, c.sheet)) return false;
+// A token written anew from its start with other sheets in its prefix.
+void WithSheets(const Token& t, const std::string& first, const std::string& last, std::size_t& from,
+                std::string& text) {
   from = t.begin;
-  text = SheetPrefix(c.newName);
+  text = formula::SheetsPrefix(first, last);
   text.append(t.kind == TokenKind::Reference ? formula::ReferenceText(t) : t.text);
+}
+
+// A sheet renamed: every prefix naming it, as its only sheet or as an end of a run of sheets,
+// names the new name, quoted where it needs quotes.
+bool EditRename(const Token& t, const StructureChange& c, std::size_t& from, std::string& text) {
+  if (!t.hasSheet) return false;
+  const bool first = SameSheet(t.sheet, c.sheet), last = SameSheet(t.sheetLast, c.sheet);
+  if (!first && !last) return false;
+  WithSheets(t, first ? c.newName : t.sheet, last ? c.newName : t.sheetLast, from, text);
   return true;
 }
 
-// A sheet deleted: a reference to it, or a sheet-level name on it, reads #REF!.
+// A sheet deleted: a reference to it, a sheet-level name on it or a table of it reads #REF!. A run
+// of sheets
+// that loses an end sheet ends at the sheet next to it inside the run; one that loses a sheet
+// between its ends stays as it is.
 bool EditDelete(const Token& t, const StructureChange& c, std::size_t& from, std::string& text) {
-  if (!t.hasSheet || !SameSheet(t.sheet, c.sheet)) return false;
-  from = t.begin;
-  text = "#REF!";
+  // A structured reference to a table that stood on the sheet is gone with it.
+  if (t.kind == TokenKind::TableRef && !t.text.empty() &&
+      std::any_of(c.tables.begin(), c.tables.end(), [&](const std::string& name) { return SameSheet(t.text, name); })) {
+    from = t.begin;
+    text = "#REF!";
+    return true;
+  }
+  if (!t.hasSheet) return false;
+  const bool first = SameSheet(t.sheet, c.sheet), last = SameSheet(t.sheetLast, c.sheet);
+  if (!first && !last) return false;
+  const bool alone = t.sheetLast.empty() || (first && last) || (first && c.nextSheet.empty()) ||
+                     (last && c.previousSheet.empty());
+  if (alone) {
+    from = t.begin;
+    text = "#REF!";
+    return true;
+  }
+  std::string a = first ? c.nextSheet : t.sheet, b = last ? c.previousSheet : t.sheetLast;
+  if (SameSheet(a, b)) b.clear();
+  WithSheets(t, a, b, from, text);
   return true;
+}
+
+// A table renamed: the structured references that name it name the new name.
+bool EditRenameTable(const Token& t, std::string_view body, const StructureChange& c, std::size_t& from,
+                     std::string& text) {
+  if (t.kind != TokenKind::TableRef || !SameSheet(t.text, c.sheet)) return false;
+  from = t.begin;
+  text = c.newName;
+  text.append(body.substr(t.refBegin, t.end - t.refBegin));
+  return true;
+}
+
+std::string Move(const std::string& formula, std::string_view home, const StructureChange& c, bool ofName) {
+  std::string_view body(formula);
+  if (body.starts_with('=')) body.remove_prefix(1);
+  return formula::RewriteFormula(formula, [&](const Token& t, std::size_t& from, std::string& text) {
+    switch (c.kind) {
+      case Kind::Rows:
+      case Kind::Columns:
+        return EditLines(t, home, c, ofName, from, text);
+      case Kind::RenameSheet:
+        return EditRename(t, c, from, text);
+      case Kind::DeleteSheet:
+        return EditDelete(t, c, from, text);
+      case Kind::RenameTable:
+        return EditRenameTable(t, body, c, from, text);
+    }
+    return false;
+  });
 }
 
 }  // namespace
 
 std::string MoveFormulaReferences(const std::string& formula, std::string_view home, const StructureChange& c) {
-  return formula::RewriteFormula(formula, [&](const Token& t, std::size_t& from, std::string& text) {
-    switch (c.kind) {
-      case Kind::Rows:
-      case Kind::Columns:
-        return EditLines(t, home, c, from, text);
-      case Kind::RenameSheet:
-        return EditRename(t, c, from, text);
-      case Kind::DeleteSheet:
-        return EditDelete(t, c, from, text);
-    }
-    return false;
-  });
+  return Move(formula, home, c, false);
+}
+
+std::string MoveNameReferences(const std::string& formula, std::string_view home, const StructureChange& c) {
+  return Move(formula, home, c, true);
+}
+
+bool CanMoveFormulaReferences(std::string_view formula) {
+  if (!formula.empty() && formula.front() == '=') formula.remove_prefix(1);
+  std::vector<Token> tokens;
+  std::string error;
+  return formula::Tokenize(formula, tokens, error);
 }
 
 }  // namespace xl

@@ -11,6 +11,11 @@
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/model/address.h"
 
+namespace xl {
+class Workbook;
+class Worksheet;
+}  // namespace xl
+
 namespace xl::formula {
 
 // A reference to an area of one sheet.
@@ -97,6 +102,17 @@ bool HostHasFunction(const std::string& name);
 // workbooks and formula texts the host cannot read were met on this thread so far: an evaluation
 // that met one gives an error that stands for no value of the formula.
 long& CallsBeyondHost();
+
+// A defined name's formula as the cell (row, col) that uses it reads it: its relative references,
+// which stand relative to A1, moved by row - 1 and col - 1, wrapping round the sheet's edges as the
+// spreadsheet program wraps them.
+std::string NameSeenFrom(std::string_view refersTo, long row, long col);
+
+// The table of the workbook (of the home sheet alone when there is none) that a structured
+// reference names, or for "" the one that holds cell (row, col) of sheet, as FormulaCells::Table
+// gives it.
+bool FindTableCells(const Workbook* wb, const Worksheet& home, std::string_view name, int sheet, long row, long col,
+                    TableCells& out);
 
 // Evaluates a formula text (without "=") seen from cx; used for defined names too.
 Value EvaluateText(std::string_view formula, const Context& cx);

@@ -116,6 +116,10 @@ class WorkbookCells : public FormulaCells {
     return true;
   }
 
+  bool Table(std::string_view name, int sheet, long row, long col, TableCells& out) const override {
+    return formula::FindTableCells(wb_, home_, name, sheet, row, col, out);
+  }
+
  private:
   // Sheets of linked workbooks take numbers from here on, in the order formulas name them.
   static constexpr int kFirstLinkedSheet = 1 << 24;

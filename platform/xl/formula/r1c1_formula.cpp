@@ -1,8 +1,10 @@
 #include "platform/xl/model/calculation.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
+#include "platform/xl/formula/formula_lexer.h"
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/constants.h"
 
@@ -88,6 +90,13 @@ std::string FormulaR1C1ToA1(std::string_view f, long row, long col) {
     const char c = f[i];
     if (c == '"' || c == '\'') {
       const std::size_t end = QuotedEnd(f, i);
+      out.append(f.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    // A structured reference's brackets, or another workbook's number, hold no R1C1 reference.
+    if (c == '[') {
+      const std::size_t end = std::min(formula::BracketEnd(f, i), f.size());
       out.append(f.substr(i, end - i));
       i = end;
       continue;

@@ -4,6 +4,7 @@
 #include "platform/vb/compare.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/list_item.h"
+#include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -36,7 +37,15 @@ std::string ListObject::Name() const { return TableOf(sheet_, index_).name; }
 void ListObject::SetName(const std::string& name) const {
   ListObjectData& table = TableOf(sheet_, index_);
   if (name.empty() || NameTaken(sheet_, &table, name)) throw HostError(kObjectError);
+  if (name == table.name) return;
+  // Every structured reference that names the table names it anew.
+  StructureChange renamed;
+  renamed.kind = StructureChange::Kind::RenameTable;
+  renamed.sheet = table.name;
+  renamed.newName = name;
+  RefuseUnmovableReferences(sheet_, renamed);
   table.name = name;
+  MoveWorkbookReferences(sheet_, renamed);
 }
 
 std::string ListObject::RangeAddress() const { return AreaAddress(TableOf(sheet_, index_).range, true, true); }

@@ -32,14 +32,14 @@ void Sheet::SetName(const std::string& name) {
     Sheet* other = parent_->FindSheet(name);
     if (other && other != this) throw HostError(kNameTakenText);
   }
-  const std::string old = name_;
+  StructureChange renamed;
+  renamed.kind = StructureChange::Kind::RenameSheet;
+  renamed.sheet = name_;
+  renamed.newName = name;
+  if (parent_) RefuseUnmovableReferences(*parent_, renamed);
   name_ = name;
   if (parent_) {
     // Every formula and name that names the sheet names it anew.
-    StructureChange renamed;
-    renamed.kind = StructureChange::Kind::RenameSheet;
-    renamed.sheet = old;
-    renamed.newName = name;
     MoveWorkbookReferences(*parent_, renamed);
     parent_->SetSaved(false);
   }
@@ -77,6 +77,10 @@ bool Sheet::Delete() {
   for (const auto& s : parent_->Sheets())
     if (s->Visible() == xlSheetVisible) ++shown;
   if (visible_ == xlSheetVisible && shown <= 1) throw HostError(kLastVisibleText);
+  StructureChange gone;
+  gone.kind = StructureChange::Kind::DeleteSheet;
+  gone.sheet = name_;
+  RefuseUnmovableReferences(*parent_, gone);
   Application* app = App();
   // The host asks only when the sheet holds something.
   bool holdsData = !IsWorksheet() || static_cast<const Worksheet&>(*this).Store().CellCount() > 0;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/xl/model/constants.h"
 
@@ -15,16 +16,21 @@ class Workbook;
 class Worksheet;
 
 struct StructureChange {
-  enum class Kind { Rows, Columns, RenameSheet, DeleteSheet };
+  enum class Kind { Rows, Columns, RenameSheet, DeleteSheet, RenameTable };
   Kind kind = Kind::Rows;
-  std::string sheet;  // the sheet changed, by its name before the change
+  std::string sheet;  // the sheet changed, by its name before the change; RenameTable: the table's
+                      // name before the change
   // Rows and Columns: `count` positions inserted at `at` (insert) or deleted from `at` on, for the
   // band bandLo…bandHi of the other axis (every column, or every row, when whole rows or columns
   // change; less when part of the sheet is shifted).
   bool insert = false;
   long at = 0, count = 0;
   long bandLo = 1, bandHi = 0;
-  std::string newName;  // RenameSheet: the sheet's new name
+  std::string newName;  // RenameSheet, RenameTable: the new name
+  // DeleteSheet: the sheets before and after the deleted one ("" at either end), where a run of
+  // sheets that ended at it ends now.
+  std::string previousSheet, nextSheet;
+  std::vector<std::string> tables;  // DeleteSheet: the tables that stood on the sheet
 
   static StructureChange Lines(bool rows, bool insert, const std::string& sheet, long at, long count, long bandLo,
                                long bandHi) {
@@ -48,6 +54,19 @@ struct StructureChange {
 // unqualified references stand on ("" for none). A text the formula engine cannot read comes back
 // as it was. Defined by the formula engine.
 std::string MoveFormulaReferences(const std::string& formula, std::string_view home, const StructureChange& change);
+
+// A defined name's formula as it reads after the change: as MoveFormulaReferences, but relative
+// parts keep their text (they stand relative to the cell that uses the name).
+std::string MoveNameReferences(const std::string& formula, std::string_view home, const StructureChange& change);
+
+// Whether the formula engine reads the references of a formula, so that a change can move them.
+bool CanMoveFormulaReferences(std::string_view formula);
+
+// Raises HostError, before anything is changed, when a formula of the workbook (of the sheet alone
+// when it has no workbook) that the change may concern cannot be read, so that its references
+// would not follow the change.
+void RefuseUnmovableReferences(const Worksheet& sheet, const StructureChange& change);
+void RefuseUnmovableReferences(const Workbook& wb, const StructureChange& change);
 
 // Every formula of the workbook (of the sheet alone when it has no workbook) rewritten for the
 // change, and its values marked for calculation; sheet is the sheet changed.

@@ -174,12 +174,17 @@ void Workbook::RemoveSheet(Sheet& sheet) {
   auto keep = sheets_[static_cast<std::size_t>(pos)];
   bool wasActive = ActiveSheet() == &sheet;
   const auto before = SheetOrder();
-  sheets_.erase(sheets_.begin() + pos);
-  keep->parent_ = nullptr;
-  KeepNamesWithSheets(before);
   StructureChange gone;
   gone.kind = StructureChange::Kind::DeleteSheet;
   gone.sheet = sheet.Name();
+  const auto at = static_cast<std::size_t>(pos);
+  if (at > 0) gone.previousSheet = sheets_[at - 1]->Name();
+  if (at + 1 < sheets_.size()) gone.nextSheet = sheets_[at + 1]->Name();
+  if (const auto* ws = dynamic_cast<const Worksheet*>(&sheet))
+    for (const ListObjectData& table : ws->ListObjectList()) gone.tables.push_back(table.name);
+  sheets_.erase(sheets_.begin() + pos);
+  keep->parent_ = nullptr;
+  KeepNamesWithSheets(before);
   MoveWorkbookReferences(*this, gone);
   saved_ = false;
   if (wasActive && !sheets_.empty()) {

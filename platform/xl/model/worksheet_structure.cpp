@@ -280,6 +280,7 @@ void Worksheet::DeleteColumnsAt(long col, long n, long row1, long row2) {
 }
 
 void Worksheet::MoveLines(const StructureChange& change) {
+  RefuseUnmovableReferences(*this, change);
   const Axis ax{change.kind == StructureChange::Kind::Rows};
   const long at = change.at, n = change.count, lo = change.bandLo, hi = change.bandHi, limit = change.Limit();
   const bool insert = change.insert;

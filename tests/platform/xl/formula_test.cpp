@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/xl/formula/formula.h"
+#include "platform/xl/formula/formula_lexer.h"
 
 namespace xl {
 namespace {
@@ -41,6 +42,13 @@ class MapCells : public FormulaCells {
     auto it = names.find(std::string(name));
     if (it == names.end()) return false;
     refersTo = it->second;
+    return true;
+  }
+  // One table, Sales, on Sheet1 F1:G5: headers Key and Val, three data rows and a totals row.
+  bool Table(std::string_view name, int sheet, long row, long col, TableCells& out) const override {
+    const Area range{1, 6, 5, 7};
+    if (name.empty() ? sheet != 0 || !range.Contains(row, col) : name != "Sales" && name != "sales") return false;
+    out = TableCells{0, range, true, true, {"Key", "Val"}};
     return true;
   }
 };
@@ -215,10 +223,116 @@ TEST_F(FormulaTest, ArraysOfRowsAndColumnsMapThroughFunctionsAndOperators) {
   for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), c.expected) << c.formula;
 }
 
+TEST_F(FormulaTest, EveryFormOfReferenceAndConstantIsEvaluated) {
+  // The Sales table: F1:G1 headers, F2:F4 a b c, G2:G4 5 6 7, F5:G5 the totals row.
+  const char* table[][2] = {{"F1", "Key"}, {"G1", "Val"}, {"F2", "a"}, {"F3", "b"}, {"F4", "c"}, {"F5", "Total"}};
+  for (const auto& [cell, text] : table) cells_.Set(0, cell, text);
+  for (long r = 2; r <= 4; ++r) cells_.cells[{0, r, 7}] = static_cast<double>(r + 3);
+  cells_.Set(0, "G5", 18.0);
+  cells_.Set(1, "A2", 20.0);
+  cells_.names["RowA"] = "=Sheet1!$A1";           // the row of the cell that uses it
+  cells_.names["Above"] = "=Sheet1!$A1048576";    // one row above it, round the sheet's edge
+  struct Case {
+    const char* formula;
+    long row, col;
+    vb::Variant expected;
+  } cases[] = {
+      // Array constants: rows by ";", items by ",", of every kind of constant.
+      {"=SUM({1,2;3,4}*2)", 10, 5, 20.0},
+      {"=COUNTA({1,\"a\";TRUE,#N/A})+SUM({-1,2.5})", 10, 5, 5.5},
+      {"={3,2,1}*A2", 10, 5, 6.0},
+      // Structured references, by part and column, and the row the formula stands in.
+      {"=SUM(Sales[Val])+SUM(Sales[])+SUM(Sales[[Key]:[Val]])", 10, 5, 54.0},
+      {"=COUNTA(Sales[#All])*100+COUNTA(Sales[#Headers])*10+SUM(Sales[#Totals])", 10, 5, 1038.0},
+      {"=SUM(Sales[[#Data],[#Totals],[Val]])", 10, 5, 36.0},
+      {"=sales[@Val]+Sales[[#This Row],[Val]]", 3, 9, 12.0},
+      {"=[@Val]*2", 4, 6, 14.0},
+      {"=Sales[[#This Row],[Val]]", 10, 5, vb::Variant::Error(kErrValue)},
+      {"=SUM(Sales[Nope])", 10, 5, vb::Variant::Error(kErrRef)},
+      {"=SUM(Nope[Val])", 10, 5, vb::Variant::Error(kErrRef)},
+      // A run of sheets, quoted or not.
+      {"=SUM(Sheet1:数据!A1)", 10, 5, 11.0},
+      {"=SUM('Sheet1:数据'!A1:A2)+COUNT(数据:Sheet1!A1:A3)", 10, 5, 33.0 + 5.0},
+      {"=SUM(Sheet1:Nope!A1)", 10, 5, vb::Variant::Error(kErrRef)},
+      // Unions and intersections.
+      {"=SUM((A1,A3,数据!A1))+COUNT((A1:A3,B1))", 10, 5, 17.0},
+      {"=A1:A3 A2:B2", 10, 5, 2.0},
+      {"=SUM(A1:A3 A2:C3)", 10, 5, 5.0},
+      {"=A1 B2", 10, 5, vb::Variant::Error(kErrNull)},
+      {"=SUM(A1:INDEX(A1:A3,2))+SUM(RowA:A3)", 1, 5, 9.0},
+      // The single value "@" takes, also as the file format writes it, and other prefixed
+      // functions the host lacks.
+      {"=@A1:A3*10", 2, 5, 20.0},
+      {"=@A1:A3", 10, 5, vb::Variant::Error(kErrValue)},
+      {"=_xlfn.SINGLE(A1:A3)+1", 3, 5, 4.0},
+      {"=_xlfn.XLOOKUP(1,A1:A3,B1:B3)", 10, 5, vb::Variant::Error(kErrName)},
+      // A spill range is not the host's to tell.
+      {"=SUM(A1#)", 10, 5, vb::Variant::Error(kErrRef)},
+      // Names with relative references read from the cell that uses them.
+      {"=RowA*10", 2, 5, 20.0},
+      {"=Above", 3, 5, 2.0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EvaluateFormula(c.formula, cells_, 0, c.row, c.col), c.expected) << c.formula;
+}
+
+// The tokens of a formula, one word or two each: what the shift of references and the callers that
+// look for a formula's cells see.
+std::string Tokens(const std::string& formula) {
+  std::vector<formula::Token> tokens;
+  std::string error;
+  if (!formula::Tokenize(formula, tokens, error)) return "unreadable: " + error;
+  std::string out;
+  for (const formula::Token& t : tokens) {
+    if (!out.empty()) out += " | ";
+    switch (t.kind) {
+      case formula::TokenKind::Reference:
+        out += "ref " + (t.hasSheet ? t.sheet + (t.sheetLast.empty() ? "" : ":" + t.sheetLast) + "!" : "") +
+               formula::ReferenceText(t);
+        break;
+      case formula::TokenKind::TableRef: {
+        const formula::TableSpec& p = t.table;
+        out += "table " + t.text + "[" + (p.all ? "all " : "") + (p.data ? "data " : "") +
+               (p.headers ? "headers " : "") + (p.totals ? "totals " : "") + (p.thisRow ? "row " : "") +
+               p.column1 + (p.column2.empty() ? "" : ":" + p.column2) + "]";
+        break;
+      }
+      case formula::TokenKind::ArrayOpen: out += "{"; break;
+      case formula::TokenKind::ArrayClose: out += "}"; break;
+      case formula::TokenKind::Number: out += std::to_string(static_cast<int>(t.number)); break;
+      default: out += "'" + t.text + "'";
+    }
+  }
+  return out;
+}
+
+TEST(TokenizeTest, ReadsEveryFormTheFileFormatAllows) {
+  struct Case {
+    const char* formula;
+    const char* tokens;
+  } cases[] = {
+      {"SUM(Jan:Mar!A1)", "'SUM' | '' | ref Jan:Mar!A1 | ''"},
+      {"'Jan 1:Mar'!A1:B2+A:C!A1", "ref Jan 1:Mar!A1:B2 | '+' | ref A:C!A1"},
+      {"[1]S1:S3!$A$1+'[1]S 1'!A1", "ref [1]S1:S3!$A$1 | '+' | ref [1]S 1!A1"},
+      {"[@Col]+Table1[[#This Row],[Col]]", "table [row Col] | '+' | table Table1[row Col]"},
+      {"T[[#Headers],[#Data],[A]:['#B]]+T[#All]+T[]", "table T[data headers A:#B] | '+' | table T[all ] | '+' | table T[]"},
+      {"[@[My col]]*T[@]", "table [row My col] | '*' | table T[row ]"},
+      {"A1# + B2", "ref A1# | '+' | ref B2"},
+      {"A1:C3 B2  C:C", "ref A1:C3 | ' ' | ref B2 | ' ' | ref C:C"},
+      {"SUM( A1 , B2 ) (C1)", "'SUM' | '' | ref A1 | ',' | ref B2 | '' | ' ' | '' | ref C1 | ''"},
+      {"{1,2;3,4}", "{ | 1 | ',' | 2 | ';' | 3 | ',' | 4 | }"},
+      {"@A1:A3", "'@' | ref A1:A3"},
+      {"_xlfn._xlws.SORT(A1)", "'_XLFN._XLWS.SORT' | '' | ref A1 | ''"},
+      {"T[[A]", "unreadable: bad table reference"},
+      {"'Jan:'!A1", "unreadable: bad sheet name"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Tokens(c.formula), c.tokens) << c.formula;
+}
+
 TEST(ReadableFormulaTest, GrammarDecidesNotTheNames) {
-  for (const char* f : {"=COUNT(FIND(\"\"\"\",B3))=0", "=NOSUCH(1)+Name", "SUM(A1:A3)", "=IF(A1,,2)"})
+  for (const char* f : {"=COUNT(FIND(\"\"\"\",B3))=0", "=NOSUCH(1)+Name", "SUM(A1:A3)", "=IF(A1,,2)", "={1,2;3,4}"})
     EXPECT_TRUE(IsReadableFormula(f)) << f;
-  for (const char* f : {"=COUNT(FIND(\"\"\",B3))=0", "=SUM(1,", "=1+", "=", "=(1"})
+  for (const char* f : {"=COUNT(FIND(\"\"\",B3))=0", "=SUM(1,", "=1+", "=", "=(1", "={1,2;3}", "={A1}", "={1,,2}"})
     EXPECT_FALSE(IsReadableFormula(f)) << f;
 }
 
@@ -238,6 +352,10 @@ TEST(ShiftFormulaTest, MovesRelativePartsOnly) {
       {"=[1]Plain!A1+'[1]Sheet name'!$A2+[2]!Total", 1, 1, "=[1]Plain!B2+'[1]Sheet name'!$A3+[2]!Total"},
       {"=XFD1", 0, 1, "=#REF!"},
       {"=\"unclosed", 1, 1, "=\"unclosed"},
+      // Array constants and table references stay; the references beside them move.
+      {"=LOOKUP(A2,{1,5,9},{\"低\",\"中\",\"高\"})", 1, 0, "=LOOKUP(A3,{1,5,9},{\"低\",\"中\",\"高\"})"},
+      {"=SUM(Table1[Val])+A1+[@Col]", 1, 0, "=SUM(Table1[Val])+A2+[@Col]"},
+      {"=SUM(Jan:Mar!A1)+SUM('a 1:b'!$A1)+A1#+(A1,B2) C3", 2, 0, "=SUM(Jan:Mar!A3)+SUM('a 1:b'!$A3)+A3#+(A3,B4) C5"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ShiftFormula(c.formula, c.dRows, c.dCols), c.expected) << c.formula;

@@ -28,6 +28,8 @@ TEST(R1C1Formula, ReferencesBecomeA1FromTheReceivingCell) {
       {"=ROUND(RC[1],2)&ROW()", 1, 1, "=ROUND(B1,2)&ROW()"},
       {"=COUNT(Results!R1C1)", 2, 2, "=COUNT(Results!$A$1)"},
       {"=\"R1C1 \"\"RC\"\"\"&'R1C1'!RC", 2, 2, "=\"R1C1 \"\"RC\"\"\"&'R1C1'!B2"},
+      // a structured reference's brackets hold column names, not references
+      {"=SUM(T[[#This Row],[R1]])+Tbl[C2]+RC[1]", 2, 2, "=SUM(T[[#This Row],[R1]])+Tbl[C2]+C2"},
       // outside the sheet
       {"=R[-1]C", 1, 1, "=#REF!"},
       {"=RC[-3]", 1, 2, "=#REF!"},

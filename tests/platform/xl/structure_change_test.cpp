@@ -2,11 +2,14 @@
 // workbook keeps pointing at the cells it pointed at, as the spreadsheet program keeps it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/vb/variant.h"
 #include "platform/xl/formula/formula.h"
+#include "platform/xl/model/host_error.h"
+#include "platform/xl/model/list_objects.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -144,9 +147,9 @@ TEST_F(StructureChangeTest, ValuesAfterARowIsDeletedAreThoseOfTheSameData) {
 }
 
 TEST_F(StructureChangeTest, NamesRulesAndDataTablesFollowTheirCells) {
-  wb->Names().push_back({"Total", "=S!$A$2:$A$5", 0});
-  wb->Names().push_back({"Here", "=S!$B$3", 1});
-  wb->Names().push_back({"Rate", "=0.17", 0});
+  wb->Names().push_back({"Total", "=S!$A$2:$A$5", 0, true, ""});
+  wb->Names().push_back({"Here", "=S!$B$3", 1, true, ""});
+  wb->Names().push_back({"Rate", "=0.17", 0, true, ""});
   // A conditional format over a whole column, one over a block reading a fixed cell, a validation
   // list reading a column of S from T.
   S->Range("C:C").FormatConditions().Add(xl::xlExpression, 0, "=C1>5");
@@ -187,8 +190,8 @@ TEST_F(StructureChangeTest, ARenamedSheetIsNamedAnewEverywhere) {
   T->Range("A1").SetFormula(vb::Variant("=S!A1+'S'!B2+SUM(s!A1:A3)"));
   T->Range("A2").SetFormula(vb::Variant("=SUM(S!Total)*2"));
   S->Range("C1").SetFormula(vb::Variant("=A1+T!A1"));
-  wb->Names().push_back({"G", "=S!$A$1", 0});
-  wb->Names().push_back({"Total", "=S!$A$1:$A$7", 1});
+  wb->Names().push_back({"G", "=S!$A$1", 0, true, ""});
+  wb->Names().push_back({"Total", "=S!$A$1:$A$7", 1, true, ""});
   S->Range("D1:D2").FormatConditions().Add(xl::xlExpression, 0, "=S!$B$1>0");
 
   S->SetName("My data");
@@ -215,9 +218,9 @@ TEST_F(StructureChangeTest, ADeletedSheetLeavesRefErrorsAndTakesItsNamesAlong) {
   U.Range("A1").SetValue(vb::Variant(5));
   T->Range("A1").SetFormula(vb::Variant("=S!A1+U!A1"));
   T->Range("A2").SetFormula(vb::Variant("=SUM(U!A1:B2)"));
-  wb->Names().push_back({"G", "=U!$A$1", 0});
-  wb->Names().push_back({"L", "=S!$A$2", 1});   // on S
-  wb->Names().push_back({"L", "=U!$A$1", 3});   // on U: goes with it
+  wb->Names().push_back({"G", "=U!$A$1", 0, true, ""});
+  wb->Names().push_back({"L", "=S!$A$2", 1, true, ""});   // on S
+  wb->Names().push_back({"L", "=U!$A$1", 3, true, ""});   // on U: goes with it
   EXPECT_EQ(Shown(*T, "A1"), "6");
 
   app.SetDisplayAlerts(false);
@@ -238,9 +241,9 @@ TEST_F(StructureChangeTest, ADeletedSheetLeavesRefErrorsAndTakesItsNamesAlong) {
 }
 
 TEST_F(StructureChangeTest, SheetLocalNamesKeepTheirSheetThroughInsertsDeletesAndMoves) {
-  wb->Names().push_back({"Rate", "=0.1", 0});
-  wb->Names().push_back({"Rate", "=0.2", 1});  // on S
-  wb->Names().push_back({"Rate", "=0.3", 2});  // on T
+  wb->Names().push_back({"Rate", "=0.1", 0, true, ""});
+  wb->Names().push_back({"Rate", "=0.2", 1, true, ""});  // on S
+  wb->Names().push_back({"Rate", "=0.3", 2, true, ""});  // on T
   S->Range("C1").SetFormula(vb::Variant("=Rate"));
   T->Range("C1").SetFormula(vb::Variant("=Rate"));
   auto scopes = [&] {
@@ -263,6 +266,167 @@ TEST_F(StructureChangeTest, SheetLocalNamesKeepTheirSheetThroughInsertsDeletesAn
   Worksheet& added = wb->AddWorksheet(nullptr, T);
   added.Range("A1").SetFormula(vb::Variant("=Rate"));
   EXPECT_EQ(Shown(added, "A1"), "0.1");
+}
+
+// A workbook of the sheets S, T, Jan, Feb and Mar: S holds 1…9 in A1:A9, 10…90 in B1:B9 and the
+// table Sales in D2:E5 (Key a b c, Val 5 6 7); Jan, Feb and Mar hold 1, 2 and 4 in A5. T holds the
+// formulas, one a row in column C.
+class FormulaFormsTest : public xltest::HostTest {
+ protected:
+  struct Book {
+    xl::Workbook* wb;
+    Worksheet *S, *T, *Jan, *Feb, *Mar;
+  };
+  Book MakeBook() {
+    Book b{&app.Workbooks().Add(), nullptr, nullptr, nullptr, nullptr, nullptr};
+    b.S = app.ActiveWorksheet();
+    b.S->SetName("S");
+    Worksheet* last = b.S;
+    for (auto [sheet, name] : {std::pair{&b.T, "T"}, {&b.Jan, "Jan"}, {&b.Feb, "Feb"}, {&b.Mar, "Mar"}}) {
+      *sheet = last = &b.wb->AddWorksheet(nullptr, last);
+      last->SetName(name);
+    }
+    for (long r = 1; r <= 9; ++r) {
+      b.S->Cells(r, 1).SetValue(vb::Variant(r));
+      b.S->Cells(r, 2).SetValue(vb::Variant(r * 10));
+    }
+    const char* table[][2] = {{"D2", "Key"}, {"E2", "Val"}, {"D3", "a"}, {"D4", "b"}, {"D5", "c"}};
+    for (const auto& [cell, text] : table) b.S->Range(cell).SetValue(vb::Variant(text));
+    for (long r = 3; r <= 5; ++r) b.S->Cells(r, 5).SetValue(vb::Variant(r + 2));
+    b.S->ListObjectList().push_back({"Sales", xl::Area{2, 4, 5, 5}, true, false, "", ""});
+    b.Jan->Range("A5").SetValue(vb::Variant(1));
+    b.Feb->Range("A5").SetValue(vb::Variant(2));
+    b.Mar->Range("A5").SetValue(vb::Variant(4));
+    app.SetDisplayAlerts(false);
+    return b;
+  }
+  static std::string Formula(Worksheet& ws, const std::string& cell) { return ws.Range(cell).Formula().AsString(); }
+};
+
+// Each form of formula: its value, its text copied one row down, and its text after each edit.
+TEST_F(FormulaFormsTest, EveryFormIsReadShiftedAndMovedAsTheSpreadsheetProgramMovesIt) {
+  struct Case {
+    const char* formula;
+    const char* shown;  // "" where the value is not the host's to tell
+    const char* copied;
+    const char* rowDeleted;   // row 3 of S deleted
+    const char* rowInserted;  // a row inserted at row 3 of S
+    const char* renamed;      // Mar renamed "Q 1"
+    const char* deleted;      // Mar deleted
+    const char* tableRenamed = nullptr;  // the table Sales renamed "Sales2"
+  };
+  const Case cases[] = {
+      {"=SUM({1,2;3,4})+S!A4", "14", "=SUM({1,2;3,4})+S!A5", "=SUM({1,2;3,4})+S!A3", "=SUM({1,2;3,4})+S!A5", nullptr, nullptr},
+      {"=LOOKUP(S!A4,{1,5,9},{\"低\",\"中\",\"高\"})", "", "=LOOKUP(S!A5,{1,5,9},{\"低\",\"中\",\"高\"})",
+       "=LOOKUP(S!A3,{1,5,9},{\"低\",\"中\",\"高\"})", "=LOOKUP(S!A5,{1,5,9},{\"低\",\"中\",\"高\"})", nullptr, nullptr},
+      {"=SUM(Sales[Val])+S!A4", "22", "=SUM(Sales[Val])+S!A5", "=SUM(Sales[Val])+S!A3", "=SUM(Sales[Val])+S!A5", nullptr, nullptr,
+       "=SUM(Sales2[Val])+S!A4"},
+      {"=COUNTA(Sales[#All])+COUNTA(sales[[#Headers],[Key]:[Val]])", "10", nullptr, nullptr, nullptr, nullptr, nullptr,
+       "=COUNTA(Sales2[#All])+COUNTA(Sales2[[#Headers],[Key]:[Val]])"},
+      {"=SUM(Jan:Mar!A5)", "7", "=SUM(Jan:Mar!A6)", nullptr, nullptr, "=SUM('Jan:Q 1'!A5)", "=SUM(Jan:Feb!A5)"},
+      {"=SUM('Feb:Mar'!A5:A6)", "6", "=SUM('Feb:Mar'!A6:A7)", nullptr, nullptr, "=SUM('Feb:Q 1'!A5:A6)", "=SUM(Feb!A5:A6)"},
+      {"=Mar!A5+Jan!A5", "5", "=Mar!A6+Jan!A6", nullptr, nullptr, "='Q 1'!A5+Jan!A5", "=#REF!+Jan!A5"},
+      {"=SUM(S!A1:B9 S!A4:C4)", "44", "=SUM(S!A2:B10 S!A5:C5)", "=SUM(S!A1:B8 S!A3:C3)", "=SUM(S!A1:B10 S!A5:C5)", nullptr, nullptr},
+      {"=SUM((S!A4,S!B5))", "54", "=SUM((S!A5,S!B6))", "=SUM((S!A3,S!B4))", "=SUM((S!A5,S!B6))", nullptr, nullptr},
+      {"=_xlfn.SINGLE(S!A4)+@S!A4", "8", "=_xlfn.SINGLE(S!A5)+@S!A5", "=_xlfn.SINGLE(S!A3)+@S!A3", "=_xlfn.SINGLE(S!A5)+@S!A5", nullptr, nullptr},
+      {"=[1]S!A4+S!A4", "", "=[1]S!A5+S!A5", "=[1]S!A4+S!A3", "=[1]S!A4+S!A5", nullptr, nullptr},
+      {"=SUM(S!A4#)", "", "=SUM(S!A5#)", "=SUM(S!A3#)", "=SUM(S!A5#)", nullptr, nullptr},
+  };
+  // nullptr: the formula reads as it did.
+  auto expect = [](const Case& c, const char* text) { return std::string(text ? text : c.formula); };
+  using Edit = std::function<void(Book&)>;
+  const std::pair<Edit, const char* Case::*> edits[] = {
+      {[](Book& b) { b.S->Rows(3).Delete(); }, &Case::rowDeleted},
+      {[](Book& b) { b.S->Rows(3).Insert(); }, &Case::rowInserted},
+      {[](Book& b) { b.Mar->SetName("Q 1"); }, &Case::renamed},
+      {[](Book& b) { b.Mar->Delete(); }, &Case::deleted},
+      {[](Book& b) { b.S->ListObjects().Item("Sales").SetName("Sales2"); }, &Case::tableRenamed},
+      // A row deleted in one sheet of a run of sheets leaves the references to the run as they are.
+      {[](Book& b) { b.Feb->Rows(3).Delete(); }, nullptr},
+  };
+
+  Book b = MakeBook();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const std::string cell = "C" + std::to_string(i + 1);
+    b.T->Range(cell).SetFormula(vb::Variant(c.formula));
+    EXPECT_EQ(Formula(*b.T, cell), c.formula);
+    if (*c.shown) EXPECT_EQ(b.T->Range(cell).Text(), c.shown) << c.formula;
+    EXPECT_EQ(xl::ShiftFormula(c.formula, 1, 0), expect(c, c.copied));
+  }
+  for (const auto& [edit, column] : edits) {
+    Book e = MakeBook();
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+      e.T->Range("C" + std::to_string(i + 1)).SetFormula(vb::Variant(cases[i].formula));
+    edit(e);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+      EXPECT_EQ(Formula(*e.T, "C" + std::to_string(i + 1)), expect(cases[i], column ? cases[i].*column : nullptr))
+          << cases[i].formula;
+  }
+}
+
+TEST_F(FormulaFormsTest, AReferenceToATableOfADeletedSheetIsGone) {
+  Book b = MakeBook();
+  b.T->Range("A1").SetFormula(vb::Variant("=SUM(Sales[Val])+COUNTA(Other[#All])"));
+  b.S->Delete();
+  EXPECT_EQ(Formula(*b.T, "A1"), "=SUM(#REF!)+COUNTA(Other[#All])");
+}
+
+TEST_F(FormulaFormsTest, TablesAndRunsOfSheetsReadTheirCellsAfterAnEdit) {
+  Book b = MakeBook();
+  b.T->Range("A1").SetFormula(vb::Variant("=SUM(Sales[Val])"));
+  b.T->Range("A2").SetFormula(vb::Variant("=SUM(Jan:Mar!A5)"));
+  b.S->Rows(3).Delete();  // the table's first data row goes
+  EXPECT_EQ(b.T->Range("A1").Text(), "13");
+  b.Feb->Rows(3).Delete();  // Feb's 2 moves up to A4, out of the reference
+  EXPECT_EQ(b.T->Range("A2").Text(), "5");
+  b.Mar->Delete();
+  EXPECT_EQ(b.T->Range("A2").Text(), "1");
+}
+
+TEST_F(StructureChangeTest, NamesWithRelativeReferencesKeepTheirTextAndReadFromTheCellThatUsesThem) {
+  wb->Names().push_back({"RowA", "=S!$A1", 0, true, ""});
+  T->Range("B5").SetFormula(vb::Variant("=RowA*10"));
+  EXPECT_EQ(Shown(*T, "B5"), "50");
+  S->Rows(1).Insert();
+  EXPECT_EQ(Name("RowA", 0)->refersTo, "=S!$A1");
+  EXPECT_EQ(Shown(*T, "B5"), "40");  // row 5 of S holds what row 4 held
+  S->Columns(1).Insert();
+  EXPECT_EQ(Name("RowA", 0)->refersTo, "=S!$B1");
+  S->Rows(1).Delete();
+  EXPECT_EQ(Name("RowA", 0)->refersTo, "=S!$B1");
+  EXPECT_EQ(Shown(*T, "B5"), "50");
+}
+
+TEST_F(StructureChangeTest, AnEditThatCannotMoveAFormulaItCannotReadIsRefused) {
+  // As a file may hold them: the host cannot read these formulas, so their references could not
+  // follow an edit.
+  S->Store().SetFormula(2, 8, "=A4+~", vb::Variant(7));
+  T->Store().SetFormula(1, 1, "=B1+~", vb::Variant(1));  // names no other sheet
+  auto refused = [](const std::function<void()>& edit, const std::string& said) {
+    try {
+      edit();
+      ADD_FAILURE() << "the edit went ahead";
+    } catch (const xl::HostError& e) {
+      EXPECT_NE(std::string(e.what()).find(said), std::string::npos) << e.what();
+    }
+  };
+  refused([&] { S->Rows(3).Delete(); }, "S!H2 =A4+~");
+  refused([&] { S->Columns(1).Insert(); }, "S!H2 =A4+~");
+  EXPECT_EQ(Shown(*S, "A3"), "3");
+  EXPECT_EQ(Shown(*S, "B1"), "10");
+  // Without it, edits of S go ahead: the formula on T neither stands on S nor names it.
+  S->Store().ClearContents(2, 8);
+  S->Rows(1).Insert();
+  EXPECT_EQ(Shown(*S, "A4"), "3");
+  refused([&] { T->Rows(1).Insert(); }, "T!A1 =B1+~");
+  // A name that names S stops a rename or a delete of S.
+  wb->Names().push_back({"Odd", "=S!A1+~", 0, true, ""});
+  refused([&] { S->SetName("Data"); }, "Odd =S!A1+~");
+  app.SetDisplayAlerts(false);
+  refused([&] { S->Delete(); }, "Odd");
+  EXPECT_EQ(S->Name(), "S");
+  EXPECT_EQ(wb->SheetCount(), 2);
 }
 
 }  // namespace

@@ -62,10 +62,10 @@ class StructureOracleTest : public xltest::HostTest {
     const char* onT[][2] = {{"A1", "=S!A4"}, {"A2", "=S!A2"}, {"A3", "=SUM(S!A2:A6)"}, {"A4", "=S!B7+U!A1"},
                             {"A5", "=S!$E$4"}, {"A6", "=SUM(S!C:C)"}, {"A7", "=U!A1*2"}};
     for (const auto& [cell, formula] : onT) T.Range(cell).SetFormula(vb::Variant(formula));
-    wb->Names().push_back({"Total", "=S!$A$2:$A$6", 0});
-    wb->Names().push_back({"Here", "=S!$B$3", 1});
-    wb->Names().push_back({"Here", "=S!$A$7", 2});
-    wb->Names().push_back({"Far", "=U!$A$1", 0});
+    wb->Names().push_back({"Total", "=S!$A$2:$A$6", 0, true, ""});
+    wb->Names().push_back({"Here", "=S!$B$3", 1, true, ""});
+    wb->Names().push_back({"Here", "=S!$A$7", 2, true, ""});
+    wb->Names().push_back({"Far", "=U!$A$1", 0, true, ""});
     S.Range("J2:J6").FormatConditions().Add(xl::xlExpression, 0, "=$A$5>3");
     T.Range("B2:B4").Validation().Add(xl::xlValidateList, xl::xlValidAlertStop, xl::xlBetween, "=S!$A$1:$A$5");
     const fs::path given = machine.Root() / "given.xlsx";
@@ -94,6 +94,34 @@ TEST_F(StructureOracleTest, RowsColumnsAndSheetsMoveReferencesAsLibreOfficeMoves
   ASSERT_TRUE(Oracle({"edit", (machine.Root() / "libreoffice").string(), given.string(), theirs.string(),
                       "delete-rows", "S", "3", "1", "insert-rows", "S", "2", "2", "delete-columns", "S", "3", "1",
                       "rename", "S", "My data", "delete-sheet", "U", "--", ours.string()},
+                     calculated))
+      << calculated;
+  EXPECT_EQ(Read("formulas", ours), Read("formulas", theirs));
+  EXPECT_EQ(Read("values", ours), calculated);
+}
+
+// Every form of reference (runs of sheets, a table, intersections, a union, an array constant, a
+// name with a relative reference) through rows deleted and inserted, a row deleted inside a run
+// of sheets, a renamed end sheet and a deleted first sheet.
+TEST_F(StructureOracleTest, EveryFormOfReferenceMovesAsLibreOfficeMovesIt) {
+  const fs::path given = machine.Root() / "forms.xlsx";
+  std::string made;
+  ASSERT_TRUE(Oracle({"forms", given.string()}, made)) << made;
+  xl::Workbook& book = app.Workbooks().Open(given);
+  book.WorksheetNamed("S").Rows(3).Delete();
+  book.WorksheetNamed("S").Rows(1).Insert();
+  book.WorksheetNamed("Feb").Rows(3).Delete();
+  book.WorksheetNamed("Mar").SetName("Q_1");
+  app.SetDisplayAlerts(false);
+  book.WorksheetNamed("Jan").Delete();
+  const fs::path ours = machine.Root() / "ours.xlsx";
+  book.SaveAs(ours);
+
+  const fs::path theirs = machine.Root() / "lo.xlsx";
+  std::string calculated;
+  ASSERT_TRUE(Oracle({"edit", (machine.Root() / "libreoffice").string(), given.string(), theirs.string(),
+                      "delete-rows", "S", "3", "1", "insert-rows", "S", "1", "1", "delete-rows", "Feb", "3", "1",
+                      "rename", "Mar", "Q_1", "delete-sheet", "Jan", "--", ours.string()},
                      calculated))
       << calculated;
   EXPECT_EQ(Read("formulas", ours), Read("formulas", theirs));

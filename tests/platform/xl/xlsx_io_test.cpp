@@ -389,8 +389,8 @@ TEST_F(XlsxIoTest, ReadsSharedFormulasAndForeignCellKinds) {
       File("foreign.xlsx"), "xl/worksheets/sheet1.xml",
       R"(<?xml version="1.0" encoding="UTF-8"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
-<row r="1"><c r="A1" s="1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2+$A$1</f><v>3</v></c></row>
-<row r="2"><c r="A2"><v>2</v></c><c r="B2"><f t="shared" si="0"/><v>5</v></c></row>
+<row r="1"><c r="A1" s="1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2+$A$1</f><v>3</v></c><c r="D1"><f t="shared" ref="D1:D2" si="1">LOOKUP(A1,{1,5},{"低","高"})&amp;SUM(T[V],Jan:Mar!A1)</f></c></row>
+<row r="2"><c r="A2"><v>2</v></c><c r="B2"><f t="shared" si="0"/><v>5</v></c><c r="D2"><f t="shared" si="1"/></c></row>
 <row r="3"><c r="A3" t="inlineStr"><is><t xml:space="preserve"> 行内 </t></is></c><c r="B3"><f t="shared" si="0"/><v>7</v></c><c r="C3" t="inlineStr"><is><t>a_x000D_b_x0013_c_x005F_x0041_</t></is></c></row>
 <row r="4"><c r="A4" t="inlineStr"><is><r><t>富</t></r><r><rPr><b/></rPr><t>文本</t></r></is></c>
 <c r="B4" t="e"><f>1/0</f><v>#DIV/0!</v></c><c t="b"><v>1</v></c></row>
@@ -414,6 +414,8 @@ TEST_F(XlsxIoTest, ReadsSharedFormulasAndForeignCellKinds) {
   const CellStore& s = At(in, 1).Store();
   EXPECT_EQ(*s.Formula(2, 2), "=A2*2+$A$1");
   EXPECT_EQ(*s.Formula(3, 2), "=A3*2+$A$1");
+  // Array constants, table references and runs of sheets are read, and only the references move.
+  EXPECT_EQ(*s.Formula(2, 4), "=LOOKUP(A2,{1,5},{\"低\",\"高\"})&SUM(T[V],Jan:Mar!A2)");
   EXPECT_EQ(s.Value(3, 2), vb::Variant(7.0));
   EXPECT_EQ(s.Value(3, 1), vb::Variant(" 行内 "));
   EXPECT_EQ(s.Value(3, 3), vb::Variant("a\rb\x13" "c_x0041_"));  // escaped characters
