@@ -50,6 +50,9 @@ class FormulaCells {
   // of it. Its cells give the values kept: a cell without one, or a range without any, leaves the
   // formula's value one the host cannot tell.
   virtual int LinkedSheetIndex(std::string_view) const { return -1; }
+  // The sum SUM takes of an area's cells (their numbers; error: the first error among them, 0 when
+  // none) when the workbook can give it without adding up every cell; false to have them added.
+  virtual bool AreaSum(int /*sheet*/, const Area& /*area*/, double& /*sum*/, int& /*error*/) const { return false; }
 };
 
 // The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.
