@@ -86,6 +86,10 @@ def run(argv):
     return float(lines[0]), values, usage.ru_maxrss / 1024.0
 
 
+def shown_time(seconds):
+    return "%.3f s" % seconds if seconds >= 0.01 else "%.3f ms" % (seconds * 1000)
+
+
 def check(name, who, values, expected):
     for cell, value in expected.items():
         if values.get(cell) is None or abs(float(values[cell]) - value) > 1e-6 * max(1, abs(value)):
@@ -206,10 +210,10 @@ def main():
 
             def median(items, i):
                 return statistics.median(item[i] for item in items)
-            print("| %s | %.3f s | %.0f MB | %.3f s | %.0f MB | %.3f s | %.0f MB |" % (
-                name, median(figures["host"], 0), median(figures["host"], 2),
-                median(figures["hf"], 0), median(figures["hf"], 2),
-                statistics.median(office_times), office_peak), flush=True)
+            print("| %s | %s | %.0f MB | %s | %.0f MB | %s | %.0f MB |" % (
+                name, shown_time(median(figures["host"], 0)), median(figures["host"], 2),
+                shown_time(median(figures["hf"], 0)), median(figures["hf"], 2),
+                shown_time(statistics.median(office_times)), office_peak), flush=True)
 
 
 if __name__ == "__main__":

@@ -78,6 +78,35 @@ TEST_F(RecalculationTest, AChangeEvaluatesOnlyTheFormulasItReaches) {
   EXPECT_EQ(Shown(summary, "A2"), vb::Variant(60.0));
 }
 
+// Which formulas a typed value reaches, told apart by values planted into every formula cell: an
+// area holding the cell gives 1 once evaluated again, any other keeps the planted 999. The formulas
+// stand on a sheet of their own, so that whole rows and columns do not take them in.
+TEST_F(RecalculationTest, AChangeReachesEveryAreaHoldingTheCellAndNoOther) {
+  struct Case {
+    const char* area;
+    bool reads;  // E10
+  } cases[] = {
+      {"E10:E12", true}, {"E8:E10", true},   {"E11:E20", false}, {"E1:E9", false}, {"D10:F10", true},
+      {"A10:D10", false}, {"A1:Z100", true}, {"F1:Z100", false}, {"E:E", true},    {"D:D", false},
+      {"10:10", true},   {"11:11", false},   {"E$1:E10", true},  {"$E$10", true},  {"E$1:E9", false},
+  };
+  Worksheet& data = Sheet();
+  Worksheet& sums = wb->AddWorksheet(nullptr, &data);
+  data.Activate();
+  long row = 0;
+  for (const Case& c : cases) sums.Store().SetFormula(++row, 1, std::string("=SUM(Sheet1!") + c.area + ")", vb::Variant());
+  // Windows of three rows down column E, overlapping each other.
+  for (long k = 1; k <= 40; ++k)
+    sums.Store().SetFormula(k, 2, "=COUNT(Sheet1!E" + std::to_string(k) + ":E" + std::to_string(k + 2) + ")", vb::Variant());
+  app.CalculateFull();
+  sums.Store().ForEachFormula([&](long r, long c, const std::string&) { sums.Store().SetFormulaValue(r, c, 999.0); });
+  Type("E10", "1");
+  row = 0;
+  for (const Case& c : cases) EXPECT_EQ(sums.Cells(++row, 1).Value(), vb::Variant(c.reads ? 1.0 : 999.0)) << c.area;
+  for (long k = 1; k <= 40; ++k)
+    EXPECT_EQ(sums.Cells(k, 2).Value(), vb::Variant(k >= 8 && k <= 10 ? 1.0 : 999.0)) << "window from row " << k;
+}
+
 TEST_F(RecalculationTest, CircularReferencesKeepTheirValuesOrIterateAsTheWorkbookAsks) {
   Type("A1", "3");
   Type("B1", "=A1+C1");
