@@ -18,12 +18,13 @@ its runs. Prints the median of the runs (a warm-up run first, not counted) for e
 
     /usr/bin/python3 bench/xl/compare_recalc.py [--runs N] [--build DIR] [--cores LIST]
 
-The set-up installs hyperformula (HYPERFORMULA below) into DIR/bench/hyperformula once; nodejs and
-npm come from scripts/deps.sh nodejs npm.
+The set-up installs nodejs and npm with scripts/deps.sh when node or npm is missing, and hyperformula
+(HYPERFORMULA below) into DIR/bench/hyperformula once.
 """
 import argparse
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -175,6 +176,11 @@ def main():
     host = os.path.join(build, "bench", "recalc_bench")
     if not os.path.exists(host):
         sys.exit("build recalc_bench first: QOR_BUILD_TARGET=recalc_bench scripts/build.sh")
+    # node and npm for HyperFormula, beside what the build needs (LibreOffice, python3-uno, openpyxl);
+    # a node that brings its own npm is taken as it is.
+    missing = [package for package, program in (("nodejs", "node"), ("npm", "npm")) if not shutil.which(program)]
+    if missing:
+        subprocess.run(["bash", os.path.join(HERE, "..", "..", "scripts", "deps.sh")] + missing, check=True)
     modules = set_up_node(os.path.join(build, "bench", "hyperformula"))
     pin = ["taskset", "-c", args.cores]
     print("| edit | `qorhost` | peak | HyperFormula | peak | LibreOffice calculateAll | peak |")
