@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/xl/formula/formula.h"
+#include "platform/xl/formula/recalculation.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -50,41 +51,18 @@ void RecalculateSheet(Worksheet& sheet) {
     if (auto v = EvaluateKnownFormula(sheet, f.row, f.col, f.formula)) sheet.Store().SetFormulaValue(f.row, f.col, *v);
 }
 
-void RecalculateWorkbook(Workbook& wb) {
-  for (const auto& ws : wb.Worksheets()) RecalculateSheet(*ws);
-}
+void RecalculateWorkbook(Workbook& wb) { formula::Recalculate(wb, false); }
 
-void CalculateOnOpen(Workbook& wb, bool full) {
-  struct Stored {
-    Worksheet* sheet;
-    long row, col;
-    std::string formula;
-    vb::Variant value;
-  };
-  std::vector<Stored> formulas;
-  for (const auto& ws : wb.Worksheets()) {
-    const ArrayCells arrays(*ws);
-    ws->Store().ForEachFormula([&](long row, long col, const std::string& text) {
-      vb::Variant value = ws->Store().Value(row, col);
-      // A formula calling a function the host lacks keeps the result the file gave, or none.
-      if ((full || value.IsEmpty()) && !arrays.Has(row, col) && HostEvaluates(text))
-        formulas.push_back({ws.get(), row, col, text, std::move(value)});
-    });
-  }
-  // Results go first, so that a formula depending on another sees it calculated, not as stored.
-  for (const Stored& f : formulas) f.sheet->Store().SetFormulaValue(f.row, f.col, vb::Variant());
-  for (const Stored& f : formulas) {
-    // A value the host cannot tell (a cell it reads calls a function the host lacks) is the one
-    // the file gave, or none.
-    const std::optional<vb::Variant> v = EvaluateKnownFormula(*f.sheet, f.row, f.col, f.formula);
-    const bool nameError = v && v->IsError() && v->AsErrorCode() == kErrName;
-    f.sheet->Store().SetFormulaValue(f.row, f.col, !v || (nameError && !f.value.IsEmpty()) ? f.value : *v);
-  }
-}
+void CalculateOnOpen(Workbook& wb, bool full) { formula::CalculateRead(wb, full); }
 
 void Workbook::Calculate() {
   calcDirty_ = false;
-  RecalculateWorkbook(*this);
+  formula::Recalculate(*this, false);
+}
+
+void Workbook::CalculateFull() {
+  calcDirty_ = false;
+  formula::Recalculate(*this, true);
 }
 
 void EnsureCalculated(const Worksheet& sheet) {

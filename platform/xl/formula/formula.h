@@ -66,6 +66,9 @@ class FormulaCells {
   virtual bool Table(std::string_view /*name*/, int /*sheet*/, long /*row*/, long /*col*/, TableCells& /*out*/) const {
     return false;
   }
+  // The sum SUM takes of an area's cells (their numbers; error: the first error among them, 0 when
+  // none) when the workbook can give it without adding up every cell; false to have them added.
+  virtual bool AreaSum(int /*sheet*/, const Area& /*area*/, double& /*sum*/, int& /*error*/) const { return false; }
 };
 
 // The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.

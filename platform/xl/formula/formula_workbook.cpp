@@ -8,6 +8,7 @@
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/formula/formula_value.h"
 #include "platform/xl/model/date_system.h"
+#include "platform/xl/formula/recalculation.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -100,6 +101,29 @@ class WorkbookCells : public FormulaCells {
     });
   }
 
+  bool AreaSum(int sheet, const Area& area, double& sum, int& error) const override {
+    formula::AreaSums* sums = formula::CurrentAreaSums();
+    // Small areas are added up faster than looked up; linked sheets keep their own values.
+    if (!sums || area.Count() < kSummedArea || LinkedAt(sheet) || !SheetAt(sheet)) return false;
+    formula::AreaSums::Sum found;
+    if (!sums->Find(sheet, area, found)) {
+      Area shorter = area;
+      --shorter.row2;
+      // The area one row shorter, when known, leaves only the last row to add (in the order SUM
+      // adds cells, row by row).
+      if (area.row2 > area.row1 && sums->Find(sheet, shorter, found)) {
+        AddUp(sheet, Area{area.row2, area.col1, area.row2, area.col2}, found);
+      } else {
+        found = {};
+        AddUp(sheet, area, found);
+      }
+      sums->Keep(sheet, area, found);
+    }
+    sum = found.sum;
+    error = found.error;
+    return true;
+  }
+
   bool DefinedName(std::string_view name, int sheet, std::string& refersTo) const override {
     if (!wb_) return false;
     const xl::DefinedName* global = nullptr;
@@ -138,6 +162,19 @@ class WorkbookCells : public FormulaCells {
   const LinkedSheet* LinkedAt(int index) const {
     if (index < kFirstLinkedSheet || static_cast<std::size_t>(index - kFirstLinkedSheet) >= linked_.size()) return nullptr;
     return linked_[static_cast<std::size_t>(index - kFirstLinkedSheet)];
+  }
+
+  // Areas of fewer cells than this are added up each time.
+  static constexpr long long kSummedArea = 16;
+
+  // Adds the numbers of an area's cells to a sum as SUM does, stopping at the first error.
+  void AddUp(int sheet, const Area& area, formula::AreaSums::Sum& into) const {
+    if (into.error) return;
+    ForEachValue(sheet, area, [&](long, long, const vb::Variant& v) {
+      if (into.error) return;
+      if (v.IsError()) into.error = v.AsErrorCode();
+      else if (v.IsNumber() || v.IsDate()) into.sum += v.NumberOrZero();
+    });
   }
 
   const Worksheet* SheetAt(int index) const {

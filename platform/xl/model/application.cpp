@@ -177,6 +177,10 @@ void Application::Calculate() {
   for (const auto& wb : workbooks_.items_) wb->Calculate();
 }
 
+void Application::CalculateFull() {
+  for (const auto& wb : workbooks_.items_) wb->CalculateFull();
+}
+
 void Application::SetCutCopyMode(bool on) {
   if (!on) clipboard_.reset();
 }

@@ -101,8 +101,11 @@ class Application {
   int Calculation() const { return calculation_; }
   // Back to automatic calculation evaluates the open workbooks' formulas again.
   void SetCalculation(int c);
-  // Application.Calculate: evaluates every formula of the open workbooks.
+  // Application.Calculate (F9): evaluates the formulas of the open workbooks that read what
+  // changed, and the volatile ones.
   void Calculate();
+  // Application.CalculateFull (Ctrl+Alt+F9): evaluates every formula of the open workbooks.
+  void CalculateFull();
   bool DisplayFormulaBar() const { return displayFormulaBar_; }
   void SetDisplayFormulaBar(bool v) { displayFormulaBar_ = v; }
   bool DisplayStatusBar() const { return displayStatusBar_; }

@@ -14,11 +14,18 @@ namespace xl {
 class Worksheet;
 class Workbook;
 
+// What the formula engine keeps of a workbook between calculations; the workbook owns it.
+class CalculationState {
+ public:
+  virtual ~CalculationState() = default;
+};
+
 // The value of formula ("=…") as if it stood in cell (row, col) of sheet.
 vb::Variant EvaluateCellFormula(const Worksheet& sheet, long row, long col, const std::string& formula);
 // The formula with its relative references moved by dRows and dCols.
 std::string ShiftFormulaText(const std::string& formula, long dRows, long dCols);
-// Evaluates every formula of the workbook again (automatic calculation after a change).
+// Evaluates again the formulas of the workbook that read cells changed since the last calculation,
+// in the order they read each other, and the volatile ones (automatic calculation after a change).
 void RecalculateWorkbook(Workbook& wb);
 // Evaluates the formulas of the sheet's workbook when a change is pending (before values are read).
 void EnsureCalculated(const Worksheet& sheet);

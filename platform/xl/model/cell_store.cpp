@@ -266,9 +266,13 @@ void CellStore::SetValue(long row, long col, const vb::Variant& value) {
     return;
   }
   Assign(ConstantCell(row, col), value);
+  NoteCell(row, col);
 }
 
-void CellStore::SetText(long row, long col, std::string text) { AssignText(ConstantCell(row, col), text); }
+void CellStore::SetText(long row, long col, std::string text) {
+  AssignText(ConstantCell(row, col), text);
+  NoteCell(row, col);
+}
 
 Cell& CellStore::ConstantCell(long row, long col) {
   Cell& c = MakeCell(row, col);
@@ -284,6 +288,7 @@ void CellStore::SetFormula(long row, long col, const std::string& formula, const
   Assign(c, value.IsNull() || value.IsArray() ? vb::Variant() : value);
   c.flags |= Cell::kHasFormula;
   formulas_[Key(row, col)] = formula;
+  NoteCell(row, col);
 }
 
 void CellStore::SetFormulaValue(long row, long col, const vb::Variant& value) {
@@ -306,6 +311,7 @@ void CellStore::SetStyle(long row, long col, StyleId style) {
 void CellStore::ClearContents(long row, long col) {
   Cell* c = FindCell(row, col);
   if (!c) return;
+  NoteCell(row, col);
   if (c->style == kDefaultStyle) {
     EraseCell(row, col);
     return;
@@ -317,9 +323,13 @@ void CellStore::ClearContents(long row, long col) {
   c->v.i = 0;
 }
 
-void CellStore::Erase(long row, long col) { EraseCell(row, col); }
+void CellStore::Erase(long row, long col) {
+  if (FindCell(row, col)) NoteCell(row, col);
+  EraseCell(row, col);
+}
 
 void CellStore::Clear() {
+  if (noting_) changes_.everything = true;
   rows_.clear();
   texts_.Clear();
   formulas_.clear();
@@ -385,6 +395,7 @@ void CellStore::RestyleIn(const Area& a, const std::function<StyleId(StyleId)>& 
 }
 
 void CellStore::DatesToNumbersIn(const Area& a) {
+  NoteArea(a);
   auto it = std::lower_bound(rows_.begin(), rows_.end(), a.row1, RowLess);
   for (; it != rows_.end() && it->Row() <= a.row2; ++it) {
     Cell* c = std::lower_bound(it->begin(), it->end(), a.col1, ColumnLess);
@@ -501,6 +512,7 @@ void RenumberRows(std::vector<CellRow>::iterator first, std::vector<CellRow>::it
 
 void CellStore::InsertRows(long row, long n, long col1, long col2) {
   if (n <= 0) return;
+  NoteArea(Area{row, col1, kMaxRows, col2});
   if (col1 == 1 && col2 == kMaxColumns) {
     // Whole rows: renumber the row headers and the formula keys.
     auto first = std::lower_bound(rows_.begin(), rows_.end(), row, RowLess);
@@ -521,6 +533,7 @@ void CellStore::InsertRows(long row, long n, long col1, long col2) {
 
 void CellStore::DeleteRows(long row, long n, long col1, long col2) {
   if (n <= 0) return;
+  NoteArea(Area{row, col1, kMaxRows, col2});
   long last = std::min(kMaxRows, row + n - 1);
   if (col1 == 1 && col2 == kMaxColumns) {
     // Whole rows: their row headers go at once, the rows below are renumbered with their formula
@@ -543,15 +556,46 @@ void CellStore::DeleteRows(long row, long n, long col1, long col2) {
 
 void CellStore::InsertColumns(long col, long n, long row1, long row2) {
   if (n <= 0) return;
+  NoteArea(Area{row1, col, row2, kMaxColumns});
   Shift(Area{row1, col, row2, kMaxColumns}, &Loose::col, n);
 }
 
 void CellStore::DeleteColumns(long col, long n, long row1, long row2) {
   if (n <= 0) return;
+  NoteArea(Area{row1, col, row2, kMaxColumns});
   long last = std::min(kMaxColumns, col + n - 1);
   Take(Area{row1, col, row2, last});
   if (last == kMaxColumns) return;
   Shift(Area{row1, last + 1, row2, kMaxColumns}, &Loose::col, -n);
+}
+
+// Notes beyond this many cells stand for a change of everything: a recalculation of every formula
+// is then cheaper than finding the dependents of each.
+constexpr std::size_t kMaxNotedCells = 1 << 20;
+
+void CellStore::StartChangeNotes() {
+  noting_ = true;
+  changes_ = Changes();
+}
+
+CellStore::Changes CellStore::TakeChanges() {
+  Changes taken = std::move(changes_);
+  changes_ = Changes();
+  return taken;
+}
+
+void CellStore::NoteCell(long row, long col) {
+  if (!noting_ || changes_.everything) return;
+  if (changes_.cells.size() >= kMaxNotedCells) {
+    changes_.everything = true;
+    changes_.cells = {};
+    return;
+  }
+  changes_.cells.emplace_back(row, col);
+}
+
+void CellStore::NoteArea(const Area& area) {
+  if (noting_ && !changes_.everything) changes_.areas.push_back(area);
 }
 
 }  // namespace xl

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/vb/variant.h"
@@ -171,7 +172,22 @@ class CellStore {
   void InsertColumns(long col, long n, long row1 = 1, long row2 = kMaxRows);
   void DeleteColumns(long col, long n, long row1 = 1, long row2 = kMaxRows);
 
+  // --- what changed, for the recalculation: once started, the store notes every cell whose value
+  // or formula was set or cleared (not the results written into formula cells) and every area
+  // whose cells moved, until the notes are taken ---
+  struct Changes {
+    std::vector<std::pair<long, long>> cells;  // (row, col), in the order they changed
+    std::vector<Area> areas;                   // cells moved or changed in place, as they stand now
+    bool everything = false;                   // more than the notes hold: take every cell as changed
+  };
+  void StartChangeNotes();
+  bool TakingChangeNotes() const { return noting_; }
+  // The notes since they started or were last taken; noting goes on.
+  Changes TakeChanges();
+
  private:
+  void NoteCell(long row, long col);
+  void NoteArea(const Area& area);
   // A cell lifted out of the store with its text and formula, to be put back elsewhere.
   struct Loose {
     long row, col;
@@ -204,6 +220,8 @@ class CellStore {
   TextPool texts_;
   std::map<std::uint64_t, std::string> formulas_;
   std::map<std::uint32_t, CharacterRuns> runs_;  // by string slot
+  bool noting_ = false;
+  Changes changes_;
 };
 
 }  // namespace xl

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/xl/model/calculation.h"
 #include "platform/xl/model/carried_parts.h"
 #include "platform/xl/model/linked_books.h"
 #include "platform/xl/model/sheet.h"
@@ -109,11 +110,17 @@ class Workbook {
   const WindowSettings& WindowData() const { return window_; }
   xl::Window Window() { return xl::Window(this); }
   // Formulas are evaluated again lazily: a change marks the workbook, the next read of values
-  // (or a save) evaluates every formula once.
+  // (or a save) evaluates the formulas the changes reach, once.
   void MarkCalculationDirty() { calcDirty_ = true; }
   bool CalculationDirty() const { return calcDirty_; }
-  // Workbook.Calculate / Application.Calculate: evaluates every formula now.
+  // Workbook.Calculate / Application.Calculate: evaluates now the formulas that read what changed
+  // since the last calculation, and the volatile ones.
   void Calculate();
+  // A full calculation (Ctrl+Alt+F9): evaluates every formula now.
+  void CalculateFull();
+  // What the formula engine keeps of the workbook between calculations (which formula reads
+  // which cells); null until it first calculates.
+  std::unique_ptr<CalculationState>& CalculationData() { return calcState_; }
   // Evaluates when a change is pending.
   void EnsureCalculated() {
     if (calcDirty_) Calculate();
@@ -170,6 +177,7 @@ class Workbook {
   int displayDrawingObjects_ = xlDisplayShapes;
   long sheetCounter_ = 0;
   bool calcDirty_ = false;
+  std::unique_ptr<CalculationState> calcState_;
   std::vector<std::shared_ptr<Sheet>> sheets_;
   std::weak_ptr<Sheet> active_;
   std::shared_ptr<StyleTable> styles_;

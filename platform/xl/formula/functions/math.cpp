@@ -13,8 +13,15 @@ namespace {
 
 Value Sum(const Args& a, const Context& cx) {
   double s = 0;
-  int err = ForEachNumber(a, cx, [&](double x) { s += x; });
-  return err ? Error(err) : Value::Of(s);
+  for (const Value& arg : a) {
+    double part = 0;
+    int err = 0;
+    // A reference's sum may be known already (running totals over areas that extend each other).
+    if (arg.isRef && cx.cells.AreaSum(arg.ref.sheet, arg.ref.area, part, err)) s += part;
+    else err = ForEachNumber({arg}, cx, [&](double x) { s += x; });
+    if (err) return Error(err);
+  }
+  return Value::Of(s);
 }
 
 

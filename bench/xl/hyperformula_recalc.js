@@ -1,0 +1,40 @@
+// One edit of a workbook in HyperFormula and the recalculation it brings, timed, as
+// compare_recalc.py runs it:
+//   node hyperformula_recalc.js MODULES CELLS.json delete-row ROW SHOW...
+//   node hyperformula_recalc.js MODULES CELLS.json type CELL NUMBER SHOW...
+// CELLS.json holds the first sheet's rows (numbers, formula texts, null for empty cells). Building
+// the engine from them is not timed. Prints the seconds of the edit, then the value of each SHOW.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+
+const [modules, cellsFile, op, ...rest] = process.argv.slice(2);
+const { HyperFormula } = require(path.join(modules, 'hyperformula'));
+
+function address(text) {
+  const m = /^([A-Z]+)(\d+)$/.exec(text);
+  let col = 0;
+  for (const ch of m[1]) col = col * 26 + (ch.charCodeAt(0) - 64);
+  return { sheet: 0, row: Number(m[2]) - 1, col: col - 1 };
+}
+
+const rows = JSON.parse(fs.readFileSync(cellsFile, 'utf8'));
+// The sheet as large as the spreadsheet program's (HyperFormula's own default stops at 40,000 rows).
+const hf = HyperFormula.buildFromArray(rows, { licenseKey: 'gpl-v3', maxRows: 1048576, maxColumns: 16384 });
+let shown;
+const start = process.hrtime.bigint();
+if (op === 'delete-row') {
+  hf.removeRows(0, [Number(rest[0]) - 1, 1]);
+  shown = rest.slice(1);
+} else if (op === 'type') {
+  hf.setCellContents(address(rest[0]), [[Number(rest[1])]]);
+  shown = rest.slice(2);
+} else {
+  throw new Error('unknown edit ' + op);
+}
+const seconds = Number(process.hrtime.bigint() - start) / 1e9;
+process.stdout.write(seconds.toFixed(6) + '\n');
+for (const cell of shown) {
+  const v = hf.getCellValue(address(cell));
+  process.stdout.write(cell + ' ' + (typeof v === 'number' ? Number(v.toPrecision(10)) : 'other') + '\n');
+}

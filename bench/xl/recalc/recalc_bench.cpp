@@ -1,0 +1,50 @@
+// One edit of a workbook and the recalculation it brings, timed, as compare_recalc.py runs it for
+// each case and run (a whole process, so that its peak memory is the host's for that case):
+//
+//   recalc_bench FILE delete-row ROW SHOW...     deletes row ROW of the first sheet
+//   recalc_bench FILE type CELL NUMBER SHOW...   enters NUMBER into CELL of the first sheet
+//
+// Opening the file (and the calculation of the formulas it holds without results) is not timed.
+// Prints the seconds of the edit with its recalculation, then the value of each cell SHOW after it.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/xl/files/parts/xlsx_io.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: recalc_bench FILE delete-row ROW SHOW... | FILE type CELL NUMBER SHOW...\n");
+    return 2;
+  }
+  const std::string op = argv[2];
+  const int shown = op == "type" ? 5 : 4;
+  if ((op != "type" && op != "delete-row") || argc < shown) {
+    std::fprintf(stderr, "unknown edit %s\n", op.c_str());
+    return 2;
+  }
+  xl::Workbook wb;
+  std::string error;
+  if (!xl::ReadXlsx(argv[1], wb, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  xl::Worksheet& ws = wb.WorksheetAt(1);
+  wb.EnsureCalculated();
+  const auto start = std::chrono::steady_clock::now();
+  if (op == "delete-row") ws.Rows(std::atol(argv[3])).Delete();
+  else ws.Range(argv[3]).SetValue(vb::Variant(std::atof(argv[4])));
+  wb.EnsureCalculated();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%.6f\n", seconds);
+  for (int i = shown; i < argc; ++i) {
+    const vb::Variant v = ws.Range(argv[i]).Value();
+    if (v.IsNumber()) std::printf("%s %.10g\n", argv[i], v.NumberOrZero());
+    else std::printf("%s %s\n", argv[i], v.IsError() ? "error" : "other");
+  }
+  return 0;
+}

@@ -1,0 +1,401 @@
+#include "platform/xl/formula/recalculation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/xl/formula/dependencies.h"
+#include "platform/xl/formula/formula.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl::formula {
+
+std::size_t AreaSums::Hash::operator()(const Key& k) const {
+  std::size_t h = static_cast<std::size_t>(k.sheet);
+  for (long part : {k.row1, k.col1, k.row2, k.col2}) h = h * 1000003u ^ static_cast<std::size_t>(part);
+  return h;
+}
+
+bool AreaSums::Find(int sheet, const Area& a, Sum& out) const {
+  const auto it = sums_.find({sheet, a.row1, a.col1, a.row2, a.col2});
+  if (it == sums_.end()) return false;
+  out = it->second;
+  return true;
+}
+
+void AreaSums::Keep(int sheet, const Area& a, const Sum& sum) { sums_[{sheet, a.row1, a.col1, a.row2, a.col2}] = sum; }
+
+AreaSums*& CurrentAreaSums() {
+  thread_local AreaSums* current = nullptr;
+  return current;
+}
+
+namespace {
+
+using Node = DependencyGraph::Node;
+using SheetList = std::vector<std::pair<const Sheet*, std::string>>;
+
+// What the engine keeps of a workbook between calculations.
+struct BookState : CalculationState {
+  bool built = false;
+  DependencyGraph graph;
+  SheetList sheets;                 // the sheets the graph numbers, with their names
+  std::vector<DefinedName> names;  // the names it resolved
+};
+
+SheetList SheetsOf(const Workbook& wb) {
+  SheetList list;
+  for (const auto& s : wb.Sheets()) list.emplace_back(s.get(), s->Name());
+  return list;
+}
+
+Worksheet* WorksheetAt(const Workbook& wb, int sheet) {
+  return dynamic_cast<Worksheet*>(wb.Sheets()[static_cast<std::size_t>(sheet)].get());
+}
+
+BookState& StateOf(Workbook& wb) {
+  auto& data = wb.CalculationData();
+  if (!dynamic_cast<BookState*>(data.get())) data = std::make_unique<BookState>();
+  return static_cast<BookState&>(*data);
+}
+
+// Reads every formula of the workbook anew; the cell stores note changes from here on.
+void Build(BookState& st, const Workbook& wb) {
+  st.graph.Clear();
+  st.sheets = SheetsOf(wb);
+  st.names = wb.Names();
+  for (int i = 0; i < static_cast<int>(st.sheets.size()); ++i) {
+    Worksheet* ws = WorksheetAt(wb, i);
+    if (!ws) continue;
+    ws->Store().StartChangeNotes();
+    ws->Store().ForEachFormula(
+        [&](long row, long col, const std::string& text) { st.graph.Add(i, row, col, ReadsOf(text, wb, i)); });
+  }
+  st.built = true;
+}
+
+// Makes the sums of one calculation those SUM finds, for as long as it runs.
+class SumsInUse {
+ public:
+  explicit SumsInUse(AreaSums& sums) : before_(CurrentAreaSums()) { CurrentAreaSums() = &sums; }
+  ~SumsInUse() { CurrentAreaSums() = before_; }
+  SumsInUse(const SumsInUse&) = delete;
+  SumsInUse& operator=(const SumsInUse&) = delete;
+
+ private:
+  AreaSums* before_;
+};
+
+// The workbook's settings for circular references: iterate or not, how often, to what change.
+struct Iteration {
+  bool on = false;
+  long count = 100;
+  double delta = 0.001;
+};
+
+Iteration IterationOf(const Workbook& wb) {
+  Iteration it;
+  for (const auto& [name, value] : wb.Carried().calcPrAttributes) {
+    if (name == "iterate") it.on = value == "1" || value == "true";
+    else if (name == "iterateCount") it.count = std::clamp(std::atol(value.c_str()), 1L, 32767L);
+    else if (name == "iterateDelta") it.delta = std::atof(value.c_str());
+  }
+  return it;
+}
+
+// One calculation: the formulas to evaluate, the order they read each other in, and the
+// evaluation.
+class Plan {
+ public:
+  Plan(Workbook& wb, DependencyGraph& graph) : wb_(wb), graph_(graph) {}
+
+  void Seed(Node n) { IndexOf(n, true); }
+  void SeedAll() {
+    for (Node n = 0; n < graph_.Size(); ++n)
+      if (graph_.Get(n).alive) Seed(n);
+  }
+  void SeedReadersOf(int sheet, long row, long col) {
+    graph_.ForEachReader(sheet, row, col, [&](Node n) { Seed(n); });
+  }
+
+  // Finds which formulas read which (with follow: takes in every formula reading a formula taken,
+  // and on, until nothing more reads them).
+  void Link(bool follow) {
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+      const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
+      graph_.ForEachReader(f.sheet, f.row, f.col, [&](Node reader) {
+        const long j = IndexOf(reader, follow);
+        if (j >= 0) edges_.emplace_back(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j));
+      });
+    }
+  }
+
+  // Evaluates the formulas taken, each after those it reads. keepNameErrors: a #NAME? the host
+  // gives leaves the result the cell had (a workbook just read keeps what its program computed).
+  void Run(bool keepNameErrors) {
+    Order();
+    old_.assign(nodes_.size(), std::nullopt);
+    // Results of what is evaluated go first, so that a formula reading a cell its text does not name
+    // (INDIRECT, OFFSET) evaluates that cell rather than seeing its old value.
+    for (const auto& component : components_) {
+      if (Circular(component)) continue;
+      const std::uint32_t i = component.front();
+      if (Evaluable(i)) {
+        CellStore& store = SheetOf(i).Store();
+        const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
+        old_[i] = store.Value(f.row, f.col);
+        store.SetFormulaValue(f.row, f.col, vb::Variant());
+      }
+    }
+    AreaSums sums;
+    SumsInUse inUse(sums);
+    const Iteration iteration = IterationOf(wb_);
+    for (const auto& component : components_) {
+      if (!Circular(component)) Evaluate(component.front(), keepNameErrors);
+      else if (iteration.on) Iterate(component, iteration, sums);
+      // A circular reference keeps the values it had.
+    }
+  }
+
+ private:
+  long IndexOf(Node n, bool add) {
+    const auto it = dense_.find(n);
+    if (it != dense_.end()) return it->second;
+    if (!add) return -1;
+    dense_.emplace(n, static_cast<std::uint32_t>(nodes_.size()));
+    nodes_.push_back(n);
+    return static_cast<long>(nodes_.size() - 1);
+  }
+
+  Worksheet& SheetOf(std::uint32_t i) const { return *WorksheetAt(wb_, graph_.Get(nodes_[i]).sheet); }
+
+  // The formula of a taken cell when the host evaluates it: not an array formula (the host
+  // evaluates a formula for one cell) and calling no function the host lacks.
+  const std::string* Evaluable(std::uint32_t i) {
+    if (evaluable_.size() != nodes_.size()) evaluable_.assign(nodes_.size(), std::nullopt);
+    if (!evaluable_[i]) evaluable_[i] = FindEvaluable(i);
+    return *evaluable_[i];
+  }
+  const std::string* FindEvaluable(std::uint32_t i) {
+    const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
+    Worksheet& ws = SheetOf(i);
+    const std::string* text = ws.Store().Formula(f.row, f.col);
+    if (!text || !HostEvaluates(*text)) return nullptr;
+    auto arrays = arrays_.find(f.sheet);
+    if (arrays == arrays_.end()) {
+      std::set<std::pair<long, long>> cells;
+      for (const ArrayFormulaData& a : ws.ArrayFormulas()) cells.insert({a.area.row1, a.area.col1});
+      arrays = arrays_.emplace(f.sheet, std::move(cells)).first;
+    }
+    return arrays->second.count({f.row, f.col}) ? nullptr : text;
+  }
+
+  bool Circular(const std::vector<std::uint32_t>& component) const {
+    if (component.size() > 1) return true;
+    const std::uint32_t v = component.front();
+    for (std::uint32_t e = begin_[v]; e < begin_[v + 1]; ++e)
+      if (targets_[e] == v) return true;
+    return false;
+  }
+
+  // The strongly connected parts of the taken formulas (Tarjan's, without recursion), those read
+  // first: a part of one formula that does not read itself is an ordinary formula, any other a
+  // circular reference.
+  void Order() {
+    const std::size_t n = nodes_.size();
+    begin_.assign(n + 1, 0);
+    for (const auto& [from, to] : edges_) ++begin_[from + 1];
+    for (std::size_t i = 0; i < n; ++i) begin_[i + 1] += begin_[i];
+    targets_.assign(edges_.size(), 0);
+    std::vector<std::uint32_t> fill(begin_.begin(), begin_.end() - 1);
+    for (const auto& [from, to] : edges_) targets_[fill[from]++] = to;
+    edges_.clear();
+    edges_.shrink_to_fit();
+
+    // Started from the last cell in storage order, so that formulas that read nothing of each other
+    // come out in storage order (running totals then meet the sum of the area before theirs).
+    std::vector<std::uint32_t> starts(n);
+    for (std::uint32_t i = 0; i < n; ++i) starts[i] = i;
+    auto position = [&](std::uint32_t i) {
+      const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
+      return std::tuple(f.sheet, f.row, f.col);
+    };
+    std::sort(starts.begin(), starts.end(), [&](std::uint32_t a, std::uint32_t b) { return position(a) > position(b); });
+
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> index(n, kNone), low(n, 0);
+    std::vector<bool> onStack(n, false);
+    std::vector<std::uint32_t> stack;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> calls;  // node, next edge
+    std::uint32_t counter = 0;
+    std::vector<std::vector<std::uint32_t>> emitted;
+    for (std::uint32_t s : starts) {
+      if (index[s] != kNone) continue;
+      auto enter = [&](std::uint32_t v) {
+        index[v] = low[v] = counter++;
+        stack.push_back(v);
+        onStack[v] = true;
+        calls.emplace_back(v, begin_[v]);
+      };
+      enter(s);
+      while (!calls.empty()) {
+        auto& [v, next] = calls.back();
+        if (next < begin_[v + 1]) {
+          const std::uint32_t w = targets_[next++];
+          if (index[w] == kNone) enter(w);
+          else if (onStack[w]) low[v] = std::min(low[v], index[w]);
+          continue;
+        }
+        const std::uint32_t done = v;
+        calls.pop_back();
+        if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[done]);
+        if (low[done] != index[done]) continue;
+        std::vector<std::uint32_t> component;
+        for (;;) {
+          const std::uint32_t w = stack.back();
+          stack.pop_back();
+          onStack[w] = false;
+          component.push_back(w);
+          if (w == done) break;
+        }
+        std::sort(component.begin(), component.end(), [&](std::uint32_t a, std::uint32_t b) { return position(a) < position(b); });
+        emitted.push_back(std::move(component));
+      }
+    }
+    // Tarjan's gives a part after every part that reads it.
+    components_.assign(std::make_move_iterator(emitted.rbegin()), std::make_move_iterator(emitted.rend()));
+  }
+
+  void Evaluate(std::uint32_t i, bool keepNameErrors) {
+    const std::string* text = Evaluable(i);
+    if (!text) return;
+    const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
+    Worksheet& ws = SheetOf(i);
+    const std::optional<vb::Variant> v = EvaluateKnownFormula(ws, f.row, f.col, *text);
+    const vb::Variant before = old_[i] ? *old_[i] : vb::Variant();
+    // A value the host cannot tell (a cell it reads calls a function the host lacks) stays as it was.
+    const bool nameError = v && v->IsError() && v->AsErrorCode() == kErrName;
+    const bool keep = !v || (keepNameErrors && nameError && !before.IsEmpty());
+    ws.Store().SetFormulaValue(f.row, f.col, keep ? before : *v);
+  }
+
+  // A circular reference evaluated again and again, each formula in storage order, until no value
+  // moves by more than the workbook's delta or the count is used up.
+  void Iterate(const std::vector<std::uint32_t>& component, const Iteration& iteration, AreaSums& sums) {
+    for (long round = 0; round < iteration.count; ++round) {
+      double largest = 0;
+      for (std::uint32_t i : component) {
+        const std::string* text = Evaluable(i);
+        if (!text) continue;
+        const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
+        Worksheet& ws = SheetOf(i);
+        sums.Clear();
+        const std::optional<vb::Variant> v = EvaluateKnownFormula(ws, f.row, f.col, *text);
+        if (!v) continue;
+        const vb::Variant before = ws.Store().Value(f.row, f.col);
+        const double change = before.IsNumber() && v->IsNumber() ? std::fabs(v->NumberOrZero() - before.NumberOrZero())
+                              : before == *v                       ? 0.0
+                                                                   : std::numeric_limits<double>::infinity();
+        largest = std::max(largest, change);
+        ws.Store().SetFormulaValue(f.row, f.col, *v);
+      }
+      if (largest < iteration.delta) break;
+    }
+    sums.Clear();
+  }
+
+  Workbook& wb_;
+  DependencyGraph& graph_;
+  std::vector<Node> nodes_;  // the formulas taken, by their place in this plan
+  std::unordered_map<Node, std::uint32_t> dense_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> edges_;  // (read, reader)
+  std::vector<std::uint32_t> begin_, targets_;                  // the edges by the formula read
+  std::vector<std::vector<std::uint32_t>> components_;
+  std::vector<std::optional<vb::Variant>> old_;
+  std::vector<std::optional<const std::string*>> evaluable_;  // Evaluable's answers, once found
+  std::unordered_map<int, std::set<std::pair<long, long>>> arrays_;
+};
+
+// A graph with more removed formulas than live ones is read anew.
+bool Worn(const DependencyGraph& graph) { return graph.Size() > 2 * graph.Alive() + 4096; }
+
+struct SheetChanges {
+  int sheet;
+  CellStore::Changes changes;
+};
+
+}  // namespace
+
+void Recalculate(Workbook& wb, bool full) {
+  BookState& st = StateOf(wb);
+  bool rebuild = !st.built || full || st.sheets != SheetsOf(wb) || Worn(st.graph);
+  std::vector<SheetChanges> notes;
+  bool moved = false;
+  if (!rebuild) {
+    for (int i = 0; i < static_cast<int>(st.sheets.size()); ++i) {
+      Worksheet* ws = WorksheetAt(wb, i);
+      if (!ws) continue;
+      CellStore::Changes changes = ws->Store().TakeChanges();
+      if (changes.everything) rebuild = true;
+      if (!changes.areas.empty()) moved = true;
+      if (!changes.cells.empty() || !changes.areas.empty()) notes.push_back({i, std::move(changes)});
+    }
+  }
+  Plan plan(wb, st.graph);
+  if (rebuild) {
+    Build(st, wb);
+    plan.SeedAll();
+  } else {
+    const bool namesChanged = st.names != wb.Names();
+    // Cells moved or names changed what references mean: every formula is read anew. Otherwise only
+    // the formulas of the cells changed are.
+    if (moved || namesChanged) {
+      Build(st, wb);
+    } else {
+      for (const SheetChanges& n : notes) {
+        const CellStore& store = WorksheetAt(wb, n.sheet)->Store();
+        std::unordered_set<std::uint64_t> seen;
+        for (const auto& [row, col] : n.changes.cells) {
+          if (!seen.insert((static_cast<std::uint64_t>(row) << 16) | static_cast<std::uint64_t>(col)).second) continue;
+          if (const std::string* text = store.Formula(row, col)) st.graph.Add(n.sheet, row, col, ReadsOf(*text, wb, n.sheet));
+          else st.graph.Remove(n.sheet, row, col);
+        }
+      }
+    }
+    for (const SheetChanges& n : notes) {
+      for (const auto& [row, col] : n.changes.cells) {
+        Node at = 0;
+        if (st.graph.At(n.sheet, row, col, at)) plan.Seed(at);
+        plan.SeedReadersOf(n.sheet, row, col);
+      }
+      for (const Area& area : n.changes.areas) st.graph.ForEachTouching(n.sheet, area, [&](Node m) { plan.Seed(m); });
+    }
+    if (namesChanged) st.graph.ForEachNameUser([&](Node m) { plan.Seed(m); });
+    st.graph.ForEachVolatile([&](Node m) { plan.Seed(m); });
+  }
+  plan.Link(true);
+  plan.Run(false);
+}
+
+void CalculateRead(Workbook& wb, bool full) {
+  BookState& st = StateOf(wb);
+  Build(st, wb);
+  Plan plan(wb, st.graph);
+  for (Node n = 0; n < st.graph.Size(); ++n) {
+    const DependencyGraph::Formula& f = st.graph.Get(n);
+    if (full || WorksheetAt(wb, f.sheet)->Store().Value(f.row, f.col).IsEmpty()) plan.Seed(n);
+  }
+  plan.Link(false);
+  plan.Run(true);
+}
+
+}  // namespace xl::formula
