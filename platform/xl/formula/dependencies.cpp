@@ -66,6 +66,8 @@ class Reading {
         case TokenKind::Open:
         case TokenKind::Close:
         case TokenKind::Separator:
+        case TokenKind::ArrayOpen:
+        case TokenKind::ArrayClose:
           break;
         case TokenKind::Function:
           if (IsVolatileFunction(t.text)) out_.isVolatile = true;
@@ -90,16 +92,24 @@ class Reading {
                             (t.last.hasRow && !t.last.rowAbs) || (t.last.hasCol && !t.last.colAbs);
       if (!t.hasSheet || relative) out_.isVolatile = true;
     }
+    int lastSheet = sheet;
     if (t.hasSheet) {
       // Values kept of another workbook change with no edit of this one.
       if (t.sheet.starts_with('[')) return;
-      sheet = SheetNamed(wb_, t.sheet);
-      if (sheet < 0) {
-        // A sheet range ("Jan:Mar") or a sheet not there: read whatever the text comes to mean.
-        if (t.sheet.find(':') != std::string::npos) out_.isVolatile = true;
+      sheet = lastSheet = SheetNamed(wb_, t.sheet);
+      // A run of sheets ("Jan:Mar!A1") reads the same cells of every sheet from its first to its last.
+      if (!t.sheetLast.empty()) lastSheet = SheetNamed(wb_, t.sheetLast);
+      if (sheet < 0 || lastSheet < 0) {
+        // A sheet not there: read whatever the text comes to mean.
+        if (t.sheet.find(':') != std::string::npos || !t.sheetLast.empty()) out_.isVolatile = true;
         return;
       }
+      if (lastSheet < sheet) std::swap(sheet, lastSheet);
     }
+    for (int s = sheet; s <= lastSheet; ++s) AddArea(t, s);
+  }
+
+  void AddArea(const Token& t, int sheet) {
     Precedent p;
     p.sheet = sheet;
     p.row1 = static_cast<std::int32_t>(t.first.hasRow ? t.first.row : 1);
