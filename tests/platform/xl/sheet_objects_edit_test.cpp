@@ -196,6 +196,20 @@ TEST_F(ChartFileTest, ChartSeriesFollowTheRowsAndSheetsTheyPlot) {
   EXPECT_NE(seen.find("chart 1\tSums!B1\n"), std::string::npos) << seen;
 }
 
+// A picture keeps how it follows its cells through a save: moving and sizing with them, or moving
+// only.
+TEST_F(ChartFileTest, PicturesKeepHowTheyFollowTheirCells) {
+  xl::Workbook& book = app.Workbooks().Open(Make("make", "pictures.xlsx"));
+  const fs::path saved = machine.Root() / "saved.xlsx";
+  book.SaveAs(saved);
+  book.Close(false);
+  xl::Workbook& again = app.Workbooks().Open(saved);
+  std::string placements;
+  for (const auto& shape : again.WorksheetNamed("S").Shapes())
+    placements += shape->name + " " + std::to_string(shape->placement) + "\n";
+  EXPECT_EQ(placements, "Chart 1 1\nImage 2 1\nImage 3 2\n");
+}
+
 // A two-variable data table reads its row input cell (r1) and its column input cell (r2): both
 // follow the rows inserted and deleted above them, in the file saved.
 TEST_F(ChartFileTest, ATwoVariableDataTableKeepsBothInputCells) {
