@@ -432,6 +432,7 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
   }
   if (verb == "rename" || verb == "addsheet" || verb == "delsheet" || verb == "paste")
     return RunSheetAction(line, error);
+  if (IsEditVerb(verb)) return RunEdit(line, error);
   if (verb == "sql") return RunSql(line, error);
   if (verb == "reg") return RunRegistry(line, error);
   error = "\"" + verb + "\" is listed among the script lines but not served";

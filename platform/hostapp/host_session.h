@@ -15,6 +15,9 @@
 
 namespace hostapp {
 
+// Whether a verb is one of a person's hand edits of the cells (HostSession::RunEdit).
+bool IsEditVerb(const std::string& verb);
+
 struct SessionOptions {
   HostProduct product = HostProduct::Excel;
   int version = 16;
@@ -53,6 +56,11 @@ class HostSession {
   bool RunSheetAction(const ScriptLine& line, std::string& error);
   // The host's message box that refuses a person's action.
   void Refuse(const std::string& text);
+  // insertrows, deleterows, insertcols, deletecols, insertcells, deletecells, copy, pastecells and
+  // numberformat: a person's hand edits of the cells (edit_lines.cpp).
+  bool RunEdit(const ScriptLine& line, std::string& error);
+  // The person selects the range an edit works on, unless it is the selection already.
+  void SelectAsPerson(const xl::Range& range);
   bool RunSql(const ScriptLine& line, std::string& error);
   bool RunRegistry(const ScriptLine& line, std::string& error);
   bool Dump(const std::string& ref, std::string& error);

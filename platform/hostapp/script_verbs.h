@@ -14,6 +14,9 @@ inline constexpr std::string_view kHostScriptVerbs[] = {
     // workbooks, sheets and cells
     "open", "new", "save", "saveas", "close", "sheet", "select", "type", "edit", "key", "keystroke", "zoom",
     "rename", "addsheet", "delsheet", "paste", "calculate",
+    // a person's hand edits of the cells
+    "insertrows", "deleterows", "insertcols", "deletecols", "insertcells", "deletecells", "copy", "pastecells",
+    "numberformat",
     // the ribbon
     "click", "choose", "ribbon",
     // a person's part: forms, boxes, pickers, menus, window drags

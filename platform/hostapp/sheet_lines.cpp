@@ -65,7 +65,8 @@ std::vector<std::vector<std::string>> SplitBlock(const std::string& text) {
 }  // namespace
 
 void HostSession::Refuse(const std::string& text) {
-  UiModule().MsgBox(text, app_->Name(), forms::vbOKOnly + forms::vbExclamation);
+  UiModule().MsgBox(text == xl::kProtectedCellText ? kProtectedCellMessage : text, app_->Name(),
+                    forms::vbOKOnly + forms::vbExclamation);
 }
 
 bool HostSession::RunSheetAction(const ScriptLine& line, std::string& error) {
@@ -112,7 +113,7 @@ bool HostSession::RunSheetAction(const ScriptLine& line, std::string& error) {
       xl::PasteText(target, SplitBlock(BlockText(line)));
     }
   } catch (const xl::HostError& e) {
-    Refuse(std::string(e.what()) == xl::kProtectedCellText ? kProtectedCellMessage : e.what());
+    Refuse(e.what());
   }
   return true;
 }

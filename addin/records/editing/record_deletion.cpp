@@ -64,24 +64,35 @@ struct Branch {
   bool byStoredEntry = false;
 };
 
-// Raises the host's failure when the sheet's protection keeps those whole rows from being deleted.
+// The runs of neighbouring rows of a list given from the bottom up, each as its first and last row,
+// in the list's order: each run goes at once.
+std::vector<std::pair<long, long>> RowRuns(const std::vector<long>& rows) {
+  std::vector<std::pair<long, long>> runs;
+  for (std::size_t i = 0; i < rows.size();) {
+    std::size_t j = i;
+    while (j + 1 < rows.size() && rows[j + 1] == rows[j] - 1) ++j;
+    runs.emplace_back(rows[j], rows[i]);
+    i = j + 1;
+  }
+  return runs;
+}
+
+// Raises the host's failure when the sheet keeps those whole rows from being deleted: its
+// protection, or an array formula that deleting a run would cut.
 void CheckRowsDeletable(xl::Worksheet& sheet, const std::vector<long>& rows) {
   if (rows.empty()) return;
   sheet.CheckAllowed(sheet.Protection().options.allowDeletingRows);
   std::vector<xl::Area> areas;
   for (long row : rows) areas.push_back({row, 1, row, xl::kMaxColumns});
   sheet.CheckWritable(areas);
+  for (const auto& [first, last] : RowRuns(rows)) sheet.CheckRowsDeletable(first, last - first + 1);
 }
 
 // Deletes the sheet rows (listed from the bottom up, so that no row still to go moves), runs of
 // neighbouring rows at once.
 void DeleteSheetRows(xl::Worksheet& sheet, const std::vector<long>& rows) {
-  for (std::size_t i = 0; i < rows.size();) {
-    std::size_t j = i;
-    while (j + 1 < rows.size() && rows[j + 1] == rows[j] - 1) ++j;
-    sheet.Rows(std::to_string(rows[j]) + ":" + std::to_string(rows[i])).Delete();
-    i = j + 1;
-  }
+  for (const auto& [first, last] : RowRuns(rows))
+    sheet.Rows(std::to_string(first) + ":" + std::to_string(last)).Delete();
 }
 
 // Whether a row holds nothing in the used range's columns: such a row in the selection is no entry

@@ -12,6 +12,8 @@
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/page_drawing.h"
 #include "platform/xl/model/range.h"
+#include "platform/xl/model/structure_change.h"
+#include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace xl {
@@ -184,6 +186,37 @@ const CarriedAnchorLink* CarriedAnchorOf(const Shape& shape) {
   if (const auto* chart = dynamic_cast<const ChartObject*>(&shape)) return &chart->carriedAnchor;
   if (const auto* group = dynamic_cast<const GroupShape*>(&shape)) return &group->carriedAnchor;
   return nullptr;
+}
+
+namespace {
+
+// The charts of a sheet, those in groups too.
+template <class Visit>
+void ForEachChart(const ShapeList& shapes, Visit&& visit) {
+  for (const auto& shape : shapes) {
+    if (auto* chart = dynamic_cast<ChartObject*>(shape.get())) visit(*chart);
+    else if (auto* group = dynamic_cast<GroupShape*>(shape.get())) ForEachChart(group->members, visit);
+  }
+}
+
+void MoveSeries(Worksheet& sheet, const StructureChange& change) {
+  ForEachChart(sheet.Shapes(), [&](ChartObject& chart) {
+    for (std::string& formula : chart.seriesFormulas) formula = MoveFormulaReferences(formula, "", change);
+  });
+}
+
+}  // namespace
+
+void MoveChartSeries(Workbook& wb, const StructureChange& change) {
+  for (const auto& ws : wb.Worksheets()) MoveSeries(*ws, change);
+}
+
+void RenameChartSeries(Worksheet& copy, const std::string& from) {
+  StructureChange renamed;
+  renamed.kind = StructureChange::Kind::RenameSheet;
+  renamed.sheet = from;
+  renamed.newName = copy.Name();
+  MoveSeries(copy, renamed);
 }
 
 void DeleteShape(Worksheet& sheet, const Shape& shape) {

@@ -16,7 +16,9 @@ namespace xl {
 
 class Application;
 class Range;
+class Workbook;
 class Worksheet;
+struct StructureChange;
 
 inline constexpr int msoChart = 3;
 inline constexpr int msoGroup = 6;
@@ -54,6 +56,11 @@ class ChartObject : public Shape {
   // which lies kChartAreaInset points inside the chart's frame.
   std::vector<Picture> pictures;
   CarriedAnchorLink carriedAnchor;
+  // The references of the chart's series (the formulas of its part, without "=", in the part's
+  // order) and the part of the carried drawing that holds them. They move with the rows, columns and
+  // sheets they name; saving writes them into the part when they differ from those it was read with.
+  std::string seriesPart;
+  std::vector<std::string> seriesFormulas, readSeriesFormulas;
 };
 // The link of a chart or group to the drawing anchor its sheet carries; nullptr for other shapes.
 const CarriedAnchorLink* CarriedAnchorOf(const Shape& shape);
@@ -74,6 +81,11 @@ Picture& PasteIntoChart(Application& host, ChartObject& chart);
 // the format of the file's extension. Raises HostError for a format that is not JPG, GIF, PNG or BMP
 // and when the file cannot be written.
 void ExportChart(const ChartObject& chart, const std::filesystem::path& file, const std::string& filter = "");
+// Every chart of the workbook's sheets with its series' references rewritten for a change of the
+// workbook's structure (rows, columns, a renamed or deleted sheet).
+void MoveChartSeries(Workbook& wb, const StructureChange& change);
+// A chart copied with its sheet: the references to the sheet it was copied from name the copy.
+void RenameChartSeries(Worksheet& copy, const std::string& from);
 // Removes a shape from its sheet (Shape.Delete, Chart.Parent.Delete); nothing when it is not there.
 void DeleteShape(Worksheet& sheet, const Shape& shape);
 

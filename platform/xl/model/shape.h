@@ -15,6 +15,12 @@ inline constexpr int msoPicture = 13;
 inline constexpr int msoTextBox = 17;
 inline constexpr int msoComment = 4;
 
+// How a shape follows the cells under it (Shape.Placement): it moves with them and takes their size,
+// it moves with its top left cell keeping its size, or it stays where it is.
+inline constexpr int xlMoveAndSize = 1;
+inline constexpr int xlMove = 2;
+inline constexpr int xlFreeFloating = 3;
+
 class Shape {
  public:
   virtual ~Shape() = default;
@@ -27,6 +33,7 @@ class Shape {
   bool visible = true;
   // The cell the shape's top left corner sits on (its TopLeftCell), from 1.
   long topLeftRow = 1, topLeftColumn = 1;
+  int placement = xlMoveAndSize;
   std::string alternativeText;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/structure_protection.h"
@@ -41,6 +42,7 @@ void Sheet::SetName(const std::string& name) {
   if (parent_) {
     // Every formula and name that names the sheet names it anew.
     MoveWorkbookReferences(*parent_, renamed);
+    MoveChartSeries(*parent_, renamed);
     parent_->SetSaved(false);
   }
 }

@@ -1,7 +1,9 @@
 // Copying and moving sheets within a workbook, to another workbook or to a new one, and inserting
-// the sheets of a template file.
+// the sheets of a template file. A copy takes its sheet's local names and charts along.
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/host_error.h"
+#include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/structure_protection.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/workbook_files.h"
@@ -26,15 +28,45 @@ Workbook* TargetOf(Sheet* before, Sheet* after, std::size_t& position) {
   return nullptr;
 }
 
+// The names local to a sheet of a workbook, as they stand before the sheet is copied.
+std::vector<DefinedName> LocalNamesOf(const Worksheet& sheet) {
+  std::vector<DefinedName> local;
+  if (const Workbook* wb = sheet.Parent()) {
+    const long position = wb->PositionOf(sheet) + 1;
+    for (const DefinedName& name : wb->Names())
+      if (name.localSheet == position) local.push_back(name);
+  }
+  return local;
+}
+
+// What the copy of a sheet takes along once it lies in its workbook: the names local to the sheet
+// it was copied from, local to the copy, and the series of its charts, each naming the copy where
+// they named the sheet copied.
+void TakeAlong(Worksheet& copy, const std::string& sourceName, std::vector<DefinedName> localNames) {
+  Workbook& wb = *copy.Parent();
+  StructureChange renamed;
+  renamed.kind = StructureChange::Kind::RenameSheet;
+  renamed.sheet = sourceName;
+  renamed.newName = copy.Name();
+  for (DefinedName& name : localNames) {
+    name.localSheet = wb.PositionOf(copy) + 1;
+    if (sourceName != copy.Name()) name.refersTo = MoveFormulaReferences(name.refersTo, copy.Name(), renamed);
+    wb.Names().push_back(std::move(name));
+  }
+  if (sourceName != copy.Name()) RenameChartSeries(copy, sourceName);
+}
+
 // A new workbook holding only the given sheet, active in the application.
 void IntoNewWorkbook(Application* app, const Worksheet& source) {
   if (!app) throw HostError("应用程序定义或对象定义错误");
+  std::vector<DefinedName> localNames = LocalNamesOf(source);
   Workbook& nb = app->Workbooks().Add();
   auto copy = source.CloneInto(nb.StyleTablePtr());
   copy->SetVisibleUnchecked(xlSheetVisible);
   Sheet& blank = *nb.Sheets().front();
   nb.InsertSheet(copy, 0);
   nb.RemoveSheet(blank);
+  TakeAlong(*copy, source.Name(), std::move(localNames));
   nb.SetActiveSheet(*copy);
 }
 
@@ -48,9 +80,11 @@ void Worksheet::Copy(Sheet* before, Sheet* after) {
     return;
   }
   RequireStructureUnprotected(*target);
+  std::vector<DefinedName> localNames = LocalNamesOf(*this);
   auto copy = CloneInto(target->StyleTablePtr());
   copy->SetNameUnchecked(target->CopyName(Name()));
   target->InsertSheet(copy, pos);
+  TakeAlong(*copy, Name(), std::move(localNames));
   target->Activate();
   if (copy->Visible() == xlSheetVisible) target->SetActiveSheet(*copy);
 }

@@ -5,6 +5,7 @@
 #include "platform/vb/compare.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/structure_protection.h"
@@ -186,6 +187,7 @@ void Workbook::RemoveSheet(Sheet& sheet) {
   keep->parent_ = nullptr;
   KeepNamesWithSheets(before);
   MoveWorkbookReferences(*this, gone);
+  MoveChartSeries(*this, gone);
   saved_ = false;
   if (wasActive && !sheets_.empty()) {
     // The host activates the next visible sheet (or the one before when it was the last).

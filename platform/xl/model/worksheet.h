@@ -248,11 +248,15 @@ class Worksheet : public Sheet {
   // areas, comments and shapes move along; those inside deleted cells go, merged areas that are
   // cut through grow or shrink. Every formula and name of the workbook referring to the moved
   // cells follows them (platform/xl/model/structure_change.h). Raises HostError when non-empty
-  // cells would be pushed off the sheet or a merged area lies across the edge of the moving band.
+  // cells would be pushed off the sheet, a merged area lies across the edge of the moving band or
+  // part of an array formula would move or go.
   void InsertRowsAt(long row, long n, long col1 = 1, long col2 = kMaxColumns);
   void DeleteRowsAt(long row, long n, long col1 = 1, long col2 = kMaxColumns);
   void InsertColumnsAt(long col, long n, long row1 = 1, long row2 = kMaxRows);
   void DeleteColumnsAt(long col, long n, long row1 = 1, long row2 = kMaxRows);
+  // Raises the host's refusal when deleting the whole rows row…row+n-1 would cut an array formula
+  // (the deletes above refuse it too), changing nothing: a command checks before it deletes.
+  void CheckRowsDeletable(long row, long n) const;
 
   // ---------- checks the Range calls share ----------
   // Raises "单元格或图表受保护" when the sheet's contents are protected and a cell of areas is

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "platform/xl/model/calculation.h"
+#include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/host_error.h"
+#include "platform/xl/model/picture.h"
 #include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/validation.h"
 #include "platform/xl/model/worksheet.h"
@@ -15,6 +17,7 @@ namespace {
 
 constexpr const char* kDataLossText = "为了防止可能的数据丢失，不能移去工作表中的非空白单元格。";
 constexpr const char* kMergeCutText = "无法对合并单元格执行此操作。";
+constexpr const char* kArrayCutText = "不能更改数组的某一部分。";
 
 // One axis of the sheet seen as positions along it (rows, or columns), with the band of the other
 // axis that moves.
@@ -78,6 +81,23 @@ void MoveMerges(std::vector<Area>& merges, const Axis& ax, long lo, long hi, lon
     out.push_back(m);
   }
   merges = std::move(out);
+}
+
+// Refuses a change that would move or delete part of an array formula: one the edge of the moving
+// band cuts through at or after the change, one an insert splits, one a delete takes part of. An
+// array deleted whole goes with its cells. Data tables and arrays a program spills by itself are
+// not arrays a person entered at once, and move as their cells move.
+void RefuseArrayCut(const std::vector<ArrayFormulaData>& arrays, const Axis& ax, long lo, long hi, long at, long n,
+                    bool insert) {
+  for (const ArrayFormulaData& a : arrays) {
+    if (a.dataTable || !a.cellMetadata.empty()) continue;
+    const long p1 = ax.Pos(a.area, true), p2 = ax.Pos(a.area, false);
+    if (p2 < at || ax.BandHi(a.area) < lo || ax.BandLo(a.area) > hi) continue;
+    const bool inBand = ax.BandLo(a.area) >= lo && ax.BandHi(a.area) <= hi;
+    const long d2 = at + n - 1;
+    const bool cut = !inBand || (insert ? p1 < at : p1 <= d2 && (p1 < at || p2 > d2));
+    if (cut) throw HostError(kArrayCutText);
+  }
 }
 
 // The cell a rule's formulas are written from follows its cell. When that cell is deleted, or
@@ -161,15 +181,94 @@ void MoveComments(std::map<std::pair<long, long>, CommentData>& comments, const 
   comments = std::move(out);
 }
 
-// Moves the cell each shape's top left corner sits on (anchor: its row or its column); shapes
-// anchored in deleted positions go.
-void MoveShapes(ShapeList& shapes, long Shape::*anchor, long at, long n, bool insert) {
+// One edge of a shape along the changed axis: the position (row or column) it lies in and its offset
+// into it, in points.
+struct Edge {
+  long pos = 1;
+  double offset = 0;
+};
+
+Edge EdgeAt(const Worksheet& ws, const Axis& ax, double point) {
+  const CellPoint p = ax.rows ? CellAtPoint(ws, 0, point) : CellAtPoint(ws, point, 0);
+  return ax.rows ? Edge{p.row, p.rowOffset} : Edge{p.col, p.colOffset};
+}
+
+double PointOf(const Worksheet& ws, const Axis& ax, const Edge& e) {
+  return (ax.rows ? RowTopPoints(ws, e.pos) : ColumnLeftPoints(ws, e.pos)) + e.offset;
+}
+
+// A shape and its near and far edges, found in the cells under it before a change and moved with
+// them.
+struct ShapeSpan {
+  std::shared_ptr<Shape> shape;
+  Edge nearEdge, farEdge;
+};
+
+// Where an edge goes: inserted positions at or before it push it on (a far edge lying on the
+// insertion's first boundary stays: the shape ends where the new positions start); an edge inside
+// deleted positions goes to the start of the first position after them.
+Edge MoveEdge(Edge e, bool farEdge, long at, long n, bool insert) {
   if (insert) {
-    for (auto& s : shapes) (*s).*anchor = AfterInsert((*s).*anchor, at, n);
-    return;
+    if (e.pos > at || (e.pos == at && !(farEdge && e.offset == 0))) e.pos += n;
+    return e;
   }
-  std::erase_if(shapes, [&](const auto& s) { return AfterDelete((*s).*anchor, at, at + n - 1) < 0; });
-  for (auto& s : shapes) (*s).*anchor = AfterDelete((*s).*anchor, at, at + n - 1);
+  if (e.pos > at + n - 1) e.pos -= n;
+  else if (e.pos >= at) e = {at, 0};
+  return e;
+}
+
+// The shapes of the sheet as their cells move: a shape follows the positions under its top left
+// corner; one that moves and sizes with its cells (Placement xlMoveAndSize, a chart excepted, which
+// keeps its size as LibreOffice keeps it) follows with its far edge too, so it grows or shrinks with
+// the positions inserted or deleted inside it; a free-floating one stays. A shape all of whose
+// positions are deleted goes with them. Returns the spans to place once the positions have moved.
+std::vector<ShapeSpan> ShapeSpansBefore(ShapeList& shapes, const Worksheet& ws, const Axis& ax, long at, long n,
+                                        bool insert) {
+  std::vector<ShapeSpan> spans;
+  std::erase_if(shapes, [&](const std::shared_ptr<Shape>& s) {
+    if (s->placement == xlFreeFloating) return false;
+    const double nearPoint = ax.rows ? s->top : s->left;
+    const double size = ax.rows ? s->height : s->width;
+    ShapeSpan span{s, EdgeAt(ws, ax, nearPoint), EdgeAt(ws, ax, nearPoint + std::max(0.0, size))};
+    const long last =
+        span.farEdge.offset > 1e-9 || span.farEdge.pos == span.nearEdge.pos ? span.farEdge.pos : span.farEdge.pos - 1;
+    if (!insert && span.nearEdge.pos >= at && last <= at + n - 1) return true;
+    span.nearEdge = MoveEdge(span.nearEdge, false, at, n, insert);
+    span.farEdge = MoveEdge(span.farEdge, true, at, n, insert);
+    spans.push_back(std::move(span));
+    return false;
+  });
+  return spans;
+}
+
+// Sets a shape's place and size along one axis; a group's members keep their places within it.
+void SetAlong(Shape& shape, const Axis& ax, double nearPoint, double size) {
+  double& place = ax.rows ? shape.top : shape.left;
+  double& extent = ax.rows ? shape.height : shape.width;
+  if (auto* group = dynamic_cast<GroupShape*>(&shape)) {
+    const double scale = extent > 0 ? size / extent : 1;
+    for (auto& member : group->members) {
+      double& memberPlace = ax.rows ? member->top : member->left;
+      double& memberExtent = ax.rows ? member->height : member->width;
+      memberPlace = nearPoint + (memberPlace - place) * scale;
+      memberExtent *= scale;
+    }
+  }
+  place = nearPoint;
+  extent = size;
+}
+
+void PlaceShapeSpans(const std::vector<ShapeSpan>& spans, const Worksheet& ws, const Axis& ax) {
+  for (const ShapeSpan& span : spans) {
+    Shape& s = *span.shape;
+    const double nearPoint = PointOf(ws, ax, span.nearEdge);
+    const bool sizes = s.placement == xlMoveAndSize && s.type != msoChart;
+    const double size = sizes ? std::max(0.0, PointOf(ws, ax, span.farEdge) - nearPoint) : (ax.rows ? s.height : s.width);
+    SetAlong(s, ax, nearPoint, size);
+    const CellPoint cell = CellAtPoint(ws, s.left, s.top);
+    s.topLeftRow = cell.row;
+    s.topLeftColumn = cell.col;
+  }
 }
 
 // Moves the print areas, the print titles and the manual page breaks as whole rows (columns) move;
@@ -257,6 +356,10 @@ void Worksheet::ShowAllData() {
   }
 }
 
+void Worksheet::CheckRowsDeletable(long row, long n) const {
+  RefuseArrayCut(arrayFormulas_, Axis{true}, 1, kMaxColumns, row, n, false);
+}
+
 void Worksheet::InsertRowsAt(long row, long n, long col1, long col2) {
   if (n <= 0) return;
   RefuseDataLoss(cells_, Area{std::max(row, kMaxRows - n + 1), col1, kMaxRows, col2});
@@ -284,6 +387,7 @@ void Worksheet::MoveLines(const StructureChange& change) {
   const Axis ax{change.kind == StructureChange::Kind::Rows};
   const long at = change.at, n = change.count, lo = change.bandLo, hi = change.bandHi, limit = change.Limit();
   const bool insert = change.insert;
+  RefuseArrayCut(arrayFormulas_, ax, lo, hi, at, n, insert);
   MoveMerges(merges_, ax, lo, hi, at, n, insert);
   if (ax.rows) {
     if (insert) cells_.InsertRows(at, n, lo, hi);
@@ -298,13 +402,18 @@ void Worksheet::MoveLines(const StructureChange& change) {
   MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, ax, lo, hi, at, n, insert, limit);
   MoveCellMarks(cellMarks_, ax, lo, hi, at, n, insert, limit);
   if (lo == 1 && hi == change.BandLimit()) {
+    // The shapes' edges are found in the cells as they stand, and placed again once the rows
+    // (columns) and their sizes have moved.
+    const std::vector<ShapeSpan> spans = ShapeSpansBefore(shapes_, *this, ax, at, n, insert);
     if (ax.rows) MoveInfos(rows_, at, n, insert, limit);
     else MoveInfos(columns_, at, n, insert, limit);
-    MoveShapes(shapes_, ax.rows ? &Shape::topLeftRow : &Shape::topLeftColumn, at, n, insert);
+    PlaceShapeSpans(spans, *this, ax);
     MovePageSetup(pageSetup_, ax, at, n, insert, limit);
   }
-  // Every formula of the workbook that refers to the moved cells follows them.
+  // Every formula of the workbook that refers to the moved cells follows them, and so does every
+  // chart's series.
   MoveWorkbookReferences(*this, change);
+  if (Parent()) MoveChartSeries(*Parent(), change);
 }
 
 }  // namespace xl

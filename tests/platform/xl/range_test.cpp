@@ -6,6 +6,7 @@
 #include "platform/xl/formula/worksheet_function.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/page_estimate.h"
+#include "platform/xl/model/picture.h"
 #include "platform/xl/model/shape.h"
 #include "tests/platform/xl/model_fixture.h"
 
@@ -224,8 +225,7 @@ TEST_F(RangeTest, ColumnsCarryCommentsAndShapesOfTheirBandAndDropDeletedOnes) {
   ws.Range("E2").AddComment("deleted");
   auto shape = [&](long row, long column) {
     auto s = std::make_shared<xl::Shape>();
-    s->topLeftRow = row;
-    s->topLeftColumn = column;
+    xl::PlaceShape(ws, *s, xl::ColumnLeftPoints(ws, column), xl::RowTopPoints(ws, row), 0, 0);
     ws.Shapes().push_back(s);
     return s;
   };

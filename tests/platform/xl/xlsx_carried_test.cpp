@@ -100,21 +100,23 @@ TEST_F(XlsxCarriedTest, LibreOfficeReadsBackWhatItGave) {
                            "hyperlink D2 https://example.com/page", "hyperlink D3 #Data.A1", "merged F2",
                            "chart chart:bar", "chart chart:line", "hidden rows [4]", "'typed'", "comment F30 bitmap"})
     EXPECT_NE(moved.find(fact), std::string::npos) << fact << "\n" << moved;
+  // The sheet was copied after the row inserted above its table: the chart plots the moved data.
   const std::string copy = DescribeFods(fods / "lo-copy.fods");
-  EXPECT_NE(copy.find("chart chart:bar ['Data.B2:Data.B7']"), std::string::npos) << copy;
+  EXPECT_NE(copy.find("chart chart:bar ['Data.B3:Data.B8']"), std::string::npos) << copy;
   EXPECT_NE(copy.find("chart chart:line"), std::string::npos) << copy;
 }
 
 TEST_F(XlsxCarriedTest, TypedCellsKeepTheRestAndACopiedSheetTakesItsCharts) {
   Workbook& opened = app.Workbooks().Open(Make("full", "typed.xlsx"));
   for (const auto& ws : opened.Worksheets()) ws->Store().SetValue(1, 26, vb::Variant("typed"));
-  // A row inserted above the table and the autofilter moves both down, with the hyperlinks.
+  // A row inserted above the table and the autofilter moves both down, with the hyperlinks and the
+  // charts' series.
   opened.WorksheetNamed("Data").InsertRowsAt(1, 1);
   opened.WorksheetNamed("Lists").InsertRowsAt(1, 1);
   const auto saved = machine.Root() / "typed-saved.xlsx";
   opened.SaveAs(saved);
   const std::string seen = Describe(saved);
-  for (const char* fact : {"chart BarChart [\"'Data'!$B$2:$B$7\"]", "chart LineChart", "table Sales A2:D8",
+  for (const char* fact : {"chart BarChart [\"'Data'!$B$3:$B$8\"]", "chart LineChart", "table Sales A2:D8",
                            "autofilter A2:B6 [(0, ['east', 'north'])]", "hyperlink D2 https://example.com/page",
                            "hyperlink D3 None Data!A1", "cf C3:C8 colorScale", "cf D3:D8 dataBar",
                            "cf C3:C8 iconSet", "cf B3:B8 cellIs greaterThan ['5'] 00FFC7CE", "images 1",
@@ -128,14 +130,14 @@ TEST_F(XlsxCarriedTest, TypedCellsKeepTheRestAndACopiedSheetTakesItsCharts) {
   const auto copied = machine.Root() / "copied.xlsx";
   fresh.SaveAs(copied);
   const std::string copy = Describe(copied);
-  EXPECT_NE(copy.find("chart BarChart [\"'Data'!$B$2:$B$7\"]"), std::string::npos) << copy;
+  EXPECT_NE(copy.find("chart BarChart [\"'Data'!$B$3:$B$8\"]"), std::string::npos) << copy;
   EXPECT_NE(copy.find("chart LineChart"), std::string::npos) << copy;
   Worksheet& data = opened.WorksheetNamed("Data");
   data.Copy(nullptr, &data);
   opened.Save();
   const std::string both = Describe(opened.File());
-  EXPECT_NE(both.find("chart BarChart [\"'Data (2)'!$B$2:$B$7\"]"), std::string::npos) << both;
-  EXPECT_NE(both.find("chart BarChart [\"'Data'!$B$2:$B$7\"]"), std::string::npos) << both;
+  EXPECT_NE(both.find("chart BarChart [\"'Data (2)'!$B$3:$B$8\"]"), std::string::npos) << both;
+  EXPECT_NE(both.find("chart BarChart [\"'Data'!$B$3:$B$8\"]"), std::string::npos) << both;
 }
 
 TEST_F(XlsxCarriedTest, DeletedSheetTakesItsPartsAlong) {

@@ -310,6 +310,8 @@ struct CarryWriter::Scope {
   const CarriedParts* parts = nullptr;
   std::map<std::string, std::string> names;  // old name → new name; "" when the part could not go
   std::string sheetFrom, sheetTo;            // a sheet saved under another name than it was read
+  // The series references of the sheet's charts that moved since they were read, by chart part.
+  std::map<std::string, const std::vector<std::string>*> series;
 };
 
 CarryWriter::CarryWriter(const ZipPackage& package, const Workbook& wb, int fileFormat, std::string contentTypes)
@@ -395,6 +397,8 @@ std::string CarryWriter::EmitPart(const std::string& name, Scope& scope) {
   parts_[newName] = renamedSheet && part.contentType == kChartContentType
                         ? RenameSheetInChart(part.bytes, scope.sheetFrom, scope.sheetTo)
                         : part.bytes;
+  if (auto moved = scope.series.find(name); moved != scope.series.end())
+    parts_[newName] = WithChartFormulas(parts_[newName], *moved->second);
   if (rels.Root().first_child()) parts_[RelationshipsPart(newName)] = rels.Xml();
   AddContentType(newName, part.contentType);
   return newName;
@@ -468,6 +472,10 @@ void CarryWriter::WriteDrawing(const Worksheet& ws, const std::string& part, pug
   for (const auto& shape : ws.Shapes())
     if (const CarriedAnchorLink* link = CarriedAnchorOf(*shape); link && link->sheet.lock().get() == &carried)
       standing.emplace(link->index, shape.get());
+  for (const auto& [index, shape] : standing)
+    if (const auto* chart = dynamic_cast<const ChartObject*>(shape);
+        chart && !chart->seriesPart.empty() && chart->seriesFormulas != chart->readSeriesFormulas)
+      scope.series[chart->seriesPart] = &chart->seriesFormulas;
   std::vector<std::size_t> kept;
   std::string keptXml;
   for (std::size_t a = 0; a < carried.drawingAnchors.size(); ++a) {

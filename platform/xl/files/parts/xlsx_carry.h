@@ -78,6 +78,11 @@ bool ReadCarriedChartSheet(const ZipPackage& zip, const ContentTypes& types, con
                            const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused,
                            HeldParts* held = nullptr);
 
+// The formulas of a chart part (the references of its series, c:f, in the order of the part), and
+// the part with them replaced in that order; the part as it was when it holds another count of them.
+std::vector<std::string> ChartFormulas(const std::string& chartXml);
+std::string WithChartFormulas(const std::string& chartXml, const std::vector<std::string>& formulas);
+
 // Whether a drawing anchor holds what the sheet has as a shape of its own: an embedded chart or a
 // group.
 bool HeldAsShape(const pugi::xml_node& anchor);

@@ -157,6 +157,10 @@ void PlaceByAnchor(const Worksheet& sheet, const pugi::xml_node& anchor, pugi::x
     shape.width = x2 - x, shape.height = y2 - y;
   }
   shape.left = x, shape.top = y, shape.topLeftRow = row, shape.topLeftColumn = col;
+  // How it follows its cells: a two-cell anchor moves and sizes with them unless it says otherwise.
+  const std::string kind = LocalName(anchor), editAs = anchor.attribute("editAs").value();
+  if (kind == "absoluteAnchor" || editAs == "absolute") shape.placement = xlFreeFloating;
+  else if (kind == "oneCellAnchor" || editAs == "oneCell") shape.placement = xlMove;
 }
 
 // The file a linked picture's "file:///…" address names ("file:///C:/a.png" → "C:/a.png",
@@ -291,6 +295,21 @@ void LinkToCarried(const pugi::xml_node& anchor, const std::shared_ptr<const Car
   }
 }
 
+// The references of a chart's series, from its part among those the sheet carries.
+void ReadChartSeries(const pugi::xml_node& frame, const CarriedSheet* carried, ChartObject& chart) {
+  if (carried == nullptr) return;
+  const std::string id =
+      PrefixedAttribute(LocalChild(LocalChild(LocalChild(frame, "graphic"), "graphicData"), "chart"), "id");
+  for (const CarriedRelationship& rel : carried->drawingRelationships) {
+    if (rel.id != id || rel.external) continue;
+    if (auto part = carried->parts.find(rel.target); part != carried->parts.end()) {
+      chart.seriesPart = rel.target;
+      chart.seriesFormulas = chart.readSeriesFormulas = ChartFormulas(part->second->bytes);
+    }
+    return;
+  }
+}
+
 }  // namespace
 
 bool ReadPictures(const std::string& drawingXml, const ImageBytes& imageBytes, Worksheet& sheet,
@@ -309,6 +328,7 @@ bool ReadPictures(const std::string& drawingXml, const ImageBytes& imageBytes, W
       chart->name = LocalChild(LocalChild(frame, "nvGraphicFramePr"), "cNvPr").attribute("name").value();
       PlaceByAnchor(sheet, anchor, LocalChild(LocalChild(frame, "xfrm"), "ext"), *chart);
       LinkToCarried(anchor, carried, nextCarried, *chart, chart->carriedAnchor);
+      ReadChartSeries(frame, carried.get(), *chart);
       sheet.Shapes().push_back(std::move(chart));
       continue;
     }

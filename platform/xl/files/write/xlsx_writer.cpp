@@ -191,6 +191,10 @@ class SheetWriter {
       opt.x_scale = picture->width / picture->originalWidth;
       opt.y_scale = picture->height / picture->originalHeight;
       opt.description = const_cast<char*>(picture->alternativeText.c_str());
+      // How it follows its cells, as it was read or set.
+      opt.object_position = picture->placement == xlMoveAndSize ? LXW_OBJECT_MOVE_AND_SIZE
+                            : picture->placement == xlMove      ? LXW_OBJECT_MOVE_DONT_SIZE
+                                                                : LXW_OBJECT_DONT_MOVE_DONT_SIZE;
       Check(worksheet_insert_image_buffer_opt(ws_, Row(at.row), Col(at.col),
                                               reinterpret_cast<const unsigned char*>(picture->bytes.data()),
                                               picture->bytes.size(), &opt));
