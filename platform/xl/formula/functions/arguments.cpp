@@ -158,7 +158,11 @@ bool Criterion::Matches(const vb::Variant& cell) const {
   const bool sameKind = cell.IsString() == target_.IsString() && cell.IsBool() == target_.IsBool() &&
                         cell.IsError() == target_.IsError() && !cell.IsEmpty();
   bool equal = false;
-  if (sameKind) {
+  double number = 0;
+  // A number asked for equals a text of that number too ("7" in a cell meets 7 and "7").
+  if (target_.IsNumber() && cell.IsString() && vb::TryParseNumber(cell.AsString(), number))
+    equal = number == target_.NumberOrZero();
+  else if (sameKind) {
     if (target_.IsString()) equal = WildMatch(WildText(cell.AsString()), pattern_);
     else if (target_.IsError()) equal = cell.AsErrorCode() == target_.AsErrorCode();
     else equal = CompareValues(cell, target_) == 0;
@@ -168,6 +172,59 @@ bool Criterion::Matches(const vb::Variant& cell) const {
   if (!sameKind || target_.IsError()) return false;
   const int c = CompareValues(cell, target_);
   return op_ == "<" ? c < 0 : op_ == ">" ? c > 0 : op_ == "<=" ? c <= 0 : c >= 0;
+}
+
+bool NumberArgs(const Args& a, const Context& cx, std::span<double> out, int& err) {
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (!NumberArg(a, i, cx, out[i], out[i], err)) return false;
+  return true;
+}
+
+vb::Variant ItemAt(const Value& v, long r, long c, const Context& cx) {
+  if (v.IsArray()) return r < v.array->rows && c < v.array->cols ? v.array->At(r, c) : Err(kErrNA);
+  if (v.isRef) return cx.cells.Value(v.ref.sheet, v.ref.area.row1 + r, v.ref.area.col1 + c);
+  return v.missing ? vb::Variant() : v.scalar;
+}
+
+void ShapeOf(const Value& v, long& rows, long& cols) {
+  rows = v.IsArray() ? v.array->rows : v.isRef ? v.ref.area.Rows() : 1;
+  cols = v.IsArray() ? v.array->cols : v.isRef ? v.ref.area.Columns() : 1;
+}
+
+int ForEachMatch(const Args& a, std::size_t first, const Context& cx, const std::function<void(long r, long c)>& visit) {
+  if (a.size() <= first || (a.size() - first) % 2 != 0) return kErrValue;
+  std::vector<Criterion> criteria;
+  long rows = 0, cols = 0;
+  std::size_t lead = a.size();  // a reference whose criterion no empty cell meets: its cells lead
+  for (std::size_t i = first; i < a.size(); i += 2) {
+    if (a[i].missing || (!a[i].isRef && !a[i].IsArray())) return kErrValue;
+    long r = 0, c = 0;
+    ShapeOf(a[i], r, c);
+    if (i == first) rows = r, cols = c;
+    else if (r != rows || c != cols) return kErrValue;
+    const vb::Variant crit = ArgValue(a, i + 1, cx);
+    if (crit.IsError()) return crit.AsErrorCode();
+    criteria.emplace_back(crit);
+    if (lead == a.size() && a[i].isRef && !criteria.back().Matches(vb::Variant())) lead = i;
+  }
+  auto meets = [&](long r, long c) {
+    for (std::size_t k = 0; k < criteria.size(); ++k)
+      if (!criteria[k].Matches(ItemAt(a[first + 2 * k], r, c, cx))) return false;
+    return true;
+  };
+  if (lead != a.size()) {
+    // Only the cells the leading range holds can meet every criterion.
+    const RangeRef& r = a[lead].ref;
+    cx.cells.ForEachValue(r.sheet, r.area, [&](long row, long col, const vb::Variant&) {
+      if (meets(row - r.area.row1, col - r.area.col1)) visit(row - r.area.row1, col - r.area.col1);
+    });
+    return 0;
+  }
+  if (!ChargeItems(static_cast<long long>(rows) * cols, cx)) return kErrNum;
+  for (long r = 0; r < rows; ++r)
+    for (long c = 0; c < cols; ++c)
+      if (meets(r, c)) visit(r, c);
+  return 0;
 }
 
 bool Dates1904(const Context& cx) { return cx.cells.Dates1904(); }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,22 @@ class Criterion {
   WildPattern pattern_;
   bool matchEmpty_ = false;
 };
+
+// Arguments 0…out.size()-1 as numbers; out holds on entry what each one not given stands for.
+// False with the first error in err.
+bool NumberArgs(const Args& a, const Context& cx, std::span<double> out, int& err);
+
+// The item at (row, column) offset of a reference or array argument (a single value for every
+// offset).
+vb::Variant ItemAt(const Value& v, long r, long c, const Context& cx);
+// The rows and columns of a reference or array argument (1 × 1 for a single value).
+void ShapeOf(const Value& v, long& rows, long& cols);
+
+// The places (row and column offsets) where every pair of arguments (range, criterion) from
+// argument `first` on is met, as COUNTIFS, AVERAGEIFS and MAXIFS read them: every range has the
+// rows and columns of the first. Returns #VALUE! for ranges of other shapes or a criterion left
+// out, the error of a criterion that is one, or 0.
+int ForEachMatch(const Args& a, std::size_t first, const Context& cx, const std::function<void(long r, long c)>& visit);
 
 // The workbook's day count: whether serial 0 is 1904-01-01 rather than 1899-12-30/31.
 bool Dates1904(const Context& cx);
