@@ -118,7 +118,7 @@ Value GridResult(Grid grid) {
   return Value::Of(std::shared_ptr<const Array>(std::move(array)));
 }
 
-Criterion::Criterion(const vb::Variant& criterion) : target_(criterion) {
+Criterion::Criterion(const vb::Variant& criterion) : target_(criterion), fromText_(criterion.IsString()) {
   if (!criterion.IsString()) return;
   std::string_view s = criterion.AsString();
   for (const char* o : {"<>", "<=", ">=", "=", "<", ">"}) {
@@ -159,8 +159,8 @@ bool Criterion::Matches(const vb::Variant& cell) const {
                         cell.IsError() == target_.IsError() && !cell.IsEmpty();
   bool equal = false;
   double number = 0;
-  // A number asked for equals a text of that number too ("7" in a cell meets 7 and "7").
-  if (target_.IsNumber() && cell.IsString() && vb::TryParseNumber(cell.AsString(), number))
+  // A number asked for in a text ("7", "=7") equals a text of that number too.
+  if (fromText_ && target_.IsNumber() && cell.IsString() && vb::TryParseNumber(cell.AsString(), number))
     equal = number == target_.NumberOrZero();
   else if (sameKind) {
     if (target_.IsString()) equal = WildMatch(WildText(cell.AsString()), pattern_);

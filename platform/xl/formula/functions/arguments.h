@@ -78,6 +78,7 @@ class Criterion {
   vb::Variant target_;
   WildPattern pattern_;
   bool matchEmpty_ = false;
+  bool fromText_ = false;
 };
 
 // Arguments 0…out.size()-1 as numbers; out holds on entry what each one not given stands for.

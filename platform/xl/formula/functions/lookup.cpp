@@ -1,7 +1,7 @@
 // Lookup and reference functions: searches (VLOOKUP, HLOOKUP, LOOKUP, MATCH, XLOOKUP, XMATCH),
 // references made and taken apart (INDEX, OFFSET, INDIRECT, ADDRESS, ROW, COLUMN, ROWS, COLUMNS,
 // AREAS), CHOOSE, HYPERLINK, and the functions that give arrays (TRANSPOSE, FILTER, SORT, SORTBY,
-// UNIQUE).
+// UNIQUE, CHOOSECOLS, CHOOSEROWS).
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -576,6 +576,28 @@ Value Unique(const Args& a, const Context& cx) {
   return GridResult(std::move(out));
 }
 
+// CHOOSECOLS and CHOOSEROWS(array, number 1, …): the columns (rows) the numbers name, in their
+// order; a negative number counts from the end.
+Value ChooseLines(const Args& a, const Context& cx, bool columns) {
+  Grid g;
+  int err = 0;
+  if (!ReadGrid(a[0], cx, g, err)) return Error(err);
+  const long count = columns ? g.cols : g.rows;
+  std::vector<long> keep;
+  for (std::size_t i = 1; i < a.size(); ++i) {
+    long long n = 0;
+    if (!WholeArg(a, i, cx, 0, n, err)) return Error(err);
+    if (n == 0 || n > count || n < -count) return Error(kErrValue);
+    keep.push_back(static_cast<long>(n > 0 ? n - 1 : count + n));
+  }
+  Grid out = Pick(g, columns, keep);
+  for (vb::Variant& v : out.items)
+    if (v.IsEmpty()) v = 0.0;
+  return GridResult(std::move(out));
+}
+Value ChooseCols(const Args& a, const Context& cx) { return ChooseLines(a, cx, true); }
+Value ChooseRows(const Args& a, const Context& cx) { return ChooseLines(a, cx, false); }
+
 const FunctionSpec kFunctions[] = {
     {"VLOOKUP", VLookup, 3, 4},
     {"HLOOKUP", HLookup, 3, 4},
@@ -599,6 +621,8 @@ const FunctionSpec kFunctions[] = {
     {"SORT", Sort, 1, 4},
     {"SORTBY", SortBy, 2},
     {"UNIQUE", Unique, 1, 3},
+    {"CHOOSECOLS", ChooseCols, 2},
+    {"CHOOSEROWS", ChooseRows, 2},
 };
 
 }  // namespace
