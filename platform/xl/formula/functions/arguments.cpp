@@ -297,4 +297,67 @@ bool DayOfSerial(double serial, const Context& cx, int& year, int& month, int& d
   return true;
 }
 
+namespace {
+
+bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int DaysInMonth(int y, int m) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && LeapYear(y) ? 29 : days[m - 1];
+}
+
+// Days between two days of 30-day months: the US rule moves the last day of February and the 31st
+// to the 30th, the European one only the 31st.
+double Days360(int y1, int m1, int d1, int y2, int m2, int d2, bool us) {
+  if (us) {
+    const bool lastFeb1 = m1 == 2 && d1 == DaysInMonth(y1, 2), lastFeb2 = m2 == 2 && d2 == DaysInMonth(y2, 2);
+    if (lastFeb1 && lastFeb2) d2 = 30;
+    if (lastFeb1) d1 = 30;
+    if (d2 == 31 && d1 >= 30) d2 = 30;
+    if (d1 == 31) d1 = 30;
+  } else {
+    if (d1 == 31) d1 = 30;
+    if (d2 == 31) d2 = 30;
+  }
+  return 360.0 * (y2 - y1) + 30.0 * (m2 - m1) + (d2 - d1);
+}
+
+}  // namespace
+
+bool DaysByBasis(double from, double to, int basis, const Context& cx, double& out) {
+  int y1 = 0, m1 = 0, d1 = 0, y2 = 0, m2 = 0, d2 = 0;
+  if (!DayOfSerial(from, cx, y1, m1, d1) || !DayOfSerial(to, cx, y2, m2, d2)) return false;
+  out = basis == 0 || basis == 4 ? Days360(y1, m1, d1, y2, m2, d2, basis == 0) : std::floor(to) - std::floor(from);
+  return true;
+}
+
+bool YearFraction(double from, double to, int basis, const Context& cx, double& out) {
+  if (from > to) std::swap(from, to);
+  double days = 0;
+  if (!DaysByBasis(from, to, basis, cx, days)) return false;
+  if (basis != 1) {
+    out = days / (basis == 3 ? 365.0 : 360.0);
+    return true;
+  }
+  // Actual/actual: the days over the length of the year they fall in, or, over more than a year,
+  // over the average length of the years they touch.
+  int y1 = 0, m1 = 0, d1 = 0, y2 = 0, m2 = 0, d2 = 0;
+  DayOfSerial(from, cx, y1, m1, d1);
+  DayOfSerial(to, cx, y2, m2, d2);
+  double length = 365;
+  const bool withinYear = y1 == y2 || (y2 == y1 + 1 && (m1 > m2 || (m1 == m2 && d1 >= d2)));
+  if (withinYear) {
+    const bool leapDay = (y1 == y2 && LeapYear(y1)) ||
+                         (LeapYear(y1) && (m1 < 2 || (m1 == 2 && d1 <= 29))) ||
+                         (LeapYear(y2) && (m2 > 2 || (m2 == 2 && d2 == 29)));
+    length = leapDay ? 366 : 365;
+  } else {
+    double total = 0;
+    for (int y = y1; y <= y2; ++y) total += LeapYear(y) ? 366 : 365;
+    length = total / (y2 - y1 + 1);
+  }
+  out = days / length;
+  return true;
+}
+
 }  // namespace xl::formula
+

@@ -105,4 +105,10 @@ bool SerialOfDay(long long year, long long month, long long day, const Context& 
 // The day of a serial in the workbook's count; false for a serial before the count or past 9999.
 bool DayOfSerial(double serial, const Context& cx, int& year, int& month, int& day);
 
+// Day counts of the financial functions by their basis: 0 US 30/360, 1 actual/actual, 2 actual/360,
+// 3 actual/365, 4 European 30/360. The days from one serial to a later one, and that span in years
+// (as YEARFRAC gives it); false for a serial outside the workbook's count.
+bool DaysByBasis(double from, double to, int basis, const Context& cx, double& out);
+bool YearFraction(double from, double to, int basis, const Context& cx, double& out);
+
 }  // namespace xl::formula

@@ -1,6 +1,7 @@
 // Financial functions: the time value of money (PV, FV, PMT, NPER, RATE and the parts of a
 // payment), cash flows (NPV, IRR, XNPV, XIRR, MIRR), depreciation (SLN, SYD, DB, DDB, VDB) and
-// rates and prices (EFFECT, NOMINAL, DOLLARDE, DOLLARFR, PDURATION, RRI, ISPMT).
+// rates and prices (EFFECT, NOMINAL, DOLLARDE, DOLLARFR, PDURATION, RRI, ISPMT), discounted
+// securities and bonds paying coupons.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -431,6 +432,225 @@ Value Ispmt(const Args& a, const Context& cx) {
   });
 }
 
+// ---------------------------------------------------------------------------------------------
+// Securities: discounted ones (DISC, PRICEDISC, …, the Treasury bills) and bonds paying coupons
+// (the COUP… functions, PRICE, YIELD). Dates are cut to whole days; the basis is 0…4 as
+// DaysByBasis reads it.
+
+// The settlement and maturity (or issue and settlement) days and the basis of a security; false
+// with #NUM! for days out of order or a basis outside 0…4.
+bool SecurityDays(double& first, double& second, double basisIn, int& basis, int& err) {
+  first = std::trunc(first);
+  second = std::trunc(second);
+  basis = static_cast<int>(std::trunc(basisIn));
+  if (first >= second || basis < 0 || basis > 4 || first < 0) {
+    err = kErrNum;
+    return false;
+  }
+  return true;
+}
+
+// A security's span in years by its basis; false with #NUM! for days outside the count.
+bool Years(double from, double to, int basis, const Context& cx, double& years, int& err) {
+  if (YearFraction(from, to, basis, cx, years) && years > 0) return true;
+  err = kErrNum;
+  return false;
+}
+
+// DISC, INTRATE, RECEIVED, PRICEDISC, YIELDDISC(settlement, maturity, a, b, [basis]): one
+// formula of a, b and the span in years each.
+Value Discounted(const Args& a, const Context& cx, double (*f)(double a, double b, double years)) {
+  std::array<double, 5> v{0, 0, 0, 0, 0};
+  int err = 0, basis = 0;
+  double years = 0;
+  if (!NumberArgs(a, cx, v, err) || !SecurityDays(v[0], v[1], v[4], basis, err) || !Years(v[0], v[1], basis, cx, years, err))
+    return Error(err);
+  if (v[2] <= 0 || v[3] <= 0) return Error(kErrNum);
+  return Number(f(v[2], v[3], years));
+}
+Value Disc(const Args& a, const Context& cx) {
+  return Discounted(a, cx, [](double pr, double red, double y) { return (red - pr) / red / y; });
+}
+Value IntRate(const Args& a, const Context& cx) {
+  return Discounted(a, cx, [](double inv, double red, double y) { return (red - inv) / inv / y; });
+}
+Value Received(const Args& a, const Context& cx) {
+  return Discounted(a, cx, [](double inv, double disc, double y) {
+    const double d = 1 - disc * y;
+    return d <= 0 ? std::nan("") : inv / d;
+  });
+}
+Value PriceDisc(const Args& a, const Context& cx) {
+  return Discounted(a, cx, [](double disc, double red, double y) { return red - disc * red * y; });
+}
+Value YieldDisc(const Args& a, const Context& cx) {
+  return Discounted(a, cx, [](double pr, double red, double y) { return (red - pr) / pr / y; });
+}
+
+// ACCRINTM(issue, settlement, rate, [par], [basis]): the interest accrued by a security paying at
+// maturity.
+Value AccrIntM(const Args& a, const Context& cx) {
+  std::array<double, 5> v{0, 0, 0, 1000, 0};
+  int err = 0, basis = 0;
+  double years = 0;
+  if (!NumberArgs(a, cx, v, err) || !SecurityDays(v[0], v[1], v[4], basis, err) || !Years(v[0], v[1], basis, cx, years, err))
+    return Error(err);
+  if (v[2] <= 0 || v[3] <= 0) return Error(kErrNum);
+  return Number(v[3] * v[2] * years);
+}
+
+// TBILLPRICE, TBILLYIELD, TBILLEQ(settlement, maturity, x): a Treasury bill of at most a year,
+// counted in actual days over 360.
+Value TBill(const Args& a, const Context& cx, int kind) {
+  std::array<double, 3> v{0, 0, 0};
+  int err = 0, basis = 0;
+  if (!NumberArgs(a, cx, v, err) || !SecurityDays(v[0], v[1], 0, basis, err)) return Error(err);
+  const double days = v[1] - v[0];
+  if (days > 366 || v[2] <= 0) return Error(kErrNum);
+  switch (kind) {
+    case 0: {  // price of a discount rate
+      const double price = 100 * (1 - v[2] * days / 360);
+      return price <= 0 ? Error(kErrNum) : Number(price);
+    }
+    case 1:  // yield of a price
+      return Number((100 - v[2]) / v[2] * 360 / days);
+    default: {  // the bond-equivalent yield of a discount rate
+      if (days <= 182) return Number(365 * v[2] / (360 - v[2] * days));
+      const double price = 100 * (1 - v[2] * days / 360);
+      if (price <= 0) return Error(kErrNum);
+      const double t = days / 365;
+      return Number((-t + std::sqrt(t * t - (2 * t - 1) * (1 - 100 / price))) / (t - 0.5));
+    }
+  }
+}
+Value TBillPrice(const Args& a, const Context& cx) { return TBill(a, cx, 0); }
+Value TBillYield(const Args& a, const Context& cx) { return TBill(a, cx, 1); }
+Value TBillEq(const Args& a, const Context& cx) { return TBill(a, cx, 2); }
+
+// The coupons of a bond between settlement and maturity: the coupon dates before and after
+// settlement and how many remain.
+struct Coupons {
+  double previous = 0, next = 0, count = 0;
+};
+
+// The coupon day `back` periods of 12/frequency months before maturity; a maturity on the last day
+// of its month keeps its coupons on last days.
+bool CouponDay(int y, int m, int d, bool endOfMonth, long back, double frequency, const Context& cx, double& out) {
+  long months = static_cast<long>(y) * 12 + (m - 1) - back * static_cast<long>(12 / frequency);
+  const int cy = static_cast<int>(months / 12), cm = static_cast<int>(months % 12) + 1;
+  static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (cy % 4 == 0 && cy % 100 != 0) || cy % 400 == 0;
+  const int last = cm == 2 && leap ? 29 : lengths[cm - 1];
+  return SerialOfDay(cy, cm, endOfMonth ? last : std::min(d, last), cx, out);
+}
+
+bool CouponsOf(double settlement, double maturity, double frequency, const Context& cx, Coupons& c) {
+  int y = 0, m = 0, d = 0;
+  if (!DayOfSerial(maturity, cx, y, m, d)) return false;
+  double next = 0;
+  const bool endOfMonth = [&] {
+    int y2 = 0, m2 = 0, d2 = 0;
+    return DayOfSerial(maturity + 1, cx, y2, m2, d2) && d2 == 1;
+  }();
+  for (long back = 1;; ++back) {
+    double day = 0;
+    if (!CouponDay(y, m, d, endOfMonth, back, frequency, cx, day)) return false;
+    if (day <= settlement) {
+      c.previous = day;
+      c.next = back == 1 ? maturity : next;
+      c.count = static_cast<double>(back);
+      return true;
+    }
+    next = day;
+  }
+}
+
+// The arguments of the coupon functions: settlement, maturity, frequency (1, 2 or 4), basis.
+bool CouponArgs(const Args& a, std::size_t freqArg, const Context& cx, double& settlement, double& maturity,
+                double& frequency, int& basis, Coupons& c, int& err) {
+  double basisIn = 0;
+  if (!NumberArg(a, 0, cx, 0, settlement, err) || !NumberArg(a, 1, cx, 0, maturity, err) ||
+      !NumberArg(a, freqArg, cx, 0, frequency, err) || !NumberArg(a, freqArg + 1, cx, 0, basisIn, err))
+    return false;
+  frequency = std::trunc(frequency);
+  if (!SecurityDays(settlement, maturity, basisIn, basis, err)) return false;
+  if ((frequency != 1 && frequency != 2 && frequency != 4) || !CouponsOf(settlement, maturity, frequency, cx, c)) {
+    err = kErrNum;
+    return false;
+  }
+  return true;
+}
+
+// The days of the coupon period holding settlement (E), from its start to settlement (A) and from
+// settlement to the next coupon (DSC).
+void CouponDays(double settlement, double frequency, int basis, const Coupons& c, const Context& cx, double& e,
+                double& before, double& after) {
+  e = basis == 1 ? c.next - c.previous : (basis == 3 ? 365 : 360) / frequency;
+  DaysByBasis(c.previous, settlement, basis, cx, before);
+  if (basis == 0 || basis == 4) after = e - before;
+  else after = c.next - settlement;
+}
+
+// COUPDAYBS, COUPDAYS, COUPDAYSNC, COUPNCD, COUPNUM, COUPPCD(settlement, maturity, frequency,
+// [basis]).
+Value Coupon(const Args& a, const Context& cx, int kind) {
+  double settlement = 0, maturity = 0, frequency = 0, e = 0, before = 0, after = 0;
+  int basis = 0, err = 0;
+  Coupons c;
+  if (!CouponArgs(a, 2, cx, settlement, maturity, frequency, basis, c, err)) return Error(err);
+  CouponDays(settlement, frequency, basis, c, cx, e, before, after);
+  const double values[] = {before, e, after, c.next, c.count, c.previous};
+  return Number(values[kind]);
+}
+Value CoupDayBs(const Args& a, const Context& cx) { return Coupon(a, cx, 0); }
+Value CoupDays(const Args& a, const Context& cx) { return Coupon(a, cx, 1); }
+Value CoupDaysNc(const Args& a, const Context& cx) { return Coupon(a, cx, 2); }
+Value CoupNcd(const Args& a, const Context& cx) { return Coupon(a, cx, 3); }
+Value CoupNum(const Args& a, const Context& cx) { return Coupon(a, cx, 4); }
+Value CoupPcd(const Args& a, const Context& cx) { return Coupon(a, cx, 5); }
+
+// The price per 100 of a bond at a yield: its coupons and redemption discounted from settlement,
+// less the interest accrued.
+double BondPrice(double rate, double yld, double redemption, double frequency, double n, double e, double before,
+                 double after) {
+  const double coupon = 100 * rate / frequency;
+  const double base = 1 + yld / frequency;
+  double price = redemption / std::pow(base, n - 1 + after / e);
+  for (double k = 1; k <= n; ++k) price += coupon / std::pow(base, k - 1 + after / e);
+  return price - coupon * before / e;
+}
+
+// PRICE(settlement, maturity, rate, yield, redemption, frequency, [basis]) and YIELD(settlement,
+// maturity, rate, price, redemption, frequency, [basis]).
+Value Bond(const Args& a, const Context& cx, bool price) {
+  double settlement = 0, maturity = 0, frequency = 0, e = 0, before = 0, after = 0;
+  std::array<double, 3> v{0, 0, 0};
+  int basis = 0, err = 0;
+  Coupons c;
+  if (!CouponArgs(a, 5, cx, settlement, maturity, frequency, basis, c, err)) return Error(err);
+  for (std::size_t i = 0; i < 3; ++i)
+    if (!NumberArg(a, i + 2, cx, 0, v[i], err)) return Error(err);
+  const double rate = v[0], given = v[1], redemption = v[2];
+  if (rate < 0 || given < 0 || (!price && given == 0) || redemption <= 0) return Error(kErrNum);
+  CouponDays(settlement, frequency, basis, c, cx, e, before, after);
+  if (price) return Number(BondPrice(rate, given, redemption, frequency, c.count, e, before, after));
+  const double coupon = 100 * rate / frequency;
+  // With one coupon left, the yield of simple interest over the rest of the period.
+  if (c.count == 1) {
+    const double paid = given + coupon * before / e;
+    return Number((redemption + coupon - paid) / paid * frequency * e / after);
+  }
+  auto f = [&](double y) { return BondPrice(rate, y, redemption, frequency, c.count, e, before, after) - given; };
+  auto df = [&](double y) {
+    const double h = 1e-7 * std::max(1.0, std::fabs(y));
+    return (f(y + h) - f(y - h)) / (2 * h);
+  };
+  double y = 0;
+  return Solve(f, df, 0.05, y) ? Number(y) : Error(kErrNum);
+}
+Value Price(const Args& a, const Context& cx) { return Bond(a, cx, true); }
+Value Yield(const Args& a, const Context& cx) { return Bond(a, cx, false); }
+
 const FunctionSpec kFunctions[] = {
     {"PV", Pv, 3, 5, true},
     {"FV", Fv, 3, 5, true},
@@ -458,6 +678,23 @@ const FunctionSpec kFunctions[] = {
     {"PDURATION", PDuration, 3, 3, true},
     {"RRI", Rri, 3, 3, true},
     {"ISPMT", Ispmt, 4, 4, true},
+    {"DISC", Disc, 4, 5, true},
+    {"INTRATE", IntRate, 4, 5, true},
+    {"RECEIVED", Received, 4, 5, true},
+    {"PRICEDISC", PriceDisc, 4, 5, true},
+    {"YIELDDISC", YieldDisc, 4, 5, true},
+    {"ACCRINTM", AccrIntM, 3, 5, true},
+    {"TBILLPRICE", TBillPrice, 3, 3, true},
+    {"TBILLYIELD", TBillYield, 3, 3, true},
+    {"TBILLEQ", TBillEq, 3, 3, true},
+    {"COUPDAYBS", CoupDayBs, 3, 4, true},
+    {"COUPDAYS", CoupDays, 3, 4, true},
+    {"COUPDAYSNC", CoupDaysNc, 3, 4, true},
+    {"COUPNCD", CoupNcd, 3, 4, true},
+    {"COUPNUM", CoupNum, 3, 4, true},
+    {"COUPPCD", CoupPcd, 3, 4, true},
+    {"PRICE", Price, 6, 7, true},
+    {"YIELD", Yield, 6, 7, true},
 };
 
 }  // namespace
