@@ -651,6 +651,64 @@ Value Bond(const Args& a, const Context& cx, bool price) {
 Value Price(const Args& a, const Context& cx) { return Bond(a, cx, true); }
 Value Yield(const Args& a, const Context& cx) { return Bond(a, cx, false); }
 
+// DURATION and MDURATION(settlement, maturity, coupon, yield, frequency, [basis]): the average
+// time to the bond's payments in years, weighted by their present values (the modified one divided
+// by 1 + yield/frequency).
+Value Duration(const Args& a, const Context& cx, bool modified) {
+  double settlement = 0, maturity = 0, frequency = 0, e = 0, before = 0, after = 0, rate = 0, yld = 0;
+  int basis = 0, err = 0;
+  Coupons c;
+  if (!CouponArgs(a, 4, cx, settlement, maturity, frequency, basis, c, err) || !NumberArg(a, 2, cx, 0, rate, err) ||
+      !NumberArg(a, 3, cx, 0, yld, err))
+    return Error(err);
+  if (rate < 0 || yld < 0) return Error(kErrNum);
+  CouponDays(settlement, frequency, basis, c, cx, e, before, after);
+  const double base = 1 + yld / frequency, coupon = 100 * rate / frequency;
+  double weighted = 0, price = 0;
+  for (double k = 1; k <= c.count; ++k) {
+    const double t = k - 1 + after / e;
+    const double flow = (coupon + (k == c.count ? 100 : 0)) / std::pow(base, t);
+    weighted += t * flow;
+    price += flow;
+  }
+  const double years = weighted / price / frequency;
+  return Number(modified ? years / base : years);
+}
+Value DurationOf(const Args& a, const Context& cx) { return Duration(a, cx, false); }
+Value MDuration(const Args& a, const Context& cx) { return Duration(a, cx, true); }
+
+// PRICEMAT and YIELDMAT(settlement, maturity, issue, rate, yield or price, [basis]): a security
+// paying its interest at maturity.
+Value AtMaturity(const Args& a, const Context& cx, bool price) {
+  std::array<double, 6> v{0, 0, 0, 0, 0, 0};
+  int err = 0, basis = 0;
+  if (!NumberArgs(a, cx, v, err) || !SecurityDays(v[0], v[1], v[5], basis, err)) return Error(err);
+  const double issue = std::trunc(v[2]), rate = v[3], x = v[4];
+  double dim = 0, a_ = 0, dsm = 0;
+  if (issue > v[0] || rate < 0 || x < 0 || (!price && x == 0) || !YearFraction(issue, v[1], basis, cx, dim) ||
+      !YearFraction(issue, v[0], basis, cx, a_) || !YearFraction(v[0], v[1], basis, cx, dsm))
+    return Error(kErrNum);
+  const double atMaturity = 100 + dim * rate * 100, accrued = a_ * rate * 100;
+  if (price) return Number(atMaturity / (1 + dsm * x) - accrued);
+  return Number((atMaturity / (x + accrued) - 1) / dsm);
+}
+Value PriceMat(const Args& a, const Context& cx) { return AtMaturity(a, cx, true); }
+Value YieldMat(const Args& a, const Context& cx) { return AtMaturity(a, cx, false); }
+
+// FVSCHEDULE(principal, rates): the principal grown by each rate in turn (empty cells as 0).
+Value FvSchedule(const Args& a, const Context& cx) {
+  double principal = 0;
+  int err = 0;
+  Grid rates;
+  if (!NumberArg(a, 0, cx, 0, principal, err) || !ReadGrid(a[1], cx, rates, err)) return Error(err);
+  for (const vb::Variant& r : rates.items) {
+    double x = 0;
+    if (!ToNumber(r, x, err)) return Error(err);
+    principal *= 1 + x;
+  }
+  return Number(principal);
+}
+
 const FunctionSpec kFunctions[] = {
     {"PV", Pv, 3, 5, true},
     {"FV", Fv, 3, 5, true},
@@ -695,6 +753,11 @@ const FunctionSpec kFunctions[] = {
     {"COUPPCD", CoupPcd, 3, 4, true},
     {"PRICE", Price, 6, 7, true},
     {"YIELD", Yield, 6, 7, true},
+    {"DURATION", DurationOf, 5, 6, true},
+    {"MDURATION", MDuration, 5, 6, true},
+    {"PRICEMAT", PriceMat, 5, 6, true},
+    {"YIELDMAT", YieldMat, 5, 6, true},
+    {"FVSCHEDULE", FvSchedule, 2, 2},
 };
 
 }  // namespace
