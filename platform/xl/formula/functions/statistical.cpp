@@ -671,19 +671,20 @@ Value Growth(const Args& a, const Context& cx) { return Projected(a, cx, true); 
 // LINEST of one x: {slope, constant}, and with stats the four rows below them (standard errors,
 // r² and the standard error of y, F and the degrees of freedom, the regression's and the residual
 // sums of squares).
-Value Linest(const Args& a, const Context& cx) {
+// LOGEST fits ln y the same way and gives e to the slope and constant.
+Value LineFit(const Args& a, const Context& cx, bool logs) {
   const Value xs = KnownXs(a, 1, a[0], cx);
   bool withConstant = true, stats = false;
   int err = 0;
   double slope = 0, constant = 0;
   Fit fit({}, {});
   if (!BoolArg(a, 2, cx, true, withConstant, err) || !BoolArg(a, 3, cx, false, stats, err) ||
-      !FitLine(a[0], xs, withConstant, false, cx, slope, constant, fit, err))
+      !FitLine(a[0], xs, withConstant, logs, cx, slope, constant, fit, err))
     return Error(err);
   Grid g;
   g.cols = 2;
   g.rows = stats ? 5 : 1;
-  g.items = {slope, constant};
+  g.items = {logs ? std::exp(slope) : slope, logs ? std::exp(constant) : constant};
   if (stats) {
     // Sums about the mean with a constant, about 0 through the origin.
     Grid gy, gx;
@@ -691,7 +692,8 @@ Value Linest(const Args& a, const Context& cx) {
     ReadGrid(xs, cx, gx, err);
     double ssTotal = 0, ssResid = 0, sxx = 0;
     for (std::size_t i = 0; i < gy.items.size(); ++i) {
-      const double y = gy.items[i].NumberOrZero(), x = gx.items[i].NumberOrZero();
+      const double y = logs ? std::log(gy.items[i].NumberOrZero()) : gy.items[i].NumberOrZero();
+      const double x = gx.items[i].NumberOrZero();
       const double e = y - (constant + slope * x);
       ssResid += e * e;
       ssTotal += withConstant ? (y - fit.my) * (y - fit.my) : y * y;
@@ -709,6 +711,27 @@ Value Linest(const Args& a, const Context& cx) {
                                    vb::Variant(seY), f, vb::Variant(df), vb::Variant(ssReg), vb::Variant(ssResid)});
   }
   return GridResult(std::move(g));
+}
+Value Linest(const Args& a, const Context& cx) { return LineFit(a, cx, false); }
+Value Logest(const Args& a, const Context& cx) { return LineFit(a, cx, true); }
+
+// PROB(values, probabilities, lower, [upper]): the probability of the values from lower to upper
+// (or equal to lower); the probabilities must lie in 0…1 and add up to 1.
+Value Prob(const Args& a, const Context& cx) {
+  std::vector<double> xs, ps;
+  int err = 0;
+  double lower = 0, upper = 0;
+  if (!Pairs(a[0], a[1], cx, xs, ps, err) || !NumberArg(a, 2, cx, 0, lower, err) ||
+      !NumberArg(a, 3, cx, lower, upper, err))
+    return Error(err);
+  double total = 0, sum = 0;
+  for (std::size_t i = 0; i < xs.size(); ++i) {
+    if (ps[i] < 0 || ps[i] > 1) return Error(kErrNum);
+    total += ps[i];
+    if (xs[i] >= lower && xs[i] <= upper) sum += ps[i];
+  }
+  if (std::fabs(total - 1) > 1e-7) return Error(kErrNum);
+  return Number(sum);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1194,6 +1217,8 @@ const FunctionSpec kFunctions[] = {
     {"TREND", Trend, 1, 4},
     {"GROWTH", Growth, 1, 4},
     {"LINEST", Linest, 1, 4},
+    {"LOGEST", Logest, 1, 4},
+    {"PROB", Prob, 3, 4},
     {"STANDARDIZE", Standardize, 3, 3, true},
     {"PERMUT", Permut, 2, 2, true},
     {"PERMUTATIONA", PermutationA, 2, 2, true},
