@@ -483,27 +483,42 @@ Value SkewP(const Args& a, const Context& cx) {
 // ---------------------------------------------------------------------------------------------
 // Paired data and regression.
 
-// The pairs of numbers at the same places of two arguments of as many items (#N/A otherwise); a
-// place where either is no number is left out, an error at either is the result.
+// Takes the items at one place of two paired arguments: an empty cell or a text on either side
+// leaves the place out; otherwise an error on either side is the result's.
+void Pair(const vb::Variant& y, const vb::Variant& x, std::vector<double>& ys, std::vector<double>& xs, int& err) {
+  auto absent = [](const vb::Variant& v) { return v.IsEmpty() || v.IsString(); };
+  if (absent(y) || absent(x)) return;
+  if (y.IsError() || x.IsError()) {
+    err = y.IsError() ? y.AsErrorCode() : x.AsErrorCode();
+    return;
+  }
+  if ((y.IsNumber() || y.IsDate()) && (x.IsNumber() || x.IsDate())) {
+    ys.push_back(y.NumberOrZero());
+    xs.push_back(x.NumberOrZero());
+  }
+}
+
+// The pairs of numbers at the same places of two arguments of as many items (#N/A otherwise), as
+// Pair takes them.
 bool Pairs(const Value& yv, const Value& xv, const Context& cx, std::vector<double>& ys, std::vector<double>& xs, int& err) {
+  // References of one shape: only the cells the first holds can pair, so whole columns cost no
+  // more than what they hold.
+  if (yv.isRef && xv.isRef && yv.ref.area.Rows() == xv.ref.area.Rows() && yv.ref.area.Columns() == xv.ref.area.Columns()) {
+    const Area& area = yv.ref.area;
+    cx.cells.ForEachValue(yv.ref.sheet, area, [&](long row, long col, const vb::Variant& y) {
+      if (err) return;
+      Pair(y, ItemAt(xv, row - area.row1, col - area.col1, cx), ys, xs, err);
+    });
+    return err == 0;
+  }
   Grid gy, gx;
   if (!ReadGrid(yv, cx, gy, err) || !ReadGrid(xv, cx, gx, err)) return false;
   if (gy.items.size() != gx.items.size()) {
     err = kErrNA;
     return false;
   }
-  for (std::size_t i = 0; i < gy.items.size(); ++i) {
-    const vb::Variant &y = gy.items[i], &x = gx.items[i];
-    if (y.IsError() || x.IsError()) {
-      err = y.IsError() ? y.AsErrorCode() : x.AsErrorCode();
-      return false;
-    }
-    if ((y.IsNumber() || y.IsDate()) && (x.IsNumber() || x.IsDate())) {
-      ys.push_back(y.NumberOrZero());
-      xs.push_back(x.NumberOrZero());
-    }
-  }
-  return true;
+  for (std::size_t i = 0; i < gy.items.size() && !err; ++i) Pair(gy.items[i], gx.items[i], ys, xs, err);
+  return err == 0;
 }
 
 // The sums a line through paired data needs.
