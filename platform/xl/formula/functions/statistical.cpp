@@ -847,6 +847,16 @@ Value BinomDist(const Args& a, const Context& cx) {
     return Distribution(bm::binomial(n, v[2]), s, Flag(v[3]));
   });
 }
+// BINOM.DIST.RANGE(trials, probability, successes, [up to]): the probability of between
+// `successes` and `up to` successes (exactly `successes` when left out).
+Value BinomDistRange(const Args& a, const Context& cx) {
+  return Computed(a, cx, D4{0, 0, 0, kNone}, [](const D4& v) {
+    const double n = Whole(v[0]), s = Whole(v[2]), s2 = std::isnan(v[3]) ? s : Whole(v[3]);
+    if (n < 0 || v[1] < 0 || v[1] > 1 || s < 0 || s > n || s2 < s || s2 > n) return Error(kErrNum);
+    const bm::binomial d(n, v[1]);
+    return Number(bm::cdf(d, s2) - (s > 0 ? bm::cdf(d, s - 1) : 0.0));
+  });
+}
 using RoundUp = bm::policies::policy<bm::policies::discrete_quantile<bm::policies::integer_round_up>>;
 Value BinomInv(const Args& a, const Context& cx) {
   return Computed(a, cx, D3{0, 0, 0}, [](const D3& v) {
@@ -1256,6 +1266,7 @@ const FunctionSpec kFunctions[] = {
     {"BINOM.DIST", BinomDist, 4, 4, true},
     {"BINOMDIST", BinomDist, 4, 4, true},
     {"BINOM.INV", BinomInv, 3, 3, true},
+    {"BINOM.DIST.RANGE", BinomDistRange, 3, 4, true},
     {"CRITBINOM", BinomInv, 3, 3, true},
     {"POISSON", Poisson, 3, 3, true},
     {"POISSON.DIST", Poisson, 3, 3, true},
