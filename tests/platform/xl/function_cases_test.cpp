@@ -105,6 +105,9 @@ TEST_F(FunctionCasesTest, Text) { CheckTable("text.tsv"); }
 TEST_F(FunctionCasesTest, Lookup) { CheckTable("lookup.tsv"); }
 TEST_F(FunctionCasesTest, Information) { CheckTable("information.tsv"); }
 TEST_F(FunctionCasesTest, Statistical) { CheckTable("statistical.tsv"); }
+TEST_F(FunctionCasesTest, Financial) { CheckTable("financial.tsv"); }
+TEST_F(FunctionCasesTest, FinancialIn1904Workbooks) { CheckTable("financial_1904.tsv"); }
+TEST_F(FunctionCasesTest, Database) { CheckTable("database.tsv"); }
 
 }  // namespace
 }  // namespace xl

@@ -88,7 +88,7 @@ TEST_F(XlsxSheetDialectsTest, FunctionsTheHostLacksKeepTheirResults) {
   Worksheet& ws = opened.WorksheetAt(1);
   auto check = [&](double sum) {
     EXPECT_TRUE(ws.Store().Value(1, 3).IsEmpty());        // SUMIFS, no result given
-    EXPECT_EQ(ws.Store().Value(1, 4), vb::Variant(5.0));  // XLOOKUP, its result
+    EXPECT_EQ(ws.Store().Value(1, 4), vb::Variant(5.0));  // CUBEVALUE, its result
     EXPECT_TRUE(ws.Store().Value(1, 5).IsEmpty());        // C1+1
     EXPECT_EQ(ws.Store().Value(1, 6), vb::Variant::Error(kErrName));
     EXPECT_EQ(ws.Store().Value(1, 7), vb::Variant(sum));
@@ -102,7 +102,7 @@ TEST_F(XlsxSheetDialectsTest, FunctionsTheHostLacksKeepTheirResults) {
   const std::string xml = Part(saved, "xl/worksheets/sheet1.xml");
   EXPECT_NE(xml.find("<f>SUMIFS(B1:B2,A1:A2,1)</f></c>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<f>C1+1</f></c>"), std::string::npos) << xml;
-  EXPECT_NE(xml.find("<f>_xlfn.XLOOKUP(1,A1:A2,B1:B2)</f><v>5</v>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<f>CUBEVALUE(A1,B1)</f><v>5</v>"), std::string::npos) << xml;
   EXPECT_EQ(xml.find("#NAME?"), xml.rfind("#NAME?")) << xml;  // only NOSUCHFUNCTION's
   EXPECT_TRUE(IsSpreadsheetFunction("SUMIFS"));
   EXPECT_TRUE(IsSpreadsheetFunction("_XLFN.XLOOKUP"));

@@ -118,7 +118,7 @@ Value GridResult(Grid grid) {
   return Value::Of(std::shared_ptr<const Array>(std::move(array)));
 }
 
-Criterion::Criterion(const vb::Variant& criterion) : target_(criterion) {
+Criterion::Criterion(const vb::Variant& criterion) : target_(criterion), fromText_(criterion.IsString()) {
   if (!criterion.IsString()) return;
   std::string_view s = criterion.AsString();
   for (const char* o : {"<>", "<=", ">=", "=", "<", ">"}) {
@@ -158,7 +158,11 @@ bool Criterion::Matches(const vb::Variant& cell) const {
   const bool sameKind = cell.IsString() == target_.IsString() && cell.IsBool() == target_.IsBool() &&
                         cell.IsError() == target_.IsError() && !cell.IsEmpty();
   bool equal = false;
-  if (sameKind) {
+  double number = 0;
+  // A number asked for in a text ("7", "=7") equals a text of that number too.
+  if (fromText_ && target_.IsNumber() && cell.IsString() && vb::TryParseNumber(cell.AsString(), number))
+    equal = number == target_.NumberOrZero();
+  else if (sameKind) {
     if (target_.IsString()) equal = WildMatch(WildText(cell.AsString()), pattern_);
     else if (target_.IsError()) equal = cell.AsErrorCode() == target_.AsErrorCode();
     else equal = CompareValues(cell, target_) == 0;
@@ -168,6 +172,59 @@ bool Criterion::Matches(const vb::Variant& cell) const {
   if (!sameKind || target_.IsError()) return false;
   const int c = CompareValues(cell, target_);
   return op_ == "<" ? c < 0 : op_ == ">" ? c > 0 : op_ == "<=" ? c <= 0 : c >= 0;
+}
+
+bool NumberArgs(const Args& a, const Context& cx, std::span<double> out, int& err) {
+  for (std::size_t i = 0; i < out.size(); ++i)
+    if (!NumberArg(a, i, cx, out[i], out[i], err)) return false;
+  return true;
+}
+
+vb::Variant ItemAt(const Value& v, long r, long c, const Context& cx) {
+  if (v.IsArray()) return r < v.array->rows && c < v.array->cols ? v.array->At(r, c) : Err(kErrNA);
+  if (v.isRef) return cx.cells.Value(v.ref.sheet, v.ref.area.row1 + r, v.ref.area.col1 + c);
+  return v.missing ? vb::Variant() : v.scalar;
+}
+
+void ShapeOf(const Value& v, long& rows, long& cols) {
+  rows = v.IsArray() ? v.array->rows : v.isRef ? v.ref.area.Rows() : 1;
+  cols = v.IsArray() ? v.array->cols : v.isRef ? v.ref.area.Columns() : 1;
+}
+
+int ForEachMatch(const Args& a, std::size_t first, const Context& cx, const std::function<void(long r, long c)>& visit) {
+  if (a.size() <= first || (a.size() - first) % 2 != 0) return kErrValue;
+  std::vector<Criterion> criteria;
+  long rows = 0, cols = 0;
+  std::size_t lead = a.size();  // a reference whose criterion no empty cell meets: its cells lead
+  for (std::size_t i = first; i < a.size(); i += 2) {
+    if (a[i].missing || (!a[i].isRef && !a[i].IsArray())) return kErrValue;
+    long r = 0, c = 0;
+    ShapeOf(a[i], r, c);
+    if (i == first) rows = r, cols = c;
+    else if (r != rows || c != cols) return kErrValue;
+    const vb::Variant crit = ArgValue(a, i + 1, cx);
+    if (crit.IsError()) return crit.AsErrorCode();
+    criteria.emplace_back(crit);
+    if (lead == a.size() && a[i].isRef && !criteria.back().Matches(vb::Variant())) lead = i;
+  }
+  auto meets = [&](long r, long c) {
+    for (std::size_t k = 0; k < criteria.size(); ++k)
+      if (!criteria[k].Matches(ItemAt(a[first + 2 * k], r, c, cx))) return false;
+    return true;
+  };
+  if (lead != a.size()) {
+    // Only the cells the leading range holds can meet every criterion.
+    const RangeRef& r = a[lead].ref;
+    cx.cells.ForEachValue(r.sheet, r.area, [&](long row, long col, const vb::Variant&) {
+      if (meets(row - r.area.row1, col - r.area.col1)) visit(row - r.area.row1, col - r.area.col1);
+    });
+    return 0;
+  }
+  if (!ChargeItems(static_cast<long long>(rows) * cols, cx)) return kErrNum;
+  for (long r = 0; r < rows; ++r)
+    for (long c = 0; c < cols; ++c)
+      if (meets(r, c)) visit(r, c);
+  return 0;
 }
 
 bool Dates1904(const Context& cx) { return cx.cells.Dates1904(); }
@@ -240,4 +297,67 @@ bool DayOfSerial(double serial, const Context& cx, int& year, int& month, int& d
   return true;
 }
 
+namespace {
+
+bool LeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int DaysInMonth(int y, int m) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && LeapYear(y) ? 29 : days[m - 1];
+}
+
+// Days between two days of 30-day months: the US rule moves the last day of February and the 31st
+// to the 30th, the European one only the 31st.
+double Days360(int y1, int m1, int d1, int y2, int m2, int d2, bool us) {
+  if (us) {
+    const bool lastFeb1 = m1 == 2 && d1 == DaysInMonth(y1, 2), lastFeb2 = m2 == 2 && d2 == DaysInMonth(y2, 2);
+    if (lastFeb1 && lastFeb2) d2 = 30;
+    if (lastFeb1) d1 = 30;
+    if (d2 == 31 && d1 >= 30) d2 = 30;
+    if (d1 == 31) d1 = 30;
+  } else {
+    if (d1 == 31) d1 = 30;
+    if (d2 == 31) d2 = 30;
+  }
+  return 360.0 * (y2 - y1) + 30.0 * (m2 - m1) + (d2 - d1);
+}
+
+}  // namespace
+
+bool DaysByBasis(double from, double to, int basis, const Context& cx, double& out) {
+  int y1 = 0, m1 = 0, d1 = 0, y2 = 0, m2 = 0, d2 = 0;
+  if (!DayOfSerial(from, cx, y1, m1, d1) || !DayOfSerial(to, cx, y2, m2, d2)) return false;
+  out = basis == 0 || basis == 4 ? Days360(y1, m1, d1, y2, m2, d2, basis == 0) : std::floor(to) - std::floor(from);
+  return true;
+}
+
+bool YearFraction(double from, double to, int basis, const Context& cx, double& out) {
+  if (from > to) std::swap(from, to);
+  double days = 0;
+  if (!DaysByBasis(from, to, basis, cx, days)) return false;
+  if (basis != 1) {
+    out = days / (basis == 3 ? 365.0 : 360.0);
+    return true;
+  }
+  // Actual/actual: the days over the length of the year they fall in, or, over more than a year,
+  // over the average length of the years they touch.
+  int y1 = 0, m1 = 0, d1 = 0, y2 = 0, m2 = 0, d2 = 0;
+  DayOfSerial(from, cx, y1, m1, d1);
+  DayOfSerial(to, cx, y2, m2, d2);
+  double length = 365;
+  const bool withinYear = y1 == y2 || (y2 == y1 + 1 && (m1 > m2 || (m1 == m2 && d1 >= d2)));
+  if (withinYear) {
+    const bool leapDay = (y1 == y2 && LeapYear(y1)) ||
+                         (LeapYear(y1) && (m1 < 2 || (m1 == 2 && d1 <= 29))) ||
+                         (LeapYear(y2) && (m2 > 2 || (m2 == 2 && d2 == 29)));
+    length = leapDay ? 366 : 365;
+  } else {
+    double total = 0;
+    for (int y = y1; y <= y2; ++y) total += LeapYear(y) ? 366 : 365;
+    length = total / (y2 - y1 + 1);
+  }
+  out = days / length;
+  return true;
+}
+
 }  // namespace xl::formula
+

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,24 @@ class Criterion {
   vb::Variant target_;
   WildPattern pattern_;
   bool matchEmpty_ = false;
+  bool fromText_ = false;
 };
+
+// Arguments 0…out.size()-1 as numbers; out holds on entry what each one not given stands for.
+// False with the first error in err.
+bool NumberArgs(const Args& a, const Context& cx, std::span<double> out, int& err);
+
+// The item at (row, column) offset of a reference or array argument (a single value for every
+// offset).
+vb::Variant ItemAt(const Value& v, long r, long c, const Context& cx);
+// The rows and columns of a reference or array argument (1 × 1 for a single value).
+void ShapeOf(const Value& v, long& rows, long& cols);
+
+// The places (row and column offsets) where every pair of arguments (range, criterion) from
+// argument `first` on is met, as COUNTIFS, AVERAGEIFS and MAXIFS read them: every range has the
+// rows and columns of the first. Returns #VALUE! for ranges of other shapes or a criterion left
+// out, the error of a criterion that is one, or 0.
+int ForEachMatch(const Args& a, std::size_t first, const Context& cx, const std::function<void(long r, long c)>& visit);
 
 // The workbook's day count: whether serial 0 is 1904-01-01 rather than 1899-12-30/31.
 bool Dates1904(const Context& cx);
@@ -86,5 +104,11 @@ bool Dates1904(const Context& cx);
 bool SerialOfDay(long long year, long long month, long long day, const Context& cx, double& out);
 // The day of a serial in the workbook's count; false for a serial before the count or past 9999.
 bool DayOfSerial(double serial, const Context& cx, int& year, int& month, int& day);
+
+// Day counts of the financial functions by their basis: 0 US 30/360, 1 actual/actual, 2 actual/360,
+// 3 actual/365, 4 European 30/360. The days from one serial to a later one, and that span in years
+// (as YEARFRAC gives it); false for a serial outside the workbook's count.
+bool DaysByBasis(double from, double to, int basis, const Context& cx, double& out);
+bool YearFraction(double from, double to, int basis, const Context& cx, double& out);
 
 }  // namespace xl::formula

@@ -1,8 +1,175 @@
-// Database functions (DSUM, DCOUNT, …): a database range, a field and a criteria range.
+// Database functions (DSUM, DCOUNT, …): a database range whose first row names its fields, a field
+// (its name or number), and a criteria range whose first row names fields and whose further rows
+// each hold criteria that must all be met (AND across a row), any row sufficing (OR across rows).
+// Each function hands the field's values of the records that meet the criteria to the aggregate
+// function of its name (DSUM to SUM, DSTDEV to STDEV, …).
+#include <algorithm>
+#include <optional>
+
+#include "platform/vb/compare.h"
+#include "platform/vb/convert.h"
 #include "platform/xl/formula/functions/arguments.h"
 
 namespace xl::formula {
+namespace {
 
-std::span<const FunctionSpec> DatabaseFunctions() { return {}; }
+// The column (0-based) of a database whose heading is the name, compared without regard to case.
+std::optional<long> FieldByName(const Grid& db, const std::string& name) {
+  for (long c = 0; c < db.cols; ++c) {
+    const vb::Variant& heading = db.At(0, c);
+    if (!heading.IsEmpty() && vb::StrComp(ToText(heading), name, vb::CompareMethod::Text) == 0) return c;
+  }
+  return std::nullopt;
+}
+
+// A criterion of a criteria range's cell: texts without an operator match the texts that start
+// with them, as database criteria do.
+Criterion DatabaseCriterion(const vb::Variant& cell) {
+  if (!cell.IsString()) return Criterion(cell);
+  const std::string& s = cell.AsString();
+  double x = 0;
+  const bool hasOperator = !s.empty() && (s[0] == '=' || s[0] == '<' || s[0] == '>');
+  if (hasOperator || vb::TryParseNumber(s, x) || ErrorCodeOf(s) ||
+      vb::StrComp(s, "TRUE", vb::CompareMethod::Text) == 0 || vb::StrComp(s, "FALSE", vb::CompareMethod::Text) == 0)
+    return Criterion(cell);
+  return Criterion(vb::Variant(s + "*"));
+}
+
+// The values of the field of the records that meet the criteria, in order; false with the error
+// in err (#VALUE! for a field the database lacks). A criteria heading that names no field asks for a
+// computed criterion, whose formula the host does not read: the value is not the host's to tell.
+bool SelectedValues(const Args& a, const Context& cx, std::vector<vb::Variant>& out, int& err) {
+  Grid db, crit;
+  if (!a[0].isRef && !a[0].IsArray()) {
+    err = kErrValue;
+    return false;
+  }
+  if (!ReadGrid(a[0], cx, db, err) || !ReadGrid(a[2], cx, crit, err)) return false;
+  if (db.rows < 1 || crit.rows < 2) {
+    err = kErrValue;
+    return false;
+  }
+  // The field: a heading, or a column number; left out (DCOUNT, DCOUNTA) it counts whole records.
+  std::optional<long> field;
+  if (Given(a, 1)) {
+    const vb::Variant f = ArgValue(a, 1, cx);
+    if (f.IsError()) {
+      err = f.AsErrorCode();
+      return false;
+    }
+    if (f.IsNumber() || f.IsBool()) {
+      const long n = static_cast<long>(f.NumberOrZero());
+      if (n >= 1 && n <= db.cols) field = n - 1;
+    } else {
+      field = FieldByName(db, ToText(f));
+    }
+    if (!field) {
+      err = kErrValue;
+      return false;
+    }
+  }
+  // Each criteria row: the database column and criterion of each cell that holds one.
+  std::vector<std::vector<std::pair<long, Criterion>>> rows;
+  for (long r = 1; r < crit.rows; ++r) {
+    std::vector<std::pair<long, Criterion>> row;
+    for (long c = 0; c < crit.cols; ++c) {
+      const vb::Variant& cell = crit.At(r, c);
+      if (cell.IsEmpty()) continue;
+      const std::optional<long> column = crit.At(0, c).IsEmpty() ? std::nullopt : FieldByName(db, ToText(crit.At(0, c)));
+      if (!column) {
+        ++CallsBeyondHost();
+        err = kErrValue;
+        return false;
+      }
+      row.emplace_back(*column, DatabaseCriterion(cell));
+    }
+    rows.push_back(std::move(row));
+  }
+  for (long r = 1; r < db.rows; ++r) {
+    const bool met = std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
+      return std::all_of(row.begin(), row.end(), [&](const auto& c) { return c.second.Matches(db.At(r, c.first)); });
+    });
+    if (met) out.push_back(field ? db.At(r, *field) : vb::Variant(1.0));
+  }
+  return true;
+}
+
+// Hands the selected values, as one array, to the aggregate function of the name.
+Value Aggregate(const Args& a, const Context& cx, std::string_view function) {
+  std::vector<vb::Variant> values;
+  int err = 0;
+  if (!SelectedValues(a, cx, values, err)) return Error(err);
+  const FunctionSpec* f = FindFunction(function);
+  if (values.empty()) values.emplace_back();  // an empty item: none of the aggregates counts it
+  Grid g;
+  g.rows = static_cast<long>(values.size());
+  g.cols = 1;
+  g.items = std::move(values);
+  Value array = GridResult(std::move(g));
+  if (!array.IsArray()) {  // a single item: kept as an array, so that it counts as a cell would
+    auto one = std::make_shared<Array>();
+    one->rows = one->cols = 1;
+    one->items.push_back(array.scalar);
+    array = Value::Of(std::shared_ptr<const Array>(std::move(one)));
+  }
+  return f->handler({array}, cx);
+}
+
+Value DSum(const Args& a, const Context& cx) { return Aggregate(a, cx, "SUM"); }
+Value DAverage(const Args& a, const Context& cx) { return Aggregate(a, cx, "AVERAGE"); }
+Value DMax(const Args& a, const Context& cx) { return Aggregate(a, cx, "MAX"); }
+Value DMin(const Args& a, const Context& cx) { return Aggregate(a, cx, "MIN"); }
+Value DCount(const Args& a, const Context& cx) { return Aggregate(a, cx, "COUNT"); }
+Value DCountA(const Args& a, const Context& cx) { return Aggregate(a, cx, "COUNTA"); }
+Value DStdev(const Args& a, const Context& cx) { return Aggregate(a, cx, "STDEV"); }
+Value DStdevP(const Args& a, const Context& cx) { return Aggregate(a, cx, "STDEVP"); }
+Value DVar(const Args& a, const Context& cx) { return Aggregate(a, cx, "VAR"); }
+Value DVarP(const Args& a, const Context& cx) { return Aggregate(a, cx, "VARP"); }
+
+// DPRODUCT: the product of the selected numbers (0 when there is none).
+Value DProduct(const Args& a, const Context& cx) {
+  std::vector<vb::Variant> values;
+  int err = 0;
+  if (!SelectedValues(a, cx, values, err)) return Error(err);
+  double product = 1;
+  bool any = false;
+  for (const vb::Variant& v : values) {
+    if (v.IsError()) return Value::Of(v);
+    if (v.IsNumber() || v.IsDate()) {
+      product *= v.NumberOrZero();
+      any = true;
+    }
+  }
+  return any ? Number(product) : Value::Of(0.0);
+}
+
+// DGET: the field of the one record that meets the criteria; #VALUE! for none, #NUM! for several.
+Value DGet(const Args& a, const Context& cx) {
+  std::vector<vb::Variant> values;
+  int err = 0;
+  if (!SelectedValues(a, cx, values, err)) return Error(err);
+  if (values.empty()) return Error(kErrValue);
+  if (values.size() > 1) return Error(kErrNum);
+  return Value::Of(values.front().IsEmpty() ? vb::Variant(0.0) : values.front());
+}
+
+const FunctionSpec kFunctions[] = {
+    {"DSUM", DSum, 3, 3},
+    {"DAVERAGE", DAverage, 3, 3},
+    {"DMAX", DMax, 3, 3},
+    {"DMIN", DMin, 3, 3},
+    {"DCOUNT", DCount, 3, 3},
+    {"DCOUNTA", DCountA, 3, 3},
+    {"DSTDEV", DStdev, 3, 3},
+    {"DSTDEVP", DStdevP, 3, 3},
+    {"DVAR", DVar, 3, 3},
+    {"DVARP", DVarP, 3, 3},
+    {"DPRODUCT", DProduct, 3, 3},
+    {"DGET", DGet, 3, 3},
+};
+
+}  // namespace
+
+std::span<const FunctionSpec> DatabaseFunctions() { return kFunctions; }
 
 }  // namespace xl::formula
