@@ -105,6 +105,9 @@ TEST_F(FunctionCasesTest, Text) { CheckTable("text.tsv"); }
 TEST_F(FunctionCasesTest, Lookup) { CheckTable("lookup.tsv"); }
 TEST_F(FunctionCasesTest, Information) { CheckTable("information.tsv"); }
 TEST_F(FunctionCasesTest, Statistical) { CheckTable("statistical.tsv"); }
+TEST_F(FunctionCasesTest, DateTime) { CheckTable("date_time.tsv"); }
+TEST_F(FunctionCasesTest, DateTime1904) { CheckTable("date_time_1904.tsv"); }
+TEST_F(FunctionCasesTest, Engineering) { CheckTable("engineering.tsv"); }
 
 }  // namespace
 }  // namespace xl

@@ -1,6 +1,8 @@
 #include "platform/xl/formula/functions/arguments.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
@@ -168,6 +170,70 @@ bool Criterion::Matches(const vb::Variant& cell) const {
   if (!sameKind || target_.IsError()) return false;
   const int c = CompareValues(cell, target_);
   return op_ == "<" ? c < 0 : op_ == ">" ? c > 0 : op_ == "<=" ? c <= 0 : c >= 0;
+}
+
+double RoundHalfAway(double x, double digits) {
+  const double p = std::pow(10.0, std::trunc(digits));
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", x * p);
+  return std::round(std::strtod(buf, nullptr)) / p;
+}
+
+double CleanQuotient(double x) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", x);
+  return std::strtod(buf, nullptr);
+}
+
+bool SerialOfText(std::string_view text, const Context& cx, double& out) {
+  double vbSerial = 0;
+  if (!vb::TryParseDate(text, vbSerial)) return false;
+  // The texts count from 1899-12-30; a time alone stays the fraction of a day it is.
+  if (vbSerial >= 0 && vbSerial < 1) {
+    out = vbSerial;
+    return true;
+  }
+  if (Dates1904(cx)) out = vbSerial - 1462;
+  else out = vbSerial < 61 ? vbSerial - 1 : vbSerial;  // before the 29 February 1900 the count has
+  return out >= (Dates1904(cx) ? 0 : 1);
+}
+
+bool SerialArg(const Args& a, std::size_t i, const Context& cx, double fallback, double& out, int& err) {
+  if (!Given(a, i)) {
+    out = fallback;
+    return true;
+  }
+  const vb::Variant v = Scalar(a[i], cx);
+  if (v.IsString() && !vb::TryParseNumber(v.AsString(), out)) {
+    if (!SerialOfText(v.AsString(), cx, out)) {
+      err = kErrValue;
+      return false;
+    }
+  } else if (!ToNumber(v, out, err)) {
+    return false;
+  }
+  if (out < 0) {
+    err = kErrNum;
+    return false;
+  }
+  return true;
+}
+
+bool NumberGrid(const Value& v, const Context& cx, Grid& grid, std::vector<double>& out, int& err) {
+  if (!ReadGrid(v, cx, grid, err)) return false;
+  out.clear();
+  for (const vb::Variant& item : grid.items) {
+    if (item.IsError()) {
+      err = item.AsErrorCode();
+      return false;
+    }
+    if (!item.IsNumber() && !item.IsDate()) {
+      err = kErrValue;
+      return false;
+    }
+    out.push_back(item.NumberOrZero());
+  }
+  return true;
 }
 
 bool Dates1904(const Context& cx) { return cx.cells.Dates1904(); }
