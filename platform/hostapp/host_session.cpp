@@ -301,6 +301,11 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     return true;
   }
   if (verb == "keystroke") return Keystroke(line, error);
+  if (verb == "calculate") {
+    if (!Words(line, 0, 0, error)) return false;
+    app_->Calculate();
+    return true;
+  }
   if (verb == "zoom") {
     if (!Words(line, 1, 1, error) || !RequireWorkbook(error)) return false;
     app_->ActiveWindow().SetZoom(vb::CDbl(vb::Variant(line.words[1])));

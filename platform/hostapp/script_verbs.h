@@ -13,7 +13,7 @@ namespace hostapp {
 inline constexpr std::string_view kHostScriptVerbs[] = {
     // workbooks, sheets and cells
     "open", "new", "save", "saveas", "close", "sheet", "select", "type", "edit", "key", "keystroke", "zoom",
-    "rename", "addsheet", "delsheet", "paste",
+    "rename", "addsheet", "delsheet", "paste", "calculate",
     // the ribbon
     "click", "choose", "ribbon",
     // a person's part: forms, boxes, pickers, menus, window drags

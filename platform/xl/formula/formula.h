@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/vb/variant.h"
 #include "platform/xl/model/address.h"
@@ -69,6 +70,8 @@ vb::Variant EvaluateFormula(const Worksheet& sheet, long row, long col, const st
 // Whether a function (its name in upper case) is one spreadsheet programs have: every function the
 // file format names without a prefix, and the later ones it writes with one ("_xlfn.XLOOKUP").
 bool IsSpreadsheetFunction(std::string_view name);
+// The functions spreadsheet programs have that files write without a prefix, sorted.
+std::vector<std::string_view> SpreadsheetFunctionNames();
 
 // Whether the host can tell a formula's value ("=…" or without "="): false when it calls a function
 // spreadsheet programs have and the host's evaluator has not (SUMIFS, "_xlfn.XLOOKUP", …), whose

@@ -521,6 +521,7 @@ const FunctionSpec kFunctions[] = {
     {"NUMBERVALUE", NumberValue, 1, 3, true},
     {"FIXED", Fixed, 1, 3, true},
     {"DOLLAR", Dollar, 1, 2, true},
+    {"USDOLLAR", Dollar, 1, 2, true},
     {"TEXT", Text, 2, 2, true},
     {"FIND", Find, 2, 3, true},
     {"SEARCH", Search, 2, 3, true},
