@@ -71,12 +71,28 @@ def column_number(letters):
     return n
 
 
-def references(formula, sheet):
-    """The areas a formula reads by A1 references: (sheet, row1, col1, row2, col2)."""
-    for quoted_sheet, plain_sheet, c1, r1, c2, r2 in REF.findall(STRING.sub('""', formula)):
+def references(formula, sheet, names=None):
+    """The areas a formula reads by A1 references and by the defined names it mentions (names: upper-
+    case name -> its areas): (sheet, row1, col1, row2, col2)."""
+    text = STRING.sub('""', formula)
+    for quoted_sheet, plain_sheet, c1, r1, c2, r2 in REF.findall(text):
         where = (quoted_sheet.replace("''", "'") if quoted_sheet else plain_sheet) or sheet
         c2, r2 = c2 or c1, r2 or r1
         yield where, int(r1), column_number(c1), int(r2), column_number(c2)
+    if names:
+        for word in re.findall(r"[A-Za-z_\\][A-Za-z0-9_.]*", text):
+            yield from names.get(word.upper(), ())
+
+
+def defined_names(book):
+    """The workbook-level names that refer to cells: upper-case name -> their areas."""
+    names = {}
+    for dn in book.defined_names.definedName:
+        if dn.localSheetId is None and dn.attr_text:
+            areas = [a for a in references(dn.attr_text, "") if a[0]]
+            if areas:
+                names[dn.name.upper()] = areas
+    return names
 
 
 def producer(path):
@@ -155,6 +171,7 @@ def compare_file(source, saved):
     if all(v == 0 for v in values) and len(values) > 1:
         return {"verdict": "left out", "why": "every cached formula value is 0, as file libraries write"}
     # Volatile cells: those calling a volatile function, and those reading one, to the last.
+    names = defined_names(formulas_book)
     volatile = {k for k, f in formulas.items() if f is not None and functions_called(f) & VOLATILE}
     changed = bool(volatile)
     while changed:
@@ -166,7 +183,7 @@ def compare_file(source, saved):
             if f is None or key in volatile:
                 continue
             if any(any(r1 <= r <= r2 and c1 <= c <= c2 for r, c in by_sheet.get(s, ()))
-                   for s, r1, c1, r2, c2 in references(f, key[0])):
+                   for s, r1, c1, r2, c2 in references(f, key[0], names)):
                 volatile.add(key)
                 changed = True
     counts = collections.Counter()

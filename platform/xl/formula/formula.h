@@ -53,6 +53,11 @@ class FormulaCells {
   virtual int LinkedSheetIndex(std::string_view) const { return -1; }
   // Whether the workbook counts its days from 1904 (serial 0 is 1904-01-01) rather than from 1900.
   virtual bool Dates1904() const { return false; }
+  // The formula of a cell, or null for a cell that holds none (SUBTOTAL leaves out the cells of
+  // other subtotals).
+  virtual const std::string* Formula(int, long, long) const { return nullptr; }
+  // Whether a row of a sheet is hidden (SUBTOTAL 101 to 111 leave out its cells).
+  virtual bool RowHidden(int, long) const { return false; }
 };
 
 // The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.

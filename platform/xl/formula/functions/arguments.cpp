@@ -271,15 +271,17 @@ constexpr double kLastSerial1900 = 2958465;  // 9999-12-31
 bool SerialOfDay(long long year, long long month, long long day, const Context& cx, double& out) {
   year += (month - 1 >= 0 ? (month - 1) / 12 : (month - 12) / 12);
   month = ((month - 1) % 12 + 12) % 12 + 1;
-  const long long days = DaysFromCivil(year, month, 1) + day - 1;
+  // Days past the month's first count on from its serial, so that in the 1900 count, which holds a
+  // 29 February 1900 that never was, DATE(1900,2,29) is that day and every later one is one further.
+  const long long first = DaysFromCivil(year, month, 1);
   long long serial = 0;
   if (Dates1904(cx)) {
-    serial = days - kDay1904_01_01;
+    serial = first - kDay1904_01_01;
   } else {
-    serial = days - kDay1899_12_31;
-    // The 1900 count holds a 29 February 1900 that never was: every later day is one further.
+    serial = first - kDay1899_12_31;
     if (serial >= 60) ++serial;
   }
+  serial += day - 1;
   if (serial < 0 || serial > kLastSerial1900) return false;
   out = static_cast<double>(serial);
   return true;

@@ -390,16 +390,45 @@ constexpr std::string_view kAggregateFunctions[] = {
     "VAR.P", "MEDIAN", "MODE.SNGL", "LARGE", "SMALL", "PERCENTILE.INC", "QUARTILE.INC",
     "PERCENTILE.EXC", "QUARTILE.EXC"};
 
+// The values of a reference as SUBTOTAL and AGGREGATE see them: its cells that hold something,
+// leaving out, as asked, those of other subtotals and aggregates, of hidden rows and errors; an
+// array of one empty item when none is left.
+Value SubtotalValues(const Value& ref, bool skipNested, bool skipHidden, bool skipErrors, const Context& cx) {
+  auto kept = std::make_shared<Array>();
+  kept->cols = 1;
+  auto callsSubtotal = [&](long row, long col) {
+    const std::string* f = cx.cells.Formula(ref.ref.sheet, row, col);
+    if (!f) return false;
+    const std::string upper = vb::AsciiUpper(*f);
+    return upper.find("SUBTOTAL(") != std::string::npos || upper.find("AGGREGATE(") != std::string::npos;
+  };
+  cx.cells.ForEachValue(ref.ref.sheet, ref.ref.area, [&](long row, long col, const vb::Variant& v) {
+    if ((skipErrors && v.IsError()) || (skipHidden && cx.cells.RowHidden(ref.ref.sheet, row)) ||
+        (skipNested && callsSubtotal(row, col)))
+      return;
+    kept->items.push_back(v);
+  });
+  if (kept->items.empty()) kept->items.emplace_back();
+  kept->rows = static_cast<long>(kept->items.size());
+  if (!ChargeItems(kept->rows, cx)) return Error(kErrNum);
+  return Value::Of(std::shared_ptr<const Array>(std::move(kept)));
+}
+
 Value Subtotal(const Args& a, const Context& cx) {
   long long n = 0;
   int err = 0;
   if (!WholeArg(a, 0, cx, 0, n, err)) return Error(err);
-  if (n > 100) n -= 100;  // hidden rows are not modelled apart from the others
+  const bool skipHidden = n > 100;
+  if (skipHidden) n -= 100;
   if (n < 1 || n > 11) return Error(kErrValue);
-  for (std::size_t i = 1; i < a.size(); ++i)
+  Args values;
+  for (std::size_t i = 1; i < a.size(); ++i) {
     if (!a[i].isRef) return Error(kErrValue);
-  const Args refs(a.begin() + 1, a.end());
-  return CallFunction(std::string(kSubtotalFunctions[n - 1]), refs, cx);
+    const Value v = SubtotalValues(a[i], true, skipHidden, false, cx);
+    if (!v.IsArray()) return v;
+    values.push_back(v);
+  }
+  return CallFunction(std::string(kSubtotalFunctions[n - 1]), values, cx);
 }
 
 // AGGREGATE: the function of its number over the references' numbers, leaving out the errors
@@ -413,21 +442,27 @@ Value Aggregate(const Args& a, const Context& cx) {
   const std::string name(kAggregateFunctions[n - 1]);
   const std::size_t valuesEnd = n >= 14 ? 3 : a.size();
   if (n >= 14 && a.size() != 4) return Error(kErrValue);
+  // Options 0 to 3 leave out nested subtotals and aggregates, 4 to 7 nothing; odd ones hidden rows
+  // too, 2, 3, 6 and 7 errors.
+  const bool skipHidden = option == 1 || option == 3 || option == 5 || option == 7;
   Args values;
   for (std::size_t i = 2; i < valuesEnd; ++i) {
-    if (!skipErrors || (!a[i].isRef && !a[i].IsArray())) {
+    if (a[i].isRef) {
+      const Value v = SubtotalValues(a[i], option < 4, skipHidden, skipErrors, cx);
+      if (!v.IsArray()) return v;
+      values.push_back(v);
+      continue;
+    }
+    if (!skipErrors || !a[i].IsArray()) {
       values.push_back(a[i]);
       continue;
     }
-    Grid grid;
-    if (!ReadGrid(a[i], cx, grid, err)) return Error(err);
     auto kept = std::make_shared<Array>();
     kept->cols = 1;
-    for (const vb::Variant& v : grid.items)
-      if (!v.IsError() && !v.IsEmpty()) kept->items.push_back(v);
+    for (const vb::Variant& v : a[i].array->items)
+      if (!v.IsError()) kept->items.push_back(v);
     kept->rows = static_cast<long>(kept->items.size());
-    if (kept->rows == 0) continue;
-    values.push_back(Value::Of(std::shared_ptr<const Array>(std::move(kept))));
+    if (kept->rows > 0) values.push_back(Value::Of(std::shared_ptr<const Array>(std::move(kept))));
   }
   if (values.empty()) return Error(n == 2 || n == 3 ? kErrValue : kErrDiv0);
   if (n >= 14) values.push_back(a[3]);
