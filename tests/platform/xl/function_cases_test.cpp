@@ -125,5 +125,17 @@ TEST_F(FunctionCasesTest, SubtotalLeavesOutSubtotalsAndHiddenRows) {
     EXPECT_EQ(EvaluateFormula(Sheet(), 1, 3, formula).NumberOrZero(), expected) << formula;
 }
 
+// A criterion of "" takes empty cells and empty texts, "=" empty cells alone, and "<>" every cell
+// that holds something, an empty text too.
+TEST_F(FunctionCasesTest, CriteriaTellEmptyCellsFromEmptyTexts) {
+  Sheet().Range("A2").SetFormula("=\"\"");
+  Sheet().Range("A3").SetValue("x");
+  for (long row = 1; row <= 3; ++row) Sheet().Cells(row, 2).SetValue(static_cast<double>(1 << (row - 1)));
+  const std::pair<const char*, double> cases[] = {
+      {"=SUMIF(A1:A3,\"\",B1:B3)", 3}, {"=SUMIF(A1:A3,\"=\",B1:B3)", 1}, {"=SUMIF(A1:A3,\"<>\",B1:B3)", 6}};
+  for (const auto& [formula, expected] : cases)
+    EXPECT_EQ(EvaluateFormula(Sheet(), 1, 3, formula).NumberOrZero(), expected) << formula;
+}
+
 }  // namespace
 }  // namespace xl

@@ -127,6 +127,7 @@ Criterion::Criterion(const vb::Variant& criterion) : target_(criterion) {
     const std::string_view op(o);
     if (s.substr(0, op.size()) == op) {
       op_ = op;
+      withOperator_ = true;
       s.remove_prefix(op.size());
       break;
     }
@@ -150,11 +151,11 @@ Criterion::Criterion(const vb::Variant& criterion) : target_(criterion) {
 }
 
 bool Criterion::Matches(const vb::Variant& cell) const {
-  // "=" alone (or "") asks for empty cells, "<>" alone for cells that are not empty.
+  // "=" alone asks for empty cells, "" for empty cells and empty texts, "<>" alone for cells that
+  // are not empty (an empty text is something).
   if (matchEmpty_) {
-    const bool empty = cell.IsEmpty() || (cell.IsString() && cell.AsString().empty());
-    if (op_ == "=") return empty;
-    if (op_ == "<>") return !empty;
+    if (op_ == "=") return cell.IsEmpty() || (!withOperator_ && cell.IsString() && cell.AsString().empty());
+    if (op_ == "<>") return !cell.IsEmpty();
     return false;
   }
   const bool sameKind = cell.IsString() == target_.IsString() && cell.IsBool() == target_.IsBool() &&

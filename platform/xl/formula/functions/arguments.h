@@ -77,6 +77,7 @@ class Criterion {
   vb::Variant target_;
   WildPattern pattern_;
   bool matchEmpty_ = false;
+  bool withOperator_ = false;  // "=" asks for empty cells alone, "" for empty texts as well
 };
 
 // Rounds to a number of decimals (negative: to tens, hundreds…), half away from zero, after

@@ -121,7 +121,9 @@ bool IsoWeek(double serial, const Context& cx, double& week, int& err) {
   const double thursday = std::floor(serial) - monday0 + 3;
   Day d;
   double jan1 = 0;
-  if (!DayOfSerial(std::max(thursday, 1.0), cx, d.year, d.month, d.day) || !Serial(d.year, 1, 1, cx, jan1, err)) {
+  if (thursday < (Dates1904(cx) ? 0 : 1)) {
+    jan1 = Dates1904(cx) ? -365 : -364;  // the week's Thursday falls in the year before the count
+  } else if (!DayOfSerial(thursday, cx, d.year, d.month, d.day) || !Serial(d.year, 1, 1, cx, jan1, err)) {
     err = kErrNum;
     return false;
   }
