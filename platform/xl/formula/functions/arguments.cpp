@@ -161,7 +161,11 @@ bool Criterion::Matches(const vb::Variant& cell) const {
   const bool sameKind = cell.IsString() == target_.IsString() && cell.IsBool() == target_.IsBool() &&
                         cell.IsError() == target_.IsError() && !cell.IsEmpty();
   bool equal = false;
-  if (sameKind) {
+  double x = 0;
+  if (target_.IsNumber() && cell.IsString() && (op_ == "=" || op_ == "<>") && vb::TryParseNumber(cell.AsString(), x)) {
+    // A number asked for equals a text that reads as that number.
+    equal = x == target_.NumberOrZero();
+  } else if (sameKind) {
     if (target_.IsString()) equal = WildMatch(WildText(cell.AsString()), pattern_);
     else if (target_.IsError()) equal = cell.AsErrorCode() == target_.AsErrorCode();
     else equal = CompareValues(cell, target_) == 0;

@@ -414,14 +414,14 @@ Value Fixed(const Args& a, const Context& cx) {
   return Value::Of(FixedText(x, decimals, !noGroups));
 }
 
-// DOLLAR: the number as an amount of money, "$1,234.57", a negative one "-$1,234.57".
+// DOLLAR: the number as an amount of money, "$1,234.57", a negative one in brackets "($1,234.57)".
 Value Dollar(const Args& a, const Context& cx) {
   double x = 0;
   long long decimals = 2;
   int err = 0;
   if (!FixedArgs(a, cx, x, decimals, err)) return Error(err);
   std::string text = FixedText(x, decimals, true);
-  return Value::Of(text.front() == '-' ? "-$" + text.substr(1) : "$" + text);
+  return Value::Of(text.front() == '-' ? "($" + text.substr(1) + ")" : "$" + text);
 }
 
 // TEXT: a value through a number format; a date format reads the number in the workbook's day
