@@ -355,13 +355,17 @@ Value SumWhere(const Value& sums, const std::vector<std::pair<Value, Criterion>>
   return err ? Error(err) : Number(s);
 }
 
+// A range argument that is no reference nor array: its own error (#REF! of a deleted range), else
+// #VALUE!.
+Value NotARange(const Value& v) { return Error(!v.missing && v.scalar.IsError() ? v.scalar.AsErrorCode() : kErrValue); }
+
 Value SumIf(const Args& a, const Context& cx) {
-  if (!a[0].isRef && !a[0].IsArray()) return Error(kErrValue);
+  if (!a[0].isRef && !a[0].IsArray()) return NotARange(a[0]);
   const vb::Variant crit = ArgValue(a, 1, cx);
   if (crit.IsError()) return Error(crit.AsErrorCode());
   Value sums = a[0];
   if (Given(a, 2)) {
-    if (!a[2].isRef) return Error(kErrValue);
+    if (!a[2].isRef) return NotARange(a[2]);
     sums = Resized(a[2], RowsOf(a[0]), ColsOf(a[0]));
     if (sums.ref.area.row2 > kMaxRows || sums.ref.area.col2 > kMaxColumns) return Error(kErrRef);
   }
@@ -370,10 +374,10 @@ Value SumIf(const Args& a, const Context& cx) {
 
 Value SumIfs(const Args& a, const Context& cx) {
   if (a.size() % 2 == 0) return Error(kErrValue);
-  if (!a[0].isRef && !a[0].IsArray()) return Error(kErrValue);
+  if (!a[0].isRef && !a[0].IsArray()) return NotARange(a[0]);
   std::vector<std::pair<Value, Criterion>> tests;
   for (std::size_t i = 1; i + 1 < a.size(); i += 2) {
-    if (!a[i].isRef && !a[i].IsArray()) return Error(kErrValue);
+    if (!a[i].isRef && !a[i].IsArray()) return NotARange(a[i]);
     if (RowsOf(a[i]) != RowsOf(a[0]) || ColsOf(a[i]) != ColsOf(a[0])) return Error(kErrValue);
     const vb::Variant crit = ArgValue(a, i + 1, cx);
     if (crit.IsError()) return Error(crit.AsErrorCode());
@@ -423,7 +427,7 @@ Value Subtotal(const Args& a, const Context& cx) {
   if (n < 1 || n > 11) return Error(kErrValue);
   Args values;
   for (std::size_t i = 1; i < a.size(); ++i) {
-    if (!a[i].isRef) return Error(kErrValue);
+    if (!a[i].isRef) return NotARange(a[i]);
     const Value v = SubtotalValues(a[i], true, skipHidden, false, cx);
     if (!v.IsArray()) return v;
     values.push_back(v);
