@@ -236,7 +236,10 @@ def sweep_one(args):
     if compared.returncode != 0:
         last = compared.stderr.strip().splitlines()
         return source, {"verdict": "uncompared", "why": last[-1] if last else "status %d" % compared.returncode}
-    return source, json.loads(compared.stdout)
+    try:
+        return source, json.loads(compared.stdout)
+    except ValueError:
+        return source, {"verdict": "uncompared", "why": "openpyxl gave no result: %r" % compared.stdout[-200:]}
 
 
 def main():
