@@ -121,21 +121,48 @@ def compare(original, saved):
     return found
 
 
-def sweep_one(args):
-    source, out, program = args
-    saved = out / ("%s-%s" % (source.parent.name, source.name))
+def quoted(path):
+    """A path as one word of a script line."""
+    return '"%s"' % str(path).replace('"', '""')
+
+
+def saved_name(source, out):
+    return out / ("%s-%s" % (source.parent.name, source.name))
+
+
+def run_host(program, lines, timeout=300):
+    """Runs script lines in qorhost on a machine folder of its own: (None, output) when they all
+    ran, else ("failed" or "refused", why)."""
     machine = tempfile.mkdtemp(prefix="sweep-machine-")
-    script = 'open "%s"\nsaveas "%s"\n' % (str(source).replace('"', '""'), str(saved).replace('"', '""'))
     try:
-        run = subprocess.run([str(program / "qorhost"), "--machine", machine, "--script", "-"], input=script,
-                             capture_output=True, text=True, timeout=300)
+        run = subprocess.run([str(program / "qorhost"), "--machine", machine, "--script", "-"],
+                             input="".join(line + "\n" for line in lines), capture_output=True, text=True,
+                             timeout=timeout)
     except subprocess.TimeoutExpired:
-        return source, "failed", "qorhost took more than 300 s"
+        return "failed", "qorhost took more than %d s" % timeout
     finally:
         subprocess.run(["rm", "-rf", machine])
     if run.returncode != 0:
         message = (run.stderr.strip() or run.stdout.strip()).splitlines()
-        return source, "refused", message[-1] if message else "status %d" % run.returncode
+        return "refused", message[-1] if message else "status %d" % run.returncode
+    return None, run.stdout
+
+
+def books_of(folder, only=""):
+    """The .xlsx and .xlsm files under a folder (its subfolders too) whose path holds only."""
+    return sorted(p for p in folder.rglob("*") if p.suffix.lower() in (".xlsx", ".xlsm") and only in str(p))
+
+
+def default_program():
+    return pathlib.Path(__file__).resolve().parent.parent / "build" / "program"
+
+
+def sweep_one(args):
+    source, out, program = args
+    saved = saved_name(source, out)
+    verdict, message = run_host(program, ["open " + quoted(source), "saveas " + quoted(saved)])
+    if verdict:
+        return source, verdict, message
     # openpyxl reads in a process of its own, bounded in memory and time: some of these workbooks
     # are made to exhaust whatever reads them.
     try:
@@ -195,14 +222,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("corpora", type=pathlib.Path)
     parser.add_argument("out", type=pathlib.Path)
-    parser.add_argument("--program", type=pathlib.Path,
-                        default=pathlib.Path(__file__).resolve().parent.parent / "build" / "program")
+    parser.add_argument("--program", type=pathlib.Path, default=default_program())
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--only", default="")
     options = parser.parse_args()
     options.out.mkdir(parents=True, exist_ok=True)
-    books = sorted(p for p in options.corpora.rglob("*") if p.suffix.lower() in (".xlsx", ".xlsm")
-                   and options.only in str(p))
+    books = books_of(options.corpora, options.only)
     counts = collections.Counter()
     kinds = collections.Counter()
     with open(options.out / "report.txt", "w") as report, \

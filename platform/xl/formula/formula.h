@@ -69,6 +69,11 @@ class FormulaCells {
   // The sum SUM takes of an area's cells (their numbers; error: the first error among them, 0 when
   // none) when the workbook can give it without adding up every cell; false to have them added.
   virtual bool AreaSum(int /*sheet*/, const Area& /*area*/, double& /*sum*/, int& /*error*/) const { return false; }
+  // The formula of a cell, or null for a cell that holds none (SUBTOTAL leaves out the cells of
+  // other subtotals).
+  virtual const std::string* Formula(int, long, long) const { return nullptr; }
+  // Whether a row of a sheet is hidden (SUBTOTAL 101 to 111 leave out its cells).
+  virtual bool RowHidden(int, long) const { return false; }
 };
 
 // The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.
@@ -86,6 +91,8 @@ vb::Variant EvaluateFormula(const Worksheet& sheet, long row, long col, const st
 // Whether a function (its name in upper case) is one spreadsheet programs have: every function the
 // file format names without a prefix, and the later ones it writes with one ("_xlfn.XLOOKUP").
 bool IsSpreadsheetFunction(std::string_view name);
+// The functions spreadsheet programs have that files write without a prefix, sorted.
+std::vector<std::string_view> SpreadsheetFunctionNames();
 
 // Whether the host can tell a formula's value ("=…" or without "="): false when it calls a function
 // spreadsheet programs have and the host's evaluator has not (SUMIFS, "_xlfn.XLOOKUP", …), whose

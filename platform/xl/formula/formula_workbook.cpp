@@ -61,6 +61,16 @@ class WorkbookCells : public FormulaCells {
 
   bool Dates1904() const override { return Uses1904Dates(home_); }
 
+  const std::string* Formula(int sheet, long row, long col) const override {
+    const Worksheet* ws = SheetAt(sheet);
+    return ws ? ws->Store().Formula(row, col) : nullptr;
+  }
+
+  bool RowHidden(int sheet, long row) const override {
+    const Worksheet* ws = SheetAt(sheet);
+    return ws && ws->IsRowHidden(row);
+  }
+
   vb::Variant Value(int sheet, long row, long col) const override {
     if (const LinkedSheet* linked = LinkedAt(sheet)) {
       const auto cell = linked->cells.find({row, col});

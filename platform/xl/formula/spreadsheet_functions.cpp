@@ -66,6 +66,10 @@ bool IsSpreadsheetFunction(std::string_view name) {
   return std::binary_search(std::begin(kFunctions), std::end(kFunctions), name);
 }
 
+std::vector<std::string_view> SpreadsheetFunctionNames() {
+  return {std::begin(kFunctions), std::end(kFunctions)};
+}
+
 bool HostEvaluates(std::string_view formula) {
   if (!formula.empty() && formula.front() == '=') formula.remove_prefix(1);
   std::vector<formula::Token> tokens;

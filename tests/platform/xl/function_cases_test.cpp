@@ -105,9 +105,40 @@ TEST_F(FunctionCasesTest, Text) { CheckTable("text.tsv"); }
 TEST_F(FunctionCasesTest, Lookup) { CheckTable("lookup.tsv"); }
 TEST_F(FunctionCasesTest, Information) { CheckTable("information.tsv"); }
 TEST_F(FunctionCasesTest, Statistical) { CheckTable("statistical.tsv"); }
+TEST_F(FunctionCasesTest, DateTime) { CheckTable("date_time.tsv"); }
+TEST_F(FunctionCasesTest, DateTime1904) { CheckTable("date_time_1904.tsv"); }
+TEST_F(FunctionCasesTest, Engineering) { CheckTable("engineering.tsv"); }
 TEST_F(FunctionCasesTest, Financial) { CheckTable("financial.tsv"); }
 TEST_F(FunctionCasesTest, FinancialIn1904Workbooks) { CheckTable("financial_1904.tsv"); }
 TEST_F(FunctionCasesTest, Database) { CheckTable("database.tsv"); }
+
+// SUBTOTAL and AGGREGATE leave out the cells of other subtotals (a total over subtotals counts each
+// value once) and, in their forms that say so, the cells of hidden rows.
+TEST_F(FunctionCasesTest, SubtotalLeavesOutSubtotalsAndHiddenRows) {
+  for (const char* cell : {"A1", "A2", "A4", "A5"}) Sheet().Range(cell).SetValue(10.0);
+  Sheet().Range("A3").SetFormula("=SUBTOTAL(9,A1:A2)");
+  Sheet().Range("A6").SetFormula("=SUBTOTAL(9,A4:A5)");
+  Sheet().Range("A7").SetValue(1000.0);
+  Sheet().SetRowsHidden(7, 7, true);
+  const std::pair<const char*, double> cases[] = {
+      {"=SUBTOTAL(9,A1:A7)", 1040}, {"=SUBTOTAL(109,A1:A7)", 40}, {"=SUBTOTAL(3,A1:A7)", 5},
+      {"=SUBTOTAL(2,A1:A7,A1:A2)", 7}, {"=_xlfn.AGGREGATE(9,4,A1:A7)", 1080}, {"=_xlfn.AGGREGATE(9,5,A1:A7)", 80},
+      {"=_xlfn.AGGREGATE(9,1,A1:A7)", 40}, {"=SUM(A1:A7)", 1080}};
+  for (const auto& [formula, expected] : cases)
+    EXPECT_EQ(EvaluateFormula(Sheet(), 1, 3, formula).NumberOrZero(), expected) << formula;
+}
+
+// A criterion of "" takes empty cells and empty texts, "=" empty cells alone, and "<>" every cell
+// that holds something, an empty text too.
+TEST_F(FunctionCasesTest, CriteriaTellEmptyCellsFromEmptyTexts) {
+  Sheet().Range("A2").SetFormula("=\"\"");
+  Sheet().Range("A3").SetValue("x");
+  for (long row = 1; row <= 3; ++row) Sheet().Cells(row, 2).SetValue(static_cast<double>(1 << (row - 1)));
+  const std::pair<const char*, double> cases[] = {
+      {"=SUMIF(A1:A3,\"\",B1:B3)", 3}, {"=SUMIF(A1:A3,\"=\",B1:B3)", 1}, {"=SUMIF(A1:A3,\"<>\",B1:B3)", 6}};
+  for (const auto& [formula, expected] : cases)
+    EXPECT_EQ(EvaluateFormula(Sheet(), 1, 3, formula).NumberOrZero(), expected) << formula;
+}
 
 }  // namespace
 }  // namespace xl

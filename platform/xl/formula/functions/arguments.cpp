@@ -1,6 +1,8 @@
 #include "platform/xl/formula/functions/arguments.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
@@ -118,13 +120,14 @@ Value GridResult(Grid grid) {
   return Value::Of(std::shared_ptr<const Array>(std::move(array)));
 }
 
-Criterion::Criterion(const vb::Variant& criterion) : target_(criterion), fromText_(criterion.IsString()) {
+Criterion::Criterion(const vb::Variant& criterion) : target_(criterion) {
   if (!criterion.IsString()) return;
   std::string_view s = criterion.AsString();
   for (const char* o : {"<>", "<=", ">=", "=", "<", ">"}) {
     const std::string_view op(o);
     if (s.substr(0, op.size()) == op) {
       op_ = op;
+      withOperator_ = true;
       s.remove_prefix(op.size());
       break;
     }
@@ -148,21 +151,21 @@ Criterion::Criterion(const vb::Variant& criterion) : target_(criterion), fromTex
 }
 
 bool Criterion::Matches(const vb::Variant& cell) const {
-  // "=" alone (or "") asks for empty cells, "<>" alone for cells that are not empty.
+  // "=" alone asks for empty cells, "" for empty cells and empty texts, "<>" alone for cells that
+  // are not empty (an empty text is something).
   if (matchEmpty_) {
-    const bool empty = cell.IsEmpty() || (cell.IsString() && cell.AsString().empty());
-    if (op_ == "=") return empty;
-    if (op_ == "<>") return !empty;
+    if (op_ == "=") return cell.IsEmpty() || (!withOperator_ && cell.IsString() && cell.AsString().empty());
+    if (op_ == "<>") return !cell.IsEmpty();
     return false;
   }
   const bool sameKind = cell.IsString() == target_.IsString() && cell.IsBool() == target_.IsBool() &&
                         cell.IsError() == target_.IsError() && !cell.IsEmpty();
   bool equal = false;
-  double number = 0;
-  // A number asked for in a text ("7", "=7") equals a text of that number too.
-  if (fromText_ && target_.IsNumber() && cell.IsString() && vb::TryParseNumber(cell.AsString(), number))
-    equal = number == target_.NumberOrZero();
-  else if (sameKind) {
+  double x = 0;
+  if (target_.IsNumber() && cell.IsString() && (op_ == "=" || op_ == "<>") && vb::TryParseNumber(cell.AsString(), x)) {
+    // A number asked for equals a text that reads as that number.
+    equal = x == target_.NumberOrZero();
+  } else if (sameKind) {
     if (target_.IsString()) equal = WildMatch(WildText(cell.AsString()), pattern_);
     else if (target_.IsError()) equal = cell.AsErrorCode() == target_.AsErrorCode();
     else equal = CompareValues(cell, target_) == 0;
@@ -227,6 +230,70 @@ int ForEachMatch(const Args& a, std::size_t first, const Context& cx, const std:
   return 0;
 }
 
+double RoundHalfAway(double x, double digits) {
+  const double p = std::pow(10.0, std::trunc(digits));
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", x * p);
+  return std::round(std::strtod(buf, nullptr)) / p;
+}
+
+double CleanQuotient(double x) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", x);
+  return std::strtod(buf, nullptr);
+}
+
+bool SerialOfText(std::string_view text, const Context& cx, double& out) {
+  double vbSerial = 0;
+  if (!vb::TryParseDate(text, vbSerial)) return false;
+  // The texts count from 1899-12-30; a time alone stays the fraction of a day it is.
+  if (vbSerial >= 0 && vbSerial < 1) {
+    out = vbSerial;
+    return true;
+  }
+  if (Dates1904(cx)) out = vbSerial - 1462;
+  else out = vbSerial < 61 ? vbSerial - 1 : vbSerial;  // before the 29 February 1900 the count has
+  return out >= (Dates1904(cx) ? 0 : 1);
+}
+
+bool SerialArg(const Args& a, std::size_t i, const Context& cx, double fallback, double& out, int& err) {
+  if (!Given(a, i)) {
+    out = fallback;
+    return true;
+  }
+  const vb::Variant v = Scalar(a[i], cx);
+  if (v.IsString() && !vb::TryParseNumber(v.AsString(), out)) {
+    if (!SerialOfText(v.AsString(), cx, out)) {
+      err = kErrValue;
+      return false;
+    }
+  } else if (!ToNumber(v, out, err)) {
+    return false;
+  }
+  if (out < 0) {
+    err = kErrNum;
+    return false;
+  }
+  return true;
+}
+
+bool NumberGrid(const Value& v, const Context& cx, Grid& grid, std::vector<double>& out, int& err) {
+  if (!ReadGrid(v, cx, grid, err)) return false;
+  out.clear();
+  for (const vb::Variant& item : grid.items) {
+    if (item.IsError()) {
+      err = item.AsErrorCode();
+      return false;
+    }
+    if (!item.IsNumber() && !item.IsDate()) {
+      err = kErrValue;
+      return false;
+    }
+    out.push_back(item.NumberOrZero());
+  }
+  return true;
+}
+
 bool Dates1904(const Context& cx) { return cx.cells.Dates1904(); }
 
 namespace {
@@ -262,15 +329,17 @@ constexpr double kLastSerial1900 = 2958465;  // 9999-12-31
 bool SerialOfDay(long long year, long long month, long long day, const Context& cx, double& out) {
   year += (month - 1 >= 0 ? (month - 1) / 12 : (month - 12) / 12);
   month = ((month - 1) % 12 + 12) % 12 + 1;
-  const long long days = DaysFromCivil(year, month, 1) + day - 1;
+  // Days past the month's first count on from its serial, so that in the 1900 count, which holds a
+  // 29 February 1900 that never was, DATE(1900,2,29) is that day and every later one is one further.
+  const long long first = DaysFromCivil(year, month, 1);
   long long serial = 0;
   if (Dates1904(cx)) {
-    serial = days - kDay1904_01_01;
+    serial = first - kDay1904_01_01;
   } else {
-    serial = days - kDay1899_12_31;
-    // The 1900 count holds a 29 February 1900 that never was: every later day is one further.
+    serial = first - kDay1899_12_31;
     if (serial >= 60) ++serial;
   }
+  serial += day - 1;
   if (serial < 0 || serial > kLastSerial1900) return false;
   out = static_cast<double>(serial);
   return true;

@@ -78,7 +78,7 @@ class Criterion {
   vb::Variant target_;
   WildPattern pattern_;
   bool matchEmpty_ = false;
-  bool fromText_ = false;
+  bool withOperator_ = false;  // "=" asks for empty cells alone, "" for empty texts as well
 };
 
 // Arguments 0…out.size()-1 as numbers; out holds on entry what each one not given stands for.
@@ -96,6 +96,22 @@ void ShapeOf(const Value& v, long& rows, long& cols);
 // rows and columns of the first. Returns #VALUE! for ranges of other shapes or a criterion left
 // out, the error of a criterion that is one, or 0.
 int ForEachMatch(const Args& a, std::size_t first, const Context& cx, const std::function<void(long r, long c)>& visit);
+
+// Rounds to a number of decimals (negative: to tens, hundreds…), half away from zero, after
+// dropping the binary noise past 15 significant digits (2.675 to 2 decimals is 2.68).
+double RoundHalfAway(double x, double digits);
+// A quotient as the rounding functions read it: to 15 significant digits, so 0.3/0.1 is 3.
+double CleanQuotient(double x);
+
+// A date or time argument: a number, or a text that reads as a number, a date or a time (in the
+// workbook's day count). False with #VALUE! for other text, #NUM! for a negative serial.
+bool SerialArg(const Args& a, std::size_t i, const Context& cx, double fallback, double& out, int& err);
+// A date or time text as a serial of the workbook's day count; false when it reads as neither.
+bool SerialOfText(std::string_view text, const Context& cx, double& out);
+
+// The numbers of an argument read whole (a reference, an array or a single value), row by row; an
+// item that is no number gives #VALUE! (its own error for an error).
+bool NumberGrid(const Value& v, const Context& cx, Grid& grid, std::vector<double>& out, int& err);
 
 // The workbook's day count: whether serial 0 is 1904-01-01 rather than 1899-12-30/31.
 bool Dates1904(const Context& cx);

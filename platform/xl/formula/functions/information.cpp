@@ -17,12 +17,110 @@ Value IsNumber(const Args& a, const Context& cx) {
 }
 Value IsBlank(const Args& a, const Context& cx) { return Value::Of(ArgValue(a, 0, cx).IsEmpty()); }
 Value IsError(const Args& a, const Context& cx) { return Value::Of(ArgValue(a, 0, cx).IsError()); }
+Value IsErr(const Args& a, const Context& cx) {
+  const vb::Variant v = ArgValue(a, 0, cx);
+  return Value::Of(v.IsError() && v.AsErrorCode() != kErrNA);
+}
+Value IsNa(const Args& a, const Context& cx) {
+  const vb::Variant v = ArgValue(a, 0, cx);
+  return Value::Of(v.IsError() && v.AsErrorCode() == kErrNA);
+}
+Value IsText(const Args& a, const Context& cx) { return Value::Of(ArgValue(a, 0, cx).IsString()); }
+Value IsNonText(const Args& a, const Context& cx) { return Value::Of(!ArgValue(a, 0, cx).IsString()); }
+Value IsLogical(const Args& a, const Context& cx) { return Value::Of(ArgValue(a, 0, cx).IsBool()); }
+// ISREF: whether the argument is a reference (not a value, not an array). Not item by item.
+Value IsRef(const Args& a, const Context&) { return Value::Of(a[0].isRef); }
+
+// ISEVEN and ISODD: of the whole part of a number (a text or logical value is #VALUE!).
+Value Parity(const Args& a, const Context& cx, bool odd) {
+  double x = 0;
+  int err = 0;
+  const vb::Variant v = ArgValue(a, 0, cx);
+  if (v.IsBool() || v.IsString()) return Error(kErrValue);
+  if (!ToNumber(v, x, err)) return Error(err);
+  return Value::Of((std::fmod(std::fabs(std::trunc(x)), 2) == 1) == odd);
+}
+Value IsEven(const Args& a, const Context& cx) { return Parity(a, cx, false); }
+Value IsOdd(const Args& a, const Context& cx) { return Parity(a, cx, true); }
+
+// N: a number stays, TRUE is 1, an error stays; anything else (text, FALSE, empty) is 0.
+Value N(const Args& a, const Context& cx) {
+  const vb::Variant v = ArgValue(a, 0, cx);
+  if (v.IsError()) return Value::Of(v);
+  if (v.IsBool()) return Value::Of(v.AsBool() ? 1.0 : 0.0);
+  return Value::Of(v.IsNumber() || v.IsDate() ? v.NumberOrZero() : 0.0);
+}
+
+Value Na(const Args&, const Context&) { return Error(kErrNA); }
+
+// TYPE: 1 number (and empty), 2 text, 4 logical value, 16 error, 64 array.
+Value Type(const Args& a, const Context& cx) {
+  if (a[0].IsArray() || (a[0].isRef && !a[0].ref.area.IsSingleCell())) return Value::Of(64.0);
+  const vb::Variant v = ArgValue(a, 0, cx);
+  return Value::Of(v.IsString() ? 2.0 : v.IsBool() ? 4.0 : v.IsError() ? 16.0 : 1.0);
+}
+
+// ERROR.TYPE: 1 #NULL!, 2 #DIV/0!, 3 #VALUE!, 4 #REF!, 5 #NAME?, 6 #NUM!, 7 #N/A; #N/A for a value
+// that is no error.
+Value ErrorType(const Args& a, const Context& cx) {
+  const vb::Variant v = ArgValue(a, 0, cx);
+  if (!v.IsError()) return Error(kErrNA);
+  static const int kOrder[] = {kErrNull, kErrDiv0, kErrValue, kErrRef, kErrName, kErrNum, kErrNA};
+  for (int i = 0; i < 7; ++i)
+    if (kOrder[i] == v.AsErrorCode()) return Value::Of(static_cast<double>(i + 1));
+  return Error(kErrNA);
+}
+
+// SHEET: the number of the sheet of a reference, of a sheet named by a text, or of the formula's.
+Value Sheet(const Args& a, const Context& cx) {
+  if (!Given(a, 0)) return Value::Of(static_cast<double>(cx.sheet + 1));
+  if (a[0].isRef) return Value::Of(static_cast<double>(a[0].ref.sheet + 1));
+  const vb::Variant v = ArgValue(a, 0, cx);
+  if (v.IsError()) return Value::Of(v);
+  if (!v.IsString()) return Error(kErrValue);
+  const int sheet = cx.cells.SheetIndex(v.AsString());
+  return sheet < 0 ? Error(kErrNA) : Value::Of(static_cast<double>(sheet + 1));
+}
+
+// CELL for the information about a place: "address", "col", "row", "contents", "type" ("b" empty,
+// "l" text, "v" anything else), of the reference's top-left cell (of the formula's own cell when
+// there is none).
+Value Cell(const Args& a, const Context& cx) {
+  std::string info;
+  int err = 0;
+  if (!TextArg(a, 0, cx, info, err)) return Error(err);
+  info = vb::AsciiLower(info);
+  if (Given(a, 1) && !a[1].isRef) return Error(kErrValue);
+  const int sheet = Given(a, 1) ? a[1].ref.sheet : cx.sheet;
+  const long row = Given(a, 1) ? a[1].ref.area.row1 : cx.row, col = Given(a, 1) ? a[1].ref.area.col1 : cx.col;
+  if (info == "row") return Value::Of(static_cast<double>(row));
+  if (info == "col") return Value::Of(static_cast<double>(col));
+  if (info == "address") return Value::Of("$" + ColumnLetters(col) + "$" + std::to_string(row));
+  const vb::Variant v = cx.cells.Value(sheet, row, col);
+  if (info == "contents") return Value::Of(v.IsEmpty() ? vb::Variant(0.0) : v);
+  if (info == "type") return Value::Of(v.IsEmpty() ? "b" : v.IsString() ? "l" : "v");
+  return Error(kErrValue);
+}
 
 
 const FunctionSpec kFunctions[] = {
     {"ISNUMBER", IsNumber, 1, 1, true},
     {"ISBLANK", IsBlank, 1, 1, true},
     {"ISERROR", IsError, 1, 1, true},
+    {"ISERR", IsErr, 1, 1, true},
+    {"ISNA", IsNa, 1, 1, true},
+    {"ISTEXT", IsText, 1, 1, true},
+    {"ISNONTEXT", IsNonText, 1, 1, true},
+    {"ISLOGICAL", IsLogical, 1, 1, true},
+    {"ISREF", IsRef, 1, 1},
+    {"ISEVEN", IsEven, 1, 1, true},
+    {"ISODD", IsOdd, 1, 1, true},
+    {"N", N, 1, 1},
+    {"NA", Na, 0, 0},
+    {"TYPE", Type, 1, 1},
+    {"ERROR.TYPE", ErrorType, 1, 1, true},
+    {"SHEET", Sheet, 0, 1},
+    {"CELL", Cell, 1, 2, false, true},
 };
 
 }  // namespace

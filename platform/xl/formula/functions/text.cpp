@@ -1,33 +1,112 @@
 // Text functions.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/utf8.h"
+#include "platform/xl/model/date_system.h"
+#include "platform/xl/model/number_format.h"
 #include "platform/xl/formula/functions/arguments.h"
 #include "platform/xl/model/address.h"
 
 namespace xl::formula {
 namespace {
 
+// The longest text a cell holds; a function that would make a longer one gives #VALUE!.
+constexpr std::size_t kMaxTextLength = 32767;
+
+Value TextResult(std::string s) {
+  return static_cast<std::size_t>(vb::Len(s)) > kMaxTextLength ? Error(kErrValue) : Value::Of(std::move(s));
+}
+
+// The characters of a text, each with the bytes it takes in the double-byte code page (the B
+// functions count those: two for a Chinese character, one for ASCII).
+struct Character {
+  std::string_view text;
+  long bytes;
+};
+std::vector<Character> Characters(std::string_view s) {
+  std::vector<Character> out;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t start = pos;
+    vb::NextCodePoint(s, pos);
+    const std::string_view ch = s.substr(start, pos - start);
+    out.push_back({ch, ch.size() == 1 ? 1 : vb::LenB(ch)});
+  }
+  return out;
+}
+
+// The characters of a text from position start (1-based) on, length of them, counted in characters
+// or (bytes) in bytes; a double-byte character cut in two by either end becomes a blank.
+std::string Slice(std::string_view s, long start, long length, bool bytes) {
+  if (!bytes) return vb::Mid(s, start, length);
+  std::string out;
+  const long first = start, last = start + length - 1;  // byte positions kept
+  long at = 1;
+  for (const Character& c : Characters(s)) {
+    const long end = at + c.bytes - 1;
+    if (at >= first && end <= last) out += c.text;
+    else if (end >= first && at <= last) out += ' ';
+    at = end + 1;
+    if (at > last) break;
+  }
+  return out;
+}
+
+long LengthOf(std::string_view s, bool bytes) { return bytes ? vb::LenB(s) : vb::Len(s); }
+
+template <bool bytes>
 Value Len(const Args& a, const Context& cx) {
   std::string s;
   int err = 0;
-  if (a.size() != 1) return Error(kErrValue);
   if (!TextArg(a, 0, cx, s, err)) return Error(err);
-  return Value::Of(static_cast<double>(vb::Len(s)));
+  return Value::Of(static_cast<double>(LengthOf(s, bytes)));
 }
 
+// LEFT and RIGHT (a count of 1 when left out), in characters or bytes.
+template <bool right, bool bytes>
+Value Side(const Args& a, const Context& cx) {
+  std::string s;
+  long long n = 1;
+  int err = 0;
+  if (!TextArg(a, 0, cx, s, err) || !WholeArg(a, 1, cx, 1, n, err)) return Error(err);
+  if (n < 0) return Error(kErrValue);
+  const long length = LengthOf(s, bytes);
+  n = std::min<long long>(n, length);
+  return Value::Of(Slice(s, right ? length - static_cast<long>(n) + 1 : 1, static_cast<long>(n), bytes));
+}
+
+template <bool bytes>
 Value Mid(const Args& a, const Context& cx) {
   std::string s;
-  double start = 0, n = 0;
+  long long start = 0, n = 0;
   int err = 0;
-  if (a.size() != 3) return Error(kErrValue);
-  if (!TextArg(a, 0, cx, s, err) || !NumberArg(a, 1, cx, 0, start, err) || !NumberArg(a, 2, cx, 0, n, err))
+  if (!TextArg(a, 0, cx, s, err) || !WholeArg(a, 1, cx, 0, start, err) || !WholeArg(a, 2, cx, 0, n, err))
     return Error(err);
   if (start < 1 || n < 0) return Error(kErrValue);
-  return Value::Of(vb::Mid(s, static_cast<long>(start), static_cast<long>(n)));
+  const long length = LengthOf(s, bytes);
+  if (start > length) return Value::Of(std::string());
+  return Value::Of(Slice(s, static_cast<long>(start), static_cast<long>(std::min<long long>(n, length)), bytes));
+}
+
+// REPLACE: count characters (bytes) from position start replaced by a new text.
+template <bool bytes>
+Value Replace(const Args& a, const Context& cx) {
+  std::string s, with;
+  long long start = 0, n = 0;
+  int err = 0;
+  if (!TextArg(a, 0, cx, s, err) || !WholeArg(a, 1, cx, 0, start, err) || !WholeArg(a, 2, cx, 0, n, err) ||
+      !TextArg(a, 3, cx, with, err))
+    return Error(err);
+  if (start < 1 || n < 0) return Error(kErrValue);
+  const long length = LengthOf(s, bytes);
+  start = std::min<long long>(start, length + 1);
+  const long long after = std::min<long long>(start + n, length + 1);
+  return TextResult(Slice(s, 1, static_cast<long>(start - 1), bytes) + with +
+                    Slice(s, static_cast<long>(after), static_cast<long>(length - after + 1), bytes));
 }
 
 Value Concatenate(const Args& a, const Context& cx) {
@@ -37,39 +116,417 @@ Value Concatenate(const Args& a, const Context& cx) {
     if (!TextArg(a, i, cx, s, err)) return Error(err);
     out += s;
   }
+  return TextResult(std::move(out));
+}
+
+// The texts of the arguments from..to (exclusive), references and arrays item by item (empty cells
+// as ""); false with the first error met.
+bool TextsOf(const Args& a, std::size_t from, std::size_t to, const Context& cx, std::vector<std::string>& out,
+             int& err) {
+  for (std::size_t i = from; i < to; ++i) {
+    if (a[i].missing) {
+      out.emplace_back();
+      continue;
+    }
+    Grid grid;
+    if (!ReadGrid(a[i], cx, grid, err)) return false;
+    for (const vb::Variant& v : grid.items) {
+      if (v.IsError()) {
+        err = v.AsErrorCode();
+        return false;
+      }
+      out.push_back(ToText(v));
+    }
+  }
+  return true;
+}
+
+Value Concat(const Args& a, const Context& cx) {
+  std::vector<std::string> texts;
+  int err = 0;
+  if (!TextsOf(a, 0, a.size(), cx, texts, err)) return Error(err);
+  std::string out;
+  for (const std::string& t : texts) out += t;
+  return TextResult(std::move(out));
+}
+
+// TEXTJOIN: the texts with the delimiters between them (several delimiters are taken in turn),
+// empty texts left out when asked.
+Value TextJoin(const Args& a, const Context& cx) {
+  std::vector<std::string> delimiters, texts;
+  bool skipEmpty = false;
+  int err = 0;
+  if (!TextsOf(a, 0, 1, cx, delimiters, err) || !BoolArg(a, 1, cx, false, skipEmpty, err) ||
+      !TextsOf(a, 2, a.size(), cx, texts, err))
+    return Error(err);
+  std::string out;
+  std::size_t joined = 0;
+  for (const std::string& t : texts) {
+    if (skipEmpty && t.empty()) continue;
+    if (joined > 0 && !delimiters.empty()) out += delimiters[(joined - 1) % delimiters.size()];
+    out += t;
+    ++joined;
+  }
+  return TextResult(std::move(out));
+}
+
+// A function of one text giving a text.
+template <std::string (*F)(std::string_view)>
+Value OfText(const Args& a, const Context& cx) {
+  std::string s;
+  int err = 0;
+  if (!TextArg(a, 0, cx, s, err)) return Error(err);
+  return Value::Of(F(s));
+}
+
+std::string Upper(std::string_view s) { return vb::UCase(s); }
+std::string Lower(std::string_view s) { return vb::LCase(s); }
+
+// PROPER: a letter after one that is no letter in capitals, every other letter small.
+std::string Proper(std::string_view s) {
+  std::string out;
+  bool afterLetter = false;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t start = pos;
+    const char32_t cp = vb::NextCodePoint(s, pos);
+    const std::string_view ch = s.substr(start, pos - start);
+    const bool letter = (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || cp >= 0x80;
+    out += letter ? (afterLetter ? vb::LCase(ch) : vb::UCase(ch)) : std::string(ch);
+    afterLetter = letter;
+  }
+  return out;
+}
+
+// TRIM: no blanks at either end, and one blank in place of each run of them inside.
+std::string TrimText(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// CLEAN: without the control characters 0 to 31.
+std::string Clean(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 32) out += c;
+  return out;
+}
+
+// ASC and DBCS: full-width Latin letters, digits and signs (and the ideographic space) to their
+// half-width forms and back.
+std::string Width(std::string_view s, bool toHalf) {
+  std::string out;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const std::size_t start = pos;
+    const char32_t cp = vb::NextCodePoint(s, pos);
+    if (toHalf && cp >= 0xFF01 && cp <= 0xFF5E) out += static_cast<char>(cp - 0xFEE0);
+    else if (toHalf && cp == 0x3000) out += ' ';
+    else if (!toHalf && cp >= 0x21 && cp <= 0x7E) out += vb::Utf8Of(cp + 0xFEE0);
+    else if (!toHalf && cp == ' ') out += vb::Utf8Of(0x3000);
+    else out += s.substr(start, pos - start);
+  }
+  return out;
+}
+std::string Asc(std::string_view s) { return Width(s, true); }
+std::string Dbcs(std::string_view s) { return Width(s, false); }
+
+Value Rept(const Args& a, const Context& cx) {
+  std::string s;
+  long long n = 0;
+  int err = 0;
+  if (!TextArg(a, 0, cx, s, err) || !WholeArg(a, 1, cx, 0, n, err)) return Error(err);
+  if (n < 0 || static_cast<double>(n) * static_cast<double>(vb::Len(s)) > kMaxTextLength) return Error(kErrValue);
+  std::string out;
+  for (long long i = 0; i < n; ++i) out += s;
   return Value::Of(out);
 }
 
-// Case-folded code points of a text, for wildcard matching.
-std::u32string Folded(std::string_view s) { return WildText(s); }
+Value Exact(const Args& a, const Context& cx) {
+  std::string x, y;
+  int err = 0;
+  if (!TextArg(a, 0, cx, x, err) || !TextArg(a, 1, cx, y, err)) return Error(err);
+  return Value::Of(x == y);
+}
+
+// SUBSTITUTE: every occurrence of a text, or only the n-th, replaced.
+Value Substitute(const Args& a, const Context& cx) {
+  std::string s, from, to;
+  long long instance = 0;
+  int err = 0;
+  if (!TextArg(a, 0, cx, s, err) || !TextArg(a, 1, cx, from, err) || !TextArg(a, 2, cx, to, err) ||
+      !WholeArg(a, 3, cx, 0, instance, err))
+    return Error(err);
+  if (Given(a, 3) && instance < 1) return Error(kErrValue);
+  if (from.empty()) return Value::Of(s);
+  std::string out;
+  std::size_t at = 0;
+  long long seen = 0;
+  for (std::size_t found; (found = s.find(from, at)) != std::string::npos; at = found + from.size()) {
+    out.append(s, at, found - at);
+    out += (instance == 0 || ++seen == instance) ? to : from;
+  }
+  out.append(s, at);
+  return TextResult(std::move(out));
+}
+
+// The characters CHAR gives for 128 to 159 (Windows' Western code page); 160 to 255 are Latin-1.
+constexpr char32_t kHighCodes[32] = {0x20AC, 0x81, 0x201A, 0x192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x2C6, 0x2030, 0x160, 0x2039, 0x152, 0x8D, 0x17D, 0x8F,
+                                     0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x2DC, 0x2122, 0x161, 0x203A, 0x153, 0x9D, 0x17E, 0x178};
+
+Value Char(const Args& a, const Context& cx) {
+  long long n = 0;
+  int err = 0;
+  if (!WholeArg(a, 0, cx, 0, n, err)) return Error(err);
+  if (n < 1 || n > 255) return Error(kErrValue);
+  return Value::Of(vb::Utf8Of(n >= 128 && n < 160 ? kHighCodes[n - 128] : static_cast<char32_t>(n)));
+}
+
+Value Code(const Args& a, const Context& cx) {
+  std::string s;
+  int err = 0;
+  if (!TextArg(a, 0, cx, s, err)) return Error(err);
+  if (s.empty()) return Error(kErrValue);
+  std::size_t pos = 0;
+  const char32_t cp = vb::NextCodePoint(s, pos);
+  for (int i = 0; i < 32; ++i)
+    if (kHighCodes[i] == cp) return Value::Of(static_cast<double>(128 + i));
+  if (cp < 256) return Value::Of(static_cast<double>(cp));
+  return Value::Of(static_cast<double>(vb::Asc(s) & 0xFFFF));  // the double-byte code page's code
+}
+
+Value UniChar(const Args& a, const Context& cx) {
+  long long n = 0;
+  int err = 0;
+  if (!WholeArg(a, 0, cx, 0, n, err)) return Error(err);
+  if (n < 1 || n > 0x10FFFF) return Error(kErrValue);
+  if (n >= 0xD800 && n <= 0xDFFF) return Error(kErrNA);
+  return Value::Of(vb::Utf8Of(static_cast<char32_t>(n)));
+}
+
+Value Unicode(const Args& a, const Context& cx) {
+  std::string s;
+  int err = 0;
+  if (!TextArg(a, 0, cx, s, err)) return Error(err);
+  if (s.empty()) return Error(kErrValue);
+  std::size_t pos = 0;
+  return Value::Of(static_cast<double>(vb::NextCodePoint(s, pos)));
+}
+
+Value T(const Args& a, const Context& cx) {
+  const vb::Variant v = ArgValue(a, 0, cx);
+  if (v.IsError()) return Value::Of(v);
+  return Value::Of(v.IsString() ? v : vb::Variant(std::string()));
+}
+
+// A number text as VALUE reads it: a number, a percentage, a date or a time.
+bool ReadNumberText(std::string_view text, const Context& cx, double& out) {
+  const std::string_view t = vb::TrimBlanks(text);
+  if (t.empty()) return false;
+  if (vb::TryParseNumber(t, out)) return true;
+  if (t.back() == '%' && vb::TryParseNumber(vb::TrimBlanks(t.substr(0, t.size() - 1)), out)) {
+    out /= 100;
+    return true;
+  }
+  return SerialOfText(t, cx, out);
+}
+
+Value ValueOf(const Args& a, const Context& cx) {
+  const vb::Variant v = ArgValue(a, 0, cx);
+  if (v.IsError()) return Value::Of(v);
+  if (v.IsEmpty()) return Value::Of(0.0);
+  if (v.IsNumber() || v.IsDate()) return Value::Of(v.NumberOrZero());
+  double x = 0;
+  if (v.IsString() && ReadNumberText(v.AsString(), cx, x)) return Value::Of(x);
+  return Error(kErrValue);
+}
+
+// NUMBERVALUE: a number text with the given decimal and group separators; blanks anywhere are
+// left out, and each "%" at its end divides by 100.
+Value NumberValue(const Args& a, const Context& cx) {
+  std::string s, decimal = ".", group = ",";
+  int err = 0;
+  if (!TextArg(a, 0, cx, s, err) || (Given(a, 1) && !TextArg(a, 1, cx, decimal, err)) ||
+      (Given(a, 2) && !TextArg(a, 2, cx, group, err)))
+    return Error(err);
+  if (decimal.empty()) return Error(kErrValue);
+  const char dec = decimal.front();
+  std::string plain;
+  double scale = 1;
+  bool seenDecimal = false;
+  for (char c : s) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    if (c == '%') {
+      scale /= 100;
+      continue;
+    }
+    if (scale != 1) return Error(kErrValue);  // something after a percent sign
+    if (c == dec) {
+      if (seenDecimal) return Error(kErrValue);
+      seenDecimal = true;
+      plain += '.';
+    } else if (!group.empty() && group.find(c) != std::string::npos) {
+      if (seenDecimal) return Error(kErrValue);
+    } else {
+      plain += c;
+    }
+  }
+  if (plain.empty()) return Value::Of(0.0);
+  double x = 0;
+  if (!vb::TryParseNumber(plain, x)) return Error(kErrValue);
+  return Number(x * scale);
+}
+
+// A number rounded to decimals (negative: to tens, hundreds…) with the group separators or not.
+std::string FixedText(double x, long long decimals, bool groups) {
+  const double rounded = RoundHalfAway(x, static_cast<double>(decimals));
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(std::max<long long>(decimals, 0)), std::fabs(rounded));
+  std::string digits = buf;
+  if (groups) {
+    std::size_t point = digits.find('.');
+    if (point == std::string::npos) point = digits.size();
+    for (std::size_t i = point; i > 3; i -= 3) digits.insert(i - 3, ",");
+  }
+  return (rounded < 0 ? "-" : "") + digits;
+}
+
+bool FixedArgs(const Args& a, const Context& cx, double& x, long long& decimals, int& err) {
+  if (!NumberArg(a, 0, cx, 0, x, err) || !WholeArg(a, 1, cx, 2, decimals, err)) return false;
+  if (decimals > 127) {
+    err = kErrValue;
+    return false;
+  }
+  return true;
+}
+
+Value Fixed(const Args& a, const Context& cx) {
+  double x = 0;
+  long long decimals = 2;
+  bool noGroups = false;
+  int err = 0;
+  if (!FixedArgs(a, cx, x, decimals, err) || !BoolArg(a, 2, cx, false, noGroups, err)) return Error(err);
+  return Value::Of(FixedText(x, decimals, !noGroups));
+}
+
+// DOLLAR: the number as an amount of money, "$1,234.57", a negative one in brackets "($1,234.57)".
+Value Dollar(const Args& a, const Context& cx) {
+  double x = 0;
+  long long decimals = 2;
+  int err = 0;
+  if (!FixedArgs(a, cx, x, decimals, err)) return Error(err);
+  std::string text = FixedText(x, decimals, true);
+  return Value::Of(text.front() == '-' ? "($" + text.substr(1) + ")" : "$" + text);
+}
+
+// TEXT: a value through a number format; a date format reads the number in the workbook's day
+// count. A text that reads as a number is formatted as that number.
+Value Text(const Args& a, const Context& cx) {
+  std::string format;
+  int err = 0;
+  vb::Variant v = ArgValue(a, 0, cx);
+  if (v.IsError()) return Value::Of(v);
+  if (!TextArg(a, 1, cx, format, err)) return Error(err);
+  double x = 0;
+  if (v.IsString() && ReadNumberText(v.AsString(), cx, x)) v = x;
+  if (v.IsEmpty()) v = 0.0;
+  if (v.IsBool()) v = ToText(v);
+  if ((v.IsNumber() || v.IsDate()) && Dates1904(cx) && FormatShowsDay(format))
+    v = HostDateSerial(v.NumberOrZero(), true);
+  return Value::Of(FormatCellText(v, format));
+}
+
+// The byte position (1-based) of character position pos, and the character position of the
+// character at or after byte position pos.
+long BytePosition(std::string_view s, long pos) {
+  long at = 1, chars = 1;
+  for (const Character& c : Characters(s)) {
+    if (chars++ >= pos) break;
+    at += c.bytes;
+  }
+  return at;
+}
+long CharPosition(std::string_view s, long pos) {
+  long at = 1, chars = 1;
+  for (const Character& c : Characters(s)) {
+    if (at >= pos) break;
+    at += c.bytes;
+    ++chars;
+  }
+  return chars;
+}
 
 // FIND (case counts, every character stands for itself) and SEARCH (case does not, wildcards
-// count): the position of a text inside another.
-Value Locate(const Args& a, const Context& cx, bool search) {
+// count): the position of a text inside another, in characters or bytes.
+Value Locate(const Args& a, const Context& cx, bool search, bool bytes) {
   std::string find, within;
-  double start = 1;
+  long long start = 1;
   int err = 0;
-  if (a.size() < 2 || a.size() > 3) return Error(kErrValue);
-  if (!TextArg(a, 0, cx, find, err) || !TextArg(a, 1, cx, within, err) || !NumberArg(a, 2, cx, 1, start, err))
+  if (!TextArg(a, 0, cx, find, err) || !TextArg(a, 1, cx, within, err) || !WholeArg(a, 2, cx, 1, start, err))
     return Error(err);
-  if (start < 1 || start > vb::Len(within) + 1) return Error(kErrValue);
+  if (start < 1 || start > LengthOf(within, bytes) + 1) return Error(kErrValue);
+  if (bytes) start = CharPosition(within, static_cast<long>(start));
+  long pos = 0;
   if (!search) {
-    long pos = vb::InStr(static_cast<long>(start), within, find, vb::CompareMethod::Binary);
-    return pos ? Value::Of(static_cast<double>(pos)) : Error(kErrValue);
+    pos = vb::InStr(static_cast<long>(start), within, find, vb::CompareMethod::Binary);
+  } else {
+    const std::size_t at =
+        WildFind(WildText(within), ReadWildcards(WildText(find)), static_cast<std::size_t>(start) - 1);
+    pos = at == std::u32string::npos ? 0 : static_cast<long>(at) + 1;
   }
-  std::size_t at = WildFind(Folded(within), ReadWildcards(Folded(find)), static_cast<std::size_t>(start) - 1);
-  return at != std::u32string::npos ? Value::Of(static_cast<double>(at + 1)) : Error(kErrValue);
+  if (pos == 0) return Error(kErrValue);
+  return Value::Of(static_cast<double>(bytes ? BytePosition(within, pos) : pos));
 }
-Value Find(const Args& a, const Context& cx) { return Locate(a, cx, false); }
-Value Search(const Args& a, const Context& cx) { return Locate(a, cx, true); }
-
+Value Find(const Args& a, const Context& cx) { return Locate(a, cx, false, false); }
+Value FindB(const Args& a, const Context& cx) { return Locate(a, cx, false, true); }
+Value Search(const Args& a, const Context& cx) { return Locate(a, cx, true, false); }
+Value SearchB(const Args& a, const Context& cx) { return Locate(a, cx, true, true); }
 
 const FunctionSpec kFunctions[] = {
-    {"LEN", Len, 1, 1, true},
-    {"MID", Mid, 3, 3, true},
+    {"LEN", Len<false>, 1, 1, true},
+    {"LENB", Len<true>, 1, 1, true},
+    {"LEFT", Side<false, false>, 1, 2, true},
+    {"LEFTB", Side<false, true>, 1, 2, true},
+    {"RIGHT", Side<true, false>, 1, 2, true},
+    {"RIGHTB", Side<true, true>, 1, 2, true},
+    {"MID", Mid<false>, 3, 3, true},
+    {"MIDB", Mid<true>, 3, 3, true},
+    {"REPLACE", Replace<false>, 4, 4, true},
+    {"REPLACEB", Replace<true>, 4, 4, true},
     {"CONCATENATE", Concatenate, 1, 255, true},
+    {"CONCAT", Concat, 1},
+    {"TEXTJOIN", TextJoin, 3},
+    {"UPPER", OfText<Upper>, 1, 1, true},
+    {"LOWER", OfText<Lower>, 1, 1, true},
+    {"PROPER", OfText<Proper>, 1, 1, true},
+    {"TRIM", OfText<TrimText>, 1, 1, true},
+    {"CLEAN", OfText<Clean>, 1, 1, true},
+    {"ASC", OfText<Asc>, 1, 1, true},
+    {"DBCS", OfText<Dbcs>, 1, 1, true},
+    {"JIS", OfText<Dbcs>, 1, 1, true},
+    {"REPT", Rept, 2, 2, true},
+    {"EXACT", Exact, 2, 2, true},
+    {"SUBSTITUTE", Substitute, 3, 4, true},
+    {"CHAR", Char, 1, 1, true},
+    {"CODE", Code, 1, 1, true},
+    {"UNICHAR", UniChar, 1, 1, true},
+    {"UNICODE", Unicode, 1, 1, true},
+    {"T", T, 1, 1, true},
+    {"VALUE", ValueOf, 1, 1, true},
+    {"NUMBERVALUE", NumberValue, 1, 3, true},
+    {"FIXED", Fixed, 1, 3, true},
+    {"DOLLAR", Dollar, 1, 2, true},
+    {"USDOLLAR", Dollar, 1, 2, true},
+    {"TEXT", Text, 2, 2, true},
     {"FIND", Find, 2, 3, true},
     {"SEARCH", Search, 2, 3, true},
+    {"FINDB", FindB, 2, 3, true},
+    {"SEARCHB", SearchB, 2, 3, true},
 };
 
 }  // namespace

@@ -1,0 +1,41 @@
+// The README's list of the functions the host does not compute agrees with the function table: a
+// function added to the table leaves the list, and none is missing from it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "platform/xl/formula/formula.h"
+#include "platform/xl/formula/functions/function_table.h"
+#include "tests/support/temp_machine.h"
+
+namespace xl {
+namespace {
+
+// The names in backquotes of the README's section of functions not computed.
+std::set<std::string> ListedInReadme() {
+  std::ifstream readme(qortest::SourceFolder() / "README.md");
+  std::set<std::string> names;
+  bool inside = false;
+  const std::regex name("`([A-Z0-9.]+)`");
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with("#")) inside = line == "### Functions not computed";
+    if (!inside) continue;
+    for (std::sregex_iterator it(line.begin(), line.end(), name), end; it != end; ++it) names.insert((*it)[1]);
+  }
+  return names;
+}
+
+TEST(FunctionListTest, ReadmeListsTheFunctionsTheHostDoesNotCompute) {
+  std::set<std::string> lacking;
+  for (std::string_view f : SpreadsheetFunctionNames())
+    if (formula::FindFunction(f) == nullptr) lacking.emplace(f);
+  std::string list;
+  for (const std::string& f : lacking) list += (list.empty() ? "`" : ", `") + f + "`";
+  EXPECT_EQ(ListedInReadme(), lacking) << "the README's list should read:\n" << list;
+}
+
+}  // namespace
+}  // namespace xl
