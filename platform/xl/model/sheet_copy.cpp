@@ -1,6 +1,7 @@
 // Copying and moving sheets within a workbook, to another workbook or to a new one, and inserting
 // the sheets of a template file.
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/structure_protection.h"
 #include "platform/xl/model/workbook.h"
@@ -34,6 +35,7 @@ void IntoNewWorkbook(Application* app, const Worksheet& source) {
   copy->SetVisibleUnchecked(xlSheetVisible);
   Sheet& blank = *nb.Sheets().front();
   nb.InsertSheet(copy, 0);
+  KeepDaysOfMovedSheet(*copy, Uses1904Dates(source));
   nb.RemoveSheet(blank);
   nb.SetActiveSheet(*copy);
 }
@@ -51,6 +53,7 @@ void Worksheet::Copy(Sheet* before, Sheet* after) {
   auto copy = CloneInto(target->StyleTablePtr());
   copy->SetNameUnchecked(target->CopyName(Name()));
   target->InsertSheet(copy, pos);
+  KeepDaysOfMovedSheet(*copy, Uses1904Dates(*this));
   target->Activate();
   if (copy->Visible() == xlSheetVisible) target->SetActiveSheet(*copy);
 }
@@ -80,8 +83,10 @@ void Worksheet::Move(Sheet* before, Sheet* after) {
     return;
   }
   auto moved = CloneInto(target->StyleTablePtr());
+  const bool fromDates1904 = Uses1904Dates(*this);
   if (from) from->RemoveSheet(*this);
   target->InsertSheet(moved, pos);
+  KeepDaysOfMovedSheet(*moved, fromDates1904);
   target->Activate();
   if (moved->Visible() == xlSheetVisible) target->SetActiveSheet(*moved);
 }
@@ -104,6 +109,7 @@ Sheet& Workbook::AddSheetsFromFile(const std::filesystem::path& file, Sheet* bef
       copy->SetNameUnchecked(s->Name());
     }
     InsertSheet(copy, pos++);
+    if (s->IsWorksheet()) KeepDaysOfMovedSheet(static_cast<Worksheet&>(*copy), Uses1904Dates(source->Carried()));
     if (!first && copy->Visible() == xlSheetVisible) first = copy;
   }
   if (!first) throw HostError("应用程序定义或对象定义错误");
