@@ -89,7 +89,7 @@ def read(path):
         seen["validations"][s] = tuple(sorted((str(v.sqref), v.type, v.formula1, v.formula2)
                                               for v in ws.data_validations.dataValidation))
         seen["conditional formats"][s] = tuple(sorted(
-            (str(rng.sqref), tuple((r.type, tuple(r.formula or ())) for r in rules))
+            (str(rng.sqref), tuple((r.type, tuple(r.formula or ()), r.priority) for r in rules))
             for rng, rules in ws.conditional_formatting._cf_rules.items()))
         seen["pictures"][s] = len(ws._images)
         seen["charts"][s] = len(ws._charts)

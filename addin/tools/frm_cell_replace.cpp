@@ -14,6 +14,7 @@
 #include "platform/vb/errors.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -248,7 +249,7 @@ void Frm_cell_replace::Run() {
   const int mode = static_cast<int>(vb::Val(Label1.Caption()));
   // An error value has no text to compare: it ends the run here, before anything is marked.
   auto cellKey = [&](long r, long c) {
-    const vb::Variant value = sheet.Store().Value(r, c);
+    const vb::Variant value = xl::ValueOfCell(sheet, r, c);
     if (value.IsError()) throw vb::RuntimeError(vb::kTypeMismatch);
     return vb::CStr(value);
   };

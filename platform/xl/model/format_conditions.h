@@ -51,6 +51,9 @@ struct FormatConditionRule {
   std::vector<Area> areas;
   long anchorRow = 1, anchorCol = 1;
   bool stopIfTrue = false;
+  // The rule's priority as its file numbered it (rules stand in priority order); 0 for a rule made
+  // here, numbered after the one before it.
+  int priority = 0;
   // Kept as the file stored them: the rule's <cfRule> for every kind but expressions and cell
   // values (colour scales, data bars, icon sets, top/bottom, …) without its priority and format,
   // the extension form of the rule (<x14:cfRule>, for data bars and icon sets), and the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/vb/strings.h"
+#include "platform/xl/model/date_system.h"
 
 namespace xl {
 
@@ -374,9 +375,12 @@ const char* const kMonthShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Ju
 const char* const kMonthLong[] = {"January", "February", "March", "April", "May", "June", "July",
                                   "August", "September", "October", "November", "December"};
 
-std::string FormatDateSection(double serial, const Section& sec) {
-  // The host shows no date before 1900 or after 9999 through a date format.
-  if (!(serial >= 0 && serial < 2958466)) return "########";
+std::string FormatDateSection(double number, const Section& sec, bool dates1904) {
+  // The day, month, year and weekday are those of the workbook's count; the time of day is the same
+  // in both counts, an elapsed time the number itself.
+  const double serial = HostDateSerial(number, dates1904);
+  // The host shows no date before the first day of the count or after 9999 through a date format.
+  if (!(number >= 0 && serial < 2958466)) return "########";
   const auto& t = sec.tokens;
   bool twelveHour = false;
   int subDigits = 0;
@@ -398,7 +402,7 @@ std::string FormatDateSection(double serial, const Section& sec) {
     return false;
   };
   std::string out;
-  double totalSeconds = std::round(serial * 86400.0);
+  double totalSeconds = std::round(number * 86400.0);
   for (std::size_t i = 0; i < t.size(); ++i) {
     const Token& tok = t[i];
     const std::string& s = tok.text;
@@ -537,7 +541,7 @@ bool FormatShowsDay(const std::string& formatCode) {
   return false;
 }
 
-std::string FormatCellText(const vb::Variant& value, const std::string& formatCode) {
+std::string FormatCellText(const vb::Variant& value, const std::string& formatCode, bool dates1904) {
   if (value.IsEmpty() || value.IsNull()) return "";
   if (value.IsError()) return ErrorText(value.AsErrorCode());
   if (value.IsBool()) return value.AsBool() ? "TRUE" : "FALSE";
@@ -560,7 +564,7 @@ std::string FormatCellText(const vb::Variant& value, const std::string& formatCo
     if (value.IsDate()) {
       double whole = std::floor(v);
       Section s = Tokenize(whole == v ? "yyyy/m/d" : (whole == 0 ? "h:mm:ss" : "yyyy/m/d h:mm"));
-      return FormatDateSection(v, s);
+      return FormatDateSection(v, s, dates1904);
     }
     return GeneralNumberText(v);
   }
@@ -575,7 +579,7 @@ std::string FormatCellText(const vb::Variant& value, const std::string& formatCo
     std::string s = GeneralNumberText(negativeSection ? -v : v);
     return s;
   }
-  if (sec.isDate) return FormatDateSection(v, sec);
+  if (sec.isDate) return FormatDateSection(v, sec, dates1904);
   double shown = negativeSection ? -v : v;
   bool minus = shown < 0;
   std::string text = FormatNumberSection(std::fabs(shown), sec);

@@ -10,7 +10,9 @@
 
 namespace xl {
 
-std::string FormatCellText(const vb::Variant& value, const std::string& formatCode);
+// dates1904: the workbook counts its dates from 1904, so a format of a day shows the day that count
+// gives the number (a time of day and an elapsed time show the same in both counts).
+std::string FormatCellText(const vb::Variant& value, const std::string& formatCode, bool dates1904 = false);
 
 // The host's General display of a number ("0.333333333", "1.23457E+11", "-5").
 std::string GeneralNumberText(double value);

@@ -76,6 +76,7 @@ void PageSetup::SetPaperSize(int size) {
 void PageSetup::SetFilePaperSize(int size) {
   paperSize_ = size == 0 ? xlPaperLetter : IsKnownPaperSize(size) ? size : xlPaperA4;
   paperNamed_ = size;
+  paperFromFile_ = true;
 }
 
 void PageSetup::SetOrientation(int orientation) {
@@ -149,7 +150,15 @@ void PageSetup::AddColumnBreak(long col) { AddBreak(columnBreaks_, col, kMaxColu
 void PageSetup::RemoveRowBreak(long row) { std::erase(rowBreaks_, row); }
 void PageSetup::RemoveColumnBreak(long col) { std::erase(columnBreaks_, col); }
 
-bool PageSetup::IsDefault() const { return *this == PageSetup{}; }
+bool PageSetup::IsDefault() const {
+  // A sheet of a file names the paper its file named again; the A4 a new sheet names alone is no
+  // setting to write.
+  if (paperFromFile_ && paperNamed_ != 0) return false;
+  PageSetup unchanged;
+  unchanged.paperNamed_ = paperNamed_;
+  unchanged.paperFromFile_ = paperFromFile_;
+  return *this == unchanged;
+}
 
 std::string JoinHeaderFooter(const HeaderFooterTexts& texts) {
   std::string out;

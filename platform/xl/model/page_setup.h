@@ -49,8 +49,11 @@ class PageSetup {
   // The paper a file names: the host lays pages out on it (on A4 where it does not know the size,
   // on Letter where the file names none) and a save names the file's own number again, or none.
   void SetFilePaperSize(int size);
-  // The paper number a save names: the one set or read, 0 where the file named none.
+  // The paper number a save names: the one set or read, 0 where the file named none. A sheet made in
+  // the host names the A4 it is laid out on.
   int PaperSizeNamed() const { return paperNamed_; }
+  // A sheet read from a file names only the paper its file names (SetFilePaperSize).
+  void NameNoPaper() { paperNamed_ = 0, paperFromFile_ = true; }
   int Orientation() const { return orientation_; }
   void SetOrientation(int orientation);  // xlPortrait or xlLandscape
   // Zoom: a percentage from 10 to 400, or 0 for "False" (fit to FitToPagesWide × FitToPagesTall).
@@ -164,7 +167,8 @@ class PageSetup {
   static double Margin(double points);
 
   int paperSize_ = xlPaperA4;
-  int paperNamed_ = 0;
+  int paperNamed_ = xlPaperA4;
+  bool paperFromFile_ = false;  // the paper named is the one a file named (or none)
   int orientation_ = xlPortrait;
   long zoom_ = 100;
   long fitWide_ = 1, fitTall_ = 1;

@@ -140,7 +140,8 @@ Range Range::EntireColumn() const {
 
 namespace {
 
-vb::Variant AsValue2(const vb::Variant& v) {
+// Value2 is the number a cell holds, in the workbook's count.
+vb::Variant AsValue2(const vb::Variant& v, long, long) {
   if (v.IsDate()) return vb::Variant(v.AsDateSerial());
   if (v.IsCurrency()) return vb::Variant(v.NumberOrZero());
   return v;
@@ -149,10 +150,10 @@ vb::Variant AsValue2(const vb::Variant& v) {
 // The values of the first area: one value, or a base-1 array.
 template <class Convert>
 vb::Variant ReadArea(const Worksheet& ws, const Area& a, Convert convert) {
-  if (a.IsSingleCell()) return convert(ws.Store().Value(a.row1, a.col1));
+  if (a.IsSingleCell()) return convert(ws.Store().Value(a.row1, a.col1), a.row1, a.col1);
   vb::Array arr(1, a.Rows(), 1, a.Columns());
   ws.Store().ForEachIn(a, [&](const CellEntry& e) {
-    arr(e.row - a.row1 + 1, e.col - a.col1 + 1) = convert(e.value);
+    arr(e.row - a.row1 + 1, e.col - a.col1 + 1) = convert(e.value, e.row, e.col);
   });
   return vb::Variant(std::move(arr));
 }
@@ -171,7 +172,11 @@ std::string FormulaTextOf(const Worksheet& ws, long row, long col) {
 
 vb::Variant Range::Value() const {
   EnsureCalculated(Parent());
-  return ReadArea(Parent(), FirstArea(), [](const vb::Variant& v) { return v; });
+  const Worksheet& ws = Parent();
+  const bool dates1904 = Uses1904Dates(ws);
+  return ReadArea(ws, FirstArea(), [&](const vb::Variant& v, long row, long col) {
+    return ValueAsShown(v, ws.EffectiveFormat(row, col).numberFormat, dates1904);
+  });
 }
 
 vb::Variant Range::Value2() const {
@@ -200,7 +205,7 @@ std::string Range::Text() const {
   const Area& a = FirstArea();
   const Worksheet& ws = Parent();
   EnsureCalculated(ws);
-  return FormatCellText(ws.Store().Value(a.row1, a.col1), ws.EffectiveFormat(a.row1, a.col1).numberFormat);
+  return ShownText(ws, a.row1, a.col1, ws.Store().Value(a.row1, a.col1));
 }
 
 void Range::SetValue(const vb::Variant& value) { WriteValues(value, false, false); }
@@ -320,7 +325,6 @@ void Range::ClearFormats() const {
   Worksheet& ws = Parent();
   ws.CheckAllowed(ws.Protection().options.allowFormattingCells);
   for (const Area& a : areas_) {
-    const DateCountChange counts(ws, a);
     std::vector<std::pair<long, long>> styled;
     ws.Store().ForEachIn(a, [&](const CellEntry& e) { styled.push_back({e.row, e.col}); });
     for (const auto& [r, c] : styled) ws.Store().SetStyle(r, c, kDefaultStyle);
@@ -338,7 +342,6 @@ void Range::ClearFormats() const {
           ws.SetRowInfo(r, info);
         }
     ws.RemoveMergedAreasIn(a);
-    counts.Apply();
   }
   // Conditional formats are formats too.
   RemoveConditionsIn(ws, areas_);

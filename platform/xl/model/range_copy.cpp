@@ -4,6 +4,7 @@
 
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/calculation.h"
+#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/range_support.h"
@@ -41,11 +42,16 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
     return sameTable || id == kDefaultStyle ? id : dst.Styles().InternFrom(src.Styles(), id);
   };
 
-  // Snapshot first: source and destination may overlap.
+  // Snapshot first: source and destination may overlap. A date copied into a workbook of the other
+  // date count keeps its day.
+  const bool fromDates1904 = Uses1904Dates(src), toDates1904 = Uses1904Dates(dst);
   std::vector<CopiedCell> cells;
   src.Store().ForEachIn(from, [&](const CellEntry& e) {
     const CharacterRuns* runs = src.Store().Runs(e.row, e.col);
-    cells.push_back({e.row, e.col, e.value, e.formula ? *e.formula : std::string(), e.style,
+    vb::Variant value = fromDates1904 == toDates1904 ? e.value
+                                                     : CarriedDate(e.value, src.EffectiveFormat(e.row, e.col).numberFormat,
+                                                                   fromDates1904, toDates1904);
+    cells.push_back({e.row, e.col, std::move(value), e.formula ? *e.formula : std::string(), e.style,
                      runs ? *runs : CharacterRuns{}});
   });
   // Cells formatted through their row or column are copied with that format.

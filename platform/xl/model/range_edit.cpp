@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/vb/strings.h"
+#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/number_format.h"
 #include "platform/xl/model/picture.h"
@@ -279,7 +280,7 @@ void Range::AutoFit() const {
     }
     std::map<long, double> widest;
     ws.Store().ForEachIn(a, [&](const CellEntry& e) {
-      std::string text = FormatCellText(e.value, ws.EffectiveFormat(e.row, e.col).numberFormat);
+      std::string text = ShownText(ws, e.row, e.col, e.value);
       double w = static_cast<double>(vb::LenB(text)) + 0.63;
       widest[e.col] = std::max(widest[e.col], w);
     });

@@ -6,7 +6,6 @@
 
 #include "platform/vb/color.h"
 #include "platform/xl/model/character_runs.h"
-#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/number_format.h"
 #include "platform/xl/model/range_support.h"
@@ -115,10 +114,7 @@ std::string Range::NumberFormat() const { return Format().numberFormat; }
 void Range::SetNumberFormat(const std::string& code) const {
   // The General format goes by its Chinese local name as well (NumberFormatLocal).
   const std::string f = code == "G/通用格式" ? "General" : code;
-  std::vector<DateCountChange> counts;
-  for (const Area& a : areas_) counts.emplace_back(Parent(), a);
   ChangeFormat([&](CellStyle& s) { s.SetNumberFormat(f.empty() ? "General" : f); });
-  for (const DateCountChange& c : counts) c.Apply();
   if (!IsDateFormat(f.empty() ? "General" : f))
     for (const Area& a : areas_) Parent().Store().DatesToNumbersIn(a);
 }

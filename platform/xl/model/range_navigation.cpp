@@ -5,6 +5,7 @@
 #include "platform/vb/compare.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/calculation.h"
+#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/number_format.h"
 #include "platform/xl/model/range.h"
@@ -254,7 +255,7 @@ Range Range::FindNext(const Range& after, const vb::Variant& what, int lookIn, i
       std::string text;
       if (lookIn == xlFormulas && e.formula) text = *e.formula;
       else if (lookIn == xlValues || lookIn == xlFormulas)
-        text = FormatCellText(e.value, ws.EffectiveFormat(e.row, e.col).numberFormat);
+        text = ShownText(ws, e.row, e.col, e.value);
       else return;
       if (text.empty() && !e.formula) return;
       if (matches(text)) hits.push_back(position(e.row, e.col));

@@ -4,6 +4,7 @@
 
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/calculation.h"
+#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/number_format.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/typed_input.h"
@@ -52,11 +53,11 @@ void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value) {
       store.SetFormulaValue(row, col, EvaluateCellFormula(ws, row, col, typed.formula));
       return;
     }
-    store.SetValue(row, col, typed.value);
+    store.SetValue(row, col, StoredDate(typed.value, Uses1904Dates(ws)));
     if (!typed.numberFormat.empty() && general) SetNumberFormatOf(ws, row, col, typed.numberFormat);
     return;
   }
-  store.SetValue(row, col, value);
+  store.SetValue(row, col, StoredDate(value, Uses1904Dates(ws)));
   if (value.IsDate() && general) SetNumberFormatOf(ws, row, col, DateFormatFor(value.AsDateSerial()));
 }
 

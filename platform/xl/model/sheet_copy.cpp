@@ -2,6 +2,7 @@
 // the sheets of a template file. A copy takes its sheet's local names and charts along.
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/chart_object.h"
+#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/structure_protection.h"
@@ -65,6 +66,7 @@ void IntoNewWorkbook(Application* app, const Worksheet& source) {
   copy->SetVisibleUnchecked(xlSheetVisible);
   Sheet& blank = *nb.Sheets().front();
   nb.InsertSheet(copy, 0);
+  KeepDaysOfMovedSheet(*copy, Uses1904Dates(source));
   nb.RemoveSheet(blank);
   TakeAlong(*copy, source.Name(), std::move(localNames));
   nb.SetActiveSheet(*copy);
@@ -84,6 +86,7 @@ void Worksheet::Copy(Sheet* before, Sheet* after) {
   auto copy = CloneInto(target->StyleTablePtr());
   copy->SetNameUnchecked(target->CopyName(Name()));
   target->InsertSheet(copy, pos);
+  KeepDaysOfMovedSheet(*copy, Uses1904Dates(*this));
   TakeAlong(*copy, Name(), std::move(localNames));
   target->Activate();
   if (copy->Visible() == xlSheetVisible) target->SetActiveSheet(*copy);
@@ -114,8 +117,10 @@ void Worksheet::Move(Sheet* before, Sheet* after) {
     return;
   }
   auto moved = CloneInto(target->StyleTablePtr());
+  const bool fromDates1904 = Uses1904Dates(*this);
   if (from) from->RemoveSheet(*this);
   target->InsertSheet(moved, pos);
+  KeepDaysOfMovedSheet(*moved, fromDates1904);
   target->Activate();
   if (moved->Visible() == xlSheetVisible) target->SetActiveSheet(*moved);
 }
@@ -138,6 +143,7 @@ Sheet& Workbook::AddSheetsFromFile(const std::filesystem::path& file, Sheet* bef
       copy->SetNameUnchecked(s->Name());
     }
     InsertSheet(copy, pos++);
+    if (s->IsWorksheet()) KeepDaysOfMovedSheet(static_cast<Worksheet&>(*copy), Uses1904Dates(source->Carried()));
     if (!first && copy->Visible() == xlSheetVisible) first = copy;
   }
   if (!first) throw HostError("应用程序定义或对象定义错误");

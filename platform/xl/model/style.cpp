@@ -4,6 +4,13 @@
 
 namespace xl {
 
+bool FileStyleElements::operator==(const FileStyleElements& o) const {
+  for (int i = 0; i < kBorderSlots; ++i)
+    if (!(borders[i] == o.borders[i])) return false;
+  return font == o.font && fill == o.fill && fontXml == o.fontXml && fillXml == o.fillXml &&
+         borderXml == o.borderXml && numberFormatEmpty == o.numberFormatEmpty;
+}
+
 bool CellStyle::operator==(const CellStyle& o) const {
   for (int i = 0; i < kBorderSlots; ++i)
     if (!(borders[i] == o.borders[i])) return false;
@@ -19,6 +26,10 @@ void CellStyle::SetNumberFormat(const std::string& code) {
   if (code == numberFormat) return;
   numberFormat = code;
   numberFormatId = -1;
+}
+
+bool StyleTable::Same::operator()(const CellStyle& a, const CellStyle& b) const {
+  return a == b && (a.file == b.file || (a.file && b.file && *a.file == *b.file));
 }
 
 std::size_t StyleTable::Hash::operator()(const CellStyle& s) const {
@@ -66,6 +77,8 @@ StyleId StyleTable::Intern(const CellStyle& style) {
 StyleId StyleTable::InternFrom(const StyleTable& other, StyleId id) {
   CellStyle style = other.Get(id);
   style.namedStyle = 0;
+  // The file's elements name the other workbook's theme colours.
+  style.file = nullptr;
   return Intern(style);
 }
 

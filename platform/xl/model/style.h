@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,20 @@ struct BorderLine {
 enum BorderSlot { kBorderLeft, kBorderTop, kBorderRight, kBorderBottom, kBorderDiagDown, kBorderDiagUp,
                   kBorderSlots };
 
+// The font, fill and border elements a file wrote for a cell format, with what the host read from
+// them. While a format still has the values read, a save writes the file's own elements again: a
+// theme or system colour with its tint stays one, an explicit black stays explicit, a font without
+// a name stays without one. numberFormatEmpty: the file gave the format the empty code "" (shown as
+// General).
+struct FileStyleElements {
+  FontFormat font;
+  FillFormat fill;
+  BorderLine borders[kBorderSlots];
+  std::string fontXml, fillXml, borderXml;  // "" where the file's element is not kept
+  bool numberFormatEmpty = false;
+  bool operator==(const FileStyleElements& o) const;
+};
+
 struct CellStyle {
   FontFormat font;
   FillFormat fill;
@@ -72,8 +87,11 @@ struct CellStyle {
   int orientation = 0;
   bool locked = true;
   bool formulaHidden = false;
+  // What the file this format came from wrote for it; nullptr for a format made here.
+  std::shared_ptr<const FileStyleElements> file;
   // Sets the number format's code; a code other than the one there drops the built-in id.
   void SetNumberFormat(const std::string& code);
+  // Whether two formats show the same (what a file wrote for them aside).
   bool operator==(const CellStyle& o) const;
 };
 
@@ -103,8 +121,12 @@ class StyleTable {
   struct Hash {
     std::size_t operator()(const CellStyle& s) const;
   };
+  // Records are one where they show the same and a file wrote the same elements for them.
+  struct Same {
+    bool operator()(const CellStyle& a, const CellStyle& b) const;
+  };
   std::vector<CellStyle> styles_;
-  std::unordered_map<CellStyle, StyleId, Hash> index_;
+  std::unordered_map<CellStyle, StyleId, Hash, Same> index_;
 };
 
 }  // namespace xl

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/xl/model/calculation.h"
+#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/number_format.h"
 #include "platform/xl/model/range.h"
@@ -34,7 +35,7 @@ std::vector<std::string> ReferencedTexts(const Worksheet& sheet, const std::stri
   for (const Area& a : ref.areas)
     for (long r = a.row1; r <= a.row2; ++r)
       for (long c = a.col1; c <= a.col2; ++c)
-        items.push_back(FormatCellText(source->Store().Value(r, c), source->EffectiveFormat(r, c).numberFormat));
+        items.push_back(ShownText(*source, r, c, source->Store().Value(r, c)));
   return items;
 }
 
@@ -88,7 +89,7 @@ bool RuleAccepts(const Worksheet& sheet, const ValidationRule& rule, long row, l
   if (text.empty()) return rule.ignoreBlank || rule.type == xlValidateInputOnly;
   switch (rule.type) {
     case xlValidateList: {
-      std::string shown = FormatCellText(sheet.Store().Value(row, col), sheet.EffectiveFormat(row, col).numberFormat);
+      std::string shown = ShownText(sheet, row, col, sheet.Store().Value(row, col));
       for (const std::string& item : ListItems(sheet, rule, row, col))
         if (item == text || item == shown) return true;
       return false;

@@ -101,6 +101,8 @@ void Window::SetFreezePanes(bool v) {
     view->splitColumn = view->activeColumn - 1;
   }
   if (!v) view->splitRow = view->splitColumn = 0;
+  // Panes frozen anew show the cells right after the split.
+  if (v != view->freezePanes) view->paneTopRow = view->paneLeftColumn = 0;
   view->freezePanes = v;
 }
 long Window::SplitRow() const { return ShownView() ? ShownView()->splitRow : 0; }

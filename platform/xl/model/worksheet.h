@@ -78,6 +78,9 @@ struct SheetView {
   int view = 1;  // xlNormalView, xlPageBreakPreview or xlPageLayoutView
   bool freezePanes = false;
   long splitRow = 0, splitColumn = 0;  // rows/columns above/left of the split
+  // The first cell the frozen panes' lower right pane shows, as the file gave it; 0: the cell right
+  // after the split.
+  long paneTopRow = 0, paneLeftColumn = 0;
   long scrollRow = 1, scrollColumn = 1;
   std::vector<Area> selection{CellArea(1, 1)};
   long activeRow = 1, activeColumn = 1;

@@ -15,6 +15,8 @@
 #include "platform/xl/model/worksheet.h"
 #include "tests/addin/frame/seen_in_host.h"
 #include "tests/addin/records/item_detail_table_sql.h"
+#include "tests/platform/xl/hand_package.h"
+#include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/addin_in_host.h"
 
 namespace {
@@ -225,6 +227,104 @@ TEST_F(ToolsInHostTest, DateEntryWritesPressedDaysIntoTheWorkbookAndASecondClick
   EXPECT_EQ(sheet.Range("B6").Value(), vb::Variant::Date(vb::SerialOfDay(2024, 3, 6)));
   EXPECT_EQ(sheet.Range("B6").NumberFormatLocal(), "yyyy-mm-dd");
   EXPECT_EQ(sheet.Range("B5").Text(), "2024-03-05");
+}
+
+// A workbook of the 1904 date system: A1 a date, A2 a date and time, B1 an ISO date of the file, C1
+// empty, D1 =A1*1, E1 =A2-A1 (the time of A2), a rule over A1:A2 for values above A1's number, and B5:D5
+// formatted as text, as a number and General.
+std::string Book1904() {
+  xltest::HandBook book;
+  book.workbook.replace(book.workbook.find("<sheets>"), 0, R"(<workbookPr date1904="1"/>)");
+  book.sheet =
+      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+      R"(<row r="1"><c r="A1" s="1"><v>43890</v></c><c r="B1" t="d"><v>2024-03-01</v></c>)"
+      R"(<c r="D1"><f>A1*1</f></c><c r="E1"><f>A2-A1</f></c></row>)"
+      R"(<row r="2"><c r="A2" s="4"><v>43890.520833333336</v></c></row>)"
+      R"(<row r="5"><c r="B5" s="2"/><c r="C5" s="3"/><c r="D5"/></row></sheetData>)"
+      R"(<conditionalFormatting sqref="A1:A2"><cfRule type="cellIs" dxfId="0" priority="1" operator="greaterThan">)"
+      R"(<formula>43890</formula></cfRule></conditionalFormatting></worksheet>)";
+  book.workbookRels.replace(book.workbookRels.find("</Relationships>"), 0,
+                            R"(<Relationship Id="rId3" Type=")" + std::string(xltest::kRelationshipTypes) +
+                                R"(styles" Target="styles.xml"/>)");
+  book.extra.push_back(
+      {"xl/styles.xml",
+       R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+       R"(<numFmts count="2"><numFmt numFmtId="164" formatCode="yyyy\-mm\-dd"/><numFmt numFmtId="165" formatCode="yyyy\-mm\-dd\ hh:mm"/></numFmts>)"
+       R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>)"
+       R"(<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>)"
+       R"(<borders count="1"><border/></borders><cellXfs count="5"><xf numFmtId="0" fontId="0"/>)"
+       R"(<xf numFmtId="164" fontId="0" applyNumberFormat="1"/><xf numFmtId="49" fontId="0" applyNumberFormat="1"/>)"
+       R"(<xf numFmtId="2" fontId="0" applyNumberFormat="1"/><xf numFmtId="165" fontId="0" applyNumberFormat="1"/></cellXfs>)"
+       R"(<dxfs count="1"><dxf><fill><patternFill><bgColor rgb="FFFFC7CE"/></patternFill></fill></dxf></dxfs></styleSheet>)"});
+  return book.Zip();
+}
+
+// What LibreOffice shows of the first sheet of a workbook, each row a line and its cells parted by
+// tabs.
+std::string ShownByLibreOffice(const fs::path& folder, const fs::path& book) {
+  if (!xltest::ConvertWithLibreOffice(folder / "libreoffice", xltest::kCsvAsShown, folder / "shown", {book})) return "";
+  std::ifstream in(folder / "shown" / (book.stem().string() + ".csv"), std::ios::binary);
+  std::string shown;
+  for (char c; in.get(c);)
+    if (c != '\r') shown += c == ',' ? '\t' : c;
+  return shown;
+}
+
+// In a 1904 workbook a number never moves: days written by the date entry into text-, number- and
+// General-formatted cells, a date pasted as a value and an ISO date of the file each given a date
+// format, a time of day computed in General, =A1*1 and a rule over dates show in qorhost, in the
+// model and in LibreOffice what the spreadsheet program shows, before and after saving, and the file
+// holds the 1904 numbers.
+TEST_F(ToolsInHostTest, DatesOfA1904WorkbookKeepTheirDaysWhereverAFormatIsSet) {
+  const fs::path given = m.Root() / "src" / "book1904.xlsx", saved = m.Root() / "out" / "book1904.xlsx";
+  fs::create_directories(given.parent_path());
+  fs::create_directories(saved.parent_path());
+  std::ofstream(given, std::ios::binary) << Book1904();
+  const std::string look = "dump A1:E2\ndump B5:D5\nfills A1:A2\n";
+  const std::string seen = Run("open " + given.string() +
+                               "\nform Frm_Calendar set VScroll1(0) 1925; set VScroll1(1) 10; tick Check1; "
+                               "choose List1 yyyy-mm-dd\nclick Button4503\n"
+                               "select B5\npress Frm_Calendar picMain 116 57\nselect C5\npress Frm_Calendar picMain 116 57\n"
+                               "select D5\npress Frm_Calendar picMain 116 57\n" + look + "saveas " + saved.string() +
+                               "\nclose\nopen " + saved.string() + "\n" + look);
+  const std::string shown = "2024-03-01\t2024/3/1\t\t43890\t0.520833333\n2024-03-01 12:30\t\t\t\t\n"
+                            "2024-03-05\t2024-03-05\t2024-03-05\n-\n13551615\n";
+  EXPECT_EQ(seen, "form Frm_Calendar shown\n" + shown + shown);
+
+  // A date pasted as a value into a General cell, then given a date format; the file's ISO date too.
+  const fs::path formatted = m.Root() / "out" / "formatted1904.xlsx";
+  {
+    xl::Application app;
+    xl::Workbook& wb = app.Workbooks().Open(saved);
+    xl::Worksheet& sheet = wb.WorksheetAt(1);
+    sheet.Range("A1").Copy();
+    sheet.Range("C1").PasteSpecial(xl::xlPasteValues);
+    for (const char* cell : {"B1", "C1"}) sheet.Range(cell).SetNumberFormat("yyyy-mm-dd");
+    for (const char* cell : {"B1", "C1"}) {
+      EXPECT_EQ(sheet.Range(cell).Text(), "2024-03-01") << cell;
+      EXPECT_EQ(sheet.Range(cell).Value2(), vb::Variant(43890.0)) << cell;
+      EXPECT_EQ(sheet.Range(cell).Value(), vb::Variant::Date(vb::SerialOfDay(2024, 3, 1))) << cell;
+    }
+    EXPECT_EQ(sheet.Range("B5").Value(), vb::Variant::Date(vb::SerialOfDay(2024, 3, 5)));
+    wb.SaveAs(formatted);
+  }
+  xl::Application app;
+  xl::Worksheet& back = app.Workbooks().Open(formatted).WorksheetAt(1);
+  for (const char* cell : {"B1", "C1"}) EXPECT_EQ(back.Range(cell).Text(), "2024-03-01") << cell;
+  const std::string sheetXml = xltest::Part(formatted, "xl/worksheets/sheet1.xml");
+  // A1, B1, C1 and the value of =A1*1 hold 2024-03-01 and B5:D5 2024-03-05 in the 1904 count; the time
+  // of day is its fraction alone.
+  auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = sheetXml.find(what, at)) != std::string::npos; at += what.size()) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("<v>43890</v>"), 4u) << sheetXml;
+  EXPECT_EQ(count("<v>0.52083333333"), 1u) << sheetXml;
+  EXPECT_EQ(count("<v>43894</v>"), 3u) << sheetXml;
+  EXPECT_EQ(ShownByLibreOffice(m.Root(), formatted),
+            "2024-03-01\t2024-03-01\t2024-03-01\t43890\t0.520833333335759\n2024-03-01 12:30\t\t\t\t\n\t\t\t\t\n\t\t\t\t\n"
+            "\t2024-03-05\t2024-03-05\t2024-03-05\t\n");
 }
 
 TEST_F(ToolsInHostTest, CustomListFillAndTheCustomListPage) {

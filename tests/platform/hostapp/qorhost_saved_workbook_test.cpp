@@ -79,9 +79,10 @@ std::string ShownByLibreOffice(const qortest::TempMachine& m, const fs::path& sa
 }
 
 // In a workbook of the 1904 date system every number of a cell formatted as a date is a date of that
-// system, however it came there: formulas over dates (+, -, MAX, SUM), a number typed, the system's
-// first day typed or stored (serial 0 and its noon); a format of a time alone keeps its time. qorhost
-// shows the same days after reopening, and openpyxl and LibreOffice show them in the saved file.
+// system, however it came there: formulas over dates (+, -, MAX, SUM), a number typed (45000 is the
+// day that system counts so), the system's first day typed or stored (serial 0 and its noon); a
+// format of a time alone keeps its time. qorhost shows the same days after reopening, and openpyxl
+// and LibreOffice show them in the saved file.
 TEST(QorhostSavedWorkbookTest, NumbersInDateCellsOfThe1904SystemAreSavedInIt) {
   ASSERT_TRUE(xltest::HaveOpenpyxl());
   qortest::TempMachine m;
@@ -95,13 +96,13 @@ TEST(QorhostSavedWorkbookTest, NumbersInDateCellsOfThe1904SystemAreSavedInIt) {
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string shown =
       "2024-03-01\t2024-03-02\n2024-03-10\t2024-02-29\n1904-01-01\t2024-03-10\n1904-01-01 12:00\t2024-03-08\n"
-      "\t2023-03-15\n\t1904-01-01\n\t12:00\n";
+      "\t2027-03-16\n\t1904-01-01\n\t12:00\n";
   EXPECT_EQ(run.out, shown + shown);
   std::string seen;
   EXPECT_TRUE(xltest::RunFixture("openpyxl_kept.py", "describe", saved, seen)) << seen;
   // openpyxl reads a serial below 1 as a time whatever its format: the first day shows in LibreOffice.
   for (const char* line : {"epoch 1904\n", "A1 datetime.datetime(2024, 3, 1, 0, 0) format=yyyy-mm-dd\n",
-                           "B5 datetime.datetime(2023, 3, 15, 0, 0) format=yyyy-mm-dd\n", "B7 datetime.time(12, 0)"})
+                           "B5 datetime.datetime(2027, 3, 16, 0, 0) format=yyyy-mm-dd\n", "B7 datetime.time(12, 0)"})
     EXPECT_NE(seen.find(line), std::string::npos) << line << seen;
   EXPECT_EQ(ShownByLibreOffice(m, saved), shown);
 }

@@ -316,6 +316,29 @@ TEST_F(PageSetupTest, TheFilesPaperIsNamedAgainAndNoneWhereItNamedNone) {
   }
 }
 
+// A sheet made here is laid out on A4 and says so in the file: turned to landscape it comes back on
+// A4 in the host, in openpyxl and in LibreOffice (whose own save names the paper it read).
+TEST_F(PageSetupTest, ASheetMadeHereKeepsItsA4ThroughASave) {
+  ASSERT_TRUE(xltest::HaveOpenpyxl());
+  Fill(3);
+  Sheet().PageSetup().SetOrientation(xlLandscape);
+  const auto saved = File("landscape.xlsx");
+  wb->SaveAs(saved);
+  Workbook& back = app.Workbooks().Open(saved);
+  const xl::PageSetup& p = dynamic_cast<Worksheet&>(back.SheetAt(1)).PageSetup();
+  EXPECT_EQ(p.PaperSize(), xlPaperA4);
+  EXPECT_EQ(p.Orientation(), xlLandscape);
+  const std::string program = "import openpyxl, sys\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                              "print(ws.page_setup.paperSize, ws.page_setup.orientation)";
+  auto openpyxl = [&](const std::filesystem::path& file) {
+    return qortest::CommandOutput(std::string(xltest::kPython) + " -c '" + program + "' '" + file.string() + "' 2>&1");
+  };
+  EXPECT_EQ(openpyxl(saved), "9 landscape\n");
+  const auto folder = File("libreoffice-saved");
+  ASSERT_TRUE(xltest::ConvertWithLibreOffice(File("libreoffice"), "xlsx:Calc MS Excel 2007 XML", folder, {saved}));
+  EXPECT_EQ(openpyxl(folder / "landscape.xlsx"), "9 landscape\n");
+}
+
 TEST_F(PageSetupTest, TheWindowViewIsTheSheetsOwnAndKeptInTheFile) {
   Window window = app.ActiveWindow();
   EXPECT_EQ(window.View(), xlNormalView);

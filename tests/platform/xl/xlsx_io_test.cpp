@@ -330,6 +330,7 @@ TEST(XlsxStyleMapTest, IndexedColoursAreTheLegacyPalette) {
       {0, vb::RGB(0, 0, 0)},     {2, vb::RGB(255, 0, 0)},       {7, vb::RGB(0, 255, 255)},
       {8, vb::RGB(0, 0, 0)},     {10, vb::RGB(255, 0, 0)},      {22, vb::RGB(192, 192, 192)},
       {24, vb::RGB(153, 153, 255)}, {40, vb::RGB(0, 204, 255)}, {63, vb::RGB(51, 51, 51)},
+      {65, vb::RGB(255, 255, 255)},  // the system's window colour
   };
   for (const auto& [index, expected] : cases) {
     long color = -1;

@@ -195,6 +195,24 @@ TEST_F(XlsxKeptOnSaveTest, DatesOfThe1904SystemAreReadAndSavedInIt) {
   EXPECT_NE(seen.find("A4 datetime.datetime(2024, 3, 1, 0, 0) format=yyyy-mm-dd\n"), std::string::npos) << seen;
 }
 
+// A date copied between a workbook of the 1904 system and one of the 1900 system keeps its day, as a
+// range and as a whole sheet, while its number becomes the other system's.
+TEST_F(XlsxKeptOnSaveTest, DatesCopiedBetweenTheTwoSystemsKeepTheirDays) {
+  Workbook& from = Open("copied1904.xlsx", Book(R"(<row r="1"><c r="A1" s="1"><v>43890</v></c><c r="B1"><v>7</v></c></row>)",
+                                                "", R"(<workbookPr date1904="1"/>)")
+                                               .Zip());
+  Workbook& to = app_.Workbooks().Add();
+  Worksheet& target = dynamic_cast<Worksheet&>(to.SheetAt(1));
+  Sheet(from).Range("A1:B1").Copy(target.Range("C3"));
+  EXPECT_EQ(target.Range("C3").Value(), vb::DateSerial(2024, 3, 1));
+  EXPECT_EQ(target.Range("C3").Value2(), vb::Variant(45352.0));
+  EXPECT_EQ(target.Range("D3").Value2(), vb::Variant(7.0));
+  Sheet(from).Copy(nullptr, &target);
+  Worksheet& copied = dynamic_cast<Worksheet&>(to.SheetAt(2));
+  EXPECT_EQ(copied.Range("A1").Value(), vb::DateSerial(2024, 3, 1));
+  EXPECT_EQ(copied.Range("B1").Value2(), vb::Variant(7.0));
+}
+
 // Grouped rows and columns keep their levels and collapsed flags, and the sheet its outline
 // settings; a group made in the host is saved too.
 TEST_F(XlsxKeptOnSaveTest, GroupsOfRowsAndColumnsAreKept) {

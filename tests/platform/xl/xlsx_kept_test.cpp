@@ -314,5 +314,70 @@ TEST_F(XlsxKeptTest, AStylesPartUnderAPrefixKeepsItsFonts) {
             "宋体 14.0 True 0.000\n");
 }
 
+// Formats as the file wrote them: theme colours with their tints, the system's window colour as a
+// solid fill (white, not the grey of its background), an explicit black, a font without a face, the
+// empty number format, a frozen pane scrolled on and rule priorities that leave gaps all come back
+// as they were; a cell whose font the host changed is written as the host has it.
+TEST_F(XlsxKeptTest, FormatsAreWrittenAsTheFileWroteThem) {
+  HandBook book;
+  book.sheet =
+      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+      R"(<sheetViews><sheetView workbookViewId="0"><pane xSplit="1" ySplit="2" topLeftCell="C10" activePane="bottomRight" state="frozen"/>)"
+      R"(</sheetView></sheetViews><sheetData><row r="1">)"
+      R"(<c r="A1" s="1"><v>1</v></c><c r="B1" s="2"><v>2</v></c><c r="C1" s="3"><v>3</v></c><c r="D1" s="4"><v>4</v></c>)"
+      R"(<c r="E1" s="5"><v>5</v></c><c r="F1" s="6"><v>6</v></c><c r="G1" s="1"><v>7</v></c></row></sheetData>)"
+      R"(<conditionalFormatting sqref="A1"><cfRule type="cellIs" dxfId="0" priority="3" operator="greaterThan"><formula>0</formula></cfRule></conditionalFormatting>)"
+      R"(<conditionalFormatting sqref="B1"><cfRule type="expression" dxfId="0" priority="7"><formula>B1&gt;0</formula></cfRule></conditionalFormatting>)"
+      R"(</worksheet>)";
+  AddRelationship(book.workbookRels, "rId3", std::string(xltest::kRelationshipTypes) + "styles", "styles.xml");
+  book.extra = {{"xl/styles.xml",
+                 R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                 R"(<numFmts count="1"><numFmt numFmtId="166" formatCode=""/></numFmts><fonts count="4">)"
+                 R"(<font><sz val="11"/><color theme="1"/><name val="Arial"/></font>)"
+                 R"(<font><b/><sz val="11"/><color theme="3" tint="-0.249977111117893"/><name val="Arial"/></font>)"
+                 R"(<font><sz val="11"/><color rgb="FF000000"/><name val="Arial"/></font><font><sz val="12"/></font></fonts>)"
+                 R"(<fills count="4"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>)"
+                 R"(<fill><patternFill patternType="solid"><fgColor indexed="65"/><bgColor rgb="FF969696"/></patternFill></fill>)"
+                 R"(<fill><patternFill patternType="solid"><fgColor theme="4" tint="0.3999755851924192"/><bgColor indexed="64"/></patternFill></fill></fills>)"
+                 R"(<borders count="1"><border/></borders><cellXfs count="7"><xf numFmtId="0" fontId="0"/>)"
+                 R"(<xf numFmtId="0" fontId="1" applyFont="1"/><xf numFmtId="0" fontId="2" applyFont="1"/>)"
+                 R"(<xf numFmtId="0" fontId="3" applyFont="1"/><xf numFmtId="0" fontId="0" fillId="2" applyFill="1"/>)"
+                 R"(<xf numFmtId="0" fontId="0" fillId="3" applyFill="1"/><xf numFmtId="166" fontId="0" applyNumberFormat="1"/></cellXfs>)"
+                 R"(<dxfs count="1"><dxf><fill><patternFill><bgColor rgb="FFFFC7CE"/></patternFill></fill></dxf></dxfs></styleSheet>)"}};
+  Workbook& wb = Open("as-written.xlsx", book.Zip());
+  Worksheet& sheet = dynamic_cast<Worksheet&>(wb.SheetAt(1));
+  EXPECT_EQ(sheet.Range("D1").Interior().Color(), 0xFFFFFF);
+  EXPECT_EQ(sheet.Range("C1").Font().Name(), "Arial");  // the file's default font
+  sheet.Range("G1").Font().SetBold(false);
+  const fs::path saved = Saved(wb);
+  ASSERT_TRUE(xltest::HaveOpenpyxl());
+  const std::string seen = Openpyxl(
+      saved, "ws = wb.active\n"
+             "def c(x): return None if x is None else (x.type, x.rgb if x.type == \"rgb\" else x.theme if x.type == \"theme\" else x.indexed, round(x.tint or 0, 4))\n"
+             "for a in (\"A1\", \"B1\", \"C1\", \"D1\", \"E1\", \"F1\", \"G1\"):\n"
+             " x = ws[a]\n"
+             " print(a, x.font.name, x.font.b, c(x.font.color), x.fill.fill_type, c(x.fill.fgColor) if x.fill.fill_type else None, repr(x.number_format))\n"
+             "print(\"pane\", ws.freeze_panes, ws.sheet_view.pane.xSplit, ws.sheet_view.pane.ySplit)\n"
+             "for cf in ws.conditional_formatting:\n for r in cf.rules: print(cf.sqref, r.priority)");
+  EXPECT_EQ(seen,
+            "A1 Arial True ('theme', 3, -0.25) None None 'General'\n"
+            "B1 Arial False ('rgb', 'FF000000', 0) None None 'General'\n"
+            "C1 None False None None None 'General'\n"
+            "D1 Arial False ('theme', 1, 0) solid ('indexed', 65, 0) 'General'\n"
+            "E1 Arial False ('theme', 1, 0) solid ('theme', 4, 0.4) 'General'\n"
+            "F1 Arial False ('theme', 1, 0) None None ''\n"
+            "G1 Arial False ('rgb', 'FF17375E', 0) None None 'General'\n"
+            "pane C10 1.0 2.0\nA1 3\nB1 7\n");
+}
+
+// A workbook without a styles part shows the format's default font, and is saved with it.
+TEST_F(XlsxKeptTest, AWorkbookWithoutStylesKeepsTheDefaultFont) {
+  Workbook& wb = Open("no-styles.xlsx", HandBook().Zip());
+  EXPECT_EQ(dynamic_cast<Worksheet&>(wb.SheetAt(1)).Range("B1").Font().Name(), "Calibri");
+  const fs::path saved = Saved(wb);
+  ASSERT_TRUE(xltest::HaveOpenpyxl());
+  EXPECT_EQ(Openpyxl(saved, "print(wb.active[\"B1\"].font.name, wb.active[\"B1\"].font.sz)"), "Calibri 11.0\n");
+}
+
 }  // namespace
 }  // namespace xl

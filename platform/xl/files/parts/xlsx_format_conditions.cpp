@@ -102,9 +102,11 @@ std::string FileFormula(const FormatConditionRule& rule, const std::string& form
 
 std::string RulesXml(const Worksheet& sheet, std::vector<std::string>& dxfs, std::size_t dxfBase) {
   pugi::xml_document doc;
+  // The file's numbers are kept while they rise with the rules' order; a rule made here, or one that
+  // came to stand after a higher number, takes the next number.
   int priority = 0;
   for (const FormatConditionRule& rule : sheet.FormatConditionRules()) {
-    ++priority;
+    priority = rule.priority > priority ? rule.priority : priority + 1;
     if (rule.areas.empty()) continue;
     // A block holds at least one rule: one that cannot be written goes with its block.
     pugi::xml_document stored;
@@ -222,7 +224,8 @@ void ReadFormatConditions(pugi::xml_node root, const ReadStyles& styles, Workshe
         rule.interiorColor = styles.dxfFills[dxf.as_uint()];
         if (dxf.as_uint() < styles.dxfXml.size()) rule.dxfXml = styles.dxfXml[dxf.as_uint()];
       }
-      read.emplace_back(cf.attribute("priority").as_int(), std::move(rule));
+      rule.priority = std::max(cf.attribute("priority").as_int(), 0);
+      read.emplace_back(rule.priority, std::move(rule));
     }
   }
   std::stable_sort(read.begin(), read.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

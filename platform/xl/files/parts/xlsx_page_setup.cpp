@@ -96,6 +96,7 @@ std::size_t ElementEnd(const std::string& xml, std::size_t at, const char* name)
 }  // namespace
 
 void ReadPageSetup(const pugi::xml_node& worksheet, PageSetup& setup) {
+  setup.NameNoPaper();
   if (pugi::xml_node fit = worksheet.child("sheetPr").child("pageSetUpPr"); fit.attribute("fitToPage").as_bool(false))
     setup.SetZoom(0);
   if (pugi::xml_node o = worksheet.child("printOptions")) {

@@ -29,7 +29,6 @@ class ZipPackage;
 struct ReadStyles {
   std::vector<StyleId> ids;    // by xf index
   std::vector<bool> dateXf;    // the xf shows dates
-  std::vector<bool> dayXf;     // the xf shows a calendar day (its numbers count in the workbook's system)
   std::vector<std::optional<long>> dxfFills;  // by dxf index: the fill colour of a conditional format
   std::vector<std::string> dxfXml;             // by dxf index: the format as stored
   std::vector<long> theme;                     // the theme's colours, for the texts' runs
@@ -38,7 +37,6 @@ struct ReadStyles {
 
   StyleId Id(std::size_t xf) const { return xf < ids.size() ? ids[xf] : kDefaultStyle; }
   bool IsDate(std::size_t xf) const { return xf < dateXf.size() && dateXf[xf]; }
-  bool ShowsDay(std::size_t xf) const { return xf < dayXf.size() && dayXf[xf]; }
 };
 
 // The twelve colours of the workbook's theme (dk1, lt1, dk2, lt2, accent1…6, hyperlink, followed

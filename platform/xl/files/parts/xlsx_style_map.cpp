@@ -157,6 +157,12 @@ bool FileColor(const char* rgb, const char* theme, const char* indexed, const ch
 }
 
 bool IndexedColor(int index, long& color) {
+  // 65 is the system's colour of the window, shown white; 64, the system's colour of text, is the
+  // automatic colour and names none.
+  if (index == 65) {
+    color = 0xFFFFFF;
+    return true;
+  }
   if (index < 0 || index >= 64) return false;
   // Indexes 0 to 7 repeat the palette's first eight colours; 8 to 63 are its 56 colours.
   color = PaletteColor(index < 8 ? index + 1 : index - 7);

@@ -51,7 +51,8 @@ bool ParseArgb(std::string_view argb, long& color);
 // false when it names none (auto, the automatic index 64, an index past the theme).
 bool FileColor(const char* rgb, const char* theme, const char* indexed, const char* tint,
                const std::vector<long>& themeColors, long& color);
-// The colour of an entry of the legacy 64-colour palette; false past its end.
+// The colour of an entry of the legacy 64-colour palette, or of the system's window colour (65);
+// false for any other index (64 is the automatic colour).
 bool IndexedColor(int index, long& color);
 // The colour a tint (-1 … 1) makes of a colour, lighter or darker in the HLS model.
 long ApplyTint(long color, double tint);

@@ -37,8 +37,8 @@ class FormatCache {
   // The format of a style; nullptr for the default style (the library's first format carries it).
   lxw_format* Get(StyleId id);
   // The format of a style that shows a date: the style itself when its number format shows dates,
-  // else the style with the host's short date (or date and time) format.
-  lxw_format* GetDate(StyleId id, bool withTime);
+  // else the style with the given built-in format (a short date, a date and time, or a time).
+  lxw_format* GetDate(StyleId id, int builtinFormat);
 
  private:
   void Apply(lxw_format* f, const CellStyle& s, const std::string& numberFormat, int builtinId) const;
@@ -46,7 +46,8 @@ class FormatCache {
   lxw_workbook* book_;
   const StyleTable& table_;
   std::size_t namedStyles_;
-  std::vector<lxw_format*> formats_, dates_, dateTimes_;
+  std::vector<lxw_format*> formats_;
+  std::map<int, std::vector<lxw_format*>> dates_;  // by built-in format and style
 };
 
 // The rows of one sheet as the <sheetData> of its part, made piece by piece as the package takes
@@ -67,17 +68,20 @@ class SheetCells {
   std::string ColumnsXml() const;
   // The style of each cell format number handed out.
   void CollectFormats(std::map<int, StyleId>& byXf) const;
+  // Each cell format number handed out, with its style, to be changed before the rows are made.
+  void VisitFormats(const std::function<void(StyleId style, int& xf)>& visit);
 
  private:
-  enum Kind { kPlain, kDate, kDateTime };
+  // A date value written in a format of no date: a whole day, a day and a time, a time of day alone.
+  enum Kind { kPlain, kDate, kDateTime, kTime };
+  static Kind DateKind(double serial);
   Kind KindOf(long row, const Cell& c);
   // A date cell whose format shows no date: written as an ISO date ("d" cell) in its own format.
   bool IsIsoDate(const Cell& c) const;
+  // The host's date serial an ISO date is written from, for a number of the workbook's count.
+  double IsoDateSerial(double number) const;
   void Register(FormatCache& formats, StyleId style, Kind kind);
   int Xf(StyleId style, Kind kind) const;
-  // Whether the number of a cell of this style and kind is written in the 1904 count: in a 1904
-  // workbook, when the format it is written with shows a day.
-  bool CountsDays1904(StyleId style, Kind kind) const;
   vb::Variant FormulaValue(long row, const Cell& c) const;
   // tables: the columns of the row's data tables whose first cells the store lacks.
   void WriteRow(std::string& out, long row, const CellRow* cells, const RowInfo* info,
@@ -92,8 +96,7 @@ class SheetCells {
   double FileStandardWidth() const;
 
   const Worksheet& sheet_;
-  std::vector<std::array<int, 3>> xfs_;                     // by style and kind
-  std::vector<std::array<bool, 3>> days1904_;               // by style and kind: CountsDays1904
+  std::vector<std::array<int, 4>> xfs_;                     // by style and kind
   std::map<std::pair<long, long>, vb::Variant> evaluated_;  // formulas saved with a value found now
   std::map<std::pair<long, long>, const ArrayFormulaData*> arrays_;  // by the cell holding the formula
   // The first cells of data tables that hold no value (the store has no cell there), in row and
@@ -172,6 +175,13 @@ bool KeepAlignments(std::string& stylesXml, const std::vector<SheetCells>& sheet
 // the fonts, fills, borders and number formats they use added to its lists, their records as its
 // cellStyleXfs and their names as its cellStyles. Unchanged without named styles.
 std::string AddNamedStyles(const std::string& stylesXml, const CarriedNamedStyles& named);
+
+// Points each cell format of the library's styles part whose font, fill or border is still as the
+// file it came from wrote it at that element, added as the file wrote it (theme and system colours,
+// tints, a font without a face), and gives a format of the file's empty code that code again. Styles
+// the library gave one format number although the file wrote them apart get a number each. False
+// (and the part unchanged) when no format needs it.
+bool KeepFileElements(std::string& stylesXml, std::vector<SheetCells>& sheets, const StyleTable& table);
 
 // Finishes a package the library wrote: each sheet part gets its rows (sheets[i] for worksheet
 // i + 1) and its validation rules, the workbook part the settings the library has no call for,

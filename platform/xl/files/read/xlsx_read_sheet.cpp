@@ -121,6 +121,10 @@ void ReadView(const pugi::xml_node& root, Worksheet& sheet) {
     view.freezePanes = std::strncmp(pane.attribute("state").value(), "frozen", 6) == 0;
     view.splitColumn = pane.attribute("xSplit").as_int();
     view.splitRow = pane.attribute("ySplit").as_int();
+    if (long row = 0, col = 0; view.freezePanes && ParseCellRef(pane.attribute("topLeftCell").value(), row, col)) {
+      view.paneTopRow = row;
+      view.paneLeftColumn = col;
+    }
   }
   pugi::xml_node sel = v.last_child();
   for (; sel && std::strcmp(sel.name(), "selection") != 0; sel = sel.previous_sibling()) {}
@@ -227,7 +231,7 @@ bool CellText(const CellParts& c, std::string& inlineText, const SharedStrings& 
 
 // The value of a cell from its type and texts; Empty when it has none.
 vb::Variant CellValue(const CellParts& c, std::string& inlineText, const SharedStrings& sharedStrings,
-                      bool dateStyle, bool countsDays1904) {
+                      bool dateStyle, bool dates1904) {
   if (std::string text; CellText(c, inlineText, sharedStrings, text)) return vb::Variant(std::move(text));
   if (!c.hasValue) return vb::Variant();
   const char* type = c.type.c_str();
@@ -240,7 +244,7 @@ vb::Variant CellValue(const CellParts& c, std::string& inlineText, const SharedS
       int code = ErrorCodeOf(text);
       return code ? vb::Variant::Error(code) : vb::Variant(c.value);
     }
-    case 'd': return IsoDate(text);
+    case 'd': return StoredDate(IsoDate(text), dates1904);
     default: {
       double d = 0;
       if (!CellNumber(c.value, d)) {
@@ -248,7 +252,8 @@ vb::Variant CellValue(const CellParts& c, std::string& inlineText, const SharedS
         if (c.value.find_first_not_of(" \t\r\n") == std::string::npos) return vb::Variant();
         return vb::Variant(c.value);
       }
-      return dateStyle ? vb::Variant::Date(HostDateSerial(d, countsDays1904)) : vb::Variant(d);
+      // The number is kept as the file counts it; a format of a date marks it a date.
+      return dateStyle ? vb::Variant::Date(d) : vb::Variant(d);
     }
   }
 }
@@ -630,8 +635,7 @@ class SheetEvents : public XmlHandler, public RowSink {
       store.SetText(c.row, c.col, std::move(text));
       isText = true;
     } else {
-      vb::Variant value = CellValue(c, inlineText, sharedStrings_, styles_.IsDate(c.xf),
-                                    styles_.dates1904 && styles_.ShowsDay(c.xf));
+      vb::Variant value = CellValue(c, inlineText, sharedStrings_, styles_.IsDate(c.xf), styles_.dates1904);
       if (c.hasFormula && !formula.empty()) store.SetFormula(c.row, c.col, "=" + formula, value);
       else if (!value.IsEmpty()) store.SetValue(c.row, c.col, value);
       isText = value.IsString();

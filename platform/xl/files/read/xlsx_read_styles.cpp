@@ -1,8 +1,11 @@
 // Reading styles.xml and the theme's colours into the workbook's style table.
 #include <cstring>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string_view>
+#include <tuple>
 
 #include "platform/xl/files/package/xlsx_namespaces.h"
 #include "platform/xl/files/parts/xlsx_read.h"
@@ -22,8 +25,14 @@ bool ReadColor(const pugi::xml_node& node, const std::vector<long>& theme, long&
   return FileColor(value("rgb"), value("theme"), value("indexed"), value("tint"), theme, color);
 }
 
-FontFormat ReadFont(const pugi::xml_node& f, const std::vector<long>& theme) {
+// The font the format assumes where a file has no styles part, and a font names no face of its own
+// in a file whose first font names none either.
+constexpr const char* kFileDefaultFont = "Calibri";
+
+// defaultName: the face of a font that names none, the file's default font.
+FontFormat ReadFont(const pugi::xml_node& f, const std::vector<long>& theme, const std::string& defaultName) {
   FontFormat font;
+  font.name = defaultName;
   if (auto n = f.child("name")) font.name = n.attribute("val").value();
   if (auto n = f.child("sz")) font.size = n.attribute("val").as_double(font.size);
   // <b/> means on; <b val="0"/> means off.
@@ -110,17 +119,43 @@ std::string NodeXml(const pugi::xml_node& node) {
   return xml.str();
 }
 
+// An element as the file wrote it, to be written again; "" for an empty one (nothing to keep, and
+// some readers refuse an empty fill) and for one that uses a name of another namespace, whose
+// declaration the styles part written would lack.
+std::string OwnElementXml(const pugi::xml_node& node) {
+  if (!node.first_child()) return "";
+  bool foreign = false;
+  struct Walker : pugi::xml_tree_walker {
+    bool& foreign;
+    explicit Walker(bool& f) : foreign(f) {}
+    bool for_each(pugi::xml_node& n) override {
+      if (std::strchr(n.name(), ':')) foreign = true;
+      for (pugi::xml_attribute a : n.attributes())
+        if (std::strchr(a.name(), ':')) foreign = true;
+      return !foreign;
+    }
+  } walker(foreign);
+  if (std::strchr(node.name(), ':')) return "";
+  for (pugi::xml_attribute a : node.attributes())
+    if (std::strchr(a.name(), ':')) return "";
+  pugi::xml_node copy = node;
+  copy.traverse(walker);
+  return foreign ? "" : NodeXml(node);
+}
+
 // The number format of a format record: a code the file defines itself, else a built-in format by
 // its id, shown through the host's own table and kept as that id (General, id 0, needs none).
-void ReadNumberFormat(int id, const std::map<int, std::string>& numFmts, CellStyle& s) {
+// True where the file gave the format the empty code, which shows as General.
+bool ReadNumberFormat(int id, const std::map<int, std::string>& numFmts, CellStyle& s) {
   if (auto own = numFmts.find(id); own != numFmts.end()) {
     if (!own->second.empty()) s.numberFormat = own->second;
-    return;
+    return own->second.empty();
   }
-  if (id <= 0 || id >= kFirstCustomNumberFormat) return;
+  if (id <= 0 || id >= kFirstCustomNumberFormat) return false;
   const std::string code = BuiltinNumberFormat(id);
   if (!code.empty()) s.numberFormat = code;
   s.numberFormatId = id;
+  return false;
 }
 
 // The named cell styles: each record of cellStyleXfs with what its ids name, and the cellStyles
@@ -185,16 +220,45 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
                     ReadStyles& out) {
   out.theme = theme;
   pugi::xml_document doc;
-  if (stylesXml.empty()) return true;
+  if (stylesXml.empty()) {
+    // Without a styles part every cell shows the format's default font.
+    CellStyle normal;
+    normal.font.name = kFileDefaultFont;
+    table.SetDefault(normal);
+    return true;
+  }
   if (!LoadPart(doc, stylesXml)) return false;
   pugi::xml_node root = doc.child("styleSheet");
   std::map<int, std::string> numFmts;
   for (pugi::xml_node n : root.child("numFmts").children("numFmt"))
     numFmts.emplace(n.attribute("numFmtId").as_int(), n.attribute("formatCode").value());
-  auto fonts = ReadList<FontFormat>(root.child("fonts"), "font", [&](auto n) { return ReadFont(n, theme); });
-  auto fills = ReadList<FillFormat>(root.child("fills"), "fill", [&](auto n) { return ReadFill(n, theme); });
-  std::vector<pugi::xml_node> borders;
+  // A font that names no face shows the file's default font, its first one.
+  const pugi::xml_node firstFont = root.child("fonts").child("font");
+  const std::string defaultName =
+      firstFont.child("name") ? firstFont.child("name").attribute("val").value() : kFileDefaultFont;
+  std::vector<pugi::xml_node> fontNodes, fillNodes, borders;
+  for (pugi::xml_node n : root.child("fonts").children("font")) fontNodes.push_back(n);
+  for (pugi::xml_node n : root.child("fills").children("fill")) fillNodes.push_back(n);
   for (pugi::xml_node n : root.child("borders").children("border")) borders.push_back(n);
+  auto fonts = ReadList<FontFormat>(root.child("fonts"), "font", [&](auto n) { return ReadFont(n, theme, defaultName); });
+  auto fills = ReadList<FillFormat>(root.child("fills"), "fill", [&](auto n) { return ReadFill(n, theme); });
+  // The file's own elements, made once for each combination the cell formats use.
+  std::map<std::tuple<std::size_t, std::size_t, std::size_t, bool>, std::shared_ptr<const FileStyleElements>> elements;
+  auto fileElements = [&](std::size_t font, std::size_t fill, std::size_t border, bool emptyCode, const CellStyle& s) {
+    auto& kept = elements[{font, fill, border, emptyCode}];
+    if (!kept) {
+      auto e = std::make_shared<FileStyleElements>();
+      e->font = s.font;
+      e->fill = s.fill;
+      std::copy(std::begin(s.borders), std::end(s.borders), std::begin(e->borders));
+      if (font < fontNodes.size()) e->fontXml = OwnElementXml(fontNodes[font]);
+      if (fill < fillNodes.size()) e->fillXml = OwnElementXml(fillNodes[fill]);
+      if (border < borders.size()) e->borderXml = OwnElementXml(borders[border]);
+      e->numberFormatEmpty = emptyCode;
+      kept = std::move(e);
+    }
+    return kept;
+  };
 
   for (pugi::xml_node dxf : root.child("dxfs").children("dxf")) {
     out.dxfFills.push_back(ReadDxfFill(dxf, theme));
@@ -210,7 +274,7 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
     if (font < fonts.size()) s.font = fonts[font];
     if (fill < fills.size()) s.fill = fills[fill];
     if (border < borders.size()) ReadBorder(borders[border], theme, s.borders);
-    ReadNumberFormat(xf.attribute("numFmtId").as_int(), numFmts, s);
+    const bool emptyCode = ReadNumberFormat(xf.attribute("numFmtId").as_int(), numFmts, s);
     // A cell's format names its style only where the workbook has that style.
     const std::size_t named = xf.attribute("xfId").as_uint();
     if (named < out.namedStyles.records.size()) s.namedStyle = static_cast<int>(named);
@@ -230,13 +294,13 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
       s.locked = p.attribute("locked").as_bool(true);
       s.formulaHidden = p.attribute("hidden").as_bool();
     }
+    s.file = fileElements(font, fill, border, emptyCode, s);
     // The first format is the workbook's normal format.
     StyleId id = kDefaultStyle;
     if (index == 0) table.SetDefault(s);
     else id = table.Intern(s);
     out.ids.push_back(id);
     out.dateXf.push_back(IsDateFormat(s.numberFormat));
-    out.dayXf.push_back(FormatShowsDay(s.numberFormat));
     ++index;
   }
   return true;

@@ -112,7 +112,17 @@ SheetCells::Kind SheetCells::KindOf(long row, const Cell& c) {
     return kPlain;
   }
   if (!v.IsDate()) return kPlain;
-  return v.AsDateSerial() != std::floor(v.AsDateSerial()) ? kDateTime : kDate;
+  return DateKind(v.AsDateSerial());
+}
+
+SheetCells::Kind SheetCells::DateKind(double serial) {
+  if (serial == std::floor(serial)) return kDate;
+  return serial > 0 && serial < 1 ? kTime : kDateTime;
+}
+
+double SheetCells::IsoDateSerial(double number) const {
+  // A time alone came as a time alone (a day of the count would have a whole part).
+  return number >= 0 && number < 1 ? number : HostDateSerial(number, dates1904_);
 }
 
 bool SheetCells::IsIsoDate(const Cell& c) const {
@@ -120,24 +130,23 @@ bool SheetCells::IsIsoDate(const Cell& c) const {
 }
 
 void SheetCells::Register(FormatCache& formats, StyleId style, Kind kind) {
-  if (xfs_.size() <= style) xfs_.resize(style + 1, {-1, -1, -1});
+  if (xfs_.size() <= style) xfs_.resize(style + 1, {-1, -1, -1, -1});
   int& xf = xfs_[style][kind];
   if (xf >= 0) return;
-  lxw_format* f = kind == kPlain ? formats.Get(style) : formats.GetDate(style, kind == kDateTime);
+  // The host's formats for a date in General: yyyy/m/d (14), yyyy/m/d h:mm (22), h:mm:ss (21).
+  static constexpr int kBuiltin[] = {0, 14, 22, 21};
+  lxw_format* f = kind == kPlain ? formats.Get(style) : formats.GetDate(style, kBuiltin[kind]);
   xf = f ? lxw_format_get_xf_index(f) : 0;
-  if (!dates1904_) return;
-  // A date in a format of no date is written with a format of a day (see FormatCache::GetDate).
-  if (days1904_.size() <= style) days1904_.resize(style + 1, {false, false, false});
-  const std::string& code = sheet_.Styles().Get(style).numberFormat;
-  days1904_[style][kind] = FormatShowsDay(code) || (kind != kPlain && !IsDateFormat(code));
-}
-
-bool SheetCells::CountsDays1904(StyleId style, Kind kind) const {
-  return style < days1904_.size() && days1904_[style][kind];
 }
 
 int SheetCells::Xf(StyleId style, Kind kind) const {
   return style < xfs_.size() && xfs_[style][kind] >= 0 ? xfs_[style][kind] : 0;
+}
+
+void SheetCells::VisitFormats(const std::function<void(StyleId style, int& xf)>& visit) {
+  for (StyleId style = 0; style < xfs_.size(); ++style)
+    for (int& xf : xfs_[style])
+      if (xf >= 0) visit(style, xf);
 }
 
 void SheetCells::CollectFormats(std::map<int, StyleId>& byXf) const {
@@ -286,7 +295,7 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
   // it came as: the host adds no number format to the cell.
   const bool isoDate = !formula && IsIsoDate(c) && v.IsDate();
   Kind kind = kPlain;
-  if (v.IsDate() && !isoDate) kind = v.AsDateSerial() != std::floor(v.AsDateSerial()) ? kDateTime : kDate;
+  if (v.IsDate() && !isoDate) kind = DateKind(v.AsDateSerial());
   const CellFileMarks* mark = nullptr;
   if (const CellMarkMap& marks = sheet_.CellMarks(); !marks.empty())
     if (const auto found = marks.find({row, c.col}); found != marks.end()) mark = &found->second;
@@ -387,15 +396,15 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
   }
   // A formula's text keeps the blanks at its ends.
   out += v.IsString() && HasEndBlanks(v.AsString()) ? "<v xml:space=\"preserve\">" : "<v>";
-  // A number in a format of a day is a date: a 1904 workbook stores it in its own count.
-  const bool days1904 = CountsDays1904(c.style, kind);
-  if (!formula && c.type == Cell::kNumber && !v.IsError()) AppendNumber(out, FileDateSerial(c.v.d, days1904));
+  // Numbers are written as the workbook counts them, as the cells hold them; an ISO date is the day
+  // of its number.
+  if (!formula && c.type == Cell::kNumber && !v.IsError()) AppendNumber(out, c.v.d);
   else if (v.IsString()) AppendCellText(out, v.AsString());
   else if (v.IsBool()) out += v.AsBool() ? '1' : '0';
   else if (v.IsError()) out += ErrorLiteral(v.AsErrorCode());
-  else if (isoDate) AppendIsoDate(out, v.AsDateSerial());
-  else if (v.IsDate()) AppendNumber(out, FileDateSerial(v.AsDateSerial(), days1904));
-  else AppendNumber(out, FileDateSerial(v.NumberOrZero(), days1904));
+  else if (isoDate) AppendIsoDate(out, IsoDateSerial(v.AsDateSerial()));
+  else if (v.IsDate()) AppendNumber(out, v.AsDateSerial());
+  else AppendNumber(out, v.NumberOrZero());
   out += "</v></c>";
 }
 

@@ -110,14 +110,14 @@ lxw_format* FormatCache::Get(StyleId id) {
   return formats_[id];
 }
 
-lxw_format* FormatCache::GetDate(StyleId id, bool withTime) {
+lxw_format* FormatCache::GetDate(StyleId id, int builtinFormat) {
   const CellStyle& s = table_.Get(id < table_.Size() ? id : kDefaultStyle);
   if (IsDateFormat(s.numberFormat)) return Get(id);
-  std::vector<lxw_format*>& cache = withTime ? dateTimes_ : dates_;
+  std::vector<lxw_format*>& cache = dates_[builtinFormat];
   if (cache.size() <= id) cache.resize(id + 1, nullptr);
   if (!cache[id]) {
     cache[id] = workbook_add_format(book_);
-    Apply(cache[id], s, withTime ? BuiltinNumberFormat(22) : BuiltinNumberFormat(14), -1);
+    Apply(cache[id], s, BuiltinNumberFormat(builtinFormat), -1);
   }
   return cache[id];
 }

@@ -1,7 +1,8 @@
-// The named cell styles of a workbook put into the styles part the writer library made: the fonts,
-// fills, borders and number formats they use added to the part's lists, their records in place of
-// the library's cellStyleXfs, their names in place of its cellStyles, and the namespaces the file
-// declared for them on the part's root.
+// What the writer library cannot write put into the styles part it made, from the file the
+// workbook came from: the named cell styles (the fonts, fills, borders and number formats they use
+// added to the part's lists, their records in place of the library's cellStyleXfs, their names in
+// place of its cellStyles, and the namespaces the file declared for them on the part's root), and
+// the file's own font, fill and border elements of the cell formats.
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -104,6 +105,73 @@ std::string AddNamedStyles(const std::string& stylesXml, const CarriedNamedStyle
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw);
   return out.str();
+}
+
+bool KeepFileElements(std::string& stylesXml, std::vector<SheetCells>& sheets, const StyleTable& table) {
+  bool any = table.Get(kDefaultStyle).file != nullptr;
+  for (SheetCells& cells : sheets) cells.VisitFormats([&](StyleId style, int&) { any = any || table.Get(style).file; });
+  pugi::xml_document doc;
+  if (!any || !doc.load_buffer(stylesXml.data(), stylesXml.size(), pugi::parse_default | pugi::parse_declaration))
+    return false;
+  pugi::xml_node sheet = doc.child("styleSheet");
+  pugi::xml_node list = sheet.child("cellXfs");
+  std::vector<pugi::xml_node> xfs;
+  for (pugi::xml_node x : list.children("xf")) xfs.push_back(x);
+  // The style each format number stands for. The library gives one number to styles that look the
+  // same; those the file wrote apart (a theme colour and the colour it shows) get a copy each.
+  std::map<int, StyleId> byXf{{0, kDefaultStyle}};
+  std::map<std::pair<int, const FileStyleElements*>, int> copies;
+  for (SheetCells& cells : sheets)
+    cells.VisitFormats([&](StyleId style, int& xf) {
+      if (xf < 0 || static_cast<std::size_t>(xf) >= xfs.size()) return;
+      auto [it, added] = byXf.emplace(xf, style);
+      if (added || table.Get(it->second).file == table.Get(style).file) return;
+      auto [copy, made] = copies.emplace(std::pair{xf, table.Get(style).file.get()}, 0);
+      if (made) {
+        copy->second = static_cast<int>(xfs.size());
+        xfs.push_back(list.append_copy(xfs[static_cast<std::size_t>(xf)]));
+        byXf.emplace(copy->second, style);
+      }
+      xf = copy->second;
+    });
+  if (!copies.empty()) SetCount(list, "xf");
+  {
+    ElementList fonts(sheet, "fonts", "font"), fills(sheet, "fills", "fill"), borders(sheet, "borders", "border");
+    for (const auto& [xf, style] : byXf) {
+      const CellStyle& s = table.Get(style);
+      if (!s.file || static_cast<std::size_t>(xf) >= xfs.size()) continue;
+      const FileStyleElements& file = *s.file;
+      pugi::xml_node x = xfs[static_cast<std::size_t>(xf)];
+      // Each element the format still has as it was read goes back as the file wrote it.
+      auto keep = [&](const std::string& xml, ElementList& elements, const char* id) {
+        if (xml.empty()) return;
+        if (const unsigned index = elements.Add(xml)) SetNumber(x, id, index);
+      };
+      // The workbook's normal font and border are the lists' first elements, which readers take for
+      // a cell of no format: they are replaced where they stand.
+      auto replace = [&](const std::string& xml, const char* listName, const char* tag, const char* id) {
+        pugi::xml_document given;
+        if (xml.empty() || !given.load_buffer(xml.data(), xml.size()) || !given.first_child()) return;
+        unsigned index = x.attribute(id).as_uint();
+        for (pugi::xml_node n : sheet.child(listName).children(tag))
+          if (index-- == 0) {
+            n.parent().insert_copy_before(given.first_child(), n);
+            n.parent().remove_child(n);
+            return;
+          }
+      };
+      if (s.font == file.font) xf == 0 ? replace(file.fontXml, "fonts", "font", "fontId") : keep(file.fontXml, fonts, "fontId");
+      if (s.fill == file.fill) keep(file.fillXml, fills, "fillId");
+      if (std::equal(std::begin(s.borders), std::end(s.borders), std::begin(file.borders)))
+        xf == 0 ? replace(file.borderXml, "borders", "border", "borderId") : keep(file.borderXml, borders, "borderId");
+      if (file.numberFormatEmpty && s.numberFormat == "General" && s.numberFormatId < 0)
+        SetNumber(x, "numFmtId", NumberFormatId(sheet, ""));
+    }
+  }
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  stylesXml = out.str();
+  return true;
 }
 
 }  // namespace xl::xlsx

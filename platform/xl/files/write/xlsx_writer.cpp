@@ -229,8 +229,13 @@ class SheetWriter {
     if (!v.displayGridlines) worksheet_gridlines(ws_, LXW_HIDE_ALL_GRIDLINES);
     if (!v.displayZeros) worksheet_hide_zero(ws_);
     if (v.zoom != 100 && v.zoom >= 10 && v.zoom <= 400) worksheet_set_zoom(ws_, static_cast<uint16_t>(v.zoom));
-    if (v.freezePanes && (v.splitRow > 0 || v.splitColumn > 0))
-      worksheet_freeze_panes(ws_, static_cast<lxw_row_t>(v.splitRow), static_cast<lxw_col_t>(v.splitColumn));
+    if (v.freezePanes && (v.splitRow > 0 || v.splitColumn > 0)) {
+      // The lower right pane keeps the cell it was scrolled to.
+      const long top = v.paneTopRow > v.splitRow ? v.paneTopRow - 1 : v.splitRow;
+      const long left = v.paneLeftColumn > v.splitColumn ? v.paneLeftColumn - 1 : v.splitColumn;
+      worksheet_freeze_panes_opt(ws_, static_cast<lxw_row_t>(v.splitRow), static_cast<lxw_col_t>(v.splitColumn),
+                                 static_cast<lxw_row_t>(top), static_cast<lxw_col_t>(left), 0);
+    }
     if (!v.selection.empty()) {
       const Area& a = v.selection.front();
       worksheet_set_selection(ws_, Row(a.row1), Col(a.col1), Row(a.row2), Col(a.col2));
