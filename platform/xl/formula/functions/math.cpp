@@ -330,11 +330,6 @@ Value Resized(const Value& v, long rows, long cols) {
   return r;
 }
 
-// The value at offset (r, c) of a reference or an array.
-vb::Variant ItemAt(const Value& v, long r, long c, const Context& cx) {
-  if (v.IsArray()) return r < v.array->rows && c < v.array->cols ? v.array->At(r, c) : vb::Variant();
-  return cx.cells.Value(v.ref.sheet, v.ref.area.row1 + r, v.ref.area.col1 + c);
-}
 long RowsOf(const Value& v) { return v.IsArray() ? v.array->rows : v.ref.area.Rows(); }
 long ColsOf(const Value& v) { return v.IsArray() ? v.array->cols : v.ref.area.Columns(); }
 
