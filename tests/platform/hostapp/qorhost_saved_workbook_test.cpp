@@ -108,8 +108,8 @@ TEST(QorhostSavedWorkbookTest, NumbersInDateCellsOfThe1904SystemAreSavedInIt) {
 }
 
 // Bytes that are no UTF-8 typed at a terminal of another code page (GBK), into a text and into a
-// formula, are saved as U+FFFD, each byte that begins no character one, the rest as typed: the saved
-// file opens in qorhost, openpyxl and LibreOffice.
+// formula, are saved as U+FFFD, one for each longest piece of a character cut short (as Unicode
+// recommends), the rest as typed: the saved file opens in qorhost, openpyxl and LibreOffice.
 TEST(QorhostSavedWorkbookTest, BytesThatAreNoUtf8AreSavedAsReplacementCharacters) {
   ASSERT_TRUE(xltest::HaveOpenpyxl());
   qortest::TempMachine m;
@@ -121,11 +121,11 @@ TEST(QorhostSavedWorkbookTest, BytesThatAreNoUtf8AreSavedAsReplacementCharacters
                                  "\"\nclose\nopen \"" + saved.string() + "\"\ndump Sheet1!A1:B1\n",
                                  m.Machine(), m.Program());
   EXPECT_EQ(run.status, 0) << run.err;
-  const std::string shown = "\uFFFD\uFFFD\uFFFD\uFFFD ok\t\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD ok\n";
+  const std::string shown = "\uFFFD\uFFFD\uFFFD ok\t\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD ok\n";
   EXPECT_EQ(run.out, shown);
   std::string seen;
   EXPECT_TRUE(xltest::RunFixture("openpyxl_kept.py", "describe", saved, seen)) << seen;
-  EXPECT_NE(seen.find("A1 '\uFFFD\uFFFD\uFFFD\uFFFD ok'"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("A1 '\uFFFD\uFFFD\uFFFD ok'"), std::string::npos) << seen;
   EXPECT_EQ(ShownByLibreOffice(m, saved), shown);
 }
 

@@ -265,7 +265,7 @@ TEST_F(FormulaTest, EveryFormOfReferenceAndConstantIsEvaluated) {
       {"=@A1:A3*10", 2, 5, 20.0},
       {"=@A1:A3", 10, 5, vb::Variant::Error(kErrValue)},
       {"=_xlfn.SINGLE(A1:A3)+1", 3, 5, 4.0},
-      {"=_xlfn.XLOOKUP(1,A1:A3,B1:B3)", 10, 5, vb::Variant::Error(kErrName)},
+      {"=_xlfn.FORECAST.ETS(1,A1:A3,B1:B3)", 10, 5, vb::Variant::Error(kErrName)},
       // A spill range is not the host's to tell.
       {"=SUM(A1#)", 10, 5, vb::Variant::Error(kErrRef)},
       // Names with relative references read from the cell that uses them.

@@ -177,7 +177,7 @@ TEST_F(RecalculationTest, ReadingAWorkbookEvaluatesItsFormulasInTheOrderTheyRead
   for (int r = 1; r < 150; ++r) ws.Store().SetFormula(r, 1, "=A" + std::to_string(r + 1) + "+1", vb::Variant());
   ws.Store().SetValue(150, 1, 1.0);
   // A formula the host cannot evaluate keeps the result the file gave.
-  ws.Store().SetFormula(1, 2, "=SUMIFS(A1:A3,A1:A3,\">1\")", vb::Variant(42.0));
+  ws.Store().SetFormula(1, 2, "=CUBEVALUE(\"Sales\",A1)", vb::Variant(42.0));
   CalculateOnOpen(*wb, false);
   EXPECT_EQ(ws.Cells(1, 1).Value(), vb::Variant(150.0));
   EXPECT_EQ(ws.Cells(1, 2).Value(), vb::Variant(42.0));

@@ -70,8 +70,8 @@ TEST_F(QueryExecutorsTest, TheOutboxDateRangeIncludesBothEnds) {
 }
 
 // A record a tool of another code page wrote (its text in GBK, no UTF-8) comes into the sheet as the
-// database holds it; the workbook saved with it opens again, here and in openpyxl, each byte that is
-// no UTF-8 read as U+FFFD and the rest of the text kept.
+// database holds it; the workbook saved with it opens again, here and in openpyxl, each longest piece
+// of a character cut short read as one U+FFFD and the rest of the text kept.
 TEST_F(QueryExecutorsTest, ATextThatIsNoUtf8IsSavedAsAWorkbookThatOpens) {
   BaseSql("INSERT INTO 通讯录 (序号, 分组, 收件人) VALUES (1, '同事', CAST(X'C4E3BAC3' AS TEXT) || ' 张三')");
   xl::Worksheet& sheet = ShowSheet("通讯录");
@@ -79,7 +79,7 @@ TEST_F(QueryExecutorsTest, ATextThatIsNoUtf8IsSavedAsAWorkbookThatOpens) {
   ASSERT_EQ(sheet.Range("C2").Text(), "\xC4\xE3\xBA\xC3 张三");
   const std::filesystem::path saved = machine.Root() / "gbk.xlsx";
   Book().SaveCopyAs(saved);
-  const std::string replaced = "\uFFFD\uFFFD\uFFFD\uFFFD 张三";
+  const std::string replaced = "\uFFFD\uFFFD\uFFFD 张三";
   xl::Workbook& again = app.Workbooks().Open(saved);
   EXPECT_EQ(static_cast<xl::Worksheet&>(*again.FindSheet("通讯录")).Range("C2").Text(), replaced);
   const std::string seen = qortest::CommandOutput(
