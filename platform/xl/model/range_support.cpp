@@ -1,6 +1,8 @@
 #include "platform/xl/model/range_support.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/calculation.h"
@@ -28,6 +30,20 @@ std::string DateFormatFor(double serial) {
   return "yyyy/m/d h:mm";
 }
 
+// Whether a typed formula is a call of a function whose result is a day or a time of day
+// ("=TODAY()", "=date(2024,3,5)+1"): a General cell takes a date format for it, as the spreadsheet
+// program gives one.
+bool CallsADayFunctionFirst(std::string_view formula) {
+  if (!formula.empty() && formula.front() == '=') formula.remove_prefix(1);
+  const std::size_t open = formula.find('(');
+  if (open == std::string_view::npos) return false;
+  std::string name(formula.substr(0, open));
+  for (char& ch : name) ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 32 : ch);
+  for (const char* f : {"TODAY", "NOW", "DATE", "TIME", "DATEVALUE", "TIMEVALUE", "EDATE", "EOMONTH", "WORKDAY"})
+    if (name == f) return true;
+  return false;
+}
+
 // A cell written or cleared anew holds no array formula of the file any more, nor the marks the
 // file gave its value.
 void DropArrayFormulasIn(Worksheet& ws, const Area& area) {
@@ -50,7 +66,10 @@ void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value) {
     TypedValue typed = ParseTypedText(value.AsString());
     if (!typed.formula.empty()) {
       store.SetFormula(row, col, typed.formula, vb::Variant());
-      store.SetFormulaValue(row, col, EvaluateCellFormula(ws, row, col, typed.formula));
+      const vb::Variant result = EvaluateCellFormula(ws, row, col, typed.formula);
+      store.SetFormulaValue(row, col, result);
+      if (general && result.IsNumber() && result.NumberOrZero() >= 0 && CallsADayFunctionFirst(typed.formula))
+        SetNumberFormatOf(ws, row, col, DateFormatFor(result.NumberOrZero()));
       return;
     }
     store.SetValue(row, col, StoredDate(typed.value, Uses1904Dates(ws)));

@@ -2,6 +2,7 @@
 // (one quoted word, its quotes doubled) is computed.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 
 #include "tests/platform/hostapp/host_process.h"
@@ -29,6 +30,26 @@ TEST(QorhostCalculateTest, CalculateReplacesCachedValuesAndTypedCriteriaCount) {
                                           m.Machine(), m.Program());
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "999\n999\n102\n15\n102\n");
+}
+
+// Formulas of the date functions and of criteria typed into a new workbook show their values as
+// their cells' formats show them (a date function gives a General cell a date or time format), and
+// the saved file holds those values.
+TEST(QorhostCalculateTest, TypedDateTimeAndCriteriaFormulasShowAndSaveTheirValues) {
+  qortest::TempMachine m;
+  const fs::path saved = m.Root() / "typed.xlsx";
+  const auto run = qortest::RunHostScript(
+      "new\ntype A1 1\ntype A2 2\ntype A3 100\ntype C1 =TODAY()\ntype C2 \"=SUMIF(A1:A3,\"\">1\"\")\"\n"
+      "type C3 =TIME(12,30,0)\ndump C1:C3\nsaveas \"" + saved.string() + "\"\nclose\nopen \"" + saved.string() +
+          "\"\ndump C1:C3\n",
+      m.Machine(), m.Program());
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  const std::string shown = std::to_string(today.tm_year + 1900) + "/" + std::to_string(today.tm_mon + 1) + "/" +
+                            std::to_string(today.tm_mday) + "\n102\n12:30:00\n";
+  EXPECT_EQ(run.out, shown + shown);
 }
 
 }  // namespace
