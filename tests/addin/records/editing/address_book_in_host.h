@@ -25,6 +25,11 @@ inline void FillAddressBook(xl::Worksheet& sheet, const std::function<std::strin
   }
 }
 
+// The script line that stores the five people FillAddressBook writes in the system database's 通讯录.
+inline const std::string kStoreAddressBook =
+    "sql QORBase.db \"INSERT INTO 通讯录 (序号, 分组, 收件人, 收件人邮箱) VALUES (1, '组', '人1', 'm'), "
+    "(2, '组', '人2', 'm'), (3, '组', '人3', 'm'), (4, '组', '人4', 'm'), (5, '组', '人5', 'm')\"\n";
+
 class AddressBookInHostFixture : public AddinInHostFixture {
  protected:
   void SetUp() override {

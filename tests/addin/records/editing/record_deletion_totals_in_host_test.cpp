@@ -30,9 +30,7 @@ TEST_F(RecordDeletionTotalsTest, TotalsOnASummarySheetPlacedFirstFollowTheDeleti
   });
   const fs::path saved = m.Root() / "saved.xlsx";
   auto run = RunScript(
-      "sql QORBase.db \"INSERT INTO 通讯录 (序号, 分组, 收件人, 收件人邮箱) VALUES (1, '组', '人1', 'm'), (2, '组', '人2', 'm'), "
-      "(3, '组', '人3', 'm'), (4, '组', '人4', 'm'), (5, '组', '人5', 'm')\"\n"
-      "open " + book.string() + "\n"
+      qortest::kStoreAddressBook + "open " + book.string() + "\n"
       "select A2:D2\n"
       "choose rxddSelectSheet 删除\n"
       "answer yes\n"

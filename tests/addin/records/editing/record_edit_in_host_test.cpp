@@ -19,9 +19,7 @@ TEST_F(RecordEditInHostTest, EditedAddressRowsAreWrittenBackAndSelectedRowsDelet
     qortest::FillAddressBook(sheet, [](long i) { return (i == 1 || i == 2 || i == 4 ? "新" : "人") + std::to_string(i); });
   });
   auto run = RunScript(
-      "sql QORBase.db \"INSERT INTO 通讯录 (序号, 分组, 收件人, 收件人邮箱) VALUES (1, '组', '人1', 'm'), (2, '组', '人2', 'm'), "
-      "(3, '组', '人3', 'm'), (4, '组', '人4', 'm'), (5, '组', '人5', 'm')\"\n"
-      "open " + book.string() + "\n"
+      qortest::kStoreAddressBook + "open " + book.string() + "\n"
       "select A2:D3,A5:D5\n"
       "choose rxddSelectSheet 修改\n"
       "click Button512\n"
