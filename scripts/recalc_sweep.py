@@ -45,11 +45,36 @@ STRING = re.compile(r'"(?:[^"]|"")*"')
 
 
 def host_functions():
-    """The functions the host computes: the names of the category tables of its formula engine."""
+    """The functions the host computes: the names of the category tables of its formula engine, and
+    the few the evaluator reads itself (the implicit intersection SINGLE, …)."""
     names = set()
     for path in (SOURCE / "platform/xl/formula/functions").glob("*.cpp"):
         names.update(re.findall(r'^\s*\{"([A-Z0-9.]+)",', path.read_text(encoding="utf-8"), re.M))
+    evaluator = (SOURCE / "platform/xl/formula/formula_eval.cpp").read_text(encoding="utf-8")
+    names.update(re.findall(r'(?:name|plain) == "([A-Z][A-Z0-9.]*)"', evaluator))
     return names
+
+
+# Whether the host computes array formulas (a file's `{=…}` and dynamic arrays) or keeps their values.
+HOST_COMPUTES_ARRAYS = False
+
+
+def array_cells(ws):
+    """The array formulas of a sheet as openpyxl reads them (it shows an anchor as a plain formula and
+    the other cells of the array as values): (row, col) of every cell -> (anchor row, col), and the
+    anchors of data tables."""
+    from openpyxl.utils.cell import range_boundaries, coordinate_to_tuple
+    arrays, tables = {}, set()
+    for coordinate, attributes in getattr(ws, "formula_attributes", {}).items():
+        anchor = coordinate_to_tuple(coordinate)
+        if attributes.get("t") == "dataTable":
+            tables.add(anchor)
+        elif attributes.get("t") == "array":
+            c1, r1, c2, r2 = range_boundaries(attributes.get("ref") or coordinate)
+            for r in range(r1, r2 + 1):
+                for c in range(c1, c2 + 1):
+                    arrays[(r, c)] = anchor
+    return arrays, tables
 
 
 def functions_called(formula):
@@ -153,12 +178,18 @@ def compare_file(source, saved):
     hosted = host_functions()
     formulas = {}  # (sheet, row, col) -> formula text, or None where the host keeps the value
     for ws in formulas_book.worksheets:
+        arrays, tables = array_cells(ws)
         for cell in ws._cells.values():
             v = cell.value
-            if isinstance(v, str) and v.startswith("="):
-                formulas[(ws.title, cell.row, cell.column)] = v[1:]
+            if isinstance(v, str) and v.startswith("=") and (cell.row, cell.column) not in arrays:
+                formulas[(ws.title, cell.row, cell.column)] = None if (cell.row, cell.column) in tables else v[1:]
             elif v is not None and type(v).__name__ in ("ArrayFormula", "DataTableFormula"):
                 formulas[(ws.title, cell.row, cell.column)] = None
+        # Every cell of an array formula is compared with its anchor's formula.
+        for (row, col), (arow, acol) in arrays.items():
+            text = ws.cell(arow, acol).value
+            text = text if isinstance(text, str) and text.startswith("=") else getattr(text, "text", None)
+            formulas[(ws.title, row, col)] = text[1:] if HOST_COMPUTES_ARRAYS and text else None
     if not formulas:
         return {"verdict": "no formulas"}
     cached = {}
