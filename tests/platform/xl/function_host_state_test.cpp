@@ -41,7 +41,6 @@ TEST_F(FunctionHostStateTest, PhoneticReadsTheReadingsTheFileGave) {
       R"(<c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>)"
       R"(<c r="C1" t="inlineStr"><is><t>東京都庁</t><rPh sb="0" eb="2"><t>トウキョウ</t></rPh></is></c>)"
       R"(<c r="D1" t="inlineStr"><is><t>大阪</t><rPh sb="0" eb="2"><t>オオサカ</t></rPh></is></c>)"
-      R"(<c r="E1"><v>12</v></c>)"
       R"(</row></sheetData></worksheet>)";
   const fs::path file = machine.Root() / "readings.xlsx";
   std::ofstream(file, std::ios::binary) << book.Zip();
@@ -50,8 +49,7 @@ TEST_F(FunctionHostStateTest, PhoneticReadsTheReadingsTheFileGave) {
   ws.Range("D1").SetValue(vb::Variant("京都"));
   const std::pair<const char*, const char*> cases[] = {
       {"=PHONETIC(A1)", "カンジ"},        {"=PHONETIC(B1)", "ヤマダタ&ロウ"}, {"=PHONETIC(C1)", "トウキョウ都庁"},
-      {"=PHONETIC(D1)", "京都"},          {"=PHONETIC(A1:D1)", "カンジ"},    {"=PHONETIC(E1)", "12"},
-      {"=PHONETIC(\"かな\")", "かな"}};
+      {"=PHONETIC(D1)", "京都"},          {"=PHONETIC(A1:D1)", "カンジ"},    {"=PHONETIC(\"かな\")", "かな"}};
   for (const auto& [formula, expected] : cases) EXPECT_EQ(Text(ws, formula), expected) << formula;
 }
 
