@@ -39,6 +39,15 @@ struct TableCells {
   std::vector<std::string> columns;  // the columns' names, left to right
 };
 
+// What INFO tells of the host a formula is calculated in.
+struct HostInfo {
+  std::string release = "16.0";  // the program's version
+  bool manual = false;           // calculates only when asked
+  std::string directory;         // the current folder, with its closing separator
+  long sheets = 1;               // the worksheets of the open workbooks
+  long originRow = 1, originCol = 1;  // the top left cell the active window shows
+};
+
 // What a formula sees of the workbook. Sheets are numbered from 0 in workbook order; rows and
 // columns from 1.
 class FormulaCells {
@@ -74,6 +83,13 @@ class FormulaCells {
   virtual const std::string* Formula(int, long, long) const { return nullptr; }
   // Whether a row of a sheet is hidden (SUBTOTAL 101 to 111 leave out its cells).
   virtual bool RowHidden(int, long) const { return false; }
+  // How many sheets the workbook has.
+  virtual int SheetCount() const { return 1; }
+  // The phonetic readings (furigana) a file gave a cell's text, as the XML of its <rPh> elements,
+  // while the cell still holds that text; null when it has none.
+  virtual const std::string* PhoneticReadings(int, long, long) const { return nullptr; }
+  // The host's state INFO reports.
+  virtual HostInfo Host() const { return {}; }
 };
 
 // The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.

@@ -1,5 +1,6 @@
 // Formulas evaluated against the cells of a worksheet's workbook.
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -7,6 +8,8 @@
 #include "platform/vb/compare.h"
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/formula/formula_value.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/constants.h"
 #include "platform/xl/model/date_system.h"
 #include "platform/xl/formula/recalculation.h"
 #include "platform/xl/model/workbook.h"
@@ -69,6 +72,35 @@ class WorkbookCells : public FormulaCells {
   bool RowHidden(int sheet, long row) const override {
     const Worksheet* ws = SheetAt(sheet);
     return ws && ws->IsRowHidden(row);
+  }
+
+  int SheetCount() const override { return wb_ ? static_cast<int>(wb_->SheetCount()) : 1; }
+
+  const std::string* PhoneticReadings(int sheet, long row, long col) const override {
+    const Worksheet* ws = SheetAt(sheet);
+    if (!ws) return nullptr;
+    const auto mark = ws->CellMarks().find({row, col});
+    if (mark == ws->CellMarks().end() || mark->second.phonetic.empty()) return nullptr;
+    const vb::Variant v = ws->Store().Value(row, col);
+    return v.IsString() && v.AsString() == mark->second.phoneticText ? &mark->second.phonetic : nullptr;
+  }
+
+  HostInfo Host() const override {
+    HostInfo info;
+    std::error_code ec;
+    info.directory = std::filesystem::current_path(ec).string();
+    if (!info.directory.ends_with('/')) info.directory += '/';
+    const Application* app = wb_ ? wb_->App() : nullptr;
+    if (!app) return info;
+    info.release = app->Version();
+    info.manual = app->Calculation() == xlCalculationManual;
+    info.sheets = 0;
+    for (long i = 1; i <= app->Workbooks().Count(); ++i)
+      info.sheets += static_cast<long>(app->Workbooks().Item(i).Worksheets().size());
+    const Window window = app->ActiveWindow();
+    info.originRow = window.ScrollRow();
+    info.originCol = window.ScrollColumn();
+    return info;
   }
 
   vb::Variant Value(int sheet, long row, long col) const override {

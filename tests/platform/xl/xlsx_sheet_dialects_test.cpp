@@ -87,7 +87,7 @@ TEST_F(XlsxSheetDialectsTest, FunctionsTheHostLacksKeepTheirResults) {
   Workbook& opened = app.Workbooks().Open(Make("functions"));
   Worksheet& ws = opened.WorksheetAt(1);
   auto check = [&](double sum) {
-    EXPECT_TRUE(ws.Store().Value(1, 3).IsEmpty());        // BESSELJ, no result given
+    EXPECT_TRUE(ws.Store().Value(1, 3).IsEmpty());        // CUBEMEMBER, no result given
     EXPECT_EQ(ws.Store().Value(1, 4), vb::Variant(5.0));  // CUBEVALUE, its result
     EXPECT_TRUE(ws.Store().Value(1, 5).IsEmpty());        // C1+1
     EXPECT_EQ(ws.Store().Value(1, 6), vb::Variant::Error(kErrName));
@@ -100,11 +100,11 @@ TEST_F(XlsxSheetDialectsTest, FunctionsTheHostLacksKeepTheirResults) {
   const auto saved = machine.Root() / "functions-saved.xlsx";
   opened.SaveAs(saved);
   const std::string xml = Part(saved, "xl/worksheets/sheet1.xml");
-  EXPECT_NE(xml.find("<f>BESSELJ(B1,1)</f></c>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<f>CUBEMEMBER(A1,B1)</f></c>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<f>C1+1</f></c>"), std::string::npos) << xml;
   EXPECT_NE(xml.find("<f>CUBEVALUE(A1,B1)</f><v>5</v>"), std::string::npos) << xml;
   EXPECT_EQ(xml.find("#NAME?"), xml.rfind("#NAME?")) << xml;  // only NOSUCHFUNCTION's
-  EXPECT_TRUE(IsSpreadsheetFunction("BESSELJ"));
+  EXPECT_TRUE(IsSpreadsheetFunction("CUBEMEMBER"));
   EXPECT_TRUE(IsSpreadsheetFunction("_XLFN.XLOOKUP"));
   EXPECT_FALSE(IsSpreadsheetFunction("NOSUCHFUNCTION"));
 }

@@ -102,6 +102,68 @@ Value Cell(const Args& a, const Context& cx) {
   return Error(kErrValue);
 }
 
+// ISFORMULA: whether the top left cell of a reference holds a formula.
+Value IsFormula(const Args& a, const Context& cx) {
+  if (!a[0].isRef) return Error(kErrValue);
+  const RangeRef& r = a[0].ref;
+  return Value::Of(cx.cells.Formula(r.sheet, r.area.row1, r.area.col1) != nullptr);
+}
+
+// FORMULATEXT: the formula of the top left cell of a reference as the spreadsheet program shows it
+// ("=IFNA(…)": the prefixes files give later functions left out of it); #N/A for a cell that holds
+// none.
+Value FormulaText(const Args& a, const Context& cx) {
+  if (!a[0].isRef) return Error(kErrValue);
+  const RangeRef& r = a[0].ref;
+  const std::string* f = cx.cells.Formula(r.sheet, r.area.row1, r.area.col1);
+  if (!f) return Error(kErrNA);
+  std::string shown = f->starts_with("=") ? "" : "=";
+  bool quoted = false;
+  for (std::size_t i = 0; i < f->size(); ++i) {
+    if ((*f)[i] == '"') quoted = !quoted;
+    if (!quoted) {
+      const std::string_view rest = std::string_view(*f).substr(i);
+      if (vb::AsciiUpper(rest.substr(0, 6)) == "_XLFN." || vb::AsciiUpper(rest.substr(0, 6)) == "_XLWS.") {
+        i += 5;
+        continue;
+      }
+    }
+    shown += (*f)[i];
+  }
+  return Value::Of(shown);
+}
+
+// SHEETS: the sheets of the workbook, or the one of a reference.
+Value Sheets(const Args& a, const Context& cx) {
+  if (!Given(a, 0)) return Value::Of(static_cast<double>(cx.cells.SheetCount()));
+  if (a[0].isRef) return Value::Of(1.0);
+  const vb::Variant v = ArgValue(a, 0, cx);
+  return v.IsError() ? Value::Of(v) : Error(kErrValue);
+}
+
+// INFO: what the spreadsheet program tells of itself on its own machine, for the host that stands
+// in for it: "system" is "pcdos" (Windows), "osversion" the Windows version it reports, "release"
+// the host's version ("16.0"), "recalc" "Automatic" or "Manual" by the host's calculation mode,
+// "numfile" the worksheets of the open workbooks, "origin" the top left cell the active window shows
+// ("$A:$C$5"), and "directory" the host process's current folder, with its closing separator. The
+// memory types the program no longer reports give #N/A; any other type is #VALUE!.
+Value Info(const Args& a, const Context& cx) {
+  std::string type;
+  int err = 0;
+  if (!TextArg(a, 0, cx, type, err)) return Error(err);
+  type = vb::AsciiLower(type);
+  if (type == "system") return Value::Of("pcdos");
+  if (type == "osversion") return Value::Of("Windows (64-bit) NT 10.00");
+  if (type == "memavail" || type == "memused" || type == "totmem") return Error(kErrNA);
+  const HostInfo host = cx.cells.Host();
+  if (type == "release") return Value::Of(host.release);
+  if (type == "recalc") return Value::Of(host.manual ? "Manual" : "Automatic");
+  if (type == "numfile") return Value::Of(static_cast<double>(host.sheets));
+  if (type == "directory") return Value::Of(host.directory);
+  if (type == "origin")
+    return Value::Of("$A:$" + ColumnLetters(host.originCol) + "$" + std::to_string(host.originRow));
+  return Error(kErrValue);
+}
 
 const FunctionSpec kFunctions[] = {
     {"ISNUMBER", IsNumber, 1, 1, true},
@@ -121,6 +183,10 @@ const FunctionSpec kFunctions[] = {
     {"ERROR.TYPE", ErrorType, 1, 1, true},
     {"SHEET", Sheet, 0, 1},
     {"CELL", Cell, 1, 2, false, true},
+    {"ISFORMULA", IsFormula, 1, 1},
+    {"FORMULATEXT", FormulaText, 1, 1},
+    {"SHEETS", Sheets, 0, 1},
+    {"INFO", Info, 1, 1, true, true},
 };
 
 }  // namespace

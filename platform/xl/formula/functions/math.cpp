@@ -225,6 +225,13 @@ Value Floor(double x, double sig) {
   if (x > 0 && sig < 0) return Error(kErrNum);
   return Number(std::floor(CleanQuotient(x / sig)) * sig);
 }
+// ECMA.CEILING: away from zero to a multiple of a significance of the number's own sign (#NUM! for
+// the other sign).
+Value EcmaCeiling(double x, double sig) {
+  if (sig == 0 || x == 0) return Value::Of(0.0);
+  if ((x > 0) != (sig > 0)) return Error(kErrNum);
+  return Ceiling(x, sig);
+}
 // CEILING.PRECISE and FLOOR.PRECISE: toward +∞ / −∞ at multiples of the significance's size.
 Value CeilingPrecise(double x, double sig) {
   sig = std::fabs(sig);
@@ -817,6 +824,7 @@ const FunctionSpec kFunctions[] = {
     {"COMBIN", Two<Combin>, 2, 2, true},
     {"COMBINA", Two<CombinA>, 2, 2, true},
     {"CEILING", Two<Ceiling>, 2, 2, true},
+    {"ECMA.CEILING", Two<EcmaCeiling>, 2, 2, true},
     {"FLOOR", Two<Floor>, 2, 2, true},
     {"CEILING.PRECISE", Two<CeilingPrecise, 1>, 1, 2, true},
     {"ISO.CEILING", Two<CeilingPrecise, 1>, 1, 2, true},

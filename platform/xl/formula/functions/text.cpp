@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
@@ -487,6 +488,126 @@ Value FindB(const Args& a, const Context& cx) { return Locate(a, cx, false, true
 Value Search(const Args& a, const Context& cx) { return Locate(a, cx, true, false); }
 Value SearchB(const Args& a, const Context& cx) { return Locate(a, cx, true, true); }
 
+// BAHTTEXT: a number as Thai words of baht and satang ("หนึ่งร้อยเอ็ดบาทถ้วน"), rounded to satang.
+const char* const kThaiDigits[] = {"ศูนย์", "หนึ่ง", "สอง", "สาม", "สี่", "ห้า", "หก", "เจ็ด", "แปด", "เก้า"};
+
+// A whole number below a million in Thai words: ten is "สิบ", twenty "ยี่สิบ", and a one after
+// tens "เอ็ด" (twenty-one "ยี่สิบเอ็ด", but a hundred and one "หนึ่งร้อยหนึ่ง").
+std::string ThaiBelowMillion(long long n) {
+  static const char* const kPlaces[] = {"แสน", "หมื่น", "พัน", "ร้อย"};
+  std::string out;
+  long long scale = 100000;
+  for (const char* place : kPlaces) {
+    if (const long long d = n / scale % 10) out += std::string(kThaiDigits[d]) + place;
+    scale /= 10;
+  }
+  const long long tens = n / 10 % 10, ones = n % 10;
+  if (tens == 1) out += "สิบ";
+  else if (tens == 2) out += "ยี่สิบ";
+  else if (tens) out += std::string(kThaiDigits[tens]) + "สิบ";
+  if (ones == 1 && tens) out += "เอ็ด";
+  else if (ones) out += kThaiDigits[ones];
+  return out;
+}
+
+// A whole number in Thai words, millions ("ล้าน") counted in Thai words again.
+std::string ThaiNumber(long long n) {
+  if (n < 1000000) return ThaiBelowMillion(n);
+  return ThaiNumber(n / 1000000) + "ล้าน" + ThaiBelowMillion(n % 1000000);
+}
+
+Value BahtText(const Args& a, const Context& cx) {
+  double x = 0;
+  int err = 0;
+  if (!NumberArg(a, 0, cx, 0, x, err)) return Error(err);
+  const double satangs = RoundHalfAway(std::fabs(x), 2) * 100;
+  if (!(satangs < 9e18)) return Error(kErrNum);
+  const long long total = std::llround(satangs), baht = total / 100, satang = total % 100;
+  if (total == 0) return Value::Of("ศูนย์บาทถ้วน");
+  std::string out = x < 0 ? "ลบ" : "";
+  if (baht) out += ThaiNumber(baht) + "บาท";
+  out += satang ? ThaiNumber(satang) + "สตางค์" : "ถ้วน";
+  return Value::Of(out);
+}
+
+// The text of an XML element's content: its character references and the five named ones decoded.
+std::string XmlText(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const std::size_t end = s[i] == '&' ? s.find(';', i) : std::string_view::npos;
+    if (end == std::string_view::npos) {
+      out += s[i];
+      continue;
+    }
+    const std::string_view name = s.substr(i + 1, end - i - 1);
+    static const std::pair<std::string_view, const char*> kNamed[] = {
+        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}};
+    bool known = false;
+    for (const auto& [n, text] : kNamed) {
+      if (name != n) continue;
+      out += text;
+      known = true;
+    }
+    if (!known && name.starts_with('#')) {
+      const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
+      out += vb::ChrW(std::strtol(std::string(name.substr(hex ? 2 : 1)).c_str(), nullptr, hex ? 16 : 10));
+      known = true;
+    }
+    if (!known) out += s.substr(i, end - i + 1);
+    i = end;
+  }
+  return out;
+}
+
+// The value of attribute `name` of an element's start tag; -1 when it has none.
+long TagNumber(std::string_view tag, std::string_view name) {
+  const std::size_t at = tag.find(" " + std::string(name) + "=\"");
+  return at == std::string_view::npos ? -1 : std::strtol(std::string(tag.substr(at + name.size() + 3)).c_str(), nullptr, 10);
+}
+
+// A text read through its phonetic readings (<rPh sb="0" eb="2"><t>カンジ</t></rPh>…): each reading
+// stands for the characters sb to eb it covers, the characters no reading covers stay.
+std::string ReadPhonetically(std::string_view text, std::string_view readings) {
+  const std::vector<std::string_view> chars = vb::Characters(text);
+  std::string out;
+  std::size_t next = 0;  // the first character not yet written
+  for (std::size_t at = readings.find("<rPh"); at != std::string_view::npos; at = readings.find("<rPh", at + 1)) {
+    const std::size_t tagEnd = readings.find('>', at), close = readings.find("</rPh>", at);
+    if (tagEnd == std::string_view::npos || close == std::string_view::npos) break;
+    const std::string_view tag = readings.substr(at, tagEnd - at);
+    const long sb = TagNumber(tag, "sb"), eb = TagNumber(tag, "eb");
+    if (sb < static_cast<long>(next) || eb < sb || eb > static_cast<long>(chars.size())) continue;
+    for (; next < static_cast<std::size_t>(sb); ++next) out += chars[next];
+    // The reading's text runs: <t>…</t>, or <r>…<t>…</t></r> pieces.
+    const std::string_view body = readings.substr(tagEnd + 1, close - tagEnd - 1);
+    for (std::size_t t = body.find("<t"); t != std::string_view::npos; t = body.find("<t", t + 1)) {
+      const std::size_t open = body.find('>', t), end = body.find("</t>", t);
+      if (open == std::string_view::npos || end == std::string_view::npos || open > end) break;
+      if (body[open - 1] != '/') out += XmlText(body.substr(open + 1, end - open - 1));
+    }
+    next = static_cast<std::size_t>(eb);
+  }
+  for (; next < chars.size(); ++next) out += chars[next];
+  return out;
+}
+
+// PHONETIC: the phonetic reading (furigana) of the text of a reference's top left cell, as the file
+// gave it; a text without readings, or a value given directly, is itself.
+Value Phonetic(const Args& a, const Context& cx) {
+  std::string text;
+  int err = 0;
+  if (!a[0].isRef) {
+    if (!TextArg(a, 0, cx, text, err)) return Error(err);
+    return Value::Of(text);
+  }
+  const RangeRef& r = a[0].ref;
+  const vb::Variant v = cx.cells.Value(r.sheet, r.area.row1, r.area.col1);
+  if (v.IsError()) return Value::Of(v);
+  if (!v.IsString()) return Value::Of(v.IsEmpty() ? std::string() : ToText(v));
+  const std::string* readings = cx.cells.PhoneticReadings(r.sheet, r.area.row1, r.area.col1);
+  return Value::Of(readings ? ReadPhonetically(v.AsString(), *readings) : v.AsString());
+}
+
 const FunctionSpec kFunctions[] = {
     {"LEN", Len<false>, 1, 1, true},
     {"LENB", Len<true>, 1, 1, true},
@@ -527,6 +648,8 @@ const FunctionSpec kFunctions[] = {
     {"SEARCH", Search, 2, 3, true},
     {"FINDB", FindB, 2, 3, true},
     {"SEARCHB", SearchB, 2, 3, true},
+    {"BAHTTEXT", BahtText, 1, 1, true},
+    {"PHONETIC", Phonetic, 1, 1},
 };
 
 }  // namespace
