@@ -119,34 +119,34 @@ std::string NodeXml(const pugi::xml_node& node) {
   return xml.str();
 }
 
-// Whether the workbook's own palette gives a colour other than the default palette's.
-bool OwnPalette(const std::vector<long>& palette) {
-  for (std::size_t i = 0; i < palette.size(); ++i)
-    if (long standard = 0; IndexedColor(static_cast<int>(i), {}, standard) && standard != palette[i]) return true;
-  return false;
+// Whether entry `index` of the workbook's own palette is a colour other than the default palette's.
+bool OwnPaletteColor(const std::vector<long>& palette, int index) {
+  long own = 0, standard = 0;
+  return index >= 0 && index < 64 && IndexedColor(index, palette, own) && IndexedColor(index, {}, standard) &&
+         own != standard;
 }
 
 // An element as the file wrote it, to be written again; "" for one that uses a name of another
-// namespace, whose declaration the styles part written would lack, for one that names an entry of
-// the workbook's own palette (ownPalette; the part written has the default palette, so the element
-// is written with the colour it shows), and for an empty one unless keepEmpty (an empty fill or
+// namespace, whose declaration the styles part written would lack, for one that names an entry the
+// workbook's own palette changed (the part written has the default palette, so the element is
+// written with the colour it shows), and for an empty one unless keepEmpty (an empty fill or
 // border says nothing, and some readers refuse an empty fill; an empty font is a font of no face,
 // size or colour of its own, as spreadsheets of online programs write).
-std::string OwnElementXml(const pugi::xml_node& node, bool ownPalette, bool keepEmpty = false) {
+std::string OwnElementXml(const pugi::xml_node& node, const std::vector<long>& palette, bool keepEmpty = false) {
   if (!node.first_child() && !keepEmpty) return "";
   bool foreign = false;
   struct Walker : pugi::xml_tree_walker {
     bool& foreign;
-    bool ownPalette;
-    Walker(bool& f, bool own) : foreign(f), ownPalette(own) {}
+    const std::vector<long>& palette;
+    Walker(bool& f, const std::vector<long>& p) : foreign(f), palette(p) {}
     bool for_each(pugi::xml_node& n) override {
       if (std::strchr(n.name(), ':')) foreign = true;
       for (pugi::xml_attribute a : n.attributes())
-        if (std::strchr(a.name(), ':') || (ownPalette && std::strcmp(a.name(), "indexed") == 0 && a.as_int() < 64))
+        if (std::strchr(a.name(), ':') || (std::strcmp(a.name(), "indexed") == 0 && OwnPaletteColor(palette, a.as_int())))
           foreign = true;
       return !foreign;
     }
-  } walker(foreign, ownPalette);
+  } walker(foreign, palette);
   if (std::strchr(node.name(), ':')) return "";
   for (pugi::xml_attribute a : node.attributes())
     if (std::strchr(a.name(), ':')) return "";
@@ -253,7 +253,6 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
     out.colors.palette.push_back(color);
   }
   const FileColors& colors = out.colors;
-  const bool ownPalette = OwnPalette(colors.palette);
   std::map<int, std::string> numFmts;
   for (pugi::xml_node n : root.child("numFmts").children("numFmt"))
     numFmts.emplace(n.attribute("numFmtId").as_int(), n.attribute("formatCode").value());
@@ -276,9 +275,9 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
       e->font = s.font;
       e->fill = s.fill;
       std::copy(std::begin(s.borders), std::end(s.borders), std::begin(e->borders));
-      if (font < fontNodes.size()) e->fontXml = OwnElementXml(fontNodes[font], ownPalette, true);
-      if (fill < fillNodes.size()) e->fillXml = OwnElementXml(fillNodes[fill], ownPalette);
-      if (border < borders.size()) e->borderXml = OwnElementXml(borders[border], ownPalette);
+      if (font < fontNodes.size()) e->fontXml = OwnElementXml(fontNodes[font], colors.palette, true);
+      if (fill < fillNodes.size()) e->fillXml = OwnElementXml(fillNodes[fill], colors.palette);
+      if (border < borders.size()) e->borderXml = OwnElementXml(borders[border], colors.palette);
       e->numberFormatEmpty = emptyCode;
       kept = std::move(e);
     }
