@@ -67,7 +67,7 @@ inline std::string ReadSheetPartAs(std::string_view part, xl::xlsx::RowReading r
   xl::xlsx::ReadStyles styles;
   styles.ids = {xl::kDefaultStyle, 3, 4};
   styles.dateXf = {false, true, false};
-  styles.theme = xl::xlsx::ReadThemeColors("");
+  styles.colors.theme = xl::xlsx::ReadThemeColors("");
   xl::Worksheet sheet;
   if (!xl::xlsx::ReadSheetPart(zip, "sheet.xml", strings, styles, sheet, error, nullptr, reading))
     return "refused: " + error;

@@ -334,12 +334,12 @@ TEST(XlsxStyleMapTest, IndexedColoursAreTheLegacyPalette) {
   };
   for (const auto& [index, expected] : cases) {
     long color = -1;
-    ASSERT_TRUE(xlsx::IndexedColor(index, color)) << index;
+    ASSERT_TRUE(xlsx::IndexedColor(index, {}, color)) << index;
     EXPECT_EQ(color, expected) << index;
   }
   long color = -1;
-  EXPECT_FALSE(xlsx::IndexedColor(-1, color));
-  EXPECT_FALSE(xlsx::IndexedColor(64, color));
+  EXPECT_FALSE(xlsx::IndexedColor(-1, {}, color));
+  EXPECT_FALSE(xlsx::IndexedColor(64, {}, color));
 }
 
 TEST_F(XlsxIoTest, TextsAndLongSheetsComeBackAsTheyWere) {

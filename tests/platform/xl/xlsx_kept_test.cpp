@@ -370,13 +370,108 @@ TEST_F(XlsxKeptTest, FormatsAreWrittenAsTheFileWroteThem) {
             "pane C10 1.0 2.0\nA1 3\nB1 7\n");
 }
 
-// A workbook without a styles part shows the format's default font, and is saved with it.
+// A workbook without a styles part, or with one that lists no cell format (as some file libraries
+// write it), shows the format's default font, and is saved with it.
 TEST_F(XlsxKeptTest, AWorkbookWithoutStylesKeepsTheDefaultFont) {
-  Workbook& wb = Open("no-styles.xlsx", HandBook().Zip());
-  EXPECT_EQ(dynamic_cast<Worksheet&>(wb.SheetAt(1)).Range("B1").Font().Name(), "Calibri");
+  const std::string empty = R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"></styleSheet>)";
+  for (const std::string& styles : {std::string(), empty}) {
+    SCOPED_TRACE(styles.empty() ? "no styles part" : "an empty styles part");
+    HandBook book;
+    if (!styles.empty()) {
+      AddRelationship(book.workbookRels, "rId3", std::string(xltest::kRelationshipTypes) + "styles", "styles.xml");
+      book.extra = {{"xl/styles.xml", styles}};
+    }
+    Workbook& wb = Open("no-styles.xlsx", book.Zip());
+    EXPECT_EQ(dynamic_cast<Worksheet&>(wb.SheetAt(1)).Range("B1").Font().Name(), "Calibri");
+    const fs::path saved = Saved(wb);
+    ASSERT_TRUE(xltest::HaveOpenpyxl());
+    EXPECT_EQ(Openpyxl(saved, "print(wb.active[\"B1\"].font.name, wb.active[\"B1\"].font.sz)"), "Calibri 11.0\n");
+    Workbook& again = app_.Workbooks().Open(saved);
+    EXPECT_EQ(dynamic_cast<Worksheet&>(again.SheetAt(1)).Range("B1").Font().Name(), "Calibri");
+    again.Close(false);
+  }
+}
+
+// Fonts as online spreadsheets write them: an empty <font/> (no face, size or colour of its own)
+// shows the file's default face and is written empty again; a bold flag turned off (<b val="0"/>)
+// and one turned on (<b/>) stay as they were.
+TEST_F(XlsxKeptTest, FontsOfOnlineSpreadsheetsAreKeptAsWritten) {
+  HandBook book;
+  book.sheet =
+      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1">)"
+      R"(<c r="A1" s="1" t="inlineStr"><is><t>plain</t></is></c><c r="B1" s="2"><v>2</v></c><c r="C1" s="3"><v>3</v></c>)"
+      R"(</row></sheetData></worksheet>)";
+  AddRelationship(book.workbookRels, "rId3", std::string(xltest::kRelationshipTypes) + "styles", "styles.xml");
+  book.extra = {{"xl/styles.xml",
+                 R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fonts count="4">)"
+                 R"(<font><sz val="10.0"/><color rgb="FF000000"/><name val="Arial"/></font><font/>)"
+                 R"(<font><b val="0"/><sz val="10.0"/><name val="Arial"/></font><font><b/><sz val="10.0"/><name val="Arial"/></font></fonts>)"
+                 R"(<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="lightGray"/></fill></fills>)"
+                 R"(<borders count="1"><border/></borders><cellStyleXfs count="1"><xf borderId="0" fillId="0" fontId="0" numFmtId="0"/></cellStyleXfs>)"
+                 R"(<cellXfs count="4"><xf borderId="0" fillId="0" fontId="0" numFmtId="0" xfId="0"/>)"
+                 R"(<xf borderId="0" fillId="0" fontId="1" numFmtId="0" xfId="0" applyFont="1"/>)"
+                 R"(<xf borderId="0" fillId="0" fontId="2" numFmtId="0" xfId="0" applyFont="1"/>)"
+                 R"(<xf borderId="0" fillId="0" fontId="3" numFmtId="0" xfId="0" applyFont="1"/></cellXfs>)"
+                 R"(<cellStyles count="1"><cellStyle xfId="0" name="Normal" builtinId="0"/></cellStyles></styleSheet>)"}};
+  Workbook& wb = Open("online.xlsx", book.Zip());
+  Worksheet& sheet = dynamic_cast<Worksheet&>(wb.SheetAt(1));
+  EXPECT_EQ(sheet.Range("A1").Font().Name(), "Arial");
+  EXPECT_FALSE(sheet.Range("B1").Font().Bold());
+  EXPECT_TRUE(sheet.Range("C1").Font().Bold());
   const fs::path saved = Saved(wb);
   ASSERT_TRUE(xltest::HaveOpenpyxl());
-  EXPECT_EQ(Openpyxl(saved, "print(wb.active[\"B1\"].font.name, wb.active[\"B1\"].font.sz)"), "Calibri 11.0\n");
+  EXPECT_EQ(Openpyxl(saved, "for a in (\"A1\", \"B1\", \"C1\"):\n"
+                            " f = wb.active[a].font\n"
+                            " print(a, f.name, f.sz, f.b, f.color)"),
+            "A1 None None False None\nB1 Arial 10.0 False None\nC1 Arial 10.0 True None\n");
+  Workbook& again = app_.Workbooks().Open(saved);
+  Worksheet& reread = dynamic_cast<Worksheet&>(again.SheetAt(1));
+  EXPECT_EQ(reread.Range("A1").Font().Name(), "Arial");
+  EXPECT_FALSE(reread.Range("B1").Font().Bold());
+  EXPECT_TRUE(reread.Range("C1").Font().Bold());
+  again.Close(false);
+}
+
+// A workbook's own legacy palette (<colors><indexedColors>, as a spreadsheet program of another
+// system writes it) gives the colours its indexed fills, fonts and texts' runs name; the saved file
+// shows those colours to every reader.
+TEST_F(XlsxKeptTest, AWorkbooksOwnPaletteGivesItsIndexedColours) {
+  std::string palette;
+  for (int i = 0; i < 64; ++i)
+    palette += i == 10 ? R"(<rgbColor rgb="00DD0806"/>)" : i == 12 ? R"(<rgbColor rgb="000000D4"/>)" : R"(<rgbColor rgb="00C0C0C0"/>)";
+  HandBook book;
+  book.sheet =
+      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1">)"
+      R"(<c r="A1" t="s"><v>0</v></c><c r="B1" s="1"><v>42</v></c></row></sheetData></worksheet>)";
+  book.strings =
+      R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="1" uniqueCount="1">)"
+      R"(<si><r><rPr><color indexed="10"/><sz val="11"/><rFont val="Arial"/></rPr><t>red</t></r><r><t xml:space="preserve"> rest</t></r></si></sst>)";
+  AddRelationship(book.workbookRels, "rId3", std::string(xltest::kRelationshipTypes) + "styles", "styles.xml");
+  book.extra = {{"xl/styles.xml",
+                 R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><fonts count="2">)"
+                 R"(<font><sz val="11"/><name val="Arial"/></font><font><sz val="11"/><color indexed="12"/><name val="Arial"/></font></fonts>)"
+                 R"(<fills count="3"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>)"
+                 R"(<fill><patternFill patternType="solid"><fgColor indexed="10"/><bgColor indexed="64"/></patternFill></fill></fills>)"
+                 R"(<borders count="1"><border/></borders><cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+                 R"(<xf numFmtId="0" fontId="1" fillId="2" borderId="0" applyFont="1" applyFill="1"/></cellXfs>)"
+                 R"(<colors><indexedColors>)" + palette + R"(</indexedColors></colors></styleSheet>)"}};
+  const auto expectColors = [](Workbook& wb) {
+    Worksheet& sheet = dynamic_cast<Worksheet&>(wb.SheetAt(1));
+    EXPECT_EQ(sheet.Range("B1").Interior().Color(), 0x0608DD);
+    EXPECT_EQ(sheet.Range("B1").Font().Color(), 0xD40000);
+    EXPECT_EQ(sheet.Range("A1").Characters(1, 3).Font().Color(), 0x0608DD);
+  };
+  Workbook& wb = Open("palette.xlsx", book.Zip());
+  expectColors(wb);
+  const fs::path saved = Saved(wb);
+  ASSERT_TRUE(xltest::HaveOpenpyxl());
+  EXPECT_EQ(Openpyxl(saved, "c = wb.active[\"B1\"]\n"
+                            "def rgb(x): return wb._colors[x.indexed] if x.type == \"indexed\" else x.rgb\n"
+                            "print(rgb(c.fill.fgColor)[2:], rgb(c.font.color)[2:])"),
+            "DD0806 0000D4\n");
+  Workbook& again = app_.Workbooks().Open(saved);
+  expectColors(again);
+  again.Close(false);
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST(SheetRowsTest, ARowKeepsRoomForTheCellsItHoldsNotForThoseItLists) {
     xl::xlsx::ReadStyles styles;
     styles.ids = {xl::kDefaultStyle, 3, xl::kDefaultStyle};
     styles.dateXf = {false, false, false};
-    styles.theme = xl::xlsx::ReadThemeColors("");
+    styles.colors.theme = xl::xlsx::ReadThemeColors("");
     xl::Worksheet sheet;
     ASSERT_TRUE(xl::xlsx::ReadSheetPart(zip, "sheet.xml", xl::xlsx::SharedStrings(), styles, sheet, error, nullptr, reading))
         << error;

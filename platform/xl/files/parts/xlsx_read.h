@@ -13,6 +13,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/xl/files/parts/xlsx_style_map.h"
 #include "platform/xl/model/carried_parts.h"
 #include "platform/xl/model/character_runs.h"
 #include "platform/xl/model/date_system.h"
@@ -31,7 +32,7 @@ struct ReadStyles {
   std::vector<bool> dateXf;    // the xf shows dates
   std::vector<std::optional<long>> dxfFills;  // by dxf index: the fill colour of a conditional format
   std::vector<std::string> dxfXml;             // by dxf index: the format as stored
-  std::vector<long> theme;                     // the theme's colours, for the texts' runs
+  FileColors colors;                           // the theme's and the palette's, for the texts' runs
   CarriedNamedStyles namedStyles;
   bool dates1904 = false;                      // the workbook counts dates from 1904
 
@@ -96,9 +97,10 @@ class SharedStrings {
 };
 
 // Reads the shared strings part as it is inflated; false (and no strings) when the part is missing
-// or cannot be read whole. theme: the theme's colours for the runs (nullptr: the host's default theme).
+// or cannot be read whole. colors: the workbook's colours for the runs (nullptr: the host's default
+// theme and palette).
 bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out,
-                       const std::vector<long>* theme = nullptr);
+                       const FileColors* colors = nullptr);
 
 // What a workbook holds as it is, never parsed (the images of its pictures and comment boxes, the
 // parts it carries that are not XML): each part read once, its bytes shared by every picture and
@@ -177,8 +179,8 @@ std::string DecodeCharacterEscapes(std::string_view raw);
 // is noted, so that they are written back as they came (other programs drop unmarked ones).
 class RichTextEvents {
  public:
-  // theme: the theme's colours for the runs (nullptr: the host's default theme).
-  explicit RichTextEvents(const std::vector<long>* theme = nullptr) : theme_(theme) {}
+  // colors: the workbook's colours for the runs (nullptr: the host's default theme and palette).
+  explicit RichTextEvents(const FileColors* colors = nullptr) : colors_(colors) {}
   void Start(const char* name, int depth, const char** atts = nullptr);
   void End(int depth);
   void Text(const char* text, std::size_t size);
@@ -192,7 +194,7 @@ class RichTextEvents {
 
  private:
   void RunProperty(const char* name, const char** atts);
-  const std::vector<long>* theme_;
+  const FileColors* colors_;
   // Adds a piece to the text of the runs; its length in UTF-16 units.
   std::uint32_t AppendRunText(const std::string& text);
   std::string plain_, runs_, piece_;

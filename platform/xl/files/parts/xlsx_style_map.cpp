@@ -142,21 +142,21 @@ bool ParseArgb(std::string_view argb, long& color) {
 }
 
 bool FileColor(const char* rgb, const char* theme, const char* indexed, const char* tint,
-               const std::vector<long>& themeColors, long& color) {
+               const FileColors& colors, long& color) {
   bool found = false;
   if (rgb) {
     found = ParseArgb(rgb, color);
   } else if (theme) {
     const unsigned long i = std::strtoul(theme, nullptr, 10);
-    if (i < themeColors.size()) color = themeColors[i], found = true;
+    if (i < colors.theme.size()) color = colors.theme[i], found = true;
   } else if (indexed) {
-    found = IndexedColor(std::atoi(indexed), color);
+    found = IndexedColor(std::atoi(indexed), colors.palette, color);
   }
   if (found && tint) color = ApplyTint(color, std::strtod(tint, nullptr));
   return found;
 }
 
-bool IndexedColor(int index, long& color) {
+bool IndexedColor(int index, const std::vector<long>& palette, long& color) {
   // 65 is the system's colour of the window, shown white; 64, the system's colour of text, is the
   // automatic colour and names none.
   if (index == 65) {
@@ -164,6 +164,10 @@ bool IndexedColor(int index, long& color) {
     return true;
   }
   if (index < 0 || index >= 64) return false;
+  if (static_cast<std::size_t>(index) < palette.size()) {
+    color = palette[static_cast<std::size_t>(index)];
+    return true;
+  }
   // Indexes 0 to 7 repeat the palette's first eight colours; 8 to 63 are its 56 colours.
   color = PaletteColor(index < 8 ? index + 1 : index - 7);
   return true;

@@ -46,14 +46,22 @@ const AlignEntry* UnderlineByValue(int value);
 
 // Colours: the host's colour long (r + 256·g + 65536·b) from "FFRRGGBB" or "RRGGBB".
 bool ParseArgb(std::string_view argb, long& color);
+// The colours a workbook's parts name by number: its theme's twelve (as ReadThemeColors gives
+// them) and the legacy palette's, the workbook's own where its styles part lists one
+// (<colors><indexedColors>), else none (the default palette).
+struct FileColors {
+  std::vector<long> theme;
+  std::vector<long> palette;
+};
 // A colour as a part gives it by its attributes (nullptr for one it lacks): rgb, else theme (an
-// index into themeColors, as ReadThemeColors gives them), else indexed, with the tint applied;
-// false when it names none (auto, the automatic index 64, an index past the theme).
+// index into the theme's colours), else indexed, with the tint applied; false when it names none
+// (auto, the automatic index 64, an index past the theme).
 bool FileColor(const char* rgb, const char* theme, const char* indexed, const char* tint,
-               const std::vector<long>& themeColors, long& color);
-// The colour of an entry of the legacy 64-colour palette, or of the system's window colour (65);
-// false for any other index (64 is the automatic colour).
-bool IndexedColor(int index, long& color);
+               const FileColors& colors, long& color);
+// The colour of an entry of the legacy 64-colour palette (the workbook's own where given, else the
+// default one), or of the system's window colour (65); false for any other index (64 is the
+// automatic colour).
+bool IndexedColor(int index, const std::vector<long>& palette, long& color);
 // The colour a tint (-1 … 1) makes of a colour, lighter or darker in the HLS model.
 long ApplyTint(long color, double tint);
 // The writer's colour (0xRRGGBB, black given its own marker) of a host colour.

@@ -297,7 +297,7 @@ class SheetEvents : public XmlHandler, public RowSink {
  public:
   SheetEvents(const SharedStrings& sharedStrings, const ReadStyles& styles, Worksheet& sheet)
       : sharedStrings_(sharedStrings), styles_(styles), sheet_(sheet), settings_(settingsDoc_.append_child("worksheet")),
-        carriedRoot_(carriedDoc_.append_child("worksheet")), inlineText_(&styles.theme) {}
+        carriedRoot_(carriedDoc_.append_child("worksheet")), inlineText_(&styles.colors) {}
   void SetStream(SheetPartStream* stream) { stream_ = stream; }
   // The size the part says it inflates to.
   void SetPartSize(std::uint64_t size) { partSize_ = size; }

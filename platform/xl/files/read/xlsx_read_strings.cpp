@@ -27,7 +27,7 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 // The <si> elements of <sst>, each made into a string as it ends.
 class SharedStringsEvents : public XmlHandler {
  public:
-  SharedStringsEvents(SharedStrings& out, const std::vector<long>* theme) : out_(out), text_(theme) {}
+  SharedStringsEvents(SharedStrings& out, const FileColors* colors) : out_(out), text_(colors) {}
 
   void Start(const char* name, const char** atts) override {
     const int depth = depth_++;
@@ -178,10 +178,10 @@ void RichTextEvents::RunProperty(const char* name, const char** atts) {
     runFont_.superscript = std::strcmp(val, "superscript") == 0;
     runFont_.subscript = std::strcmp(val, "subscript") == 0;
   } else if (std::strcmp(name, "color") == 0) {
-    static const std::vector<long> kDefaultTheme = ReadThemeColors("");
+    static const FileColors kDefaultColors{ReadThemeColors(""), {}};
     long color = 0;
     if (FileColor(Attribute(atts, "rgb"), Attribute(atts, "theme"), Attribute(atts, "indexed"), Attribute(atts, "tint"),
-                  theme_ ? *theme_ : kDefaultTheme, color))
+                  colors_ ? *colors_ : kDefaultColors, color))
       runFont_.color = color;
   }
 }
@@ -220,8 +220,8 @@ std::string RichTextEvents::PlainText(std::string text) {
 }
 
 bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStrings& out,
-                       const std::vector<long>* theme) {
-  SharedStringsEvents events(out, theme);
+                       const FileColors* colors) {
+  SharedStringsEvents events(out, colors);
   XmlStream xml(events);
   // Strings may take memory only in proportion to the part's compressed size: a few kilobytes of
   // empty strings, packed a thousand to one, would otherwise make millions of them.

@@ -16,13 +16,13 @@ namespace xl::xlsx {
 namespace {
 
 // A colour element (<color rgb=…/>, theme=… with tint, indexed=…); false when it names none.
-bool ReadColor(const pugi::xml_node& node, const std::vector<long>& theme, long& color) {
+bool ReadColor(const pugi::xml_node& node, const FileColors& colors, long& color) {
   if (!node) return false;
   auto value = [&](const char* name) {
     pugi::xml_attribute a = node.attribute(name);
     return a ? a.value() : nullptr;
   };
-  return FileColor(value("rgb"), value("theme"), value("indexed"), value("tint"), theme, color);
+  return FileColor(value("rgb"), value("theme"), value("indexed"), value("tint"), colors, color);
 }
 
 // The font the format assumes where a file has no styles part, and a font names no face of its own
@@ -30,7 +30,7 @@ bool ReadColor(const pugi::xml_node& node, const std::vector<long>& theme, long&
 constexpr const char* kFileDefaultFont = "Calibri";
 
 // defaultName: the face of a font that names none, the file's default font.
-FontFormat ReadFont(const pugi::xml_node& f, const std::vector<long>& theme, const std::string& defaultName) {
+FontFormat ReadFont(const pugi::xml_node& f, const FileColors& colors, const std::string& defaultName) {
   FontFormat font;
   font.name = defaultName;
   if (auto n = f.child("name")) font.name = n.attribute("val").value();
@@ -45,14 +45,14 @@ FontFormat ReadFont(const pugi::xml_node& f, const std::vector<long>& theme, con
     if (const AlignEntry* e = UnderlineByName(*v ? v : "single")) font.underline = e->value;
   }
   long color = 0;
-  if (ReadColor(f.child("color"), theme, color)) font.color = color;
+  if (ReadColor(f.child("color"), colors, color)) font.color = color;
   const std::string_view raised = f.child("vertAlign").attribute("val").value();
   font.superscript = raised == "superscript";
   font.subscript = raised == "subscript";
   return font;
 }
 
-FillFormat ReadFill(const pugi::xml_node& f, const std::vector<long>& theme) {
+FillFormat ReadFill(const pugi::xml_node& f, const FileColors& colors) {
   FillFormat fill;
   pugi::xml_node p = f.child("patternFill");
   if (!p) return fill;
@@ -60,8 +60,8 @@ FillFormat ReadFill(const pugi::xml_node& f, const std::vector<long>& theme) {
   if (!e || e->pattern == xlPatternNone) return fill;
   fill.pattern = e->pattern;
   long fg = 0, bg = 0xFFFFFF;
-  bool hasFg = ReadColor(p.child("fgColor"), theme, fg);
-  bool hasBg = ReadColor(p.child("bgColor"), theme, bg);
+  bool hasFg = ReadColor(p.child("fgColor"), colors, fg);
+  bool hasBg = ReadColor(p.child("bgColor"), colors, bg);
   // A solid fill shows its foreground; other patterns draw the foreground over the background.
   if (e->pattern == xlSolid) {
     fill.color = hasFg ? fg : hasBg ? bg : 0;
@@ -76,15 +76,15 @@ FillFormat ReadFill(const pugi::xml_node& f, const std::vector<long>& theme) {
 
 // The colour a conditional format's fill shows: its background colour (a solid dxf fill keeps it
 // there), else its foreground; none without a fill or with the pattern "none".
-std::optional<long> ReadDxfFill(const pugi::xml_node& dxf, const std::vector<long>& theme) {
+std::optional<long> ReadDxfFill(const pugi::xml_node& dxf, const FileColors& colors) {
   pugi::xml_node p = dxf.child("fill").child("patternFill");
   if (!p || std::strcmp(p.attribute("patternType").value(), "none") == 0) return std::nullopt;
   long color = 0;
-  if (ReadColor(p.child("bgColor"), theme, color) || ReadColor(p.child("fgColor"), theme, color)) return color;
+  if (ReadColor(p.child("bgColor"), colors, color) || ReadColor(p.child("fgColor"), colors, color)) return color;
   return std::nullopt;
 }
 
-BorderLine ReadLine(const pugi::xml_node& n, const std::vector<long>& theme) {
+BorderLine ReadLine(const pugi::xml_node& n, const FileColors& colors) {
   BorderLine line;
   if (!n) return line;
   const BorderEntry* e = BorderByName(n.attribute("style").value());
@@ -92,16 +92,16 @@ BorderLine ReadLine(const pugi::xml_node& n, const std::vector<long>& theme) {
   line.lineStyle = e->lineStyle;
   line.weight = e->weight;
   long color = 0;
-  if (ReadColor(n.child("color"), theme, color)) line.color = color;
+  if (ReadColor(n.child("color"), colors, color)) line.color = color;
   return line;
 }
 
-void ReadBorder(const pugi::xml_node& b, const std::vector<long>& theme, BorderLine (&out)[kBorderSlots]) {
-  out[kBorderLeft] = ReadLine(b.child("left") ? b.child("left") : b.child("start"), theme);
-  out[kBorderRight] = ReadLine(b.child("right") ? b.child("right") : b.child("end"), theme);
-  out[kBorderTop] = ReadLine(b.child("top"), theme);
-  out[kBorderBottom] = ReadLine(b.child("bottom"), theme);
-  BorderLine diagonal = ReadLine(b.child("diagonal"), theme);
+void ReadBorder(const pugi::xml_node& b, const FileColors& colors, BorderLine (&out)[kBorderSlots]) {
+  out[kBorderLeft] = ReadLine(b.child("left") ? b.child("left") : b.child("start"), colors);
+  out[kBorderRight] = ReadLine(b.child("right") ? b.child("right") : b.child("end"), colors);
+  out[kBorderTop] = ReadLine(b.child("top"), colors);
+  out[kBorderBottom] = ReadLine(b.child("bottom"), colors);
+  BorderLine diagonal = ReadLine(b.child("diagonal"), colors);
   if (b.attribute("diagonalDown").as_bool()) out[kBorderDiagDown] = diagonal;
   if (b.attribute("diagonalUp").as_bool()) out[kBorderDiagUp] = diagonal;
 }
@@ -119,22 +119,34 @@ std::string NodeXml(const pugi::xml_node& node) {
   return xml.str();
 }
 
-// An element as the file wrote it, to be written again; "" for an empty one (nothing to keep, and
-// some readers refuse an empty fill) and for one that uses a name of another namespace, whose
-// declaration the styles part written would lack.
-std::string OwnElementXml(const pugi::xml_node& node) {
-  if (!node.first_child()) return "";
+// Whether entry `index` of the workbook's own palette is a colour other than the default palette's.
+bool OwnPaletteColor(const std::vector<long>& palette, int index) {
+  long own = 0, standard = 0;
+  return index >= 0 && index < 64 && IndexedColor(index, palette, own) && IndexedColor(index, {}, standard) &&
+         own != standard;
+}
+
+// An element as the file wrote it, to be written again; "" for one that uses a name of another
+// namespace, whose declaration the styles part written would lack, for one that names an entry the
+// workbook's own palette changed (the part written has the default palette, so the element is
+// written with the colour it shows), and for an empty one unless keepEmpty (an empty fill or
+// border says nothing, and some readers refuse an empty fill; an empty font is a font of no face,
+// size or colour of its own, as spreadsheets of online programs write).
+std::string OwnElementXml(const pugi::xml_node& node, const std::vector<long>& palette, bool keepEmpty = false) {
+  if (!node.first_child() && !keepEmpty) return "";
   bool foreign = false;
   struct Walker : pugi::xml_tree_walker {
     bool& foreign;
-    explicit Walker(bool& f) : foreign(f) {}
+    const std::vector<long>& palette;
+    Walker(bool& f, const std::vector<long>& p) : foreign(f), palette(p) {}
     bool for_each(pugi::xml_node& n) override {
       if (std::strchr(n.name(), ':')) foreign = true;
       for (pugi::xml_attribute a : n.attributes())
-        if (std::strchr(a.name(), ':')) foreign = true;
+        if (std::strchr(a.name(), ':') || (std::strcmp(a.name(), "indexed") == 0 && OwnPaletteColor(palette, a.as_int())))
+          foreign = true;
       return !foreign;
     }
-  } walker(foreign);
+  } walker(foreign, palette);
   if (std::strchr(node.name(), ':')) return "";
   for (pugi::xml_attribute a : node.attributes())
     if (std::strchr(a.name(), ':')) return "";
@@ -218,17 +230,29 @@ std::vector<long> ReadThemeColors(const std::string& themeXml) {
 
 bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme, StyleTable& table,
                     ReadStyles& out) {
-  out.theme = theme;
+  out.colors.theme = theme;
   pugi::xml_document doc;
-  if (stylesXml.empty()) {
-    // Without a styles part every cell shows the format's default font.
+  // Without a styles part, or with one that lists no cell format, every cell shows the format's
+  // default font.
+  const auto formatDefault = [&table] {
     CellStyle normal;
     normal.font.name = kFileDefaultFont;
     table.SetDefault(normal);
+  };
+  if (stylesXml.empty()) {
+    formatDefault();
     return true;
   }
   if (!LoadPart(doc, stylesXml)) return false;
   pugi::xml_node root = doc.child("styleSheet");
+  if (!root.child("cellXfs").child("xf")) formatDefault();
+  // The workbook's own legacy palette, which indexed colours name in place of the default one.
+  for (pugi::xml_node c : root.child("colors").child("indexedColors").children("rgbColor")) {
+    long color = 0;  // an entry that names no colour shows black
+    ParseArgb(c.attribute("rgb").value(), color);
+    out.colors.palette.push_back(color);
+  }
+  const FileColors& colors = out.colors;
   std::map<int, std::string> numFmts;
   for (pugi::xml_node n : root.child("numFmts").children("numFmt"))
     numFmts.emplace(n.attribute("numFmtId").as_int(), n.attribute("formatCode").value());
@@ -240,8 +264,8 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
   for (pugi::xml_node n : root.child("fonts").children("font")) fontNodes.push_back(n);
   for (pugi::xml_node n : root.child("fills").children("fill")) fillNodes.push_back(n);
   for (pugi::xml_node n : root.child("borders").children("border")) borders.push_back(n);
-  auto fonts = ReadList<FontFormat>(root.child("fonts"), "font", [&](auto n) { return ReadFont(n, theme, defaultName); });
-  auto fills = ReadList<FillFormat>(root.child("fills"), "fill", [&](auto n) { return ReadFill(n, theme); });
+  auto fonts = ReadList<FontFormat>(root.child("fonts"), "font", [&](auto n) { return ReadFont(n, colors, defaultName); });
+  auto fills = ReadList<FillFormat>(root.child("fills"), "fill", [&](auto n) { return ReadFill(n, colors); });
   // The file's own elements, made once for each combination the cell formats use.
   std::map<std::tuple<std::size_t, std::size_t, std::size_t, bool>, std::shared_ptr<const FileStyleElements>> elements;
   auto fileElements = [&](std::size_t font, std::size_t fill, std::size_t border, bool emptyCode, const CellStyle& s) {
@@ -251,9 +275,9 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
       e->font = s.font;
       e->fill = s.fill;
       std::copy(std::begin(s.borders), std::end(s.borders), std::begin(e->borders));
-      if (font < fontNodes.size()) e->fontXml = OwnElementXml(fontNodes[font]);
-      if (fill < fillNodes.size()) e->fillXml = OwnElementXml(fillNodes[fill]);
-      if (border < borders.size()) e->borderXml = OwnElementXml(borders[border]);
+      if (font < fontNodes.size()) e->fontXml = OwnElementXml(fontNodes[font], colors.palette, true);
+      if (fill < fillNodes.size()) e->fillXml = OwnElementXml(fillNodes[fill], colors.palette);
+      if (border < borders.size()) e->borderXml = OwnElementXml(borders[border], colors.palette);
       e->numberFormatEmpty = emptyCode;
       kept = std::move(e);
     }
@@ -261,7 +285,7 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
   };
 
   for (pugi::xml_node dxf : root.child("dxfs").children("dxf")) {
-    out.dxfFills.push_back(ReadDxfFill(dxf, theme));
+    out.dxfFills.push_back(ReadDxfFill(dxf, colors));
     out.dxfXml.push_back(NodeXml(dxf));
   }
   ReadNamedStyles(root, numFmts, out.namedStyles);
@@ -273,7 +297,7 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
                 border = xf.attribute("borderId").as_uint();
     if (font < fonts.size()) s.font = fonts[font];
     if (fill < fills.size()) s.fill = fills[fill];
-    if (border < borders.size()) ReadBorder(borders[border], theme, s.borders);
+    if (border < borders.size()) ReadBorder(borders[border], colors, s.borders);
     const bool emptyCode = ReadNumberFormat(xf.attribute("numFmtId").as_int(), numFmts, s);
     // A cell's format names its style only where the workbook has that style.
     const std::size_t named = xf.attribute("xfId").as_uint();

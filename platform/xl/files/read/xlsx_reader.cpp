@@ -202,13 +202,6 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
     return Refused(refused, error);
   ReadLinkedBooks(book, wb.Carried(), wb.Links());
   std::vector<long> theme = ReadThemeColors(ReadPart(zip, FirstOfType(rels, "theme")));
-  SharedStrings strings;
-  // Without its texts the workbook would open with every text cell blank, and be saved so.
-  const Relationship* table = FirstOfType(rels, "sharedStrings");
-  if (table && !ReadSharedStrings(zip, table->target, strings, &theme)) {
-    error = "the shared strings part " + table->target + " is missing or damaged";
-    return false;
-  }
   ReadStyles styles;
   // Without its formats the workbook would open with dates as plain numbers, and be saved so.
   const Relationship* stylesPart = FirstOfType(rels, "styles");
@@ -219,6 +212,13 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
   styles.dates1904 = Uses1904Dates(wb.Carried());
   wb.Carried().namedStyles = std::move(styles.namedStyles);
   wb.Carried().differentialFormats = styles.dxfXml;
+  SharedStrings strings;
+  // Without its texts the workbook would open with every text cell blank, and be saved so.
+  const Relationship* table = FirstOfType(rels, "sharedStrings");
+  if (table && !ReadSharedStrings(zip, table->target, strings, &styles.colors)) {
+    error = "the shared strings part " + table->target + " is missing or damaged";
+    return false;
+  }
 
   // The model's sheet (from 1) of each <sheet> entry; 0 for one left out.
   std::vector<long> modelIndex;
