@@ -25,6 +25,7 @@ inline constexpr int kErrRef = 2023;    // #REF!
 inline constexpr int kErrName = 2029;   // #NAME?
 inline constexpr int kErrNum = 2036;    // #NUM!
 inline constexpr int kErrNA = 2042;     // #N/A
+inline constexpr int kErrSpill = 2045;  // #SPILL!: a dynamic array whose cells are taken
 
 // "#DIV/0!" for 2007, … ; "" for a code that is no cell error.
 std::string ErrorLiteral(int code);
@@ -90,6 +91,9 @@ class FormulaCells {
   virtual const std::string* PhoneticReadings(int, long, long) const { return nullptr; }
   // The host's state INFO reports.
   virtual HostInfo Host() const { return {}; }
+  // The area a dynamic array anchored at cell (row, col) of sheet fills (what "A1#" names); false
+  // when no dynamic array stands there or its spill is blocked.
+  virtual bool SpillArea(int /*sheet*/, long /*row*/, long /*col*/, Area& /*out*/) const { return false; }
 };
 
 // The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.
@@ -103,6 +107,23 @@ vb::Variant EvaluateFormula(std::string_view formula, const FormulaCells& cells,
 // and defined names of the sheet's workbook. Formula cells it refers to give their last value; one
 // whose value is not known yet is evaluated on the way.
 vb::Variant EvaluateFormula(const Worksheet& sheet, long row, long col, const std::string& formula);
+
+// The values of an array formula, rows × columns, row by row: what it gives the cells of its area.
+struct ArrayValues {
+  long rows = 1, cols = 1;
+  std::vector<vb::Variant> items;
+  const vb::Variant& At(long r, long c) const { return items[static_cast<std::size_t>(r * cols + c)]; }
+};
+
+// The values of an array formula ("=A1:A3*B1:B3") whose area starts at cell (row, col) of sheet:
+// evaluated as an array, its references read whole rather than by the cell in the formula's row or
+// column. A single value comes back as one item; an empty cell it gives is 0, as it shows.
+ArrayValues EvaluateArrayFormula(std::string_view formula, const FormulaCells& cells, int sheet, long row, long col);
+// The same against the cells, sheets and defined names of a worksheet's workbook; with Known,
+// nothing when the host cannot tell the values (as EvaluateKnownFormula).
+ArrayValues EvaluateArrayFormula(const Worksheet& sheet, long row, long col, const std::string& formula);
+std::optional<ArrayValues> EvaluateKnownArrayFormula(const Worksheet& sheet, long row, long col,
+                                                     const std::string& formula);
 
 // Whether a function (its name in upper case) is one spreadsheet programs have: every function the
 // file format names without a prefix, and the later ones it writes with one ("_xlfn.XLOOKUP").

@@ -12,6 +12,7 @@
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/formula/formula_lexer.h"
 #include "platform/xl/formula/formula_value.h"
+#include "platform/xl/formula/functions/function_table.h"
 
 namespace xl {
 namespace formula {
@@ -32,7 +33,7 @@ struct ErrorLiteralEntry {
 };
 constexpr ErrorLiteralEntry kErrorLiterals[] = {
     {kErrNull, "#NULL!"}, {kErrDiv0, "#DIV/0!"}, {kErrValue, "#VALUE!"}, {kErrRef, "#REF!"},
-    {kErrName, "#NAME?"}, {kErrNum, "#NUM!"},    {kErrNA, "#N/A"}};
+    {kErrName, "#NAME?"}, {kErrNum, "#NUM!"},    {kErrNA, "#N/A"},    {kErrSpill, "#SPILL!"}};
 
 Area AreaOf(const Token& t) {
   Area a;
@@ -120,7 +121,7 @@ class Reader {
       if (op.empty()) return left;
       ++i_;
       Value right = Concat();
-      left = MapItems({left, right}, cx_, [&](const std::vector<Value>& v) {
+      left = MapItems({ArrayOperand(left, cx_), ArrayOperand(right, cx_)}, cx_, [&](const std::vector<Value>& v) {
         vb::Variant a = Scalar(v[0], cx_), b = Scalar(v[1], cx_);
         if (a.IsError()) return Value::Of(a);
         if (b.IsError()) return Value::Of(b);
@@ -137,7 +138,7 @@ class Reader {
     while (AtOperator("&")) {
       ++i_;
       Value right = Additive();
-      left = MapItems({left, right}, cx_, [&](const std::vector<Value>& v) {
+      left = MapItems({ArrayOperand(left, cx_), ArrayOperand(right, cx_)}, cx_, [&](const std::vector<Value>& v) {
         vb::Variant a = Scalar(v[0], cx_), b = Scalar(v[1], cx_);
         return Value::Of(a.IsError() ? a : b.IsError() ? b : vb::Variant(ToText(a) + ToText(b)));
       });
@@ -147,7 +148,7 @@ class Reader {
 
   // An arithmetic operator on two operands, item by item over arrays.
   Value Arithmetic(char op, const Value& a, const Value& b) const {
-    return MapItems({a, b}, cx_, [&](const std::vector<Value>& v) {
+    return MapItems({ArrayOperand(a, cx_), ArrayOperand(b, cx_)}, cx_, [&](const std::vector<Value>& v) {
       return Arithmetic(op, Scalar(v[0], cx_), Scalar(v[1], cx_));
     });
   }
@@ -272,14 +273,11 @@ class Reader {
   Value Intersection() { return ReferenceOperator(" ", &Reader::Span, &Reader::IntersectionOf); }
 
   // A cell or range of one sheet, or of a run of sheets ("Jan:Mar!A1"), whose cells count as one
-  // list of values; an area a spill reference names is not the host's to tell.
+  // list of values; a spill reference ("A1#") the cells its dynamic array fills.
   Value Reference(const Token& t) {
-    if (t.spill) {
-      ++CallsBeyondHost();
-      return Value::Of(Err(kErrRef));
-    }
     const int sheet = SheetOf(t);
     if (sheet < 0) return Value::Of(Err(kErrRef));
+    if (t.spill) return SpillReference(Value::Ref(sheet, AreaOf(t)), cx_);
     if (t.sheetLast.empty()) return Value::Ref(sheet, AreaOf(t));
     if (OfOtherWorkbook(t)) {
       ++CallsBeyondHost();
@@ -394,7 +392,7 @@ class Reader {
     if (!body.empty() && body.front() == '=') body.remove_prefix(1);
     // The relative references of a name stand relative to A1: seen from the cell that uses it.
     const std::string seen = NameSeenFrom(body, cx_.row, cx_.col);
-    Context inner{cx_.cells, sheet, cx_.row, cx_.col, cx_.depth + 1, cx_.arrayItemsLeft};
+    Context inner{cx_.cells, sheet, cx_.row, cx_.col, cx_.depth + 1, cx_.arrayItemsLeft, cx_.arrayMode};
     return EvaluateText(seen, inner);
   }
 
@@ -425,7 +423,22 @@ class Reader {
     if (readOnly_) return Value::Of(vb::Variant());
     // What "@" writes in the file: the single value of its argument.
     if (name == "SINGLE") return args.size() == 1 ? Value::Of(Scalar(args[0], cx_)) : Value::Of(Err(kErrValue));
-    return CallFunction(name, args, cx_);
+    return cx_.arrayMode ? CallInArray(name, std::move(args)) : CallFunction(name, args, cx_);
+  }
+
+  // A call in an array formula: a function of single values takes the cells of a reference item by
+  // item, and IF with an array of conditions chooses item by item ("SUM(IF(A1:A9>0,B1:B9))").
+  Value CallInArray(const std::string& name, std::vector<Value> args) const {
+    const FunctionSpec* f = FindFunction(name);
+    if (!f) return CallFunction(name, args, cx_);
+    bool itemwise = f->itemwise;
+    if (name == "IF" && !args.empty()) {
+      args[0] = ArrayOperand(args[0], cx_);
+      itemwise = args[0].IsArray();
+    }
+    if (!itemwise) return CallFunction(name, args, cx_);
+    for (Value& a : args) a = ArrayOperand(a, cx_);
+    return MapItems(args, cx_, [&](const std::vector<Value>& items) { return f->handler(items, cx_); });
   }
 
   const std::vector<Token>& t_;
@@ -478,6 +491,28 @@ bool Readable(std::string_view formula) {
   }
 }
 
+namespace {
+// What an array formula gives its area: the items of an array or of a reference's cells, or one
+// value.
+ArrayValues ArrayResult(const Value& v, const Context& cx) {
+  ArrayValues out;
+  const Value whole = v.isRef && !v.ref.area.IsSingleCell() ? ArrayOperand(v, cx) : v;
+  if (whole.IsArray()) {
+    out.rows = whole.array->rows;
+    out.cols = whole.array->cols;
+    out.items = whole.array->items;
+  } else {
+    out.items.push_back(Scalar(whole, cx));
+  }
+  // An empty cell shows 0; whole numbers come back as Double, as single results do.
+  for (vb::Variant& item : out.items) {
+    if (item.IsEmpty()) item = 0.0;
+    else if (item.IsLong()) item = static_cast<double>(item.AsLong());
+  }
+  return out;
+}
+}  // namespace
+
 }  // namespace formula
 
 bool IsReadableFormula(std::string_view text) {
@@ -507,6 +542,13 @@ vb::Variant EvaluateFormula(std::string_view text, const FormulaCells& cells, in
   if (v.IsEmpty()) return 0.0;
   if (v.IsLong()) return static_cast<double>(v.AsLong());
   return v;
+}
+
+ArrayValues EvaluateArrayFormula(std::string_view text, const FormulaCells& cells, int sheet, long row, long col) {
+  if (!text.empty() && text.front() == '=') text.remove_prefix(1);
+  long arrayItemsLeft = formula::kMaxArrayItems;
+  formula::Context cx{cells, sheet, row, col, 0, &arrayItemsLeft, true};
+  return formula::ArrayResult(formula::EvaluateText(text, cx), cx);
 }
 
 }  // namespace xl

@@ -57,6 +57,9 @@ struct Context {
   // (ROW over whole columns, again and again, or long texts cut at every row) gives #NUM! instead of
   // taking the host's memory and time.
   long* arrayItemsLeft;
+  // Evaluated as an array formula: operators and functions of single values take the cells of a
+  // reference item by item rather than the one cell in the formula's row or column.
+  bool arrayMode = false;
 };
 
 // The most array items one evaluation makes: a quarter of a whole column, eight times the longest
@@ -69,6 +72,17 @@ inline vb::Variant Err(int code) { return vb::Variant::Error(code); }
 // reference gives the cell in the formula's own column or row (#VALUE! when there is none); an
 // array gives its first item.
 vb::Variant Scalar(const Value& v, const Context& cx);
+
+// In an array formula, an operand that is a reference of more than one cell as the array of its
+// cells' values (empty ones Empty); any other operand, or any operand outside array formulas, as it
+// is. A reference larger than the evaluation's allowance gives #NUM!, which stands for no value of
+// the formula.
+Value ArrayOperand(const Value& v, const Context& cx);
+
+// The cells a spill reference names ("A1#", ANCHORARRAY(A1)): the area the dynamic array anchored
+// at the reference's cell fills; #REF! where no dynamic array stands or its spill is blocked,
+// #VALUE! for an operand that is no single cell.
+Value SpillReference(const Value& anchor, const Context& cx);
 
 // Takes n items from the evaluation's allowance; false (and nothing taken) when it does not cover
 // them.

@@ -22,6 +22,29 @@ vb::Variant Scalar(const Value& v, const Context& cx) {
   return Err(kErrValue);
 }
 
+Value ArrayOperand(const Value& v, const Context& cx) {
+  if (!cx.arrayMode || !v.isRef || v.ref.area.IsSingleCell()) return v;
+  const Area& a = v.ref.area;
+  std::shared_ptr<Array> out = NewArray(a.Rows(), a.Columns(), cx);
+  if (!out) {
+    ++CallsBeyondHost();
+    return Value::Of(Err(kErrNum));
+  }
+  cx.cells.ForEachValue(v.ref.sheet, a, [&](long row, long col, const vb::Variant& value) {
+    out->items[static_cast<std::size_t>((row - a.row1) * out->cols + (col - a.col1))] = value;
+  });
+  return Value::Of(std::shared_ptr<const Array>(std::move(out)));
+}
+
+Value SpillReference(const Value& anchor, const Context& cx) {
+  if (anchor.scalar.IsError()) return anchor;
+  if (!anchor.isRef || !anchor.ref.area.IsSingleCell()) return Value::Of(Err(kErrValue));
+  Area area;
+  if (!cx.cells.SpillArea(anchor.ref.sheet, anchor.ref.area.row1, anchor.ref.area.col1, area))
+    return Value::Of(Err(kErrRef));
+  return Value::Ref(anchor.ref.sheet, area);
+}
+
 bool ChargeItems(long long n, const Context& cx) {
   if (cx.arrayItemsLeft == nullptr || n > *cx.arrayItemsLeft) return false;
   *cx.arrayItemsLeft -= static_cast<long>(n);

@@ -186,6 +186,16 @@ class WorkbookCells : public FormulaCells {
     return formula::FindTableCells(wb_, home_, name, sheet, row, col, out);
   }
 
+  bool SpillArea(int sheet, long row, long col, Area& out) const override {
+    const Worksheet* ws = SheetAt(sheet);
+    const ArrayFormulaData* array = ws ? ws->ArrayFormulaAt(row, col) : nullptr;
+    if (!array || array->dataTable || array->cellMetadata.empty()) return false;
+    const vb::Variant anchor = ws->Store().Value(row, col);
+    if (anchor.IsError() && anchor.AsErrorCode() == kErrSpill) return false;
+    out = array->area;
+    return true;
+  }
+
  private:
   // Sheets of linked workbooks take numbers from here on, in the order formulas name them.
   static constexpr int kFirstLinkedSheet = 1 << 24;
@@ -230,7 +240,10 @@ class WorkbookCells : public FormulaCells {
     if (!fresh) return it->second ? *it->second : vb::Variant(0.0);
     if (pass.depth >= kMaxChain) return 0.0;
     ++pass.depth;
-    vb::Variant v = EvaluateFormula(ws, row, col, formula);
+    // The first cell of an array formula holds the first item of the formula's array.
+    const ArrayFormulaData* array = ws.ArrayFormulaAt(row, col);
+    vb::Variant v = array && !array->dataTable ? EvaluateArrayFormula(ws, row, col, formula).items.front()
+                                               : EvaluateFormula(ws, row, col, formula);
     --pass.depth;
     it->second = v;
     return v;
@@ -247,6 +260,20 @@ vb::Variant EvaluateFormula(const Worksheet& sheet, long row, long col, const st
   PassScope scope;
   WorkbookCells cells(sheet);
   return EvaluateFormula(formula, cells, cells.HomeIndex(), row, col);
+}
+
+ArrayValues EvaluateArrayFormula(const Worksheet& sheet, long row, long col, const std::string& formula) {
+  PassScope scope;
+  WorkbookCells cells(sheet);
+  return EvaluateArrayFormula(formula, cells, cells.HomeIndex(), row, col);
+}
+
+std::optional<ArrayValues> EvaluateKnownArrayFormula(const Worksheet& sheet, long row, long col,
+                                                     const std::string& formula) {
+  const long before = formula::CallsBeyondHost();
+  ArrayValues values = EvaluateArrayFormula(sheet, row, col, formula);
+  if (formula::CallsBeyondHost() != before) return std::nullopt;
+  return values;
 }
 
 std::optional<vb::Variant> EvaluateKnownFormula(const Worksheet& sheet, long row, long col, const std::string& formula) {

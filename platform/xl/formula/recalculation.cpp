@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -126,16 +127,45 @@ class Plan {
   void SeedReadersOf(int sheet, long row, long col) {
     graph_.ForEachReader(sheet, row, col, [&](Node n) { Seed(n); });
   }
+  // The dynamic arrays whose spill is blocked, to find whether their cells have come free.
+  void SeedBlockedSpills() {
+    for (int sheet = 0; sheet < wb_.SheetCount(); ++sheet) {
+      const Worksheet* ws = WorksheetAt(wb_, sheet);
+      if (!ws) continue;
+      for (const ArrayFormulaData& a : ws->ArrayFormulas()) {
+        const vb::Variant v = ws->Store().Value(a.area.row1, a.area.col1);
+        Node n = 0;
+        if (!a.cellMetadata.empty() && v.IsError() && v.AsErrorCode() == kErrSpill &&
+            graph_.At(sheet, a.area.row1, a.area.col1, n))
+          Seed(n);
+      }
+    }
+  }
+
+  // The cells whose values changed because a dynamic array's area did (cells it spills into anew,
+  // or left behind), by sheet: the formulas reading them are not among those this plan took.
+  const std::vector<std::pair<int, Area>>& Spilled() const { return spilled_; }
 
   // Finds which formulas read which (with follow: takes in every formula reading a formula taken,
   // and on, until nothing more reads them).
+  // An array formula is read through every cell of its area.
   void Link(bool follow) {
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
       const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
-      graph_.ForEachReader(f.sheet, f.row, f.col, [&](Node reader) {
-        const long j = IndexOf(reader, follow);
-        if (j >= 0) edges_.emplace_back(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j));
-      });
+      auto link = [&](long row, long col) {
+        graph_.ForEachReader(f.sheet, row, col, [&](Node reader) {
+          const long j = IndexOf(reader, follow);
+          if (j >= 0) edges_.emplace_back(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j));
+        });
+      };
+      const ArrayFormulaData* array = ArrayAt(static_cast<std::uint32_t>(i));
+      if (!array) {
+        link(f.row, f.col);
+        continue;
+      }
+      const Area area = array->area;
+      for (long row = area.row1; row <= area.row2; ++row)
+        for (long col = area.col1; col <= area.col2; ++col) link(row, col);
     }
   }
 
@@ -178,8 +208,22 @@ class Plan {
 
   Worksheet& SheetOf(std::uint32_t i) const { return *WorksheetAt(wb_, graph_.Get(nodes_[i]).sheet); }
 
-  // The formula of a taken cell when the host evaluates it: not an array formula (the host
-  // evaluates a formula for one cell) and calling no function the host lacks.
+  // The array formula whose area a taken cell anchors; null for a formula of one cell.
+  ArrayFormulaData* ArrayAt(std::uint32_t i) {
+    const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
+    auto arrays = arrays_.find(f.sheet);
+    if (arrays == arrays_.end()) {
+      std::map<std::pair<long, long>, std::size_t> anchors;
+      const auto& list = SheetOf(i).ArrayFormulas();
+      for (std::size_t k = 0; k < list.size(); ++k)
+        if (!list[k].dataTable) anchors.emplace(std::pair{list[k].area.row1, list[k].area.col1}, k);
+      arrays = arrays_.emplace(f.sheet, std::move(anchors)).first;
+    }
+    const auto it = arrays->second.find({f.row, f.col});
+    return it == arrays->second.end() ? nullptr : &SheetOf(i).ArrayFormulas()[it->second];
+  }
+
+  // The formula of a taken cell when the host evaluates it: one calling no function the host lacks.
   const std::string* Evaluable(std::uint32_t i) {
     if (evaluable_.size() != nodes_.size()) evaluable_.assign(nodes_.size(), std::nullopt);
     if (!evaluable_[i]) evaluable_[i] = FindEvaluable(i);
@@ -189,14 +233,7 @@ class Plan {
     const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
     Worksheet& ws = SheetOf(i);
     const std::string* text = ws.Store().Formula(f.row, f.col);
-    if (!text || !HostEvaluates(*text)) return nullptr;
-    auto arrays = arrays_.find(f.sheet);
-    if (arrays == arrays_.end()) {
-      std::set<std::pair<long, long>> cells;
-      for (const ArrayFormulaData& a : ws.ArrayFormulas()) cells.insert({a.area.row1, a.area.col1});
-      arrays = arrays_.emplace(f.sheet, std::move(cells)).first;
-    }
-    return arrays->second.count({f.row, f.col}) ? nullptr : text;
+    return text && HostEvaluates(*text) ? text : nullptr;
   }
 
   bool Circular(const std::vector<std::uint32_t>& component) const {
@@ -278,6 +315,7 @@ class Plan {
   void Evaluate(std::uint32_t i, bool keepNameErrors) {
     const std::string* text = Evaluable(i);
     if (!text) return;
+    if (ArrayFormulaData* array = ArrayAt(i)) return EvaluateArray(i, *array, *text, keepNameErrors);
     const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
     Worksheet& ws = SheetOf(i);
     const std::optional<vb::Variant> v = EvaluateKnownFormula(ws, f.row, f.col, *text);
@@ -288,14 +326,70 @@ class Plan {
     ws.Store().SetFormulaValue(f.row, f.col, keep ? before : *v);
   }
 
+  // An array formula: its values over its area. A dynamic array's area first follows the size of
+  // its result.
+  void EvaluateArray(std::uint32_t i, ArrayFormulaData& array, const std::string& text, bool keepNameErrors) {
+    const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
+    Worksheet& ws = SheetOf(i);
+    const std::optional<ArrayValues> v = EvaluateKnownArrayFormula(ws, f.row, f.col, text);
+    const vb::Variant before = old_[i] ? *old_[i] : vb::Variant();
+    const bool nameError = v && v->items.size() == 1 && v->items[0].IsError() && v->items[0].AsErrorCode() == kErrName;
+    if (!v || (keepNameErrors && nameError && !before.IsEmpty())) {
+      ws.Store().SetFormulaValue(f.row, f.col, before);
+      return;
+    }
+    if (!array.cellMetadata.empty() && !Spill(f.sheet, ws, array, *v)) return;
+    Place(ws.Store(), array.area, *v);
+  }
+
+  // Fills an area with an array's values: an array of one row (one column) repeats down the rows
+  // (across the columns), a single value fills the area, and a place the array lacks is #N/A.
+  static void Place(CellStore& store, const Area& area, const ArrayValues& v) {
+    for (long r = 0; r < area.Rows(); ++r)
+      for (long c = 0; c < area.Columns(); ++c) {
+        const long ir = v.rows == 1 ? 0 : r, ic = v.cols == 1 ? 0 : c;
+        const vb::Variant item = ir < v.rows && ic < v.cols ? v.At(ir, ic) : vb::Variant::Error(kErrNA);
+        if (r == 0 && c == 0) store.SetFormulaValue(area.row1, area.col1, item);
+        else store.SetValue(area.row1 + r, area.col1 + c, item);
+      }
+  }
+
+  // Gives a dynamic array the area of its result: the cells it needs beyond its area must be empty
+  // and no other array's, else it keeps its first cell alone, which shows #SPILL!; the cells it
+  // leaves are emptied. False when the spill is blocked.
+  bool Spill(int sheet, Worksheet& ws, ArrayFormulaData& array, const ArrayValues& v) {
+    const Area old = array.area;
+    Area wanted{old.row1, old.col1, old.row1 + v.rows - 1, old.col1 + v.cols - 1};
+    if (wanted == old) return true;
+    CellStore& store = ws.Store();
+    bool free = wanted.row2 <= kMaxRows && wanted.col2 <= kMaxColumns;
+    if (free)
+      store.ForEachIn(wanted, [&](const CellEntry& e) {
+        if (!old.Contains(e.row, e.col) && (!e.value.IsEmpty() || e.formula)) free = false;
+      });
+    for (const ArrayFormulaData& other : ws.ArrayFormulas())
+      if (free && &other != &array && other.area.Intersects(wanted)) free = false;
+    if (!free) wanted = CellArea(old.row1, old.col1);
+    std::vector<std::pair<long, long>> left;
+    store.ForEachIn(old, [&](const CellEntry& e) {
+      if (!wanted.Contains(e.row, e.col)) left.emplace_back(e.row, e.col);
+    });
+    for (const auto& [row, col] : left) store.ClearContents(row, col);
+    array.area = wanted;
+    spilled_.emplace_back(sheet, Area{old.row1, old.col1, std::max(old.row2, wanted.row2), std::max(old.col2, wanted.col2)});
+    if (!free) store.SetFormulaValue(old.row1, old.col1, vb::Variant::Error(kErrSpill));
+    return free;
+  }
+
   // A circular reference evaluated again and again, each formula in storage order, until no value
   // moves by more than the workbook's delta or the count is used up.
   void Iterate(const std::vector<std::uint32_t>& component, const Iteration& iteration, AreaSums& sums) {
     for (long round = 0; round < iteration.count; ++round) {
       double largest = 0;
       for (std::uint32_t i : component) {
+        // An array formula in a circular reference keeps its values.
         const std::string* text = Evaluable(i);
-        if (!text) continue;
+        if (!text || ArrayAt(i)) continue;
         const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
         Worksheet& ws = SheetOf(i);
         sums.Clear();
@@ -322,8 +416,30 @@ class Plan {
   std::vector<std::vector<std::uint32_t>> components_;
   std::vector<std::optional<vb::Variant>> old_;
   std::vector<std::optional<const std::string*>> evaluable_;  // Evaluable's answers, once found
-  std::unordered_map<int, std::set<std::pair<long, long>>> arrays_;
+  std::unordered_map<int, std::map<std::pair<long, long>, std::size_t>> arrays_;  // anchors by sheet
+  std::vector<std::pair<int, Area>> spilled_;
 };
+
+// Formulas reading cells whose values a dynamic array's new area changed, evaluated in turn (a few
+// rounds at most: a spill changing another's area again and again stops there).
+void FollowSpills(Workbook& wb, DependencyGraph& graph, std::vector<std::pair<int, Area>> spilled) {
+  for (int round = 0; round < 8 && !spilled.empty(); ++round) {
+    Plan next(wb, graph);
+    for (const auto& [sheet, area] : spilled)
+      for (long row = area.row1; row <= area.row2; ++row)
+        for (long col = area.col1; col <= area.col2; ++col) next.SeedReadersOf(sheet, row, col);
+    next.Link(true);
+    next.Run(false);
+    spilled = next.Spilled();
+  }
+}
+
+// The values a calculation wrote into the cells of array formulas are noted as changes of those
+// cells; what they change was evaluated with them, so the notes go.
+void ForgetOwnWrites(const Workbook& wb) {
+  for (int i = 0; i < wb.SheetCount(); ++i)
+    if (Worksheet* ws = WorksheetAt(wb, i); ws && ws->Store().TakingChangeNotes()) ws->Store().TakeChanges();
+}
 
 // A graph with more removed formulas than live ones is read anew.
 bool Worn(const DependencyGraph& graph) { return graph.Size() > 2 * graph.Alive() + 4096; }
@@ -381,9 +497,12 @@ void Recalculate(Workbook& wb, bool full) {
     }
     if (namesChanged) st.graph.ForEachNameUser([&](Node m) { plan.Seed(m); });
     st.graph.ForEachVolatile([&](Node m) { plan.Seed(m); });
+    plan.SeedBlockedSpills();
   }
   plan.Link(true);
   plan.Run(false);
+  FollowSpills(wb, st.graph, plan.Spilled());
+  ForgetOwnWrites(wb);
 }
 
 void CalculateRead(Workbook& wb, bool full) {
@@ -396,6 +515,8 @@ void CalculateRead(Workbook& wb, bool full) {
   }
   plan.Link(false);
   plan.Run(true);
+  FollowSpills(wb, st.graph, plan.Spilled());
+  ForgetOwnWrites(wb);
 }
 
 }  // namespace xl::formula

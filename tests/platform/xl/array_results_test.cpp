@@ -1,73 +1,126 @@
-// Array formulas whose results, worked out for their one cell, would differ from the file's: the
-// host does not work them out, so opening with a full calculation, a value typed elsewhere and a
-// recalculation leave every cell of each showing the file's result, and the saved sheet part gives
-// it with the formula.
+// Array formulas computed as arrays: a workbook of array formulas of both kinds (written by
+// openpyxl) opened in the host, a cell they read changed, recalculated and saved gives the values
+// LibreOffice calculates from the saved file; a dynamic array's area follows the size of its result
+// where its cells are free and shows #SPILL! where they are not, and a spill reference reads its area.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
-#include "platform/xl/model/application.h"
 #include "platform/xl/model/range.h"
-#include "platform/xl/model/workbooks.h"
 #include "tests/platform/xl/hand_package.h"
 #include "tests/platform/xl/xlsx_test_support.h"
-#include "tests/support/temp_machine.h"
 
-namespace xl {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A1:A3 1, 2, 3 and B1:B3 10, 20, 30. C1 sums the B of the rows whose A is over 1 (50), D1 the
-// largest product of A and B (90); E5:E7 the three products (10, 40, 90), in rows of their own.
-const char* const kSheet =
-    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-    R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
-    R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><v>10</v></c>)"
-    R"(<c r="C1"><f t="array" ref="C1">SUM(IF(A1:A3&gt;1,B1:B3))</f><v>50</v></c>)"
-    R"(<c r="D1"><f t="array" ref="D1">MAX(A1:A3*B1:B3)</f><v>90</v></c></row>)"
-    R"(<row r="2"><c r="A2"><v>2</v></c><c r="B2"><v>20</v></c></row>)"
-    R"(<row r="3"><c r="A3"><v>3</v></c><c r="B3"><v>30</v></c></row>)"
-    R"(<row r="5"><c r="E5"><f t="array" ref="E5:E7">A1:A3*B1:B3</f><v>10</v></c></row>)"
-    R"(<row r="6"><c r="E6"><v>40</v></c></row>)"
-    R"(<row r="7"><c r="E7"><v>90</v></c></row>)"
-    R"(</sheetData></worksheet>)";
+// Lines "SHEET!CELL<TAB>value" as a map from the cell to its value.
+std::map<std::string, std::string> CellLines(const std::string& text) {
+  std::map<std::string, std::string> cells;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t tab = line.find('\t');
+    if (tab != std::string::npos) cells[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  return cells;
+}
 
-TEST(ArrayResultsTest, AnArrayFormulaKeepsTheFilesResultThroughARecalculation) {
-  qortest::TempMachine machine;
-  Application app;
-  xltest::HandBook book;
-  book.sheet = kSheet;
-  // The file asks for a full calculation when it is opened, which leaves them as they are too.
-  const std::string sheets = "</sheets>";
-  book.workbook.replace(book.workbook.find(sheets), sheets.size(), sheets + R"(<calcPr fullCalcOnLoad="1"/>)");
-  const fs::path file = machine.Root() / "arrays.xlsx";
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << book.Zip();
-  Workbook& opened = app.Workbooks().Open(file);
-  Worksheet& ws = opened.WorksheetAt(1);
-  const struct {
-    const char* cell;
-    const char* shown;
-  } cells[] = {{"C1", "50"}, {"D1", "90"}, {"E5", "10"}, {"E6", "40"}, {"E7", "90"}};
-  auto check = [&](const char* when) {
-    for (const auto& c : cells) EXPECT_EQ(ws.Range(c.cell).Text(), c.shown) << when << " " << c.cell;
-  };
-  check("opened");
-  // A value typed into a cell none of them reads, and the sheet recalculated.
-  ws.Range("G9").SetValue(vb::Variant(7.0));
+class ArrayResultsTest : public xltest::HostTest {};
+
+TEST_F(ArrayResultsTest, ArrayFormulasGiveTheValuesLibreOfficeCalculates) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
+  ASSERT_TRUE(xltest::HaveOpenpyxl()) << "python3-openpyxl is missing (scripts/deps.sh installs it)";
+  const fs::path given = machine.Root() / "arrays.xlsx";
+  std::string out;
+  ASSERT_TRUE(xltest::RunFixture("array_formulas.py", {"write", given.string()}, out)) << out;
+
+  xl::Workbook& opened = app.Workbooks().Open(given);
+  xl::Worksheet& ws = opened.WorksheetAt(1);
+  ws.Range("A2").SetValue(vb::Variant(5.0));
   opened.Calculate();
-  check("recalculated");
-  ASSERT_NE(ws.ArrayFormulaAt(5, 5), nullptr);
   const fs::path saved = machine.Root() / "arrays-saved.xlsx";
   opened.SaveAs(saved);
+  opened.Close(false);
+
+  ASSERT_TRUE(xltest::RunFixture("array_formulas.py", {"values", saved.string()}, out)) << out;
+  const auto kept = CellLines(out);
+  ASSERT_TRUE(xltest::RunFixture("array_formulas.py",
+                                 {"calculate", (machine.Root() / "profile").string(), saved.string()}, out))
+      << out;
+  const auto calculated = CellLines(out);
+  // Every cell of every array, the one past a result (#N/A) and the formula reading two of them.
+  for (const char* cell : {"D1", "D2", "D3", "E1", "F1", "F2", "F3", "F4", "G1", "G2", "G3", "H1", "H2", "H3", "I1",
+                           "J1", "K1", "K2", "K3"}) {
+    const std::string at = std::string("S!") + cell;
+    ASSERT_TRUE(calculated.count(at)) << at;
+    EXPECT_EQ(kept.count(at) ? kept.at(at) : "(none)", calculated.at(at)) << at;
+  }
+  // LibreOffice has no spill references: K1# is the dynamic array's three cells.
+  const double spilled = std::stod(calculated.at("S!K1")) + std::stod(calculated.at("S!K2")) +
+                         std::stod(calculated.at("S!K3"));
+  ASSERT_TRUE(kept.count("S!L1"));
+  EXPECT_EQ(std::stod(kept.at("S!L1")), spilled);
+
   const std::string xml = xltest::Part(saved, "xl/worksheets/sheet1.xml");
-  for (const char* part : {R"(<f t="array" ref="C1">SUM(IF(A1:A3&gt;1,B1:B3))</f><v>50</v>)",
-                           R"(<f t="array" ref="D1">MAX(A1:A3*B1:B3)</f><v>90</v>)",
-                           R"(<f t="array" ref="E5:E7">A1:A3*B1:B3</f><v>10</v>)", R"(<c r="E6"><v>40</v>)",
-                           R"(<c r="E7"><v>90</v>)"})
+  for (const char* part : {R"(<f t="array" ref="D1:D3">A1:A3*B1:B3</f>)", R"(<f t="array" ref="F1:F4">A1:A3*B1:B3</f>)",
+                           R"(<f t="array" ref="G1:H3">A1:A3+100</f>)", R"(<f t="array" ref="K1:K3">A1:A3*10</f>)",
+                           R"(cm="1")", "<f>SUM(_xlfn.ANCHORARRAY(K1))</f>"})
     EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
 }
 
+// A1:A4 1, 2, 3, 0; K1 the dynamic array of the values of A1:A4 over 1, spilled into K1:K2; L1 the
+// sum of its cells as files write K1#.
+const char* const kSpillSheet =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+    R"(<row r="1"><c r="A1"><v>1</v></c>)"
+    R"(<c r="K1" cm="1"><f t="array" ref="K1:K2">_xlfn._xlws.FILTER(A1:A4,A1:A4&gt;1)</f><v>2</v></c>)"
+    R"(<c r="L1"><f>SUM(_xlfn.ANCHORARRAY(K1))</f><v>5</v></c></row>)"
+    R"(<row r="2"><c r="A2"><v>2</v></c><c r="K2"><v>3</v></c></row>)"
+    R"(<row r="3"><c r="A3"><v>3</v></c></row>)"
+    R"(<row r="4"><c r="A4"><v>0</v></c></row>)"
+    R"(</sheetData></worksheet>)";
+
+TEST_F(ArrayResultsTest, ADynamicArraySpillsAsFarAsItsResultWhereItsCellsAreFree) {
+  xltest::HandBook book;
+  book.sheet = kSpillSheet;
+  const fs::path file = machine.Root() / "spill.xlsx";
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << book.Zip();
+  xl::Workbook& opened = app.Workbooks().Open(file);
+  xl::Worksheet& ws = opened.WorksheetAt(1);
+  ws.Range("M1").SetFormula(vb::Variant("=SUM(K1#)"));
+  ws.Range("K4").SetValue(vb::Variant("taken"));
+  const struct Step {
+    const char* cell;  // the cell changed
+    vb::Variant value;
+    const char* area;  // the dynamic array's area then
+    const char* shown;  // K1:K4, L1 and M1 as shown
+  } steps[] = {
+      {"A1", vb::Variant(5.0), "K1:K3", "5 2 3 taken 10 10"},  // grows into free cells
+      {"A4", vb::Variant(7.0), "K1", "#SPILL!   taken #REF! #REF!"},  // K4 is taken
+      {"K4", vb::Variant(), "K1:K4", "5 2 3 7 17 17"},  // K4 free again
+      {"A2", vb::Variant(0.0), "K1:K3", "5 3 7  15 15"},  // shrinks: K4 left empty
+  };
+  for (const Step& s : steps) {
+    ws.Range(s.cell).SetValue(s.value);
+    opened.Calculate();
+    const xl::ArrayFormulaData* array = ws.ArrayFormulaAt(1, 11);
+    ASSERT_NE(array, nullptr) << s.cell;
+    EXPECT_EQ(xl::AreaAddress(array->area, false, false), s.area) << s.cell;
+    std::string shown;
+    for (const char* cell : {"K1", "K2", "K3", "K4", "L1", "M1"}) shown += (shown.empty() ? "" : " ") + ws.Range(cell).Text();
+    EXPECT_EQ(shown, s.shown) << s.cell;
+  }
+  const fs::path saved = machine.Root() / "spill-saved.xlsx";
+  opened.SaveAs(saved);
+  const std::string xml = xltest::Part(saved, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(xml.find(R"(<f t="array" ref="K1:K3">_xlfn._xlws.FILTER(A1:A4,A1:A4&gt;1)</f><v>5</v>)"), std::string::npos)
+      << xml;
+  EXPECT_EQ(xml.find(R"(<c r="K4")"), std::string::npos) << xml;
+}
+
 }  // namespace
-}  // namespace xl

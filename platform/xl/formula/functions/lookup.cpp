@@ -598,6 +598,9 @@ Value ChooseLines(const Args& a, const Context& cx, bool columns) {
 Value ChooseCols(const Args& a, const Context& cx) { return ChooseLines(a, cx, true); }
 Value ChooseRows(const Args& a, const Context& cx) { return ChooseLines(a, cx, false); }
 
+// ANCHORARRAY: what a spill reference "A1#" is written as in files.
+Value AnchorArray(const Args& a, const Context& cx) { return SpillReference(a[0], cx); }
+
 const FunctionSpec kFunctions[] = {
     {"VLOOKUP", VLookup, 3, 4},
     {"HLOOKUP", HLookup, 3, 4},
@@ -623,6 +626,7 @@ const FunctionSpec kFunctions[] = {
     {"UNIQUE", Unique, 1, 3},
     {"CHOOSECOLS", ChooseCols, 2},
     {"CHOOSEROWS", ChooseRows, 2},
+    {"ANCHORARRAY", AnchorArray, 1, 1},
 };
 
 }  // namespace
