@@ -56,7 +56,7 @@ def host_functions():
 
 
 # Whether the host computes array formulas (a file's `{=…}` and dynamic arrays) or keeps their values.
-HOST_COMPUTES_ARRAYS = False
+HOST_COMPUTES_ARRAYS = True
 
 
 def array_cells(ws):
