@@ -471,6 +471,7 @@ std::string ErrorText(int code) {
     case 2029: return "#NAME?";
     case 2036: return "#NUM!";
     case 2042: return "#N/A";
+    case 2050: return "#CALC!";
     default: return "#N/A";
   }
 }
