@@ -102,6 +102,9 @@ TEST_F(LaterFormulasTest, InsertedRowsMoveTheReferencesOfALetFormulaButNotItsNam
   // A copy one row down and one column right moves the references alone.
   EXPECT_EQ(xl::ShiftFormula("=_xlfn.LET(_xlpm.x,A4,_xlfn.LAMBDA(_xlpm.y,_xlpm.x+_xlpm.y+B1)(C2))", 1, 1),
             "=_xlfn.LET(_xlpm.x,B5,_xlfn.LAMBDA(_xlpm.y,_xlpm.x+_xlpm.y+C2)(D3))");
+  // A parameter of a file whose name would read as a cell without its prefix stays a name.
+  EXPECT_EQ(xl::ShiftFormula("=_xlfn.LET(_xlpm.a1,A1,_xlpm.a1*2)", 1, 0), "=_xlfn.LET(_xlpm.a1,A2,_xlpm.a1*2)");
+  EXPECT_EQ(xl::EvaluateFormula(Sheet(), 1, 5, "=_xlfn.LET(_xlpm.a1,A1,_xlpm.a1*2)").NumberOrZero(), 2);
 }
 
 }  // namespace
