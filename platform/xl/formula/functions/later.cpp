@@ -34,15 +34,17 @@ vb::Variant PadArg(const Args& a, std::size_t i, const Context& cx) {
   return Given(a, i) ? ArgValue(a, i, cx) : Err(kErrNA);
 }
 
-// The function value of argument i with `params` parameters; #VALUE! in err for anything else (an
-// error passed in is its own).
-bool LambdaArg(const Args& a, std::size_t i, int params, int& err) {
+// The function value of argument i with `params` parameters. An error passed in is its own; a function
+// of another number of parameters is #VALUE!, and so is what is no function, unless the function
+// gives notFunction for it (BYROW and BYCOL give #CALC!).
+bool LambdaArg(const Args& a, std::size_t i, int params, int& err, int notFunction = kErrValue) {
   if (i < a.size() && !a[i].lambda && a[i].scalar.IsError()) {
     err = a[i].scalar.AsErrorCode();
     return false;
   }
-  if (i >= a.size() || LambdaParameters(a[i]) != params) {
-    err = kErrValue;
+  const int count = i < a.size() ? LambdaParameters(a[i]) : -1;
+  if (count != params) {
+    err = count < 0 ? notFunction : kErrValue;
     return false;
   }
   return true;
@@ -130,7 +132,7 @@ Value Scan(const Args& a, const Context& cx) { return Accumulate(a, cx, true); }
 // BYROW(array, lambda(row)) and BYCOL: the function's single value for each row (column).
 Value ByLine(const Args& a, const Context& cx, bool rows) {
   int err = 0;
-  if (!LambdaArg(a, 1, 1, err)) return Error(err);
+  if (!LambdaArg(a, 1, 1, err, kErrCalc)) return Error(err);
   Grid g;
   if (!ReadGrid(a[0], cx, g, err)) return Error(err);
   const long lines = rows ? g.rows : g.cols;
