@@ -43,6 +43,7 @@ TEST_F(LaterFormulasTest, ADefinedLambdaIsCalledByItsNameAndFollowsTheCellsItRea
   Put("B3", "=Endless(1)");
   Put("B4", "=SUM(_xlfn.MAP(A1:A3,Scaled))");
   Put("B5", "=Scaled");
+  Put("B6", "=(_xlfn.LAMBDA(_xlpm.x,_xlpm.x*2))(A3)");
   wb->Calculate();
   EXPECT_EQ(Shown("B1"), "20");
   EXPECT_EQ(Shown("B2"), "120");
@@ -51,6 +52,8 @@ TEST_F(LaterFormulasTest, ADefinedLambdaIsCalledByItsNameAndFollowsTheCellsItRea
   EXPECT_EQ(Shown("B4"), "60");
   // A function value left uncalled in a cell.
   EXPECT_EQ(Shown("B5"), "#CALC!");
+  // A call on a parenthesised function value.
+  EXPECT_EQ(Shown("B6"), "6");
 
   // The cell the LAMBDA's formula reads changes: the cells that call it follow.
   Sheet().Range("C1").SetValue(vb::Variant(100L));
