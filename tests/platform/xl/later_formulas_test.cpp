@@ -8,12 +8,16 @@
 #include <string>
 
 #include "platform/vb/variant.h"
+#include "platform/xl/files/package/xlsx_zip.h"
+#include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/formula/dependencies.h"
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/model_fixture.h"
+#include "tests/platform/xl/xlsx_test_support.h"
+#include "tests/support/temp_machine.h"
 
 namespace {
 
@@ -108,6 +112,29 @@ TEST_F(LaterFormulasTest, InsertedRowsMoveTheReferencesOfALetFormulaButNotItsNam
   // A parameter of a file whose name would read as a cell without its prefix stays a name.
   EXPECT_EQ(xl::ShiftFormula("=_xlfn.LET(_xlpm.a1,A1,_xlpm.a1*2)", 1, 0), "=_xlfn.LET(_xlpm.a1,A2,_xlpm.a1*2)");
   EXPECT_EQ(xl::EvaluateFormula(Sheet(), 1, 5, "=_xlfn.LET(_xlpm.a1,A1,_xlpm.a1*2)").NumberOrZero(), 2);
+}
+
+// A file's formula whose cached value is #CALC! keeps that error through a save, not a text of it.
+TEST(LaterFormulasFileTest, ACachedCalcErrorStaysAnError) {
+  qortest::TempMachine machine;
+  const std::filesystem::path file = machine.Root() / "calc.xlsx";
+  xl::Workbook out;
+  xltest::AddSheet(out, "Sheet1");
+  std::string error;
+  ASSERT_TRUE(xl::WriteXlsx(out, file, xl::xlOpenXMLWorkbook, error)) << error;
+  ASSERT_TRUE(xl::xlsx::ReplacePart(
+      file, "xl/worksheets/sheet1.xml",
+      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+      R"(<row r="1"><c r="A1" t="e"><f>_xlfn.LAMBDA(_xlpm.x,_xlpm.x)</f><v>#CALC!</v></c></row></sheetData></worksheet>)",
+      error));
+  xl::Workbook in;
+  ASSERT_TRUE(xl::ReadXlsx(file, in, error)) << error;
+  EXPECT_EQ(xltest::At(in, 1).Store().Value(1, 1), vb::Variant::Error(xl::kErrCalc));
+  ASSERT_TRUE(xl::WriteXlsx(in, file, xl::xlOpenXMLWorkbook, error)) << error;
+  EXPECT_NE(xltest::Part(file, "xl/worksheets/sheet1.xml").find(R"(t="e")"), std::string::npos);
+  xl::Workbook again;
+  ASSERT_TRUE(xl::ReadXlsx(file, again, error)) << error;
+  EXPECT_EQ(xltest::At(again, 1).Store().Value(1, 1), vb::Variant::Error(xl::kErrCalc));
 }
 
 }  // namespace
