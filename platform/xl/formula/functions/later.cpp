@@ -13,20 +13,20 @@
 namespace xl::formula {
 namespace {
 
-// An array result built here, charged to the evaluation's allowance: #CALC! for one without items
-// (the program gives no empty array), #NUM! past the allowance.
-Value Shaped(Grid grid, const Context& cx) {
+// An array result: #CALC! for one without items (the program gives no empty array).
+Value Shaped(Grid grid) {
   if (grid.rows < 1 || grid.cols < 1) return Error(kErrCalc);
-  if (!ChargeItems(static_cast<long long>(grid.rows) * grid.cols, cx)) return Error(kErrNum);
   return GridResult(std::move(grid));
 }
 
-Grid Filled(long rows, long cols, const vb::Variant& with) {
-  Grid g;
-  g.rows = rows;
-  g.cols = cols;
-  g.items.assign(static_cast<std::size_t>(rows * cols), with);
-  return g;
+// A grid of rows × columns holding `with`, charged to the evaluation's allowance before it is made;
+// false for one larger than a sheet or than the allowance (#NUM!).
+bool NewGrid(long long rows, long long cols, const vb::Variant& with, const Context& cx, Grid& out) {
+  if (rows < 0 || cols < 0 || rows > kMaxRows || cols > kMaxColumns || !ChargeItems(rows * cols, cx)) return false;
+  out.rows = static_cast<long>(rows);
+  out.cols = static_cast<long>(cols);
+  out.items.assign(static_cast<std::size_t>(rows * cols), with);
+  return true;
 }
 
 // The value pad_with gives (argument i): #N/A when it is not given.
@@ -90,7 +90,8 @@ Value Map(const Args& a, const Context& cx) {
     rows = std::max(rows, grids[i].rows);
     cols = std::max(cols, grids[i].cols);
   }
-  Grid out = Filled(rows, cols, vb::Variant());
+  Grid out;
+  if (!NewGrid(rows, cols, vb::Variant(), cx, out)) return Error(kErrNum);
   std::vector<Value> items(n);
   for (long r = 0; r < rows; ++r)
     for (long c = 0; c < cols; ++c) {
@@ -107,7 +108,7 @@ Value Map(const Args& a, const Context& cx) {
         return Error(kErrCalc);
       }
     }
-  return Shaped(std::move(out), cx);
+  return Shaped(std::move(out));
 }
 
 // REDUCE([initial_value], array, lambda(accumulator, value)) and SCAN, which gives every step's
@@ -118,12 +119,13 @@ Value Accumulate(const Args& a, const Context& cx, bool everyStep) {
   Grid g;
   if (!ReadGrid(a[1], cx, g, err)) return Error(err);
   Value acc = a[0];
-  Grid steps = Filled(g.rows, g.cols, vb::Variant());
+  Grid steps;
+  if (everyStep && !NewGrid(g.rows, g.cols, vb::Variant(), cx, steps)) return Error(kErrNum);
   for (std::size_t k = 0; k < g.items.size(); ++k) {
     acc = CallLambda(a[2], {acc, Value::Of(g.items[k])}, cx);
     if (everyStep && !SingleResult(acc, cx, steps.items[k])) return Error(kErrCalc);
   }
-  if (everyStep) return Shaped(std::move(steps), cx);
+  if (everyStep) return Shaped(std::move(steps));
   return acc;
 }
 Value Reduce(const Args& a, const Context& cx) { return Accumulate(a, cx, false); }
@@ -136,11 +138,12 @@ Value ByLine(const Args& a, const Context& cx, bool rows) {
   Grid g;
   if (!ReadGrid(a[0], cx, g, err)) return Error(err);
   const long lines = rows ? g.rows : g.cols;
-  Grid out = Filled(rows ? lines : 1, rows ? 1 : lines, vb::Variant());
+  Grid out;
+  if (!NewGrid(rows ? lines : 1, rows ? 1 : lines, vb::Variant(), cx, out)) return Error(kErrNum);
   for (long k = 0; k < lines; ++k)
     if (!SingleResult(CallLambda(a[1], {LineOf(a[0], g, k, rows)}, cx), cx, out.items[static_cast<std::size_t>(k)]))
       return Error(kErrCalc);
-  return Shaped(std::move(out), cx);
+  return Shaped(std::move(out));
 }
 Value ByRow(const Args& a, const Context& cx) { return ByLine(a, cx, true); }
 Value ByCol(const Args& a, const Context& cx) { return ByLine(a, cx, false); }
@@ -152,8 +155,8 @@ Value MakeArray(const Args& a, const Context& cx) {
   if (!WholeArg(a, 0, cx, 0, rows, err) || !WholeArg(a, 1, cx, 0, cols, err)) return Error(err);
   if (!LambdaArg(a, 2, 2, err)) return Error(err);
   if (rows < 1 || cols < 1) return Error(kErrValue);
-  if (!ChargeItems(rows * cols, cx)) return Error(kErrNum);
-  Grid out = Filled(static_cast<long>(rows), static_cast<long>(cols), vb::Variant());
+  Grid out;
+  if (!NewGrid(rows, cols, vb::Variant(), cx, out)) return Error(kErrNum);
   for (long r = 0; r < out.rows; ++r)
     for (long c = 0; c < out.cols; ++c)
       if (!SingleResult(CallLambda(a[2], {Value::Of(r + 1.0), Value::Of(c + 1.0)}, cx), cx, out.At(r, c)))
@@ -170,10 +173,11 @@ Value ReadByEvaluator(const Args&, const Context&) { return Error(kErrValue); }
 // ---- The functions that shape arrays ----
 
 Value SubGrid(const Grid& g, long r0, long rows, long c0, long cols, const Context& cx) {
-  Grid out = Filled(rows, cols, vb::Variant());
+  Grid out;
+  if (!NewGrid(rows, cols, vb::Variant(), cx, out)) return Error(kErrNum);
   for (long r = 0; r < rows; ++r)
     for (long c = 0; c < cols; ++c) out.At(r, c) = g.At(r0 + r, c0 + c);
-  return Shaped(std::move(out), cx);
+  return Shaped(std::move(out));
 }
 
 // A count of rows or columns to take or drop (argument i; all of size when it is not given),
@@ -230,14 +234,15 @@ Value Stack(const Args& a, const Context& cx, bool vertical) {
     along += vertical ? grids[i].rows : grids[i].cols;
     across = std::max(across, vertical ? grids[i].cols : grids[i].rows);
   }
-  Grid out = vertical ? Filled(along, across, Err(kErrNA)) : Filled(across, along, Err(kErrNA));
+  Grid out;
+  if (!NewGrid(vertical ? along : across, vertical ? across : along, Err(kErrNA), cx, out)) return Error(kErrNum);
   long at = 0;
   for (const Grid& g : grids) {
     for (long r = 0; r < g.rows; ++r)
       for (long c = 0; c < g.cols; ++c) (vertical ? out.At(at + r, c) : out.At(r, at + c)) = g.At(r, c);
     at += vertical ? g.rows : g.cols;
   }
-  return Shaped(std::move(out), cx);
+  return Shaped(std::move(out));
 }
 Value VStack(const Args& a, const Context& cx) { return Stack(a, cx, true); }
 Value HStack(const Args& a, const Context& cx) { return Stack(a, cx, false); }
@@ -264,7 +269,7 @@ Value ToLine(const Args& a, const Context& cx, bool column) {
   out.rows = column ? static_cast<long>(items.size()) : 1;
   out.cols = column ? 1 : static_cast<long>(items.size());
   out.items = std::move(items);
-  return Shaped(std::move(out), cx);
+  return Shaped(std::move(out));
 }
 Value ToCol(const Args& a, const Context& cx) { return ToLine(a, cx, true); }
 Value ToRow(const Args& a, const Context& cx) { return ToLine(a, cx, false); }
@@ -281,9 +286,8 @@ Value Wrap(const Args& a, const Context& cx, bool rows) {
   if (count < 1) return Error(kErrNum);
   const long n = static_cast<long>(g.items.size());
   const long lines = static_cast<long>((n + count - 1) / count);
-  Grid out = rows ? Filled(lines, static_cast<long>(count), PadArg(a, 2, cx))
-                  : Filled(static_cast<long>(count), lines, PadArg(a, 2, cx));
-  if (!ChargeItems(static_cast<long long>(out.rows) * out.cols, cx)) return Error(kErrNum);
+  Grid out;
+  if (!NewGrid(rows ? lines : count, rows ? count : lines, PadArg(a, 2, cx), cx, out)) return Error(kErrNum);
   for (long k = 0; k < n; ++k) (rows ? out.At(k / count, k % count) : out.At(k % count, k / count)) = g.items[k];
   return GridResult(std::move(out));
 }
@@ -299,8 +303,8 @@ Value Expand(const Args& a, const Context& cx) {
   if (!ReadGrid(a[0], cx, g, err) || !CountArg(a, 1, cx, g.rows, rows, err) || !CountArg(a, 2, cx, g.cols, cols, err))
     return Error(err);
   if (rows < g.rows || cols < g.cols) return Error(kErrValue);
-  if (!ChargeItems(rows * cols, cx)) return Error(kErrNum);
-  Grid out = Filled(static_cast<long>(rows), static_cast<long>(cols), PadArg(a, 3, cx));
+  Grid out;
+  if (!NewGrid(rows, cols, PadArg(a, 3, cx), cx, out)) return Error(kErrNum);
   for (long r = 0; r < g.rows; ++r)
     for (long c = 0; c < g.cols; ++c) out.At(r, c) = g.At(r, c);
   return GridResult(std::move(out));
@@ -458,11 +462,13 @@ Value TextSplit(const Args& a, const Context& cx) {
     lines.push_back(Pieces(line, Folded(line, fold), cols, ignoreEmpty));
     width = std::max(width, lines.back().size());
   }
-  Grid out = Filled(static_cast<long>(lines.size()), static_cast<long>(width), PadArg(a, 5, cx));
+  Grid out;
+  if (!NewGrid(static_cast<long long>(lines.size()), static_cast<long long>(width), PadArg(a, 5, cx), cx, out))
+    return Error(kErrNum);
   for (std::size_t r = 0; r < lines.size(); ++r)
     for (std::size_t c = 0; c < lines[r].size(); ++c)
       out.At(static_cast<long>(r), static_cast<long>(c)) = vb::Variant(lines[r][c]);
-  return Shaped(std::move(out), cx);
+  return Shaped(std::move(out));
 }
 
 const FunctionSpec kFunctions[] = {
