@@ -56,6 +56,15 @@ int& ThreadNesting() {
   return depth;
 }
 
+// How many more calls of function values the formula being evaluated on this thread may make, so
+// that a LAMBDA that calls itself twice at each step ends with #NUM! within a second instead of
+// holding the host for hours (MAP and its kin call one for each item: 65,536 items at most).
+constexpr long kMaxLambdaCalls = 1L << 16;
+long& LambdaCallsLeft() {
+  thread_local long left = kMaxLambdaCalls;
+  return left;
+}
+
 // A name LET or LAMBDA binds as files write it ("_xlpm.rate") or as typed ("rate"), in upper case.
 std::string ParameterName(std::string_view name) {
   std::string upper = vb::AsciiUpper(name);
@@ -543,6 +552,45 @@ class Reader {
     return args;
   }
 
+  // IF whose condition is a single value computes only the branch it takes, as the spreadsheet
+  // program does: a LAMBDA that calls itself in the other branch stops at its base case. The branch
+  // not taken is read for its grammar alone.
+  Value If() {
+    if (!At(TokenKind::Open)) throw SyntaxError();
+    ++i_;
+    std::vector<Value> args;
+    auto missing = [] {
+      Value m;
+      m.missing = true;
+      return m;
+    };
+    args.push_back(At(TokenKind::Separator) || At(TokenKind::Close) ? missing() : Comparison());
+    const Value& c = args.front();
+    const bool single = !c.IsArray() && !(c.isRef && !c.ref.area.IsSingleCell());
+    std::size_t taken = 0;  // the argument the condition takes; 0 for neither (an error)
+    if (single) {
+      bool cond = false;
+      int err = 0;
+      if (ToBool(Scalar(c, cx_), cond, err)) taken = cond ? 1 : 2;
+    }
+    while (At(TokenKind::Separator)) {
+      ++i_;
+      if (At(TokenKind::Separator) || At(TokenKind::Close)) {
+        args.push_back(missing());
+      } else if (single && args.size() != taken) {
+        readOnly_ = true;
+        Comparison();
+        readOnly_ = false;
+        args.push_back(Value::Of(vb::Variant()));
+      } else {
+        args.push_back(Comparison());
+      }
+    }
+    if (!At(TokenKind::Close)) throw SyntaxError();
+    ++i_;
+    return CallFunction("IF", args, cx_);
+  }
+
   // An operand called with arguments right after it: "LAMBDA(x,x+1)(2)".
   Value Calls(Value v) {
     while (At(TokenKind::Open)) {
@@ -558,6 +606,7 @@ class Reader {
     const std::string plain = WithoutPrefix(written);
     if (plain == "LET") return Let();
     if (plain == "LAMBDA") return MakeLambda();
+    if (plain == "IF" && !readOnly_) return If();
     // A function value bound to a name by LET or LAMBDA, called by the name: "f(2)".
     if (std::optional<Value> bound = Bound(written)) {
       std::vector<Value> args = Arguments();
@@ -617,6 +666,8 @@ Value CallLambda(const Value& function, const std::vector<Value>& args, const Co
   if (!function.lambda) return function.scalar.IsError() ? function : Value::Of(Err(kErrValue));
   const Lambda& f = *function.lambda;
   if (args.size() != f.params.size()) return Value::Of(Err(kErrValue));
+  if (LambdaCallsLeft() <= 0) return Value::Of(Err(kErrNum));
+  --LambdaCallsLeft();
   Scope scope = f.seen;
   for (std::size_t i = 0; i < args.size(); ++i) scope.push_back({f.params[i], args[i]});
   try {
@@ -674,6 +725,12 @@ vb::Variant EvaluateFormula(std::string_view text, const FormulaCells& cells, in
   if (!text.empty() && text.front() == '=') text.remove_prefix(1);
   long arrayItemsLeft = formula::kMaxArrayItems;
   formula::Context cx{cells, sheet, row, col, 0, &arrayItemsLeft};
+  // Each formula has its own allowance of calls; one evaluated on the way (a cell it reads) as well.
+  struct Calls {
+    long saved = formula::LambdaCallsLeft();
+    Calls() { formula::LambdaCallsLeft() = formula::kMaxLambdaCalls; }
+    ~Calls() { formula::LambdaCallsLeft() = saved; }
+  } calls;
   vb::Variant v = formula::Scalar(formula::EvaluateText(text, cx), cx);
   // A formula shows 0 for an empty cell it points at; whole numbers come back as Double.
   if (v.IsEmpty()) return 0.0;

@@ -41,10 +41,13 @@ TEST_F(LaterFormulasTest, ADefinedLambdaIsCalledByItsNameAndFollowsTheCellsItRea
   Define("Scaled", "=_xlfn.LAMBDA(_xlpm.x,_xlpm.x*S!$C$1)");
   Define("Fact", "=_xlfn.LAMBDA(_xlpm.n,IF(_xlpm.n<2,1,_xlpm.n*Fact(_xlpm.n-1)))");
   Define("Endless", "=_xlfn.LAMBDA(_xlpm.n,Endless(_xlpm.n+1))");
+  Define("Doubling", "=_xlfn.LAMBDA(_xlpm.n,IF(_xlpm.n=0,1,Doubling(_xlpm.n-1)+Doubling(_xlpm.n-1)))");
   Sheet().Range("C1").SetValue(vb::Variant(10L));
   Put("B1", "=Scaled(A2)");
   Put("B2", "=Fact(A5)");
   Put("B3", "=Endless(1)");
+  Put("C3", "=Doubling(10)");
+  Put("D3", "=LET(f,LAMBDA(self,n,IF(n=0,1,self(self,n-1)+self(self,n-1))),f(f,40))");
   Put("B4", "=SUM(_xlfn.MAP(A1:A3,Scaled))");
   Put("B5", "=Scaled");
   Put("B6", "=(_xlfn.LAMBDA(_xlpm.x,_xlpm.x*2))(A3)");
@@ -53,6 +56,9 @@ TEST_F(LaterFormulasTest, ADefinedLambdaIsCalledByItsNameAndFollowsTheCellsItRea
   EXPECT_EQ(Shown("B2"), "120");
   // A LAMBDA that calls itself without end stops with #NUM!, as the spreadsheet program's does.
   EXPECT_EQ(Shown("B3"), "#NUM!");
+  // One that calls itself twice at each step ends with #NUM! once it has made too many calls.
+  EXPECT_EQ(Shown("C3"), "1024");
+  EXPECT_EQ(Shown("D3"), "#NUM!");
   EXPECT_EQ(Shown("B4"), "60");
   // A function value left uncalled in a cell.
   EXPECT_EQ(Shown("B5"), "#CALC!");
