@@ -4,6 +4,9 @@
 #include <string>
 
 #include "platform/vb/compare.h"
+#include "platform/vb/strings.h"
+#include "platform/xl/formula/formula.h"
+#include "platform/xl/formula/formula_value.h"
 #include "platform/xl/formula/formula_lexer.h"
 #include "platform/xl/model/workbook.h"
 
@@ -42,6 +45,58 @@ const DefinedName* NameSeenFrom(const Workbook& wb, std::string_view name, int s
   return global;
 }
 
+// The tokens of a formula that name what LET or LAMBDA binds (a parameter where it is declared and
+// where it is read inside its scope), never a defined name: true at their index.
+std::vector<bool> BoundNames(const std::vector<Token>& tokens) {
+  struct Frame {
+    bool let = false, lambda = false;
+    int arg = 0;
+    std::vector<std::pair<std::string, int>> names;  // a name, and the argument that declares it
+  };
+  auto key = [](const std::string& text) {
+    std::string upper = vb::AsciiUpper(text);
+    if (upper.starts_with("_XLPM.")) upper.erase(0, 6);
+    return upper;
+  };
+  auto binder = [&](const Token& t, std::string_view name) {
+    std::string upper = vb::AsciiUpper(t.text);
+    for (std::string_view prefix : {"_XLFN.", "_XLWS."})
+      if (upper.starts_with(prefix)) upper.erase(0, prefix.size());
+    return t.kind == TokenKind::Function && upper == name;
+  };
+  std::vector<bool> bound(tokens.size(), false);
+  std::vector<Frame> frames;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.kind == TokenKind::Open) {
+      Frame f;
+      f.let = i > 0 && binder(tokens[i - 1], "LET");
+      f.lambda = i > 0 && binder(tokens[i - 1], "LAMBDA");
+      frames.push_back(std::move(f));
+    } else if (t.kind == TokenKind::Close) {
+      if (!frames.empty()) frames.pop_back();
+    } else if (t.kind == TokenKind::Separator) {
+      if (!frames.empty()) ++frames.back().arg;
+    } else if ((t.kind == TokenKind::Name && !t.hasSheet) || t.kind == TokenKind::Function) {
+      const std::string name = key(t.text);
+      if (!frames.empty() && t.kind == TokenKind::Name) {
+        Frame& f = frames.back();
+        const bool alone = (tokens[i - 1].kind == TokenKind::Open || tokens[i - 1].kind == TokenKind::Separator) &&
+                           i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Separator;
+        if (alone && (f.lambda || (f.let && f.arg % 2 == 0))) {
+          f.names.emplace_back(name, f.arg);
+          bound[i] = true;
+          continue;
+        }
+      }
+      for (const Frame& f : frames)
+        for (const auto& [declared, arg] : f.names)
+          if (declared == name && f.arg > arg + (f.let ? 1 : 0)) bound[i] = true;
+    }
+  }
+  return bound;
+}
+
 class Reading {
  public:
   Reading(const Workbook& wb, FormulaReads& out) : wb_(wb), out_(out) {}
@@ -56,7 +111,10 @@ class Reading {
       if (depth > 0) out_.isVolatile = true;
       return;
     }
-    for (const Token& t : tokens) {
+    const std::vector<bool> bound = BoundNames(tokens);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      const Token& t = tokens[i];
+      if (bound[i]) continue;
       switch (t.kind) {
         case TokenKind::Number:
         case TokenKind::String:
@@ -71,6 +129,8 @@ class Reading {
           break;
         case TokenKind::Function:
           if (IsVolatileFunction(t.text)) out_.isVolatile = true;
+          // A defined name whose formula is a LAMBDA, called by its name, reads what that formula reads.
+          else if (!HostHasFunction(t.text) && !IsSpreadsheetFunction(t.text)) Name(t, sheet, depth);
           break;
         case TokenKind::Reference:
           Reference(t, sheet, depth);

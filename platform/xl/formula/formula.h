@@ -26,6 +26,7 @@ inline constexpr int kErrName = 2029;   // #NAME?
 inline constexpr int kErrNum = 2036;    // #NUM!
 inline constexpr int kErrNA = 2042;     // #N/A
 inline constexpr int kErrSpill = 2045;  // #SPILL!: a dynamic array whose cells are taken
+inline constexpr int kErrCalc = 2050;   // #CALC! (an empty array result, a function value left uncalled)
 
 // "#DIV/0!" for 2007, … ; "" for a code that is no cell error.
 std::string ErrorLiteral(int code);

@@ -5,10 +5,12 @@
 // literals, exponents and percentages.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/formula/formula_lexer.h"
 #include "platform/xl/formula/formula_value.h"
@@ -16,16 +18,60 @@
 
 namespace xl {
 namespace formula {
+
+// A name LET or LAMBDA binds, and its value.
+struct Binding {
+  std::string name;  // upper case, without the "_xlpm." files write it with
+  Value value;
+};
+using Scope = std::vector<Binding>;
+
+// A function value: its parameters, its body (tokens [begin, end) of the formula it was written
+// in) and the names LET and LAMBDA bound where it was written.
+struct Lambda {
+  std::vector<std::string> params;
+  std::shared_ptr<const std::vector<Token>> tokens;
+  std::size_t begin = 0, end = 0;
+  Scope seen;
+};
+
 namespace {
 
 constexpr int kMaxNameDepth = 16;
 // Parentheses and function calls nest at most this deep (the host's own limit); deeper formulas are
 // refused, so that no typed text can exhaust the stack.
 constexpr int kMaxNesting = 64;
+// All evaluations on a thread (formulas, the names they read, the function values they call) nest at
+// most this deep together: a LAMBDA that calls itself stops there with #NUM!.
+constexpr int kMaxThreadNesting = kMaxNameDepth * kMaxNesting;
 
 struct SyntaxError : std::runtime_error {
   SyntaxError() : std::runtime_error("formula syntax") {}
 };
+struct TooDeep : std::runtime_error {
+  TooDeep() : std::runtime_error("calls nested too deep") {}
+};
+
+int& ThreadNesting() {
+  thread_local int depth = 0;
+  return depth;
+}
+
+// How many more calls of function values the formula being evaluated on this thread may make, so
+// that a LAMBDA that calls itself twice at each step ends with #NUM! within a second instead of
+// holding the host for hours (MAP and its kin call one for each item: 65,536 items at most).
+constexpr long kMaxLambdaCalls = 1L << 16;
+long& LambdaCallsLeft() {
+  thread_local long left = kMaxLambdaCalls;
+  return left;
+}
+
+// A name LET or LAMBDA binds as files write it ("_xlpm.rate") or as typed ("rate"), in upper case.
+std::string ParameterName(std::string_view name) {
+  std::string upper = vb::AsciiUpper(name);
+  if (upper.starts_with("_XLPM.")) upper.erase(0, 6);
+  return upper;
+}
 
 struct ErrorLiteralEntry {
   int code;
@@ -33,7 +79,8 @@ struct ErrorLiteralEntry {
 };
 constexpr ErrorLiteralEntry kErrorLiterals[] = {
     {kErrNull, "#NULL!"}, {kErrDiv0, "#DIV/0!"}, {kErrValue, "#VALUE!"}, {kErrRef, "#REF!"},
-    {kErrName, "#NAME?"}, {kErrNum, "#NUM!"},    {kErrNA, "#N/A"},    {kErrSpill, "#SPILL!"}};
+    {kErrName, "#NAME?"}, {kErrNum, "#NUM!"},    {kErrNA, "#N/A"},    {kErrSpill, "#SPILL!"},
+    {kErrCalc, "#CALC!"}};
 
 Area AreaOf(const Token& t) {
   Area a;
@@ -97,12 +144,22 @@ int TablePart(const TableCells& table, const TableSpec& spec, long row, Area& ou
 class Reader {
  public:
   // readOnly: only the grammar is followed; functions and names are not called but give Empty.
-  Reader(const std::vector<Token>& tokens, const Context& cx, bool readOnly = false)
-      : t_(tokens), cx_(cx), readOnly_(readOnly) {}
+  // scope: the names LET and LAMBDA bound around the tokens read.
+  Reader(std::shared_ptr<const std::vector<Token>> tokens, const Context& cx, bool readOnly = false,
+         Scope scope = {})
+      : tokens_(std::move(tokens)), t_(*tokens_), cx_(cx), readOnly_(readOnly), scope_(std::move(scope)) {}
 
   Value All() {
     Value v = Comparison();
     if (i_ != t_.size()) throw SyntaxError();
+    return v;
+  }
+
+  // The body of a function value: the operand that tokens [begin, end) hold.
+  Value Body(std::size_t begin, std::size_t end) {
+    i_ = begin;
+    Value v = Comparison();
+    if (i_ != end) throw SyntaxError();
     return v;
   }
 
@@ -205,11 +262,12 @@ class Reader {
 
   Value Primary() {
     if (i_ >= t_.size() || nesting_ >= kMaxNesting) throw SyntaxError();
+    if (ThreadNesting() >= kMaxThreadNesting) throw TooDeep();
     struct Nest {
       int& n;
       explicit Nest(int& depth) : n(depth) { ++n; }
       ~Nest() { --n; }
-    } nest(nesting_);
+    } nest(nesting_), threadNest(ThreadNesting());
     const Token& t = t_[i_++];
     switch (t.kind) {
       case TokenKind::Number: return Value::Of(t.number);
@@ -219,7 +277,7 @@ class Reader {
       case TokenKind::Reference: return Reference(t);
       case TokenKind::TableRef: return TableReference(t);
       case TokenKind::Name: return Name(t);
-      case TokenKind::Function: return Function(t.text);
+      case TokenKind::Function: return Calls(Function(t.text));
       case TokenKind::ArrayOpen: return ArrayConstant();
       case TokenKind::Open: {
         // Parentheses around one operand, or around the areas of a union "(A1:B2,D4)".
@@ -230,7 +288,7 @@ class Reader {
         }
         if (!At(TokenKind::Close)) throw SyntaxError();
         ++i_;
-        return areas.size() == 1 ? areas.front() : Union(areas);
+        return Calls(areas.size() == 1 ? areas.front() : Union(areas));
       }
       default: throw SyntaxError();
     }
@@ -378,6 +436,9 @@ class Reader {
 
   Value Name(const Token& t) {
     if (readOnly_) return Value::Of(vb::Variant());
+    // A name LET or LAMBDA bound comes before a defined name of the workbook.
+    if (!t.hasSheet)
+      if (std::optional<Value> bound = Bound(t.text)) return *bound;
     // The names of another workbook are not kept.
     if (OfOtherWorkbook(t)) {
       ++CallsBeyondHost();
@@ -385,9 +446,14 @@ class Reader {
     }
     int sheet = cx_.sheet;
     if (t.hasSheet && (sheet = cx_.cells.SheetIndex(t.sheet)) < 0) return Value::Of(Err(kErrRef));
+    return DefinedName(t.text, sheet).value_or(Value::Of(Err(kErrName)));
+  }
+
+  // The value of a defined name seen from a sheet; nothing when it is not defined (or names nest
+  // too deep).
+  std::optional<Value> DefinedName(std::string_view name, int sheet) const {
     std::string refersTo;
-    if (cx_.depth >= kMaxNameDepth || !cx_.cells.DefinedName(t.text, sheet, refersTo))
-      return Value::Of(Err(kErrName));
+    if (cx_.depth >= kMaxNameDepth || !cx_.cells.DefinedName(name, sheet, refersTo)) return std::nullopt;
     std::string_view body(refersTo);
     if (!body.empty() && body.front() == '=') body.remove_prefix(1);
     // The relative references of a name stand relative to A1: seen from the cell that uses it.
@@ -396,17 +462,79 @@ class Reader {
     return EvaluateText(seen, inner);
   }
 
-  // A function by its name, the prefixes the file format gives later functions aside
-  // ("_xlfn.IFNA", "_xlfn._xlws.SORT") where the host has the function.
-  Value Function(const std::string& written) {
-    const std::string plain = WithoutPrefix(written);
-    const std::string& name = HostHasFunction(plain) || plain == "SINGLE" ? plain : written;
+  // The value LET or LAMBDA bound to a name here, the innermost first; nothing for a name not bound.
+  std::optional<Value> Bound(std::string_view name) const {
+    if (scope_.empty()) return std::nullopt;
+    const std::string key = ParameterName(name);
+    for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
+      if (it->name == key) return it->value;
+    return std::nullopt;
+  }
+
+  // Whether a parameter's name stands here: a name alone before a separator, as LET and LAMBDA
+  // declare them. A name that reads as a cell ("a1") is a reference, never a parameter.
+  bool AtParameter() const {
+    return At(TokenKind::Name) && !t_[i_].hasSheet && i_ + 1 < t_.size() && t_[i_ + 1].kind == TokenKind::Separator;
+  }
+
+  // LET(name1, value1, [name2, value2, …,] calculation): each name stands for its value in the
+  // values after it and in the calculation.
+  Value Let() {
+    if (!At(TokenKind::Open)) throw SyntaxError();
+    ++i_;
+    const std::size_t outer = scope_.size();
+    while (AtParameter()) {
+      std::string name = ParameterName(t_[i_].text);
+      i_ += 2;
+      Value v = Comparison();
+      if (!At(TokenKind::Separator)) throw SyntaxError();
+      ++i_;
+      scope_.push_back({std::move(name), std::move(v)});
+    }
+    if (scope_.size() == outer) throw SyntaxError();
+    Value result = Comparison();
+    if (!At(TokenKind::Close)) throw SyntaxError();
+    ++i_;
+    scope_.erase(scope_.begin() + static_cast<std::ptrdiff_t>(outer), scope_.end());
+    return result;
+  }
+
+  // LAMBDA([parameter1, …,] calculation): a function value; its calculation is read here for its
+  // grammar alone and computed at each call.
+  Value MakeLambda() {
+    if (!At(TokenKind::Open)) throw SyntaxError();
+    ++i_;
+    auto f = std::make_shared<Lambda>();
+    while (AtParameter()) {
+      std::string name = ParameterName(t_[i_].text);
+      if (std::find(f->params.begin(), f->params.end(), name) != f->params.end()) throw SyntaxError();
+      f->params.push_back(std::move(name));
+      i_ += 2;
+    }
+    f->begin = i_;
+    const bool readOnly = readOnly_;
+    readOnly_ = true;
+    Comparison();
+    readOnly_ = readOnly;
+    f->end = i_;
+    if (!At(TokenKind::Close)) throw SyntaxError();
+    ++i_;
+    if (readOnly_) return Value::Of(vb::Variant());
+    f->tokens = tokens_;
+    f->seen = scope_;
+    Value v = Value::Of(Err(kErrCalc));
+    v.lambda = std::move(f);
+    return v;
+  }
+
+  // The arguments of a call from its "(" to its ")"; an argument left out is a missing value.
+  std::vector<Value> Arguments() {
     if (!At(TokenKind::Open)) throw SyntaxError();
     ++i_;
     std::vector<Value> args;
     if (At(TokenKind::Close)) {
       ++i_;
-      return readOnly_ ? Value::Of(vb::Variant()) : CallFunction(name, args, cx_);
+      return args;
     }
     for (;;) {
       if (At(TokenKind::Separator) || At(TokenKind::Close)) {
@@ -420,9 +548,77 @@ class Reader {
       if (At(TokenKind::Close)) { ++i_; break; }
       throw SyntaxError();
     }
+    return args;
+  }
+
+  // IF whose condition is a single value computes only the branch it takes, as the spreadsheet
+  // program does: a LAMBDA that calls itself in the other branch stops at its base case. The branch
+  // not taken is read for its grammar alone.
+  Value If() {
+    if (!At(TokenKind::Open)) throw SyntaxError();
+    ++i_;
+    std::vector<Value> args;
+    auto missing = [] {
+      Value m;
+      m.missing = true;
+      return m;
+    };
+    args.push_back(At(TokenKind::Separator) || At(TokenKind::Close) ? missing() : Comparison());
+    const Value& c = args.front();
+    const bool single = !c.IsArray() && !(c.isRef && !c.ref.area.IsSingleCell());
+    std::size_t taken = 0;  // the argument the condition takes; 0 for neither (an error)
+    if (single) {
+      bool cond = false;
+      int err = 0;
+      if (ToBool(Scalar(c, cx_), cond, err)) taken = cond ? 1 : 2;
+    }
+    while (At(TokenKind::Separator)) {
+      ++i_;
+      if (At(TokenKind::Separator) || At(TokenKind::Close)) {
+        args.push_back(missing());
+      } else if (single && args.size() != taken) {
+        readOnly_ = true;
+        Comparison();
+        readOnly_ = false;
+        args.push_back(Value::Of(vb::Variant()));
+      } else {
+        args.push_back(Comparison());
+      }
+    }
+    if (!At(TokenKind::Close)) throw SyntaxError();
+    ++i_;
+    return cx_.arrayMode ? CallInArray("IF", std::move(args)) : CallFunction("IF", args, cx_);
+  }
+
+  // An operand called with arguments right after it: "LAMBDA(x,x+1)(2)".
+  Value Calls(Value v) {
+    while (At(TokenKind::Open)) {
+      std::vector<Value> args = Arguments();
+      if (!readOnly_) v = CallLambda(v, args, cx_);
+    }
+    return v;
+  }
+
+  // A function by its name, the prefixes the file format gives later functions aside
+  // ("_xlfn.IFNA", "_xlfn._xlws.SORT") where the host has the function.
+  Value Function(const std::string& written) {
+    const std::string plain = WithoutPrefix(written);
+    if (plain == "LET") return Let();
+    if (plain == "LAMBDA") return MakeLambda();
+    if (plain == "IF" && !readOnly_) return If();
+    // A function value bound to a name by LET or LAMBDA, called by the name: "f(2)".
+    if (std::optional<Value> bound = Bound(written)) {
+      std::vector<Value> args = Arguments();
+      return readOnly_ ? Value::Of(vb::Variant()) : CallLambda(*bound, args, cx_);
+    }
+    const std::string& name = HostHasFunction(plain) || plain == "SINGLE" ? plain : written;
+    std::vector<Value> args = Arguments();
     if (readOnly_) return Value::Of(vb::Variant());
     // What "@" writes in the file: the single value of its argument.
     if (name == "SINGLE") return args.size() == 1 ? Value::Of(Scalar(args[0], cx_)) : Value::Of(Err(kErrValue));
+    // A defined name whose formula is a LAMBDA, called by its name.
+    if (!HostHasFunction(plain) && !IsSpreadsheetFunction(plain))
+      if (std::optional<Value> f = DefinedName(plain, cx_.sheet)) return CallLambda(*f, args, cx_);
     return cx_.arrayMode ? CallInArray(name, std::move(args)) : CallFunction(name, args, cx_);
   }
 
@@ -441,9 +637,11 @@ class Reader {
     return MapItems(args, cx_, [&](const std::vector<Value>& items) { return f->handler(items, cx_); });
   }
 
+  std::shared_ptr<const std::vector<Token>> tokens_;
   const std::vector<Token>& t_;
   const Context& cx_;
   bool readOnly_;
+  Scope scope_;
   std::size_t i_ = 0;
   int nesting_ = 0;
 };
@@ -460,33 +658,59 @@ class NoCells : public FormulaCells {
 }  // namespace
 
 Value EvaluateText(std::string_view formula, const Context& cx) {
-  std::vector<Token> tokens;
+  auto tokens = std::make_shared<std::vector<Token>>();
   std::string error;
   // A formula the host cannot read (text of another dialect) gives #NAME?, which stands for no value
   // of it: the value it has in the file is not the host's to replace.
-  if (!Tokenize(formula, tokens, error) || tokens.empty()) {
+  if (!Tokenize(formula, *tokens, error) || tokens->empty()) {
     ++CallsBeyondHost();
     return Value::Of(Err(kErrName));
   }
   try {
-    return Reader(tokens, cx).All();
+    return Reader(std::move(tokens), cx).All();
   } catch (const SyntaxError&) {
     ++CallsBeyondHost();
     return Value::Of(Err(kErrName));
+  } catch (const TooDeep&) {
+    return Value::Of(Err(kErrNum));
   }
 }
 
+Value CallLambda(const Value& function, const std::vector<Value>& args, const Context& cx) {
+  if (!function.lambda) return function.scalar.IsError() ? function : Value::Of(Err(kErrValue));
+  const Lambda& f = *function.lambda;
+  if (args.size() != f.params.size()) return Value::Of(Err(kErrValue));
+  if (LambdaCallsLeft() <= 0) return Value::Of(Err(kErrNum));
+  --LambdaCallsLeft();
+  Scope scope = f.seen;
+  for (std::size_t i = 0; i < args.size(); ++i) scope.push_back({f.params[i], args[i]});
+  try {
+    return Reader(f.tokens, cx, false, std::move(scope)).Body(f.begin, f.end);
+  } catch (const SyntaxError&) {
+    ++CallsBeyondHost();
+    return Value::Of(Err(kErrName));
+  } catch (const TooDeep&) {
+    return Value::Of(Err(kErrNum));
+  }
+}
+
+int LambdaParameters(const Value& function) {
+  return function.lambda ? static_cast<int>(function.lambda->params.size()) : -1;
+}
+
 bool Readable(std::string_view formula) {
-  std::vector<Token> tokens;
+  auto tokens = std::make_shared<std::vector<Token>>();
   std::string error;
-  if (!Tokenize(formula, tokens, error) || tokens.empty()) return false;
+  if (!Tokenize(formula, *tokens, error) || tokens->empty()) return false;
   const NoCells none;
   long arrayItemsLeft = 0;
   const Context cx{none, 0, 1, 1, 0, &arrayItemsLeft};
   try {
-    Reader(tokens, cx, true).All();
+    Reader(std::move(tokens), cx, true).All();
     return true;
   } catch (const SyntaxError&) {
+    return false;
+  } catch (const TooDeep&) {
     return false;
   }
 }
@@ -537,6 +761,12 @@ vb::Variant EvaluateFormula(std::string_view text, const FormulaCells& cells, in
   if (!text.empty() && text.front() == '=') text.remove_prefix(1);
   long arrayItemsLeft = formula::kMaxArrayItems;
   formula::Context cx{cells, sheet, row, col, 0, &arrayItemsLeft};
+  // Each formula has its own allowance of calls; one evaluated on the way (a cell it reads) as well.
+  struct Calls {
+    long saved = formula::LambdaCallsLeft();
+    Calls() { formula::LambdaCallsLeft() = formula::kMaxLambdaCalls; }
+    ~Calls() { formula::LambdaCallsLeft() = saved; }
+  } calls;
   vb::Variant v = formula::Scalar(formula::EvaluateText(text, cx), cx);
   // A formula shows 0 for an empty cell it points at; whole numbers come back as Double.
   if (v.IsEmpty()) return 0.0;

@@ -32,6 +32,9 @@ struct Array {
   const vb::Variant& At(long r, long c) const { return items[static_cast<std::size_t>(r * cols + c)]; }
 };
 
+// A function value made by LAMBDA; what it holds is the evaluator's own (formula_eval.cpp).
+struct Lambda;
+
 // An operand: a value, a reference, an array, or an argument left out ("IF(A1,,2)").
 struct Value {
   vb::Variant scalar;
@@ -39,6 +42,9 @@ struct Value {
   bool missing = false;
   RangeRef ref;
   std::shared_ptr<const Array> array;  // set for an array value
+  // Set for a function value (LAMBDA); its scalar is then #CALC!, what a function left uncalled
+  // gives wherever a value is wanted.
+  std::shared_ptr<const Lambda> lambda;
 
   bool IsArray() const { return array != nullptr; }
   static Value Of(vb::Variant v) { Value x; x.scalar = std::move(v); return x; }
@@ -127,6 +133,13 @@ std::string NameSeenFrom(std::string_view refersTo, long row, long col);
 // gives it.
 bool FindTableCells(const Workbook* wb, const Worksheet& home, std::string_view name, int sheet, long row, long col,
                     TableCells& out);
+
+// Calls a function value (what LAMBDA makes) with arguments, an argument left out standing for a
+// parameter omitted: #VALUE! for what is no function or for another number of arguments than it has
+// parameters, #NUM! for calls nested too deep (a LAMBDA that calls itself without end).
+Value CallLambda(const Value& function, const std::vector<Value>& args, const Context& cx);
+// How many parameters a function value takes; -1 for what is no function.
+int LambdaParameters(const Value& function);
 
 // Evaluates a formula text (without "=") seen from cx; used for defined names too.
 Value EvaluateText(std::string_view formula, const Context& cx);

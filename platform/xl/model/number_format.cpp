@@ -472,6 +472,7 @@ std::string ErrorText(int code) {
     case 2036: return "#NUM!";
     case 2042: return "#N/A";
     case 2045: return "#SPILL!";
+    case 2050: return "#CALC!";
     default: return "#N/A";
   }
 }

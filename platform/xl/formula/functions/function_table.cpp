@@ -16,7 +16,8 @@ const Table& Functions() {
     Table t;
     for (auto category : {LogicalFunctions(), MathFunctions(), TextFunctions(), DateTimeFunctions(),
                           LookupFunctions(), InformationFunctions(), StatisticalFunctions(),
-                          FinancialFunctions(), DatabaseFunctions(), EngineeringFunctions()})
+                          FinancialFunctions(), DatabaseFunctions(), EngineeringFunctions(),
+                          LaterFunctions()})
       for (const FunctionSpec& f : category) t.emplace(f.name, &f);
     return t;
   }();

@@ -38,6 +38,8 @@ std::span<const FunctionSpec> StatisticalFunctions();
 std::span<const FunctionSpec> FinancialFunctions();
 std::span<const FunctionSpec> DatabaseFunctions();
 std::span<const FunctionSpec> EngineeringFunctions();
+// The later functions: the helpers of LAMBDA, the array-shaping and text-splitting functions.
+std::span<const FunctionSpec> LaterFunctions();
 
 // The function of a name in upper case, with or without its "_xlfn." / "_xlfn._xlws." prefix; null
 // when the host has none of that name.

@@ -60,14 +60,16 @@ Value Type(const Args& a, const Context& cx) {
   return Value::Of(v.IsString() ? 2.0 : v.IsBool() ? 4.0 : v.IsError() ? 16.0 : 1.0);
 }
 
-// ERROR.TYPE: 1 #NULL!, 2 #DIV/0!, 3 #VALUE!, 4 #REF!, 5 #NAME?, 6 #NUM!, 7 #N/A; #N/A for a value
-// that is no error.
+// ERROR.TYPE: 1 #NULL!, 2 #DIV/0!, 3 #VALUE!, 4 #REF!, 5 #NAME?, 6 #NUM!, 7 #N/A, 9 #SPILL!,
+// 14 #CALC!; #N/A for a value that is no error.
 Value ErrorType(const Args& a, const Context& cx) {
   const vb::Variant v = ArgValue(a, 0, cx);
   if (!v.IsError()) return Error(kErrNA);
   static const int kOrder[] = {kErrNull, kErrDiv0, kErrValue, kErrRef, kErrName, kErrNum, kErrNA};
   for (int i = 0; i < 7; ++i)
     if (kOrder[i] == v.AsErrorCode()) return Value::Of(static_cast<double>(i + 1));
+  if (v.AsErrorCode() == kErrSpill) return Value::Of(9.0);
+  if (v.AsErrorCode() == kErrCalc) return Value::Of(14.0);
   return Error(kErrNA);
 }
 
