@@ -129,8 +129,9 @@ TEST_F(XlsxViewsAndRulesTest, ASplitTakesTheHostsSelectionAndGivesWayToFrozenPan
 }
 
 // Conditional formats come back in the order of their file, each element with its rules and the
-// priorities as written (one number twice included), while the host applies them by priority. A
-// rule added in the host comes last, numbered after every other, in the element of its cells.
+// priorities as written (one number twice included), an expression with more formulas than it takes
+// as it was, while the host applies them by priority. A rule added in the host comes last, numbered
+// after every other, in the element of its cells.
 TEST_F(XlsxViewsAndRulesTest, ConditionalFormatsKeepTheFilesOrderAndPriorities) {
   HandBook book = BookWithSheet(
       "",
@@ -138,7 +139,9 @@ TEST_F(XlsxViewsAndRulesTest, ConditionalFormatsKeepTheFilesOrderAndPriorities) 
       R"(<cfRule type="cellIs" dxfId="0" priority="1" operator="lessThan"><formula>0</formula></cfRule></conditionalFormatting>)"
       R"(<conditionalFormatting sqref="B1:B5"><cfRule type="colorScale" priority="2"><colorScale><cfvo type="min"/><cfvo type="max"/>)"
       R"(<color rgb="FFF8696B"/><color rgb="FF63BE7B"/></colorScale></cfRule></conditionalFormatting>)"
-      R"(<conditionalFormatting sqref="C1"><cfRule type="expression" dxfId="0" priority="2"><formula>TRUE</formula></cfRule></conditionalFormatting>)");
+      R"(<conditionalFormatting sqref="C1"><cfRule type="expression" dxfId="0" priority="2"><formula>TRUE</formula></cfRule></conditionalFormatting>)"
+      R"(<conditionalFormatting sqref="E1"><cfRule type="expression" dxfId="0" priority="6"><formula>$C$2=4</formula><formula/>)"
+      R"(<formula>$C$100=4</formula></cfRule></conditionalFormatting>)");
   book.workbookRels.insert(book.workbookRels.find("</Relationships>"),
                            R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)");
   book.extra = {{"xl/styles.xml",
@@ -152,8 +155,9 @@ TEST_F(XlsxViewsAndRulesTest, ConditionalFormatsKeepTheFilesOrderAndPriorities) 
   sheet.Range("A1:A5").FormatConditions().Add(xlExpression, 0, "=A1=1");
   sheet.Range("D1").FormatConditions().Add(xlCellValue, xlGreater, "=10");
   const fs::path saved = Saved(wb);
-  EXPECT_EQ(Openpyxl(saved, "for cf in ws.conditional_formatting:\n for r in cf.rules: print(cf.sqref, r.type, r.priority)"),
-            "A1:A5 expression 3\nA1:A5 cellIs 1\nA1:A5 expression 4\nB1:B5 colorScale 2\nC1 expression 2\nD1 cellIs 5\n")
+  EXPECT_EQ(Openpyxl(saved, "for cf in ws.conditional_formatting:\n for r in cf.rules: print(cf.sqref, r.type, r.priority, r.formula)"),
+            "A1:A5 expression 3 ['A1>2']\nA1:A5 cellIs 1 ['0']\nA1:A5 expression 7 ['A1=1']\nB1:B5 colorScale 2 []\n"
+            "C1 expression 2 ['TRUE']\nE1 expression 6 ['$C$2=4', 'None', '$C$100=4']\nD1 cellIs 8 ['10']\n")
       << xltest::Part(saved, "xl/worksheets/sheet1.xml");
   Worksheet& reopened = app_.Workbooks().Open(saved).WorksheetAt(1);
   EXPECT_EQ(reopened.Range("A1").FormatConditions().Count(), 3);

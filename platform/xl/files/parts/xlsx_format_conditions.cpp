@@ -248,9 +248,12 @@ void ReadFormatConditions(pugi::xml_node root, const ReadStyles& styles, Workshe
         if (pugi::xml_node second = formula.next_sibling("formula")) rule.formula2 = std::string("=") + second.child_value();
       }
       // Only expressions and cell values the model writes in its own terms; a rule whose first
-      // formula is empty is kept as the file has it.
+      // formula is empty, or that has more formulas than its kind takes, is kept as the file has it.
       const bool given = formula && *formula.child_value();
-      const bool ownTerms = (rule.type == xlExpression && given) || (rule.type == xlCellValue && rule.op != 0 && given);
+      const auto formulas = cf.children("formula");
+      const long count = std::distance(formulas.begin(), formulas.end());
+      const bool ownTerms = (rule.type == xlExpression && given && count == 1) ||
+                            (rule.type == xlCellValue && rule.op != 0 && given && count <= 2);
       if (!ownTerms) {
         pugi::xml_document copy;
         pugi::xml_node c = copy.append_copy(cf);

@@ -107,9 +107,12 @@ void ReadProtection(const pugi::xml_node& p, Worksheet& sheet) {
   sheet.SetProtection(prot);
 }
 
+// The attributes of the schema's own (a prefixed one would need a namespace the sheet written
+// again may not declare).
 SplitPanes::Attributes AttributesOf(const pugi::xml_node& element) {
   SplitPanes::Attributes out;
-  for (pugi::xml_attribute a : element.attributes()) out.emplace_back(a.name(), a.value());
+  for (pugi::xml_attribute a : element.attributes())
+    if (!std::strchr(a.name(), ':')) out.emplace_back(a.name(), a.value());
   return out;
 }
 
