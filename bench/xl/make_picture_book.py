@@ -7,7 +7,8 @@ KIND is ANCHORS-RELATIONSHIPS-IMAGES: ANCHORS pictures on the sheet, anchor i na
 i mod RELATIONSHIPS, relationship j the image j mod IMAGES. "hostile" images are bitmaps of some
 6 MB of black that deflate to a few kilobytes (200-1-1, 200-200-1 and 2000-2000-1 are files of
 15 to 400 KB that name one such image 200 or 2,000 times); "catalogue" ones are honest pictures of
-some 20 KB of noise each, as a product catalogue holds them (200-200-200-catalogue).
+some 20 KB of noise each, as a product catalogue holds them (200-200-200-catalogue; 2000-1-1-catalogue
+shows one of them on 2,000 anchors, for the benchmark of saving it).
 """
 import os
 import random

@@ -4,7 +4,8 @@
 // saves them), with the peak memory of opening beside the size of the model it makes;
 // compare_peers.py measures the same files opened by the host program and by other readers. Open
 // and save of a workbook that carries charts and tables, against the same without them. Opening
-// workbooks that show one large picture many times, and a catalogue of many small ones.
+// workbooks that show one large picture many times, and a catalogue of many small ones; saving a
+// catalogue of one small picture on 2,000 anchors.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -215,6 +216,28 @@ BENCHMARK(BM_OpenOnePictureOn200Anchors)->Iterations(3)->Unit(benchmark::kMillis
 BENCHMARK(BM_OpenOnePictureBy200Relationships)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenOnePictureBy2000Relationships)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCatalogueOf200Pictures)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Saving a catalogue that shows one picture of 20 KB on 2,000 anchors (opened once before): the
+// image is written once, as one part every anchor names, so that the save's time and peak growth
+// follow the anchors and not 2,000 copies of the image.
+void BM_SaveOnePictureOn2000Anchors(benchmark::State& state) {
+  const std::filesystem::path file = PictureBook("2000-1-1-catalogue");
+  if (!std::filesystem::exists(file)) return state.SkipWithError("the book cannot be made");
+  xl::Workbook wb;
+  std::string error;
+  if (!xl::ReadXlsx(file, wb, error)) return state.SkipWithError(error.c_str());
+  const std::filesystem::path saved = BenchFile();
+  malloc_trim(0);
+  const double baseline = ResidentMegabytes();
+  ResetPeak();
+  for (auto _ : state)
+    if (!xl::WriteXlsx(wb, saved, xl::xlOpenXMLWorkbook, error)) return state.SkipWithError(error.c_str());
+  state.counters["peak_growth_MB"] = PeakMegabytes() - baseline;
+  state.counters["saved_KB"] = static_cast<double>(std::filesystem::file_size(saved)) / 1024.0;
+  std::error_code ec;
+  std::filesystem::remove(saved, ec);
+}
+BENCHMARK(BM_SaveOnePictureOn2000Anchors)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // openpyxl writing and reading the same workbook (Debian's Python, which has python3-openpyxl).
 void CompareWithOpenpyxl() {

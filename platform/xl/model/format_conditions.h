@@ -54,6 +54,10 @@ struct FormatConditionRule {
   // The rule's priority as its file numbered it (rules stand in priority order); 0 for a rule made
   // here, numbered after the one before it.
   int priority = 0;
+  // Where its file wrote the rule: the <conditionalFormatting> element (from 1, in the part's order)
+  // and the rule's place in it, so that a save writes the rules where they stood; 0 for a rule
+  // made here.
+  int fileBlock = 0, filePlace = 0;
   // Kept as the file stored them: the rule's <cfRule> for every kind but expressions and cell
   // values (colour scales, data bars, icon sets, top/bottom, …) without its priority and format,
   // the extension form of the rule (<x14:cfRule>, for data bars and icon sets), and the

@@ -103,15 +103,21 @@ void Window::SetFreezePanes(bool v) {
   if (!v) view->splitRow = view->splitColumn = 0;
   // Panes frozen anew show the cells right after the split.
   if (v != view->freezePanes) view->paneTopRow = view->paneLeftColumn = 0;
+  // Panes frozen take the place of a split a file gave.
+  if (v) view->splitPanes.reset();
   view->freezePanes = v;
 }
 long Window::SplitRow() const { return ShownView() ? ShownView()->splitRow : 0; }
 void Window::SetSplitRow(long rows) {
-  if (ShownView()) ShownView()->splitRow = rows;
+  if (!ShownView()) return;
+  ShownView()->splitRow = rows;
+  ShownView()->splitPanes.reset();
 }
 long Window::SplitColumn() const { return ShownView() ? ShownView()->splitColumn : 0; }
 void Window::SetSplitColumn(long cols) {
-  if (ShownView()) ShownView()->splitColumn = cols;
+  if (!ShownView()) return;
+  ShownView()->splitColumn = cols;
+  ShownView()->splitPanes.reset();
 }
 long Window::ScrollRow() const { return ShownView() ? ShownView()->scrollRow : 1; }
 void Window::SetScrollRow(long row) {

@@ -3,6 +3,7 @@
 // Protect, Copy, …).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -69,6 +70,19 @@ struct SheetDefaults {
 };
 
 // What a window shows of this sheet.
+// Panes split but not frozen, as a file wrote them: the attributes of its <pane> and of the
+// <selection> of each pane, each in their order. The host shows no split of its own and writes them
+// back while the panes stay unfrozen; the selection of the active pane is the view's own, written
+// from the view once it differs from what was read.
+struct SplitPanes {
+  using Attributes = std::vector<std::pair<std::string, std::string>>;
+  Attributes pane;
+  std::vector<Attributes> selections;
+  std::size_t active = SIZE_MAX;  // the selection the view took, SIZE_MAX when none
+  std::vector<Area> readSelection;
+  long readActiveRow = 1, readActiveColumn = 1;
+};
+
 struct SheetView {
   bool displayGridlines = true;
   bool displayHeadings = true;
@@ -81,6 +95,8 @@ struct SheetView {
   // The first cell the frozen panes' lower right pane shows, as the file gave it; 0: the cell right
   // after the split.
   long paneTopRow = 0, paneLeftColumn = 0;
+  // Kept while the panes are neither frozen nor split anew here.
+  std::optional<SplitPanes> splitPanes;
   long scrollRow = 1, scrollColumn = 1;
   std::vector<Area> selection{CellArea(1, 1)};
   long activeRow = 1, activeColumn = 1;

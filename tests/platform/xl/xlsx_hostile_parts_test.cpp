@@ -7,6 +7,8 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -74,8 +76,8 @@ HandBook PictureBook(int anchors, int relationships, int images) {
   return book;
 }
 
-// The package of PictureBook with its images: each its own part of the same black bitmap, which
-// deflate packs about a thousand to one.
+// The package of PictureBook with its images: each its own part of a black bitmap, which deflate
+// packs about a thousand to one; image k ends in k bytes past the pixels, so that no two are alike.
 std::string PictureZip(int anchors, int relationships, int images) {
   std::vector<qortest::ZipEntry> entries;
   for (const xltest::HandPart& p : PictureBook(anchors, relationships, images).Parts())
@@ -83,7 +85,7 @@ std::string PictureZip(int anchors, int relationships, int images) {
   const std::string rowBlock(kBitmapRow * 16, '\0');
   for (int k = 0; k < images; ++k)
     entries.push_back(qortest::RepeatedEntry("xl/media/image" + std::to_string(k) + ".bmp", BitmapHead(), rowBlock,
-                                             kBitmapHeight / 16, ""));
+                                             kBitmapHeight / 16, std::string(static_cast<std::size_t>(k), '\x01')));
   return qortest::ZipArchive(entries, qortest::ZipShape::kPlain);
 }
 
@@ -131,6 +133,50 @@ TEST_F(XlsxHostilePartsTest, APictureShownByManyAnchorsIsReadAndHeldOnce) {
     });
     EXPECT_EQ(run.result, "") << what;
   }
+}
+
+// The targets of a relationships part's image relationships, one line each.
+std::string ImageTargets(const std::string& rels) {
+  std::string out;
+  for (std::size_t at = 0; (at = rels.find("/image\" Target=\"", at)) != std::string::npos;) {
+    at += std::strlen("/image\" Target=\"");
+    out += rels.substr(at, rels.find('"', at) - at) + "\n";
+  }
+  return out;
+}
+
+// Two pictures on 200 anchors are saved as two image parts, which the drawing's relationships name
+// (one for each), every anchor at its place; the save takes about what the images take, once.
+TEST_F(XlsxHostilePartsTest, PicturesShownByManyAnchorsAreSavedOnce) {
+  const fs::path file = Write("shown.xlsx", PictureZip(200, 200, 2));
+  const fs::path saved = machine_.Root() / "saved-shown.xlsx";
+  const qortest::ChildRun run = qortest::RunInChild(60, [&]() -> std::string {
+    xl::Application app;
+    xl::Workbook& wb = app.Workbooks().Open(file);
+    std::vector<std::pair<double, double>> places;
+    for (const auto& shape : wb.WorksheetAt(1).Shapes()) places.emplace_back(shape->left, shape->top);
+    const long before = PeakMiB();
+    wb.SaveAs(saved);
+    const long grown = PeakMiB() - before;
+    if (grown > 100) return "the save took " + std::to_string(grown) + " MiB";
+    wb.Close(false);
+    const xl::Worksheet& sheet = app.Workbooks().Open(saved).WorksheetAt(1);
+    if (sheet.Shapes().size() != places.size()) return std::to_string(sheet.Shapes().size()) + " pictures";
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      const auto* picture = dynamic_cast<const xl::Picture*>(sheet.Shapes()[i].get());
+      const auto* first = dynamic_cast<const xl::Picture*>(sheet.Shapes()[i % 2].get());
+      if (!picture || !picture->bytes.SameAs(first->bytes) || picture->bytes.size() != 54 + kBitmapRow * kBitmapHeight + i % 2)
+        return "picture " + std::to_string(i) + " shows another image";
+      if (std::abs(picture->left - places[i].first) > 0.5 || std::abs(picture->top - places[i].second) > 0.5)
+        return "picture " + std::to_string(i) + " moved";
+    }
+    return "";
+  });
+  EXPECT_EQ(run.result, "");
+  EXPECT_EQ(xltest::PartCount(saved, "xl/media/"), 2);
+  const std::string targets = ImageTargets(xltest::Part(saved, "xl/drawings/_rels/drawing1.xml.rels"));
+  EXPECT_EQ(targets, "../media/image1.bmp\n../media/image2.bmp\n");
+  EXPECT_FALSE(xltest::Part(saved, "xl/media/image2.bmp").empty());
 }
 
 // Images that would hold far more than their package (a hundred parts of 6 MB of black, deflated to

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -304,6 +305,27 @@ void MendPicture(pugi::xml_node pic, const Picture& picture, RelationshipsDoc& d
   }
 }
 
+// A copy of the writer's anchor of a picture made the anchor of another picture of the same image:
+// its place, size, way of following its cells, id and description are the other picture's.
+void ShowAgain(pugi::xml_node anchor, const Worksheet& sheet, const Picture& picture, unsigned id) {
+  anchor.remove_attribute("editAs");
+  if (picture.placement != xlMoveAndSize)
+    anchor.prepend_attribute("editAs") = picture.placement == xlMove ? "oneCell" : "absolute";
+  PlaceDrawingAnchor(anchor, sheet, picture);
+  const pugi::xml_node pic = LocalChild(anchor, "pic");
+  const pugi::xml_node frame = LocalChild(LocalChild(pic, "spPr"), "xfrm");
+  const auto emu = [](double points) { return std::to_string(std::llround(points * 12700.0)); };
+  LocalChild(frame, "off").attribute("x").set_value(emu(picture.left).c_str());
+  LocalChild(frame, "off").attribute("y").set_value(emu(picture.top).c_str());
+  LocalChild(frame, "ext").attribute("cx").set_value(emu(picture.width).c_str());
+  LocalChild(frame, "ext").attribute("cy").set_value(emu(picture.height).c_str());
+  pugi::xml_node props = LocalChild(LocalChild(pic, "nvPicPr"), "cNvPr");
+  props.attribute("id").set_value(id);
+  props.attribute("name").set_value(("Picture " + std::to_string(id - 1)).c_str());
+  props.remove_attribute("descr");
+  if (!picture.alternativeText.empty()) props.append_attribute("descr") = picture.alternativeText.c_str();
+}
+
 }  // namespace
 
 struct CarryWriter::Scope {
@@ -512,15 +534,28 @@ void CarryWriter::WriteDrawing(const Worksheet& ws, const std::string& part, pug
   RelationshipsDoc drawingRels(Existing(RelationshipsPart(drawingPart)));
   pugi::xml_node wsDr = drawing.document_element();
 
-  // The writer's anchors are its pictures, in the sheet's order.
+  // The writer's anchors are its pictures, in the sheet's order, each image once; a picture that
+  // shows an image again takes a copy of the anchor of its first showing, at its own place.
   std::map<const Shape*, pugi::xml_node> nodeOf;
-  std::size_t p = 0;
   const std::vector<const Picture*> pictures = WrittenPictures(ws);
+  const std::vector<const Picture*> first = FirstShowings(pictures);
+  std::size_t p = 0;
+  unsigned nextId = 0;
   for (pugi::xml_node anchor : wsDr.children()) {
+    const pugi::xml_node props = LocalChild(LocalChild(LocalChild(anchor, "pic"), "nvPicPr"), "cNvPr");
+    nextId = std::max(nextId, props.attribute("id").as_uint() + 1);
+    while (p < pictures.size() && first[p] != pictures[p]) ++p;
     if (!LocalChild(anchor, "pic") || p >= pictures.size()) continue;
-    MendPicture(LocalChild(anchor, "pic"), *pictures[p], drawingRels);
     nodeOf[pictures[p++]] = anchor;
   }
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    auto shown = nodeOf.find(first[i]);
+    if (first[i] == pictures[i] || shown == nodeOf.end()) continue;
+    nodeOf[pictures[i]] = wsDr.append_copy(shown->second);
+    ShowAgain(nodeOf[pictures[i]], ws, *pictures[i], nextId++);
+  }
+  for (const Picture* picture : pictures)
+    if (auto node = nodeOf.find(picture); node != nodeOf.end()) MendPicture(LocalChild(node->second, "pic"), *picture, drawingRels);
   for (const Picture* picture : undecoded)
     nodeOf[picture] = AddUndecodedPicture(wsDr, ws, *picture, drawingPart, drawingRels);
 
@@ -570,12 +605,18 @@ pugi::xml_node CarryWriter::AddUndecodedPicture(pugi::xml_node wsDr, const Works
   static const std::map<std::string, std::string> kTypes = {
       {"png", "image/png"},  {"jpeg", "image/jpeg"}, {"gif", "image/gif"},   {"bmp", "image/bmp"},
       {"tiff", "image/tiff"}, {"emf", "image/x-emf"}, {"wmf", "image/x-wmf"}};
-  const auto type = kTypes.find(picture.extension);
-  const std::string image = Claim("xl/media/image1." + picture.extension);
-  parts_[image] = picture.bytes;
-  AddContentType(image, type == kTypes.end() ? "application/octet-stream" : type->second);
-  const std::string id =
-      drawingRels.Add(std::string(kOfficeRelationships) + "image", Relative(drawingPart, image), false);
+  // Each image is one part, named by one relationship of each drawing that shows it.
+  auto [media, added] = undecodedMedia_.try_emplace(std::string_view(picture.bytes.str()));
+  if (added) {
+    const auto type = kTypes.find(picture.extension);
+    media->second = Claim("xl/media/image1." + picture.extension);
+    parts_[media->second] = picture.bytes;
+    AddContentType(media->second, type == kTypes.end() ? "application/octet-stream" : type->second);
+  }
+  const std::string& image = media->second;
+  auto [named, fresh] = imageIds_.try_emplace(drawingPart + "\n" + image);
+  if (fresh) named->second = drawingRels.Add(std::string(kOfficeRelationships) + "image", Relative(drawingPart, image), false);
+  const std::string& id = named->second;
   const std::string number = std::to_string(1024 + std::distance(wsDr.begin(), wsDr.end()));
   const std::string xml =
       R"(<xdr:oneCellAnchor xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" )"

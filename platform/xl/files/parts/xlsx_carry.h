@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/xl/model/carried_parts.h"
@@ -142,6 +143,10 @@ class CarryWriter {
   long nextTableId_ = 0;
   std::set<std::string> tableNames_;
   std::vector<std::pair<std::string, std::string>> typeOverrides_;
+  // The part of each undecoded picture's image (its bytes, held by the workbook being written), and
+  // the relationship of a drawing that names it ("drawing part\nimage part").
+  std::map<std::string_view, std::string> undecodedMedia_;
+  std::map<std::string, std::string> imageIds_;
 };
 
 }  // namespace xl::xlsx

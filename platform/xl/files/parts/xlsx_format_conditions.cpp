@@ -100,47 +100,82 @@ std::string FileFormula(const FormatConditionRule& rule, const std::string& form
   return shifted.size() > 1 && shifted[0] == '=' ? shifted.substr(1) : shifted;
 }
 
+// The rule's <cfRule> without its priority and format; false when it cannot be written.
+bool RuleElement(const FormatConditionRule& rule, pugi::xml_node block) {
+  pugi::xml_document stored;
+  if (rule.ruleXml.empty() ? rule.formula1.size() < 2
+                           : !stored.load_buffer(rule.ruleXml.data(), rule.ruleXml.size()) || !stored.child("cfRule"))
+    return false;
+  pugi::xml_node cf;
+  if (!rule.ruleXml.empty()) {
+    cf = block.append_copy(stored.child("cfRule"));
+    // Its formulas, as stored, are seen from where the rule's cells started; an empty one stays so.
+    for (pugi::xml_node f : cf.children("formula"))
+      if (*f.child_value()) f.text() = FileFormula(rule, std::string("=") + f.child_value()).c_str();
+  } else {
+    cf = block.append_child("cfRule");
+    const char* op = rule.type == xlCellValue ? NameOf(kOperators, rule.op) : nullptr;
+    cf.append_attribute("type") = op ? "cellIs" : "expression";
+    if (op) cf.append_attribute("operator") = op;
+    cf.append_child("formula").text() = FileFormula(rule, rule.formula1).c_str();
+    if (op && (rule.op == xlBetween || rule.op == xlNotBetween) && rule.formula2.size() > 1)
+      cf.append_child("formula").text() = FileFormula(rule, rule.formula2).c_str();
+  }
+  cf.remove_attribute("priority");
+  cf.remove_attribute("dxfId");
+  return true;
+}
+
+// The rules in the order their file wrote them, each <conditionalFormatting> with the rules it held
+// (rules of one element whose cells have come apart since go in elements of their own), then the
+// rules made here. The file's priorities are kept as written; a rule made here comes last, as the
+// spreadsheet program adds one, numbered after every other, and joins the element of its cells.
 std::string RulesXml(const Worksheet& sheet, std::vector<std::string>& dxfs, std::size_t dxfBase) {
+  const std::vector<FormatConditionRule>& rules = sheet.FormatConditionRules();
+  std::vector<std::pair<const FormatConditionRule*, int>> ordered;  // each rule and its priority
+  int top = 0;
+  for (const FormatConditionRule& rule : rules) top = std::max(top, rule.priority);
+  for (const FormatConditionRule& rule : rules) ordered.emplace_back(&rule, rule.priority > 0 ? rule.priority : ++top);
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+    const FormatConditionRule &x = *a.first, &y = *b.first;
+    if ((x.fileBlock == 0) != (y.fileBlock == 0)) return y.fileBlock == 0;
+    return x.fileBlock != y.fileBlock ? x.fileBlock < y.fileBlock : x.filePlace < y.filePlace;
+  });
   pugi::xml_document doc;
-  // The file's numbers are kept while they rise with the rules' order; a rule made here, or one that
-  // came to stand after a higher number, takes the next number.
-  int priority = 0;
-  for (const FormatConditionRule& rule : sheet.FormatConditionRules()) {
-    priority = rule.priority > priority ? rule.priority : priority + 1;
-    if (rule.areas.empty()) continue;
-    // A block holds at least one rule: one that cannot be written goes with its block.
-    pugi::xml_document stored;
-    if (rule.ruleXml.empty() ? rule.formula1.size() < 2
-                             : !stored.load_buffer(rule.ruleXml.data(), rule.ruleXml.size()) || !stored.child("cfRule"))
-      continue;
-    pugi::xml_node block = doc.append_child("conditionalFormatting");
-    block.append_attribute("sqref") = SqrefOf(rule.areas).c_str();
-    pugi::xml_node cf;
-    if (!rule.ruleXml.empty()) {
-      cf = block.append_copy(stored.child("cfRule"));
-      // Its formulas, as stored, are seen from where the rule's cells started; an empty one stays so.
-      for (pugi::xml_node f : cf.children("formula"))
-        if (*f.child_value()) f.text() = FileFormula(rule, std::string("=") + f.child_value()).c_str();
-    } else {
-      cf = block.append_child("cfRule");
-      const char* op = rule.type == xlCellValue ? NameOf(kOperators, rule.op) : nullptr;
-      cf.append_attribute("type") = op ? "cellIs" : "expression";
-      if (op) cf.append_attribute("operator") = op;
-      cf.append_child("formula").text() = FileFormula(rule, rule.formula1).c_str();
-      if (op && (rule.op == xlBetween || rule.op == xlNotBetween) && rule.formula2.size() > 1)
-        cf.append_child("formula").text() = FileFormula(rule, rule.formula2).c_str();
+  struct Block {
+    int fileBlock;
+    const std::vector<Area>* areas;
+    pugi::xml_node node;
+  };
+  std::vector<Block> blocks;
+  for (const auto& [rule, priority] : ordered) {
+    if (rule->areas.empty()) continue;
+    // A rule of the file joins the element it stood in while it holds the same cells; a rule made
+    // here the last element of its cells.
+    pugi::xml_node node;
+    for (auto b = blocks.rbegin(); b != blocks.rend() && !node; ++b)
+      if (*b->areas == rule->areas && (rule->fileBlock == 0 || b->fileBlock == rule->fileBlock)) node = b->node;
+    const bool made = !node;
+    if (made) {
+      node = doc.append_child("conditionalFormatting");
+      node.append_attribute("sqref") = SqrefOf(rule->areas).c_str();
     }
-    cf.remove_attribute("priority");
-    cf.remove_attribute("dxfId");
-    if (!rule.dxfXml.empty() || rule.interiorColor) {
+    // An element holds at least one rule: one made for a rule that cannot be written goes with it.
+    if (!RuleElement(*rule, node)) {
+      if (made) doc.remove_child(node);
+      continue;
+    }
+    if (made) blocks.push_back({rule->fileBlock, &rule->areas, node});
+    pugi::xml_node cf = node.last_child();
+    if (!rule->dxfXml.empty() || rule->interiorColor) {
       // A format the list has already (the file's own, kept in its place) is used where it stands.
-      std::string format = RuleFormat(rule);
+      std::string format = RuleFormat(*rule);
       auto same = std::find(dxfs.begin(), dxfs.end(), format);
       if (same == dxfs.end()) same = dxfs.insert(same, std::move(format));
       cf.prepend_attribute("dxfId") = static_cast<unsigned>(dxfBase + static_cast<std::size_t>(same - dxfs.begin()));
     }
     cf.insert_attribute_after("priority", cf.attribute("type")) = priority;
-    if (rule.stopIfTrue && !cf.attribute("stopIfTrue")) cf.append_attribute("stopIfTrue") = "1";
+    if (rule->stopIfTrue && !cf.attribute("stopIfTrue")) cf.append_attribute("stopIfTrue") = "1";
   }
   std::ostringstream out;
   for (pugi::xml_node block : doc.children()) block.print(out, "", pugi::format_raw);
@@ -189,9 +224,12 @@ std::string AddDifferentialFormats(const std::string& stylesXml, const std::vect
 
 void ReadFormatConditions(pugi::xml_node root, const ReadStyles& styles, Worksheet& sheet) {
   std::vector<std::pair<long, FormatConditionRule>> read;
+  int blockNumber = 0;
   for (pugi::xml_node block : root.children("conditionalFormatting")) {
+    ++blockNumber;
     const std::vector<Area> areas = SqrefAreas(block.attribute("sqref").value());
     if (areas.empty()) continue;
+    int place = 0;
     for (pugi::xml_node cf : block.children("cfRule")) {
       const char* kind = cf.attribute("type").value();
       FormatConditionRule rule;
@@ -210,9 +248,12 @@ void ReadFormatConditions(pugi::xml_node root, const ReadStyles& styles, Workshe
         if (pugi::xml_node second = formula.next_sibling("formula")) rule.formula2 = std::string("=") + second.child_value();
       }
       // Only expressions and cell values the model writes in its own terms; a rule whose first
-      // formula is empty is kept as the file has it.
+      // formula is empty, or that has more formulas than its kind takes, is kept as the file has it.
       const bool given = formula && *formula.child_value();
-      const bool ownTerms = (rule.type == xlExpression && given) || (rule.type == xlCellValue && rule.op != 0 && given);
+      const auto formulas = cf.children("formula");
+      const long count = std::distance(formulas.begin(), formulas.end());
+      const bool ownTerms = (rule.type == xlExpression && given && count == 1) ||
+                            (rule.type == xlCellValue && rule.op != 0 && given && count <= 2);
       if (!ownTerms) {
         pugi::xml_document copy;
         pugi::xml_node c = copy.append_copy(cf);
@@ -225,6 +266,8 @@ void ReadFormatConditions(pugi::xml_node root, const ReadStyles& styles, Workshe
         if (dxf.as_uint() < styles.dxfXml.size()) rule.dxfXml = styles.dxfXml[dxf.as_uint()];
       }
       rule.priority = std::max(cf.attribute("priority").as_int(), 0);
+      rule.fileBlock = blockNumber;
+      rule.filePlace = ++place;
       read.emplace_back(rule.priority, std::move(rule));
     }
   }

@@ -120,6 +120,11 @@ std::vector<const Picture*> WrittenPictures(const Worksheet& sheet);
 // The pictures whose bytes the picture library could not decode, in the sheet's order: the drawing
 // takes them as they came, at their places.
 std::vector<const Picture*> UndecodedPictures(const Worksheet& sheet);
+// For each picture of a list, the first of the list that shows the same image (the same bytes): the
+// picture itself where none before it does. The writer library is given each image of a sheet once
+// and the drawing shows it again where it repeats, so that a picture on many anchors is held and
+// written once.
+std::vector<const Picture*> FirstShowings(const std::vector<const Picture*>& pictures);
 // Whether the sheet's drawing has pictures of either kind.
 bool HasWrittenPictures(const Worksheet& sheet);
 
@@ -182,6 +187,10 @@ std::string AddNamedStyles(const std::string& stylesXml, const CarriedNamedStyle
 // the library gave one format number although the file wrote them apart get a number each. False
 // (and the part unchanged) when no format needs it.
 bool KeepFileElements(std::string& stylesXml, std::vector<SheetCells>& sheets, const StyleTable& table);
+
+// Puts the panes a file split but did not freeze into the library's sheet view (the head of a sheet
+// part), as they were read; nothing where the view keeps none.
+void PutSplitPanes(std::string& head, const SheetView& view);
 
 // Finishes a package the library wrote: each sheet part gets its rows (sheets[i] for worksheet
 // i + 1) and its validation rules, the workbook part the settings the library has no call for,

@@ -107,6 +107,23 @@ void ReadProtection(const pugi::xml_node& p, Worksheet& sheet) {
   sheet.SetProtection(prot);
 }
 
+// The attributes of the schema's own (a prefixed one would need a namespace the sheet written
+// again may not declare).
+SplitPanes::Attributes AttributesOf(const pugi::xml_node& element) {
+  SplitPanes::Attributes out;
+  for (pugi::xml_attribute a : element.attributes())
+    if (!std::strchr(a.name(), ':')) out.emplace_back(a.name(), a.value());
+  return out;
+}
+
+// Panes split but not frozen, as the view writes them.
+SplitPanes KeptSplit(const pugi::xml_node& view, const pugi::xml_node& pane) {
+  SplitPanes split;
+  split.pane = AttributesOf(pane);
+  for (pugi::xml_node s : view.children("selection")) split.selections.push_back(AttributesOf(s));
+  return split;
+}
+
 void ReadView(const pugi::xml_node& root, Worksheet& sheet) {
   pugi::xml_node v = root.child("sheetViews").child("sheetView");
   if (!v) return;
@@ -117,17 +134,26 @@ void ReadView(const pugi::xml_node& root, Worksheet& sheet) {
   view.zoom = v.attribute("zoomScale").as_double(100);
   const std::string shown = v.attribute("view").value();
   view.view = shown == "pageBreakPreview" ? xlPageBreakPreview : shown == "pageLayout" ? xlPageLayoutView : xlNormalView;
-  if (pugi::xml_node pane = v.child("pane")) {
-    view.freezePanes = std::strncmp(pane.attribute("state").value(), "frozen", 6) == 0;
+  pugi::xml_node pane = v.child("pane");
+  view.freezePanes = pane && std::strncmp(pane.attribute("state").value(), "frozen", 6) == 0;
+  if (view.freezePanes) {
     view.splitColumn = pane.attribute("xSplit").as_int();
     view.splitRow = pane.attribute("ySplit").as_int();
-    if (long row = 0, col = 0; view.freezePanes && ParseCellRef(pane.attribute("topLeftCell").value(), row, col)) {
+    if (long row = 0, col = 0; ParseCellRef(pane.attribute("topLeftCell").value(), row, col)) {
       view.paneTopRow = row;
       view.paneLeftColumn = col;
     }
+  } else if (pane && (pane.attribute("xSplit").as_double() > 0 || pane.attribute("ySplit").as_double() > 0)) {
+    // A split's places are in twentieths of a point, not cells: kept as written.
+    view.splitPanes = KeptSplit(v, pane);
   }
-  pugi::xml_node sel = v.last_child();
-  for (; sel && std::strcmp(sel.name(), "selection") != 0; sel = sel.previous_sibling()) {}
+  // The view's selection is the active pane's (the last one where no selection names that pane).
+  const char* active = pane.attribute("activePane").as_string("topLeft");
+  pugi::xml_node sel;
+  for (pugi::xml_node s : v.children("selection"))
+    if (!sel || std::strcmp(s.attribute("pane").as_string("topLeft"), active) == 0 ||
+        std::strcmp(sel.attribute("pane").as_string("topLeft"), active) != 0)
+      sel = s;
   if (!sel) return;
   long row = 1, col = 1;
   if (ParseCellRef(sel.attribute("activeCell").value(), row, col)) {
@@ -140,6 +166,14 @@ void ReadView(const pugi::xml_node& root, Worksheet& sheet) {
     if (ch == ' ') ch = ',';
   if (!sqref.empty() && ParseReference(sqref, ref) && !ref.areas.empty()) view.selection = ref.areas;
   else view.selection = {CellArea(view.activeRow, view.activeColumn)};
+  if (SplitPanes* split = view.splitPanes ? &*view.splitPanes : nullptr) {
+    std::size_t index = 0;
+    for (pugi::xml_node s = v.child("selection"); s != sel; s = s.next_sibling("selection")) ++index;
+    split->active = index;
+    split->readSelection = view.selection;
+    split->readActiveRow = view.activeRow;
+    split->readActiveColumn = view.activeColumn;
+  }
 }
 
 // What a cell element held, collected as its events arrive.

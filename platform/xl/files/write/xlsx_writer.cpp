@@ -182,8 +182,13 @@ class SheetWriter {
   }
 
   // Embedded pictures at their cell and offset, scaled from their natural size to their own.
+  // Each image once: the drawing shows it again where the sheet repeats it (CarryWriter).
   void Pictures() {
-    for (const Picture* picture : WrittenPictures(sheet_)) {
+    const std::vector<const Picture*> pictures = WrittenPictures(sheet_);
+    const std::vector<const Picture*> first = FirstShowings(pictures);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+      if (first[i] != pictures[i]) continue;
+      const Picture* picture = pictures[i];
       const CellPoint at = CellAtPoint(sheet_, picture->left, picture->top);
       lxw_image_options opt{};
       opt.x_offset = static_cast<int32_t>(std::lround(at.colOffset * 4.0 / 3.0));
@@ -236,7 +241,8 @@ class SheetWriter {
       worksheet_freeze_panes_opt(ws_, static_cast<lxw_row_t>(v.splitRow), static_cast<lxw_col_t>(v.splitColumn),
                                  static_cast<lxw_row_t>(top), static_cast<lxw_col_t>(left), 0);
     }
-    if (!v.selection.empty()) {
+    // A split the file gave writes its panes' selections itself (PutSplitPanes).
+    if (!v.selection.empty() && (v.freezePanes || !v.splitPanes)) {
       const Area& a = v.selection.front();
       worksheet_set_selection(ws_, Row(a.row1), Col(a.col1), Row(a.row2), Col(a.col2));
     }
