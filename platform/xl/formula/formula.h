@@ -74,6 +74,9 @@ class FormulaCells {
   virtual const std::string* Formula(int, long, long) const { return nullptr; }
   // Whether a row of a sheet is hidden (SUBTOTAL 101 to 111 leave out its cells).
   virtual bool RowHidden(int, long) const { return false; }
+  // Whether a row of a sheet is hidden by the sheet's filter: a hidden row among the data rows of an
+  // autofilter that filters a column (SUBTOTAL leaves out its cells, whatever its function number).
+  virtual bool RowFiltered(int, long) const { return false; }
 };
 
 // The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.

@@ -4,6 +4,7 @@
 // no COUNT, ROUND, INDEX or MATCH, gives other errors than the host's, and misreads error
 // literals, exponents and percentages.
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/formula/formula_lexer.h"
 #include "platform/xl/formula/formula_value.h"
+#include "platform/xl/formula/functions/arguments.h"
 
 namespace xl {
 namespace formula {
@@ -120,7 +122,7 @@ class Reader {
       if (op.empty()) return left;
       ++i_;
       Value right = Concat();
-      left = MapItems({left, right}, cx_, [&](const std::vector<Value>& v) {
+      left = MapItems({Operand(left), Operand(right)}, cx_, [&](const std::vector<Value>& v) {
         vb::Variant a = Scalar(v[0], cx_), b = Scalar(v[1], cx_);
         if (a.IsError()) return Value::Of(a);
         if (b.IsError()) return Value::Of(b);
@@ -137,7 +139,7 @@ class Reader {
     while (AtOperator("&")) {
       ++i_;
       Value right = Additive();
-      left = MapItems({left, right}, cx_, [&](const std::vector<Value>& v) {
+      left = MapItems({Operand(left), Operand(right)}, cx_, [&](const std::vector<Value>& v) {
         vb::Variant a = Scalar(v[0], cx_), b = Scalar(v[1], cx_);
         return Value::Of(a.IsError() ? a : b.IsError() ? b : vb::Variant(ToText(a) + ToText(b)));
       });
@@ -145,9 +147,28 @@ class Reader {
     return left;
   }
 
+  // An operand of an operator. Inside the arguments of a function that takes arrays (SUMPRODUCT,
+  // LOOKUP, INDEX, MMULT, …) a range of several cells takes part cell by cell, as an array:
+  // "SUMPRODUCT(--(A1:A5>2))" compares each cell. Elsewhere a range meets an operator by implicit
+  // intersection.
+  Value Operand(const Value& v) const {
+    if (readOnly_ || !arrayContext_ || !v.isRef || v.ref.area.IsSingleCell()) return v;
+    Grid grid;
+    int err = 0;
+    if (!ReadGrid(v, cx_, grid, err)) return Value::Of(Err(err));
+    return GridResult(std::move(grid));
+  }
+
+  // Functions whose arguments are read as arrays, operators over ranges included.
+  static bool TakesArrays(std::string_view name) {
+    for (std::string_view f : {"SUMPRODUCT", "LOOKUP", "INDEX", "MMULT", "SUMX2MY2", "SUMX2PY2", "SUMXMY2"})
+      if (name == f) return true;
+    return false;
+  }
+
   // An arithmetic operator on two operands, item by item over arrays.
   Value Arithmetic(char op, const Value& a, const Value& b) const {
-    return MapItems({a, b}, cx_, [&](const std::vector<Value>& v) {
+    return MapItems({Operand(a), Operand(b)}, cx_, [&](const std::vector<Value>& v) {
       return Arithmetic(op, Scalar(v[0], cx_), Scalar(v[1], cx_));
     });
   }
@@ -189,9 +210,9 @@ class Reader {
   Value Power() { return Binary(&Reader::Unary, "^"); }
 
   Value Unary() {
-    bool negate = false;
+    int minuses = 0;
     for (; AtOperator("-") || AtOperator("+"); ++i_)
-      if (t_[i_].text == "-") negate = !negate;
+      if (t_[i_].text == "-") ++minuses;
     const bool single = AtOperator("@") && (++i_, true);
     Value v = Intersection();
     if (single) v = Value::Of(Scalar(v, cx_));
@@ -199,7 +220,10 @@ class Reader {
       ++i_;
       v = Arithmetic('/', v, Value::Of(100.0));
     }
-    return negate ? Arithmetic('-', Value::Of(0.0), v) : v;
+    if (minuses == 0) return v;
+    // Minus signs make a number of what follows ("--TRUE" is 1), each turning its sign.
+    v = Arithmetic('-', Value::Of(0.0), v);
+    return minuses % 2 == 0 ? Arithmetic('-', Value::Of(0.0), v) : v;
   }
 
   Value Primary() {
@@ -311,7 +335,11 @@ class Reader {
     std::shared_ptr<Array> out = NewArray(1, std::max<long>(1, static_cast<long>(items.size())), cx_);
     if (!out) return Value::Of(Err(kErrNum));
     std::move(items.begin(), items.end(), out->items.begin());
-    return Value::Of(std::shared_ptr<const Array>(std::move(out)));
+    Value joined = Value::Of(std::shared_ptr<const Array>(std::move(out)));
+    auto refs = std::make_shared<std::vector<RangeRef>>();
+    for (const Value& a : areas) refs->push_back(a.ref);
+    joined.areas = std::move(refs);
+    return joined;
   }
 
   // A structured reference: the cells of the part of the table it names.
@@ -405,6 +433,19 @@ class Reader {
     const std::string& name = HostHasFunction(plain) || plain == "SINGLE" ? plain : written;
     if (!At(TokenKind::Open)) throw SyntaxError();
     ++i_;
+    // The arguments of a function that takes arrays are read as arrays, and so are those of a
+    // function of single values among them; any other function's arguments are not.
+    const FunctionSpec* spec = FindFunction(name);
+    const bool outerArrays = arrayContext_;
+    const bool itemwise = spec && spec->itemwise;
+    struct ArrayArguments {
+      bool& reading;
+      bool outer;
+      ArrayArguments(bool& r, bool on) : reading(r), outer(r) { reading = on; }
+      ~ArrayArguments() { reading = outer; }
+    };
+    std::optional<ArrayArguments> arrayArguments(std::in_place, arrayContext_,
+                                                 TakesArrays(name) || (outerArrays && itemwise));
     std::vector<Value> args;
     if (At(TokenKind::Close)) {
       ++i_;
@@ -422,9 +463,15 @@ class Reader {
       if (At(TokenKind::Close)) { ++i_; break; }
       throw SyntaxError();
     }
+    arrayArguments.reset();
     if (readOnly_) return Value::Of(vb::Variant());
+    // A function of single values among the arguments of one that takes arrays works on every cell
+    // of a range it is given ("SUMPRODUCT(LEN(A1:A5))").
+    if (arrayContext_ && itemwise)
+      for (Value& a : args) a = Operand(a);
     // What "@" writes in the file: the single value of its argument.
     if (name == "SINGLE") return args.size() == 1 ? Value::Of(Scalar(args[0], cx_)) : Value::Of(Err(kErrValue));
+    if (HostHasFunction(name) && MeetsGoneReference(name, args)) return Value::Of(Err(kErrRef));
     return CallFunction(name, args, cx_);
   }
 
@@ -433,6 +480,7 @@ class Reader {
   bool readOnly_;
   std::size_t i_ = 0;
   int nesting_ = 0;
+  bool arrayContext_ = false;  // reading the arguments of a function that takes arrays
 };
 
 // A workbook of empty sheets: what the grammar check reads references from.
