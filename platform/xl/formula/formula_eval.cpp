@@ -4,8 +4,8 @@
 // no COUNT, ROUND, INDEX or MATCH, gives other errors than the host's, and misreads error
 // literals, exponents and percentages.
 #include <algorithm>
-#include <optional>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/vb/compare.h"
@@ -471,7 +471,7 @@ class Reader {
       for (Value& a : args) a = Operand(a);
     // What "@" writes in the file: the single value of its argument.
     if (name == "SINGLE") return args.size() == 1 ? Value::Of(Scalar(args[0], cx_)) : Value::Of(Err(kErrValue));
-    if (HostHasFunction(name) && MeetsGoneReference(name, args)) return Value::Of(Err(kErrRef));
+    if (spec && MeetsGoneReference(name, args)) return Value::Of(Err(kErrRef));
     return CallFunction(name, args, cx_);
   }
 
