@@ -95,6 +95,9 @@ class FormulaCells {
   // The area a dynamic array anchored at cell (row, col) of sheet fills (what "A1#" names); false
   // when no dynamic array stands there or its spill is blocked.
   virtual bool SpillArea(int /*sheet*/, long /*row*/, long /*col*/, Area& /*out*/) const { return false; }
+  // Whether a row of a sheet is hidden by the sheet's filter: a hidden row among the data rows of an
+  // autofilter that filters a column (SUBTOTAL leaves out its cells, whatever its function number).
+  virtual bool RowFiltered(int, long) const { return false; }
 };
 
 // The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.

@@ -14,6 +14,7 @@
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/formula/formula_lexer.h"
 #include "platform/xl/formula/formula_value.h"
+#include "platform/xl/formula/functions/arguments.h"
 #include "platform/xl/formula/functions/function_table.h"
 
 namespace xl {
@@ -178,7 +179,7 @@ class Reader {
       if (op.empty()) return left;
       ++i_;
       Value right = Concat();
-      left = MapItems({ArrayOperand(left, cx_), ArrayOperand(right, cx_)}, cx_, [&](const std::vector<Value>& v) {
+      left = MapItems({Operand(left), Operand(right)}, cx_, [&](const std::vector<Value>& v) {
         vb::Variant a = Scalar(v[0], cx_), b = Scalar(v[1], cx_);
         if (a.IsError()) return Value::Of(a);
         if (b.IsError()) return Value::Of(b);
@@ -195,7 +196,7 @@ class Reader {
     while (AtOperator("&")) {
       ++i_;
       Value right = Additive();
-      left = MapItems({ArrayOperand(left, cx_), ArrayOperand(right, cx_)}, cx_, [&](const std::vector<Value>& v) {
+      left = MapItems({Operand(left), Operand(right)}, cx_, [&](const std::vector<Value>& v) {
         vb::Variant a = Scalar(v[0], cx_), b = Scalar(v[1], cx_);
         return Value::Of(a.IsError() ? a : b.IsError() ? b : vb::Variant(ToText(a) + ToText(b)));
       });
@@ -203,9 +204,29 @@ class Reader {
     return left;
   }
 
+  // An operand of an operator. Inside the arguments of a function that takes arrays (SUMPRODUCT,
+  // LOOKUP, INDEX, MMULT, …) a range of several cells takes part cell by cell, as an array:
+  // "SUMPRODUCT(--(A1:A5>2))" compares each cell. Elsewhere a range meets an operator by implicit
+  // intersection.
+  Value Operand(const Value& v) const {
+    if (cx_.arrayMode) return ArrayOperand(v, cx_);
+    if (readOnly_ || !arrayContext_ || !v.isRef || v.ref.area.IsSingleCell()) return v;
+    Grid grid;
+    int err = 0;
+    if (!ReadGrid(v, cx_, grid, err)) return Value::Of(Err(err));
+    return GridResult(std::move(grid));
+  }
+
+  // Functions whose arguments are read as arrays, operators over ranges included.
+  static bool TakesArrays(std::string_view name) {
+    for (std::string_view f : {"SUMPRODUCT", "LOOKUP", "INDEX", "MMULT", "SUMX2MY2", "SUMX2PY2", "SUMXMY2"})
+      if (name == f) return true;
+    return false;
+  }
+
   // An arithmetic operator on two operands, item by item over arrays.
   Value Arithmetic(char op, const Value& a, const Value& b) const {
-    return MapItems({ArrayOperand(a, cx_), ArrayOperand(b, cx_)}, cx_, [&](const std::vector<Value>& v) {
+    return MapItems({Operand(a), Operand(b)}, cx_, [&](const std::vector<Value>& v) {
       return Arithmetic(op, Scalar(v[0], cx_), Scalar(v[1], cx_));
     });
   }
@@ -247,9 +268,9 @@ class Reader {
   Value Power() { return Binary(&Reader::Unary, "^"); }
 
   Value Unary() {
-    bool negate = false;
+    int minuses = 0;
     for (; AtOperator("-") || AtOperator("+"); ++i_)
-      if (t_[i_].text == "-") negate = !negate;
+      if (t_[i_].text == "-") ++minuses;
     const bool single = AtOperator("@") && (++i_, true);
     Value v = Intersection();
     if (single) v = Value::Of(Scalar(v, cx_));
@@ -257,7 +278,10 @@ class Reader {
       ++i_;
       v = Arithmetic('/', v, Value::Of(100.0));
     }
-    return negate ? Arithmetic('-', Value::Of(0.0), v) : v;
+    if (minuses == 0) return v;
+    // Minus signs make a number of what follows ("--TRUE" is 1), each turning its sign.
+    v = Arithmetic('-', Value::Of(0.0), v);
+    return minuses % 2 == 0 ? Arithmetic('-', Value::Of(0.0), v) : v;
   }
 
   Value Primary() {
@@ -367,7 +391,11 @@ class Reader {
     std::shared_ptr<Array> out = NewArray(1, std::max<long>(1, static_cast<long>(items.size())), cx_);
     if (!out) return Value::Of(Err(kErrNum));
     std::move(items.begin(), items.end(), out->items.begin());
-    return Value::Of(std::shared_ptr<const Array>(std::move(out)));
+    Value joined = Value::Of(std::shared_ptr<const Array>(std::move(out)));
+    auto refs = std::make_shared<std::vector<RangeRef>>();
+    for (const Value& a : areas) refs->push_back(a.ref);
+    joined.areas = std::move(refs);
+    return joined;
   }
 
   // A structured reference: the cells of the part of the table it names.
@@ -612,13 +640,33 @@ class Reader {
       return readOnly_ ? Value::Of(vb::Variant()) : CallLambda(*bound, args, cx_);
     }
     const std::string& name = HostHasFunction(plain) || plain == "SINGLE" ? plain : written;
-    std::vector<Value> args = Arguments();
+    // The arguments of a function that takes arrays are read as arrays, and so are those of a
+    // function of single values among them; any other function's arguments are not.
+    const FunctionSpec* spec = FindFunction(name);
+    const bool itemwise = spec && spec->itemwise;
+    std::vector<Value> args;
+    {
+      const bool outer = arrayContext_;
+      arrayContext_ = TakesArrays(name) || (outer && itemwise);
+      try {
+        args = Arguments();
+      } catch (...) {
+        arrayContext_ = outer;
+        throw;
+      }
+      arrayContext_ = outer;
+    }
     if (readOnly_) return Value::Of(vb::Variant());
+    // A function of single values among the arguments of one that takes arrays works on every cell
+    // of a range it is given ("SUMPRODUCT(LEN(A1:A5))").
+    if (arrayContext_ && itemwise)
+      for (Value& a : args) a = Operand(a);
     // What "@" writes in the file: the single value of its argument.
     if (name == "SINGLE") return args.size() == 1 ? Value::Of(Scalar(args[0], cx_)) : Value::Of(Err(kErrValue));
     // A defined name whose formula is a LAMBDA, called by its name.
     if (!HostHasFunction(plain) && !IsSpreadsheetFunction(plain))
       if (std::optional<Value> f = DefinedName(plain, cx_.sheet)) return CallLambda(*f, args, cx_);
+    if (spec && MeetsGoneReference(name, args)) return Value::Of(Err(kErrRef));
     return cx_.arrayMode ? CallInArray(name, std::move(args)) : CallFunction(name, args, cx_);
   }
 
@@ -644,6 +692,7 @@ class Reader {
   Scope scope_;
   std::size_t i_ = 0;
   int nesting_ = 0;
+  bool arrayContext_ = false;  // reading the arguments of a function that takes arrays
 };
 
 // A workbook of empty sheets: what the grammar check reads references from.

@@ -45,6 +45,9 @@ struct Value {
   // Set for a function value (LAMBDA); its scalar is then #CALC!, what a function left uncalled
   // gives wherever a value is wanted.
   std::shared_ptr<const Lambda> lambda;
+  // The areas of a union "(A1:B2,D4)" or a run of sheets "Jan:Mar!A1", whose cells' values the
+  // array holds in a row, area after area; null for any other operand.
+  std::shared_ptr<const std::vector<RangeRef>> areas;
 
   bool IsArray() const { return array != nullptr; }
   static Value Of(vb::Variant v) { Value x; x.scalar = std::move(v); return x; }

@@ -10,6 +10,8 @@ namespace xl::formula {
 
 vb::Variant Scalar(const Value& v, const Context& cx) {
   if (v.missing) return vb::Variant();
+  // Several areas have no single value.
+  if (v.areas && v.areas->size() > 1) return Err(kErrValue);
   if (v.IsArray()) return v.array->items.empty() ? vb::Variant() : v.array->items.front();
   if (!v.isRef) return v.scalar;
   const Area& a = v.ref.area;

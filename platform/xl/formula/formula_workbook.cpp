@@ -103,6 +103,13 @@ class WorkbookCells : public FormulaCells {
     return info;
   }
 
+  bool RowFiltered(int sheet, long row) const override {
+    const Worksheet* ws = SheetAt(sheet);
+    if (!ws || !ws->AutoFilterState() || ws->AutoFilterState()->columns.empty()) return false;
+    const Area& range = ws->AutoFilterState()->range;
+    return row > range.row1 && row <= range.row2 && ws->IsRowHidden(row);
+  }
+
   vb::Variant Value(int sheet, long row, long col) const override {
     if (const LinkedSheet* linked = LinkedAt(sheet)) {
       const auto cell = linked->cells.find({row, col});

@@ -9,12 +9,16 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "platform/vb/compare.h"
 #include "platform/xl/formula/dependencies.h"
 #include "platform/xl/formula/formula.h"
+#include "platform/xl/formula/formula_lexer.h"
+#include "platform/xl/formula/formula_value.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -45,12 +49,19 @@ namespace {
 using Node = DependencyGraph::Node;
 using SheetList = std::vector<std::pair<const Sheet*, std::string>>;
 
+// A formula cell by its sheet and place.
+using CellKey = std::tuple<const Sheet*, long, long>;
+
 // What the engine keeps of a workbook between calculations.
 struct BookState : CalculationState {
   bool built = false;
   DependencyGraph graph;
   SheetList sheets;                 // the sheets the graph numbers, with their names
   std::vector<DefinedName> names;  // the names it resolved
+  // The formula cells of the workbook as read whose formula calls a function the host does not
+  // compute (one of a macro workbook or an add-in), with that formula: the result the file gave them
+  // stands at every calculation for as long as the formula does.
+  std::map<CellKey, std::string> fileResults;
 };
 
 SheetList SheetsOf(const Workbook& wb) {
@@ -67,6 +78,22 @@ BookState& StateOf(Workbook& wb) {
   auto& data = wb.CalculationData();
   if (!dynamic_cast<BookState*>(data.get())) data = std::make_unique<BookState>();
   return static_cast<BookState&>(*data);
+}
+
+// Whether a formula calls a function the host does not compute: a name called as a function that
+// is neither the host's nor a defined name of the workbook.
+bool CallsFunctionBeyondHost(const std::string& formula, const Workbook& wb) {
+  std::vector<Token> tokens;
+  std::string error;
+  if (!Tokenize(formula.starts_with('=') ? std::string_view(formula).substr(1) : formula, tokens, error)) return false;
+  for (const Token& t : tokens) {
+    if (t.kind != TokenKind::Function || HostHasFunction(t.text) || t.text == "SINGLE" || t.text == "_XLFN.SINGLE") continue;
+    const bool named = std::any_of(wb.Names().begin(), wb.Names().end(), [&](const DefinedName& n) {
+      return vb::StrComp(n.name, t.text, vb::CompareMethod::Text) == 0;
+    });
+    if (!named) return true;
+  }
+  return false;
 }
 
 // Reads every formula of the workbook anew; the cell stores note changes from here on.
@@ -117,7 +144,7 @@ Iteration IterationOf(const Workbook& wb) {
 // evaluation.
 class Plan {
  public:
-  Plan(Workbook& wb, DependencyGraph& graph) : wb_(wb), graph_(graph) {}
+  Plan(Workbook& wb, BookState& st) : wb_(wb), graph_(st.graph), st_(st) {}
 
   void Seed(Node n) { IndexOf(n, true); }
   void SeedAll() {
@@ -189,10 +216,25 @@ class Plan {
     AreaSums sums;
     SumsInUse inUse(sums);
     const Iteration iteration = IterationOf(wb_);
+    std::vector<bool> readsCircle(nodes_.size(), false);
     for (const auto& component : components_) {
-      if (!Circular(component)) Evaluate(component.front(), keepNameErrors);
-      else if (iteration.on) Iterate(component, iteration, sums);
-      // A circular reference keeps the values it had.
+      const bool circular = Circular(component);
+      if (circular && iteration.on) {
+        Iterate(component, iteration, sums);
+      } else if (circular || readsCircle[component.front()]) {
+        // Without iteration a circular reference keeps the values it had, and so does every formula
+        // that reads it, directly or through others (one without a value shows 0), as the
+        // spreadsheet program leaves them.
+        for (std::uint32_t i : component) {
+          if (old_[i]) {
+            const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
+            SheetOf(i).Store().SetFormulaValue(f.row, f.col, old_[i]->IsEmpty() ? vb::Variant(0.0) : *old_[i]);
+          }
+          for (std::uint32_t e = begin_[i]; e < begin_[i + 1]; ++e) readsCircle[targets_[e]] = true;
+        }
+      } else {
+        Evaluate(component.front(), keepNameErrors);
+      }
     }
   }
 
@@ -234,6 +276,16 @@ class Plan {
     Worksheet& ws = SheetOf(i);
     const std::string* text = ws.Store().Formula(f.row, f.col);
     return text && HostEvaluates(*text) ? text : nullptr;
+  }
+
+  // Whether a taken cell keeps the result its file gave it (see BookState::fileResults).
+  bool KeepsFileResult(std::uint32_t i) const {
+    if (st_.fileResults.empty()) return false;
+    const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
+    const auto kept = st_.fileResults.find({st_.sheets[static_cast<std::size_t>(f.sheet)].first, f.row, f.col});
+    if (kept == st_.fileResults.end()) return false;
+    const std::string* text = SheetOf(i).Store().Formula(f.row, f.col);
+    return text && *text == kept->second;
   }
 
   bool Circular(const std::vector<std::uint32_t>& component) const {
@@ -318,8 +370,12 @@ class Plan {
     if (ArrayFormulaData* array = ArrayAt(i)) return EvaluateArray(i, *array, *text, keepNameErrors);
     const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
     Worksheet& ws = SheetOf(i);
-    const std::optional<vb::Variant> v = EvaluateKnownFormula(ws, f.row, f.col, *text);
     const vb::Variant before = old_[i] ? *old_[i] : vb::Variant();
+    if (KeepsFileResult(i)) {
+      ws.Store().SetFormulaValue(f.row, f.col, before);
+      return;
+    }
+    const std::optional<vb::Variant> v = EvaluateKnownFormula(ws, f.row, f.col, *text);
     // A value the host cannot tell (a cell it reads calls a function the host lacks) stays as it was.
     const bool nameError = v && v->IsError() && v->AsErrorCode() == kErrName;
     const bool keep = !v || (keepNameErrors && nameError && !before.IsEmpty());
@@ -389,7 +445,7 @@ class Plan {
       for (std::uint32_t i : component) {
         // An array formula in a circular reference keeps its values.
         const std::string* text = Evaluable(i);
-        if (!text || ArrayAt(i)) continue;
+        if (!text || ArrayAt(i) || KeepsFileResult(i)) continue;
         const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
         Worksheet& ws = SheetOf(i);
         sums.Clear();
@@ -409,6 +465,7 @@ class Plan {
 
   Workbook& wb_;
   DependencyGraph& graph_;
+  const BookState& st_;
   std::vector<Node> nodes_;  // the formulas taken, by their place in this plan
   std::unordered_map<Node, std::uint32_t> dense_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> edges_;  // (read, reader)
@@ -422,9 +479,9 @@ class Plan {
 
 // Formulas reading cells whose values a dynamic array's new area changed, evaluated in turn (a few
 // rounds at most: a spill changing another's area again and again stops there).
-void FollowSpills(Workbook& wb, DependencyGraph& graph, std::vector<std::pair<int, Area>> spilled) {
+void FollowSpills(Workbook& wb, BookState& st, std::vector<std::pair<int, Area>> spilled) {
   for (int round = 0; round < 8 && !spilled.empty(); ++round) {
-    Plan next(wb, graph);
+    Plan next(wb, st);
     for (const auto& [sheet, area] : spilled)
       for (long row = area.row1; row <= area.row2; ++row)
         for (long col = area.col1; col <= area.col2; ++col) next.SeedReadersOf(sheet, row, col);
@@ -466,7 +523,7 @@ void Recalculate(Workbook& wb, bool full) {
       if (!changes.cells.empty() || !changes.areas.empty()) notes.push_back({i, std::move(changes)});
     }
   }
-  Plan plan(wb, st.graph);
+  Plan plan(wb, st);
   if (rebuild) {
     Build(st, wb);
     plan.SeedAll();
@@ -489,6 +546,8 @@ void Recalculate(Workbook& wb, bool full) {
     }
     for (const SheetChanges& n : notes) {
       for (const auto& [row, col] : n.changes.cells) {
+        // A cell given a formula or value of its own keeps no result of the file.
+        st.fileResults.erase({st.sheets[static_cast<std::size_t>(n.sheet)].first, row, col});
         Node at = 0;
         if (st.graph.At(n.sheet, row, col, at)) plan.Seed(at);
         plan.SeedReadersOf(n.sheet, row, col);
@@ -501,21 +560,29 @@ void Recalculate(Workbook& wb, bool full) {
   }
   plan.Link(true);
   plan.Run(false);
-  FollowSpills(wb, st.graph, plan.Spilled());
+  FollowSpills(wb, st, plan.Spilled());
   ForgetOwnWrites(wb);
 }
 
 void CalculateRead(Workbook& wb, bool full) {
   BookState& st = StateOf(wb);
   Build(st, wb);
-  Plan plan(wb, st.graph);
+  st.fileResults.clear();
+  for (Node n = 0; n < st.graph.Size(); ++n) {
+    const DependencyGraph::Formula& f = st.graph.Get(n);
+    const CellStore& store = WorksheetAt(wb, f.sheet)->Store();
+    const std::string* text = store.Formula(f.row, f.col);
+    if (text && !store.Value(f.row, f.col).IsEmpty() && CallsFunctionBeyondHost(*text, wb))
+      st.fileResults.emplace(CellKey{st.sheets[static_cast<std::size_t>(f.sheet)].first, f.row, f.col}, *text);
+  }
+  Plan plan(wb, st);
   for (Node n = 0; n < st.graph.Size(); ++n) {
     const DependencyGraph::Formula& f = st.graph.Get(n);
     if (full || WorksheetAt(wb, f.sheet)->Store().Value(f.row, f.col).IsEmpty()) plan.Seed(n);
   }
   plan.Link(false);
   plan.Run(true);
-  FollowSpills(wb, st.graph, plan.Spilled());
+  FollowSpills(wb, st, plan.Spilled());
   ForgetOwnWrites(wb);
 }
 

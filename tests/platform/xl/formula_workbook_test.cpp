@@ -26,6 +26,9 @@ TEST(FormulaWorkbookTest, SeesSheetsNamesAndFormulaCellsOfTheWorkbook) {
   EXPECT_EQ(EvaluateFormula(data, 5, 1, "=rate*A1"), vb::Variant(20.0));
   EXPECT_EQ(EvaluateFormula(main, 2, 1, "=main!A1"), vb::Variant(30.0));
   EXPECT_EQ(EvaluateFormula(main, 2, 1, "=Gone!A1"), vb::Variant::Error(kErrRef));
+  // A run of sheets has no single value of its own; the functions that take references see its cells.
+  EXPECT_EQ(EvaluateFormula(main, 2, 1, "=SUM(Main:数据!A1)"), vb::Variant(40.0));
+  EXPECT_EQ(EvaluateFormula(main, 2, 1, "=Main:数据!A1"), vb::Variant::Error(kErrValue));
 }
 
 TEST(FormulaWorkbookTest, UnknownValuesAreFoundOnceAndCirclesEnd) {

@@ -12,6 +12,7 @@
 #include "platform/vb/convert.h"
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/model/address.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/model_fixture.h"
 
 namespace xl {
@@ -112,6 +113,7 @@ TEST_F(FunctionCasesTest, Financial) { CheckTable("financial.tsv"); }
 TEST_F(FunctionCasesTest, FinancialIn1904Workbooks) { CheckTable("financial_1904.tsv"); }
 TEST_F(FunctionCasesTest, Database) { CheckTable("database.tsv"); }
 TEST_F(FunctionCasesTest, Later) { CheckTable("later.tsv"); }
+TEST_F(FunctionCasesTest, References) { CheckTable("references.tsv"); }
 
 // SUBTOTAL and AGGREGATE leave out the cells of other subtotals (a total over subtotals counts each
 // value once) and, in their forms that say so, the cells of hidden rows.
@@ -127,6 +129,9 @@ TEST_F(FunctionCasesTest, SubtotalLeavesOutSubtotalsAndHiddenRows) {
       {"=_xlfn.AGGREGATE(9,1,A1:A7)", 40}, {"=SUM(A1:A7)", 1080}};
   for (const auto& [formula, expected] : cases)
     EXPECT_EQ(EvaluateFormula(Sheet(), 1, 3, formula).NumberOrZero(), expected) << formula;
+  // A row the sheet's filter hides is left out by every form of SUBTOTAL.
+  Sheet().AutoFilterState() = AutoFilterData{Area{1, 1, 7, 1}, {{0, "<filterColumn colId=\"0\"/>"}}};
+  EXPECT_EQ(EvaluateFormula(Sheet(), 1, 3, "=SUBTOTAL(9,A1:A7)").NumberOrZero(), 40);
 }
 
 // A criterion of "" takes empty cells and empty texts, "=" empty cells alone, and "<>" every cell

@@ -114,11 +114,18 @@ TEST_F(RecalculationTest, CircularReferencesKeepTheirValuesOrIterateAsTheWorkboo
   Type("D1", "=B1+1");
   const vb::Variant before = Shown("B1");
   const vb::Variant besideBefore = Shown("C1");
+  Type("E1", "=D1*2");
+  // A formula reading the circle, directly or through another, keeps its value as well (values
+  // planted here show it), as the spreadsheet program leaves it.
+  Sheet().Store().SetFormulaValue(1, 4, 999.0);
+  Sheet().Store().SetFormulaValue(1, 5, 998.0);
   Type("A1", "4");
   EXPECT_EQ(Shown("B1"), before);
   EXPECT_EQ(Shown("C1"), besideBefore);
-  // A formula reading the circle is evaluated with the values the circle keeps.
-  EXPECT_EQ(Shown("D1"), vb::Variant(before.NumberOrZero() + 1));
+  EXPECT_EQ(Shown("D1"), vb::Variant(999.0));
+  EXPECT_EQ(Shown("E1"), vb::Variant(998.0));
+  app.CalculateFull();
+  EXPECT_EQ(Shown("E1"), vb::Variant(998.0));
 
   // B = A + B/2 converges to 2A.
   wb->Carried().calcPrAttributes = {{"iterate", "1"}, {"iterateCount", "200"}, {"iterateDelta", "0.0000001"}};
@@ -185,6 +192,35 @@ TEST_F(RecalculationTest, ReadingAWorkbookEvaluatesItsFormulasInTheOrderTheyRead
   Type("A150", "2");
   EXPECT_EQ(Shown("A1"), vb::Variant(151.0));
   EXPECT_EQ(Shown("B1"), vb::Variant(42.0));
+}
+
+// A function of a macro workbook or an add-in, which the host does not compute, keeps the result
+// the file gave it at every calculation, full ones too, and the formulas reading it compute from
+// that; a formula typed with a name the host does not know shows #NAME?.
+TEST_F(RecalculationTest, FunctionsTheHostDoesNotComputeKeepTheFilesResult) {
+  Worksheet& ws = Sheet();
+  ws.Store().SetValue(1, 1, 12345.5);
+  ws.Store().SetFormula(1, 2, "=NumFmt(A1)", vb::Variant("0.0"));
+  ws.Store().SetFormula(1, 3, "=IFERROR(read_float(A1),0)+1", vb::Variant(12346.5));
+  ws.Store().SetFormula(1, 4, "=B1=\"0.0\"", vb::Variant(true));
+  ws.Store().SetFormula(1, 5, "=C1*2", vb::Variant(0.0));
+  CalculateOnOpen(*wb, false);
+  app.CalculateFull();
+  EXPECT_EQ(Shown("B1"), vb::Variant("0.0"));
+  EXPECT_EQ(Shown("C1"), vb::Variant(12346.5));
+  EXPECT_EQ(Shown("D1"), vb::Variant(true));
+  EXPECT_EQ(Shown("E1"), vb::Variant(24693.0));
+  Type("A1", "7");
+  app.CalculateFull();
+  EXPECT_EQ(Shown("B1"), vb::Variant("0.0"));
+  // Typed formulas: the host has no value for them.
+  Type("C1", "=read_float(A1)");
+  Type("F1", "=NumFmt(A1)");
+  app.CalculateFull();
+  EXPECT_EQ(Shown("C1"), vb::Variant::Error(kErrName));
+  EXPECT_EQ(Shown("F1"), vb::Variant::Error(kErrName));
+  EXPECT_EQ(Shown("E1"), vb::Variant::Error(kErrName));
+  EXPECT_EQ(Shown("B1"), vb::Variant("0.0"));
 }
 
 }  // namespace

@@ -428,5 +428,17 @@ bool YearFraction(double from, double to, int basis, const Context& cx, double& 
   return true;
 }
 
+bool MeetsGoneReference(std::string_view function, const Args& args) {
+  static constexpr std::string_view kSeeErrors[] = {
+      "AGGREGATE", "CHOOSE",  "COUNT",   "COUNTA",    "ERROR.TYPE", "IF",     "IFERROR", "IFNA",  "IFS",
+      "ISBLANK",   "ISERR",   "ISERROR", "ISLOGICAL", "ISNA",       "ISNONTEXT", "ISNUMBER", "ISREF", "ISTEXT",
+      "LAMBDA",    "LET",     "SWITCH",  "TYPE"};
+  for (std::string_view name : kSeeErrors)
+    if (function == name) return false;
+  for (const Value& v : args)
+    if (!v.missing && !v.isRef && !v.IsArray() && v.scalar.IsError() && v.scalar.AsErrorCode() == kErrRef) return true;
+  return false;
+}
+
 }  // namespace xl::formula
 

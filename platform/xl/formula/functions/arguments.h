@@ -127,4 +127,12 @@ bool DayOfSerial(double serial, const Context& cx, int& year, int& month, int& d
 bool DaysByBasis(double from, double to, int basis, const Context& cx, double& out);
 bool YearFraction(double from, double to, int basis, const Context& cx, double& out);
 
+// Whether a call meets a reference that is gone (what a deleted range leaves in a formula: "#REF!",
+// "#REF!:#REF!", "Sheet1!#REF!": an argument whose value is #REF!) and so gives #REF!, as the
+// spreadsheet program gives it wherever a function takes a range (COUNTIF, VLOOKUP, MATCH, INDEX,
+// XLOOKUP, …) rather than reading the error as a single value. Only the functions that look at an
+// error as a value (IFERROR, ISERROR, TYPE, COUNT, COUNTA, …) or pick one of their arguments (IF,
+// CHOOSE, SWITCH) see it themselves.
+bool MeetsGoneReference(std::string_view function, const Args& args);
+
 }  // namespace xl::formula

@@ -285,13 +285,22 @@ Value XLookup(const Args& a, const Context& cx) {
 // References.
 
 // INDEX(reference or array, row, [column], [area]): the cell, or with 0 the whole row or column; a
-// single row or column takes one number as its place along.
-Value Index(const Args& a, const Context& cx) {
+// single row or column takes one number as its place along; of a union, the area numbered.
+Value Index(const Args& given, const Context& cx) {
   long long row = 0, col = 0, area = 1;
   int err = 0;
-  if (!WholeArg(a, 1, cx, 0, row, err) || !WholeArg(a, 2, cx, 0, col, err) || !WholeArg(a, 3, cx, 1, area, err))
+  if (!WholeArg(given, 1, cx, 0, row, err) || !WholeArg(given, 2, cx, 0, col, err) ||
+      !WholeArg(given, 3, cx, 1, area, err))
     return Error(err);
-  if (area != 1) return Error(kErrRef);
+  const long long areaCount = given[0].areas ? static_cast<long long>(given[0].areas->size()) : 1;
+  if (area < 1 || area > areaCount) return Error(kErrRef);
+  Args ofArea;
+  if (given[0].areas) {
+    const RangeRef& picked = (*given[0].areas)[static_cast<std::size_t>(area - 1)];
+    ofArea = given;
+    ofArea[0] = Value::Ref(picked.sheet, picked.area);
+  }
+  const Args& a = given[0].areas ? ofArea : given;
   long rows = 0, cols = 0;
   ShapeOf(a[0], rows, cols);
   if (!Given(a, 2) && rows == 1 && cols > 1) std::swap(row, col);
@@ -358,8 +367,11 @@ Value Count(const Args& a, bool rows) {
 Value Rows(const Args& a, const Context&) { return Count(a, true); }
 Value Columns(const Args& a, const Context&) { return Count(a, false); }
 
-// AREAS: the areas of a reference (one: the grammar has no unions).
-Value Areas(const Args& a, const Context&) { return a[0].isRef ? Value::Of(1.0) : Error(kErrValue); }
+// AREAS: the areas of a reference, several for a union "(A1:B2,D4)".
+Value Areas(const Args& a, const Context&) {
+  if (a[0].areas) return Value::Of(static_cast<double>(a[0].areas->size()));
+  return a[0].isRef ? Value::Of(1.0) : Error(kErrValue);
+}
 
 // INDIRECT(text, [a1]): the reference an A1 text ("B3", "1:5", "数据!A1:B2") or, with a1 FALSE, an
 // R1C1 text ("R2C3", "R[-1]C") names, seen from the formula's cell; #REF! for a text that names

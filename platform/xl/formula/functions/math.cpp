@@ -403,10 +403,13 @@ constexpr std::string_view kAggregateFunctions[] = {
     "VAR.P", "MEDIAN", "MODE.SNGL", "LARGE", "SMALL", "PERCENTILE.INC", "QUARTILE.INC",
     "PERCENTILE.EXC", "QUARTILE.EXC"};
 
+// Which hidden rows SUBTOTAL and AGGREGATE leave out.
+enum class HiddenRows { Kept, Filtered, Left };
+
 // The values of a reference as SUBTOTAL and AGGREGATE see them: its cells that hold something,
-// leaving out, as asked, those of other subtotals and aggregates, of hidden rows and errors; an
-// array of one empty item when none is left.
-Value SubtotalValues(const Value& ref, bool skipNested, bool skipHidden, bool skipErrors, const Context& cx) {
+// leaving out, as asked, those of other subtotals and aggregates, of hidden (or filtered) rows and
+// errors; an array of one empty item when none is left.
+Value SubtotalValues(const Value& ref, bool skipNested, HiddenRows hidden, bool skipErrors, const Context& cx) {
   auto kept = std::make_shared<Array>();
   kept->cols = 1;
   auto callsSubtotal = [&](long row, long col) {
@@ -416,7 +419,10 @@ Value SubtotalValues(const Value& ref, bool skipNested, bool skipHidden, bool sk
     return upper.find("SUBTOTAL(") != std::string::npos || upper.find("AGGREGATE(") != std::string::npos;
   };
   cx.cells.ForEachValue(ref.ref.sheet, ref.ref.area, [&](long row, long col, const vb::Variant& v) {
-    if ((skipErrors && v.IsError()) || (skipHidden && cx.cells.RowHidden(ref.ref.sheet, row)) ||
+    const bool leftOut = hidden == HiddenRows::Left      ? cx.cells.RowHidden(ref.ref.sheet, row)
+                         : hidden == HiddenRows::Filtered ? cx.cells.RowFiltered(ref.ref.sheet, row)
+                                                          : false;
+    if ((skipErrors && v.IsError()) || leftOut ||
         (skipNested && callsSubtotal(row, col)))
       return;
     kept->items.push_back(v);
@@ -437,7 +443,8 @@ Value Subtotal(const Args& a, const Context& cx) {
   Args values;
   for (std::size_t i = 1; i < a.size(); ++i) {
     if (!a[i].isRef) return NotARange(a[i]);
-    const Value v = SubtotalValues(a[i], true, skipHidden, false, cx);
+    // Rows the filter hides are left out by every form; other hidden rows by 101 to 111.
+    const Value v = SubtotalValues(a[i], true, skipHidden ? HiddenRows::Left : HiddenRows::Filtered, false, cx);
     if (!v.IsArray()) return v;
     values.push_back(v);
   }
@@ -461,7 +468,7 @@ Value Aggregate(const Args& a, const Context& cx) {
   Args values;
   for (std::size_t i = 2; i < valuesEnd; ++i) {
     if (a[i].isRef) {
-      const Value v = SubtotalValues(a[i], option < 4, skipHidden, skipErrors, cx);
+      const Value v = SubtotalValues(a[i], option < 4, skipHidden ? HiddenRows::Left : HiddenRows::Kept, skipErrors, cx);
       if (!v.IsArray()) return v;
       values.push_back(v);
       continue;
