@@ -56,9 +56,12 @@ class FunctionCasesTest : public xltest::HostTest {
     ASSERT_TRUE(table) << name;
     std::string line;
     std::vector<std::pair<std::string, std::string>> cases;
-    bool first = true;
+    bool first = true, inCells = false;
     while (std::getline(table, line)) {
       if (first && line == "# date1904") wb->Carried().workbookPrAttributes.push_back({"date1904", "1"});
+      // A table whose cases stand in their cells of column AA, as the oracle writes them, so that a
+      // case may read the cells of others (a criteria range of formulas, a table of its own).
+      if (first && line.starts_with("# cases in cells")) inCells = true;
       first = false;
       if (line.empty() || line.front() == '#') continue;
       // FORMULA, LibreOffice's value and, where the spreadsheet program is known to differ, its value
@@ -70,10 +73,13 @@ class FunctionCasesTest : public xltest::HostTest {
       cases.emplace_back(fields[0], fields.size() >= 3 ? fields[2] : fields[1]);
     }
     FillGrid();
+    if (inCells)
+      for (std::size_t i = 0; i < cases.size(); ++i) Sheet().Cells(static_cast<long>(i + 1), 27).SetFormula("=" + cases[i].first);
     std::ostringstream wrong;
     for (std::size_t i = 0; i < cases.size(); ++i) {
       const auto& [formula, expected] = cases[i];
-      const vb::Variant got = EvaluateFormula(Sheet(), static_cast<long>(i + 1), 27, "=" + formula);
+      const vb::Variant got = inCells ? Sheet().Cells(static_cast<long>(i + 1), 27).Value()
+                                      : EvaluateFormula(Sheet(), static_cast<long>(i + 1), 27, "=" + formula);
       if (!Same(got, ReadValue(expected)))
         wrong << "\n  " << formula << "  gives " << Shown(got) << ", LibreOffice " << expected;
     }
@@ -114,6 +120,7 @@ TEST_F(FunctionCasesTest, FinancialIn1904Workbooks) { CheckTable("financial_1904
 TEST_F(FunctionCasesTest, Database) { CheckTable("database.tsv"); }
 TEST_F(FunctionCasesTest, Later) { CheckTable("later.tsv"); }
 TEST_F(FunctionCasesTest, References) { CheckTable("references.tsv"); }
+TEST_F(FunctionCasesTest, DatabaseComputedCriteria) { CheckTable("database_computed.tsv"); }
 
 // SUBTOTAL and AGGREGATE leave out the cells of other subtotals (a total over subtotals counts each
 // value once) and, in their forms that say so, the cells of hidden rows.

@@ -1,6 +1,7 @@
 // Database functions (DSUM, DCOUNT, …): a database range whose first row names its fields, a field
 // (its name or number), and a criteria range whose first row names fields and whose further rows
 // each hold criteria that must all be met (AND across a row), any row sufficing (OR across rows).
+// A criteria cell under a heading that names no field may hold a formula computed for each record.
 // Each function hands the field's values of the records that meet the criteria to the aggregate
 // function of its name (DSUM to SUM, DSTDEV to STDEV, …).
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
+#include "platform/xl/formula/formula.h"
 #include "platform/xl/formula/functions/arguments.h"
 
 namespace xl::formula {
@@ -35,13 +37,35 @@ Criterion DatabaseCriterion(const vb::Variant& cell) {
   return Criterion(vb::Variant(s + "*"));
 }
 
+// One test of a criteria row: a criterion on a database column, or a computed criterion, a
+// criteria cell under a heading that names no field. Its formula is written for the first record:
+// for each further record its relative references move down as many rows, and the record is met
+// when it gives TRUE. Such a cell holding a value meets every record when it is TRUE, none else.
+struct Test {
+  long column = -1;
+  Criterion criterion{vb::Variant()};
+  const std::string* formula = nullptr;
+  bool always = false;    // a value under a heading that names no field: TRUE
+  long row = 0, col = 0;  // the formula's cell
+};
+
+bool Meets(const Test& t, const Grid& db, long record, const Value& criteria, const Context& cx) {
+  if (t.column >= 0) return t.criterion.Matches(db.At(record, t.column));
+  if (!t.formula) return t.always;
+  const long down = record - 1;
+  const vb::Variant v = EvaluateFormula(down ? ShiftFormula(*t.formula, down, 0) : *t.formula, cx.cells,
+                                        criteria.ref.sheet, t.row + down, t.col);
+  bool met = false;
+  int err = 0;
+  return !v.IsString() && ToBool(v, met, err) && met;
+}
+
 // The values of the field of the records that meet the criteria, in order; false with the error
-// in err (#VALUE! for a field the database lacks). A criteria heading that names no field asks for a
-// computed criterion, whose formula the host does not read: the value is not the host's to tell.
+// in err (#VALUE! for a field the database lacks; a database that is an error, that error).
 bool SelectedValues(const Args& a, const Context& cx, std::vector<vb::Variant>& out, int& err) {
   Grid db, crit;
   if (!a[0].isRef && !a[0].IsArray()) {
-    err = kErrValue;
+    err = !a[0].missing && a[0].scalar.IsError() ? a[0].scalar.AsErrorCode() : kErrValue;
     return false;
   }
   if (!ReadGrid(a[0], cx, db, err) || !ReadGrid(a[2], cx, crit, err)) return false;
@@ -68,26 +92,32 @@ bool SelectedValues(const Args& a, const Context& cx, std::vector<vb::Variant>& 
       return false;
     }
   }
-  // Each criteria row: the database column and criterion of each cell that holds one.
-  std::vector<std::vector<std::pair<long, Criterion>>> rows;
+  // Each criteria row: the tests of each cell that holds a criterion.
+  std::vector<std::vector<Test>> rows;
   for (long r = 1; r < crit.rows; ++r) {
-    std::vector<std::pair<long, Criterion>> row;
+    std::vector<Test> row;
     for (long c = 0; c < crit.cols; ++c) {
       const vb::Variant& cell = crit.At(r, c);
       if (cell.IsEmpty()) continue;
       const std::optional<long> column = crit.At(0, c).IsEmpty() ? std::nullopt : FieldByName(db, ToText(crit.At(0, c)));
-      if (!column) {
-        ++CallsBeyondHost();
-        err = kErrValue;
-        return false;
+      Test t;
+      if (column) {
+        t.column = *column;
+        t.criterion = DatabaseCriterion(cell);
+      } else {
+        const long at = a[2].isRef ? a[2].ref.area.row1 + r : 0, atCol = a[2].isRef ? a[2].ref.area.col1 + c : 0;
+        t.formula = a[2].isRef ? cx.cells.Formula(a[2].ref.sheet, at, atCol) : nullptr;
+        t.always = cell.IsBool() && cell.AsBool();
+        t.row = at;
+        t.col = atCol;
       }
-      row.emplace_back(*column, DatabaseCriterion(cell));
+      row.push_back(std::move(t));
     }
     rows.push_back(std::move(row));
   }
   for (long r = 1; r < db.rows; ++r) {
     const bool met = std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
-      return std::all_of(row.begin(), row.end(), [&](const auto& c) { return c.second.Matches(db.At(r, c.first)); });
+      return std::all_of(row.begin(), row.end(), [&](const Test& t) { return Meets(t, db, r, a[2], cx); });
     });
     if (met) out.push_back(field ? db.At(r, *field) : vb::Variant(1.0));
   }

@@ -1,7 +1,8 @@
 // Financial functions: the time value of money (PV, FV, PMT, NPER, RATE and the parts of a
 // payment), cash flows (NPV, IRR, XNPV, XIRR, MIRR), depreciation (SLN, SYD, DB, DDB, VDB) and
 // rates and prices (EFFECT, NOMINAL, DOLLARDE, DOLLARFR, PDURATION, RRI, ISPMT), discounted
-// securities and bonds paying coupons.
+// securities, bonds paying coupons (an odd last period among them) and their accrued interest, and
+// the French depreciation of AMORLINC and AMORDEGRC.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -695,6 +696,142 @@ Value AtMaturity(const Args& a, const Context& cx, bool price) {
 Value PriceMat(const Args& a, const Context& cx) { return AtMaturity(a, cx, true); }
 Value YieldMat(const Args& a, const Context& cx) { return AtMaturity(a, cx, false); }
 
+// ACCRINT(issue, first interest, settlement, rate, [par], frequency, [basis], [from issue]): the
+// interest accrued by a security paying coupons, from issue (or, told so, from the first interest
+// day when settlement is later) to settlement. Each coupon period the span touches counts its days
+// in it over the period's length, both by the basis; the periods run from the first interest day
+// by 12/frequency months either way (its last day of the month kept).
+Value AccrInt(const Args& a, const Context& cx) {
+  std::array<double, 7> v{0, 0, 0, 0, 1000, 0, 0};
+  int err = 0;
+  bool fromIssue = true;
+  if (!NumberArgs(a, cx, v, err) || !BoolArg(a, 7, cx, true, fromIssue, err)) return Error(err);
+  const double issue = std::trunc(v[0]), first = std::trunc(v[1]), settlement = std::trunc(v[2]);
+  const double rate = v[3], par = v[4], frequency = std::trunc(v[5]);
+  const int basis = static_cast<int>(std::trunc(v[6]));
+  if (issue < 0 || first < 0 || issue >= settlement || rate <= 0 || par <= 0 || basis < 0 || basis > 4 ||
+      (frequency != 1 && frequency != 2 && frequency != 4))
+    return Error(kErrNum);
+  int y = 0, m = 0, d = 0, y2 = 0, m2 = 0, d2 = 0;
+  if (!DayOfSerial(first, cx, y, m, d)) return Error(kErrNum);
+  const bool endOfMonth = DayOfSerial(first + 1, cx, y2, m2, d2) && d2 == 1;
+  // The coupon day k periods after the first interest day (before it for k < 0).
+  auto coupon = [&](long k, double& out) { return CouponDay(y, m, d, endOfMonth, -k, frequency, cx, out); };
+  const double start = fromIssue || settlement <= first ? issue : first;
+  long k = static_cast<long>(std::floor((start - first) * frequency / 366)) - 1;
+  double from = 0, to = 0;
+  if (!coupon(k, from)) return Error(kErrNum);
+  while (from > start)
+    if (!coupon(--k, from)) return Error(kErrNum);
+  for (; coupon(k + 1, to) && to <= start; ++k) from = to;
+  double sum = 0;
+  for (; from < settlement; ++k, from = to) {
+    if (!coupon(k + 1, to)) return Error(kErrNum);
+    double days = 0;
+    if (!DaysByBasis(std::max(start, from), std::min(settlement, to), basis, cx, days)) return Error(kErrNum);
+    const double length = basis == 1 ? to - from : (basis == 3 ? 365 : 360) / frequency;
+    if (std::max(start, from) < std::min(settlement, to)) sum += days / length;
+  }
+  return Number(par * rate / frequency * sum);
+}
+
+// ODDLPRICE and ODDLYIELD(settlement, maturity, last interest, rate, yield or price, redemption,
+// frequency, [basis]): a bond whose last coupon period is odd. The quasi-coupon periods run from the
+// last interest day by 12/frequency months until they cover maturity; each adds its days of the odd
+// period (to maturity), accrued (to settlement) and left (from settlement), over its normal length.
+Value OddLast(const Args& a, const Context& cx, bool price) {
+  std::array<double, 8> v{0, 0, 0, 0, 0, 0, 0, 0};
+  int err = 0;
+  if (!NumberArgs(a, cx, v, err)) return Error(err);
+  const double settlement = std::trunc(v[0]), maturity = std::trunc(v[1]), last = std::trunc(v[2]);
+  const double rate = v[3], given = v[4], redemption = v[5], frequency = std::trunc(v[6]);
+  const int basis = static_cast<int>(std::trunc(v[7]));
+  if (!(last < settlement && settlement < maturity) || last < 0 || rate < 0 || given < 0 || (!price && given == 0) ||
+      redemption <= 0 || basis < 0 || basis > 4 || (frequency != 1 && frequency != 2 && frequency != 4))
+    return Error(kErrNum);
+  int y = 0, m = 0, d = 0, y2 = 0, m2 = 0, d2 = 0;
+  if (!DayOfSerial(last, cx, y, m, d)) return Error(kErrNum);
+  const bool endOfMonth = DayOfSerial(last + 1, cx, y2, m2, d2) && d2 == 1;
+  double odd = 0, accrued = 0, left = 0, from = last;
+  auto days = [&](double lo, double hi, double& out) { return lo >= hi ? (out = 0, true) : DaysByBasis(lo, hi, basis, cx, out); };
+  for (long k = 1; from < maturity; ++k) {
+    double to = 0, dc = 0, ai = 0, dsc = 0;
+    if (!CouponDay(y, m, d, endOfMonth, -k, frequency, cx, to) || !days(from, std::min(to, maturity), dc) ||
+        !days(from, std::min(to, settlement), ai) || !days(std::max(from, settlement), std::min(to, maturity), dsc))
+      return Error(kErrNum);
+    const double length = basis == 1 ? to - from : (basis == 3 ? 365 : 360) / frequency;
+    odd += dc / length;
+    accrued += ai / length;
+    left += dsc / length;
+    from = to;
+  }
+  const double coupon = 100 * rate / frequency;
+  if (price) return Number((redemption + odd * coupon) / (1 + left * given / frequency) - accrued * coupon);
+  const double paid = given + accrued * coupon;
+  return Number((redemption + odd * coupon - paid) / paid * frequency / left);
+}
+Value OddLPrice(const Args& a, const Context& cx) { return OddLast(a, cx, true); }
+Value OddLYield(const Args& a, const Context& cx) { return OddLast(a, cx, false); }
+
+// AMORLINC and AMORDEGRC(cost, purchased, end of first period, salvage, period, rate, [basis]):
+// the depreciation of one accounting period, the first one (period 0) counted from the purchase
+// in years by the basis.
+bool AmortizationArgs(const Args& a, const Context& cx, std::array<double, 7>& v, double& firstYears, int& err) {
+  v = {0, 0, 0, 0, 0, 0, 0};
+  if (!NumberArgs(a, cx, v, err)) return false;
+  const int basis = static_cast<int>(std::trunc(v[6]));
+  v[1] = std::trunc(v[1]);
+  v[2] = std::trunc(v[2]);
+  v[4] = std::trunc(v[4]);
+  if (v[0] < 0 || v[3] < 0 || v[3] > v[0] || v[4] < 0 || v[5] <= 0 || v[1] > v[2] || v[1] < 0 || basis < 0 ||
+      basis > 4 || !YearFraction(v[1], v[2], basis, cx, firstYears)) {
+    err = kErrNum;
+    return false;
+  }
+  return true;
+}
+
+// AMORLINC: straight-line, the cost times the rate each full period; the first period its part of
+// a year, the last what is left above the salvage.
+Value AmorLinc(const Args& a, const Context& cx) {
+  std::array<double, 7> v{};
+  double firstYears = 0;
+  int err = 0;
+  if (!AmortizationArgs(a, cx, v, firstYears, err)) return Error(err);
+  const double cost = v[0], salvage = v[3], period = v[4], rate = v[5];
+  const double full = cost * rate, first = firstYears * rate * cost;
+  const double fullPeriods = std::trunc((cost - salvage - first) / full);
+  if (period == 0) return Number(first);
+  if (period <= fullPeriods) return Number(full);
+  if (period == fullPeriods + 1) return Number(cost - salvage - full * fullPeriods - first);
+  return Value::Of(0.0);
+}
+
+// AMORDEGRC: declining balance at the rate times a coefficient of the life (1/rate: 1 under three
+// years, 1.5 under five, 2 up to six, 2.5 beyond), each period's amount rounded to a whole number;
+// the period before the book value would fall below the salvage takes half the value left, the
+// later ones nothing.
+Value AmorDegrc(const Args& a, const Context& cx) {
+  std::array<double, 7> v{};
+  double firstYears = 0;
+  int err = 0;
+  if (!AmortizationArgs(a, cx, v, firstYears, err)) return Error(err);
+  double cost = v[0];
+  const double salvage = v[3], period = v[4];
+  const double life = 1 / v[5];
+  const double rate = v[5] * (life < 3 ? 1 : life < 5 ? 1.5 : life <= 6 ? 2 : 2.5);
+  double amount = std::round(firstYears * rate * cost);
+  cost -= amount;
+  double rest = cost - salvage;
+  for (double n = 0; n < period; ++n) {
+    amount = std::round(rate * cost);
+    rest -= amount;
+    if (rest < 0) return Value::Of(period - n <= 1 ? std::round(cost * 0.5) : 0.0);
+    cost -= amount;
+  }
+  return Number(amount);
+}
+
 // FVSCHEDULE(principal, rates): the principal grown by each rate in turn (empty cells as 0).
 Value FvSchedule(const Args& a, const Context& cx) {
   double principal = 0;
@@ -742,6 +879,11 @@ const FunctionSpec kFunctions[] = {
     {"PRICEDISC", PriceDisc, 4, 5, true},
     {"YIELDDISC", YieldDisc, 4, 5, true},
     {"ACCRINTM", AccrIntM, 3, 5, true},
+    {"ACCRINT", AccrInt, 6, 8, true},
+    {"ODDLPRICE", OddLPrice, 7, 8, true},
+    {"ODDLYIELD", OddLYield, 7, 8, true},
+    {"AMORLINC", AmorLinc, 6, 7, true},
+    {"AMORDEGRC", AmorDegrc, 6, 7, true},
     {"TBILLPRICE", TBillPrice, 3, 3, true},
     {"TBILLYIELD", TBillYield, 3, 3, true},
     {"TBILLEQ", TBillEq, 3, 3, true},

@@ -75,6 +75,73 @@ enum class Seek {
   ExactOrLarger,  // … else the smallest above it (XLOOKUP 1)
 };
 
+// The item of a line at a place, or null where the line holds nothing there.
+const vb::Variant* ItemAtPlace(const Line& line, long place) {
+  const auto it = std::lower_bound(line.items.begin(), line.items.end(), place,
+                                   [](const auto& item, long p) { return item.first < p; });
+  return it != line.items.end() && it->first == place ? &it->second : nullptr;
+}
+
+// The approximate search of a line sorted ascending: halving the places of the line, empty ones
+// and items of another kind counted, the last item not above the key. A probe that meets nothing
+// or another kind takes the nearest item of the key's kind before it in the half, found by the
+// places of the items the line holds (a whole column costs no more than what it holds). An item
+// equal to the key ends the search at the last of the equal items that follow it.
+long SortedFind(const Line& line, const vb::Variant& key) {
+  const auto& items = line.items;
+  long lo = 0, hi = line.length - 1, found = -1;
+  while (lo <= hi) {
+    const long mid = lo + (hi - lo) / 2;
+    auto it = std::upper_bound(items.begin(), items.end(), mid, [](long p, const auto& item) { return p < item.first; });
+    bool any = false;
+    while (it != items.begin()) {
+      --it;
+      if (it->first < lo) break;
+      if (SameKind(it->second, key)) {
+        any = true;
+        break;
+      }
+    }
+    if (!any) {
+      lo = mid + 1;
+      continue;
+    }
+    const int c = CompareValues(it->second, key);
+    if (c == 0) {
+      while (std::next(it) != items.end() && SameKind(std::next(it)->second, key) &&
+             CompareValues(std::next(it)->second, key) == 0)
+        ++it;
+      return it->first;
+    }
+    if (c < 0) {
+      found = it->first;
+      lo = mid + 1;
+    } else {
+      hi = it->first - 1;
+    }
+  }
+  return found;
+}
+
+// The binary search of XLOOKUP (search mode 2, or -2 for a line sorted descending): the places
+// halved in the host's order of values (numbers, then texts, then logical values), empty places
+// as nothing; match mode 0 asks for the key, -1 also takes the place before where it would stand,
+// 1 the place after.
+long BinaryFind(const Line& line, const vb::Variant& key, Seek seek, bool descending) {
+  long lo = 0, hi = line.length - 1;
+  while (lo <= hi) {
+    const long mid = lo + (hi - lo) / 2;
+    const vb::Variant* item = ItemAtPlace(line, mid);
+    const int c = item ? CompareValues(*item, key) * (descending ? -1 : 1) : -1;
+    if (c == 0 && item) return mid;
+    if (c < 0) lo = mid + 1;
+    else hi = mid - 1;
+  }
+  if (seek == Seek::ExactOrSmaller) return descending ? (lo < line.length ? lo : -1) : hi;
+  if (seek == Seek::ExactOrLarger) return descending ? hi : (lo < line.length ? lo : -1);
+  return -1;
+}
+
 // The 0-based place of the key in the line, or -1. `fromEnd` searches from the last item (for the
 // exact and nearest kinds).
 long Find(const Line& line, const vb::Variant& key, Seek seek, bool wildcards, bool fromEnd = false) {
@@ -94,11 +161,11 @@ long Find(const Line& line, const vb::Variant& key, Seek seek, bool wildcards, b
       }
       return -1;
     case Seek::Ascending:
+      return SortedFind(line, key);
     case Seek::Descending:
       for (const auto& [i, item] : line.items) {
         if (!SameKind(item, key)) continue;
-        const int c = CompareValues(item, key);
-        if (seek == Seek::Ascending ? c <= 0 : c >= 0) found = i;
+        if (CompareValues(item, key) >= 0) found = i;
         else break;
       }
       return found;
@@ -161,11 +228,13 @@ Value TableLookup(const Args& a, const Context& cx, bool vertical) {
   long rows = 0, cols = 0;
   ShapeOf(a[1], rows, cols);
   if (index < 1) return Error(kErrValue);
-  if (index > (vertical ? cols : rows)) return Error(kErrRef);
   Line line;
   ReadLine(a[1], !vertical, 0, cx, line);
   const long at = Find(line, key, approximate ? Seek::Ascending : Seek::Exact, !approximate);
+  // The key is sought first: a key not found is #N/A even where the table is narrower than the
+  // index, which is #REF! only for a key found.
   if (at < 0) return Error(kErrNA);
+  if (index > (vertical ? cols : rows)) return Error(kErrRef);
   const long other = static_cast<long>(index) - 1;
   return vertical ? ItemOf(a[1], at, other, cx) : ItemOf(a[1], other, at, cx);
 }
@@ -224,8 +293,10 @@ Value Match(const Args& a, const Context& cx) {
   return at < 0 ? Error(kErrNA) : Value::Of(static_cast<double>(at + 1));
 }
 
-// The match and search modes of XLOOKUP and XMATCH, read into a search.
-bool XModes(const Args& a, std::size_t matchArg, const Context& cx, Seek& seek, bool& wild, bool& fromEnd, int& err) {
+// The match and search modes of XLOOKUP and XMATCH, read into a search; `binary` is 1 (-1) for
+// the binary search of a line sorted ascending (descending), 0 for a search item by item.
+bool XModes(const Args& a, std::size_t matchArg, const Context& cx, Seek& seek, bool& wild, bool& fromEnd,
+            int& binary, int& err) {
   long long match = 0, search = 1;
   if (!WholeArg(a, matchArg, cx, 0, match, err) || !WholeArg(a, matchArg + 1, cx, 1, search, err)) return false;
   if (match < -1 || match > 2 || (search != 1 && search != -1 && search != 2 && search != -2)) {
@@ -235,6 +306,7 @@ bool XModes(const Args& a, std::size_t matchArg, const Context& cx, Seek& seek, 
   seek = match == -1 ? Seek::ExactOrSmaller : match == 1 ? Seek::ExactOrLarger : Seek::Exact;
   wild = match == 2;
   fromEnd = search == -1;
+  binary = search == 2 ? 1 : search == -2 ? -1 : 0;
   return true;
 }
 
@@ -244,10 +316,11 @@ Value XMatch(const Args& a, const Context& cx) {
   int err = 0;
   Seek seek = Seek::Exact;
   bool wild = false, fromEnd = false, across = false;
-  if (!KeyArg(a, cx, key, err) || !XModes(a, 2, cx, seek, wild, fromEnd, err)) return Error(err);
+  int binary = 0;
+  if (!KeyArg(a, cx, key, err) || !XModes(a, 2, cx, seek, wild, fromEnd, binary, err)) return Error(err);
   Line line;
   if (!SearchLine(a[1], cx, line, across)) return Error(kErrValue);
-  const long at = Find(line, key, seek, wild, fromEnd);
+  const long at = binary ? BinaryFind(line, key, seek, binary < 0) : Find(line, key, seek, wild, fromEnd);
   return at < 0 ? Error(kErrNA) : Value::Of(static_cast<double>(at + 1));
 }
 
@@ -258,13 +331,14 @@ Value XLookup(const Args& a, const Context& cx) {
   int err = 0;
   Seek seek = Seek::Exact;
   bool wild = false, fromEnd = false, across = false;
-  if (!KeyArg(a, cx, key, err) || !XModes(a, 4, cx, seek, wild, fromEnd, err)) return Error(err);
+  int binary = 0;
+  if (!KeyArg(a, cx, key, err) || !XModes(a, 4, cx, seek, wild, fromEnd, binary, err)) return Error(err);
   Line line;
   if (!SearchLine(a[1], cx, line, across)) return Error(kErrValue);
   long rows = 0, cols = 0;
   ShapeOf(a[2], rows, cols);
   if ((across ? cols : rows) != line.length) return Error(kErrValue);
-  const long at = Find(line, key, seek, wild, fromEnd);
+  const long at = binary ? BinaryFind(line, key, seek, binary < 0) : Find(line, key, seek, wild, fromEnd);
   if (at < 0) return Given(a, 3) ? a[3] : Error(kErrNA);
   // A single cell comes back as a reference (for functions that take one); a row or column of
   // several as an array, whose first item the cell shows where it cannot spill.
@@ -394,6 +468,17 @@ Value Indirect(const Args& a, const Context& cx) {
   return Value::Ref(sheet, ref.areas.front());
 }
 
+// The sheet part of ADDRESS: a sheet name that needs no quotes stays bare behind the workbook's
+// name in brackets ("[Book1]Sheet1!"); otherwise the whole is quoted.
+std::string AddressPrefix(const std::string& sheet) {
+  const std::size_t close = sheet.find(']');
+  if (sheet.starts_with('[') && close != std::string::npos && close + 1 < sheet.size()) {
+    const std::string name = sheet.substr(close + 1);
+    if (SheetPrefix(name) == name + "!") return sheet + "!";
+  }
+  return SheetPrefix(sheet);
+}
+
 // ADDRESS(row, column, [kind], [a1], [sheet]): kind 1 "$A$1", 2 "A$1", 3 "$A1", 4 "A1"; in R1C1 the
 // relative parts are written as offsets in brackets.
 Value Address(const Args& a, const Context& cx) {
@@ -413,7 +498,7 @@ Value Address(const Args& a, const Context& cx) {
     text = "R" + (absRow ? std::to_string(row) : "[" + std::to_string(row) + "]") + "C" +
            (absCol ? std::to_string(col) : "[" + std::to_string(col) + "]");
   }
-  if (Given(a, 4)) text = SheetPrefix(sheet) + text;
+  if (Given(a, 4)) text = AddressPrefix(sheet) + text;
   return Value::Of(text);
 }
 

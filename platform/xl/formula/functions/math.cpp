@@ -61,6 +61,12 @@ Value SumProduct(const Args& args, const Context& cx) {
     rows = r;
     cols = c;
   }
+  // A single value, or a reference to a single cell, that holds text is no number to multiply.
+  for (const Value& a : args)
+    if (!a.IsArray() && (!a.isRef || a.ref.area.Count() == 1)) {
+      const vb::Variant v = a.isRef ? cx.cells.Value(a.ref.sheet, a.ref.area.row1, a.ref.area.col1) : a.scalar;
+      if (v.IsString()) return Error(kErrValue);
+    }
   std::vector<Value> items(args);
   for (Value& a : items)
     if (!a.isRef && !a.IsArray()) {
@@ -370,8 +376,8 @@ Value NotARange(const Value& v) { return Error(!v.missing && v.scalar.IsError() 
 
 Value SumIf(const Args& a, const Context& cx) {
   if (!a[0].isRef && !a[0].IsArray()) return NotARange(a[0]);
+  // An error as the criterion sums the places of the cells holding that error.
   const vb::Variant crit = ArgValue(a, 1, cx);
-  if (crit.IsError()) return Error(crit.AsErrorCode());
   Value sums = a[0];
   if (Given(a, 2)) {
     if (!a[2].isRef) return NotARange(a[2]);
@@ -489,7 +495,8 @@ Value Aggregate(const Args& a, const Context& cx) {
   return CallFunction(name, values, cx);
 }
 
-// SUMX2MY2, SUMX2PY2 and SUMXMY2: over the pairs of items at the same place that both are numbers.
+// SUMX2MY2, SUMX2PY2 and SUMXMY2: over the pairs of items at the same place that both are numbers
+// (#N/A for arguments of different sizes, #DIV/0! when no pair is of two numbers).
 template <double (*F)(double, double)>
 Value SumPairs(const Args& a, const Context& cx) {
   Grid x, y;
@@ -497,13 +504,17 @@ Value SumPairs(const Args& a, const Context& cx) {
   if (!ReadGrid(a[0], cx, x, err) || !ReadGrid(a[1], cx, y, err)) return Error(err);
   if (x.items.size() != y.items.size()) return Error(kErrNA);
   double s = 0;
+  bool any = false;
   for (std::size_t i = 0; i < x.items.size(); ++i) {
     const vb::Variant &u = x.items[i], &v = y.items[i];
     if (u.IsError()) return Error(u.AsErrorCode());
     if (v.IsError()) return Error(v.AsErrorCode());
-    if ((u.IsNumber() || u.IsDate()) && (v.IsNumber() || v.IsDate())) s += F(u.NumberOrZero(), v.NumberOrZero());
+    if ((u.IsNumber() || u.IsDate()) && (v.IsNumber() || v.IsDate())) {
+      s += F(u.NumberOrZero(), v.NumberOrZero());
+      any = true;
+    }
   }
-  return Number(s);
+  return any ? Number(s) : Error(kErrDiv0);
 }
 double X2MinusY2(double x, double y) { return x * x - y * y; }
 double X2PlusY2(double x, double y) { return x * x + y * y; }

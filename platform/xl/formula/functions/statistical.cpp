@@ -96,12 +96,11 @@ Value CountBlank(const Args& a, const Context& cx) {
   return Value::Of(static_cast<double>(a[0].ref.area.Count() - held));
 }
 
-// COUNTIF: cells equal to a value, or meeting a criterion text such as ">5", "<>done", "张*".
+// COUNTIF: cells equal to a value, or meeting a criterion text such as ">5", "<>done", "张*"; an
+// error as the criterion counts the cells holding that error.
 Value CountIf(const Args& a, const Context& cx) {
   if (!a[0].isRef && !a[0].IsArray()) return Error(kErrValue);
-  const vb::Variant crit = ArgValue(a, 1, cx);
-  if (crit.IsError()) return Value::Of(crit);
-  const Criterion criterion(crit);
+  const Criterion criterion(ArgValue(a, 1, cx));
   double n = 0;
   if (a[0].IsArray()) {
     for (const vb::Variant& v : a[0].array->items) n += criterion.Matches(v) ? 1 : 0;
@@ -205,10 +204,23 @@ std::vector<double> Modes(const std::vector<double>& xs) {
   return modes;
 }
 
+// The numbers of MODE's arguments: a text given as an argument itself, even one that reads as a
+// number, is #VALUE!, as is met in order with the arguments' errors.
+bool ModeNumbers(const Args& a, const Context& cx, std::vector<double>& xs, int& err) {
+  for (const Value& v : a) {
+    if (!v.missing && !v.isRef && !v.IsArray() && v.scalar.IsString()) {
+      err = kErrValue;
+      return false;
+    }
+    if (!NumbersOf(Args{v}, cx, xs, err)) return false;
+  }
+  return true;
+}
+
 Value Mode(const Args& a, const Context& cx) {
   std::vector<double> xs;
   int err = 0;
-  if (!NumbersOf(a, cx, xs, err)) return Error(err);
+  if (!ModeNumbers(a, cx, xs, err)) return Error(err);
   const std::vector<double> modes = Modes(xs);
   return modes.empty() ? Error(kErrNA) : Value::Of(modes.front());
 }
@@ -216,7 +228,7 @@ Value Mode(const Args& a, const Context& cx) {
 Value ModeMult(const Args& a, const Context& cx) {
   std::vector<double> xs;
   int err = 0;
-  if (!NumbersOf(a, cx, xs, err)) return Error(err);
+  if (!ModeNumbers(a, cx, xs, err)) return Error(err);
   const std::vector<double> modes = Modes(xs);
   if (modes.empty()) return Error(kErrNA);
   Grid g;
@@ -659,6 +671,199 @@ bool FitLine(const Value& yv, const Value& xv, bool withConstant, bool logs, con
   return true;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Regression on several x's: TREND, GROWTH, LINEST and LOGEST given known x's of several columns
+// beside a column of y's (of several rows below a row of y's), each column (row) one variable.
+
+// The y's and the variables of such a regression; `byRows` when the y's are a row. False with k = 0
+// in xs when the x's are of one variable (as many items as the y's), with #REF! in err when they
+// fit neither way, or with the error of an item that is no number.
+bool ReadVariables(const Value& yv, const Value& xv, bool logs, const Context& cx, std::vector<double>& ys,
+                   std::vector<std::vector<double>>& xs, bool& byRows, int& err) {
+  Grid gy, gx;
+  xs.clear();
+  if (!ReadGrid(yv, cx, gy, err) || !ReadGrid(xv, cx, gx, err)) return false;
+  if (gy.items.size() == gx.items.size()) return false;
+  const long n = static_cast<long>(gy.items.size());
+  byRows = gy.rows == 1 && n > 1;
+  if (!(gy.cols == 1 || byRows) || (byRows ? gx.cols : gx.rows) != n) {
+    err = kErrRef;
+    return false;
+  }
+  auto number = [&](const vb::Variant& v, double& out) {
+    if (v.IsError()) err = v.AsErrorCode();
+    else if (!(v.IsNumber() || v.IsDate())) err = kErrValue;
+    else out = v.NumberOrZero();
+    return err == 0;
+  };
+  const long k = byRows ? gx.rows : gx.cols;
+  xs.assign(static_cast<std::size_t>(k), std::vector<double>(static_cast<std::size_t>(n)));
+  for (long i = 0; i < n; ++i) {
+    double y = 0;
+    if (!number(gy.items[static_cast<std::size_t>(i)], y)) return false;
+    if (logs) {
+      if (y <= 0) {
+        err = kErrNum;
+        return false;
+      }
+      y = std::log(y);
+    }
+    ys.push_back(y);
+    for (long j = 0; j < k; ++j)
+      if (!number(byRows ? gx.At(j, i) : gx.At(i, j), xs[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)]))
+        return false;
+  }
+  return true;
+}
+
+// A least-squares fit of y to several x's, through the origin unless withConstant. A variable that
+// depends linearly on those before it is left out: its coefficient and standard error are 0.
+struct MultiFit {
+  std::vector<double> b, se;
+  double constant = 0, seConstant = 0, seY = 0, r2 = 0, f = 0, df = 0, ssReg = 0, ssResid = 0, ssTotal = 0;
+  bool seKnown = false;  // residual degrees of freedom left to estimate the errors with
+};
+
+MultiFit Regress(const std::vector<double>& ys, const std::vector<std::vector<double>>& xs, bool withConstant) {
+  const std::size_t n = ys.size(), k = xs.size();
+  auto mean = [&](const std::vector<double>& v) { return withConstant ? Mean(v) : 0.0; };
+  auto dot = [&](const std::vector<double>& u, const std::vector<double>& v) {
+    return std::inner_product(u.begin(), u.end(), v.begin(), 0.0);
+  };
+  std::vector<double> means(k);
+  for (std::size_t j = 0; j < k; ++j) means[j] = mean(xs[j]);
+  // Gram-Schmidt (twice over, for accuracy) on the centred columns: q holds the orthonormal columns
+  // of the variables kept, r the triangle that gives them.
+  std::vector<std::vector<double>> q, r;
+  std::vector<std::size_t> kept;
+  for (std::size_t j = 0; j < k; ++j) {
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = xs[j][i] - means[j];
+    const double norm0 = std::sqrt(dot(v, v));
+    std::vector<double> column(k, 0.0);
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::size_t p = 0; p < q.size(); ++p) {
+        const double c = dot(q[p], v);
+        column[p] += c;
+        for (std::size_t i = 0; i < n; ++i) v[i] -= c * q[p][i];
+      }
+    const double norm = std::sqrt(dot(v, v));
+    if (norm0 == 0 || norm <= 1e-12 * norm0) continue;
+    for (double& x : v) x /= norm;
+    column[q.size()] = norm;
+    q.push_back(std::move(v));
+    r.push_back(std::move(column));  // r[p] is the column of variable kept[p]
+    kept.push_back(j);
+  }
+  const std::size_t m = kept.size();
+  const double my = withConstant ? Mean(ys) : 0.0;
+  std::vector<double> yc(n);
+  for (std::size_t i = 0; i < n; ++i) yc[i] = ys[i] - my;
+  // R b = Qᵀ y, and R's inverse for the standard errors.
+  std::vector<double> z(m), coef(m, 0.0);
+  for (std::size_t p = 0; p < m; ++p) z[p] = dot(q[p], yc);
+  auto R = [&](std::size_t row, std::size_t col) { return r[col][row]; };
+  for (std::size_t p = m; p-- > 0;) {
+    double s = z[p];
+    for (std::size_t c = p + 1; c < m; ++c) s -= R(p, c) * coef[c];
+    coef[p] = s / R(p, p);
+  }
+  std::vector<std::vector<double>> inv(m, std::vector<double>(m, 0.0));
+  for (std::size_t c = 0; c < m; ++c) {
+    inv[c][c] = 1 / R(c, c);
+    for (std::size_t p = c; p-- > 0;) {
+      double s = 0;
+      for (std::size_t t = p + 1; t <= c; ++t) s += R(p, t) * inv[t][c];
+      inv[p][c] = -s / R(p, p);
+    }
+  }
+  MultiFit fit;
+  fit.b.assign(k, 0.0);
+  fit.se.assign(k, 0.0);
+  fit.constant = my;
+  for (std::size_t p = 0; p < m; ++p) {
+    fit.b[kept[p]] = coef[p];
+    fit.constant -= coef[p] * means[kept[p]];
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    double y = fit.constant;
+    for (std::size_t j = 0; j < k; ++j) y += fit.b[j] * xs[j][i];
+    fit.ssResid += (ys[i] - y) * (ys[i] - y);
+    fit.ssTotal += (ys[i] - my) * (ys[i] - my);
+  }
+  fit.ssReg = fit.ssTotal - fit.ssResid;
+  fit.df = static_cast<double>(n) - static_cast<double>(m) - (withConstant ? 1 : 0);
+  fit.seKnown = fit.df > 0;
+  fit.seY = fit.seKnown ? std::sqrt(fit.ssResid / fit.df) : 0;
+  fit.r2 = fit.ssTotal > 0 ? fit.ssReg / fit.ssTotal : 0;
+  fit.f = fit.seKnown && fit.ssResid > 0 && m > 0 ? (fit.ssReg / static_cast<double>(m)) / (fit.ssResid / fit.df) : 0;
+  double centre = 0;
+  for (std::size_t p = 0; p < m; ++p) {
+    double row = 0, w = 0;
+    for (std::size_t c = p; c < m; ++c) row += inv[p][c] * inv[p][c];
+    for (std::size_t t = 0; t <= p; ++t) w += inv[t][p] * means[kept[t]];
+    fit.se[kept[p]] = fit.seY * std::sqrt(row);
+    centre += w * w;
+  }
+  fit.seConstant = fit.seY * std::sqrt(1 / static_cast<double>(n) + centre);
+  return fit;
+}
+
+// LINEST and LOGEST of several x's: the coefficients last variable first, then the constant; with
+// stats the rows of their standard errors, r² and the standard error of y, F and the degrees of
+// freedom, the regression's and the residual sums of squares (#N/A beyond the first two columns).
+Value MultiLineFit(const std::vector<double>& ys, const std::vector<std::vector<double>>& xs, bool withConstant,
+                   bool stats, bool logs) {
+  const MultiFit fit = Regress(ys, xs, withConstant);
+  const std::size_t k = xs.size();
+  Grid g;
+  g.cols = static_cast<long>(k) + 1;
+  g.rows = stats ? 5 : 1;
+  g.items.assign(static_cast<std::size_t>(g.rows * g.cols), Err(kErrNA));
+  auto shown = [&](double x) { return logs ? std::exp(x) : x; };
+  for (std::size_t j = 0; j < k; ++j) g.At(0, static_cast<long>(k - 1 - j)) = shown(fit.b[j]);
+  g.At(0, static_cast<long>(k)) = shown(fit.constant);
+  if (stats) {
+    const vb::Variant noDf = Err(kErrNum);
+    for (std::size_t j = 0; j < k; ++j)
+      g.At(1, static_cast<long>(k - 1 - j)) = fit.seKnown ? vb::Variant(fit.se[j]) : noDf;
+    if (withConstant) g.At(1, static_cast<long>(k)) = fit.seKnown ? vb::Variant(fit.seConstant) : noDf;
+    g.At(2, 0) = fit.ssTotal > 0 ? vb::Variant(fit.r2) : Err(kErrNum);
+    g.At(2, 1) = fit.seKnown ? vb::Variant(fit.seY) : noDf;
+    g.At(3, 0) = fit.seKnown && fit.ssResid > 0 ? vb::Variant(fit.f) : noDf;
+    g.At(3, 1) = fit.df;
+    g.At(4, 0) = fit.ssReg;
+    g.At(4, 1) = fit.ssResid;
+  }
+  return GridResult(std::move(g));
+}
+
+// TREND and GROWTH of several x's: the fit at each new point, a row of the new x's beside a column
+// of y's (a column below a row of y's).
+Value MultiProjected(const std::vector<double>& ys, const std::vector<std::vector<double>>& xs, bool byRows,
+                     bool withConstant, const Value& newXs, bool logs, const Context& cx) {
+  const MultiFit fit = Regress(ys, xs, withConstant);
+  const long k = static_cast<long>(xs.size());
+  Grid g;
+  int err = 0;
+  if (!ReadGrid(newXs, cx, g, err)) return Error(err);
+  if ((byRows ? g.rows : g.cols) != k) return Error(kErrRef);
+  const long points = byRows ? g.cols : g.rows;
+  Grid out;
+  out.rows = byRows ? 1 : points;
+  out.cols = byRows ? points : 1;
+  for (long p = 0; p < points; ++p) {
+    double y = fit.constant;
+    for (long j = 0; j < k; ++j) {
+      double x = 0;
+      if (!ToNumber(byRows ? g.At(j, p) : g.At(p, j), x, err)) return Error(err);
+      y += fit.b[static_cast<std::size_t>(j)] * x;
+    }
+    out.items.emplace_back(logs ? std::exp(y) : y);
+  }
+  return GridResult(std::move(out));
+}
+
 // TREND and GROWTH: the fitted line's values at the new x's (the known x's when none are given).
 Value Projected(const Args& a, const Context& cx, bool logs) {
   const Value xs = KnownXs(a, 1, a[0], cx);
@@ -667,9 +872,14 @@ Value Projected(const Args& a, const Context& cx, bool logs) {
   int err = 0;
   double slope = 0, constant = 0;
   Fit fit({}, {});
-  if (!BoolArg(a, 3, cx, true, withConstant, err) ||
-      !FitLine(a[0], xs, withConstant, logs, cx, slope, constant, fit, err))
-    return Error(err);
+  if (!BoolArg(a, 3, cx, true, withConstant, err)) return Error(err);
+  std::vector<double> ys;
+  std::vector<std::vector<double>> variables;
+  bool byRows = false;
+  if (ReadVariables(a[0], xs, logs, cx, ys, variables, byRows, err))
+    return MultiProjected(ys, variables, byRows, withConstant, Given(a, 2) ? a[2] : xs, logs, cx);
+  if (err) return Error(err);
+  if (!FitLine(a[0], xs, withConstant, logs, cx, slope, constant, fit, err)) return Error(err);
   Grid g;
   if (!ReadGrid(Given(a, 2) ? a[2] : xs, cx, g, err)) return Error(err);
   for (vb::Variant& v : g.items) {
@@ -693,9 +903,14 @@ Value LineFit(const Args& a, const Context& cx, bool logs) {
   int err = 0;
   double slope = 0, constant = 0;
   Fit fit({}, {});
-  if (!BoolArg(a, 2, cx, true, withConstant, err) || !BoolArg(a, 3, cx, false, stats, err) ||
-      !FitLine(a[0], xs, withConstant, logs, cx, slope, constant, fit, err))
-    return Error(err);
+  if (!BoolArg(a, 2, cx, true, withConstant, err) || !BoolArg(a, 3, cx, false, stats, err)) return Error(err);
+  std::vector<double> ys;
+  std::vector<std::vector<double>> variables;
+  bool byRows = false;
+  if (ReadVariables(a[0], xs, logs, cx, ys, variables, byRows, err))
+    return MultiLineFit(ys, variables, withConstant, stats, logs);
+  if (err) return Error(err);
+  if (!FitLine(a[0], xs, withConstant, logs, cx, slope, constant, fit, err)) return Error(err);
   Grid g;
   g.cols = 2;
   g.rows = stats ? 5 : 1;

@@ -325,11 +325,47 @@ Value T(const Args& a, const Context& cx) {
   return Value::Of(v.IsString() ? v : vb::Variant(std::string()));
 }
 
-// A number text as VALUE reads it: a number, a percentage, a date or a time.
+// An amount as a text writes it: a sign, a dollar sign, and digits grouped in threes by commas
+// ("$1,000", "-$12.50", "1,234,567"). False for any other text.
+bool ReadAmountText(std::string_view t, double& out) {
+  bool negative = false;
+  if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+    negative = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  const bool dollar = !t.empty() && t.front() == '$';
+  if (dollar) t.remove_prefix(1);
+  const std::size_t point = std::min(t.find('.'), t.size());
+  const std::string_view whole = t.substr(0, point);
+  std::string digits;
+  std::size_t group = 0;
+  bool grouped = false;
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (whole[i] == ',') {
+      if (digits.empty() || (grouped && group != 3) || (!grouped && group > 3)) return false;
+      grouped = true;
+      group = 0;
+    } else if (whole[i] >= '0' && whole[i] <= '9') {
+      digits += whole[i];
+      ++group;
+    } else {
+      return false;
+    }
+  }
+  if ((!dollar && !grouped) || digits.empty() || (grouped && group != 3)) return false;
+  const std::string_view rest = t.substr(point);
+  if (rest.find_first_not_of(".0123456789") != std::string_view::npos || rest.find('.', 1) != std::string_view::npos)
+    return false;
+  if (!vb::TryParseNumber(digits + std::string(rest), out)) return false;
+  if (negative) out = -out;
+  return true;
+}
+
+// A number text as VALUE reads it: a number, an amount ("$1,000"), a percentage, a date or a time.
 bool ReadNumberText(std::string_view text, const Context& cx, double& out) {
   const std::string_view t = vb::TrimBlanks(text);
   if (t.empty()) return false;
-  if (vb::TryParseNumber(t, out)) return true;
+  if (vb::TryParseNumber(t, out) || ReadAmountText(t, out)) return true;
   if (t.back() == '%' && vb::TryParseNumber(vb::TrimBlanks(t.substr(0, t.size() - 1)), out)) {
     out /= 100;
     return true;
@@ -398,7 +434,13 @@ std::string FixedText(double x, long long decimals, bool groups) {
 }
 
 bool FixedArgs(const Args& a, const Context& cx, double& x, long long& decimals, int& err) {
-  if (!NumberArg(a, 0, cx, 0, x, err) || !WholeArg(a, 1, cx, 2, decimals, err)) return false;
+  // The number may be a text as VALUE reads it (an amount DOLLAR wrote among them).
+  const vb::Variant number = ArgValue(a, 0, cx);
+  if (number.IsString() ? !ReadNumberText(number.AsString(), cx, x) : !NumberArg(a, 0, cx, 0, x, err)) {
+    if (number.IsString()) err = kErrValue;
+    return false;
+  }
+  if (!WholeArg(a, 1, cx, 2, decimals, err)) return false;
   if (decimals > 127) {
     err = kErrValue;
     return false;
