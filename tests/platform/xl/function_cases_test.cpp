@@ -111,6 +111,7 @@ TEST_F(FunctionCasesTest, Engineering) { CheckTable("engineering.tsv"); }
 TEST_F(FunctionCasesTest, Financial) { CheckTable("financial.tsv"); }
 TEST_F(FunctionCasesTest, FinancialIn1904Workbooks) { CheckTable("financial_1904.tsv"); }
 TEST_F(FunctionCasesTest, Database) { CheckTable("database.tsv"); }
+TEST_F(FunctionCasesTest, NumberFormats) { CheckTable("number_formats.tsv"); }
 
 // SUBTOTAL and AGGREGATE leave out the cells of other subtotals (a total over subtotals counts each
 // value once) and, in their forms that say so, the cells of hidden rows.
