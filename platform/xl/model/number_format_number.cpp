@@ -237,9 +237,9 @@ std::string FormatFraction(double value, const Section& sec, const FractionLayou
       continue;
     }
     if (mixed && i > lastWhole && i < f.numerator.front() && wholeBlank && tok.kind != Token::Digit) {
-      // Between a whole number that shows nothing and the numerator.
-      if (anySpace && numMarks.find('?') != std::string::npos) out += std::string(CharCount(tok.text), ' ');
-      else if (anySpace && wholeMarks.find('?') != std::string::npos) out += std::string(CharCount(tok.text), ' ');
+      // Between a whole number that shows nothing and the numerator: blank where either asks for
+      // its width with a ?, else nothing.
+      if ((wholeMarks + numMarks).find('?') != std::string::npos) out += std::string(CharCount(tok.text), ' ');
       continue;
     }
     switch (tok.kind) {
