@@ -1,7 +1,9 @@
 // Display text of a cell value through its number format code, as the host shows it: General
-// (at most 11 significant characters), 0, 0.00, #,##0, percentages, scientific, text "@", dates and
-// times (yyyy-mm-dd, yyyy/m/d, m-d, hh:mm:ss, h:mm, yyyy"年"m"月"d"日", aaaa 星期一, aaa 一), quoted
-// literals, [Red]-style colours (ignored for text) and sections for positive;negative;zero;text.
+// (at most 11 significant characters), digit placeholders 0 # ? with literal text between them,
+// thousands separators and scaling commas, percentages, scientific, fractions (# ?/?, # ?/8), text
+// "@", dates and times (yyyy-mm-dd, yyyy/m/d, m-d, hh:mm:ss, h:mm, yyyy"年"m"月"d"日", aaaa 星期一,
+// aaa 一), elapsed times ([h]:mm, [s]), quoted literals, [Red]-style colours (ignored for text),
+// conditions ([>100]) and sections for positive;negative;zero;text.
 #pragma once
 
 #include <string>
@@ -13,6 +15,10 @@ namespace xl {
 // dates1904: the workbook counts its dates from 1904, so a format of a day shows the day that count
 // gives the number (a time of day and an elapsed time show the same in both counts).
 std::string FormatCellText(const vb::Variant& value, const std::string& formatCode, bool dates1904 = false);
+
+// False when the format code holds what no format code knows (an unquoted n outside General), as
+// TEXT refuses it with #VALUE!.
+bool IsValidFormatCode(const std::string& formatCode);
 
 // The host's General display of a number ("0.333333333", "1.23457E+11", "-5").
 std::string GeneralNumberText(double value);

@@ -121,6 +121,7 @@ TEST_F(FunctionCasesTest, Database) { CheckTable("database.tsv"); }
 TEST_F(FunctionCasesTest, Later) { CheckTable("later.tsv"); }
 TEST_F(FunctionCasesTest, References) { CheckTable("references.tsv"); }
 TEST_F(FunctionCasesTest, DatabaseComputedCriteria) { CheckTable("database_computed.tsv"); }
+TEST_F(FunctionCasesTest, NumberFormats) { CheckTable("number_formats.tsv"); }
 
 // SUBTOTAL and AGGREGATE leave out the cells of other subtotals (a total over subtotals counts each
 // value once) and, in their forms that say so, the cells of hidden rows.

@@ -75,6 +75,18 @@ const Case kCases[] = {
     {vb::Variant(45663.5625), "hh:mm:ss.000000000000000000000000", "13:30:00.000"},
     // A number its percent signs scale beyond any number.
     {vb::Variant(5.6e302), "#%%%%%%%%%%%%%%%%", "########"},
+    // An elapsed time in a cell shows its minus; a time of day still shows none before the count.
+    {vb::Variant(-1.5), "[h]:mm", "-36:00"},
+    {vb::Variant(-1.5), "[h]:mm;[h]\"h\"mm", "36h00"},
+    // A negative number of a conditional section other than the first shows no minus; one that no
+    // section takes shows as General.
+    {vb::Variant(-150.0), "[Red][>100]0;[Blue][<-100]0.0", "150.0"},
+    {vb::Variant(50.0), "[Red][>100]0;[Blue][<-100]0.0", "50"},
+    // A fraction with a denominator written out; a whole number alone with a ? keeps its width.
+    {vb::Variant(2.3), "# ?/4", "2 1/4"},
+    {vb::Variant(2.0), "# ?\?/??", "2      "},
+    // A text keeps the slash of its section.
+    {vb::Variant("x"), "0;0;0;@/@", "x/x"},
 };
 
 TEST(NumberFormat, TextAsTheHostShowsIt) {
@@ -89,6 +101,15 @@ TEST(NumberFormat, RecognisesDateFormats) {
   EXPECT_FALSE(xl::IsDateFormat("0.00"));
   EXPECT_FALSE(xl::IsDateFormat("\"yyyy\"0"));
   EXPECT_FALSE(xl::IsDateFormat("General"));
+  EXPECT_FALSE(xl::IsDateFormat("G/通用格式"));
+}
+
+// An unquoted n is part of no format code (TEXT refuses it); quoted, escaped or in General it is.
+TEST(NumberFormat, TellsCodesOfUnknownLetters) {
+  const std::pair<const char*, bool> cases[] = {{"General", true},    {"0 \"n\"", true}, {"0\\n", true},
+                                                {"[$-409]General", true}, {"0 n", false},  {"genel", false},
+                                                {"0;0 n", false},     {"vv-kk-pp", true}};
+  for (const auto& [code, valid] : cases) EXPECT_EQ(xl::IsValidFormatCode(code), valid) << code;
 }
 
 // A format shows a calendar day when it has a year, a month, a day or a weekday; an m next to an hour
@@ -97,7 +118,7 @@ TEST(NumberFormat, TellsFormatsOfADayFromTimesAlone) {
   const std::pair<const char*, bool> cases[] = {
       {"yyyy-mm-dd", true},   {"m/d", true},          {"mmm", true},         {"yyyy\"年\"m\"月\"", true},
       {"[$-804]aaaa", true},  {"yyyy-mm-dd hh:mm", true}, {"h:mm", false},   {"hh:mm:ss", false},
-      {"mm:ss", false},       {"[h]:mm", false},      {"h:mm AM/PM", false}, {"上午/下午h\"时\"mm\"分\"", false},
+      {"mm:ss", false},       {"[h]:mm", false},      {"s:m\" @ \"[hh]", false},      {"h:mm AM/PM", false}, {"上午/下午h\"时\"mm\"分\"", false},
       {"0.00", false},        {"General", false},     {"\"d\"0", false}};
   for (const auto& [code, day] : cases) EXPECT_EQ(xl::FormatShowsDay(code), day) << code;
 }

@@ -475,6 +475,7 @@ Value Text(const Args& a, const Context& cx) {
   vb::Variant v = ArgValue(a, 0, cx);
   if (v.IsError()) return Value::Of(v);
   if (!TextArg(a, 1, cx, format, err)) return Error(err);
+  if (!IsValidFormatCode(format)) return Error(kErrValue);
   double x = 0;
   if (v.IsString() && ReadNumberText(v.AsString(), cx, x)) v = x;
   if (v.IsEmpty()) v = 0.0;
