@@ -367,14 +367,16 @@ class Plan {
   void Evaluate(std::uint32_t i, bool keepNameErrors) {
     const std::string* text = Evaluable(i);
     if (!text) return;
-    if (ArrayFormulaData* array = ArrayAt(i)) return EvaluateArray(i, *array, *text, keepNameErrors);
     const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
     Worksheet& ws = SheetOf(i);
     const vb::Variant before = old_[i] ? *old_[i] : vb::Variant();
+    // What the file gave a formula calling a function the host lacks stays, over every cell of an
+    // array formula too.
     if (KeepsFileResult(i)) {
       ws.Store().SetFormulaValue(f.row, f.col, before);
       return;
     }
+    if (ArrayFormulaData* array = ArrayAt(i)) return EvaluateArray(i, *array, *text, keepNameErrors);
     const std::optional<vb::Variant> v = EvaluateKnownFormula(ws, f.row, f.col, *text);
     // A value the host cannot tell (a cell it reads calls a function the host lacks) stays as it was.
     const bool nameError = v && v->IsError() && v->AsErrorCode() == kErrName;

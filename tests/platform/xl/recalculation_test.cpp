@@ -204,12 +204,20 @@ TEST_F(RecalculationTest, FunctionsTheHostDoesNotComputeKeepTheFilesResult) {
   ws.Store().SetFormula(1, 3, "=IFERROR(read_float(A1),0)+1", vb::Variant(12346.5));
   ws.Store().SetFormula(1, 4, "=B1=\"0.0\"", vb::Variant(true));
   ws.Store().SetFormula(1, 5, "=C1*2", vb::Variant(0.0));
+  // An array formula of such a function keeps every cell of its area.
+  ws.Store().SetFormula(2, 7, "=read_vertical_list(A1)", vb::Variant(3.0));
+  ws.Store().SetValue(3, 7, 4.0);
+  ws.ArrayFormulas().push_back({xl::Area{2, 7, 3, 7}, "", false, {}});
+  ws.Store().SetFormula(1, 8, "=G2+G3", vb::Variant(0.0));
   CalculateOnOpen(*wb, false);
   app.CalculateFull();
   EXPECT_EQ(Shown("B1"), vb::Variant("0.0"));
   EXPECT_EQ(Shown("C1"), vb::Variant(12346.5));
   EXPECT_EQ(Shown("D1"), vb::Variant(true));
   EXPECT_EQ(Shown("E1"), vb::Variant(24693.0));
+  EXPECT_EQ(Shown("G2"), vb::Variant(3.0));
+  EXPECT_EQ(Shown("G3"), vb::Variant(4.0));
+  EXPECT_EQ(Shown("H1"), vb::Variant(7.0));
   Type("A1", "7");
   app.CalculateFull();
   EXPECT_EQ(Shown("B1"), vb::Variant("0.0"));
