@@ -8,7 +8,7 @@ FOLDER is searched for .xlsx and .xlsm files (read there, never copied). Each is
 recalculated (`calculate`) and saved into OUT; openpyxl reads the formulas and cached values of the
 original and the values of the saved file. A formula cell is compared when its file cached a value
 for it, and left out when it is volatile (it calls NOW, TODAY, RAND, OFFSET, INDIRECT, CELL, INFO… or
-reads a cell that does), when the host keeps the cached value (an array formula, a data table, a
+reads a cell that does), when the host keeps the cached value (a data table, a
 function the host does not compute, a reference into another workbook). A file is left out whole
 when no spreadsheet program computed its cached values: its docProps/app.xml names a file library or
 no program, or every cached formula value is 0 or missing, which is what file libraries write.
