@@ -86,13 +86,14 @@ struct CarriedBook {
   std::vector<CarriedRelationship> packageRelationships;  // of the package, beside the workbook and its properties
   CarriedParts parts;
   std::string theme;  // the bytes of the theme part
+  std::string palette;  // the styles part's <colors>: the workbook's own legacy palette, "" when none
   CarriedNamedStyles namedStyles;
   // The differential formats of the styles part (<dxf>), in their order: tables, pivot tables and
   // the carried parts refer to them by their place.
   std::vector<std::string> differentialFormats;
   bool Empty() const {
     return elements.empty() && workbookPrAttributes.empty() && calcPrAttributes.empty() && relationships.empty() &&
-           packageRelationships.empty() && theme.empty() && namedStyles.Empty() && differentialFormats.empty();
+           packageRelationships.empty() && theme.empty() && palette.empty() && namedStyles.Empty() && differentialFormats.empty();
   }
 };
 

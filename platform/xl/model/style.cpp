@@ -8,7 +8,7 @@ bool FileStyleElements::operator==(const FileStyleElements& o) const {
   for (int i = 0; i < kBorderSlots; ++i)
     if (!(borders[i] == o.borders[i])) return false;
   return font == o.font && fill == o.fill && fontXml == o.fontXml && fillXml == o.fillXml &&
-         borderXml == o.borderXml && numberFormatEmpty == o.numberFormatEmpty;
+         borderXml == o.borderXml && palette == o.palette && numberFormatEmpty == o.numberFormatEmpty;
 }
 
 bool CellStyle::operator==(const CellStyle& o) const {

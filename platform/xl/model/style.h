@@ -61,6 +61,10 @@ struct FileStyleElements {
   FillFormat fill;
   BorderLine borders[kBorderSlots];
   std::string fontXml, fillXml, borderXml;  // "" where the file's element is not kept
+  // The workbook's own palette (the <colors> of its styles part) that indexed colours of the
+  // elements above name; "" for a workbook with the default palette. The elements are written back
+  // only into a workbook with the same palette.
+  std::string palette;
   bool numberFormatEmpty = false;
   bool operator==(const FileStyleElements& o) const;
 };

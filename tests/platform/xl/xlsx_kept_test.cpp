@@ -433,8 +433,8 @@ TEST_F(XlsxKeptTest, FontsOfOnlineSpreadsheetsAreKeptAsWritten) {
 }
 
 // A workbook's own legacy palette (<colors><indexedColors>, as a spreadsheet program of another
-// system writes it) gives the colours its indexed fills, fonts and texts' runs name; the saved file
-// shows those colours to every reader.
+// system writes it) gives the colours its indexed fills, fonts and texts' runs name; it is saved
+// with the workbook, so the formats stay indexed and show those colours to every reader.
 TEST_F(XlsxKeptTest, AWorkbooksOwnPaletteGivesItsIndexedColours) {
   std::string palette;
   for (int i = 0; i < 64; ++i)
@@ -467,8 +467,8 @@ TEST_F(XlsxKeptTest, AWorkbooksOwnPaletteGivesItsIndexedColours) {
   ASSERT_TRUE(xltest::HaveOpenpyxl());
   EXPECT_EQ(Openpyxl(saved, "c = wb.active[\"B1\"]\n"
                             "def rgb(x): return wb._colors[x.indexed] if x.type == \"indexed\" else x.rgb\n"
-                            "print(rgb(c.fill.fgColor)[2:], rgb(c.font.color)[2:])"),
-            "DD0806 0000D4\n");
+                            "print(c.fill.fgColor.type, c.font.color.type, rgb(c.fill.fgColor)[2:], rgb(c.font.color)[2:])"),
+            "indexed indexed DD0806 0000D4\n");
   Workbook& again = app_.Workbooks().Open(saved);
   expectColors(again);
   again.Close(false);

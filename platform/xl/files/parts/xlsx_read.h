@@ -33,6 +33,7 @@ struct ReadStyles {
   std::vector<std::optional<long>> dxfFills;  // by dxf index: the fill colour of a conditional format
   std::vector<std::string> dxfXml;             // by dxf index: the format as stored
   FileColors colors;                           // the theme's and the palette's, for the texts' runs
+  std::string paletteXml;                      // the workbook's own palette as written, "" when none
   CarriedNamedStyles namedStyles;
   bool dates1904 = false;                      // the workbook counts dates from 1904
 

@@ -186,7 +186,10 @@ std::string AddNamedStyles(const std::string& stylesXml, const CarriedNamedStyle
 // tints, a font without a face), and gives a format of the file's empty code that code again. Styles
 // the library gave one format number although the file wrote them apart get a number each. False
 // (and the part unchanged) when no format needs it.
-bool KeepFileElements(std::string& stylesXml, std::vector<SheetCells>& sheets, const StyleTable& table);
+bool KeepFileElements(std::string& stylesXml, std::vector<SheetCells>& sheets, const StyleTable& table,
+                      const std::string& palette);
+// The workbook's own palette (its <colors> element) put back into the styles part written.
+std::string AddPalette(const std::string& stylesXml, const std::string& palette);
 
 // Puts the panes a file split but did not freeze into the library's sheet view (the head of a sheet
 // part), as they were read; nothing where the view keeps none.

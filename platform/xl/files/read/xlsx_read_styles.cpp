@@ -252,6 +252,9 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
     ParseArgb(c.attribute("rgb").value(), color);
     out.colors.palette.push_back(color);
   }
+  // The palette goes back with the workbook, so the elements naming its entries are kept as written.
+  if (!out.colors.palette.empty()) out.paletteXml = OwnElementXml(root.child("colors"), {});
+  const std::vector<long>& elementPalette = out.paletteXml.empty() ? out.colors.palette : std::vector<long>{};
   const FileColors& colors = out.colors;
   std::map<int, std::string> numFmts;
   for (pugi::xml_node n : root.child("numFmts").children("numFmt"))
@@ -275,9 +278,10 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
       e->font = s.font;
       e->fill = s.fill;
       std::copy(std::begin(s.borders), std::end(s.borders), std::begin(e->borders));
-      if (font < fontNodes.size()) e->fontXml = OwnElementXml(fontNodes[font], colors.palette, true);
-      if (fill < fillNodes.size()) e->fillXml = OwnElementXml(fillNodes[fill], colors.palette);
-      if (border < borders.size()) e->borderXml = OwnElementXml(borders[border], colors.palette);
+      if (font < fontNodes.size()) e->fontXml = OwnElementXml(fontNodes[font], elementPalette, true);
+      if (fill < fillNodes.size()) e->fillXml = OwnElementXml(fillNodes[fill], elementPalette);
+      if (border < borders.size()) e->borderXml = OwnElementXml(borders[border], elementPalette);
+      e->palette = out.paletteXml;
       e->numberFormatEmpty = emptyCode;
       kept = std::move(e);
     }

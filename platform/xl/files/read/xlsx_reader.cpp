@@ -211,6 +211,7 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
   }
   styles.dates1904 = Uses1904Dates(wb.Carried());
   wb.Carried().namedStyles = std::move(styles.namedStyles);
+  wb.Carried().palette = std::move(styles.paletteXml);
   wb.Carried().differentialFormats = styles.dxfXml;
   SharedStrings strings;
   // Without its texts the workbook would open with every text cell blank, and be saved so.

@@ -107,7 +107,23 @@ std::string AddNamedStyles(const std::string& stylesXml, const CarriedNamedStyle
   return out.str();
 }
 
-bool KeepFileElements(std::string& stylesXml, std::vector<SheetCells>& sheets, const StyleTable& table) {
+std::string AddPalette(const std::string& stylesXml, const std::string& palette) {
+  pugi::xml_document doc, given;
+  if (palette.empty() || !given.load_buffer(palette.data(), palette.size()) || !given.first_child() ||
+      !doc.load_buffer(stylesXml.data(), stylesXml.size(), pugi::parse_default | pugi::parse_declaration))
+    return stylesXml;
+  pugi::xml_node sheet = doc.child("styleSheet");
+  if (pugi::xml_node written = sheet.child("colors")) sheet.remove_child(written);
+  // <colors> comes last but for the extension list.
+  if (pugi::xml_node ext = sheet.child("extLst")) sheet.insert_copy_before(given.first_child(), ext);
+  else sheet.append_copy(given.first_child());
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  return out.str();
+}
+
+bool KeepFileElements(std::string& stylesXml, std::vector<SheetCells>& sheets, const StyleTable& table,
+                      const std::string& palette) {
   bool any = table.Get(kDefaultStyle).file != nullptr;
   for (SheetCells& cells : sheets) cells.VisitFormats([&](StyleId style, int&) { any = any || table.Get(style).file; });
   pugi::xml_document doc;
@@ -141,6 +157,8 @@ bool KeepFileElements(std::string& stylesXml, std::vector<SheetCells>& sheets, c
       const CellStyle& s = table.Get(style);
       if (!s.file || static_cast<std::size_t>(xf) >= xfs.size()) continue;
       const FileStyleElements& file = *s.file;
+      // Elements naming entries of another workbook's palette would show other colours here.
+      if (!file.palette.empty() && file.palette != palette) continue;
       pugi::xml_node x = xfs[static_cast<std::size_t>(xf)];
       // Each element the format still has as it was read goes back as the file wrote it.
       auto keep = [&](const std::string& xml, ElementList& elements, const char* id) {

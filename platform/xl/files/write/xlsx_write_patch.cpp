@@ -288,7 +288,9 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
     zip.Read("xl/styles.xml", stylesXml);
     const bool namedStyles = !wb.Carried().namedStyles.Empty();
     if (namedStyles) stylesXml = AddNamedStyles(stylesXml, wb.Carried().namedStyles);
-    const bool fileElements = KeepFileElements(stylesXml, sheets, wb.Styles());
+    const bool palette = !wb.Carried().palette.empty();
+    if (palette) stylesXml = AddPalette(stylesXml, wb.Carried().palette);
+    const bool fileElements = KeepFileElements(stylesXml, sheets, wb.Styles(), wb.Carried().palette);
     const bool alignments = KeepAlignments(stylesXml, sheets, wb.Styles());
     const std::size_t dxfBase = DifferentialFormatCount(stylesXml);
     // The file's differential formats stay in their places, which tables, pivot tables and table
@@ -315,7 +317,7 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
       if (name.starts_with("xl/comments") && name.ends_with(".xml") && !carriedParts.count(name) && zip.Read(name, xml))
         if (std::string kept = PatchCommentTexts(xml); kept != xml) carriedParts[name] = std::move(kept);
     }
-    if (!dxfs.empty() || namedStyles || fileElements || alignments)
+    if (!dxfs.empty() || namedStyles || palette || fileElements || alignments)
       carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
     if (!types.empty() && !carriedParts.count("[Content_Types].xml")) carriedParts["[Content_Types].xml"] = types;
     if (sheets.empty()) DropLibrarySheet(zip, carriedParts);
