@@ -58,6 +58,21 @@ int& ThreadNesting() {
   return depth;
 }
 
+// Nesting also stops at this much stack below the outermost evaluation of the thread, whatever the
+// frames cost (builds with sanitizers make them several times larger).
+constexpr std::ptrdiff_t kMaxStackBytes = 2 << 20;
+
+const char*& ThreadStackBase() {
+  thread_local const char* base = nullptr;
+  return base;
+}
+
+bool StackTooDeep() {
+  const char here = 0;
+  if (ThreadNesting() == 0) ThreadStackBase() = &here;
+  return ThreadStackBase() - &here > kMaxStackBytes;
+}
+
 // How many more calls of function values the formula being evaluated on this thread may make, so
 // that a LAMBDA that calls itself twice at each step ends with #NUM! within a second instead of
 // holding the host for hours (MAP and its kin call one for each item: 65,536 items at most).
@@ -286,7 +301,7 @@ class Reader {
 
   Value Primary() {
     if (i_ >= t_.size() || nesting_ >= kMaxNesting) throw SyntaxError();
-    if (ThreadNesting() >= kMaxThreadNesting) throw TooDeep();
+    if (ThreadNesting() >= kMaxThreadNesting || StackTooDeep()) throw TooDeep();
     struct Nest {
       int& n;
       explicit Nest(int& depth) : n(depth) { ++n; }
