@@ -36,7 +36,7 @@ struct Family {
 
 // The selected rows of a family matched by the stored-entry rule: the entry each row is, or the
 // rows refused, each named with the cause. A row is refused when it is no stored entry (never saved,
-// or naming one the table no longer holds), when its 序号 is shown by another row too or names an
+// or naming one the table no longer holds), when it changes a mail already sent, when its 序号 is shown by another row too or names an
 // entry another row shows, when it repeats another row's entry, and when the keys it gives its entry
 // are another stored entry's. Blank rows are passed over.
 struct SelectedEntries {
@@ -59,6 +59,11 @@ SelectedEntries EntriesOfSelectedRows(xl::Application& host, xl::Worksheet& shee
     if (row > lastRow) continue;
     if (entries.IsBlankRow(row) && !ShownNumber(entries.Rows()[row - 2])) continue;
     const RowEntry entry = entries.Of(row, true);
+    // A mail marked as sent keeps what went out: a change of it is a new mail, not a correction.
+    if (entry.fault == EntryFault::FieldsDiffer && entries.IsSent(entry.number)) {
+      refuse("第" + std::to_string(row) + "行所指的邮件已发送，改动请先保存为新邮件");
+      continue;
+    }
     if (entry.fault == EntryFault::None || entry.fault == EntryFault::FieldsDiffer) {
       found.entries[row] = entry.number;
       changed.emplace_back(row, entry.number);

@@ -2,10 +2,11 @@
 // a second workbook on the same tables that sends or deletes a mail the first one still shows, a
 // stored mail edited on the sheet and sent without 修改, cells inserted or deleted by hand between
 // saved rows, a name or a list's 辅助 corrected and saved, 修改 of a row that is no entry of its own
-// or that gives its entry another entry's keys, and a body corrected in letter case only. 保存, 修改
-// and the send take each row by one rule, and after every case: each entry a row shows is stored as
-// the person last stored it, every mail reached the local mail server exactly once, every stored
-// mail marked as sent reads what was sent, and every row left out is named.
+// or that gives its entry another entry's keys, 修改 of a sent mail, and a body corrected in letter
+// case only. 保存, 修改 and the send take each row by one rule, and after every case: each entry a
+// row shows is stored as the person last stored it, every mail reached the local mail server
+// exactly once, every stored mail marked as sent reads what was sent, and every row left out is
+// named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +86,13 @@ TEST_F(MailHostTest, EveryRowIsTakenForTheStoredEntryItShows) {
        {"a@example.com||周报|本周进度", "c@example.com||日报|今日进度", "b@example.com||月报|本月进度"},
        {"第4行的序号所指邮件在第3行，不发送", "将发送【2】封邮件", "1\n3\n\n"},
        {}},
+      {"a sent mail edited and modified",
+       SavedOutboxLines({"a@example.com||周报|本周进度"}) + send + "type 发件箱!D2 周报（更正）\n" + ModifyAt("发件箱!D2"),
+       "发件箱",
+       {"1|a@example.com||周报|本周进度||TRUE"},
+       {"a@example.com||周报|本周进度"},
+       {"第2行所指的邮件已发送，改动请先保存为新邮件\\n数据未修改"},
+       {"数据修改完成"}},
       {"a body corrected in letter case only",
        SavedOutboxLines({"a@example.com||周报|AbC-123"}) + "type 发件箱!E2 ABC-123\n" + save + send +
            ModifyAt("发件箱!E2") + send,
