@@ -11,6 +11,7 @@
 
 #include "platform/vb/variant.h"
 #include "platform/xl/formula/formula.h"
+#include "platform/xl/formula/formula_value.h"
 #include "platform/xl/formula/range_index.h"
 #include "platform/xl/formula/recalculation.h"
 #include "platform/xl/model/constants.h"
@@ -59,7 +60,14 @@ class RangeIndexTest : public xltest::HostTest {
     std::vector<std::string> formulas;
     report.Store().ForEachFormula([&](long, long, const std::string& f) { formulas.push_back(f); });
     for (std::size_t i = 0; i < indexed.size(); ++i)
-      EXPECT_EQ(indexed[i], scanned[i]) << what << ": " << formulas[i];
+      EXPECT_EQ(Shown(indexed[i]), Shown(scanned[i])) << what << ": " << formulas[i];
+  }
+
+  // A value with its kind, as a failure shows it.
+  static std::string Shown(const vb::Variant& v) {
+    if (v.IsError()) return "error " + xl::ErrorLiteral(v.AsErrorCode());
+    return std::string(v.IsString() ? "text " : v.IsBool() ? "logical " : v.IsEmpty() ? "empty " : "number ") +
+           xl::formula::ToText(v);
   }
 
   std::size_t Indexes() const {
@@ -200,8 +208,8 @@ TEST_F(IndexedChangeTest, IndexesFollowEveryChangeOfTheirCells) {
       {"a cell of the range cleared", [&] { data->Range("A51").ClearContents(); }},
       {"values assigned to the range at once",
        [&] {
-         vb::Variant values = data->Range("A2:A4").Value();
-         data->Range("A50:A52").SetValue(values);
+         vb::Variant values = data->Range("A70:A72").Value();
+         data->Range("A20:A22").SetValue(values);
        }},
       {"a formula of the range whose result changes", [&] { data->Range("Z1").SetValue(vb::Variant("k7")); }},
       {"rows inserted above the keys", [&] { data->Rows("10:12").Insert(); }},
