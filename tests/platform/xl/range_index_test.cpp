@@ -163,8 +163,8 @@ TEST_F(RangeIndexTest, IndexedLookupsAndCriteriaGiveWhatReadingEveryCellGives) {
 }
 
 // A workbook of four sheets: Front (blank), Data and Other with keys in A2:A301 (Other's in the
-// opposite order, its values in B the negatives of Data's), each with A40 a formula reading its Z1,
-// and Report looking both up. Data and Other are made alike, so that their columns' stamps agree.
+// opposite order, its values in B the negatives of Data's), and Report looking both up. Data and
+// Other are made alike, so that their columns' stamps agree.
 class IndexedChangeTest : public RangeIndexTest {
  protected:
   void Build() {
@@ -183,15 +183,13 @@ class IndexedChangeTest : public RangeIndexTest {
         ws->Cells(r, 1).SetValue(key(ws == data ? r : 303 - r));
         ws->Cells(r, 2).SetValue(vb::Variant(ws == data ? r * 1.0 : -r * 1.0));
       }
-      ws->Range("Z1").SetValue(vb::Variant("x"));
-      ws->Range("A40").SetFormula(vb::Variant("=Z1"));
     }
     Report(*report, Formulas("Data"));
     Report(*report, Formulas("Other"));
     wb->Calculate();
   }
   static std::vector<std::string> Formulas(const std::string& sheet) {
-    return {"=VLOOKUP(\"k51\"," + sheet + "!A:B,2,0)",     "=MATCH(\"k70\"," + sheet + "!A:A,0)",
+    return {"=VLOOKUP(\"k51\"," + sheet + "!A:B,2,0)",     "=MATCH(\"k71\"," + sheet + "!A:A,0)",
             "=XLOOKUP(60," + sheet + "!A:A," + sheet + "!B:B)", "=COUNTIF(" + sheet + "!A:A,\"k7\")",
             "=SUMIFS(" + sheet + "!B:B," + sheet + "!A:A,\"k88\")", "=MATCH(\"k2\"," + sheet + "!$A$1:$A$301,0)"};
   }
@@ -204,14 +202,20 @@ TEST_F(IndexedChangeTest, IndexesFollowEveryChangeOfTheirCells) {
     std::function<void()> edit;
   };
   const std::vector<Case> cases = {
-      {"a value typed into the range", [&] { data->Range("A30").SetValue(vb::Variant("k70")); }},
+      {"a value typed into the range", [&] { data->Range("A30").SetValue(vb::Variant("k71")); }},
       {"a cell of the range cleared", [&] { data->Range("A51").ClearContents(); }},
       {"values assigned to the range at once",
        [&] {
          vb::Variant values = data->Range("A70:A72").Value();
          data->Range("A20:A22").SetValue(values);
        }},
-      {"a formula of the range whose result changes", [&] { data->Range("Z1").SetValue(vb::Variant("k7")); }},
+      {"a formula of the range whose result changes",
+       [&] {
+         data->Range("Z1").SetValue(vb::Variant("x"));
+         data->Range("A40").SetFormula(vb::Variant("=Z1"));
+         wb->Calculate();
+         data->Range("Z1").SetValue(vb::Variant("k7"));
+       }},
       {"rows inserted above the keys", [&] { data->Rows("10:12").Insert(); }},
       {"a row deleted", [&] { data->Rows(5).Delete(); }},
       {"cells of the column shifted up", [&] { data->Range("A3:A4").Delete(xl::xlShiftUp); }},
@@ -234,7 +238,7 @@ TEST_F(IndexedChangeTest, IndexesFollowEveryChangeOfTheirCells) {
          Report(*report, Formulas("'" + copy.Name() + "'"));
          wb->Calculate();
          copy.Range("A31").SetValue(vb::Variant("k51"));
-         data->Range("A32").SetValue(vb::Variant("k70"));
+         data->Range("A32").SetValue(vb::Variant("k71"));
        }},
   };
   for (const Case& c : cases) {
