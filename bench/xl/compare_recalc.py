@@ -40,9 +40,10 @@ peak of its office process over its runs (one office for each case). Prints the 
 (a warm-up run first, not counted) for each, and the host's time as a multiple of each peer's.
 
     /usr/bin/python3 bench/xl/compare_recalc.py [--runs N] [--build DIR] [--cores LIST]
-                                                [--only TEXT]
+                                                [--only TEXT] [--peer-timeout SECONDS]
 
---only runs the cases whose name holds TEXT. The set-up installs nodejs and npm with
+--only runs the cases whose name holds TEXT. A run of HyperFormula's opening that takes longer than
+--peer-timeout (600 s) is stopped, and its case reports that bound in place of its time. The set-up installs nodejs and npm with
 scripts/deps.sh when node or npm is missing, and hyperformula (HYPERFORMULA below) into
 DIR/bench/hyperformula once.
 """
@@ -166,14 +167,26 @@ def set_up_node(folder):
     return modules
 
 
-def run(argv):
-    """Runs a timing program: the seconds it printed, its shown values and its peak memory (MB)."""
-    proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    out = proc.stdout.read().decode()
-    err = proc.stderr.read().decode(errors="replace")
-    _, status, usage = os.wait4(proc.pid, 0)
-    proc.stdout.close()
-    proc.stderr.close()
+def run(argv, timeout=None):
+    """Runs a timing program: the seconds it printed, its shown values and its peak memory (MB);
+    None when it ran longer than timeout seconds (it is stopped)."""
+    with tempfile.TemporaryFile() as out_file, tempfile.TemporaryFile() as err_file:
+        proc = subprocess.Popen(argv, stdout=out_file, stderr=err_file)
+        deadline = time.time() + timeout if timeout else None
+        while True:
+            pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+            if pid:
+                break
+            if deadline and time.time() > deadline:
+                proc.kill()
+                os.wait4(proc.pid, 0)
+                return None
+            time.sleep(0.02)
+        proc.returncode = status
+        out_file.seek(0)
+        err_file.seek(0)
+        out = out_file.read().decode()
+        err = err_file.read().decode(errors="replace")
     if status != 0:
         sys.exit("%s failed: %s" % (" ".join(argv), err[-800:]))
     lines = out.split()
@@ -343,14 +356,21 @@ def openings(args, host, modules, pin, folder):
         shown = list(expected)
         figures = {"host": [], "hf": []}
         problems = {"host": "", "hf": "", "office": ""}
+        hf_stopped = False
         for round_ in range(args.runs + 1):
             h = run(pin + [host, book, "open"] + shown)
-            f = run(pin + ["node", "--max-old-space-size=8192", os.path.join(HERE, "hyperformula_recalc.js"),
-                           modules, cells_file, "open"] + shown)
             problems["host"] = problems["host"] or wrong(h[1], expected)
-            problems["hf"] = problems["hf"] or wrong(f[1], expected)
             if round_ > 0:
                 figures["host"].append(h)
+            if hf_stopped:
+                continue
+            f = run(pin + ["node", "--max-old-space-size=8192", os.path.join(HERE, "hyperformula_recalc.js"),
+                           modules, cells_file, "open"] + shown, timeout=args.peer_timeout)
+            if f is None:
+                hf_stopped = True
+                continue
+            problems["hf"] = problems["hf"] or wrong(f[1], expected)
+            if round_ > 0:
                 figures["hf"].append(f)
         office = Office(args.cores, os.path.join(folder, "profile"))
         try:
@@ -363,14 +383,19 @@ def openings(args, host, modules, pin, folder):
             office_peak = office.peak_megabytes()
         finally:
             office.close()
-        host_time, hf_time, office_time = median(figures["host"], 0), median(figures["hf"], 0), statistics.median(office_times)
+        host_time, office_time = median(figures["host"], 0), statistics.median(office_times)
         index_bytes = statistics.median(float(h[1].get("indexes", 0)) for h in figures["host"])
 
         def timed(seconds, who):
             return shown_time(seconds) + (" (%s)" % problems[who] if problems[who] else "")
-        print("| %s | %s | %.0f MB | %.1f MB | %s | %.0f MB | %.2f | %s | %.0f MB | %.2f |" % (
-            name, timed(host_time, "host"), median(figures["host"], 2), index_bytes / 2**20,
-            timed(hf_time, "hf"), median(figures["hf"], 2), host_time / hf_time,
+        if hf_stopped:
+            # Stopped at the bound: the host's time is at most this multiple of HyperFormula's.
+            hf_columns = "> %d s (stopped) | | < %.3f" % (args.peer_timeout, host_time / args.peer_timeout)
+        else:
+            hf_time = median(figures["hf"], 0)
+            hf_columns = "%s | %.0f MB | %.2f" % (timed(hf_time, "hf"), median(figures["hf"], 2), host_time / hf_time)
+        print("| %s | %s | %.0f MB | %.1f MB | %s | %s | %.0f MB | %.2f |" % (
+            name, timed(host_time, "host"), median(figures["host"], 2), index_bytes / 2**20, hf_columns,
             timed(office_time, "office"), office_peak, host_time / office_time), flush=True)
 
 
@@ -380,6 +405,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(HERE, "..", "..", "build"))
     parser.add_argument("--cores", default="2,3")
     parser.add_argument("--only", default="")
+    parser.add_argument("--peer-timeout", type=int, default=600)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     host = os.path.join(build, "bench", "recalc_bench")

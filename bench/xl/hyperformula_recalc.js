@@ -22,7 +22,11 @@ function address(text) {
 
 const rows = JSON.parse(fs.readFileSync(cellsFile, 'utf8'));
 // The sheet as large as the spreadsheet program's (HyperFormula's own default stops at 40,000 rows).
-const build = () => HyperFormula.buildFromArray(rows, { licenseKey: 'gpl-v3', maxRows: 1048576, maxColumns: 16384 });
+// Opening workbooks of lookups, HyperFormula keeps its index of columns, its fastest way to look up
+// (without it, 10,000 lookups into 100,000 rows take it minutes).
+const build = () => HyperFormula.buildFromArray(rows, {
+  licenseKey: 'gpl-v3', maxRows: 1048576, maxColumns: 16384, useColumnIndex: op === 'open',
+});
 let hf = op === 'open' ? null : build();
 let shown;
 const start = process.hrtime.bigint();
