@@ -1,9 +1,11 @@
-// One edit of a workbook in HyperFormula and the recalculation it brings, timed, as
-// compare_recalc.py runs it:
+// One edit of a workbook in HyperFormula and the recalculation it brings, timed, or the building of
+// the engine from the cells with the calculation of every formula, as compare_recalc.py runs them:
 //   node hyperformula_recalc.js MODULES CELLS.json delete-row ROW SHOW...
 //   node hyperformula_recalc.js MODULES CELLS.json type CELL NUMBER SHOW...
-// CELLS.json holds the first sheet's rows (numbers, formula texts, null for empty cells). Building
-// the engine from them is not timed. Prints the seconds of the edit, then the value of each SHOW.
+//   node hyperformula_recalc.js MODULES CELLS.json open SHOW...
+// CELLS.json holds the first sheet's rows (numbers, texts, formula texts, null for empty cells).
+// Reading it is not timed; building the engine from it is timed for open alone. Prints the seconds,
+// then the value of each SHOW.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -20,10 +22,18 @@ function address(text) {
 
 const rows = JSON.parse(fs.readFileSync(cellsFile, 'utf8'));
 // The sheet as large as the spreadsheet program's (HyperFormula's own default stops at 40,000 rows).
-const hf = HyperFormula.buildFromArray(rows, { licenseKey: 'gpl-v3', maxRows: 1048576, maxColumns: 16384 });
+// Opening workbooks of lookups, HyperFormula keeps its index of columns, its fastest way to look up
+// (without it, 10,000 lookups into 100,000 rows take it minutes).
+const build = () => HyperFormula.buildFromArray(rows, {
+  licenseKey: 'gpl-v3', maxRows: 1048576, maxColumns: 16384, useColumnIndex: op === 'open',
+});
+let hf = op === 'open' ? null : build();
 let shown;
 const start = process.hrtime.bigint();
-if (op === 'delete-row') {
+if (op === 'open') {
+  hf = build();
+  shown = rest;
+} else if (op === 'delete-row') {
   hf.removeRows(0, [Number(rest[0]) - 1, 1]);
   shown = rest.slice(1);
 } else if (op === 'type') {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@
 namespace xl {
 
 class Worksheet;
+namespace formula {
+class LineIndex;
+}
 
 // The host's cell error values, as CVErr codes.
 inline constexpr int kErrNull = 2000;   // #NULL!
@@ -98,6 +102,12 @@ class FormulaCells {
   // Whether a row of a sheet is hidden by the sheet's filter: a hidden row among the data rows of an
   // autofilter that filters a column (SUBTOTAL leaves out its cells, whatever its function number).
   virtual bool RowFiltered(int, long) const { return false; }
+  // An index of the values of a line of a sheet's cells (a part of one row or column), for exact
+  // lookups and criteria (formula/range_index.h); null when there is none to use, and the caller
+  // reads the cells.
+  virtual std::shared_ptr<const formula::LineIndex> LineIndexOf(int /*sheet*/, const Area& /*line*/) const {
+    return nullptr;
+  }
 };
 
 // The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.

@@ -2,6 +2,7 @@
 // by which the host turns one into a number, a text or a logical value.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,6 +117,10 @@ std::string ToText(const vb::Variant& v);
 bool ToBool(const vb::Variant& v, bool& out, int& err);
 // The host's ordering: numbers < texts < logical values; texts compare without regard to case.
 int CompareValues(const vb::Variant& a, const vb::Variant& b);
+// A hash of a value for finding the values equal to it (formula/range_index.h): two values of one
+// kind (numbers, texts, logical values or errors) that CompareValues finds equal hash alike, and so do
+// two errors of one code; values of different kinds do not. It must change with CompareValues.
+std::uint64_t EqualityHash(const vb::Variant& v);
 
 // Calls a worksheet function by its upper-case name; #NAME? for a function it does not know.
 Value CallFunction(const std::string& name, const std::vector<Value>& args, const Context& cx);

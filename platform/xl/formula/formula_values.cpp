@@ -1,9 +1,11 @@
 // The host's conversions between cell values inside formulas.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/utf8.h"
 #include "platform/xl/formula/formula_value.h"
 
 namespace xl::formula {
@@ -147,6 +149,36 @@ int CompareValues(const vb::Variant& a, const vb::Variant& b) {
   double x = a.IsBool() ? (a.AsBool() ? 1 : 0) : a.NumberOrZero();
   double y = b.IsBool() ? (b.AsBool() ? 1 : 0) : b.NumberOrZero();
   return x < y ? -1 : x > y ? 1 : 0;
+}
+
+namespace {
+// Mixes the bits of a 64-bit number (the finaliser of MurmurHash3), so that nearby numbers spread.
+std::uint64_t Mix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ULL;
+  return h ^ (h >> 33);
+}
+}  // namespace
+
+std::uint64_t EqualityHash(const vb::Variant& v) {
+  // The kind goes in first, so that a number, a text, a logical value and an error never meet.
+  if (v.IsString()) {
+    // The letters as StrComp compares them without regard to case: code point by code point, folded.
+    std::uint64_t h = 0xcbf29ce484222325ULL ^ 2;
+    const std::string& text = v.AsString();
+    for (std::size_t i = 0; i < text.size();) h = (h ^ vb::FoldCase(vb::NextCodePoint(text, i))) * 0x100000001b3ULL;
+    return Mix(h);
+  }
+  if (v.IsBool()) return Mix(3 + (v.AsBool() ? 8 : 0));
+  if (v.IsError()) return Mix(4 + (static_cast<std::uint64_t>(v.AsErrorCode()) << 3));
+  if (v.IsEmpty()) return 0;
+  double x = v.NumberOrZero();
+  if (x == 0) x = 0;  // -0 equals 0
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  return Mix(bits ^ 0x9e3779b97f4a7c15ULL);
 }
 
 }  // namespace xl::formula

@@ -11,6 +11,7 @@
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/date_system.h"
+#include "platform/xl/formula/range_index.h"
 #include "platform/xl/formula/recalculation.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -191,6 +192,12 @@ class WorkbookCells : public FormulaCells {
 
   bool Table(std::string_view name, int sheet, long row, long col, TableCells& out) const override {
     return formula::FindTableCells(wb_, home_, name, sheet, row, col, out);
+  }
+
+  std::shared_ptr<const formula::LineIndex> LineIndexOf(int sheet, const Area& line) const override {
+    const Worksheet* ws = LinkedAt(sheet) ? nullptr : SheetAt(sheet);
+    formula::RangeIndexes* indexes = wb_ && formula::RangeIndexesInUse() ? formula::IndexesOf(*wb_) : nullptr;
+    return ws && indexes ? indexes->Find(ws->Store(), line) : nullptr;
   }
 
   bool SpillArea(int sheet, long row, long col, Area& out) const override {

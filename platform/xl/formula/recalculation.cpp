@@ -19,6 +19,7 @@
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/formula/formula_lexer.h"
 #include "platform/xl/formula/formula_value.h"
+#include "platform/xl/formula/range_index.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -62,6 +63,8 @@ struct BookState : CalculationState {
   // compute (one of a macro workbook or an add-in), with that formula: the result the file gave them
   // stands at every calculation for as long as the formula does.
   std::map<CellKey, std::string> fileResults;
+  // The indexes of long rows and columns that lookups and criteria read.
+  RangeIndexes indexes;
 };
 
 SheetList SheetsOf(const Workbook& wb) {
@@ -96,18 +99,22 @@ bool CallsFunctionBeyondHost(const std::string& formula, const Workbook& wb) {
   return false;
 }
 
-// Reads every formula of the workbook anew; the cell stores note changes from here on.
+// Reads every formula of the workbook anew; the cell stores note changes from here on. The indexes
+// of sheets that are gone go.
 void Build(BookState& st, const Workbook& wb) {
   st.graph.Clear();
   st.sheets = SheetsOf(wb);
   st.names = wb.Names();
+  std::vector<std::uint64_t> stores;
   for (int i = 0; i < static_cast<int>(st.sheets.size()); ++i) {
     Worksheet* ws = WorksheetAt(wb, i);
     if (!ws) continue;
+    stores.push_back(ws->Store().Identity());
     ws->Store().StartChangeNotes();
     ws->Store().ForEachFormula(
         [&](long row, long col, const std::string& text) { st.graph.Add(i, row, col, ReadsOf(text, wb, i)); });
   }
+  st.indexes.KeepOnly(stores);
   st.built = true;
 }
 
@@ -564,6 +571,11 @@ void Recalculate(Workbook& wb, bool full) {
   plan.Run(false);
   FollowSpills(wb, st, plan.Spilled());
   ForgetOwnWrites(wb);
+}
+
+RangeIndexes* IndexesOf(const Workbook& wb) {
+  auto* st = dynamic_cast<BookState*>(wb.CalculationData().get());
+  return st ? &st->indexes : nullptr;
 }
 
 void CalculateRead(Workbook& wb, bool full) {

@@ -51,4 +51,9 @@ class AreaSums {
 // The sums of the calculation under way on this thread; null outside one.
 AreaSums*& CurrentAreaSums();
 
+// The indexes of ranges the engine keeps of a workbook (range_index.h); null before its first
+// calculation.
+class RangeIndexes;
+RangeIndexes* IndexesOf(const Workbook& wb);
+
 }  // namespace xl::formula

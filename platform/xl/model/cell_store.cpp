@@ -295,6 +295,7 @@ void CellStore::SetFormulaValue(long row, long col, const vb::Variant& value) {
   Cell* c = FindCell(row, col);
   if (!c || !(c->flags & Cell::kHasFormula)) return;
   Assign(*c, value.IsNull() || value.IsArray() ? vb::Variant() : value);
+  Stamp(col);
 }
 
 void CellStore::SetStyle(long row, long col, StyleId style) {
@@ -330,6 +331,7 @@ void CellStore::Erase(long row, long col) {
 
 void CellStore::Clear() {
   if (noting_) changes_.everything = true;
+  movedStamp_ = ++lastStamp_;
   rows_.clear();
   texts_.Clear();
   formulas_.clear();
@@ -585,6 +587,7 @@ CellStore::Changes CellStore::TakeChanges() {
 }
 
 void CellStore::NoteCell(long row, long col) {
+  Stamp(col);
   if (!noting_ || changes_.everything) return;
   if (changes_.cells.size() >= kMaxNotedCells) {
     changes_.everything = true;
@@ -595,7 +598,23 @@ void CellStore::NoteCell(long row, long col) {
 }
 
 void CellStore::NoteArea(const Area& area) {
+  movedStamp_ = ++lastStamp_;
   if (noting_ && !changes_.everything) changes_.areas.push_back(area);
+}
+
+void CellStore::Stamp(long col) {
+  if (col < 1 || col > kMaxColumns) return;
+  const auto at = static_cast<std::size_t>(col);
+  if (at >= columnStamps_.size()) columnStamps_.resize(at + 1, 0);
+  columnStamps_[at] = ++lastStamp_;
+}
+
+std::uint64_t CellStore::StampOf(const Area& area) const {
+  std::uint64_t stamp = movedStamp_;
+  const auto last = std::min(static_cast<std::size_t>(std::max(area.col2, 0L)) + 1, columnStamps_.size());
+  for (auto col = static_cast<std::size_t>(std::max(area.col1, 1L)); col < last; ++col)
+    stamp = std::max(stamp, columnStamps_[col]);
+  return stamp;
 }
 
 }  // namespace xl

@@ -4,6 +4,7 @@
 // the host keeps them: whole numbers are Doubles, Null and Empty are no value.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -185,9 +186,21 @@ class CellStore {
   // The notes since they started or were last taken; noting goes on.
   Changes TakeChanges();
 
+  // --- stamps, for what is derived from the cells and kept beside them (the formula engine's
+  // indexes of ranges): every change of a cell's value, a formula's result written included, gives
+  // its column a new stamp, and every move of cells gives all columns one; a stamp is never given
+  // twice. Identity() tells this store from every other, a copy included ---
+  std::uint64_t Identity() const { return identity_.id; }
+  // The latest stamp of the columns of an area: unchanged for as long as no cell of those columns
+  // changes and no cells move.
+  std::uint64_t StampOf(const Area& area) const;
+
  private:
+  // Every change of a cell's value comes through here (NoteCell and NoteArea for the changes the
+  // recalculation takes, Stamp alone for a formula's result).
   void NoteCell(long row, long col);
   void NoteArea(const Area& area);
+  void Stamp(long col);
   // A cell lifted out of the store with its text and formula, to be put back elsewhere.
   struct Loose {
     long row, col;
@@ -222,6 +235,23 @@ class CellStore {
   std::map<std::uint32_t, CharacterRuns> runs_;  // by string slot
   bool noting_ = false;
   Changes changes_;
+  // A number no other store has, taken anew by a copy.
+  struct UniqueId {
+    static std::uint64_t Next() {
+      static std::atomic<std::uint64_t> last{0};
+      return ++last;
+    }
+    std::uint64_t id = Next();
+    UniqueId() = default;
+    UniqueId(const UniqueId&) : id(Next()) {}
+    UniqueId& operator=(const UniqueId&) {
+      id = Next();
+      return *this;
+    }
+  } identity_;
+  std::uint64_t lastStamp_ = 0;
+  std::vector<std::uint64_t> columnStamps_;  // by column; a column past its end has stamp 0
+  std::uint64_t movedStamp_ = 0;             // the stamp of the last move of cells
 };
 
 }  // namespace xl

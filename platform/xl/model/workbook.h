@@ -121,6 +121,7 @@ class Workbook {
   // What the formula engine keeps of the workbook between calculations (which formula reads
   // which cells); null until it first calculates.
   std::unique_ptr<CalculationState>& CalculationData() { return calcState_; }
+  const std::unique_ptr<CalculationState>& CalculationData() const { return calcState_; }
   // Evaluates when a change is pending.
   void EnsureCalculated() {
     if (calcDirty_) Calculate();

@@ -1,11 +1,14 @@
 #include "platform/xl/formula/functions/arguments.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
+#include "platform/xl/formula/range_index.h"
 
 namespace xl::formula {
 
@@ -84,7 +87,13 @@ bool NumbersOf(const Args& args, const Context& cx, std::vector<double>& out, in
   return err == 0;
 }
 
-bool ReadGrid(const Value& v, const Context& cx, Grid& out, int& err) {
+bool ChargeGrid(const Value& v, const Context& cx, int& err) {
+  if (!v.isRef || ChargeItems(static_cast<long long>(v.ref.area.Rows()) * v.ref.area.Columns(), cx)) return true;
+  err = kErrNum;
+  return false;
+}
+
+bool ReadGrid(const Value& v, const Context& cx, Grid& out, int& err, bool charge) {
   out = Grid();
   if (v.IsArray()) {
     out.rows = v.array->rows;
@@ -98,10 +107,7 @@ bool ReadGrid(const Value& v, const Context& cx, Grid& out, int& err) {
     return true;
   }
   const Area& a = v.ref.area;
-  if (!ChargeItems(static_cast<long long>(a.Rows()) * a.Columns(), cx)) {
-    err = kErrNum;
-    return false;
-  }
+  if (charge && !ChargeGrid(v, cx, err)) return false;
   out.rows = a.Rows();
   out.cols = a.Columns();
   out.items.assign(static_cast<std::size_t>(out.rows * out.cols), vb::Variant());
@@ -177,6 +183,16 @@ bool Criterion::Matches(const vb::Variant& cell) const {
   return op_ == "<" ? c < 0 : op_ == ">" ? c > 0 : op_ == "<=" ? c <= 0 : c >= 0;
 }
 
+std::optional<Criterion::Probe> Criterion::IndexProbe() const {
+  if (op_ != "=" || matchEmpty_ || target_.IsEmpty() || Matches(vb::Variant())) return std::nullopt;
+  if (target_.IsString()) {
+    if (target_.AsString().find_first_of("*?~") != std::string::npos) return std::nullopt;
+    return Probe{target_, false};
+  }
+  // A number asked for meets a text that reads as that number.
+  return Probe{target_, !target_.IsBool() && !target_.IsError()};
+}
+
 bool NumberArgs(const Args& a, const Context& cx, std::span<double> out, int& err) {
   for (std::size_t i = 0; i < out.size(); ++i)
     if (!NumberArg(a, i, cx, out[i], out[i], err)) return false;
@@ -215,6 +231,14 @@ int ForEachMatch(const Args& a, std::size_t first, const Context& cx, const std:
       if (!criteria[k].Matches(ItemAt(a[first + 2 * k], r, c, cx))) return false;
     return true;
   };
+  std::vector<std::pair<const Value*, const Criterion*>> tests;
+  for (std::size_t k = 0; k < criteria.size(); ++k) tests.emplace_back(&a[first + 2 * k], &criteria[k]);
+  std::vector<std::pair<long, long>> places;
+  if (CriteriaCandidates(tests, cx, places)) {
+    for (const auto& [r, c] : places)
+      if (meets(r, c)) visit(r, c);
+    return 0;
+  }
   if (lead != a.size()) {
     // Only the cells the leading range holds can meet every criterion.
     const RangeRef& r = a[lead].ref;
@@ -228,6 +252,36 @@ int ForEachMatch(const Args& a, std::size_t first, const Context& cx, const std:
     for (long c = 0; c < cols; ++c)
       if (meets(r, c)) visit(r, c);
   return 0;
+}
+
+bool CriteriaCandidates(std::span<const std::pair<const Value*, const Criterion*>> tests, const Context& cx,
+                        std::vector<std::pair<long, long>>& out) {
+  if (!RangeIndexesInUse()) return false;
+  std::shared_ptr<const LineIndex> best;
+  std::span<const std::uint32_t> equal, texts;
+  bool across = false;
+  for (const auto& [range, criterion] : tests) {
+    if (!range->isRef || range->areas) continue;
+    const std::optional<Criterion::Probe> probe = criterion->IndexProbe();
+    if (!probe) continue;
+    std::shared_ptr<const LineIndex> index = cx.cells.LineIndexOf(range->ref.sheet, range->ref.area);
+    if (!index) continue;
+    const std::span<const std::uint32_t> e = index->Candidates(probe->equalTo);
+    const std::span<const std::uint32_t> t = probe->anyText ? index->Texts() : std::span<const std::uint32_t>();
+    if (best && e.size() + t.size() >= equal.size() + texts.size()) continue;
+    best = std::move(index);
+    equal = e;
+    texts = t;
+    const Area& a = range->ref.area;
+    across = a.row1 == a.row2 && a.col1 != a.col2;
+  }
+  if (!best) return false;
+  std::vector<std::uint32_t> places;
+  std::set_union(equal.begin(), equal.end(), texts.begin(), texts.end(), std::back_inserter(places));
+  out.clear();
+  out.reserve(places.size());
+  for (std::uint32_t p : places) out.emplace_back(across ? 0L : static_cast<long>(p), across ? static_cast<long>(p) : 0L);
+  return true;
 }
 
 double RoundHalfAway(double x, double digits) {

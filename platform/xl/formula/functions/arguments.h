@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,9 +61,12 @@ struct Grid {
   const vb::Variant& At(long r, long c) const { return items[static_cast<std::size_t>(r * cols + c)]; }
   vb::Variant& At(long r, long c) { return items[static_cast<std::size_t>(r * cols + c)]; }
 };
-// Reads an argument as a grid, charged to the evaluation's allowance; false with #NUM! in err when
-// it is larger than the allowance.
-bool ReadGrid(const Value& v, const Context& cx, Grid& out, int& err);
+// Reads an argument as a grid, charged to the evaluation's allowance (unless already charged);
+// false with #NUM! in err when it is larger than the allowance.
+bool ReadGrid(const Value& v, const Context& cx, Grid& out, int& err, bool charge = true);
+// Charges the allowance what reading a reference argument as a grid takes (ReadGrid); false with
+// #NUM! in err when it does not cover it.
+bool ChargeGrid(const Value& v, const Context& cx, int& err);
 // A grid as an array result (a single item comes back as that value).
 Value GridResult(Grid grid);
 
@@ -72,6 +76,16 @@ class Criterion {
  public:
   explicit Criterion(const vb::Variant& criterion);
   bool Matches(const vb::Variant& cell) const;
+  // What an index of a range's values (formula/range_index.h) hands over for the criterion: the
+  // cells holding a value equal to `equalTo` (of its kind, as CompareValues finds it, texts
+  // without regard to case) and, with `anyText`, every text. Every cell that meets the criterion is
+  // among them; Matches then tells which do. Nothing for a criterion that an index does not answer:
+  // an operator other than "=", wildcards, or one that empty cells meet. It must change with Matches.
+  struct Probe {
+    vb::Variant equalTo;
+    bool anyText = false;
+  };
+  std::optional<Probe> IndexProbe() const;
 
  private:
   std::string op_ = "=";
@@ -96,6 +110,15 @@ void ShapeOf(const Value& v, long& rows, long& cols);
 // rows and columns of the first. Returns #VALUE! for ranges of other shapes or a criterion left
 // out, the error of a criterion that is one, or 0.
 int ForEachMatch(const Args& a, std::size_t first, const Context& cx, const std::function<void(long r, long c)>& visit);
+
+// The offsets (row, column) where every pair (range, criterion) of ranges of one shape can be met,
+// read from the workbook's index of the range whose criterion leaves the fewest candidates: each
+// place holding a value in that range and its criterion's probe, in the order reading the cells row
+// by row meets them. Every place where all criteria are met is among them; the caller tests each.
+// False when no range is a long row or column of cells with an index and a criterion it answers:
+// the caller then reads every cell.
+bool CriteriaCandidates(std::span<const std::pair<const Value*, const Criterion*>> tests, const Context& cx,
+                        std::vector<std::pair<long, long>>& out);
 
 // Rounds to a number of decimals (negative: to tens, hundreds…), half away from zero, after
 // dropping the binary noise past 15 significant digits (2.675 to 2 decimals is 2.68).

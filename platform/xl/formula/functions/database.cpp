@@ -5,6 +5,7 @@
 // Each function hands the field's values of the records that meet the criteria to the aggregate
 // function of its name (DSUM to SUM, DSTDEV to STDEV, …).
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "platform/vb/compare.h"
@@ -49,8 +50,11 @@ struct Test {
   long row = 0, col = 0;  // the formula's cell
 };
 
-bool Meets(const Test& t, const Grid& db, long record, const Value& criteria, const Context& cx) {
-  if (t.column >= 0) return t.criterion.Matches(db.At(record, t.column));
+// The value of a database's cell: (record, column), record 0 the headings.
+using DatabaseCell = std::function<vb::Variant(long record, long column)>;
+
+bool Meets(const Test& t, const DatabaseCell& db, long record, const Value& criteria, const Context& cx) {
+  if (t.column >= 0) return t.criterion.Matches(db(record, t.column));
   if (!t.formula) return t.always;
   const long down = record - 1;
   const vb::Variant v = EvaluateFormula(down ? ShiftFormula(*t.formula, down, 0) : *t.formula, cx.cells,
@@ -60,19 +64,53 @@ bool Meets(const Test& t, const Grid& db, long record, const Value& criteria, co
   return !v.IsString() && ToBool(v, met, err) && met;
 }
 
+// The records (ascending) that can meet the criteria rows, read from the workbook's indexes of the
+// database's columns: for each row the candidates of one of its tests (CriteriaCandidates). False
+// when a row has no test an index answers, or a computed test (evaluated for every record, as the
+// cells are read): the caller reads every record.
+bool IndexedRecords(const Value& db, const std::vector<std::vector<Test>>& rows, const Context& cx,
+                    std::vector<long>& out) {
+  if (!db.isRef || db.areas || db.ref.area.Rows() < 2) return false;
+  std::vector<long> records;
+  for (const std::vector<Test>& row : rows) {
+    std::vector<Value> columns;
+    columns.reserve(row.size());
+    std::vector<std::pair<const Value*, const Criterion*>> tests;
+    for (const Test& t : row) {
+      if (t.formula) return false;
+      if (t.column < 0) continue;
+      const Area& a = db.ref.area;
+      columns.push_back(Value::Ref(db.ref.sheet, Area{a.row1 + 1, a.col1 + t.column, a.row2, a.col1 + t.column}));
+      tests.emplace_back(&columns.back(), &t.criterion);
+    }
+    std::vector<std::pair<long, long>> places;
+    if (!CriteriaCandidates(tests, cx, places)) return false;
+    for (const auto& [r, c] : places) records.push_back(r + 1);
+  }
+  std::sort(records.begin(), records.end());
+  records.erase(std::unique(records.begin(), records.end()), records.end());
+  out = std::move(records);
+  return true;
+}
+
 // The values of the field of the records that meet the criteria, in order; false with the error
 // in err (#VALUE! for a field the database lacks; a database that is an error, that error).
 bool SelectedValues(const Args& a, const Context& cx, std::vector<vb::Variant>& out, int& err) {
-  Grid db, crit;
+  Grid crit, headings;
   if (!a[0].isRef && !a[0].IsArray()) {
     err = !a[0].missing && a[0].scalar.IsError() ? a[0].scalar.AsErrorCode() : kErrValue;
     return false;
   }
-  if (!ReadGrid(a[0], cx, db, err) || !ReadGrid(a[2], cx, crit, err)) return false;
-  if (db.rows < 1 || crit.rows < 2) {
+  long dbRows = 0, dbCols = 0;
+  ShapeOf(a[0], dbRows, dbCols);
+  if (!ChargeGrid(a[0], cx, err) || !ReadGrid(a[2], cx, crit, err)) return false;
+  if (dbRows < 1 || crit.rows < 2) {
     err = kErrValue;
     return false;
   }
+  headings.rows = 1;
+  headings.cols = dbCols;
+  for (long c = 0; c < dbCols; ++c) headings.items.push_back(ItemAt(a[0], 0, c, cx));
   // The field: a heading, or a column number; left out (DCOUNT, DCOUNTA) it counts whole records.
   std::optional<long> field;
   if (Given(a, 1)) {
@@ -83,9 +121,9 @@ bool SelectedValues(const Args& a, const Context& cx, std::vector<vb::Variant>& 
     }
     if (f.IsNumber() || f.IsBool()) {
       const long n = static_cast<long>(f.NumberOrZero());
-      if (n >= 1 && n <= db.cols) field = n - 1;
+      if (n >= 1 && n <= dbCols) field = n - 1;
     } else {
-      field = FieldByName(db, ToText(f));
+      field = FieldByName(headings, ToText(f));
     }
     if (!field) {
       err = kErrValue;
@@ -99,7 +137,8 @@ bool SelectedValues(const Args& a, const Context& cx, std::vector<vb::Variant>& 
     for (long c = 0; c < crit.cols; ++c) {
       const vb::Variant& cell = crit.At(r, c);
       if (cell.IsEmpty()) continue;
-      const std::optional<long> column = crit.At(0, c).IsEmpty() ? std::nullopt : FieldByName(db, ToText(crit.At(0, c)));
+      const std::optional<long> column =
+          crit.At(0, c).IsEmpty() ? std::nullopt : FieldByName(headings, ToText(crit.At(0, c)));
       Test t;
       if (column) {
         t.column = *column;
@@ -115,11 +154,21 @@ bool SelectedValues(const Args& a, const Context& cx, std::vector<vb::Variant>& 
     }
     rows.push_back(std::move(row));
   }
-  for (long r = 1; r < db.rows; ++r) {
+  // The records: those an index tells can meet the criteria, their cells read one by one; else every
+  // record, the database read whole.
+  std::vector<long> records;
+  Grid db;
+  DatabaseCell cell = [&](long r, long c) { return ItemAt(a[0], r, c, cx); };
+  if (!IndexedRecords(a[0], rows, cx, records)) {
+    if (!ReadGrid(a[0], cx, db, err, false)) return false;
+    for (long r = 1; r < db.rows; ++r) records.push_back(r);
+    cell = [&](long r, long c) { return db.At(r, c); };
+  }
+  for (long r : records) {
     const bool met = std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
-      return std::all_of(row.begin(), row.end(), [&](const Test& t) { return Meets(t, db, r, a[2], cx); });
+      return std::all_of(row.begin(), row.end(), [&](const Test& t) { return Meets(t, cell, r, a[2], cx); });
     });
-    if (met) out.push_back(field ? db.At(r, *field) : vb::Variant(1.0));
+    if (met) out.push_back(field ? cell(r, *field) : vb::Variant(1.0));
   }
   return true;
 }

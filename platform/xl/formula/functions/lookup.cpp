@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "platform/xl/formula/functions/arguments.h"
+#include "platform/xl/formula/range_index.h"
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/calculation.h"
 
@@ -64,6 +66,15 @@ bool Equals(const vb::Variant& item, const vb::Variant& key, const WildPattern* 
   if (!SameKind(item, key)) return false;
   if (wild) return WildMatch(WildText(item.AsString()), *wild);
   return CompareValues(item, key) == 0;
+}
+
+// The value an index of the line's values is asked for to find the items Equals finds equal to the
+// key (formula/range_index.h): the key itself, 0 for an empty key (which equals the number 0);
+// nothing for a text key with wildcards, which an index does not answer. It must change with Equals.
+std::optional<vb::Variant> IndexProbe(const vb::Variant& key, bool wildcards) {
+  if (key.IsEmpty()) return vb::Variant(0.0);
+  if (wildcards && key.IsString() && key.AsString().find_first_of("*?~") != std::string::npos) return std::nullopt;
+  return key;
 }
 
 // How a search reads its line.
@@ -142,13 +153,17 @@ long BinaryFind(const Line& line, const vb::Variant& key, Seek seek, bool descen
   return -1;
 }
 
+// The pattern of a text key that may hold wildcards; none for any other key.
+std::optional<WildPattern> KeyPattern(const vb::Variant& key, bool wildcards) {
+  if (!wildcards || !key.IsString()) return std::nullopt;
+  return ReadWildcards(WildText(key.AsString()));
+}
+
 // The 0-based place of the key in the line, or -1. `fromEnd` searches from the last item (for the
 // exact and nearest kinds).
 long Find(const Line& line, const vb::Variant& key, Seek seek, bool wildcards, bool fromEnd = false) {
-  WildPattern pattern;
-  const bool wild = wildcards && key.IsString();
-  if (wild) pattern = ReadWildcards(WildText(key.AsString()));
-  const WildPattern* p = wild ? &pattern : nullptr;
+  const std::optional<WildPattern> pattern = KeyPattern(key, wildcards);
+  const WildPattern* p = pattern ? &*pattern : nullptr;
   long found = -1;
   switch (seek) {
     case Seek::Exact:
@@ -201,6 +216,52 @@ long Find(const Line& line, const vb::Variant& key, Seek seek, bool wildcards, b
   return -1;
 }
 
+// The place of the first item equal to the key (from the end: the last) in row or column `index` of
+// a reference, as Find gives it for Seek::Exact, read from the workbook's index of that line: -1
+// when no item equals it. False when there is no index to read (the line is short or no reference,
+// or the key holds wildcards): the caller reads the line.
+bool IndexedFind(const Value& v, bool across, long index, const vb::Variant& key, bool wildcards, bool fromEnd,
+                 const Context& cx, long& at) {
+  const std::optional<vb::Variant> probe = IndexProbe(key, wildcards);
+  if (!probe || !v.isRef || v.areas || !RangeIndexesInUse()) return false;
+  Area a = v.ref.area;
+  if (across) a.row1 = a.row2 = a.row1 + index;
+  else a.col1 = a.col2 = a.col1 + index;
+  const std::shared_ptr<const LineIndex> lineIndex = cx.cells.LineIndexOf(v.ref.sheet, a);
+  if (!lineIndex) return false;
+  const std::optional<WildPattern> pattern = KeyPattern(key, wildcards);
+  const WildPattern* p = pattern ? &*pattern : nullptr;
+  auto equal = [&](std::uint32_t place) {
+    return Equals(cx.cells.Value(v.ref.sheet, across ? a.row1 : a.row1 + static_cast<long>(place),
+                                 across ? a.col1 + static_cast<long>(place) : a.col1),
+                  key, p);
+  };
+  const std::span<const std::uint32_t> places = lineIndex->Candidates(*probe);
+  at = -1;
+  if (fromEnd) {
+    const auto it = std::find_if(places.rbegin(), places.rend(), equal);
+    if (it != places.rend()) at = *it;
+  } else {
+    const auto it = std::find_if(places.begin(), places.end(), equal);
+    if (it != places.end()) at = *it;
+  }
+  return true;
+}
+
+// The place of the key in row or column `index` of a reference or array as Find gives it, the exact
+// kinds of search read from the workbook's index of the line where it has one.
+long Search(const Value& v, bool across, long index, const vb::Variant& key, Seek seek, bool wildcards,
+            bool fromEnd, const Context& cx) {
+  long at = -1;
+  // An exact match is what the nearest kinds take first, too.
+  const bool exactFirst = seek == Seek::Exact || seek == Seek::ExactOrSmaller || seek == Seek::ExactOrLarger;
+  if (exactFirst && IndexedFind(v, across, index, key, wildcards, fromEnd, cx, at) && (at >= 0 || seek == Seek::Exact))
+    return at;
+  Line line;
+  ReadLine(v, across, index, cx, line);
+  return Find(line, key, seek, wildcards, fromEnd);
+}
+
 // The key of a search: a single value (#N/A for an empty one is left to the search).
 bool KeyArg(const Args& a, const Context& cx, vb::Variant& key, int& err) {
   key = ArgValue(a, 0, cx);
@@ -228,9 +289,7 @@ Value TableLookup(const Args& a, const Context& cx, bool vertical) {
   long rows = 0, cols = 0;
   ShapeOf(a[1], rows, cols);
   if (index < 1) return Error(kErrValue);
-  Line line;
-  ReadLine(a[1], !vertical, 0, cx, line);
-  const long at = Find(line, key, approximate ? Seek::Ascending : Seek::Exact, !approximate);
+  const long at = Search(a[1], !vertical, 0, key, approximate ? Seek::Ascending : Seek::Exact, !approximate, false, cx);
   // The key is sought first: a key not found is #N/A even where the table is narrower than the
   // index, which is #REF! only for a key found.
   if (at < 0) return Error(kErrNA);
@@ -264,18 +323,15 @@ Value Lookup(const Args& a, const Context& cx) {
   return rr == 1 ? ItemOf(a[2], 0, at, cx) : ItemOf(a[2], at, 0, cx);
 }
 
-// The one row or column a search argument spans; false with #N/A for a block of several of each.
-bool SearchLine(const Value& v, const Context& cx, Line& line, bool& across) {
-  if (!v.isRef && !v.IsArray()) {
-    ReadLine(v, false, 0, cx, line);
-    across = false;
-    return true;
-  }
+// Whether a search argument spans one row or column, and which with its length; false for a block
+// of several of each.
+bool SearchLine(const Value& v, bool& across, long& length) {
   long rows = 0, cols = 0;
   ShapeOf(v, rows, cols);
   if (rows > 1 && cols > 1) return false;
   across = rows == 1 && cols > 1;
-  return ReadLine(v, across, 0, cx, line);
+  length = across ? cols : rows;
+  return true;
 }
 
 // MATCH(key, line, [type]): the place of the key; type 1 the last not above it in an ascending line,
@@ -285,11 +341,11 @@ Value Match(const Args& a, const Context& cx) {
   int err = 0;
   double type = 1;
   if (!KeyArg(a, cx, key, err) || !NumberArg(a, 2, cx, 1, type, err)) return Error(err);
-  Line line;
   bool across = false;
-  if (!SearchLine(a[1], cx, line, across)) return Error(kErrNA);
+  long length = 0;
+  if (!SearchLine(a[1], across, length)) return Error(kErrNA);
   const Seek seek = type > 0 ? Seek::Ascending : type < 0 ? Seek::Descending : Seek::Exact;
-  const long at = Find(line, key, seek, seek == Seek::Exact);
+  const long at = Search(a[1], across, 0, key, seek, seek == Seek::Exact, false, cx);
   return at < 0 ? Error(kErrNA) : Value::Of(static_cast<double>(at + 1));
 }
 
@@ -310,6 +366,15 @@ bool XModes(const Args& a, std::size_t matchArg, const Context& cx, Seek& seek, 
   return true;
 }
 
+// The search of XMATCH and XLOOKUP in their line: the binary search as it is, the others by Search.
+long XFind(const Value& v, bool across, const vb::Variant& key, Seek seek, bool wild, bool fromEnd, int binary,
+           const Context& cx) {
+  if (!binary) return Search(v, across, 0, key, seek, wild, fromEnd, cx);
+  Line line;
+  ReadLine(v, across, 0, cx, line);
+  return BinaryFind(line, key, seek, binary < 0);
+}
+
 // XMATCH(key, line, [match mode], [search mode]).
 Value XMatch(const Args& a, const Context& cx) {
   vb::Variant key;
@@ -318,9 +383,9 @@ Value XMatch(const Args& a, const Context& cx) {
   bool wild = false, fromEnd = false, across = false;
   int binary = 0;
   if (!KeyArg(a, cx, key, err) || !XModes(a, 2, cx, seek, wild, fromEnd, binary, err)) return Error(err);
-  Line line;
-  if (!SearchLine(a[1], cx, line, across)) return Error(kErrValue);
-  const long at = binary ? BinaryFind(line, key, seek, binary < 0) : Find(line, key, seek, wild, fromEnd);
+  long length = 0;
+  if (!SearchLine(a[1], across, length)) return Error(kErrValue);
+  const long at = XFind(a[1], across, key, seek, wild, fromEnd, binary, cx);
   return at < 0 ? Error(kErrNA) : Value::Of(static_cast<double>(at + 1));
 }
 
@@ -333,12 +398,12 @@ Value XLookup(const Args& a, const Context& cx) {
   bool wild = false, fromEnd = false, across = false;
   int binary = 0;
   if (!KeyArg(a, cx, key, err) || !XModes(a, 4, cx, seek, wild, fromEnd, binary, err)) return Error(err);
-  Line line;
-  if (!SearchLine(a[1], cx, line, across)) return Error(kErrValue);
+  long length = 0;
+  if (!SearchLine(a[1], across, length)) return Error(kErrValue);
   long rows = 0, cols = 0;
   ShapeOf(a[2], rows, cols);
-  if ((across ? cols : rows) != line.length) return Error(kErrValue);
-  const long at = binary ? BinaryFind(line, key, seek, binary < 0) : Find(line, key, seek, wild, fromEnd);
+  if ((across ? cols : rows) != length) return Error(kErrValue);
+  const long at = XFind(a[1], across, key, seek, wild, fromEnd, binary, cx);
   if (at < 0) return Given(a, 3) ? a[3] : Error(kErrNA);
   // A single cell comes back as a reference (for functions that take one); a row or column of
   // several as an array, whose first item the cell shows where it cannot spill.

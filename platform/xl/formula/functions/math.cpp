@@ -358,9 +358,14 @@ Value SumWhere(const Value& sums, const std::vector<std::pair<Value, Criterion>>
     if (v.IsError()) err = v.AsErrorCode();
     else s += v.NumberOrZero();
   };
+  std::vector<std::pair<const Value*, const Criterion*>> indexed;
+  for (const auto& [range, criterion] : tests) indexed.emplace_back(&range, &criterion);
+  std::vector<std::pair<long, long>> places;
   if (sums.IsArray()) {
     for (long r = 0; r < sums.array->rows; ++r)
       for (long c = 0; c < sums.array->cols; ++c) visit(r, c, sums.array->At(r, c));
+  } else if (CriteriaCandidates(indexed, cx, places)) {
+    for (const auto& [r, c] : places) visit(r, c, ItemAt(sums, r, c, cx));
   } else {
     const Area& at = sums.ref.area;
     cx.cells.ForEachValue(sums.ref.sheet, at, [&](long row, long col, const vb::Variant& v) {

@@ -106,6 +106,12 @@ Value CountIf(const Args& a, const Context& cx) {
     for (const vb::Variant& v : a[0].array->items) n += criterion.Matches(v) ? 1 : 0;
     return Value::Of(n);
   }
+  std::vector<std::pair<long, long>> places;
+  const std::pair<const Value*, const Criterion*> test{&a[0], &criterion};
+  if (CriteriaCandidates({&test, 1}, cx, places)) {
+    for (const auto& [r, c] : places) n += criterion.Matches(ItemAt(a[0], r, c, cx)) ? 1 : 0;
+    return Value::Of(n);
+  }
   // Empty cells are met only by a criterion that asks for them; they are counted apart, so that a
   // whole column costs no more than what it holds.
   long long held = 0;

@@ -1,0 +1,254 @@
+// Exact lookups and criteria read long ranges through indexes of their values: what they give is
+// what reading every cell gives (first matches, kinds never equal across, texts without regard to
+// case, errors, blanks), and an index follows every change of its cells between calculations:
+// values typed or cleared, formulas of the range whose results change, rows inserted or deleted,
+// cells shifted, sheets renamed, deleted and copied.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/vb/variant.h"
+#include "platform/xl/formula/formula.h"
+#include "platform/xl/formula/formula_value.h"
+#include "platform/xl/formula/range_index.h"
+#include "platform/xl/formula/recalculation.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+#include "tests/platform/xl/model_fixture.h"
+
+namespace {
+
+using xl::Worksheet;
+
+class RangeIndexTest : public xltest::HostTest {
+ protected:
+  void TearDown() override { xl::formula::RangeIndexesInUse() = true; }
+
+  // Each formula twice, in columns A and B of the report below those it has: every range is asked
+  // for more than once.
+  static void Report(Worksheet& report, const std::vector<std::string>& formulas) {
+    long row = 1;
+    while (report.Store().Formula(row, 1)) ++row;
+    for (const std::string& f : formulas) {
+      for (long col : {1L, 2L}) report.Cells(row, col).SetFormula(vb::Variant(f));
+      ++row;
+    }
+  }
+
+  // The values of the report's formulas, as the calculation leaves them.
+  static std::vector<vb::Variant> Values(Worksheet& report) {
+    std::vector<vb::Variant> out;
+    std::vector<std::pair<long, long>> cells;
+    report.Store().ForEachFormula([&](long row, long col, const std::string&) { cells.emplace_back(row, col); });
+    for (const auto& [row, col] : cells) out.push_back(report.Cells(row, col).Value());
+    return out;
+  }
+
+  // Compares the report's values, calculated with the indexes, with those every formula gives
+  // reading every cell of its ranges.
+  void ExpectAsScanned(Worksheet& report, const std::string& what) {
+    const std::vector<vb::Variant> indexed = Values(report);
+    xl::formula::RangeIndexesInUse() = false;
+    wb->CalculateFull();
+    const std::vector<vb::Variant> scanned = Values(report);
+    xl::formula::RangeIndexesInUse() = true;
+    ASSERT_EQ(indexed.size(), scanned.size());
+    std::vector<std::string> formulas;
+    report.Store().ForEachFormula([&](long, long, const std::string& f) { formulas.push_back(f); });
+    for (std::size_t i = 0; i < indexed.size(); ++i)
+      EXPECT_EQ(Shown(indexed[i]), Shown(scanned[i])) << what << ": " << formulas[i];
+  }
+
+  // A value with its kind, as a failure shows it.
+  static std::string Shown(const vb::Variant& v) {
+    if (v.IsError()) return "error " + xl::ErrorLiteral(v.AsErrorCode());
+    return std::string(v.IsString() ? "text " : v.IsBool() ? "logical " : v.IsEmpty() ? "empty " : "number ") +
+           xl::formula::ToText(v);
+  }
+
+  std::size_t Indexes() const {
+    const xl::formula::RangeIndexes* indexes = xl::formula::IndexesOf(*wb);
+    return indexes ? indexes->Count() : 0;
+  }
+};
+
+TEST_F(RangeIndexTest, IndexedLookupsAndCriteriaGiveWhatReadingEveryCellGives) {
+  Worksheet& data = Sheet();
+  data.SetName("Data");
+  // Headings, then 300 records whose keys mix every kind: texts in two cases, duplicates, numbers,
+  // texts that read as numbers, logical values, errors, blanks, dates, 0 and texts that other
+  // orders of letters take as equal (ß and SS, composed and decomposed accents, ligatures, wide
+  // letters, dotted and dotless i, a zero-width space).
+  const char* tricky[] = {"straße", "STRASSE", "é", "e\xcc\x81", "\xef\xac\x81", "fi", "\xef\xbc\xa1", "a",
+                          "\xc4\xb0", "\xc4\xb1", "i", "a\u200bb", "ab", ""};
+  const char* headings[] = {"Key", "Val", "Amt", "Region"};
+  const char* regions[] = {"East", "West", "north", "South"};
+  for (long c = 1; c <= 4; ++c) data.Cells(1, c).SetValue(vb::Variant(headings[c - 1]));
+  for (long r = 2; r <= 301; ++r) {
+    vb::Variant key;
+    switch (r % 10) {
+      case 0: key = vb::Variant((r % 20 ? "key" : "KEY") + std::to_string(r)); break;
+      case 1: key = vb::Variant(static_cast<double>(r)); break;
+      case 2: key = vb::Variant(std::to_string(r)); break;
+      case 3: key = vb::Variant(r % 20 == 3); break;
+      case 4: key = vb::Variant::Error(xl::kErrNA); break;
+      case 5: break;
+      case 6: key = vb::Variant(r % 20 == 6 ? "dup" : "DUP"); break;
+      case 7: key = vb::Variant::Date(45000.0 + r); break;
+      case 8: key = vb::Variant(tricky[(r / 10) % 14]); break;
+      default: key = vb::Variant(r % 20 == 9 ? 0.0 : -1.0 * r); break;
+    }
+    data.Cells(r, 1).SetValue(key);
+    data.Cells(r, 2).SetValue(vb::Variant(r * 1.5));
+    data.Cells(r, 3).SetValue(vb::Variant(static_cast<double>(r % 37)));
+    data.Cells(r, 4).SetValue(vb::Variant(regions[r % 4]));
+  }
+  // A line across: row 400 names, row 401 values.
+  for (long c = 1; c <= 100; ++c) {
+    data.Cells(400, c).SetValue(c % 3 ? vb::Variant("h" + std::to_string(c)) : vb::Variant(static_cast<double>(c)));
+    data.Cells(401, c).SetValue(vb::Variant(c * 2.0));
+  }
+  Worksheet& report = wb->AddWorksheet(nullptr, &data);
+  report.SetName("Report");
+  for (std::size_t i = 0; i < std::size(tricky); ++i)
+    report.Cells(static_cast<long>(i) + 1, 26).SetValue(vb::Variant(tricky[i]));
+  report.Range("X1").SetValue(vb::Variant("Region"));
+  report.Range("X2").SetValue(vb::Variant("=East"));
+  report.Range("Y1").SetValue(vb::Variant("Key"));
+  report.Range("Y2").SetValue(vb::Variant(31.0));
+  report.Range("Y3").SetValue(vb::Variant("=dup"));
+  std::vector<std::string> formulas = {
+      "=VLOOKUP(\"KEY20\",Data!A:B,2,0)",        "=VLOOKUP(\"key30\",Data!$A$1:$B$301,2,FALSE)",
+      "=VLOOKUP(31,Data!A:B,2,0)",                "=VLOOKUP(\"32\",Data!A:B,2,0)",
+      "=VLOOKUP(32,Data!A:B,2,0)",                "=VLOOKUP(TRUE,Data!A:B,2,0)",
+      "=VLOOKUP(FALSE,Data!A:B,2,0)",             "=VLOOKUP(\"Dup\",Data!A:B,2,0)",
+      "=VLOOKUP(Z30,Data!A:B,2,0)",               "=VLOOKUP(0,Data!A:B,2,0)",
+      "=VLOOKUP(-39,Data!A:B,2,0)",               "=VLOOKUP(\"k*\",Data!A:B,2,0)",
+      "=VLOOKUP(\"missing\",Data!A:B,2,0)",       "=VLOOKUP(DATE(2023,3,23),Data!A:B,2,0)",
+      "=VLOOKUP(45017,Data!A:B,2,0)",             "=VLOOKUP(\"#N/A\",Data!A:B,2,0)",
+      "=HLOOKUP(\"H5\",Data!$A$400:$CV$401,2,0)", "=HLOOKUP(6,Data!$A$400:$CV$401,2,FALSE)",
+      "=MATCH(\"dup\",Data!A:A,0)",               "=MATCH(41,Data!$A$1:$A$301,0)",
+      "=INDEX(Data!B:B,MATCH(\"key60\",Data!A:A,0))", "=XMATCH(\"dup\",Data!A:A,0,-1)",
+      "=XMATCH(\"DUP\",Data!A:A)",                "=XLOOKUP(\"dup\",Data!A:A,Data!B:B,\"none\",0,-1)",
+      "=XLOOKUP(51,Data!A:A,Data!B:B,,-1)",       "=XLOOKUP(52,Data!A:A,Data!B:B,,-1)",
+      "=XLOOKUP(52,Data!A:A,Data!B:B,,1)",        "=XLOOKUP(\"d?p\",Data!A:A,Data!B:B,,2)",
+      "=XLOOKUP(\"dup\",Data!A:A,Data!B:B,,2,-1)", "=COUNTIF(Data!A:A,12)",
+      "=COUNTIF(Data!A:A,\"12\")",                "=COUNTIF(Data!A:A,\"dup\")",
+      "=COUNTIF(Data!A:A,TRUE)",                  "=COUNTIF(Data!A:A,\"#N/A\")",
+      "=COUNTIF(Data!A:A,\"=key40\")",            "=COUNTIF(Data!A:A,\"d*\")",
+      "=COUNTIF(Data!A:A,\">100\")",              "=COUNTIF(Data!A:A,\"\")",
+      "=COUNTIF(Data!A:A,0)",                     "=COUNTIF(Data!A1:A301,Z10)",
+      "=SUMIF(Data!D:D,\"east\",Data!C:C)",       "=SUMIF(Data!A:A,\"dup\",Data!B:B)",
+      "=SUMIFS(Data!C:C,Data!D:D,\"East\",Data!A:A,\"dup\")",
+      "=COUNTIFS(Data!D:D,\"West\",Data!A:A,21)", "=AVERAGEIFS(Data!C:C,Data!D:D,\"North\")",
+      "=MAXIFS(Data!C:C,Data!D:D,\"South\",Data!A:A,\"<>dup\")",
+      "=MINIFS(Data!C:C,Data!D:D,\"East\")",      "=AVERAGEIF(Data!D:D,\"West\",Data!C:C)",
+      "=DSUM(Data!$A$1:$D$301,\"Amt\",X1:X2)",    "=DCOUNT(Data!$A$1:$D$301,\"Amt\",Y1:Y2)",
+      "=DSUM(Data!$A$1:$D$301,\"Val\",Y1:Y3)",    "=DGET(Data!$A$1:$D$301,\"Amt\",Y1:Y2)",
+  };
+  for (std::size_t i = 0; i < std::size(tricky); ++i) {
+    formulas.push_back("=MATCH(Z" + std::to_string(i + 1) + ",Data!A:A,0)");
+    formulas.push_back("=COUNTIF(Data!A:A,Z" + std::to_string(i + 1) + ")");
+  }
+  Report(report, formulas);
+  wb->Calculate();
+  EXPECT_GT(Indexes(), 0u);
+  EXPECT_EQ(report.Range("A1").Value(), vb::Variant(30.0));  // KEY20 in row 20
+  EXPECT_EQ(report.Range("A19").Value(), vb::Variant(6.0));  // the first "dup", whatever its case
+  ExpectAsScanned(report, "indexed");
+}
+
+// A workbook of four sheets: Front (blank), Data and Other with keys in A2:A301 (Other's in the
+// opposite order, its values in B the negatives of Data's), and Report looking both up. Data and
+// Other are made alike, so that their columns' stamps agree.
+class IndexedChangeTest : public RangeIndexTest {
+ protected:
+  void Build() {
+    wb = &app.Workbooks().Add();
+    front = &wb->WorksheetAt(1);
+    front->SetName("Front");
+    data = &wb->AddWorksheet(nullptr, front);
+    data->SetName("Data");
+    other = &wb->AddWorksheet(nullptr, data);
+    other->SetName("Other");
+    report = &wb->AddWorksheet(nullptr, other);
+    report->SetName("Report");
+    auto key = [](long r) { return r % 5 ? vb::Variant("k" + std::to_string(r)) : vb::Variant(static_cast<double>(r)); };
+    for (Worksheet* ws : {data, other}) {
+      for (long r = 2; r <= 301; ++r) {
+        ws->Cells(r, 1).SetValue(key(ws == data ? r : 303 - r));
+        ws->Cells(r, 2).SetValue(vb::Variant(ws == data ? r * 1.0 : -r * 1.0));
+      }
+    }
+    Report(*report, Formulas("Data"));
+    Report(*report, Formulas("Other"));
+    wb->Calculate();
+  }
+  static std::vector<std::string> Formulas(const std::string& sheet) {
+    return {"=VLOOKUP(\"k51\"," + sheet + "!A:B,2,0)",     "=MATCH(\"k71\"," + sheet + "!A:A,0)",
+            "=XLOOKUP(60," + sheet + "!A:A," + sheet + "!B:B)", "=COUNTIF(" + sheet + "!A:A,\"k7\")",
+            "=SUMIFS(" + sheet + "!B:B," + sheet + "!A:A,\"k88\")", "=MATCH(\"k2\"," + sheet + "!$A$1:$A$301,0)"};
+  }
+  Worksheet *front = nullptr, *data = nullptr, *other = nullptr, *report = nullptr;
+};
+
+TEST_F(IndexedChangeTest, IndexesFollowEveryChangeOfTheirCells) {
+  struct Case {
+    const char* what;
+    std::function<void()> edit;
+  };
+  const std::vector<Case> cases = {
+      {"a value typed into the range", [&] { data->Range("A30").SetValue(vb::Variant("k71")); }},
+      {"a cell of the range cleared", [&] { data->Range("A51").ClearContents(); }},
+      {"values assigned to the range at once",
+       [&] {
+         vb::Variant values = data->Range("A70:A72").Value();
+         data->Range("A20:A22").SetValue(values);
+       }},
+      {"a formula of the range whose result changes",
+       [&] {
+         data->Range("Z1").SetValue(vb::Variant("x"));
+         data->Range("A40").SetFormula(vb::Variant("=Z1"));
+         wb->Calculate();
+         data->Range("Z1").SetValue(vb::Variant("k7"));
+       }},
+      {"rows inserted above the keys", [&] { data->Rows("10:12").Insert(); }},
+      {"a row deleted", [&] { data->Rows(5).Delete(); }},
+      {"cells of the column shifted up", [&] { data->Range("A3:A4").Delete(xl::xlShiftUp); }},
+      {"sheets renamed, another taking the old name",
+       [&] {
+         data->SetName("Old");
+         other->SetName("Data");
+         Report(*report, Formulas("Data"));  // now Other's cells
+       }},
+      {"a sheet before them deleted",
+       [&] {
+         app.SetDisplayAlerts(false);
+         front->Delete();
+         data->Range("B51").SetValue(vb::Variant(5.0));
+       }},
+      {"a copy of the sheet and the sheet changed alike",
+       [&] {
+         data->Copy(nullptr, data);
+         Worksheet& copy = wb->WorksheetAt(data->Index() + 1);
+         Report(*report, Formulas("'" + copy.Name() + "'"));
+         wb->Calculate();
+         copy.Range("A31").SetValue(vb::Variant("k51"));
+         data->Range("A32").SetValue(vb::Variant("k71"));
+       }},
+  };
+  for (const Case& c : cases) {
+    Build();
+    wb->Calculate();
+    ASSERT_GT(Indexes(), 0u) << c.what;
+    c.edit();
+    wb->Calculate();
+    ExpectAsScanned(*report, c.what);
+  }
+}
+
+}  // namespace
