@@ -264,6 +264,54 @@ TEST_F(XlsxDamagedTest, ATableThatCannotBeReadIsLeftOut) {
   EXPECT_EQ(dynamic_cast<Worksheet&>(wb.SheetAt(1)).ListObjectList().size(), 1u);
 }
 
+// A workbook with two pivot caches, the second one's part as given.
+HandBook TwoPivotCachesBook(const std::string& second) {
+  HandBook book;
+  const auto cache = [](const char* field) {
+    return std::string(R"(<pivotCacheDefinition xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                       R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" refreshOnLoad="1">)"
+                       R"(<cacheSource type="worksheet"><worksheetSource ref="A1:B1" sheet="Sheet1"/></cacheSource>)"
+                       R"(<cacheFields count="1"><cacheField name=")") + field + R"(" numFmtId="0"><sharedItems/></cacheField></cacheFields></pivotCacheDefinition>)";
+  };
+  const std::string type = "application/vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml";
+  book.types.insert(book.types.find("</Types>"), R"(<Override PartName="/xl/pivotCache/pivotCacheDefinition1.xml" ContentType=")" +
+                                                     type + R"("/><Override PartName="/xl/pivotCache/pivotCacheDefinition2.xml" ContentType=")" +
+                                                     type + R"("/>)");
+  book.workbook.insert(book.workbook.find("</workbook>"),
+                       R"(<pivotCaches><pivotCache cacheId="1" r:id="rId5"/><pivotCache cacheId="2" r:id="rId6"/></pivotCaches>)");
+  book.workbookRels.insert(book.workbookRels.find("</Relationships>"),
+                           R"(<Relationship Id="rId5" Type=")" + std::string(xltest::kRelationshipTypes) +
+                               R"(pivotCacheDefinition" Target="pivotCache/pivotCacheDefinition1.xml"/><Relationship Id="rId6" Type=")" +
+                               xltest::kRelationshipTypes + R"(pivotCacheDefinition" Target="pivotCache/pivotCacheDefinition2.xml"/>)");
+  book.extra = {{"xl/pivotCache/pivotCacheDefinition1.xml", cache("first")},
+                {"xl/pivotCache/pivotCacheDefinition2.xml", second.empty() ? cache("second") : second}};
+  return book;
+}
+
+// A list of parts the workbook part keeps (its pivot caches) loses the entry of a part left out and
+// keeps the others, each with its part; the saved workbook names no part it lacks.
+TEST_F(XlsxDamagedTest, AListLosesTheEntryOfAPartLeftOutAndKeepsTheOthers) {
+  const auto saved = [&](Workbook& wb, const std::string& name) {
+    const fs::path file = machine_.Root() / name;
+    wb.SaveAs(file);
+    wb.Close(false);
+    return file;
+  };
+  const fs::path whole = saved(app_.Workbooks().Open(Write("caches.xlsx", TwoPivotCachesBook("").Zip())), "caches-saved.xlsx");
+  EXPECT_EQ(xltest::PartCount(whole, "xl/pivotCache/"), 2);
+  const fs::path left = saved(OpenLeavingOut("cut-cache.xlsx", TwoPivotCachesBook("<pivotCacheDefinition").Zip(),
+                                             "xl/pivotCache/pivotCacheDefinition2.xml"),
+                              "cut-cache-saved.xlsx");
+  const std::string book = xltest::Part(left, "xl/workbook.xml");
+  EXPECT_NE(book.find(R"(<pivotCache cacheId="1")"), std::string::npos) << book;
+  EXPECT_EQ(book.find(R"(cacheId="2")"), std::string::npos) << book;
+  EXPECT_EQ(xltest::PartCount(left, "xl/pivotCache/"), 1);
+  const std::string rels = xltest::Part(left, "xl/_rels/workbook.xml.rels");
+  const std::size_t cacheRel = rels.find("pivotCacheDefinition\" Target=\"");
+  ASSERT_NE(cacheRel, std::string::npos) << rels;
+  EXPECT_EQ(rels.find("pivotCacheDefinition\" Target=\"", cacheRel + 1), std::string::npos) << rels;
+}
+
 // Two entries of one name, or of names that differ only in letter case, refuse the package: this
 // program would read one of them and other programs the other.
 TEST_F(XlsxDamagedTest, TwoEntriesOfOneNameRefuseThePackage) {

@@ -120,19 +120,26 @@ bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedS
     return Refuse(part, "cannot be read: " + error, refused, error);
   if (RelationshipsDamaged(zip, part)) held.LeaveOut(RelationshipsPart(part));
   ReadSheetObjects(zip, part, *carried, sheet, held);
+  // Parts beyond what the workbook may hold refuse it at once, before any picture is decoded.
+  const auto beyond = [&] { return Refuse(held.Beyond(), "would hold far more than its package", refused, error); };
   if (std::string lost; !ReadCarriedSheet(zip, types, part, bookParts, *carried, lost, held))
     return Refuse(lost, "is missing beside the parts it is listed with", refused, error);
+  if (!held.Beyond().empty()) return beyond();
   carried->sourceName = sheet.Name();
   auto rels = ReadRelationships(zip, part);
   std::string xml;
   if (const Relationship* comments = FirstOfType(rels, "comments")) {
     const Relationship* vml = FirstOfType(rels, "vmlDrawing");
     auto images = ImagesOf(zip, vml, held);
+    if (!held.Beyond().empty()) return beyond();
     if (!ReadNamedPart(zip, comments, xml) || !ReadComments(xml, ReadPart(zip, vml), images, sheet))
       held.LeaveOut(comments->target);
   }
-  if (const Relationship* drawing = FirstOfType(rels, "drawing"); drawing && ReadDrawing(zip, drawing->target, xml, held))
-    ReadPictures(xml, ImagesOf(zip, drawing, held), sheet, carried, OutsideTargetsOf(zip, drawing));
+  if (const Relationship* drawing = FirstOfType(rels, "drawing"); drawing && ReadDrawing(zip, drawing->target, xml, held)) {
+    auto images = ImagesOf(zip, drawing, held);
+    if (!held.Beyond().empty()) return beyond();
+    ReadPictures(xml, images, sheet, carried, OutsideTargetsOf(zip, drawing));
+  }
   if (!carried->Empty()) sheet.SetCarried(std::move(carried));
   return true;
 }
@@ -239,7 +246,6 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& refused
       ws->SetNameUnchecked(s.attribute("name").value());
       if (!ReadWorksheet(zip, rel->second.target, strings, styles, types, wb.Carried().parts, held, *ws, refused, error))
         return false;
-      if (!held.Beyond().empty()) return Refuse(held.Beyond(), "would hold far more than its package", refused, error);
       sheet = ws;
     } else if (IsCarriedSheetKind(rel->second.type)) {
       // A chart, dialog or macro sheet whose part is missing, or cannot be read whole, is left out;
