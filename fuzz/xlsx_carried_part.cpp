@@ -11,6 +11,7 @@
 #include "fuzz/workbook_round_trip.h"
 #include "platform/xl/files/package/xlsx_xml_stream.h"
 #include "platform/xl/files/parts/xlsx_io.h"
+#include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -50,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   chart->bytes = std::string(qorfuzz::Bytes(data, size));
   carried->parts["xl/charts/chart1.xml"] = chart;
   ws->SetCarried(carried);
+  // The sheet holds the chart as a shape: a carried chart no shape holds was deleted.
+  auto shape = std::make_shared<xl::ChartObject>();
+  shape->name = "Chart 1";
+  shape->carriedAnchor.sheet = carried;
+  ws->Shapes().push_back(shape);
 
   const std::filesystem::path file = qorfuzz::ScratchFolder() / "carried.xlsx";
   std::string error;
