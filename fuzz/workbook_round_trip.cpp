@@ -88,6 +88,8 @@ void CheckReadWorkbook(const xl::Workbook& wb) {
   if (!xl::WriteXlsx(wb, copy, 51, error)) return;  // a refusal is an answer, not a fault
   xl::Workbook again;
   if (!xl::ReadXlsx(copy, again, error)) Broken("a saved workbook does not read again: " + error);
+  // Every part the host writes was read strictly or made here: none of them is left out again.
+  if (!again.PartsLeftOut().empty()) Broken("a saved workbook has a part that cannot be read: " + again.PartsLeftOut()[0]);
   if (again.SheetCount() != wb.SheetCount()) Broken("a save changed the number of sheets");
   // A file with every sheet hidden is saved with one shown, as a workbook must show one.
   bool anyVisible = false;

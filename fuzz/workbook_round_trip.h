@@ -1,5 +1,6 @@
 // The checks both workbook targets make on a workbook the reader took: every cell shown through
-// its number format, and a save and a second read that must give the same sheets and cells.
+// its number format, and a save and a second read that must give the same sheets and cells and
+// leave no part out.
 #pragma once
 
 namespace xl {

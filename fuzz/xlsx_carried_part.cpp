@@ -1,6 +1,6 @@
 // A workbook whose sheet carries a chart (its drawing anchor and part) and a table, the chart
-// part's bytes arbitrary: written, read back and saved again, a part that is no XML is dropped with
-// its anchor and the rest kept; what comes back the second time is what was read the first.
+// part's bytes arbitrary: written and read back, a part that is no well-formed XML is left out with
+// its anchor and named, the rest kept; a well-formed one is kept and nothing is named.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,7 +9,9 @@
 
 #include "fuzz/fuzz_input.h"
 #include "fuzz/workbook_round_trip.h"
+#include "platform/xl/files/package/xlsx_xml_stream.h"
 #include "platform/xl/files/parts/xlsx_io.h"
+#include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -49,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   chart->bytes = std::string(qorfuzz::Bytes(data, size));
   carried->parts["xl/charts/chart1.xml"] = chart;
   ws->SetCarried(carried);
+  // The sheet holds the chart as a shape: a carried chart no shape holds was deleted.
+  auto shape = std::make_shared<xl::ChartObject>();
+  shape->name = "Chart 1";
+  shape->carriedAnchor.sheet = carried;
+  ws->Shapes().push_back(shape);
 
   const std::filesystem::path file = qorfuzz::ScratchFolder() / "carried.xlsx";
   std::string error;
@@ -56,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   xl::Workbook wb;
   if (!xl::ReadXlsx(file, wb, error)) qorfuzz::Broken("a carried part stopped the workbook from opening: " + error);
   if (wb.WorksheetAt(1).ListObjectList().size() != 1) qorfuzz::Broken("a damaged chart took the table along");
+  const bool kept = xl::xlsx::WellFormedXml(chart->bytes);
+  if (kept != wb.PartsLeftOut().empty()) qorfuzz::Broken("a chart left out is not named, or a sound one is");
+  if (kept != !wb.WorksheetAt(1).Shapes().empty()) qorfuzz::Broken("a chart left out kept its anchor, or a sound one lost it");
   qorfuzz::CheckReadWorkbook(wb);
   return 0;
 }

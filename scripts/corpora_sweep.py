@@ -7,7 +7,8 @@ what openpyxl reads differently from the saved file than from the original.
 CORPORA is searched for .xlsx and .xlsm files (the workbooks are read there, never copied);
 OUT receives the saved files and report.txt: a line a workbook (kept, refused with the host's
 message, failed (also where a saved part is not well-formed XML to a strict parser), or the kinds
-of difference with a first example of each), then the counts.
+of difference with a first example of each, after the parts the host left out as damaged when it
+named any), then the counts.
 Run it with Debian's Python, which has openpyxl.
 """
 import argparse
@@ -157,12 +158,30 @@ def default_program():
     return pathlib.Path(__file__).resolve().parent.parent / "build" / "program"
 
 
+def parts_left_out(output):
+    """The parts the host's message box named as left out of a workbook it opened."""
+    marker = "已删除的部件: "
+    parts = []
+    for line in output.splitlines():
+        if line.startswith("msgbox"):
+            parts += [piece[len(marker):] for piece in line.rsplit(" -> ", 1)[0].split("\\n") if piece.startswith(marker)]
+    return parts
+
+
 def sweep_one(args):
     source, out, program = args
     saved = saved_name(source, out)
     verdict, message = run_host(program, ["open " + quoted(source), "saveas " + quoted(saved)])
     if verdict:
         return source, verdict, message
+    left_out = parts_left_out(message)
+    source, verdict, detail = compare_saved(source, saved)
+    if left_out:
+        detail = ("parts left out: %s" % " ".join(left_out)) + ("; " + detail if detail else "")
+    return source, verdict, detail
+
+
+def compare_saved(source, saved):
     # openpyxl reads in a process of its own, bounded in memory and time: some of these workbooks
     # are made to exhaust whatever reads them.
     try:
@@ -234,9 +253,12 @@ def main():
             concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
         for source, verdict, detail in pool.map(sweep_one, [(b, options.out, options.program) for b in books]):
             counts[verdict] += 1
+            if detail.startswith("parts left out: "):
+                counts["with parts left out"] += 1
             if verdict == "changed":
                 for part in detail.split("; "):
-                    kinds[part.split(" (", 1)[0]] += 1
+                    if not part.startswith("parts left out: "):
+                        kinds[part.split(" (", 1)[0]] += 1
             line = "%s\t%s\t%s" % (verdict, source.relative_to(options.corpora), detail)
             print(line, file=report, flush=True)
         summary = "%d workbooks: %s" % (len(books), ", ".join("%d %s" % (n, v) for v, n in counts.most_common()))

@@ -58,6 +58,10 @@ HostSession::HostSession(const SessionOptions& options, std::ostream& out, std::
   app_->SetStopBoxHook([this](const std::string& title, const std::string& text) {
     UiModule().MsgBox(text, title, forms::vbRetryCancel + forms::vbCritical);
   });
+  // What the host only tells (the parts it left out of a damaged workbook): a message box with OK.
+  app_->SetMessageHook([this](const std::string& text) {
+    UiModule().MsgBox(text, app_->Name(), forms::vbOKOnly + forms::vbExclamation);
+  });
   app_->SetKeysHook([this](const std::string& keys) { out_ << "keys " << keys << "\n"; });
   app_->SetPrinterSetupHook([this](const xl::PrinterSetupRequest& r) -> std::optional<std::string> {
     std::string chosen;

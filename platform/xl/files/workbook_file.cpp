@@ -25,6 +25,13 @@ std::vector<std::weak_ptr<const Workbook>>& EncryptedWorkbooks() {
 std::string CannotOpenText(const std::filesystem::path& file) {
   return "无法打开文件\"" + file.filename().string() + "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。";
 }
+
+// The refusal of a workbook over a part it cannot do without (a sheet, its list of sheets): that
+// part named, as the package names it; any other reading failure, the host's usual refusal.
+std::string CannotOpenText(const std::filesystem::path& file, const std::string& part) {
+  if (part.empty()) return CannotOpenText(file);
+  return "无法打开文件\"" + file.filename().string() + "\"，因为无法读取其中的部件\"/" + part + "\"。请确定文件未损坏。";
+}
 }  // namespace
 
 bool OpenedWithPassword(const Workbook& wb) {
@@ -73,16 +80,23 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, co
     if (status == DecryptStatus::WrongPassword) throw HostError(kBadPasswordText);
     if (status == DecryptStatus::Unsupported)
       throw HostError("无法打开文件\"" + file.filename().string() + "\"，因为它的加密方式不受支持。");
-    if (status != DecryptStatus::Decrypted || !ReadXlsxPackage(package, *wb, error))
-      throw HostError(CannotOpenText(file));
+    if (status != DecryptStatus::Decrypted) throw HostError(CannotOpenText(file));
+    if (std::string part; !ReadXlsxPackage(package, *wb, error, &part)) throw HostError(CannotOpenText(file, part));
     EncryptedWorkbooks().push_back(wb);
-  } else if (!ReadXlsx(file, *wb, error)) {
-    throw HostError(CannotOpenText(file));
+  } else if (std::string part; !ReadXlsx(file, *wb, error, &part)) {
+    throw HostError(CannotOpenText(file, part));
   }
   wb->SetFile(file);
   if (!addIn) wb->SetFileFormat(format);
   if (wb->SheetCount() == 0) throw HostError(CannotOpenText(file));
   return wb;
+}
+
+void ReportPartsLeftOut(const Application* app, const Workbook& read) {
+  if (!app || read.PartsLeftOut().empty()) return;
+  std::string text = "文件\"" + read.File().filename().string() + "\"中有无法读取的部件，已将其删除，其余内容均已打开。";
+  for (const std::string& part : read.PartsLeftOut()) text += "\n已删除的部件: /" + part;
+  app->ShowMessage(text);
 }
 
 void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& file, int fileFormat) {

@@ -35,6 +35,7 @@ Workbook& OpenWorkbookFile(Workbooks& workbooks, const std::filesystem::path& fi
       throw HostError("不能同时打开两个同名的工作簿");
   Workbook& opened = workbooks.Adopt(ReadWorkbookFile(full, password));
   opened.SetSaved(true);
+  ReportPartsLeftOut(opened.App(), opened);
   if (Application* app = opened.App()) app->RaiseWorkbookOpen(opened);
   return opened;
 }

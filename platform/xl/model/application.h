@@ -188,6 +188,13 @@ class Application {
   using StopBoxHook = std::function<void(const std::string& title, const std::string& text)>;
   void SetStopBoxHook(StopBoxHook hook) { stopBoxHook_ = std::move(hook); }
   void ShowValidationStop(const std::string& title, const std::string& text) const;
+  // The host's own messages that only tell something (OK alone), as the report of the parts it left
+  // out of a damaged workbook it opened; without a hook nobody sees them.
+  using MessageHook = std::function<void(const std::string& text)>;
+  void SetMessageHook(MessageHook hook) { messageHook_ = std::move(hook); }
+  void ShowMessage(const std::string& text) const {
+    if (messageHook_) messageHook_(text);
+  }
 
   // Dialogs(index).Show(): of the built-in dialogs, xlDialogPrinterSetup lets the person choose
   // the active printer among the installed ones; the hook answers it (without one it is
@@ -264,6 +271,7 @@ class Application {
   InputBoxHook inputBoxHook_;
   QuestionHook questionHook_;
   StopBoxHook stopBoxHook_;
+  MessageHook messageHook_;
   KeysHook keysHook_;
   std::string dropDownCell_;
   PrinterSetupHook printerSetupHook_;

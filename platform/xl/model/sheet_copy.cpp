@@ -128,6 +128,7 @@ void Worksheet::Move(Sheet* before, Sheet* after) {
 Sheet& Workbook::AddSheetsFromFile(const std::filesystem::path& file, Sheet* before, Sheet* after) {
   RequireStructureUnprotected(*this);
   std::shared_ptr<Workbook> source = ReadWorkbookFile(file);
+  ReportPartsLeftOut(app_, *source);
   std::size_t pos = 0;
   if (before && PositionOf(*before) >= 0) pos = static_cast<std::size_t>(PositionOf(*before));
   else if (after && PositionOf(*after) >= 0) pos = static_cast<std::size_t>(PositionOf(*after) + 1);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/xl/model/calculation.h"
@@ -133,6 +134,10 @@ class Workbook {
   // The values the file kept of the workbooks it links to, which formulas read.
   LinkedBooks& Links() { return links_; }
   const LinkedBooks& Links() const { return links_; }
+  // The parts of the workbook's file that could not be read and were left out as it was opened, in
+  // the order met (the open names them to the person); empty for a workbook read whole.
+  const std::vector<std::string>& PartsLeftOut() const { return partsLeftOut_; }
+  void SetPartsLeftOut(std::vector<std::string> parts) { partsLeftOut_ = std::move(parts); }
 
   bool ProtectStructure() const { return protectStructure_; }
   void SetProtectStructure(bool p) { protectStructure_ = p; }
@@ -186,6 +191,7 @@ class Workbook {
   WindowSettings window_;
   CarriedBook carried_;
   LinkedBooks links_;
+  std::vector<std::string> partsLeftOut_;
 };
 
 }  // namespace xl

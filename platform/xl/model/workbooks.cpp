@@ -63,6 +63,7 @@ Workbook& Workbooks::Add(const std::filesystem::path& templateFile) {
     wb->SetName("工作簿" + std::to_string(++newCounters_["工作簿"]));
   } else {
     wb = ReadWorkbookFile(templateFile);
+    ReportPartsLeftOut(app_, *wb);
     // A workbook made from a template is new: it has no file yet and is named after the template.
     wb->file_.clear();
     wb->SetName(templateFile.stem().string() + std::to_string(++newCounters_[templateFile.stem().string()]));

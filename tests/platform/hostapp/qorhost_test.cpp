@@ -307,8 +307,28 @@ TEST(QorhostTest, ADeeplyNestedWorkbookSavesAndADamagedOneIsRefused) {
   std::ofstream(bad, std::ios::binary) << damaged.Zip();
   run = RunHostScript("open \"" + bad.string() + "\"\n", m.Machine(), m.Program());
   EXPECT_NE(run.status, 0);
-  EXPECT_NE((run.out + run.err).find("无法打开文件\"bad-styles.xlsx\"，因为文件格式或文件扩展名无效"), std::string::npos)
+  EXPECT_NE((run.out + run.err).find("无法打开文件\"bad-styles.xlsx\"，因为无法读取其中的部件\"/xl/styles.xml\"。"), std::string::npos)
       << run.out << run.err;
+}
+
+// A workbook whose theme is cut short opens without it: the host's message box names the part left
+// out, as the spreadsheet program's repair report names what it removed, and the cells are there.
+TEST(QorhostTest, ADamagedPartIsLeftOutWithAMessageBoxNamingIt) {
+  qortest::TempMachine m;
+  xltest::HandBook book;
+  book.workbookRels.insert(book.workbookRels.find("</Relationships>"),
+                           "<Relationship Id=\"rId3\" Type=\"" + std::string(xltest::kRelationshipTypes) +
+                               "theme\" Target=\"theme/theme1.xml\"/>");
+  book.extra = {{"xl/theme/theme1.xml", "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Cut\"><a:themeElements>"}};
+  const fs::path file = m.Root() / "cut-theme.xlsx", saved = m.Root() / "cut-theme-saved.xlsx";
+  std::ofstream(file, std::ios::binary) << book.Zip();
+  auto run = RunHostScript("open \"" + file.string() + "\"\ndump Sheet1!A1:B1\nsaveas \"" + saved.string() + "\"\n",
+                           m.Machine(), m.Program());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "msgbox [Microsoft Excel] 文件\"cut-theme.xlsx\"中有无法读取的部件，已将其删除，其余内容均已打开。\\n"
+            "已删除的部件: /xl/theme/theme1.xml -> ok (default)\n"
+            "甲 text\t42\n");
 }
 
 }  // namespace

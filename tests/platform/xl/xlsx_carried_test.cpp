@@ -198,8 +198,8 @@ TEST_F(XlsxCarriedTest, MacroWorkbookKeepsItsProject) {
 
 // A part the sheet names that the package lacks holds nothing to keep: its relationship goes and the
 // rest is kept. A carried part the package holds that is no XML (a chart) cannot be kept as the
-// file has it nor dropped without a word: the workbook is refused as damaged.
-TEST_F(XlsxCarriedTest, AMissingCarriedPartIsDroppedAndADamagedOneRefusesTheWorkbook) {
+// file has it: it is left out with its anchor, and the open names it; the rest is kept.
+TEST_F(XlsxCarriedTest, AMissingCarriedPartIsDroppedAndADamagedOneIsLeftOutAndNamed) {
   Workbook& opened = app.Workbooks().Open(Make("missing", "missing.xlsx"));
   const auto saved = machine.Root() / "missing-saved.xlsx";
   opened.SaveAs(saved);
@@ -207,7 +207,18 @@ TEST_F(XlsxCarriedTest, AMissingCarriedPartIsDroppedAndADamagedOneRefusesTheWork
   EXPECT_NE(seen.find("chart BarChart [\"'Data'!$B$2:$B$7\"]\nchart LineChart"), std::string::npos) << seen;
   EXPECT_NE(seen.find("table Sales A1:D7"), std::string::npos) << seen;
   EXPECT_EQ(Part(saved, "xl/worksheets/_rels/sheet1.xml.rels").find("pivot"), std::string::npos);
-  xltest::ExpectOpenRefused(app, Make("damaged", "damaged.xlsx"));
+
+  std::vector<std::string> messages;
+  app.SetMessageHook([&](const std::string& text) { messages.push_back(text); });
+  Workbook& damaged = app.Workbooks().Open(Make("damaged", "damaged.xlsx"));
+  EXPECT_EQ(messages, std::vector<std::string>{"文件\"damaged.xlsx\"中有无法读取的部件，已将其删除，其余内容均已打开。\n"
+                                               "已删除的部件: /xl/charts/chart1.xml"});
+  const auto left = machine.Root() / "damaged-saved.xlsx";
+  damaged.SaveAs(left);
+  const std::string described = Describe(left);
+  EXPECT_NE(described.find("sheet Data visible\nchart LineChart"), std::string::npos) << described;
+  EXPECT_NE(described.find("sheet Chart visible\nchart BarChart"), std::string::npos) << described;
+  EXPECT_NE(described.find("table Sales A1:D7"), std::string::npos) << described;
 }
 
 // Embedded charts and groups go with their shapes: deleted in the model, they stay deleted in the
@@ -304,7 +315,8 @@ TEST_F(XlsxCarriedTest, DeletedOrMovedChartsAndGroupsAreSavedAsTheyStand) {
 }
 
 // A carried part that is empty (a chart the other program left blank) is written as an empty
-// entry, read back as one that holds nothing and dropped; the table beside it stays.
+// entry; read back, it is no XML: it is left out with its anchor and named, and the table beside it
+// stays.
 TEST_F(XlsxCarriedTest, AnEmptyCarriedPartIsWrittenAndDroppedOnOpen) {
   Workbook made;
   auto ws = std::make_shared<Worksheet>(made.StyleTablePtr());
@@ -346,6 +358,8 @@ TEST_F(XlsxCarriedTest, AnEmptyCarriedPartIsWrittenAndDroppedOnOpen) {
   ASSERT_TRUE(ReadXlsx(file, read, error)) << error;
   EXPECT_EQ(read.WorksheetAt(1).ListObjectList().size(), 1u);
   EXPECT_EQ(read.WorksheetAt(1).Range("A3").Value().AsDouble(), 3.0);
+  EXPECT_EQ(read.PartsLeftOut(), std::vector<std::string>{"xl/charts/chart1.xml"});
+  EXPECT_TRUE(read.WorksheetAt(1).Shapes().empty());
 }
 
 TEST_F(XlsxCarriedTest, ConditionalFormatsShowTheirFills) {

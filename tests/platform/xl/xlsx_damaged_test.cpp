@@ -1,5 +1,6 @@
-// Packages damaged or made to harm, opened and saved by the host: parts that cannot be read are
-// refused as the shared strings are, two entries of one name are refused, and an element nested
+// Packages damaged or made to harm, opened and saved by the host: a styles part that cannot be read
+// refuses the file as the shared strings do, comments, a drawing, a table, a picture or a link that
+// cannot be read are left out and named, two entries of one name are refused, and an element nested
 // deeper than a stack allows is carried through a save in time that follows its size. Honest parts
 // that compress far better than most (a picture of one colour, texts repeated) open and are saved.
 #include <gtest/gtest.h>
@@ -28,17 +29,29 @@ using xltest::HandBook;
 
 class XlsxDamagedTest : public ::testing::Test {
  protected:
+  XlsxDamagedTest() {
+    app_.SetMessageHook([this](const std::string& text) { messages_.push_back(text); });
+  }
   fs::path Write(const std::string& name, const std::string& bytes) {
     const fs::path file = machine_.Root() / name;
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
     return file;
   }
-  void ExpectRefused(const std::string& name, const std::string& bytes) {
-    xltest::ExpectOpenRefused(app_, Write(name, bytes));
+  void ExpectRefused(const std::string& name, const std::string& bytes, const std::string& part = "") {
+    xltest::ExpectOpenRefused(app_, Write(name, bytes), part);
+  }
+  // Opens the package, which must open with the one notice naming part as left out.
+  Workbook& OpenLeavingOut(const std::string& name, const std::string& bytes, const std::string& part) {
+    messages_.clear();
+    Workbook& wb = app_.Workbooks().Open(Write(name, bytes));
+    EXPECT_EQ(messages_, std::vector<std::string>{"文件\"" + name + "\"中有无法读取的部件，已将其删除，其余内容均已打开。\n"
+                                                  "已删除的部件: /" + part});
+    return wb;
   }
 
   qortest::TempMachine machine_;
   Application app_;
+  std::vector<std::string> messages_;
 };
 
 constexpr const char* kSheetRels = "xl/worksheets/_rels/sheet1.xml.rels";
@@ -80,18 +93,32 @@ const std::string kDrawing =
     R"(<xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></xdr:spPr></xdr:sp>)"
     R"(<xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>)";
 
-// A styles, comments or drawing part that cannot be read refuses the file: opened without it, the
-// workbook would lose its formats, comments or drawing on its next save. A part whose sizes the
-// central directory misstates is no better; nothing is allocated from a size the file cannot hold.
-TEST_F(XlsxDamagedTest, PartsThatCannotBeReadRefuseTheFile) {
+// A styles part that cannot be read refuses the file, named: opened without it, the workbook would
+// lose its formats on its next save. A comments or drawing part that cannot be read is left out and
+// named, the other kept. A part whose sizes the central directory misstates is no better than one
+// cut short; nothing is allocated from a size the file cannot hold.
+TEST_F(XlsxDamagedTest, DamagedStylesRefuseTheFileAndDamagedCommentsOrDrawingsAreLeftOut) {
   {
     Workbook& wb = app_.Workbooks().Open(Write("whole.xlsx", BookWithParts(kStyles, kComments, kDrawing).Zip()));
     Worksheet& ws = dynamic_cast<Worksheet&>(wb.SheetAt(1));
     EXPECT_EQ(ws.Range("B1").NumberFormat(), vb::Variant("yyyy-mm-dd"));
     EXPECT_EQ(ws.CommentMap().count({1, 2}), 1u);
+    ASSERT_NE(ws.Carried(), nullptr);
+    EXPECT_EQ(ws.Carried()->drawingAnchors.size(), 1u);
     wb.Close(false);
   }
   const char* parts[] = {"xl/styles.xml", "xl/comments1.xml", "xl/drawings/drawing1.xml"};
+  // What opens of the book with the part damaged: the styles refuse it, the others leave the sheet
+  // without them alone.
+  const auto expect = [&](const char* part, const std::string& name, const std::string& bytes) {
+    if (part == std::string("xl/styles.xml")) return ExpectRefused(name, bytes, part);
+    Workbook& wb = OpenLeavingOut(name, bytes, part);
+    Worksheet& ws = dynamic_cast<Worksheet&>(wb.SheetAt(1));
+    EXPECT_EQ(ws.Range("B1").Value2(), vb::Variant(42.0));
+    EXPECT_EQ(ws.CommentMap().size(), part == std::string("xl/comments1.xml") ? 0u : 1u);
+    EXPECT_EQ(ws.Carried() ? ws.Carried()->drawingAnchors.size() : 0u, part == std::string("xl/drawings/drawing1.xml") ? 0u : 1u);
+    wb.Close(false);
+  };
   // Each way of damage changes the entries of the part.
   const std::vector<std::pair<const char*, std::function<void(qortest::ZipEntry&)>>> damages = {
       {"cut short", [](qortest::ZipEntry& e) { e.data.resize(e.data.size() / 2); }},
@@ -103,15 +130,16 @@ TEST_F(XlsxDamagedTest, PartsThatCannotBeReadRefuseTheFile) {
   // (measured open by open: the sanitizer build keeps freed memory a while).
   long grown = 0;
   for (const char* part : parts) {
-    // Bad XML: the end of the part cut off, and a tag left open.
-    for (const std::string& broken : {std::string("cut"), std::string("open")}) {
+    // Bad XML: the end of the part cut off, a tag left open, a bare "&" only a lenient parser takes.
+    for (const std::string& broken : {std::string("cut"), std::string("open"), std::string("ampersand")}) {
       SCOPED_TRACE(std::string(part) + " " + broken);
       std::string styles = kStyles, comments = kComments, drawing = kDrawing;
       std::string& xml = part == std::string("xl/styles.xml") ? styles
                          : part == std::string("xl/comments1.xml") ? comments : drawing;
       if (broken == "cut") xml.resize(xml.size() / 2);
-      else xml.insert(xml.find('>') + 1, "<open>");
-      ExpectRefused("bad-xml.xlsx", BookWithParts(styles, comments, drawing).Zip());
+      else if (broken == "open") xml.insert(xml.find('>') + 1, "<open>");
+      else xml.insert(xml.rfind("</"), "R&D");
+      expect(part, "bad-xml.xlsx", BookWithParts(styles, comments, drawing).Zip());
     }
     for (const auto& [what, damage] : damages) {
       SCOPED_TRACE(std::string(part) + " " + what);
@@ -122,7 +150,7 @@ TEST_F(XlsxDamagedTest, PartsThatCannotBeReadRefuseTheFile) {
       }
       rusage before{};
       getrusage(RUSAGE_SELF, &before);
-      ExpectRefused("misstated.xlsx", qortest::ZipArchive(entries));
+      expect(part, "misstated.xlsx", qortest::ZipArchive(entries));
       rusage after{};
       getrusage(RUSAGE_SELF, &after);
       if (what == std::string("declaring more than the file holds"))
@@ -165,10 +193,12 @@ HandBook TwoLinksBook(const std::string& link) {
   return book;
 }
 
-// Two links saved keep their numbers: "[2]" still names the second workbook, as openpyxl reads it.
-// A link part that is damaged, or missing while the list names it beside a sound one, refuses the
-// workbook: dropped, the list would lose the sound link or number it wrongly.
-TEST_F(XlsxDamagedTest, ALinkThatCannotBeReadRefusesTheFileAndSoundLinksKeepTheirNumbers) {
+// The links saved keep their numbers: "[2]" still names the second workbook, as openpyxl reads it.
+// A link part that cannot be read is left out and named, and keeps its place in the list as a link
+// to the same workbook without values: the sound link keeps its number and its value, a formula
+// reading the one left out finds none. One missing while the list names it beside a sound one
+// refuses the workbook, named: dropped, the list would number the links after it wrongly.
+TEST_F(XlsxDamagedTest, ALinkThatCannotBeReadIsLeftOutAndEveryLinkKeepsItsNumber) {
   Workbook& wb = app_.Workbooks().Open(Write("links.xlsx", TwoLinksBook("sound").Zip()));
   Worksheet& ws = dynamic_cast<Worksheet&>(wb.SheetAt(1));
   ws.Range("E1").SetFormula(vb::Variant("=[2]Data!B2*2+[1]Sheet1!A1"));
@@ -177,35 +207,109 @@ TEST_F(XlsxDamagedTest, ALinkThatCannotBeReadRefusesTheFileAndSoundLinksKeepThei
   const fs::path saved = machine_.Root() / "links-saved.xlsx";
   wb.SaveAs(saved);
   wb.Close(false);
-  const std::string book = xltest::Part(saved, "xl/workbook.xml");
-  const std::size_t first = book.find("<externalReference ");
-  EXPECT_NE(book.find("<externalReference ", first + 1), std::string::npos) << book;
-  EXPECT_EQ(xltest::PartCount(saved, "xl/externalLinks/externalLink"), 2);
-  ASSERT_TRUE(xltest::HaveOpenpyxl());
-  std::string seen;
-  EXPECT_TRUE(xltest::RunOpenpyxl("read", saved, seen)) << seen;
-  EXPECT_NE(seen.find("Sheet1\tD1\tf\t=[2]Data!B2\t"), std::string::npos) << seen;
+  // Both links are listed and kept, and openpyxl reads the formulas as the file wrote them.
+  const auto expectTwoLinks = [](const fs::path& file) {
+    const std::string book = xltest::Part(file, "xl/workbook.xml");
+    const std::size_t first = book.find("<externalReference ");
+    EXPECT_NE(book.find("<externalReference ", first + 1), std::string::npos) << book;
+    EXPECT_EQ(xltest::PartCount(file, "xl/externalLinks/externalLink"), 2);
+    ASSERT_TRUE(xltest::HaveOpenpyxl());
+    std::string seen;
+    EXPECT_TRUE(xltest::RunOpenpyxl("read", file, seen)) << seen;
+    EXPECT_NE(seen.find("Sheet1\tD1\tf\t=[2]Data!B2\t"), std::string::npos) << seen;
+  };
+  expectTwoLinks(saved);
   Workbook& again = app_.Workbooks().Open(saved);
   again.Calculate();
   EXPECT_EQ(dynamic_cast<Worksheet&>(again.SheetAt(1)).Range("E1").Value(), vb::Variant(19.0));
+  again.Close(false);
 
-  for (const std::string& link : {std::string("this is no link"), std::string("<externalLink>"), std::string()}) {
-    SCOPED_TRACE(link.empty() ? "missing" : link);
-    ExpectRefused("damaged-link.xlsx", TwoLinksBook(link).Zip());
+  for (const std::string& link : {std::string("this is no link"), std::string("<externalLink>")}) {
+    SCOPED_TRACE(link);
+    Workbook& damaged = OpenLeavingOut("damaged-link.xlsx", TwoLinksBook(link).Zip(), "xl/externalLinks/externalLink2.xml");
+    Worksheet& sheet = dynamic_cast<Worksheet&>(damaged.SheetAt(1));
+    sheet.Range("E1").SetFormula(vb::Variant("=[1]Sheet1!A1"));
+    sheet.Range("F1").SetFormula(vb::Variant("=[2]Data!B2"));
+    damaged.Calculate();
+    EXPECT_EQ(sheet.Range("E1").Value(), vb::Variant(5.0));
+    EXPECT_TRUE(sheet.Range("F1").Value().IsError());
+    const fs::path left = machine_.Root() / "damaged-link-saved.xlsx";
+    damaged.SaveAs(left);
+    damaged.Close(false);
+    expectTwoLinks(left);
+    EXPECT_NE(xltest::Part(left, "xl/_rels/workbook.xml.rels").find("externalLink2.xml"), std::string::npos);
   }
+  ExpectRefused("missing-link.xlsx", TwoLinksBook("").Zip(), "xl/externalLinks/externalLink2.xml");
 }
 
-// A table whose part is damaged refuses the file: opened without the table, the save would drop it.
-TEST_F(XlsxDamagedTest, ATableThatCannotBeReadRefusesTheFile) {
+// A table whose part cannot be read as a table (cut short, or of another namespace) is left out and
+// named: the sheet keeps its cells and lists no table, and the saved sheet names none.
+TEST_F(XlsxDamagedTest, ATableThatCannotBeReadIsLeftOut) {
   for (const std::string& table : {std::string("<table"), std::string("<table xmlns=\"x\"/>")}) {
     SCOPED_TRACE(table);
     HandBook book = xltest::PrefixedBook();
     for (xltest::HandPart& p : book.extra)
       if (p.name == "xl/tables/table1.xml") p.content = table;
-    ExpectRefused("damaged-table.xlsx", book.Zip());
+    Workbook& wb = OpenLeavingOut("damaged-table.xlsx", book.Zip(), "xl/tables/table1.xml");
+    Worksheet& ws = dynamic_cast<Worksheet&>(wb.SheetAt(1));
+    EXPECT_TRUE(ws.ListObjectList().empty());
+    EXPECT_EQ(ws.Range("A1").Value(), vb::Variant("甲 text"));
+    const fs::path saved = machine_.Root() / "damaged-table-saved.xlsx";
+    wb.SaveAs(saved);
+    wb.Close(false);
+    EXPECT_EQ(xltest::Part(saved, "xl/worksheets/sheet1.xml").find("tablePart"), std::string::npos);
+    EXPECT_EQ(xltest::PartCount(saved, "xl/tables/"), 0);
   }
   Workbook& wb = app_.Workbooks().Open(Write("table.xlsx", xltest::PrefixedBook().Zip()));
   EXPECT_EQ(dynamic_cast<Worksheet&>(wb.SheetAt(1)).ListObjectList().size(), 1u);
+}
+
+// A workbook with two pivot caches, the second one's part as given.
+HandBook TwoPivotCachesBook(const std::string& second) {
+  HandBook book;
+  const auto cache = [](const char* field) {
+    return std::string(R"(<pivotCacheDefinition xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                       R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" refreshOnLoad="1">)"
+                       R"(<cacheSource type="worksheet"><worksheetSource ref="A1:B1" sheet="Sheet1"/></cacheSource>)"
+                       R"(<cacheFields count="1"><cacheField name=")") + field + R"(" numFmtId="0"><sharedItems/></cacheField></cacheFields></pivotCacheDefinition>)";
+  };
+  const std::string type = "application/vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml";
+  book.types.insert(book.types.find("</Types>"), R"(<Override PartName="/xl/pivotCache/pivotCacheDefinition1.xml" ContentType=")" +
+                                                     type + R"("/><Override PartName="/xl/pivotCache/pivotCacheDefinition2.xml" ContentType=")" +
+                                                     type + R"("/>)");
+  book.workbook.insert(book.workbook.find("</workbook>"),
+                       R"(<pivotCaches><pivotCache cacheId="1" r:id="rId5"/><pivotCache cacheId="2" r:id="rId6"/></pivotCaches>)");
+  book.workbookRels.insert(book.workbookRels.find("</Relationships>"),
+                           R"(<Relationship Id="rId5" Type=")" + std::string(xltest::kRelationshipTypes) +
+                               R"(pivotCacheDefinition" Target="pivotCache/pivotCacheDefinition1.xml"/><Relationship Id="rId6" Type=")" +
+                               xltest::kRelationshipTypes + R"(pivotCacheDefinition" Target="pivotCache/pivotCacheDefinition2.xml"/>)");
+  book.extra = {{"xl/pivotCache/pivotCacheDefinition1.xml", cache("first")},
+                {"xl/pivotCache/pivotCacheDefinition2.xml", second.empty() ? cache("second") : second}};
+  return book;
+}
+
+// A list of parts the workbook part keeps (its pivot caches) loses the entry of a part left out and
+// keeps the others, each with its part; the saved workbook names no part it lacks.
+TEST_F(XlsxDamagedTest, AListLosesTheEntryOfAPartLeftOutAndKeepsTheOthers) {
+  const auto saved = [&](Workbook& wb, const std::string& name) {
+    const fs::path file = machine_.Root() / name;
+    wb.SaveAs(file);
+    wb.Close(false);
+    return file;
+  };
+  const fs::path whole = saved(app_.Workbooks().Open(Write("caches.xlsx", TwoPivotCachesBook("").Zip())), "caches-saved.xlsx");
+  EXPECT_EQ(xltest::PartCount(whole, "xl/pivotCache/"), 2);
+  const fs::path left = saved(OpenLeavingOut("cut-cache.xlsx", TwoPivotCachesBook("<pivotCacheDefinition").Zip(),
+                                             "xl/pivotCache/pivotCacheDefinition2.xml"),
+                              "cut-cache-saved.xlsx");
+  const std::string book = xltest::Part(left, "xl/workbook.xml");
+  EXPECT_NE(book.find(R"(<pivotCache cacheId="1")"), std::string::npos) << book;
+  EXPECT_EQ(book.find(R"(cacheId="2")"), std::string::npos) << book;
+  EXPECT_EQ(xltest::PartCount(left, "xl/pivotCache/"), 1);
+  const std::string rels = xltest::Part(left, "xl/_rels/workbook.xml.rels");
+  const std::size_t cacheRel = rels.find("pivotCacheDefinition\" Target=\"");
+  ASSERT_NE(cacheRel, std::string::npos) << rels;
+  EXPECT_EQ(rels.find("pivotCacheDefinition\" Target=\"", cacheRel + 1), std::string::npos) << rels;
 }
 
 // Two entries of one name, or of names that differ only in letter case, refuse the package: this
@@ -240,7 +344,7 @@ TEST_F(XlsxDamagedTest, PartsThatTakeMemoryFarBeyondTheirSizeRefuseTheFile) {
   std::string().swap(empties);
   const std::string bytes = bomb.Zip();
   ASSERT_LT(bytes.size(), std::size_t{200} << 10);
-  ExpectRefused("empties.xlsx", bytes);
+  ExpectRefused("empties.xlsx", bytes, "xl/sharedStrings.xml");
 
   std::string texts = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>甲 text</t></si>)";
   for (int i = 0; i < 200'000; ++i) texts += "<si><t>" + std::to_string(i * 7919 % 1000003) + " 号</t></si>";
@@ -340,9 +444,9 @@ const Picture* FirstPicture(Workbook& wb) {
 }
 
 // A picture of 65 MiB of one colour, which deflate packs some 1,000 to 1, is held as it is, never
-// parsed: it opens and is saved whole. A picture part that cannot be read refuses the file rather
-// than opening it without the picture.
-TEST_F(XlsxDamagedTest, AHighlyCompressiblePictureOpensAndOneThatCannotBeReadRefusesTheFile) {
+// parsed: it opens and is saved whole. A picture part that cannot be read is left out and named,
+// and the picture with it.
+TEST_F(XlsxDamagedTest, AHighlyCompressiblePictureOpensAndOneThatCannotBeReadIsLeftOut) {
   const Bitmap bitmap = OneColourBitmap(4096, 65);
   ASSERT_GT(bitmap.Size(), std::uint64_t{64} << 20);
   const HandBook book = BookWithPicture("");
@@ -368,7 +472,9 @@ TEST_F(XlsxDamagedTest, AHighlyCompressiblePictureOpensAndOneThatCannotBeReadRef
 
   qortest::ZipEntry damaged = qortest::DeflatedEntry("xl/media/image1.bmp", bitmap.head + bitmap.band);
   damaged.data[damaged.data.size() / 2] ^= 0x55;
-  ExpectRefused("damaged-picture.xlsx", ZipWith(book, damaged));
+  Workbook& left = OpenLeavingOut("damaged-picture.xlsx", ZipWith(book, damaged), "xl/media/image1.bmp");
+  EXPECT_EQ(FirstPicture(left), nullptr);
+  EXPECT_EQ(dynamic_cast<Worksheet&>(left.SheetAt(1)).CommentMap().size(), 1u);
 }
 
 // A sound shared-strings part of 2.7 million strings, one text repeated as some programs write

@@ -42,8 +42,8 @@ class XlsxDialectTest : public ::testing::Test {
     return seen;
   }
   // A package that must be refused as the host refuses a file it cannot read.
-  void ExpectRefused(const std::string& name, const std::string& bytes) {
-    xltest::ExpectOpenRefused(app_, Write(name, bytes));
+  void ExpectRefused(const std::string& name, const std::string& bytes, const std::string& part) {
+    xltest::ExpectOpenRefused(app_, Write(name, bytes), part);
   }
 
   qortest::TempMachine machine_;
@@ -232,8 +232,8 @@ TEST_F(XlsxDialectTest, PlainTextAheadOfRunsIsKept) {
 }
 
 // A shared strings part that cannot be read whole (entities that refer to each other, a reference
-// to no entity, an end cut off, a part the package lacks) refuses the file: opening it without its
-// texts would blank every text cell.
+// to no entity, an end cut off, a part the package lacks) refuses the file, named: opening it
+// without its texts would blank every text cell.
 TEST_F(XlsxDialectTest, SharedStringsThatCannotBeReadRefuseTheFile) {
   const std::string head = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
   const struct {
@@ -251,12 +251,12 @@ TEST_F(XlsxDialectTest, SharedStringsThatCannotBeReadRefuseTheFile) {
     HandBook book;
     book.strings = c.strings;
     if (c.strings.empty()) book.stringsName.clear();
-    ExpectRefused(c.name, book.Zip());
+    ExpectRefused(c.name, book.Zip(), "xl/sharedStrings.xml");
   }
 }
 
 // Reading by the central directory still checks every part against its checksum: a changed byte
-// in a part read whole or in chunks, deflated or stored, refuses the file.
+// in a part read whole or in chunks, deflated or stored, refuses the file, named.
 TEST_F(XlsxDialectTest, DamagedPartsOfZipsWithDataDescriptorsAreRefused) {
   for (ZipShape shape : {ZipShape::kDescriptor, ZipShape::kDescriptorUnflagged, ZipShape::kLyingLocalSizes}) {
     for (const char* part : {"xl/workbook.xml", "xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) {
@@ -265,7 +265,7 @@ TEST_F(XlsxDialectTest, DamagedPartsOfZipsWithDataDescriptorsAreRefused) {
                      (stored ? " stored" : " deflated"));
         std::vector<xltest::HandPart> parts = HandBook().Parts();
         for (xltest::HandPart& p : parts) p.stored = stored;
-        ExpectRefused("damaged.xlsx", xltest::ZipOf(parts, shape, part));
+        ExpectRefused("damaged.xlsx", xltest::ZipOf(parts, shape, part), part);
       }
     }
   }

@@ -126,6 +126,22 @@ TEST_F(XlsxKeptOnSaveTest, CharactersXmlCannotHoldAreSavedAsEscapes) {
                         "C1 '=\"r\"&CHAR(2)'\nA2 'typed_x001F__xFFFF_ end'\nB2 '_x005F_x0041_'\n");
 }
 
+// DEL (U+007F) is a character XML holds: read from a file that escaped it, typed, or made by
+// =CHAR(127), it is saved as itself, never as "_x007F_", which openpyxl would show as it stands.
+TEST_F(XlsxKeptOnSaveTest, DelIsSavedAsItself) {
+  Workbook& wb = Open("del.xlsx", Book(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>a_x007F_b</t></is></c></row>)").Zip());
+  Sheet(wb).Range("A2").SetValue(vb::Variant(std::string("typed\x7F")));
+  Sheet(wb).Range("A3").SetFormula(vb::Variant("=CHAR(127)&\"x\""));
+  Workbook& back = SavedAndOpened(wb);
+  const std::string sheet = SavedSheet();
+  EXPECT_EQ(sheet.find("_x007F_"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<v>\x7Fx</v>"), std::string::npos) << sheet;
+  EXPECT_EQ(Sheet(back).Range("A1").Value(), vb::Variant(std::string("a\x7F" "b")));
+  EXPECT_EQ(Sheet(back).Range("A2").Value(), vb::Variant(std::string("typed\x7F")));
+  EXPECT_EQ(Sheet(back).Range("A3").Value(), vb::Variant(std::string("\x7Fx")));
+  EXPECT_EQ(Openpyxl(), "epoch 1899\nsheets Sheet1\nsheet Sheet1\nA1 'a\\x7fb'\nA2 'typed\\x7f'\nA3 '=CHAR(127)&\"x\"'\n");
+}
+
 // A <v> that is no finite number is read as the text the file holds (the cell shows what the file
 // has, and saving writes that text), as is a shared-string index that is no whole number; blanks
 // around a number still read as the number, and an index written as a whole number in another form

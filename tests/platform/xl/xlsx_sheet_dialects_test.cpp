@@ -80,6 +80,16 @@ TEST_F(XlsxSheetDialectsTest, CellsOfRarerShapesReadAsTheyMean) {
   EXPECT_EQ(s.Value(1, 5), vb::Variant::Date(45352));
 }
 
+// The blanks at the ends of a formula's text result count where the file marks them to be kept;
+// unmarked ones, leading or trailing, are no part of the text, as spreadsheet programs read it.
+TEST_F(XlsxSheetDialectsTest, UnmarkedBlanksAtTheEndsOfAFormulasTextAreNotRead) {
+  Worksheet& ws = app.Workbooks().Open(Make("blanks")).WorksheetAt(1);
+  EXPECT_EQ(ws.Range("B1").Value(), vb::Variant("ab  "));
+  EXPECT_EQ(ws.Range("C1").Value(), vb::Variant("\nab"));
+  EXPECT_EQ(ws.Range("D1").Value(), vb::Variant("ab"));
+  EXPECT_EQ(ws.Range("E1").Value(), vb::Variant("ab"));
+}
+
 // Formulas calling functions the host lacks keep the result the file gave, or none, through
 // opening, a recalculation after a typed value and saving; no #NAME? is written for them. A formula
 // reading such a cell without a result has none either; a function nobody has stays #NAME?.

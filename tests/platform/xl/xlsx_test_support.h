@@ -33,17 +33,18 @@ inline const xl::Worksheet& At(const xl::Workbook& wb, long index) {
   return dynamic_cast<const xl::Worksheet&>(wb.SheetAt(index));
 }
 
-// Opening the file is refused as the host refuses a file it cannot read: its message, and no
-// workbook added.
-inline void ExpectOpenRefused(xl::Application& app, const std::filesystem::path& file) {
+// Opening the file is refused as the host refuses a file it cannot read: its message (naming the
+// part of the package it cannot do without, when one is given), and no workbook added.
+inline void ExpectOpenRefused(xl::Application& app, const std::filesystem::path& file, const std::string& part = "") {
   const std::string name = file.filename().string();
   const long before = app.Workbooks().Count();
   try {
     app.Workbooks().Open(file);
     ADD_FAILURE() << name << " opened";
   } catch (const xl::HostError& e) {
-    EXPECT_EQ(std::string(e.what()), "无法打开文件\"" + name +
-                                         "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。");
+    EXPECT_EQ(std::string(e.what()),
+              part.empty() ? "无法打开文件\"" + name + "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。"
+                           : "无法打开文件\"" + name + "\"，因为无法读取其中的部件\"/" + part + "\"。请确定文件未损坏。");
   }
   EXPECT_EQ(app.Workbooks().Count(), before) << name;
 }

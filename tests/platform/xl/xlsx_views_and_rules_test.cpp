@@ -61,9 +61,10 @@ HandBook BookWithSheet(const std::string& views, const std::string& afterCells =
 }
 
 // As the desktop spreadsheet program writes a split (no state) and LibreOffice one (state="split",
-// every selection with its activeCellId): the split's places, the first cell of the lower right
-// pane and each pane's selection come back as written, and the host's selection is the active
-// pane's. A custom view keeps its own split.
+// every selection with its activeCellId), and a split of one direction alone (upper and lower
+// panes, left and right ones): the split's places, the first cell of the lower right pane and each
+// pane's selection come back as written, and the host's selection is the active pane's. A custom
+// view keeps its own split.
 TEST_F(XlsxViewsAndRulesTest, SplitPanesKeepTheirPlacesAndTheSelectionOfEachPane) {
   const struct {
     const char* dialect;
@@ -82,6 +83,14 @@ TEST_F(XlsxViewsAndRulesTest, SplitPanesKeepTheirPlacesAndTheSelectionOfEachPane
        R"(<selection pane="bottomLeft" activeCell="A9" activeCellId="0" sqref="A9"/><selection pane="bottomRight" activeCell="E7" activeCellId="0" sqref="E7"/>)"
        R"(</sheetView></sheetViews>)",
        "$B$2"},
+      {"upper and lower",
+       R"(<sheetViews><sheetView workbookViewId="0"><pane ySplit="1800" topLeftCell="A9" activePane="bottomLeft"/>)"
+       R"(<selection pane="bottomLeft" activeCell="A10" sqref="A10:B11"/></sheetView></sheetViews>)",
+       "$A$10:$B$11"},
+      {"left and right",
+       R"(<sheetViews><sheetView workbookViewId="0"><pane xSplit="2400" topLeftCell="D1" activePane="topRight"/>)"
+       R"(<selection pane="topRight" activeCell="E2" sqref="E2"/></sheetView></sheetViews>)",
+       "$E$2"},
   };
   const std::string customView =
       R"(<customSheetViews><customSheetView guid="{0A1B2C3D-4E5F-4061-8293-A4B5C6D7E8F9}" scale="90">)"
@@ -105,6 +114,21 @@ TEST_F(XlsxViewsAndRulesTest, SplitPanesKeepTheirPlacesAndTheSelectionOfEachPane
     EXPECT_EQ(app_.ActiveWindow().Selection().Address(), c.activeSelection);
     reopened.Close(false);
   }
+}
+
+// A sheet scrolled without panes (its view's topLeftCell) opens there, as the window's ScrollRow
+// and ScrollColumn show it, and is saved there; one shown from A1 gets no topLeftCell.
+TEST_F(XlsxViewsAndRulesTest, AScrolledSheetKeepsTheCellItShowsFirst) {
+  Workbook& wb = app_.Workbooks().Open(Write(
+      "scrolled.xlsx", BookWithSheet(R"(<sheetViews><sheetView tabSelected="1" topLeftCell="FON99998" workbookViewId="0">)"
+                                     R"(<selection activeCell="FOO100000" sqref="FOO100000"/></sheetView></sheetViews>)")));
+  EXPECT_EQ(app_.ActiveWindow().ScrollRow(), 99998);
+  EXPECT_EQ(app_.ActiveWindow().ScrollColumn(), 4460);
+  const fs::path saved = Saved(wb);
+  EXPECT_EQ(Openpyxl(saved, "print(ws.sheet_view.topLeftCell, ws.sheet_view.selection[0].activeCell)"),
+            "FON99998 FOO100000\n");
+  const fs::path plain = Saved(app_.Workbooks().Open(Write("plain.xlsx", BookWithSheet(""))));
+  EXPECT_EQ(xltest::Part(plain, "xl/worksheets/sheet1.xml").find("topLeftCell"), std::string::npos);
 }
 
 // A cell selected in the host is the active pane's selection of the saved split, the other panes

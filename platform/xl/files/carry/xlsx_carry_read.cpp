@@ -1,9 +1,11 @@
 // Reading what a package carries: the parts the model does not write itself, found through the
 // relationships of the workbook, the package and each sheet, with their content types and their
 // own relationships. A part that is missing is dropped, and so is whatever depends on it alone; the
-// workbook opens without it. A part the package holds that cannot be read (damaged, claiming to be
-// XML and not, or beyond what reading it may take) refuses the workbook: opened without it, the
-// workbook would lose it on its next save without a word.
+// workbook opens without it. A part the package holds that cannot be read (damaged, cut short,
+// claiming to be XML and not well-formed to a strict parser) is left out the same way, and named
+// (HeldParts::LeaveOut): the open tells the person what the workbook lost, as the spreadsheet
+// program's repair does. A part that uses one left out goes with it and is named too. Every XML part
+// kept was parsed strictly, so that what is written back is well-formed.
 #include <pugixml.hpp>
 
 #include <cstring>
@@ -12,8 +14,10 @@
 
 #include "platform/xl/files/parts/xlsx_carry.h"
 #include "platform/xl/files/package/xlsx_namespaces.h"
+#include "platform/xl/files/package/xlsx_xml_stream.h"
 #include "platform/xl/files/parts/xlsx_package.h"
 #include "platform/xl/files/parts/xlsx_read.h"
+#include "platform/xl/files/parts/xlsx_write.h"
 #include "platform/xl/files/package/xlsx_zip.h"
 
 namespace xl::xlsx {
@@ -32,56 +36,81 @@ bool IsXmlType(const std::string& type) {
   return type.size() >= 3 && type.compare(type.size() - 3, 3, "xml") == 0;
 }
 
+// Takes the entries of a list element that use a lost relationship out of it; false when none is
+// left.
+bool WithoutEntriesOfLost(CarriedElement& element, const std::set<std::string>& lost) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(element.xml.data(), element.xml.size())) return false;
+  pugi::xml_node list = doc.first_child();
+  unsigned entries = 0;
+  for (pugi::xml_node entry = list.first_child(); entry;) {
+    const pugi::xml_node next = entry.next_sibling();
+    std::ostringstream xml;
+    entry.print(xml, "", pugi::format_raw);
+    if (RefersToAny(xml.str(), lost)) list.remove_child(entry);
+    else if (entry.type() == pugi::node_element) ++entries;
+    entry = next;
+  }
+  if (entries == 0) return false;
+  if (pugi::xml_attribute count = list.attribute("count")) count.set_value(entries);
+  std::ostringstream out;
+  list.print(out, "", pugi::format_raw);
+  element.xml = out.str();
+  return true;
+}
+
 // Collects parts and all they reach. Parts already held by the workbook (shared) are not taken
-// again; a part fails when it is missing, cannot be read, is XML that does not parse (refused then),
-// or uses a relationship whose target failed. A part that is not XML is held as it is, never parsed, and
-// charged its size alone.
+// again; a part fails when it is missing, cannot be read, is XML that does not parse, has
+// relationships that do not parse, or uses a relationship whose target failed. A part that is not
+// XML is held as it is, never parsed, and charged its size alone.
 class PartCollector {
  public:
-  PartCollector(const ZipPackage& zip, const ContentTypes& types, const CarriedParts* shared, HeldParts* held)
+  PartCollector(const ZipPackage& zip, const ContentTypes& types, const CarriedParts* shared, HeldParts& held)
       : zip_(zip), types_(types), shared_(shared), held_(held) {}
 
   bool Collect(const std::string& name, CarriedParts& into) {
     if ((shared_ && shared_->count(name)) || into.count(name) || visiting_.count(name)) return true;
     if (failed_.count(name)) return false;
-    if (held_ && held_->Carried().count(name)) {
+    if (held_.Carried().count(name)) {
       TakeCarried(name, into);
       return true;
     }
     auto part = std::make_shared<CarriedPart>();
     part->contentType = types_.Of(name);
     const bool xml = IsXmlType(part->contentType);
-    if (!(xml ? zip_.Read(name, part->bytes) : ReadHeld(name, part->bytes))) {
-      if (zip_.Has(name) && refused_.empty()) refused_ = name;
-      return Fail(name);
-    }
-    // XML that does not parse is a damaged part: the workbook opened without it would lose it. An
-    // empty one (a chart another program left blank) holds nothing to lose: it goes as a missing one.
-    if (xml) {
-      pugi::xml_document doc;
-      if (!doc.load_buffer(part->bytes.data(), part->bytes.size())) {
-        if (!part->bytes.empty() && refused_.empty()) refused_ = name;
-        return Fail(name);
-      }
+    if (!(xml ? zip_.Read(name, part->bytes) : ReadHeld(name, part->bytes)))
+      return zip_.Has(name) ? LeaveOut(name) : Fail(name);
+    if (xml && !WellFormedXml(part->bytes)) return LeaveOut(name);
+    if (RelationshipsDamaged(zip_, name)) {
+      held_.LeaveOut(RelationshipsPart(name));
+      return LeaveOut(name);
     }
     visiting_.insert(name);
     std::set<std::string> lost;
+    bool usesLeftOut = false;
     for (CarriedRelationship& rel : ReadCarriedRelationships(zip_, name)) {
-      if (rel.external || Collect(rel.target, into)) part->relationships.push_back(std::move(rel));
-      else lost.insert(rel.id);
+      if (rel.external || Collect(rel.target, into)) {
+        part->relationships.push_back(std::move(rel));
+        continue;
+      }
+      lost.insert(rel.id);
+      usesLeftOut = usesLeftOut || leftOut_.count(rel.target);
     }
     visiting_.erase(name);
+    // A part related to one left out cannot be kept whole either, whether its bytes name the
+    // relationship or it only stands beside it (a pivot table and its cache).
+    if (usesLeftOut) return LeaveOut(name);
     if (RefersToAny(part->bytes, lost)) return Fail(name);
-    if (held_) held_->Carried().emplace(name, part);
+    held_.Carried().emplace(name, part);
     into[name] = std::move(part);
     return true;
   }
 
-  // Keeps the relationships whose targets can be collected; the ids of the others.
+  // Keeps the relationships whose targets can be collected (or stood in for); the ids of the others.
   std::set<std::string> CollectAll(std::vector<CarriedRelationship>& rels, CarriedParts& into) {
     std::set<std::string> lost;
     std::erase_if(rels, [&](const CarriedRelationship& r) {
-      if (r.external || Collect(r.target, into)) return false;
+      if (r.external || Collect(r.target, into) || StandIn(r, into)) return false;
       lost.insert(r.id);
       lostTargets_[r.id] = r.target;
       return true;
@@ -89,27 +118,26 @@ class PartCollector {
     return lost;
   }
 
-  // Drops the elements that use only relationships whose parts the package lacks (nothing of them
-  // is there to keep). An element that uses such a relationship beside ones kept (a list of
-  // external links, one of whose parts is missing) cannot be dropped without losing the kept ones,
-  // nor kept without its list's numbering pointing past the missing one: the workbook is refused.
+  // Drops the elements that use only relationships whose parts are gone (nothing of them is there to
+  // keep), and takes the entries that use them out of a list that keeps others (a pivot cache among
+  // the workbook's pivot caches). The list of links to other workbooks cannot lose an entry: the
+  // formulas number the links by their place in it ("[2]"). A link left out keeps its place there
+  // (StandIn); one missing beside links kept refuses the workbook, with its part in Refused.
   void DropElementsOfLost(std::vector<CarriedElement>& elements, const std::vector<CarriedRelationship>& kept,
                           const std::set<std::string>& lost) {
     std::set<std::string> keptIds;
     for (const CarriedRelationship& r : kept) keptIds.insert(r.id);
-    std::erase_if(elements, [&](const CarriedElement& e) {
+    std::erase_if(elements, [&](CarriedElement& e) {
       if (!RefersToAny(e.xml, lost)) return false;
-      if (RefersToAny(e.xml, keptIds) && refused_.empty())
-        for (const std::string& id : lost)
-          if (RefersToAny(e.xml, {id})) {
-            refused_ = lostTargets_[id];
-            break;
-          }
+      if (!RefersToAny(e.xml, keptIds)) return true;
+      if (e.name != "externalReferences") return !WithoutEntriesOfLost(e, lost);
+      for (const std::string& id : lost)
+        if (refused_.empty() && RefersToAny(e.xml, {id})) refused_ = lostTargets_[id];
       return true;
     });
   }
 
-  // The first part the package holds that could not be read; "" when none.
+  // The first part whose loss the workbook cannot take; "" when none.
   const std::string& Refused() const { return refused_; }
 
  private:
@@ -117,28 +145,52 @@ class PartCollector {
     failed_.insert(name);
     return false;
   }
+  bool LeaveOut(const std::string& name) {
+    held_.LeaveOut(name);
+    leftOut_.insert(name);
+    return Fail(name);
+  }
   // A part that is not XML, held as it is and charged to what the workbook holds.
   bool ReadHeld(const std::string& name, std::string& bytes) {
-    if (!held_) return zip_.ReadHeld(name, bytes);
     std::shared_ptr<const std::string> read;
-    if (!held_->Read(name, read) || !read) return false;
+    if (!held_.Read(name, read) || !read) return false;
     bytes = *read;
     return true;
   }
   // A part another sheet carries already, with every part it reaches, taken as it was read.
   void TakeCarried(const std::string& name, CarriedParts& into) {
     if ((shared_ && shared_->count(name)) || into.count(name)) return;
-    const auto part = held_->Carried().find(name);
-    if (part == held_->Carried().end()) return;
+    const auto part = held_.Carried().find(name);
+    if (part == held_.Carried().end()) return;
     into[name] = part->second;
     for (const CarriedRelationship& rel : part->second->relationships)
       if (!rel.external) TakeCarried(rel.target, into);
   }
+  // A link to another workbook whose part was left out stands in its place in the list of links as
+  // a part of its own that names the same workbook (by the link's relationships) and keeps none of
+  // its values: the links after it keep their numbers, and the formulas reading it find no value.
+  bool StandIn(const CarriedRelationship& rel, CarriedParts& into) {
+    if (LastSegment(rel.type) != "externalLink" || !leftOut_.count(rel.target)) return false;
+    for (const CarriedRelationship& path : ReadCarriedRelationships(zip_, rel.target)) {
+      if (!path.external) continue;
+      auto part = std::make_shared<CarriedPart>();
+      part->contentType = types_.Of(rel.target);
+      part->bytes = std::string(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)") +
+                    R"(<externalLink xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" +
+                    kRelationshipsNs + R"("><externalBook r:id=")";
+      AppendAttributeValue(part->bytes, path.id);
+      part->bytes += R"("/></externalLink>)";
+      part->relationships.push_back(path);
+      into[rel.target] = std::move(part);
+      return true;
+    }
+    return false;
+  }
   const ZipPackage& zip_;
   const ContentTypes& types_;
   const CarriedParts* shared_;
-  HeldParts* held_;
-  std::set<std::string> visiting_, failed_;
+  HeldParts& held_;
+  std::set<std::string> visiting_, failed_, leftOut_;
   std::map<std::string, std::string> lostTargets_;  // the targets of relationships lost, by id
   std::string refused_;
 };
@@ -149,7 +201,8 @@ bool StandsAlone(const std::string& type) {
   return last == "pivotTable" || last == "threadedComment";
 }
 
-// The anchors of a drawing part that are no pictures (charts, shapes, groups, connectors).
+// The anchors of a drawing part that are no pictures (charts, shapes, groups, connectors). The part
+// was found well-formed.
 void ReadDrawingAnchors(const std::string& xml, CarriedSheet& carried) {
   pugi::xml_document doc;
   if (!doc.load_buffer(xml.data(), xml.size())) return;
@@ -191,6 +244,22 @@ std::vector<CarriedRelationship> ReadCarriedRelationships(const ZipPackage& zip,
   return rels;
 }
 
+bool RelationshipsDamaged(const ZipPackage& zip, const std::string& part) {
+  const std::string relsPart = part.empty() ? "_rels/.rels" : RelationshipsPart(part);
+  std::string xml;
+  return zip.Has(relsPart) && (!zip.Read(relsPart, xml) || !WellFormedXml(xml));
+}
+
+bool ReadDrawing(const ZipPackage& zip, const std::string& part, std::string& xml, HeldParts& held) {
+  xml.clear();
+  if (!zip.Has(part)) return true;
+  if (zip.Read(part, xml) && WellFormedXml(xml) && !RelationshipsDamaged(zip, part)) return true;
+  if (RelationshipsDamaged(zip, part)) held.LeaveOut(RelationshipsPart(part));
+  held.LeaveOut(part);
+  xml.clear();
+  return false;
+}
+
 std::string ElementXml(const pugi::xml_node& element, const pugi::xml_node& root) {
   pugi::xml_document doc;
   pugi::xml_node copy = doc.append_copy(element);
@@ -216,7 +285,7 @@ bool RefersToAny(const std::string& xml, const std::set<std::string>& ids) {
 }
 
 bool ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std::string& mainPart,
-                     const pugi::xml_node& workbook, CarriedBook& book, std::string& refused, HeldParts* held) {
+                     const pugi::xml_node& workbook, CarriedBook& book, std::string& refused, HeldParts& held) {
   static const char* const kCarriedElements[] = {"fileSharing",   "functionGroups", "externalReferences",
                                                  "oleSize",       "customWorkbookViews", "pivotCaches",
                                                  "smartTagPr",    "smartTagTypes",  "webPublishing",
@@ -234,7 +303,11 @@ bool ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std
   for (CarriedRelationship& rel : ReadCarriedRelationships(zip, mainPart)) {
     const std::string last = LastSegment(rel.type);
     if (last == "theme") {
-      zip.Read(rel.target, book.theme);
+      // A theme that cannot be read is left out: the workbook takes the host's own.
+      if (zip.Has(rel.target) && (!zip.Read(rel.target, book.theme) || !WellFormedXml(book.theme))) {
+        book.theme.clear();
+        held.LeaveOut(rel.target);
+      }
       continue;
     }
     // The sheets and the parts the writer makes itself are written with relationships of their own.
@@ -255,14 +328,14 @@ bool ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std
 }
 
 bool ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& sheetPart,
-                      const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused, HeldParts* held) {
+                      const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused, HeldParts& held) {
   PartCollector collector(zip, types, &bookParts, held);
   std::string elementsXml;
   for (const CarriedElement& e : carried.elements) elementsXml += e.xml;
   for (CarriedRelationship& rel : ReadCarriedRelationships(zip, sheetPart)) {
     if (LastSegment(rel.type) == "drawing") {
       std::string drawing;
-      if (!zip.Read(rel.target, drawing)) continue;
+      if (!ReadDrawing(zip, rel.target, drawing, held) || drawing.empty()) continue;
       ReadDrawingAnchors(drawing, carried);
       std::string anchors;
       for (const std::string& a : carried.drawingAnchors) anchors += a;
@@ -290,12 +363,9 @@ bool IsCarriedSheetKind(const std::string& type) {
 }
 
 bool ReadCarriedChartSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& part,
-                           const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused,
-                           HeldParts* held) {
+                           const CarriedParts& bookParts, CarriedSheet& carried, HeldParts& held) {
   PartCollector collector(zip, types, &bookParts, held);
-  const bool collected = collector.Collect(part, carried.parts);
-  refused = collector.Refused();
-  if (!collected) return false;
+  if (!collector.Collect(part, carried.parts)) return false;
   carried.chartSheetPart = part;
   return true;
 }

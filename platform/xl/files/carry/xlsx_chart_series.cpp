@@ -12,12 +12,20 @@
 namespace xl::xlsx {
 namespace {
 
-// Visits the formula elements of a chart part in document order.
-void ForEachFormula(pugi::xml_node node, const std::function<void(pugi::xml_node)>& visit) {
-  for (pugi::xml_node child : node.children()) {
-    if (child.type() != pugi::node_element) continue;
-    if (std::strcmp(LocalName(child), "f") == 0) visit(child);
-    else ForEachFormula(child, visit);
+// Visits the formula elements of a chart part in document order, without recursion: a chart may
+// nest deeper than a stack allows.
+void ForEachFormula(pugi::xml_node root, const std::function<void(pugi::xml_node)>& visit) {
+  for (pugi::xml_node n = root.first_child(); n;) {
+    if (n.type() == pugi::node_element) {
+      if (std::strcmp(LocalName(n), "f") == 0) {
+        visit(n);
+      } else if (n.first_child()) {
+        n = n.first_child();
+        continue;
+      }
+    }
+    while (n != root && !n.next_sibling()) n = n.parent();
+    n = n == root ? pugi::xml_node() : n.next_sibling();
   }
 }
 

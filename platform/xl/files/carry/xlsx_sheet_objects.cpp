@@ -70,8 +70,8 @@ bool ReadTable(const std::string& xml, Worksheet& sheet) {
 
 }  // namespace
 
-bool ReadSheetObjects(const ZipPackage& zip, const std::string& sheetPart, CarriedSheet& carried, Worksheet& sheet,
-                      std::string& refused) {
+void ReadSheetObjects(const ZipPackage& zip, const std::string& sheetPart, CarriedSheet& carried, Worksheet& sheet,
+                      HeldParts& held) {
   std::map<std::string, CarriedRelationship> rels;
   for (CarriedRelationship& r : ReadCarriedRelationships(zip, sheetPart)) rels[r.id] = std::move(r);
   std::erase_if(carried.elements, [&](const CarriedElement& e) {
@@ -84,18 +84,17 @@ bool ReadSheetObjects(const ZipPackage& zip, const std::string& sheetPart, Carri
     } else if (e.name == "autoFilter") {
       ReadAutoFilter(node, sheet);
     } else {
-      // A table whose part the package lacks is none; one it holds is read whole or refuses the workbook.
+      // A table whose part the package lacks is none; one it holds that cannot be read as a table
+      // (cut short, empty, no table) is left out: the sheet's list of tables no longer names it.
       for (pugi::xml_node part : node.children("tablePart")) {
         auto it = rels.find(IdOf(part));
         if (it == rels.end() || it->second.external || !zip.Has(it->second.target)) continue;
         std::string xml;
-        if ((!zip.Read(it->second.target, xml) || !ReadTable(xml, sheet)) && refused.empty())
-          refused = it->second.target;
+        if (!zip.Read(it->second.target, xml) || !ReadTable(xml, sheet)) held.LeaveOut(it->second.target);
       }
     }
     return true;
   });
-  return refused.empty();
 }
 
 std::string TablePartXml(const ListObjectData& table, const std::string& name, long id) {

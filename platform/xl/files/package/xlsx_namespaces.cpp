@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/xl/files/package/xlsx_xml_stream.h"
+
 namespace xl::xlsx {
 
 bool IsBareNamespace(std::string_view uri) {
@@ -99,7 +101,9 @@ class Unprefixer {
 }  // namespace
 
 bool LoadPart(pugi::xml_document& doc, std::string_view xml, unsigned options) {
-  if (!doc.load_buffer(xml.data(), xml.size(), options)) return false;
+  // pugixml takes what a strict parser refuses (a bare "&", an attribute twice): such a part is as
+  // damaged to other programs as one cut short.
+  if (!WellFormedXml(xml) || !doc.load_buffer(xml.data(), xml.size(), options)) return false;
   // In document order, without recursion: a part may nest deeper than a stack allows.
   Unprefixer unprefixer;
   int depth = 0;

@@ -73,7 +73,7 @@ class BarePrefixes {
 // Parses a part into doc and names its elements of the namespaces of bare names without their
 // prefix, keeping every element in its namespace (default namespace declarations are put in where
 // the names need them), so that the document can also be written out again. False when the part
-// is no well-formed XML.
+// is no well-formed XML to a strict parser (WellFormedXml).
 bool LoadPart(pugi::xml_document& doc, std::string_view xml, unsigned options = pugi::parse_default);
 
 }  // namespace xl::xlsx

@@ -120,4 +120,14 @@ std::string XmlStream::Error() const {
          std::to_string(XML_GetCurrentLineNumber(parser_));
 }
 
+bool WellFormedXml(std::string_view xml) {
+  struct Nothing : XmlHandler {
+    void Start(const char*, const char**) override {}
+    void End(const char*) override {}
+    void Text(const char*, std::size_t) override {}
+  } nothing;
+  XmlStream stream(nothing);
+  return stream.Feed(xml.data(), xml.size()) && stream.Finish();
+}
+
 }  // namespace xl::xlsx

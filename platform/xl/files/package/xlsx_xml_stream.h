@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/xl/files/package/xlsx_namespaces.h"
 
@@ -61,5 +62,9 @@ class XmlStream {
   BarePrefixes prefixes_;
   int depth_ = 0;
 };
+
+// Whether a part is well-formed XML to this parser, as strict as any reader of the package: what
+// the workbook carries is checked so before it is kept, so that it is never written back broken.
+bool WellFormedXml(std::string_view xml);
 
 }  // namespace xl::xlsx

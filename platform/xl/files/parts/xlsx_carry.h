@@ -34,6 +34,14 @@ std::vector<CarriedRelationship> ReadCarriedRelationships(const ZipPackage& zip,
 
 // The relationships file of a part: "xl/worksheets/sheet1.xml" → "xl/worksheets/_rels/sheet1.xml.rels".
 std::string RelationshipsPart(const std::string& part);
+// Whether the package holds the relationships of a part ("": of the package) but they cannot be
+// read, or are no well-formed XML: the part's references lead nowhere.
+bool RelationshipsDamaged(const ZipPackage& zip, const std::string& part);
+
+// Reads a sheet's drawing part into xml ("" when the package lacks it). False, with the part (and
+// its relationships where they are the damage) left out in held, when it cannot be read, is no
+// well-formed XML or its relationships are damaged: the sheet opens without its drawing.
+bool ReadDrawing(const ZipPackage& zip, const std::string& part, std::string& xml, HeldParts& held);
 
 // An element as self-contained XML: the namespace declarations of the part's root it lacks are put
 // on it.
@@ -44,28 +52,27 @@ bool RefersToAny(const std::string& xml, const std::set<std::string>& ids);
 
 // Reads what the workbook part and the package carry: elements and settings of the workbook part,
 // the parts reached from the workbook's and the package's relationships that the model does not
-// write itself, and the theme. False with the part in refused when a part the package holds cannot
-// be read (see xlsx_carry_read.cpp): the workbook is not opened without it.
-// held (when given) reads the parts that are not XML once for the whole workbook and bounds them,
-// and keeps every part carried, so that a part two sheets carry is read once.
+// write itself, and the theme. A part the package holds that cannot be read is left out with what
+// depends on it alone, and named in held (see xlsx_carry_read.cpp). False with the part in refused
+// when the workbook cannot do without it (a link missing from the list of links).
+// held reads the parts that are not XML once for the whole workbook and bounds them, and keeps
+// every part carried, so that a part two sheets carry is read once.
 bool ReadCarriedBook(const ZipPackage& zip, const ContentTypes& types, const std::string& mainPart,
-                     const pugi::xml_node& workbook, CarriedBook& book, std::string& refused,
-                     HeldParts* held = nullptr);
+                     const pugi::xml_node& workbook, CarriedBook& book, std::string& refused, HeldParts& held);
 
 // Reads what a sheet part's relationships reach that the model does not hold (tables, pivot
 // tables, charts and shapes of its drawing, …) into carried, whose elements the sheet reader filled.
-// Parts that are missing are dropped with the relationships and elements that use them alone;
-// false with the part in refused when a part the package holds cannot be read (or is no
-// well-formed XML), or an element uses a missing part beside parts it keeps.
+// Parts that are missing are dropped with the relationships and elements that use them alone, and
+// so are parts that cannot be read, named in held; false with the part in refused when the sheet
+// cannot do without one.
 bool ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& sheetPart,
-                      const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused,
-                      HeldParts* held = nullptr);
+                      const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused, HeldParts& held);
 
 // Takes the hyperlinks, the autofilter and the tables out of the elements a sheet carries into the
-// sheet's model. False with the part in refused when the package holds a table's part but it cannot
-// be read as a table: the workbook saved without it would lose the table.
-bool ReadSheetObjects(const ZipPackage& zip, const std::string& sheetPart, CarriedSheet& carried, Worksheet& sheet,
-                      std::string& refused);
+// sheet's model. A table whose part the package holds but that cannot be read as a table is left
+// out, named in held.
+void ReadSheetObjects(const ZipPackage& zip, const std::string& sheetPart, CarriedSheet& carried, Worksheet& sheet,
+                      HeldParts& held);
 // The part of a table as the model holds it, under a name and id of the written workbook.
 std::string TablePartXml(const ListObjectData& table, const std::string& name, long id);
 
@@ -73,11 +80,10 @@ std::string TablePartXml(const ListObjectData& table, const std::string& name, l
 // sheet, carried whole in its place: chart, dialog and macro sheets.
 bool IsCarriedSheetKind(const std::string& type);
 
-// Reads a chart sheet: its part and what it reaches. False when it cannot be read whole; refused
-// then names a part the package holds that could not be read ("" for one missing).
+// Reads a chart sheet: its part and what it reaches. False when it cannot be read whole: it is left
+// out (and named in held when the package holds what could not be read).
 bool ReadCarriedChartSheet(const ZipPackage& zip, const ContentTypes& types, const std::string& part,
-                           const CarriedParts& bookParts, CarriedSheet& carried, std::string& refused,
-                           HeldParts* held = nullptr);
+                           const CarriedParts& bookParts, CarriedSheet& carried, HeldParts& held);
 
 // The formulas of a chart part (the references of its series, c:f, in the order of the part), and
 // the part with them replaced in that order; the part as it was when it holds another count of them.

@@ -112,22 +112,34 @@ bool ReadSharedStrings(const ZipPackage& zip, const std::string& part, SharedStr
 inline constexpr std::uint64_t kRatioFreeHeldBytes = std::uint64_t{256} << 20;
 inline constexpr std::uint64_t kHeldBytesPerPackageByte = 100;
 
+//
+// It also keeps what reading the package found: the parts that could not be read and were left
+// out of the workbook, which the open names to the person.
 class HeldParts {
  public:
   explicit HeldParts(const ZipPackage& zip);
   // The bytes of a part, read the first time it is asked for; nullptr (and true) when the package
   // lacks it. False when the package holds it but it cannot be read, or would take the workbook
-  // beyond its bound.
+  // beyond its bound (Beyond then names it).
   bool Read(const std::string& part, std::shared_ptr<const std::string>& bytes);
   // The parts carried so far (by their name in the package), with what they reach: a part two
   // sheets carry is read once.
   CarriedParts& Carried() { return carried_; }
+  // Notes a part the package holds that could not be read (damaged, cut short, no well-formed XML)
+  // and is left out of the workbook with what depends on it alone; each part once, in the order met.
+  void LeaveOut(const std::string& part);
+  const std::vector<std::string>& LeftOut() const { return leftOut_; }
+  // The first part that would have taken the workbook beyond its bound, "" while none has: such a
+  // package is made to exhaust its reader, and is refused whole.
+  const std::string& Beyond() const { return beyond_; }
 
  private:
   const ZipPackage& zip_;
   std::map<std::string, std::shared_ptr<const std::string>> parts_;
   CarriedParts carried_;
   std::uint64_t held_ = 0, bound_ = 0;
+  std::vector<std::string> leftOut_;
+  std::string beyond_;
 };
 
 // The bytes of the parts that relationships name, by relationship id.

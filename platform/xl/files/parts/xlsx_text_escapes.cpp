@@ -67,11 +67,12 @@ bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || 
 
 // How many bytes at text[i] make a character a part cannot hold as it is (0: it can hold it), and
 // the code it is written by: the control characters XML forbids (and the carriage return, which a
-// reader would take for a line end, and DEL), the non-characters U+FFFE and U+FFFF, and a "_" that
-// begins what would read as such an escape.
+// reader would take for a line end), the non-characters U+FFFE and U+FFFF, and a "_" that begins
+// what would read as such an escape. DEL (U+007F) is a character XML holds: it is written as itself,
+// which other programs read as it is (an escape of it they would show literally).
 std::size_t Unwritable(std::string_view text, std::size_t i, unsigned& code) {
   const auto ch = static_cast<unsigned char>(text[i]);
-  if ((ch < 0x20 && ch != '\t' && ch != '\n') || ch == 0x7F) {
+  if (ch < 0x20 && ch != '\t' && ch != '\n') {
     code = ch;
     return 1;
   }
@@ -89,7 +90,7 @@ std::size_t Unwritable(std::string_view text, std::size_t i, unsigned& code) {
 }
 
 // The bytes that may begin such a character.
-bool MayBeUnwritable(unsigned char ch) { return ch < 0x20 || ch == 0x7F || ch == 0xEF || ch == '_'; }
+bool MayBeUnwritable(unsigned char ch) { return ch < 0x20 || ch == 0xEF || ch == '_'; }
 
 // A text with the characters a part cannot hold as "_xHHHH_"; markup: the markup characters as
 // entities too, for element content written here (the writer library and the XML writer escape

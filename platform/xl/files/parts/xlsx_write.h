@@ -204,6 +204,9 @@ std::string AddPalette(const std::string& stylesXml, const std::string& palette)
 // Puts the panes a file split but did not freeze into the library's sheet view (the head of a sheet
 // part), as they were read; nothing where the view keeps none.
 void PutSplitPanes(std::string& head, const SheetView& view);
+// Puts the cell a sheet without frozen panes is scrolled to (its view's topLeftCell) into the
+// library's sheet view; nothing for a sheet shown from A1.
+void PutScrolledCell(std::string& head, const SheetView& view);
 
 // Finishes a package the library wrote: each sheet part gets its rows (sheets[i] for worksheet
 // i + 1) and its validation rules, the workbook part the settings the library has no call for,

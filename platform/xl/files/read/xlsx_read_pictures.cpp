@@ -282,17 +282,19 @@ void ReadGroupMembers(const pugi::xml_node& group, ImagePictures& images,
 }
 
 // Links a chart or group read from an anchor to that anchor among those the sheet carries,
-// searched from next on (both keep the order of the drawing part).
-void LinkToCarried(const pugi::xml_node& anchor, const std::shared_ptr<const CarriedSheet>& carried,
+// searched from next on (both keep the order of the drawing part); false when the sheet carries no
+// such anchor (its chart was left out).
+bool LinkToCarried(const pugi::xml_node& anchor, const std::shared_ptr<const CarriedSheet>& carried,
                    std::size_t& next, const Shape& shape, CarriedAnchorLink& link) {
-  if (carried == nullptr) return;
+  if (carried == nullptr) return false;
   const std::string xml = ElementXml(anchor, anchor.parent());
   for (std::size_t i = next; i < carried->drawingAnchors.size(); ++i) {
     if (carried->drawingAnchors[i] != xml) continue;
     link = {carried, i, shape.left, shape.top, shape.width, shape.height};
     next = i + 1;
-    return;
+    return true;
   }
+  return false;
 }
 
 // The references of a chart's series, from its part among those the sheet carries.
@@ -327,7 +329,8 @@ bool ReadPictures(const std::string& drawingXml, const ImageBytes& imageBytes, W
       auto chart = std::make_shared<ChartObject>();
       chart->name = LocalChild(LocalChild(frame, "nvGraphicFramePr"), "cNvPr").attribute("name").value();
       PlaceByAnchor(sheet, anchor, LocalChild(LocalChild(frame, "xfrm"), "ext"), *chart);
-      LinkToCarried(anchor, carried, nextCarried, *chart, chart->carriedAnchor);
+      // A chart whose part is gone is no chart of the sheet.
+      if (!LinkToCarried(anchor, carried, nextCarried, *chart, chart->carriedAnchor) && carried) continue;
       ReadChartSeries(frame, carried.get(), *chart);
       sheet.Shapes().push_back(std::move(chart));
       continue;

@@ -147,6 +147,11 @@ void ReadView(const pugi::xml_node& root, Worksheet& sheet) {
     // A split's places are in twentieths of a point, not cells: kept as written.
     view.splitPanes = KeptSplit(v, pane);
   }
+  // The cell a sheet without frozen panes is scrolled to (frozen ones keep theirs on the pane).
+  if (long row = 0, col = 0; !view.freezePanes && ParseCellRef(v.attribute("topLeftCell").value(), row, col)) {
+    view.scrollRow = row;
+    view.scrollColumn = col;
+  }
   // The view's selection is the active pane's (the last one where no selection names that pane).
   const char* active = pane.attribute("activePane").as_string("topLeft");
   pugi::xml_node sel;

@@ -58,26 +58,23 @@ std::string ReadPart(const ZipPackage& zip, const Relationship* rel) {
 
 // A part a relationship names, read whole into xml ("" when there is none or the package lacks
 // it); false when it is there but cannot be read (cut short, damaged, sizes the directory
-// misstates): the workbook opened without what it holds would lose that on its next save.
+// misstates), or is empty: a part of no bytes is no XML.
 bool ReadNamedPart(const ZipPackage& zip, const Relationship* rel, std::string& xml) {
   xml.clear();
-  return !rel || !zip.Has(rel->target) || zip.Read(rel->target, xml);
+  return !rel || !zip.Has(rel->target) || (zip.Read(rel->target, xml) && !xml.empty());
 }
 
 // The bytes of the image parts a drawing part reaches, by relationship id, each part read once
-// however many relationships name it. refused names an image part the package holds that cannot
-// be read, or would take the workbook beyond what it may hold.
-ImageBytes ImagesOf(const ZipPackage& zip, const Relationship* drawing, HeldParts& held, std::string& refused) {
+// however many relationships name it. An image part the package holds that cannot be read is left
+// out, and the pictures that show it with it.
+ImageBytes ImagesOf(const ZipPackage& zip, const Relationship* drawing, HeldParts& held) {
   ImageBytes images;
   if (!drawing) return images;
   for (const auto& [id, rel] : ReadRelationships(zip, drawing->target)) {
     if (rel.type != "image") continue;
     std::shared_ptr<const std::string> bytes;
-    if (!held.Read(rel.target, bytes)) {
-      if (refused.empty()) refused = rel.target;
-    } else if (bytes) {
-      images.emplace(id, std::move(bytes));
-    }
+    if (!held.Read(rel.target, bytes)) held.LeaveOut(rel.target);
+    else if (bytes) images.emplace(id, std::move(bytes));
   }
   return images;
 }
@@ -104,40 +101,44 @@ int VisibilityOf(const char* state) {
   return xlSheetVisible;
 }
 
-// Refuses the workbook over a part the package holds that cannot be read.
-bool Refused(const std::string& part, std::string& error) {
-  error = "the part " + part + " is damaged or too large";
+// Refuses the workbook over a part it cannot do without (its cells, its list of sheets, their
+// formats and texts): the part, and why.
+bool Refuse(const std::string& part, const std::string& why, std::string& refused, std::string& error) {
+  refused = part;
+  error = "the part " + part + " " + why;
   return false;
 }
 
+// Reads a worksheet: its cells (without which the workbook is refused), and what its relationships
+// reach. Comments, a drawing, pictures and carried parts that cannot be read are left out, named
+// in held.
 bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedStrings& strings,
                    const ReadStyles& styles, const ContentTypes& types, const CarriedParts& bookParts,
-                   HeldParts& held, Worksheet& sheet, std::string& error) {
+                   HeldParts& held, Worksheet& sheet, std::string& refused, std::string& error) {
   auto carried = std::make_shared<CarriedSheet>();
-  if (!ReadSheetPart(zip, part, strings, styles, sheet, error, carried.get())) return false;
-  std::string refused;
-  if (!ReadSheetObjects(zip, part, *carried, sheet, refused)) return Refused(refused, error);
-  if (!ReadCarriedSheet(zip, types, part, bookParts, *carried, refused, &held)) return Refused(refused, error);
+  if (!ReadSheetPart(zip, part, strings, styles, sheet, error, carried.get()))
+    return Refuse(part, "cannot be read: " + error, refused, error);
+  if (RelationshipsDamaged(zip, part)) held.LeaveOut(RelationshipsPart(part));
+  ReadSheetObjects(zip, part, *carried, sheet, held);
+  // Parts beyond what the workbook may hold refuse it at once, before any picture is decoded.
+  const auto beyond = [&] { return Refuse(held.Beyond(), "would hold far more than its package", refused, error); };
+  if (std::string lost; !ReadCarriedSheet(zip, types, part, bookParts, *carried, lost, held))
+    return Refuse(lost, "is missing beside the parts it is listed with", refused, error);
+  if (!held.Beyond().empty()) return beyond();
   carried->sourceName = sheet.Name();
   auto rels = ReadRelationships(zip, part);
   std::string xml;
   if (const Relationship* comments = FirstOfType(rels, "comments")) {
     const Relationship* vml = FirstOfType(rels, "vmlDrawing");
-    auto images = ImagesOf(zip, vml, held, refused);
-    if (!refused.empty()) return Refused(refused, error);
-    if (!ReadNamedPart(zip, comments, xml) || !ReadComments(xml, ReadPart(zip, vml), images, sheet)) {
-      error = "the comments part " + comments->target + " is damaged";
-      return false;
-    }
+    auto images = ImagesOf(zip, vml, held);
+    if (!held.Beyond().empty()) return beyond();
+    if (!ReadNamedPart(zip, comments, xml) || !ReadComments(xml, ReadPart(zip, vml), images, sheet))
+      held.LeaveOut(comments->target);
   }
-  if (const Relationship* drawing = FirstOfType(rels, "drawing")) {
-    auto images = ImagesOf(zip, drawing, held, refused);
-    if (!refused.empty()) return Refused(refused, error);
-    if (!ReadNamedPart(zip, drawing, xml) ||
-        !ReadPictures(xml, images, sheet, carried, OutsideTargetsOf(zip, drawing))) {
-      error = "the drawing part " + drawing->target + " is damaged";
-      return false;
-    }
+  if (const Relationship* drawing = FirstOfType(rels, "drawing"); drawing && ReadDrawing(zip, drawing->target, xml, held)) {
+    auto images = ImagesOf(zip, drawing, held);
+    if (!held.Beyond().empty()) return beyond();
+    ReadPictures(xml, images, sheet, carried, OutsideTargetsOf(zip, drawing));
   }
   if (!carried->Empty()) sheet.SetCarried(std::move(carried));
   return true;
@@ -155,12 +156,21 @@ bool HeldParts::Read(const std::string& part, std::shared_ptr<const std::string>
     return true;
   }
   if (!zip_.Has(part)) return true;
-  if (zip_.Size(part) > bound_ - held_) return false;
+  const auto beyond = [&] {
+    if (beyond_.empty()) beyond_ = part;
+    return false;
+  };
+  if (zip_.Size(part) > bound_ - held_) return beyond();
   std::string read;
-  if (!zip_.ReadHeld(part, read) || read.size() > bound_ - held_) return false;
+  if (!zip_.ReadHeld(part, read)) return false;
+  if (read.size() > bound_ - held_) return beyond();
   held_ += read.size();
   bytes = parts_.emplace(part, std::make_shared<const std::string>(std::move(read))).first->second;
   return true;
+}
+
+void HeldParts::LeaveOut(const std::string& part) {
+  if (std::find(leftOut_.begin(), leftOut_.end(), part) == leftOut_.end()) leftOut_.push_back(part);
 }
 
 std::string RichText(const pugi::xml_node& node) {
@@ -181,7 +191,9 @@ std::string RichText(const pugi::xml_node& node) {
 
 namespace {
 
-bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) {
+// Reads the package into the workbook. A part the workbook cannot do without refuses it, named in
+// refused; the parts that could not be read and were left out are the workbook's PartsLeftOut.
+bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& refused, std::string& error) {
   using namespace xlsx;
   std::string mainPart;
   int format = 0;
@@ -189,26 +201,25 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
 
   std::string xml;
   pugi::xml_document doc;
-  if (!zip.Read(mainPart, xml) || !LoadPart(doc, xml) || !doc.child("workbook")) {
-    error = "the workbook part cannot be read";
-    return false;
-  }
+  if (!zip.Read(mainPart, xml) || !LoadPart(doc, xml) || !doc.child("workbook"))
+    return Refuse(mainPart, "cannot be read", refused, error);
   pugi::xml_node book = doc.child("workbook");
+  // Without its relationships the workbook's sheets cannot be found.
+  if (RelationshipsDamaged(zip, mainPart)) return Refuse(RelationshipsPart(mainPart), "cannot be read", refused, error);
   auto rels = ReadRelationships(zip, mainPart);
   ContentTypes types;
   types.Load(zip);
   HeldParts held(zip);
-  if (std::string refused; !ReadCarriedBook(zip, types, mainPart, book, wb.Carried(), refused, &held))
-    return Refused(refused, error);
+  if (std::string lost; !ReadCarriedBook(zip, types, mainPart, book, wb.Carried(), lost, held))
+    return Refuse(lost, "is missing from the links the workbook lists", refused, error);
+  if (!held.Beyond().empty()) return Refuse(held.Beyond(), "would hold far more than its package", refused, error);
   ReadLinkedBooks(book, wb.Carried(), wb.Links());
-  std::vector<long> theme = ReadThemeColors(ReadPart(zip, FirstOfType(rels, "theme")));
+  std::vector<long> theme = ReadThemeColors(wb.Carried().theme);
   ReadStyles styles;
   // Without its formats the workbook would open with dates as plain numbers, and be saved so.
   const Relationship* stylesPart = FirstOfType(rels, "styles");
-  if (!ReadNamedPart(zip, stylesPart, xml) || !ReadStyleSheet(xml, theme, wb.Styles(), styles)) {
-    error = "the styles part " + stylesPart->target + " is damaged";
-    return false;
-  }
+  if (!ReadNamedPart(zip, stylesPart, xml) || !ReadStyleSheet(xml, theme, wb.Styles(), styles))
+    return Refuse(stylesPart->target, "cannot be read", refused, error);
   styles.dates1904 = Uses1904Dates(wb.Carried());
   wb.Carried().namedStyles = std::move(styles.namedStyles);
   wb.Carried().palette = std::move(styles.paletteXml);
@@ -216,10 +227,8 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
   SharedStrings strings;
   // Without its texts the workbook would open with every text cell blank, and be saved so.
   const Relationship* table = FirstOfType(rels, "sharedStrings");
-  if (table && !ReadSharedStrings(zip, table->target, strings, &styles.colors)) {
-    error = "the shared strings part " + table->target + " is missing or damaged";
-    return false;
-  }
+  if (table && !ReadSharedStrings(zip, table->target, strings, &styles.colors))
+    return Refuse(table->target, "is missing or cannot be read", refused, error);
 
   // The model's sheet (from 1) of each <sheet> entry; 0 for one left out.
   std::vector<long> modelIndex;
@@ -228,25 +237,23 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
     const std::string id = PrefixedAttribute(s, "id");
     if (id.empty()) continue;  // a sheet of an old kind that has no part (a macro sheet): left out
     auto rel = rels.find(id);
-    if (rel == rels.end()) {
-      error = "a sheet has no part";
-      return false;
-    }
+    if (rel == rels.end())
+      return Refuse(RelationshipsPart(mainPart), "names no part for the sheet " + std::string(s.attribute("name").value()),
+                    refused, error);
     std::shared_ptr<Sheet> sheet;
     if (rel->second.type == "worksheet") {
       auto ws = std::make_shared<Worksheet>(wb.StyleTablePtr());
       ws->SetNameUnchecked(s.attribute("name").value());
-      if (!ReadWorksheet(zip, rel->second.target, strings, styles, types, wb.Carried().parts, held, *ws, error))
+      if (!ReadWorksheet(zip, rel->second.target, strings, styles, types, wb.Carried().parts, held, *ws, refused, error))
         return false;
       sheet = ws;
     } else if (IsCarriedSheetKind(rel->second.type)) {
-      // A chart, dialog or macro sheet whose part is missing is left out; the rest of the workbook
-      // opens. One whose part cannot be read (or is no XML) refuses the workbook.
+      // A chart, dialog or macro sheet whose part is missing, or cannot be read whole, is left out;
+      // the rest of the workbook opens.
       auto carried = std::make_shared<CarriedSheet>();
       carried->sourceName = s.attribute("name").value();
-      std::string refused;
-      if (!ReadCarriedChartSheet(zip, types, rel->second.target, wb.Carried().parts, *carried, refused, &held)) {
-        if (!refused.empty()) return Refused(refused, error);
+      if (!ReadCarriedChartSheet(zip, types, rel->second.target, wb.Carried().parts, *carried, held)) {
+        if (!held.Beyond().empty()) return Refuse(held.Beyond(), "would hold far more than its package", refused, error);
         continue;
       }
       if (rel->second.type != "chartsheet") carried->sheetType = rel->second.uri;
@@ -260,6 +267,7 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
     wb.AppendSheet(sheet);
     modelIndex.back() = wb.SheetCount();
   }
+  wb.SetPartsLeftOut(held.LeftOut());
   if (wb.SheetCount() == 0) {
     error = "the workbook has no sheets";
     return false;
@@ -306,27 +314,30 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& error) 
 }
 
 // Reads the package that open opens into the zip. A package that claims parts larger than memory
-// allows fails like any unreadable file.
+// allows fails like any unreadable file. refusedPart (when given) takes the part that refused it.
 template <class Open>
-bool ReadOpened(const Open& open, Workbook& wb, std::string& error) {
+bool ReadOpened(const Open& open, Workbook& wb, std::string& error, std::string* refusedPart) {
   xlsx::KeepLargeBuffers();
   xlsx::ZipPackage zip;
+  std::string refused;
+  bool read = false;
   try {
-    return open(zip) && ReadPackage(zip, wb, error);
+    read = open(zip) && ReadPackage(zip, wb, refused, error);
   } catch (const std::exception& e) {
     error = e.what();
-    return false;
   }
+  if (refusedPart) *refusedPart = read ? "" : refused;
+  return read;
 }
 
 }  // namespace
 
-bool ReadXlsx(const std::filesystem::path& file, Workbook& wb, std::string& error) {
-  return ReadOpened([&](xlsx::ZipPackage& zip) { return zip.Open(file, error); }, wb, error);
+bool ReadXlsx(const std::filesystem::path& file, Workbook& wb, std::string& error, std::string* refusedPart) {
+  return ReadOpened([&](xlsx::ZipPackage& zip) { return zip.Open(file, error); }, wb, error, refusedPart);
 }
 
-bool ReadXlsxPackage(std::string_view package, Workbook& wb, std::string& error) {
-  return ReadOpened([&](xlsx::ZipPackage& zip) { return zip.OpenBytes(package, error); }, wb, error);
+bool ReadXlsxPackage(std::string_view package, Workbook& wb, std::string& error, std::string* refusedPart) {
+  return ReadOpened([&](xlsx::ZipPackage& zip) { return zip.OpenBytes(package, error); }, wb, error, refusedPart);
 }
 
 }  // namespace xl

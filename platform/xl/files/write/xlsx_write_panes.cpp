@@ -1,8 +1,9 @@
-// Panes split but not frozen, which the writer library cannot write as a file gave them: the
-// <pane> and the selection of every pane put into the sheet's view as they were read, the active
-// pane's selection as the view holds it now.
+// What the writer library cannot write of a sheet's view: panes split but not frozen, as a file gave
+// them (the <pane> and the selection of every pane put into the sheet's view as they were read, the
+// active pane's selection as the view holds it now), and the cell the sheet is scrolled to.
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -61,6 +62,14 @@ void PutSplitPanes(std::string& head, const SheetView& view) {
   // The library's own selection gives way to the panes' selections.
   const std::size_t close = head.find("</sheetView>", end);
   if (close != std::string::npos) head.replace(end + 1, close - end - 1, panes);
+}
+
+void PutScrolledCell(std::string& head, const SheetView& view) {
+  if (view.freezePanes || (view.scrollRow <= 1 && view.scrollColumn <= 1)) return;
+  const std::size_t at = head.find("<sheetView ");
+  if (at == std::string::npos) return;
+  const std::string cell = ColumnLetters(std::max(view.scrollColumn, 1L)) + std::to_string(std::max(view.scrollRow, 1L));
+  head.insert(at + std::strlen("<sheetView "), "topLeftCell=\"" + cell + "\" ");
 }
 
 }  // namespace xl::xlsx

@@ -161,6 +161,7 @@ bool SplitSheetPart(const std::string& xml, const SheetCells& cells, std::string
                   view == xlPageBreakPreview ? "view=\"pageBreakPreview\" " : "view=\"pageLayout\" ");
   }
   PutSplitPanes(head, sheet.View());
+  PutScrolledCell(head, sheet.View());
   Area bounds;
   std::size_t dim = head.find("<dimension ref=\"");
   if (dim != std::string::npos && sheet.Store().Bounds(bounds)) {
