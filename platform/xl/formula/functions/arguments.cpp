@@ -6,6 +6,7 @@
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
 
 namespace xl::formula {
 
@@ -40,6 +41,10 @@ bool TextArg(const Args& a, std::size_t i, const Context& cx, std::string& out, 
   }
   out = ToText(v);
   return true;
+}
+
+Value TextResult(std::string s) {
+  return static_cast<std::size_t>(vb::Len(s)) > kMaxTextLength ? Error(kErrValue) : Value::Of(std::move(s));
 }
 
 bool BoolArg(const Args& a, std::size_t i, const Context& cx, bool fallback, bool& out, int& err) {
