@@ -28,13 +28,39 @@ CipherBytes AnsiBytes(std::string_view text) {
   return CipherBytes(ansi.begin(), ansi.end());
 }
 
-std::string EncipherText(std::string_view text, const CipherBytes& key) {
-  if (text.empty()) return "";
+// The byte in front of a plain text held as UTF-8: no character of code page 936 starts with it.
+constexpr std::uint8_t kUtf8Mark = 0xFF;
+
+std::string EncipherBytes(const CipherBytes& plain, const CipherBytes& key) {
   cRijndael& cipher = SharedCipher();
   cipher.SetCipherKey(key, kKeyBits);
   CipherBytes enciphered;
-  cipher.ArrayEncrypt(AnsiBytes(text), enciphered, 0);
+  cipher.ArrayEncrypt(plain, enciphered, 0);
   return BytesToHexText(enciphered, enciphered.size(), kHexGroupSize);
+}
+
+std::string EncipherText(std::string_view text, const CipherBytes& key) {
+  if (text.empty()) return "";
+  return EncipherBytes(AnsiBytes(text), key);
+}
+
+bool WellFormedUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = vb::WellFormedLength(text, pos);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
+}
+
+// The deciphered bytes as text: UTF-8 behind its mark, otherwise code page 936 (a marked text that
+// is no UTF-8 too, as it read before the mark was used).
+std::string PlainText(const CipherBytes& plain) {
+  if (!plain.empty() && plain.front() == kUtf8Mark) {
+    std::string utf8(plain.begin() + 1, plain.end());
+    if (WellFormedUtf8(utf8)) return utf8;
+  }
+  return vb::FromCp936(std::string(plain.begin(), plain.end()));
 }
 
 std::string DecipherText(std::string_view text, const CipherBytes& key) {
@@ -45,7 +71,7 @@ std::string DecipherText(std::string_view text, const CipherBytes& key) {
   cipher.SetCipherKey(key, kKeyBits);
   CipherBytes plain;
   if (cipher.ArrayDecrypt(plain, enciphered, 0) != 0) return std::string(text);
-  return vb::FromCp936(std::string(plain.begin(), plain.end()));
+  return PlainText(plain);
 }
 
 std::string CipherWithKey(std::string_view text, std::string_view mode, const CipherBytes& key) {
@@ -85,6 +111,13 @@ std::string CipherText(std::string_view text, std::string_view mode) {
 
 std::string CipherTextWithKey(std::string_view text, std::string_view mode, std::string_view keyText) {
   return CipherWithKey(text, mode, TextToKeyBytes(keyText));
+}
+
+std::string CipherTextLossless(std::string_view text) {
+  if (text.empty() || vb::FromCp936(vb::ToCp936(text)) == text) return CipherText(text, "write");
+  CipherBytes plain{kUtf8Mark};
+  plain.insert(plain.end(), text.begin(), text.end());
+  return EncipherBytes(plain, GetBuiltInCipherKey());
 }
 
 std::string DecryptSettingText(std::string_view stored) {

@@ -22,6 +22,11 @@ using CipherBytes = std::vector<std::uint8_t>;
 std::string CipherText(std::string_view text, std::string_view mode);
 // The same with the key made from the caller's key text.
 std::string CipherTextWithKey(std::string_view text, std::string_view mode, std::string_view keyText);
+// Enciphers a setting that may hold any character (a password that a file's encryption reads in
+// UTF-16, outside code page 936 too): as CipherText "write" does when code page 936 holds every
+// character of the text, otherwise its UTF-8 bytes behind the byte 0xFF, which no code page 936
+// text holds. CipherText "read" and DecryptSettingText read both.
+std::string CipherTextLossless(std::string_view text);
 
 // A stored setting as plain text: deciphered (or unchanged when it does not decipher), then cut
 // before its first CR, LF or NUL unless that character stands first or there is none.

@@ -24,8 +24,7 @@ std::string ReadBatchPrintPassword() {
 }
 
 void WriteBatchPrintPassword(const std::string& password) {
-  AccessIniFile("write", SettingsFile(), kPrintSetSection, "SPassword",
-                password.empty() ? password : CipherText(password, "write"));
+  AccessIniFile("write", SettingsFile(), kPrintSetSection, "SPassword", CipherTextLossless(password));
 }
 
 std::string ReadPdfProgram() { return vb::Trim(ReadKey("PDFvalue", "")); }

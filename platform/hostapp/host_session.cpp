@@ -47,7 +47,7 @@ HostSession::HostSession(const SessionOptions& options, std::ostream& out, std::
   // The host's own questions and input boxes are answered like the add-in's boxes.
   app_->SetInputBoxHook([this](const xl::InputBoxRequest& r) -> std::optional<std::string> {
     std::string answer;
-    if (!UiModule().InputBox(r.prompt, r.title.empty() ? app_->Name() : r.title, r.defaultText, answer))
+    if (!UiModule().InputBox(r.prompt, r.title.empty() ? app_->Name() : r.title, r.defaultText, r.masked, answer))
       return std::nullopt;
     return answer;
   });
@@ -228,7 +228,14 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
   }
   if (verb == "open") {
     if (!Words(line, 1, 1, error)) return false;
-    app_->Workbooks().Open(line.words[1]);
+    // A workbook with an open password asks for it in the host's password box: a wrong one is
+    // refused with the host's message, a cancelled box leaves the workbook closed without one; the
+    // person goes on either way.
+    try {
+      app_->Workbooks().Open(line.words[1]);
+    } catch (const xl::PasswordRefused& e) {
+      if (!e.Cancelled()) Refuse(e.what());
+    }
     return true;
   }
   if (verb == "new") {

@@ -72,9 +72,9 @@ void ModuleServices::FlushOutput() {
 
 std::vector<std::string> ModuleServices::TakeFailures() { return driver_.TakeFailures(); }
 
-bool ModuleServices::InputBox(const std::string& prompt, const std::string& title,
-                              const std::string& defaultText, std::string& answer) {
-  auto result = driver_.InputBox(forms::InputBoxRequest{prompt, title, defaultText});
+bool ModuleServices::InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
+                              bool masked, std::string& answer) {
+  auto result = driver_.InputBox(forms::InputBoxRequest{prompt, title, defaultText, masked});
   if (!result) return false;
   answer = *result;
   return true;

@@ -40,7 +40,7 @@ class ModuleServices final : public xl::IModuleLink {
   // answers that fit no box, exceptions out of handlers).
   void FlushOutput() override;
   std::vector<std::string> TakeFailures() override;
-  bool InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
+  bool InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText, bool masked,
                 std::string& answer) override;
   int MsgBox(const std::string& prompt, const std::string& title, int buttons) override;
   bool PickPrinter(const std::string& title, const std::vector<std::string>& printers,

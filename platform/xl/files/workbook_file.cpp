@@ -77,7 +77,7 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, co
     // A workbook with an open password: its package is decrypted in memory and read from there.
     std::string package;
     DecryptStatus status = DecryptWorkbookPackage(file, password, package);
-    if (status == DecryptStatus::WrongPassword) throw HostError(kBadPasswordText);
+    if (status == DecryptStatus::WrongPassword) throw PasswordRefused(false);
     if (status == DecryptStatus::Unsupported)
       throw HostError("无法打开文件\"" + file.filename().string() + "\"，因为它的加密方式不受支持。");
     if (status != DecryptStatus::Decrypted) throw HostError(CannotOpenText(file));

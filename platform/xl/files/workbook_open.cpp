@@ -1,6 +1,7 @@
 #include "platform/xl/files/workbook_open.h"
 
 #include "platform/vb/strings.h"
+#include "platform/xl/files/open_password.h"
 #include "platform/xl/files/workbook_file.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/host_error.h"
@@ -20,7 +21,8 @@ Workbook& OpenWorkbook(Workbooks& workbooks, const std::filesystem::path& file, 
 
 long LastOpenUpdateLinks() { return g_lastUpdateLinks; }
 
-Workbook& OpenWorkbookFile(Workbooks& workbooks, const std::filesystem::path& file, const std::string& password) {
+Workbook& OpenWorkbookFile(Workbooks& workbooks, const std::filesystem::path& file,
+                           const std::optional<std::string>& password) {
   std::error_code ec;
   auto full = std::filesystem::absolute(file, ec);
   for (const auto& wb : workbooks.All())
@@ -33,7 +35,8 @@ Workbook& OpenWorkbookFile(Workbooks& workbooks, const std::filesystem::path& fi
   for (const auto& wb : workbooks.All())
     if (vb::LCase(wb->Name()) == vb::LCase(full.filename().string()))
       throw HostError("不能同时打开两个同名的工作簿");
-  Workbook& opened = workbooks.Adopt(ReadWorkbookFile(full, password));
+  Workbook& opened =
+      workbooks.Adopt(password ? ReadWorkbookFile(full, *password) : ReadWorkbookAskingPassword(workbooks.App(), full));
   opened.SetSaved(true);
   ReportPartsLeftOut(opened.App(), opened);
   if (Application* app = opened.App()) app->RaiseWorkbookOpen(opened);

@@ -213,7 +213,8 @@ class Reader {
       Value right = Additive();
       left = MapItems({Operand(left), Operand(right)}, cx_, [&](const std::vector<Value>& v) {
         vb::Variant a = Scalar(v[0], cx_), b = Scalar(v[1], cx_);
-        return Value::Of(a.IsError() ? a : b.IsError() ? b : vb::Variant(ToText(a) + ToText(b)));
+        if (a.IsError() || b.IsError()) return Value::Of(a.IsError() ? a : b);
+        return TextResult(ToText(a) + ToText(b));
       });
     }
     return left;

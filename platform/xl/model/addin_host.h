@@ -129,9 +129,10 @@ class IModuleLink {
   // done, answers that fit no box, exceptions that escaped a handler.
   virtual std::vector<std::string> TakeFailures() = 0;
   // The host's own dialogs, answered by the module's driver like the module's boxes: an input box
-  // (false when cancelled) and a message box (the button pressed, vbOK = 1 …).
-  virtual bool InputBox(const std::string& prompt, const std::string& title,
-                        const std::string& defaultText, std::string& answer) = 0;
+  // (false when cancelled; masked: a password box, its answer shown as "*") and a message box (the
+  // button pressed, vbOK = 1 …).
+  virtual bool InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText,
+                        bool masked, std::string& answer) = 0;
   virtual int MsgBox(const std::string& prompt, const std::string& title, int buttons) = 0;
   // The host's printer set-up dialog: the name chosen among printers (false when cancelled).
   virtual bool PickPrinter(const std::string& title, const std::vector<std::string>& printers,

@@ -251,6 +251,13 @@ vb::Variant Application::InputBox(const std::string& prompt, const std::string& 
   return vb::Variant(*answer);
 }
 
+std::optional<std::string> Application::PasswordBox(const std::string& prompt, const std::string& title) {
+  if (!inputBoxHook_) return std::nullopt;
+  InputBoxRequest request{prompt, title, "", 2};
+  request.masked = true;
+  return inputBoxHook_(request);
+}
+
 std::optional<std::string> Application::AskPrinterSetup(const PrinterSetupRequest& request) const {
   if (!printerSetupHook_) return std::nullopt;
   return printerSetupHook_(request);

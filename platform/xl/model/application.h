@@ -31,6 +31,7 @@ struct InputBoxRequest {
   std::string title;
   std::string defaultText;
   int type = 2;  // 8: a range the user picks
+  bool masked = false;  // a password box: what is typed shows as "*" and is never written out
 };
 
 // The printer set-up dialog the host shows; a hook answers it in place of a person with the name
@@ -178,6 +179,9 @@ class Application {
                        const std::string& defaultText = "", int type = 2);
   xl::Range InputBoxRange(const std::string& prompt, const std::string& title = "",
                       const std::string& defaultText = "");
+  // The host's password box: a masked input box the same hook answers; nullopt when cancelled (or
+  // when no hook answers it).
+  std::optional<std::string> PasswordBox(const std::string& prompt, const std::string& title);
   // The host's own yes/no questions (replace a file? delete a sheet?); without a hook the answer
   // is yes.
   using QuestionHook = std::function<bool(const std::string& text)>;

@@ -30,4 +30,16 @@ class HostError : public std::runtime_error {
   int number_;
 };
 
+// An open refused for the workbook's open password: the password given or typed is not the
+// workbook's, or the person cancelled the host's password box. The host raises the same text to
+// code either way; Cancelled tells the person's own road (nothing more to say) from a wrong one.
+class PasswordRefused : public HostError {
+ public:
+  explicit PasswordRefused(bool cancelled) : HostError(kBadPasswordText), cancelled_(cancelled) {}
+  bool Cancelled() const { return cancelled_; }
+
+ private:
+  bool cancelled_;
+};
+
 }  // namespace xl

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace xl {
@@ -14,7 +15,7 @@ class Workbook;
 class Workbooks;
 
 // Reads a workbook file; raises HostError with the host's message when it cannot. A workbook with
-// an open password opens only with that password (kBadPasswordText otherwise).
+// an open password opens only with that password (PasswordRefused otherwise).
 std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, const std::string& password = {});
 // Tells the person through the host's message box (Application::ShowMessage) which parts of the
 // file a workbook was read from could not be read and were left out; nothing when none were.
@@ -25,8 +26,9 @@ void ReportPartsLeftOut(const Application* app, const Workbook& read);
 void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& file, int fileFormat);
 
 // The road of every Open: an open workbook of that file is activated; a file named like an open
-// workbook of another folder is refused; otherwise the file is read, with the password it may need,
-// and the host raises WorkbookOpen.
-Workbook& OpenWorkbookFile(Workbooks& workbooks, const std::filesystem::path& file, const std::string& password);
+// workbook of another folder is refused; otherwise the file is read, with the password given (none:
+// a workbook with an open password shows the host's password box), and the host raises WorkbookOpen.
+Workbook& OpenWorkbookFile(Workbooks& workbooks, const std::filesystem::path& file,
+                           const std::optional<std::string>& password);
 
 }  // namespace xl

@@ -73,7 +73,7 @@ Workbook& Workbooks::Add(const std::filesystem::path& templateFile) {
   return Adopt(wb);
 }
 
-Workbook& Workbooks::Open(const std::filesystem::path& file) { return OpenWorkbookFile(*this, file, {}); }
+Workbook& Workbooks::Open(const std::filesystem::path& file) { return OpenWorkbookFile(*this, file, std::nullopt); }
 
 Workbook& Workbooks::Open(const std::filesystem::path& file, bool editable) {
   if (!editable && vb::LCase(file.extension().string()) == ".xltx") return Add(file);

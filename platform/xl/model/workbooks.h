@@ -25,12 +25,16 @@ class Workbooks {
   Workbook& Item(const std::string& name) const;
   Workbook* Find(const std::string& name) const;
   const std::vector<std::shared_ptr<Workbook>>& All() const { return items_; }
+  // The application the workbooks belong to (it shows the host's boxes an Open needs).
+  Application* App() const { return app_; }
 
   // Add: a blank workbook "工作簿N" with one sheet, or, given a template file, a new unsaved
   // workbook made from it (named after the template with a number). It becomes active.
   Workbook& Add(const std::filesystem::path& templateFile = {});
-  // Open: reads an .xlsx/.xlsm/.xltx file; an open workbook of that file is activated instead.
-  // Raises HostError when the file is missing or cannot be read. Raises WorkbookOpen.
+  // Open: reads an .xlsx/.xlsm/.xltx file; an open workbook of that file is activated instead. A
+  // workbook with an open password shows the host's password box (PasswordRefused when the
+  // password typed is wrong or the box is cancelled). Raises HostError when the file is missing or
+  // cannot be read. Raises WorkbookOpen.
   Workbook& Open(const std::filesystem::path& file);
   // Open with Editable:=False: a template (.xltx) gives a new unsaved workbook made from it, as
   // Add(template) does; any other file opens as above.

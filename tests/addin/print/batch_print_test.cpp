@@ -9,6 +9,7 @@
 
 #include "addin/print/batch_print_run.h"
 #include "addin/print/batch_printers.h"
+#include "addin/print/frm_printset.h"
 #include "addin/print/print_list.h"
 #include "addin/print/print_settings.h"
 #include "common/notice.h"
@@ -276,6 +277,27 @@ TEST_F(BatchPrintTest, AnEncryptedWorkbookPrintsOnlyWithTheStoredPassword) {
   EXPECT_EQ(jobs, (std::vector<std::string>{"workbook secret.xlsx"}));
   EXPECT_EQ(Entries(list, 2), (std::vector<std::string>{secret.string() + "|已打印|1"}));
   EXPECT_EQ(host.Workbooks().Count(), 1);
+}
+
+// A password typed into the settings dialog with a character outside code page 936 (and outside the
+// basic plane) is kept whole: the run opens the workbook encrypted with it.
+TEST_F(BatchPrintTest, AStoredPasswordOutsideCodePage936OpensItsWorkbook) {
+  const fs::path plain = machine.Root() / "files" / "plain.xlsx", secret = machine.Root() / "files" / "emoji.xlsx";
+  fs::create_directories(plain.parent_path());
+  {
+    xl::Application maker;
+    maker.Workbooks().Add().SaveAs(plain);
+  }
+  ASSERT_TRUE(qortest::EncryptWorkbook(plain, secret, "pw😀"));
+  std::string error;
+  ASSERT_TRUE(driver.Queue("form Frm_printset set Text1(0) pw😀; click Command1; click Command2", &error)) << error;
+  qor::Frm_printset dialog;
+  dialog.Show(forms::vbModal);
+  xl::Worksheet& list = List({{secret.string(), 1.0}});
+  Setting("checkvalue", "011111000");
+  qor::RunBatchPrint();
+  EXPECT_EQ(jobs, (std::vector<std::string>{"workbook emoji.xlsx"}));
+  EXPECT_EQ(Entries(list, 2), (std::vector<std::string>{secret.string() + "|已打印|1"}));
 }
 
 TEST_F(BatchPrintTest, PicturesAndPdfFilesWithoutAPrintVerbFallBackToTheirPrograms) {

@@ -58,6 +58,23 @@ TEST_F(TextCipherTest, WriteThenReadGivesTheTextBack) {
   }
 }
 
+// A text code page 936 holds keeps the cipher text every reader knows; any other comes back whole
+// (a character outside the code page, one outside the basic plane), where code page 936 gives "?".
+// Bytes behind the UTF-8 mark that are no UTF-8 read as code page 936, as before the mark was used.
+TEST_F(TextCipherTest, LosslessCipherKeepsEveryCharacter) {
+  for (const std::string text : {"开 门", "plain1", ""}) EXPECT_EQ(qor::CipherTextLossless(text), CipherText(text, "write"));
+  for (const std::string text : {"pw😀", "ก ข 中"}) {
+    EXPECT_EQ(DecryptSettingText(CipherText(text, "write")).find(text), std::string::npos) << text;
+    EXPECT_EQ(DecryptSettingText(qor::CipherTextLossless(text)), text);
+  }
+  qor::CipherBytes marked{0xFF, 0xD6, 0xD0}, enciphered;
+  marked.resize(16, 0);
+  qor::cRijndael cipher;
+  cipher.SetCipherKey(qor::GetBuiltInCipherKey(), 128);
+  cipher.ArrayEncrypt(marked, enciphered, 0);
+  EXPECT_EQ(DecryptSettingText(qor::BytesToHexText(enciphered, enciphered.size(), 192)), "?中");
+}
+
 TEST_F(TextCipherTest, ChineseTextIsEncipheredAsItsCodePage936Bytes) {
   const std::string enciphered = CipherText("中文", "write");
   qor::CipherBytes bytes, plain;

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/xl/files/workbook_open.h"
 #include "platform/xl/model/host_error.h"
@@ -33,6 +35,13 @@ class EncryptedOpenTest : public xltest::HostTest {
     encrypted = machine.Root() / "secret.xlsx";
     EXPECT_TRUE(qortest::EncryptWorkbook(plain, encrypted, kPassword));
   }
+  // head.xlsx: the head of a compound file and nothing more.
+  fs::path CompoundFileHead() {
+    const fs::path head = machine.Root() / "head.xlsx";
+    std::ofstream(head, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)
+                                          << std::string(600, '\0');
+    return head;
+  }
   fs::path encrypted;
 };
 
@@ -54,6 +63,53 @@ TEST_F(EncryptedOpenTest, OpensOnlyWithItsPassword) {
   EXPECT_EQ(opened.WorksheetAt(1).Range("B400").Value().AsString(), "row 400");
   // A workbook without a password opens whatever the password given.
   EXPECT_EQ(xl::OpenWorkbook(app.Workbooks(), machine.Root() / "plain.xlsx", 0, "any").Name(), "plain.xlsx");
+}
+
+// An open that gives no password (a person's, or code's without one) shows the host's password box
+// for a workbook with an open password and tries what is typed once; code sees a wrong password and
+// a cancelled box as the host's error, told apart. An open that gives a password (the batch
+// print's), a workbook without one and a compound file that holds no workbook show no box.
+TEST_F(EncryptedOpenTest, OpenWithoutAPasswordAsksForItInThePasswordBox) {
+  std::vector<xl::InputBoxRequest> asked;
+  std::optional<std::string> typed;
+  app.SetInputBoxHook([&](const xl::InputBoxRequest& request) {
+    asked.push_back(request);
+    return typed;
+  });
+  const std::pair<std::optional<std::string>, bool> refusals[] = {{"开启 pass1", false}, {std::nullopt, true}};
+  for (const auto& [answer, cancelled] : refusals) {
+    typed = answer;
+    asked.clear();
+    try {
+      app.Workbooks().Open(encrypted);
+      ADD_FAILURE() << "opened with " << answer.value_or("the box cancelled");
+    } catch (const xl::PasswordRefused& e) {
+      EXPECT_EQ(e.Cancelled(), cancelled);
+      EXPECT_STREQ(e.what(), xl::kBadPasswordText);
+    }
+    EXPECT_EQ(asked.size(), 1u);
+  }
+  EXPECT_EQ(app.Workbooks().Count(), 0);
+
+  asked.clear();
+  typed = kPassword;
+  EXPECT_THROW(xl::OpenWorkbook(app.Workbooks(), encrypted, 0, ""), xl::PasswordRefused);
+  const fs::path head = CompoundFileHead();
+  try {
+    app.Workbooks().Open(head);
+    ADD_FAILURE() << "a compound file without a workbook opened";
+  } catch (const xl::HostError& e) {
+    EXPECT_NE(std::string(e.what()).find("无法打开文件"), std::string::npos) << e.what();
+  }
+  app.Workbooks().Open(machine.Root() / "plain.xlsx");
+  EXPECT_TRUE(asked.empty());
+
+  xl::Workbook& opened = app.Workbooks().Open(encrypted);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].masked);
+  EXPECT_EQ(asked[0].title, "密码");
+  EXPECT_EQ(asked[0].prompt, "\"secret.xlsx\"有密码保护。");
+  EXPECT_EQ(opened.WorksheetAt(1).Range("A1").Value().AsString(), "机密");
 }
 
 TEST_F(EncryptedOpenTest, IsNeverWrittenOutUnencrypted) {
@@ -83,8 +139,7 @@ TEST_F(EncryptedOpenTest, IsNeverWrittenOutUnencrypted) {
 TEST_F(EncryptedOpenTest, ACompoundFileThatHoldsNoWorkbookFailsAsUnreadable) {
   // The head of a compound file and nothing more, and the compound file of an encrypted workbook
   // whose package was cut short.
-  const fs::path head = machine.Root() / "head.xlsx", cut = machine.Root() / "cut.xlsx";
-  std::ofstream(head, std::ios::binary) << std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << std::string(600, '\0');
+  const fs::path head = CompoundFileHead(), cut = machine.Root() / "cut.xlsx";
   const std::string bytes = qortest::FileBytes(encrypted);
   std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - 3000);
   for (const fs::path& file : {head, cut}) {

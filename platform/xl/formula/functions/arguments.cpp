@@ -8,6 +8,7 @@
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
 #include "platform/xl/formula/range_index.h"
 
 namespace xl::formula {
@@ -43,6 +44,10 @@ bool TextArg(const Args& a, std::size_t i, const Context& cx, std::string& out, 
   }
   out = ToText(v);
   return true;
+}
+
+Value TextResult(std::string s) {
+  return static_cast<std::size_t>(vb::Len(s)) > kMaxTextLength ? Error(kErrValue) : Value::Of(std::move(s));
 }
 
 bool BoolArg(const Args& a, std::size_t i, const Context& cx, bool fallback, bool& out, int& err) {

@@ -31,6 +31,10 @@ bool NumberArg(const Args& a, std::size_t i, const Context& cx, double fallback,
 bool WholeArg(const Args& a, std::size_t i, const Context& cx, double fallback, long long& out, int& err);
 // A text argument: numbers in general format, TRUE/FALSE; false with its error in err.
 bool TextArg(const Args& a, std::size_t i, const Context& cx, std::string& out, int& err);
+// The longest text a cell holds. A text that an operator or function makes is bounded as cells are:
+// TextResult gives it, or #VALUE! when it is longer.
+inline constexpr std::size_t kMaxTextLength = 32767;
+Value TextResult(std::string s);
 // A logical argument; one not given takes fallback.
 bool BoolArg(const Args& a, std::size_t i, const Context& cx, bool fallback, bool& out, int& err);
 

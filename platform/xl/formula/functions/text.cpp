@@ -16,13 +16,6 @@
 namespace xl::formula {
 namespace {
 
-// The longest text a cell holds; a function that would make a longer one gives #VALUE!.
-constexpr std::size_t kMaxTextLength = 32767;
-
-Value TextResult(std::string s) {
-  return static_cast<std::size_t>(vb::Len(s)) > kMaxTextLength ? Error(kErrValue) : Value::Of(std::move(s));
-}
-
 // The characters of a text, each with the bytes it takes in the double-byte code page (the B
 // functions count those: two for a Chinese character, one for ASCII).
 struct Character {
@@ -482,7 +475,7 @@ Value Text(const Args& a, const Context& cx) {
   if (v.IsBool()) v = ToText(v);
   if ((v.IsNumber() || v.IsDate()) && Dates1904(cx) && FormatShowsDay(format))
     v = HostDateSerial(v.NumberOrZero(), true);
-  return Value::Of(FormatCellText(v, format));
+  return TextResult(FormatCellText(v, format));
 }
 
 // The byte position (1-based) of character position pos, and the character position of the
