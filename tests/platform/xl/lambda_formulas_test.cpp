@@ -21,7 +21,7 @@
 
 namespace {
 
-class LaterFormulasTest : public xltest::HostTest {
+class LambdaFormulasTest : public xltest::HostTest {
  protected:
   void SetUp() override {
     Sheet().SetName("S");
@@ -37,7 +37,7 @@ class LaterFormulasTest : public xltest::HostTest {
   void Put(const std::string& cell, const std::string& formula) { Sheet().Range(cell).SetFormula(vb::Variant(formula)); }
 };
 
-TEST_F(LaterFormulasTest, ADefinedLambdaIsCalledByItsNameAndFollowsTheCellsItReads) {
+TEST_F(LambdaFormulasTest, ADefinedLambdaIsCalledByItsNameAndFollowsTheCellsItReads) {
   Define("Scaled", "=_xlfn.LAMBDA(_xlpm.x,_xlpm.x*S!$C$1)");
   Define("Fact", "=_xlfn.LAMBDA(_xlpm.n,IF(_xlpm.n<2,1,_xlpm.n*Fact(_xlpm.n-1)))");
   Define("Endless", "=_xlfn.LAMBDA(_xlpm.n,Endless(_xlpm.n+1))");
@@ -71,7 +71,7 @@ TEST_F(LaterFormulasTest, ADefinedLambdaIsCalledByItsNameAndFollowsTheCellsItRea
   EXPECT_EQ(Shown("B4"), "600");
 }
 
-TEST_F(LaterFormulasTest, NamesBoundByLetAreNoDefinedNames) {
+TEST_F(LambdaFormulasTest, NamesBoundByLetAreNoDefinedNames) {
   Define("x", "=S!$C$1");
   Sheet().Range("C1").SetValue(vb::Variant(7L));
   Put("B1", "=LET(x,A2,x*10)");
@@ -92,7 +92,7 @@ TEST_F(LaterFormulasTest, NamesBoundByLetAreNoDefinedNames) {
   EXPECT_TRUE(readsC1("=LET(x,x+1,x)"));
 }
 
-TEST_F(LaterFormulasTest, AParameterThatReadsAsACellIsNoFormulaTheHostReads) {
+TEST_F(LambdaFormulasTest, AParameterThatReadsAsACellIsNoFormulaTheHostReads) {
   // The spreadsheet program refuses such a formula; the host shows #NAME? for it.
   Put("B1", "=LET(a1,1,a1+1)");
   wb->Calculate();
@@ -101,7 +101,7 @@ TEST_F(LaterFormulasTest, AParameterThatReadsAsACellIsNoFormulaTheHostReads) {
   EXPECT_TRUE(xl::IsReadableFormula("=LET(x,1,LAMBDA(y,x+y)(2))"));
 }
 
-TEST_F(LaterFormulasTest, InsertedRowsMoveTheReferencesOfALetFormulaButNotItsNames) {
+TEST_F(LambdaFormulasTest, InsertedRowsMoveTheReferencesOfALetFormulaButNotItsNames) {
   Put("B1", "=_xlfn.LET(_xlpm.x,A3,_xlpm.a,A4,_xlpm.x+_xlpm.a)");
   Put("B2", "=LET(total,SUM(A1:A5),f,LAMBDA(n,n/total),f(A5)*30)");
   wb->Calculate();
@@ -121,7 +121,7 @@ TEST_F(LaterFormulasTest, InsertedRowsMoveTheReferencesOfALetFormulaButNotItsNam
 }
 
 // A file's formula whose cached value is #CALC! keeps that error through a save, not a text of it.
-TEST(LaterFormulasFileTest, ACachedCalcErrorStaysAnError) {
+TEST(LambdaFormulasFileTest, ACachedCalcErrorStaysAnError) {
   qortest::TempMachine machine;
   const std::filesystem::path file = machine.Root() / "calc.xlsx";
   xl::Workbook out;
