@@ -35,13 +35,7 @@ class XlsxRecalculatedSaveTest : public ::testing::Test {
     xltest::HandBook book;
     book.sheet = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
                  sheetData + "</sheetData></worksheet>";
-    book.workbookRels =
-        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-        R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
-        R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
-        R"(</Relationships>)";
-    book.extra.push_back({"xl/styles.xml", kStyles});
+    xltest::AddStyles(book, kStyles);
     const fs::path file = machine_.Root() / "given.xlsx";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << book.Zip();
     return app_.Workbooks().Open(file);
