@@ -299,10 +299,9 @@ Value SumSq(const Args& a, const Context& cx) {
   return err ? Error(err) : Number(s);
 }
 
-// GCD, LCM and MULTINOMIAL: over whole numbers that are not negative.
-bool WholeNumbers(const Args& a, const Context& cx, std::vector<double>& out, int& err) {
-  if (!NumbersOf(a, cx, out, err)) return false;
-  for (double& x : out) {
+// Whole numbers that are not negative and below 2^53 (#NUM! otherwise), cut to their whole part.
+bool WholeTerms(std::vector<double>& xs, int& err) {
+  for (double& x : xs) {
     if (x < 0 || x >= 9007199254740992.0) {
       err = kErrNum;
       return false;
@@ -310,6 +309,46 @@ bool WholeNumbers(const Args& a, const Context& cx, std::vector<double>& out, in
     x = std::trunc(x);
   }
   return true;
+}
+// MULTINOMIAL's numbers: those of its arguments as the aggregate functions take them.
+bool WholeNumbers(const Args& a, const Context& cx, std::vector<double>& out, int& err) {
+  return NumbersOf(a, cx, out, err) && WholeTerms(out, err);
+}
+// GCD's and LCM's numbers, as the program reads them: every item of arrays and references as a
+// number (a text that reads as one converted; other text and logical values #VALUE!), an empty cell
+// of a range of several cells as 0, an empty single cell left out; an argument left out is #N/A, and
+// arguments that give no number at all are #VALUE!.
+bool Terms(const Args& a, const Context& cx, std::vector<double>& out, int& err) {
+  auto term = [&](const vb::Variant& item) {
+    double x = 0;
+    if (err) return;
+    if (item.IsBool()) err = kErrValue;
+    else if (ToNumber(item, x, err)) out.push_back(x);
+  };
+  for (const Value& v : a) {
+    if (v.missing) {
+      err = kErrNA;
+      return false;
+    }
+    if (v.isRef && v.ref.area.IsSingleCell()) {
+      if (const vb::Variant cell = Scalar(v, cx); !cell.IsEmpty()) term(cell);
+    } else if (v.isRef) {
+      long long held = 0;
+      ForEachItem(v, cx, [&](const vb::Variant& item) {
+        ++held;
+        term(item);
+      });
+      if (held < v.ref.area.Count()) out.push_back(0);
+    } else if (v.IsArray()) {
+      ForEachItem(v, cx, term);
+    } else {
+      double x = 0;
+      if (ToNumber(v.scalar, x, err)) out.push_back(x);
+    }
+    if (err) return false;
+  }
+  if (out.empty()) err = kErrValue;
+  return !out.empty() && WholeTerms(out, err);
 }
 double GcdOf(double x, double y) {
   while (y != 0) {
@@ -319,34 +358,25 @@ double GcdOf(double x, double y) {
   }
   return x;
 }
-// Arguments that give no number at all: of ranges and arrays (empty cells), GCD and LCM are 0; of
-// single cells alone (each empty), #VALUE!, as the program gives them.
-Value NoNumbers(const Args& a) {
-  const bool areas = std::any_of(a.begin(), a.end(), [](const Value& v) {
-    return v.IsArray() || (v.isRef && !v.ref.area.IsSingleCell());
-  });
-  return areas ? Value::Of(0.0) : Error(kErrValue);
-}
 Value Gcd(const Args& a, const Context& cx) {
   std::vector<double> xs;
   int err = 0;
-  if (!WholeNumbers(a, cx, xs, err)) return Error(err);
-  if (xs.empty()) return NoNumbers(a);
+  if (!Terms(a, cx, xs, err)) return Error(err);
   double g = 0;
   for (double x : xs) g = GcdOf(x, g);
   return Number(g);
 }
+// LCM: #NUM! past 2^53, where a multiple no longer holds every digit.
 Value Lcm(const Args& a, const Context& cx) {
   std::vector<double> xs;
   int err = 0;
-  if (!WholeNumbers(a, cx, xs, err)) return Error(err);
-  if (xs.empty()) return NoNumbers(a);
+  if (!Terms(a, cx, xs, err)) return Error(err);
   double l = 1;
   for (double x : xs) {
     if (x == 0) return Value::Of(0.0);
     l = l / GcdOf(l, x) * x;
   }
-  return Number(l);
+  return l >= 9007199254740992.0 ? Error(kErrNum) : Number(l);
 }
 Value Multinomial(const Args& a, const Context& cx) {
   std::vector<double> xs;
