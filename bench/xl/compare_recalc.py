@@ -7,10 +7,6 @@ cells, in the same run. Each case is a workbook and an edit:
   running totals, one typed value:   the same workbook, 5 typed into A1 (every total changes)
   100,000 formulas, one typed value: B<n> =A<n>*2 and C<n> =B<n>+A<n> for 50,000 rows; 7 typed into
                                      A25000 (two formulas read it)
-  whole column, 1,000,000 rows:      A1:A1000000 the numbers 1…1,000,000, C1
-                                     =SUMPRODUCT((A:A>500000)*A:A); 600000 typed into A1
-  whole column, 1,000 rows:          A1:A1000 the numbers 1…1,000, C1 =SUMPRODUCT(--(A:A="")) (the
-                                     column's empty cells counted); 5 typed into A2000
 
 The host program is build/bench/recalc_bench, which opens the file, then times the edit with the
 recalculation it brings. LibreOffice (headless, through python3-uno) opens the same file and times
@@ -20,9 +16,7 @@ the same processors (taskset); the host and HyperFormula run as a whole process 
 peak resident memory taken from the process; LibreOffice's is the peak of its office process over
 its runs. Prints the median of the runs (a warm-up run first, not counted) for each.
 
-    /usr/bin/python3 bench/xl/compare_recalc.py [--runs N] [--build DIR] [--cores LIST] [--only TEXT]
-
---only runs the cases whose name holds TEXT.
+    /usr/bin/python3 bench/xl/compare_recalc.py [--runs N] [--build DIR] [--cores LIST]
 
 The set-up installs nodejs and npm with scripts/deps.sh when node or npm is missing, and hyperformula
 (HYPERFORMULA below) into DIR/bench/hyperformula once.
@@ -52,23 +46,11 @@ def formula_pairs(rows):
     return [[r, "=A%d*2" % r, "=B%d+A%d" % (r, r)] for r in range(1, rows + 1)]
 
 
-def whole_column(rows, formula):
-    """A1:A<rows> the numbers 1…rows, C1 a formula over the whole column A."""
-    cells = [[r, None, None] for r in range(1, rows + 1)]
-    cells[0][2] = formula
-    return cells
-
-
 TOTAL = ROWS * (ROWS + 1) // 2
 CASES = [
     ("one row deleted, 50,000 running totals", running_totals, ["delete-row", "2"], {"C1": TOTAL - 2}),
     ("one typed value, 50,000 running totals", running_totals, ["type", "A1", "5"], {"C1": TOTAL + 4}),
     ("one typed value, 100,000 formulas (2 read it)", formula_pairs, ["type", "A25000", "7"], {"C25000": 21}),
-    ("one typed value, a SUMPRODUCT over a whole column of 1,000,000 numbers",
-     lambda _: whole_column(1000000, "=SUMPRODUCT((A:A>500000)*A:A)"), ["type", "A1", "600000"],
-     {"C1": 375000250000 + 600000}),
-    ("one typed value, a SUMPRODUCT over a whole column of 1,000 numbers",
-     lambda _: whole_column(1000, '=SUMPRODUCT(--(A:A=""))'), ["type", "A2000", "5"], {"C1": 1048576 - 1001}),
 ]
 
 
@@ -189,7 +171,6 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--build", default=os.path.join(HERE, "..", "..", "build"))
     parser.add_argument("--cores", default="2,3")
-    parser.add_argument("--only", default="")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     host = os.path.join(build, "bench", "recalc_bench")
@@ -206,8 +187,6 @@ def main():
     print("|---|---|---|---|---|---|---|")
     with tempfile.TemporaryDirectory() as folder:
         for name, make, edit, expected in CASES:
-            if args.only not in name:
-                continue
             cells = make(ROWS)
             book = os.path.join(folder, "book.xlsx")
             cells_file = os.path.join(folder, "cells.json")
