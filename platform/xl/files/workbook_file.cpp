@@ -72,6 +72,8 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, co
   const bool addIn = LowerExtension(file) == ".xlam";
   if (format == 0 && !addIn) throw HostError(CannotOpenText(file));
   auto wb = std::make_shared<Workbook>();
+  // The workbook knows its file before its formulas are calculated on open (CELL("filename")).
+  wb->SetFile(file);
   std::string error;
   if (IsCompoundFile(file)) {
     // A workbook with an open password: its package is decrypted in memory and read from there.
@@ -86,7 +88,6 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, co
   } else if (std::string part; !ReadXlsx(file, *wb, error, &part)) {
     throw HostError(CannotOpenText(file, part));
   }
-  wb->SetFile(file);
   if (!addIn) wb->SetFileFormat(format);
   if (wb->SheetCount() == 0) throw HostError(CannotOpenText(file));
   return wb;

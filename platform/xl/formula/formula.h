@@ -54,6 +54,15 @@ struct HostInfo {
   long originRow = 1, originCol = 1;  // the top left cell the active window shows
 };
 
+// What CELL tells of a cell besides its value and place.
+struct CellLook {
+  std::string numberFormat = "General";
+  int horizontal = 1;            // the cell's horizontal alignment (xlGeneral, xlLeft, …)
+  bool locked = true;            // locked when its sheet is protected
+  double columnWidth = 8.38;     // its column's width, in characters of the standard font
+  bool standardWidth = true;     // the column has the sheet's standard width
+};
+
 // What a formula sees of the workbook. Sheets are numbered from 0 in workbook order; rows and
 // columns from 1.
 class FormulaCells {
@@ -96,11 +105,13 @@ class FormulaCells {
   virtual const std::string* PhoneticReadings(int, long, long) const { return nullptr; }
   // The host's state INFO reports.
   virtual HostInfo Host() const { return {}; }
-  // The area a dynamic array anchored at cell (row, col) of sheet fills (what "A1#" names); false
-  // when no dynamic array stands there or its spill is blocked.
+  // The area an array formula anchored at cell (row, col) of sheet fills (what "A1#" names): a
+  // dynamic array's spill, or the area of one of the older kind; false when no array formula is
+  // anchored there or its spill is blocked.
   virtual bool SpillArea(int /*sheet*/, long /*row*/, long /*col*/, Area& /*out*/) const { return false; }
-  // Whether a row of a sheet is hidden by the sheet's filter: a hidden row among the data rows of an
-  // autofilter that filters a column (SUBTOTAL leaves out its cells, whatever its function number).
+  // Whether a row of a sheet is hidden by a filter: a hidden row among the data rows of the sheet's
+  // autofilter or of a table's own filter, where the filter filters a column (SUBTOTAL and AGGREGATE
+  // leave out its cells, whatever their function number).
   virtual bool RowFiltered(int, long) const { return false; }
   // An index of the values of a line of a sheet's cells (a part of one row or column), for exact
   // lookups and criteria (formula/range_index.h); null when there is none to use, and the caller
@@ -108,6 +119,14 @@ class FormulaCells {
   virtual std::shared_ptr<const formula::LineIndex> LineIndexOf(int /*sheet*/, const Area& /*line*/) const {
     return nullptr;
   }
+  // The format, alignment, lock and column width of a cell; false when the workbook cannot tell.
+  virtual bool Look(int, long, long, CellLook&) const { return false; }
+  // The name of a sheet; "" for one the workbook has not.
+  virtual std::string SheetName(int) const { return ""; }
+  // The workbook's name ("Book1.xlsx", "Book1" before it is saved) and the folder of its file, with
+  // no closing separator ("" before it is saved).
+  virtual std::string BookName() const { return ""; }
+  virtual std::string BookFolder() const { return ""; }
 };
 
 // The value of a formula ("=SUM(A1:A3)" or "SUM(A1:A3)") written in cell (row, col) of sheet.
@@ -123,10 +142,16 @@ vb::Variant EvaluateFormula(std::string_view formula, const FormulaCells& cells,
 vb::Variant EvaluateFormula(const Worksheet& sheet, long row, long col, const std::string& formula);
 
 // The values of an array formula, rows × columns, row by row: what it gives the cells of its area.
+// Its last rows may all be alike (an array over whole columns, below what their sheet holds): items
+// then holds the rows before them and tail the one row they repeat.
 struct ArrayValues {
   long rows = 1, cols = 1;
   std::vector<vb::Variant> items;
-  const vb::Variant& At(long r, long c) const { return items[static_cast<std::size_t>(r * cols + c)]; }
+  std::vector<vb::Variant> tail;
+  const vb::Variant& At(long r, long c) const {
+    const std::size_t at = static_cast<std::size_t>(r * cols + c);
+    return at < items.size() ? items[at] : tail[static_cast<std::size_t>(c)];
+  }
 };
 
 // The values of an array formula ("=A1:A3*B1:B3") whose area starts at cell (row, col) of sheet:

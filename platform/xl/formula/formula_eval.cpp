@@ -194,14 +194,13 @@ class Reader {
       if (op.empty()) return left;
       ++i_;
       Value right = Concat();
-      left = MapItems({Operand(left), Operand(right)}, cx_, [&](const std::vector<Value>& v) {
-        vb::Variant a = Scalar(v[0], cx_), b = Scalar(v[1], cx_);
-        if (a.IsError()) return Value::Of(a);
-        if (b.IsError()) return Value::Of(b);
+      left = MapPairs(Operand(left), Operand(right), cx_, [&](const vb::Variant& a, const vb::Variant& b) {
+        if (a.IsError()) return a;
+        if (b.IsError()) return b;
         int c = CompareValues(a, b);
         bool r = op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0
                : op == ">" ? c > 0 : op == "<=" ? c <= 0 : c >= 0;
-        return Value::Of(r);
+        return vb::Variant(r);
       });
     }
   }
@@ -211,10 +210,8 @@ class Reader {
     while (AtOperator("&")) {
       ++i_;
       Value right = Additive();
-      left = MapItems({Operand(left), Operand(right)}, cx_, [&](const std::vector<Value>& v) {
-        vb::Variant a = Scalar(v[0], cx_), b = Scalar(v[1], cx_);
-        if (a.IsError() || b.IsError()) return Value::Of(a.IsError() ? a : b);
-        return TextResult(ToText(a) + ToText(b));
+      left = MapPairs(Operand(left), Operand(right), cx_, [&](const vb::Variant& a, const vb::Variant& b) {
+        return a.IsError() ? a : b.IsError() ? b : Scalar(TextResult(ToText(a) + ToText(b)), cx_);
       });
     }
     return left;
@@ -227,45 +224,42 @@ class Reader {
   Value Operand(const Value& v) const {
     if (cx_.arrayMode) return ArrayOperand(v, cx_);
     if (readOnly_ || !arrayContext_ || !v.isRef || v.ref.area.IsSingleCell()) return v;
-    Grid grid;
-    int err = 0;
-    if (!ReadGrid(v, cx_, grid, err)) return Value::Of(Err(err));
-    return GridResult(std::move(grid));
+    return RangeArray(v.ref, cx_);
   }
 
-  // Functions whose arguments are read as arrays, operators over ranges included.
+  // Functions whose arguments are read as arrays, operators over ranges included; XLOOKUP and XMATCH
+  // came with dynamic arrays and never take one cell of a range by its row.
   static bool TakesArrays(std::string_view name) {
-    for (std::string_view f : {"SUMPRODUCT", "LOOKUP", "INDEX", "MMULT", "SUMX2MY2", "SUMX2PY2", "SUMXMY2"})
+    for (std::string_view f :
+         {"SUMPRODUCT", "LOOKUP", "INDEX", "MMULT", "SUMX2MY2", "SUMX2PY2", "SUMXMY2", "XLOOKUP", "XMATCH"})
       if (name == f) return true;
     return false;
   }
 
   // An arithmetic operator on two operands, item by item over arrays.
   Value Arithmetic(char op, const Value& a, const Value& b) const {
-    return MapItems({Operand(a), Operand(b)}, cx_, [&](const std::vector<Value>& v) {
-      return Arithmetic(op, Scalar(v[0], cx_), Scalar(v[1], cx_));
-    });
+    return MapPairs(Operand(a), Operand(b), cx_, [op](const vb::Variant& x, const vb::Variant& y) { return Arithmetic(op, x, y); });
   }
 
-  static Value Arithmetic(char op, const vb::Variant& a, const vb::Variant& b) {
+  static vb::Variant Arithmetic(char op, const vb::Variant& a, const vb::Variant& b) {
     double x = 0, y = 0;
     int err = 0;
-    if (!ToNumber(a, x, err) || !ToNumber(b, y, err)) return Value::Of(Err(err));
+    if (!ToNumber(a, x, err) || !ToNumber(b, y, err)) return Err(err);
     double r = 0;
     switch (op) {
       case '+': r = x + y; break;
       case '-': r = x - y; break;
       case '*': r = x * y; break;
       case '/':
-        if (y == 0) return Value::Of(Err(kErrDiv0));
+        if (y == 0) return Err(kErrDiv0);
         r = x / y;
         break;
       default:
-        if (x == 0 && y <= 0) return Value::Of(Err(y == 0 ? kErrNum : kErrDiv0));
+        if (x == 0 && y <= 0) return Err(y == 0 ? kErrNum : kErrDiv0);
         r = std::pow(x, y);
     }
-    if (!std::isfinite(r)) return Value::Of(Err(kErrNum));
-    return Value::Of(r);
+    if (!std::isfinite(r)) return Err(kErrNum);
+    return r;
   }
 
   Value Binary(Value (Reader::*next)(), std::string_view ops) {
@@ -790,14 +784,16 @@ ArrayValues ArrayResult(const Value& v, const Context& cx) {
     out.rows = whole.array->rows;
     out.cols = whole.array->cols;
     out.items = whole.array->items;
+    out.tail = whole.array->tail;
   } else {
     out.items.push_back(Scalar(whole, cx));
   }
   // An empty cell shows 0; whole numbers come back as Double, as single results do.
-  for (vb::Variant& item : out.items) {
-    if (item.IsEmpty()) item = 0.0;
-    else if (item.IsLong()) item = static_cast<double>(item.AsLong());
-  }
+  for (std::vector<vb::Variant>* list : {&out.items, &out.tail})
+    for (vb::Variant& item : *list) {
+      if (item.IsEmpty()) item = 0.0;
+      else if (item.IsLong()) item = static_cast<double>(item.AsLong());
+    }
   return out;
 }
 }  // namespace

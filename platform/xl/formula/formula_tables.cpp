@@ -60,6 +60,8 @@ TableCells CellsOf(const Worksheet& ws, int sheet, const ListObjectData& table) 
 
 }  // namespace
 
+bool TableFilters(const ListObjectData& table) { return table.partXml.find("<filterColumn") != std::string::npos; }
+
 bool FindTableCells(const Workbook* wb, const Worksheet& home, std::string_view name, int sheet, long row, long col,
                     TableCells& out) {
   const int count = wb ? wb->SheetCount() : 1;

@@ -15,6 +15,7 @@
 namespace xl {
 class Workbook;
 class Worksheet;
+struct ListObjectData;
 }  // namespace xl
 
 namespace xl::formula {
@@ -26,11 +27,21 @@ struct RangeRef {
 };
 
 // An array of values, rows × columns, held row by row: what ROW of several rows gives, and what a
-// function or operator gives when it is handed an array.
+// function or operator gives when it is handed an array. Its last rows may all be alike (the empty
+// rows of a whole column below what the sheet holds, and what operators make of them): items then
+// holds only the rows before them, and tail the one row they repeat, so that a whole column costs
+// what its sheet holds.
 struct Array {
   long rows = 0, cols = 0;
   std::vector<vb::Variant> items;
-  const vb::Variant& At(long r, long c) const { return items[static_cast<std::size_t>(r * cols + c)]; }
+  std::vector<vb::Variant> tail;  // empty when items holds every row
+  // The rows items holds.
+  long HeldRows() const { return cols == 0 ? 0 : static_cast<long>(items.size()) / cols; }
+  const vb::Variant& At(long r, long c) const {
+    return r < HeldRows() ? items[static_cast<std::size_t>(r * cols + c)] : tail[static_cast<std::size_t>(c)];
+  }
+  // Every item, row by row, the rows of the tail too.
+  std::vector<vb::Variant> Expanded() const;
 };
 
 // A function value made by LAMBDA; what it holds is the evaluator's own (formula_eval.cpp).
@@ -63,18 +74,18 @@ struct Context {
   long row, col;
   int depth;  // nesting of defined names, against names that refer to themselves
   // How many array items one evaluation may still make, shared by the names it reads; a text item
-  // counts by its length as well (one more for every 64 bytes). A formula that would build more
-  // (ROW over whole columns, again and again, or long texts cut at every row) gives #NUM! instead of
-  // taking the host's memory and time.
+  // counts by its length as well (one more for every 64 bytes). A formula that would build more (a
+  // long text cut at every row of whole columns) gives #NUM! instead of taking the host's memory.
   long* arrayItemsLeft;
   // Evaluated as an array formula: operators and functions of single values take the cells of a
   // reference item by item rather than the one cell in the formula's row or column.
   bool arrayMode = false;
 };
 
-// The most array items one evaluation makes: a quarter of a whole column, eight times the longest
-// text of a cell.
-inline constexpr long kMaxArrayItems = kMaxRows / 4;
+// The most array items one evaluation makes: eight whole columns held item by item (some 400 MB),
+// far more than any formula a person writes builds, since the empty rows of a whole column take no
+// items (Array's tail).
+inline constexpr long kMaxArrayItems = 8 * kMaxRows;
 
 inline vb::Variant Err(int code) { return vb::Variant::Error(code); }
 
@@ -85,13 +96,15 @@ vb::Variant Scalar(const Value& v, const Context& cx);
 
 // In an array formula, an operand that is a reference of more than one cell as the array of its
 // cells' values (empty ones Empty); any other operand, or any operand outside array formulas, as it
-// is. A reference larger than the evaluation's allowance gives #NUM!, which stands for no value of
-// the formula.
+// is. A reference larger than the evaluation's allowance gives #NUM!.
 Value ArrayOperand(const Value& v, const Context& cx);
+// The values of a reference's cells as an array (empty ones Empty), the empty rows below the last
+// one its sheet holds as the array's tail; #NUM! when the rows held exceed the allowance.
+Value RangeArray(const RangeRef& ref, const Context& cx);
 
-// The cells a spill reference names ("A1#", ANCHORARRAY(A1)): the area the dynamic array anchored
-// at the reference's cell fills; #REF! where no dynamic array stands or its spill is blocked,
-// #VALUE! for an operand that is no single cell.
+// The cells a spill reference names ("A1#", ANCHORARRAY(A1)): the area the array formula anchored
+// at the reference's cell fills; #REF! where none is anchored or its spill is blocked, #VALUE! for
+// an operand that is no single cell.
 Value SpillReference(const Value& anchor, const Context& cx);
 
 // Takes n items from the evaluation's allowance; false (and nothing taken) when it does not cover
@@ -107,6 +120,11 @@ std::shared_ptr<Array> NewArray(long rows, long cols, const Context& cx);
 // array it is op(args) itself. op gets the items as values and the other arguments as they came.
 using ItemRule = std::function<Value(const std::vector<Value>& args)>;
 Value MapItems(const std::vector<Value>& args, const Context& cx, const ItemRule& op);
+
+// MapItems for an operator of two single values: rule gets the two items (or single values) at each
+// place, as Scalar gives them.
+using PairRule = std::function<vb::Variant(const vb::Variant&, const vb::Variant&)>;
+Value MapPairs(const Value& a, const Value& b, const Context& cx, const PairRule& rule);
 
 // A value as a number: Empty is 0, TRUE is 1, a number text its number. False with the error code
 // (the value's own error, or #VALUE! for other text) in err.
@@ -141,6 +159,10 @@ std::string NameSeenFrom(std::string_view refersTo, long row, long col);
 // gives it.
 bool FindTableCells(const Workbook* wb, const Worksheet& home, std::string_view name, int sheet, long row, long col,
                     TableCells& out);
+
+// Whether a table's own filter filters a column (its part holds a filterColumn): then its data rows
+// that are hidden are filtered out.
+bool TableFilters(const ListObjectData& table);
 
 // Calls a function value (what LAMBDA makes) with arguments, an argument left out standing for a
 // parameter omitted: #VALUE! for what is no function or for another number of arguments than it has

@@ -14,7 +14,7 @@ vb::Variant Scalar(const Value& v, const Context& cx) {
   if (v.missing) return vb::Variant();
   // Several areas have no single value.
   if (v.areas && v.areas->size() > 1) return Err(kErrValue);
-  if (v.IsArray()) return v.array->items.empty() ? vb::Variant() : v.array->items.front();
+  if (v.IsArray()) return v.array->rows < 1 || v.array->cols < 1 ? vb::Variant() : v.array->At(0, 0);
   if (!v.isRef) return v.scalar;
   const Area& a = v.ref.area;
   if (a.IsSingleCell()) return cx.cells.Value(v.ref.sheet, a.row1, a.col1);
@@ -26,17 +26,40 @@ vb::Variant Scalar(const Value& v, const Context& cx) {
   return Err(kErrValue);
 }
 
+std::vector<vb::Variant> Array::Expanded() const {
+  std::vector<vb::Variant> all(items);
+  all.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+  for (long r = HeldRows(); r < rows; ++r) all.insert(all.end(), tail.begin(), tail.end());
+  return all;
+}
+
 Value ArrayOperand(const Value& v, const Context& cx) {
   if (!cx.arrayMode || !v.isRef || v.ref.area.IsSingleCell()) return v;
-  const Area& a = v.ref.area;
-  std::shared_ptr<Array> out = NewArray(a.Rows(), a.Columns(), cx);
-  if (!out) {
-    ++CallsBeyondHost();
-    return Value::Of(Err(kErrNum));
-  }
-  cx.cells.ForEachValue(v.ref.sheet, a, [&](long row, long col, const vb::Variant& value) {
-    out->items[static_cast<std::size_t>((row - a.row1) * out->cols + (col - a.col1))] = value;
+  return RangeArray(v.ref, cx);
+}
+
+Value RangeArray(const RangeRef& ref, const Context& cx) {
+  const Area& a = ref.area;
+  const long cols = a.Columns();
+  // The cells that hold something, in row order; the rows below the last of them are the tail.
+  std::vector<std::pair<long long, vb::Variant>> held;
+  long last = a.row1 - 1;
+  bool full = false;
+  cx.cells.ForEachValue(ref.sheet, a, [&](long row, long col, const vb::Variant& value) {
+    if (full) return;
+    full = static_cast<long long>(row - a.row1 + 1) * cols > *cx.arrayItemsLeft;
+    if (full) return;
+    held.emplace_back(static_cast<long long>(row - a.row1) * cols + (col - a.col1), value);
+    last = std::max(last, row);
   });
+  const long heldRows = last - a.row1 + 1;
+  if (full || !ChargeItems(static_cast<long long>(heldRows) * cols + cols, cx)) return Value::Of(Err(kErrNum));
+  auto out = std::make_shared<Array>();
+  out->rows = a.Rows();
+  out->cols = cols;
+  out->items.resize(static_cast<std::size_t>(heldRows) * static_cast<std::size_t>(cols));
+  for (auto& [place, value] : held) out->items[static_cast<std::size_t>(place)] = std::move(value);
+  if (heldRows < out->rows) out->tail.resize(static_cast<std::size_t>(cols));
   return Value::Of(std::shared_ptr<const Array>(std::move(out)));
 }
 
@@ -66,33 +89,80 @@ std::shared_ptr<Array> NewArray(long rows, long cols, const Context& cx) {
   return a;
 }
 
+namespace {
+
+// The rows of an array an item-by-item rule works out one by one: every row, one for an array of one
+// row (which repeats), the rows before an array's tail.
+long RowsByItem(const Array* a) { return !a ? 0 : a->rows == 1 ? 1 : a->tail.empty() ? a->rows : a->HeldRows(); }
+
+// The array of rows × columns an item-by-item rule gives, `held` of its rows worked out item by item
+// and the rest, which all give the same items, once as its tail: fill(r, c, item) sets the item at
+// (r, c). #NUM! when the allowance does not cover the items (texts counted by their length too).
+Value RuleResult(long rows, long cols, long held, const Context& cx,
+                 const std::function<void(long r, long c, vb::Variant& item)>& fill) {
+  held = std::min(held, rows);
+  const bool withTail = held < rows;
+  std::shared_ptr<Array> out = NewArray(held > 0 ? held : 1, cols, cx);
+  if (!out || (withTail && !ChargeItems(cols, cx))) return Value::Of(Err(kErrNum));
+  out->rows = rows;
+  if (held == 0) out->items.clear();
+  if (withTail) out->tail.resize(static_cast<std::size_t>(cols));
+  auto set = [&](long r, long c, vb::Variant& item) {
+    fill(r, c, item);
+    return !item.IsString() || ChargeItems(static_cast<long long>(item.AsString().size() / 64), cx);
+  };
+  for (long r = 0; r < held; ++r)
+    for (long c = 0; c < cols; ++c)
+      if (!set(r, c, out->items[static_cast<std::size_t>(r * cols + c)])) return Value::Of(Err(kErrNum));
+  // Every row past those held gives what the last row gives.
+  for (long c = 0; c < cols && withTail; ++c)
+    if (!set(rows - 1, c, out->tail[static_cast<std::size_t>(c)])) return Value::Of(Err(kErrNum));
+  return Value::Of(std::shared_ptr<const Array>(std::move(out)));
+}
+
+}  // namespace
+
 Value MapItems(const std::vector<Value>& args, const Context& cx, const ItemRule& op) {
-  long rows = 0, cols = 0;
+  long rows = 0, cols = 0, held = 0;
   for (const Value& a : args)
     if (a.IsArray()) {
       rows = std::max(rows, a.array->rows);
       cols = std::max(cols, a.array->cols);
+      held = std::max(held, RowsByItem(a.array.get()));
     }
   if (rows == 0) return op(args);
-  std::shared_ptr<Array> out = NewArray(rows, cols, cx);
-  if (!out) return Value::Of(Err(kErrNum));
   std::vector<Value> items(args);
-  for (long r = 0; r < rows; ++r)
-    for (long c = 0; c < cols; ++c) {
-      bool lacking = false;
-      for (std::size_t i = 0; i < args.size(); ++i) {
-        const Array* a = args[i].array.get();
-        if (a == nullptr) continue;
-        const long ar = a->rows == 1 ? 0 : r, ac = a->cols == 1 ? 0 : c;
-        if (ar >= a->rows || ac >= a->cols) lacking = true;
-        else items[i] = Value::Of(a->At(ar, ac));
-      }
-      vb::Variant& item = out->items[static_cast<std::size_t>(r * cols + c)];
-      item = lacking ? Err(kErrNA) : Scalar(op(items), cx);
-      if (item.IsString() && !ChargeItems(static_cast<long long>(item.AsString().size() / 64), cx))
-        return Value::Of(Err(kErrNum));
+  return RuleResult(rows, cols, held, cx, [&](long r, long c, vb::Variant& into) {
+    bool lacking = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const Array* a = args[i].array.get();
+      if (a == nullptr) continue;
+      const long ar = a->rows == 1 ? 0 : r, ac = a->cols == 1 ? 0 : c;
+      if (ar >= a->rows || ac >= a->cols) lacking = true;
+      else items[i] = Value::Of(a->At(ar, ac));
     }
-  return Value::Of(std::shared_ptr<const Array>(std::move(out)));
+    into = lacking ? Err(kErrNA) : Scalar(op(items), cx);
+  });
+}
+
+Value MapPairs(const Value& a, const Value& b, const Context& cx, const PairRule& rule) {
+  if (!a.IsArray() && !b.IsArray()) return Value::Of(rule(Scalar(a, cx), Scalar(b, cx)));
+  const Array* x = a.array.get();
+  const Array* y = b.array.get();
+  const vb::Variant sx = x ? vb::Variant() : Scalar(a, cx), sy = y ? vb::Variant() : Scalar(b, cx);
+  const long rows = std::max(x ? x->rows : 0, y ? y->rows : 0), cols = std::max(x ? x->cols : 0, y ? y->cols : 0);
+  const vb::Variant lacking = Err(kErrNA);
+  auto itemOf = [&](const Array* z, const vb::Variant& single, long r, long c) -> const vb::Variant& {
+    if (!z) return single;
+    const long zr = z->rows == 1 ? 0 : r, zc = z->cols == 1 ? 0 : c;
+    return zr < z->rows && zc < z->cols ? z->At(zr, zc) : lacking;
+  };
+  return RuleResult(rows, cols, std::max(RowsByItem(x), RowsByItem(y)), cx, [&](long r, long c, vb::Variant& into) {
+    const vb::Variant& u = itemOf(x, sx, r, c);
+    const vb::Variant& v = itemOf(y, sy, r, c);
+    // An item past the end of an array is #N/A, whatever the rule makes of it.
+    into = &u == &lacking || &v == &lacking ? lacking : rule(u, v);
+  });
 }
 
 bool ToNumber(const vb::Variant& v, double& out, int& err) {

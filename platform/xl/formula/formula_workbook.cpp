@@ -106,10 +106,35 @@ class WorkbookCells : public FormulaCells {
 
   bool RowFiltered(int sheet, long row) const override {
     const Worksheet* ws = SheetAt(sheet);
-    if (!ws || !ws->AutoFilterState() || ws->AutoFilterState()->columns.empty()) return false;
-    const Area& range = ws->AutoFilterState()->range;
-    return row > range.row1 && row <= range.row2 && ws->IsRowHidden(row);
+    if (!ws || !ws->IsRowHidden(row)) return false;
+    if (const auto& filter = ws->AutoFilterState(); filter && !filter->columns.empty())
+      if (row > filter->range.row1 && row <= filter->range.row2) return true;
+    for (const ListObjectData& table : ws->ListObjectList()) {
+      const long first = table.range.row1 + (table.headerRow ? 1 : 0), last = table.range.row2 - (table.totalsRow ? 1 : 0);
+      if (row >= first && row <= last && formula::TableFilters(table)) return true;
+    }
+    return false;
   }
+
+  bool Look(int sheet, long row, long col, CellLook& out) const override {
+    const Worksheet* ws = SheetAt(sheet);
+    if (!ws) return false;
+    const CellStyle& style = ws->EffectiveFormat(row, col);
+    out.numberFormat = style.numberFormat;
+    out.horizontal = style.horizontal;
+    out.locked = style.locked;
+    const double width = ws->GetColumnInfo(col).width;
+    out.standardWidth = width < 0;
+    out.columnWidth = width < 0 ? ws->StandardWidth() : width;
+    return true;
+  }
+
+  std::string SheetName(int sheet) const override {
+    const Worksheet* ws = SheetAt(sheet);
+    return ws ? ws->Name() : "";
+  }
+  std::string BookName() const override { return wb_ ? wb_->Name() : ""; }
+  std::string BookFolder() const override { return wb_ ? wb_->Path() : ""; }
 
   vb::Variant Value(int sheet, long row, long col) const override {
     if (const LinkedSheet* linked = LinkedAt(sheet)) {
@@ -202,10 +227,12 @@ class WorkbookCells : public FormulaCells {
 
   bool SpillArea(int sheet, long row, long col, Area& out) const override {
     const Worksheet* ws = SheetAt(sheet);
+    // The area of an array formula anchored there, of the older kind too; a dynamic array whose
+    // spill is blocked has none.
     const ArrayFormulaData* array = ws ? ws->ArrayFormulaAt(row, col) : nullptr;
-    if (!array || array->dataTable || array->cellMetadata.empty()) return false;
+    if (!array || array->dataTable) return false;
     const vb::Variant anchor = ws->Store().Value(row, col);
-    if (anchor.IsError() && anchor.AsErrorCode() == kErrSpill) return false;
+    if (!array->cellMetadata.empty() && anchor.IsError() && anchor.AsErrorCode() == kErrSpill) return false;
     out = array->area;
     return true;
   }
@@ -256,7 +283,7 @@ class WorkbookCells : public FormulaCells {
     ++pass.depth;
     // The first cell of an array formula holds the first item of the formula's array.
     const ArrayFormulaData* array = ws.ArrayFormulaAt(row, col);
-    vb::Variant v = array && !array->dataTable ? EvaluateArrayFormula(ws, row, col, formula).items.front()
+    vb::Variant v = array && !array->dataTable ? EvaluateArrayFormula(ws, row, col, formula).At(0, 0)
                                                : EvaluateFormula(ws, row, col, formula);
     --pass.depth;
     it->second = v;

@@ -398,7 +398,7 @@ class Plan {
     Worksheet& ws = SheetOf(i);
     const std::optional<ArrayValues> v = EvaluateKnownArrayFormula(ws, f.row, f.col, text);
     const vb::Variant before = old_[i] ? *old_[i] : vb::Variant();
-    const bool nameError = v && v->items.size() == 1 && v->items[0].IsError() && v->items[0].AsErrorCode() == kErrName;
+    const bool nameError = v && v->rows == 1 && v->cols == 1 && v->At(0, 0).IsError() && v->At(0, 0).AsErrorCode() == kErrName;
     if (!v || (keepNameErrors && nameError && !before.IsEmpty())) {
       ws.Store().SetFormulaValue(f.row, f.col, before);
       return;

@@ -107,8 +107,11 @@ void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value) {
       store.SetFormula(row, col, typed.formula, vb::Variant());
       const vb::Variant result = EvaluateCellFormula(ws, row, col, typed.formula);
       store.SetFormulaValue(row, col, result);
-      if (general && result.IsNumber() && result.NumberOrZero() >= 0 && CallsADayFunctionFirst(typed.formula))
-        SetNumberFormatOf(ws, row, col, DateFormatFor(result.NumberOrZero()));
+      // A formula typed into a General cell that gives a day or a time shows it as one: a call of a
+      // day function, or a date it takes from a cell. (Only typing gives the format; a calculation
+      // never changes it.)
+      const bool day = result.IsDate() || (result.IsNumber() && CallsADayFunctionFirst(typed.formula));
+      if (general && day && result.NumberOrZero() >= 0) SetNumberFormatOf(ws, row, col, DateFormatFor(result.NumberOrZero()));
       return;
     }
     // A typed date the workbook's count cannot hold stays the text typed, as the spreadsheet

@@ -214,13 +214,40 @@ TEST_F(FormulaTest, ArraysOfRowsAndColumnsMapThroughFunctionsAndOperators) {
       {"=INDIRECT(\"A1,A2\")", vb::Variant::Error(kErrRef)},
       {"=INDIRECT(\"A1\",FALSE)", vb::Variant::Error(kErrRef)},
       {"=INDIRECT(\"B1\")", "apple"},
-      // More array items than one evaluation may make.
-      {"=SUMPRODUCT(ROW(A1:A200000)+ROW(A1:A200000))", vb::Variant::Error(kErrNum)},
-      {"=SUMPRODUCT(ROW(A:A))", vb::Variant::Error(kErrNum)},
+      // Arrays of whole columns, and long texts cut at every row, give what the program computes;
+      // ten billion items are more than one evaluation may make.
+      {"=SUMPRODUCT(ROW(A1:A200000)+ROW(A1:A200000))", 40000200000.0},
+      {"=SUMPRODUCT(ROW(A:A))", 549756338176.0},
       {"=COUNT(ROW(A1:A262144))", 262144.0},
-      {"=SUMPRODUCT(LEN(MID(\"" + std::string(4000, 'x') + "\",ROW(A1:A200000),4000)))", vb::Variant::Error(kErrNum)},
+      {"=SUMPRODUCT(LEN(MID(\"" + std::string(4000, 'x') + "\",ROW(A1:A200000),4000)))", 8002000.0},
+      {"=SUMPRODUCT(ROW(A1:A100000)*TRANSPOSE(ROW(A1:A100000)))", vb::Variant::Error(kErrNum)},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), c.expected) << c.formula;
+}
+
+// Arguments past the program's own limits give its error at once rather than holding the host: days
+// past 9999-12-31 or before 1900, and counts of periods, terms and repetitions that no loop could
+// take one by one (those that sum in closed form give their value).
+TEST_F(FormulaTest, NoArgumentHoldsTheHost) {
+  struct Case {
+    const char* formula;
+    vb::Variant expected;
+  } cases[] = {
+      {"=NETWORKDAYS(9.99E+307,DATE(2024,3,31))", vb::Variant::Error(kErrNum)},
+      {"=NETWORKDAYS(2958466,2958470)", vb::Variant::Error(kErrNum)},
+      {"=NETWORKDAYS.INTL(DATE(2024,3,31),9.99E+307,11)", vb::Variant::Error(kErrNum)},
+      {"=WORKDAY(9.99E+307,0)", vb::Variant::Error(kErrNum)},
+      {"=EOMONTH(0,-1)", vb::Variant::Error(kErrNum)},
+      {"=REPT(\"\",1E+18)", ""},
+      {"=MULTINOMIAL(9E+15)", 1.0},
+      {"=DB(1000,100,1E+15,1E+15)", 0.0},
+      {"=VDB(1000,0,1E+15,0,1E+15)", vb::Variant::Error(kErrNum)},
+      {"=AMORDEGRC(2400,39679,39813,0,1E+15,0.15,1)", 0.0},
+      {"=BESSELK(1E+300,1E+15)", 0.0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Eval(c.formula), c.expected) << c.formula;
+  // A loan of 2^50 periods is paid back whole: the principal parts add up to what was lent.
+  EXPECT_NEAR(Eval("=CUMPRINC(POWER(2,-50),POWER(2,50),1000,1,POWER(2,50),0)").NumberOrZero(), -1000, 1e-6);
 }
 
 TEST_F(FormulaTest, EveryFormOfReferenceAndConstantIsEvaluated) {

@@ -118,7 +118,9 @@ TEST_F(FunctionCasesTest, Engineering) { CheckTable("engineering.tsv"); }
 TEST_F(FunctionCasesTest, Financial) { CheckTable("financial.tsv"); }
 TEST_F(FunctionCasesTest, FinancialIn1904Workbooks) { CheckTable("financial_1904.tsv"); }
 TEST_F(FunctionCasesTest, Database) { CheckTable("database.tsv"); }
-TEST_F(FunctionCasesTest, Later) { CheckTable("later.tsv"); }
+TEST_F(FunctionCasesTest, LambdaHelpers) { CheckTable("lambda_helpers.tsv"); }
+TEST_F(FunctionCasesTest, ArrayShaping) { CheckTable("array_shaping.tsv"); }
+TEST_F(FunctionCasesTest, TextSplitting) { CheckTable("text_splitting.tsv"); }
 TEST_F(FunctionCasesTest, References) { CheckTable("references.tsv"); }
 TEST_F(FunctionCasesTest, DatabaseComputedCriteria) { CheckTable("database_computed.tsv"); }
 TEST_F(FunctionCasesTest, NumberFormats) { CheckTable("number_formats.tsv"); }

@@ -89,6 +89,17 @@ struct HandBook {
   }
 };
 
+// Gives a book a styles part: its XML and the relationship the workbook names it by.
+inline void AddStyles(HandBook& book, const std::string& styles) {
+  book.workbookRels =
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+      R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+      R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+      R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+      R"(</Relationships>)";
+  book.extra.push_back({"xl/styles.xml", styles});
+}
+
 // Shapes of workbook that other programs open, each with the text "甲 text" in Sheet1!A1 and 42 in
 // B1 (a zip with data descriptors is HandBook().Zip(ZipShape::kDescriptorUnflagged)).
 

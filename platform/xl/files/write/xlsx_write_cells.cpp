@@ -110,7 +110,10 @@ SheetCells::Kind SheetCells::KindOf(long row, const Cell& c) {
     // What the host cannot evaluate (an array formula, a function it lacks) is saved without a value.
     if (v.IsEmpty() && text && !arrays_.count({row, c.col}))
       if (std::optional<vb::Variant> known = EvaluateKnownFormula(sheet_, row, c.col, *text))
-        v = evaluated_[{row, c.col}] = *known;
+        evaluated_[{row, c.col}] = *known;
+    // A formula's cell keeps its own format whatever its value: a date format, where one is due, was
+    // given when the formula was typed.
+    return kPlain;
   } else if (c.type == Cell::kDate && !IsIsoDate(c)) {
     v = store.ValueOf(c);
   } else {
@@ -305,7 +308,7 @@ void SheetCells::WriteCell(std::string& out, long row, const Cell& c) const {
   // it came as: the host adds no number format to the cell.
   const bool isoDate = !formula && IsIsoDate(c) && v.IsDate();
   Kind kind = kPlain;
-  if (v.IsDate() && !isoDate) kind = DateKind(v.AsDateSerial());
+  if (v.IsDate() && !isoDate && !formula) kind = DateKind(v.AsDateSerial());
   const CellFileMarks* mark = nullptr;
   if (const CellMarkMap& marks = sheet_.CellMarks(); !marks.empty())
     if (const auto found = marks.find({row, c.col}); found != marks.end()) mark = &found->second;

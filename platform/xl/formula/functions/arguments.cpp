@@ -10,6 +10,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/formula/range_index.h"
+#include "platform/xl/model/address.h"
 
 namespace xl::formula {
 
@@ -61,9 +62,45 @@ bool BoolArg(const Args& a, std::size_t i, const Context& cx, bool fallback, boo
 void ForEachItem(const Value& a, const Context& cx, const std::function<void(const vb::Variant&)>& visit) {
   if (a.IsArray()) {
     for (const vb::Variant& v : a.array->items) visit(v);
+    for (long r = a.array->HeldRows(); r < a.array->rows; ++r)
+      for (const vb::Variant& v : a.array->tail) visit(v);
   } else if (a.isRef) {
     cx.cells.ForEachValue(a.ref.sheet, a.ref.area, [&](long, long, const vb::Variant& v) { visit(v); });
   }
+}
+
+void ForEachRun(const Value& v, const Context& cx, const std::function<bool(const vb::Variant&, long long)>& visit) {
+  if (v.IsArray()) {
+    const Array& a = *v.array;
+    for (const vb::Variant& item : a.items)
+      if (!visit(item, 1)) return;
+    const long long tailRows = a.rows - a.HeldRows();
+    if (tailRows <= 0) return;
+    if (a.cols == 1) {
+      visit(a.tail.front(), tailRows);
+      return;
+    }
+    for (long long r = 0; r < tailRows; ++r)
+      for (const vb::Variant& item : a.tail)
+        if (!visit(item, 1)) return;
+    return;
+  }
+  if (!v.isRef) {
+    visit(v.missing ? vb::Variant() : v.scalar, 1);
+    return;
+  }
+  const Area& a = v.ref.area;
+  const long long cols = a.Columns();
+  long long next = 0;  // the place after the last one visited
+  bool more = true;
+  cx.cells.ForEachValue(v.ref.sheet, a, [&](long row, long col, const vb::Variant& value) {
+    if (!more) return;
+    const long long place = (row - a.row1) * cols + (col - a.col1);
+    if (place > next) more = visit(vb::Variant(), place - next);
+    more = more && visit(value, 1);
+    next = place + 1;
+  });
+  if (more && next < a.Count()) visit(vb::Variant(), a.Count() - next);
 }
 
 int ForEachNumber(const Args& args, const Context& cx, const std::function<void(double)>& fn, Take take) {
@@ -101,9 +138,14 @@ bool ChargeGrid(const Value& v, const Context& cx, int& err) {
 bool ReadGrid(const Value& v, const Context& cx, Grid& out, int& err, bool charge) {
   out = Grid();
   if (v.IsArray()) {
-    out.rows = v.array->rows;
-    out.cols = v.array->cols;
-    out.items = v.array->items;
+    const Array& a = *v.array;
+    if (!a.tail.empty() && !ChargeItems(static_cast<long long>(a.rows - a.HeldRows()) * a.cols, cx)) {
+      err = kErrNum;
+      return false;
+    }
+    out.rows = a.rows;
+    out.cols = a.cols;
+    out.items = a.tail.empty() ? a.items : a.Expanded();
     return true;
   }
   if (!v.isRef) {
@@ -129,6 +171,23 @@ Value GridResult(Grid grid) {
   array->cols = grid.cols;
   array->items = std::move(grid.items);
   return Value::Of(std::shared_ptr<const Array>(std::move(array)));
+}
+
+Value Shaped(Grid grid) {
+  if (grid.rows < 1 || grid.cols < 1) return Error(kErrCalc);
+  return GridResult(std::move(grid));
+}
+
+bool NewGrid(long long rows, long long cols, const vb::Variant& with, const Context& cx, Grid& out) {
+  if (rows < 0 || cols < 0 || rows > kMaxRows || cols > kMaxColumns || !ChargeItems(rows * cols, cx)) return false;
+  out.rows = static_cast<long>(rows);
+  out.cols = static_cast<long>(cols);
+  out.items.assign(static_cast<std::size_t>(rows * cols), with);
+  return true;
+}
+
+vb::Variant PadArg(const Args& a, std::size_t i, const Context& cx) {
+  return Given(a, i) ? ArgValue(a, i, cx) : Err(kErrNA);
 }
 
 Criterion::Criterion(const vb::Variant& criterion) : target_(criterion) {
@@ -485,6 +544,15 @@ bool YearFraction(double from, double to, int basis, const Context& cx, double& 
   }
   out = days / length;
   return true;
+}
+
+std::string AddressPrefix(const std::string& sheet) {
+  const std::size_t close = sheet.find(']');
+  if (sheet.starts_with('[') && close != std::string::npos && close + 1 < sheet.size()) {
+    const std::string name = sheet.substr(close + 1);
+    if (SheetPrefix(name) == name + "!") return sheet + "!";
+  }
+  return SheetPrefix(sheet);
 }
 
 bool MeetsGoneReference(std::string_view function, const Args& args) {

@@ -41,6 +41,12 @@ bool BoolArg(const Args& a, std::size_t i, const Context& cx, bool fallback, boo
 // Visits the values of a reference (its cells that are not empty) or of an array (every item).
 void ForEachItem(const Value& a, const Context& cx, const std::function<void(const vb::Variant&)>& visit);
 
+// Visits every item of an argument row by row, empty cells included, as runs of one value:
+// visit(value, how many places in a row hold it). A reference's empty cells between those that hold
+// something, and an array's tail, come as one run, so that a whole column costs what it holds.
+// Visiting stops when visit returns false.
+void ForEachRun(const Value& v, const Context& cx, const std::function<bool(const vb::Variant&, long long)>& visit);
+
 // How the aggregate functions take the values of their arguments.
 enum class Take {
   // SUM, AVERAGE, MAX: numbers of cells and arrays (their texts and logical values left out), and
@@ -73,6 +79,14 @@ bool ReadGrid(const Value& v, const Context& cx, Grid& out, int& err, bool charg
 bool ChargeGrid(const Value& v, const Context& cx, int& err);
 // A grid as an array result (a single item comes back as that value).
 Value GridResult(Grid grid);
+
+// An array result: #CALC! for one without items (the program gives no empty array).
+Value Shaped(Grid grid);
+// A grid of rows × columns holding `with`, charged to the evaluation's allowance before it is made;
+// false for one larger than a sheet or than the allowance (#NUM!).
+bool NewGrid(long long rows, long long cols, const vb::Variant& with, const Context& cx, Grid& out);
+// The value pad_with gives (argument i): #N/A when it is not given.
+vb::Variant PadArg(const Args& a, std::size_t i, const Context& cx);
 
 // A criterion as COUNTIF, SUMIF and the database functions read it: a value, or a text such as
 // ">5", "<>done", "张*", "=" (empty cells), with wildcards * ? ~ in texts compared for (in)equality.
@@ -124,6 +138,11 @@ int ForEachMatch(const Args& a, std::size_t first, const Context& cx, const std:
 bool CriteriaCandidates(std::span<const std::pair<const Value*, const Criterion*>> tests, const Context& cx,
                         std::vector<std::pair<long, long>>& out);
 
+// The most steps a function takes one at a time for periods, days or terms its arguments count:
+// past it a function sums in closed form where it can, or stops with #NUM!, so that no argument
+// holds the host.
+inline constexpr double kMaxSteps = 1 << 20;
+
 // Rounds to a number of decimals (negative: to tens, hundreds…), half away from zero, after
 // dropping the binary noise past 15 significant digits (2.675 to 2 decimals is 2.68).
 double RoundHalfAway(double x, double digits);
@@ -153,6 +172,10 @@ bool DayOfSerial(double serial, const Context& cx, int& year, int& month, int& d
 // (as YEARFRAC gives it); false for a serial outside the workbook's count.
 bool DaysByBasis(double from, double to, int basis, const Context& cx, double& out);
 bool YearFraction(double from, double to, int basis, const Context& cx, double& out);
+
+// The sheet part of an address: a sheet name that needs no quotes stays bare behind the workbook's
+// name in brackets ("[Book1]Sheet1!"); otherwise the whole is quoted.
+std::string AddressPrefix(const std::string& sheet);
 
 // Whether a call meets a reference that is gone (what a deleted range leaves in a formula: "#REF!",
 // "#REF!:#REF!", "Sheet1!#REF!": an argument whose value is #REF!) and so gives #REF!, as the

@@ -172,7 +172,9 @@ Value MonthsOn(const Args& a, const Context& cx) {
   if (!DayArg(a, 0, cx, serial, d, err) || !WholeArg(a, 1, cx, 0, months, err)) return Error(err);
   const long long total = d.year * 12LL + (d.month - 1) + months;
   const long long year = total >= 0 ? total / 12 : -1, month = total % 12 + 1;
-  if (year < 1 || year > 9999) return Error(kErrNum);
+  // The day must fall in the count, which starts on 1900-01-01 (serial 0, "1900-01-00", is no day
+  // a month can end on).
+  if (year < 1900 || year > 9999) return Error(kErrNum);
   const int last = DaysInMonth(static_cast<int>(year), static_cast<int>(month));
   if (!Serial(year, month, monthEnd ? last : std::min(d.day, last), cx, out, err)) return Error(err);
   return Value::Of(out);
@@ -287,17 +289,19 @@ bool ReadWeekend(const Args& a, std::size_t i, const Context& cx, bool weekend[7
 bool ReadHolidays(const Args& a, std::size_t i, const Context& cx, std::vector<double>& out, int& err) {
   out.clear();
   if (!Given(a, i)) return true;
-  Grid grid;
-  if (!ReadGrid(a[i], cx, grid, err)) return false;
-  for (const vb::Variant& v : grid.items) {
-    if (v.IsEmpty()) continue;
+  auto add = [&](const vb::Variant& v) {
+    if (err || v.IsEmpty()) return;
     double x = 0;
     if (v.IsString() ? !SerialOfText(v.AsString(), cx, x) : !ToNumber(v, x, err)) {
       if (!err) err = kErrValue;
-      return false;
+      return;
     }
     out.push_back(std::floor(x));
-  }
+  };
+  // A range's cells that hold something: a whole column of holidays costs what it holds.
+  if (a[i].isRef || a[i].IsArray()) ForEachItem(a[i], cx, add);
+  else add(Scalar(a[i], cx));
+  if (err) return false;
   std::sort(out.begin(), out.end());
   return true;
 }
@@ -306,23 +310,32 @@ bool IsWorkday(double serial, const bool weekend[7], const std::vector<double>& 
   return !weekend[WeekdayIndex(serial, cx)] && !std::binary_search(holidays.begin(), holidays.end(), serial);
 }
 
+// A day argument that must fall in the count (to 9999-12-31); false with #NUM! past it.
+bool DayInCount(const Args& a, std::size_t i, const Context& cx, double& serial, int& err) {
+  Day d;
+  return DayArg(a, i, cx, serial, d, err);
+}
+
 // NETWORKDAYS and NETWORKDAYS.INTL: the working days from one day to another, both counted
-// (negative when the second comes first).
+// (negative when the second comes first): the whole weeks between them at once, the days left one
+// by one, less the holidays among them that fall on working days.
 template <bool intl>
 Value NetworkDays(const Args& a, const Context& cx) {
   double s1 = 0, s2 = 0;
   bool weekend[7];
   std::vector<double> holidays;
   int err = 0;
-  if (!SerialArg(a, 0, cx, 0, s1, err) || !SerialArg(a, 1, cx, 0, s2, err)) return Error(err);
+  if (!DayInCount(a, 0, cx, s1, err) || !DayInCount(a, 1, cx, s2, err)) return Error(err);
   if (!(intl ? ReadWeekend(a, 2, cx, weekend, err) : ReadWeekend({}, 0, cx, weekend, err)) ||
       !ReadHolidays(a, intl ? 3 : 2, cx, holidays, err))
     return Error(err);
-  s1 = std::floor(s1), s2 = std::floor(s2);
   const double sign = s2 < s1 ? -1 : 1;
   if (s2 < s1) std::swap(s1, s2);
-  double count = 0;
-  for (double s = s1; s <= s2; ++s) count += IsWorkday(s, weekend, holidays, cx);
+  const double weeks = std::floor((s2 - s1 + 1) / 7);
+  double count = weeks * static_cast<double>(std::count(weekend, weekend + 7, false));
+  for (double s = s1 + 7 * weeks; s <= s2; ++s) count += !weekend[WeekdayIndex(s, cx)];
+  holidays.erase(std::unique(holidays.begin(), holidays.end()), holidays.end());
+  for (double h : holidays) count -= h >= s1 && h <= s2 && !weekend[WeekdayIndex(h, cx)];
   return Value::Of(sign * count);
 }
 
@@ -334,7 +347,7 @@ Value Workday(const Args& a, const Context& cx) {
   bool weekend[7];
   std::vector<double> holidays;
   int err = 0;
-  if (!SerialArg(a, 0, cx, 0, start, err) || !WholeArg(a, 1, cx, 0, days, err)) return Error(err);
+  if (!DayInCount(a, 0, cx, start, err) || !WholeArg(a, 1, cx, 0, days, err)) return Error(err);
   if (!(intl ? ReadWeekend(a, 2, cx, weekend, err) : ReadWeekend({}, 0, cx, weekend, err)) ||
       !ReadHolidays(a, intl ? 3 : 2, cx, holidays, err))
     return Error(err);

@@ -193,7 +193,8 @@ double BesselK1(double x) {
 double BesselK(long long n, double x) {
   double previous = BesselK0(x), k = BesselK1(x);
   if (n == 0) return previous;
-  for (long long j = 1; j < n && std::isfinite(k); ++j) {
+  // Once both terms are 0 (far out, where they underflow) every later one is 0 too.
+  for (long long j = 1; j < n && std::isfinite(k) && (k != 0 || previous != 0); ++j) {
     const double next = previous + 2.0 * static_cast<double>(j) / x * k;
     previous = k;
     k = next;

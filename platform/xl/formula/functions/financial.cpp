@@ -57,6 +57,8 @@ Value Pv(const Args& a, const Context& cx) {
     const bool due = v[4] != 0;
     if (rate == 0) return Number(-(pmt * n + fv));
     const double g = Growth(rate, n);
+    // A rate of -100 % leaves nothing to discount back from.
+    if (g == 0) return Error(kErrDiv0);
     return Number(-(fv + pmt * (1 + rate * due) * (g - 1) / rate) / g);
   });
 }
@@ -104,13 +106,22 @@ Value Cumulative(const Args& a, const Context& cx, bool interest) {
     const double rate = v[0], n = v[1], pv = v[2], start = std::trunc(v[3]), end = std::trunc(v[4]), type = v[5];
     if (rate <= 0 || n <= 0 || pv <= 0 || start < 1 || end < start || end > n || (type != 0 && type != 1))
       return Error(kErrNum);
-    const double pmt = Payment(rate, n, pv, 0, type == 1);
+    const bool due = type == 1;
+    const double pmt = Payment(rate, n, pv, 0, due);
     double sum = 0;
-    for (double per = start; per <= end; ++per) {
-      const double i = InterestPart(rate, per, n, pv, 0, type == 1);
-      sum += interest ? i : pmt - i;
+    if (end - start < kMaxSteps) {
+      for (double per = start; per <= end; ++per) {
+        const double i = InterestPart(rate, per, n, pv, 0, due);
+        sum += interest ? i : pmt - i;
+      }
+      return Number(sum);
     }
-    return Number(sum);
+    // Over more periods the interest parts, each the rate on a balance that grows geometrically,
+    // sum in closed form: from period `first` on (the first payment in advance bears none).
+    const double first = due ? std::max(start, 2.0) : start, count = end - first + 1, g = 1 + rate;
+    const double interestSum = -(pv * rate + pmt * (due ? g : 1)) * std::pow(g, first - (due ? 2 : 1)) *
+                                   (std::pow(g, count) - 1) / (g - 1) + count * pmt;
+    return Number(interest ? interestSum : (end - start + 1) * pmt - interestSum);
   });
 }
 Value CumIpmt(const Args& a, const Context& cx) { return Cumulative(a, cx, true); }
@@ -315,7 +326,10 @@ Value Db(const Args& a, const Context& cx) {
     const double rate = std::round((1 - std::pow(salvage / cost, 1 / life)) * 1000) / 1000;
     double total = cost * rate * months / 12;
     if (period == 1) return Number(total);
-    for (double p = 2; p < period; ++p) total += (cost - total) * rate;
+    // Each year takes the rate of what is left; over many years, what is left shrinks geometrically.
+    if (period > kMaxSteps) total = cost - (cost - total) * std::pow(1 - rate, period - 2);
+    else
+      for (double p = 2; p < period; ++p) total += (cost - total) * rate;
     const double dep = period == life + 1 ? (cost - total) * rate * (12 - months) / 12 : (cost - total) * rate;
     return Number(dep);
   });
@@ -353,6 +367,7 @@ Value Vdb(const Args& a, const Context& cx) {
     const double cost = v[0], salvage = v[1], life = v[2], start = v[3], end = v[4], factor = v[5];
     if (cost < 0 || salvage < 0 || salvage > cost || life <= 0 || start < 0 || end < start || end > life || factor <= 0)
       return Error(kErrNum);
+    if (std::ceil(end) > kMaxSteps) return Error(kErrNum);
     double book = cost, total = 0, straight = 0;
     bool switched = false;
     for (double p = 1; p <= std::ceil(end); ++p) {
@@ -825,6 +840,8 @@ Value AmorDegrc(const Args& a, const Context& cx) {
   double rest = cost - salvage;
   for (double n = 0; n < period; ++n) {
     amount = std::round(rate * cost);
+    // Nothing more is taken once a period's amount rounds to 0: so are all the later ones.
+    if (amount == 0) break;
     rest -= amount;
     if (rest < 0) return Value::Of(period - n <= 1 ? std::round(cost * 0.5) : 0.0);
     cost -= amount;

@@ -17,7 +17,8 @@ const Table& Functions() {
     for (auto category : {LogicalFunctions(), MathFunctions(), TextFunctions(), DateTimeFunctions(),
                           LookupFunctions(), InformationFunctions(), StatisticalFunctions(),
                           FinancialFunctions(), DatabaseFunctions(), EngineeringFunctions(),
-                          LaterFunctions()})
+                          LambdaHelperFunctions(), ArrayShapingFunctions(),
+                          TextSplittingFunctions()})
       for (const FunctionSpec& f : category) t.emplace(f.name, &f);
     return t;
   }();

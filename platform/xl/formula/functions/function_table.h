@@ -1,6 +1,7 @@
 // The worksheet functions: one table from a function's name to its handler, filled by the category
 // files of this folder (logical, math, text, date and time, lookup, information, statistical,
-// financial, database, engineering), each listing its own functions.
+// financial, database, engineering, lambda helpers, array shaping, text splitting), each listing
+// its own functions.
 #pragma once
 
 #include <span>
@@ -38,8 +39,11 @@ std::span<const FunctionSpec> StatisticalFunctions();
 std::span<const FunctionSpec> FinancialFunctions();
 std::span<const FunctionSpec> DatabaseFunctions();
 std::span<const FunctionSpec> EngineeringFunctions();
-// The later functions: the helpers of LAMBDA, the array-shaping and text-splitting functions.
-std::span<const FunctionSpec> LaterFunctions();
+// The helpers that call a function value, the functions that shape arrays, and those that split
+// texts.
+std::span<const FunctionSpec> LambdaHelperFunctions();
+std::span<const FunctionSpec> ArrayShapingFunctions();
+std::span<const FunctionSpec> TextSplittingFunctions();
 
 // The function of a name in upper case, with or without its "_xlfn." / "_xlfn._xlws." prefix; null
 // when the host has none of that name.

@@ -7,6 +7,8 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/formula/functions/arguments.h"
 #include "platform/xl/model/address.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/number_format_code.h"
 
 namespace xl::formula {
 namespace {
@@ -84,23 +86,164 @@ Value Sheet(const Args& a, const Context& cx) {
   return sheet < 0 ? Error(kErrNA) : Value::Of(static_cast<double>(sheet + 1));
 }
 
-// CELL for the information about a place: "address", "col", "row", "contents", "type" ("b" empty,
-// "l" text, "v" anything else), of the reference's top-left cell (of the formula's own cell when
-// there is none).
+// What CELL("format") gives a number format code, with "-" when its negative numbers show in a
+// colour and "()" when its positive ones stand in parentheses: "G" General (and fractions), "F2"
+// fixed decimals, ",2" with thousands separators, "C2" currency, "P2" percent, "S2" scientific,
+// "D1" to "D9" the dates and times of the program's list, "@" text.
+struct FormatClass {
+  std::string code;
+  bool colour = false, parentheses = false;
+};
+
+// Whether a section shows its numbers in a colour: a bracket that is no condition, currency or
+// elapsed time ("[Red]", "[Color10]").
+bool ShowsColour(std::string_view section) {
+  for (std::size_t open = section.find('['); open != std::string_view::npos; open = section.find('[', open + 1)) {
+    const std::size_t close = section.find(']', open);
+    if (close == std::string_view::npos) return false;
+    const std::string inside = vb::AsciiLower(section.substr(open + 1, close - open - 1));
+    if (!inside.empty() && std::isalpha(static_cast<unsigned char>(inside[0])) && inside[0] != 'h' && inside[0] != 'm' &&
+        inside[0] != 's')
+      return true;
+  }
+  return false;
+}
+
+// The date or time class of a section's parts, by the program's list: D1 d-mmm-yy, D2 d-mmm, D3
+// mmm-yy, D4 m/d/yy (with or without a time), D5 mm/dd, D6 h:mm:ss AM/PM, D7 h:mm AM/PM, D8 h:mm:ss,
+// D9 h:mm.
+std::string DateClass(const numfmt::Section& section) {
+  bool year = false, month = false, monthName = false, day = false, hour = false, second = false, ampm = false;
+  std::vector<std::string> parts;  // the date and time parts in lower case, brackets aside
+  for (const numfmt::Token& t : section.tokens) {
+    if (t.kind == numfmt::Token::AmPm) ampm = true;
+    if (t.kind != numfmt::Token::DatePart && t.kind != numfmt::Token::Elapsed) continue;
+    std::string part = vb::AsciiLower(t.text);
+    std::erase_if(part, [](char c) { return c == '[' || c == ']'; });
+    if (!part.empty()) parts.push_back(part);
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    // "m" after an hour or before seconds is minutes.
+    const bool minutes = (i > 0 && parts[i - 1][0] == 'h') || (i + 1 < parts.size() && parts[i + 1][0] == 's');
+    if (part[0] == 'y' || part[0] == 'e') year = true;
+    else if (part[0] == 'd' && part.size() <= 2) day = true;
+    else if (part[0] == 'h') hour = true;
+    else if (part[0] == 's') second = true;
+    else if (part[0] == 'm' && !minutes) (part.size() >= 3 ? monthName : month) = true;
+  }
+  if (monthName && day) return year ? "D1" : "D2";
+  if (monthName) return "D3";
+  if (year || (month && day && hour)) return "D4";
+  if (month || day) return "D5";
+  if (ampm) return second ? "D6" : "D7";
+  return second ? "D8" : "D9";
+}
+
+FormatClass ClassOf(const std::string& code) {
+  FormatClass out;
+  const std::vector<std::string> sections = numfmt::SplitSections(code);
+  if (sections.empty()) return {"G"};
+  out.colour = sections.size() > 1 && ShowsColour(sections[1]);
+  const numfmt::Section first = numfmt::ParseSection(sections[0]);
+  bool digits = false, point = false, comma = false, percent = false, exponent = false, fraction = false, text = false;
+  bool currency = false;
+  int decimals = 0;
+  for (const numfmt::Token& t : first.tokens) {
+    switch (t.kind) {
+      case numfmt::Token::Digit:
+        digits = true;
+        if (point && !exponent) ++decimals;
+        break;
+      case numfmt::Token::Point: point = true; break;
+      case numfmt::Token::Comma: comma = comma || (digits && !point); break;
+      case numfmt::Token::Percent: percent = true; break;
+      case numfmt::Token::Exp: exponent = true; break;
+      case numfmt::Token::Slash: fraction = true; break;
+      case numfmt::Token::Text: text = true; break;
+      case numfmt::Token::Literal:
+        out.parentheses = out.parentheses || t.text.find('(') != std::string::npos;
+        currency = currency || t.text.find_first_of("$") != std::string::npos || t.text.starts_with("¥") ||
+                   t.text.starts_with("€") || t.text.starts_with("£") || t.text.starts_with("￥");
+        break;
+      default: break;
+    }
+  }
+  // A currency the code names in brackets ("[$€-407]") reads as a literal too.
+  currency = currency || sections[0].find("[$") != std::string::npos;
+  const std::string places = std::to_string(std::min(decimals, 15));
+  if (first.isDate) out.code = DateClass(first);
+  else if (text && !digits) out.code = "@";
+  else if (first.isGeneral || fraction || !digits) out.code = "G";
+  else if (percent) out.code = "P" + places;
+  else if (exponent) out.code = "S" + places;
+  else if (currency) out.code = "C" + places;
+  else if (comma) out.code = "," + places;
+  else out.code = "F" + places;
+  return out;
+}
+
+// The label prefix of a text cell by its alignment: "'" left (and General), "\"" right, "^"
+// centred, "\" filled; "" for anything that is no text.
+std::string LabelPrefix(const vb::Variant& v, int horizontal) {
+  if (!v.IsString()) return "";
+  switch (horizontal) {
+    case xlRight: return "\"";
+    case xlCenter: return "^";
+    case xlFill: return "\\";
+    case xlGeneral:
+    case xlLeft: return "'";
+    default: return "";
+  }
+}
+
+// CELL(info type, [reference]) of the reference's top-left cell (of the formula's own cell when
+// there is none): "address" ("$A$1", with the workbook and sheet for another sheet), "col", "row",
+// "contents", "type" ("b" empty, "l" text, "v" anything else), "filename" (the workbook's file and
+// the sheet, "" before it is saved), "format", "color" and "parentheses" of its number format,
+// "prefix" of its alignment, "protect" (1 locked), "width" (its column's width rounded, and whether
+// that is the sheet's standard width).
 Value Cell(const Args& a, const Context& cx) {
   std::string info;
   int err = 0;
   if (!TextArg(a, 0, cx, info, err)) return Error(err);
   info = vb::AsciiLower(info);
-  if (Given(a, 1) && !a[1].isRef) return Error(kErrValue);
+  if (Given(a, 1) && !a[1].isRef) return Error(a[1].scalar.IsError() ? a[1].scalar.AsErrorCode() : kErrValue);
   const int sheet = Given(a, 1) ? a[1].ref.sheet : cx.sheet;
   const long row = Given(a, 1) ? a[1].ref.area.row1 : cx.row, col = Given(a, 1) ? a[1].ref.area.col1 : cx.col;
   if (info == "row") return Value::Of(static_cast<double>(row));
   if (info == "col") return Value::Of(static_cast<double>(col));
-  if (info == "address") return Value::Of("$" + ColumnLetters(col) + "$" + std::to_string(row));
+  if (info == "address") {
+    const std::string cell = "$" + ColumnLetters(col) + "$" + std::to_string(row);
+    if (sheet == cx.sheet) return Value::Of(cell);
+    return Value::Of(AddressPrefix("[" + cx.cells.BookName() + "]" + cx.cells.SheetName(sheet)) + cell);
+  }
+  if (info == "filename") {
+    const std::string folder = cx.cells.BookFolder();
+    if (folder.empty()) return Value::Of(std::string());
+    return Value::Of(folder + (folder.ends_with('/') ? "[" : "/[") + cx.cells.BookName() + "]" + cx.cells.SheetName(sheet));
+  }
   const vb::Variant v = cx.cells.Value(sheet, row, col);
   if (info == "contents") return Value::Of(v.IsEmpty() ? vb::Variant(0.0) : v);
   if (info == "type") return Value::Of(v.IsEmpty() ? "b" : v.IsString() ? "l" : "v");
+  CellLook look;
+  const bool known = cx.cells.Look(sheet, row, col, look);
+  if (info == "format" || info == "color" || info == "parentheses") {
+    const FormatClass format = ClassOf(look.numberFormat);
+    if (info == "color") return Value::Of(format.colour ? 1.0 : 0.0);
+    if (info == "parentheses") return Value::Of(format.parentheses ? 1.0 : 0.0);
+    return Value::Of(format.code + (format.colour ? "-" : "") + (format.parentheses ? "()" : ""));
+  }
+  if (info == "prefix") return Value::Of(LabelPrefix(v, look.horizontal));
+  if (info == "protect") return Value::Of(look.locked ? 1.0 : 0.0);
+  if (info == "width") {
+    if (!known) return Error(kErrValue);
+    auto width = std::make_shared<Array>();
+    width->rows = 1;
+    width->cols = 2;
+    width->items = {std::round(look.columnWidth), look.standardWidth};
+    return Value::Of(std::shared_ptr<const Array>(std::move(width)));
+  }
   return Error(kErrValue);
 }
 

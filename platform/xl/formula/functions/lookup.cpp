@@ -533,19 +533,9 @@ Value Indirect(const Args& a, const Context& cx) {
   return Value::Ref(sheet, ref.areas.front());
 }
 
-// The sheet part of ADDRESS: a sheet name that needs no quotes stays bare behind the workbook's
-// name in brackets ("[Book1]Sheet1!"); otherwise the whole is quoted.
-std::string AddressPrefix(const std::string& sheet) {
-  const std::size_t close = sheet.find(']');
-  if (sheet.starts_with('[') && close != std::string::npos && close + 1 < sheet.size()) {
-    const std::string name = sheet.substr(close + 1);
-    if (SheetPrefix(name) == name + "!") return sheet + "!";
-  }
-  return SheetPrefix(sheet);
-}
-
 // ADDRESS(row, column, [kind], [a1], [sheet]): kind 1 "$A$1", 2 "A$1", 3 "$A1", 4 "A1"; in R1C1 the
-// relative parts are written as offsets in brackets.
+// relative parts are written as offsets in brackets, before the formula's cell ("R[-2]") as well as
+// after it.
 Value Address(const Args& a, const Context& cx) {
   long long row = 0, col = 0, kind = 1;
   bool a1 = true;
@@ -554,14 +544,20 @@ Value Address(const Args& a, const Context& cx) {
   if (!WholeArg(a, 0, cx, 0, row, err) || !WholeArg(a, 1, cx, 0, col, err) || !WholeArg(a, 2, cx, 1, kind, err) ||
       !BoolArg(a, 3, cx, true, a1, err) || (Given(a, 4) && !TextArg(a, 4, cx, sheet, err)))
     return Error(err);
-  if (row < 1 || col < 1 || row > kMaxRows || col > kMaxColumns || kind < 1 || kind > 4) return Error(kErrValue);
+  if (kind < 1 || kind > 4) return Error(kErrValue);
   const bool absRow = kind == 1 || kind == 2, absCol = kind == 1 || kind == 3;
+  // A relative part of an R1C1 address is an offset, before the formula's cell as well as after it.
+  auto fits = [&](long long n, long long most, bool offset) { return offset ? n > -most && n <= most : n >= 1 && n <= most; };
+  if (!fits(row, kMaxRows, !a1 && !absRow) || !fits(col, kMaxColumns, !a1 && !absCol)) return Error(kErrValue);
   std::string text;
   if (a1) {
     text = (absCol ? "$" : "") + ColumnLetters(static_cast<long>(col)) + (absRow ? "$" : "") + std::to_string(row);
   } else {
-    text = "R" + (absRow ? std::to_string(row) : "[" + std::to_string(row) + "]") + "C" +
-           (absCol ? std::to_string(col) : "[" + std::to_string(col) + "]");
+    // An offset of 0 is the formula's own row or column: "R" or "C" alone.
+    auto part = [](long long n, bool absolute) {
+      return absolute ? std::to_string(n) : n == 0 ? std::string() : "[" + std::to_string(n) + "]";
+    };
+    text = "R" + part(row, absRow) + "C" + part(col, absCol);
   }
   if (Given(a, 4)) text = AddressPrefix(sheet) + text;
   return Value::Of(text);

@@ -77,8 +77,9 @@ Value SumProduct(const Args& args, const Context& cx) {
     }
   int err = 0;
   for (const Value& a : items)
-    ForEachItem(a, cx, [&](const vb::Variant& v) {
-      if (!err && v.IsError()) err = v.AsErrorCode();
+    ForEachRun(a, cx, [&](const vb::Variant& v, long long) {
+      if (v.IsError()) err = v.AsErrorCode();
+      return err == 0;
     });
   if (err) return Error(err);
   auto number = [](const vb::Variant& v) { return v.IsNumber() || v.IsDate() ? v.NumberOrZero() : 0.0; };
@@ -87,17 +88,27 @@ Value SumProduct(const Args& args, const Context& cx) {
     return a.IsArray() ? number(a.array->At(r, c))
                        : number(cx.cells.Value(a.ref.sheet, a.ref.area.row1 + r, a.ref.area.col1 + c));
   };
-  double sum = 0;
-  auto add = [&](long r, long c) {
-    double product = 1;
-    for (const Value& a : items) product *= at(a, r, c);
-    sum += product;
+  auto product = [&](long r, long c) {
+    double p = 1;
+    for (const Value& a : items) p *= at(a, r, c);
+    return p;
   };
-  // An array sets the places to visit; with references only, the cells the first one holds.
+  double sum = 0;
+  auto add = [&](long r, long c) { sum += product(r, c); };
+  // Arrays set the places to visit: the rows they hold item by item, then the rows of their tails
+  // (the empty rows of whole columns) all at once. With references only, the cells the first one
+  // holds.
   auto array = std::find_if(items.begin(), items.end(), [](const Value& a) { return a.IsArray(); });
   if (array != items.end()) {
-    for (long r = 0; r < rows; ++r)
+    long held = 0;
+    for (Value& a : items) {
+      if (a.isRef) a = RangeArray(a.ref, cx);
+      if (!a.IsArray()) return a;
+      held = std::max(held, a.array->tail.empty() ? rows : a.array->HeldRows());
+    }
+    for (long r = 0; r < held; ++r)
       for (long c = 0; c < cols; ++c) add(r, c);
+    for (long c = 0; c < cols && held < rows; ++c) sum += product(rows - 1, c) * static_cast<double>(rows - held);
   } else {
     const RangeRef& first = items.front().ref;
     cx.cells.ForEachValue(first.sheet, first.area,
@@ -130,17 +141,20 @@ double Asin(double x) { return std::asin(x); }
 double Asinh(double x) { return std::asinh(x); }
 double Atan(double x) { return std::atan(x); }
 double Atanh(double x) { return std::fabs(x) >= 1 ? kNaN : std::atanh(x); }
-double Cos(double x) { return std::cos(x); }
+// The circular functions take angles below 2^27 in size; a larger one has lost the digits that place
+// it in its turn, and gives #NUM!.
+double Angle(double x) { return std::fabs(x) < 134217728.0 ? x : kNaN; }
+double Cos(double x) { return std::cos(Angle(x)); }
 double Cosh(double x) { return std::cosh(x); }
-double Cot(double x) { return 1 / std::tan(x); }
+double Cot(double x) { return 1 / std::tan(Angle(x)); }
 double Coth(double x) { return 1 / std::tanh(x); }
-double Csc(double x) { return 1 / std::sin(x); }
+double Csc(double x) { return 1 / std::sin(Angle(x)); }
 double Csch(double x) { return 1 / std::sinh(x); }
-double Sec(double x) { return 1 / std::cos(x); }
+double Sec(double x) { return 1 / std::cos(Angle(x)); }
 double Sech(double x) { return 1 / std::cosh(x); }
-double Sin(double x) { return std::sin(x); }
+double Sin(double x) { return std::sin(Angle(x)); }
 double Sinh(double x) { return std::sinh(x); }
-double Tan(double x) { return std::tan(x); }
+double Tan(double x) { return std::tan(Angle(x)); }
 double Tanh(double x) { return std::tanh(x); }
 double Degrees(double x) { return x * 180 / kPi; }
 double Radians(double x) { return x * kPi / 180; }
@@ -285,10 +299,9 @@ Value SumSq(const Args& a, const Context& cx) {
   return err ? Error(err) : Number(s);
 }
 
-// GCD, LCM and MULTINOMIAL: over whole numbers that are not negative.
-bool WholeNumbers(const Args& a, const Context& cx, std::vector<double>& out, int& err) {
-  if (!NumbersOf(a, cx, out, err)) return false;
-  for (double& x : out) {
+// Whole numbers that are not negative and below 2^53 (#NUM! otherwise), cut to their whole part.
+bool WholeTerms(std::vector<double>& xs, int& err) {
+  for (double& x : xs) {
     if (x < 0 || x >= 9007199254740992.0) {
       err = kErrNum;
       return false;
@@ -296,6 +309,46 @@ bool WholeNumbers(const Args& a, const Context& cx, std::vector<double>& out, in
     x = std::trunc(x);
   }
   return true;
+}
+// MULTINOMIAL's numbers: those of its arguments as the aggregate functions take them.
+bool WholeNumbers(const Args& a, const Context& cx, std::vector<double>& out, int& err) {
+  return NumbersOf(a, cx, out, err) && WholeTerms(out, err);
+}
+// GCD's and LCM's numbers, as the program reads them: every item of arrays and references as a
+// number (a text that reads as one converted; other text and logical values #VALUE!), an empty cell
+// of a range of several cells as 0, an empty single cell left out; an argument left out is #N/A, and
+// arguments that give no number at all are #VALUE!.
+bool Terms(const Args& a, const Context& cx, std::vector<double>& out, int& err) {
+  auto term = [&](const vb::Variant& item) {
+    double x = 0;
+    if (err) return;
+    if (item.IsBool()) err = kErrValue;
+    else if (ToNumber(item, x, err)) out.push_back(x);
+  };
+  for (const Value& v : a) {
+    if (v.missing) {
+      err = kErrNA;
+      return false;
+    }
+    if (v.isRef && v.ref.area.IsSingleCell()) {
+      if (const vb::Variant cell = Scalar(v, cx); !cell.IsEmpty()) term(cell);
+    } else if (v.isRef) {
+      long long held = 0;
+      ForEachItem(v, cx, [&](const vb::Variant& item) {
+        ++held;
+        term(item);
+      });
+      if (held < v.ref.area.Count()) out.push_back(0);
+    } else if (v.IsArray()) {
+      ForEachItem(v, cx, term);
+    } else {
+      double x = 0;
+      if (ToNumber(v.scalar, x, err)) out.push_back(x);
+    }
+    if (err) return false;
+  }
+  if (out.empty()) err = kErrValue;
+  return !out.empty() && WholeTerms(out, err);
 }
 double GcdOf(double x, double y) {
   while (y != 0) {
@@ -308,29 +361,35 @@ double GcdOf(double x, double y) {
 Value Gcd(const Args& a, const Context& cx) {
   std::vector<double> xs;
   int err = 0;
-  if (!WholeNumbers(a, cx, xs, err)) return Error(err);
+  if (!Terms(a, cx, xs, err)) return Error(err);
   double g = 0;
   for (double x : xs) g = GcdOf(x, g);
   return Number(g);
 }
+// LCM: #NUM! past 2^53, where a multiple no longer holds every digit.
 Value Lcm(const Args& a, const Context& cx) {
   std::vector<double> xs;
   int err = 0;
-  if (!WholeNumbers(a, cx, xs, err)) return Error(err);
+  if (!Terms(a, cx, xs, err)) return Error(err);
   double l = 1;
   for (double x : xs) {
     if (x == 0) return Value::Of(0.0);
     l = l / GcdOf(l, x) * x;
   }
-  return Number(l);
+  return l >= 9007199254740992.0 ? Error(kErrNum) : Number(l);
 }
 Value Multinomial(const Args& a, const Context& cx) {
   std::vector<double> xs;
   int err = 0;
   if (!WholeNumbers(a, cx, xs, err)) return Error(err);
+  // The product of the binomials (n + x over x) of each x with the sum n of those before it, each
+  // over the fewer of n and x steps (a single number is 1, however large).
   double n = 0, m = 1;
-  for (double x : xs)
-    for (double i = 1; i <= x && std::isfinite(m); ++i) m = m * ++n / i;
+  for (double x : xs) {
+    const double k = std::min(n, x);
+    for (double i = 1; i <= k && std::isfinite(m); ++i) m = m * (n + x - k + i) / i;
+    n += x;
+  }
   return Number(std::round(m));
 }
 
@@ -490,8 +549,9 @@ Value Aggregate(const Args& a, const Context& cx) {
     }
     auto kept = std::make_shared<Array>();
     kept->cols = 1;
-    for (const vb::Variant& v : a[i].array->items)
+    ForEachItem(a[i], cx, [&](const vb::Variant& v) {
       if (!v.IsError()) kept->items.push_back(v);
+    });
     kept->rows = static_cast<long>(kept->items.size());
     if (kept->rows > 0) values.push_back(Value::Of(std::shared_ptr<const Array>(std::move(kept))));
   }

@@ -103,7 +103,7 @@ Value CountIf(const Args& a, const Context& cx) {
   const Criterion criterion(ArgValue(a, 1, cx));
   double n = 0;
   if (a[0].IsArray()) {
-    for (const vb::Variant& v : a[0].array->items) n += criterion.Matches(v) ? 1 : 0;
+    ForEachItem(a[0], cx, [&](const vb::Variant& v) { n += criterion.Matches(v) ? 1 : 0; });
     return Value::Of(n);
   }
   std::vector<std::pair<long, long>> places;

@@ -114,54 +114,69 @@ Value Concatenate(const Args& a, const Context& cx) {
 }
 
 // The texts of the arguments from..to (exclusive), references and arrays item by item (empty cells
-// as ""); false with the first error met.
-bool TextsOf(const Args& a, std::size_t from, std::size_t to, const Context& cx, std::vector<std::string>& out,
-             int& err) {
-  for (std::size_t i = from; i < to; ++i) {
-    if (a[i].missing) {
-      out.emplace_back();
-      continue;
-    }
-    Grid grid;
-    if (!ReadGrid(a[i], cx, grid, err)) return false;
-    for (const vb::Variant& v : grid.items) {
-      if (v.IsError()) {
-        err = v.AsErrorCode();
-        return false;
-      }
-      out.push_back(ToText(v));
-    }
-  }
-  return true;
+// as ""), each with how many places in a row hold it; false with the first error met.
+bool ForEachText(const Args& a, std::size_t from, std::size_t to, const Context& cx,
+                 const std::function<void(const std::string&, long long)>& add, int& err) {
+  for (std::size_t i = from; i < to && !err; ++i)
+    ForEachRun(a[i], cx, [&](const vb::Variant& v, long long count) {
+      if (v.IsError()) err = v.AsErrorCode();
+      else add(ToText(v), count);
+      return err == 0;
+    });
+  return err == 0;
 }
 
+// A text that grows by pieces up to the longest a cell holds: past that it keeps no more, and the
+// result is #VALUE!.
+class LongText {
+ public:
+  // Adds a piece n times; false once the text is too long.
+  bool Add(const std::string& piece, long long n = 1) {
+    for (long long k = 0; k < n && !tooLong_; ++k) {
+      text_ += piece;
+      // Past three bytes for every character a cell may hold, the text holds more of them.
+      tooLong_ = text_.size() > 3 * kMaxTextLength;
+    }
+    return !tooLong_;
+  }
+  Value Result() { return tooLong_ ? Error(kErrValue) : TextResult(std::move(text_)); }
+
+ private:
+  std::string text_;
+  bool tooLong_ = false;
+};
+
 Value Concat(const Args& a, const Context& cx) {
-  std::vector<std::string> texts;
+  LongText out;
   int err = 0;
-  if (!TextsOf(a, 0, a.size(), cx, texts, err)) return Error(err);
-  std::string out;
-  for (const std::string& t : texts) out += t;
-  return TextResult(std::move(out));
+  if (!ForEachText(a, 0, a.size(), cx, [&](const std::string& t, long long n) { if (!t.empty()) out.Add(t, n); }, err))
+    return Error(err);
+  return out.Result();
 }
 
 // TEXTJOIN: the texts with the delimiters between them (several delimiters are taken in turn),
 // empty texts left out when asked.
 Value TextJoin(const Args& a, const Context& cx) {
-  std::vector<std::string> delimiters, texts;
+  // The delimiters as runs: each text and the count of delimiters up to its run's end.
+  std::vector<std::pair<std::string, long long>> delimiters;
+  long long count = 0;
   bool skipEmpty = false;
   int err = 0;
-  if (!TextsOf(a, 0, 1, cx, delimiters, err) || !BoolArg(a, 1, cx, false, skipEmpty, err) ||
-      !TextsOf(a, 2, a.size(), cx, texts, err))
-    return Error(err);
-  std::string out;
-  std::size_t joined = 0;
-  for (const std::string& t : texts) {
-    if (skipEmpty && t.empty()) continue;
-    if (joined > 0 && !delimiters.empty()) out += delimiters[(joined - 1) % delimiters.size()];
-    out += t;
-    ++joined;
-  }
-  return TextResult(std::move(out));
+  auto delimiter = [&](const std::string& t, long long n) { delimiters.emplace_back(t, count += n); };
+  if (!ForEachText(a, 0, 1, cx, delimiter, err) || !BoolArg(a, 1, cx, false, skipEmpty, err)) return Error(err);
+  auto nth = [&](long long i) -> const std::string& {
+    const long long at = i % count;
+    return std::upper_bound(delimiters.begin(), delimiters.end(), at,
+                            [](long long x, const auto& run) { return x < run.second; })->first;
+  };
+  LongText out;
+  long long joined = 0;
+  auto join = [&](const std::string& t, long long n) {
+    if (skipEmpty && t.empty()) return;
+    for (long long k = 0; k < n && (joined == 0 || count == 0 || out.Add(nth(joined - 1))) && out.Add(t); ++k) ++joined;
+  };
+  if (!ForEachText(a, 2, a.size(), cx, join, err)) return Error(err);
+  return out.Result();
 }
 
 // A function of one text giving a text.
@@ -234,6 +249,7 @@ Value Rept(const Args& a, const Context& cx) {
   int err = 0;
   if (!TextArg(a, 0, cx, s, err) || !WholeArg(a, 1, cx, 0, n, err)) return Error(err);
   if (n < 0 || static_cast<double>(n) * static_cast<double>(vb::Len(s)) > kMaxTextLength) return Error(kErrValue);
+  if (s.empty()) return Value::Of(std::string());
   std::string out;
   for (long long i = 0; i < n; ++i) out += s;
   return Value::Of(out);

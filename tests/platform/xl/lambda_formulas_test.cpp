@@ -22,7 +22,7 @@
 
 namespace {
 
-class LaterFormulasTest : public xltest::HostTest {
+class LambdaFormulasTest : public xltest::HostTest {
  protected:
   void SetUp() override {
     Sheet().SetName("S");
@@ -38,7 +38,7 @@ class LaterFormulasTest : public xltest::HostTest {
   void Put(const std::string& cell, const std::string& formula) { Sheet().Range(cell).SetFormula(vb::Variant(formula)); }
 };
 
-TEST_F(LaterFormulasTest, ADefinedLambdaIsCalledByItsNameAndFollowsTheCellsItReads) {
+TEST_F(LambdaFormulasTest, ADefinedLambdaIsCalledByItsNameAndFollowsTheCellsItReads) {
   Define("Scaled", "=_xlfn.LAMBDA(_xlpm.x,_xlpm.x*S!$C$1)");
   Define("Fact", "=_xlfn.LAMBDA(_xlpm.n,IF(_xlpm.n<2,1,_xlpm.n*Fact(_xlpm.n-1)))");
   Define("Endless", "=_xlfn.LAMBDA(_xlpm.n,Endless(_xlpm.n+1))");
@@ -72,7 +72,7 @@ TEST_F(LaterFormulasTest, ADefinedLambdaIsCalledByItsNameAndFollowsTheCellsItRea
   EXPECT_EQ(Shown("B4"), "600");
 }
 
-TEST_F(LaterFormulasTest, NamesBoundByLetAreNoDefinedNames) {
+TEST_F(LambdaFormulasTest, NamesBoundByLetAreNoDefinedNames) {
   Define("x", "=S!$C$1");
   Sheet().Range("C1").SetValue(vb::Variant(7L));
   Put("B1", "=LET(x,A2,x*10)");
@@ -93,7 +93,7 @@ TEST_F(LaterFormulasTest, NamesBoundByLetAreNoDefinedNames) {
   EXPECT_TRUE(readsC1("=LET(x,x+1,x)"));
 }
 
-TEST_F(LaterFormulasTest, AParameterThatReadsAsACellIsNoFormulaTheHostReads) {
+TEST_F(LambdaFormulasTest, AParameterThatReadsAsACellIsNoFormulaTheHostReads) {
   // The spreadsheet program refuses such a formula; the host shows #NAME? for it.
   Put("B1", "=LET(a1,1,a1+1)");
   wb->Calculate();
@@ -102,7 +102,7 @@ TEST_F(LaterFormulasTest, AParameterThatReadsAsACellIsNoFormulaTheHostReads) {
   EXPECT_TRUE(xl::IsReadableFormula("=LET(x,1,LAMBDA(y,x+y)(2))"));
 }
 
-TEST_F(LaterFormulasTest, InsertedRowsMoveTheReferencesOfALetFormulaButNotItsNames) {
+TEST_F(LambdaFormulasTest, InsertedRowsMoveTheReferencesOfALetFormulaButNotItsNames) {
   Put("B1", "=_xlfn.LET(_xlpm.x,A3,_xlpm.a,A4,_xlpm.x+_xlpm.a)");
   Put("B2", "=LET(total,SUM(A1:A5),f,LAMBDA(n,n/total),f(A5)*30)");
   wb->Calculate();
@@ -121,11 +121,10 @@ TEST_F(LaterFormulasTest, InsertedRowsMoveTheReferencesOfALetFormulaButNotItsNam
   EXPECT_EQ(xl::EvaluateFormula(Sheet(), 1, 5, "=_xlfn.LET(_xlpm.a1,A1,_xlpm.a1*2)").NumberOrZero(), 2);
 }
 
-// A file's formula whose cached value is #CALC! keeps that error through a save, not a text of it.
 // Formulas go into files as the program writes them, however they were entered: later functions
 // with their prefixes, the names LET and LAMBDA bind with theirs, a spill reference as the function
 // files write for it.
-TEST(LaterFormulasFileTest, FormulasAreWrittenWithThePrefixesFilesGiveThem) {
+TEST(LambdaFormulasFileTest, FormulasAreWrittenWithThePrefixesFilesGiveThem) {
   const struct {
     const char* entered;
     const char* written;
@@ -145,12 +144,12 @@ TEST(LaterFormulasFileTest, FormulasAreWrittenWithThePrefixesFilesGiveThem) {
   for (const auto& c : cases) EXPECT_EQ(xl::FormulaForFile(c.entered), c.written) << c.entered;
 }
 
-TEST_F(LaterFormulasTest, EveryRouteWritesThePrefixes) {
+TEST_F(LambdaFormulasTest, EveryRouteWritesThePrefixes) {
   Put("B1", "=XLOOKUP(2,A1:A5,A1:A5)");
   Sheet().Range("B1").Copy(Sheet().Range("B2"));
   Define("Twice", "=LAMBDA(v,v*2)");
   Sheet().Range("C1:C5").FormatConditions().Add(xl::xlExpression, 0, "=XOR(A1>2,A1>4)");
-  const std::filesystem::path saved = machine.Root() / "later.xlsx";
+  const std::filesystem::path saved = machine.Root() / "prefixes.xlsx";
   wb->SaveAs(saved);
   const std::string sheet = xltest::Part(saved, "xl/worksheets/sheet1.xml");
   EXPECT_NE(sheet.find("<f>_xlfn.XLOOKUP(2,A1:A5,A1:A5)</f>"), std::string::npos) << sheet;
@@ -162,7 +161,8 @@ TEST_F(LaterFormulasTest, EveryRouteWritesThePrefixes) {
   EXPECT_EQ(Sheet().Range("B1").Formula().AsString(), "=XLOOKUP(2,A1:A5,A1:A5)");
 }
 
-TEST(LaterFormulasFileTest, ACachedCalcErrorStaysAnError) {
+// A file's formula whose cached value is #CALC! keeps that error through a save, not a text of it.
+TEST(LambdaFormulasFileTest, ACachedCalcErrorStaysAnError) {
   qortest::TempMachine machine;
   const std::filesystem::path file = machine.Root() / "calc.xlsx";
   xl::Workbook out;
