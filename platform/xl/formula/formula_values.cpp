@@ -1,10 +1,14 @@
 // The host's conversions between cell values inside formulas.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/formula/formula_value.h"
+#include "platform/xl/formula/number_text.h"
+#include "platform/xl/formula/text_order.h"
 
 namespace xl::formula {
 
@@ -93,12 +97,12 @@ Value MapItems(const std::vector<Value>& args, const Context& cx, const ItemRule
   return Value::Of(std::shared_ptr<const Array>(std::move(out)));
 }
 
-bool ToNumber(const vb::Variant& v, double& out, int& err) {
+bool ToNumber(const vb::Variant& v, const Context& cx, double& out, int& err) {
   if (v.IsError()) { err = v.AsErrorCode(); return false; }
   if (v.IsEmpty()) { out = 0; return true; }
   if (v.IsBool()) { out = v.AsBool() ? 1 : 0; return true; }
   if (v.IsString()) {
-    if (vb::TryParseNumber(v.AsString(), out)) return true;
+    if (NumberOfText(v.AsString(), cx.cells.Dates1904(), out)) return true;
     err = kErrValue;
     return false;
   }
@@ -143,10 +147,34 @@ int CompareValues(const vb::Variant& a, const vb::Variant& b) {
   }
   int ra = Rank(a), rb = Rank(b);
   if (ra != rb) return ra < rb ? -1 : 1;
-  if (ra == 1) return vb::StrComp(a.AsString(), b.AsString(), vb::CompareMethod::Text);
+  if (ra == 1) return CompareTexts(a.AsString(), b.AsString());
   double x = a.IsBool() ? (a.AsBool() ? 1 : 0) : a.NumberOrZero();
   double y = b.IsBool() ? (b.AsBool() ? 1 : 0) : b.NumberOrZero();
   return x < y ? -1 : x > y ? 1 : 0;
+}
+
+double FifteenDigits(double x) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", x);
+  return std::strtod(buf, nullptr);
+}
+
+int CompareOperands(const vb::Variant& a, const vb::Variant& b) {
+  const bool numbers = (a.IsNumber() || a.IsDate()) && (b.IsNumber() || b.IsDate());
+  if (!numbers) return CompareValues(a, b);
+  double x = a.NumberOrZero(), y = b.NumberOrZero();
+  // Only numbers that differ past their 14th digit can be equal to 15; the others keep their order.
+  if (x != y && std::fabs(x - y) <= 1e-13 * std::max(std::fabs(x), std::fabs(y))) {
+    x = FifteenDigits(x);
+    y = FifteenDigits(y);
+  }
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+bool CancelOut(double x, double y) {
+  const double sum = x + y;
+  if (sum == 0 || std::fabs(sum) > 1e-13 * std::fabs(x)) return false;
+  return FifteenDigits(x) == -FifteenDigits(y);
 }
 
 }  // namespace xl::formula

@@ -122,6 +122,12 @@ TEST_F(FunctionCasesTest, Later) { CheckTable("later.tsv"); }
 TEST_F(FunctionCasesTest, References) { CheckTable("references.tsv"); }
 TEST_F(FunctionCasesTest, DatabaseComputedCriteria) { CheckTable("database_computed.tsv"); }
 TEST_F(FunctionCasesTest, NumberFormats) { CheckTable("number_formats.tsv"); }
+// Texts read as numbers by arithmetic, arguments and COUNT, comparisons and sums near zero, the
+// order of texts.
+TEST_F(FunctionCasesTest, TextsReadAsNumbersAndComparisons) { CheckTable("conversion.tsv"); }
+// Criteria of COUNTIF, the IFS functions and the database functions, as the spreadsheet program
+// meets them.
+TEST_F(FunctionCasesTest, Criteria) { CheckTable("criteria.tsv"); }
 
 // SUBTOTAL and AGGREGATE leave out the cells of other subtotals (a total over subtotals counts each
 // value once) and, in their forms that say so, the cells of hidden rows.

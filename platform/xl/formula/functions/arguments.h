@@ -1,6 +1,6 @@
 // What every category of worksheet functions shares to read its arguments: single values with the
 // host's coercion, the numbers of references and arrays as the aggregate functions see them,
-// arguments read whole as grids, criteria as COUNTIF has them, and the workbook's day count.
+// arguments read whole as grids, and the workbook's day count (criteria: criteria.h).
 #pragma once
 
 #include <cmath>
@@ -43,6 +43,9 @@ enum class Take {
   Numbers,
   // AVERAGEA, MAXA, COUNTA-like: texts of cells count as 0, logical values as 1 or 0.
   NumbersTextZero,
+  // GCD, LCM: every value, of cells and arrays too, must be a number: a text is read as a number
+  // (number_text.h), and a text that reads as none or a logical value is #VALUE!.
+  EveryNumber,
 };
 // Visits the numbers of the arguments as the aggregate functions see them. Returns the first error
 // met (a cell's or an argument's), or 0.
@@ -66,21 +69,6 @@ bool ReadGrid(const Value& v, const Context& cx, Grid& out, int& err);
 // A grid as an array result (a single item comes back as that value).
 Value GridResult(Grid grid);
 
-// A criterion as COUNTIF, SUMIF and the database functions read it: a value, or a text such as
-// ">5", "<>done", "张*", "=" (empty cells), with wildcards * ? ~ in texts compared for (in)equality.
-class Criterion {
- public:
-  explicit Criterion(const vb::Variant& criterion);
-  bool Matches(const vb::Variant& cell) const;
-
- private:
-  std::string op_ = "=";
-  vb::Variant target_;
-  WildPattern pattern_;
-  bool matchEmpty_ = false;
-  bool withOperator_ = false;  // "=" asks for empty cells alone, "" for empty texts as well
-};
-
 // Arguments 0…out.size()-1 as numbers; out holds on entry what each one not given stands for.
 // False with the first error in err.
 bool NumberArgs(const Args& a, const Context& cx, std::span<double> out, int& err);
@@ -91,20 +79,14 @@ vb::Variant ItemAt(const Value& v, long r, long c, const Context& cx);
 // The rows and columns of a reference or array argument (1 × 1 for a single value).
 void ShapeOf(const Value& v, long& rows, long& cols);
 
-// The places (row and column offsets) where every pair of arguments (range, criterion) from
-// argument `first` on is met, as COUNTIFS, AVERAGEIFS and MAXIFS read them: every range has the
-// rows and columns of the first. Returns #VALUE! for ranges of other shapes or a criterion left
-// out, the error of a criterion that is one, or 0.
-int ForEachMatch(const Args& a, std::size_t first, const Context& cx, const std::function<void(long r, long c)>& visit);
-
 // Rounds to a number of decimals (negative: to tens, hundreds…), half away from zero, after
 // dropping the binary noise past 15 significant digits (2.675 to 2 decimals is 2.68).
 double RoundHalfAway(double x, double digits);
 // A quotient as the rounding functions read it: to 15 significant digits, so 0.3/0.1 is 3.
 double CleanQuotient(double x);
 
-// A date or time argument: a number, or a text that reads as a number, a date or a time (in the
-// workbook's day count). False with #VALUE! for other text, #NUM! for a negative serial.
+// A date or time argument: a number argument (a text read as number_text.h reads it, dates and times
+// in the workbook's day count). False with #VALUE! for other text, #NUM! for a negative serial.
 bool SerialArg(const Args& a, std::size_t i, const Context& cx, double fallback, double& out, int& err);
 // A date or time text as a serial of the workbook's day count; false when it reads as neither.
 bool SerialOfText(std::string_view text, const Context& cx, double& out);

@@ -147,7 +147,13 @@ long BinaryFind(const Line& line, const vb::Variant& key, Seek seek, bool descen
 long Find(const Line& line, const vb::Variant& key, Seek seek, bool wildcards, bool fromEnd = false) {
   WildPattern pattern;
   const bool wild = wildcards && key.IsString();
-  if (wild) pattern = ReadWildcards(WildText(key.AsString()));
+  if (wild) {
+    // A key that ends in a "~" escaping nothing finds no item (MATCH("~",…,0) is #N/A).
+    const std::string& k = key.AsString();
+    const std::size_t tildes = k.size() - (k.find_last_not_of('~') + 1);
+    if (tildes % 2 == 1 && seek == Seek::Exact) return -1;
+    pattern = ReadWildcards(WildText(k));
+  }
   const WildPattern* p = wild ? &pattern : nullptr;
   long found = -1;
   switch (seek) {
@@ -224,7 +230,8 @@ Value TableLookup(const Args& a, const Context& cx, bool vertical) {
   bool approximate = true;
   if (!KeyArg(a, cx, key, err) || !WholeArg(a, 2, cx, 0, index, err) || !BoolArg(a, 3, cx, true, approximate, err))
     return Error(err);
-  if (!a[1].isRef && !a[1].IsArray()) return Error(kErrNA);
+  // A table that is a single value: #VALUE! for a text, #N/A for a number or logical value.
+  if (!a[1].isRef && !a[1].IsArray()) return Error(a[1].scalar.IsString() ? kErrValue : kErrNA);
   long rows = 0, cols = 0;
   ShapeOf(a[1], rows, cols);
   if (index < 1) return Error(kErrValue);

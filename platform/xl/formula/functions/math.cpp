@@ -8,6 +8,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/formula/functions/arguments.h"
+#include "platform/xl/formula/functions/criteria.h"
 #include "platform/xl/model/address.h"
 
 namespace xl::formula {
@@ -286,8 +287,8 @@ Value SumSq(const Args& a, const Context& cx) {
 }
 
 // GCD, LCM and MULTINOMIAL: over whole numbers that are not negative.
-bool WholeNumbers(const Args& a, const Context& cx, std::vector<double>& out, int& err) {
-  if (!NumbersOf(a, cx, out, err)) return false;
+bool WholeNumbers(const Args& a, const Context& cx, std::vector<double>& out, int& err, Take take = Take::Numbers) {
+  if (!NumbersOf(a, cx, out, err, take)) return false;
   for (double& x : out) {
     if (x < 0 || x >= 9007199254740992.0) {
       err = kErrNum;
@@ -308,7 +309,7 @@ double GcdOf(double x, double y) {
 Value Gcd(const Args& a, const Context& cx) {
   std::vector<double> xs;
   int err = 0;
-  if (!WholeNumbers(a, cx, xs, err)) return Error(err);
+  if (!WholeNumbers(a, cx, xs, err, Take::EveryNumber)) return Error(err);
   double g = 0;
   for (double x : xs) g = GcdOf(x, g);
   return Number(g);
@@ -316,7 +317,7 @@ Value Gcd(const Args& a, const Context& cx) {
 Value Lcm(const Args& a, const Context& cx) {
   std::vector<double> xs;
   int err = 0;
-  if (!WholeNumbers(a, cx, xs, err)) return Error(err);
+  if (!WholeNumbers(a, cx, xs, err, Take::EveryNumber)) return Error(err);
   double l = 1;
   for (double x : xs) {
     if (x == 0) return Value::Of(0.0);
@@ -384,7 +385,7 @@ Value SumIf(const Args& a, const Context& cx) {
     sums = Resized(a[2], RowsOf(a[0]), ColsOf(a[0]));
     if (sums.ref.area.row2 > kMaxRows || sums.ref.area.col2 > kMaxColumns) return Error(kErrRef);
   }
-  return SumWhere(sums, {{a[0], Criterion(crit)}}, cx);
+  return SumWhere(sums, {{a[0], Criterion(crit, cx)}}, cx);
 }
 
 Value SumIfs(const Args& a, const Context& cx) {
@@ -394,9 +395,7 @@ Value SumIfs(const Args& a, const Context& cx) {
   for (std::size_t i = 1; i + 1 < a.size(); i += 2) {
     if (!a[i].isRef && !a[i].IsArray()) return NotARange(a[i]);
     if (RowsOf(a[i]) != RowsOf(a[0]) || ColsOf(a[i]) != ColsOf(a[0])) return Error(kErrValue);
-    const vb::Variant crit = ArgValue(a, i + 1, cx);
-    if (crit.IsError()) return Error(crit.AsErrorCode());
-    tests.emplace_back(a[i], Criterion(crit));
+    tests.emplace_back(a[i], Criterion(ArgValue(a, i + 1, cx), cx));
   }
   return SumWhere(a[0], tests, cx);
 }
@@ -703,7 +702,7 @@ Value Roman(const Args& a, const Context& cx) {
   if (Given(a, 1)) {
     const vb::Variant f = ArgValue(a, 1, cx);
     if (f.IsBool()) form = f.AsBool() ? 0 : 4;
-    else if (!ToNumber(f, form, err)) return Error(err);
+    else if (!ToNumber(f, cx, form, err)) return Error(err);
   }
   x = std::trunc(x), form = std::trunc(form);
   if (x < 0 || x > 3999 || form < 0 || form > 4) return Error(kErrValue);

@@ -1,0 +1,83 @@
+#include "platform/xl/formula/text_order.h"
+
+#include <unicode/coll.h>
+#include <unicode/stringpiece.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <numeric>
+#include <string>
+
+namespace xl::formula {
+namespace {
+
+// The collation of one thread (ICU's collators may not be shared while comparing), and for texts of
+// ASCII characters alone, which compare character by character by their first-level weights (no
+// ASCII character has a weight of the second level, and the third, letter case, does not count), each
+// character's rank among them: the same order without ICU's cost on the common texts.
+class TextOrder {
+ public:
+  TextOrder() {
+    UErrorCode status = U_ZERO_ERROR;
+    collator_.reset(icu::Collator::createInstance(icu::Locale("zh"), status));
+    if (U_FAILURE(status)) {
+      collator_.reset();
+      return;
+    }
+    collator_->setStrength(icu::Collator::SECONDARY);
+    std::array<int, 128> chars;
+    std::iota(chars.begin(), chars.end(), 0);
+    auto compare = [&](int x, int y) {
+      const char a = static_cast<char>(x), b = static_cast<char>(y);
+      return Collate(std::string_view(&a, 1), std::string_view(&b, 1));
+    };
+    std::stable_sort(chars.begin(), chars.end(), [&](int x, int y) { return compare(x, y) < 0; });
+    int rank = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+      const char c = static_cast<char>(chars[i]);
+      if (Collate(std::string_view(&c, 1), std::string_view()) == 0) continue;  // ignored, as NUL is
+      if (i == 0 || compare(chars[i - 1], chars[i]) != 0) ++rank;
+      rank_[static_cast<std::size_t>(chars[i])] = rank;
+    }
+  }
+
+  int Compare(std::string_view a, std::string_view b) const {
+    if (!collator_) return a < b ? -1 : a > b ? 1 : 0;
+    if (Ascii(a) && Ascii(b)) {
+      std::size_t i = 0, j = 0;
+      for (;;) {
+        while (i < a.size() && rank_[static_cast<unsigned char>(a[i])] == 0) ++i;
+        while (j < b.size() && rank_[static_cast<unsigned char>(b[j])] == 0) ++j;
+        if (i == a.size() || j == b.size()) return i == a.size() ? (j == b.size() ? 0 : -1) : 1;
+        const int x = rank_[static_cast<unsigned char>(a[i++])], y = rank_[static_cast<unsigned char>(b[j++])];
+        if (x != y) return x < y ? -1 : 1;
+      }
+    }
+    return Collate(a, b);
+  }
+
+ private:
+  static bool Ascii(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  }
+
+  int Collate(std::string_view a, std::string_view b) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = collator_->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                                      icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+    return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+  }
+
+  std::unique_ptr<icu::Collator> collator_;
+  std::array<int, 128> rank_{};
+};
+
+}  // namespace
+
+int CompareTexts(std::string_view a, std::string_view b) {
+  thread_local const TextOrder order;
+  return order.Compare(a, b);
+}
+
+}  // namespace xl::formula

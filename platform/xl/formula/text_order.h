@@ -1,0 +1,13 @@
+// The program's order of texts, in which formulas compare them ("="ä"<"b"" is TRUE), sort them and
+// look them up: the host's collation (ICU's Chinese order: letters with their accents beside the
+// plain letter, Chinese characters by pinyin), letter case and width aside.
+#pragma once
+
+#include <string_view>
+
+namespace xl::formula {
+
+// -1, 0 or 1 as text a comes before, with or after text b (both UTF-8).
+int CompareTexts(std::string_view a, std::string_view b);
+
+}  // namespace xl::formula
