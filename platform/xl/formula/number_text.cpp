@@ -171,10 +171,10 @@ bool ReadMonthFirstDate(std::string_view t, double& vbSerial) {
 // told so without the pattern match.
 bool MayBeDateText(std::string_view t) {
   if (t.front() >= '0' && t.front() <= '9') {
-    // Points separate no parts of a day ("08.10.97" is no date), and a day before its month's name
-    // takes no comma ("09 AUGUST, 2008").
+    // Points separate the parts of a day only after a year ("1997.08.10", not "08.10.97"), and a
+    // day before its month's name takes no comma ("09 AUGUST, 2008").
     const std::size_t end = t.find_first_not_of("0123456789");
-    if (end != std::string_view::npos && t[end] == '.') return false;
+    if (end != std::string_view::npos && t[end] == '.' && end < 4) return false;
     const std::size_t letter = t.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     return letter == std::string_view::npos || t.find(',', letter) == std::string_view::npos;
   }

@@ -1,6 +1,7 @@
 #include "platform/xl/formula/text_order.h"
 
 #include <unicode/coll.h>
+#include <unicode/tblcoll.h>
 #include <unicode/stringpiece.h>
 
 #include <algorithm>
@@ -16,15 +17,33 @@ namespace {
 // ASCII characters alone, which compare character by character by their first-level weights (no
 // ASCII character has a weight of the second level, and the third, letter case, does not count), each
 // character's rank among them: the same order without ICU's cost on the common texts.
+// The host's collation: ICU's common order of every script (letters with accents after the plain
+// letter: a < à < ä < b), and after them the Chinese characters in pinyin order, as ICU's Chinese
+// rules place them (its tailoring of the pinyin tone letters and its putting Chinese characters
+// first are left out). ICU's common order alone when the Chinese rules cannot be read.
+std::unique_ptr<icu::Collator> HostCollator() {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> chinese(icu::Collator::createInstance(icu::Locale("zh"), status));
+  const auto* rules = dynamic_cast<const icu::RuleBasedCollator*>(chinese.get());
+  if (U_SUCCESS(status) && rules) {
+    const icu::UnicodeString all = rules->getRules();
+    const int32_t han = all.indexOf(u"&[last regular]");
+    if (han >= 0) {
+      status = U_ZERO_ERROR;
+      auto pinyin = std::make_unique<icu::RuleBasedCollator>(icu::UnicodeString(all, han), status);
+      if (U_SUCCESS(status)) return pinyin;
+    }
+  }
+  status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> common(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+  return U_SUCCESS(status) ? std::move(common) : nullptr;
+}
+
 class TextOrder {
  public:
   TextOrder() {
-    UErrorCode status = U_ZERO_ERROR;
-    collator_.reset(icu::Collator::createInstance(icu::Locale("zh"), status));
-    if (U_FAILURE(status)) {
-      collator_.reset();
-      return;
-    }
+    collator_ = HostCollator();
+    if (!collator_) return;
     collator_->setStrength(icu::Collator::SECONDARY);
     std::array<int, 128> chars;
     std::iota(chars.begin(), chars.end(), 0);

@@ -1,6 +1,7 @@
 // The program's order of texts, in which formulas compare them ("="ä"<"b"" is TRUE), sort them and
-// look them up: the host's collation (ICU's Chinese order: letters with their accents beside the
-// plain letter, Chinese characters by pinyin), letter case and width aside.
+// look them up: the host's collation (letters with their accents after the plain letter, digits and
+// signs before letters, Chinese characters after the other scripts by pinyin), letter case and
+// width aside.
 #pragma once
 
 #include <string_view>

@@ -395,7 +395,9 @@ Value SumIfs(const Args& a, const Context& cx) {
   for (std::size_t i = 1; i + 1 < a.size(); i += 2) {
     if (!a[i].isRef && !a[i].IsArray()) return NotARange(a[i]);
     if (RowsOf(a[i]) != RowsOf(a[0]) || ColsOf(a[i]) != ColsOf(a[0])) return Error(kErrValue);
-    tests.emplace_back(a[i], Criterion(ArgValue(a, i + 1, cx), cx));
+    const vb::Variant crit = ArgValue(a, i + 1, cx);
+    if (crit.IsError()) return Error(crit.AsErrorCode());
+    tests.emplace_back(a[i], Criterion(crit, cx));
   }
   return SumWhere(a[0], tests, cx);
 }

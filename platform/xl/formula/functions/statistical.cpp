@@ -133,6 +133,12 @@ int NumbersWhere(const Args& a, const Value& values, std::size_t first, const Co
     ShapeOf(values, vr, vc);
     if (r != vr || c != vc) return kErrValue;
   }
+  // An error as a criterion is the result of the functions that read values where the criteria are
+  // met (COUNTIFS counts the cells holding it).
+  for (std::size_t i = first + 1; i < a.size(); i += 2) {
+    const vb::Variant crit = ArgValue(a, i, cx);
+    if (crit.IsError()) return crit.AsErrorCode();
+  }
   int valueErr = 0;
   const int err = ForEachMatch(a, first, cx, [&](long r, long c) {
     const vb::Variant v = ItemAt(values, r, c, cx);
@@ -970,12 +976,20 @@ Value Prob(const Args& a, const Context& cx) {
 
 // ---------------------------------------------------------------------------------------------
 // Numbers of single values: each function reads its arguments as numbers (those left out take the
-// fallbacks given) and computes; a domain error of the distributions is #NUM!.
+// fallbacks given) and computes; a domain error of the distributions is #NUM!. Their logical
+// arguments (cumulative) are read among the numbers, and take the texts TRUE and FALSE as the
+// logical values, as the spreadsheet program reads "TRUE" there.
 
 template <std::size_t N, class F>
 Value Computed(const Args& a, const Context& cx, std::array<double, N> in, F f) {
   int err = 0;
-  if (!NumberArgs(a, cx, in, err)) return Error(err);
+  for (std::size_t i = 0; i < N; ++i) {
+    const vb::Variant v = Given(a, i) ? ArgValue(a, i, cx) : vb::Variant();
+    int notLogical = 0;
+    bool flag = false;
+    if (v.IsString() && ToBool(v, flag, notLogical)) in[i] = flag ? 1 : 0;
+    else if (!NumberArg(a, i, cx, in[i], in[i], err)) return Error(err);
+  }
   try {
     return f(in);
   } catch (const std::exception&) {
