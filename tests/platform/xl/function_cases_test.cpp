@@ -148,6 +148,19 @@ TEST_F(FunctionCasesTest, SubtotalLeavesOutSubtotalsAndHiddenRows) {
   EXPECT_EQ(EvaluateFormula(Sheet(), 1, 3, "=SUBTOTAL(9,A1:A7)").NumberOrZero(), 40);
 }
 
+// A sum or difference whose operands cancel to 15 significant digits is exactly 0 as the last
+// operation of a formula, and only there (inside parentheses, or before a product, the binary
+// remainder stays), as the spreadsheet program documents; operands that differ within 15 digits
+// keep their difference.
+TEST_F(FunctionCasesTest, ALastSumNearZeroIsZero) {
+  const std::pair<const char*, double> cases[] = {
+      {"=0.1+0.2-0.3", 0}, {"=1.333+1.225-1.333-1.225", 0}, {"=0.5-0.4-0.1", 0},
+      {"=(0.5-0.4-0.1)", 0.5 - 0.4 - 0.1}, {"=1*(0.5-0.4-0.1)", 0.5 - 0.4 - 0.1},
+      {"=818562.54-778536.1+-40026.44", 818562.54 - 778536.1 + -40026.44}};
+  for (const auto& [formula, expected] : cases)
+    EXPECT_EQ(EvaluateFormula(Sheet(), 1, 3, formula).NumberOrZero(), expected) << formula;
+}
+
 // A criterion of "" takes empty cells and empty texts, "=" empty cells alone, and "<>" every cell
 // that holds something, an empty text too.
 TEST_F(FunctionCasesTest, CriteriaTellEmptyCellsFromEmptyTexts) {
