@@ -197,6 +197,42 @@ bool MayBeDateText(std::string_view t) {
   return next.empty() || !(next.front() >= '0' && next.front() <= '9') || next.find(':') != std::string_view::npos;
 }
 
+// Whether a text holds only what numbers, days and times are written with: digits, blanks and the
+// signs between them, the names of months, AM and PM (and their Chinese words), "E" of exponents.
+// The pattern matches of the typed entry and VB's reader are spared the other texts ("A-123",
+// "2024-001 #7"), which criteria over long columns meet by the thousand.
+bool MayBeNumberText(std::string_view t) {
+  static constexpr std::string_view kWords[] = {"年", "月", "日", "时", "分", "秒", "号", "点", "上午", "下午"};
+  static constexpr std::string_view kNames[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                                "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER",
+                                                "SEPT",    "AM",       "PM",        "A",       "P",        "E"};
+  for (std::size_t i = 0; i < t.size();) {
+    const char c = t[i];
+    if ((c >= '0' && c <= '9') || std::string_view(" /-.:,+()%").find(c) != std::string_view::npos) {
+      ++i;
+    } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+      std::size_t end = i;
+      while (end < t.size() && ((t[end] >= 'A' && t[end] <= 'Z') || (t[end] >= 'a' && t[end] <= 'z'))) ++end;
+      const std::string word = vb::AsciiUpper(t.substr(i, end - i));
+      bool known = false;
+      for (std::string_view name : kNames)
+        known = known || (word.size() >= 3 && name.starts_with(word)) || word == name;
+      if (!known) return false;
+      i = end;
+    } else {
+      bool known = false;
+      for (std::string_view w : kWords)
+        if (t.substr(i).starts_with(w)) {
+          i += w.size();
+          known = true;
+          break;
+        }
+      if (!known) return false;
+    }
+  }
+  return true;
+}
+
 // A serial counted from 1899-12-30 (VB's and the typed entry's count) in the workbook's count; a time
 // alone stays the fraction of a day it is. False for a day before the count's first.
 bool InWorkbookCount(double serial, bool dates1904, double& out) {
@@ -215,6 +251,7 @@ TextNumber ReadTextNumber(std::string_view text, bool dates1904, double& out) {
   const std::string_view t = vb::TrimBlanks(text);
   if (t.empty() || t.size() > 255 || !HasDigit(t)) return TextNumber::None;
   if (ReadNumeral(t, out) || ReadAmount(t, out) || ReadFraction(t, out)) return TextNumber::Number;
+  if (!MayBeNumberText(t)) return TextNumber::None;
   // Blanks around a day or time make it no date (" 2024-01-10 " stays a text), as they do not
   // around a number (" 5 ").
   const bool blanksAround = t.size() != text.size();
