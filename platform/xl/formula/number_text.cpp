@@ -5,6 +5,7 @@
 
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
+#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/typed_input.h"
 
 namespace xl::formula {
@@ -140,7 +141,7 @@ bool SplitNumericDate(std::string_view t, std::string_view parts[3], int& count,
 // The days the program reads month first: month/day/year ("1/24/2007", "7/5/98", "01-07-04", with a
 // time after it), and month/year where the second part can be no day ("1/2008", "1-37": the first of
 // that month). A date whose first part is a four-digit year is the typed entry's.
-bool ReadMonthFirstDate(std::string_view t, double& vbSerial) {
+bool ReadMonthFirstDate(std::string_view t, double& hostSerial) {
   std::string_view parts[3], rest;
   int count = 0;
   if (!SplitNumericDate(t, parts, count, rest) || parts[0].size() > 2) return false;
@@ -157,12 +158,12 @@ bool ReadMonthFirstDate(std::string_view t, double& vbSerial) {
   }
   int year = std::stoi(std::string(yearText));
   if (yearText.size() <= 2) year += year < 30 ? 2000 : 1900;
-  if (!DateSerial(year, month, day, vbSerial)) return false;
+  if (!DateSerial(year, month, day, hostSerial)) return false;
   if (rest.empty()) return true;
   // A time after the day, as the typed entry reads it ("12:13", "12:13:14 PM").
   const TypedValue time = ParseTypedText(std::string(rest));
   if (!time.formula.empty() || !time.value.IsDate() || time.value.AsDateSerial() >= 1) return false;
-  vbSerial += time.value.AsDateSerial();
+  hostSerial += time.value.AsDateSerial();
   return true;
 }
 
@@ -233,16 +234,20 @@ bool MayBeNumberText(std::string_view t) {
   return true;
 }
 
-// A serial counted from 1899-12-30 (VB's and the typed entry's count) in the workbook's count; a time
-// alone stays the fraction of a day it is. False for a day before the count's first.
-bool InWorkbookCount(double serial, bool dates1904, double& out) {
-  if (serial >= 0 && serial < 1) {
-    out = serial;
-    return true;
-  }
-  if (dates1904) out = serial - 1462;
-  else out = serial < 61 ? serial - 1 : serial;  // the 1900 count has its 29 February 1900
-  return out >= (dates1904 ? 0 : 1);
+// A day or time of VB's reader (counted from 1899-12-30) as the host's serial (counted from 1900 as
+// the program counts it, with its 29 February 1900); false for a day before 1900.
+bool HostSerialOfVb(double vbSerial, double& out) {
+  if (vbSerial < 0 || (vbSerial >= 1 && vbSerial < 2)) return false;
+  out = vbSerial >= 2 && vbSerial < 61 ? vbSerial - 1 : vbSerial;
+  return true;
+}
+
+// A day or time (the host's serial) as a number of the workbook's count; false for a day the count
+// cannot hold.
+bool InWorkbookCount(double hostSerial, bool dates1904, double& out) {
+  if (hostSerial < 0 || !CountHoldsDay(hostSerial, dates1904)) return false;
+  out = FileDateSerial(hostSerial, dates1904);
+  return true;
 }
 
 }  // namespace
@@ -268,8 +273,10 @@ TextNumber ReadTextNumber(std::string_view text, bool dates1904, double& out) {
   }
   // The further forms of days the program reads: month names ("Jan 24, 2007", "24-Jan", "AUGUST
   // 2006"), times with seconds and AM/PM.
-  if (!blanksAround && MayBeDateText(t) && vb::TryParseDate(t, serial))
-    return InWorkbookCount(serial, dates1904, out) ? TextNumber::DateTime : TextNumber::None;
+  double vbSerial = 0;
+  if (!blanksAround && MayBeDateText(t) && vb::TryParseDate(t, vbSerial))
+    return HostSerialOfVb(vbSerial, serial) && InWorkbookCount(serial, dates1904, out) ? TextNumber::DateTime
+                                                                                         : TextNumber::None;
   return TextNumber::None;
 }
 
