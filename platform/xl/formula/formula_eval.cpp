@@ -166,6 +166,7 @@ class Reader {
       : tokens_(std::move(tokens)), t_(*tokens_), cx_(cx), readOnly_(readOnly), scope_(std::move(scope)) {}
 
   Value All() {
+    whole_ = true;
     Value v = Comparison();
     if (i_ != t_.size()) throw SyntaxError();
     return v;
@@ -197,7 +198,7 @@ class Reader {
       left = MapPairs(Operand(left), Operand(right), cx_, [&](const vb::Variant& a, const vb::Variant& b) {
         if (a.IsError()) return a;
         if (b.IsError()) return b;
-        int c = CompareValues(a, b);
+        int c = CompareOperands(a, b);
         bool r = op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0
                : op == ">" ? c > 0 : op == "<=" ? c <= 0 : c >= 0;
         return vb::Variant(r);
@@ -236,19 +237,21 @@ class Reader {
     return false;
   }
 
-  // An arithmetic operator on two operands, item by item over arrays.
-  Value Arithmetic(char op, const Value& a, const Value& b) const {
-    return MapPairs(Operand(a), Operand(b), cx_, [op](const vb::Variant& x, const vb::Variant& y) { return Arithmetic(op, x, y); });
+  // An arithmetic operator on two operands, item by item over arrays. `last`: the formula's last
+  // operation, where a sum or difference near zero is 0.
+  Value Arithmetic(char op, const Value& a, const Value& b, bool last = false) const {
+    return MapPairs(Operand(a), Operand(b), cx_,
+                    [&](const vb::Variant& x, const vb::Variant& y) { return Arithmetic(op, x, y, last); });
   }
 
-  static vb::Variant Arithmetic(char op, const vb::Variant& a, const vb::Variant& b) {
+  vb::Variant Arithmetic(char op, const vb::Variant& a, const vb::Variant& b, bool last) const {
     double x = 0, y = 0;
     int err = 0;
-    if (!ToNumber(a, x, err) || !ToNumber(b, y, err)) return Err(err);
+    if (!ToNumber(a, cx_, x, err) || !ToNumber(b, cx_, y, err)) return Err(err);
     double r = 0;
     switch (op) {
-      case '+': r = x + y; break;
-      case '-': r = x - y; break;
+      case '+': r = last && CancelOut(x, y) ? 0 : x + y; break;
+      case '-': r = last && CancelOut(x, -y) ? 0 : x - y; break;
       case '*': r = x * y; break;
       case '/':
         if (y == 0) return Err(kErrDiv0);
@@ -270,7 +273,10 @@ class Reader {
         return left;
       char op = t_[i_++].text[0];
       Value right = (this->*next)();
-      left = Arithmetic(op, left, right);
+      // The last operation of a whole formula, outside parentheses and arguments ("=0.1+0.2-0.3",
+      // not "=(0.5-0.4-0.1)"): there the program makes a sum of operands that cancel 0.
+      const bool last = whole_ && nesting_ == 0 && i_ == t_.size();
+      left = Arithmetic(op, left, right, last);
     }
   }
   Value Additive() { return Binary(&Reader::Term, "+-"); }
@@ -703,6 +709,7 @@ class Reader {
   std::size_t i_ = 0;
   int nesting_ = 0;
   bool arrayContext_ = false;  // reading the arguments of a function that takes arrays
+  bool whole_ = false;         // reading a whole formula (not the body of a function value)
 };
 
 // A workbook of empty sheets: what the grammar check reads references from.

@@ -383,10 +383,12 @@ bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error
     if (c == '"') {
       if (!ReadString(s, pos, t)) { error = "unclosed text"; return false; }
     } else if (c == '#') {
+      // The longest error literal the text starts with: "#N/A/2" is #N/A divided by 2.
       std::size_t p = pos + 1;
       while (p < s.size() && (IsAsciiLetter(s[p]) || IsDigit(s[p]) || s[p] == '/')) ++p;
       if (p < s.size() && (s[p] == '!' || s[p] == '?')) ++p;
       t.kind = TokenKind::Error;
+      while (p > pos + 1 && ErrorCodeOf(vb::AsciiUpper(s.substr(pos, p - pos))) == 0) --p;
       t.text = vb::AsciiUpper(s.substr(pos, p - pos));
       if (ErrorCodeOf(t.text) == 0) { error = "unknown error value"; return false; }
       // Other programs write a reference whose sheet was deleted as #REF!A1: the error stands for

@@ -126,19 +126,30 @@ Value MapItems(const std::vector<Value>& args, const Context& cx, const ItemRule
 using PairRule = std::function<vb::Variant(const vb::Variant&, const vb::Variant&)>;
 Value MapPairs(const Value& a, const Value& b, const Context& cx, const PairRule& rule);
 
-// A value as a number: Empty is 0, TRUE is 1, a number text its number. False with the error code
-// (the value's own error, or #VALUE! for other text) in err.
-bool ToNumber(const vb::Variant& v, double& out, int& err);
+// A value as a number: Empty is 0, TRUE is 1, a text what the one reading of text as number makes
+// of it (number_text.h: "$5", "50%", "2024-01-10" in the workbook's day count). False with the error
+// code (the value's own error, or #VALUE! for other text) in err.
+bool ToNumber(const vb::Variant& v, const Context& cx, double& out, int& err);
 // A value as text: numbers in general format, TRUE/FALSE for logical values.
 std::string ToText(const vb::Variant& v);
 // A value as a logical value; false with the error code in err.
 bool ToBool(const vb::Variant& v, bool& out, int& err);
-// The host's ordering: numbers < texts < logical values; texts compare without regard to case.
+// The host's ordering: numbers < texts < logical values; texts compare in the program's order of
+// texts (text_order.h), without regard to case.
 int CompareValues(const vb::Variant& a, const vb::Variant& b);
 // A hash of a value for finding the values equal to it (formula/range_index.h): two values of one
 // kind (numbers, texts, logical values or errors) that CompareValues finds equal hash alike, and so do
 // two errors of one code; values of different kinds do not. It must change with CompareValues.
 std::uint64_t EqualityHash(const vb::Variant& v);
+// The ordering of the comparison operators (= <> < > <= >=): CompareValues, with numbers compared
+// as the program compares them there, to 15 significant digits (0.1+0.2 equals 0.3).
+int CompareOperands(const vb::Variant& a, const vb::Variant& b);
+// A number to 15 significant digits, the precision the program shows and compares numbers at.
+double FifteenDigits(double x);
+// Whether the sum x + y is one of operands that cancel, equal but for their sign to 15 significant
+// digits: the program's sum or difference "at or very close to zero", which it makes 0 as the last
+// operation of a formula.
+bool CancelOut(double x, double y);
 
 // Calls a worksheet function by its upper-case name; #NAME? for a function it does not know.
 Value CallFunction(const std::string& name, const std::vector<Value>& args, const Context& cx);

@@ -1,12 +1,15 @@
 // The host's conversions between cell values inside formulas.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
-#include "platform/vb/utf8.h"
 #include "platform/xl/formula/formula_value.h"
+#include "platform/xl/formula/number_text.h"
+#include "platform/xl/formula/text_order.h"
 
 namespace xl::formula {
 
@@ -165,12 +168,12 @@ Value MapPairs(const Value& a, const Value& b, const Context& cx, const PairRule
   });
 }
 
-bool ToNumber(const vb::Variant& v, double& out, int& err) {
+bool ToNumber(const vb::Variant& v, const Context& cx, double& out, int& err) {
   if (v.IsError()) { err = v.AsErrorCode(); return false; }
   if (v.IsEmpty()) { out = 0; return true; }
   if (v.IsBool()) { out = v.AsBool() ? 1 : 0; return true; }
   if (v.IsString()) {
-    if (vb::TryParseNumber(v.AsString(), out)) return true;
+    if (NumberOfText(v.AsString(), cx.cells.Dates1904(), out)) return true;
     err = kErrValue;
     return false;
   }
@@ -215,7 +218,7 @@ int CompareValues(const vb::Variant& a, const vb::Variant& b) {
   }
   int ra = Rank(a), rb = Rank(b);
   if (ra != rb) return ra < rb ? -1 : 1;
-  if (ra == 1) return vb::StrComp(a.AsString(), b.AsString(), vb::CompareMethod::Text);
+  if (ra == 1) return CompareTexts(a.AsString(), b.AsString());
   double x = a.IsBool() ? (a.AsBool() ? 1 : 0) : a.NumberOrZero();
   double y = b.IsBool() ? (b.AsBool() ? 1 : 0) : b.NumberOrZero();
   return x < y ? -1 : x > y ? 1 : 0;
@@ -235,10 +238,10 @@ std::uint64_t Mix(std::uint64_t h) {
 std::uint64_t EqualityHash(const vb::Variant& v) {
   // The kind goes in first, so that a number, a text, a logical value and an error never meet.
   if (v.IsString()) {
-    // The letters as StrComp compares them without regard to case: code point by code point, folded.
+    // The text's key in the host's order of texts, so that texts equal there (letter case and width
+    // aside) hash alike.
     std::uint64_t h = 0xcbf29ce484222325ULL ^ 2;
-    const std::string& text = v.AsString();
-    for (std::size_t i = 0; i < text.size();) h = (h ^ vb::FoldCase(vb::NextCodePoint(text, i))) * 0x100000001b3ULL;
+    for (const char c : TextKey(v.AsString())) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
     return Mix(h);
   }
   if (v.IsBool()) return Mix(3 + (v.AsBool() ? 8 : 0));
@@ -249,6 +252,30 @@ std::uint64_t EqualityHash(const vb::Variant& v) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &x, sizeof bits);
   return Mix(bits ^ 0x9e3779b97f4a7c15ULL);
+}
+
+double FifteenDigits(double x) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", x);
+  return std::strtod(buf, nullptr);
+}
+
+int CompareOperands(const vb::Variant& a, const vb::Variant& b) {
+  const bool numbers = (a.IsNumber() || a.IsDate()) && (b.IsNumber() || b.IsDate());
+  if (!numbers) return CompareValues(a, b);
+  double x = a.NumberOrZero(), y = b.NumberOrZero();
+  // Only numbers that differ past their 14th digit can be equal to 15; the others keep their order.
+  if (x != y && std::fabs(x - y) <= 1e-13 * std::max(std::fabs(x), std::fabs(y))) {
+    x = FifteenDigits(x);
+    y = FifteenDigits(y);
+  }
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+bool CancelOut(double x, double y) {
+  const double sum = x + y;
+  if (sum == 0 || std::fabs(sum) > 1e-13 * std::fabs(x)) return false;
+  return FifteenDigits(x) == -FifteenDigits(y);
 }
 
 }  // namespace xl::formula

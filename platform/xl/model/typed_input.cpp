@@ -88,7 +88,7 @@ bool ParseTime(const std::string& t, double& fraction, bool& seconds) {
   int h = std::stoi(m[1].str()), mi = std::stoi(m[2].str());
   int s = m[4].matched ? std::stoi(m[4].str()) : 0;
   if (m[5].matched) {
-    if (h < 1 || h > 12) return false;
+    if (h > 12) return false;  // "0:13 PM" is 12:13 PM, as "12:13 PM" is
     bool pm = std::toupper(static_cast<unsigned char>(m[5].str()[0])) == 'P';
     h = h % 12 + (pm ? 12 : 0);
   }

@@ -124,6 +124,12 @@ TEST_F(FunctionCasesTest, TextSplitting) { CheckTable("text_splitting.tsv"); }
 TEST_F(FunctionCasesTest, References) { CheckTable("references.tsv"); }
 TEST_F(FunctionCasesTest, DatabaseComputedCriteria) { CheckTable("database_computed.tsv"); }
 TEST_F(FunctionCasesTest, NumberFormats) { CheckTable("number_formats.tsv"); }
+// Texts read as numbers by arithmetic, arguments and COUNT, comparisons and sums near zero, the
+// order of texts.
+TEST_F(FunctionCasesTest, TextsReadAsNumbersAndComparisons) { CheckTable("conversion.tsv"); }
+// Criteria of COUNTIF, the IFS functions and the database functions, as the spreadsheet program
+// meets them.
+TEST_F(FunctionCasesTest, Criteria) { CheckTable("criteria.tsv"); }
 
 // SUBTOTAL and AGGREGATE leave out the cells of other subtotals (a total over subtotals counts each
 // value once) and, in their forms that say so, the cells of hidden rows.
@@ -142,6 +148,19 @@ TEST_F(FunctionCasesTest, SubtotalLeavesOutSubtotalsAndHiddenRows) {
   // A row the sheet's filter hides is left out by every form of SUBTOTAL.
   Sheet().AutoFilterState() = AutoFilterData{Area{1, 1, 7, 1}, {{0, "<filterColumn colId=\"0\"/>"}}};
   EXPECT_EQ(EvaluateFormula(Sheet(), 1, 3, "=SUBTOTAL(9,A1:A7)").NumberOrZero(), 40);
+}
+
+// A sum or difference whose operands cancel to 15 significant digits is exactly 0 as the last
+// operation of a formula, and only there (inside parentheses, or before a product, the binary
+// remainder stays), as the spreadsheet program documents; operands that differ within 15 digits
+// keep their difference.
+TEST_F(FunctionCasesTest, ALastSumNearZeroIsZero) {
+  const std::pair<const char*, double> cases[] = {
+      {"=0.1+0.2-0.3", 0}, {"=1.333+1.225-1.333-1.225", 0}, {"=0.5-0.4-0.1", 0},
+      {"=(0.5-0.4-0.1)", 0.5 - 0.4 - 0.1}, {"=1*(0.5-0.4-0.1)", 0.5 - 0.4 - 0.1},
+      {"=818562.54-778536.1+-40026.44", 818562.54 - 778536.1 + -40026.44}};
+  for (const auto& [formula, expected] : cases)
+    EXPECT_EQ(EvaluateFormula(Sheet(), 1, 3, formula).NumberOrZero(), expected) << formula;
 }
 
 // A criterion of "" takes empty cells and empty texts, "=" empty cells alone, and "<>" every cell

@@ -9,7 +9,7 @@
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/formula/range_index.h"
+#include "platform/xl/formula/number_text.h"
 #include "platform/xl/model/address.h"
 
 namespace xl::formula {
@@ -23,7 +23,7 @@ bool NumberArg(const Args& a, std::size_t i, const Context& cx, double fallback,
     out = fallback;
     return true;
   }
-  return ToNumber(Scalar(a[i], cx), out, err);
+  return ToNumber(Scalar(a[i], cx), cx, out, err);
 }
 
 bool WholeArg(const Args& a, std::size_t i, const Context& cx, double fallback, long long& out, int& err) {
@@ -110,14 +110,19 @@ int ForEachNumber(const Args& args, const Context& cx, const std::function<void(
     if (a.isRef || a.IsArray()) {
       ForEachItem(a, cx, [&](const vb::Variant& v) {
         if (err) return;
+        double x = 0;
         if (v.IsError()) err = v.AsErrorCode();
         else if (v.IsNumber() || v.IsDate()) fn(v.NumberOrZero());
         else if (take == Take::NumbersTextZero && v.IsBool()) fn(v.AsBool() ? 1 : 0);
         else if (take == Take::NumbersTextZero && v.IsString()) fn(0);
+        else if (take == Take::EveryNumber && v.IsString() && NumberOfText(v.AsString(), Dates1904(cx), x)) fn(x);
+        else if (take == Take::EveryNumber && !v.IsEmpty()) err = kErrValue;
       });
+    } else if (take == Take::EveryNumber && a.scalar.IsBool()) {
+      err = kErrValue;
     } else {
       double x = 0;
-      if (ToNumber(a.scalar, x, err)) fn(x);
+      if (ToNumber(a.scalar, cx, x, err)) fn(x);
     }
     if (err) return err;
   }
@@ -190,73 +195,6 @@ vb::Variant PadArg(const Args& a, std::size_t i, const Context& cx) {
   return Given(a, i) ? ArgValue(a, i, cx) : Err(kErrNA);
 }
 
-Criterion::Criterion(const vb::Variant& criterion) : target_(criterion) {
-  if (!criterion.IsString()) return;
-  std::string_view s = criterion.AsString();
-  for (const char* o : {"<>", "<=", ">=", "=", "<", ">"}) {
-    const std::string_view op(o);
-    if (s.substr(0, op.size()) == op) {
-      op_ = op;
-      withOperator_ = true;
-      s.remove_prefix(op.size());
-      break;
-    }
-  }
-  double x = 0;
-  bool b = false;
-  if (s.empty()) {
-    target_ = vb::Variant(std::string());
-    matchEmpty_ = true;
-  } else if (vb::TryParseNumber(s, x)) {
-    target_ = x;
-  } else if (vb::StrComp(s, "TRUE", vb::CompareMethod::Text) == 0 || vb::StrComp(s, "FALSE", vb::CompareMethod::Text) == 0) {
-    b = vb::StrComp(s, "TRUE", vb::CompareMethod::Text) == 0;
-    target_ = b;
-  } else if (const int code = ErrorCodeOf(s)) {
-    target_ = Err(code);
-  } else {
-    target_ = vb::Variant(std::string(s));
-  }
-  if (target_.IsString()) pattern_ = ReadWildcards(WildText(target_.AsString()));
-}
-
-bool Criterion::Matches(const vb::Variant& cell) const {
-  // "=" alone asks for empty cells, "" for empty cells and empty texts, "<>" alone for cells that
-  // are not empty (an empty text is something).
-  if (matchEmpty_) {
-    if (op_ == "=") return cell.IsEmpty() || (!withOperator_ && cell.IsString() && cell.AsString().empty());
-    if (op_ == "<>") return !cell.IsEmpty();
-    return false;
-  }
-  const bool sameKind = cell.IsString() == target_.IsString() && cell.IsBool() == target_.IsBool() &&
-                        cell.IsError() == target_.IsError() && !cell.IsEmpty();
-  bool equal = false;
-  double x = 0;
-  if (target_.IsNumber() && cell.IsString() && (op_ == "=" || op_ == "<>") && vb::TryParseNumber(cell.AsString(), x)) {
-    // A number asked for equals a text that reads as that number.
-    equal = x == target_.NumberOrZero();
-  } else if (sameKind) {
-    if (target_.IsString()) equal = WildMatch(WildText(cell.AsString()), pattern_);
-    else if (target_.IsError()) equal = cell.AsErrorCode() == target_.AsErrorCode();
-    else equal = CompareValues(cell, target_) == 0;
-  }
-  if (op_ == "=") return equal;
-  if (op_ == "<>") return !equal;
-  if (!sameKind || target_.IsError()) return false;
-  const int c = CompareValues(cell, target_);
-  return op_ == "<" ? c < 0 : op_ == ">" ? c > 0 : op_ == "<=" ? c <= 0 : c >= 0;
-}
-
-std::optional<Criterion::Probe> Criterion::IndexProbe() const {
-  if (op_ != "=" || matchEmpty_ || target_.IsEmpty() || Matches(vb::Variant())) return std::nullopt;
-  if (target_.IsString()) {
-    if (target_.AsString().find_first_of("*?~") != std::string::npos) return std::nullopt;
-    return Probe{target_, false};
-  }
-  // A number asked for meets a text that reads as that number.
-  return Probe{target_, !target_.IsBool() && !target_.IsError()};
-}
-
 bool NumberArgs(const Args& a, const Context& cx, std::span<double> out, int& err) {
   for (std::size_t i = 0; i < out.size(); ++i)
     if (!NumberArg(a, i, cx, out[i], out[i], err)) return false;
@@ -274,80 +212,6 @@ void ShapeOf(const Value& v, long& rows, long& cols) {
   cols = v.IsArray() ? v.array->cols : v.isRef ? v.ref.area.Columns() : 1;
 }
 
-int ForEachMatch(const Args& a, std::size_t first, const Context& cx, const std::function<void(long r, long c)>& visit) {
-  if (a.size() <= first || (a.size() - first) % 2 != 0) return kErrValue;
-  std::vector<Criterion> criteria;
-  long rows = 0, cols = 0;
-  std::size_t lead = a.size();  // a reference whose criterion no empty cell meets: its cells lead
-  for (std::size_t i = first; i < a.size(); i += 2) {
-    if (a[i].missing || (!a[i].isRef && !a[i].IsArray())) return kErrValue;
-    long r = 0, c = 0;
-    ShapeOf(a[i], r, c);
-    if (i == first) rows = r, cols = c;
-    else if (r != rows || c != cols) return kErrValue;
-    const vb::Variant crit = ArgValue(a, i + 1, cx);
-    if (crit.IsError()) return crit.AsErrorCode();
-    criteria.emplace_back(crit);
-    if (lead == a.size() && a[i].isRef && !criteria.back().Matches(vb::Variant())) lead = i;
-  }
-  auto meets = [&](long r, long c) {
-    for (std::size_t k = 0; k < criteria.size(); ++k)
-      if (!criteria[k].Matches(ItemAt(a[first + 2 * k], r, c, cx))) return false;
-    return true;
-  };
-  std::vector<std::pair<const Value*, const Criterion*>> tests;
-  for (std::size_t k = 0; k < criteria.size(); ++k) tests.emplace_back(&a[first + 2 * k], &criteria[k]);
-  std::vector<std::pair<long, long>> places;
-  if (CriteriaCandidates(tests, cx, places)) {
-    for (const auto& [r, c] : places)
-      if (meets(r, c)) visit(r, c);
-    return 0;
-  }
-  if (lead != a.size()) {
-    // Only the cells the leading range holds can meet every criterion.
-    const RangeRef& r = a[lead].ref;
-    cx.cells.ForEachValue(r.sheet, r.area, [&](long row, long col, const vb::Variant&) {
-      if (meets(row - r.area.row1, col - r.area.col1)) visit(row - r.area.row1, col - r.area.col1);
-    });
-    return 0;
-  }
-  if (!ChargeItems(static_cast<long long>(rows) * cols, cx)) return kErrNum;
-  for (long r = 0; r < rows; ++r)
-    for (long c = 0; c < cols; ++c)
-      if (meets(r, c)) visit(r, c);
-  return 0;
-}
-
-bool CriteriaCandidates(std::span<const std::pair<const Value*, const Criterion*>> tests, const Context& cx,
-                        std::vector<std::pair<long, long>>& out) {
-  if (!RangeIndexesInUse()) return false;
-  std::shared_ptr<const LineIndex> best;
-  std::span<const std::uint32_t> equal, texts;
-  bool across = false;
-  for (const auto& [range, criterion] : tests) {
-    if (!range->isRef || range->areas) continue;
-    const std::optional<Criterion::Probe> probe = criterion->IndexProbe();
-    if (!probe) continue;
-    std::shared_ptr<const LineIndex> index = cx.cells.LineIndexOf(range->ref.sheet, range->ref.area);
-    if (!index) continue;
-    const std::span<const std::uint32_t> e = index->Candidates(probe->equalTo);
-    const std::span<const std::uint32_t> t = probe->anyText ? index->Texts() : std::span<const std::uint32_t>();
-    if (best && e.size() + t.size() >= equal.size() + texts.size()) continue;
-    best = std::move(index);
-    equal = e;
-    texts = t;
-    const Area& a = range->ref.area;
-    across = a.row1 == a.row2 && a.col1 != a.col2;
-  }
-  if (!best) return false;
-  std::vector<std::uint32_t> places;
-  std::set_union(equal.begin(), equal.end(), texts.begin(), texts.end(), std::back_inserter(places));
-  out.clear();
-  out.reserve(places.size());
-  for (std::uint32_t p : places) out.emplace_back(across ? 0L : static_cast<long>(p), across ? static_cast<long>(p) : 0L);
-  return true;
-}
-
 double RoundHalfAway(double x, double digits) {
   const double p = std::pow(10.0, std::trunc(digits));
   char buf[40];
@@ -355,39 +219,14 @@ double RoundHalfAway(double x, double digits) {
   return std::round(std::strtod(buf, nullptr)) / p;
 }
 
-double CleanQuotient(double x) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", x);
-  return std::strtod(buf, nullptr);
-}
+double CleanQuotient(double x) { return FifteenDigits(x); }
 
 bool SerialOfText(std::string_view text, const Context& cx, double& out) {
-  double vbSerial = 0;
-  if (!vb::TryParseDate(text, vbSerial)) return false;
-  // The texts count from 1899-12-30; a time alone stays the fraction of a day it is.
-  if (vbSerial >= 0 && vbSerial < 1) {
-    out = vbSerial;
-    return true;
-  }
-  if (Dates1904(cx)) out = vbSerial - 1462;
-  else out = vbSerial < 61 ? vbSerial - 1 : vbSerial;  // before the 29 February 1900 the count has
-  return out >= (Dates1904(cx) ? 0 : 1);
+  return ReadTextNumber(text, Dates1904(cx), out) == TextNumber::DateTime;
 }
 
 bool SerialArg(const Args& a, std::size_t i, const Context& cx, double fallback, double& out, int& err) {
-  if (!Given(a, i)) {
-    out = fallback;
-    return true;
-  }
-  const vb::Variant v = Scalar(a[i], cx);
-  if (v.IsString() && !vb::TryParseNumber(v.AsString(), out)) {
-    if (!SerialOfText(v.AsString(), cx, out)) {
-      err = kErrValue;
-      return false;
-    }
-  } else if (!ToNumber(v, out, err)) {
-    return false;
-  }
+  if (!NumberArg(a, i, cx, fallback, out, err)) return false;
   if (out < 0) {
     err = kErrNum;
     return false;

@@ -1,6 +1,6 @@
 // What every category of worksheet functions shares to read its arguments: single values with the
 // host's coercion, the numbers of references and arrays as the aggregate functions see them,
-// arguments read whole as grids, criteria as COUNTIF has them, and the workbook's day count.
+// arguments read whole as grids, and the workbook's day count (criteria: criteria.h).
 #pragma once
 
 #include <cmath>
@@ -54,6 +54,9 @@ enum class Take {
   Numbers,
   // AVERAGEA, MAXA, COUNTA-like: texts of cells count as 0, logical values as 1 or 0.
   NumbersTextZero,
+  // GCD, LCM: every value, of cells and arrays too, must be a number: a text is read as a number
+  // (number_text.h), and a text that reads as none or a logical value is #VALUE!.
+  EveryNumber,
 };
 // Visits the numbers of the arguments as the aggregate functions see them. Returns the first error
 // met (a cell's or an argument's), or 0.
@@ -88,31 +91,6 @@ bool NewGrid(long long rows, long long cols, const vb::Variant& with, const Cont
 // The value pad_with gives (argument i): #N/A when it is not given.
 vb::Variant PadArg(const Args& a, std::size_t i, const Context& cx);
 
-// A criterion as COUNTIF, SUMIF and the database functions read it: a value, or a text such as
-// ">5", "<>done", "张*", "=" (empty cells), with wildcards * ? ~ in texts compared for (in)equality.
-class Criterion {
- public:
-  explicit Criterion(const vb::Variant& criterion);
-  bool Matches(const vb::Variant& cell) const;
-  // What an index of a range's values (formula/range_index.h) hands over for the criterion: the
-  // cells holding a value equal to `equalTo` (of its kind, as CompareValues finds it, texts
-  // without regard to case) and, with `anyText`, every text. Every cell that meets the criterion is
-  // among them; Matches then tells which do. Nothing for a criterion that an index does not answer:
-  // an operator other than "=", wildcards, or one that empty cells meet. It must change with Matches.
-  struct Probe {
-    vb::Variant equalTo;
-    bool anyText = false;
-  };
-  std::optional<Probe> IndexProbe() const;
-
- private:
-  std::string op_ = "=";
-  vb::Variant target_;
-  WildPattern pattern_;
-  bool matchEmpty_ = false;
-  bool withOperator_ = false;  // "=" asks for empty cells alone, "" for empty texts as well
-};
-
 // Arguments 0…out.size()-1 as numbers; out holds on entry what each one not given stands for.
 // False with the first error in err.
 bool NumberArgs(const Args& a, const Context& cx, std::span<double> out, int& err);
@@ -122,21 +100,6 @@ bool NumberArgs(const Args& a, const Context& cx, std::span<double> out, int& er
 vb::Variant ItemAt(const Value& v, long r, long c, const Context& cx);
 // The rows and columns of a reference or array argument (1 × 1 for a single value).
 void ShapeOf(const Value& v, long& rows, long& cols);
-
-// The places (row and column offsets) where every pair of arguments (range, criterion) from
-// argument `first` on is met, as COUNTIFS, AVERAGEIFS and MAXIFS read them: every range has the
-// rows and columns of the first. Returns #VALUE! for ranges of other shapes or a criterion left
-// out, the error of a criterion that is one, or 0.
-int ForEachMatch(const Args& a, std::size_t first, const Context& cx, const std::function<void(long r, long c)>& visit);
-
-// The offsets (row, column) where every pair (range, criterion) of ranges of one shape can be met,
-// read from the workbook's index of the range whose criterion leaves the fewest candidates: each
-// place holding a value in that range and its criterion's probe, in the order reading the cells row
-// by row meets them. Every place where all criteria are met is among them; the caller tests each.
-// False when no range is a long row or column of cells with an index and a criterion it answers:
-// the caller then reads every cell.
-bool CriteriaCandidates(std::span<const std::pair<const Value*, const Criterion*>> tests, const Context& cx,
-                        std::vector<std::pair<long, long>>& out);
 
 // The most steps a function takes one at a time for periods, days or terms its arguments count:
 // past it a function sums in closed form where it can, or stops with #NUM!, so that no argument
@@ -149,8 +112,8 @@ double RoundHalfAway(double x, double digits);
 // A quotient as the rounding functions read it: to 15 significant digits, so 0.3/0.1 is 3.
 double CleanQuotient(double x);
 
-// A date or time argument: a number, or a text that reads as a number, a date or a time (in the
-// workbook's day count). False with #VALUE! for other text, #NUM! for a negative serial.
+// A date or time argument: a number argument (a text read as number_text.h reads it, dates and times
+// in the workbook's day count). False with #VALUE! for other text, #NUM! for a negative serial.
 bool SerialArg(const Args& a, std::size_t i, const Context& cx, double fallback, double& out, int& err);
 // A date or time text as a serial of the workbook's day count; false when it reads as neither.
 bool SerialOfText(std::string_view text, const Context& cx, double& out);

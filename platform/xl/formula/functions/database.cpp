@@ -9,9 +9,10 @@
 #include <optional>
 
 #include "platform/vb/compare.h"
-#include "platform/vb/convert.h"
 #include "platform/xl/formula/formula.h"
 #include "platform/xl/formula/functions/arguments.h"
+#include "platform/xl/formula/functions/criteria.h"
+#include "platform/xl/formula/number_text.h"
 
 namespace xl::formula {
 namespace {
@@ -27,15 +28,15 @@ std::optional<long> FieldByName(const Grid& db, const std::string& name) {
 
 // A criterion of a criteria range's cell: texts without an operator match the texts that start
 // with them, as database criteria do.
-Criterion DatabaseCriterion(const vb::Variant& cell) {
-  if (!cell.IsString()) return Criterion(cell);
+Criterion DatabaseCriterion(const vb::Variant& cell, const Context& cx) {
+  if (!cell.IsString()) return Criterion(cell, cx);
   const std::string& s = cell.AsString();
   double x = 0;
   const bool hasOperator = !s.empty() && (s[0] == '=' || s[0] == '<' || s[0] == '>');
-  if (hasOperator || vb::TryParseNumber(s, x) || ErrorCodeOf(s) ||
+  if (hasOperator || NumberOfText(s, Dates1904(cx), x) || ErrorCodeOf(s) ||
       vb::StrComp(s, "TRUE", vb::CompareMethod::Text) == 0 || vb::StrComp(s, "FALSE", vb::CompareMethod::Text) == 0)
-    return Criterion(cell);
-  return Criterion(vb::Variant(s + "*"));
+    return Criterion(cell, cx);
+  return Criterion(vb::Variant(s + "*"), cx);
 }
 
 // One test of a criteria row: a criterion on a database column, or a computed criterion, a
@@ -44,7 +45,7 @@ Criterion DatabaseCriterion(const vb::Variant& cell) {
 // when it gives TRUE. Such a cell holding a value meets every record when it is TRUE, none else.
 struct Test {
   long column = -1;
-  Criterion criterion{vb::Variant()};
+  std::optional<Criterion> criterion;
   const std::string* formula = nullptr;
   bool always = false;    // a value under a heading that names no field: TRUE
   long row = 0, col = 0;  // the formula's cell
@@ -54,7 +55,7 @@ struct Test {
 using DatabaseCell = std::function<vb::Variant(long record, long column)>;
 
 bool Meets(const Test& t, const DatabaseCell& db, long record, const Value& criteria, const Context& cx) {
-  if (t.column >= 0) return t.criterion.Matches(db(record, t.column));
+  if (t.column >= 0) return t.criterion->Matches(db(record, t.column));
   if (!t.formula) return t.always;
   const long down = record - 1;
   const vb::Variant v = EvaluateFormula(down ? ShiftFormula(*t.formula, down, 0) : *t.formula, cx.cells,
@@ -81,7 +82,7 @@ bool IndexedRecords(const Value& db, const std::vector<std::vector<Test>>& rows,
       if (t.column < 0) continue;
       const Area& a = db.ref.area;
       columns.push_back(Value::Ref(db.ref.sheet, Area{a.row1 + 1, a.col1 + t.column, a.row2, a.col1 + t.column}));
-      tests.emplace_back(&columns.back(), &t.criterion);
+      tests.emplace_back(&columns.back(), &*t.criterion);
     }
     std::vector<std::pair<long, long>> places;
     if (!CriteriaCandidates(tests, cx, places)) return false;
@@ -104,7 +105,8 @@ bool SelectedValues(const Args& a, const Context& cx, std::vector<vb::Variant>& 
   long dbRows = 0, dbCols = 0;
   ShapeOf(a[0], dbRows, dbCols);
   if (!ChargeGrid(a[0], cx, err) || !ReadGrid(a[2], cx, crit, err)) return false;
-  if (dbRows < 1 || crit.rows < 2) {
+  // A database of headings alone, or criteria without a row under their headings, is #VALUE!.
+  if (dbRows < 2 || crit.rows < 2) {
     err = kErrValue;
     return false;
   }
@@ -142,7 +144,7 @@ bool SelectedValues(const Args& a, const Context& cx, std::vector<vb::Variant>& 
       Test t;
       if (column) {
         t.column = *column;
-        t.criterion = DatabaseCriterion(cell);
+        t.criterion = DatabaseCriterion(cell, cx);
       } else {
         const long at = a[2].isRef ? a[2].ref.area.row1 + r : 0, atCol = a[2].isRef ? a[2].ref.area.col1 + c : 0;
         t.formula = a[2].isRef ? cx.cells.Formula(a[2].ref.sheet, at, atCol) : nullptr;

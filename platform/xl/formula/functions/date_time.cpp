@@ -271,7 +271,7 @@ bool ReadWeekend(const Args& a, std::size_t i, const Context& cx, bool weekend[7
     return true;
   }
   double x = 0;
-  if (!ToNumber(v, x, err)) return false;
+  if (!ToNumber(v, cx, x, err)) return false;
   const long long n = static_cast<long long>(x);
   if (n >= 1 && n <= 7) {
     weekend[(n + 5) % 7] = weekend[(n + 6) % 7] = true;  // 1: Saturday (6) and Sunday (0)
@@ -292,7 +292,7 @@ bool ReadHolidays(const Args& a, std::size_t i, const Context& cx, std::vector<d
   auto add = [&](const vb::Variant& v) {
     if (err || v.IsEmpty()) return;
     double x = 0;
-    if (v.IsString() ? !SerialOfText(v.AsString(), cx, x) : !ToNumber(v, x, err)) {
+    if (v.IsString() ? !SerialOfText(v.AsString(), cx, x) : !ToNumber(v, cx, x, err)) {
       if (!err) err = kErrValue;
       return;
     }

@@ -229,7 +229,7 @@ bool DatedFlows(const Value& values, const Value& dates, const Context& cx, std:
       err = v.IsError() ? v.AsErrorCode() : dv.AsErrorCode();
       return false;
     }
-    if (!(v.IsNumber() || v.IsDate()) || !(dv.IsNumber() || dv.IsDate() || dv.IsString()) || !ToNumber(dv, d, err)) {
+    if (!(v.IsNumber() || v.IsDate()) || !(dv.IsNumber() || dv.IsDate() || dv.IsString()) || !ToNumber(dv, cx, d, err)) {
       err = kErrValue;
       return false;
     }
@@ -857,7 +857,7 @@ Value FvSchedule(const Args& a, const Context& cx) {
   if (!NumberArg(a, 0, cx, 0, principal, err) || !ReadGrid(a[1], cx, rates, err)) return Error(err);
   for (const vb::Variant& r : rates.items) {
     double x = 0;
-    if (!ToNumber(r, x, err)) return Error(err);
+    if (!ToNumber(r, cx, x, err)) return Error(err);
     principal *= 1 + x;
   }
   return Number(principal);

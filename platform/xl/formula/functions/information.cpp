@@ -39,7 +39,7 @@ Value Parity(const Args& a, const Context& cx, bool odd) {
   int err = 0;
   const vb::Variant v = ArgValue(a, 0, cx);
   if (v.IsBool() || v.IsString()) return Error(kErrValue);
-  if (!ToNumber(v, x, err)) return Error(err);
+  if (!ToNumber(v, cx, x, err)) return Error(err);
   return Value::Of((std::fmod(std::fabs(std::trunc(x)), 2) == 1) == odd);
 }
 Value IsEven(const Args& a, const Context& cx) { return Parity(a, cx, false); }

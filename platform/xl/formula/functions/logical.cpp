@@ -24,7 +24,7 @@ Value If(const Args& a, const Context& cx) {
 
 
 // AND, OR and XOR: over the logical values and numbers of cells and the arguments (texts of cells
-// left out); #VALUE! when there is none.
+// and empty texts given directly left out); #VALUE! when there is none.
 Value Logical(const Args& args, const Context& cx, bool (*decide)(long trues, long count)) {
   long trues = 0, count = 0;
   int err = 0;
@@ -38,7 +38,7 @@ Value Logical(const Args& args, const Context& cx, bool (*decide)(long trues, lo
         else if (v.IsBool()) take(v.AsBool());
         else if (v.IsNumber() || v.IsDate()) take(v.NumberOrZero() != 0);
       });
-    } else {
+    } else if (!(a.scalar.IsString() && a.scalar.AsString().empty())) {
       bool b = false;
       if (ToBool(a.scalar, b, err)) take(b);
     }

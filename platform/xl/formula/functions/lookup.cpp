@@ -164,6 +164,11 @@ std::optional<WildPattern> KeyPattern(const vb::Variant& key, bool wildcards) {
 long Find(const Line& line, const vb::Variant& key, Seek seek, bool wildcards, bool fromEnd = false) {
   const std::optional<WildPattern> pattern = KeyPattern(key, wildcards);
   const WildPattern* p = pattern ? &*pattern : nullptr;
+  if (p && seek == Seek::Exact) {
+    // A key that ends in a "~" escaping nothing finds no item (MATCH("~",…,0) is #N/A).
+    const std::string& k = key.AsString();
+    if ((k.size() - (k.find_last_not_of('~') + 1)) % 2 == 1) return -1;
+  }
   long found = -1;
   switch (seek) {
     case Seek::Exact:
@@ -285,7 +290,8 @@ Value TableLookup(const Args& a, const Context& cx, bool vertical) {
   bool approximate = true;
   if (!KeyArg(a, cx, key, err) || !WholeArg(a, 2, cx, 0, index, err) || !BoolArg(a, 3, cx, true, approximate, err))
     return Error(err);
-  if (!a[1].isRef && !a[1].IsArray()) return Error(kErrNA);
+  // A table that is a single value: #VALUE! for a text, #N/A for a number or logical value.
+  if (!a[1].isRef && !a[1].IsArray()) return Error(a[1].scalar.IsString() ? kErrValue : kErrNA);
   long rows = 0, cols = 0;
   ShapeOf(a[1], rows, cols);
   if (index < 1) return Error(kErrValue);

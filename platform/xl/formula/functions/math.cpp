@@ -8,6 +8,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/formula/functions/arguments.h"
+#include "platform/xl/formula/functions/criteria.h"
 #include "platform/xl/model/address.h"
 
 namespace xl::formula {
@@ -323,7 +324,7 @@ bool Terms(const Args& a, const Context& cx, std::vector<double>& out, int& err)
     double x = 0;
     if (err) return;
     if (item.IsBool()) err = kErrValue;
-    else if (ToNumber(item, x, err)) out.push_back(x);
+    else if (ToNumber(item, cx, x, err)) out.push_back(x);
   };
   for (const Value& v : a) {
     if (v.missing) {
@@ -343,7 +344,7 @@ bool Terms(const Args& a, const Context& cx, std::vector<double>& out, int& err)
       ForEachItem(v, cx, term);
     } else {
       double x = 0;
-      if (ToNumber(v.scalar, x, err)) out.push_back(x);
+      if (ToNumber(v.scalar, cx, x, err)) out.push_back(x);
     }
     if (err) return false;
   }
@@ -448,7 +449,7 @@ Value SumIf(const Args& a, const Context& cx) {
     sums = Resized(a[2], RowsOf(a[0]), ColsOf(a[0]));
     if (sums.ref.area.row2 > kMaxRows || sums.ref.area.col2 > kMaxColumns) return Error(kErrRef);
   }
-  return SumWhere(sums, {{a[0], Criterion(crit)}}, cx);
+  return SumWhere(sums, {{a[0], Criterion(crit, cx)}}, cx);
 }
 
 Value SumIfs(const Args& a, const Context& cx) {
@@ -460,7 +461,7 @@ Value SumIfs(const Args& a, const Context& cx) {
     if (RowsOf(a[i]) != RowsOf(a[0]) || ColsOf(a[i]) != ColsOf(a[0])) return Error(kErrValue);
     const vb::Variant crit = ArgValue(a, i + 1, cx);
     if (crit.IsError()) return Error(crit.AsErrorCode());
-    tests.emplace_back(a[i], Criterion(crit));
+    tests.emplace_back(a[i], Criterion(crit, cx));
   }
   return SumWhere(a[0], tests, cx);
 }
@@ -768,7 +769,7 @@ Value Roman(const Args& a, const Context& cx) {
   if (Given(a, 1)) {
     const vb::Variant f = ArgValue(a, 1, cx);
     if (f.IsBool()) form = f.AsBool() ? 0 : 4;
-    else if (!ToNumber(f, form, err)) return Error(err);
+    else if (!ToNumber(f, cx, form, err)) return Error(err);
   }
   x = std::trunc(x), form = std::trunc(form);
   if (x < 0 || x > 3999 || form < 0 || form > 4) return Error(kErrValue);

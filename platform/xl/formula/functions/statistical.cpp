@@ -24,6 +24,7 @@
 #include <boost/math/special_functions/gamma.hpp>
 
 #include "platform/xl/formula/functions/arguments.h"
+#include "platform/xl/formula/functions/criteria.h"
 
 namespace xl::formula {
 namespace {
@@ -69,7 +70,7 @@ Value Count(const Args& args, const Context& cx) {
     } else {
       double x = 0;
       int err = 0;
-      if (ToNumber(a.scalar, x, err) && !a.scalar.IsEmpty()) ++n;
+      if (ToNumber(a.scalar, cx, x, err) && !a.scalar.IsEmpty()) ++n;
     }
   }
   return Value::Of(n);
@@ -100,7 +101,7 @@ Value CountBlank(const Args& a, const Context& cx) {
 // error as the criterion counts the cells holding that error.
 Value CountIf(const Args& a, const Context& cx) {
   if (!a[0].isRef && !a[0].IsArray()) return Error(kErrValue);
-  const Criterion criterion(ArgValue(a, 1, cx));
+  const Criterion criterion(ArgValue(a, 1, cx), cx);
   double n = 0;
   if (a[0].IsArray()) {
     ForEachItem(a[0], cx, [&](const vb::Variant& v) { n += criterion.Matches(v) ? 1 : 0; });
@@ -125,12 +126,12 @@ Value CountIf(const Args& a, const Context& cx) {
 
 Value CountIfs(const Args& a, const Context& cx) {
   double n = 0;
-  const int err = ForEachMatch(a, 0, cx, [&](long, long) { ++n; });
+  const int err = ForEachMatch(a, 0, cx, [&](long, long) { ++n; }, nullptr, &n);
   return err ? Error(err) : Value::Of(n);
 }
 
-// The numbers of `values` at the places where the criteria from argument `first` on are met;
-// `values` has the shape of the first criteria range.
+// The numbers of `values` at the places where the criteria from argument `first` on are met, or
+// the first error among them; `values` has the shape of the first criteria range.
 int NumbersWhere(const Args& a, const Value& values, std::size_t first, const Context& cx, std::vector<double>& out) {
   if (a.size() > first && (a[first].isRef || a[first].IsArray())) {
     long r = 0, c = 0, vr = 0, vc = 0;
@@ -138,10 +139,19 @@ int NumbersWhere(const Args& a, const Value& values, std::size_t first, const Co
     ShapeOf(values, vr, vc);
     if (r != vr || c != vc) return kErrValue;
   }
-  return ForEachMatch(a, first, cx, [&](long r, long c) {
+  // An error as a criterion is the result of the functions that read values where the criteria are
+  // met (COUNTIFS counts the cells holding it).
+  for (std::size_t i = first + 1; i < a.size(); i += 2) {
+    const vb::Variant crit = ArgValue(a, i, cx);
+    if (crit.IsError()) return crit.AsErrorCode();
+  }
+  int valueErr = 0;
+  const int err = ForEachMatch(a, first, cx, [&](long r, long c) {
     const vb::Variant v = ItemAt(values, r, c, cx);
     if (v.IsNumber() || v.IsDate()) out.push_back(v.NumberOrZero());
-  });
+    else if (v.IsError() && !valueErr) valueErr = v.AsErrorCode();
+  }, &values);
+  return err ? err : valueErr;
 }
 
 // AVERAGEIF(range, criterion, [average range]): the average range is read from its first cell over
@@ -862,7 +872,7 @@ Value MultiProjected(const std::vector<double>& ys, const std::vector<std::vecto
     double y = fit.constant;
     for (long j = 0; j < k; ++j) {
       double x = 0;
-      if (!ToNumber(byRows ? g.At(j, p) : g.At(p, j), x, err)) return Error(err);
+      if (!ToNumber(byRows ? g.At(j, p) : g.At(p, j), cx, x, err)) return Error(err);
       y += fit.b[static_cast<std::size_t>(j)] * x;
     }
     out.items.emplace_back(logs ? std::exp(y) : y);
@@ -890,7 +900,7 @@ Value Projected(const Args& a, const Context& cx, bool logs) {
   if (!ReadGrid(Given(a, 2) ? a[2] : xs, cx, g, err)) return Error(err);
   for (vb::Variant& v : g.items) {
     double x = 0;
-    if (!ToNumber(v, x, err)) return Error(err);
+    if (!ToNumber(v, cx, x, err)) return Error(err);
     const double y = constant + slope * x;
     v = logs ? std::exp(y) : y;
   }
@@ -972,12 +982,20 @@ Value Prob(const Args& a, const Context& cx) {
 
 // ---------------------------------------------------------------------------------------------
 // Numbers of single values: each function reads its arguments as numbers (those left out take the
-// fallbacks given) and computes; a domain error of the distributions is #NUM!.
+// fallbacks given) and computes; a domain error of the distributions is #NUM!. Their logical
+// arguments (cumulative) are read among the numbers, and take the texts TRUE and FALSE as the
+// logical values, as the spreadsheet program reads "TRUE" there.
 
 template <std::size_t N, class F>
 Value Computed(const Args& a, const Context& cx, std::array<double, N> in, F f) {
   int err = 0;
-  if (!NumberArgs(a, cx, in, err)) return Error(err);
+  for (std::size_t i = 0; i < N; ++i) {
+    const vb::Variant v = Given(a, i) ? ArgValue(a, i, cx) : vb::Variant();
+    int notLogical = 0;
+    bool flag = false;
+    if (v.IsString() && ToBool(v, flag, notLogical)) in[i] = flag ? 1 : 0;
+    else if (!NumberArg(a, i, cx, in[i], in[i], err)) return Error(err);
+  }
   try {
     return f(in);
   } catch (const std::exception&) {

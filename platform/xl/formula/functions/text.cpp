@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/vb/compare.h"
 #include "platform/vb/convert.h"
@@ -11,6 +12,7 @@
 #include "platform/xl/model/date_system.h"
 #include "platform/xl/model/number_format.h"
 #include "platform/xl/formula/functions/arguments.h"
+#include "platform/xl/formula/number_text.h"
 #include "platform/xl/model/address.h"
 
 namespace xl::formula {
@@ -334,61 +336,13 @@ Value T(const Args& a, const Context& cx) {
   return Value::Of(v.IsString() ? v : vb::Variant(std::string()));
 }
 
-// An amount as a text writes it: a sign, a dollar sign, and digits grouped in threes by commas
-// ("$1,000", "-$12.50", "1,234,567"). False for any other text.
-bool ReadAmountText(std::string_view t, double& out) {
-  bool negative = false;
-  if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
-    negative = t.front() == '-';
-    t.remove_prefix(1);
-  }
-  const bool dollar = !t.empty() && t.front() == '$';
-  if (dollar) t.remove_prefix(1);
-  const std::size_t point = std::min(t.find('.'), t.size());
-  const std::string_view whole = t.substr(0, point);
-  std::string digits;
-  std::size_t group = 0;
-  bool grouped = false;
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    if (whole[i] == ',') {
-      if (digits.empty() || (grouped && group != 3) || (!grouped && group > 3)) return false;
-      grouped = true;
-      group = 0;
-    } else if (whole[i] >= '0' && whole[i] <= '9') {
-      digits += whole[i];
-      ++group;
-    } else {
-      return false;
-    }
-  }
-  if ((!dollar && !grouped) || digits.empty() || (grouped && group != 3)) return false;
-  const std::string_view rest = t.substr(point);
-  if (rest.find_first_not_of(".0123456789") != std::string_view::npos || rest.find('.', 1) != std::string_view::npos)
-    return false;
-  if (!vb::TryParseNumber(digits + std::string(rest), out)) return false;
-  if (negative) out = -out;
-  return true;
-}
-
-// A number text as VALUE reads it: a number, an amount ("$1,000"), a percentage, a date or a time.
-bool ReadNumberText(std::string_view text, const Context& cx, double& out) {
-  const std::string_view t = vb::TrimBlanks(text);
-  if (t.empty()) return false;
-  if (vb::TryParseNumber(t, out) || ReadAmountText(t, out)) return true;
-  if (t.back() == '%' && vb::TryParseNumber(vb::TrimBlanks(t.substr(0, t.size() - 1)), out)) {
-    out /= 100;
-    return true;
-  }
-  return SerialOfText(t, cx, out);
-}
-
 Value ValueOf(const Args& a, const Context& cx) {
   const vb::Variant v = ArgValue(a, 0, cx);
   if (v.IsError()) return Value::Of(v);
   if (v.IsEmpty()) return Value::Of(0.0);
   if (v.IsNumber() || v.IsDate()) return Value::Of(v.NumberOrZero());
   double x = 0;
-  if (v.IsString() && ReadNumberText(v.AsString(), cx, x)) return Value::Of(x);
+  if (v.IsString() && NumberOfText(v.AsString(), Dates1904(cx), x)) return Value::Of(x);
   return Error(kErrValue);
 }
 
@@ -428,12 +382,30 @@ Value NumberValue(const Args& a, const Context& cx) {
   return Number(x * scale);
 }
 
+// The digits of a number that is not negative, with `places` decimals, from its 15 significant
+// digits: the digits past them are 0, as the program writes numbers (FIXED(2^53+1) ends in
+// "…990.00").
+std::string FixedDigits(double v, int places) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14e", v);  // d.dddddddddddddde±x
+  const std::string mantissa = std::string(1, buf[0]) + std::string(buf + 2, 14);
+  const int exponent = v == 0 ? 0 : std::atoi(std::strchr(buf, 'e') + 1);
+  std::string whole = "0", decimals;
+  if (exponent >= 0) {
+    const std::size_t n = static_cast<std::size_t>(exponent) + 1;
+    whole = n <= mantissa.size() ? mantissa.substr(0, n) : mantissa + std::string(n - mantissa.size(), '0');
+    if (n < mantissa.size()) decimals = mantissa.substr(n);
+  } else {
+    decimals = std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+  }
+  decimals.resize(static_cast<std::size_t>(places), '0');
+  return places > 0 ? whole + "." + decimals : whole;
+}
+
 // A number rounded to decimals (negative: to tens, hundreds…) with the group separators or not.
 std::string FixedText(double x, long long decimals, bool groups) {
   const double rounded = RoundHalfAway(x, static_cast<double>(decimals));
-  char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(std::max<long long>(decimals, 0)), std::fabs(rounded));
-  std::string digits = buf;
+  std::string digits = FixedDigits(std::fabs(rounded), static_cast<int>(std::max<long long>(decimals, 0)));
   if (groups) {
     std::size_t point = digits.find('.');
     if (point == std::string::npos) point = digits.size();
@@ -445,7 +417,7 @@ std::string FixedText(double x, long long decimals, bool groups) {
 bool FixedArgs(const Args& a, const Context& cx, double& x, long long& decimals, int& err) {
   // The number may be a text as VALUE reads it (an amount DOLLAR wrote among them).
   const vb::Variant number = ArgValue(a, 0, cx);
-  if (number.IsString() ? !ReadNumberText(number.AsString(), cx, x) : !NumberArg(a, 0, cx, 0, x, err)) {
+  if (number.IsString() ? !NumberOfText(number.AsString(), Dates1904(cx), x) : !NumberArg(a, 0, cx, 0, x, err)) {
     if (number.IsString()) err = kErrValue;
     return false;
   }
@@ -486,7 +458,7 @@ Value Text(const Args& a, const Context& cx) {
   if (!TextArg(a, 1, cx, format, err)) return Error(err);
   if (!IsValidFormatCode(format)) return Error(kErrValue);
   double x = 0;
-  if (v.IsString() && ReadNumberText(v.AsString(), cx, x)) v = x;
+  if (v.IsString() && NumberOfText(v.AsString(), Dates1904(cx), x)) v = x;
   if (v.IsEmpty()) v = 0.0;
   if (v.IsBool()) v = ToText(v);
   if ((v.IsNumber() || v.IsDate()) && Dates1904(cx) && FormatShowsDay(format))
