@@ -1,0 +1,108 @@
+// 查询 in qorhost writes what is stored as it is stored: texts that would read as a number or a
+// formula (007, 1.50, =1+1) stay those texts on the sheet and in the saved workbook, so that 保存
+// with no edit stores nothing new and 删除 takes the entry the row shows, on a list sheet and on a
+// key's record sheet alike.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/vb/convert.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
+#include "tests/addin/records/item_detail_table_sql.h"
+#include "tests/support/addin_in_host.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class StoredTextsInHostTest : public qortest::AddinInHostFixture {
+ protected:
+  void SetUp() override {
+    AddinInHostFixture::SetUp();
+    Ini("menuset", "optvalue", "111111111");
+  }
+  // A line that prints TEXT, to cut a run's output into the parts its steps printed.
+  static std::string Mark(const std::string& text) { return "sql QORBase.db \"SELECT '" + text + "'\"\n"; }
+  static std::string Between(const std::string& out, const std::string& from, const std::string& to) {
+    const std::size_t a = out.find(from + "\n"), b = out.find(to + "\n");
+    if (a == std::string::npos || b == std::string::npos || b < a) return "<missing " + from + ">";
+    return out.substr(a + from.size() + 1, b - a - from.size() - 1);
+  }
+  static constexpr const char* kQuery = "form Frm_Query click Command1; click Command2\nchoose rxddSelectSheet 查询\n";
+  static constexpr const char* kSave = "choose rxddSelectSheet 保存\nclick Button512\n";
+  static std::string DeleteAt(const std::string& ref) {
+    return "select " + ref + "\nchoose rxddSelectSheet 删除\nanswer yes 将删除\nclick Button512\n";
+  }
+};
+
+TEST_F(StoredTextsInHostTest, QueriedListRowsShowTheirStoredTextsAndAreTheirEntries) {
+  struct Case {
+    std::string table, open;
+    std::string rows;   // the stored rows, as SQL values
+    std::string shown;  // the sheet's A2:D4 after the query
+    std::string c2;     // the text of C2 in the saved workbook
+    std::string left;   // the 序号 stored after 删除 of row 2
+  };
+  const Case cases[] = {
+      {"单列录入基础数据", "click Button466\n", "(1, '编号', '007', '甲'), (2, '编号', '1.50', '乙'), (3, '公式', '=1+1', '7')",
+       "1\t编号\t007\t甲\n2\t编号\t1.50\t乙\n3\t公式\t=1+1\t7\n", "007", "2\n3\n"},
+      {"通讯录", "click Button211\n",
+       "(1, '007', '1.50', 'a@example.com'), (2, '7', '1.5', 'a@example.com'), (3, '=1+1', '丙', 'c@example.com')",
+       "1\t007\t1.50\ta@example.com\n2\t7\t1.5\ta@example.com\n3\t=1+1\t丙\tc@example.com\n", "1.50", "2\n3\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    Sql("INSERT INTO " + c.table + " VALUES " + c.rows);
+    const std::string table = "sql QORBase.db \"SELECT * FROM " + c.table + " ORDER BY 序号\"\n";
+    const fs::path saved = m.Root() / (c.table + ".xlsx");
+    const qortest::HostRun run = RunScript(
+        "new\n" + c.open + kQuery + Mark("queried") + "dump A2:D4\nsaveas " + saved.string() + "\n" + Mark("stored") + table +
+        Mark("save") + kSave + Mark("saved") + table + Mark("delete") + DeleteAt("B2") + Mark("deleted") +
+        "sql QORBase.db \"SELECT 序号 FROM " + c.table + " ORDER BY 序号\"\n" + Mark("end"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& out = run.out;
+    EXPECT_EQ(Between(out, "queried", "stored"), c.shown) << out;
+    // The saved workbook holds the texts as texts.
+    {
+      xl::Application app;
+      xl::Workbook& book = app.Workbooks().Open(saved);
+      auto& sheet = dynamic_cast<xl::Worksheet&>(book.SheetNamed(c.table));
+      const vb::Variant kept = sheet.Range("C2").Value();
+      EXPECT_TRUE(kept.IsString() && kept.AsString() == c.c2) << vb::CStr(kept);
+    }
+    // 保存 with no edit stores nothing new; 删除 of row 2 takes its entry and no other.
+    const std::string stored = Between(out, "stored", "save");
+    EXPECT_EQ(stored.substr(0, 2), "1\t") << out;
+    EXPECT_EQ(Between(out, "saved", "delete"), stored) << out;
+    EXPECT_EQ(Between(out, "deleted", "end"), c.left) << out;
+  }
+}
+
+// A key's record table whose key item is a text: the record with key 007 shows 007, and 删除 of its
+// row takes that record, not the one with key 7.
+TEST_F(StoredTextsInHostTest, ARecordSheetShowsATextKeyAsStoredAndDeletesItsRecord) {
+  Sql(std::string(qortest::kCreateItemDetailTable) +
+      "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
+      "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '宽度', '', '5', '0.05', '', '', '-0.05', '', '宽', '', 0, 0, '数字');"
+      "INSERT INTO 目录清单 VALUES (1, '质检', 'K', 0, '');"
+      "INSERT INTO 录入模板清单 VALUES (1, 'K.xltx', '质检', 'K', 0, '');"
+      "INSERT INTO 录入规则设置 VALUES (1, 'K.xltx', 'K', '宽', '$B$2', '', '记录2');");
+  MakeRecordDatabase();
+  {
+    xl::Application app;
+    xl::Workbook& wb = app.Workbooks().Add();
+    fs::create_directories(m.Program() / "录入模板");
+    wb.SaveAs(m.Program() / "录入模板" / "K.xltx", xl::xlOpenXMLTemplate);
+  }
+  const qortest::HostRun run = RunScript(
+      "sql Data.db \"CREATE TABLE IF NOT EXISTS K (主键0 VARCHAR(255), 数字1 SINGLE)\"\n"
+      "sql Data.db \"INSERT INTO K VALUES ('007', 5.01), ('7', 4.98)\"\n"
+      "new\nchoose Combo511 K\nsheet K记录\n" + std::string(kQuery) + "dump K记录!A2:B3\n" + DeleteAt("A2") +
+      Mark("deleted") + "sql Data.db \"SELECT 主键0 FROM K\"\n" + Mark("end"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("007\t5.01\n7\t4.98\n"), std::string::npos) << run.out;
+  EXPECT_EQ(Between(run.out, "deleted", "end"), "7\n") << run.out;
+}
+
+}  // namespace
