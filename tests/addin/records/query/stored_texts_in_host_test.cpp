@@ -38,8 +38,8 @@ class StoredTextsInHostTest : public qortest::AddinInHostFixture {
 
 TEST_F(StoredTextsInHostTest, QueriedListRowsShowTheirStoredTextsAndAreTheirEntries) {
   struct Case {
-    std::string table, open;
-    std::string rows;   // the stored rows, as SQL values
+    std::string table, open;  // the table, and what opens its sheet
+    std::string rows;         // the stored rows, as SQL values
     std::string shown;  // the sheet's A2:D4 after the query
     std::string c2;     // the text of C2 in the saved workbook
     std::string left;   // the 序号 stored after 删除 of row 2
