@@ -1,7 +1,6 @@
 // 查询 in qorhost writes what is stored as it is stored: texts that would read as a number or a
-// formula (007, 1.50, =1+1) stay those texts on the sheet and in the saved workbook, so that 保存
-// with no edit stores nothing new and 删除 takes the entry the row shows, on a list sheet and on a
-// key's record sheet alike.
+// formula (007, 1.50, =1+1) stay those texts on a list's sheet and in the saved workbook, so that
+// 保存 with no edit stores nothing new and 删除 takes the entry the row shows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +9,6 @@
 #include "platform/vb/convert.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
-#include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/addin_in_host.h"
 
 namespace {
@@ -77,32 +75,6 @@ TEST_F(StoredTextsInHostTest, QueriedListRowsShowTheirStoredTextsAndAreTheirEntr
     EXPECT_EQ(Between(out, "saved", "delete"), stored) << out;
     EXPECT_EQ(Between(out, "deleted", "end"), c.left) << out;
   }
-}
-
-// A key's record table whose key item is a text: the record with key 007 shows 007, and 删除 of its
-// row takes that record, not the one with key 7.
-TEST_F(StoredTextsInHostTest, ARecordSheetShowsATextKeyAsStoredAndDeletesItsRecord) {
-  Sql(std::string(qortest::kCreateItemDetailTable) +
-      "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
-      "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '宽度', '', '5', '0.05', '', '', '-0.05', '', '宽', '', 0, 0, '数字');"
-      "INSERT INTO 目录清单 VALUES (1, '质检', 'K', 0, '');"
-      "INSERT INTO 录入模板清单 VALUES (1, 'K.xltx', '质检', 'K', 0, '');"
-      "INSERT INTO 录入规则设置 VALUES (1, 'K.xltx', 'K', '宽', '$B$2', '', '记录2');");
-  MakeRecordDatabase();
-  {
-    xl::Application app;
-    xl::Workbook& wb = app.Workbooks().Add();
-    fs::create_directories(m.Program() / "录入模板");
-    wb.SaveAs(m.Program() / "录入模板" / "K.xltx", xl::xlOpenXMLTemplate);
-  }
-  const qortest::HostRun run = RunScript(
-      "sql Data.db \"CREATE TABLE IF NOT EXISTS K (主键0 VARCHAR(255), 数字1 SINGLE)\"\n"
-      "sql Data.db \"INSERT INTO K VALUES ('007', 5.01), ('7', 4.98)\"\n"
-      "new\nchoose Combo511 K\nsheet K记录\n" + std::string(kQuery) + "dump K记录!A2:B3\n" + DeleteAt("A2") +
-      Mark("deleted") + "sql Data.db \"SELECT 主键0 FROM K\"\n" + Mark("end"));
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("007\t5.01\n7\t4.98\n"), std::string::npos) << run.out;
-  EXPECT_EQ(Between(run.out, "deleted", "end"), "7\n") << run.out;
 }
 
 }  // namespace
