@@ -117,8 +117,7 @@ bool OutboxRowMarks::MarkSent(const OutboxMail& mail) {
     forms::MsgBox("数据库损坏，请重装系统", forms::vbOKOnly, "Morvel工具箱");
     return false;
   }
-  // The row is found by a 序号 read as a number and bound; anything else on the sheet changes no row.
-  const std::optional<long long> number = SerialNumberOf(mail.number);
+  const std::optional<long long> number = mail.entry > 0 ? std::optional(mail.entry) : std::nullopt;
   if (!number || marked_.contains(*number)) return false;
   bool marked = false;
   ResumeNext([&] {
@@ -141,33 +140,79 @@ namespace {
 
 // A row the save found repeating an earlier row of the sheet shows no 序号: such a row, the same
 // mail as an earlier row (sent or not) by every field a person fills, is taken out of the run and
-// named, so that nobody gets one mail twice. The notice, empty when there is none.
-std::string TakeOutRepeats(xl::Worksheet& sheet, std::vector<OutboxMail>& mails) {
+// named, so that nobody gets one mail twice. The lines of the notice.
+std::vector<std::string> TakeOutRepeats(xl::Worksheet& sheet, std::vector<OutboxMail>& mails) {
   std::map<std::string, long> firstRows;  // the fields of a mail -> the first sheet row showing it
-  long lastRow = 0;
-  ResumeNext([&] { lastRow = sheet.UsedRange().Rows().Count(); });
-  vb::Variant values;
-  if (lastRow >= 2) ResumeNext([&] { values = sheet.Range(sheet.Cells(2, 2), sheet.Cells(lastRow, 6)).Value(); });
-  if (!values.IsArray()) return {};
-  const vb::Array& block = values.AsArray();
-  std::vector<std::string> rows;
-  for (long r = block.LBound(1); r <= block.UBound(1); ++r) {
-    std::string fields;
-    for (long c = block.LBound(2); c <= block.UBound(2); ++c) fields += "\x1f" + vb::LCase(CellText(block, r, c));
-    firstRows.emplace(fields, 2 + (r - block.LBound(1)));
-    rows.push_back(fields);
+  std::vector<SheetRowCells> rows;
+  ResumeNext([&] { rows = SheetRowsOf(sheet, 6); });
+  std::vector<std::string> fields;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    fields.push_back(MailFieldsText(rows[r]));
+    firstRows.emplace(fields.back(), static_cast<long>(r) + 2);
   }
-  std::string notice;
+  std::vector<std::string> lines;
   std::erase_if(mails, [&](const OutboxMail& mail) {
-    if (ShownNumber(mail.cells) || mail.sheetRow - 2 >= static_cast<long>(rows.size())) return false;
-    const std::string& fields = rows[static_cast<std::size_t>(mail.sheetRow - 2)];
-    if (fields.find_first_not_of('\x1f') == std::string::npos) return false;
-    const long first = firstRows.at(fields);
+    if (ShownNumber(mail.cells) || mail.sheetRow - 2 >= static_cast<long>(fields.size())) return false;
+    const std::string& text = fields[static_cast<std::size_t>(mail.sheetRow - 2)];
+    if (text.empty()) return false;
+    const long first = firstRows.at(text);
     if (first >= mail.sheetRow) return false;
-    notice += (notice.empty() ? "" : "\r") + SheetRowNames({mail.sheetRow}) + "与第" + std::to_string(first) + "行邮件重复，不发送";
+    lines.push_back(SheetRowNames({mail.sheetRow}) + "与第" + std::to_string(first) + "行邮件重复，不发送");
     return true;
   });
-  return notice;
+  return lines;
+}
+
+// The stored mail each row of the run is, read from table 发件箱 now, not trusted from the sheet
+// (another workbook on the same table may have sent or deleted a mail since this sheet was filled):
+// a stored unsent mail the row shows is sent and marked, a row that names none and shows no stored
+// mail (never saved) is sent as it stands. Taken out and named: a mail sent already, one no longer
+// stored, an unsent stored mail changed on the sheet (修改 stores the change first), a repetition of
+// a mail another row is, a row that shares its 序号 with another without showing that mail, and a
+// row without fields whose 序号 another row shows. The lines of the notice; none when the table
+// cannot be read, which marking the mails then tells.
+std::vector<std::string> TakeOutByStoredEntry(xl::Worksheet& sheet, std::vector<OutboxMail>& mails) {
+  const std::string path = GetLocalSystemDatabasePath();
+  const long columns = QueryColumnCount(GetQueryColumns(path, "", kOutboxTable));
+  if (columns < 8) return {};
+  std::optional<SheetEntries> entries;
+  ResumeNext([&] {
+    db::Connection cn(ConnectionString(path, GetDatabasePassword()));
+    entries.emplace(cn, kOutboxTable, SheetRowsOf(sheet, columns));
+  });
+  if (!entries) return {};
+  std::map<std::string, std::vector<long>> rowsBy;  // the reason -> the rows taken out for it
+  std::vector<std::string> order;
+  auto takeOut = [&](const std::string& reason, long row) {
+    if (!rowsBy.contains(reason)) order.push_back(reason);
+    rowsBy[reason].push_back(row);
+    return true;
+  };
+  std::vector<std::string> lines;
+  std::erase_if(mails, [&](OutboxMail& mail) {
+    const RowEntry e = entries->Of(mail.sheetRow);
+    const std::string other = "与第" + std::to_string(e.otherRow) + "行";
+    switch (e.fault) {
+      case EntryFault::None:
+        if (entries->IsSent(e.number)) return takeOut("的邮件已发送，不再发送", mail.sheetRow);
+        mail.entry = e.number;
+        return false;
+      case EntryFault::FieldsDiffer:
+        if (entries->IsSent(e.number)) return takeOut("所指的邮件已发送，改动请先保存为新邮件，不发送", mail.sheetRow);
+        return takeOut("是已保存未发送的邮件，改动未保存，请用【修改】保存改动，不发送", mail.sheetRow);
+      case EntryFault::NoEntry:
+        if (e.number != 0) return takeOut("所指的邮件已不在发件箱表中，不发送", mail.sheetRow);
+        return false;
+      case EntryFault::ShownElsewhere:
+        if (entries->IsBlankRow(mail.sheetRow)) return takeOut("的序号所指邮件在第" + std::to_string(e.otherRow) + "行，不发送", mail.sheetRow);
+        return false;  // a mail of its own, never saved
+      case EntryFault::Repeat: return takeOut(other + "邮件重复，不发送", mail.sheetRow);
+      case EntryFault::SharedNumber: return takeOut(other + "序号相同，请先保存，不发送", mail.sheetRow);
+    }
+    return false;
+  });
+  for (const std::string& reason : order) lines.push_back(SheetRowNames(rowsBy[reason]) + reason);
+  return lines;
 }
 
 // Takes out of the run every mail whose attachment list names a file that does not exist, before
@@ -241,8 +286,13 @@ void SendOutboxMails() {
   }
   std::vector<OutboxMail> mails = UnsentMails(*sheet);
   const bool anyUnsent = !mails.empty();
-  const std::string repeats = TakeOutRepeats(*sheet, mails);
-  if (!repeats.empty()) TimedMsgBox(repeats, "提示", forms::vbExclamation, 3000);
+  std::vector<std::string> takenOut = TakeOutRepeats(*sheet, mails);
+  for (std::string& line : TakeOutByStoredEntry(*sheet, mails)) takenOut.push_back(std::move(line));
+  if (!takenOut.empty()) {
+    std::string notice;
+    for (const std::string& line : takenOut) notice += (notice.empty() ? "" : "\r") + line;
+    TimedMsgBox(notice, "提示", forms::vbExclamation, 3000);
+  }
   if (mails.empty()) {
     if (!anyUnsent) Notice("没有邮件需要发送", 2500);
     return;

@@ -17,6 +17,7 @@ struct OutboxMail {
   std::string recipients, copyRecipients, subject, body, attachments, state;
   std::vector<vb::Variant> cells;  // columns A to F as the sheet holds them
   long sheetRow = 0;
+  long long entry = 0;  // the stored mail the row is (0: none, a mail never saved)
 };
 
 void SendOutboxMails();
@@ -28,13 +29,12 @@ class OutboxRowMarks {
  public:
   OutboxRowMarks();
 
-  // Marks the stored row that the mail's row is: the row of its 序号 holding the same mail by every
-  // field a person fills (an alert, stored without recipients, takes the recipients and copies the
-  // mail went to): "TRUE", today, and what was sent; true when that row was marked. A 序号 that does
-  // not read as a whole number, a row of another mail (a copy of it sent to someone else, or with
-  // other copies or attachments), a row marked for another mail of the run already, a missing row or
-  // a database that cannot be opened leave the stored rows alone; a table without its column list is
-  // told as a damaged database, once for every mail.
+  // Marks the stored mail that the mail's row is (OutboxMail::entry), when it still holds the same
+  // mail by every field a person fills (an alert, stored without recipients, takes the recipients and
+  // copies the mail went to): "TRUE", today, and what was sent; true when that row was marked. A row
+  // that is no stored mail, a stored row that holds another mail by now, one marked for another mail
+  // of the run already, a missing row or a database that cannot be opened leave the stored rows
+  // alone; a table without its column list is told as a damaged database, once for every mail.
   bool MarkSent(const OutboxMail& mail);
 
  private:

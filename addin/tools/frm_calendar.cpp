@@ -16,6 +16,8 @@
 #include "platform/vb/format.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/date_system.h"
+#include "platform/xl/model/typed_input.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace qor {
@@ -64,6 +66,16 @@ std::string ReadSetting(const char* section, const char* key) {
 }
 void WriteSetting(const char* section, const char* key, const std::string& value) {
   AccessIniFile("write", SettingsFile(), section, key, value);
+}
+
+// The chosen day as the cell takes it, by the host's rule for typed dates; a day the workbook's
+// count cannot hold (before 1904 in a 1904 workbook) is kept as the text of the day in the cell's
+// pattern, as the host keeps such a typed date, whatever that text reads like.
+vb::Variant DayFor(const xl::Range& cell, int year, int month, int day, const std::string& shown) {
+  double serial = 0;
+  if (xl::DateSerial(year, month, day, serial) && xl::CountHoldsDay(serial, xl::Uses1904Dates(cell.Parent())))
+    return vb::Variant::Date(serial);
+  return vb::Variant(cell.NumberFormat() == "@" ? shown : "'" + shown);
 }
 
 }  // namespace
@@ -301,8 +313,9 @@ void Frm_Calendar::picMain_Click() {
     // The date itself goes into the cell, shown through the pattern (the host's short date when
     // no pattern is chosen); a formatted text would be read back as a number for some patterns.
     xl::Range cell = host->ActiveCell();
-    cell.SetValue(vb::DateSerial(displayYear_, displayMonth_, chosenDay_));
-    cell.SetNumberFormatLocal(pattern.empty() ? "yyyy/m/d" : pattern);
+    const std::string format = pattern.empty() ? "yyyy/m/d" : pattern;
+    cell.SetValue(DayFor(cell, displayYear_, displayMonth_, chosenDay_, vb::Format(vb::Variant(DateText()), format)));
+    cell.SetNumberFormatLocal(format);
     switch (Combo1.ListIndex()) {
       case 0: cell.Offset(1, 0).Select(); break;
       case 1: cell.Offset(0, 1).Select(); break;

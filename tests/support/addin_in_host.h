@@ -87,6 +87,25 @@ class AddinInHostFixture : public ::testing::Test {
     return LinesStartingWith(run.out, prefixes);
   }
 
+  // The record operation chosen and run on the active sheet.
+  static std::string Operation(const std::string& operation) {
+    return "choose rxddSelectSheet " + operation + "\nclick Button512\n";
+  }
+  // 修改 of the sheet rows of ref.
+  static std::string ModifyAt(const std::string& ref) { return "select " + ref + "\n" + Operation("修改"); }
+  // 删除 of the sheet rows of ref, answered yes.
+  static std::string DeleteAt(const std::string& ref) {
+    return "select " + ref + "\nchoose rxddSelectSheet 删除\nanswer yes 将删除\nclick Button512\n";
+  }
+  // A line that prints TEXT, to cut a run's output into the parts its steps printed.
+  static std::string Mark(const std::string& text) { return "sql QORBase.db \"SELECT '" + text + "'\"\n"; }
+  // What a run printed between the lines Mark(from) and Mark(to) printed.
+  static std::string Between(const std::string& out, const std::string& from, const std::string& to) {
+    const std::size_t a = out.find(from + "\n"), b = out.find(to + "\n");
+    if (a == std::string::npos || b == std::string::npos || b < a) return "<missing " + from + ">";
+    return out.substr(a + from.size() + 1, b - a - from.size() - 1);
+  }
+
   TempMachine m{true};
 };
 

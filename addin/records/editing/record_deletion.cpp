@@ -155,14 +155,14 @@ DeletionRun DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch
     const TableNames names(cn, branch.table);
     db::Transaction tx(cn);
     std::vector<long> deleted;
-    std::vector<SheetRowCells> shown;
+    std::optional<SheetEntries> entries;
     if (branch.byStoredEntry)
-      shown = SheetRowsOf(sheet, static_cast<long>(db::Catalog(cn).Columns(branch.table).size()));
+      entries.emplace(cn, branch.table, SheetRowsOf(sheet, static_cast<long>(db::Catalog(cn).Columns(branch.table).size())));
     const xl::Range used = sheet.UsedRange();
     for (long row : RowsFromBottom(host, sheet)) {
       RowStatement st(cn, names);
       if (branch.byStoredEntry) {
-        const RowEntry entry = EntryOfRow(cn, branch.table, shown, row, true);
+        const RowEntry entry = entries->Of(row, true);
         if (entry.fault == EntryFault::None) {
           if (branch.match) branch.match(st, sheet, row);
           else st.Match("序号", vb::Variant(static_cast<double>(entry.number)));

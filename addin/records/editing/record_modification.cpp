@@ -1,6 +1,7 @@
 #include "addin/records/editing/record_modification.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "addin/frame/addin_state.h"
@@ -29,25 +30,44 @@ struct Family {
   bool (*rowTest)(xl::Worksheet& sheet, long row) = nullptr;
   // Fills the match and the written fields of the row.
   std::function<void(RowStatement&, xl::Worksheet&, long, const TableColumns&)> fill;
-  // Rows matched by column A's 序号: a row whose 序号 another row of the sheet shows as well is no
-  // entry of its own, and the run is refused before anything is written.
+  // Rows taken for the stored entries they are by the stored-entry rule (and written to them by 序号).
   bool byStoredEntry = false;
 };
 
-// The selected rows that fail the stored-entry rule, each named with the cause; empty when none.
-std::string RefusedRows(xl::Application& host, xl::Worksheet& sheet, const std::string& database,
-                        const std::string& name, const TableColumns& cols) {
-  if (host.Selection().Count() == 0) return {};
+// The selected rows of a family matched by the stored-entry rule: the entry each row is, or the
+// rows refused, each named with the cause. A row is refused when it is no stored entry (never saved,
+// or naming one the table no longer holds), when its 序号 is shown by another row too or names an
+// entry another row shows, when it repeats another row's entry, and when the keys it gives its entry
+// are another stored entry's. Blank rows are passed over.
+struct SelectedEntries {
+  std::map<long, long long> entries;  // sheet row -> the 序号 of the stored entry it is
+  std::string refused;
+};
+
+SelectedEntries EntriesOfSelectedRows(xl::Application& host, xl::Worksheet& sheet, const std::string& database,
+                                      const std::string& name, const TableColumns& cols) {
+  SelectedEntries found;
+  if (host.Selection().Count() == 0) return found;
   db::Connection cn(ConnectionString(database));
-  const std::vector<SheetRowCells> shown = SheetRowsOf(sheet, static_cast<long>(cols.names.size()));
-  std::string text;
+  const SheetEntries entries(cn, name, SheetRowsOf(sheet, static_cast<long>(cols.names.size())));
+  std::vector<std::pair<long, long long>> changed;
+  auto refuse = [&found](const std::string& text) {
+    if (found.refused.find(text) == std::string::npos) found.refused += (found.refused.empty() ? "" : "\r") + text;
+  };
+  const long lastRow = static_cast<long>(entries.Rows().size()) + 1;
   for (long row : SelectedDataRows(host)) {
-    if (!NumberedRow(sheet, row)) continue;
-    const RowEntry entry = EntryOfRow(cn, name, shown, row, false);
-    if (entry.fault == EntryFault::SharedNumber && text.find(EntryFaultText(row, entry)) == std::string::npos)
-      text += (text.empty() ? "" : "\r") + EntryFaultText(row, entry);
+    if (row > lastRow) continue;
+    if (entries.IsBlankRow(row) && !ShownNumber(entries.Rows()[row - 2])) continue;
+    const RowEntry entry = entries.Of(row, true);
+    if (entry.fault == EntryFault::None || entry.fault == EntryFault::FieldsDiffer) {
+      found.entries[row] = entry.number;
+      changed.emplace_back(row, entry.number);
+    } else {
+      refuse(EntryFaultText(row, entry));
+    }
   }
-  return text;
+  for (const SheetEntries::KeyClash& clash : entries.KeyClashes(changed)) refuse(entries.KeyClashText(clash));
+  return found;
 }
 
 bool EveryRow(xl::Worksheet&, long) { return true; }
@@ -61,21 +81,28 @@ void SetFieldsFromSecond(RowStatement& st, xl::Worksheet& sheet, long row, const
 void RunFamily(xl::Application& host, xl::Worksheet& sheet, const std::string& name, const Family& family) {
   const TableColumns cols = ReadTableColumns(family.database, name);
   if (cols.Empty()) return TimedMsgBox("请不要更改程序设置", "提示", 64, 2500);
+  SelectedEntries selected;
   if (family.byStoredEntry) {
-    std::string refused;
     try {
-      refused = RefusedRows(host, sheet, family.database, name, cols);
+      selected = EntriesOfSelectedRows(host, sheet, family.database, name, cols);
     } catch (const std::exception&) {
       return TimedMsgBox(kModifyFailure, "提示", 0, 2500);
     }
-    if (!refused.empty()) return TimedMsgBox(refused + "\r数据未修改", "提示", 0, 3000);
+    if (!selected.refused.empty()) return TimedMsgBox(selected.refused + "\r数据未修改", "提示", 0, 3000);
   }
   const bool done = UpdateSelectedRows(host, sheet, family.database, [&](db::Connection& cn) -> RowWriter {
     auto names = std::make_shared<TableNames>(cn, name);
     return [&, names, cn = &cn](long row) {
-      if (!family.rowTest(sheet, row)) return;
       RowStatement st(*cn, *names);
-      family.fill(st, sheet, row, cols);
+      if (family.byStoredEntry) {
+        const auto entry = selected.entries.find(row);
+        if (entry == selected.entries.end()) return;
+        st.Match(cols.names[0], vb::Variant(static_cast<double>(entry->second)));
+        SetFieldsFromSecond(st, sheet, row, cols, ValueRule::AsRead);
+      } else {
+        if (!family.rowTest(sheet, row)) return;
+        family.fill(st, sheet, row, cols);
+      }
       st.UpdateFirstMatch();
     };
   });
@@ -84,14 +111,9 @@ void RunFamily(xl::Application& host, xl::Worksheet& sheet, const std::string& n
   ShowRecordsModified();
 }
 
-Family ByNumber(const std::string& database) {
-  Family f{database, &NumberedRow, nullptr, true};
-  f.fill = [](RowStatement& st, xl::Worksheet& sheet, long row, const TableColumns& cols) {
-    st.Match(cols.names[0], CellValue(sheet, row, 1));
-    SetFieldsFromSecond(st, sheet, row, cols, ValueRule::AsRead);
-  };
-  return f;
-}
+// The address book, the outbox and the list tables: each selected row written to the stored entry it
+// is, all fields but 序号 as read.
+Family ByStoredEntry(const std::string& database) { return Family{database, nullptr, nullptr, true}; }
 
 // The rule tables: matched on 序号 and the text fields up to name ub−4 (序号, 模板, 主键 for the
 // seven-field rows), all fields but 序号 written with the empty cell as empty text.
@@ -136,11 +158,11 @@ void ModifyRecords(std::int16_t& /*operationCode*/, std::string& sheetName) {
   if (n == "通讯录" || n == "发件箱") {
     const std::string local = GetLocalSystemDatabasePath();
     if (local.empty()) return;
-    return RunFamily(*host, *sheet, n, ByNumber(local));
+    return RunFamily(*host, *sheet, n, ByStoredEntry(local));
   }
   if (IsOneOf(n, {"单列录入规则设置", "单列录入基础数据", "多列录入规则设置"})) {
     if (!CheckModifyRight()) return;
-    return RunFamily(*host, *sheet, n, ByNumber(system));
+    return RunFamily(*host, *sheet, n, ByStoredEntry(system));
   }
   if (n == "录入规则设置" || n == "输出规则设置") {
     if (!CheckModifyRight()) return;

@@ -125,21 +125,22 @@ void Refuse(const std::string& text, const std::string& title, int style, long m
 struct AppendRule {
   const char* table;
   std::vector<long> required;  // the row is taken when these columns are non-empty
-  long key1, key2;             // 0: the row is checked against the stored row its column A names
   long from;                   // first column written (2: the table gives the 序号)
   bool markStored;             // a row the table has turns red
   bool showNumber = false;     // column A shows the 序号 of the stored row
 };
 
+// The keys a row is found by are the table's KeyColumns; 发件箱 has none, its rows are taken for
+// the stored mails they are by the stored-entry rule.
 const std::array<AppendRule, 7>& AppendRules() {
   static const std::array<AppendRule, 7> rules = {{
-      {"看板", {17, 18}, 20, 21, 1, false},
-      {"通讯录", {2, 3, 4}, 2, 4, 2, false, true},
-      {"发件箱", {2, 4, 5}, 0, 0, 2, false, true},
-      {"动态下拉列表", {3, 4}, 3, 4, 2, true, true},
-      {"单列录入规则设置", {2, 3, 4}, 2, 3, 2, true, true},
-      {"单列录入基础数据", {2, 3}, 2, 3, 2, true, true},
-      {"多列录入规则设置", {2, 3, 4, 5}, 2, 3, 2, true, true},
+      {"看板", {17, 18}, 1, false},
+      {"通讯录", {2, 3, 4}, 2, false, true},
+      {"发件箱", {2, 4, 5}, 2, false, true},
+      {"动态下拉列表", {3, 4}, 2, true, true},
+      {"单列录入规则设置", {2, 3, 4}, 2, true, true},
+      {"单列录入基础数据", {2, 3}, 2, true, true},
+      {"多列录入规则设置", {2, 3, 4, 5}, 2, true, true},
   }};
   return rules;
 }
@@ -210,32 +211,72 @@ void ShowStoredNumbers(const std::vector<std::pair<long, vb::Variant>>& numbers)
 // The rows of one append-only save and what became of each.
 struct AppendRun {
   const AppendRule& rule;
-  std::vector<SheetRowCells> cells;  // the rows as the sheet showed them
-  std::vector<vb::Variant> entry;    // the 序号 of the stored entry each row is; Empty: none
-  std::vector<long> editedMails;     // sheet rows of unsent stored mails changed on the sheet
-  std::vector<long> newCopies;       // sheet rows whose A named another mail, stored as new mails
+  std::vector<SheetRowCells> cells;     // the rows as the sheet showed them
+  std::optional<SheetEntries> entries;  // the stored entry each row is, for the tables that show 序号
+  std::vector<vb::Variant> entry;       // the 序号 of the stored entry each row is; Empty: none
+  std::vector<long> editedMails;        // sheet rows of unsent stored mails changed on the sheet
+  std::vector<long> newCopies;          // sheet rows whose A named another mail, stored as new mails
+  std::vector<long> goneMails;          // sheet rows whose A names a mail the table no longer holds
+  std::vector<long> editedRows;         // sheet rows of stored entries (by 序号 and keys) changed
+  std::vector<std::string> keyClashes;  // rows with the keys of another entry, named with it
 
-  // Whether a row other than r (from 1) shows the 序号 in column A.
-  bool OtherRowShows(long r, long long number) const {
-    for (std::size_t i = 0; i < cells.size(); ++i)
-      if (static_cast<long>(i) + 1 != r && ShownNumber(cells[i]) == number) return true;
-    return false;
+  // Whether every row shown was stored or is stored already.
+  bool AllStored() const { return editedMails.empty() && goneMails.empty() && editedRows.empty() && keyClashes.empty(); }
+
+  // The sheet row, above row r (from 1), that came to be the entry; 0 when none did.
+  long EarlierRowOf(long r, double number) const {
+    for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(r) && i < entry.size(); ++i)
+      if (!entry[i].IsEmpty() && vb::CDbl(entry[i]) == number) return static_cast<long>(i) + 2;
+    return 0;
   }
 };
 
-// A row of 发件箱 is a mail by every field a person fills. The stored mail its column A names is
-// the row's when the fields are that mail's (an alert's recipients and copies given on the sheet);
-// an unsent stored mail that no other row names, changed on the sheet, is that mail edited, which
-// 修改 stores, not a second mail that would go out beside it; any other row is a new mail. The 序号 of
-// the stored mail the row is; Empty for a new or an edited mail.
-vb::Variant StoredMailOfRow(db::Connection& cn, AppendRun& run, long r) {
-  const std::optional<long long> number = ShownNumber(run.cells[r - 1]);
-  if (!number) return vb::Variant();
-  const db::Recordset stored = StoredEntry(cn, run.rule.table, *number);
-  if (stored.Eof()) return vb::Variant();
-  if (IsStoredFields(run.rule.table, stored, run.cells[r - 1])) return vb::Variant(static_cast<double>(*number));
-  if (!run.OtherRowShows(r, *number) && !IsSentMail(stored)) run.editedMails.push_back(r + 1);
-  else run.newCopies.push_back(r + 1);
+// A row of 发件箱 is a mail by every field a person fills, and the stored mail it is follows the
+// stored-entry rule. An unsent stored mail changed on the sheet is that mail edited, which 修改
+// stores, not a second mail that would go out beside it; a row naming a mail the table no longer
+// holds (deleted meanwhile) does not bring it back; a row that names another mail (or a sent one
+// with other fields) is a new mail. The 序号 of the stored mail the row is; Empty for any other row,
+// with add set for a new mail.
+vb::Variant StoredMailOfRow(AppendRun& run, long r, bool& add) {
+  const long row = r + 1;
+  const RowEntry e = run.entries->Of(row);
+  add = false;
+  switch (e.fault) {
+    case EntryFault::None: return vb::Variant(static_cast<double>(e.number));
+    case EntryFault::Repeat: return vb::Variant();  // the row that is that mail shows its 序号
+    case EntryFault::FieldsDiffer:
+      if (!run.entries->IsSent(e.number)) {
+        run.editedMails.push_back(row);
+        return vb::Variant();
+      }
+      [[fallthrough]];
+    case EntryFault::ShownElsewhere:
+    case EntryFault::SharedNumber: run.newCopies.push_back(row); break;
+    case EntryFault::NoEntry:
+      if (e.number != 0) {
+        run.goneMails.push_back(row);
+        return vb::Variant();
+      }
+      break;
+  }
+  add = true;
+  return vb::Variant();
+}
+
+// A row whose keys are those of stored entry `number`: that entry when its other fields are the
+// row's too. Otherwise the row is not stored: an entry changed on the sheet is stored by 修改, and a
+// row with the keys of another entry is named with it.
+vb::Variant KeyedRowEntry(db::Connection& cn, AppendRun& run, long r, const vb::Variant& number) {
+  if (!run.entries || number.IsEmpty() || number.IsNull()) return number;
+  const long long k = static_cast<long long>(vb::CDbl(number));
+  if (IsStoredFields(run.rule.table, StoredEntry(cn, run.rule.table, k), run.cells[r - 1])) return number;
+  const long row = r + 1;
+  if (const RowEntry e = run.entries->Of(row); e.fault == EntryFault::FieldsDiffer && e.number == k) {
+    run.editedRows.push_back(row);
+  } else {
+    const long earlier = run.EarlierRowOf(r, vb::CDbl(number));
+    run.keyClashes.push_back(run.entries->KeyClashText({row, k, earlier ? earlier : run.entries->RowOf(k)}));
+  }
   return vb::Variant();
 }
 
@@ -246,21 +287,21 @@ vb::Variant SaveAppendRow(db::Connection& cn, AppendRun& run, RowWriter& writer,
   const AppendRule& rule = run.rule;
   for (long c : rule.required)
     if (IsBlankText(values, r, c)) return vb::Variant();
-  if (rule.key1 == 0) {
-    if (vb::Variant stored = StoredMailOfRow(cn, run, r); !stored.IsEmpty()) return stored;
-    if (!run.editedMails.empty() && run.editedMails.back() == r + 1) return vb::Variant();
-  } else {
+  if (const auto keys = KeyColumns(rule.table)) {
     db::Recordset& rs = writer.Records();
-    const std::string key1 = StoredKeyText(values, r, rule.key1, rs.Fields(static_cast<int>(rule.key1 - 1)));
-    const std::string key2 = StoredKeyText(values, r, rule.key2, rs.Fields(static_cast<int>(rule.key2 - 1)));
+    const std::string key1 = StoredKeyText(values, r, keys->first, rs.Fields(static_cast<int>(keys->first - 1)));
+    const std::string key2 = StoredKeyText(values, r, keys->second, rs.Fields(static_cast<int>(keys->second - 1)));
     if (!IsNewTableRow(cn, rule.table, key1, key2)) {
       if (rule.markStored) {
         OpenProtection();
         if (xl::Worksheet* sheet = ActiveWorksheet())
           sheet->Range(sheet->Cells(r + 1, 1), sheet->Cells(r + 1, ValueColumns(values))).Interior().SetColor(kRed);
       }
-      return StoredTableRowNumber(cn, rule.table, key1, key2);
+      return KeyedRowEntry(cn, run, r, StoredTableRowNumber(cn, rule.table, key1, key2));
     }
+  } else {
+    bool add = false;
+    if (vb::Variant stored = StoredMailOfRow(run, r, add); !add) return stored;
   }
   CheckRowFits(writer.Records(), values, r, rule.from);
   writer.Add(values, r, rule.from);
@@ -295,14 +336,34 @@ std::vector<std::pair<long, vb::Variant>> ShownNumbers(const AppendRun& run) {
   return numbers;
 }
 
+// The rows the save left out and why, one line each kind; empty when there is none.
+std::string LeftOutRows(const AppendRun& run) {
+  std::vector<std::string> lines;
+  if (!run.editedMails.empty())
+    lines.push_back(SheetRowNames(run.editedMails) + "是已保存未发送的邮件，改动未保存，请用【修改】保存改动");
+  if (!run.editedRows.empty())
+    lines.push_back(SheetRowNames(run.editedRows) + "是已保存的数据，改动未保存，" +
+                    // 修改 does not take this list: its rows are changed by deleting and adding them.
+                    (std::string(run.rule.table) == "动态下拉列表" ? "请先删除，再添加数据" : "请用【修改】保存改动"));
+  for (const std::string& clash : run.keyClashes) lines.push_back(clash + "，未保存");
+  if (!run.goneMails.empty())
+    lines.push_back(SheetRowNames(run.goneMails) + "所指的邮件已不在发件箱表中，未保存");
+  if (!run.newCopies.empty()) lines.push_back(SheetRowNames(run.newCopies) + "与序号所指邮件不同，已另存为新邮件");
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\r") + line;
+  return text;
+}
+
 // The rows go in one transaction that holds the file's write lock: a row is checked against the rows
 // stored and those added before it, and a save of another program waits rather than adding the same
 // row between the check and the insert. A row that repeats an earlier row of the sheet in every
 // column past 序号 (the dispatcher marked it red as not saved) is that row: it is not stored again.
-void SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Variant& values) {
+// True when every row shown was stored or is stored already.
+bool SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Variant& values) {
   db::Transaction tx(cn);
   RowWriter writer(cn, rule.table);
-  AppendRun run{rule, CellsOfRows(values), {}, {}, {}};
+  AppendRun run{rule, CellsOfRows(values), std::nullopt, {}, {}, {}, {}, {}, {}};
+  if (rule.showNumber) run.entries.emplace(cn, rule.table, run.cells);
   std::map<std::string, vb::Variant> earlierRows;  // by RowFieldsKey: the 序号 each came to
   for (long r = 1; r <= ValueRows(values); ++r) {
     const std::string fields = RowFieldsKey(values, r, 2);
@@ -317,12 +378,8 @@ void SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Varian
   }
   tx.Commit();
   ShowStoredNumbers(ShownNumbers(run));
-  std::string told;
-  if (!run.editedMails.empty())
-    told = SheetRowNames(run.editedMails) + "是已保存未发送的邮件，改动未保存，请用【修改】保存改动";
-  if (!run.newCopies.empty())
-    told += (told.empty() ? "" : "\r") + SheetRowNames(run.newCopies) + "与序号所指邮件不同，已另存为新邮件";
-  if (!told.empty()) TimedMsgBox(told, "提示", 64, 3000);
+  if (const std::string told = LeftOutRows(run); !told.empty()) TimedMsgBox(told, "提示", 64, 3000);
+  return run.AllStored();
 }
 
 // ---- 收藏夹 ----------------------------------------------------------------------------------------
@@ -549,6 +606,7 @@ bool SaveSystemTableSheet(const std::string& databasePath, const std::string& ta
     forms::MsgBox("请不要更改系统设置", forms::vbOKOnly);
     return false;
   }
+  bool allStored = true;
   try {
     db::Connection cn(ConnectionString(databasePath));
     const AppendRule* append = nullptr;
@@ -556,7 +614,7 @@ bool SaveSystemTableSheet(const std::string& databasePath, const std::string& ta
       if (table == rule.table) append = &rule;
     if (append) {
       if (table != "发件箱") ShowWorking();
-      SaveAppendOnly(cn, *append, values);
+      allStored = SaveAppendOnly(cn, *append, values);
     } else if (table == "收藏夹") {
       SaveFavorites(cn, table, values);
     } else if (table == "录入模板清单" || table == "输出模板清单") {
@@ -576,10 +634,11 @@ bool SaveSystemTableSheet(const std::string& databasePath, const std::string& ta
     EndNotice("设置不符要求出错，请重新设置", 1000);
     return false;
   }
-  // 发件箱 saves without the notice window: its end passes unseen.
+  // 发件箱 saves without the notice window: its end passes unseen. Rows left out (and named) are
+  // not reported as saved.
   if (table == "发件箱") sys::Clock::Instance().Advance(1000);
-  else EndNotice("         数据已保存", 1000);
-  return true;
+  else EndNotice(allStored ? "         数据已保存" : "         数据未全部保存", 1000);
+  return allStored;
 }
 
 }  // namespace qor

@@ -134,6 +134,17 @@ std::optional<ArrayValues> EvaluateKnownArrayFormula(const Worksheet& sheet, lon
 bool IsSpreadsheetFunction(std::string_view name);
 // The functions spreadsheet programs have that files write without a prefix, sorted.
 std::vector<std::string_view> SpreadsheetFunctionNames();
+// The later functions, which files write with a prefix, sorted (without it).
+std::vector<std::string_view> LaterFunctionNames();
+// The prefix files write a later function (its name in upper case, without a prefix) with:
+// "_xlfn.", or "_xlfn._xlws." for SORT and FILTER; "" for any other name.
+std::string_view FilePrefix(std::string_view name);
+
+// The formula ("=…" or without "=") as files write it, however it was entered: every later
+// function with its prefix ("_xlfn.XLOOKUP", "_xlfn._xlws.SORT"), the names LET and LAMBDA bind
+// with "_xlpm.", a spill reference "A1#" as _xlfn.ANCHORARRAY(A1). What has its prefixes already,
+// and a text that is no formula, comes back as it was.
+std::string FormulaForFile(const std::string& formula);
 
 // Whether the host can tell a formula's value ("=…" or without "="): false when it calls a function
 // spreadsheet programs have and the host's evaluator has not (SUMIFS, "_xlfn.XLOOKUP", …), whose

@@ -270,13 +270,18 @@ std::string RefEndText(const RefEnd& end) {
 namespace {
 
 // Whether a token ends an operand that a reference may be, and whether one starts such an operand:
-// only spaces between the two make their intersection ("A1:C3 B2:B9").
-bool EndsReference(TokenKind k) {
-  return k == TokenKind::Reference || k == TokenKind::Name || k == TokenKind::TableRef || k == TokenKind::Close;
+// only spaces between the two make their intersection ("A1:C3 B2:B9"). A reference that is gone
+// (#REF!) is still an operand of the intersection: "#REF! #REF!" is its error, not two operands.
+bool IsGoneReference(const Token& t) { return t.kind == TokenKind::Error && t.text == "#REF!"; }
+bool EndsReference(const Token& t) {
+  const TokenKind k = t.kind;
+  return k == TokenKind::Reference || k == TokenKind::Name || k == TokenKind::TableRef || k == TokenKind::Close ||
+         IsGoneReference(t);
 }
-bool StartsReference(TokenKind k) {
+bool StartsReference(const Token& t) {
+  const TokenKind k = t.kind;
   return k == TokenKind::Reference || k == TokenKind::Name || k == TokenKind::TableRef || k == TokenKind::Open ||
-         k == TokenKind::Function;
+         k == TokenKind::Function || IsGoneReference(t);
 }
 
 // A word that is no reference: a number, a logical value, a name, a function (a word before "("),
@@ -424,7 +429,7 @@ bool Tokenize(std::string_view s, std::vector<Token>& tokens, std::string& error
       return false;
     }
     t.end = pos;
-    if (spaced && !tokens.empty() && EndsReference(tokens.back().kind) && StartsReference(t.kind)) {
+    if (spaced && !tokens.empty() && EndsReference(tokens.back()) && StartsReference(t)) {
       Token meet;
       meet.kind = TokenKind::Operator;
       meet.text = " ";

@@ -90,10 +90,22 @@ bool KeepRelativeParts(Token& t, const Token& before, bool rows, bool kept) {
   return kept || !absoluteMoved;
 }
 
+// A structured reference to a table the change took away (its sheet deleted, all its rows or
+// columns deleted) reads #REF!.
+bool EditGoneTable(const Token& t, const StructureChange& c, std::size_t& from, std::string& text) {
+  if (t.kind != TokenKind::TableRef || t.text.empty() ||
+      std::none_of(c.tables.begin(), c.tables.end(), [&](const std::string& name) { return SameSheet(t.text, name); }))
+    return false;
+  from = t.begin;
+  text = "#REF!";
+  return true;
+}
+
 // Rows or columns inserted or deleted: the references to the changed sheet move. A reference over
 // several sheets stays as it is, as the spreadsheet program leaves it.
 bool EditLines(const Token& token, std::string_view home, const StructureChange& c, bool ofName, std::size_t& from,
                std::string& text) {
+  if (EditGoneTable(token, c, from, text)) return true;
   if (token.kind != TokenKind::Reference || !token.sheetLast.empty() || !NamesSheet(token, home, c)) return false;
   Token t = token;
   const bool rows = c.kind == Kind::Rows;
@@ -136,12 +148,7 @@ bool EditRename(const Token& t, const StructureChange& c, std::size_t& from, std
 // between its ends stays as it is.
 bool EditDelete(const Token& t, const StructureChange& c, std::size_t& from, std::string& text) {
   // A structured reference to a table that stood on the sheet is gone with it.
-  if (t.kind == TokenKind::TableRef && !t.text.empty() &&
-      std::any_of(c.tables.begin(), c.tables.end(), [&](const std::string& name) { return SameSheet(t.text, name); })) {
-    from = t.begin;
-    text = "#REF!";
-    return true;
-  }
+  if (EditGoneTable(t, c, from, text)) return true;
   if (!t.hasSheet) return false;
   const bool first = SameSheet(t.sheet, c.sheet), last = SameSheet(t.sheetLast, c.sheet);
   if (!first && !last) return false;

@@ -58,16 +58,82 @@ constexpr std::string_view kFunctions[] = {
 
 static_assert(std::is_sorted(std::begin(kFunctions), std::end(kFunctions)), "kept in order for the search");
 
+// The later functions: files write each with the prefix "_xlfn.", and SORT and FILTER, whose names
+// commands of macro sheets have, with "_xlfn._xlws.".
+constexpr std::string_view kPrefix = "_xlfn.", kWorksheetPrefix = "_xlfn._xlws.";
+struct LaterFunction {
+  std::string_view name, prefix;
+};
+constexpr LaterFunction kLaterFunctions[] = {
+    {"ACOT", kPrefix}, {"ACOTH", kPrefix}, {"AGGREGATE", kPrefix}, {"ANCHORARRAY", kPrefix}, {"ARABIC", kPrefix},
+    {"ARRAYTOTEXT", kPrefix}, {"BASE", kPrefix}, {"BETA.DIST", kPrefix}, {"BETA.INV", kPrefix},
+    {"BINOM.DIST", kPrefix}, {"BINOM.DIST.RANGE", kPrefix}, {"BINOM.INV", kPrefix}, {"BITAND", kPrefix},
+    {"BITLSHIFT", kPrefix}, {"BITOR", kPrefix}, {"BITRSHIFT", kPrefix}, {"BITXOR", kPrefix}, {"BYCOL", kPrefix},
+    {"BYROW", kPrefix}, {"CEILING.MATH", kPrefix}, {"CEILING.PRECISE", kPrefix}, {"CHISQ.DIST", kPrefix},
+    {"CHISQ.DIST.RT", kPrefix}, {"CHISQ.INV", kPrefix}, {"CHISQ.INV.RT", kPrefix}, {"CHISQ.TEST", kPrefix},
+    {"CHOOSECOLS", kPrefix}, {"CHOOSEROWS", kPrefix}, {"COMBINA", kPrefix}, {"CONCAT", kPrefix},
+    {"CONFIDENCE.NORM", kPrefix}, {"CONFIDENCE.T", kPrefix}, {"COT", kPrefix}, {"COTH", kPrefix},
+    {"COVARIANCE.P", kPrefix}, {"COVARIANCE.S", kPrefix}, {"CSC", kPrefix}, {"CSCH", kPrefix}, {"DAYS", kPrefix},
+    {"DECIMAL", kPrefix}, {"DROP", kPrefix}, {"ENCODEURL", kPrefix}, {"ERF.PRECISE", kPrefix},
+    {"ERFC.PRECISE", kPrefix}, {"EXPAND", kPrefix}, {"EXPON.DIST", kPrefix}, {"F.DIST", kPrefix},
+    {"F.DIST.RT", kPrefix}, {"F.INV", kPrefix}, {"F.INV.RT", kPrefix}, {"F.TEST", kPrefix}, {"FIELDVALUE", kPrefix},
+    {"FILTER", kWorksheetPrefix}, {"FILTERXML", kPrefix}, {"FLOOR.MATH", kPrefix}, {"FLOOR.PRECISE", kPrefix},
+    {"FORECAST.ETS", kPrefix}, {"FORECAST.ETS.CONFINT", kPrefix}, {"FORECAST.ETS.SEASONALITY", kPrefix},
+    {"FORECAST.ETS.STAT", kPrefix}, {"FORECAST.LINEAR", kPrefix}, {"FORMULATEXT", kPrefix}, {"GAMMA", kPrefix},
+    {"GAMMA.DIST", kPrefix}, {"GAMMA.INV", kPrefix}, {"GAMMALN.PRECISE", kPrefix}, {"GAUSS", kPrefix},
+    {"GROUPBY", kPrefix}, {"HSTACK", kPrefix}, {"HYPGEOM.DIST", kPrefix}, {"IFNA", kPrefix}, {"IFS", kPrefix},
+    {"IMAGE", kPrefix}, {"IMCOSH", kPrefix}, {"IMCOT", kPrefix}, {"IMCSC", kPrefix}, {"IMCSCH", kPrefix},
+    {"IMSEC", kPrefix}, {"IMSECH", kPrefix}, {"IMSINH", kPrefix}, {"IMTAN", kPrefix}, {"ISFORMULA", kPrefix},
+    {"ISOMITTED", kPrefix}, {"ISOWEEKNUM", kPrefix}, {"LAMBDA", kPrefix}, {"LET", kPrefix}, {"LOGNORM.DIST", kPrefix},
+    {"LOGNORM.INV", kPrefix}, {"MAKEARRAY", kPrefix}, {"MAP", kPrefix}, {"MAXIFS", kPrefix}, {"MINIFS", kPrefix},
+    {"MODE.MULT", kPrefix}, {"MODE.SNGL", kPrefix}, {"MUNIT", kPrefix}, {"NEGBINOM.DIST", kPrefix},
+    {"NORM.DIST", kPrefix}, {"NORM.INV", kPrefix}, {"NORM.S.DIST", kPrefix}, {"NORM.S.INV", kPrefix},
+    {"NUMBERVALUE", kPrefix}, {"PDURATION", kPrefix}, {"PERCENTILE.EXC", kPrefix}, {"PERCENTILE.INC", kPrefix},
+    {"PERCENTOF", kPrefix}, {"PERCENTRANK.EXC", kPrefix}, {"PERCENTRANK.INC", kPrefix}, {"PERMUTATIONA", kPrefix},
+    {"PHI", kPrefix}, {"PIVOTBY", kPrefix}, {"POISSON.DIST", kPrefix}, {"QUARTILE.EXC", kPrefix},
+    {"QUARTILE.INC", kPrefix}, {"RANDARRAY", kPrefix}, {"RANK.AVG", kPrefix}, {"RANK.EQ", kPrefix},
+    {"REDUCE", kPrefix}, {"REGEXEXTRACT", kPrefix}, {"REGEXREPLACE", kPrefix}, {"REGEXTEST", kPrefix},
+    {"RRI", kPrefix}, {"SCAN", kPrefix}, {"SEC", kPrefix}, {"SECH", kPrefix}, {"SEQUENCE", kPrefix},
+    {"SHEET", kPrefix}, {"SHEETS", kPrefix}, {"SINGLE", kPrefix}, {"SKEW.P", kPrefix}, {"SORT", kWorksheetPrefix},
+    {"SORTBY", kPrefix}, {"STDEV.P", kPrefix}, {"STDEV.S", kPrefix}, {"STOCKHISTORY", kPrefix}, {"SWITCH", kPrefix},
+    {"T.DIST", kPrefix}, {"T.DIST.2T", kPrefix}, {"T.DIST.RT", kPrefix}, {"T.INV", kPrefix}, {"T.INV.2T", kPrefix},
+    {"T.TEST", kPrefix}, {"TAKE", kPrefix}, {"TEXTAFTER", kPrefix}, {"TEXTBEFORE", kPrefix}, {"TEXTJOIN", kPrefix},
+    {"TEXTSPLIT", kPrefix}, {"TOCOL", kPrefix}, {"TOROW", kPrefix}, {"TRIMRANGE", kPrefix}, {"UNICHAR", kPrefix},
+    {"UNICODE", kPrefix}, {"UNIQUE", kPrefix}, {"VALUETOTEXT", kPrefix}, {"VAR.P", kPrefix}, {"VAR.S", kPrefix},
+    {"VSTACK", kPrefix}, {"WEBSERVICE", kPrefix}, {"WEIBULL.DIST", kPrefix}, {"WRAPCOLS", kPrefix},
+    {"WRAPROWS", kPrefix}, {"XLOOKUP", kPrefix}, {"XMATCH", kPrefix}, {"XOR", kPrefix}, {"Z.TEST", kPrefix}};
+
+static_assert(std::is_sorted(std::begin(kLaterFunctions), std::end(kLaterFunctions),
+                             [](const LaterFunction& a, const LaterFunction& b) { return a.name < b.name; }),
+              "kept in order for the search");
+
+const LaterFunction* FindLater(std::string_view name) {
+  const auto* it = std::lower_bound(std::begin(kLaterFunctions), std::end(kLaterFunctions), name,
+                                    [](const LaterFunction& f, std::string_view n) { return f.name < n; });
+  return it != std::end(kLaterFunctions) && it->name == name ? it : nullptr;
+}
+
 }  // namespace
 
 bool IsSpreadsheetFunction(std::string_view name) {
   for (std::string_view prefix : {"_XLFN.", "_XLWS.", "_XLL."})
     if (name.size() > prefix.size() && name.starts_with(prefix)) return true;
-  return std::binary_search(std::begin(kFunctions), std::end(kFunctions), name);
+  return std::binary_search(std::begin(kFunctions), std::end(kFunctions), name) || FindLater(name) != nullptr;
 }
 
 std::vector<std::string_view> SpreadsheetFunctionNames() {
   return {std::begin(kFunctions), std::end(kFunctions)};
+}
+
+std::vector<std::string_view> LaterFunctionNames() {
+  std::vector<std::string_view> names;
+  for (const LaterFunction& f : kLaterFunctions) names.push_back(f.name);
+  return names;
+}
+
+std::string_view FilePrefix(std::string_view name) {
+  const LaterFunction* f = FindLater(name);
+  return f ? f->prefix : std::string_view();
 }
 
 bool HostEvaluates(std::string_view formula) {

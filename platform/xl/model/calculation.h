@@ -38,6 +38,11 @@ void RecalculateSheet(Worksheet& sheet);
 // file gave, or none. A formula that cannot be evaluated (#NAME?) keeps the result it carried, if any.
 void CalculateOnOpen(Workbook& wb, bool full);
 
+// Whether a formula a person types into cell (row, col) is entered as a dynamic array, as the
+// program of dynamic arrays enters it: it calls a function whose value is an array, or its value
+// read as an array is more than one value or another than its ordinary reading gives.
+bool TypedFormulaSpills(const Worksheet& sheet, long row, long col, const std::string& formula);
+
 // Whether the host can read the formula ("=…" or without "="): its tokens and its grammar, without
 // regard to whether its functions and names exist.
 bool IsReadableFormula(std::string_view formula);

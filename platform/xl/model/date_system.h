@@ -30,20 +30,29 @@ double FileDateSerial(double hostSerial, bool dates1904);
 // workbook's count.
 std::string ShownText(const Worksheet& sheet, long row, long col, const vb::Variant& value);
 
+// Whether a workbook of the count holds a host date as a number: a 1904 workbook holds no day
+// before its first, 1904-01-01 (a time of day alone it holds, as every workbook does).
+bool CountHoldsDay(double hostSerial, bool dates1904);
+
 // A value about to be stored in a cell of the sheet: a date becomes a date of the workbook's count
-// (still marked a date), anything else stays as it is.
+// (still marked a date), a day the count cannot hold the text the host shows of it; anything else
+// stays as it is.
 vb::Variant StoredDate(const vb::Variant& value, bool dates1904);
 
-// What Range.Value reads of a stored value in a cell of the given format: a number in a format that
-// shows a day, or a date in a format of none, is the host's date of that day; a number in a format
-// of a time alone, or a time of day alone, that time; any other value as it is stored.
+// What Range.Value reads of a stored value in a cell of the given format, so that assigning it back
+// stores the same value in either count: a day (a number in a format that shows a day, a date and
+// time in a format of a time alone, a date in a format of none) is the host's date of that day; a
+// time of day alone that time; an elapsed time ([h]:mm) and a number below the count's first day
+// the number, as they stand for no day; any other value as it is stored.
 vb::Variant ValueAsShown(const vb::Variant& stored, const std::string& numberFormat, bool dates1904);
 
 // What Range.Value reads of one cell of the sheet.
 vb::Variant ValueOfCell(const Worksheet& sheet, long row, long col);
 
 // A stored value of a cell of the given format, carried from a workbook of one count into one of
-// the other: a date keeps its day (its number moves by the 1,462 days between the counts).
+// the other: a day keeps its day (its number moves by the 1,462 days between the counts), or
+// becomes the text it shows where the other count cannot hold it; a time of day alone, an elapsed
+// time and any other value stay as they are.
 vb::Variant CarriedDate(const vb::Variant& stored, const std::string& numberFormat, bool fromDates1904,
                         bool toDates1904);
 

@@ -285,6 +285,11 @@ bool FormatShowsDay(const std::string& formatCode) {
   return false;
 }
 
+bool FormatShowsElapsedTime(const std::string& formatCode) {
+  if (IsGeneral(formatCode)) return false;
+  return numfmt::ParseSection(numfmt::SplitSections(formatCode)[0]).hasElapsed;
+}
+
 bool IsValidFormatCode(const std::string& formatCode) {
   for (const std::string& section : numfmt::SplitSections(formatCode))
     if (numfmt::ParseSection(section).invalid) return false;

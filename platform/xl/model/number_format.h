@@ -30,4 +30,8 @@ bool IsDateFormat(const std::string& formatCode);
 // shows a time of day or an elapsed time alone (h:mm, mm:ss, [h]:mm) and for one of no date.
 bool FormatShowsDay(const std::string& formatCode);
 
+// True when the format code shows an elapsed time ([h]:mm, [mm]:ss, [s]): a count of days and hours
+// that stands for no day of a calendar.
+bool FormatShowsElapsedTime(const std::string& formatCode);
+
 }  // namespace xl

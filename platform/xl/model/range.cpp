@@ -306,6 +306,7 @@ void Range::Type(const std::string& text, bool byUser) const {
   } else {
     WriteCell(ws, a.row1, a.col1, vb::Variant(text));
   }
+  if (byUser) EnterTypedFormula(ws, a.row1, a.col1);
   AfterChange(Range(sheet_, CellArea(a.row1, a.col1)));
 }
 

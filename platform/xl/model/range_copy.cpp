@@ -20,7 +20,8 @@ enum CopyPart : unsigned {
   kFormats = 4,     // cell formats and merged areas
   kComments = 8,
   kWidths = 16,     // column widths (and row heights for whole rows)
-  kAll = kValues | kFormulas | kFormats | kComments | kWidths,
+  kRules = 32,      // conditional formats and validation rules
+  kAll = kValues | kFormulas | kFormats | kComments | kWidths | kRules,
 };
 
 struct CopiedCell {
@@ -102,6 +103,7 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
     }
   if (parts & kComments)
     for (const auto& [pos, data] : comments) dst.SetComment(pos.first + dr, pos.second + dc, data);
+  if (parts & kRules) PasteRules(src, from, dst, dr, dc);
   if (parts & (kWidths | kFormats)) {
     if (from.IsEntireColumns() || parts == kWidths)
       for (long c = from.col1; c <= from.col2; ++c) {
@@ -125,9 +127,9 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
 
 unsigned PartsOf(int paste) {
   switch (paste) {
-    case xlPasteAll: return kValues | kFormulas | kFormats | kComments;
+    case xlPasteAll: return kValues | kFormulas | kFormats | kComments | kRules;
     case xlPasteValues: return kValues;
-    case xlPasteFormats: return kFormats;
+    case xlPasteFormats: return kFormats | kRules;
     case xlPasteFormulas: return kValues | kFormulas;
     case xlPasteComments: return kComments;
     case xlPasteColumnWidths: return kWidths;

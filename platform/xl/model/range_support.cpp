@@ -17,6 +17,8 @@ namespace xl {
 
 namespace {
 
+constexpr int kFirstDynamicArrayVersion = 16;
+
 void SetNumberFormatOf(Worksheet& ws, long row, long col, const std::string& format) {
   StyleId id = ws.Styles().Derive(ws.EffectiveStyle(row, col), [&](CellStyle& s) { s.SetNumberFormat(format); });
   ws.Store().SetStyle(row, col, id);
@@ -44,16 +46,53 @@ bool CallsADayFunctionFirst(std::string_view formula) {
   return false;
 }
 
+bool IsDynamicArray(const ArrayFormulaData& a) { return !a.dataTable && !a.cellMetadata.empty(); }
+
+// Empties the cells a dynamic array spilled into (all of its area but its first cell), those of
+// `kept` aside.
+void ClearSpill(Worksheet& ws, const ArrayFormulaData& a, const Area& kept) {
+  std::vector<std::pair<long, long>> spilled;
+  ws.Store().ForEachIn(a.area, [&](const CellEntry& e) {
+    if ((e.row != a.area.row1 || e.col != a.area.col1) && !kept.Contains(e.row, e.col)) spilled.push_back({e.row, e.col});
+  });
+  for (const auto& [r, c] : spilled) ws.Store().ClearContents(r, c);
+}
+
 // A cell written or cleared anew holds no array formula of the file any more, nor the marks the
-// file gave its value.
+// file gave its value; a dynamic array it held takes the values it spilled along.
 void DropArrayFormulasIn(Worksheet& ws, const Area& area) {
-  std::erase_if(ws.ArrayFormulas(), [&](const ArrayFormulaData& a) { return area.Contains(a.area.row1, a.area.col1); });
+  std::erase_if(ws.ArrayFormulas(), [&](const ArrayFormulaData& a) {
+    if (!area.Contains(a.area.row1, a.area.col1)) return false;
+    if (IsDynamicArray(a)) ClearSpill(ws, a, area);
+    return true;
+  });
   ws.DropFileMarksIn(area);
+}
+
+// A cell written inside the area a dynamic array spills into, other than its first, blocks the
+// spill: the array keeps its first cell alone (#SPILL!) and the values it spilled go, until the cell
+// is free again (the recalculation tries it every time).
+void BlockSpillAt(Worksheet& ws, long row, long col) {
+  for (ArrayFormulaData& a : ws.ArrayFormulas()) {
+    if (!IsDynamicArray(a) || !a.area.Contains(row, col) || (a.area.row1 == row && a.area.col1 == col)) continue;
+    ClearSpill(ws, a, CellArea(row, col));
+    a.area = CellArea(a.area.row1, a.area.col1);
+    ws.Store().SetFormulaValue(a.area.row1, a.area.col1, vb::Variant::Error(2045));  // #SPILL!
+  }
 }
 
 }  // namespace
 
+void EnterTypedFormula(Worksheet& ws, long row, long col) {
+  // Hosts before version 16 have no dynamic arrays: a typed formula gives one value.
+  if (const Application* app = ws.App(); app && app->VersionNumber() < kFirstDynamicArrayVersion) return;
+  const std::string* formula = ws.Store().Formula(row, col);
+  if (!formula || !TypedFormulaSpills(ws, row, col, *formula)) return;
+  ws.ArrayFormulas().push_back({CellArea(row, col), kEnteredDynamicArray, false, {}});
+}
+
 void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value) {
+  BlockSpillAt(ws, row, col);
   DropArrayFormulasIn(ws, CellArea(row, col));
   CellStore& store = ws.Store();
   if (!store.HasCell(row, col)) {
@@ -72,12 +111,16 @@ void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value) {
         SetNumberFormatOf(ws, row, col, DateFormatFor(result.NumberOrZero()));
       return;
     }
+    // A typed date the workbook's count cannot hold stays the text typed, as the spreadsheet
+    // program keeps it.
+    if (typed.value.IsDate() && !CountHoldsDay(typed.value.AsDateSerial(), Uses1904Dates(ws))) typed = {value, {}, {}};
     store.SetValue(row, col, StoredDate(typed.value, Uses1904Dates(ws)));
     if (!typed.numberFormat.empty() && general) SetNumberFormatOf(ws, row, col, typed.numberFormat);
     return;
   }
-  store.SetValue(row, col, StoredDate(value, Uses1904Dates(ws)));
-  if (value.IsDate() && general) SetNumberFormatOf(ws, row, col, DateFormatFor(value.AsDateSerial()));
+  const vb::Variant stored = StoredDate(value, Uses1904Dates(ws));
+  store.SetValue(row, col, stored);
+  if (stored.IsDate() && general) SetNumberFormatOf(ws, row, col, DateFormatFor(value.AsDateSerial()));
 }
 
 void ClearCellContents(Worksheet& ws, const std::vector<Area>& areas) {

@@ -16,6 +16,12 @@ class Worksheet;
 // percentages, formulas, 'text) unless the cell is formatted as text "@"; a date given into a
 // General cell gets a date format. The cell keeps the format it shows (its row's or column's).
 void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value);
+// A formula a person typed into a cell is entered as the program enters it: as a dynamic array,
+// which spills over the cells its value needs, where its value is an array (in hosts of version 16).
+void EnterTypedFormula(Worksheet& ws, long row, long col);
+// The conditional formats and validation rules of the copied cells `from` of src pasted with them,
+// dRows rows down and dCols columns right, onto dst (see rules_paste.cpp).
+void PasteRules(const Worksheet& src, const Area& from, Worksheet& dst, long dRows, long dCols);
 // Removes values and formulas of the areas' cells; formats stay.
 void ClearCellContents(Worksheet& ws, const std::vector<Area>& areas);
 // The workbook is no longer saved.

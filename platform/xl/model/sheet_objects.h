@@ -57,11 +57,15 @@ struct ListObjectData {
 // as the file gave them.
 struct ArrayFormulaData {
   Area area;
+  // The file's "cm", or kEnteredDynamicArray for a dynamic array a person typed here, which the
+  // writer gives the index of the workbook's dynamic-array metadata.
   std::string cellMetadata;
   bool dataTable = false;
   std::vector<std::pair<std::string, std::string>> dataTableAttributes;
   bool operator==(const ArrayFormulaData&) const = default;
 };
+
+inline constexpr const char* kEnteredDynamicArray = "entered";
 
 // What a file says of a cell that the host keeps only to save it again: the index of its value's
 // metadata ("vm": a value of a rich type, such as a picture in the cell, described in the

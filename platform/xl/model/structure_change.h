@@ -30,7 +30,9 @@ struct StructureChange {
   // DeleteSheet: the sheets before and after the deleted one ("" at either end), where a run of
   // sheets that ended at it ends now.
   std::string previousSheet, nextSheet;
-  std::vector<std::string> tables;  // DeleteSheet: the tables that stood on the sheet
+  // DeleteSheet: the tables that stood on the sheet; Rows and Columns: the tables the change
+  // deletes whole. Structured references to them read #REF!.
+  std::vector<std::string> tables;
 
   static StructureChange Lines(bool rows, bool insert, const std::string& sheet, long at, long count, long bandLo,
                                long bandHi) {

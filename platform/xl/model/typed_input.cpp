@@ -14,10 +14,15 @@ namespace xl {
 
 bool DateSerial(int year, int month, int day, double& serial) {
   using namespace std::chrono;
+  if (year == 1900 && month == 2 && day == 29) {  // the day the 1900 count holds though it never was
+    serial = 60;
+    return true;
+  }
   year_month_day ymd{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                      std::chrono::day(static_cast<unsigned>(day))};
   if (!ymd.ok() || year < 1900 || year > 9999) return false;
-  serial = static_cast<double>((sys_days(ymd) - sys_days(1899y / December / 30)).count());
+  const auto days = (sys_days(ymd) - sys_days(1899y / December / 30)).count();
+  serial = static_cast<double>(days < 61 ? days - 1 : days);
   return true;
 }
 

@@ -16,8 +16,10 @@ struct TypedValue {
 
 TypedValue ParseTypedText(const std::string& text);
 
-// The serial number of a date in the host's 1900 date system (1899-12-30 is 0); false for a date
-// that does not exist.
+// The serial number of a date in the host's 1900 date system, as the spreadsheet program counts it:
+// 1900-01-01 is 1, 1900-02-28 is 59, and the count holds a 29 February 1900 (60), so that from
+// 1900-03-01 (61) on it agrees with a count from 1899-12-30. False for a date that does not exist
+// or lies before 1900.
 bool DateSerial(int year, int month, int day, double& serial);
 
 }  // namespace xl

@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kDataLossText = "为了防止可能的数据丢失，不能移去工作表中的非空白单元格。";
 constexpr const char* kMergeCutText = "无法对合并单元格执行此操作。";
 constexpr const char* kArrayCutText = "不能更改数组的某一部分。";
+constexpr const char* kTableCutText = "此操作是不允许的。该操作试图移动工作表上表中的单元格。";
 
 // One axis of the sheet seen as positions along it (rows, or columns), with the band of the other
 // axis that moves.
@@ -97,6 +98,16 @@ void RefuseArrayCut(const std::vector<ArrayFormulaData>& arrays, const Axis& ax,
     const long d2 = at + n - 1;
     const bool cut = !inBand || (insert ? p1 < at : p1 <= d2 && (p1 < at || p2 > d2));
     if (cut) throw HostError(kArrayCutText);
+  }
+}
+
+// Refuses a change of cells that would move part of a table: one whose moving band (the rows or
+// columns shifted) takes some of its cells at or after the change and leaves others. A table the
+// band holds whole moves, grows or shrinks with its rows (columns).
+void RefuseTableCut(const std::vector<ListObjectData>& tables, const Axis& ax, long lo, long hi, long at) {
+  for (const ListObjectData& t : tables) {
+    if (ax.Pos(t.range, false) < at || ax.BandHi(t.range) < lo || ax.BandLo(t.range) > hi) continue;
+    if (ax.BandLo(t.range) < lo || ax.BandHi(t.range) > hi) throw HostError(kTableCutText);
   }
 }
 
@@ -335,6 +346,17 @@ void MoveSheetObjects(std::vector<HyperlinkData>& links, std::optional<AutoFilte
   std::erase_if(tables, [&](ListObjectData& t) { return !MoveWholeArea(t.range, ax, lo, hi, at, n, insert, limit); });
 }
 
+// The names of the tables a delete takes whole: references to them read #REF! after it.
+std::vector<std::string> TablesDeleted(const std::vector<ListObjectData>& tables, const Axis& ax, long lo, long hi,
+                                       long at, long n, bool insert, long limit) {
+  std::vector<std::string> names;
+  for (const ListObjectData& t : tables) {
+    Area moved = t.range;
+    if (!MoveWholeArea(moved, ax, lo, hi, at, n, insert, limit)) names.push_back(t.name);
+  }
+  return names;
+}
+
 // Moves the marks a file gave cells with their cells; those of deleted cells go.
 void MoveCellMarks(CellMarkMap& marks, const Axis& ax, long lo, long hi, long at, long n, bool insert, long limit) {
   CellMarkMap moved;
@@ -382,12 +404,15 @@ void Worksheet::DeleteColumnsAt(long col, long n, long row1, long row2) {
   MoveLines(StructureChange::Lines(false, false, Name(), col, std::min(n, kMaxColumns - col + 1), row1, row2));
 }
 
-void Worksheet::MoveLines(const StructureChange& change) {
-  RefuseUnmovableReferences(*this, change);
-  const Axis ax{change.kind == StructureChange::Kind::Rows};
-  const long at = change.at, n = change.count, lo = change.bandLo, hi = change.bandHi, limit = change.Limit();
-  const bool insert = change.insert;
+void Worksheet::MoveLines(const StructureChange& lines) {
+  RefuseUnmovableReferences(*this, lines);
+  const Axis ax{lines.kind == StructureChange::Kind::Rows};
+  const long at = lines.at, n = lines.count, lo = lines.bandLo, hi = lines.bandHi, limit = lines.Limit();
+  const bool insert = lines.insert;
   RefuseArrayCut(arrayFormulas_, ax, lo, hi, at, n, insert);
+  RefuseTableCut(listObjects_, ax, lo, hi, at);
+  StructureChange change = lines;
+  change.tables = TablesDeleted(listObjects_, ax, lo, hi, at, n, insert, limit);
   MoveMerges(merges_, ax, lo, hi, at, n, insert);
   if (ax.rows) {
     if (insert) cells_.InsertRows(at, n, lo, hi);

@@ -1,6 +1,8 @@
 // The stored row a sent mail marks: the row of its 序号 only when it holds the same mail. Reports
 // that go out every day share their subject, and a sheet fetched earlier may show a 序号 that
-// another stored mail holds by now, so the subject and the body both have to match.
+// another stored mail holds by now, so the subject and the body both have to match; a row naming an
+// unsent stored mail that holds another mail is that mail changed, which is not sent before 修改.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,21 +77,32 @@ TEST_F(OutboxOwnRowTest, AStoredMailOfTheSameSubjectOrBodyIsNotTakenForTheMailSe
     EXPECT_EQ(SqlText("SELECT 收件人 FROM 发件箱 WHERE 序号 = 1 AND 收件人 = 'a@example.com' COLLATE BINARY"), "a@example.com");
     EXPECT_EQ(StoredRow(1), "a@example.com TRUE 2025-12-09");
     EXPECT_EQ(StoredRow(2), "keep@example.com false ");
-    EXPECT_EQ(LastNotice(), "成功发送【2】封邮件……\\n第3行在发件箱表中没有对应记录，表中未标记");
+    const std::vector<std::string> boxes = Boxes();
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(),
+                        "timedbox [提示] 第3行是已保存未发送的邮件，改动未保存，请用【修改】保存改动，不发送 (3000)"),
+              boxes.end());
+    EXPECT_EQ(LastNotice(), "成功发送【1】封邮件……");
   }
-  EXPECT_EQ(server->Received().size(), 4u);
+  EXPECT_EQ(server->Received().size(), 2u);
 }
 
 // Two rows of one send name one stored alert and give it the same recipient, in the same or another
 // letter case, and copies the alert did not have (the same as the first row's, or others): the
-// alert's row is marked once, by the first row sent, and keeps that row's recipient and copies; the
-// second is named as having no stored row. A third row repeating the first without a 序号, as 保存
+// alert's row is marked once, by the first row sent, and keeps that row's recipient and copies. A
+// second row holding the same mail is not sent again; one with other copies is a mail of its own,
+// sent and named as having no stored row. A third row repeating the first without a 序号, as 保存
 // leaves a repeated row, is not sent at all.
 TEST_F(OutboxOwnRowTest, AStoredMailIsMarkedOnceAndOnlyWithWhatTheFirstRowSent) {
   const struct {
     const char* recipients;
     const char* copies;
-  } seconds[] = {{"a@example.com", "c1@example.com"}, {"A@Example.COM", "c1@example.com"}, {"a@example.com", "c2@example.com"}};
+    std::size_t sent;
+    const char* lastNotice;
+  } seconds[] = {
+      {"a@example.com", "c1@example.com", 1, "成功发送【1】封邮件……"},
+      {"A@Example.COM", "c1@example.com", 1, "成功发送【1】封邮件……"},
+      {"a@example.com", "c2@example.com", 2, "成功发送【2】封邮件……\\n第3行在发件箱表中没有对应记录，表中未标记"},
+  };
   for (const auto& second : seconds) {
     SCOPED_TRACE(std::string(second.recipients) + " " + second.copies);
     server->Clear();
@@ -104,8 +117,8 @@ TEST_F(OutboxOwnRowTest, AStoredMailIsMarkedOnceAndOnlyWithWhatTheFirstRowSent) 
     qor::SendOutboxMails();
     EXPECT_EQ(StoredRow(1), "a@example.com TRUE 2025-12-09");
     EXPECT_EQ(SqlText("SELECT 抄送 FROM 发件箱 WHERE 序号 = 1"), "c1@example.com");
-    EXPECT_EQ(LastNotice(), "成功发送【2】封邮件……\\n第3行在发件箱表中没有对应记录，表中未标记");
-    EXPECT_EQ(server->Received().size(), 2u);
+    EXPECT_EQ(LastNotice(), second.lastNotice);
+    EXPECT_EQ(server->Received().size(), second.sent);
   }
 }
 

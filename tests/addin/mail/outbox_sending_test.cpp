@@ -268,9 +268,10 @@ TEST_F(OutboxSendingTest, AProgramStoppedMidwayKeepsWhatWentOutMarked) {
   EXPECT_FALSE(std::filesystem::exists(SystemDb() + "-wal"));
 }
 
-// A sheet row marks the stored row of its 序号 only when that row holds the same mail (subject and
-// body); the recipients filled in on the sheet since (an alert row queued without one) go with the
-// mark. Another mail's row stays as it was, and the rows that marked nothing are named at the end.
+// The table is read at the send, not trusted from the sheet: a row naming a stored mail that was
+// sent since (and holds another mail by now) or one deleted since is left out before the question,
+// not sent, and named; an alert row queued without recipient is marked with the recipient filled in
+// on the sheet since. The rows left out stay unmarked on the sheet, and their stored rows as they were.
 TEST_F(OutboxSendingTest, AMailMarksOnlyItsOwnStoredRow) {
   xl::Worksheet& sheet = Outbox({"1|a@example.com||New|Body", "2|b@example.com||钢板超差(12-09)|宽度超差",
                                  "9|c@example.com||S|B", "4|d@example.com||2024|12.5"});
@@ -281,14 +282,18 @@ TEST_F(OutboxSendingTest, AMailMarksOnlyItsOwnStoredRow) {
   const std::string first = "SELECT 收件人 || 抄送 || 主题 || 内容 || 发送状态 || 日期 FROM 发件箱 WHERE 序号 = 1";
   const std::string before = SqlText(first);
   SendAnsweringYes();
-  EXPECT_EQ(server->Received().size(), 4u);
-  for (long r = 2; r <= 5; ++r) EXPECT_EQ(SheetState(sheet, r), std::string("TRUE ") + kToday) << r;
+  EXPECT_EQ(Boxes(), (BoxList{"msgbox [提示] 将发送【2】封邮件，继续发送吗？",
+                              "timedbox [提示] 第2行所指的邮件已发送，改动请先保存为新邮件，不发送\r"
+                              "第4行所指的邮件已不在发件箱表中，不发送 (3000)"}));
+  EXPECT_EQ(server->Received().size(), 2u);
+  for (long r : {3, 5}) EXPECT_EQ(SheetState(sheet, r), std::string("TRUE ") + kToday) << r;
+  for (long r : {2, 4}) EXPECT_EQ(SheetState(sheet, r), " ") << r;
   EXPECT_EQ(SqlText(first), before);
   EXPECT_EQ(StoredState(2), std::string("TRUE ") + kToday);
   EXPECT_EQ(SqlText("SELECT 收件人 FROM 发件箱 WHERE 序号 = 2"), "b@example.com");
   EXPECT_EQ(StoredState(4), std::string("TRUE ") + kToday);
   EXPECT_EQ(SqlText("SELECT count(*) FROM 发件箱"), "3");
-  EXPECT_EQ(Notices().back(), "成功发送【4】封邮件……\\n第2、4行在发件箱表中没有对应记录，表中未标记");
+  EXPECT_EQ(Notices().back(), "成功发送【2】封邮件……");
 }
 
 // Every row's attachments are looked at before anything is sent: a row naming a file that is not
@@ -343,10 +348,14 @@ TEST_F(OutboxSendingTest, TheRunLeavesTheJournalModeAsItFoundIt) {
   EXPECT_EQ(SqlText("PRAGMA journal_mode"), "delete");
 }
 
+// Column A names a stored mail only by a whole number: a text there is bound, never read as SQL, and
+// finds no row. (Rows showing no 序号 whose fields are a stored mail's would be that mail; these
+// rows' subjects were changed.)
 TEST_F(OutboxSendingTest, OnlyAWholeNumberOnTheSheetFindsAStoredRow) {
   xl::Worksheet& sheet = Outbox({"1|a@example.com||S|B", "2|b@example.com||S|B"});
   sheet.Range("A2").SetValue(vb::Variant("1 or 1=1"));
   sheet.Range("A3").ClearContents();
+  sheet.Range("D2:D3").SetValue(vb::Variant("T"));
   SendAnsweringYes();
   EXPECT_EQ(server->Received().size(), 2u);
   EXPECT_EQ(SheetState(sheet, 2), std::string("TRUE ") + kToday);

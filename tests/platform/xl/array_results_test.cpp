@@ -123,4 +123,43 @@ TEST_F(ArrayResultsTest, ADynamicArraySpillsAsFarAsItsResultWhereItsCellsAreFree
   EXPECT_EQ(xml.find(R"(<c r="K4")"), std::string::npos) << xml;
 }
 
+// A formula a person types whose value is an array spills as a file's dynamic array does: a cell it
+// needs that another entry takes blocks it (#SPILL!) until the cell is free again, and it is saved
+// as the program saves it, with its function's prefix and the workbook's dynamic-array metadata.
+TEST_F(ArrayResultsTest, ATypedArrayFormulaSpillsAndIsSavedAsADynamicArray) {
+  xl::Worksheet& ws = Sheet();
+  for (long r = 1; r <= 3; ++r) ws.Cells(r, 1).SetValue(vb::Variant(4.0 - r));
+  app.EnterText(ws.Range("C1"), "=SORT(A1:A3)");
+  app.EnterText(ws.Range("D1"), "=SUM(C1#)");
+  app.EnterText(ws.Range("E1"), "=A1:A3");  // no function of arrays: an array still
+  const struct Step {
+    const char* cell;  // typed into
+    const char* text;
+    const char* shown;  // C1:C3 and D1
+  } steps[] = {
+      {"B1", "1", "1 2 3 6"},
+      {"C2", "x", "#SPILL! x  #REF!"},  // a cell of the array's area taken
+      {"C2", "", "1 2 3 6"},
+  };
+  for (const Step& s : steps) {
+    if (*s.text) app.EnterText(ws.Range(s.cell), s.text);
+    else ws.Range(s.cell).ClearContents();
+    std::string shown;
+    for (const char* cell : {"C1", "C2", "C3", "D1"}) shown += (shown.empty() ? "" : " ") + ws.Range(cell).Text();
+    EXPECT_EQ(shown, s.shown) << s.cell << " " << s.text;
+  }
+  EXPECT_EQ(ws.Range("E3").Text(), "1");
+  app.EnterText(ws.Range("E1"), "=A1");  // a formula of one value in its place: its spill goes
+  EXPECT_EQ(ws.Range("E1").Text() + "|" + ws.Range("E2").Text() + ws.Range("E3").Text(), "3|");
+  const fs::path saved = machine.Root() / "typed.xlsx";
+  wb->SaveAs(saved);
+  const std::string xml = xltest::Part(saved, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(xml.find(R"(cm="1"><f t="array" ref="C1:C3">_xlfn._xlws.SORT(A1:A3)</f>)"), std::string::npos) << xml;
+  EXPECT_NE(xml.find(R"(<f>SUM(_xlfn.ANCHORARRAY(C1))</f><v>6</v>)"), std::string::npos) << xml;
+  EXPECT_NE(xltest::Part(saved, "xl/metadata.xml").find("XLDAPR"), std::string::npos);
+  wb->Close(false);
+  xl::Workbook& again = app.Workbooks().Open(saved);
+  EXPECT_EQ(again.WorksheetAt(1).Range("D1").Text(), "6");
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/xl/model/format_conditions.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/range.h"
+#include "platform/xl/model/validation.h"
 #include "platform/xl/model/workbook.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/platform/xl/xlsx_test_support.h"
@@ -86,6 +87,35 @@ TEST_F(FormatConditionsTest, RulesMoveWithRowsAndGoWithSheetCopies) {
   xl::Worksheet& copy = *app.ActiveWorksheet();
   ASSERT_NE(&copy, &xltest::At(*wb, 1));
   EXPECT_EQ(copy.FormatConditionRules(), xltest::At(*wb, 1).FormatConditionRules());
+}
+
+// Pasted cells take their conditional formats and validations along to another sheet, written from
+// the cells they land on; the pasted area's own rules give way, and values alone take none.
+TEST_F(FormatConditionsTest, PastedCellsTakeTheirRulesToAnotherSheet) {
+  xl::Worksheet& from = Sheet();
+  xl::Worksheet& to = wb->AddWorksheet(nullptr, &from);
+  from.Range("A1:A5").FormatConditions().Add(xl::xlExpression, 0, "=$A1>C$1").Interior().SetColor(9);
+  from.Range("A1:A5").Validation().Add(xl::xlValidateCustom, xl::xlValidAlertStop, xl::xlBetween, "=B1<10");
+  to.Range("B5:B9").FormatConditions().Add(xl::xlExpression, 0, "=TRUE").Interior().SetColor(7);
+  const struct {
+    int paste;
+    const char* rules;  // the rules over B5 and B6 of the pasted-on sheet: formula and area of each
+  } pastes[] = {
+      {xl::xlPasteValues, "=TRUE $B$5:$B$9 | "},
+      {xl::xlPasteFormats, "=$A5>D$1 $B$5:$B$6 | =C5<10 B5:B6"},
+  };
+  for (const auto& p : pastes) {
+    from.Range("A1:A2").Copy();
+    to.Range("B5").PasteSpecial(p.paste);
+    std::string rules;
+    const xl::FormatConditions shown = to.Range("B5:B6").FormatConditions();
+    for (long i = 1; i <= shown.Count(); ++i)
+      rules += shown.Item(i).Formula1() + " " + shown.Item(i).AppliesTo() + " ";
+    rules += "| ";
+    if (!to.Validations().empty()) rules += to.Range("B5").Validation().Formula1() + " " +
+                                            xl::AreaAddress(to.Validations().front().areas.front(), false, false);
+    EXPECT_EQ(rules, p.rules) << p.paste;
+  }
 }
 
 TEST_F(FormatConditionsTest, FilesKeepTheRulesForUsAndForOpenpyxl) {

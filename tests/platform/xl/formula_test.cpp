@@ -259,6 +259,9 @@ TEST_F(FormulaTest, EveryFormOfReferenceAndConstantIsEvaluated) {
       {"=A1:A3 A2:B2", 10, 5, 2.0},
       {"=SUM(A1:A3 A2:C3)", 10, 5, 5.0},
       {"=A1 B2", 10, 5, vb::Variant::Error(kErrNull)},
+      // Areas that are gone (their cells deleted) are #REF!, however they are joined.
+      {"=#REF! #REF!", 10, 5, vb::Variant::Error(kErrRef)},
+      {"=SUM((#REF!,#REF!))+SUM(#REF!:#REF!)", 10, 5, vb::Variant::Error(kErrRef)},
       {"=SUM(A1:INDEX(A1:A3,2))+SUM(RowA:A3)", 1, 5, 9.0},
       // The single value "@" takes, also as the file format writes it, and other prefixed
       // functions the host lacks.

@@ -37,5 +37,20 @@ TEST(FunctionListTest, ReadmeListsTheFunctionsTheHostDoesNotCompute) {
   EXPECT_EQ(ListedInReadme(), lacking) << "the README's list should read:\n" << list;
 }
 
+// Each function the host computes is written to files with its prefix or without one, as the
+// project's two tables of functions say: a function missing from both would be saved as a name
+// other readers take for no function.
+TEST(FunctionListTest, EveryFunctionTheHostComputesIsWrittenAsFilesWriteIt) {
+  std::set<std::string> first, later, neither, both;
+  for (std::string_view f : SpreadsheetFunctionNames()) first.emplace(f);
+  for (std::string_view f : LaterFunctionNames()) later.emplace(f);
+  for (const std::string& f : formula::HostFunctionNames()) {
+    if (!first.count(f) && !later.count(f)) neither.insert(f);
+    if (first.count(f) && later.count(f)) both.insert(f);
+  }
+  EXPECT_EQ(neither, std::set<std::string>{}) << "in neither table";
+  EXPECT_EQ(both, std::set<std::string>{}) << "in both tables";
+}
+
 }  // namespace
 }  // namespace xl

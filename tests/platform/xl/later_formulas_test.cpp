@@ -12,6 +12,7 @@
 #include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/formula/dependencies.h"
 #include "platform/xl/formula/formula.h"
+#include "platform/xl/model/format_conditions.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -121,6 +122,46 @@ TEST_F(LaterFormulasTest, InsertedRowsMoveTheReferencesOfALetFormulaButNotItsNam
 }
 
 // A file's formula whose cached value is #CALC! keeps that error through a save, not a text of it.
+// Formulas go into files as the program writes them, however they were entered: later functions
+// with their prefixes, the names LET and LAMBDA bind with theirs, a spill reference as the function
+// files write for it.
+TEST(LaterFormulasFileTest, FormulasAreWrittenWithThePrefixesFilesGiveThem) {
+  const struct {
+    const char* entered;
+    const char* written;
+  } cases[] = {
+      {"=XLOOKUP(9,A1:A6,B1:B6)+xmatch(2,A:A)", "=_xlfn.XLOOKUP(9,A1:A6,B1:B6)+_xlfn.XMATCH(2,A:A)"},
+      {"=SUM(sort(A1:A6))+COUNT(FILTER(A:A,A:A>1))", "=SUM(_xlfn._xlws.SORT(A1:A6))+COUNT(_xlfn._xlws.FILTER(A:A,A:A>1))"},
+      {"=LET(x,A1,y,x*2,x+y)", "=_xlfn.LET(_xlpm.x,A1,_xlpm.y,_xlpm.x*2,_xlpm.x+_xlpm.y)"},
+      {"=x+LET(x,1,x)", "=x+_xlfn.LET(_xlpm.x,1,_xlpm.x)"},  // a defined name outside the LET
+      {"=LET(f,LAMBDA(v,v*2),f(3))", "=_xlfn.LET(_xlpm.f,_xlfn.LAMBDA(_xlpm.v,_xlpm.v*2),_xlpm.f(3))"},
+      {"=LAMBDA(n,n+1)(2)", "=_xlfn.LAMBDA(_xlpm.n,_xlpm.n+1)(2)"},
+      {"=SUM(C1#)+'My data'!B2#", "=SUM(_xlfn.ANCHORARRAY(C1))+_xlfn.ANCHORARRAY('My data'!B2)"},
+      {"=CONCAT(\"SORT(\",IFS(A1,1))", "=_xlfn.CONCAT(\"SORT(\",_xlfn.IFS(A1,1))"},
+      // As they are: prefixed already, first functions, names that are no function.
+      {"=_xlfn._xlws.SORT(A1:A3)+_xlfn.LET(_xlpm.x,1,_xlpm.x)", "=_xlfn._xlws.SORT(A1:A3)+_xlfn.LET(_xlpm.x,1,_xlpm.x)"},
+      {"=SUM(A1:A3)+IFERROR(FOO(1),0)", "=SUM(A1:A3)+IFERROR(FOO(1),0)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(xl::FormulaForFile(c.entered), c.written) << c.entered;
+}
+
+TEST_F(LaterFormulasTest, EveryRouteWritesThePrefixes) {
+  Put("B1", "=XLOOKUP(2,A1:A5,A1:A5)");
+  Sheet().Range("B1").Copy(Sheet().Range("B2"));
+  Define("Twice", "=LAMBDA(v,v*2)");
+  Sheet().Range("C1:C5").FormatConditions().Add(xl::xlExpression, 0, "=XOR(A1>2,A1>4)");
+  const std::filesystem::path saved = machine.Root() / "later.xlsx";
+  wb->SaveAs(saved);
+  const std::string sheet = xltest::Part(saved, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(sheet.find("<f>_xlfn.XLOOKUP(2,A1:A5,A1:A5)</f>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<f>_xlfn.XLOOKUP(2,A2:A6,A2:A6)</f>"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("<formula>_xlfn.XOR(A1&gt;2,A1&gt;4)</formula>"), std::string::npos) << sheet;
+  const std::string book = xltest::Part(saved, "xl/workbook.xml");
+  EXPECT_NE(book.find(">_xlfn.LAMBDA(_xlpm.v,_xlpm.v*2)</definedName>"), std::string::npos) << book;
+  // The model keeps the formula as entered.
+  EXPECT_EQ(Sheet().Range("B1").Formula().AsString(), "=XLOOKUP(2,A1:A5,A1:A5)");
+}
+
 TEST(LaterFormulasFileTest, ACachedCalcErrorStaysAnError) {
   qortest::TempMachine machine;
   const std::filesystem::path file = machine.Root() / "calc.xlsx";

@@ -8,6 +8,7 @@
 
 #include "platform/vb/variant.h"
 #include "platform/xl/formula/formula.h"
+#include "platform/xl/model/constants.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/list_objects.h"
 #include "platform/xl/model/range.h"
@@ -370,6 +371,37 @@ TEST_F(FormulaFormsTest, AReferenceToATableOfADeletedSheetIsGone) {
   b.T->Range("A1").SetFormula(vb::Variant("=SUM(Sales[Val])+COUNTA(Other[#All])"));
   b.S->Delete();
   EXPECT_EQ(Formula(*b.T, "A1"), "=SUM(#REF!)+COUNTA(Other[#All])");
+}
+
+// Cells shifted through a table would move part of it: the host refuses and nothing changes. A
+// shift that takes the table whole moves it (or makes it longer), and a delete of all its columns
+// leaves its references #REF!.
+TEST_F(FormulaFormsTest, ATableMovesWholeOrNotAtAll) {
+  Book b = MakeBook();  // Sales: D2:E5
+  b.T->Range("A1").SetFormula(vb::Variant("=SUM(Sales[Val])"));
+  const std::function<void()> cuts[] = {
+      [&] { b.S->Range("E3:F4").Delete(xl::xlShiftToLeft); },
+      [&] { b.S->Range("C4").Insert(xl::xlShiftToRight); },
+      [&] { b.S->Range("D1:D3").Delete(xl::xlShiftUp); },
+  };
+  for (const auto& cut : cuts) {
+    try {
+      cut();
+      ADD_FAILURE() << "the shift went ahead";
+    } catch (const xl::HostError& e) {
+      EXPECT_STREQ(e.what(), "此操作是不允许的。该操作试图移动工作表上表中的单元格。");
+    }
+    EXPECT_EQ(xl::AreaAddress(b.S->ListObjectList().front().range, false, false), "D2:E5");
+    EXPECT_EQ(b.S->Range("E3").Text() + b.S->Range("D1").Text() + b.S->Range("C4").Text(), "5");
+  }
+  b.S->Range("D4:E4").Insert(xl::xlShiftDown);  // the table's width: it takes a row more
+  b.S->Range("D1:E1").Delete(xl::xlShiftUp);
+  EXPECT_EQ(xl::AreaAddress(b.S->ListObjectList().front().range, false, false), "D1:E5");
+  EXPECT_EQ(b.T->Range("A1").Text(), "18");
+  b.S->Columns("D:E").Delete();
+  EXPECT_TRUE(b.S->ListObjectList().empty());
+  EXPECT_EQ(Formula(*b.T, "A1"), "=SUM(#REF!)");
+  EXPECT_EQ(b.T->Range("A1").Text(), "#REF!");
 }
 
 TEST_F(FormulaFormsTest, TablesAndRunsOfSheetsReadTheirCellsAfterAnEdit) {

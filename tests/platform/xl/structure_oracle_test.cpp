@@ -3,10 +3,17 @@
 // the same; from the host's file LibreOffice calculates the values the host saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/xl/model/constants.h"
 #include "platform/xl/model/format_conditions.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/validation.h"
@@ -126,6 +133,195 @@ TEST_F(StructureOracleTest, EveryFormOfReferenceMovesAsLibreOfficeMovesIt) {
       << calculated;
   EXPECT_EQ(Read("formulas", ours), Read("formulas", theirs));
   EXPECT_EQ(Read("values", ours), calculated);
+}
+
+// A person's hand edit, made by both programs in the workbook of hand edits (structure_oracle.py
+// hand): the host's steps, LibreOffice's words for the same edit, and what the program makes of it
+// where LibreOffice differs: each pair replaces LibreOffice's line by the program's ("" for none), in
+// the formulas listing and in the values LibreOffice calculates from the host's file.
+struct HandEdit {
+  const char* name;
+  std::function<void(xl::Application&, xl::Workbook&)> host;
+  std::vector<std::string> libreOffice;
+  std::vector<std::pair<std::string, std::string>> formulas, values;
+  // The host's message when it refuses the edit (and changes nothing), "" when it makes it.
+  std::string refused;
+};
+
+// LibreOffice's lines with the program's in their place.
+std::string AsTheProgram(const std::string& listing, const std::vector<std::pair<std::string, std::string>>& decided) {
+  std::vector<std::string> lines;
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (const auto& [theirs, ours] : decided) {
+    auto at = std::find(lines.begin(), lines.end(), theirs);
+    if (theirs.empty() || at == lines.end()) {
+      ADD_FAILURE() << "LibreOffice no longer writes: " << theirs;
+      continue;
+    }
+    if (ours.empty()) lines.erase(at);
+    else *at = ours;
+  }
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
+// The values a batch of the oracle printed for each of its workbooks, after its "== N" lines.
+std::vector<std::string> BatchValues(const std::string& output) {
+  std::vector<std::string> values;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("== ")) values.emplace_back();
+    else if (!values.empty()) values.back() += line + "\n";
+  }
+  return values;
+}
+
+void Type(xl::Application& app, xl::Workbook& book, const std::string& cell, const std::string& text) {
+  app.EnterText(book.WorksheetNamed("S").Range(cell), text);
+}
+
+void Paste(xl::Worksheet& sheet, const std::string& from, const std::string& to, int paste) {
+  sheet.Range(from).Copy();
+  sheet.Range(to).PasteSpecial(paste);
+}
+
+const std::vector<HandEdit>& HandEdits() {
+  static const std::vector<HandEdit> edits = {
+      {"later functions typed are saved with their prefixes",
+       [](xl::Application& app, xl::Workbook& book) {
+         Type(app, book, "G1", "=XLOOKUP(9,A1:A6,A1:A6)");
+         Type(app, book, "H1", "=IFS(A1>3,\"big\",A1<=3,\"small\")");
+         Type(app, book, "H2", "=MAXIFS(A1:A6,A1:A6,\"<5\")");
+         Type(app, book, "H3", "=TEXTJOIN(\"-\",1,A1:A3)");
+         Type(app, book, "H4", "=LET(x,A1,x*2)");
+       },
+       {"type", "S", "G1", "=XLOOKUP(9,A1:A6,A1:A6)", "type", "S", "H1", "=IFS(A1>3,\"big\",A1<=3,\"small\")", "type",
+        "S", "H2", "=MAXIFS(A1:A6,A1:A6,\"<5\")", "type", "S", "H3", "=TEXTJOIN(\"-\",1,A1:A3)", "type", "S", "H4",
+        "=LET(x,A1,x*2)"},
+       // LibreOffice 7.4 has neither XLOOKUP nor LET: it keeps the names as typed, and cannot
+       // calculate them.
+       {{"S!G1\t=xlookup(9,A1:A6,A1:A6)", "S!G1\t=_xlfn.XLOOKUP(9,A1:A6,A1:A6)"},
+        {"S!H4\t=let(x,A1,x*2)", "S!H4\t=_xlfn.LET(_xlpm.x,A1,_xlpm.x*2)"}},
+       {{"S!G1\t#NAME?", "S!G1\t9"}, {"S!H4\t#NAME?", "S!H4\t18"}}},
+      {"dynamic arrays typed spill, are read whole by A1# and blocked by a cell they need",
+       [](xl::Application& app, xl::Workbook& book) {
+         for (const auto& [cell, text] : std::vector<std::pair<std::string, std::string>>{
+                  {"C1", "=SORT(A1:A6)"}, {"I1", "=SUM(C1#)"}, {"J2", "x"}, {"J1", "=SEQUENCE(3)"},
+                  {"K1", "=A1:A3*2"}, {"L1", "=SORT(A1:A3)"}, {"L2", "=5"}})
+           Type(app, book, cell, text);
+       },
+       {"type", "S", "C1", "=SORT(A1:A6)", "type", "S", "I1", "=SUM(C1#)", "type", "S", "J2", "x", "type", "S", "J1",
+        "=SEQUENCE(3)", "type", "S", "K1", "=A1:A3*2", "type", "S", "L1", "=SORT(A1:A3)", "type", "S", "L2", "=5"},
+       // LibreOffice 7.4 has no dynamic arrays: a typed formula gives one value (K1 the one of its
+       // row), and it knows neither SORT nor SEQUENCE nor the spill reference. From the host's
+       // file it calculates the older array formula K1:K3 alike.
+       {{"S!C1\t=sort(A1:A6)", "S!C1\t=_xlfn._xlws.SORT(A1:A6)\tarray C1:C6"},
+        {"S!I1\t=SUM(C1#))", "S!I1\t=SUM(_xlfn.ANCHORARRAY(C1))"},
+        {"S!J1\t=sequence(3)", "S!J1\t=_xlfn.SEQUENCE(3)\tarray J1"},
+        {"S!K1\t=A1:A3*2", "S!K1\t=A1:A3*2\tarray K1:K3"},
+        {"S!L1\t=sort(A1:A3)", "S!L1\t=_xlfn._xlws.SORT(A1:A3)\tarray L1"}},
+       {{"S!C1\t#NAME?", "S!C1\t1"}, {"S!C2\t#NAME?", "S!C2\t2"}, {"S!C3\t#NAME?", "S!C3\t3"},
+        {"S!C4\t#NAME?", "S!C4\t5"}, {"S!C5\t#NAME?", "S!C5\t7"}, {"S!C6\t#NAME?", "S!C6\t9"},
+        {"S!I1\t#NAME?", "S!I1\t27"}, {"S!J1\t#NAME?", "S!J1\t#SPILL!"}, {"S!L1\t#NAME?", "S!L1\t#SPILL!"}}},
+      {"an intersection, a union and a range whose cells are all deleted are #REF!",
+       [](xl::Application&, xl::Workbook& book) {
+         book.WorksheetNamed("S").Range("A4:A6").EntireRow().Delete();
+         book.WorksheetNamed("S").Range("A5:A7").EntireRow().Delete();
+       },
+       {"delete-rows", "S", "4", "3", "delete-rows", "S", "5", "3"},
+       {},
+       // LibreOffice writes the intersection of the two gone areas as the program does, but reads
+       // it back from a file as two operands without an operator (Err:509); its own edit shows
+       // #REF!, as the program does.
+       {{"T!A1\tErr:509", "T!A1\t#REF!"}}},
+      {"a table's only column deleted leaves its references #REF!",
+       [](xl::Application&, xl::Workbook& book) { book.WorksheetNamed("S").Columns(4).Delete(); },
+       {"delete-columns", "S", "4", "1"},
+       // LibreOffice writes a reference to the table it lost as no formula reads it.
+       {{"T!A4\t=SUM(#NAME?['#REF!])", "T!A4\t=SUM(#REF!)"}},
+       {}},
+      {"cells deleted through a table are refused",
+       [](xl::Application&, xl::Workbook& book) { book.WorksheetNamed("S").Range("D4:E6").Delete(xl::xlShiftToLeft); },
+       // LibreOffice moves F4:F6 into the table; the program refuses.
+       {},
+       {},
+       {},
+       "此操作是不允许的。该操作试图移动工作表上表中的单元格。"},
+      {"cells inserted through a table are refused",
+       [](xl::Application&, xl::Workbook& book) { book.WorksheetNamed("S").Range("C4:D4").Insert(xl::xlShiftToRight); },
+       {},
+       {},
+       {},
+       "此操作是不允许的。该操作试图移动工作表上表中的单元格。"},
+      {"paste carries conditional formats and validations with all and formats, not with values",
+       [](xl::Application&, xl::Workbook& book) {
+         xl::Worksheet& P = book.WorksheetNamed("P");
+         Paste(P, "A1:A2", "C1", xl::xlPasteAll);
+         Paste(P, "A4:A5", "E1", xl::xlPasteFormats);
+         Paste(P, "C4:C5", "A4", xl::xlPasteValues);
+       },
+       {"paste", "P", "A1:A2", "C1", "all", "paste", "P", "A4:A5", "E1", "formats", "paste", "P", "C4:C5", "A4", "values"},
+       // LibreOffice leaves C2 the rule of the cells pasted over; the program's paste takes it.
+       {{"condition P C2:C5\tC2<-3", "condition P C3:C5\tC3<-3"}},
+       {}},
+      {"a picture and a chart whose top row is deleted move up, the picture shrinking",
+       [](xl::Application&, xl::Workbook& book) { book.WorksheetNamed("D").Rows(3).Delete(); },
+       {"delete-rows", "D", "3", "1"},
+       {},
+       {}},
+  };
+  return edits;
+}
+
+// A person's hand edits in the host (typed formulas, rows and columns deleted, cells shifted, cells
+// pasted) leave the workbook as LibreOffice's own edits leave it, where the program agrees with
+// LibreOffice: formulas, tables, conditional formats, validations and the cells pictures and charts
+// span; and LibreOffice calculates from the host's file the values the host saved.
+TEST_F(StructureOracleTest, HandEditsLeaveTheWorkbookAsTheProgramLeavesIt) {
+  const fs::path given = machine.Root() / "hand.xlsx";
+  std::string made;
+  ASSERT_TRUE(Oracle({"hand", given.string()}, made)) << made;
+  const std::vector<HandEdit>& edits = HandEdits();
+  std::string jobs = "[";
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    SCOPED_TRACE(edits[i].name);
+    xl::Workbook& book = app.Workbooks().Open(given);
+    std::string message;
+    try {
+      edits[i].host(app, book);
+    } catch (const xl::HostError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, edits[i].refused);
+    const fs::path ours = machine.Root() / ("ours" + std::to_string(i) + ".xlsx");
+    book.SaveAs(ours);
+    book.Close(false);
+    std::string words;
+    for (const std::string& w : edits[i].libreOffice) {
+      std::string quoted;
+      for (char c : w) quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+      words += (words.empty() ? "\"" : ", \"") + quoted + "\"";
+    }
+    jobs += std::string(i ? ", " : "") + "{\"in\": \"" + given.string() + "\", \"out\": \"" +
+            (machine.Root() / ("lo" + std::to_string(i) + ".xlsx")).string() + "\", \"edits\": [" + words +
+            "], \"calculate\": \"" + ours.string() + "\"}";
+  }
+  const fs::path jobFile = machine.Root() / "jobs.json";
+  std::ofstream(jobFile) << jobs << "]";
+  std::string output;
+  ASSERT_TRUE(Oracle({"batch", (machine.Root() / "libreoffice").string(), jobFile.string()}, output)) << output;
+  const std::vector<std::string> calculated = BatchValues(output);
+  ASSERT_EQ(calculated.size(), edits.size()) << output;
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    SCOPED_TRACE(edits[i].name);
+    const fs::path ours = machine.Root() / ("ours" + std::to_string(i) + ".xlsx");
+    // A refused edit changes nothing: the host's file is the given workbook's.
+    const fs::path theirs = edits[i].refused.empty() ? machine.Root() / ("lo" + std::to_string(i) + ".xlsx") : given;
+    EXPECT_EQ(Read("formulas", ours), AsTheProgram(Read("formulas", theirs), edits[i].formulas));
+    EXPECT_EQ(Read("values", ours), AsTheProgram(calculated[i], edits[i].values));
+  }
 }
 
 }  // namespace

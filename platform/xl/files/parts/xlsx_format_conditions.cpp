@@ -96,7 +96,8 @@ std::string RuleFormat(const FormatConditionRule& rule) {
 // A formula as the file keeps it: seen from the first cell of the rule's first area, without "=".
 std::string FileFormula(const FormatConditionRule& rule, const std::string& formula) {
   const Area& first = rule.areas.front();
-  const std::string shifted = ShiftFormula(formula, first.row1 - rule.anchorRow, first.col1 - rule.anchorCol);
+  const std::string shifted =
+      FormulaForFile(ShiftFormula(formula, first.row1 - rule.anchorRow, first.col1 - rule.anchorCol));
   return shifted.size() > 1 && shifted[0] == '=' ? shifted.substr(1) : shifted;
 }
 

@@ -49,7 +49,7 @@ std::string FileFormula(const ValidationRule& rule, const std::string& formula) 
     return quoted + "\"";
   }
   const Area& first = rule.areas.front();
-  return ShiftFormula(formula, first.row1 - rule.anchorRow, first.col1 - rule.anchorCol).substr(1);
+  return FormulaForFile(ShiftFormula(formula, first.row1 - rule.anchorRow, first.col1 - rule.anchorCol)).substr(1);
 }
 
 std::string RuleFormula(std::string_view text) {

@@ -104,10 +104,20 @@ class SheetCells {
   std::vector<std::pair<long, long>> tableCells_;
   std::size_t nextTableCell_ = 0;
   bool cellMetadata_ = false;  // the workbook carries the metadata its dynamic arrays refer to
+  std::string enteredMetadata_;  // see EnteredDynamicArrayMetadata
   bool dates1904_ = false;     // the workbook counts dates from 1904
   std::size_t nextRow_ = 0;
   std::map<long, RowInfo>::const_iterator nextInfo_;
 };
+
+// The dynamic arrays a person typed here: the index of cell metadata ("cm") they are written with,
+// that of the dynamic-array metadata the workbook carries, or "1" for the part the writer library
+// writes when the workbook carries none; "" when the workbook carries metadata without it (they are
+// then written as array formulas of the older kind, which every reader calculates alike).
+std::string EnteredDynamicArrayMetadata(const Workbook& wb);
+// Whether the writer library writes the metadata part: the workbook carries none and a sheet holds
+// a dynamic array typed here.
+bool LibraryWritesMetadata(const Workbook& wb);
 
 // Walks a sheet's column formats as the file writes them: neighbouring columns of the same format
 // as one range, from its first column to its last, in column order.

@@ -82,6 +82,11 @@ SheetCells::SheetCells(const Worksheet& sheet) : sheet_(sheet) {
     for (const CarriedRelationship& r : wb->Carried().relationships)
       cellMetadata_ = cellMetadata_ || r.type.ends_with("/sheetMetadata");
     dates1904_ = Uses1904Dates(wb->Carried());
+    for (const ArrayFormulaData& a : sheet.ArrayFormulas())
+      if (a.cellMetadata == kEnteredDynamicArray) {
+        enteredMetadata_ = EnteredDynamicArrayMetadata(*wb);
+        break;
+      }
   }
 }
 
@@ -261,10 +266,14 @@ void SheetCells::WriteDataTable(std::string& out, long row, long col) const {
 // array with its cell metadata.
 void SheetCells::WriteFormula(std::string& out, long row, const Cell& c, const std::string& formula) const {
   const auto array = arrays_.find({row, c.col});
-  if (array != arrays_.end() && cellMetadata_ && !array->second->cellMetadata.empty()) {
-    out += " cm=\"";
-    AppendEscaped(out, array->second->cellMetadata);
-    out += '"';
+  if (array != arrays_.end()) {
+    const bool entered = array->second->cellMetadata == kEnteredDynamicArray;
+    const std::string& metadata = entered ? enteredMetadata_ : array->second->cellMetadata;
+    if ((entered || cellMetadata_) && !metadata.empty()) {
+      out += " cm=\"";
+      AppendEscaped(out, metadata);
+      out += '"';
+    }
   }
   if (array == arrays_.end()) {
     out += "><f>";
@@ -273,7 +282,8 @@ void SheetCells::WriteFormula(std::string& out, long row, const Cell& c, const s
     AppendCellArea(out, array->second->area);
     out += "\">";
   }
-  AppendEscaped(out, !formula.empty() && formula[0] == '=' ? std::string_view(formula).substr(1) : formula);
+  const std::string written = FormulaForFile(formula);
+  AppendEscaped(out, !written.empty() && written[0] == '=' ? std::string_view(written).substr(1) : written);
   out += "</f>";
 }
 

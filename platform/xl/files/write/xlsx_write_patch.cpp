@@ -20,6 +20,7 @@
 #include "platform/xl/files/parts/xlsx_validations.h"
 #include "platform/xl/files/parts/xlsx_write.h"
 #include "platform/xl/files/package/xlsx_zip.h"
+#include "platform/xl/formula/formula.h"
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/workbook.h"
@@ -71,7 +72,7 @@ void AddOwnNames(pugi::xml_node book, const Workbook& wb) {
     if (LibraryHoldsName(wb, n)) continue;
     long local = -1;
     if (n.localSheet > 0 && n.localSheet <= wb.SheetCount() && (local = WrittenSheetIndex(wb, n.localSheet)) < 0) continue;
-    pugi::xml_node name = AddName(book, n.name, local, n.refersTo);
+    pugi::xml_node name = AddName(book, n.name, local, FormulaForFile(n.refersTo));
     if (!n.comment.empty()) name.insert_attribute_after("comment", name.attribute("name")) = n.comment.c_str();
     if (!n.visible) name.append_attribute("hidden") = "1";
   }

@@ -108,7 +108,7 @@ bool LibraryHoldsName(const Workbook& wb, const DefinedName& name) {
     if (!LibraryTakesSheetNames(wb.SheetAt(name.localSheet).Name())) return false;
     full = LibrarySheetName(wb.SheetAt(name.localSheet).Name(), name.name);
   }
-  return name.comment.empty() && LibraryHoldsLengths(full, name.refersTo);
+  return name.comment.empty() && LibraryHoldsLengths(full, FormulaForFile(name.refersTo));
 }
 
 namespace {
@@ -129,6 +129,7 @@ class SheetWriter {
       if (!a.IsSingleCell())
         Check(worksheet_merge_range(ws_, Row(a.row1), Col(a.col1), Row(a.row2), Col(a.col2), "", nullptr));
     cells.RegisterFormats(formats_);
+    AskForMetadata();
     Comments();
     Pictures();
     Protection();
@@ -143,6 +144,19 @@ class SheetWriter {
   static lxw_col_t Col(long col) { return static_cast<lxw_col_t>(col - 1); }
   void Check(lxw_error e) {
     if (e != LXW_NO_ERROR && failed_ == LXW_NO_ERROR) failed_ = e;
+  }
+
+  // A dynamic array typed here needs the workbook's metadata part: the library writes one for a
+  // dynamic array it is given (the cell itself comes from the model's rows).
+  void AskForMetadata() {
+    if (!sheet_.Parent() || !LibraryWritesMetadata(*sheet_.Parent())) return;
+    for (const ArrayFormulaData& a : sheet_.ArrayFormulas())
+      if (a.cellMetadata == kEnteredDynamicArray) {
+        const lxw_row_t row = Row(a.area.row1);
+        const lxw_col_t col = Col(a.area.col1);
+        Check(worksheet_write_dynamic_array_formula(ws_, row, col, row, col, "0", nullptr));
+        return;
+      }
   }
 
   void Columns() {
@@ -298,7 +312,7 @@ bool WriteBook(const Workbook& wb, const std::filesystem::path& file, std::vecto
       if (!LibraryHoldsName(wb, n)) continue;
       std::string name = n.name;
       if (n.localSheet > 0 && n.localSheet <= wb.SheetCount()) name = LibrarySheetName(wb.SheetAt(n.localSheet).Name(), name);
-      define(name, n.refersTo);
+      define(name, FormulaForFile(n.refersTo));
     }
     for (const auto& ws : wb.Worksheets()) {
       for (const auto& [name, refersTo] : SheetBuiltInNames(*ws))

@@ -84,9 +84,10 @@ TEST_F(EditNoticesTest, ModificationNotices) {
       {"目录清单", "A2", {"数据由项目明细规则表自动生成，不能保存", "提示", kInformation, 2000}},
   };
   for (const Notice& n : notices) EXPECT_EQ(Last(n, false), n.box) << n.sheet;
-  // A row that matches no stored row: the run's failure notice.
+  // A row that matches no stored row: named, and nothing written.
   Sql(SystemDb(), "DELETE FROM 通讯录");
-  EXPECT_EQ(Last({"通讯录", "A2", {}}, false), (forms::TimedBoxRequest{"操作未完成，请先查询，再修改数据", "提示", kPlain, 2500}));
+  EXPECT_EQ(Last({"通讯录", "A2", {}}, false),
+            (forms::TimedBoxRequest{"第2行没有对应的已保存数据\r数据未修改", "提示", kPlain, 3000}));
 }
 
 // Clearing data, validating and hiding empty rows refuse the sheets they do not serve.

@@ -62,8 +62,7 @@ TEST_F(FilteredDeletionInHostTest, OnlyTheRowsAFilterShowsAreDeleted) {
     ASSERT_EQ(queried.status, 0) << queried.err;
     ASSERT_EQ(HideRows(saved, c.table, c.range, c.column, c.values, c.hidden), 0);
     const qortest::HostRun run =
-        RunScript("open " + saved.string() + "\nsheet " + c.table + "\nselect " + c.selection +
-                  "\nchoose rxddSelectSheet 删除\nanswer yes 将删除\nclick Button512\ndump A2:C3\n"
+        RunScript("open " + saved.string() + "\nsheet " + c.table + "\n" + DeleteAt(c.selection) + "dump A2:C3\n"
                   "sql QORBase.db \"SELECT 序号 FROM " + c.table + " ORDER BY 序号\"\n");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("将删除选定的【" + c.count + "】行数据，确定删除吗?"), std::string::npos) << run.out;

@@ -46,7 +46,7 @@ TEST_F(RecordModificationTest, ARowMatchingNoStoredRowEndsTheRunWithNothingWritt
   sheet.Cells(4, 1).SetValue(99);
   Select(sheet, "A1:D4");
   Modify();
-  EXPECT_EQ(LastNotice(), "操作未完成，请先查询，再修改数据");
+  EXPECT_EQ(LastNotice(), "第4行没有对应的已保存数据\r数据未修改");
   EXPECT_EQ(Recipients(), (std::vector<std::string>{"人1", "人2", "人3", "人4", "人5"}));
   EXPECT_FALSE(qor::State().EventsSuspended);
 }
@@ -63,15 +63,17 @@ TEST_F(RecordModificationTest, ASheetProtectedWithAPasswordIsRefusedWithNothingW
   EXPECT_FALSE(qor::State().EventsSuspended);
 }
 
-TEST_F(RecordModificationTest, AnAddressRowWithoutSerialIsSkipped) {
+// A row without 序号 that shows no stored entry is never saved: it is named, and the run writes
+// nothing, also not the other row selected with it.
+TEST_F(RecordModificationTest, AnAddressRowWithoutSerialIsNamedAndNothingWritten) {
   xl::Worksheet& sheet = AddressBook();
   sheet.Cells(2, 1).SetValue(vb::Variant());
   sheet.Cells(2, 3).SetValue("新");
   sheet.Cells(3, 3).SetValue("改");
   Select(sheet, "A2:D3");
   Modify();
-  EXPECT_EQ(LastNotice(), "数据修改完成");
-  EXPECT_EQ(Recipients(), (std::vector<std::string>{"人1", "改", "人3", "人4", "人5"}));
+  EXPECT_EQ(LastNotice(), "第2行没有对应的已保存数据\r数据未修改");
+  EXPECT_EQ(Recipients(), (std::vector<std::string>{"人1", "人2", "人3", "人4", "人5"}));
 }
 
 TEST_F(RecordModificationTest, ARuleRowIsMatchedOnSerialTemplateAndKeyAndStoresAnEmptyCellAsEmptyText) {

@@ -19,19 +19,6 @@ class StoredEntryInHostTest : public qortest::AddinInHostFixture {
     AddinInHostFixture::SetUp();
     Ini("menuset", "optvalue", "111111111");
   }
-  static std::string Operation(const std::string& operation) {
-    return "choose rxddSelectSheet " + operation + "\nclick Button512\n";
-  }
-  static std::string DeleteAt(const std::string& ref) {
-    return "select " + ref + "\nchoose rxddSelectSheet 删除\nanswer yes 将删除\nclick Button512\n";
-  }
-  // A line that prints TEXT, to cut a run's output into the parts its steps printed.
-  static std::string Mark(const std::string& text) { return "sql QORBase.db \"SELECT '" + text + "'\"\n"; }
-  static std::string Between(const std::string& out, const std::string& from, const std::string& to) {
-    const std::size_t a = out.find(from + "\n"), b = out.find(to + "\n");
-    if (a == std::string::npos || b == std::string::npos || b < a) return "<missing " + from + ">";
-    return out.substr(a + from.size() + 1, b - a - from.size() - 1);
-  }
 };
 
 TEST_F(StoredEntryInHostTest, RowsThatAreNoEntryOfTheirOwnAreRefusedAndNamed) {
@@ -68,7 +55,7 @@ TEST_F(StoredEntryInHostTest, RowsThatAreNoEntryOfTheirOwnAreRefusedAndNamed) {
             "select A2:B5\nchoose rxddSelectSheet 删除\nanswer yes 将删除\nclick Button512\n" + Mark("refused") +
             table + Mark("repeat") +
             // entry 1 typed again beside the stray 序号 and saved: the copy in row 4 is a new entry,
-            // the repeat shows no 序号, and 删除 of it takes nothing
+            // the repeat shows no 序号, and 删除 of it takes nothing and names the row it repeats
             "paste B5 \"" + cells(1) + "\"\n" + Operation("保存") + "dump A2:A5\n" + DeleteAt("B5") + Mark("end") +
             table + Mark("done"));
     ASSERT_EQ(run.status, 0) << run.err;
@@ -87,7 +74,7 @@ TEST_F(StoredEntryInHostTest, RowsThatAreNoEntryOfTheirOwnAreRefusedAndNamed) {
     EXPECT_EQ(Between(out, "refused", "repeat"), saved) << out;
     const std::string repeat = Between(out, "repeat", "end");
     EXPECT_NE(repeat.find("1\n2\n3\n\n"), std::string::npos) << out;
-    EXPECT_NE(repeat.find("timedbox [提示] 第5行没有对应的已保存数据，未删除\n"), std::string::npos) << out;
+    EXPECT_NE(repeat.find("timedbox [提示] 第5行与第2行数据重复，未删除\n"), std::string::npos) << out;
     const std::string after = Between(out, "end", "done");
     EXPECT_EQ(after.substr(0, saved.size()), saved) << out;
     EXPECT_EQ(after.substr(saved.size()).substr(0, 2), "3\t") << out;

@@ -20,18 +20,7 @@ class StoredTextsInHostTest : public qortest::AddinInHostFixture {
     AddinInHostFixture::SetUp();
     Ini("menuset", "optvalue", "111111111");
   }
-  // A line that prints TEXT, to cut a run's output into the parts its steps printed.
-  static std::string Mark(const std::string& text) { return "sql QORBase.db \"SELECT '" + text + "'\"\n"; }
-  static std::string Between(const std::string& out, const std::string& from, const std::string& to) {
-    const std::size_t a = out.find(from + "\n"), b = out.find(to + "\n");
-    if (a == std::string::npos || b == std::string::npos || b < a) return "<missing " + from + ">";
-    return out.substr(a + from.size() + 1, b - a - from.size() - 1);
-  }
   static constexpr const char* kQuery = "form Frm_Query click Command1; click Command2\nchoose rxddSelectSheet 查询\n";
-  static constexpr const char* kSave = "choose rxddSelectSheet 保存\nclick Button512\n";
-  static std::string DeleteAt(const std::string& ref) {
-    return "select " + ref + "\nchoose rxddSelectSheet 删除\nanswer yes 将删除\nclick Button512\n";
-  }
 };
 
 TEST_F(StoredTextsInHostTest, QueriedListRowsShowTheirStoredTextsAndAreTheirEntries) {
@@ -56,7 +45,7 @@ TEST_F(StoredTextsInHostTest, QueriedListRowsShowTheirStoredTextsAndAreTheirEntr
     const fs::path saved = m.Root() / (c.table + ".xlsx");
     const qortest::HostRun run = RunScript(
         "new\n" + c.open + kQuery + Mark("queried") + "dump A2:D4\nsaveas " + saved.string() + "\n" + Mark("stored") + table +
-        Mark("save") + kSave + Mark("saved") + table + Mark("delete") + DeleteAt("B2") + Mark("deleted") +
+        Mark("save") + Operation("保存") + Mark("saved") + table + Mark("delete") + DeleteAt("B2") + Mark("deleted") +
         "sql QORBase.db \"SELECT 序号 FROM " + c.table + " ORDER BY 序号\"\n" + Mark("end"));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string& out = run.out;

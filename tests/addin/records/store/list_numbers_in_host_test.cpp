@@ -19,23 +19,10 @@ class ListNumbersInHostTest : public qortest::AddinInHostFixture {
     AddinInHostFixture::SetUp();
     Ini("menuset", "optvalue", "111111111");
   }
-  // The record operation chosen and run on the active sheet.
-  static std::string Operation(const std::string& operation) {
-    return "choose rxddSelectSheet " + operation + "\nclick Button512\n";
-  }
-  // 删除 of the sheet row shown at ref, answered yes.
-  static std::string DeleteAt(const std::string& ref) {
-    return "select " + ref + "\nchoose rxddSelectSheet 删除\nanswer yes 将删除\nclick Button512\n";
-  }
-  // The lines a run printed between the line "begin NAME" and "end NAME" (printed by sql lines).
+  // The lines a run printed between the lines Mark("begin NAME") and Mark("end NAME") printed.
   static std::string Between(const std::string& out, const std::string& name) {
-    const std::string begin = "begin " + name + "\n", end = "end " + name + "\n";
-    const std::size_t from = out.find(begin), to = out.find(end);
-    if (from == std::string::npos || to == std::string::npos || to < from) return "<missing " + name + ">";
-    return out.substr(from + begin.size(), to - from - begin.size());
+    return AddinInHostFixture::Between(out, "begin " + name, "end " + name);
   }
-  // A line that prints TEXT, to find what the lines between two such marks printed.
-  static std::string Mark(const std::string& text) { return "sql QORBase.db \"SELECT '" + text + "'\"\n"; }
   // The lines of a run that the test reads: dumps and the rows of the sql lines.
   std::string Run(const std::string& script) {
     const qortest::HostRun run = RunScript(script);

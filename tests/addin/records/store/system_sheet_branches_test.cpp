@@ -168,14 +168,14 @@ TEST_F(SystemSheetBranchesTest, AddressBookChecksStoredRowsAndTheOutboxOnlyItsOw
   const std::vector<Case> cases = {
       // The repeated row is not stored again, and shows no 序号: the row it repeats is that entry.
       {"通讯录", {{"", "组", "张", "z@b.com"}, {"", "组", "张", "z@b.com"}}, {"1", ""}, {3}, true, 1},
-      // A row equal to a stored mail is neither marked nor kept back: both rows are added, and each
-      // shows the 序号 the table gave it.
+      // A row equal to a stored mail that no other row shows is not marked: it is that mail and shows
+      // its 序号 (not stored again); the new row is added and shows the 序号 the table gave it.
       {"发件箱",
        {{"", "李", "", "主题", "内容", "", "false", "2026-01-01"}, {"", "王", "", "主题2", "内容2", "", "", ""}},
-       {"2", "3"},
+       {"1", "2"},
        {},
        false,
-       3},
+       2},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> names = ColumnNames(c.sheet);

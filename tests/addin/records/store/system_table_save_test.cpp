@@ -20,8 +20,10 @@ class SystemTableSaveTest : public qortest::SaveSheetTest {
 TEST_F(SystemTableSaveTest, StoredRowsStayAndAreMarkedInListSettings) {
   Sql("INSERT INTO 通讯录 VALUES (1, '组', '旧名', 'a@b.com');"
       "INSERT INTO 动态下拉列表 (序号, 要填写工作表, 要填写区域) VALUES (1, 'S', 'A1');");
-  EXPECT_TRUE(Save("通讯录", {{"", "组", "新名", "a@b.com"}, {"", "组", "李", "l@b.com"}}));
+  // The stored entry keeps its name; the changed row is named to the user, and not reported as saved.
+  EXPECT_FALSE(Save("通讯录", {{"", "组", "新名", "a@b.com"}, {"", "组", "李", "l@b.com"}}));
   EXPECT_EQ(Rows("SELECT 收件人 FROM 通讯录 ORDER BY rowid"), (std::vector<std::string>{"旧名", "李"}));
+  EXPECT_EQ(driver.TimedBoxes().back().text, "第2行的【分组、收件人邮箱】与已保存的序号1相同，未保存");
 
   xl::Worksheet& s = Sheet("动态下拉列表", {{"序号"}, {""}, {""}});
   EXPECT_TRUE(Save("动态下拉列表", {{"", "", "S", "A1", "", "", "", ""}, {"", "", "S", "B1", "", "", "", ""}}));

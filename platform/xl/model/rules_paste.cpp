@@ -1,0 +1,62 @@
+// Conditional formats and validation rules pasted with the cells they stand on, as the program
+// pastes them: the pasted area's own rules give way, and each rule of the copied cells takes the
+// pasted cells on. A rule's formulas, seen from a pasted cell, then read as a copy of the copied
+// cell's would (relative parts moved, "$" parts kept), so on the same sheet the rule itself is
+// extended to them, and on another sheet a copy of it takes them.
+#include <algorithm>
+#include <vector>
+
+#include "platform/xl/model/format_conditions.h"
+#include "platform/xl/model/range_support.h"
+#include "platform/xl/model/validation.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace xl {
+namespace {
+
+template <class Rule>
+void PasteRuleList(const std::vector<Rule>& copied, std::vector<Rule>& rules, bool sameSheet, const Area& from,
+                   long dr, long dc) {
+  const Area to{from.row1 + dr, from.col1 + dc, from.row2 + dr, from.col2 + dc};
+  // The pasted cells of each copied rule, before the destination changes (the two may overlap).
+  std::vector<std::pair<std::size_t, std::vector<Area>>> pasted;
+  for (std::size_t i = 0; i < copied.size(); ++i) {
+    std::vector<Area> cells;
+    for (const Area& a : copied[i].areas) {
+      Area part;
+      if (!Intersect(a, from, part)) continue;
+      part.row1 += dr, part.row2 += dr, part.col1 += dc, part.col2 += dc;
+      cells.push_back(part);
+    }
+    if (!cells.empty()) pasted.emplace_back(i, std::move(cells));
+  }
+  for (Rule& r : rules) r.areas = SubtractArea(r.areas, to);
+  for (auto& [i, cells] : pasted) {
+    if (sameSheet) {
+      std::vector<Area>& areas = rules[i].areas;
+      areas.insert(areas.end(), cells.begin(), cells.end());
+      continue;
+    }
+    Rule rule = copied[i];
+    rule.areas = std::move(cells);
+    if constexpr (requires { rule.fileBlock; }) {
+      // A rule made by the paste stands after the sheet's own, where the file wrote none.
+      rule.priority = 0;
+      rule.fileBlock = rule.filePlace = 0;
+    }
+    rules.push_back(std::move(rule));
+  }
+  std::erase_if(rules, [](const Rule& r) { return r.areas.empty(); });
+}
+
+}  // namespace
+
+void PasteRules(const Worksheet& src, const Area& from, Worksheet& dst, long dr, long dc) {
+  const bool same = &src == &dst;
+  const std::vector<FormatConditionRule> conditions = src.FormatConditionRules();
+  PasteRuleList(conditions, dst.FormatConditionRules(), same, from, dr, dc);
+  const std::vector<ValidationRule> validations = src.Validations();
+  PasteRuleList(validations, dst.Validations(), same, from, dr, dc);
+}
+
+}  // namespace xl
