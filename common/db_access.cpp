@@ -263,6 +263,11 @@ std::string GetAdoTypeName(int code) {
   return "Error";
 }
 
+bool IsTextColumnType(const std::string& adoType) {
+  return adoType == "adVarWChar" || adoType == "adLongVarWChar" || adoType == "adWChar" || adoType == "adVarChar" ||
+         adoType == "adLongVarChar" || adoType == "adChar";
+}
+
 bool TableExists(std::string_view path, std::string_view table) {
   db::Connection cn(ConnectionString(path, GetDatabasePassword()));
   return db::Catalog(cn).HasTable(table);

@@ -67,6 +67,8 @@ vb::Variant GetQueryColumns(std::string_view path, std::string_view password, st
 long QueryColumnCount(const vb::Variant& columns);
 // The ADO DataTypeEnum member name of a type code ("adInteger" for 3), "Error" for an unknown code.
 std::string GetAdoTypeName(int code);
+// Whether an ADO type name (as GetQueryColumns gives it) is one of the text types.
+bool IsTextColumnType(const std::string& adoType);
 
 // Table tests; a database that cannot be opened raises db::Error to the caller.
 bool TableExists(std::string_view path, std::string_view table);

@@ -244,7 +244,7 @@ void LoginWindow::Leave() {
 void LoginWindow::Label1_Click() {
   const bool toMailbox = !MailboxMode();
   Label3.Caption = toMailbox ? kMailboxMode : kPasswordMode;
-  txtPassword.PasswordChar = toMailbox ? "" : kMask;
+  txtPassword.PasswordChar = toMailbox && !parts_.maskMailbox ? "" : kMask;
   Label7.Caption = toMailbox ? kMailboxHint : kPasswordHint;
   PushButton_Login.Caption = toMailbox ? "重设" : "登录";
 }

@@ -3,7 +3,7 @@
 // (the address typed gets a reset code by mail; the code becomes the password at once and opens the
 // login for 300 seconds). Its hidden labels keep the countdown (Label2, seconds left) and the pending
 // code (Label4); Timer1 runs exactly while a code is pending. What is typed is masked in password
-// mode and shown in mailbox mode.
+// mode; in mailbox mode each program says whether it is masked too.
 //
 // Each program gives the window's places, where its login data lie, how it mails a code, how many
 // wrong passwords it takes, and what passing and leaving mean; what the close box does is its own
@@ -51,6 +51,8 @@ struct LoginWindowParts {
   bool closeBeforeRefusal = false;
   // The field takes the focus back after a reset mail went out or failed.
   bool refocusAfterMail = false;
+  // The mailbox typed in mailbox mode is masked as a password is (else it is shown as typed).
+  bool maskMailbox = false;
   // The program's system database is there.
   bool (*databaseFound)() = nullptr;
   // The switch and digest of its settings rows; none when the rows cannot be read.

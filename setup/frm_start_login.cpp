@@ -57,13 +57,13 @@ ResetMail SendResetCode(const std::string& address) {
 // The controls lie on the borderless panel Picture1, which was designed 400 twips left of the window
 // and wider than it; the panel here covers the window's client area and its controls keep their
 // places in the window (400 twips further left within the panel). Three wrong passwords; the last
-// one is told before the program ends.
+// one is told before the program ends. Every character typed shows as "*", in both modes.
 constexpr long kPanelShift = 400;
 constexpr LoginWindowParts kParts{
     .mode = {835 - kPanelShift, 300}, .field = {1570 - kPanelShift, 240, 2775, 350},
     .hint = {1215 - kPanelShift, 960}, .forgot = {840 - kPanelShift, 1642},
     .login = {2010 - kPanelShift, 1560, 975, 375}, .exit = {3240 - kPanelShift, 1560, 1095, 375}, .exitCaption = "取消", .attempts = 3,
-    .closeBeforeRefusal = false, .refocusAfterMail = true, .databaseFound = SetupDatabaseFound,
+    .closeBeforeRefusal = false, .refocusAfterMail = true, .maskMailbox = true, .databaseFound = SetupDatabaseFound,
     .readStoredLogin = ReadStoredLogin, .storePassword = StorePassword, .mailResetCode = SendResetCode,
     .passed = nullptr, .left = EndProgram};
 

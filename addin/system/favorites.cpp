@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/store/sheet_rows.h"
 #include "addin/records/store/table_on_sheet.h"
 #include "addin/system/form_favorites.h"
 #include "addin/system/listed_files.h"
@@ -23,10 +24,6 @@ namespace qor {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string CellText(const vb::Variant& value) {
-  return value.IsNull() || value.IsEmpty() ? std::string() : vb::CStr(value);
-}
 
 // The last non-empty part of a folder path.
 std::string LastFolderName(const std::string& folder) {
@@ -83,15 +80,8 @@ void ShowAddToFavorites() {
     if (host != nullptr) host->SetScreenUpdating(false);
     try {
       xl::Worksheet* sheet = FavoritesSheet();
-      if (rows.IsArray() && sheet != nullptr) {
-        const vb::Array& table = rows.AsArray();
-        const long fields = table.Count(1), count = table.Count(2);
-        vb::Array block(1, count, 1, fields);
-        for (long r = 0; r < count; ++r)
-          for (long f = 0; f < fields; ++f)
-            block(r + 1, f + 1) = vb::Variant(CellText(table(table.LBound(1) + f, table.LBound(2) + r)));
-        sheet->Range(sheet->Cells(2, 1), sheet->Cells(count + 1, fields)).SetValue(vb::Variant(std::move(block)));
-      }
+      if (rows.IsArray() && sheet != nullptr)
+        WriteRowsFromA2(*sheet, rows, TextColumnsOfList(GetQueryColumns(database, "", kFavoritesTable)));
     } catch (...) {
     }
   }

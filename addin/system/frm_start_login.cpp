@@ -40,7 +40,7 @@ ResetMail SendResetCode(const std::string& address) {
 constexpr LoginWindowParts kParts{
     .mode = {240, 210}, .field = {840, 150, 2895, 300}, .hint = {560, 855}, .forgot = {240, 1500, 975, 255},
     .login = {1395, 1440, 975, 375}, .exit = {2625, 1440, 1095, 375}, .exitCaption = "关闭", .attempts = 1,
-    .closeBeforeRefusal = true, .refocusAfterMail = false, .databaseFound = SystemDatabaseFound,
+    .closeBeforeRefusal = true, .refocusAfterMail = false, .maskMailbox = false, .databaseFound = SystemDatabaseFound,
     .readStoredLogin = ReadStoredLogin, .storePassword = StoreLoginPasswordDigest, .mailResetCode = SendResetCode,
     .passed = MarkLoginPassed, .left = nullptr};
 

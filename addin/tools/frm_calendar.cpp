@@ -89,17 +89,18 @@ Frm_Calendar::Frm_Calendar() : Form("Frm_Calendar") {
     Label2[i].Font.Size = 10.5;
     Label2[i].AutoSize = true;
   }
+  // The year, its spinner and 年, then the month spinner at its designed place. Between 年 and that
+  // spinner a month of two digits has no room (as designed, 12 began inside 年), so the month
+  // stands after its spinner, and 月 after the month.
   Label2[0].Move(1800, 120);
-  // 年 and the month stand clear of each other (as designed, 02 began inside 年): the month, its
-  // spinner and 月 sit 75 twips further right.
   Label2[1].Move(2535, 120);
-  Label2[2].Move(2745, 120);
-  Label2[3].Move(3210, 120);
+  Label2[2].Move(3135, 120);
+  Label2[3].Move(3345, 120);
   VScroll1[0].Move(2280, 63, 255, 325);
   VScroll1[0].Min = 1900;
   VScroll1[0].Max = 2048;
   VScroll1[0].Value.SetQuietly(1900);
-  VScroll1[1].Move(2955, 63, 255, 325);
+  VScroll1[1].Move(2880, 63, 255, 325);
   VScroll1[1].Min = 0;
   VScroll1[1].Max = 13;
   picMain.Move(120, 480, 5055, 2730);

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "common/system_mail.h"
+#include "platform/forms/window_look.h"
 #include "platform/system/clock.h"
 #include "setup/frm_start_login.h"
 #include "setup/frm_system_set.h"
@@ -70,6 +71,19 @@ TEST_F(SetupLoginTest, ThreeWrongPasswordsEndTheProgram) {
   EXPECT_TRUE(qor::setup::ProgramEnded());
   EXPECT_FALSE(GeneralPageShown());
   EXPECT_EQ(Window().txtPassword.PasswordChar(), "*");
+}
+
+// In mailbox mode as in password mode, every character typed shows as "*".
+TEST_F(SetupLoginTest, TheMailboxTypedShowsAsMasksToo) {
+  std::string mode, look;
+  Start({Do("click Label1; set txtPassword safe.box@example.com"), [&mode, &look] {
+           mode = Window().Label3.Caption();
+           look = forms::LookLine("frm_start_login", "txtPassword", Window().txtPassword);
+           return std::string("click PushButton_exit");
+         }});
+  EXPECT_EQ(mode, "邮 箱");
+  EXPECT_NE(look.find(" " + std::string(20, '*')), std::string::npos) << look;
+  EXPECT_EQ(look.find("safe.box"), std::string::npos) << look;
 }
 
 TEST_F(SetupLoginTest, TheRightPasswordOpensTheGeneralPage) {

@@ -219,6 +219,25 @@ TEST(WindowLooksTest, TheDatePreviewStandsCentred) {
   EXPECT_NE(forms::LookDetail(calendar.Text1).find(" align=centre"), std::string::npos);
 }
 
+// The top row of the date dialog: both spinners at their designed places, and the year, 年, the
+// month and 月 each clear of the others and of the spinners, for the widest year and month shown.
+TEST(WindowLooksTest, TheDateSpinnersStandAtTheirPlacesClearOfTheLabels) {
+  qortest::TempMachine machine(true);
+  qor::Frm_Calendar calendar;
+  calendar.Label2[0].Caption = "2049";
+  calendar.Label2[2].Caption = "12";
+  EXPECT_EQ(calendar.VScroll1[0].Left(), 2280);
+  EXPECT_EQ(calendar.VScroll1[1].Left(), 2880);
+  const forms::Control* row[] = {&calendar.Label2[0], &calendar.Label2[1], &calendar.Label2[2],
+                                 &calendar.Label2[3], &calendar.VScroll1[0], &calendar.VScroll1[1]};
+  for (const forms::Control* a : row)
+    for (const forms::Control* b : row)
+      if (a != b)
+        EXPECT_TRUE(a->Left() + a->Width() <= b->Left() || b->Left() + b->Width() <= a->Left())
+            << a->FullName() << " " << a->Left() << "+" << a->Width() << " / " << b->FullName() << " " << b->Left() << "+"
+            << b->Width();
+}
+
 // A window of one label, the query dialog's heading as it stands there alone.
 struct LoneHeading : forms::Form {
   LoneHeading() : Form("LoneHeading") {

@@ -41,14 +41,26 @@ long UsedLastRow(xl::Worksheet& sheet) {
   return used.Row() + used.Rows().Count() - 1;
 }
 
-// The rows of the single selected area from the bottom up, row 1 left out, stopping at the used
-// range's last row (the rows below it hold nothing).
+// Whether a filter hides the row: the sheet's autofilter holds criteria and the row, inside its
+// range, is hidden. The spreadsheet program deletes only the visible rows of a filtered range; a row
+// hidden by hand, with no filter at work, goes with the rows around it there, and so it does here.
+bool FilteredOut(xl::Worksheet& sheet, long row) {
+  const std::optional<xl::AutoFilterData>& filter = sheet.AutoFilterState();
+  if (!filter || std::none_of(filter->columns.begin(), filter->columns.end(),
+                              [](const xl::FilterColumn& c) { return c.colId >= 0; }))
+    return false;
+  return row > filter->range.row1 && row <= filter->range.row2 && sheet.IsRowHidden(row);
+}
+
+// The rows of the single selected area from the bottom up, row 1 and the rows a filter hides left
+// out, stopping at the used range's last row (the rows below it hold nothing).
 std::vector<long> RowsFromBottom(xl::Application& host, xl::Worksheet& sheet) {
   const xl::Range area = host.Selection().Areas(1);
   const long first = area.Row() == 1 ? 2 : area.Row();
   const long last = std::min(area.Row() + area.Rows().Count() - 1, UsedLastRow(sheet));
   std::vector<long> rows;
-  for (long row = last; row >= first; --row) rows.push_back(row);
+  for (long row = last; row >= first; --row)
+    if (!FilteredOut(sheet, row)) rows.push_back(row);
   return rows;
 }
 
@@ -97,11 +109,24 @@ void DeleteSheetRows(xl::Worksheet& sheet, const std::vector<long>& rows) {
 
 // Whether a row holds nothing in the used range's columns: such a row in the selection is no entry
 // the person meant to delete.
-bool IsBlankRow(xl::Worksheet& sheet, long row) {
-  const xl::Range used = sheet.UsedRange();
+bool IsBlankRow(xl::Worksheet& sheet, const xl::Range& used, long row) {
   for (long column = used.Column(); column < used.Column() + used.Columns().Count(); ++column)
     if (!IsEmptyText(CellValue(sheet, row, column))) return false;
   return true;
+}
+
+// The rows a deletion of the selection takes: the rows it visits that hold something.
+long RowsToDelete(xl::Application& host, xl::Worksheet& sheet) {
+  const std::vector<long> rows = RowsFromBottom(host, sheet);
+  const xl::Range used = sheet.UsedRange();
+  return static_cast<long>(std::count_if(rows.begin(), rows.end(), [&](long row) { return !IsBlankRow(sheet, used, row); }));
+}
+
+// The question before a deletion. It names the rows it will delete, so that a person sees how many
+// go (a filtered range: its visible rows only). On 项目明细规则 the selection plays no part.
+std::string DeletionQuestion(xl::Application& host, xl::Worksheet& sheet) {
+  if (sheet.Name() == "项目明细规则") return "将删除选定数据，确定删除吗?";
+  return "将删除选定的【" + std::to_string(RowsToDelete(host, sheet)) + "】行数据，确定删除吗?";
 }
 
 // What a deletion run did: whether it went through, whether a stored row went, and the sheet rows
@@ -133,6 +158,7 @@ DeletionRun DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch
     std::optional<SheetEntries> entries;
     if (branch.byStoredEntry)
       entries.emplace(cn, branch.table, SheetRowsOf(sheet, static_cast<long>(db::Catalog(cn).Columns(branch.table).size())));
+    const xl::Range used = sheet.UsedRange();
     for (long row : RowsFromBottom(host, sheet)) {
       RowStatement st(cn, names);
       if (branch.byStoredEntry) {
@@ -143,13 +169,13 @@ DeletionRun DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch
           if (st.DeleteMatches() > 0) deleted.push_back(row);
         } else if (entry.fault != EntryFault::NoEntry) {
           run.refused.emplace_back(row, entry);
-        } else if (!IsBlankRow(sheet, row)) {
+        } else if (!IsBlankRow(sheet, used, row)) {
           run.unmatched.push_back(row);
         }
         continue;
       }
       if (branch.match(st, sheet, row) && st.DeleteMatches() > 0) deleted.push_back(row);
-      else if (!IsBlankRow(sheet, row)) run.unmatched.push_back(row);
+      else if (!IsBlankRow(sheet, used, row)) run.unmatched.push_back(row);
     }
     CheckRowsDeletable(sheet, deleted);
     tx.Commit();
@@ -259,7 +285,13 @@ void DeleteRecords(std::int16_t& /*operationCode*/, std::string& sheetName) {
   xl::Application* host = State().HostApplication;
   if (sheet == nullptr) return TimedMsgBox(kFailure, "提示", 0, 2500);
   if (host->Selection().AreasCount() > 1) return TimedMsgBox("不支持多个选择区域删除数据操作", "提示", 64, 2500);
-  if (forms::MsgBox("将删除选定数据，确定删除吗?", forms::vbYesNo + forms::vbInformation, "提示") == forms::vbNo) return;
+  std::string question;
+  try {
+    question = DeletionQuestion(*host, *sheet);
+  } catch (const std::exception&) {
+    return TimedMsgBox(kFailure, "提示", 0, 2500);
+  }
+  if (forms::MsgBox(question, forms::vbYesNo + forms::vbInformation, "提示") == forms::vbNo) return;
   const std::string n = sheet->Name();
 
   if (n == "看板") {

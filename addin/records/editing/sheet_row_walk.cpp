@@ -76,11 +76,6 @@ RecordSheetTable RecordTableOfSheet(const std::string& systemDatabase, const std
   return t;
 }
 
-bool IsTextColumnType(const std::string& adoType) {
-  return adoType == "adVarWChar" || adoType == "adLongVarWChar" || adoType == "adWChar" || adoType == "adVarChar" ||
-         adoType == "adLongVarChar" || adoType == "adChar";
-}
-
 vb::Variant CellValue(xl::Worksheet& sheet, long row, long column) { return sheet.Cells(row, column).Value(); }
 
 bool IsEmptyText(const vb::Variant& cell) { return cell.IsEmpty() || cell.IsNull() || (cell.IsString() && cell.AsString().empty()); }

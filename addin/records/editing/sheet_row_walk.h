@@ -54,7 +54,6 @@ enum class ValueRule { AsRead, EmptyAsText, Text, Number, Flag, Logical };
 // The value of a cell for a column of the given ADO type name (as GetQueryColumns gives it). An
 // empty cell becomes the empty text in a text column and no value (Null) in any other column.
 vb::Variant WrittenValue(const vb::Variant& cell, ValueRule rule, const std::string& adoType);
-bool IsTextColumnType(const std::string& adoType);
 
 // The column list of a table (GetQueryColumns): names and ADO type names in the table's order.
 struct TableColumns {

@@ -18,16 +18,13 @@ namespace {
 
 constexpr const char* kStartupFileTable = "启动打开文件";
 
-// The stored rows in 序号 order as a (field, row) array; Empty when there are none.
-vb::Variant StartupFileRows() {
-  try {
-    db::Connection cn(ConnectionString(GetLocalSystemDatabasePath()));
-    const std::string table = db::Catalog(cn).CheckedTable(kStartupFileTable);
-    db::Recordset rs = cn.Open("SELECT * FROM " + table + " ORDER BY 序号");
-    return rs.Eof() ? vb::Variant() : rs.GetRows();
-  } catch (const std::exception&) {
-    return {};
-  }
+// Writes the stored rows in 序号 order from A2; nothing when there are none.
+void WriteStartupFileRows(xl::Worksheet& sheet) {
+  db::Connection cn(ConnectionString(GetLocalSystemDatabasePath()));
+  const std::string table = db::Catalog(cn).CheckedTable(kStartupFileTable);
+  db::Recordset rs = cn.Open("SELECT * FROM " + table + " ORDER BY 序号");
+  const std::vector<bool> textColumns = TextColumnsOf(rs);
+  if (!rs.Eof()) WriteRowsFromA2(sheet, rs.GetRows(), textColumns);
 }
 
 }  // namespace
@@ -41,7 +38,7 @@ void OpenStartupFileList() {
   if (active == nullptr || !active->IsWorksheet()) return;
   auto& sheet = static_cast<xl::Worksheet&>(*active);
   State().EventsSuspended = true;
-  SkipOnError([&] { WriteRowsFromA2(sheet, StartupFileRows()); });
+  SkipOnError([&] { WriteStartupFileRows(sheet); });
   State().EventsSuspended = false;
   SkipOnError([&] {
     sheet.Cells().SetLocked(false);

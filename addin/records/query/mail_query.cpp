@@ -34,12 +34,13 @@ void Frm_Query::Frm_mail_query(std::string& databasePath) {
     for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
     if (Check1.Value == forms::vbChecked) statement.AddDateRange(kDateColumn, DateOfLine(1), DateOfLine(4));
     db::Recordset rs = cn.Open(statement.Sql(OrderedByNumber(sheet.Name()) ? "序号" : ""), statement.Params());
+    const std::vector<bool> textColumns = TextColumnsOf(rs);
     const vb::Variant rows = rs.GetRows();
 
     MakeSheetWritable(sheet);
     WriteHeaderRow(sheet, names);
     ClearOldRows(sheet, static_cast<long>(names.size()));
-    WriteRowsFromA2(sheet, rows);
+    WriteRowsFromA2(sheet, rows, textColumns);
     State().EventsSuspended = false;
   } catch (...) {
     ShowQueryFailed();

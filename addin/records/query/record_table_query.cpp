@@ -14,6 +14,7 @@
 #include "addin/records/query/result_sheet.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/record_rows.h"
+#include "addin/records/store/sheet_rows.h"
 #include "addin/records/store/tolerance_alerts.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -77,6 +78,7 @@ void Frm_Query::Frm_size_name_query(std::string& sheetName) {
       if (d >= 0) statement.AddDateRange(RecordColumnName(items, d), dates->first, dates->second);
     }
     db::Recordset rs = cn.Open(statement.Sql(), statement.Params());
+    const std::vector<bool> textColumns = TextColumnsOf(rs);
     vb::Variant block = ResultBlock(rs);
     rs.Close();
     cn.Close();
@@ -85,7 +87,7 @@ void Frm_Query::Frm_size_name_query(std::string& sheetName) {
     ClearOldRows(sheet, RowCount(items));
     if (!block.IsArray()) return;
     FormatRecordBlock(block, items);
-    WriteResultBlock(sheet, block);
+    WriteResultBlock(sheet, block, textColumns);
     // The rows as the sheet now holds them go to the rule check. With the validation switch off a
     // key's rows are not checked at all, so they need not be read back.
     if (State().ValidationOn || groupPath) {

@@ -67,9 +67,8 @@ vb::Variant ResultBlock(db::Recordset& rs) {
   return vb::Variant(std::move(block));
 }
 
-void WriteResultBlock(xl::Worksheet& sheet, const vb::Variant& block) {
-  const vb::Array& a = block.AsArray();
-  sheet.Range(sheet.Cells(2, 1), sheet.Cells(a.Count(1) + 1, a.Count(2))).SetValue(block);
+void WriteResultBlock(xl::Worksheet& sheet, const vb::Variant& block, const std::vector<bool>& textColumns) {
+  WriteStoredBlock(sheet, 2, 1, block, textColumns);
 }
 
 void ShowQueryFailed() { TimedMsgBox("错误，未查询到数据", "Morvel工具箱", forms::vbOKOnly, 2000); }

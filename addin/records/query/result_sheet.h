@@ -34,8 +34,9 @@ void ClearOldRows(xl::Worksheet& sheet, long lastColumn);
 // The rows of a recordset as a (row, column) block from 0, Null as the empty text; Empty when there
 // are none. The recordset ends at its end.
 vb::Variant ResultBlock(db::Recordset& rs);
-// Writes a (row, column) block from A2 in one assignment.
-void WriteResultBlock(xl::Worksheet& sheet, const vb::Variant& block);
+// Writes a (row, column) block of stored values from A2 in one assignment, the text columns' values
+// as text (WriteStoredBlock).
+void WriteResultBlock(xl::Worksheet& sheet, const vb::Variant& block, const std::vector<bool>& textColumns);
 
 // The notice of a query that could not be made (the database or table unreadable, the statement
 // refused, the sheet not writable): "错误，未查询到数据", closing itself after 2 seconds. A query that

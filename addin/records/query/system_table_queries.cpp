@@ -29,10 +29,16 @@ void UseFieldCaptions(std::vector<std::string>& names) {
       }
 }
 
-// Runs the statement and returns the rows found as a (row, column) block; Empty when none.
-vb::Variant RunStatement(db::Connection& cn, const QueryStatement& statement, std::string_view orderBy) {
+// The rows a statement found, as a (field, row) array (Empty when none), and which columns hold text.
+struct FoundRows {
+  vb::Variant rows;
+  std::vector<bool> textColumns;
+};
+
+FoundRows RunStatement(db::Connection& cn, const QueryStatement& statement, std::string_view orderBy) {
   db::Recordset rs = cn.Open(statement.Sql(orderBy), statement.Params());
-  return rs.GetRows();
+  std::vector<bool> textColumns = TextColumnsOf(rs);
+  return {rs.GetRows(), std::move(textColumns)};
 }
 
 // A false flag shows as an empty cell; texts are written as they are.
@@ -62,13 +68,13 @@ void Frm_Query::Frm_base_query(std::string& dataFile) {
     db::Catalog catalog(cn);
     QueryStatement statement(catalog, "SELECT * FROM ", sheet.Name());
     for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
-    vb::Variant rows = RunStatement(cn, statement, "序号");
-    if (rows.IsArray()) BlankFalseFlags(rows);
+    FoundRows found = RunStatement(cn, statement, "序号");
+    if (found.rows.IsArray()) BlankFalseFlags(found.rows);
 
     MakeSheetWritable(sheet);
     WriteHeaderRow(sheet, names);
     ClearOldRows(sheet, static_cast<long>(names.size()));
-    WriteRowsFromA2(sheet, rows);
+    WriteRowsFromA2(sheet, found.rows, found.textColumns);
     State().EventsSuspended = false;
   } catch (...) {
     ShowQueryFailed();
@@ -94,15 +100,15 @@ void Frm_Query::Frm_rules_query(std::string& dataFile) {
     QueryStatement statement(catalog, "SELECT * FROM ", sheet.Name());
     if (!filter.empty()) statement.AddEquals("主键", filter);
     for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
-    vb::Variant rows = RunStatement(cn, statement, "序号");
+    const FoundRows found = RunStatement(cn, statement, "序号");
 
     // The sheet is emptied and gets the header with the caption of 主键 in the third column.
     MakeSheetWritable(sheet);
     sheet.UsedRange().Clear();
     if (names.size() > static_cast<std::size_t>(kKeyColumn)) names[kKeyColumn] = FieldCaption("主键");
     WriteHeaderRow(sheet, names);
-    if (rows.IsArray()) {
-      WriteRowsFromA2(sheet, rows);
+    if (found.rows.IsArray()) {
+      WriteRowsFromA2(sheet, found.rows, found.textColumns);
       State().EventsSuspended = false;
     }
   } catch (...) {
@@ -119,11 +125,11 @@ void Frm_Query::Frm_manydata_query(std::string& dataFile, const vb::Variant& col
     QueryStatement statement(catalog, "SELECT * FROM ", sheet.Name());
     for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
     // No order: the rows come as the table keeps them.
-    const vb::Variant rows = RunStatement(cn, statement, "");
+    const FoundRows found = RunStatement(cn, statement, "");
 
     MakeSheetWritable(sheet);
     ClearOldRows(sheet, QueryColumnCount(columns));
-    WriteRowsFromA2(sheet, rows);
+    WriteRowsFromA2(sheet, found.rows, found.textColumns);
     State().EventsSuspended = false;
   } catch (...) {
     ShowQueryFailed();

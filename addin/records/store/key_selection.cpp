@@ -13,8 +13,9 @@
 namespace qor {
 namespace {
 
-// Replaces the rows below the caption row of the active sheet by the given rows.
-void FillActiveSheet(xl::Application& host, const vb::Variant& rows) {
+// Replaces the rows below the caption row of the active sheet by the given rows of the table.
+void FillActiveSheet(xl::Application& host, const vb::Variant& rows, const std::string& systemDatabase,
+                     const std::string& table) {
   xl::Worksheet* sheet = host.ActiveWorksheet();
   if (sheet == nullptr) return;
   if (sheet->ProtectContents()) {
@@ -27,7 +28,7 @@ void FillActiveSheet(xl::Application& host, const vb::Variant& rows) {
   }
   const xl::Range used = sheet->UsedRange();
   ClearBelowHeader(*sheet, used.Rows().Count(), used.Columns().Count());
-  WriteRowsFromA2(*sheet, rows);
+  WriteRowsFromA2(*sheet, rows, TextColumnsOfList(GetQueryColumns(systemDatabase, "", table)));
 }
 
 // The item rows with a false 多行 or 按分组 shown as empty cells.
@@ -54,12 +55,13 @@ void LoadChosenKey(const std::string& key) {
 
   const vb::Variant items = ReadItemRows(systemDatabase, key);
   if (sheetName == "项目明细规则") {
-    FillActiveSheet(*host, WithEmptyFalseFlags(items));
+    FillActiveSheet(*host, WithEmptyFalseFlags(items), systemDatabase, sheetName);
   } else if (sheetName == "录入规则设置") {
     const bool byGroup = RowCount(items) > 0 && ItemEnteredByGroup(items, 0) && !ItemGroup(items, 0).empty();
-    FillActiveSheet(*host, QueryTableRows(systemDatabase, "", "录入规则设置", byGroup ? ItemGroup(items, 0) : key));
+    FillActiveSheet(*host, QueryTableRows(systemDatabase, "", sheetName, byGroup ? ItemGroup(items, 0) : key),
+                    systemDatabase, sheetName);
   } else if (sheetName == "输出规则设置") {
-    FillActiveSheet(*host, QueryTableRows(systemDatabase, "", "输出规则设置", key));
+    FillActiveSheet(*host, QueryTableRows(systemDatabase, "", sheetName, key), systemDatabase, sheetName);
   } else {
     if (RowCount(items) > 0) state.CurrentGroup = ItemGroup(items, 0);
     if (state.CurrentGroup == kBaseDataGroup) {

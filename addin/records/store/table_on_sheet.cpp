@@ -181,7 +181,9 @@ bool OpenTableOnSheet(const std::string& tableName) {
   });
   // 看板 is shown whole: its page rows, in 序号 order, below the header.
   if (tableName == kKanbanTable)
-    SkipOnError([&] { WriteRowsFromA2(*sheet, QueryTableRows(GetLocalSystemDatabasePath(), "", kKanbanTable, "")); });
+    SkipOnError([&] {
+      WriteRowsFromA2(*sheet, QueryTableRows(GetLocalSystemDatabasePath(), "", kKanbanTable, ""), TextColumnsOfList(columns));
+    });
   ApplySavedColumnWidths(*sheet, GetSavedColumnWidths("", tableName));
   state.EventsSuspended = false;
   host->SetScreenUpdating(true);

@@ -114,14 +114,15 @@ xl::Worksheet* WorksheetNamed(xl::Application& host, const std::string& name) {
 // The rows of a list table below the header of its sheet, which OpenTableOnSheet has just built.
 void FillListSheet(const std::string& table) {
   xl::Application* host = State().HostApplication;
-  vb::Variant rows = QueryTableRows(GetSystemDatabasePath(), "", table, "");
+  const std::string database = GetSystemDatabasePath();
+  vb::Variant rows = QueryTableRows(database, "", table, "");
   xl::Worksheet* sheet = WorksheetNamed(*host, table);
   if (!rows.IsArray() || sheet == nullptr) return;
   sheet->Unprotect();
   const xl::Range used = sheet->UsedRange();
   const long lastRow = used.Row() + used.Rows().Count() - 1;
   ClearBelowHeader(*sheet, lastRow, rows.AsArray().Count(1));
-  WriteRowsFromA2(*sheet, rows);
+  WriteRowsFromA2(*sheet, rows, TextColumnsOfList(GetQueryColumns(database, "", table)));
 }
 
 void OpenTemplateList(const std::string& table, bool applyWidths) {

@@ -216,6 +216,29 @@ TEST_F(MailHostTest, EachMailIsStoredSentAndMarkedOnce) {
   }
 }
 
+// A stored mail whose subject and body read as numbers (007, 1.50): queried, it shows them as stored,
+// a 保存 with no edit stores nothing, and it goes out once, as stored, and is marked sent, so that
+// the next query and send find nothing to send.
+TEST_F(MailHostTest, AStoredMailOfNumberLikeTextsGoesOutOnceAsStored) {
+  Sql("INSERT INTO 发件箱 VALUES (1, 'a@example.com', '', '007', '1.50', '', '', NULL)");
+  const std::string query = "click Button213\nform Frm_Query click Command1; click Command2\nchoose rxddSelectSheet 查询\n";
+  const std::string send = "answer yes 将发送\nclick Button231\n";
+  const std::string seen = qortest::SeenInHost(
+      m,
+      "new\n" + SenderLines() + query + "dump 发件箱!D2:E2\nchoose rxddSelectSheet 保存\nclick Button512\n" + send +
+          "answer yes 重新加载\n" + query + send,
+      "none");
+  EXPECT_NE(seen.find("007\t1.50\n"), std::string::npos) << seen;
+  const auto mails = server.Received();
+  ASSERT_EQ(mails.size(), 1u) << seen;
+  EXPECT_EQ(mails[0].subject, "007");
+  EXPECT_EQ(mails[0].body, "1.50");
+  const std::vector<std::string> rows = StoredRows();
+  ASSERT_EQ(rows.size(), 1u) << seen;
+  EXPECT_EQ(rows[0].substr(0, rows[0].rfind('|')), "1|a@example.com||007|1.50||TRUE") << seen;
+  EXPECT_NE(seen.find("没有邮件需要发送"), std::string::npos) << seen;
+}
+
 // One outbox sheet takes mail after mail: each 保存 stores only the row typed since, which then shows
 // its 序号; the rows stored before are not stored again, and nothing is refused.
 TEST_F(MailHostTest, OneSheetStoresASecondAndAThirdMail) {

@@ -86,7 +86,7 @@ class NoRecordDatabaseTest : public qortest::RecordEditTest {
 };
 
 TEST_F(NoRecordDatabaseTest, EachOperationSaysTheTableIsMissingAndKeepsTheTypedRows) {
-  const std::string question = "msgbox [提示] 将删除选定数据，确定删除吗? (68)";
+  const std::string question = "msgbox [提示] 将删除选定的【2】行数据，确定删除吗? (68)";
   const std::string failed = "timedbox [Morvel工具箱] 错误，未查询到数据 (0, 2000)";
   const std::string settings = "timedbox [提示] 请不要更改程序设置 (64, 2500)";
   const struct {

@@ -1,6 +1,6 @@
 // "查询" in qorhost on real workbooks and SQLite files: the record-operation drop-down opens the query
 // dialog, whose script fills the address book's sheet, and a key's record sheet after the key was
-// chosen in the ribbon's key box.
+// chosen in the ribbon's key box, a text key shown as stored.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +18,21 @@ class QueryInHostTest : public qortest::AddinInHostFixture {
     AddinInHostFixture::SetUp();
     // Every ribbon group shown, the record group among them.
     Ini("menuset", "optvalue", "111111111");
+  }
+  // Key K of group 质检: its key item 编号 and a 数字 item 宽度 with two decimals, its input template
+  // and rule, and the record database.
+  void DefineKeyK() {
+    Sql(std::string(qortest::kCreateItemDetailTable) +
+        "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
+        "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '宽度', '', '5', '0.05', '', '', '-0.05', '', '宽', '', 0, 0, '数字');"
+        "INSERT INTO 目录清单 VALUES (1, '质检', 'K', 0, '');"
+        "INSERT INTO 录入模板清单 VALUES (1, 'K.xltx', '质检', 'K', 0, '');"
+        "INSERT INTO 录入规则设置 VALUES (1, 'K.xltx', 'K', '宽', '$B$2', '', '记录2');");
+    MakeRecordDatabase();
+    xl::Application app;
+    xl::Workbook& wb = app.Workbooks().Add();
+    fs::create_directories(m.Program() / "录入模板");
+    wb.SaveAs(m.Program() / "录入模板" / "K.xltx", xl::xlOpenXMLTemplate);
   }
 };
 
@@ -38,19 +53,7 @@ TEST_F(QueryInHostTest, TheAddressBookSheetShowsTheRowsOfAGroup) {
 }
 
 TEST_F(QueryInHostTest, AKeysRecordSheetShowsTheMatchingRecords) {
-  Sql(std::string(qortest::kCreateItemDetailTable) +
-      "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
-      "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '宽度', '', '5', '0.05', '', '', '-0.05', '', '宽', '', 0, 0, '数字');"
-      "INSERT INTO 目录清单 VALUES (1, '质检', 'K', 0, '');"
-      "INSERT INTO 录入模板清单 VALUES (1, 'K.xltx', '质检', 'K', 0, '');"
-      "INSERT INTO 录入规则设置 VALUES (1, 'K.xltx', 'K', '宽', '$B$2', '', '记录2');");
-  MakeRecordDatabase();
-  {
-    xl::Application app;
-    xl::Workbook& wb = app.Workbooks().Add();
-    fs::create_directories(m.Program() / "录入模板");
-    wb.SaveAs(m.Program() / "录入模板" / "K.xltx", xl::xlOpenXMLTemplate);
-  }
+  DefineKeyK();
   auto run = RunScript(
       "sql Data.db \"CREATE TABLE IF NOT EXISTS K (主键0 VARCHAR(255), 数字1 SINGLE)\"\n"
       "sql Data.db \"INSERT INTO K VALUES ('A-1', 5.01), ('B-2', 4.98), ('B-3', 5)\"\n"
@@ -62,6 +65,22 @@ TEST_F(QueryInHostTest, AKeysRecordSheetShowsTheMatchingRecords) {
       "dump K记录!A1:B4\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("编号\t宽\nB-2\t4.98\nB-3\t5\n\t\n"), std::string::npos) << run.out;
+}
+
+// A key whose key item is a text: the record with key 007 shows 007 (not the number 7), and 删除 of
+// its row takes that record, not the one with key 7.
+TEST_F(QueryInHostTest, ARecordSheetShowsATextKeyAsStoredAndDeletesItsRecord) {
+  DefineKeyK();
+  auto run = RunScript(
+      "sql Data.db \"CREATE TABLE IF NOT EXISTS K (主键0 VARCHAR(255), 数字1 SINGLE)\"\n"
+      "sql Data.db \"INSERT INTO K VALUES ('007', 5.01), ('7', 4.98)\"\n"
+      "new\nchoose Combo511 K\nsheet K记录\n"
+      "form Frm_Query click Command1; click Command2\nchoose rxddSelectSheet 查询\ndump K记录!A2:B3\n"
+      "select A2\nchoose rxddSelectSheet 删除\nanswer yes 将删除\nclick Button512\n"
+      "sql Data.db \"SELECT 'left ' || group_concat(主键0) FROM K\"\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("007\t5.01\n7\t4.98\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("left 7\n"), std::string::npos) << run.out;
 }
 
 }  // namespace
