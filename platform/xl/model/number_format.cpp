@@ -248,10 +248,12 @@ std::string GeneralNumberText(double value) {
   const std::string mantissa = StripZeros(scientific.substr(0, scientific.find('E')));
   if (v >= -10 && v <= 10) {
     // Fixed notation within eleven characters: ten significant digits at most, fewer for a number
-    // below 1 (0.000000001). Such a number is shown so where that loses none of the digits the
-    // scientific form would show.
+    // below 1 (0.000000001). A number below 0.0001 is shown so only where that loses none of its
+    // own digits (to fifteen): 1E-09 is 0.000000001, but 9.000001E-09 is 9E-09.
     int significant = v < 0 ? 10 + v : 10;
-    int needed = static_cast<int>(mantissa.size()) - (mantissa.size() > 1 ? 1 : 0);
+    std::snprintf(buf, sizeof buf, "%.14E", a);
+    const std::string own = StripZeros(std::string(buf).substr(0, std::string(buf).find('E')));
+    int needed = static_cast<int>(own.size()) - (own.size() > 1 ? 1 : 0);
     if (v >= -4 || needed <= significant) {
       int decimals = std::max(0, significant - 1 - v);
       if (v == 10) decimals = 0;

@@ -10,6 +10,7 @@
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/xl/formula/functions/arguments.h"
@@ -314,10 +315,24 @@ bool JoinUnit(char& unit, char next) {
 }
 
 // A part of a complex text: 15 significant digits, an exponent as the spreadsheet program writes
-// it ("1E-16").
+// it ("1E+20", "1E-20"). A small part the program writes out in full while it needs at most 18
+// decimals ("0.000000000000000001").
 std::string PartText(double x) {
-  char buf[40];
+  char buf[64];
   std::snprintf(buf, sizeof buf, "%.15G", x);
+  const double a = std::fabs(x);
+  if (a == 0 || a >= 1e-4) return buf;
+  std::snprintf(buf, sizeof buf, "%.14E", a);
+  const int exponent = std::atoi(std::strchr(buf, 'E') + 1);
+  const std::string digits = std::string(buf, std::strchr(buf, 'E'));
+  std::size_t significant = digits.find_last_not_of('0') + 1;
+  if (digits[significant - 1] == '.') --significant;
+  const int decimals = -exponent + static_cast<int>(significant) - (significant > 1 ? 2 : 1);
+  if (decimals > 18) {
+    std::snprintf(buf, sizeof buf, "%.15G", x);
+    return buf;
+  }
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
   return buf;
 }
 
@@ -387,9 +402,11 @@ Complex Tan(Complex z) {
   const double d = std::cos(2 * z.real()) + std::cosh(2 * z.imag());
   return d == 0 ? Nan() : Complex(std::sin(2 * z.real()) / d, std::sinh(2 * z.imag()) / d);
 }
+// Near 0 the double angle's divisor cancels to 0 before the number does: there cos/sin (1E+16 for
+// 1E-16).
 Complex Cot(Complex z) {
   const double d = std::cosh(2 * z.imag()) - std::cos(2 * z.real());
-  return d == 0 ? Nan() : Complex(std::sin(2 * z.real()) / d, -std::sinh(2 * z.imag()) / d);
+  return d == 0 ? Divide(std::cos(z), std::sin(z)) : Complex(std::sin(2 * z.real()) / d, -std::sinh(2 * z.imag()) / d);
 }
 Complex Sec(Complex z) {
   const double d = std::cos(2 * z.real()) + std::cosh(2 * z.imag());
@@ -431,7 +448,8 @@ Value ImPower(const Args& a, const Context& cx) {
 }
 
 // IMSUM and IMPRODUCT: of every complex number of their arguments (the cells of references and the
-// items of arrays too; empty cells left out).
+// items of arrays too; empty cells of ranges left out). An argument that is one empty cell is 0, as
+// the spreadsheet program takes it, so that a product with one is "0".
 template <bool product>
 Value ComplexFold(const Args& a, const Context& cx) {
   Complex total = product ? 1 : 0;
@@ -445,7 +463,10 @@ Value ComplexFold(const Args& a, const Context& cx) {
     total = product ? total * c.z : total + c.z;
   };
   for (const Value& arg : a) {
-    if (arg.isRef || arg.IsArray()) ForEachItem(arg, cx, take);
+    if (arg.isRef && arg.ref.area.row1 == arg.ref.area.row2 && arg.ref.area.col1 == arg.ref.area.col2) {
+      const vb::Variant v = Scalar(arg, cx);
+      take(v.IsEmpty() ? vb::Variant(0.0) : v);
+    } else if (arg.isRef || arg.IsArray()) ForEachItem(arg, cx, take);
     else if (!arg.missing) take(Scalar(arg, cx));
     if (err) return Error(err);
   }

@@ -64,7 +64,11 @@ Value Pv(const Args& a, const Context& cx) {
 }
 
 Value Fv(const Args& a, const Context& cx) {
-  return Computed(a, cx, D5{0, 0, 0, 0, 0}, [](const D5& v) { return Number(FutureValue(v[0], v[1], v[2], v[3], v[4] != 0)); });
+  return Computed(a, cx, D5{0, 0, 0, 0, 0}, [](const D5& v) {
+    // A rate of -100 % over a negative number of periods divides by nothing left.
+    if (v[0] == -1 && v[1] < 0) return Error(kErrDiv0);
+    return Number(FutureValue(v[0], v[1], v[2], v[3], v[4] != 0));
+  });
 }
 
 Value Pmt(const Args& a, const Context& cx) {
@@ -358,14 +362,15 @@ Value Ddb(const Args& a, const Context& cx) {
 
 // VDB(cost, salvage, life, start, end, [factor], [no switch]): declining balance summed over whole
 // periods from start to end (parts of periods taken in proportion), switching to straight-line
-// once that gives more unless told not to.
+// once that gives more unless told not to. A factor of 0 is straight-line from the start, and a
+// salvage above the cost leaves nothing to depreciate (0), as the spreadsheet program computes them.
 Value Vdb(const Args& a, const Context& cx) {
   bool noSwitch = false;
   int err = 0;
   if (!BoolArg(a, 6, cx, false, noSwitch, err)) return Error(err);
   return Computed(a, cx, std::array<double, 6>{0, 0, 0, 0, 0, 2}, [noSwitch](const std::array<double, 6>& v) {
     const double cost = v[0], salvage = v[1], life = v[2], start = v[3], end = v[4], factor = v[5];
-    if (cost < 0 || salvage < 0 || salvage > cost || life <= 0 || start < 0 || end < start || end > life || factor <= 0)
+    if (cost < 0 || salvage < 0 || life <= 0 || start < 0 || end < start || end > life || factor < 0)
       return Error(kErrNum);
     if (std::ceil(end) > kMaxSteps) return Error(kErrNum);
     double book = cost, total = 0, straight = 0;

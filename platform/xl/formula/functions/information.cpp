@@ -255,8 +255,8 @@ Value IsFormula(const Args& a, const Context& cx) {
 }
 
 // FORMULATEXT: the formula of the top left cell of a reference as the spreadsheet program shows it
-// ("=IFNA(…)": the prefixes files give later functions left out of it); #N/A for a cell that holds
-// none.
+// ("=IFNA(…)": the prefixes files give later functions, add-in functions and LAMBDA's names left out
+// of it); #N/A for a cell that holds none.
 Value FormulaText(const Args& a, const Context& cx) {
   if (!a[0].isRef) return Error(kErrValue);
   const RangeRef& r = a[0].ref;
@@ -268,8 +268,13 @@ Value FormulaText(const Args& a, const Context& cx) {
     if ((*f)[i] == '"') quoted = !quoted;
     if (!quoted) {
       const std::string_view rest = std::string_view(*f).substr(i);
-      if (vb::AsciiUpper(rest.substr(0, 6)) == "_XLFN." || vb::AsciiUpper(rest.substr(0, 6)) == "_XLWS.") {
+      const std::string prefix = vb::AsciiUpper(rest.substr(0, 6));
+      if (prefix == "_XLFN." || prefix == "_XLWS." || prefix == "_XLPM.") {
         i += 5;
+        continue;
+      }
+      if (prefix.starts_with("_XLL.")) {
+        i += 4;
         continue;
       }
     }

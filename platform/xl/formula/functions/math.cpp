@@ -159,7 +159,11 @@ double Tan(double x) { return std::tan(Angle(x)); }
 double Tanh(double x) { return std::tanh(x); }
 double Degrees(double x) { return x * 180 / kPi; }
 double Radians(double x) { return x * kPi / 180; }
-double Exp(double x) { return std::exp(x); }
+// A power of e too small for a normal number is 0, as the spreadsheet program gives it (no 5E-324).
+double Exp(double x) {
+  const double y = std::exp(x);
+  return y < std::numeric_limits<double>::min() ? 0 : y;
+}
 double Ln(double x) { return x <= 0 ? kNaN : std::log(x); }
 double Log10(double x) { return x <= 0 ? kNaN : std::log10(x); }
 double Sqrt(double x) { return x < 0 ? kNaN : std::sqrt(x); }
