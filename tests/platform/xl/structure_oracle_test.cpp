@@ -204,7 +204,7 @@ const std::vector<HandEdit>& HandEdits() {
        // calculate them.
        {{"S!G1\t=xlookup(9,A1:A6,A1:A6)", "S!G1\t=_xlfn.XLOOKUP(9,A1:A6,A1:A6)"},
         {"S!H4\t=let(x,A1,x*2)", "S!H4\t=_xlfn.LET(_xlpm.x,A1,_xlpm.x*2)"}},
-       {{"S!G1\t#NAME?", "S!G1\t9"}, {"S!H4\t#NAME?", "S!H4\t18"}}},
+       {{"S!G1\t#NAME?", "S!G1\t9"}, {"S!H4\t#NAME?", "S!H4\t18"}}, ""},
       {"dynamic arrays typed spill, are read whole by A1# and blocked by a cell they need",
        [](xl::Application& app, xl::Workbook& book) {
          for (const auto& [cell, text] : std::vector<std::pair<std::string, std::string>>{
@@ -224,7 +224,7 @@ const std::vector<HandEdit>& HandEdits() {
         {"S!L1\t=sort(A1:A3)", "S!L1\t=_xlfn._xlws.SORT(A1:A3)\tarray L1"}},
        {{"S!C1\t#NAME?", "S!C1\t1"}, {"S!C2\t#NAME?", "S!C2\t2"}, {"S!C3\t#NAME?", "S!C3\t3"},
         {"S!C4\t#NAME?", "S!C4\t5"}, {"S!C5\t#NAME?", "S!C5\t7"}, {"S!C6\t#NAME?", "S!C6\t9"},
-        {"S!I1\t#NAME?", "S!I1\t27"}, {"S!J1\t#NAME?", "S!J1\t#SPILL!"}, {"S!L1\t#NAME?", "S!L1\t#SPILL!"}}},
+        {"S!I1\t#NAME?", "S!I1\t27"}, {"S!J1\t#NAME?", "S!J1\t#SPILL!"}, {"S!L1\t#NAME?", "S!L1\t#SPILL!"}}, ""},
       {"an intersection, a union and a range whose cells are all deleted are #REF!",
        [](xl::Application&, xl::Workbook& book) {
          book.WorksheetNamed("S").Range("A4:A6").EntireRow().Delete();
@@ -235,13 +235,13 @@ const std::vector<HandEdit>& HandEdits() {
        // LibreOffice writes the intersection of the two gone areas as the program does, but reads
        // it back from a file as two operands without an operator (Err:509); its own edit shows
        // #REF!, as the program does.
-       {{"T!A1\tErr:509", "T!A1\t#REF!"}}},
+       {{"T!A1\tErr:509", "T!A1\t#REF!"}}, ""},
       {"a table's only column deleted leaves its references #REF!",
        [](xl::Application&, xl::Workbook& book) { book.WorksheetNamed("S").Columns(4).Delete(); },
        {"delete-columns", "S", "4", "1"},
        // LibreOffice writes a reference to the table it lost as no formula reads it.
        {{"T!A4\t=SUM(#NAME?['#REF!])", "T!A4\t=SUM(#REF!)"}},
-       {}},
+       {}, ""},
       {"cells deleted through a table are refused",
        [](xl::Application&, xl::Workbook& book) { book.WorksheetNamed("S").Range("D4:E6").Delete(xl::xlShiftToLeft); },
        // LibreOffice moves F4:F6 into the table; the program refuses.
@@ -265,12 +265,12 @@ const std::vector<HandEdit>& HandEdits() {
        {"paste", "P", "A1:A2", "C1", "all", "paste", "P", "A4:A5", "E1", "formats", "paste", "P", "C4:C5", "A4", "values"},
        // LibreOffice leaves C2 the rule of the cells pasted over; the program's paste takes it.
        {{"condition P C2:C5\tC2<-3", "condition P C3:C5\tC3<-3"}},
-       {}},
+       {}, ""},
       {"a picture and a chart whose top row is deleted move up, the picture shrinking",
        [](xl::Application&, xl::Workbook& book) { book.WorksheetNamed("D").Rows(3).Delete(); },
        {"delete-rows", "D", "3", "1"},
        {},
-       {}},
+       {}, ""},
   };
   return edits;
 }
