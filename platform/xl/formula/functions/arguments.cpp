@@ -110,16 +110,11 @@ int ForEachNumber(const Args& args, const Context& cx, const std::function<void(
     if (a.isRef || a.IsArray()) {
       ForEachItem(a, cx, [&](const vb::Variant& v) {
         if (err) return;
-        double x = 0;
         if (v.IsError()) err = v.AsErrorCode();
         else if (v.IsNumber() || v.IsDate()) fn(v.NumberOrZero());
         else if (take == Take::NumbersTextZero && v.IsBool()) fn(v.AsBool() ? 1 : 0);
         else if (take == Take::NumbersTextZero && v.IsString()) fn(0);
-        else if (take == Take::EveryNumber && v.IsString() && NumberOfText(v.AsString(), Dates1904(cx), x)) fn(x);
-        else if (take == Take::EveryNumber && !v.IsEmpty()) err = kErrValue;
       });
-    } else if (take == Take::EveryNumber && a.scalar.IsBool()) {
-      err = kErrValue;
     } else {
       double x = 0;
       if (ToNumber(a.scalar, cx, x, err)) fn(x);

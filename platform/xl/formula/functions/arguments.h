@@ -54,9 +54,6 @@ enum class Take {
   Numbers,
   // AVERAGEA, MAXA, COUNTA-like: texts of cells count as 0, logical values as 1 or 0.
   NumbersTextZero,
-  // GCD, LCM: every value, of cells and arrays too, must be a number: a text is read as a number
-  // (number_text.h), and a text that reads as none or a logical value is #VALUE!.
-  EveryNumber,
 };
 // Visits the numbers of the arguments as the aggregate functions see them. Returns the first error
 // met (a cell's or an argument's), or 0.
