@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/db/error.h"
+#include "platform/db/like.h"
 #include "platform/db/types.h"
 #include "platform/db/values.h"
 
@@ -31,6 +32,7 @@ void Handle::Open(const std::string& file, bool create) {
     RaiseSqlite(SQLITE_CANTOPEN, message + ": " + file);
   }
   sqlite3_extended_result_codes(db, 1);
+  InstallLike(db);
   // Several computers share the files in network mode: a locked file is waited for.
   lockWait.Install(db);
 }

@@ -35,17 +35,20 @@ std::vector<std::size_t> FindAll(const std::u32string& s, const std::u32string& 
   return hits;
 }
 
+// Every letter in the other case; the bytes of everything else, bytes that are no UTF-8 among them,
+// as they were.
 std::string ChangeCase(std::string_view s, bool upper) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
-    char32_t c = NextCodePoint(s, i);
-    if (upper) {
-      if ((c >= U'a' && c <= U'z') || (c >= U'ａ' && c <= U'ｚ')) c -= 32;
-    } else if ((c >= U'A' && c <= U'Z') || (c >= U'Ａ' && c <= U'Ｚ')) {
-      c += 32;
-    }
-    out += Utf8Of(c);
+    const std::size_t start = i;
+    const bool wellFormed = WellFormedLength(s, i) != 0;
+    const char32_t c = NextCodePoint(s, i);
+    const char32_t changed = !wellFormed ? c : upper ? UpperCase(c) : LowerCase(c);
+    if (changed == c)
+      out += s.substr(start, i - start);
+    else
+      out += Utf8Of(changed);
   }
   return out;
 }

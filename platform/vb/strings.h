@@ -60,7 +60,8 @@ std::string Join(const Array& parts, std::string_view delimiter = " ");
 std::string Replace(std::string_view s, std::string_view find, std::string_view replaceWith,
                     long start = 1, long count = -1, CompareMethod compare = CompareMethod::Binary);
 
-// LCase/UCase change the case of ASCII letters (and of full-width Latin letters); other text stays.
+// LCase/UCase change the case of every letter that has one, in every script (one character for one);
+// other text stays byte for byte.
 std::string LCase(std::string_view s);
 std::string UCase(std::string_view s);
 

@@ -19,5 +19,9 @@ std::string Utf8Of(char32_t cp);
 // The case-folded code point of every comparison that ignores letter case (Text compare, criteria,
 // lookups, SEARCH): Unicode's simple case folding, so that "É" and "é", "Ω" and "ω" are one.
 char32_t FoldCase(char32_t cp);
+// The code point in lower or upper case, by Unicode's simple (one to one) mappings: every letter that
+// has a case, in every script ("É" → "é", "Σ" → "σ", "И" → "и"); any other code point as it is.
+char32_t LowerCase(char32_t cp);
+char32_t UpperCase(char32_t cp);
 
 }  // namespace vb

@@ -22,7 +22,11 @@ void QueryStatement::AddLike(std::string_view column, const std::string& text) {
 }
 
 void QueryStatement::AddDateRange(std::string_view column, double from, double to) {
-  where_ += (where_.empty() ? " WHERE " : " AND ") + ("date(" + Column(column) + ") BETWEEN date(?) AND date(?)");
+  // Only a value that starts with a day meets the range: SQLite reads a time alone ("08:30:00") as a
+  // time of 2000-01-01.
+  const std::string name = Column(column);
+  where_ += (where_.empty() ? " WHERE " : " AND ") +
+            ("(" + name + " GLOB '[0-9][0-9][0-9][0-9]-*' AND date(" + name + ") BETWEEN date(?) AND date(?))");
   params_.push_back(vb::Variant::Date(from));
   params_.push_back(vb::Variant::Date(to));
 }

@@ -1,7 +1,7 @@
 // The statements of the query dialog: a SELECT on a table of the catalog with one LIKE test per
 // condition row and an optional date range. Condition texts and dates are bound parameters; table
 // and column names must be in the catalog and are quoted. A condition matches its text anywhere in
-// the column's value; % and _ in the text act as wildcards.
+// the column's value, letter case aside in every script; % and _ in the text act as wildcards.
 #pragma once
 
 #include <string>
@@ -26,7 +26,7 @@ class QueryStatement {
   // column LIKE '%' || text || '%', the text bound.
   void AddLike(std::string_view column, const std::string& text);
   // The column read as a date lies from `from` to `to`, both days included; a value that is no
-  // date never matches.
+  // date, or a time of day alone, never matches.
   void AddDateRange(std::string_view column, double from, double to);
 
   std::string Sql(std::string_view orderBy = {}) const;

@@ -131,6 +131,15 @@ TEST_F(DateEntryTest, MonthLengthsAndTheRowsAMonthTakes) {
   EXPECT_EQ(DayText("29 十一"), nullptr);
 }
 
+// September 1996: the eighth lunar month starts on the 13th, so the Mid-Autumn day (八月十五) is the
+// 27th, where a person looks for it.
+TEST_F(DateEntryTest, TheLunarMonthsStartOnTheDaysOfThePublishedCalendar) {
+  Open();
+  ShowMonth(1996, 9);
+  for (const char* day : {"12 三十", "13 初一", "26 十四", "27 十五"}) EXPECT_NE(DayText(day), nullptr) << day;
+  EXPECT_EQ(DayText("26 十五"), nullptr);
+}
+
 TEST_F(DateEntryTest, APressWritesTheDateInThePatternAndMovesOn) {
   Open();
   sheet->Range("B5").Select();

@@ -28,10 +28,15 @@ TEST(LunarCalendarTest, SolarDatesBecomeLunarDates) {
       {1900, 1, 31, 1900, 1, 1, false},  {1901, 1, 1, 1900, 11, 11, false},
       {2020, 5, 23, 2020, 4, 1, true},   {2020, 6, 21, 2020, 5, 1, false},
       {2023, 3, 22, 2023, 2, 1, true},   {2024, 2, 9, 2023, 12, 30, false},
-      {2024, 2, 10, 2024, 1, 1, false},  {2033, 12, 22, 2033, 11, 1, false},
+      {2024, 2, 10, 2024, 1, 1, false},  {2033, 12, 22, 2033, 11, 1, true},
       {2049, 12, 31, 2049, 12, 7, false}, {2024, 3, 15, 2024, 2, 6, false},
       // The day after a leap month is the first of the following ordinary month.
       {2023, 4, 20, 2023, 3, 1, false},
+      // The Mid-Autumn day of 1996 and the months the published calendar starts a day apart from
+      // the old tables; 2033's leap month follows the eleventh.
+      {1996, 9, 27, 1996, 8, 15, false}, {1996, 9, 13, 1996, 8, 1, false},
+      {1933, 7, 22, 1933, 5, 30, true},  {1954, 11, 25, 1954, 11, 1, false},
+      {1978, 9, 2, 1978, 7, 30, false}, {2033, 8, 25, 2033, 8, 1, false},
       // February 31 counts on into March: 2024-03-02.
       {2024, 2, 31, 2024, 1, 22, false},
   };
@@ -86,26 +91,52 @@ TEST(LunarCalendarTest, TheYearLengthsAgreeWithTheMonthTable) {
   EXPECT_EQ(lengths[150], 0);
 }
 
-// ICU's Chinese calendar, reckoned astronomically, for every day the date entry dialog can show. The
-// tables follow the published calendar where it and ICU's reckoning part: a month that starts a day
-// apart (a new moon close to midnight), the leap months of 1917, 1922 and 1987 (ICU puts each one
-// month later) and 2033 (the tables' leap month follows month 7, ICU's month 11).
-TEST(LunarCalendarTest, AgreesWithTheChineseCalendarOfIcuFrom1901To2049) {
-  const struct { int y1, m1, d1, y2, m2, d2; } apart[] = {
-      {1917, 3, 23, 1917, 5, 20},  {1922, 6, 25, 1922, 8, 22},  {1933, 7, 22, 1933, 8, 20},
-      {1954, 2, 3, 1954, 3, 4},    {1954, 11, 25, 1954, 12, 24}, {1955, 2, 22, 1955, 3, 23},
-      {1956, 12, 2, 1956, 12, 31}, {1978, 9, 2, 1978, 10, 1},   {1987, 7, 26, 1987, 9, 22},
-      {1996, 7, 15, 1996, 8, 13},  {1996, 9, 12, 1996, 10, 11}, {1999, 1, 17, 1999, 2, 15},
-      {2012, 8, 17, 2012, 9, 15},  {2018, 11, 7, 2018, 12, 6},  {2027, 2, 6, 2027, 3, 7},
-      {2030, 2, 2, 2030, 3, 3},    {2033, 8, 25, 2034, 1, 19},
+// A month of the published calendar: the solar day it starts on and its lunar year, number and leap
+// flag.
+struct PublishedMonth {
+  int y, m, d;
+  int lunarYear, lunarMonth;
+  bool leap;
+};
+
+// Where ICU's astronomical reckoning and the published calendar name a day differently, the
+// published calendar holds: the months it gives over the days ICU names otherwise, each with why the
+// two part.
+struct PublishedOverIcu {
+  const char* why;
+  int y1, m1, d1, y2, m2, d2;
+  std::vector<PublishedMonth> months;
+};
+
+const std::vector<PublishedOverIcu>& PublishedWhereIcuParts() {
+  static const std::vector<PublishedOverIcu> cases = {
+      // Before 1929 the calendar was reckoned in Beijing's local time; ICU reckons in UTC+8, which moves
+      // the solar term that decides the leap month.
+      {"1917: leap month after the second", 1917, 3, 23, 1917, 5, 20,
+       {{1917, 3, 23, 1917, 2, true}, {1917, 4, 21, 1917, 3, false}}},
+      {"1922: leap month after the fifth", 1922, 6, 25, 1922, 8, 22,
+       {{1922, 6, 25, 1922, 5, true}, {1922, 7, 24, 1922, 6, false}}},
+      // ICU adds China's daylight saving time of 1986-1991 to its reckoning; the calendar does not.
+      {"1987: leap month after the sixth", 1987, 7, 26, 1987, 9, 22,
+       {{1987, 7, 26, 1987, 6, true}, {1987, 8, 24, 1987, 7, false}}},
+      // A new moon close to midnight in China, which ICU's approximate reckoning puts on the other side
+      // of it.
+      {"1954: new year on February 3", 1954, 2, 3, 1954, 3, 4, {{1954, 2, 3, 1954, 1, false}}},
+      {"1955: the second month from February 22", 1955, 2, 22, 1955, 3, 23, {{1955, 2, 22, 1955, 2, false}}},
+      {"1999: the twelfth month from January 17", 1999, 1, 17, 1999, 2, 15, {{1999, 1, 17, 1998, 12, false}}},
+      {"2012: the seventh month from August 17", 2012, 8, 17, 2012, 9, 15, {{2012, 8, 17, 2012, 7, false}}},
+      {"2018: the tenth month from November 8", 2018, 11, 7, 2018, 12, 6,
+       {{2018, 10, 9, 2018, 9, false}, {2018, 11, 8, 2018, 10, false}}},
+      {"2027: new year on February 6", 2027, 2, 6, 2027, 3, 7, {{2027, 2, 6, 2027, 1, false}}},
+      {"2030: new year on February 3", 2030, 2, 2, 2030, 3, 3,
+       {{2030, 1, 4, 2029, 12, false}, {2030, 2, 3, 2030, 1, false}}},
   };
-  std::vector<std::pair<double, double>> spans;
-  for (const auto& a : apart) spans.emplace_back(vb::SerialOfDay(a.y1, a.m1, a.d1), vb::SerialOfDay(a.y2, a.m2, a.d2));
-  const auto knownApart = [&](double serial) {
-    for (const auto& [from, to] : spans)
-      if (serial >= from && serial <= to) return true;
-    return false;
-  };
+  return cases;
+}
+
+// Every day the date entry dialog can show, from 1901 to 2049, named as ICU's Chinese calendar names
+// it, or as the published calendar does where the two part.
+TEST(LunarCalendarTest, NamesEveryDayAsTheChineseCalendarFrom1901To2049) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Calendar> chinese(icu::Calendar::createInstance(
       icu::TimeZone::getGMT()->clone(), icu::Locale("zh_CN@calendar=chinese"), status));
@@ -115,17 +146,31 @@ TEST(LunarCalendarTest, AgreesWithTheChineseCalendarOfIcuFrom1901To2049) {
   for (double serial = vb::SerialOfDay(1901, 1, 1); serial <= vb::SerialOfDay(2049, 12, 31); ++serial) {
     const vb::DateParts p = vb::SplitDate(serial);
     date.sInitDate(p.year, p.month, p.day);
-    // Noon of the day in UDate milliseconds (1970-01-01 is serial 25569).
-    chinese->setTime((serial - 25569 + 0.5) * 86400000.0, status);
-    const int year = chinese->get(UCAL_EXTENDED_YEAR, status) - 2637;
-    const int month = chinese->get(UCAL_MONTH, status) + 1;
-    const int day = chinese->get(UCAL_DATE, status);
-    const bool leap = chinese->get(UCAL_IS_LEAP_MONTH, status) != 0;
-    ASSERT_TRUE(U_SUCCESS(status));
-    const bool same = date.lYear() == year && date.lMonth() == month && date.lDay() == day && date.IsLeap() == leap;
-    if (same == !knownApart(serial)) continue;
-    ADD_FAILURE() << p.year << "-" << p.month << "-" << p.day << ": " << date.lYear() << "-" << date.lMonth()
-                  << "-" << date.lDay() << (date.IsLeap() ? " leap" : "") << ", ICU " << year << "-" << month
+    int year = 0, month = 0, day = 0;
+    bool leap = false;
+    const char* source = "ICU";
+    for (const PublishedOverIcu& c : PublishedWhereIcuParts()) {
+      if (serial < vb::SerialOfDay(c.y1, c.m1, c.d1) || serial > vb::SerialOfDay(c.y2, c.m2, c.d2)) continue;
+      for (const PublishedMonth& pm : c.months) {
+        const double start = vb::SerialOfDay(pm.y, pm.m, pm.d);
+        if (start > serial) break;
+        year = pm.lunarYear, month = pm.lunarMonth, leap = pm.leap;
+        day = static_cast<int>(serial - start) + 1;
+      }
+      source = c.why;
+    }
+    if (day == 0) {
+      // Noon of the day in UDate milliseconds (1970-01-01 is serial 25569).
+      chinese->setTime((serial - 25569 + 0.5) * 86400000.0, status);
+      year = chinese->get(UCAL_EXTENDED_YEAR, status) - 2637;
+      month = chinese->get(UCAL_MONTH, status) + 1;
+      day = chinese->get(UCAL_DATE, status);
+      leap = chinese->get(UCAL_IS_LEAP_MONTH, status) != 0;
+      ASSERT_TRUE(U_SUCCESS(status));
+    }
+    if (date.lYear() == year && date.lMonth() == month && date.lDay() == day && date.IsLeap() == leap) continue;
+    ADD_FAILURE() << p.year << "-" << p.month << "-" << p.day << ": " << date.lYear() << "-" << date.lMonth() << "-"
+                  << date.lDay() << (date.IsLeap() ? " leap" : "") << ", " << source << " " << year << "-" << month
                   << "-" << day << (leap ? " leap" : "");
     if (++failures > 20) return;
   }

@@ -97,6 +97,30 @@ TEST(Strings, SplitAndJoin) {
   EXPECT_EQ(vb::Join(mixed, "-"), "a-2.5-");
 }
 
+// LCase and UCase change every letter that has a case, one character for one, as ICU's simple
+// mappings give it; everything else keeps its bytes.
+TEST(Strings, CaseChangesEveryScriptOneCharacterForOne) {
+  const struct { const char* text; const char* lower; const char* upper; } cases[] = {
+      {"Émile ÇA Øre", "émile ça øre", "ÉMILE ÇA ØRE"},
+      {"ΣΟΦΙΑ σοφια", "σοφια σοφια", "ΣΟΦΙΑ ΣΟΦΙΑ"},
+      {"ΟΔΟΣ οδος", "οδοσ οδος", "ΟΔΟΣ ΟΔΟΣ"},  // final sigma: one character for one
+      {"ИВАН Москва", "иван москва", "ИВАН МОСКВА"},
+      {"Հայ", "հայ", "ՀԱՅ"},                       // Armenian
+      {"ＡＢｃ", "ａｂｃ", "ＡＢＣ"},                // full width
+      {"𐐀𐐨", "𐐨𐐨", "𐐀𐐀"},                        // Deseret, outside the basic plane
+      {"straße", "straße", "STRAßE"},               // ß has no one-character upper case
+      {"123 数据 ①½ 😀", "123 数据 ①½ 😀", "123 数据 ①½ 😀"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vb::LCase(c.text), c.lower) << c.text;
+    EXPECT_EQ(vb::UCase(c.text), c.upper) << c.text;
+  }
+  // Bytes that are no UTF-8 pass through as they were.
+  EXPECT_EQ(vb::LCase("A\xff\xc3" "B"), "a\xff\xc3" "b");
+  EXPECT_EQ(vb::UCase("a\xff" "b"), "A\xff" "B");
+}
+
 TEST(Strings, ReplaceAndCase) {
   EXPECT_EQ(vb::Replace("a-b-c", "-", "+"), "a+b+c");
   EXPECT_EQ(vb::Replace("a-b-c", "-", "", 1, 1), "ab-c");

@@ -7,6 +7,7 @@
 
 #include "platform/xl/model/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
+#include "tests/support/command_output.h"
 #include "tests/support/addin_in_host.h"
 
 namespace {
@@ -33,6 +34,26 @@ class QueryInHostTest : public qortest::AddinInHostFixture {
     xl::Workbook& wb = app.Workbooks().Add();
     fs::create_directories(m.Program() / "录入模板");
     wb.SaveAs(m.Program() / "录入模板" / "K.xltx", xl::xlOpenXMLTemplate);
+  }
+  // What the sqlite3 command line answers on a database of the program folder: the first column of
+  // every row, parted by blanks.
+  std::string Sqlite3(const std::string& database, const std::string& select) {
+    std::string out = qortest::CommandOutput("sqlite3 -separator ' ' '" + (m.Program() / database).string() +
+                                             "' \"SELECT group_concat(v, ' ') FROM (" + select + ")\"");
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+  // The first column of a sheet's rows from row 2 down to the first empty one, parted by blanks.
+  static std::string Shown(const std::string& out, const std::string& dumpHead) {
+    std::size_t at = out.rfind(dumpHead);
+    if (at == std::string::npos) return "?";
+    std::string shown;
+    for (at += dumpHead.size(); at < out.size() && out[at] != '\t' && out[at] != '\n';) {
+      const std::size_t end = out.find_first_of("\t\n", at);
+      shown += (shown.empty() ? "" : " ") + out.substr(at, end - at);
+      at = out.find('\n', end) + 1;
+    }
+    return shown;
   }
 };
 
@@ -81,6 +102,71 @@ TEST_F(QueryInHostTest, ARecordSheetShowsATextKeyAsStoredAndDeletesItsRecord) {
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("007\t5.01\n7\t4.98\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("left 7\n"), std::string::npos) << run.out;
+}
+
+// A date range takes only values that hold a day: a time of day alone is no day of January 2000,
+// however SQLite would read it; a date and time counts by its day.
+TEST_F(QueryInHostTest, ATimeAloneNeverFallsInADateRange) {
+  const fs::path book = MakeWorkbook("out.xlsx", [](xl::Workbook& wb) { wb.WorksheetAt(1).SetName("发件箱"); });
+  auto run = RunScript(
+      "sql QORBase.db \"INSERT INTO 发件箱 (收件人, 主题, 日期) VALUES ('a', 'Q01', '2000-01-01'), ('a', 'Q02', '08:30:00'), "
+      "('a', 'Q03', '1999-12-31 23:59:59'), ('a', 'Q04', '2000-01-31 23:59:59'), ('a', 'Q05', NULL), "
+      "('a', 'Q06', '2000-02-01'), ('a', 'Q07', '2000-01-15 08:00:00'), ('a', 'Q08', '00:00:00'), "
+      "('a', 'Q09', '23:59:59'), ('a', 'Q10', '12:00')\"\n"
+      "open " + book.string() + "\n"
+      "form Frm_Query tick Check1; set Text2(1) 2000; set Text2(2) 1; set Text2(3) 1; set Text2(4) 2000; "
+      "set Text2(5) 1; set Text2(6) 31; click Command1\n"
+      "choose rxddSelectSheet 查询\ndump 发件箱!D1:D12\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  const std::string oracle = Sqlite3("QORBase.db",
+                                     "SELECT 主题 AS v FROM 发件箱 WHERE substr(日期, 1, 10) BETWEEN '2000-01-01' AND "
+                                     "'2000-01-31' AND 日期 LIKE '____-__-__%' ORDER BY 主题");
+  EXPECT_EQ(oracle, "Q01 Q04 Q07");
+  EXPECT_EQ(Shown(run.out, "主题\n"), oracle) << run.out;
+}
+
+// A text condition sets letter case aside in every script, as the tools do; % and _ stay wildcards.
+TEST_F(QueryInHostTest, ATextConditionIgnoresCaseInEveryScript) {
+  const fs::path book = MakeWorkbook("mail.xlsx", [](xl::Workbook& wb) { wb.WorksheetAt(1).SetName("通讯录"); });
+  const struct { const char* condition; const char* found; } cases[] = {
+      {"émile", "1 2"}, {"ΣΟΦΙΑ", "3 4"}, {"иван", "5 6"}, {"É%E", "1 2"}, {"_ВАН", "5 6"}, {"obrien", ""}, {"O'B", "7"},
+  };
+  for (const auto& c : cases) {
+    auto run = RunScript(
+        "sql QORBase.db \"INSERT INTO 通讯录 (序号, 分组, 收件人) VALUES (1, 'g', 'Émile'), (2, 'g', 'émile'), "
+        "(3, 'g', 'ΣΟΦΙΑ'), (4, 'g', 'σοφια'), (5, 'g', 'ИВАН'), (6, 'g', 'иван'), (7, 'g', 'O''Brien'), (8, 'g', 'x')\"\n"
+        "open " + book.string() + "\n"
+        "form Frm_Query choose Combo1(0) 收件人; set Text1(0) " + c.condition + "; click Command1\n"
+        "choose rxddSelectSheet 查询\ndump 通讯录!A1:A9\nsql QORBase.db \"DELETE FROM 通讯录\"\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(Shown(run.out, "序号\n"), c.found) << c.condition << "\n" << run.out;
+  }
+}
+
+// Numbers of every size are found as the value list writes them and as the sheet shows them.
+TEST_F(QueryInHostTest, ANumberPickedOrTypedFindsItsRecords) {
+  DefineKeyK();
+  const struct { const char* how; const char* value; const char* oracle; } cases[] = {
+      {"choose List1", "1E-05", "数字1 = 1e-05"},
+      {"choose List1", "1E+15", "数字1 = 1e15"},
+      {"set Text1(0)", "0.00005", "数字1 = 5e-05"},
+      {"set Text1(0)", "1E+15", "数字1 = 1e15"},
+      {"set Text1(0)", "-0.5", "数字1 = -0.5"},
+      {"choose List1", "100", "数字1 = 100"},
+  };
+  for (const auto& c : cases) {
+    auto run = RunScript(
+        "sql Data.db \"CREATE TABLE IF NOT EXISTS K (主键0 VARCHAR(255), 数字1 SINGLE)\"\n"
+        "sql Data.db \"DELETE FROM K\"\n"
+        "sql Data.db \"INSERT INTO K VALUES ('N1', 0.00001), ('N2', 0.00005), ('N3', 1e15), ('N4', 100), ('N5', 7), ('N6', -0.5)\"\n"
+        "new\nchoose Combo511 K\nsheet K记录\n"
+        "form Frm_Query choose Combo1(0) 宽; " + std::string(c.how) + " " + c.value + "; click Command1\n"
+        "choose rxddSelectSheet 查询\ndump K记录!A1:A6\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    const std::string oracle = Sqlite3("Data.db", std::string("SELECT 主键0 AS v FROM K WHERE ") + c.oracle + " ORDER BY 1");
+    EXPECT_FALSE(oracle.empty()) << c.value;
+    EXPECT_EQ(Shown(run.out, "编号\n"), oracle) << c.value << "\n" << run.out;
+  }
 }
 
 }  // namespace
