@@ -20,6 +20,8 @@ TEST(Like, WildcardsAndCaseInEveryScript) {
   for (const auto& c : cases) EXPECT_EQ(db::LikeMatches(c.pattern, c.text, 0), c.matches) << c.pattern << " " << c.text;
   EXPECT_TRUE(db::LikeMatches("100!%", "100%", U'!'));
   EXPECT_FALSE(db::LikeMatches("100!%", "1000", U'!'));
+  EXPECT_TRUE(db::LikeMatches("a!_b", "a_B", U'!'));
+  EXPECT_TRUE(db::LikeMatches("100!", "100!", U'!'));  // an escape at the end stands for itself
 }
 
 // Through SQL: numbers meet a pattern as the value lists write them and as a sheet shows them.

@@ -101,6 +101,7 @@ TEST(Strings, SplitAndJoin) {
 // mappings give it; everything else keeps its bytes.
 TEST(Strings, CaseChangesEveryScriptOneCharacterForOne) {
   const struct { const char* text; const char* lower; const char* upper; } cases[] = {
+      {"AZaz@[`{", "azaz@[`{", "AZAZ@[`{"},          // the ends of the ASCII letters
       {"Émile ÇA Øre", "émile ça øre", "ÉMILE ÇA ØRE"},
       {"ΣΟΦΙΑ σοφια", "σοφια σοφια", "ΣΟΦΙΑ ΣΟΦΙΑ"},
       {"ΟΔΟΣ οδος", "οδοσ οδος", "ΟΔΟΣ ΟΔΟΣ"},  // final sigma: one character for one
