@@ -10,6 +10,7 @@
 
 #include "platform/vb/strings.h"
 #include "platform/xl/model/date_system.h"
+#include "platform/xl/model/number_in_cell.h"
 #include "platform/xl/model/number_format_code.h"
 
 namespace xl {

@@ -6,7 +6,6 @@
 // conditions ([>100]) and sections for positive;negative;zero;text.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/vb/variant.h"
@@ -31,15 +30,6 @@ bool IsValidFormatCode(const std::string& formatCode);
 
 // The host's General display of a number ("0.333333333", "1.23457E+11", "-5").
 std::string GeneralNumberText(double value, const NumberSeparators& separators = {});
-
-// Whether a format code is General (shows a number by the host's General display).
-bool IsGeneralFormat(const std::string& formatCode);
-
-// A General number in a cell too narrow for GeneralNumberText: the longest of its shorter forms that
-// fits, as the host shows it in a narrow column: its decimals rounded away one by one (-643.698,
-// -643.7, -644), then, for a number whose whole part does not fit or that would round to nothing,
-// the scientific form with fewer digits (1.76E+08, 2E+08). Empty when none fits (the cell shows #).
-std::string GeneralNumberTextWithin(double value, const std::function<bool(const std::string&)>& fits);
 
 // True when the format code shows dates or times (so a number in the cell reads as a date).
 bool IsDateFormat(const std::string& formatCode);

@@ -21,7 +21,7 @@
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/format_conditions.h"
 #include "platform/xl/model/host_error.h"
-#include "platform/xl/model/number_format.h"
+#include "platform/xl/model/number_in_cell.h"
 #include "platform/xl/model/page_estimate.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"

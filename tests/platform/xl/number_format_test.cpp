@@ -1,4 +1,5 @@
 #include "platform/xl/model/number_format.h"
+#include "platform/xl/model/number_in_cell.h"
 
 #include <gtest/gtest.h>
 
