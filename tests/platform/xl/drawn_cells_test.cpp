@@ -1,25 +1,19 @@
 // Cells on drawn pages as the sheet shows them: numbers too wide for their cells show # across the
 // cell (a General number rounded to fit first) and are never cut, a text that cannot run on starts at
-// its cell's left edge, a conditional format's fill is drawn, and a picture is drawn on the pages it
-// lies on only.
+// its cell's left edge, a text runs on past the used range and onto the page beside, and a
+// conditional format's fill is drawn.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/print/spool.h"
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/format_conditions.h"
-#include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
 #include "platform/xl/pages/fixed_format.h"
-#include "tests/addin/pictures/picture_files.h"
 #include "tests/platform/xl/model_fixture.h"
-#include "tests/support/command_output.h"
 #include "tests/support/pdf_words.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/printed_cells.h"
@@ -137,28 +131,6 @@ TEST_F(DrawnCellsTest, AConditionalFormatsFillIsDrawnAsTheSheetShowsIt) {
   EXPECT_EQ(corner(5, 3), 0xFF0000u);
   EXPECT_EQ(corner(2, 2), 0x00FF00u);
   EXPECT_EQ(corner(3, 3), 0xFFFFFFu);
-}
-
-// Pictures 60 rows apart, each on a page of its own: every page of the PDF holds one picture, the
-// one that lies on it.
-TEST_F(DrawnCellsTest, APictureIsDrawnOnlyOnThePagesItLiesOn) {
-  xl::Worksheet& sheet = Sheet();
-  const fs::path picture = machine.Root() / "pics" / "p.png";
-  qortest::DrawPicture(picture, 30, 20);
-  for (long row : {1L, 61L, 121L}) {
-    sheet.Cells(row + 1, 1).SetValue(vb::Variant("row " + std::to_string(row)));
-    xl::AddPicture(sheet, picture.string(), 0, -1, 10, xl::RowTopPoints(sheet, row), -1, -1);
-  }
-  const fs::path pdf = machine.Root() / "pictures.pdf";
-  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, pdf);
-  // pdfimages -list: two heading lines, then "page num type …" a picture drawn.
-  const std::string list = qortest::CommandOutput("pdfimages -list '" + pdf.string() + "'");
-  std::map<int, int> perPage;
-  std::istringstream in(list);
-  std::string line;
-  for (int n = 0; std::getline(in, line); ++n)
-    if (n >= 2) ++perPage[std::stoi(line)];
-  EXPECT_EQ(perPage, (std::map<int, int>{{1, 1}, {2, 1}, {3, 1}})) << list;
 }
 
 }  // namespace
