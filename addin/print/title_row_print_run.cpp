@@ -181,6 +181,13 @@ void PrintWithTitleRows(xl::Application& app, const TitleRowSettings& settings, 
     return;
   }
   ResumeNext([&] { copy->Activate(); });
+  // Rows below the bottom title rows belong to no printout: hidden on the copy, they are not
+  // printed with every band.
+  ResumeNext([&] {
+    xl::Area used;
+    if (copy->UsedArea(used) && used.row2 > settings.footerEnd && settings.footerEnd >= 1)
+      SetRowsHidden(*copy, settings.footerEnd + 1, used.row2, true);
+  });
   std::optional<PageGrid> grid = GetPageGrid(app, 1, totalPages);
   ResumeNext([&] { copy->Select(); });
 

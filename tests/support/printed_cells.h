@@ -11,11 +11,12 @@
 
 namespace qortest {
 
-// The box of a cell on the first page of the sheet as its page setup lays it out (not centred).
-inline PointBox PrintedCellBox(const xl::Worksheet& sheet, long row, long col) {
+// The box of a cell on a page of the sheet (the first unless told, counted from 0) as its page
+// setup lays it out (not centred).
+inline PointBox PrintedCellBox(const xl::Worksheet& sheet, long row, long col, std::size_t pageIndex = 0) {
   const xl::PageLayout layout = xl::Paginate(sheet);
-  if (layout.pages.empty()) return {};
-  const xl::PrintedPage& page = layout.pages.front();
+  if (layout.pages.size() <= pageIndex) return {};
+  const xl::PrintedPage& page = layout.pages[pageIndex];
   const double left = xl::ColumnLeftPoints(sheet, page.columns.front().first);
   const double top = xl::RowTopPoints(sheet, page.rows.front().first);
   auto x = [&](long c) { return layout.left + (xl::ColumnLeftPoints(sheet, c) - left) * layout.scale; };

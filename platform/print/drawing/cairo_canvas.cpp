@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <string_view>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -93,6 +96,7 @@ CairoCanvas::~CairoCanvas() {
 }
 
 void CairoCanvas::Discard() {
+  while (!decodedOrder_.empty()) Forget(decodedOrder_.begin());
   for (auto& [key, font] : fonts_) pango_font_description_free(font);
   fonts_.clear();
   if (layout_) g_object_unref(layout_);
@@ -267,8 +271,36 @@ void CairoCanvas::Fill(double x, double y, double width, double height, Colour c
   cairo_fill(cr_);
 }
 
-bool CairoCanvas::Picture(const void* bytes, std::size_t size, double x, double y, double width, double height) {
-  if (size == 0 || width <= 0 || height <= 0) return false;
+cairo_surface_t* CairoCanvas::Decoded(const void* bytes, std::size_t size) {
+  const std::string_view key(static_cast<const char*>(bytes), size);
+  const std::size_t hash = std::hash<std::string_view>{}(key);
+  const auto found = decoded_.find(hash);
+  if (found != decoded_.end() && found->second->bytes == key) {
+    decodedOrder_.splice(decodedOrder_.begin(), decodedOrder_, found->second);
+    return found->second->image;
+  }
+  if (found != decoded_.end()) Forget(found->second);  // another picture of the same hash
+  cairo_surface_t* image = Decode(bytes, size);
+  const std::size_t memory = image ? static_cast<std::size_t>(cairo_image_surface_get_stride(image)) *
+                                         static_cast<std::size_t>(cairo_image_surface_get_height(image))
+                                   : 0;
+  decodedOrder_.push_front(DecodedPicture{std::string(key), image, memory});
+  decoded_[hash] = decodedOrder_.begin();
+  decodedMemory_ += memory;
+  // The pictures drawn longest ago go first when the decoded ones outgrow their room; the one just
+  // decoded stays whatever its size.
+  while (decodedMemory_ > kDecodedRoom && decodedOrder_.size() > 1) Forget(std::prev(decodedOrder_.end()));
+  return image;
+}
+
+void CairoCanvas::Forget(std::list<DecodedPicture>::iterator picture) {
+  decodedMemory_ -= picture->memory;
+  if (picture->image) cairo_surface_destroy(picture->image);
+  decoded_.erase(std::hash<std::string_view>{}(picture->bytes));
+  decodedOrder_.erase(picture);
+}
+
+cairo_surface_t* CairoCanvas::Decode(const void* bytes, std::size_t size) {
   StartPictureLibrary();
   cairo_surface_t* image = nullptr;
   try {
@@ -278,11 +310,11 @@ bool CairoCanvas::Picture(const void* bytes, std::size_t size, double x, double 
     if (size >= 4 && std::memcmp(bytes, "\0\0\1\0", 4) == 0) picture.magick("ICO");
     picture.read(Magick::Blob(bytes, size));
     const int columns = static_cast<int>(picture.columns()), rows = static_cast<int>(picture.rows());
-    if (columns <= 0 || rows <= 0) return false;
+    if (columns <= 0 || rows <= 0) return nullptr;
     image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(image);
-      return false;
+      return nullptr;
     }
     cairo_surface_flush(image);
     unsigned char* data = cairo_image_surface_get_data(image);
@@ -310,8 +342,15 @@ bool CairoCanvas::Picture(const void* bytes, std::size_t size, double x, double 
     cairo_surface_mark_dirty(image);
   } catch (const Magick::Exception&) {
     if (image) cairo_surface_destroy(image);
-    return false;
+    return nullptr;
   }
+  return image;
+}
+
+bool CairoCanvas::Picture(const void* bytes, std::size_t size, double x, double y, double width, double height) {
+  if (size == 0 || width <= 0 || height <= 0) return false;
+  cairo_surface_t* image = Decoded(bytes, size);
+  if (image == nullptr) return false;
   cairo_save(cr_);
   cairo_translate(cr_, x, y);
   cairo_scale(cr_, width / cairo_image_surface_get_width(image), height / cairo_image_surface_get_height(image));
@@ -321,7 +360,6 @@ bool CairoCanvas::Picture(const void* bytes, std::size_t size, double x, double 
   cairo_rectangle(cr_, 0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
   cairo_fill(cr_);
   cairo_restore(cr_);
-  cairo_surface_destroy(image);
   return true;
 }
 
@@ -342,6 +380,7 @@ void CairoCanvas::PushTransform(double x, double y, double scale) {
 void CairoCanvas::PopTransform() { cairo_restore(cr_); }
 
 void CairoCanvas::Finish() {
+  while (!decodedOrder_.empty()) Forget(decodedOrder_.begin());
   for (auto& [key, font] : fonts_) pango_font_description_free(font);
   fonts_.clear();
   g_object_unref(layout_);

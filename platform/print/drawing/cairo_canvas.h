@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <list>
 #include <map>
+#include <unordered_map>
 #include <string>
 
 #include "platform/print/drawing_module.h"
@@ -51,6 +53,17 @@ class CairoCanvas final : public CanvasDrawing {
   // Shows a layout laid out for style with its top left at (x, y), underlined when the style asks.
   void Show(PangoLayout* layout, const TextStyle& style, double x, double y);
   void Discard();
+  // A picture's pixels decoded once a canvas: kept, the ones drawn last first, while they take no
+  // more than kDecodedRoom bytes; nullptr for bytes that are no picture.
+  struct DecodedPicture {
+    std::string bytes;
+    cairo_surface_t* image = nullptr;
+    std::size_t memory = 0;
+  };
+  static constexpr std::size_t kDecodedRoom = std::size_t{256} << 20;
+  cairo_surface_t* Decoded(const void* bytes, std::size_t size);
+  static cairo_surface_t* Decode(const void* bytes, std::size_t size);
+  void Forget(std::list<DecodedPicture>::iterator picture);
 
   std::filesystem::path file_;
   bool png_ = false;
@@ -67,6 +80,9 @@ class CairoCanvas final : public CanvasDrawing {
   bool lastUnderline_ = false;
   bool exactAdvances_ = false;  // the layout's context places glyphs at their exact advances
   bool finished_ = false;
+  std::list<DecodedPicture> decodedOrder_;
+  std::unordered_map<std::size_t, std::list<DecodedPicture>::iterator> decoded_;
+  std::size_t decodedMemory_ = 0;
   long pixelWidth_ = 0, pixelHeight_ = 0;  // a picture canvas
 };
 

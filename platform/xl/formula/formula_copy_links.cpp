@@ -42,7 +42,7 @@ std::string LinkPrefix(long book, std::string_view sheet) {
 // A structured reference to a table of the source that stays behind, as a link to the table's
 // cells it takes; false to leave it as it was.
 bool LinkTable(const Token& t, const CopiedReferences& refs, std::size_t& from, std::string& text) {
-  if (!refs.source || !refs.link || t.text.empty() || t.table.thisRow) return false;
+  if (!refs.source || !refs.link || t.text.empty() || (t.table.thisRow && refs.row <= 0)) return false;
   for (const std::string& own : refs.ownTables)
     if (SameName(own, t.text)) return false;
   const auto sheets = refs.source->Worksheets();
@@ -51,7 +51,7 @@ bool LinkTable(const Token& t, const CopiedReferences& refs, std::size_t& from, 
   if (!formula::FindTableCells(refs.source, *sheets.front(), t.text, 0, 0, 0, table)) return false;
   const std::string sheet = refs.source->SheetAt(table.sheet + 1).Name();
   Area cells;
-  if (formula::TablePart(table, t.table, 0, cells) != 0) return false;
+  if (formula::TablePart(table, t.table, refs.row, cells) != 0) return false;
   const long book = refs.link(sheet, cells);
   if (book <= 0) return false;
   from = t.begin;

@@ -8,6 +8,7 @@
 #include "platform/vb/compare.h"
 #include "platform/xl/model/copy_links.h"
 #include "platform/xl/model/linked_books.h"
+#include "platform/xl/model/range_edit_arrays.h"
 #include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -122,8 +123,10 @@ long CopyIntoBook::Link(std::string_view prefix, const Area& cells) {
   return book;
 }
 
-std::string CopyIntoBook::Formula(const std::string& formula, const std::string& fromSheet, const std::string& toSheet) {
+std::string CopyIntoBook::Formula(const std::string& formula, const std::string& fromSheet, const std::string& toSheet,
+                                  long sourceRow) {
   CopiedReferences refs;
+  refs.row = sourceRow;
   refs.fromSheet = fromSheet;
   refs.toSheet = toSheet;
   refs.source = &source_;
@@ -138,9 +141,12 @@ std::string CopyIntoBook::Formula(const std::string& formula, const std::string&
 
 void CopyIntoBook::LinkSheet(Worksheet& copy, const std::string& fromSheet) {
   for (const ListObjectData& t : copy.ListObjectList()) ownTables_.push_back(t.name);
+  // Its dynamic arrays named the cell metadata of the workbook left behind: they are marked anew.
+  for (ArrayFormulaData& a : copy.ArrayFormulas())
+    if (IsDynamicArray(a)) a.cellMetadata = kEnteredDynamicArray;
   std::vector<std::pair<std::pair<long, long>, std::string>> linked;
   copy.Store().ForEachFormula([&](long row, long col, const std::string& formula) {
-    std::string text = Formula(formula, fromSheet, copy.Name());
+    std::string text = Formula(formula, fromSheet, copy.Name(), row);
     if (text != formula) linked.push_back({{row, col}, std::move(text)});
   });
   // The formula reads the link, its last value stays: the value the person saw.

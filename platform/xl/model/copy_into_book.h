@@ -34,8 +34,9 @@ class CopyIntoBook {
 
   // A formula of the copy as it reads in the target: references to sheets of the source read them
   // through a link to the source, those to fromSheet (the sheet copied, "" for cells copied onto
-  // another sheet) name toSheet.
-  std::string Formula(const std::string& formula, const std::string& fromSheet = "", const std::string& toSheet = "");
+  // another sheet) name toSheet; sourceRow is the row it stood in (for "[#This Row]").
+  std::string Formula(const std::string& formula, const std::string& fromSheet = "", const std::string& toSheet = "",
+                      long sourceRow = 0);
   // Every cell formula of a sheet copy lying in the target, rewritten by Formula.
   void LinkSheet(Worksheet& copy, const std::string& fromSheet);
   // Copies the defined names the formulas rewritten so far use into the target, their references

@@ -29,6 +29,9 @@ struct CopiedReferences {
   // area). Null, or a reference to a table of ownTables (those of the copy), leaves it as it was.
   const Workbook* source = nullptr;
   std::vector<std::string> ownTables;
+  // The row of the source the formula stood in: "[#This Row]" of a table left behind reads that
+  // row of the table through the link. 0: such a reference is left as it was.
+  long row = 0;
   // Called with every name the formula uses that no sheet prefix qualifies.
   std::function<void(const std::string& name)> name;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/vb/strings.h"
 #include "platform/xl/model/date_system.h"
+#include "platform/xl/model/number_in_cell.h"
 #include "platform/xl/model/number_format_code.h"
 
 namespace xl {
@@ -313,6 +314,37 @@ std::string GeneralNumberText(double value, const NumberSeparators& separators) 
   std::string digits = expo.substr(1);
   while (digits.size() > 2 && digits[0] == '0') digits.erase(0, 1);
   return sign + mantissa + "E" + expSign + digits;
+}
+
+bool IsGeneralFormat(const std::string& formatCode) { return IsGeneral(formatCode); }
+
+std::string GeneralNumberTextWithin(double value, const std::function<bool(const std::string&)>& fits) {
+  const std::string full = GeneralNumberText(value);
+  if (fits(full)) return full;
+  if (!std::isfinite(value)) return {};
+  const std::string sign = value < 0 ? "-" : "";
+  const double a = std::fabs(value);
+  char buf[400];
+  if (full.find('E') == std::string::npos) {
+    const std::size_t point = full.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(full.size() - point - 1);
+    for (int d = decimals - 1; d >= 0; --d) {
+      std::snprintf(buf, sizeof buf, "%.*f", d, a);
+      const std::string digits = StripZeros(buf);
+      if (value != 0 && digits.find_first_of("123456789") == std::string::npos) break;  // rounded to nothing
+      if (fits(sign + digits)) return sign + digits;
+    }
+  }
+  for (int d = 5; d >= 0; --d) {
+    std::snprintf(buf, sizeof buf, "%.*E", d, a);
+    const std::string scientific = buf;
+    const std::size_t e = scientific.find('E');
+    std::string exponent = scientific.substr(e + 2);
+    while (exponent.size() > 2 && exponent[0] == '0') exponent.erase(0, 1);
+    const std::string text = sign + StripZeros(scientific.substr(0, e)) + "E" + scientific[e + 1] + exponent;
+    if (fits(text)) return text;
+  }
+  return {};
 }
 
 bool IsDateFormat(const std::string& formatCode) {

@@ -1,6 +1,8 @@
 // Range.Copy and PasteSpecial: cells move with their values, formulas (references shifted),
 // formats, merged areas and comments; whole columns and rows take their widths and heights along.
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/xl/model/application.h"
@@ -82,15 +84,27 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
   // same shape (their formula moved as any formula is); the rest of their cells are values the
   // recalculation gives them anew.
   std::vector<Area> arrays;
+  // A dynamic array whose formula the copy takes stays one, spilling over the part of its area the
+  // copy takes; in another workbook it is marked anew, as the metadata it named lies behind.
+  std::vector<ArrayFormulaData> dynamicArrays;
   if (parts & kFormulas)
-    for (const ArrayFormulaData& a : src.ArrayFormulas())
+    for (const ArrayFormulaData& a : src.ArrayFormulas()) {
       if (IsEnteredArray(a) && from.Contains(a.area)) arrays.push_back(a.area);
+      if (IsDynamicArray(a) && from.Contains(a.area.row1, a.area.col1)) {
+        Area spill{a.area.row1, a.area.col1, std::min(a.area.row2, from.row2), std::min(a.area.col2, from.col2)};
+        const bool sameBook = src.Parent() == dst.Parent();
+        dynamicArrays.push_back({spill, sameBook ? a.cellMetadata : std::string(kEnteredDynamicArray), false, {}});
+      }
+    }
 
   // Clear what the parts replace in the destination.
   if (parts & (kValues | kFormulas)) {
     dst.DropFileMarksIn(to);
     // Arrays of the destination lie in it whole (a part refuses the paste): they are replaced.
-    std::erase_if(dst.ArrayFormulas(), [&](const ArrayFormulaData& a) { return IsEnteredArray(a) && to.Intersects(a.area); });
+    // So are dynamic arrays whose formula it overwrites.
+    std::erase_if(dst.ArrayFormulas(), [&](const ArrayFormulaData& a) {
+      return (IsEnteredArray(a) && to.Intersects(a.area)) || (IsDynamicArray(a) && to.Contains(a.area.row1, a.area.col1));
+    });
   }
   CellStore& out = dst.Store();
   std::vector<std::pair<long, long>> old;
@@ -114,7 +128,7 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
     if (parts & kFormats) out.SetStyle(r, k, styleFor(c.style));
     if (!c.formula.empty() && (parts & kFormulas)) {
       const std::string shifted = ShiftFormulaText(c.formula, dr, dc);
-      out.SetFormula(r, k, links ? links->Formula(shifted) : shifted, c.value);
+      out.SetFormula(r, k, links ? links->Formula(shifted, "", "", c.row) : shifted, c.value);
     } else if (parts & kValues) {
       out.SetValue(r, k, c.value);
       if ((parts & kFormats) && !c.runs.empty()) out.SetRuns(r, k, c.runs);
@@ -123,6 +137,10 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
   for (Area a : arrays) {
     a.row1 += dr, a.row2 += dr, a.col1 += dc, a.col2 += dc;
     dst.ArrayFormulas().push_back({a, "", false, {}});
+  }
+  for (ArrayFormulaData a : dynamicArrays) {
+    a.area.row1 += dr, a.area.row2 += dr, a.area.col1 += dc, a.area.col2 += dc;
+    dst.ArrayFormulas().push_back(std::move(a));
   }
   if (parts & kFormats)
     for (Area m : merges) {

@@ -7,6 +7,8 @@ namespace xl {
 
 bool IsEnteredArray(const ArrayFormulaData& a) { return !a.dataTable && a.cellMetadata.empty(); }
 
+bool IsDynamicArray(const ArrayFormulaData& a) { return !a.dataTable && !a.cellMetadata.empty(); }
+
 void RefuseArrayPart(const Worksheet& ws, const std::vector<Area>& areas) {
   for (const ArrayFormulaData& a : ws.ArrayFormulas()) {
     if (!IsEnteredArray(a) || a.area.IsSingleCell()) continue;

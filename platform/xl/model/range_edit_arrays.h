@@ -16,6 +16,9 @@ inline constexpr const char* kArrayPartText = "不能更改数组的某一部分
 
 // Whether an array formula is one a person entered at once: not a dynamic array, not a data table.
 bool IsEnteredArray(const ArrayFormulaData& a);
+// Whether an array formula is a dynamic array: one formula in its first cell whose values spill
+// over the rest of its area.
+bool IsDynamicArray(const ArrayFormulaData& a);
 
 // Raises the host's refusal (kArrayPartText) when the areas take some cells of such an array and
 // leave others. An array the areas take whole may be replaced; a single-cell array is always

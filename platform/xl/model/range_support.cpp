@@ -9,6 +9,7 @@
 #include "platform/xl/model/date_system.h"
 #include "platform/xl/model/number_format.h"
 #include "platform/xl/model/range.h"
+#include "platform/xl/model/range_edit_arrays.h"
 #include "platform/xl/model/table_columns.h"
 #include "platform/xl/model/typed_input.h"
 #include "platform/xl/model/workbook.h"
@@ -46,8 +47,6 @@ bool CallsADayFunctionFirst(std::string_view formula) {
     if (name == f) return true;
   return false;
 }
-
-bool IsDynamicArray(const ArrayFormulaData& a) { return !a.dataTable && !a.cellMetadata.empty(); }
 
 // Empties the cells a dynamic array spilled into (all of its area but its first cell), those of
 // `kept` aside.

@@ -19,7 +19,9 @@
 #include "platform/vb/dates.h"
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/format_conditions.h"
 #include "platform/xl/model/host_error.h"
+#include "platform/xl/model/number_in_cell.h"
 #include "platform/xl/model/page_estimate.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"
@@ -55,6 +57,23 @@ std::string Field(std::string text) {
 using GridGaps = std::vector<std::pair<std::size_t, std::size_t>>;
 
 class PageDrawer {
+  // How a cell's text is drawn: its font, its colour and where it stands in the cell.
+  struct CellText {
+    print::TextStyle style;
+    print::VerticalAlign vertical = print::VerticalAlign::Bottom;
+  };
+  static constexpr double kTextPadding = kCellTextPadding;
+
+  // A cell as it is drawn.
+  struct DrawnCell {
+    StyleId style;  // looked up again when drawn: reading a cell's text may add formats to the table
+    double x1, y1, x2, y2;
+    std::string text;
+    CellText look;
+    double textLeft, textRight;  // where the text may be drawn: its cell and the cells it runs over
+    long fill = xlNone;          // the fill colour it shows, its conditional formats' or its own
+  };
+
  public:
   explicit PageDrawer(print::PageCanvas& canvas) : canvas_(canvas) {}
 
@@ -64,6 +83,12 @@ class PageDrawer {
   long DrawSheet(Worksheet& sheet, std::vector<std::string>* pageLines, long from = 1, long to = LONG_MAX) {
     const PageLayout layout = Paginate(sheet);
     const PageSetup& setup = sheet.PageSetup();
+    // Texts run on into a page from the printed columns beside it.
+    incomingColumns_ = {0, -1};
+    for (const Area& a : PrintedAreas(sheet))
+      incomingColumns_ = incomingColumns_.first == 0 ? std::pair{a.col1, a.col2}
+                                                     : std::pair{std::min(incomingColumns_.first, a.col1),
+                                                                 std::max(incomingColumns_.second, a.col2)};
     HeaderFooterContext context;
     context.pages = static_cast<long>(layout.pages.size());
     const double now = vb::Now().AsDateSerial();
@@ -168,18 +193,12 @@ class PageDrawer {
     auto y = [&](long r) { return ys[static_cast<std::size_t>(r - rows.first)]; };
     const double right = xs.back(), bottom = ys.back();
 
-    struct DrawnCell {
-      StyleId style;  // looked up again when drawn: reading a cell's text may add formats to the table
-      double x1, y1, x2, y2;
-      std::string text;
-      CellText look;
-      double textLeft, textRight;  // where the text may be drawn: its cell and the cells it runs over
-    };
     std::vector<DrawnCell> cells;
     GridGaps gaps;  // the grid's upright lines a text runs across: (line, row) indexes into xs and ys
     // Without merged areas a hidden row or column has nothing to draw; with them, the first cell of
     // an area can lie there and still show over the rows and columns it spans.
     const bool merges = !sheet.MergedAreas().empty();
+    const bool conditions = !sheet.FormatConditionRules().empty();
     for (long r = rows.first; r <= rows.second; ++r) {
       if (!merges && y(r + 1) <= y(r)) continue;
       for (long c = cols.first; c <= cols.second; ++c) {
@@ -195,12 +214,15 @@ class PageDrawer {
         if (x2 <= x1 || y2 <= y1) continue;
         const Range cell = sheet.Cells(r, c);
         std::string text = cell.Text();
-        const bool isText = !text.empty() && cell.Value().IsString();
+        const vb::Variant value = text.empty() ? vb::Variant() : cell.Value();
+        const bool isText = !text.empty() && value.IsString();
         const CellStyle& style = sheet.Styles().Get(styleId);
         DrawnCell drawn{styleId, x1, y1, x2, y2, std::move(text), {}, x1, x2};
         if (!drawn.text.empty()) {
           drawn.look = TextLook(style, isText);
           if (style.shrinkToFit && !style.wrapText) ShrinkToFit(drawn.text, drawn.look, x2 - x1);
+          else if (value.IsNumber() || value.IsDate())
+            drawn.text = NumberInCell(drawn.text, value, style.numberFormat, drawn.look, x2 - x1);
           const TextReach reach = Reach(sheet, r, c, cols, xs, drawn.text, drawn.look,
                                         OverflowSidesOf(style, isText, merge.has_value()), x1, x2);
           if (reach.first < c) drawn.textLeft = x(reach.first);
@@ -208,23 +230,84 @@ class PageDrawer {
           for (long line = reach.first + 1; line <= reach.last; ++line)
             gaps.emplace_back(static_cast<std::size_t>(line - cols.first), static_cast<std::size_t>(r - rows.first));
         }
-        if (style.fill.pattern == xlPatternNone && drawn.text.empty() && !HasBorders(style)) continue;
+        drawn.fill = conditions                            ? DisplayedFillColor(sheet, r, c)
+                     : style.fill.pattern != xlPatternNone ? style.fill.color
+                                                           : xlNone;
+        if (drawn.fill == xlNone && drawn.text.empty() && !HasBorders(style)) continue;
         cells.push_back(std::move(drawn));
       }
     }
-    if (gridlines) DrawGridlines(xs, ys, std::move(gaps));
-    for (const DrawnCell& d : cells) {
-      const CellStyle& style = sheet.Styles().Get(d.style);
-      if (style.fill.pattern != xlPatternNone)
-        canvas_.Fill(d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1, print::VbColour(style.fill.color));
+    // Texts of cells beside the block (on the pages beside it) that run on into it.
+    std::vector<DrawnCell> incoming;
+    for (long r = rows.first; r <= rows.second && incomingColumns_.first > 0; ++r) {
+      if (y(r + 1) <= y(r)) continue;
+      for (const bool fromLeft : {true, false}) {
+        std::optional<DrawnCell> text = IncomingText(sheet, r, cols, fromLeft, originX, xs);
+        if (!text) continue;
+        const long first = CellAtX(xs, cols, text->textLeft), last = CellAtX(xs, cols, text->textRight - 0.01);
+        for (long line = first + 1; line <= last; ++line)
+          gaps.emplace_back(static_cast<std::size_t>(line - cols.first), static_cast<std::size_t>(r - rows.first));
+        text->y1 = y(r), text->y2 = y(r + 1);
+        incoming.push_back(std::move(*text));
+      }
     }
+    if (gridlines) DrawGridlines(xs, ys, std::move(gaps));
+    for (const DrawnCell& d : cells)
+      if (d.fill != xlNone) canvas_.Fill(d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1, print::VbColour(d.fill));
     for (const DrawnCell& d : cells) {
       DrawBorders(sheet.Styles().Get(d.style), d.x1, d.y1, d.x2, d.y2);
       if (!d.text.empty()) DrawCellText(d.text, d.look, d.x1, d.y1, d.x2, d.y2, d.textLeft, d.textRight);
     }
+    for (const DrawnCell& d : incoming) DrawCellText(d.text, d.look, d.x1, d.y1, d.x2, d.y2, d.textLeft, d.textRight);
     for (const auto& shape : sheet.Shapes())
       if (const auto* picture = dynamic_cast<const Picture*>(shape.get()))
         DrawPicture(*picture, originX, originY, left, top, right, bottom);
+  }
+
+  // The column of the block whose cell holds x (a point within the block).
+  static long CellAtX(const std::vector<double>& xs, std::pair<long, long> cols, double x) {
+    const auto after = std::upper_bound(xs.begin(), xs.end(), x);
+    const long index = std::clamp(static_cast<long>(after - xs.begin()) - 1, 0L, cols.second - cols.first);
+    return cols.first + index;
+  }
+
+  // The text of the nearest cell left (fromLeft) or right of the block in row that runs on over the
+  // empty cells between it and the block into the block: its cell's box (outside the block) and the
+  // part of the block it reaches; none when no text reaches the block.
+  std::optional<DrawnCell> IncomingText(Worksheet& sheet, long row, std::pair<long, long> cols, bool fromLeft,
+                                        double originX, const std::vector<double>& xs) {
+    const long edge = fromLeft ? cols.first : cols.second;
+    if (!LetsTextOver(sheet, row, edge)) return std::nullopt;
+    const long col = fromLeft ? ValueColumnBefore(sheet, row, cols.first) : ValueColumnAfter(sheet, row, cols.second);
+    if (col < incomingColumns_.first || col > incomingColumns_.second || sheet.MergedAreaAt(row, col))
+      return std::nullopt;
+    const Range cell = sheet.Cells(row, col);
+    if (!cell.Value().IsString()) return std::nullopt;
+    const StyleId styleId = sheet.EffectiveStyle(row, col);
+    const CellStyle& style = sheet.Styles().Get(styleId);
+    const OverflowSides sides = OverflowSidesOf(style, true, false);
+    if (fromLeft ? !sides.right : !sides.left) return std::nullopt;
+    DrawnCell drawn{styleId, originX + ColumnLeftPoints(sheet, col), 0, originX + ColumnLeftPoints(sheet, col + 1), 0,
+                    cell.Text(), TextLook(style, true), 0, 0};
+    if (drawn.text.empty()) return std::nullopt;
+    print::TextStyle measured = drawn.look.style;
+    measured.align = print::Align::Left;
+    const double width = canvas_.Measure(drawn.text, measured, -1).width;
+    double inkLeft = drawn.x1 + kTextPadding;
+    if (measured.align != drawn.look.style.align)
+      inkLeft = drawn.look.style.align == print::Align::Right ? drawn.x2 - kTextPadding - width
+                                                                : (drawn.x1 + drawn.x2 - width) / 2;
+    const double inkRight = inkLeft + width;
+    const double left = xs.front(), right = xs.back();
+    if (fromLeft ? inkRight <= left : inkLeft >= right) return std::nullopt;
+    // The empty cells between the text's cell and the block let it on.
+    for (long c = fromLeft ? col + 1 : cols.second + 1; c < (fromLeft ? cols.first : col); ++c)
+      if (!LetsTextOver(sheet, row, c)) return std::nullopt;
+    const TextReach reach =
+        ReachOfText(sheet, row, fromLeft ? cols.first : cols.second, cols, xs, {!fromLeft, fromLeft}, inkLeft, inkRight);
+    drawn.textLeft = fromLeft ? left : xs[static_cast<std::size_t>(reach.first - cols.first)];
+    drawn.textRight = fromLeft ? xs[static_cast<std::size_t>(reach.last + 1 - cols.first)] : right;
+    return drawn;
   }
 
   // The sheet's grid, light grey, where the page setup prints it; an upright line leaves out the
@@ -260,25 +343,9 @@ class PageDrawer {
     }
   }
 
-  // How a cell's text is drawn: its font, its colour and where it stands in the cell.
-  struct CellText {
-    print::TextStyle style;
-    print::VerticalAlign vertical = print::VerticalAlign::Bottom;
-  };
-  static constexpr double kTextPadding = 2;
-
   static CellText TextLook(const CellStyle& style, bool isText) {
     CellText look;
-    look.style.face = style.font.name;
-    look.style.size = style.font.size;
-    look.style.bold = style.font.bold;
-    look.style.italic = style.font.italic;
-    look.style.wrap = style.wrapText;
-    look.style.colour = print::VbColour(style.font.color);
-    const int horizontal = style.horizontal == xlGeneral ? (isText ? xlLeft : xlRight) : style.horizontal;
-    look.style.align = horizontal == xlCenter || horizontal == xlCenterAcrossSelection ? print::Align::Center
-                       : horizontal == xlRight                                       ? print::Align::Right
-                                                                                     : print::Align::Left;
+    look.style = CellTextStyle(style, isText);
     look.vertical = style.vertical == xlCenter ? print::VerticalAlign::Center
                     : style.vertical == xlTop  ? print::VerticalAlign::Top
                                                : print::VerticalAlign::Bottom;
@@ -301,6 +368,25 @@ class PageDrawer {
     look.style.size = measured.size;
   }
 
+  // A number as it shows in a cell width wide: its text when that fits, else a General number
+  // rounded to the digits that fit, else # across the cell. A number is never cut.
+  std::string NumberInCell(const std::string& shown, const vb::Variant& value, const std::string& format,
+                           const CellText& look, double cellWidth) {
+    const double room = cellWidth - 2 * kTextPadding;
+    print::TextStyle measured = look.style;
+    measured.align = print::Align::Left;
+    measured.wrap = false;
+    auto fits = [&](const std::string& text) { return canvas_.Measure(text, measured, -1).width <= room; };
+    if (fits(shown)) return shown;
+    if (value.IsNumber() && IsGeneralFormat(format)) {
+      std::string within = GeneralNumberTextWithin(value.NumberOrZero(), fits);
+      if (!within.empty()) return within;
+    }
+    const double hash = canvas_.Measure("#", measured, -1).width;
+    const long count = hash > 0 ? static_cast<long>(room / hash) : 1;
+    return std::string(static_cast<std::size_t>(std::max(1L, count)), '#');
+  }
+
   // The columns a cell's text reaches: its own, and the empty ones beside it it runs over. The text
   // is measured only when a neighbour on a side it may run to lets it.
   TextReach Reach(const Worksheet& sheet, long row, long col, std::pair<long, long> cols, const std::vector<double>& xs,
@@ -321,25 +407,42 @@ class PageDrawer {
     DrawCellText(text, TextLook(style, isText), x1, y1, x2, y2, x1, x2);
   }
 
-  // A text placed in its box [x1, x2) × [y1, y2) and drawn over [textLeft, textRight), the box and
-  // the cells beside it that it runs over; cut at their edges.
+  // A text placed in its box [x1, x2) × [y1, y2) and drawn over [textLeft, textRight): the box and
+  // the cells beside it that it runs over, or of those the part a page holds when the box lies on a
+  // page beside it; cut at their edges.
   void DrawCellText(const std::string& text, const CellText& look, double x1, double y1, double x2, double y2,
                     double textLeft, double textRight) {
-    if (look.style.align != print::Align::Center || (textLeft >= x1 && textRight <= x2)) {
-      canvas_.TextInBox(text, look.style, textLeft, y1, textRight - textLeft, y2 - y1, look.vertical, kTextPadding);
-      return;
+    print::TextStyle style = look.style;
+    if (style.align != print::Align::Left && !style.wrap && textLeft >= x1) {
+      // A line wider than the room it has starts at the room's left edge and is cut at its right:
+      // never cut at its start.
+      style.align = print::Align::Left;
+      const double width = canvas_.Measure(text, style, -1).width;
+      const double inkLeft = look.style.align == print::Align::Right ? x2 - kTextPadding - width : (x1 + x2 - width) / 2;
+      if (inkLeft >= textLeft + kTextPadding) style.align = look.style.align;
+      else x1 = textLeft;
     }
-    // Centred on its own cell in a box wide enough for the reach, cut at the reach.
-    const double middle = (x1 + x2) / 2, half = std::max(middle - textLeft, textRight - middle);
-    canvas_.PushClip(textLeft, y1, textRight - textLeft, y2 - y1);
-    canvas_.TextInBox(text, look.style, middle - half, y1, 2 * half, y2 - y1, look.vertical, kTextPadding);
-    canvas_.PopClip();
+    // The box the text is laid out in: from its cell on to the far edge of its reach, on the side it
+    // runs to (both sides, centred on its cell, for a centred text).
+    double from = x1, to = std::max(x2, textRight);
+    if (style.align == print::Align::Right) from = std::min(x1, textLeft), to = x2;
+    if (style.align == print::Align::Center) {
+      const double middle = (x1 + x2) / 2, half = std::max({middle - textLeft, textRight - middle, (x2 - x1) / 2});
+      from = middle - half, to = middle + half;
+    }
+    const bool clipped = from < textLeft || to > textRight;
+    if (clipped) canvas_.PushClip(textLeft, y1, textRight - textLeft, y2 - y1);
+    canvas_.TextInBox(text, style, from, y1, to - from, y2 - y1, look.vertical, kTextPadding);
+    if (clipped) canvas_.PopClip();
   }
 
+  // A picture drawn where it lies, clipped to the block; one that lies wholly outside the block is
+  // not drawn on it at all.
   void DrawPicture(const Picture& picture, double originX, double originY, double left, double top, double right,
                    double bottom) {
     if (picture.width <= 0 || picture.height <= 0) return;
     const double x = originX + picture.left, y = originY + picture.top;
+    if (x >= right || y >= bottom || x + picture.width <= left || y + picture.height <= top) return;
     canvas_.PushClip(left, top, right - left, bottom - top);
     if (!DrawLinkedCells(picture, x, y)) {
       if (!picture.bytes.empty()) canvas_.Picture(picture.bytes, x, y, picture.width, picture.height);
@@ -358,14 +461,17 @@ class PageDrawer {
     canvas_.PushClip(x, y, picture.width, picture.height);
     canvas_.PushTransform(x, y, picture.width / width);
     ++linkDepth_;
+    const std::pair<long, long> incoming = std::exchange(incomingColumns_, {0, -1});  // a picture shows its cells only
     try {
       DrawBlock(*source, {area.row1, area.row2}, {area.col1, area.col2}, 0, 0, source->PageSetup().PrintGridlines());
     } catch (...) {
+      incomingColumns_ = incoming;
       --linkDepth_;
       canvas_.PopTransform();
       canvas_.PopClip();
       throw;
     }
+    incomingColumns_ = incoming;
     --linkDepth_;
     canvas_.PopTransform();
     canvas_.PopClip();
@@ -375,6 +481,9 @@ class PageDrawer {
   static constexpr int kMaxLinkDepth = 3;
   print::PageCanvas& canvas_;
   int linkDepth_ = 0;
+  // The columns whose texts may run on into the block drawn: the printed columns of the sheet
+  // whose pages are drawn; none (first above second) for a picture of cells.
+  std::pair<long, long> incomingColumns_{0, -1};
 
   friend void xl::DrawCellBlock(print::PageCanvas&, Worksheet&, const Area&, double, double, bool);
 };

@@ -8,6 +8,7 @@
 #include "platform/xl/model/page_estimate.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/worksheet.h"
+#include "platform/xl/pages/text_overflow.h"
 
 namespace xl {
 namespace {
@@ -127,7 +128,7 @@ std::vector<Area> PrintedAreas(const Worksheet& sheet) {
     any = true;
   }
   const std::vector<Area>& set = sheet.PageSetup().PrintAreas();
-  if (set.empty()) return any ? std::vector<Area>{*used} : std::vector<Area>{};
+  if (set.empty()) return any ? std::vector<Area>{WidenedForTexts(sheet, *used)} : std::vector<Area>{};
   // Whole rows or columns print only as far as the sheet is used.
   std::vector<Area> areas;
   for (Area a : set) {

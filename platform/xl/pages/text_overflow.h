@@ -7,10 +7,20 @@
 #include <utility>
 #include <vector>
 
+#include "platform/print/page_canvas.h"
+#include "platform/xl/model/address.h"
+
 namespace xl {
 
 struct CellStyle;
 class Worksheet;
+
+// The room a cell's text keeps from its cell's left and right edges, in points.
+inline constexpr double kCellTextPadding = 2;
+
+// A cell's text as it is drawn: its font, its colour, wrapping and its place across the cell
+// (General alignment by the value's type).
+print::TextStyle CellTextStyle(const CellStyle& style, bool isText);
 
 // The ways a cell's value may run over its neighbours.
 struct OverflowSides {
@@ -22,6 +32,14 @@ OverflowSides OverflowSidesOf(const CellStyle& style, bool isText, bool merged);
 // Whether a text may run over a cell: it holds no value (a formula, even one that gives "", is a
 // value) and lies in no merged area.
 bool LetsTextOver(const Worksheet& sheet, long row, long col);
+
+// The nearest column of the row before col (after col) whose cell holds a value; 0 when none.
+long ValueColumnBefore(const Worksheet& sheet, long row, long col);
+long ValueColumnAfter(const Worksheet& sheet, long row, long col);
+
+// The used range a sheet prints without a print area, widened by the texts at its ends that run on
+// over the empty cells past its first or last column, as far as they reach.
+Area WidenedForTexts(const Worksheet& sheet, const Area& used);
 
 // The columns a text reaches in its row: from first to last, the cell's own column among them.
 struct TextReach {

@@ -155,6 +155,21 @@ TEST_F(TitlePrintTest, EachPrintoutShowsBothTitleBlocksAndOneBandOfData) {
   EXPECT_EQ(host.ActiveWindow().View(), xl::xlPageBreakPreview);
 }
 
+// Rows below the bottom title rows print on no printout: each printout is one page of its titles and
+// its band, and the footers count those pages.
+TEST_F(TitlePrintTest, RowsBelowTheBottomTitlesPrintOnNoPrintout) {
+  Fill(100);
+  Show("choose Combo1 中; choose Combo2 第1页，共？页; click Text2(0); click Text2(3); click Command1(2)",
+       {"$1:$2", "$61:$62"});
+  const std::vector<Job> expected = {{"sheet", 1, "1:18,61:62", "|第 1 页，共 4 页|"},
+                                     {"sheet", 1, "1:2,19:34,61:62", "|第 2 页，共 4 页|"},
+                                     {"sheet", 1, "1:2,35:50,61:62", "|第 3 页，共 4 页|"},
+                                     {"sheet", 1, "1:2,51:62", "|第 4 页，共 4 页|"}};
+  EXPECT_EQ(jobs, expected);
+  ExpectCleanEnd();
+  EXPECT_EQ(VisibleRows(*sheet, 100), "1:100");
+}
+
 // The footer's total is the number of printouts the run makes, also where a hidden row makes the
 // sheet's own page estimate fall short of it.
 TEST_F(TitlePrintTest, TheFooterTotalIsTheNumberOfPrintouts) {

@@ -1,4 +1,5 @@
 #include "platform/xl/model/number_format.h"
+#include "platform/xl/model/number_in_cell.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,31 @@ TEST(NumberFormat, TellsFormatsOfADayFromTimesAlone) {
       {"mm:ss", false},       {"[h]:mm", false},      {"s:m\" @ \"[hh]", false},      {"h:mm AM/PM", false}, {"上午/下午h\"时\"mm\"分\"", false},
       {"0.00", false},        {"General", false},     {"\"d\"0", false}};
   for (const auto& [code, day] : cases) EXPECT_EQ(xl::FormatShowsDay(code), day) << code;
+}
+
+}  // namespace
+
+namespace {
+
+// A General number in a cell of room for so many characters: rounded decimal by decimal, then
+// scientific with fewer digits; nothing when even that does not fit.
+TEST(NumberFormat, GeneralNumbersRoundToTheRoomTheyHave) {
+  struct Narrow {
+    double value;
+    std::size_t room;
+    const char* text;
+  };
+  const Narrow cases[] = {
+      {-643.6980936, 12, "-643.6980936"}, {-643.6980936, 8, "-643.698"}, {-643.6980936, 6, "-643.7"},
+      {-643.6980936, 4, "-644"},          {-643.6980936, 3, ""},          {176228511, 9, "176228511"},
+      {176228511, 8, "1.76E+08"},         {176228511, 7, "1.8E+08"},      {176228511, 5, "2E+08"},
+      {176228511, 4, ""},                 {0.000123456, 6, "0.0001"},     {0.000123456, 5, "1E-04"},
+      {123.456, 3, "123"},                {1.7E+20, 5, "2E+20"},          {-2.7E-12, 9, "-2.7E-12"},
+      {-2.7E-12, 6, "-3E-12"},
+  };
+  for (const Narrow& c : cases)
+    EXPECT_EQ(xl::GeneralNumberTextWithin(c.value, [&](const std::string& t) { return t.size() <= c.room; }), c.text)
+        << c.value << " in " << c.room;
 }
 
 }  // namespace

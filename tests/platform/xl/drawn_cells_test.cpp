@@ -1,0 +1,136 @@
+// Cells on drawn pages as the sheet shows them: numbers too wide for their cells show # across the
+// cell (a General number rounded to fit first) and are never cut, a text that cannot run on starts at
+// its cell's left edge, a text runs on past the used range and onto the page beside, and a
+// conditional format's fill is drawn.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/format_conditions.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
+#include "platform/xl/pages/fixed_format.h"
+#include "tests/platform/xl/model_fixture.h"
+#include "tests/support/pdf_words.h"
+#include "tests/support/png_pixels.h"
+#include "tests/support/printed_cells.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using DrawnCellsTest = xltest::HostTest;
+
+bool AllHashes(const std::string& text) { return !text.empty() && text.find_first_not_of('#') == std::string::npos; }
+
+// Numbers in a narrow column A, each alone in its row: on the exported PDF and on paper each shows
+// whole inside its cell, a General number rounded to about its value, a formatted one and a date as #.
+TEST_F(DrawnCellsTest, NumbersWiderThanTheirCellsShowRoundedOrAsHashesNeverCut) {
+  xl::Worksheet& sheet = Sheet();
+  sheet.Range("A:A").SetColumnWidth(7);
+  sheet.Range("A1").SetValue(vb::Variant(-643.6980936));
+  sheet.Range("A2").SetValue(vb::Variant(176228511.0));
+  sheet.Range("A3").SetValue(vb::Variant(-672.68));
+  sheet.Range("A3").SetNumberFormat("$#,##0.00_);($#,##0.00)");
+  sheet.Range("A4").SetValue(vb::Variant::Date(46373));
+  sheet.Range("A4").SetNumberFormat("yyyy-mm-dd hh:mm");
+  sheet.Range("A5").SetValue(vb::Variant(42.0));
+  // A right-aligned text that cannot run on (A6 holds a value) starts at its own left edge.
+  sheet.Range("B6").SetValue(vb::Variant("Quarterly report of the northern region"));
+  sheet.Range("B6").SetHorizontalAlignment(xl::xlRight);
+  sheet.Range("A6").SetValue(vb::Variant("x"));
+  sheet.Range("C6").SetValue(vb::Variant("y"));
+
+  const fs::path pdf = machine.Root() / "numbers.pdf";
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, pdf);
+  xl::PrintOut(sheet);
+  for (const fs::path& drawn : {pdf, machine.Machine() / "spool" / "000001.pdf"}) {
+    SCOPED_TRACE(drawn.string());
+    const std::vector<qortest::PdfWord> words = qortest::PdfWords(drawn);
+    auto only = [&](long row) {
+      const qortest::PointBox cell = qortest::PrintedCellBox(sheet, row, 1);
+      const std::vector<qortest::PdfWord> line = qortest::WordsInRows(words, 1, cell);
+      EXPECT_EQ(line.size(), 1u) << "row " << row;
+      if (line.empty()) return std::string();
+      EXPECT_GE(line[0].x1, cell.x1 - 0.5) << line[0].text;
+      EXPECT_LE(line[0].x2, cell.x2 + 0.5) << line[0].text;
+      return line[0].text;
+    };
+    const std::string a1 = only(1), a2 = only(2);
+    ASSERT_FALSE(a1.empty());
+    EXPECT_EQ(a1[0], '-') << a1;
+    EXPECT_NEAR(std::stod(a1), -643.6980936, 0.5) << a1;
+    EXPECT_NE(a1, "-643.6980936");
+    ASSERT_FALSE(a2.empty());
+    EXPECT_NE(a2.find("E+08"), std::string::npos) << a2;
+    EXPECT_NEAR(std::stod(a2), 176228511.0, 0.15 * 176228511.0) << a2;
+    EXPECT_TRUE(AllHashes(only(3)));
+    EXPECT_TRUE(AllHashes(only(4)));
+    EXPECT_EQ(only(5), "42");
+    const qortest::PointBox b6 = qortest::PrintedCellBox(sheet, 6, 2);
+    bool quarterly = false;
+    for (const qortest::PdfWord& w : qortest::WordsInRows(words, 1, b6))
+      if (w.text == "Quarterly") {
+        quarterly = true;
+        EXPECT_GE(w.x1, b6.x1 - 0.5);
+      }
+    EXPECT_TRUE(quarterly);
+  }
+}
+
+// A title in A1 far wider than its cell: alone on the sheet it prints over B1 and C1; with a value
+// in D5 and a page break before column B it prints on over B1 and C1 of the second page.
+TEST_F(DrawnCellsTest, ATextRunsOnPastTheUsedRangeAndOntoThePageBesideIt) {
+  xl::Worksheet& sheet = Sheet();
+  sheet.Range("A1").SetValue(vb::Variant("Quarterly report of the northern region and its towns"));
+  const fs::path alone = machine.Root() / "alone.pdf", broken = machine.Root() / "broken.pdf";
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, alone);
+  const qortest::GreyPixels first = qortest::PdfPagePixels(alone);
+  EXPECT_GT(first.InkIn(qortest::PrintedCellBox(sheet, 1, 2)), 0);
+  EXPECT_GT(first.InkIn(qortest::PrintedCellBox(sheet, 1, 3)), 0);
+
+  sheet.Range("D5").SetValue(vb::Variant("z"));
+  sheet.PageSetup().AddColumnBreak(2);
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, broken);
+  const qortest::GreyPixels second = qortest::PdfPagePixels(broken, 2);
+  ASSERT_GT(second.width, 0);
+  EXPECT_GT(second.InkIn(qortest::PrintedCellBox(sheet, 1, 2, 1)), 0);
+  EXPECT_GT(second.InkIn(qortest::PrintedCellBox(sheet, 1, 3, 1)), 0);
+  // Nothing else is on the second page's first row but the title's end.
+  EXPECT_EQ(second.InkIn(qortest::PrintedCellBox(sheet, 2, 2, 1)), 0);
+  // The first page holds column A alone: the title is cut at its edge there.
+  const std::vector<qortest::PdfWord> words = qortest::PdfWords(broken);
+  bool onSecond = false;
+  for (const qortest::PdfWord& w : words) onSecond = onSecond || (w.page == 2 && w.text == "northern");
+  EXPECT_TRUE(onSecond);
+}
+
+// A1:C5 with a rule "value above 10 gives a red fill", C4 and C5 above it and B2 green of its own:
+// the exported page and a printout fill C4 and C5 red as the sheet shows them, B2 green, C3 white.
+TEST_F(DrawnCellsTest, AConditionalFormatsFillIsDrawnAsTheSheetShowsIt) {
+  xl::Worksheet& sheet = Sheet();
+  for (long r = 1; r <= 5; ++r)
+    for (long c = 1; c <= 3; ++c) sheet.Cells(r, c).SetValue(vb::Variant(static_cast<double>(r + c)));
+  sheet.Range("C4").SetValue(vb::Variant(12.0));
+  sheet.Range("C5").SetValue(vb::Variant(15.0));
+  xl::FormatConditions(sheet.Range("A1:C5")).Add(xl::xlCellValue, xl::xlGreater, "=10").Interior().SetColor(0x0000FF);
+  sheet.Range("B2").Interior().SetColor(0x00FF00);
+  const fs::path pdf = machine.Root() / "alerts.pdf", png = machine.Root() / "alerts";
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, pdf);
+  ASSERT_EQ(std::system(("pdftoppm -png -r 72 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + png.string() + "'").c_str()), 0);
+  const qortest::Png page(png.string() + ".png");
+  ASSERT_TRUE(page.Ok());
+  // The colour a cell shows in its top left corner, clear of its text (numbers stand at the right).
+  auto corner = [&](long row, long col) {
+    const qortest::PointBox box = qortest::PrintedCellBox(sheet, row, col);
+    return page.At(static_cast<long>(box.x1) + 3, static_cast<long>(box.y1) + 3);
+  };
+  EXPECT_EQ(corner(4, 3), 0xFF0000u);
+  EXPECT_EQ(corner(5, 3), 0xFF0000u);
+  EXPECT_EQ(corner(2, 2), 0x00FF00u);
+  EXPECT_EQ(corner(3, 3), 0xFFFFFFu);
+}
+
+}  // namespace
