@@ -99,6 +99,9 @@ def main(plain_path, out_path, password, change=""):
         child.close()
     ole.close()
 
+    # msoffcrypto-tool takes no empty password: such a file is checked by the test that reads it.
+    if not password:
+        return
     with open(out_path, "rb") as f:
         office = msoffcrypto.OfficeFile(f)
         office.load_key(password=password)
