@@ -155,6 +155,10 @@ TEST(IsMarkedReadOnly, ReadsTheModeNotWhetherAWriteWouldSucceed) {
     std::error_code ec;
     EXPECT_FALSE(sys::WriteFileAtomically(file, "new", ec)) << std::oct << mode;
     EXPECT_EQ(ec, std::errc::permission_denied);
+    const fs::path finished = machine.Root() / "finished.xlsx";
+    std::ofstream(finished) << "new";
+    EXPECT_FALSE(sys::ReplaceWithFinishedFile(finished, file, ec)) << std::oct << mode;
+    EXPECT_EQ(ec, std::errc::permission_denied);
     EXPECT_EQ(ModeOf(file), mode);
   }
   ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
@@ -181,4 +185,14 @@ TEST(ReadRegularFile, ReadsOnlyARegularFileOfBoundedSize) {
     EXPECT_EQ(errno, EINVAL) << other;
   }
   EXPECT_FALSE(sys::ReadRegularFile(machine.Root() / "missing", bytes));
+}
+
+// A name from a stored list is joined to its folder only when it names a file of that folder.
+TEST(NamesFileInFolder, RefusesSeparatorsClimbsAndAbsoluteNames) {
+  const std::pair<const char*, bool> cases[] = {
+      {"p.png", true},         {"模板 1.xltx", true}, {"", false},          {"..", false},
+      {"../outside.png", false}, {"a/b.png", false},  {"a\\b.png", false}, {"/etc/passwd", false},
+      {"..\\x.png", false},
+  };
+  for (const auto& [name, names] : cases) EXPECT_EQ(sys::NamesFileInFolder(name), names) << name;
 }

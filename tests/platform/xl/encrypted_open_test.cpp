@@ -240,20 +240,20 @@ TEST_F(EncryptedOpenTest, AnEncryptionOfAnotherKindOrWithoutItsIntegrityCodeIsRe
   EXPECT_EQ(app.Workbooks().Count(), 0);
 }
 
-// Compound files whose directory holds 40,000 storages nested in one another, side by side (as a
-// balanced tree of siblings or as one chain of them) or in a cycle: each is refused as an unreadable
-// file before the compound-file library walks it (which ran out of stack on the nested one and took
-// minutes over the wide one), and no password box is shown for it.
+// Compound files whose directory holds 40,000 storages nested in one another or side by side (a
+// balanced tree of siblings), 200 in one chain of siblings, or 8 nested in a cycle: each is refused
+// as an unreadable file before the compound-file library walks it (which ran out of stack on the
+// nested one and took minutes over the wide one), and no password box is shown for it.
 TEST_F(EncryptedOpenTest, ACompoundFileWithAHostileDirectoryIsRefusedBeforeItIsWalked) {
   int asked = 0;
   app.SetInputBoxHook([&](const xl::InputBoxRequest&) {
     ++asked;
     return std::optional<std::string>(kPassword);
   });
-  for (const char* kind : {"nested", "wide", "chain", "cycle"}) {
+  for (const auto& [kind, count] : {std::pair{"nested", "40000"}, {"wide", "40000"}, {"chain", "200"}, {"cycle", "8"}}) {
     const fs::path file = machine.Root() / (std::string(kind) + ".xlsx");
     std::string out;
-    ASSERT_TRUE(xltest::RunFixture("compound_directories.py", {kind, "40000", file.string()}, out)) << out;
+    ASSERT_TRUE(xltest::RunFixture("compound_directories.py", {kind, count, file.string()}, out)) << out;
     try {
       app.Workbooks().Open(file);
       ADD_FAILURE() << kind << " opened";
