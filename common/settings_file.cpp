@@ -6,6 +6,7 @@
 #include "common/profile_file.h"
 #include "common/settings_file_writable.h"
 #include "platform/system/filelock.h"
+#include "platform/system/files.h"
 #include "platform/system/machine.h"
 #include "platform/vb/cp936.h"
 #include "platform/vb/strings.h"
@@ -83,7 +84,7 @@ bool SettingsFileWritable(const std::filesystem::path& filePath) {
   const std::filesystem::path folder = filePath.parent_path().empty() ? "." : filePath.parent_path();
   struct stat st {};
   if (::stat(filePath.c_str(), &st) != 0) return ::access(folder.c_str(), W_OK) == 0;
-  if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  if (!S_ISREG(st.st_mode) || sys::IsMarkedReadOnly(filePath)) return false;
   return ::access(filePath.c_str(), R_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
 }
 

@@ -18,7 +18,6 @@
 #include "platform/registry/shell_object.h"
 #include "platform/system/machine.h"
 #include "platform/system/shell.h"
-#include "platform/system/single_instance.h"
 #include "platform/vb/convert.h"
 #include "setup/excel_manifest.h"
 #include "setup/frm_about.h"
@@ -92,7 +91,7 @@ Frm_set_center::Frm_set_center() : Form("Frm_set_center") {
 Frm_set_center::~Frm_set_center() { UnregisterProgramWindow(*this); }
 
 void Frm_set_center::Form_Load() {
-  if (!sys::TakeSingleInstanceLock(kSetupProgramName)) {
+  if (!TakeProgramLock()) {
     EndProgram();
     return;
   }

@@ -180,5 +180,5 @@ int main(int argc, char** argv) {
   // The program ends with its main window; a window still open at the script's end closes now.
   qor::setup::EndProgram();
   std::cout.flush();
-  return status;
+  return status != 0 ? status : qor::setup::ProgramExitStatus();
 }

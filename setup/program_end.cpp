@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/forms/msgbox.h"
 #include "platform/system/single_instance.h"
 
 namespace qor::setup {
 namespace {
 
 bool g_ended = false;
+int g_exitStatus = 0;
 bool g_ending = false;
 std::function<void()> g_observer;
 
@@ -18,6 +20,20 @@ std::vector<forms::Form*>& Windows() {
 }
 
 }  // namespace
+
+bool TakeProgramLock() {
+  switch (sys::TakeSingleInstanceLock(kSetupProgramName)) {
+    case sys::InstanceLock::Taken: return true;
+    case sys::InstanceLock::HeldElsewhere: return false;
+    case sys::InstanceLock::CannotCreate: break;
+  }
+  forms::MsgBox("不能在文件夹\"" + sys::SingleInstanceLockFolder().string() + "\"中创建文件，程序无法启动，请检查该文件夹的写入权限",
+                forms::vbOKOnly | forms::vbCritical, "Morvel工具箱");
+  g_exitStatus = 1;
+  return false;
+}
+
+int ProgramExitStatus() { return g_exitStatus; }
 
 void RegisterProgramWindow(forms::Form& window) {
   auto& windows = Windows();
@@ -55,6 +71,7 @@ void SetProgramEndObserver(std::function<void()> observer) { g_observer = std::m
 void ResetProgramEnd() {
   g_ended = false;
   g_ending = false;
+  g_exitStatus = 0;
 }
 
 }  // namespace qor::setup

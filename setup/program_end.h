@@ -16,6 +16,13 @@ void RegisterProgramWindow(forms::Form& window);
 // A window that goes before the program ends (one made for a single dialog) takes itself out,
 // so that the end never reaches a window that no longer exists.
 void UnregisterProgramWindow(forms::Form& window);
+// Takes the program's single-instance lock. False when the program is to end: another copy runs
+// (it ends without a word), or the lock file cannot be made, which it says, naming the folder it
+// cannot write, and the program then ends with a non-zero status.
+bool TakeProgramLock();
+// The status the program ends with: 0, or 1 once it stopped for a failure it told the person.
+int ProgramExitStatus();
+
 // Ends the program: unloads its windows (their own unload handlers do not run again into the
 // end) and lets the single-instance lock go.
 void EndProgram();

@@ -9,7 +9,6 @@
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
 #include "platform/registry/shell_object.h"
-#include "platform/system/single_instance.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "setup/excel_manifest.h"
@@ -68,7 +67,7 @@ bool CheckSetupVersionStamp() {
 }
 
 void Main() {
-  if (!sys::TakeSingleInstanceLock(kSetupProgramName)) {
+  if (!TakeProgramLock()) {
     EndProgram();
     return;
   }

@@ -16,6 +16,7 @@
 #include "platform/system/machine.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
+#include "platform/system/files.h"
 
 namespace qor {
 namespace {
@@ -56,7 +57,7 @@ std::string PictureFolder() { return (sys::ProgramFolder() / "picture").string()
 std::string LeadingNumberText(std::string_view text) { return PlainDecimal(vb::Val(text)); }
 
 std::optional<std::filesystem::path> PictureFolderFile(const std::string& name) {
-  if (name.empty() || name.front() == '.' || name.find_first_of("/\\") != std::string::npos) return std::nullopt;
+  if (!sys::NamesFileInFolder(name) || name.front() == '.') return std::nullopt;
   const std::filesystem::path file = std::filesystem::path(PictureFolder()) / name;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;

@@ -16,6 +16,7 @@
 #include "platform/xl/model/file_dialog.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/worksheet.h"
+#include "platform/system/files.h"
 
 namespace qor {
 
@@ -34,13 +35,6 @@ std::string AreasText(const xl::Range& range) {
     text += range.Parent().Name() + "!" + area.Address();
   }
   return text;
-}
-
-// Whether a cell value may name a file of the folder: never one that climbs out of it or reaches
-// into another folder.
-bool NamesFileInFolder(const std::string& value) {
-  return !value.empty() && value.find('/') == std::string::npos && value.find('\\') == std::string::npos &&
-         value.find("..") == std::string::npos;
 }
 
 // A size box's points; raises for an empty or non-numeric box.
@@ -146,7 +140,7 @@ void Frm_Comment_ADD::AddPictureComments() {
       for (long c = a.col1; c <= a.col2; ++c) {
         const xl::Range cell = sheet->Cells(r, c);
         const std::string value = vb::CStr(cell.Value());
-        if (!NamesFileInFolder(value) || !FileExists(folder + value)) continue;
+        if (!sys::NamesFileInFolder(value) || !FileExists(folder + value)) continue;
         const std::string path = folder + value;
         // The picture is read before the cell's comment goes, so a file that is no picture
         // leaves the cell as it was.

@@ -7,6 +7,7 @@
 #include "platform/db/like.h"
 #include "platform/db/types.h"
 #include "platform/db/values.h"
+#include "platform/system/files.h"
 
 namespace db::detail {
 namespace {
@@ -24,7 +25,10 @@ bool IsCommit(sqlite3_stmt* stmt) {
 
 void Handle::Open(const std::string& file, bool create) {
   path = file;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  // A file marked read-only is opened for reading alone, whoever runs the program (root could write
+  // it anyway): its writes fail as they fail for a person who may not write it.
+  const int access = sys::IsMarkedReadOnly(file) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  const int flags = access | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     const std::string message = db ? sqlite3_errmsg(db) : "cannot open";
     sqlite3_close_v2(db);

@@ -249,8 +249,13 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
     if (!Words(line, verb == "save" ? 0 : 1, verb == "save" ? 0 : 1, error)) return false;
     xl::Workbook* wb = RequireWorkbook(error);
     if (wb == nullptr) return false;
-    if (verb == "save") wb->Save();
-    else wb->SaveAs(line.words[1]);
+    // A read-only file is not saved over: the host says so, and the person saves under another name.
+    try {
+      if (verb == "save") wb->Save();
+      else wb->SaveAs(line.words[1]);
+    } catch (const xl::ReadOnlyRefused& e) {
+      Refuse(e.what());
+    }
     return true;
   }
   if (verb == "close") {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <random>
 #include <string>
 
 namespace sys {
@@ -32,25 +33,81 @@ bool RenameOver(const fs::path& finished, const fs::path& path, std::error_code&
   return true;
 }
 
+// A name no file is likely to have, as short as any name allows: ".~qor" and eight random letters.
+std::string TemporaryName() {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  std::string name = ".~qor";
+  for (int i = 0; i < 8; ++i) name += kLetters[random() % kLetters.size()];
+  return name;
+}
+
 }  // namespace
+
+bool IsMarkedReadOnly(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return (st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+int CreateFileBeside(const fs::path& path, fs::path& created, std::error_code& ec, std::string_view suffix) {
+  ec.clear();
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    created = FolderOf(path) / (TemporaryName() + std::string(suffix));
+    // 0666: the kernel takes away what the umask (or the folder's default access list) withholds.
+    fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    ec.assign(errno, std::generic_category());
+    return -1;
+  }
+  // A replaced file keeps its owner, group and mode; the owner first, as a change of owner clears
+  // set-user and set-group bits.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    ::fchmod(fd, st.st_mode & 07777);
+  }
+  return fd;
+}
+
+bool ReadRegularFile(const fs::path& path, std::string& out, std::uint64_t maxBytes) {
+  // Not blocking: opening a named pipe would otherwise wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) errno = EINVAL, ok = false;
+  if (ok && static_cast<std::uint64_t>(st.st_size) > maxBytes) errno = EFBIG, ok = false;
+  if (ok) {
+    out.resize(static_cast<std::size_t>(st.st_size));
+    ok = ReadFully(fd, out.data(), out.size(), 0);
+  }
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  return ok;
+}
 
 bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error_code& ec, bool flushFolder) {
   ec.clear();
-  std::string pattern = (FolderOf(path) / ("." + path.filename().string() + ".XXXXXX")).string();
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) {
-    ec.assign(errno, std::generic_category());
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsMarkedReadOnly(path)) {
+    ec.assign(EACCES, std::generic_category());
     return false;
   }
+  fs::path temp;
+  const int fd = CreateFileBeside(path, temp, ec);
+  if (fd < 0) return false;
+  const std::string pattern = temp.string();
   auto fail = [&](int err) {
     ec.assign(err, std::generic_category());
     ::close(fd);
     ::unlink(pattern.c_str());
     return false;
   };
-  // Keep the permissions of the file being replaced; a new file gets the usual 0644.
-  struct stat st {};
-  ::fchmod(fd, ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
   std::size_t done = 0;
   while (done < data.size()) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -76,6 +133,11 @@ bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error
 
 bool ReplaceWithFinishedFile(const fs::path& finished, const fs::path& path, std::error_code& ec, bool flushFolder) {
   ec.clear();
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsMarkedReadOnly(path)) {
+    ec.assign(EACCES, std::generic_category());
+    return false;
+  }
   const bool later = DeferredFlush::Defers(path);
   if (!later) {
     const int fd = ::open(finished.c_str(), O_RDONLY | O_CLOEXEC);
@@ -165,6 +227,11 @@ bool IsValidFileName(std::string_view name) {
       return false;
   if (name.back() == '.' || name.back() == ' ') return false;
   return !IsDeviceName(name);
+}
+
+bool NamesFileInFolder(std::string_view name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
 }
 
 void SetFileWrittenObserver(std::function<void(const fs::path&)> observer) { WrittenObserver() = std::move(observer); }

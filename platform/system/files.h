@@ -7,15 +7,39 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
 namespace sys {
 
-// Writes data to a temporary file beside path, flushes it to disk and renames it over path (with
-// flushFolder, the folder is flushed too: see ReplaceWithFinishedFile). The file being replaced
-// keeps its permissions. On failure path is unchanged, the temporary file is removed and false is
-// returned with ec set.
+// Whether a file is marked read-only: its mode does not let its owner write it, or the person
+// running the program may not write it. Read from the mode, never from whether a write would
+// succeed: root, who may write anything, leaves such a file as it is too. A missing file is not.
+// Follows symbolic links (a link is as writable as the file it names).
+bool IsMarkedReadOnly(const std::filesystem::path& path);
+
+// Makes a new file beside path to be renamed over it: a fresh name in path's folder, short enough
+// for any name path may have, created anew (never an existing file, never through a link) and open
+// for writing. It takes the mode the umask gives a new file; when path is a regular file, its mode
+// and, where the process may, its owner and group instead. The name ends in suffix (an extension a
+// writer goes by). Gives the open descriptor, or -1 with ec set.
+int CreateFileBeside(const std::filesystem::path& path, std::filesystem::path& created, std::error_code& ec,
+                     std::string_view suffix = {});
+
+// The largest picture, template or attachment a reader takes whole; a larger file is passed over as
+// a missing one.
+inline constexpr std::uint64_t kLargestReadFile = std::uint64_t{256} << 20;
+
+// Reads the whole of a regular file of at most maxBytes bytes; false (errno set) for anything else:
+// a missing file, a folder, a named pipe or a device (EINVAL, never waited on), a larger file (EFBIG).
+bool ReadRegularFile(const std::filesystem::path& path, std::string& out,
+                     std::uint64_t maxBytes = UINT64_MAX);
+
+// Writes data to a temporary file beside path (CreateFileBeside), flushes it to disk and renames it
+// over path (with flushFolder, the folder is flushed too: see ReplaceWithFinishedFile); a symbolic
+// link at path is replaced, never written through. A file marked read-only is not replaced (EACCES).
+// On failure path is unchanged, the temporary file is removed and false is returned with ec set.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view data, std::error_code& ec,
                          bool flushFolder = true);
 
@@ -29,6 +53,11 @@ bool ReadFully(int fd, char* data, std::size_t size, std::uint64_t at);
 // an extension, in any letter case). An empty name is none either.
 bool IsValidFileName(std::string_view name);
 
+// Whether a name taken from a stored list or rule (a template, a picture, a record file) names a file
+// of the folder it is joined to: not empty, no path separator ("/" or "\\", so never absolute) and
+// no "..". The one check every road applies before it joins such a name to its folder.
+bool NamesFileInFolder(std::string_view name);
+
 // A file that a person would see was written (a report, a PDF, a copied template): the observer set
 // by the host program prints it. An empty function removes the observer.
 void SetFileWrittenObserver(std::function<void(const std::filesystem::path&)> observer);
@@ -39,7 +68,8 @@ void NoteFileWritten(const std::filesystem::path& path);
 bool CopyFileNoted(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
 // Puts a finished file (written beside path) in the place of path: flushes it to disk and renames
-// it over path, so that after a crash path is the old file or the new one, whole. flushFolder also
+// it over path, so that after a crash path is the old file or the new one, whole. A file marked
+// read-only is not replaced (EACCES). flushFolder also
 // flushes the folder, so that the new name itself survives a crash (the old file is back without
 // it). On failure path is unchanged, the finished file is left to the caller, and false is returned
 // with ec set.

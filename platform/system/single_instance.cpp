@@ -1,6 +1,8 @@
 #include "platform/system/single_instance.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,7 +23,7 @@ std::map<std::string, std::unique_ptr<FileLock>>& HeldLocks() {
 }
 
 fs::path LockFile(std::string_view program) {
-  fs::path folder = MachineFolder() / "locks";
+  const fs::path folder = SingleInstanceLockFolder();
   std::error_code ec;
   fs::create_directories(folder, ec);
   return folder / (std::string(program) + ".lock");
@@ -29,16 +31,21 @@ fs::path LockFile(std::string_view program) {
 
 }  // namespace
 
-bool TakeSingleInstanceLock(std::string_view program) {
+fs::path SingleInstanceLockFolder() { return MachineFolder() / "locks"; }
+
+InstanceLock TakeSingleInstanceLock(std::string_view program) {
   std::lock_guard guard(g_mutex);
   fs::path file = LockFile(program);
   auto& held = HeldLocks();
-  if (held.count(file.string()) != 0) return true;
-  { std::ofstream touch(file, std::ios::app); }
+  if (held.count(file.string()) != 0) return InstanceLock::Taken;
+  // A lock file that cannot be made (or opened for writing) is told apart from one another holds.
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return InstanceLock::CannotCreate;
+  ::close(fd);
   auto lock = std::make_unique<FileLock>(file, true);
-  if (!lock->Held()) return false;
+  if (!lock->Held()) return InstanceLock::HeldElsewhere;
   held.emplace(file.string(), std::move(lock));
-  return true;
+  return InstanceLock::Taken;
 }
 
 void ReleaseSingleInstanceLock(std::string_view program) {

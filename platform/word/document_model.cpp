@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/print/drawing_module.h"
+#include "platform/system/files.h"
 #include "platform/word/word_application.h"
 
 namespace word {
@@ -138,10 +139,12 @@ void WalkBlocks(pugi::xml_node parent, pugi::xml_node tc, std::vector<StoryParag
   }
 }
 
+// A picture's bytes: only a regular file of a size a picture can have is read (a named pipe is not
+// waited on, a device not read to its end); anything else gives nothing, as a missing file.
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string bytes;
+  if (!sys::ReadRegularFile(path, bytes, sys::kLargestReadFile)) return {};
+  return bytes;
 }
 
 }  // namespace

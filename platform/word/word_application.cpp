@@ -1,5 +1,6 @@
 #include "platform/word/word_application.h"
 
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <pugixml.hpp>
 
+#include "platform/system/files.h"
 #include "platform/word/document_model.h"
 
 namespace word {
@@ -136,10 +138,18 @@ std::vector<Shape> Document::Shapes() {
 void Document::Save() {
   namespace fs = std::filesystem;
   const fs::path target(path_);
-  const fs::path aside = target.string() + ".saving~";
+  // The document is written into a file made new beside it (never one or a link left there under a
+  // name known in advance), then renamed over it.
+  fs::path aside;
   std::error_code ec;
+  const int fd = sys::CreateFileBeside(target, aside, ec, ".docx");
+  if (fd < 0) throw WordError(5153, "无法保存文件：" + path_);
+  ::close(fd);
   fs::copy_file(target, aside, fs::copy_options::overwrite_existing, ec);
-  if (ec) throw WordError(5153, "无法保存文件：" + path_);
+  if (ec) {
+    fs::remove(aside, ec);
+    throw WordError(5153, "无法保存文件：" + path_);
+  }
   int error = 0;
   zip_t* archive = zip_open(aside.c_str(), 0, &error);
   if (archive == nullptr) {

@@ -11,7 +11,9 @@
 #include "setup/frm_set_center.h"
 #include "setup/frm_start_login.h"
 #include "setup/frm_system_set.h"
+#include "setup/program_end.h"
 #include "setup/setup_main.h"
+#include "tests/platform/hostapp/host_process.h"
 #include "tests/setup/setup_fixture.h"
 
 namespace setuptest {
@@ -165,6 +167,25 @@ TEST_F(StartTest, ASecondInstanceEndsSilently) {
   EXPECT_EQ(ends_, 1);
   EXPECT_TRUE(driver_.Lines().empty()) << driver_.Lines().front();
   EXPECT_EQ(Settings("qorvision"), "<missing>");
+}
+
+// A lock file that cannot be made (the machine folder's top level not writable; here a file stands
+// where the lock folder goes, which stops root too) is told apart from a running copy: the start
+// says which folder it cannot write and the program ends with a non-zero status, as it does run as
+// its own program.
+TEST_F(StartTest, ALockThatCannotBeMadeIsSaidAndEndsWithAFailure) {
+  const fs::path locks = sys::MachineFolder() / "locks";
+  std::ofstream(locks).close();
+  Main();
+  EXPECT_TRUE(qor::setup::ProgramEnded());
+  EXPECT_EQ(qor::setup::ProgramExitStatus(), 1);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"Morvel工具箱: 不能在文件夹\"" + locks.string() +
+                                               "\"中创建文件，程序无法启动，请检查该文件夹的写入权限"}));
+  EXPECT_EQ(Settings("qorvision"), "<missing>");
+
+  qortest::HostRun run = qortest::RunSetupScript("answer ok\n", machine_.Machine(), machine_.Program());
+  EXPECT_EQ(run.status, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find(locks.string()), std::string::npos) << run.out;
 }
 
 }  // namespace

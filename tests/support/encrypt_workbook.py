@@ -4,7 +4,7 @@
 # decrypt the result and compare it with the input, so that a fixture is only used once a decryptor
 # of its own has read it back.
 #
-#   encrypt_workbook.py PLAIN ENCRYPTED PASSWORD [changed]
+#   encrypt_workbook.py PLAIN ENCRYPTED PASSWORD [changed|spins=N]
 #
 # With "changed" the file is changed after it was written, as someone without the key may change it:
 # a block is added to its encrypted package beyond the workbook's size, so that the package still
@@ -46,6 +46,9 @@ def fitted(data, size):
 
 
 def main(plain_path, out_path, password, change=""):
+    global SPIN
+    if change.startswith("spins="):  # a key derivation of N rounds, not the 100,000 programs write
+        SPIN = int(change[len("spins="):])
     key_salt, pw_salt, secret, verifier, hmac_key = (os.urandom(n) for n in (16, 16, 32, 16, 64))
     h = sha512(pw_salt + password.encode("utf-16le"))
     for i in range(SPIN):
@@ -96,6 +99,9 @@ def main(plain_path, out_path, password, change=""):
         child.close()
     ole.close()
 
+    # msoffcrypto-tool takes no empty password: such a file is checked by the test that reads it.
+    if not password:
+        return
     with open(out_path, "rb") as f:
         office = msoffcrypto.OfficeFile(f)
         office.load_key(password=password)

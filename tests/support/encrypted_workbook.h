@@ -20,4 +20,13 @@ inline bool EncryptWorkbook(const std::filesystem::path& plain, const std::files
   return std::system(command.c_str()) == 0;
 }
 
+// The same with a key derivation of spins rounds (spreadsheet programs write 100,000).
+inline bool EncryptWorkbookWithSpins(const std::filesystem::path& plain, const std::filesystem::path& encrypted,
+                                     const std::string& password, unsigned spins) {
+  const std::string script = (SourceFolder() / "tests/support/encrypt_workbook.py").string();
+  const std::string command = "/usr/bin/python3 '" + script + "' '" + plain.string() + "' '" + encrypted.string() +
+                              "' '" + password + "' spins=" + std::to_string(spins);
+  return std::system(command.c_str()) == 0;
+}
+
 }  // namespace qortest

@@ -92,7 +92,7 @@ void Frm_size_picture::LoadFileList() {
     for (forms::PictureBox* box : {&Picture1, &Picture4, &Picture2}) ClearPicture(*box);
     return;
   }
-  const std::string first = RecordPictureFolder() + SplitRecordFileList(list).front();
+  const std::string first = RecordPictureFile(SplitRecordFileList(list).front());
   if (FileExists(first)) {
     LoadPicture(Picture4, first);
     LoadPicture(Picture2, first);
@@ -153,7 +153,7 @@ void Frm_size_picture::ShowPiece(int index) {
   const std::vector<std::string> pieces = Pieces();
   if (index < 0 || index >= static_cast<int>(pieces.size())) return;
   Lab_now.Caption = std::to_string(index);
-  const std::string path = RecordPictureFolder() + pieces[index];
+  const std::string path = RecordPictureFile(pieces[index]);
   try {
     if (FileExists(path)) {
       LoadPicture(Picture4, path);
@@ -212,8 +212,8 @@ void Frm_size_picture::Turn(PictureTurn turn) {
   const int index = CurrentIndex();
   if (index < 0 || index >= static_cast<int>(pieces.size())) return;
   const std::string folder = RecordPictureFolder();
-  const std::string source = folder + pieces[index];
-  if (!FileExists(source)) return;
+  const std::string source = RecordPictureFile(pieces[index]);
+  if (source.empty() || !FileExists(source)) return;
   // The copy gets a free name, is shown, and goes again; the listed file is never touched.
   const std::string copy = FreeRotatedCopyPath(folder, pieces[index], angle);
   try {

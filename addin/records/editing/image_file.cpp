@@ -1,10 +1,13 @@
 #include "addin/records/editing/image_file.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
 #include "common/file_helpers.h"
 #include "platform/print/drawing_module.h"
+#include "platform/system/files.h"
 
 namespace qor {
 
@@ -17,10 +20,14 @@ std::optional<PixelSize> ReadPictureSize(const std::string& path) {
 
 bool WriteRotatedPicture(const std::string& source, const std::string& target, int degrees) {
   const std::filesystem::path finalPath(target);
-  // The part file keeps the target's extension, so that the library writes the right format.
-  std::filesystem::path partPath = finalPath;
-  partPath.replace_filename(".part-" + finalPath.filename().string());
+  // The part file is made new under a name of its own (never a file or link left in the shared
+  // folder under a name known in advance) and keeps the target's extension, so that the library
+  // writes the right format into it; it is then renamed into place.
+  std::filesystem::path partPath;
   std::error_code ec;
+  const int fd = sys::CreateFileBeside(finalPath, partPath, ec, finalPath.extension().string());
+  if (fd < 0) return false;
+  ::close(fd);
   if (print::Drawing().WriteRotatedPicture(source, partPath.string(), degrees)) {
     std::filesystem::rename(partPath, finalPath, ec);
     if (!ec) return true;

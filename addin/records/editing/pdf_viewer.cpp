@@ -179,9 +179,9 @@ void Frm_size_pdf::LoadDocument() {
   }
   const std::vector<std::string> pieces = SplitRecordFileList(list);
   // A name that points outside the picture folder is not loaded, as if the file were missing.
-  if (pieces.size() == 1 && NamesFileInPictureFolder(pieces.front())) {
-    const std::string path = RecordPictureFolder() + pieces.front();
-    if (FileExists(path)) AcroPDF1.LoadFile(path);
+  if (pieces.size() == 1) {
+    const std::string path = RecordPictureFile(pieces.front());
+    if (!path.empty() && FileExists(path)) AcroPDF1.LoadFile(path);
   }
   FitView();
   Move(forms::ScreenWidthTwips() - Width(), 0);

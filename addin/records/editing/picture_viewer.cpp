@@ -21,7 +21,8 @@ std::string FreeRotatedCopyPath(const std::string& folder, const std::string& pi
   const std::string dotExtension = extension.empty() ? std::string() : "." + extension;
   std::string path = folder + stem + dotExtension;
   std::error_code ec;
-  for (int n = 1; std::filesystem::exists(path, ec); ++n)
+  // A link of the name (even one to nothing) takes the name as a file does.
+  for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(path, ec)); ++n)
     path = folder + stem + "(" + std::to_string(n) + ")" + dotExtension;
   return path;
 }

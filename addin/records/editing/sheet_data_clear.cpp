@@ -16,6 +16,7 @@
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
+#include "platform/system/files.h"
 
 namespace qor {
 namespace {
@@ -26,11 +27,6 @@ long CountOf(const vb::Variant& rows) { return rows.IsArray() ? rows.AsArray().U
 vb::Variant Field(const vb::Variant& rows, long field) {
   const vb::Array& a = rows.AsArray();
   return a(a.LBound(1) + field, a.LBound(2));
-}
-
-// A template name that would leave the template folder is taken as a missing file.
-bool NamesFileInFolder(const std::string& name) {
-  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
 }
 
 // Replaces the input sheet of a key or group by a fresh copy of its template.
@@ -46,7 +42,8 @@ void ResetFromTemplate(xl::Application& host, const std::string& system, const s
   const std::string f = file.IsNull() ? std::string() : vb::CStr(file);
   if (f.empty()) return;
   const std::filesystem::path path = std::filesystem::path(WithSeparator(GetDataFolder()) + "录入模板") / f;
-  if (!NamesFileInFolder(f) || !std::filesystem::is_regular_file(path))
+  // A template name that would leave the template folder is taken as a missing file.
+  if (!sys::NamesFileInFolder(f) || !std::filesystem::is_regular_file(path))
     return TimedMsgBox("没有查询录入模板中有【" + f + "】文件", "提示", 32, 2500);
   xl::Workbook* book = host.ActiveWorkbook();
   if (book == nullptr) return;

@@ -106,7 +106,8 @@ bool PrepareOutputRun(OutputRun& run, const vb::Variant& rows, const std::string
   if (makeTemplateFolder && !fs::is_directory(templateFolder, ec)) fs::create_directories(templateFolder, ec);
   run.templateFile = templateFile;
   run.templatePath = WithSeparator(templateFolder) + templateFile;
-  if (!FileExists(run.templatePath)) {
+  // A listed name that would leave the template folder names no file there.
+  if (!sys::NamesFileInFolder(templateFile) || !FileExists(run.templatePath)) {
     forms::MsgBox("模板文件【" + templateFile + "】不存在，请检查！", forms::vbOKOnly | forms::vbExclamation, kOutputTitle);
     return false;
   }

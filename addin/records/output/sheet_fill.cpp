@@ -19,6 +19,7 @@
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/range_format.h"
+#include "platform/system/files.h"
 
 namespace qor {
 namespace {
@@ -111,7 +112,7 @@ bool FillRecordLine(GroupFill& fill, xl::Worksheet& sheet, const RuleArea& area,
 // names a path (a separator or "..") inserts nothing.
 void FillRecordPicture(GroupFill& fill, xl::Worksheet& sheet, const RuleArea& area, int n, const std::string& folder) {
   const std::string name = Text(GroupValue(fill.groupRows, 0, n - 1));
-  if (name.empty() || !NamesFileInPictureFolder(name)) return;
+  if (!sys::NamesFileInFolder(name)) return;
   FitPictureInCellArea(sheet.Range(sheet.Cells(area.firstRow, area.firstColumn), sheet.Cells(area.lastRow, area.lastColumn)),
                        (std::filesystem::path(folder) / name).string());
 }

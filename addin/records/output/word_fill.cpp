@@ -75,11 +75,7 @@ std::string CellContent(const word::Cell& cell) {
 // A record picture: the value names one file of the record pictures folder; a value holding a path
 // separator or ".." names nothing.
 std::string PictureFile(const vb::Variant& value) {
-  const std::string name = TextOf(value);
-  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-      name.find("..") != std::string::npos)
-    return "";
-  return (std::filesystem::path(RecordPictureFolder()) / name).string();
+  return RecordPictureFile(TextOf(value));
 }
 
 // Height h, then the width that keeps the proportions.

@@ -15,6 +15,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/worksheet.h"
+#include "platform/system/files.h"
 
 namespace qor {
 namespace {
@@ -196,8 +197,9 @@ void OpenInputTemplate(std::string& key) {
   if (SheetExists(inputSheet)) {
     SheetNamed(*host, inputSheet)->Select();
   } else if (!templateFile.empty()) {
+    // A listed name that would leave the template folder names no file there.
     const std::string templatePath = dataFolder + "录入模板/" + templateFile;
-    if (!FileExists(templatePath)) {
+    if (!sys::NamesFileInFolder(templateFile) || !FileExists(templatePath)) {
       TimedMsgBox("没有查询录入模板中有【" + templateFile + "】文件", "提示", 32, 2500);
       return;
     }

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/system/files.h"
 
 namespace qor {
 namespace {
@@ -23,9 +24,8 @@ std::string WithoutRecordSuffix(const std::string& sheetName) {
 
 std::string RecordPictureFolder() { return WithSeparator(GetDataFolder()) + "picture/"; }
 
-bool NamesFileInPictureFolder(const std::string& name) {
-  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name.find("..") == std::string::npos;
+std::string RecordPictureFile(const std::string& name) {
+  return sys::NamesFileInFolder(name) ? RecordPictureFolder() + name : std::string();
 }
 
 std::vector<std::string> SplitRecordFileList(const std::string& list) { return vb::Split(list, ";"); }

@@ -16,8 +16,9 @@ namespace qor {
 // <data folder>/picture/, where the listed files lie.
 std::string RecordPictureFolder();
 
-// Whether a listed name stays inside the picture folder: no path separator and no "..".
-bool NamesFileInPictureFolder(const std::string& name);
+// The file a listed name stands for in the picture folder; empty for a name that would leave it
+// (sys::NamesFileInFolder), which then names no file.
+std::string RecordPictureFile(const std::string& name);
 
 // The pieces of a file list; an empty piece between two separators or after the last one counts.
 std::vector<std::string> SplitRecordFileList(const std::string& list);

@@ -9,6 +9,7 @@
 #include "platform/forms/constants.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
+#include "platform/system/files.h"
 
 namespace qor {
 namespace {
@@ -31,7 +32,7 @@ std::string UnsupportedSheetText(SheetKind kind, const std::string& sheet) {
 bool AllFilesFound(const std::string& folder, const std::vector<std::string>& pieces) {
   if (pieces.empty()) return false;
   for (const std::string& piece : pieces)
-    if (!FileExists(folder + piece)) return false;
+    if (!sys::NamesFileInFolder(piece) || !FileExists(folder + piece)) return false;
   return true;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
+#include "platform/system/files.h"
 
 namespace qor {
 namespace {
@@ -274,6 +275,8 @@ void RuleSetupDialog::Combo4_Click() {
 }
 
 std::string RuleSetupDialog::TemplatePath(const std::string& templateFile) const {
+  // A listed name that would leave the template folder names no file there.
+  if (!sys::NamesFileInFolder(templateFile)) return "";
   return WithSeparator(WithSeparator(GetDataFolder()) + kind_.templateFolder) + templateFile;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace qor {
@@ -98,6 +99,10 @@ void SaveSheetAsTemplate(const TemplateKind& kind) {
     target.SaveAs(folder + file, kind.fileFormat);
     target.Close(false);
     OpenInShell(folder);
+  } catch (const xl::ReadOnlyRefused& e) {
+    // A template file marked read-only is not replaced: the host's refusal names it; the new
+    // workbook stays open to be saved under another name.
+    forms::MsgBox(e.what(), forms::vbOKOnly + forms::vbExclamation, kTitle);
   } catch (const std::exception&) {
     // A host step failed (the replace question declined, the last sheet not deletable, the file
     // not writable): the command ends here and the new workbook stays open.

@@ -2,8 +2,10 @@
 
 #include <string.h>
 
+#include <optional>
 #include <vector>
 
+#include "platform/system/core_dumps.h"
 #include "platform/system/files.h"
 #include "platform/system/machine.h"
 #include "platform/vb/strings.h"
@@ -43,6 +45,15 @@ bool WriteEncrypted(const Workbook& wb, const std::filesystem::path& file, int f
   return ok;
 }
 
+// Where a save of file writes: the file a symbolic link names (the link stays, the file it names is
+// replaced), else file itself.
+std::filesystem::path SavedFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(file, ec)) return file;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(file, ec);
+  return ec ? file : target;
+}
+
 std::string CannotOpenText(const std::filesystem::path& file) {
   return "无法打开文件\"" + file.filename().string() + "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。";
 }
@@ -72,6 +83,7 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, co
   if (LowerExtension(file) == ".csv") {
     auto csv = ReadCsvWorkbook(file);
     csv->SetFile(file);
+    csv->SetReadOnly(sys::IsMarkedReadOnly(file));
     csv->SetFileFormat(xlCSV);
     return csv;
   }
@@ -79,6 +91,7 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, co
   if (LowerExtension(file) == ".txt") {
     auto text = ReadCsvWorkbook(file, '\t');
     text->SetFile(file);
+    text->SetReadOnly(sys::IsMarkedReadOnly(file));
     text->SetFileFormat(xlCurrentPlatformText);
     return text;
   }
@@ -93,6 +106,9 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, co
   if (IsCompoundFile(file)) {
     // A workbook with an open password: its package is decrypted in memory and read from there.
     std::string package;
+    // The password, and the workbook it opens, stay out of core dumps from here on.
+    std::optional<sys::NoCoreDumps> noCoreDumps;
+    if (!password.empty()) noCoreDumps.emplace();
     DecryptStatus status = DecryptWorkbookPackage(file, password, package);
     if (status == DecryptStatus::WrongPassword) throw PasswordRefused(false);
     if (status == DecryptStatus::Unsupported)
@@ -105,6 +121,7 @@ std::shared_ptr<Workbook> ReadWorkbookFile(const std::filesystem::path& file, co
     throw HostError(CannotOpenText(file, part));
   }
   if (!addIn) wb->SetFileFormat(format);
+  wb->SetReadOnly(sys::IsMarkedReadOnly(file));
   if (wb->SheetCount() == 0) throw HostError(CannotOpenText(file));
   return wb;
 }
@@ -122,7 +139,16 @@ void ReportPartsLeftOut(const Application* app, const Workbook& read) {
   app->ShowMessage(text);
 }
 
-void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& file, int fileFormat) {
+std::string ReadOnlyFileText(const std::filesystem::path& file) {
+  return "\"" + file.filename().string() +
+         "\"是只读文件。若要保存副本，请单击\"确定\"，然后在\"另存为\"对话框中为工作簿指定新名称。";
+}
+
+void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& given, int fileFormat) {
+  // A save through a symbolic link writes the file it names; a file marked read-only is never
+  // replaced, whoever runs the host.
+  const std::filesystem::path file = SavedFile(given);
+  if (sys::IsMarkedReadOnly(file)) throw ReadOnlyRefused(ReadOnlyFileText(given));
   // The file keeps each formula's last value: evaluate what a change left pending.
   const_cast<Workbook&>(wb).EnsureCalculated();
   std::string error;
@@ -130,7 +156,7 @@ void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& file, in
   const std::string& password = wb.OpenPassword();
   if (!password.empty() ? !WriteEncrypted(wb, file, fileFormat, password, error)
                         : !WriteXlsx(wb, file, fileFormat, error))
-    throw HostError("无法保存文件\"" + file.filename().string() + "\"。" + error);
+    throw HostError("无法保存文件\"" + given.filename().string() + "\"。" + error);
 }
 
 // ---------- Workbook's file calls ----------
@@ -141,6 +167,8 @@ void Workbook::Save() {
     SaveAs(sys::SpecialFolder("MyDocuments") / (name_ + ".xlsx"));
     return;
   }
+  // A workbook opened read-only is not saved over its file, even once the file could be written.
+  if (readOnly_) throw ReadOnlyRefused(ReadOnlyFileText(file_));
   WriteWorkbookFile(*this, file_, fileFormat_);
   saved_ = true;
 }
@@ -166,7 +194,9 @@ void Workbook::SaveAs(const std::filesystem::path& file, int fileFormat) {
     if (namesake != nullptr && namesake != this)
       throw HostError("不能使用与其他打开的工作簿相同的名称保存工作簿");
   }
+  if (readOnly_ && full == file_) throw ReadOnlyRefused(ReadOnlyFileText(file_));
   WriteWorkbookFile(*this, full, fileFormat);
+  readOnly_ = false;
   SetFile(full);
   fileFormat_ = fileFormat;
   saved_ = true;

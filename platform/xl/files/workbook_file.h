@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "platform/xl/model/workbook_files.h"
 
@@ -16,5 +17,8 @@ class Workbook;
 bool OpenedWithPassword(const Workbook& wb);
 // The file format an extension stands for (".xlsx" 51, ".xlsm" 52, ".xltx" 54); 0 for others.
 int FileFormatOfExtension(const std::filesystem::path& file);
+// The host's refusal to save over a read-only file: it names the file and offers a save under
+// another name.
+std::string ReadOnlyFileText(const std::filesystem::path& file);
 
 }  // namespace xl

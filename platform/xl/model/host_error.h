@@ -42,4 +42,11 @@ class PasswordRefused : public HostError {
   bool cancelled_;
 };
 
+// A save refused because its file is read-only: the text names the file and offers a save under
+// another name. The person's own save shows it and the workbook stays open, unsaved.
+class ReadOnlyRefused : public HostError {
+ public:
+  using HostError::HostError;
+};
+
 }  // namespace xl

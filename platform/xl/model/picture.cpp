@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/print/drawing_module.h"
+#include "platform/system/files.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/page_estimate.h"
 #include "platform/xl/model/worksheet.h"
@@ -139,9 +140,11 @@ void CheckShapeInsert(const Worksheet& sheet) {
 Picture& AddPicture(Worksheet& sheet, const std::string& fileName, int linkToFile, int, double left, double top,
                     double width, double height) {
   CheckShapeInsert(sheet);
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in || std::filesystem::is_directory(fileName)) throw HostError("找不到文件 " + fileName);
-  auto picture = std::make_shared<Picture>(DecodePicture(std::string(std::istreambuf_iterator<char>(in), {})));
+  // Only a regular file of a size a picture can have is read: a named pipe, a device or a folder is
+  // not found.
+  std::string bytes;
+  if (!sys::ReadRegularFile(fileName, bytes, sys::kLargestReadFile)) throw HostError("找不到文件 " + fileName);
+  auto picture = std::make_shared<Picture>(DecodePicture(std::move(bytes)));
   picture->sourcePath = fileName;
   picture->linked = linkToFile == msoTrue;
   picture->left = left;

@@ -30,6 +30,9 @@ Workbook::~Workbook() {
 void Workbook::SetOpenPassword(const std::string& password) {
   explicit_bzero(openPassword_.data(), openPassword_.size());
   openPassword_ = password;
+  // The password and the workbook it opened stay out of core dumps while the workbook carries it.
+  if (password.empty()) noCoreDumps_.reset();
+  else if (!noCoreDumps_) noCoreDumps_ = std::make_unique<sys::NoCoreDumps>();
 }
 
 std::string Workbook::Path() const { return file_.empty() ? "" : file_.parent_path().string(); }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/system/core_dumps.h"
 #include "platform/xl/model/calculation.h"
 #include "platform/xl/model/carried_parts.h"
 #include "platform/xl/model/linked_books.h"
@@ -200,6 +201,8 @@ class Workbook {
   LinkedBooks links_;
   std::vector<std::string> partsLeftOut_;
   std::string openPassword_;
+  // Held while the workbook carries an open password.
+  std::unique_ptr<sys::NoCoreDumps> noCoreDumps_;
   std::vector<std::pair<std::string, std::string>> sheetsRenamed_;
 };
 

@@ -1,6 +1,9 @@
 #include "tests/platform/db/db_fixture.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <iterator>
 
 using db::ErrorKind;
 using vb::Variant;
@@ -84,4 +87,34 @@ TEST_F(DbFile, TruncatedFileIsNotWhole) {
   EXPECT_TRUE(db::IsWholeDatabase(file_));
   std::filesystem::resize_file(file_, std::filesystem::file_size(file_) / 2);
   EXPECT_FALSE(db::IsWholeDatabase(file_));
+}
+
+// A database file marked read-only (chmod 444) is left as it was whoever runs the program, root
+// included: its writes, its compaction in place and a restore into it fail as for a person who may
+// not write it, and its reads go on. The mode decides, not whether a write would succeed.
+TEST_F(DbFile, AFileMarkedReadOnlyIsNeverWritten) {
+  {
+    db::Connection cn = Open();
+    cn.Execute("CREATE TABLE t (a TEXT)");
+    cn.Execute("INSERT INTO t VALUES (?)", {vb::Variant("kept")});
+  }
+  const std::filesystem::path other = machine_.Root() / "other.db";
+  db::CreateDatabase(other);
+  ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+  std::ifstream in(file_, std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(in)), {});
+  {
+    db::Connection cn = Open();
+    EXPECT_THROW(cn.Execute("INSERT INTO t VALUES ('new')"), db::Error);
+    EXPECT_THROW(cn.Execute("CREATE TABLE u (b TEXT)"), db::Error);
+    EXPECT_EQ(cn.Open("SELECT a FROM t").Value(0).AsString(), "kept");
+  }
+  EXPECT_THROW(db::CompactInPlace(file_), db::Error);
+  EXPECT_THROW(db::ReplaceDatabaseContent(file_, other), db::Error);
+  EXPECT_TRUE(db::IsWholeDatabase(file_));
+  std::ifstream after(file_, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), before);
+  struct stat st {};
+  ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
 }

@@ -2,8 +2,10 @@
 // openpyxl and LibreOffice: texts with characters XML cannot hold or bytes that are no UTF-8, and
 // dates of the 1904 date system, typed, stored and found by formulas.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "tests/platform/hostapp/host_process.h"
@@ -127,6 +129,30 @@ TEST(QorhostSavedWorkbookTest, BytesThatAreNoUtf8AreSavedAsReplacementCharacters
   EXPECT_TRUE(xltest::RunFixture("openpyxl_kept.py", "describe", saved, seen)) << seen;
   EXPECT_NE(seen.find("A1 '\uFFFD\uFFFD\uFFFD ok'"), std::string::npos) << seen;
   EXPECT_EQ(ShownByLibreOffice(m, saved), shown);
+}
+
+}  // namespace
+
+namespace {
+
+// chmod 444 master.xlsx, opened, typed into and saved as a person does: the host says the file is
+// read-only (naming it and offering another name) and leaves it as it was, whoever runs it; the
+// script goes on, and the edit is saved under another name.
+TEST(QorhostSavedWorkbookTest, AReadOnlyWorkbookIsNotSavedOverItsFile) {
+  qortest::TempMachine m;
+  const fs::path master = m.Root() / "master.xlsx", copy = m.Root() / "copy.xlsx";
+  ASSERT_EQ(RunHostScript("new\ntype A1 原稿\nsaveas \"" + master.string() + "\"\n", m.Machine(), m.Program()).status, 0);
+  ASSERT_EQ(::chmod(master.c_str(), 0444), 0);
+  std::ifstream in(master, std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(in)), {});
+  const auto run = RunHostScript("open \"" + master.string() + "\"\ntype A1 EDITED\nsave\nsaveas \"" + copy.string() +
+                                     "\"\nclose\nopen \"" + copy.string() + "\"\ndump A1\n",
+                                 m.Machine(), m.Program());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"master.xlsx\"是只读文件。若要保存副本"), std::string::npos) << run.out;
+  EXPECT_TRUE(run.out.ends_with("EDITED\n")) << run.out;
+  std::ifstream after(master, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), before);
 }
 
 }  // namespace

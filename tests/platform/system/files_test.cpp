@@ -73,3 +73,126 @@ TEST(DeferredFlush, FilesOfTheCoveredFolderWaitAndAreInPlaceAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+mode_t ModeOf(const fs::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Sets the process's umask while it lives.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : before_(::umask(mask)) {}
+  ~Umask() { ::umask(before_); }
+
+ private:
+  mode_t before_;
+};
+
+}  // namespace
+
+// A new file takes the mode the umask gives (as the shell makes one); a replaced file keeps its
+// mode, owner and group whatever the umask.
+TEST(WriteFileAtomically, NewFilesTakeTheUmaskAndReplacedOnesKeepModeAndOwner) {
+  qortest::TempMachine machine;
+  std::error_code ec;
+  for (const mode_t mask : {mode_t{077}, mode_t{027}, mode_t{002}}) {
+    const Umask umask(mask);
+    const fs::path file = machine.Root() / ("new-" + std::to_string(mask));
+    ASSERT_TRUE(sys::WriteFileAtomically(file, "x", ec)) << ec.message();
+    EXPECT_EQ(ModeOf(file), 0666 & ~mask) << std::oct << mask;
+  }
+  const Umask umask(077);
+  const fs::path kept = machine.Root() / "kept";
+  std::ofstream(kept) << "old";
+  ASSERT_EQ(::chmod(kept.c_str(), 0664), 0);
+  // Root gives the file to another owner to see it kept; anyone else keeps their own.
+  const bool root = ::geteuid() == 0;
+  if (root) ASSERT_EQ(::chown(kept.c_str(), 4321, 4322), 0);
+  ASSERT_TRUE(sys::WriteFileAtomically(kept, "new", ec)) << ec.message();
+  EXPECT_EQ(FileBytes(kept), "new");
+  EXPECT_EQ(ModeOf(kept), 0664u);
+  struct stat st {};
+  ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, root ? 4321u : ::geteuid());
+  if (root) EXPECT_EQ(st.st_gid, 4322u);
+}
+
+// The file beside a name of the longest length a folder takes keeps within it, and a link in the
+// place of the file is replaced, never written through.
+TEST(WriteFileAtomically, TakesTheLongestNameAndReplacesALinkWithoutWritingThroughIt) {
+  qortest::TempMachine machine;
+  std::error_code ec;
+  const fs::path longest = machine.Root() / (std::string(250, 'n') + ".xlsx");
+  ASSERT_EQ(longest.filename().string().size(), 255u);
+  ASSERT_TRUE(sys::WriteFileAtomically(longest, "x", ec)) << ec.message();
+  EXPECT_EQ(FileBytes(longest), "x");
+
+  const fs::path outside = machine.Root() / "outside", link = machine.Root() / "link";
+  std::ofstream(outside) << "mine";
+  fs::create_symlink(outside, link);
+  ASSERT_TRUE(sys::WriteFileAtomically(link, "new", ec)) << ec.message();
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(FileBytes(link), "new");
+  EXPECT_EQ(FileBytes(outside), "mine");
+}
+
+// A file whose mode withholds writing from its owner is marked read-only whoever runs the program,
+// root included, and is not replaced; its folder's own mode does not count.
+TEST(IsMarkedReadOnly, ReadsTheModeNotWhetherAWriteWouldSucceed) {
+  qortest::TempMachine machine;
+  const fs::path file = machine.Root() / "master.xlsx", link = machine.Root() / "link.xlsx";
+  std::ofstream(file) << "old";
+  fs::create_symlink(file, link);
+  EXPECT_FALSE(sys::IsMarkedReadOnly(file));
+  EXPECT_FALSE(sys::IsMarkedReadOnly(machine.Root() / "missing"));
+  for (const mode_t mode : {0444, 0466, 0400, 0000}) {
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    EXPECT_TRUE(sys::IsMarkedReadOnly(file)) << std::oct << mode;
+    EXPECT_TRUE(sys::IsMarkedReadOnly(link)) << std::oct << mode;
+    std::error_code ec;
+    EXPECT_FALSE(sys::WriteFileAtomically(file, "new", ec)) << std::oct << mode;
+    EXPECT_EQ(ec, std::errc::permission_denied);
+    const fs::path finished = machine.Root() / "finished.xlsx";
+    std::ofstream(finished) << "new";
+    EXPECT_FALSE(sys::ReplaceWithFinishedFile(finished, file, ec)) << std::oct << mode;
+    EXPECT_EQ(ec, std::errc::permission_denied);
+    EXPECT_EQ(ModeOf(file), mode);
+  }
+  ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+  EXPECT_EQ(FileBytes(file), "old");
+  EXPECT_FALSE(sys::IsMarkedReadOnly(file));
+}
+
+// Only a regular file of the size asked for is read: a named pipe is not waited on, a device not
+// read to its end.
+TEST(ReadRegularFile, ReadsOnlyARegularFileOfBoundedSize) {
+  qortest::TempMachine machine;
+  const fs::path file = machine.Root() / "p.png", pipe = machine.Root() / "pipe.png",
+                 device = machine.Root() / "zero.png";
+  std::ofstream(file) << "12345";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", device);
+  std::string bytes;
+  EXPECT_TRUE(sys::ReadRegularFile(file, bytes, 5));
+  EXPECT_EQ(bytes, "12345");
+  EXPECT_FALSE(sys::ReadRegularFile(file, bytes, 4));
+  EXPECT_EQ(errno, EFBIG);
+  for (const fs::path& other : {pipe, device, machine.Root()}) {
+    EXPECT_FALSE(sys::ReadRegularFile(other, bytes)) << other;
+    EXPECT_EQ(errno, EINVAL) << other;
+  }
+  EXPECT_FALSE(sys::ReadRegularFile(machine.Root() / "missing", bytes));
+}
+
+// A name from a stored list is joined to its folder only when it names a file of that folder.
+TEST(NamesFileInFolder, RefusesSeparatorsClimbsAndAbsoluteNames) {
+  const std::pair<const char*, bool> cases[] = {
+      {"p.png", true},         {"模板 1.xltx", true}, {"", false},          {"..", false},
+      {"../outside.png", false}, {"a/b.png", false},  {"a\\b.png", false}, {"/etc/passwd", false},
+      {"..\\x.png", false},
+  };
+  for (const auto& [name, names] : cases) EXPECT_EQ(sys::NamesFileInFolder(name), names) << name;
+}

@@ -1,11 +1,13 @@
 // The word processor layer on real .docx files made by python-docx and read back by it: the story,
 // the selection's find and information, cells, shading, pictures, text frames and saving.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/word/word_application.h"
 #include "tests/support/command_output.h"
@@ -115,6 +117,29 @@ TEST_F(WordDocumentTest, PicturesAreSizedInPointsAndTextFramesAreStories) {
   EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import sys;from docx import Document;d=Document(sys.argv[1]);"
                    "s=d.inline_shapes[0];print(s.width, s.height)\" '" + (dir / "t.docx").string() + "'"),
             "914400 254000\n");
+}
+
+// A picture named by a record may be anything a colleague left in the picture folder: a named pipe
+// is not waited on and a link to a device is not read to its end; each is refused as a file that is
+// no picture. A link left beside the document under the name its save once wrote aside is never
+// written through.
+TEST_F(WordDocumentTest, OnlyRegularFilesAreReadAsPicturesAndTheSaveWritesThroughNoLink) {
+  const fs::path pipe = dir / "pipe.png", zero = dir / "zero.png", mine = dir / "mine.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", zero);
+  std::ofstream(mine) << "a person's own file";
+  word::Document& doc = app->Open(Make("t=d.add_table(rows=1,cols=1)").string());
+  for (const fs::path& picture : {pipe, zero})
+    EXPECT_THROW(doc.Tables(1).CellAt(1, 1).AddPicture(picture.string()), word::WordError) << picture;
+  fs::create_symlink(mine, dir / "t.docx.saving~");
+  doc.Tables(1).CellAt(1, 1).SetText("保存");
+  app->Close(doc, true);
+  std::ifstream in(mine);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a person's own file");
+  EXPECT_TRUE(fs::is_symlink(dir / "t.docx.saving~"));
+  EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import sys;from docx import Document;"
+                          "print(Document(sys.argv[1]).tables[0].cell(0,0).text)\" '" + (dir / "t.docx").string() + "'"),
+            "保存\n");
 }
 
 // Text boxes given only as VML, or as alternate content whose drawing markup has no text box, are

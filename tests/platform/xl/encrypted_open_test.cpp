@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/core_dumps.h"
 #include "platform/xl/files/package/encrypted_package.h"
 #include "platform/xl/files/workbook_open.h"
 #include "platform/xl/model/host_error.h"
@@ -237,6 +238,69 @@ TEST_F(EncryptedOpenTest, AnEncryptionOfAnotherKindOrWithoutItsIntegrityCodeIsRe
     }
   }
   EXPECT_EQ(app.Workbooks().Count(), 0);
+}
+
+// Compound files whose directory holds 40,000 storages nested in one another or side by side (a
+// balanced tree of siblings), 200 in one chain of siblings, or 8 nested in a cycle: each is refused
+// as an unreadable file before the compound-file library walks it (which ran out of stack on the
+// nested one and took minutes over the wide one), and no password box is shown for it.
+TEST_F(EncryptedOpenTest, ACompoundFileWithAHostileDirectoryIsRefusedBeforeItIsWalked) {
+  int asked = 0;
+  app.SetInputBoxHook([&](const xl::InputBoxRequest&) {
+    ++asked;
+    return std::optional<std::string>(kPassword);
+  });
+  for (const auto& [kind, count] : {std::pair{"nested", "40000"}, {"wide", "40000"}, {"chain", "200"}, {"cycle", "8"}}) {
+    const fs::path file = machine.Root() / (std::string(kind) + ".xlsx");
+    std::string out;
+    ASSERT_TRUE(xltest::RunFixture("compound_directories.py", {kind, count, file.string()}, out)) << out;
+    try {
+      app.Workbooks().Open(file);
+      ADD_FAILURE() << kind << " opened";
+    } catch (const xl::HostError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "无法打开文件\"" + file.filename().string() + "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。")
+          << kind;
+    }
+  }
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(app.Workbooks().Count(), 0);
+  EXPECT_EQ(app.Workbooks().Open(encrypted).WorksheetAt(1).Range("A1").Value().AsString(), "机密");
+  EXPECT_EQ(asked, 1);
+}
+
+// While a workbook opened with its password is open, a crash writes no core dump holding the
+// password or the workbook: the process is not dumpable until the last such workbook is closed.
+TEST_F(EncryptedOpenTest, NoCoreDumpWhileAWorkbookOpenedWithItsPasswordIsOpen) {
+  ASSERT_TRUE(sys::CoreDumpsAllowed());
+  xl::Workbook& first = xl::OpenWorkbook(app.Workbooks(), encrypted, 0, kPassword);
+  EXPECT_FALSE(sys::CoreDumpsAllowed());
+  fs::copy_file(encrypted, machine.Root() / "second.xlsx");
+  xl::Workbook& second = xl::OpenWorkbook(app.Workbooks(), machine.Root() / "second.xlsx", 0, kPassword);
+  first.Close(false);
+  EXPECT_FALSE(sys::CoreDumpsAllowed());
+  second.SaveAs(machine.Root() / "third.xlsx");
+  EXPECT_FALSE(sys::CoreDumpsAllowed());
+  second.Close(false);
+  EXPECT_TRUE(sys::CoreDumpsAllowed());
+  xl::OpenWorkbook(app.Workbooks(), machine.Root() / "plain.xlsx", 0, "");
+  EXPECT_TRUE(sys::CoreDumpsAllowed());
+}
+
+// The empty password is tried before the person is asked for one. A file asking more rounds of key
+// derivation than spreadsheet programs write (100,000) is not derived for it: it asks for its
+// password at once, so the person waits for one derivation, not two; a file of the usual rounds
+// still opens with the empty password without asking.
+TEST_F(EncryptedOpenTest, TheEmptyPasswordIsNotDerivedForMoreRoundsThanProgramsWrite) {
+  const fs::path plain = machine.Root() / "plain.xlsx", many = machine.Root() / "many.xlsx",
+                 usual = machine.Root() / "usual.xlsx";
+  ASSERT_TRUE(qortest::EncryptWorkbookWithSpins(plain, many, "", 100'001));
+  ASSERT_TRUE(qortest::EncryptWorkbookWithSpins(plain, usual, "", 100'000));
+  std::string package;
+  EXPECT_EQ(xl::DecryptWorkbookPackage(many, "", package), xl::DecryptStatus::WrongPassword);
+  EXPECT_EQ(xl::DecryptWorkbookPackage(usual, "", package), xl::DecryptStatus::Decrypted);
+  ASSERT_TRUE(qortest::EncryptWorkbookWithSpins(plain, many, kPassword, 100'001));
+  EXPECT_EQ(xl::DecryptWorkbookPackage(many, kPassword, package), xl::DecryptStatus::Decrypted);
 }
 
 }  // namespace

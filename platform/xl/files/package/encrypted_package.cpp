@@ -5,7 +5,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/system/files.h"
 #include "platform/system/program_library.h"
+#include "platform/xl/files/package/compound_directory.h"
 
 namespace xl {
 
@@ -16,7 +18,7 @@ constexpr std::array<unsigned char, 8> kCompoundMagic = {0xD0, 0xCF, 0x11, 0xE0,
 // The encryption module (encrypted/) with the compound-file and cipher libraries it brings, opened
 // the first time a workbook with an open password is opened or saved.
 constexpr const char* kCryptModuleFile = "libQORCrypt.so";
-using DecryptEntry = DecryptStatus (*)(const std::filesystem::path&, const std::string&, std::string&);
+using DecryptEntry = DecryptStatus (*)(std::string_view, const std::string&, std::string&);
 using EncryptEntry = bool (*)(std::string_view, const std::string&, std::string&);
 
 template <class Entry>
@@ -38,8 +40,13 @@ bool IsCompoundFile(const std::filesystem::path& file) {
 
 DecryptStatus DecryptWorkbookPackage(const std::filesystem::path& file, const std::string& password,
                                      std::string& package) {
+  // The file is read once: the directory checked here is the one the compound-file library reads.
+  std::string bytes;
+  if (!sys::ReadRegularFile(file, bytes)) return DecryptStatus::Damaged;
+  CompoundDirectory directory;
+  if (!ReadCompoundDirectory(bytes, directory)) return DecryptStatus::Damaged;
   static const DecryptEntry decrypt = CryptEntry<DecryptEntry>("QorDecryptWorkbookPackage");
-  return decrypt(file, password, package);
+  return decrypt(bytes, password, package);
 }
 
 bool EncryptWorkbookPackage(std::string_view package, const std::string& password, std::string& file) {

@@ -116,6 +116,28 @@ TEST_F(PictureViewerTest, TurningShowsARotatedCopyAndLeavesTheFolderAsItWas) {
   EXPECT_EQ(FolderNames(), before);
 }
 
+// Links a colleague left in the shared picture folder, one named as the old part file of the first
+// turned copy was, one (to nothing) named as the second turned copy: no turn writes through either,
+// and both stay as they were.
+TEST_F(PictureViewerTest, TurningNeverWritesThroughALinkLeftInTheFolder) {
+  MakePicture("门头.JPG", 40, 20);
+  const std::filesystem::path mine = std::filesystem::path(InFolder("")).parent_path().parent_path() / "mine.txt",
+                              nowhere = mine.parent_path() / "nowhere.jpg";
+  std::ofstream(mine) << "a person's own file";
+  std::filesystem::create_symlink(mine, InFolder(".part-门头_90.jpg"));
+  std::filesystem::create_symlink(nowhere, InFolder("门头_180.jpg"));
+  const std::vector<std::string> before = FolderNames();
+  Frm_size_picture& v = Open("门头.JPG");
+  Do("click picture_ml(6); click picture_ml(6)");
+  EXPECT_EQ(v.Label1.Caption(), "180");
+  EXPECT_EQ(Shown(v), "40x20");
+  std::ifstream in(mine);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a person's own file");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(nowhere)));
+  EXPECT_TRUE(std::filesystem::is_symlink(InFolder("门头_180.jpg")));
+  EXPECT_EQ(FolderNames(), before);
+}
+
 TEST_F(PictureViewerTest, TurningAFileThatIsGoneOnlyCountsTheAngle) {
   MakePicture("a.jpg", 40, 20);
   Frm_size_picture& v = Open("a.jpg");

@@ -43,6 +43,16 @@ TEST_F(WorkbookReportTest, RefusalsOfTheClassificationColumnTheTemplateAndTheFil
   EXPECT_EQ(Prompts(), (std::vector<std::string>{"模板文件【T.xlsx】不存在，请检查！"}));
   EXPECT_EQ(driver.MessageBoxes()[0].request.buttons, forms::vbExclamation);
 
+  // A listed template name that leaves the template folder (a colleague may store one in the shared
+  // list) names no file there, though the workbook it reaches exists: nothing is written.
+  MakeTemplate([](xl::Worksheet&) {}, "../secret.xlsx");
+  const std::string absolute = (machine.Program() / "secret.xlsx").string();
+  for (const std::string& name : {std::string("../secret.xlsx"), absolute}) {
+    Run(Rules({{"编号", "A3:A8", "记录1"}}, name), Records({{"n1", "1", "", "", "North"}}));
+    EXPECT_EQ(Prompts().back(), "模板文件【" + name + "】不存在，请检查！");
+  }
+  EXPECT_TRUE(FilesOut().empty());
+
   MakeTemplate([](xl::Worksheet&) {});
   for (const char* sort : {"-1", "5"}) {
     Setting("DataInputSet", "outputsort", sort);

@@ -113,6 +113,25 @@ TEST_F(InputSheetsTest, MissingTemplateAndMissingRulesAreTold) {
   qor::OpenInputTemplate(grouped);
   EXPECT_EQ(grouped, "车间");
   EXPECT_EQ(TimedTexts().back(), "没有查询录入模板中有【G1】文件");
+
+  // A listed name that leaves the template folder (a colleague may store one in the shared list)
+  // names no file there, though the file it reaches exists.
+  std::filesystem::create_directories(machine.Root() / "outside");
+  xl::Workbook& secret = app.Workbooks().Add();
+  secret.WorksheetAt(1).Range("A1").SetValue("机密");
+  secret.SaveAs(machine.Root() / "outside" / "secret.xltx", xl::xlOpenXMLTemplate);
+  secret.Close();
+  const std::filesystem::path outside = machine.Root() / "outside" / "secret.xltx";
+  for (const std::string& name :
+       {std::filesystem::relative(outside, machine.Program() / "录入模板").string(), outside.string()}) {
+    SCOPED_TRACE(name);
+    Sql("DELETE FROM 录入模板清单; INSERT INTO 录入模板清单 VALUES (1, '" + name + "', '质检', 'K', 0, '');");
+    app.Workbooks().Add();
+    std::string again = "K";
+    qor::OpenInputTemplate(again);
+    EXPECT_EQ(TimedTexts().back(), "没有查询录入模板中有【" + name + "】文件");
+    EXPECT_EQ(Book().SheetCount(), 1);
+  }
 }
 
 TEST_F(InputSheetsTest, AKeyWithoutTemplateIsKeptOnItsOwnSheet) {

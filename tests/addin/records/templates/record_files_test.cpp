@@ -98,7 +98,11 @@ TEST_F(RecordFilesCommandTest, RefusalsOpenNoViewer) {
       {{"垫片"}, "垫片", "a.jpg;", "垫片没有查到设定的文件", "不加载提示", 48},
       {{"组A", "组A记录"}, "轴", "缺.pdf", "组A记录没有查到设定的文件", "不加载提示", 48},
       {{"物料"}, "物料", "", "物料没有查到设定的文件", "不加载提示", 48},
+      // Names that leave the picture folder name no file there, though the files they reach exist.
+      {{"垫片"}, "垫片", "../outside.jpg", "垫片没有查到设定的文件", "不加载提示", 48},
+      {{"垫片"}, "垫片", InFolder("a.jpg"), "垫片没有查到设定的文件", "不加载提示", 48},
   };
+  MakePicture("../outside.jpg", 10, 10);
   for (const Case& c : cases) {
     SetFiles(c.key, c.list);
     OpenOnly(c.sheets);

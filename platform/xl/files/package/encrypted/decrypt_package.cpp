@@ -5,7 +5,7 @@
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-input-memory.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -289,6 +289,10 @@ DecryptStatus DecryptAgile(const Bytes& info, const Bytes& stream, const std::st
   Integrity integrity;
   PasswordEncryptor encryptor;
   if (DecryptStatus s = ReadAgileInfo(info, keyData, integrity, encryptor); s != DecryptStatus::Decrypted) return s;
+  // The empty password is tried before the person is asked for one; a file asking more rounds than
+  // spreadsheet programs write is not derived for it, so the person waits for one derivation only.
+  constexpr std::uint32_t kWrittenSpinCount = 100'000;
+  if (password.empty() && encryptor.spinCount > kWrittenSpinCount) return DecryptStatus::WrongPassword;
   Bytes secret;
   if (DecryptStatus s = SecretKey(encryptor, keyData, password, secret); s != DecryptStatus::Decrypted) return s;
   // The package is read only when it is the one the integrity code was made of.
@@ -301,13 +305,12 @@ DecryptStatus DecryptAgile(const Bytes& info, const Bytes& stream, const std::st
 
 namespace {
 
-DecryptStatus Decrypt(const std::filesystem::path& file, const std::string& password, std::string& package) {
+DecryptStatus Decrypt(std::string_view file, const std::string& password, std::string& package) {
   PrepareCompoundFiles();
-  GError* error = nullptr;
-  InputPtr input(gsf_input_stdio_new(file.c_str(), &error));
-  if (error) g_error_free(error);
+  InputPtr input(gsf_input_memory_new(reinterpret_cast<const guint8*>(file.data()), static_cast<gsf_off_t>(file.size()),
+                                      FALSE));
   if (!input) return DecryptStatus::Damaged;
-  error = nullptr;
+  GError* error = nullptr;
   InfilePtr ole(gsf_infile_msole_new(input.get(), &error));
   if (error) g_error_free(error);
   if (!ole) return DecryptStatus::Damaged;
@@ -329,6 +332,6 @@ DecryptStatus Decrypt(const std::filesystem::path& file, const std::string& pass
 }  // namespace xl
 
 extern "C" __attribute__((visibility("default"))) xl::DecryptStatus QorDecryptWorkbookPackage(
-    const std::filesystem::path& file, const std::string& password, std::string& package) {
+    std::string_view file, const std::string& password, std::string& package) {
   return xl::Decrypt(file, password, package);
 }
