@@ -85,6 +85,9 @@ TEST(HandEntryInHostTest, ArraysAreEditedWholeAndWhatTheHostCannotTakeIsRefusedA
       // an array copied whole is pasted as an array over the same shape, its references moved
       {"copy S!I3:I5", nullptr},
       {"pastecells S!I7 all", nullptr},
+      // its values pasted alone are values, which take what is typed
+      {"pastecells S!K7 values", nullptr},
+      {"type S!K8 5", nullptr},
       // all of an array is cleared or pasted over
       {"clear S!M3:M4", nullptr},
       {"paste S!O3 5|6", nullptr},
@@ -139,6 +142,9 @@ TEST(HandEntryInHostTest, ArraysAreEditedWholeAndWhatTheHostCannotTakeIsRefusedA
       {"I7", "{=E7:E9*2} I7:I9\t20\tGeneral"},
       {"I8", "80\t80\tGeneral"},
       {"I9", "180\t180\tGeneral"},
+      {"K7", "2\t2\tGeneral"},
+      {"K8", "5\t5\tGeneral"},
+      {"K9", "6\t6\tGeneral"},
       {"M3", ""},
       {"M4", ""},
       {"O3", "5\t5\tGeneral"},
