@@ -127,7 +127,7 @@ def balanced(code):
 
 
 COMPARISON = re.compile(r"(?<=\s)(<=|>=|<|>)(?=\s)")
-LITERAL_BOUND = re.compile(r"(?<=\s)(<=|>=|<|>)(\s+)(-?\d+)(?![\w.'])")
+LITERAL_BOUND = re.compile(r"(?<=\s)(<=|>=|<|>)(\s+)(-?\d+)(?![\w.'])(?=\s*(?:[);,?:]|&&|\|\||$))")
 CONDITION = re.compile(r"\b(if|while)(\s*)\(")
 JOINED = re.compile(r"\s(&&|\|\|)\s")
 DECLARATION = re.compile(
