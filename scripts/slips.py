@@ -219,8 +219,10 @@ def slips_of_line(path, number, line, code, previous_code):
 
 
 def added_lines(root, base, paths):
-    """{file: [line numbers]} of the lines the work tree adds to base in the code folders."""
-    diff = subprocess.run(["git", "diff", "-U0", "--no-color", "--no-ext-diff", base, "--", *AREAS],
+    """{file: [line numbers]} of the lines the work tree adds in the code folders to where it left
+    base (their merge base: what base gained since is no part of the change)."""
+    fork = subprocess.run(["git", "merge-base", base, "HEAD"], cwd=root, capture_output=True, text=True).stdout.strip()
+    diff = subprocess.run(["git", "diff", "-U0", "--no-color", "--no-ext-diff", fork or base, "--", *AREAS],
                           cwd=root, check=True, capture_output=True, text=True).stdout
     added = {}
     current = None
