@@ -555,4 +555,8 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:
+        print("slips: broken off", file=sys.stderr)
+        sys.exit(130)
