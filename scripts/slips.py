@@ -127,7 +127,7 @@ def balanced(code):
 
 
 COMPARISON = re.compile(r"(?<=\s)(<=|>=|<|>)(?=\s)")
-LITERAL_BOUND = re.compile(r"(?<=\s)(<=|>=|<|>)(\s+)(-?\d+)(?![\w.'])")
+LITERAL_BOUND = re.compile(r"(?<=\s)(<=|>=|<|>)(\s+)(-?\d+)(?![\w.'])(?=\s*(?:[);,?:]|&&|\|\||$))")
 CONDITION = re.compile(r"\b(if|while)(\s*)\(")
 JOINED = re.compile(r"\s(&&|\|\|)\s")
 DECLARATION = re.compile(
@@ -169,7 +169,9 @@ def operand_start(code, end):
             if depth == 0:
                 return k + 1
             depth -= 1
-        elif depth == 0 and (code.startswith(" && ", k - 1) or code.startswith(" || ", k - 1) or c in ";?,=:"):
+        elif depth == 0 and (code.startswith(" && ", k - 1) or code.startswith(" || ", k - 1) or c in ";?,"
+                             or (c == "=" and code[k - 1:k] not in ("<", ">", "=", "!") and code[k + 1:k + 2] != "=")
+                             or (c == ":" and ":" not in (code[k - 1:k], code[k + 1:k + 2]))):
             return -1
         k -= 1
     return -1
@@ -217,8 +219,10 @@ def slips_of_line(path, number, line, code, previous_code):
 
 
 def added_lines(root, base, paths):
-    """{file: [line numbers]} of the lines the work tree adds to base in the code folders."""
-    diff = subprocess.run(["git", "diff", "-U0", "--no-color", "--no-ext-diff", base, "--", *AREAS],
+    """{file: [line numbers]} of the lines the work tree adds in the code folders to where it left
+    base (their merge base: what base gained since is no part of the change)."""
+    fork = subprocess.run(["git", "merge-base", base, "HEAD"], cwd=root, capture_output=True, text=True).stdout.strip()
+    diff = subprocess.run(["git", "diff", "-U0", "--no-color", "--no-ext-diff", fork or base, "--", *AREAS],
                           cwd=root, check=True, capture_output=True, text=True).stdout
     added = {}
     current = None
@@ -234,15 +238,25 @@ def added_lines(root, base, paths):
         elif text.startswith("@@") and current is not None:
             m = re.match(r"@@ -\S+ \+(\d+)(?:,(\d+))? @@", text)
             first, count = int(m.group(1)), int(m.group(2) or "1")
-            added.setdefault(current, []).extend(range(first, first + count))
+            added.setdefault(current, []).extend(n for n in range(first, first + count) if wanted(current, paths, n))
     return added
 
 
-def wanted(path, selected):
+def split_line(selection):
+    """A selection "PATH" or "PATH:LINE": the path and the line (None for every line)."""
+    m = re.fullmatch(r"(.*):(\d+)", selection)
+    return (m.group(1), int(m.group(2))) if m else (selection, None)
+
+
+def wanted(path, selected, line=None):
     if not selected:
         return True
     from fnmatch import fnmatch
-    return any(path == s or path.startswith(s.rstrip("/") + "/") or fnmatch(path, s) for s in selected)
+    for selection in selected:
+        s, only = split_line(selection)
+        if (path == s or path.startswith(s.rstrip("/") + "/") or fnmatch(path, s)) and (line is None or only in (None, line)):
+            return True
+    return False
 
 
 def candidates(root, added):
@@ -387,6 +401,11 @@ class Planter:
             return
         for backup in sorted(p for p in self.backups.rglob("*") if p.is_file()):
             path = backup.relative_to(self.backups)
+            kept, now = backup.read_bytes().split(b"\n"), (self.root / path).read_bytes().split(b"\n")
+            if len(kept) != len(now) or sum(a != b for a, b in zip(kept, now)) > 1:
+                # Changed by hand since: that is left alone, and so is the copy.
+                raise SystemExit(f"slips: {backup} holds {path} as it was before a run that was killed, "
+                                 "and the file has been changed since: compare them and delete the copy")
             shutil.copyfile(backup, self.root / path)
             backup.unlink()
             print(f"slips: {path} was left changed by an earlier run; put back")
@@ -428,7 +447,8 @@ def main():
                                      formatter_class=argparse.RawDescriptionHelpFormatter,
                                      epilog="\n\n".join(__doc__.split("\n\n")[1:]))
     parser.add_argument("paths", nargs="*", metavar="PATH",
-                        help="only slips in these files or folders (globs allowed)")
+                        help="only slips in these files or folders (globs allowed), or on one line of a file "
+                             "(PATH:LINE)")
     parser.add_argument("--base", default="HEAD~1", help="the revision the change is measured from (HEAD~1)")
     parser.add_argument("--seed", type=int, default=1, help="chooses the slips; the same seed, the same slips (1)")
     parser.add_argument("--count", type=int, default=10, help="slips to plant in all (10; 0: every one)")
@@ -535,4 +555,8 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except KeyboardInterrupt:
+        print("slips: broken off", file=sys.stderr)
+        sys.exit(130)

@@ -100,4 +100,14 @@ TEST_F(EncryptedSourcesInHostTest, ToolsWritingNewFilesAskFirst) {
   }
 }
 
+// Split into sheets of the workbook itself, no file is written: nothing is asked, and the sheets are
+// made.
+TEST_F(EncryptedSourcesInHostTest, SplitIntoSheetsOfTheWorkbookAsksNothing) {
+  const std::string seen = Run(
+      "form Frm_sheet_split choose Combo1 A; pick List1 机密; click Command2(0); click Command1(0)\n"
+      "click Button421\ndump 机密!A1:B2\n");
+  EXPECT_EQ(seen.find("有打开密码"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("类别\t值\n机密\t机密!\n"), std::string::npos) << seen;
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
 #include "tests/addin/frame/seen_in_host.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/addin_in_host.h"
@@ -123,6 +125,34 @@ TEST_P(ValuesKeptTest, EveryValuesOnlyToolKeepsKindsAndDays) {
     SCOPED_TRACE(c.name + " from a " + CountName(dates1904) + " workbook");
     qortest::SeenInHost(m, c.script, "none");
     EXPECT_EQ(Read(c.file, c.sheet), Expected(c.written));
+  }
+}
+
+// A sheet merged without its formulas, from a sheet holding an array formula: the merged cells are
+// values, no array is left over them, and a cell of them takes what is typed.
+TEST_F(ValuesKeptTest, NoArrayIsLeftWhereOnlyValuesWereMerged) {
+  const fs::path source = MakeWorkbook("src/array.xlsx", [](xl::Workbook& book) {
+    xl::Worksheet& data = book.WorksheetAt(1);
+    data.SetName("Data");
+    for (long r = 1; r <= 3; ++r) {
+      data.Store().SetValue(r, 1, static_cast<double>(r));
+      data.Store().SetValue(r, 2, 2.0 * static_cast<double>(r));
+    }
+    data.Store().SetFormula(1, 2, "=A1:A3*2", vb::Variant(2.0));
+    data.ArrayFormulas().push_back({xl::Area{1, 2, 3, 2}, "", false, {}});
+  });
+  const struct {
+    const char* name;
+    const char* unticked;  // besides the column of sheet names
+  } cases[] = {{"formats kept", "untick Check2(1)"}, {"values alone", "untick Check2(1); untick Check2(2)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string seen = qortest::SeenInHost(
+        m, "open " + source.string() + "\nform Frm_sheet_Merges pick List1 Data; click Command2(0); untick Check2(0); " +
+               c.unticked + "; click Command1(0)\nclick Button425\ntype B3 9\ndump A1:B3\n",
+        "none");
+    EXPECT_EQ(seen.find("数组"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("1\t2\n2\t4\n3\t9\n"), std::string::npos) << seen;
   }
 }
 

@@ -70,25 +70,35 @@ TEST_F(Typed, DatesOrderAndCompareAsDates) {
   EXPECT_FALSE(db::SerialOfDateText("2025-02-30").has_value());
 }
 
-// A time of day alone (the same number in both date counts) is the time, in a date column and in a
-// text column, not a day of 1899; a date-time keeps its day.
+// A time of day alone (the same number in both date counts), midnight too, is the time, in a date
+// column and in a text column, not a day of 1899; a day, even the first of the count, and a
+// date-time keep their day.
 TEST_F(Typed, ATimeOfDayAloneIsStoredAsTheTime) {
   db::Catalog(cn_).CreateTable("times", {{"序号", "COUNTER"}, {"日期", "DATETIME"}, {"文本", "VARCHAR(255)"}});
-  const double halfPastEight = vb::SerialOfTime(8, 30, 0), dayAndTime = vb::CombineDateTime(45688, halfPastEight);
+  const double halfPastEight = vb::SerialOfTime(8, 30, 0);
+  const struct {
+    double serial;
+    const char* text;
+  } cases[] = {{0, "00:00:00"},
+               {halfPastEight, "08:30:00"},
+               {vb::SerialOfTime(23, 59, 59), "23:59:59"},
+               {1, "1899-12-31"},
+               {vb::CombineDateTime(45688, halfPastEight), "2025-01-31 08:30:00"}};
   auto rs = cn_.Open("SELECT * FROM times");
-  for (double serial : {halfPastEight, dayAndTime}) {
+  for (const auto& c : cases) {
     rs.AddNew();
-    rs.SetValue("日期", Variant::Date(serial));
-    rs.SetValue("文本", Variant::Date(serial));
+    rs.SetValue("日期", Variant::Date(c.serial));
+    rs.SetValue("文本", Variant::Date(c.serial));
     rs.Update();
   }
   auto rows = cn_.Open("SELECT 日期, 文本 FROM times ORDER BY 序号").GetRows();
   ASSERT_TRUE(rows.IsArray());
   auto& a = rows.AsArray();
-  EXPECT_EQ(a(0, 0), Variant::Date(halfPastEight));
-  EXPECT_EQ(a(1, 0), Variant("08:30:00"));
-  EXPECT_EQ(a(0, 1), Variant::Date(dayAndTime));
-  EXPECT_EQ(a(1, 1), Variant("2025-01-31 08:30:00"));
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    EXPECT_EQ(a(0, i), Variant::Date(cases[i].serial)) << cases[i].text;
+    EXPECT_EQ(a(1, i), Variant(cases[i].text));
+    EXPECT_EQ(db::SerialOfDateText(cases[i].text), std::optional<double>(cases[i].serial)) << cases[i].text;
+  }
   EXPECT_EQ(db::SerialOfDateText("8:30"), std::optional<double>(halfPastEight));
   EXPECT_FALSE(db::SerialOfDateText("8:75").has_value());
 }

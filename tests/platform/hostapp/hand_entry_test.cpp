@@ -39,6 +39,8 @@ std::string Repeat(const std::string& s, int n) {
 }
 // Functions nested n deep around 1: =ABS(ABS(…(1)…)).
 std::string Nested(int n) { return "=" + Repeat("ABS(", n) + "1" + Repeat(")", n); }
+// n calls side by side, none inside another: =ABS(1)+ABS(1)+….
+std::string SideBySide(int n) { return "=ABS(1)" + Repeat("+ABS(1)", n - 1); }
 // SUM of n ones.
 std::string SumOfOnes(int n) { return "=SUM(" + Repeat("1,", n - 1) + "1)"; }
 // A formula of n characters after its "=": 11+1+1…
@@ -83,6 +85,9 @@ TEST(HandEntryInHostTest, ArraysAreEditedWholeAndWhatTheHostCannotTakeIsRefusedA
       // an array copied whole is pasted as an array over the same shape, its references moved
       {"copy S!I3:I5", nullptr},
       {"pastecells S!I7 all", nullptr},
+      // its values pasted alone are values, which take what is typed
+      {"pastecells S!K7 values", nullptr},
+      {"type S!K8 5", nullptr},
       // all of an array is cleared or pasted over
       {"clear S!M3:M4", nullptr},
       {"paste S!O3 5|6", nullptr},
@@ -108,6 +113,12 @@ TEST(HandEntryInHostTest, ArraysAreEditedWholeAndWhatTheHostCannotTakeIsRefusedA
       {"type S!D9 " + Nested(64), nullptr},
       {"type S!D10 " + SumOfOnes(256), kTooManyArguments},
       {"type S!D10 " + SumOfOnes(255), nullptr},
+      // calls side by side are no nesting, however many
+      {"type S!D11 " + SideBySide(70), nullptr},
+      // a cell formatted as text takes what is typed as its text, formula or not
+      {"numberformat S!D12:D13 @", nullptr},
+      {"type S!D12 =1+", nullptr},
+      {"type S!D13 =SUM(1", nullptr},
   };
   std::string script = "open \"" + book.string() + "\"\n", expected;
   for (const auto& c : cases) {
@@ -131,6 +142,9 @@ TEST(HandEntryInHostTest, ArraysAreEditedWholeAndWhatTheHostCannotTakeIsRefusedA
       {"I7", "{=E7:E9*2} I7:I9\t20\tGeneral"},
       {"I8", "80\t80\tGeneral"},
       {"I9", "180\t180\tGeneral"},
+      {"K7", "2\t2\tGeneral"},
+      {"K8", "5\t5\tGeneral"},
+      {"K9", "6\t6\tGeneral"},
       {"M3", ""},
       {"M4", ""},
       {"O3", "5\t5\tGeneral"},
@@ -145,6 +159,9 @@ TEST(HandEntryInHostTest, ArraysAreEditedWholeAndWhatTheHostCannotTakeIsRefusedA
       {"D8", "=LEN(\"" + std::string(255, 'a') + "\")\t255\tGeneral"},
       {"D9", Nested(64) + "\t1\tGeneral"},
       {"D10", SumOfOnes(255) + "\t255\tGeneral"},
+      {"D11", SideBySide(70) + "\t70\tGeneral"},
+      {"D12", "=1+\t=1+\t@"},
+      {"D13", "=SUM(1\t=SUM(1\t@"},
   };
   for (const auto& [cell, holds] : wanted) {
     const auto it = cells.find(cell);

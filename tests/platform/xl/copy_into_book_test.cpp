@@ -149,5 +149,36 @@ TEST_F(CopyIntoBookTest, ReferencesLeftBehindReadThroughOneLinkAndNamesComeAlong
   EXPECT_EQ(static_cast<Worksheet&>(other.SheetAt(1)).Range("A1").Value(), vb::Variant(0.1));
 }
 
+// Sheets left behind whose names need quotes: the link's book number goes inside the quotes with
+// the sheet's name, and the copy reads their values through the link.
+TEST_F(CopyIntoBookTest, ASheetNameInQuotesTakesTheLinkInsideThem) {
+  Worksheet& report = *app.ActiveWorksheet();
+  report.SetName("Report");
+  const struct {
+    const char* sheet;
+    const char* formula;
+    const char* linked;
+  } cases[] = {{"My data", "='My data'!A2+1", "='[1]My data'!A2+1"},
+               {"2024", "='2024'!A2+1", "='[1]2024'!A2+1"},
+               {"Data", "=Data!A2+1", "=[1]Data!A2+1"}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Worksheet& data = wb->AddWorksheet(nullptr, &report);
+    data.SetName(cases[i].sheet);
+    data.Range("A2").SetValue(vb::Variant(10.0 * static_cast<double>(i + 1)));
+    report.Cells(static_cast<long>(i) + 1, 1).SetFormula(vb::Variant(cases[i].formula));
+  }
+  app.Calculate();
+  Workbook& other = app.Workbooks().Add();
+  report.Copy(nullptr, &other.SheetAt(1));
+  auto& copy = static_cast<Worksheet&>(other.SheetAt(2));
+  ASSERT_EQ(other.Links().size(), 1u);
+  app.Calculate();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string cell = "A" + std::to_string(i + 1);
+    EXPECT_EQ(FormulaOf(copy, cell), cases[i].linked);
+    EXPECT_EQ(copy.Range(cell).Value(), vb::Variant(10.0 * static_cast<double>(i + 1) + 1)) << cases[i].sheet;
+  }
+}
+
 }  // namespace
 }  // namespace xl

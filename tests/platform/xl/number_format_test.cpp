@@ -83,6 +83,14 @@ const Case kCases[] = {
     // section takes shows as General.
     {vb::Variant(-150.0), "[Red][>100]0;[Blue][<-100]0.0", "150.0"},
     {vb::Variant(50.0), "[Red][>100]0;[Blue][<-100]0.0", "50"},
+    // A condition in the second of three sections: the first still stands for the positive numbers
+    // alone, so zero is the third's.
+    {vb::Variant(0.0), "0;[<-100]\"big\";\"zero\"", "zero"},
+    {vb::Variant(5.0), "0;[<-100]\"big\";\"zero\"", "5"},
+    {vb::Variant(-200.0), "0;[<-100]\"big\";\"zero\"", "big"},
+    // A conditional second section that numbers above zero reach (below 0.5, zero taken by the
+    // first) shows the minus of a negative one.
+    {vb::Variant(-3.0), "[=0]\"zero\";[<0.5]0.0", "-3.0"},
     // A fraction with a denominator written out; a whole number alone with a ? keeps its width.
     {vb::Variant(2.3), "# ?/4", "2 1/4"},
     {vb::Variant(2.0), "# ?\?/??", "2      "},

@@ -251,6 +251,43 @@ TEST_F(IndexedChangeTest, IndexesFollowEveryChangeOfTheirCells) {
   }
 }
 
+// Equal values typed, moved and cleared one cell at a time, the index kept through every edit: after
+// each, the answers it gives are those of reading every cell. Each run starts from 7 in the cells
+// given and takes its edits in turn (the first and last of the equal values, one between them, one
+// before the first and one after the last).
+TEST_F(IndexedChangeTest, EqualValuesFollowEveryEditInTurn) {
+  struct Run {
+    const char* what;
+    std::vector<const char*> sevens;
+    std::vector<std::pair<const char*, double>> edits;  // 0: the cell cleared
+  };
+  const Run runs[] = {
+      {"the last taken, one after it, the first taken", {"A1", "A2"}, {{"A2", 8}, {"A5", 7}, {"A1", 9}}},
+      {"one between taken and given back, the first and last taken, one after them",
+       {"A1", "A3", "A5"}, {{"A3", 0}, {"A2", 7}, {"A1", 8}, {"A5", 9}, {"A4", 7}, {"A2", 0}}},
+      {"one before the first, the last taken, one after it", {"A10"}, {{"A3", 7}, {"A10", 1}, {"A20", 7}, {"A3", 0}}},
+  };
+  for (const Run& r : runs) {
+    wb = &app.Workbooks().Add();
+    Worksheet& sheet = wb->WorksheetAt(1);
+    for (const char* cell : r.sevens) sheet.Range(cell).SetValue(vb::Variant(7.0));
+    Worksheet& sums = wb->AddWorksheet(nullptr, &sheet);
+    Report(sums, {"=COUNTIF(Sheet1!$A$1:$A$2000,7)", "=MATCH(7,Sheet1!$A$1:$A$2000,0)",
+                  "=XLOOKUP(7,Sheet1!$A$1:$A$2000,Sheet1!$A$1:$A$2000,\"none\",0,-1)"});
+    wb->Calculate();
+    ASSERT_GT(Indexes(), 0u) << r.what;
+    std::string done = r.what;
+    for (const auto& [cell, value] : r.edits) {
+      if (value) sheet.Range(cell).SetValue(vb::Variant(value));
+      else sheet.Range(cell).ClearContents();
+      done += std::string(", then ") + cell + (value ? " " + xl::formula::ToText(vb::Variant(value)) : " cleared");
+      wb->Calculate();
+      EXPECT_GT(Indexes(), 0u) << done;
+      ExpectAsScanned(sums, done);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

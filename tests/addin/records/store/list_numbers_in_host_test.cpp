@@ -67,15 +67,16 @@ TEST_F(ListNumbersInHostTest, BaseDataRowsShowTheirStoredNumbersAndDeleteOnlyThe
   EXPECT_NE(out.find("stored 1红,3蓝,5白\n"), std::string::npos) << out;
 }
 
-// A date and a time typed as 数据 of the base-data list: a second 保存 finds the rows the first one
-// stored (the table keeps them as date texts), so they are stored once and keep their 序号.
+// A date and times (midnight too) typed as 数据 of the base-data list: the table keeps them as date
+// and time texts, and a second 保存 finds the rows the first one stored, so they are stored once and
+// keep their 序号.
 TEST_F(ListNumbersInHostTest, DatesAndTimesAsDataAreStoredOnce) {
   const std::string out = Run(
-      "new\nclick Button466\ntype B2 日期\ntype C2 2026/1/5\ntype B3 时间\ntype C3 8:30\n" + Operation("保存") +
-      Operation("保存") + Mark("begin numbers") + "dump A2:A3\n" + Mark("end numbers") +
-      "sql QORBase.db \"SELECT 'stored ' || count(*) FROM 单列录入基础数据\"\n");
-  EXPECT_EQ(Between(out, "numbers"), "1\n2\n") << out;
-  EXPECT_NE(out.find("stored 2\n"), std::string::npos) << out;
+      "new\nclick Button466\ntype B2 日期\ntype C2 2026/1/5\ntype B3 时间\ntype C3 8:30\ntype B4 时间\ntype C4 0:00\n" +
+      Operation("保存") + Operation("保存") + Mark("begin numbers") + "dump A2:A4\n" + Mark("end numbers") +
+      "sql QORBase.db \"SELECT 'stored ' || group_concat(数据, ',') FROM (SELECT * FROM 单列录入基础数据 ORDER BY 序号)\"\n");
+  EXPECT_EQ(Between(out, "numbers"), "1\n2\n3\n") << out;
+  EXPECT_NE(out.find("stored 2026-01-05,08:30:00,00:00:00\n"), std::string::npos) << out;
 }
 
 // 删除 over three rows of the address book: the stored one goes; a row whose A holds no number and
