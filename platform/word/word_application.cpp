@@ -58,12 +58,6 @@ bool Load(DocumentModel& model, const std::string& path) {
          model.Body();
 }
 
-std::string Serialize(const pugi::xml_document& doc) {
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw);
-  return out.str();
-}
-
 bool Replace(zip_t* archive, const std::string& name, const std::string& bytes) {
   zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
   if (source == nullptr) return false;
@@ -147,8 +141,8 @@ void Document::Save() {
     throw WordError(5153, "无法保存文件：" + path_);
   }
   // the buffers must live until the archive is written
-  const std::string document = Serialize(model_->document), rels = Serialize(model_->rels),
-                    types = Serialize(model_->types);
+  const std::string document = SerializePart(model_->document), rels = SerializePart(model_->rels),
+                    types = SerializePart(model_->types);
   bool ok = Replace(archive, "word/document.xml", document) && Replace(archive, kRelsPart, rels) &&
             Replace(archive, "[Content_Types].xml", types);
   for (const auto& [name, bytes] : model_->addedParts) ok = ok && Replace(archive, name, bytes);
@@ -444,11 +438,7 @@ std::string Selection::Text() const {
 
 void Selection::SetText(const std::string& text) {
   Model().Replace(story_, start_, end_, text);
-  std::string shown = text;
-  for (char& c : shown)
-    if (c == '\n') c = '\v';
-  std::erase(shown, '\r');
-  end_ = start_ + static_cast<long>(shown.size());
+  end_ = start_ + static_cast<long>(StoryTextOf(DocumentLines(text)).size());
 }
 
 void Selection::SetBackgroundPatternColor(long colour) {
