@@ -160,7 +160,7 @@ bool MakeGroupFile(const OutputRun& run, const std::string& value, const std::st
   std::error_code ec;
   if (sys::IsValidFileName(value) && inFolder) {
     if (fs::exists(fs::symlink_status(target, ec))) fs::remove(target, ec);
-    if (sys::CopyFileNoted(run.templatePath, target, ec)) NoteReportWritten(groupFile);
+    if (sys::CopyFileNoted(run.templatePath, target, ec)) MarkAsReport(groupFile);
   }
   if (sys::IsValidFileName(value) && inFolder && FileExists(groupFile)) return true;
   RefuseOutputRun(value + shownExtension + "命名有误，请重新选择分类字段");

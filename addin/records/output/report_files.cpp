@@ -41,6 +41,10 @@ std::vector<std::string> ForeignFilesOf(const OutputRun& run, std::size_t group,
 
 void NoteReportWritten(const std::string& path) {
   sys::NoteFileWritten(path);
+  MarkAsReport(path);
+}
+
+void MarkAsReport(const std::string& path) {
   // A folder that keeps no marks: the file is asked about again in the next run, never replaced unasked.
   ::setxattr(path.c_str(), kReportMark, kReportMarkValue, sizeof kReportMarkValue - 1, 0);
 }

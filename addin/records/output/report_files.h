@@ -11,6 +11,8 @@ namespace qor {
 
 // A report file (document, workbook or PDF) written: noted for the host's log and marked as a report.
 void NoteReportWritten(const std::string& path);
+// Marks a file as a report of this program (what NoteReportWritten does besides noting it).
+void MarkAsReport(const std::string& path);
 
 // Whether something of that name exists that is not a report of this program (a person's file, a
 // folder, a link).

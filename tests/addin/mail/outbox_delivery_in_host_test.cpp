@@ -28,7 +28,7 @@ TEST_F(MailHostTest, ARecipientThatIsNoAddressHoldsItsMailBackAndIsNamed) {
                             "c@example.com||Three|Body"}) +
           "answer yes 将发送\nclick Button231\n" + kStates,
       "none");
-  EXPECT_NE(seen.find("第2行收件人不是有效的邮件地址，不发送：李工\r第3行抄送不是有效的邮件地址，不发送：li@example"),
+  EXPECT_NE(seen.find("第2行收件人不是有效的邮件地址，不发送：李工\\n第3行抄送不是有效的邮件地址，不发送：li@example"),
             std::string::npos)
       << seen;
   EXPECT_NE(seen.find("将发送【1】封邮件"), std::string::npos) << seen;
@@ -48,7 +48,7 @@ TEST_F(MailHostTest, AMailWhoseAnswerIsLostArrivesOnceAndIsNotMarked) {
       "none");
   EXPECT_EQ(Subjects(), (std::vector<std::string>{"One", "Two"})) << seen;
   EXPECT_NE(seen.find("邮件可能已送达"), std::string::npos) << seen;
-  EXPECT_NE(seen.find("notice 邮件发送失败，请检查后再次发送\r第3行的邮件已发出但服务器未确认，可能已送达，未标记为已发送"),
+  EXPECT_NE(seen.find("notice 邮件发送失败，请检查后再次发送\\n第3行的邮件已发出但服务器未确认，可能已送达，未标记为已发送"),
             std::string::npos)
       << seen;
   EXPECT_NE(seen.find("TRUE\n\n\n1\tTRUE\n2\t\n3\t\n"), std::string::npos) << seen;
