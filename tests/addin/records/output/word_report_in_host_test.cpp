@@ -97,8 +97,8 @@ TEST_F(WordReportInHostTest, TextInContentControlsIsFilledDrawnAndKept) {
 }
 
 // A remark of 79 lines of 35 characters (about 2,800 characters, typed with Alt+Enter) in a body
-// paragraph and in a record-column cell, PDF on: both go on across pages, every line reaches a page,
-// the text after them too, and no word is drawn below a page's bottom margin.
+// paragraph and in a record-column cell, PDF on: both go on across pages, every line reaches a page
+// once, the text after them too, and no word is drawn outside a page's margins.
 TEST_F(WordReportInHostTest, LongTextsFlowOnToTheNextPagesAndNothingIsDrawnBelowTheMargin) {
   Template("long");
   std::string remark;
@@ -115,9 +115,10 @@ TEST_F(WordReportInHostTest, LongTextsFlowOnToTheNextPagesAndNothingIsDrawnBelow
   for (int i = 1; i <= 79; ++i) {
     char marker[8];
     std::snprintf(marker, sizeof marker, "K%02d", i);
-    const std::size_t first = text.find(marker);
-    ASSERT_NE(first, std::string::npos) << marker << "\n" << text;
-    EXPECT_NE(text.find(marker, first + 1), std::string::npos) << marker << " is drawn once only\n" << text;
+    // once in the paragraph, once in the cell: neither lost nor drawn again on the next page
+    std::size_t count = 0;
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) ++count;
+    EXPECT_EQ(count, 2u) << marker << "\n" << text;
   }
   EXPECT_NE(text.find("结束标记"), std::string::npos) << text;
   EXPECT_NE(text.find("北二"), std::string::npos) << text;
@@ -126,10 +127,11 @@ TEST_F(WordReportInHostTest, LongTextsFlowOnToTheNextPagesAndNothingIsDrawnBelow
   for (std::size_t at = text.find("编号"); at != std::string::npos; at = text.find("编号", at + 1)) ++headers;
   EXPECT_GE(headers, 2u) << text;
   std::istringstream margins(Python("margins '" + (out / "North.pdf").string() + "'"));
-  double lowest = 0, allowed = 0;
-  margins >> lowest >> allowed;
+  double highest = 0, lowest = 0, allowed = 0;
+  margins >> highest >> lowest >> allowed;
   EXPECT_GT(allowed, 0);
   EXPECT_LE(lowest, allowed + 0.5);
+  EXPECT_GE(highest, 72 - 0.5);  // nor above the top margin (the template has no header)
 }
 
 // The person's own North.docx (a roster) and East.pdf lie in the output folder. 全部行输出 with PDF

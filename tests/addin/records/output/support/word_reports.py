@@ -10,8 +10,8 @@ read PATH            parses every XML part of the package with a strict parser (
                      with python-docx; prints "ok" and then the body's paragraphs, one a line (line breaks as
                      "|", page breaks as "<page>"), or the first part that is not well-formed
 controls PATH        the texts inside the content controls of word/document.xml, one a line
-margins PDF          the lowest bottom of any word of the PDF and the lowest a page allows (its height
-                     less the template's bottom margin of 72 points)
+margins PDF          the highest top and the lowest bottom of any word of the PDF, and the lowest bottom
+                     a page allows (its height less the template's bottom margin of 72 points)
 """
 import sys
 import zipfile
@@ -92,12 +92,14 @@ def margins(path):
     import re
     import subprocess
     html = subprocess.run(["pdftotext", "-bbox", path, "-"], capture_output=True, text=True).stdout
-    lowest, allowed = 0.0, None
+    highest, lowest, allowed = None, 0.0, None
     for page in re.finditer(r'<page width="([\d.]+)" height="([\d.]+)">(.*?)</page>', html, re.S):
         allowed = float(page.group(2)) - 72
-        for word in re.finditer(r'yMax="([\d.]+)"', page.group(3)):
-            lowest = max(lowest, float(word.group(1)))
-    print("%.1f %.1f" % (lowest, allowed or 0))
+        for word in re.finditer(r'yMin="([\d.]+)"[^>]*yMax="([\d.]+)"', page.group(3)):
+            top = float(word.group(1))
+            highest = top if highest is None else min(highest, top)
+            lowest = max(lowest, float(word.group(2)))
+    print("%.1f %.1f %.1f" % (highest or 0, lowest, allowed or 0))
 
 
 if __name__ == "__main__":
