@@ -50,11 +50,14 @@ def column(path, rows):
 
 
 def fill_column(path, folder, records):
+    # The cells are reached row by row: python-docx's own Row.cells lays out the whole table for every
+    # call, which would make the peer's time grow with the square of the records.
+    from docx.table import _Cell
     d = Document(path)
     table = d.tables[0]
-    rows = table.rows
+    rows = table._tbl.tr_lst
     for r in range(records):
-        rows[1 + r].cells[1].text = record(0, r)[1]
+        _Cell(rows[1 + r].tc_lst[1], table).text = record(0, r)[1]
     d.save("%s/G0.docx" % folder)
 
 

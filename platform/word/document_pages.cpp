@@ -327,7 +327,7 @@ struct Painter {
   double BodyBottom() const { return page.height - page.bottom; }
 
   // The lowest place at or above limit where a block measured as boxes may be cut (no box spans it),
-  // from on (from itself when not even the box at from fits).
+  // from on (about from itself when not even the box at from fits).
   static double SafeCut(const std::vector<Box>& boxes, double from, double limit) {
     constexpr double kSlack = 0.01;
     double cut = limit;
@@ -335,7 +335,6 @@ struct Painter {
       moved = false;
       for (const Box& box : boxes) {
         if (box.bottom <= cut + kSlack || box.top >= cut - kSlack || box.top < from - kSlack) continue;
-        if (box.top <= from + kSlack) return from;  // the first box left does not fit
         cut = box.top;
         moved = true;
       }

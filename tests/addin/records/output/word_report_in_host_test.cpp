@@ -61,7 +61,8 @@ class WordReportInHostTest : public qortest::AddinInHostFixture {
 
 // A remark brought over from another program holds a vertical tab, a bell, a form feed and a control
 // character: each report opens in a strict parser and in python-docx, the vertical tab became a line
-// break, the form feed a page break, the others are gone; the rest of the text is all there.
+// break, the form feed a page break, the others are gone; the rest of the text is all there, in the
+// record columns of both tables that ask for them.
 TEST_F(WordReportInHostTest, ControlCharactersInAValueLeaveEveryReportReadable) {
   Template("values");
   Records("第一行\v第二行\a响铃\f第三行\x01完");
@@ -73,6 +74,8 @@ TEST_F(WordReportInHostTest, ControlCharactersInAValueLeaveEveryReportReadable) 
   EXPECT_NE(north.find("备注：第一行|第二行响铃<page>第三行完\n"), std::string::npos) << north;
   EXPECT_NE(north.find("\n第一行|第二行响铃<page>第三行完\n"), std::string::npos) << north;
   EXPECT_NE(north.find("\n北二\n"), std::string::npos) << north;
+  // both tables holding 【A】更多 receive the records
+  EXPECT_NE(north.find("\nn1\nn2\n", north.find("\nn1\n") + 1), std::string::npos) << north;
   EXPECT_EQ(Python("read '" + (out / "East.docx").string() + "'").rfind("ok\n", 0), 0u);
 }
 

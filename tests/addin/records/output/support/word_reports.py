@@ -1,7 +1,8 @@
 """Word templates for the report tests, and reports read back as other programs read them.
 
 template KIND PATH   writes a template made with python-docx:
-    values    body "备注：【D】", a table whose row 2 holds the record columns 【A】更多 and 【D】更多
+    values    body "备注：【D】", a table whose row 2 holds the record columns 【A】更多 and 【D】更多, and
+              a second table with 【A】更多 in its first row
     controls  "班组：" with 【C】 in an inline plain-text content control, "单位：" with a fixed text in
               one, and a table cell holding "长度：【B】" in a block content control
     long      "备注：【D】" then "结束标记"; a table of a header row (repeated on every page) and the
@@ -36,6 +37,7 @@ def template(kind, path):
         t = d.add_table(rows=4, cols=2)
         t.cell(0, 0).text, t.cell(0, 1).text = "编号", "备注"
         t.cell(1, 0).text, t.cell(1, 1).text = "【A】更多", "【D】更多"
+        d.add_table(rows=3, cols=1).cell(0, 0).text = "【A】更多"
     elif kind == "controls":
         inline_control(d.add_paragraph("班组："), "【C】")
         inline_control(d.add_paragraph("单位："), "质检部第三检验室")
