@@ -177,13 +177,20 @@ std::vector<pugi::xml_node> Children(pugi::xml_node n, const char* local) {
   return out;
 }
 
+// The index-th child (from 1) of a local name, without listing the others: a table's rows are
+// looked up for every cell a long report fills.
+pugi::xml_node NthChild(pugi::xml_node n, const char* local, long index) {
+  if (index < 1) return {};
+  for (pugi::xml_node c : n.children())
+    if (Is(c, local) && --index == 0) return c;
+  return {};
+}
+
 pugi::xml_node CellNode(DocumentModel* model, long table, long row, long column) {
-  const auto rows = Children(TableNode(model, table), "tr");
-  if (row < 1 || row > static_cast<long>(rows.size())) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
-  const auto cells = Children(rows[static_cast<std::size_t>(row - 1)], "tc");
-  if (column < 1 || column > static_cast<long>(cells.size()))
-    throw WordError(kMemberMissing, "集合所要求的成员不存在。");
-  pugi::xml_node tc = cells[static_cast<std::size_t>(column - 1)];
+  pugi::xml_node tr = NthChild(TableNode(model, table), "tr", row);
+  if (!tr) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
+  pugi::xml_node tc = NthChild(tr, "tc", column);
+  if (!tc) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
   pugi::xml_node vMerge = Child(Child(tc, "tcPr"), "vMerge");
   if (vMerge && std::string(vMerge.attribute("w:val").value()) != "restart")
     throw WordError(kMemberMissing, "集合所要求的成员不存在。");
