@@ -1,5 +1,6 @@
 #include "common/mail_senders.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -65,6 +66,19 @@ std::vector<fs::path> ExistingFilesOfList(std::string_view list) {
 
 }  // namespace
 
+std::vector<std::string> NonAddressesOfList(std::string_view list) {
+  std::vector<std::string> entries;
+  for (const std::string& entry : vb::Split(list, ";")) {
+    if (vb::Trim(entry).empty()) continue;
+    const std::string address = NormaliseMailAddress(entry);
+    bool usable = !address.empty();
+    for (const std::string& piece : vb::Split(address, ","))
+      usable = usable && net::IsPlainMailAddress(vb::Trim(piece));
+    if (!usable) entries.push_back(vb::Trim(entry));
+  }
+  return entries;
+}
+
 std::vector<std::string> MissingFilesOfList(std::string_view list) {
   std::vector<std::string> missing;
   for (const std::string& entry : vb::Split(list, ";"))
@@ -88,15 +102,59 @@ net::MailMessage MessageOf(std::string_view fromName, std::string fromAddress, s
   return message;
 }
 
-// Sends, trying again at once after a failure; the result of the last attempt. A mail library
-// that cannot start is not tried again.
+// Sends, trying again at once after a failure before the server had the message; the result of
+// the last attempt. Not tried again: a mail library that cannot start, a message too large for the
+// server, and any failure once the message's data went out (the server may have delivered it).
 net::SmtpResult SendWithRetries(const net::SmtpAccount& account, const net::MailMessage& message) {
   net::SmtpResult result;
   for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
     result = net::SendMail(account, message);
-    if (result.ok() || result.failure == net::SmtpFailure::Unavailable) break;
+    if (result.ok() || result.dataSent || result.failure == net::SmtpFailure::Unavailable ||
+        result.failure == net::SmtpFailure::TooLarge)
+      break;
   }
   return result;
+}
+
+// A size in bytes as a person reads it: "10 MB" (1 MB = 1,048,576 bytes), else kilobytes or bytes.
+std::string SizeText(long long bytes) {
+  const auto whole = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", v);
+    std::string shown = text;
+    if (shown.size() > 2 && shown.compare(shown.size() - 2, 2, ".0") == 0) shown.resize(shown.size() - 2);
+    return shown;
+  };
+  if (bytes >= 1024 * 1024) return whole(static_cast<double>(bytes) / (1024 * 1024)) + " MB";
+  if (bytes >= 1024) return whole(static_cast<double>(bytes) / 1024) + " KB";
+  return std::to_string(bytes) + " 字节";
+}
+
+// The failures both senders tell the same way, beyond what the message objects report: a mail too
+// large for the server, one whose delivery the server never confirmed, a refusal the Part's texts do
+// not name (the server's own reply). False when the failure is none of these.
+bool ShowServerFailure(const net::SmtpResult& result) {
+  switch (result.failure) {
+    case net::SmtpFailure::TooLarge: {
+      std::string text = "邮件太大，邮件服务器不接收";
+      if (result.sizeLimit > 0) text += "：服务器最多接收" + SizeText(result.sizeLimit) + "的邮件";
+      text += "\r请减少或压缩附件后再发送";
+      if (!result.serverReply.empty()) text += "\r\r服务器回复：" + result.serverReply;
+      TimedMsgBox(text, "请改正再发", 0, kFailureBoxMs);
+      return true;
+    }
+    case net::SmtpFailure::Unconfirmed:
+      TimedMsgBox("邮件已发给服务器，但服务器的确认没有收到，邮件可能已送达\r请向收件人核实后再决定是否重发",
+                  "提示", 0, kFailureBoxMs);
+      return true;
+    case net::SmtpFailure::SenderRefused:
+    case net::SmtpFailure::Other:
+      if (result.serverReply.empty()) return false;
+      TimedMsgBox("邮件服务器拒绝了这封邮件\r\r服务器回复：" + result.serverReply, "提示", 0, kFailureBoxMs);
+      return true;
+    default:
+      return false;
+  }
 }
 
 net::SmtpAccount CdoAccount(const MailSenderSettings& settings) {
@@ -135,6 +193,7 @@ net::SmtpAccount JmailAccount(const MailSenderSettings& settings) {
 }
 
 void ShowCdoFailure(const net::SmtpResult& result, MailProgram program) {
+  if (ShowServerFailure(result)) return;
   const bool setup = program == MailProgram::SetupProgram;
   const char* const repairText =
       setup ? " 发送失败，控件未注册，请执行【程序修复】命令" : "发送失败，控件未注册，请运行程序修复命令";
@@ -147,7 +206,7 @@ void ShowCdoFailure(const net::SmtpResult& result, MailProgram program) {
       forms::MsgBox("错误! 收信人地址未填写");
       return;
     case net::SmtpFailure::RecipientRefused:
-    case net::SmtpFailure::SenderRefused:
+    case net::SmtpFailure::SenderRefused:  // refused without a reply of its own
     case net::SmtpFailure::LoginRefused:
     case net::SmtpFailure::BadAddress:
       TimedMsgBox(" 收信邮件地址不存在\r\r发件人的用户名或密码错误或未开IMTP服务", "请改正再发", 0, kFailureBoxMs);
@@ -163,6 +222,10 @@ void ShowCdoFailure(const net::SmtpResult& result, MailProgram program) {
 }
 
 void ShowJmailFailure(const net::SmtpResult& result) {
+  if (result.failure == net::SmtpFailure::TooLarge || result.failure == net::SmtpFailure::Unconfirmed) {
+    ShowServerFailure(result);
+    return;
+  }
   if (result.failure == net::SmtpFailure::Unavailable) {
     TimedMsgBox("发送失败，控件未注册，请运行程序修复命令", "提示", 0, kFailureBoxMs);
     return;
@@ -176,7 +239,7 @@ void ShowJmailFailure(const net::SmtpResult& result) {
       TimedMsgBox("发件人的用户名或密码错误或未开IMTP服务", "请改正再发", 0, kFailureBoxMs);
       return;
     default:
-      TimedMsgBox(result.message, "提示", 0, kFailureBoxMs);
+      TimedMsgBox(result.serverReply.empty() ? result.message : result.serverReply, "提示", 0, kFailureBoxMs);
       return;
   }
 }
@@ -210,17 +273,18 @@ std::optional<MailSenderSettings> MailSenderSettingsFromRows(const vb::Variant& 
 
 bool SendMailByCdo(const MailSenderSettings& settings, std::string_view recipients, std::string_view copyRecipients,
                    std::string_view subject, std::string_view body, std::string_view attachments,
-                   MailProgram program) {
+                   MailProgram program, bool* mayHaveArrived) {
   const net::MailMessage message = MessageOf(settings.SenderDisplayName, NormaliseMailAddress(settings.SenderAddress),
                                              recipients, copyRecipients, subject, body, attachments);
   const net::SmtpResult result = SendWithRetries(CdoAccount(settings), message);
   if (!result.ok()) ShowCdoFailure(result, program);
+  if (mayHaveArrived) *mayHaveArrived = result.failure == net::SmtpFailure::Unconfirmed;
   return result.ok();
 }
 
 bool SendMailByJmail(const MailSenderSettings& settings, std::string_view recipients,
                      std::string_view copyRecipients, std::string_view subject, std::string_view body,
-                     std::string_view attachments) {
+                     std::string_view attachments, bool* mayHaveArrived) {
   // The sender goes as stored; an entry in the form name <address> gives its address.
   std::string from = NormaliseMailAddress(settings.SenderAddress);
   if (from.empty()) from = settings.SenderAddress;
@@ -228,16 +292,18 @@ bool SendMailByJmail(const MailSenderSettings& settings, std::string_view recipi
       MessageOf(settings.SenderDisplayName, std::move(from), recipients, copyRecipients, subject, body, attachments);
   const net::SmtpResult result = SendWithRetries(JmailAccount(settings), message);
   if (!result.ok()) ShowJmailFailure(result);
+  if (mayHaveArrived) *mayHaveArrived = result.failure == net::SmtpFailure::Unconfirmed;
   return result.ok();
 }
 
 bool SendMailByTransport(const MailSenderSettings& settings, std::string_view recipients,
                          std::string_view copyRecipients, std::string_view subject, std::string_view body,
-                         std::string_view attachments) {
+                         std::string_view attachments, bool* mayHaveArrived) {
   if (settings.MailTransport == "CDO") {
-    return SendMailByCdo(settings, recipients, copyRecipients, subject, body, attachments);
+    return SendMailByCdo(settings, recipients, copyRecipients, subject, body, attachments, MailProgram::AddIn,
+                         mayHaveArrived);
   }
-  return SendMailByJmail(settings, recipients, copyRecipients, subject, body, attachments);
+  return SendMailByJmail(settings, recipients, copyRecipients, subject, body, attachments, mayHaveArrived);
 }
 
 }  // namespace qor

@@ -38,22 +38,29 @@ std::optional<MailSenderSettings> MailSenderSettingsFromRows(const vb::Variant& 
 std::string SettingsRowText(const vb::Variant& settingsRows, int rowNumber, int field);
 
 // Recipient, copy and attachment lists hold entries separated by ";". True when the server took the
-// mail; False after a failure, which the sender has already shown to the user.
+// mail; False after a failure, which the sender has already shown to the user. A failure after the
+// mail's data went to the server is not sent again (the server may have delivered it though its
+// answer was lost); mayHaveArrived, when given, tells the caller so.
 bool SendMailByCdo(const MailSenderSettings& settings, std::string_view recipients, std::string_view copyRecipients,
                    std::string_view subject, std::string_view body, std::string_view attachments,
-                   MailProgram program = MailProgram::AddIn);
+                   MailProgram program = MailProgram::AddIn, bool* mayHaveArrived = nullptr);
 bool SendMailByJmail(const MailSenderSettings& settings, std::string_view recipients,
                      std::string_view copyRecipients, std::string_view subject, std::string_view body,
-                     std::string_view attachments);
+                     std::string_view attachments, bool* mayHaveArrived = nullptr);
 
 // The entries of an attachment list that name no existing file, in list order; blank entries are
 // no attachment. The senders leave such entries out without a word, so a caller that must not send
 // a mail without its files asks first.
 std::vector<std::string> MissingFilesOfList(std::string_view list);
 
+// The entries of a recipient list (entries separated by ";", an entry may hold several separated by
+// ",") that are no mail address, in list order; blank entries are none. The senders leave such
+// entries out, so a caller that must reach every recipient a mail names asks first.
+std::vector<std::string> NonAddressesOfList(std::string_view list);
+
 // The sender the settings choose: SendMailByCdo for the transport "CDO", else SendMailByJmail.
 bool SendMailByTransport(const MailSenderSettings& settings, std::string_view recipients,
                          std::string_view copyRecipients, std::string_view subject, std::string_view body,
-                         std::string_view attachments);
+                         std::string_view attachments, bool* mayHaveArrived = nullptr);
 
 }  // namespace qor

@@ -215,18 +215,33 @@ std::vector<std::string> TakeOutByStoredEntry(xl::Worksheet& sheet, std::vector<
   return lines;
 }
 
-// Takes out of the run every mail whose attachment list names a file that does not exist, before
-// anything is sent (the sender would leave the file out without a word); the notice names each row
-// and its missing files. Empty when every attachment is there.
-std::string TakeOutMissingAttachments(std::vector<OutboxMail>& mails) {
+// Why a mail cannot go out as its row names it: per fault what is wrong and the entries it concerns;
+// none when it can. The sender would leave out an entry that is no address and a file that does not
+// exist without a word.
+std::vector<std::pair<std::string, std::vector<std::string>>> UnsendableParts(const OutboxMail& mail) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> faults;
+  if (auto bad = NonAddressesOfList(mail.recipients); !bad.empty())
+    faults.emplace_back("收件人不是有效的邮件地址", std::move(bad));
+  if (auto bad = NonAddressesOfList(mail.copyRecipients); !bad.empty())
+    faults.emplace_back("抄送不是有效的邮件地址", std::move(bad));
+  if (auto missing = MissingFilesOfList(mail.attachments); !missing.empty())
+    faults.emplace_back("附件不存在", std::move(missing));
+  return faults;
+}
+
+// Takes out of the run, before anything is sent, every mail that could not reach every recipient it
+// names with every file it names; the notice names each row, what is wrong and that it is not sent.
+// Empty when every mail can go out whole.
+std::string TakeOutUnsendable(std::vector<OutboxMail>& mails) {
   std::string notice;
   std::erase_if(mails, [&](const OutboxMail& mail) {
-    const std::vector<std::string> missing = MissingFilesOfList(mail.attachments);
-    if (missing.empty()) return false;
-    std::string files;
-    for (const std::string& file : missing) files += (files.empty() ? "" : "；") + file;
-    notice += (notice.empty() ? "" : "\r") + SheetRowNames({mail.sheetRow}) + "附件不存在，不发送：" + files;
-    return true;
+    const auto faults = UnsendableParts(mail);
+    for (const auto& [what, entries] : faults) {
+      std::string items;
+      for (const std::string& entry : entries) items += (items.empty() ? "" : "；") + entry;
+      notice += (notice.empty() ? "" : "\r") + SheetRowNames({mail.sheetRow}) + what + "，不发送：" + items;
+    }
+    return !faults.empty();
   });
   return notice;
 }
@@ -238,17 +253,22 @@ std::string TakeOutMissingAttachments(std::vector<OutboxMail>& mails) {
 // table alone. The sheet rows whose stored row was not marked are added to unmarked. A sheet row is
 // read again before it is marked and marked only while it still shows the mail that went out: one
 // edited during the run (or moved by rows inserted or deleted) keeps its state, and is added to
-// changed.
+// changed. A mail the server may have delivered without confirming it ends the run unmarked, its row
+// in unconfirmed.
 bool SendEach(const MailSenderSettings& settings, const std::weak_ptr<xl::Worksheet>& outbox,
-              const std::vector<OutboxMail>& mails, std::vector<long>& unmarked, std::vector<long>& changed) {
+              const std::vector<OutboxMail>& mails, std::vector<long>& unmarked, std::vector<long>& changed,
+              std::vector<long>& unconfirmed) {
   const std::string count = std::to_string(mails.size());
   OutboxRowMarks marks;
   for (std::size_t i = 0; i < mails.size(); ++i) {
     const OutboxMail& mail = mails[i];
     ResumeNext([&] { NoticeWindow().Label1.Caption = "需发【" + count + "】封邮件,已发【" + std::to_string(i) + "】封"; });
+    bool mayHaveArrived = false;
     if (!SendMailByTransport(settings, mail.recipients, mail.copyRecipients, mail.subject, mail.body,
-                             mail.attachments))
+                             mail.attachments, &mayHaveArrived)) {
+      if (mayHaveArrived) unconfirmed.push_back(mail.sheetRow);
       return false;
+    }
     if (const std::shared_ptr<xl::Worksheet> sheet = outbox.lock()) {
       bool shows = false;
       ResumeNext([&] {
@@ -316,7 +336,7 @@ void SendOutboxMails() {
     Notice(notice, 2000);
     return;
   }
-  if (const std::string notice = TakeOutMissingAttachments(mails); !notice.empty()) {
+  if (const std::string notice = TakeOutUnsendable(mails); !notice.empty()) {
     TimedMsgBox(notice, "提示", forms::vbExclamation, 3000);
     if (mails.empty()) return;
   }
@@ -330,12 +350,14 @@ void SendOutboxMails() {
   forms::DoEvents();
   const bool networkMode = RuntimeState().NetworkModeOn;
   RuntimeState().NetworkModeOn = false;
-  std::vector<long> unmarked, changed;
-  const bool complete = SendEach(*settings, sheet->Self(), mails, unmarked, changed);
+  std::vector<long> unmarked, changed, unconfirmed;
+  const bool complete = SendEach(*settings, sheet->Self(), mails, unmarked, changed, unconfirmed);
   State().EventsSuspended = false;
   std::string end = complete ? "成功发送【" + count + "】封邮件……" : "邮件发送失败，请检查后再次发送";
   if (!unmarked.empty()) end += "\r" + SheetRowNames(unmarked) + "在发件箱表中没有对应记录，表中未标记";
   if (!changed.empty()) end += "\r" + SheetRowNames(changed) + "在发送期间已改动，工作表中未标记为已发送";
+  if (!unconfirmed.empty())
+    end += "\r" + SheetRowNames(unconfirmed) + "的邮件已发出但服务器未确认，可能已送达，未标记为已发送，请核实后再发";
   ResumeNext([&] { NoticeWindow().Label1.Caption = end; });
   RuntimeState().NetworkModeOn = networkMode;
   sys::Sleep(1000);

@@ -5,7 +5,11 @@ a table of 26 rows whose record column 【B】更多 starts in row 2.
 pages FILE: a document of 50 pages of 30 paragraphs each, the pages ended by page breaks (the PDF
 benchmark's document).
 fill TEMPLATE FOLDER GROUPS RECORDS: for each group, the template loaded, the placeholders replaced by
-the group's first record, the record column filled with the group's records, the group's file saved."""
+the group's first record, the record column filled with the group's records, the group's file saved.
+column FILE ROWS: a document whose table has a title row and ROWS rows, the record column 【B】更多 in
+its second row.
+fill-column TEMPLATE FOLDER RECORDS: one group of RECORDS records: the template loaded, its record
+column filled, the file saved."""
 import sys
 
 from docx import Document
@@ -35,6 +39,28 @@ def pages(path):
     d.save(path)
 
 
+def column(path, rows):
+    d = Document()
+    d.add_paragraph("检验报告")
+    t = d.add_table(rows=rows + 1, cols=2)
+    t.cell(0, 0).text = "序"
+    t.cell(0, 1).text = "长度"
+    t.cell(1, 1).text = "【B】更多"
+    d.save(path)
+
+
+def fill_column(path, folder, records):
+    # The cells are reached row by row: python-docx's own Row.cells lays out the whole table for every
+    # call, which would make the peer's time grow with the square of the records.
+    from docx.table import _Cell
+    d = Document(path)
+    table = d.tables[0]
+    rows = table._tbl.tr_lst
+    for r in range(records):
+        _Cell(rows[1 + r].tc_lst[1], table).text = record(0, r)[1]
+    d.save("%s/G0.docx" % folder)
+
+
 def record(g, r):
     return ["%d-%d" % (g, r), "%.1f" % (10 + (r % 7) * 0.1), "合格", "%d" % (50 + r % 3), "G%d" % g]
 
@@ -61,5 +87,9 @@ if __name__ == "__main__":
         template(sys.argv[2])
     elif sys.argv[1] == "pages":
         pages(sys.argv[2])
+    elif sys.argv[1] == "column":
+        column(sys.argv[2], int(sys.argv[3]))
+    elif sys.argv[1] == "fill-column":
+        fill_column(sys.argv[2], sys.argv[3], int(sys.argv[4]))
     else:
         fill(sys.argv[2], sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))

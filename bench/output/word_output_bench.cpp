@@ -1,7 +1,9 @@
 // Word reports: 100 groups of 20 records from a template with ten letter placeholders and a record
 // column of 25 rows, next to python-docx doing the same replacements and saves (goal: at least 5
 // times faster). A document of 50 pages drawn to PDF, next to pango drawing the same paragraphs
-// (goal: at most 2 times the time).
+// (goal: at most 2 times the time). One group of 200 to 6,400 records into the record column of a
+// table as long, next to python-docx filling the same cells: the time grows with the records, not
+// with their square.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "addin/records/output/word_reports.h"
 #include "addin/records/store/sheet_kind.h"
 #include "bench/output/pango_pdf.h"
+#include "bench/peak_memory.h"
 #include "bench/output/report_machine.h"
 #include "platform/word/word_application.h"
 
@@ -60,6 +63,39 @@ void PythonDocxReports(benchmark::State& state) {
     if (!Python(arguments)) state.SkipWithError("python-docx is not available");
 }
 BENCHMARK(PythonDocxReports)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
+
+// One group of state.range(0) records: the template's table as long as the group, the record column
+// filled, the document saved.
+struct ColumnMachine : WordMachine {
+  explicit ColumnMachine(long records) {
+    ok = ok && Python("column '" + Template().string() + "' " + std::to_string(records));
+  }
+};
+
+void WordRecordColumn(benchmark::State& state) {
+  const long records = state.range(0);
+  ColumnMachine m(records);
+  if (!m.ok) state.SkipWithError("python-docx is not available to make the template");
+  const vb::Variant rows = bench::GroupRecords(1, records);
+  bench::ResetPeak();
+  const double before = bench::PeakMegabytes();
+  for (auto _ : state) qor::WriteWordReports("报告.docx", rows, qor::KeyDirectRecordSheet, "K", vb::Variant());
+  state.counters["peak_growth_MB"] = bench::PeakMegabytes() - before;
+  const std::string text = word::ReadableText((m.out / "G0.docx").string());
+  if (text.find("\t10.5") == std::string::npos) state.SkipWithError(("the column was not filled: " + text.substr(0, 200)).c_str());
+}
+BENCHMARK(WordRecordColumn)->Arg(200)->Arg(800)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void PythonDocxRecordColumn(benchmark::State& state) {
+  const long records = state.range(0);
+  ColumnMachine m(records);
+  const std::string arguments =
+      "fill-column '" + m.Template().string() + "' '" + m.out.string() + "' " + std::to_string(records);
+  for (auto _ : state)
+    if (!Python(arguments)) state.SkipWithError("python-docx is not available");
+  state.counters["child_peak_MB"] = bench::ChildPeakMegabytes();
+}
+BENCHMARK(PythonDocxRecordColumn)->Arg(200)->Arg(800)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The 50-page document, made once.
 struct PagesDocument {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/peak_memory.h"
 #include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -111,14 +112,8 @@ std::filesystem::path Book(long rows) {
   return file;
 }
 
-// The peak resident memory since the last ResetPeak, in MB.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double PeakMegabytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
+using bench::PeakMegabytes;
+using bench::ResetPeak;
 double HeapMegabytes() {
   struct mallinfo2 m = mallinfo2();
   return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);

@@ -1,6 +1,8 @@
 #include "platform/net/smtp.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/net/curl_handle.h"
@@ -29,13 +31,50 @@ class RecipientList {
   curl_slist* list_ = nullptr;
 };
 
+// What the server said during the transfer: its reply lines as libcurl reports them.
+struct ServerTalk {
+  std::string lastRefusal;   // the last reply line with a code of 400 or more
+  long long sizeLimit = 0;   // SIZE of its EHLO answer
+};
+
+// The reply lines that come in ("250-SIZE 10485760", "552 5.3.4 Message too big"); what goes out
+// (which holds the login) is not looked at.
+int TraceServer(CURL*, curl_infotype type, char* data, std::size_t size, void* user) {
+  if (type != CURLINFO_HEADER_IN) return 0;
+  auto* talk = static_cast<ServerTalk*>(user);
+  std::string line(data, size);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (line.size() >= 4 && line.compare(0, 3, "250") == 0 && (line[3] == '-' || line[3] == ' ')) {
+    std::string keyword = line.substr(4, 5);
+    for (char& c : keyword) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (keyword == "SIZE " && line.size() > 9) {
+      talk->sizeLimit = std::strtoll(line.c_str() + 9, nullptr, 10);
+    }
+  }
+  if (line.size() >= 3 && (line[0] == '4' || line[0] == '5') && std::isdigit(static_cast<unsigned char>(line[1])) &&
+      std::isdigit(static_cast<unsigned char>(line[2])))
+    talk->lastRefusal = line;
+  return 0;
+}
+
 struct UploadSource {
   const std::string* text;
+  const ServerTalk* talk;
   std::size_t offset = 0;
+  bool started = false;    // the server asked for the data
+  bool overLimit = false;  // the data was held back: larger than the server's SIZE
 };
 
 std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* user) {
   auto* source = static_cast<UploadSource*>(user);
+  // A message above the size the server announced is not sent at all: the server would refuse it
+  // only after taking every byte.
+  if (!source->started && source->talk->sizeLimit > 0 &&
+      static_cast<long long>(source->text->size()) > source->talk->sizeLimit) {
+    source->overLimit = true;
+    return CURL_READFUNC_ABORT;
+  }
+  source->started = true;
   const std::size_t n = std::min(size * count, source->text->size() - source->offset);
   std::memcpy(buffer, source->text->data() + source->offset, n);
   source->offset += n;
@@ -120,7 +159,8 @@ SmtpResult SendMail(const SmtpAccount& account, const MailMessage& message) {
   if (!curl.get()) return Failed(SmtpFailure::Unavailable, "the mail library could not start");
   const std::string url = ServerUrl(account);
   const std::string from = "<" + message.fromAddress + ">";
-  UploadSource upload{&composed.text};
+  ServerTalk talk;
+  UploadSource upload{&composed.text, &talk};
   curl.Set(CURLOPT_URL, url.c_str());
   curl.Set(CURLOPT_PROTOCOLS_STR, "smtp,smtps");
   curl.Set(CURLOPT_MAIL_FROM, from.c_str());
@@ -128,6 +168,9 @@ SmtpResult SendMail(const SmtpAccount& account, const MailMessage& message) {
   curl.Set(CURLOPT_UPLOAD, 1L);
   curl.Set(CURLOPT_READFUNCTION, ReadUpload);
   curl.Set(CURLOPT_READDATA, &upload);
+  curl.Set(CURLOPT_VERBOSE, 1L);
+  curl.Set(CURLOPT_DEBUGFUNCTION, TraceServer);
+  curl.Set(CURLOPT_DEBUGDATA, &talk);
   curl.Set(CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(composed.text.size()));
   curl.Set(CURLOPT_CONNECTTIMEOUT, account.timeoutSeconds);
   curl.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, account.timeoutSeconds);
@@ -144,9 +187,21 @@ SmtpResult SendMail(const SmtpAccount& account, const MailMessage& message) {
   curl.Info(CURLINFO_RESPONSE_CODE, &replyCode);
   curl_off_t connectTime = 0;
   curl.Info(CURLINFO_CONNECT_TIME_T, &connectTime);
-  if (code == CURLE_OK) return SmtpResult{SmtpFailure::None, replyCode, {}};
-  const std::string text = curl.ErrorText(code);
-  return Failed(Classify(code, text, connectTime > 0), ScrubSecret(text, account.password), replyCode);
+  SmtpResult result{SmtpFailure::None, replyCode, {}};
+  result.sizeLimit = talk.sizeLimit;
+  result.dataSent = upload.started;
+  if (code == CURLE_OK) return result;
+  result.message = ScrubSecret(curl.ErrorText(code), account.password);
+  result.serverReply = replyCode >= 400 ? ScrubSecret(talk.lastRefusal, account.password) : std::string();
+  if (upload.overLimit || replyCode == 552) {
+    result.failure = SmtpFailure::TooLarge;
+  } else if (upload.started && replyCode < 400) {
+    // the data went out and no answer to it came (the last reply is still the one asking for it)
+    result.failure = SmtpFailure::Unconfirmed;
+  } else {
+    result.failure = Classify(code, result.message, connectTime > 0);
+  }
+  return result;
 }
 
 }  // namespace net

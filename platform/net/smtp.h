@@ -36,13 +36,20 @@ enum class SmtpFailure {
   LoginRefused,      // the server refused the user and password
   SenderRefused,     // the server refused the sender address
   RecipientRefused,  // the server refused a recipient address
+  TooLarge,          // the message is larger than the server takes (refused with 552, or above its SIZE)
+  Unconfirmed,       // the message's data went out and the server's answer to it never came
   Other,             // anything else (the server broke off, refused the message, …)
 };
 
 struct SmtpResult {
   SmtpFailure failure = SmtpFailure::None;
-  long replyCode = 0;   // the server's last reply code (0 when it never answered)
-  std::string message;  // what went wrong, for the user; empty on success
+  long replyCode = 0;      // the server's last reply code (0 when it never answered)
+  std::string message;     // what went wrong, for the user; empty on success
+  std::string serverReply; // the server's last reply line (code and text) when it refused
+  long long sizeLimit = 0; // the largest message the server announced it takes (SIZE), 0 when none
+  // Whether the message's data went to the server: a failure after that may still have delivered
+  // the mail, so a sender must not send it again on its own.
+  bool dataSent = false;
   bool ok() const { return failure == SmtpFailure::None; }
 };
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/print/page_canvas.h"
 
@@ -31,6 +32,7 @@ class CanvasDrawing {
   virtual void EndPage() = 0;
   virtual void SetPageSize(double width, double height) = 0;
   virtual TextSize Measure(const std::string& text, const TextStyle& style, double width) = 0;
+  virtual std::vector<double> LineBottoms(const std::string& text, const TextStyle& style, double width) = 0;
   virtual void Text(const std::string& text, const TextStyle& style, double x, double y, double width) = 0;
   virtual void TextInBox(const std::string& text, const TextStyle& style, double x, double y, double width,
                          double height, VerticalAlign vertical, double padding) = 0;

@@ -51,6 +51,10 @@ TextSize PageCanvas::Measure(const std::string& text, const TextStyle& style, do
   return drawing_->Measure(text, style, width);
 }
 
+std::vector<double> PageCanvas::LineBottoms(const std::string& text, const TextStyle& style, double width) {
+  return drawing_->LineBottoms(text, style, width);
+}
+
 void PageCanvas::Text(const std::string& text, const TextStyle& style, double x, double y, double width) {
   drawing_->Text(text, style, x, y, width);
 }

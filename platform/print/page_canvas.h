@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace print {
 
@@ -84,6 +85,9 @@ class PageCanvas {
 
   // The size text takes laid out in width (wrapped there when the style wraps; width <= 0: unbounded).
   TextSize Measure(const std::string& text, const TextStyle& style, double width);
+  // Where each line of a text laid out as Text lays it out ends, in points below the text's top, in
+  // order: a text may be cut between two lines there.
+  std::vector<double> LineBottoms(const std::string& text, const TextStyle& style, double width);
   // Text with its top left corner at (x, y), laid out in width and aligned within it.
   void Text(const std::string& text, const TextStyle& style, double x, double y, double width);
   // Text in the box [x, x + width) × [y, y + height), padding points from its left and right edges:

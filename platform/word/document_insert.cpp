@@ -20,12 +20,6 @@ constexpr const char* kNumberingContentType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
 constexpr const char* kWordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
-std::string Serialize(const pugi::xml_document& doc) {
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw);
-  return out.str();
-}
-
 std::string TargetOfType(const DocumentModel& model, const char* type) {
   for (pugi::xml_node r : model.rels.document_element().children())
     if (std::string(r.attribute("Type").value()) == type) return r.attribute("Target").value();
@@ -215,7 +209,7 @@ class Insertion {
       }
       n.attribute("w:val").set_value(numIds[old].c_str());
     }
-    target_.addedParts[part] = Serialize(numbering);
+    target_.addedParts[part] = SerializePart(numbering);
     numberings_.clear();
   }
 

@@ -112,6 +112,8 @@ void CollectPieces(pugi::xml_node n, std::vector<TextPiece>& pieces, long& offse
     } else if (Is(c, "hyperlink") || Is(c, "ins") || Is(c, "smartTag") || Is(c, "fldSimple") ||
                Is(c, "customXml")) {
       CollectPieces(c, pieces, offset);
+    } else if (Is(c, "sdt")) {  // an inline content control: its content is the paragraph's text
+      CollectPieces(Child(c, "sdtContent"), pieces, offset);
     }
   }
 }
@@ -198,29 +200,93 @@ std::vector<StoryParagraph> DocumentModel::Story(int story) const {
   return out;
 }
 
+namespace {
+
+// Whether the character of a UTF-8 sequence starting at text[i] (n bytes long) may stand in XML 1.0.
+bool XmlAllows(std::string_view text, std::size_t i) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
+  // U+FFFE and U+FFFF: EF BF BE, EF BF BF
+  return !(c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
+           (static_cast<unsigned char>(text[i + 2]) & 0xFE) == 0xBE);
+}
+
+std::string WithoutForbidden(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (XmlAllows(text, i)) out += text[i];
+    else if (static_cast<unsigned char>(text[i]) == 0xEF) i += 2;  // the whole U+FFFE / U+FFFF
+  }
+  return out;
+}
+
+bool HoldsForbidden(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!XmlAllows(text, i)) return true;
+  return false;
+}
+
+void SweepForbidden(pugi::xml_node n) {
+  for (pugi::xml_attribute a : n.attributes())
+    if (HoldsForbidden(a.value())) a.set_value(WithoutForbidden(a.value()).c_str());
+  if ((n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) && HoldsForbidden(n.value()))
+    n.set_value(WithoutForbidden(n.value()).c_str());
+  for (pugi::xml_node c : n.children()) SweepForbidden(c);
+}
+
+}  // namespace
+
+std::vector<DocumentLine> DocumentLines(const std::string& text) {
+  std::vector<DocumentLine> lines(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      lines.push_back({{}, c == '\f'});
+    } else if (XmlAllows(text, i)) {
+      lines.back().text += c;
+    } else if (static_cast<unsigned char>(c) == 0xEF) {
+      i += 2;
+    }
+  }
+  return lines;
+}
+
+std::string StoryTextOf(const std::vector<DocumentLine>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\v" : "") + lines[i].text;
+  return text;
+}
+
+std::string SerializePart(pugi::xml_document& doc) {
+  SweepForbidden(doc);
+  std::ostringstream out;
+  doc.save(out, "", pugi::format_raw);
+  return out.str();
+}
+
 std::vector<pugi::xml_node> WriteRuns(pugi::xml_node paragraph, pugi::xml_node after, pugi::xml_node rPr,
                                       const std::string& text) {
   std::vector<pugi::xml_node> runs;
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t nl = text.find('\n', from);
-    std::string part = text.substr(from, nl == std::string::npos ? std::string::npos : nl - from);
-    if (!part.empty() && part.back() == '\r') part.pop_back();
+  for (const DocumentLine& line : DocumentLines(text)) {
     pugi::xml_node run;
-    if (after) run = paragraph.insert_child_after("w:r", after);
+    // after a run inside a hyperlink or a content control: inside it too
+    if (after) run = after.parent().insert_child_after("w:r", after);
     else if (pugi::xml_node pPr = Child(paragraph, "pPr")) run = paragraph.insert_child_after("w:r", pPr);
     else run = paragraph.prepend_child("w:r");
     if (rPr) run.append_copy(rPr);
-    if (!runs.empty()) run.append_child("w:br");
-    if (!part.empty()) {
+    if (!runs.empty()) {
+      pugi::xml_node br = run.append_child("w:br");
+      if (line.pageBreakBefore) br.append_attribute("w:type") = "page";
+    }
+    if (!line.text.empty()) {
       pugi::xml_node t = run.append_child("w:t");
       t.append_attribute("xml:space") = "preserve";
-      t.text().set(part.c_str());
+      t.text().set(line.text.c_str());
     }
     runs.push_back(run);
     after = run;
-    if (nl == std::string::npos) break;
-    from = nl + 1;
   }
   return runs;
 }
@@ -323,7 +389,14 @@ std::vector<pugi::xml_node> DocumentModel::Replace(int story, long start, long e
   para = ParagraphAt(paragraphs, start);
   pugi::xml_node after = SplitAt(*para, a);
   if (text.empty()) return {};
-  return WriteRuns(para->p, after, keep.first_child(), text);
+  std::vector<pugi::xml_node> runs = WriteRuns(para->p, after, keep.first_child(), text);
+  // A content control written into shows its text from now on, no longer its placeholder text.
+  for (pugi::xml_node up = runs.front().parent(); up && up != para->p; up = up.parent())
+    if (Is(up, "sdtContent")) {
+      pugi::xml_node properties = Child(up.parent(), "sdtPr");
+      properties.remove_child(Child(properties, "showingPlcHdr"));
+    }
+  return runs;
 }
 
 std::vector<pugi::xml_node> DocumentModel::RunsIn(int story, long start, long end) {

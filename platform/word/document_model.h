@@ -42,7 +42,7 @@ struct DocumentModel {
   std::vector<pugi::xml_node> Extents() const;  // wp:extent of every inline picture, in order
 
   // Text written into a paragraph at offset (a prior range [start, end) removed): runs after the
-  // run at offset, with its formatting; "\n" becomes w:br. Returns the new runs.
+  // run at offset, with its formatting, as WriteRuns writes it. Returns the new runs.
   std::vector<pugi::xml_node> Replace(int story, long start, long end, const std::string& text);
   // Runs covering exactly [start, end) of a story (split where needed).
   std::vector<pugi::xml_node> RunsIn(int story, long start, long end);
@@ -75,8 +75,23 @@ void CollectShown(pugi::xml_node n, const char* local, std::vector<pugi::xml_nod
 const char* LocalName(const pugi::xml_node& n);
 bool Is(const pugi::xml_node& n, const char* local);
 pugi::xml_node Child(const pugi::xml_node& n, const char* local);
+// A text as the word processor holds it when it is written into a document: lines separated by
+// line breaks (a line feed, a carriage return, both together, or a vertical tab) or by page breaks
+// (a form feed), and in the lines only characters XML 1.0 allows (other control characters, U+FFFE
+// and U+FFFF are dropped).
+struct DocumentLine {
+  std::string text;
+  bool pageBreakBefore = false;  // the break before this line is a page break (else a line break)
+};
+std::vector<DocumentLine> DocumentLines(const std::string& text);
+// The text of such lines as a story reads it back: each break a vertical tab.
+std::string StoryTextOf(const std::vector<DocumentLine>& lines);
+// A part's XML as saved: every text and attribute value first rid of the characters XML 1.0 forbids,
+// so that every reader opens it.
+std::string SerializePart(pugi::xml_document& doc);
+
 // Text runs written after a node of a paragraph (or as its first runs when after is empty),
-// formatted as model (an rPr to copy, may be empty).
+// formatted as model (an rPr to copy, may be empty); the text is written as DocumentLines gives it.
 std::vector<pugi::xml_node> WriteRuns(pugi::xml_node paragraph, pugi::xml_node after, pugi::xml_node rPr,
                                       const std::string& text);
 void SetShading(pugi::xml_node properties, const char* element, long colour);

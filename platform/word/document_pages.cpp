@@ -4,6 +4,10 @@
 // cell borders, fills and horizontal merges; inline pictures at their extent below their
 // paragraph's text; page breaks; the section's header and footer (first page, even pages, default)
 // at their distances from the paper's edge, a page number field showing the page's number.
+// A paragraph or a table row that does not fit above the bottom margin goes on on the next page, cut
+// between two of its lines (a row that fits a page moves there whole; a table's header rows are
+// repeated above the rows it continues with); nothing is drawn below the bottom margin. Text in
+// content controls is drawn as the text around it.
 // Approximations: one look for a whole paragraph, paragraph spacing of a fifth of a line, text boxes
 // drawn as paragraphs after the paragraph that anchors them, vertical merges drawn as separate
 // cells, the last section's settings for every page, a header taller than the top margin drawn over
@@ -77,6 +81,12 @@ bool BreaksPage(pugi::xml_node p) {
         if (Is(br, "br") && std::string(br.attribute("w:type").value()) == "page") return true;
   return false;
 }
+
+// A part of a drawn block that is not cut across two pages: a line of text, a picture; [top, bottom)
+// below the block's top.
+struct Box {
+  double top = 0, bottom = 0;
+};
 
 // A header or footer part with its relationships.
 struct StoryPart {
@@ -261,6 +271,8 @@ struct Painter {
         } else if (Is(c, "hyperlink") || Is(c, "ins") || Is(c, "smartTag") || Is(c, "fldSimple") ||
                    Is(c, "customXml")) {
           walk(c);
+        } else if (Is(c, "sdt")) {
+          walk(Child(c, "sdtContent"));
         }
       }
     };
@@ -268,12 +280,22 @@ struct Painter {
     return text;
   }
 
-  // Draws (or measures) a paragraph in [x, x + width) from the current y; returns its height.
-  double Paragraph(pugi::xml_node p, double x, double width, bool draw) {
+  // Draws (or measures) a paragraph in [x, x + width) from the current y; returns its height. boxes,
+  // when given, receives the parts that are not to be cut across two pages (its text lines, its
+  // pictures), as [top, bottom) below the paragraph's top.
+  double Paragraph(pugi::xml_node p, double x, double width, bool draw, std::vector<Box>* boxes = nullptr) {
     const print::TextStyle style = StyleOf(p);
     const std::string text = TextOf(p);
     const double height = std::max(canvas.Measure(text, style, width).height, style.size * 1.2);
     if (draw) canvas.Text(text, style, x, y, width);
+    if (boxes) {
+      double top = 0;
+      for (double bottom : canvas.LineBottoms(text, style, width)) {
+        boxes->push_back({top, bottom});
+        top = bottom;
+      }
+      if (top < height) boxes->push_back({top, height});
+    }
     // inline pictures under the text (not those of its text boxes)
     double py = y + height;
     std::vector<pugi::xml_node> pictures;
@@ -285,6 +307,7 @@ struct Painter {
       pugi::xml_node extent = Child(n, "extent");
       const double pw = extent.attribute("cx").as_double() / 12700, ph = extent.attribute("cy").as_double() / 12700;
       if (draw) Picture(n, x, py, pw, ph);
+      if (boxes) boxes->push_back({py - y, py - y + ph});
       py += ph;
     }
     return py - y + style.size * 0.2;
@@ -301,43 +324,169 @@ struct Painter {
     if (!canvas.Picture(bytes, x, y0, w, h)) canvas.Rectangle(x, y0, w, h, 0.5, {0.85, 0.85, 0.85});
   }
 
+  double BodyBottom() const { return page.height - page.bottom; }
+
+  // The lowest place at or above limit where a block measured as boxes may be cut (no box spans it),
+  // from on (about from itself when not even the box at from fits).
+  static double SafeCut(const std::vector<Box>& boxes, double from, double limit) {
+    constexpr double kSlack = 0.01;
+    double cut = limit;
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const Box& box : boxes) {
+        if (box.bottom <= cut + kSlack || box.top >= cut - kSlack || box.top < from - kSlack) continue;
+        cut = box.top;
+        moved = true;
+      }
+    }
+    return cut;
+  }
+
+  // Places a block of the given height at the current y, cut across pages where it does not fit:
+  // each page takes what fits of it above the bottom margin, cut between two of its boxes (a box
+  // taller than a whole page is cut where the page ends). slice draws the part [offset, offset +
+  // height) of the block with the block's top at origin and that part at top; continued runs after
+  // each page break the block makes (a table's header rows). Nothing is drawn below the bottom margin.
+  void Flow(const std::vector<Box>& boxes, double height, bool draw,
+            const std::function<void(double origin, double top, double height)>& slice,
+            const std::function<void()>& continued = {}) {
+    if (decorating) {  // headers and footers stay on their page
+      if (draw) slice(y, y, height);
+      y += height;
+      return;
+    }
+    double offset = 0;
+    while (true) {
+      const double room = BodyBottom() - y;
+      if (height - offset <= room) {
+        // the rest of a block cut before: what went on the pages before is not drawn again
+        if (draw && offset > 0) canvas.PushClip(0, y, page.width, height - offset);
+        if (draw) slice(y - offset, y, height - offset);
+        if (draw && offset > 0) canvas.PopClip();
+        y += height - offset;
+        return;
+      }
+      double cut = SafeCut(boxes, offset, offset + room);
+      if (cut <= offset) {
+        if (y > page.top + 0.01) {  // on a fresh page
+          NewPage();
+          if (continued) continued();
+          continue;
+        }
+        cut = offset + room;
+      }
+      if (draw) {
+        canvas.PushClip(0, y, page.width, cut - offset);
+        slice(y - offset, y, cut - offset);
+        canvas.PopClip();
+      }
+      offset = cut;
+      NewPage();
+      if (continued) continued();
+    }
+  }
+
+  // The paragraphs of a cell, also those inside its content controls.
+  static void CellParagraphs(pugi::xml_node parent, std::vector<pugi::xml_node>& out) {
+    for (pugi::xml_node c : parent.children()) {
+      if (Is(c, "p")) out.push_back(c);
+      else if (Is(c, "sdt")) CellParagraphs(Child(c, "sdtContent"), out);
+    }
+  }
+
+  // A table row measured: its cells with their places, their paragraphs, its height and the boxes of
+  // all its cells' contents.
+  struct Row {
+    struct Cell {
+      pugi::xml_node tc;
+      double x = 0, width = 0;
+      std::vector<pugi::xml_node> paragraphs;
+    };
+    std::vector<Cell> cells;
+    double height = 0;
+    std::vector<Box> boxes;
+    bool header = false;
+  };
+
+  Row MeasureRow(pugi::xml_node tr, const std::vector<double>& grid, double x) {
+    Row row;
+    row.height = Child(Child(tr, "trPr"), "trHeight").attribute("w:val").as_double() / 20;
+    row.header = On(Child(Child(tr, "trPr"), "tblHeader"));
+    std::size_t g = 0;
+    double cx = x;
+    const double saved = y;
+    for (pugi::xml_node tc : tr.children()) {
+      if (!Is(tc, "tc")) continue;
+      const long span = std::max(1L, static_cast<long>(Child(Child(tc, "tcPr"), "gridSpan").attribute("w:val").as_int()));
+      double w = 0;
+      for (long s = 0; s < span && g < grid.size(); ++s) w += grid[g++];
+      if (w <= 0) w = 36;
+      Row::Cell cell{tc, cx, w, {}};
+      CellParagraphs(tc, cell.paragraphs);
+      double h = 0;
+      for (pugi::xml_node p : cell.paragraphs) {
+        y = 0;
+        std::vector<Box> boxes;
+        const double ph = Paragraph(p, cx + 4, w - 8, false, &boxes);
+        for (const Box& box : boxes) row.boxes.push_back({h + box.top, h + box.bottom});
+        h += ph;
+      }
+      row.height = std::max(row.height, h + 2);
+      row.cells.push_back(std::move(cell));
+      cx += w;
+    }
+    y = saved;
+    return row;
+  }
+
+  // The part [top, top + height) of a row's frame and fills, its contents placed from origin.
+  void DrawRowSlice(const Row& row, double origin, double top, double height) {
+    const double saved = y;
+    for (const Row::Cell& cell : row.cells) {
+      const std::string fill = Child(Child(cell.tc, "tcPr"), "shd").attribute("w:fill").value();
+      if (fill.size() == 6 && fill != "auto")
+        canvas.Fill(cell.x, top, cell.width, height, print::RgbColour(std::strtol(fill.c_str(), nullptr, 16)));
+      canvas.Rectangle(cell.x, top, cell.width, height, 0.5, {});
+      canvas.PushClip(cell.x, top, cell.width, height);
+      y = origin;
+      for (pugi::xml_node p : cell.paragraphs) y += Paragraph(p, cell.x + 4, cell.width - 8, true);
+      canvas.PopClip();
+    }
+    y = saved;
+  }
+
   void Table(pugi::xml_node tbl, double x, bool draw) {
     std::vector<double> grid;
     for (pugi::xml_node col : Child(tbl, "tblGrid").children()) grid.push_back(col.attribute("w:w").as_double() / 20);
     if (grid.empty()) grid.push_back(page.width - page.left - page.right);
+    std::vector<Row> headers;  // the rows repeated at the top of every page the table goes on to
+    double headersHeight = 0;
+    bool inHeader = true;
+    const auto repeatHeaders = [&] {
+      // header rows that would fill most of a page are not repeated: the rows could never follow
+      if (headersHeight > (BodyBottom() - page.top) / 2) return;
+      for (const Row& header : headers) {
+        if (draw) DrawRowSlice(header, y, y, std::min(header.height, BodyBottom() - y));
+        y += header.height;
+      }
+    };
     for (pugi::xml_node tr : tbl.children()) {
       if (!Is(tr, "tr")) continue;
-      // the row's height: its trHeight or its fullest cell
-      double rowHeight = Child(Child(tr, "trPr"), "trHeight").attribute("w:val").as_double() / 20;
-      std::vector<std::pair<pugi::xml_node, std::pair<double, double>>> cells;
-      std::size_t g = 0;
-      double cx = x;
-      for (pugi::xml_node tc : tr.children()) {
-        if (!Is(tc, "tc")) continue;
-        const long span = std::max(1L, static_cast<long>(Child(Child(tc, "tcPr"), "gridSpan").attribute("w:val").as_int()));
-        double w = 0;
-        for (long s = 0; s < span && g < grid.size(); ++s) w += grid[g++];
-        if (w <= 0) w = 36;
-        cells.push_back({tc, {cx, w}});
-        double h = 0;
-        for (pugi::xml_node p : tc.children())
-          if (Is(p, "p")) h += Paragraph(p, cx + 4, w - 8, false);
-        rowHeight = std::max(rowHeight, h + 2);
-        cx += w;
+      const Row row = MeasureRow(tr, grid, x);
+      inHeader = inHeader && row.header;
+      // a row that fits a page starts on the next one rather than being cut
+      const double body = BodyBottom() - page.top;
+      if (!decorating && y + row.height > BodyBottom() && y > page.top + 0.01 && row.height <= body) {
+        NewPage();
+        if (!inHeader) repeatHeaders();
       }
-      if (y + rowHeight > page.height - page.bottom && y > page.top) NewPage();
-      for (auto& [tc, where] : cells) {
-        if (!draw) break;
-        const std::string fill = Child(Child(tc, "tcPr"), "shd").attribute("w:fill").value();
-        if (fill.size() == 6 && fill != "auto")
-          canvas.Fill(where.first, y, where.second, rowHeight, print::RgbColour(std::strtol(fill.c_str(), nullptr, 16)));
-        canvas.Rectangle(where.first, y, where.second, rowHeight, 0.5, {});
-        const double top = y;
-        for (pugi::xml_node p : tc.children())
-          if (Is(p, "p")) y += Paragraph(p, where.first + 4, where.second - 8, true);
-        y = top;
+      Flow(row.boxes, row.height, draw,
+           [&](double origin, double top, double height) { DrawRowSlice(row, origin, top, height); },
+           inHeader ? std::function<void()>() : std::function<void()>(repeatHeaders));
+      if (inHeader) {
+        headers.push_back(row);
+        headersHeight += row.height;
       }
-      y += rowHeight;
     }
     y += 4;
   }
@@ -347,13 +496,18 @@ struct Painter {
     for (pugi::xml_node c : parent.children()) {
       if (Is(c, "p")) {
         if (BreaksPage(c)) NewPage();
-        const double h = Paragraph(c, page.left, width, false);
-        if (y + h > page.height - page.bottom && y > page.top) NewPage();
-        y += draw ? Paragraph(c, page.left, width, true) : h;
+        std::vector<Box> boxes;
+        const double h = Paragraph(c, page.left, width, false, &boxes);
+        Flow(boxes, h, draw, [&](double origin, double, double) {
+          const double saved = y;
+          y = origin;
+          Paragraph(c, page.left, width, true);
+          y = saved;
+        });
         // text boxes anchored here, drawn as their paragraphs
-        std::vector<pugi::xml_node> boxes;
-        CollectShown(c, "txbxContent", boxes, false);
-        for (pugi::xml_node box : boxes) Blocks(box, draw);
+        std::vector<pugi::xml_node> boxesOfText;
+        CollectShown(c, "txbxContent", boxesOfText, false);
+        for (pugi::xml_node box : boxesOfText) Blocks(box, draw);
       } else if (Is(c, "tbl")) {
         Table(c, page.left, draw);
       } else if (Is(c, "sdt")) {

@@ -60,12 +60,6 @@ bool Load(DocumentModel& model, const std::string& path) {
          model.Body();
 }
 
-std::string Serialize(const pugi::xml_document& doc) {
-  std::ostringstream out;
-  doc.save(out, "", pugi::format_raw);
-  return out.str();
-}
-
 bool Replace(zip_t* archive, const std::string& name, const std::string& bytes) {
   zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
   if (source == nullptr) return false;
@@ -157,8 +151,8 @@ void Document::Save() {
     throw WordError(5153, "无法保存文件：" + path_);
   }
   // the buffers must live until the archive is written
-  const std::string document = Serialize(model_->document), rels = Serialize(model_->rels),
-                    types = Serialize(model_->types);
+  const std::string document = SerializePart(model_->document), rels = SerializePart(model_->rels),
+                    types = SerializePart(model_->types);
   bool ok = Replace(archive, "word/document.xml", document) && Replace(archive, kRelsPart, rels) &&
             Replace(archive, "[Content_Types].xml", types);
   for (const auto& [name, bytes] : model_->addedParts) ok = ok && Replace(archive, name, bytes);
@@ -193,13 +187,20 @@ std::vector<pugi::xml_node> Children(pugi::xml_node n, const char* local) {
   return out;
 }
 
+// The index-th child (from 1) of a local name, without listing the others: a table's rows are
+// looked up for every cell a long report fills.
+pugi::xml_node NthChild(pugi::xml_node n, const char* local, long index) {
+  if (index < 1) return {};
+  for (pugi::xml_node c : n.children())
+    if (Is(c, local) && --index == 0) return c;
+  return {};
+}
+
 pugi::xml_node CellNode(DocumentModel* model, long table, long row, long column) {
-  const auto rows = Children(TableNode(model, table), "tr");
-  if (row < 1 || row > static_cast<long>(rows.size())) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
-  const auto cells = Children(rows[static_cast<std::size_t>(row - 1)], "tc");
-  if (column < 1 || column > static_cast<long>(cells.size()))
-    throw WordError(kMemberMissing, "集合所要求的成员不存在。");
-  pugi::xml_node tc = cells[static_cast<std::size_t>(column - 1)];
+  pugi::xml_node tr = NthChild(TableNode(model, table), "tr", row);
+  if (!tr) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
+  pugi::xml_node tc = NthChild(tr, "tc", column);
+  if (!tc) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
   pugi::xml_node vMerge = Child(Child(tc, "tcPr"), "vMerge");
   if (vMerge && std::string(vMerge.attribute("w:val").value()) != "restart")
     throw WordError(kMemberMissing, "集合所要求的成员不存在。");
@@ -454,11 +455,7 @@ std::string Selection::Text() const {
 
 void Selection::SetText(const std::string& text) {
   Model().Replace(story_, start_, end_, text);
-  std::string shown = text;
-  for (char& c : shown)
-    if (c == '\n') c = '\v';
-  std::erase(shown, '\r');
-  end_ = start_ + static_cast<long>(shown.size());
+  end_ = start_ + static_cast<long>(StoryTextOf(DocumentLines(text)).size());
 }
 
 void Selection::SetBackgroundPatternColor(long colour) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/output/report_files.h"
 #include "common/file_helpers.h"
 #include "common/notice.h"
 #include "platform/system/files.h"
@@ -43,7 +44,7 @@ bool SaveMerged(OutputRun& run, const std::vector<std::string>& mergedFiles, con
                 const std::function<void()>& save) {
   try {
     save();
-    sys::NoteFileWritten(mergedFile);
+    NoteReportWritten(mergedFile);
   } catch (const std::exception& e) {
     ReportGroupFailure(run, run.groupValues.front(), mergedFile, "未能保存", e.what());
     return false;
@@ -153,7 +154,7 @@ void MergeWorkbookReports(OutputRun& run) {
     const std::string pdf = run.outputFolder + first + ".pdf";
     bool failed = !TryOpen(merged, [&] {
       xl::ExportAsFixedFormat(*merged, xl::xlTypePDF, pdf);
-      sys::NoteFileWritten(pdf);
+      NoteReportWritten(pdf);
     });
     failed = !TryOpen(merged, [&] { merged->Close(); }) || failed;
     LetPendingMessagesRun();
@@ -203,7 +204,7 @@ void MergeWordReports(OutputRun& run, word::Application& application, const std:
   const std::string pdf = run.outputFolder + first + ".pdf";
   bool failed = !Try([&] {
     merged->ExportAsFixedFormat(pdf, word::wdExportFormatPDF);
-    sys::NoteFileWritten(pdf);
+    NoteReportWritten(pdf);
   });
   failed = !Try([&] { application.Close(*merged); }) || failed;
   PauseRun(50);

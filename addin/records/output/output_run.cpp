@@ -5,6 +5,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/output/item_rule_slots.h"
+#include "addin/records/output/report_files.h"
 #include "addin/records/output/run_refusal.h"
 #include "addin/records/store/data_options.h"
 #include "addin/records/store/sheet_kind.h"
@@ -160,7 +161,7 @@ bool MakeGroupFile(const OutputRun& run, const std::string& value, const std::st
   std::error_code ec;
   if (sys::IsValidFileName(value) && inFolder) {
     if (fs::exists(fs::symlink_status(target, ec))) fs::remove(target, ec);
-    sys::CopyFileNoted(run.templatePath, target, ec);
+    if (sys::CopyFileNoted(run.templatePath, target, ec)) MarkAsReport(groupFile);
   }
   if (sys::IsValidFileName(value) && inFolder && FileExists(groupFile)) return true;
   RefuseOutputRun(value + shownExtension + "命名有误，请重新选择分类字段");

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/output/report_files.h"
 #include "addin/records/output/run_refusal.h"
 #include "addin/records/store/item_detail_table.h"
 #include "common/db_access.h"
@@ -87,7 +88,7 @@ void FinishGroupWorkbook(OutputRun& run, xl::Workbook& book, const std::string& 
                          const std::string& groupFile, bool lastGroup) {
   try {
     book.Save();
-    sys::NoteFileWritten(groupFile);
+    NoteReportWritten(groupFile);
   } catch (const std::exception& e) {
     try {
       book.Close(false);
@@ -109,7 +110,7 @@ void FinishGroupWorkbook(OutputRun& run, xl::Workbook& book, const std::string& 
       auto* sheet = dynamic_cast<xl::Worksheet*>(book.ActiveSheet());
       if (sheet == nullptr) throw std::runtime_error("no worksheet");
       xl::ExportAsFixedFormat(*sheet, xl::xlTypePDF, pdf);
-      sys::NoteFileWritten(pdf);
+      NoteReportWritten(pdf);
     } catch (const std::exception&) {
       failed = true;
     }

@@ -7,6 +7,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/output/record_block.h"
+#include "addin/records/output/report_files.h"
 #include "addin/records/output/run_refusal.h"
 #include "addin/records/output/sheet_fill.h"
 #include "addin/records/output/value_formatting.h"
@@ -108,11 +109,13 @@ bool ForEachPlaceholderCell(WordFillState& s, const std::string& placeholder,
   app.Selection().HomeKey(word::wdStory);
   if (!app.Selection().FindExecute(placeholder)) return true;
   if (whenPresent) whenPresent();
-  const long count = static_cast<long>(doc.Paragraphs().size());
+  // The paragraphs are read again only after an action changed the document: reading them for every
+  // paragraph would cost the square of a long report's length.
+  std::vector<word::Paragraph> paragraphs = doc.Paragraphs();
+  const long count = static_cast<long>(paragraphs.size());
   for (long i = 0; i < count; ++i) {
-    const auto paragraphs = doc.Paragraphs();
     if (i >= static_cast<long>(paragraphs.size())) break;
-    const word::Paragraph& p = paragraphs[static_cast<std::size_t>(i)];
+    const word::Paragraph p = paragraphs[static_cast<std::size_t>(i)];
     if (p.text.find(placeholder) == std::string::npos) continue;
     doc.SelectRange(p.start, p.end);
     word::Selection& sel = app.Selection();
@@ -134,6 +137,7 @@ bool ForEachPlaceholderCell(WordFillState& s, const std::string& placeholder,
       action(at);
     } catch (const std::exception&) {
     }
+    paragraphs = doc.Paragraphs();
   }
   return true;
 }
@@ -353,7 +357,7 @@ void SaveGroupDocument(WordFillState& s) {
   word::Document& doc = s.fill.document;
   try {
     doc.Save();
-    sys::NoteFileWritten(s.fill.groupFile);
+    NoteReportWritten(s.fill.groupFile);
   } catch (const std::exception& e) {
     try {
       app.Close(doc);  // unsaved changes dropped
@@ -379,7 +383,7 @@ void SaveGroupDocument(WordFillState& s) {
   bool failed = false;
   try {
     doc.ExportAsFixedFormat(pdf, word::wdExportFormatPDF);
-    sys::NoteFileWritten(pdf);
+    NoteReportWritten(pdf);
   } catch (const std::exception&) {
     failed = true;
   }

@@ -6,6 +6,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/records/output/item_rule_slots.h"
 #include "addin/records/output/output_merge.h"
+#include "addin/records/output/report_files.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/sheet_kind.h"
 #include "common/db_access.h"
@@ -47,6 +48,8 @@ void WriteWordReports(const std::string& templateFile, const vb::Variant& rows, 
                       const vb::Variant& inputRules) {
   OutputRun run;
   if (!PrepareOutputRun(run, rows, templateFile, !State().NetworkModeOn, {&word::CanOpen, "DOCX"})) return;
+  const std::string extension = GetFileExtension(templateFile);
+  if (!SettleForeignFiles(run, extension)) return;
   WordInstance instance;
   try {
     instance.application = word::Application::Create();
@@ -57,7 +60,6 @@ void WriteWordReports(const std::string& templateFile, const vb::Variant& rows, 
   word::Application& application = *instance.application;
   ShowOutputNotice();
 
-  const std::string extension = GetFileExtension(templateFile);
   for (std::size_t i = 0; i < run.groupValues.size(); ++i) {
     const std::string& value = run.groupValues[i];
     ShowGroupProgress(run, i);

@@ -11,6 +11,7 @@
 #include "addin/records/output/output_merge.h"
 #include "addin/records/output/output_run.h"
 #include "addin/records/output/record_block.h"
+#include "addin/records/output/report_files.h"
 #include "addin/records/output/sheet_fill.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/sheet_kind.h"
@@ -94,7 +95,7 @@ void WriteWorkbookReports(const vb::Variant& outputRules, const vb::Variant& row
   OutputRun run;
   if (!PrepareOutputRun(run, rows, FieldText(FieldAt(outputRules, 1, 0)), true, {&HostCanOpen, "XLSX"})) return;
   xl::Application* host = State().HostApplication;
-  if (host == nullptr) return;
+  if (host == nullptr || !SettleForeignFiles(run, "xlsx")) return;
   ShowOutputNotice();
 
   for (std::size_t i = 0; i < run.groupValues.size(); ++i) {

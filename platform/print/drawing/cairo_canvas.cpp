@@ -186,6 +186,24 @@ TextSize CairoCanvas::Measure(const std::string& text, const TextStyle& style, d
   return Size(Layout(text, style, width), style);
 }
 
+std::vector<double> CairoCanvas::LineBottoms(const std::string& text, const TextStyle& style, double width) {
+  PangoLayout* layout = Layout(text, style, width);
+  std::vector<double> bottoms;
+  if (style.fixedPitch) {
+    for (int line = 1; line <= pango_layout_get_line_count(layout); ++line)
+      bottoms.push_back(line * kFixedPitchLine * style.size);
+    return bottoms;
+  }
+  PangoLayoutIter* line = pango_layout_get_iter(layout);
+  do {
+    int top = 0, bottom = 0;
+    pango_layout_iter_get_line_yrange(line, &top, &bottom);
+    bottoms.push_back(static_cast<double>(bottom) / PANGO_SCALE);
+  } while (pango_layout_iter_next_line(line));
+  pango_layout_iter_free(line);
+  return bottoms;
+}
+
 TextSize CairoCanvas::Size(PangoLayout* layout, const TextStyle& style) {
   int w = 0, h = 0;
   pango_layout_get_size(layout, &w, &h);

@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_map>
 #include <string>
+#include <vector>
 
 #include "platform/print/drawing_module.h"
 
@@ -29,6 +30,7 @@ class CairoCanvas final : public CanvasDrawing {
   void EndPage() override;
   void SetPageSize(double width, double height) override;
   TextSize Measure(const std::string& text, const TextStyle& style, double width) override;
+  std::vector<double> LineBottoms(const std::string& text, const TextStyle& style, double width) override;
   void Text(const std::string& text, const TextStyle& style, double x, double y, double width) override;
   void TextInBox(const std::string& text, const TextStyle& style, double x, double y, double width, double height,
                  VerticalAlign vertical, double padding) override;

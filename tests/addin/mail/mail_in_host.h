@@ -29,10 +29,11 @@ class MailHostTest : public qortest::AddinInHostFixture {
     server.Clear();
     qor::AccessIniFile("write", m.Machine() / "QORTools.ini", "web", "ReachabilityHost", "127.0.0.1");
   }
-  // The script lines that store the sender through 发件人: the local server, no login.
-  std::string SenderLines() const {
+  // The script lines that store the sender through 发件人: the local server (or the one on port),
+  // no login.
+  std::string SenderLines(int port = 0) const {
     return "form Frm_mail_set set Combo2(0) sender@example.com; set Combo2(1) pass; set Combo1 127.0.0.1; "
-           "set Text1(5) " + std::to_string(server.SmtpPort()) + "; untick Check3; click Command1\n"
+           "set Text1(5) " + std::to_string(port ? port : server.SmtpPort()) + "; untick Check3; click Command1\n"
            "click Button212\n";
   }
   // The outbox opened by 发件箱, rows typed into columns B to F ("|" between the cells)

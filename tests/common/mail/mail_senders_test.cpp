@@ -123,6 +123,62 @@ TEST_F(MailSendersTest, CdoFailuresShowTheirMessageAndGiveFalse) {
   EXPECT_TRUE(server_->Received().empty());
 }
 
+// Once the message's data went to the server, neither sender sends it again: a lost answer delivers
+// one copy and says the mail may have arrived; a refusal after the data shows the server's reply; a
+// mail too large for the server names its limit and reaches no one.
+TEST_F(MailSendersTest, NeitherSenderResendsOnceTheDataWentOutAndEachSaysWhy) {
+  const std::string big = WriteFile("big.bin", std::string(2 * 1024 * 1024, 'x'));
+  qor::MailSenderSettings small = Settings();
+  small.SmtpPort = server_->SmallSmtpPort();
+  qor::MailSenderSettings smallJmail = JmailSettings();
+  smallJmail.SmtpServer = "127.0.0.1:" + std::to_string(server_->SmallSmtpPort());
+  const std::string lost = "timedbox [提示] 邮件已发给服务器，但服务器的确认没有收到，邮件可能已送达\r请向收件人核实后再决定是否重发 (3000)";
+  const std::string large = "timedbox [请改正再发] 邮件太大，邮件服务器不接收：服务器最多接收1 MB的邮件\r请减少或压缩附件后再发送";
+  struct Case {
+    const char* what;
+    bool jmail;
+    qor::MailSenderSettings settings;
+    std::string to, attachments;
+    std::string box;  // the start of the one box shown
+    bool mayHaveArrived;
+    std::size_t delivered;
+  };
+  const Case cases[] = {
+      {"CDO, answer lost", false, Settings(), "lost@example.com", "", lost, true, 1},
+      {"jmail, answer lost", true, JmailSettings(), "lost@example.com", "", lost, true, 1},
+      {"CDO, refused after the data", false, Settings(), "rejected@example.com", "",
+       "timedbox [提示] 邮件服务器拒绝了这封邮件\r\r服务器回复：554 5.7.1 Message refused by local policy (3000)", false, 0},
+      {"jmail, refused after the data", true, JmailSettings(), "rejected@example.com", "",
+       "timedbox [提示] 554 5.7.1 Message refused by local policy (3000)", false, 0},
+      {"CDO, too large", false, small, "reader@example.com", big, large, false, 0},
+      {"jmail, too large", true, smallJmail, "reader@example.com", big, large, false, 0},
+  };
+  for (const Case& c : cases) {
+    server_->Clear();
+    forms::ScriptDriver driver;
+    forms::ScopedUiDriver scoped(driver);
+    bool mayHaveArrived = !c.mayHaveArrived;
+    const bool sent =
+        c.jmail ? qor::SendMailByJmail(c.settings, c.to, "", "s", "b", c.attachments, &mayHaveArrived)
+                : qor::SendMailByCdo(c.settings, c.to, "", "s", "b", c.attachments, qor::MailProgram::AddIn, &mayHaveArrived);
+    EXPECT_FALSE(sent) << c.what;
+    EXPECT_EQ(mayHaveArrived, c.mayHaveArrived) << c.what;
+    const BoxList boxes = qortest::BoxesOf(driver);
+    ASSERT_EQ(boxes.size(), 1u) << c.what;
+    EXPECT_EQ(boxes[0].rfind(c.box, 0), 0u) << c.what << ": " << boxes[0];
+    EXPECT_EQ(server_->Received().size(), c.delivered) << c.what;
+  }
+}
+
+// The entries of a recipient list that are no address, as a caller names them before sending.
+TEST_F(MailSendersTest, NonAddressesOfAListAreTheEntriesNoMailCouldReach) {
+  EXPECT_EQ(qor::NonAddressesOfList("wang@example.com;李工"), (BoxList{"李工"}));
+  EXPECT_EQ(qor::NonAddressesOfList("zhao@example.com; li@example ;"), (BoxList{"li@example"}));
+  EXPECT_EQ(qor::NonAddressesOfList("张三<a@example.com>;b@example.com,c@example.com; "), BoxList{});
+  EXPECT_EQ(qor::NonAddressesOfList("a@example.com,王五;x y@example.com"), (BoxList{"a@example.com,王五", "x y@example.com"}));
+  EXPECT_EQ(qor::NonAddressesOfList(""), BoxList{});
+}
+
 TEST_F(MailSendersTest, JmailSendsToTheServerWithItsPortAndAlwaysLogsIn) {
   ASSERT_TRUE(qor::SendMailByJmail(JmailSettings(), "张三<reader@example.com>", "copy@example.com", "主题", "正文", ""));
   EXPECT_EQ(Boxes(), BoxList{});

@@ -156,3 +156,54 @@ TEST_F(SmtpTest, SubjectWithLineBreaksStaysOneHeader) {
 }
 
 }  // namespace
+
+// What the server did with the message's data decides what a sender may do next: refused before the
+// data (nothing went out), refused after it with the server's own reply, too large for the server
+// (its SIZE known), or taken without an answer (the mail may have arrived).
+TEST_F(SmtpTest, AResultTellsWhetherTheDataWentOutAndWhatTheServerSaid) {
+  struct Case {
+    const char* what;
+    std::string to;
+    bool small;  // to the server that takes at most 1 MiB, with a 2 MiB attachment
+    net::SmtpFailure expected;
+    bool dataSent;
+    std::string reply;  // the start of the server's reply shown
+    std::size_t delivered;
+  };
+  const Case cases[] = {
+      {"recipient refused", "nobody@example.com", false, net::SmtpFailure::RecipientRefused, false, "550 ", 0},
+      {"refused after the data", "rejected@example.com", false, net::SmtpFailure::Other, true,
+       "554 5.7.1 Message refused by local policy", 0},
+      {"too large", "reader@example.com", true, net::SmtpFailure::TooLarge, false, "552 ", 0},
+      {"answer lost", "lost@example.com", false, net::SmtpFailure::Unconfirmed, true, "", 1},
+  };
+  const fs::path big = WriteFile("big.bin", std::string(2 * 1024 * 1024, 'x'));
+  for (const Case& c : cases) {
+    server_->Clear();
+    net::SmtpAccount account = Account();
+    net::MailMessage message = Message();
+    message.to = {c.to};
+    if (c.small) {
+      account.port = server_->SmallSmtpPort();
+      message.attachments = {big};
+    }
+    const net::SmtpResult result = net::SendMail(account, message);
+    EXPECT_EQ(result.failure, c.expected) << c.what << ": " << result.message;
+    EXPECT_EQ(result.dataSent, c.dataSent) << c.what;
+    EXPECT_EQ(result.serverReply.rfind(c.reply, 0), 0u) << c.what << ": " << result.serverReply;
+    if (c.reply.empty()) EXPECT_EQ(result.serverReply, "") << c.what;
+    EXPECT_EQ(result.sizeLimit == LocalMailServer::kSmallServerLimit, c.small) << c.what;
+    EXPECT_EQ(server_->Received().size(), c.delivered) << c.what;
+  }
+}
+
+// A server that announces a size limit and takes the small message: the limit is known, the mail
+// arrives.
+TEST_F(SmtpTest, AMessageWithinTheAnnouncedSizeGoesThrough) {
+  net::SmtpAccount account = Account();
+  account.port = server_->SmallSmtpPort();
+  const net::SmtpResult result = net::SendMail(account, Message());
+  ASSERT_TRUE(result.ok()) << result.message;
+  EXPECT_EQ(result.sizeLimit, LocalMailServer::kSmallServerLimit);
+  EXPECT_EQ(server_->Received().size(), 1u);
+}

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/word/document_model.h"
 #include "platform/word/word_application.h"
 #include "tests/support/command_output.h"
 
@@ -83,6 +84,17 @@ TEST_F(WordDocumentTest, StoryFindAndInformationAgreeOnPositions) {
   EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import sys;from docx import Document;d=Document(sys.argv[1]);"
                    "print(d.paragraphs[0].text);print(d.tables[0].cell(1,1).text)\" '" + doc.FullName() + "'"),
             "甲一\n二乙\n值\n");
+}
+
+// Whatever reaches a part, a saved part holds only characters XML 1.0 allows: control characters in
+// a text or an attribute are left out, not written as character references no reader takes.
+TEST(DocumentPartTest, ASavedPartHoldsOnlyCharactersXmlAllows) {
+  pugi::xml_document doc;
+  pugi::xml_node t = doc.append_child("w:t");
+  t.append_attribute("name") = "名\x01字";
+  t.text().set("甲\x07乙\x0B丙\tok\xEF\xBF\xBF");
+  const std::string xml = word::SerializePart(doc);
+  EXPECT_NE(xml.find("<w:t name=\"名字\">甲乙丙\tok</w:t>"), std::string::npos) << xml;
 }
 
 TEST_F(WordDocumentTest, PicturesAreSizedInPointsAndTextFramesAreStories) {

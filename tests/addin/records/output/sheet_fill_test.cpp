@@ -205,6 +205,7 @@ TEST_F(WorkbookReportTest, PrintAndPdfLeaveOneJobAndOnlyThePdf) {
 
   // An export that fails leaves the workbook and says so.
   std::filesystem::create_directories(out / "南区.pdf");
+  ReplaceWhenAsked();
   Run(Rules({{"编号", "A3:A8", "记录1"}}), Records({{"n", "1", "", "", "南区"}}));
   EXPECT_TRUE(std::filesystem::exists(out / "南区.xlsx"));
   EXPECT_NE(std::find(captions.begin(), captions.end(), "生成PDF出错，本机无此功能"), captions.end());

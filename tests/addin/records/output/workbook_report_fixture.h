@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/records/output/report_files.h"
 #include "addin/records/output/workbook_reports.h"
 #include "addin/records/store/sheet_kind.h"
 #include "common/notice.h"
@@ -111,6 +112,8 @@ class WorkbookReportTest : public DefinitionsTest {
     std::sort(files.begin(), files.end());
     return files;
   }
+  // The answer to the question before a report replaces a file it did not write: replace.
+  void ReplaceWhenAsked() { driver.QueueAnswer(forms::vbYes, "不是本程序生成的报告"); }
   std::vector<std::string> Prompts() {
     std::vector<std::string> prompts;
     for (const auto& box : driver.MessageBoxes()) prompts.push_back(box.request.prompt);

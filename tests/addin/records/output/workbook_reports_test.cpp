@@ -13,9 +13,12 @@ using qortest::WorkbookReportTest;
 
 TEST_F(WorkbookReportTest, OneWorkbookPerGroupInTheOrderOfTheirFirstRecord) {
   MakeTemplate([](xl::Worksheet&) {});
-  // A file of an earlier run is replaced; a link left in the folder is replaced, never written through.
+  // A file of an earlier run is replaced without a word; a link left in the folder is named in the
+  // question, replaced when the person says so, never written through.
   { std::ofstream(out / "North.xlsx") << "stale"; }
+  qor::MarkAsReport((out / "North.xlsx").string());
   std::filesystem::create_symlink(out.parent_path() / "outside.xlsx", out / "East.xlsx");
+  ReplaceWhenAsked();
   Run(Rules({{"编号", "A3:A8", "记录1"}, {"长度", "B3:B8", "记录2"}}),
       Records({{"n1", "10.1", "", "", "North"}, {"e1", "10.2", "", "", "East"}, {"n3", "10.3", "", "", "North"},
                {"x", "1", "", "", vb::Variant()}}));
@@ -34,7 +37,9 @@ TEST_F(WorkbookReportTest, OneWorkbookPerGroupInTheOrderOfTheirFirstRecord) {
   EXPECT_FALSE(qor::NoticeWindow().Loaded());
   EXPECT_TRUE(app.ScreenUpdating());
   EXPECT_TRUE(sys::RecordedShellCalls().empty());  // "0000000": the folder is not opened
-  EXPECT_TRUE(driver.MessageBoxes().empty());
+  ASSERT_EQ(Prompts().size(), 1u);
+  EXPECT_EQ(Prompts()[0].find("North.xlsx"), std::string::npos) << Prompts()[0];
+  EXPECT_NE(Prompts()[0].find("East.xlsx"), std::string::npos) << Prompts()[0];
 }
 
 TEST_F(WorkbookReportTest, RefusalsOfTheClassificationColumnTheTemplateAndTheFileNames) {
@@ -157,6 +162,7 @@ TEST_F(WorkbookReportTest, MergedPdfCoversEveryGroupOrTheWorkbookStays) {
 
   std::filesystem::remove(out / "North.pdf");
   std::filesystem::create_directories(out / "North.pdf");  // the export cannot write there
+  ReplaceWhenAsked();
   Run(rules, records);
   EXPECT_TRUE(std::filesystem::exists(out / "North.xlsx"));
   EXPECT_FALSE(std::filesystem::exists(out / "East.xlsx"));

@@ -98,7 +98,7 @@ LocalMailServer::LocalMailServer() {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   std::istringstream ready(FileBytes(folder_ / "ready"));
-  ready >> smtpPort_ >> httpPort_;
+  ready >> smtpPort_ >> httpPort_ >> smallSmtpPort_;
 }
 
 LocalMailServer::~LocalMailServer() {

@@ -33,6 +33,9 @@ class LocalMailServer {
   bool Started() const { return smtpPort_ > 0; }
   int SmtpPort() const { return smtpPort_; }
   int HttpPort() const { return httpPort_; }
+  // The server that takes messages of at most kSmallServerLimit bytes (and says so with SIZE).
+  int SmallSmtpPort() const { return smallSmtpPort_; }
+  static constexpr long kSmallServerLimit = 1024 * 1024;
   // Every message received so far, in order of arrival.
   std::vector<ReceivedMail> Received() const;
   // Forgets the messages received so far.
@@ -46,6 +49,7 @@ class LocalMailServer {
   int pid_ = -1;
   int smtpPort_ = 0;
   int httpPort_ = 0;
+  int smallSmtpPort_ = 0;
 };
 
 // A port on 127.0.0.1 that nothing listens on.

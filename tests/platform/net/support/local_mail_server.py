@@ -7,10 +7,12 @@ OUTDIR/msg-NNNN/ as plain files: envelope_from, envelope_to (one address a line)
 (the login name, when the client logged in), from, to, cc, subject, body, raw.eml and
 att-N.name / att-N.data for each attachment. The folder appears whole (it is renamed into place).
 A recipient whose address starts with "nobody@" is refused with 550; one that starts with
-"flaky@" is refused with 451 twice and taken the third time; a login other than
-USER/PASSWORD is refused with 535. The HTTP server answers /text, /gbk, /missing, /slow and
-/redirect. Both servers listen on ports the kernel gives them when they bind; once both listen,
-OUTDIR/ready holds "SMTP_PORT HTTP_PORT". The program ends when its parent ends.
+"flaky@" is refused with 451 twice and taken the third time; a message to an address that starts
+with "lost@" is taken (and laid down) but the connection is dropped before the server answers its
+data; one to "rejected@" is refused after its data with 554; a login other than USER/PASSWORD is refused with 535. A second SMTP server takes messages of
+at most 1 MiB (it announces SIZE 1048576 and refuses larger ones with 552). The HTTP server answers /text, /gbk, /missing, /slow and
+/redirect. Both servers listen on ports the kernel gives them when they bind; once all listen,
+OUTDIR/ready holds "SMTP_PORT HTTP_PORT SMALL_SMTP_PORT". The program ends when its parent ends.
 """
 import asyncio
 import http.server
@@ -54,6 +56,8 @@ class Saver:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if any(address.startswith("rejected@") for address in envelope.rcpt_tos):
+            return "554 5.7.1 Message refused by local policy"
         self.count += 1
         final = os.path.join(out_dir, "msg-%04d" % self.count)
         folder = final + ".part"
@@ -74,6 +78,8 @@ class Saver:
             write(folder, "att-%d.name" % i, part.get_filename() or "")
             write(folder, "att-%d.data" % i, part.get_payload(decode=True))
         os.rename(folder, final)
+        if any(address.startswith("lost@") for address in envelope.rcpt_tos):
+            server.transport.abort()
         return "250 Message accepted for delivery"
 
 
@@ -117,9 +123,13 @@ smtp = loop.run_until_complete(loop.create_server(
                  enable_SMTPUTF8=True),
     host="127.0.0.1", port=0))
 smtp_port = smtp.sockets[0].getsockname()[1]
+small = loop.run_until_complete(loop.create_server(
+    lambda: SMTP(saver, loop=loop, authenticator=authenticate, auth_require_tls=False, auth_required=False,
+                 enable_SMTPUTF8=True, data_size_limit=1024 * 1024),
+    host="127.0.0.1", port=0))
 threading.Thread(target=loop.run_forever, daemon=True).start()
 web = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Pages)
 threading.Thread(target=web.serve_forever, daemon=True).start()
-write(out_dir, "ready.part", "%d %d" % (smtp_port, web.server_address[1]))
+write(out_dir, "ready.part", "%d %d %d" % (smtp_port, web.server_address[1], small.sockets[0].getsockname()[1]))
 os.rename(os.path.join(out_dir, "ready.part"), os.path.join(out_dir, "ready"))
 watch_parent(os.getppid())
