@@ -64,7 +64,8 @@ class MultiPopupRefusalsTest : public qortest::InHostTest {
         "INSERT INTO 项目明细规则 VALUES (2, '仓库', '物料', '规格', '', '', '', '', '', '', '', '规格', '', 0, 0, '');"
         "INSERT INTO 多列录入规则设置 VALUES (1, 'Sheet1', '$B$2:$B$20', '名称', '物料', '', '');"
         "INSERT INTO 多列录入规则设置 VALUES (2, 'Sheet1', '$C$2:$C$20', '规格', '物料', '', '');");
-    db::Connection records(qor::ConnectionString(MakeRecordDatabase().string()));
+    const fs::path data = fs::exists(m.Program() / "Data.db") ? m.Program() / "Data.db" : MakeRecordDatabase();
+    db::Connection records(qor::ConnectionString(data.string()));
     records.ExecuteScript("DROP TABLE IF EXISTS 物料; CREATE TABLE 物料 (名称 VARCHAR(50), 规格 VARCHAR(50)); INSERT INTO 物料 VALUES ('螺钉', 'M3');"
                           "INSERT INTO 物料 VALUES ('螺母', 'M4');");
     Ini("MainField", "checkvalue", "01001010");
@@ -104,6 +105,7 @@ TEST_F(MultiPopupRefusalsTest, ARefusedWriteClosesThePopupAndTheSessionGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MakeSheet(c.locked);
+    fs::remove(Saved());
     if (c.mode == 2) Mode2();
     else Mode5();
     const std::string seen = Run("click Button460\nselect B5\n" + c.take + "keystroke esc\nsaveas " + Saved().string() + "\n",

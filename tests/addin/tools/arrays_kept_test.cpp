@@ -62,23 +62,23 @@ TEST_F(ArraysKeptTest, EveryToolWritingCellsOneByOneLeavesAnOlderArrayWhole) {
   };
   const Case cases[] = {
       {"录入123序列 passes the array's cell over", "select S!H3:I3\nclick Button4501\n", "",
-       "H3 n 1\nI3 f =C3:C5*2\nH4 s 'a'\nH5 s 'b'\n"},
+       "H3 n 1\nI3 f =C3:C5*2\nH4 s 'a'\nI4 n 2\nH5 s 'b'\nI5 n 6\n"},
       {"填充自定义列表 passes the array's cells over",
        "form Frm_input_CustomList choose Combo1 先行后列; click Command2\ninput S!H3:I4\nclick Button4505\n",
        "form Frm_input_CustomList shown\ninputbox [在Excel中选取] 选择单元格 -> S!H3:I4\n"
        "form Frm_input_CustomList shown\nform Frm_input_CustomList closed\n",
-       "H3 s 'Sun'\nI3 f =C3:C5*2\nH4 s 'Tue'\nH5 s 'b'\n"},
+       "H3 s 'Sun'\nI3 f =C3:C5*2\nH4 s 'Tue'\nI4 n 2\nH5 s 'b'\nI5 n 6\n"},
       {"分割单元格填充 counts the refused pieces",
        "select S!A1\ninput S!H3\nform Frm_cell_splittofill choose Combo2 分号; click Command1; click Command2\n"
        "click Button4506\n",
        "form Frm_cell_splittofill shown\ninputbox [分割单元格] 粘贴至(选择单个单元格) -> S!H3\n"
        "timedbox [Morvel工具箱] 有2个单元格无法写入\nform Frm_cell_splittofill shown\n"
        "form Frm_cell_splittofill closed\n",
-       "H3 s 'a'\nI3 f =C3:C5*2\nH4 s 'a'\nH5 s 'b'\n"},
+       "H3 s 'a'\nI3 f =C3:C5*2\nH4 s 'a'\nI4 n 2\nH5 s 'b'\nI5 n 6\n"},
       {"重复值 ends where the row to clear cuts the array",
        "select S!H3:I5\nform Frm_cell_replace untick Check4; click Command1(0); click Command1(1)\nclick Button4033\n",
        "form Frm_cell_replace shown\nform Frm_cell_replace closed\n",
-       "H3 s 'a'\nI3 f =C3:C5*2\nH4 s 'a'\nH5 s 'b'\n"},
+       "H3 s 'a'\nI3 f =C3:C5*2\nH4 s 'a'\nI4 n 2\nH5 s 'b'\nI5 n 6\n"},
       {"数据查询填充 names the refusal and the row",
        "input S!$H$3:$H$5\ninput Src!$A$1:$B$3\ninput S!$I$3:$I$5\n"
        "form Frm_data_Lookup_input click Text1(0); click Text1(1); click Text1(2); click List1(0) 【H】; "
@@ -87,9 +87,9 @@ TEST_F(ArraysKeptTest, EveryToolWritingCellsOneByOneLeavesAnOlderArrayWhole) {
        "form Frm_data_Lookup_input shown\ninputbox [在Excel中选取] 选择单元格 -> S!$H$3:$H$5\n"
        "form Frm_data_Lookup_input shown\ninputbox [在Excel中选取] 选择单元格 -> Src!$A$1:$B$3\n"
        "form Frm_data_Lookup_input shown\ninputbox [在Excel中选取] 选择单元格 -> S!$I$3:$I$5\n"
-       "form Frm_data_Lookup_input shown\nmsgbox [Morvel工具箱] 不能更改数组的某一部分。 可能在3行 -> ok (default)\n"
+       "form Frm_data_Lookup_input shown\nmsgbox [Morvel工具箱] 不能更改数组的某一部分。\\n可能在3行 -> ok (default)\n"
        "form Frm_data_Lookup_input closed\n",
-       "H3 s 'a'\nI3 f =C3:C5*2\nH4 s 'a'\nH5 s 'b'\n"},
+       "H3 s 'a'\nI3 f =C3:C5*2\nH4 s 'a'\nI4 n 2\nH5 s 'b'\nI5 n 6\n"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -102,13 +102,18 @@ TEST_F(ArraysKeptTest, EveryToolWritingCellsOneByOneLeavesAnOlderArrayWhole) {
   }
 }
 
-// A write over the whole array replaces it, as a person's entry over all of it does.
+// A write over the whole array replaces it, as a person's entry over all of it does: the split fill
+// writes x, y, z down from I3 in one range.
 TEST_F(ArraysKeptTest, AToolWritingTheWholeArrayReplacesIt) {
   const fs::path saved = m.Root() / "whole.xlsx";
-  qortest::SeenInHost(m, "open " + Book().string() + "\nselect S!I3:I5\nclick Button4501\nsaveas " + saved.string() + "\n",
-                      "none");
+  const std::string seen = qortest::SeenInHost(
+      m, "open " + Book().string() + "\ntype S!A2 x;y;z\nselect S!A2\ninput S!I3\n"
+         "form Frm_cell_splittofill choose Combo1 分割至多行; choose Combo2 分号; click Command1\n"
+         "click Button4506\nsaveas " + saved.string() + "\n",
+      "none");
+  EXPECT_EQ(seen.find("timedbox"), std::string::npos) << seen;
   EXPECT_EQ(Described(saved), "sheets S, Src\nprotected False\nmerged \narrays \n"
-                              "H3 s 'a'\nI3 n 1\nH4 s 'a'\nI4 n 2\nH5 s 'b'\nI5 n 3\n");
+                              "H3 s 'a'\nI3 s 'x'\nH4 s 'a'\nI4 s 'y'\nH5 s 'b'\nI5 s 'z'\n");
 }
 
 }  // namespace

@@ -58,10 +58,10 @@ TEST_F(PersonPartsKeptTest, TemplateFillAsksBeforeItTouchesAPersonsSheetAndNever
   });
   std::ofstream(m.Program() / "MailMerges.txt", std::ios::binary) << vb::ToCp936("客户(A)→$B$3\r\n金额(B)→$A$6:$A$9\r\n");
   const std::string question =
-      "msgbox [Morvel工具箱] 工作簿中已有与以下分类同名的工作表：华联超市 "
+      "msgbox [Morvel工具箱] 工作簿中已有与以下分类同名的工作表：华联超市\\n"
       "是否用模板重新填充这些工作表？选“否”将保留它们不变，不生成这些分类。";
   const std::string own = "B2 n 50000\nB3 s '月结30天，联系人王经理'\n";
-  const std::string filled = "A1 s '对账单'\nB2 n 50000\nB3 s '华联超市'\nA6 n 100\nA7 n 300\n";
+  const std::string filled = "B2 n 50000\nB3 s '华联超市'\nA6 n 100\nA7 n 300\n";
   struct Case {
     std::string name, style, answer, sheets, ownSheet;
     bool ownFile;
@@ -119,7 +119,7 @@ TEST_F(PersonPartsKeptTest, LookupFillAndUniqueValuesWriteEachValueAsItsKind) {
       "open " + book.string() + "\ninput S!$A$2:$A$10\ninput Src!$A$1:$B$10\ninput S!$C$2:$C$10\n"
       "form Frm_data_Lookup_input click Text1(0); click Text1(1); click Text1(2); click List1(0) 【A】键; "
       "click List1(1) 【A】键; click List1(2) 【B】值; click Command1\nclick Button4507\n"
-      "select Src!B2:B10\ninput S!$E$2\n"
+      "sheet Src\nselect B2:B10\ninput S!$E$2\n"
       "form Frm_cell_single tick Check4(0); click Text1(1); click Command2(0); click Command2(2)\nclick Button4032\n"
       "saveas " + saved.string() + "\n");
   EXPECT_EQ(seen.find("msgbox"), std::string::npos) << seen;
