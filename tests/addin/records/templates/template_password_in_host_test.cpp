@@ -35,7 +35,7 @@ TEST_F(TemplatePasswordInHostTest, TemplatesOfAPasswordWorkbookAreWrittenOnlyWhe
     const fs::path file = m.Program() / c.folder / ("规格" + c.extension);
     for (const std::string answer : {"no", "yes"}) {
       SCOPED_TRACE(answer);
-      const std::string seen = RunLines("open " + secret.string() + "\ninput pw\nanswer " + answer + " 有打开密码\nclick " +
+      const std::string seen = RunLines("input pw\nopen " + secret.string() + "\nanswer " + answer + " 有打开密码\nclick " +
                                             c.button + "\n",
                                         {"msgbox", "file written"});
       EXPECT_NE(seen.find(question + " -> " + answer + "\n"), std::string::npos) << seen;
