@@ -58,8 +58,10 @@ void Frm_Number_check::Form_Load() {
 
 void Frm_Number_check::DragWithLeftButton(int button) {
   if ((button & forms::vbLeftButton) == 0) return;
-  // The window is dragged by its caption from here on; the drag also ends a batch print.
+  // The drag ends a batch print; then the window is dragged as by its caption, through the system's
+  // move loop, which returns when the button comes up.
   RuntimeState().BatchPrintOn = false;
+  BeginSystemMove();
 }
 
 void Frm_Number_check::Form_MouseDown(int button, int, float, float) {

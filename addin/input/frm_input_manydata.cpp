@@ -82,6 +82,28 @@ class ClosingGuard {
   forms::Form& form_;
 };
 
+// Runs the writing of a record: a write the host refuses (a locked cell of a protected sheet, part
+// of an array, an area it cannot resolve) ends it there, the cells written before keep what they
+// took, and the pop-up is closed and the host's states restored on the way out (the writing's
+// closing guard). Gives the host's text for the refusal, empty when all went through.
+template <class Write>
+std::string RefusedWrite(Write&& write) {
+  try {
+    write();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return {};
+}
+
+// The host's own message for a write it refused, as a person typing there would see it.
+void TellRefusal(const std::string& refusal) {
+  if (refusal.empty()) return;
+  ResumeNext([&] {
+    if (xl::Application* host = Host()) host->ShowMessage(refusal);
+  });
+}
+
 }  // namespace
 
 Frm_input_manydata::Frm_input_manydata() : Form("Frm_input_manydata") {
@@ -427,7 +449,7 @@ void Frm_input_manydata::closefrom() {
   const std::string flags = ReadMainField("checkvalue", "00000000");
   const int direction = MoveDirection();
   xl::Application* host = Host();
-  {
+  const std::string refusal = RefusedWrite([&] {
     ClosingGuard closing(*this);
     host->SetScreenUpdating(false);
     host->SetDisplayAlerts(false);
@@ -443,7 +465,8 @@ void Frm_input_manydata::closefrom() {
       State().EventsSuspended = true;
       WriteRecords(5, 1, true);
     }
-  }
+  });
+  TellRefusal(refusal);
   MoveAfterInput(FlagNotZero(flags, 7), direction, 1);
 }
 
@@ -463,7 +486,7 @@ void Frm_input_manydata::Image1_Click() {
   const std::string flags = ReadMainField("checkvalue", "00000000");
   const int direction = MoveDirection();
   xl::Application* host = Host();
-  {
+  const std::string refusal = RefusedWrite([&] {
     ClosingGuard closing(*this);
     State().EventsSuspended = true;
     host->SetScreenUpdating(false);
@@ -481,7 +504,8 @@ void Frm_input_manydata::Image1_Click() {
         WriteRecords(mode == 2 ? 2 : 5, n, false);
       }
     }
-  }
+  });
+  TellRefusal(refusal);
   MoveAfterInput(FlagNotZero(flags, 7), direction, n);
 }
 

@@ -85,9 +85,10 @@ void Frm_ScrollBar_up::backgroundupdate(int /*unused*/) {
 void Frm_ScrollBar_up::Form_Resize() {
   ResumeNext([&] { StretchBarSurface(*this, Picture1, Picture3, barHeight); });
   const long screenWidth = ScreenWidthTwips();
-  // The boxes without a saved place lie apart in the order of their items.
+  // The boxes without a saved place lie apart in the order of their items: title 1 (box 4), title 2
+  // (box 5), title 3 (box 0), the two dates and times (boxes 1, 2) and the weekday (box 3).
   std::vector<forms::PictureBox*> unsaved;
-  for (int box = 0; box <= 5; ++box)
+  for (int box : {4, 5, 0, 1, 2, 3})
     if (!LayOutBarBox(Picture4(box), Label1(box), kTopBarSection, box, Height(), screenWidth))
       unsaved.push_back(&Picture4(box));
   ResumeNext([&] { SpreadUnsavedBoxes(unsaved, screenWidth); });

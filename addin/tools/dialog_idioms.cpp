@@ -10,7 +10,6 @@
 #include "platform/forms/desktop.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/pickers.h"
-#include "platform/xl/files/workbook_file.h"
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/paste_values.h"
@@ -172,16 +171,6 @@ bool ExclusiveCheckClick(forms::ControlArray<forms::CheckBox>& boxes, int index)
   boxes[index].Value = forms::vbChecked;
   boxes.ForEach([](forms::CheckBox& box) { box.Enabled = true; });
   return true;
-}
-
-std::string CopiesWithoutPasswordText(const std::string& workbookName) {
-  return "工作簿\"" + workbookName + "\"有打开密码，生成的新文件将不带密码，任何人都能打开。是否继续？";
-}
-
-bool AgreeToCopiesWithoutPassword(const xl::Workbook* source) {
-  if (source == nullptr || !xl::OpenedWithPassword(*source)) return true;
-  return forms::MsgBox(CopiesWithoutPasswordText(source->Name()), forms::vbYesNo | forms::vbQuestion, kAppTitle) ==
-         forms::vbYes;
 }
 
 }  // namespace qor::tools

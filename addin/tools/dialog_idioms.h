@@ -107,12 +107,6 @@ bool PickFolderInto(forms::TextBox& box);
 bool MakeFolderPath(const std::string& folder);
 std::string FolderNotMadeText(const std::string& folder);
 
-// Before a tool writes sheets of a workbook opened with a password into new workbook files: the
-// person is told that the new files carry no password and asked whether to go on (Yes/No). True
-// when the workbook has no password (or there is none) or the person answered Yes.
-bool AgreeToCopiesWithoutPassword(const xl::Workbook* source);
-std::string CopiesWithoutPasswordText(const std::string& workbookName);
-
 // The colour box: the colour picker, its custom colours black at every opening; on OK the box takes
 // the chosen colour as its back colour.
 void PickColourInto(forms::TextBox& box);

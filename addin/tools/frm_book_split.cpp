@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "addin/frame/copies_without_password.h"
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/sheet_extent.h"
 #include "common/resume_next.h"
@@ -78,7 +79,7 @@ void Frm_book_split::Command1_Click(int index) {
     forms::MsgBox("请选择保存路径！", forms::vbInformation, "提示");
     return;
   }
-  if (!tools::AgreeToCopiesWithoutPassword(Host().ActiveWorkbook())) return;
+  if (!AgreeToCopiesWithoutPassword(Host().ActiveWorkbook())) return;
   if (!tools::MakeFolderPath(folder)) return;
   if (folder.back() != '/') folder += '/';
   Text1.Text = folder;

@@ -7,9 +7,21 @@
 #include "common/timed_msgbox.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/constants.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace qor {
+
+namespace {
+
+// A listed value keeps its kind: a number, a day, a logical or an error as the cell of its first
+// occurrence holds it; a text as the text compared (in lower case when letter case is ignored).
+vb::Variant ListedValue(const xl::Range& filter, const tools::UniqueValue& value) {
+  const vb::Variant held = filter.Cells(value.first.row + 1, value.first.column + 1).Value();
+  return held.IsString() ? vb::Variant(value.text) : held;
+}
+
+}  // namespace
 
 using tools::Host;
 
@@ -88,8 +100,8 @@ void Frm_cell_single::Run() {
       const long first = output.Row();
       const long rows = std::min<long>(static_cast<long>(results.size()), xl::kMaxRows - first + 1);
       vb::Array column(1, rows, 1, 1);
-      for (long i = 0; i < rows; ++i) column(i + 1, 1) = results[i].text;
-      output.Parent().Cells(first, output.Column()).Resize(rows, 1).SetValue(vb::Variant(column));
+      for (long i = 0; i < rows; ++i) column(i + 1, 1) = ListedValue(filter, results[i]);
+      xl::PutValues(output.Parent().Cells(first, output.Column()).Resize(rows, 1), vb::Variant(column));
     }
   }
   Host().SetScreenUpdating(true);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "addin/frame/copies_without_password.h"
 #include "addin/tools/dialog_idioms.h"
 #include "common/resume_next.h"
 #include "common/settings_file.h"
@@ -164,7 +165,7 @@ void Frm_celltofile::Export() {
   xl::Workbook* made = nullptr;
   try {
     const xl::Range range = ResolveRangeText(Text1.Text());
-    if (!tools::AgreeToCopiesWithoutPassword(range.Parent().Parent())) return;
+    if (!AgreeToCopiesWithoutPassword(range.Parent().Parent())) return;
     range.Copy();
     made = &host.Workbooks().Add();
     xl::Worksheet& sheet = *host.ActiveWorksheet();

@@ -16,6 +16,7 @@
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/host_error.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace qor {
@@ -315,7 +316,7 @@ void Frm_data_Lookup_input::RunLookup(long& at) {
     Say("未匹配到内容");
   } else if (parts.empty()) {
     at = firstRow;
-    lookupSheet.Cells(firstRow, freeColumn).Resize(block.Count(1), block.Count(2)).SetValue(vb::Variant(block));
+    xl::PutValues(lookupSheet.Cells(firstRow, freeColumn).Resize(block.Count(1), block.Count(2)), vb::Variant(block));
   } else {
     xl::Worksheet& target = parts.front().Parent();
     for (std::size_t w = 0; w < parts.size(); ++w) {
@@ -325,7 +326,7 @@ void Frm_data_Lookup_input::RunLookup(long& at) {
         at = h;
         const long s = firstRow + (h - top);
         const vb::Variant value = s > lastRow ? vb::Variant(kUnmatched) : block(s - firstRow + 1, long(w) + 1);
-        target.Cells(h, column).SetValue(value);
+        xl::PutValues(target.Cells(h, column), value);
       }
     }
   }

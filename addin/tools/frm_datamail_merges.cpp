@@ -1,5 +1,6 @@
 #include "addin/tools/frm_datamail_merges.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
@@ -74,6 +75,20 @@ void SortCategories(std::vector<std::string> all, const std::vector<std::string>
     if (usable) taken.push_back(category);
     (usable ? filled : skipped).push_back(std::move(category));
   }
+}
+
+// The categories of a run that name a sheet the workbook already has. The fill would overwrite such
+// a sheet (and the workbook style delete it after saving it), so the person is asked first: Yes fills
+// them in place, No leaves them alone and out of the run.
+void KeepSheetsOfTheSameName(const xl::Workbook& book, std::vector<std::string>& categories) {
+  std::vector<std::string> existing;
+  for (const std::string& category : categories)
+    if (SheetNamedExactly(book, category) != nullptr) existing.push_back(category);
+  if (existing.empty()) return;
+  const std::string question = "工作簿中已有与以下分类同名的工作表：" + vb::Join(existing, "、") +
+                               "\n是否用模板重新填充这些工作表？选“否”将保留它们不变，不生成这些分类。";
+  if (forms::MsgBox(question, forms::vbYesNo + forms::vbQuestion, kAppTitle) == forms::vbYes) return;
+  std::erase_if(categories, [&](const std::string& c) { return SheetNamedExactly(book, c) != nullptr; });
 }
 
 xl::Worksheet& AsWorksheet(xl::Sheet& sheet) {
@@ -401,7 +416,9 @@ void Frm_DataMail_Merges::Generate() {
     std::vector<std::string> categories;
     SortCategories(tools::CollectCategories(source, Combo7.ListIndex() + 1, TitleRows()), SheetNames(book),
                    Combo1.Text(), Combo2.Text(), categories, refused);
+    KeepSheetsOfTheSameName(book, categories);
     const auto rowsOf = tools::RowsByCategory(source, Combo7.ListIndex() + 1, TitleRows());
+    std::vector<std::string> made;  // the sheets this run adds, the only ones it may delete again
     for (const std::string& category : categories) {
       xl::Sheet* found = SheetNamedExactly(book, category);
       if (found != nullptr) {
@@ -410,6 +427,7 @@ void Frm_DataMail_Merges::Generate() {
         AsWorksheet(book.SheetNamed(Combo2.Text())).Copy(nullptr, book.Sheets().back().get());
         book.Sheets().back()->SetName(category);
         found = book.Sheets().back().get();
+        made.push_back(category);
       }
       FillCategorySheet(AsWorksheet(*found), source, rowsOf.at(category));
     }
@@ -419,7 +437,7 @@ void Frm_DataMail_Merges::Generate() {
         forms::MsgBox("请选择保存路径！", forms::vbOKOnly + forms::vbInformation, "提示");
       } else {
         if (folder.back() != '/') folder += '/';
-        SaveCategoryFiles(categories, folder);
+        SaveCategoryFiles(categories, made, folder);
       }
     }
   } catch (const std::exception& e) {
@@ -471,7 +489,8 @@ void Frm_DataMail_Merges::PlacePicture(xl::Worksheet& sheet, const tools::Source
                  cell.Offset(1, 0).Top() - top - 2);
 }
 
-void Frm_DataMail_Merges::SaveCategoryFiles(const std::vector<std::string>& categories, const std::string& folder) {
+void Frm_DataMail_Merges::SaveCategoryFiles(const std::vector<std::string>& categories,
+                                            const std::vector<std::string>& made, const std::string& folder) {
   xl::Application& host = Host();
   xl::Workbook& remembered = *host.ActiveWorkbook();
   host.SetDisplayAlerts(false);
@@ -484,7 +503,8 @@ void Frm_DataMail_Merges::SaveCategoryFiles(const std::vector<std::string>& cate
     sys::NoteFileWritten(file);
     host.ActiveWindow().Close();
     remembered.Activate();
-    sheet->Delete();
+    // A sheet the workbook had before the run stays: only the run's own copies go again.
+    if (std::find(made.begin(), made.end(), category) != made.end()) sheet->Delete();
   }
   host.SetDisplayAlerts(true);
   ResumeNext([&] { sys::ShellExecute("open", folder); });

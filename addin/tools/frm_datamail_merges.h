@@ -89,7 +89,10 @@ class Frm_DataMail_Merges : public forms::Form {
   void Generate();
   void FillCategorySheet(xl::Worksheet& sheet, const tools::SourceTable& source, const tools::TableRows& rows);
   void PlacePicture(xl::Worksheet& sheet, const tools::SourceTable& source, const tools::TableRows& rows);
-  void SaveCategoryFiles(const std::vector<std::string>& categories, const std::string& folder);
+  // Writes each category's sheet to folder/CATEGORY.xlsx; the sheets of made (those the run added)
+  // are deleted from the workbook after, a sheet it already had stays.
+  void SaveCategoryFiles(const std::vector<std::string>& categories, const std::vector<std::string>& made,
+                         const std::string& folder);
 };
 
 }  // namespace qor

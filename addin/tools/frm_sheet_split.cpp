@@ -8,6 +8,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/frame/column_letters.h"
+#include "addin/frame/copies_without_password.h"
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/sheet_extent.h"
 #include "addin/tools/split_categories.h"
@@ -213,7 +214,7 @@ void Frm_sheet_split::Command1_Click(int index) {
     forms::MsgBox("请选择保存路径！", forms::vbInformation, "提示");
     return;
   }
-  if (toWorkbooks && !tools::AgreeToCopiesWithoutPassword(Host().ActiveWorkbook())) return;
+  if (toWorkbooks && !AgreeToCopiesWithoutPassword(Host().ActiveWorkbook())) return;
   if (!copy_data()) return;
   if (!folder.empty() && folder.back() != '/') folder += '/';
   const std::vector<std::string> refused = refused_;

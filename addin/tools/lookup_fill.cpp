@@ -17,14 +17,14 @@ std::size_t LookupKeyHash::operator()(const LookupKey& key) const {
   return h;
 }
 
-void LookupMap::Set(LookupKey key, std::vector<std::string> values) {
+void LookupMap::Set(LookupKey key, std::vector<vb::Variant> values) {
   bool allEmpty = true;
   for (const std::string& text : key) allEmpty = allEmpty && text.empty();
   if (allEmpty) return;
   map_.insert_or_assign(std::move(key), std::move(values));
 }
 
-const std::vector<std::string>* LookupMap::Find(const LookupKey& key) const {
+const std::vector<vb::Variant>* LookupMap::Find(const LookupKey& key) const {
   auto it = map_.find(key);
   return it == map_.end() ? nullptr : &it->second;
 }
@@ -33,6 +33,11 @@ std::string LookupText(const vb::Variant& value) {
   if (value.IsNull()) return "";
   if (value.IsError()) throw vb::RuntimeError(kTypeMismatch);
   return vb::CStr(value);
+}
+
+vb::Variant ReturnedValue(const vb::Variant& value) {
+  if (value.IsNull() || (value.IsString() && value.AsString().empty())) return vb::Variant();
+  return value;
 }
 
 vb::Variant ValueTable(vb::Variant value) {
@@ -66,9 +71,9 @@ LookupMap MapSourceRows(const vb::Array& source, long firstRow, long lastRow, co
   for (long row = firstRow; row <= lastRow; ++row) {
     at = row;
     LookupKey key = RowKey(source, row, columns.sourceKeys, columns.matchCase);
-    std::vector<std::string> values;
+    std::vector<vb::Variant> values;
     values.reserve(columns.returns.size());
-    for (long column : columns.returns) values.push_back(LookupText(Cell(source, row, column)));
+    for (long column : columns.returns) values.push_back(ReturnedValue(Cell(source, row, column)));
     map.Set(std::move(key), std::move(values));
   }
   return map;
@@ -81,10 +86,9 @@ vb::Array MatchLookupRows(const vb::Array& lookup, long firstRow, long lastRow, 
   matched = 0;
   for (long row = firstRow; row <= lastRow; ++row) {
     at = row;
-    const std::vector<std::string>* values = map.Find(RowKey(lookup, row, columns.lookupKeys, columns.matchCase));
+    const std::vector<vb::Variant>* values = map.Find(RowKey(lookup, row, columns.lookupKeys, columns.matchCase));
     if (values == nullptr) continue;
-    for (long k = 0; k < width; ++k)
-      if (!(*values)[k].empty()) block(row - firstRow + 1, k + 1) = (*values)[k];
+    for (long k = 0; k < width; ++k) block(row - firstRow + 1, k + 1) = (*values)[k];
     ++matched;
   }
   return block;

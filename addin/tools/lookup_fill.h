@@ -1,5 +1,5 @@
 // The matching of the lookup fill: a map from the key texts of source rows to their returned
-// texts, and the result block of the lookup rows. Works on value tables as a range's Value gives
+// values, and the result block of the lookup rows. Works on value tables as a range's Value gives
 // them (base-1, rows × columns), so that the dialog reads each sheet once and writes once.
 #pragma once
 
@@ -19,21 +19,26 @@ struct LookupKeyHash {
   std::size_t operator()(const LookupKey& key) const;
 };
 
-// The returned texts of the last source row of each key. A key whose texts are all empty is
-// neither stored nor found.
+// The returned values of the last source row of each key, each of its own kind. A key whose texts
+// are all empty is neither stored nor found.
 class LookupMap {
  public:
-  void Set(LookupKey key, std::vector<std::string> values);
-  const std::vector<std::string>* Find(const LookupKey& key) const;
+  void Set(LookupKey key, std::vector<vb::Variant> values);
+  const std::vector<vb::Variant>* Find(const LookupKey& key) const;
   std::size_t Size() const { return map_.size(); }
 
  private:
-  std::unordered_map<LookupKey, std::vector<std::string>, LookupKeyHash> map_;
+  std::unordered_map<LookupKey, std::vector<vb::Variant>, LookupKeyHash> map_;
 };
 
-// The text of a value in a key or a returned value: Null as the empty text; an error value (#N/A)
+// The text of a value in a key: Null as the empty text; an error value (#N/A)
 // raises a type mismatch, which ends the run with its row.
 std::string LookupText(const vb::Variant& value);
+
+// A returned value as the fill writes it: what the source cell holds, of its own kind (a text, a
+// number, a day, a logical, an error); Null and the empty text as Empty, which the fill treats as
+// nothing found.
+vb::Variant ReturnedValue(const vb::Variant& value);
 
 // A range's Value as a table (a Variant holding an array): a single cell's value becomes a table of
 // one row and one column.
@@ -56,7 +61,7 @@ LookupMap MapSourceRows(const vb::Array& source, long firstRow, long lastRow, co
                         long& at);
 
 // The results of the lookup rows firstRow … lastRow, one table row a lookup row and one column a
-// returned column, Empty where nothing was found; the number of matched rows goes to `matched`.
+// returned column (the returned values as they are), Empty where nothing was found; the number of matched rows goes to `matched`.
 vb::Array MatchLookupRows(const vb::Array& lookup, long firstRow, long lastRow, const LookupMap& map,
                           const LookupColumns& columns, long& matched, long& at);
 

@@ -6,6 +6,7 @@
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/range_format.h"
 #include "platform/xl/model/window_scroll.h"
@@ -15,7 +16,8 @@ namespace qor::tools {
 namespace {
 
 // Pastes the selection onto itself (values or formats) and gives it a number format. A host error
-// at any step ends the command there without a message.
+// at any step ends the command there without a message, but for a paste the host refuses because
+// it would cut a merged area: the person is told why nothing changed, in the host's words.
 void ConvertSelection(int paste, const char* numberFormat) {
   try {
     xl::Application& host = Host();
@@ -29,6 +31,8 @@ void ConvertSelection(int paste, const char* numberFormat) {
     selection.PasteSpecial(paste);
     host.SetCutCopyMode(false);
     selection.SetNumberFormatLocal(numberFormat);
+  } catch (const xl::HostError& e) {
+    if (e.Description() == xl::kMergeCutText) ResumeNext([&] { Host().ShowMessage(e.Description()); });
   } catch (...) {
   }
 }

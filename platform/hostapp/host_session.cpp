@@ -59,10 +59,10 @@ HostSession::HostSession(const SessionOptions& options, std::ostream& out, std::
   app_->SetStopBoxHook([this](const std::string& title, const std::string& text) {
     UiModule().MsgBox(text, title, forms::vbRetryCancel + forms::vbCritical);
   });
-  // What the host only tells (the parts it left out of a damaged workbook): a message box with OK.
-  app_->SetMessageHook([this](const std::string& text) {
-    UiModule().MsgBox(text, app_->Name(), forms::vbOKOnly + forms::vbExclamation);
-  });
+  // What the host only tells (the parts it left out of a damaged workbook, a write it refused that
+  // the add-in passes on to the person): a message box with OK, in the words the host uses for a
+  // refusal by hand.
+  app_->SetMessageHook([this](const std::string& text) { Refuse(text); });
   app_->SetKeysHook([this](const std::string& keys) { out_ << "keys " << keys << "\n"; });
   app_->SetPrinterSetupHook([this](const xl::PrinterSetupRequest& r) -> std::optional<std::string> {
     std::string chosen;

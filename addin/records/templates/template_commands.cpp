@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/copies_without_password.h"
 #include "common/open_in_shell.h"
 #include "addin/frame/shell_commands.h"
 #include "addin/records/store/column_widths.h"
@@ -75,6 +76,9 @@ void SaveSheetAsTemplate(const TemplateKind& kind) {
   if (forms::MsgBox(kind.question, forms::vbYesNo + forms::vbInformation, "提示") != forms::vbYes) return;
   xl::Application* host = State().HostApplication;
   if (host == nullptr || host->ActiveWorksheet() == nullptr) return;
+  // The template is a file of its own in the data folder: a sheet of a workbook opened with a
+  // password goes there only when the person agrees that it carries none.
+  if (!AgreeToCopiesWithoutPassword(host->ActiveWorksheet()->Parent())) return;
   if (kind.refuseOpenNamesake) State().EventsSuspended = true;
   EventsClearedAtEnd clearEvents;
   try {

@@ -193,7 +193,9 @@ class Application {
   void SetStopBoxHook(StopBoxHook hook) { stopBoxHook_ = std::move(hook); }
   void ShowValidationStop(const std::string& title, const std::string& text) const;
   // The host's own messages that only tell something (OK alone), as the report of the parts it left
-  // out of a damaged workbook it opened; without a hook nobody sees them.
+  // out of a damaged workbook it opened, or its refusal of a write (kProtectedCellText,
+  // kArrayPartText) that code passes on to the person, shown as a refusal by hand; without a hook
+  // nobody sees them.
   using MessageHook = std::function<void(const std::string& text)>;
   void SetMessageHook(MessageHook hook) { messageHook_ = std::move(hook); }
   void ShowMessage(const std::string& text) const {

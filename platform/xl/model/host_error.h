@@ -11,6 +11,8 @@ namespace xl {
 inline constexpr const char* kProtectedCellText = "单元格或图表受保护";
 inline constexpr const char* kNoCellsFoundText = "未找到单元格";
 inline constexpr const char* kSubscriptText = "下标越界";
+// What the host says to an edit or a paste that would cut a merged area.
+inline constexpr const char* kMergeCutText = "无法对合并单元格执行此操作。";
 // What SaveAs raises when the person declines to replace an existing file.
 inline constexpr const char* kSaveAsDeclinedText = "Workbook 类的 SaveAs 方法无效";
 inline constexpr const char* kBadPasswordText = "密码不正确。请确认没有按下 CapsLock 键，并使用正确的大小写。";

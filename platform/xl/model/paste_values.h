@@ -4,6 +4,8 @@
 // number, a logical a logical, an error an error, and a day keeps its day in the count it goes to.
 #pragma once
 
+#include "platform/vb/variant.h"
+
 namespace xl {
 
 class Range;
@@ -17,5 +19,11 @@ void FormulasToValues(const Range& range);
 // formulas give their values, formats and rules of the destination stay, a day moves into the
 // destination workbook's count.
 void PasteValues(const Range& from, const Range& to);
+
+// Values that come from no range (a lookup's results, a list of distinct values) put into the range
+// as the paste of values puts them, with Range.Value's shapes: one value into every cell, or a table
+// (a base-1 array) from the top left cell. Each keeps its kind: a text stays that text, never read as
+// typed. Refused as Range.Value is (a locked cell of a protected sheet, part of an array).
+void PutValues(const Range& range, const vb::Variant& values);
 
 }  // namespace xl

@@ -8,6 +8,7 @@
 #include "platform/xl/model/date_system.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/number_format.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range_edit_arrays.h"
 #include "platform/xl/model/range_support.h"
 #include "platform/xl/model/table_columns.h"
@@ -211,9 +212,11 @@ std::string Range::Text() const {
   return ShownText(ws, a.row1, a.col1, ws.Store().Value(a.row1, a.col1));
 }
 
-void Range::SetValue(const vb::Variant& value) { WriteValues(value, false, false); }
+void Range::SetValue(const vb::Variant& value) { WriteValues(value, true, false); }
 
 void Range::SetFormula(const vb::Variant& formula) { WriteValues(formula, true, false); }
+
+void PutValues(const Range& range, const vb::Variant& values) { range.WriteValues(values, false, false); }
 
 void Range::SetFormulaR1C1(const vb::Variant& formula) {
   auto isFormula = [](const vb::Variant& v) { return v.IsString() && v.AsString().starts_with("="); };
@@ -232,6 +235,7 @@ void Range::SetFormulaR1C1(const vb::Variant& formula) {
   if (!isFormula(formula)) return WriteValues(formula, true, false);
   Worksheet& ws = Parent();
   ws.CheckWritable(areas_, false);
+  RefuseArrayPart(ws, areas_);
   const std::string text = formula.AsString();
   for (const Area& a : areas_)
     for (long r = a.row1; r <= a.row2; ++r)
@@ -243,9 +247,11 @@ void Range::SetFormulaR1C1(const vb::Variant& formula) {
   AfterChange(*this);
 }
 
-void Range::WriteValues(const vb::Variant& value, bool /*formulas*/, bool byUser) const {
+void Range::WriteValues(const vb::Variant& value, bool textsAsTyped, bool byUser) const {
   Worksheet& ws = Parent();
   ws.CheckWritable(areas_, byUser);
+  // Code, as a person, changes an array a person entered at once whole or not at all.
+  RefuseArrayPart(ws, areas_);
   if (value.IsEmpty() || value.IsNull()) {
     ClearCellContents(ws, areas_);
   } else if (value.IsArray()) {
@@ -264,7 +270,7 @@ void Range::WriteValues(const vb::Variant& value, bool /*formulas*/, bool byUser
             if (j < arr.Count(1)) item = arr(arr.LBound(1) + j);
             else item = vb::Variant::Error(2042);
           }
-          WriteCell(ws, r, c, item);
+          WriteCell(ws, r, c, item, textsAsTyped);
         }
   } else {
     for (const Area& a : areas_)
@@ -272,7 +278,7 @@ void Range::WriteValues(const vb::Variant& value, bool /*formulas*/, bool byUser
         for (long c = a.col1; c <= a.col2; ++c) {
           auto merged = ws.MergedAreaAt(r, c);
           if (merged && (merged->row1 != r || merged->col1 != c)) continue;
-          WriteCell(ws, r, c, value);
+          WriteCell(ws, r, c, value, textsAsTyped);
         }
   }
   AfterChange(*this);
@@ -331,6 +337,7 @@ xl::Validation Range::Validation() const {
 void Range::ClearContents() const {
   Worksheet& ws = Parent();
   ws.CheckWritable(areas_);
+  RefuseArrayPart(ws, areas_);
   ClearCellContents(ws, areas_);
   AfterChange(*this);
 }

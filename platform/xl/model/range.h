@@ -91,7 +91,9 @@ class Range {
   // One cell: its value; several: a base-1 array (rows × columns) of the first area.
   vb::Variant Value() const;
   // A scalar fills every cell; an array fills the first area from its top left (cells outside
-  // the array get #N/A, as the host does). Texts starting with "=" become formulas.
+  // the array get #N/A, as the host does). Texts starting with "=" become formulas. A write into
+  // part of an array a person entered at once raises "不能更改数组的某一部分。" and writes nothing
+  // (so do the formula setters and ClearContents); a write over the whole array replaces it.
   void SetValue(const vb::Variant& value);
   // Value2: as Value, with dates and currency as plain Doubles.
   vb::Variant Value2() const;
@@ -208,7 +210,10 @@ class Range {
   friend class Borders;
   friend class Border;
   void ApplyStyle(const std::function<void(CellStyle&)>& change, bool formattingCheck) const;
-  void WriteValues(const vb::Variant& value, bool formulas, bool byUser) const;
+  friend void PutValues(const Range& range, const vb::Variant& values);
+  // Writes a value into every cell, or a table from the top left; a text is read as typed unless
+  // textsAsTyped is false (then it stays the text it is).
+  void WriteValues(const vb::Variant& value, bool textsAsTyped, bool byUser) const;
   std::shared_ptr<Worksheet> sheet_;
   std::vector<Area> areas_;
   Mode mode_ = Mode::Cells;

@@ -48,6 +48,11 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
   } else {
     dst.CheckAllowed(dst.Protection().options.allowFormattingCells);
   }
+  // Formats pasted take the merged areas of the cells they cover: one that the paste would cut is
+  // refused, as the host refuses it, before anything changes.
+  if (parts & kFormats)
+    for (const Area& m : dst.MergedAreas())
+      if (to.Intersects(m) && !to.Contains(m)) throw HostError(kMergeCutText);
   bool sameTable = src.StyleTablePtr() == dst.StyleTablePtr();
   auto styleFor = [&](StyleId id) {
     return sameTable || id == kDefaultStyle ? id : dst.Styles().InternFrom(src.Styles(), id);
@@ -201,6 +206,7 @@ void Range::Copy(const Range& destination) const {
 void FormulasToValues(const Range& range) {
   Worksheet& ws = range.Parent();
   ws.CheckWritable(range.AreaList());
+  RefuseArrayPart(ws, range.AreaList());
   EnsureCalculated(ws);
   CellStore& store = ws.Store();
   for (const Area& a : range.AreaList()) {
@@ -227,6 +233,7 @@ void PasteValues(const Range& from, const Range& to) {
   const Area pasted{at.row1, at.col1, at.row1 + area.Rows() - 1, at.col1 + area.Columns() - 1};
   if (pasted.row2 > kMaxRows || pasted.col2 > kMaxColumns) throw HostError("应用程序定义或对象定义错误");
   to.Parent().CheckWritable({pasted});
+  RefuseArrayPart(to.Parent(), {pasted});  // before the arrays it takes whole go
   DropArrayFormulasOf(to.Parent(), pasted);
   CopyCells(src, area, to.Parent(), at.row1, at.col1, kValues);
   AfterChange(Range(to.SheetPtr(), pasted));

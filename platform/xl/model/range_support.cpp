@@ -93,7 +93,7 @@ void EnterTypedFormula(Worksheet& ws, long row, long col) {
   ws.ArrayFormulas().push_back({CellArea(row, col), kEnteredDynamicArray, false, {}});
 }
 
-void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value) {
+void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value, bool textsAsTyped) {
   BlockSpillAt(ws, row, col);
   DropArrayFormulasIn(ws, CellArea(row, col));
   CellStore& store = ws.Store();
@@ -103,7 +103,7 @@ void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value) {
   }
   const std::string format = ws.EffectiveFormat(row, col).numberFormat;
   bool general = format == "General";
-  if (value.IsString() && format != "@") {
+  if (value.IsString() && format != "@" && textsAsTyped) {
     TypedValue typed = ParseTypedText(value.AsString());
     if (!typed.formula.empty()) {
       store.SetFormula(row, col, typed.formula, vb::Variant());

@@ -13,9 +13,10 @@ class Range;
 class Worksheet;
 
 // Writes one value into a cell: texts are read as the host reads typed text (numbers, dates,
-// percentages, formulas, 'text) unless the cell is formatted as text "@"; a date given into a
-// General cell gets a date format. The cell keeps the format it shows (its row's or column's).
-void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value);
+// percentages, formulas, 'text) unless the cell is formatted as text "@" or textsAsTyped is false
+// (the paste of values: the text stays the text it is); a date given into a General cell gets a
+// date format. The cell keeps the format it shows (its row's or column's).
+void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value, bool textsAsTyped = true);
 // A formula a person typed into a cell is entered as the program enters it: as a dynamic array,
 // which spills over the cells its value needs, where its value is an array (in hosts of version 16).
 void EnterTypedFormula(Worksheet& ws, long row, long col);

@@ -18,7 +18,6 @@ namespace xl {
 namespace {
 
 constexpr const char* kDataLossText = "为了防止可能的数据丢失，不能移去工作表中的非空白单元格。";
-constexpr const char* kMergeCutText = "无法对合并单元格执行此操作。";
 constexpr const char* kTableCutText = "此操作是不允许的。该操作试图移动工作表上表中的单元格。";
 
 // One axis of the sheet seen as positions along it (rows, or columns), with the band of the other

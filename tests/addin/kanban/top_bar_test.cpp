@@ -260,17 +260,18 @@ TEST_F(TopBarTest, BoxesWithoutSavedPlacesLieApartInTheOrderOfTheirItems) {
   s.TitleText2 = "一车间";
   s.DateTimeFormat1 = "3\\时间:hh:mm:ss";
   ShowBar();
-  const int shown[] = {1, 4, 5};
+  // Title 1 (box 4), title 2 (box 5), then date/time 1 (box 1).
+  const int shown[] = {4, 5, 1};
   for (int i = 1; i < 3; ++i) {
     const forms::PictureBox& before = bar.Picture4(shown[i - 1]);
     EXPECT_EQ(before.Left() + before.Width() + 200, bar.Picture4(shown[i]).Left()) << shown[i];
   }
-  const long row = bar.Picture4(5).Left() + bar.Picture4(5).Width() - bar.Picture4(1).Left();
-  EXPECT_EQ(bar.Picture4(1).Left(), (kBarWidth - row) / 2);
+  const long row = bar.Picture4(1).Left() + bar.Picture4(1).Width() - bar.Picture4(4).Left();
+  EXPECT_EQ(bar.Picture4(4).Left(), (kBarWidth - row) / 2);
   Store("ScrollBarup", "pictureleft4", "300");
   Tick();
   EXPECT_EQ(bar.Picture4(4).Left(), 300);
-  EXPECT_EQ(bar.Picture4(1).Left() + bar.Picture4(1).Width() + 200, bar.Picture4(5).Left());
+  EXPECT_EQ(bar.Picture4(5).Left() + bar.Picture4(5).Width() + 200, bar.Picture4(1).Left());
 }
 
 TEST_F(TopBarTest, TheLayoutPassReadsPlacesAndFontsAtEveryPass) {

@@ -128,7 +128,9 @@ TEST_F(TemplateFillTest, CategoryRowsComeAsAnArrayFromZero) {
   EXPECT_TRUE(dialog.arr_sheet_data(source, "Z", 2).IsEmpty());
 }
 
-TEST_F(TemplateFillTest, GenerationFillsOneSheetPerCategoryAndRefillsOnASecondRun) {
+// Y is a sheet the workbook had: the run asks before it fills it (the default answer, Yes, lets it),
+// and a second run asks again for every category sheet it would refill.
+TEST_F(TemplateFillTest, GenerationFillsOneSheetPerCategoryAndRefillsOnASecondRunWhenAllowed) {
   book->AddWorksheet(nullptr, templ).SetName("Y");
   data->Activate();
   Prepare({"名称(B)→$B$2", "重量(kg)(A)→$A$5:$A$9", "其他(D)→$C$2", "无箭头$D$2", "名称(B)→"});
@@ -147,7 +149,12 @@ TEST_F(TemplateFillTest, GenerationFillsOneSheetPerCategoryAndRefillsOnASecondRu
   dialog.Command6.Value = true;
   EXPECT_EQ(SheetNames(), (Texts{"Data", "模板", "Y", "X", "1"}));
   EXPECT_EQ(Column("X", 2, 2, 2), (Texts{"A2"}));
-  EXPECT_TRUE(driver.MessageBoxes().empty());
+  ASSERT_EQ(driver.MessageBoxes().size(), 2u);
+  const std::string asked = "工作簿中已有与以下分类同名的工作表：";
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt.rfind(asked + "Y\n", 0), 0u) << driver.MessageBoxes()[0].request.prompt;
+  EXPECT_EQ(driver.MessageBoxes()[1].request.prompt.find(asked), 0u);
+  for (const char* name : {"X", "1", "Y"})
+    EXPECT_NE(driver.MessageBoxes()[1].request.prompt.find(name), std::string::npos) << name;
 }
 
 TEST_F(TemplateFillTest, TwoTitleRowsStartTheDataAtTheThirdRow) {

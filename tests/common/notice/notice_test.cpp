@@ -72,6 +72,18 @@ TEST_F(NoticeTest, DraggingWithTheLeftButtonStopsABatchPrint) {
   }
   EXPECT_TRUE(driver.Failures().empty());
 
+  // The drag moves the window where it is let go, as a drag by its caption does.
+  for (const char* target : {"Label1", "Me"}) {
+    std::string error;
+    ASSERT_TRUE(driver.Queue("drop Frm_Number_check 300 200", &error)) << error;
+    ASSERT_TRUE(driver.Queue(std::string("form Frm_Number_check drag ") + target, &error)) << error;
+    ShowNotice("批量打印中", 20, false);
+    EXPECT_EQ(NoticeWindow().Left(), 300 * 15) << target;
+    EXPECT_EQ(NoticeWindow().Top(), 200 * 15) << target;
+    NoticeWindow().Unload();
+  }
+  EXPECT_TRUE(driver.Failures().empty());
+
   // The right button does nothing.
   RuntimeState().BatchPrintOn = true;
   ShowNotice("批量打印中", 20, false);

@@ -4,6 +4,7 @@
 // input cells, and a copied sheet takes its local names and charts along.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -11,6 +12,7 @@
 
 #include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/host_error.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
@@ -134,6 +136,58 @@ TEST_F(SheetObjectsEditTest, AnEditThatCutsAnArrayFormulaIsRefused) {
     EXPECT_EQ(ws.Range("A6").Value().AsDouble(), 6) << label;
     ASSERT_EQ(ws.ArrayFormulas().size(), 1u) << label;
     EXPECT_EQ(ws.ArrayFormulas().front().area, (xl::Area{3, 4, 5, 4})) << label;
+  }
+}
+
+// Code writing cells meets the same rule as a person: Value, Value2, Formula, FormulaR1C1,
+// ClearContents, the paste of values and the values of texts kept refuse a write into part of an
+// array entered at once and leave it whole; a write over all of it replaces it.
+TEST_F(SheetObjectsEditTest, CodeWritingPartOfAnArrayIsRefusedAndAllOfItReplacesIt) {
+  struct Case {
+    const char* name;
+    const char* range;
+    std::function<void(xl::Range)> write;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"Value into its first cell", "D3", [](xl::Range r) { r.SetValue(vb::Variant(1)); }, true},
+      {"Value2 into a middle cell", "D4", [](xl::Range r) { r.SetValue2(vb::Variant(1)); }, true},
+      {"Formula over it and a cell beside", "D4:E5", [](xl::Range r) { r.SetFormula(vb::Variant("=1")); }, true},
+      {"FormulaR1C1 into its last cell", "D5", [](xl::Range r) { r.SetFormulaR1C1(vb::Variant("=R1C1")); }, true},
+      {"ClearContents of a middle cell", "D4", [](xl::Range r) { r.ClearContents(); }, true},
+      {"a table of values", "C3:D3", [](xl::Range r) { xl::PutValues(r, vb::Variant(vb::Array(1, 1, 1, 2))); }, true},
+      {"the paste of values", "D3", [](xl::Range r) { xl::PasteValues(r.Parent().Range("A1"), r); }, true},
+      {"the formulas made values", "D3:D4", [](xl::Range r) { xl::FormulasToValues(r); }, true},
+      {"Value beside it", "E3", [](xl::Range r) { r.SetValue(vb::Variant(1)); }, false},
+      {"Value over all of it", "D3:D5", [](xl::Range r) { r.SetValue(vb::Variant(1)); }, false},
+      {"ClearContents of all of it", "C2:D6", [](xl::Range r) { r.ClearContents(); }, false},
+  };
+  for (const Case& c : cases) {
+    app.Workbooks().Add();
+    xl::Worksheet& ws = Sheet();
+    for (long r = 1; r <= 6; ++r) ws.Cells(r, 1).SetValue(vb::Variant(r));
+    ws.Range("D3").SetFormula(vb::Variant("=A3:A5*2"));
+    ws.Range("D4").SetValue(vb::Variant(8));
+    ws.Range("D5").SetValue(vb::Variant(10));
+    ws.ArrayFormulas().push_back({xl::Area{3, 4, 5, 4}, "", false, {}});
+    std::string refusal;
+    try {
+      c.write(ws.Range(c.range));
+    } catch (const xl::HostError& e) {
+      refusal = e.what();
+    }
+    if (!c.refused) {
+      EXPECT_EQ(refusal, "") << c.name;
+      if (std::string(c.range) != "E3") EXPECT_TRUE(ws.ArrayFormulas().empty()) << c.name;
+      continue;
+    }
+    EXPECT_EQ(refusal, "不能更改数组的某一部分。") << c.name;
+    EXPECT_EQ(ws.Range("D3").Formula().AsString(), "=A3:A5*2") << c.name;
+    EXPECT_EQ(ws.Range("D4").Value().AsDouble(), 8) << c.name;
+    EXPECT_TRUE(ws.Range("C3").Value().IsEmpty()) << c.name;
+    EXPECT_TRUE(ws.Range("E4").Value().IsEmpty()) << c.name;
+    ASSERT_EQ(ws.ArrayFormulas().size(), 1u) << c.name;
+    EXPECT_EQ(ws.ArrayFormulas().front().area, (xl::Area{3, 4, 5, 4})) << c.name;
   }
 }
 
