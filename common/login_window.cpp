@@ -50,7 +50,7 @@ void ForgetSpentDigest() {
 // Reset codes mailed in a row without a login that passed: after this many, no new code is mailed
 // until an hour after the last one, so that codes cannot be asked for and tried without end.
 constexpr int kResetMailsInARow = 3;
-constexpr double kResetMailPause = 1.0 / 24;
+constexpr double kResetMailPauseSeconds = 3600;
 constexpr const char* kTooManyResetMails = "重设密码次数过多，请1小时后再试";
 
 // The codes mailed in a row and when the last one went (a date serial), kept in the settings key
@@ -68,16 +68,20 @@ ResetMails ReadResetMails() {
   return {static_cast<int>(vb::Val(stored.substr(0, bar))), vb::Val(stored.substr(bar + 1))};
 }
 
+// Whether the pause has passed since the last code mailed (to the second: date serials are inexact).
+bool PauseOver(const ResetMails& mails) {
+  return (sys::Clock::Instance().Now() - mails.last) * 86400 + 0.5 >= kResetMailPauseSeconds;
+}
+
 bool ResetMailAllowed() {
   const ResetMails mails = ReadResetMails();
-  return mails.count < kResetMailsInARow || sys::Clock::Instance().Now() - mails.last >= kResetMailPause;
+  return mails.count < kResetMailsInARow || PauseOver(mails);
 }
 
 void NoteResetMail() {
   ResetMails mails = ReadResetMails();
-  const double now = sys::Clock::Instance().Now();
-  if (now - mails.last >= kResetMailPause) mails.count = 0;
-  const std::string text = std::to_string(mails.count + 1) + "|" + vb::CStr(vb::Variant(now));
+  if (PauseOver(mails)) mails.count = 0;
+  const std::string text = std::to_string(mails.count + 1) + "|" + vb::CStr(vb::Variant(sys::Clock::Instance().Now()));
   (void)WriteSettingsRegistryValue(settings_value::resetmails, vb::Variant(text), REG_SZ);
 }
 

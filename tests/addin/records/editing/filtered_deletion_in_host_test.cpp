@@ -84,18 +84,19 @@ TEST_F(FilteredDeletionInHostTest, TheShownHalfOfARecordSheetGoesRowByRowAsTheTa
       "INSERT INTO 目录清单 VALUES (1, '质检', 'K', 0, '');");
   MakeRecordDatabase();
   // Record n is K-n with 宽 1 when n is odd (the filter shows those) and 2 when it is even.
-  const fs::path saved = m.Root() / "records.xlsx";
+  // A record sheet of the key without an input template: the sheet named after the key.
+  const fs::path saved = MakeWorkbook("records.xlsx", [](xl::Workbook& wb) { wb.WorksheetAt(1).SetName("K"); });
   const qortest::HostRun queried = RunScript(
       "sql Data.db \"CREATE TABLE IF NOT EXISTS K (主键0 VARCHAR(255), 整数1 INTEGER)\"\n"
       "sql Data.db \"WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < " + std::to_string(kRecords) +
       ") INSERT INTO K SELECT printf('K-%03d', n), 2 - n % 2 FROM r\"\n"
-      "new\nchoose Combo511 K\nsheet K记录\nform Frm_Query click Command1; click Command2\nchoose rxddSelectSheet 查询\n"
+      "open " + saved.string() + "\nsheet K\nform Frm_Query click Command1; click Command2\nchoose rxddSelectSheet 查询\n"
       "saveas " + saved.string() + "\n");
   ASSERT_EQ(queried.status, 0) << queried.err << queried.out;
   std::string hidden;
   for (int row = 3; row <= kRecords + 1; row += 2) hidden += (hidden.empty() ? "" : ",") + std::to_string(row);
-  ASSERT_EQ(HideRows(saved, "K记录", "A1:B" + std::to_string(kRecords + 1), "1", "1", hidden), 0);
-  const qortest::HostRun run = RunScript("open " + saved.string() + "\nsheet K记录\n" +
+  ASSERT_EQ(HideRows(saved, "K", "A1:B" + std::to_string(kRecords + 1), "1", "1", hidden), 0);
+  const qortest::HostRun run = RunScript("open " + saved.string() + "\nsheet K\n" +
                                          DeleteAt("A2:B" + std::to_string(kRecords + 1)) + Mark("sheet") + "dump A2:A" +
                                          std::to_string(kRecords / 2 + 2) + "\n" + Mark("table") +
                                          "sql Data.db \"SELECT 主键0 FROM K ORDER BY rowid\"\n" + Mark("end"));
