@@ -4,6 +4,7 @@
 #include "common/registry_access.h"
 #include "common/text_cipher.h"
 #include "platform/forms/msgbox.h"
+#include "platform/system/clock.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 
@@ -45,6 +46,46 @@ void ForgetSpentDigest() {
   SpentDigestHere().clear();
   DeleteSettingsRegistryValue(settings_value::spentcode);
 }
+
+// Reset codes mailed in a row without a login that passed: after this many, no new code is mailed
+// until an hour after the last one, so that codes cannot be asked for and tried without end.
+constexpr int kResetMailsInARow = 3;
+constexpr double kResetMailPauseSeconds = 3600;
+constexpr const char* kTooManyResetMails = "重设密码次数过多，请1小时后再试";
+
+// The codes mailed in a row and when the last one went (a date serial), kept in the settings key
+// as "count|serial" so that a window opened anew counts on.
+struct ResetMails {
+  int count = 0;
+  double last = 0;
+};
+
+ResetMails ReadResetMails() {
+  vb::Variant value = ReadSettingsRegistryValue(settings_value::resetmails, vb::Variant(""));
+  const std::string stored = vb::CStr(CutAtControlChar(value));
+  const std::size_t bar = stored.find('|');
+  if (bar == std::string::npos) return {};
+  return {static_cast<int>(vb::Val(stored.substr(0, bar))), vb::Val(stored.substr(bar + 1))};
+}
+
+// Whether the pause has passed since the last code mailed (to the second: date serials are inexact).
+bool PauseOver(const ResetMails& mails) {
+  return (sys::Clock::Instance().Now() - mails.last) * 86400 + 0.5 >= kResetMailPauseSeconds;
+}
+
+bool ResetMailAllowed() {
+  const ResetMails mails = ReadResetMails();
+  return mails.count < kResetMailsInARow || PauseOver(mails);
+}
+
+void NoteResetMail() {
+  ResetMails mails = ReadResetMails();
+  if (PauseOver(mails)) mails.count = 0;
+  const std::string text = std::to_string(mails.count + 1) + "|" + vb::CStr(vb::Variant(sys::Clock::Instance().Now()));
+  (void)WriteSettingsRegistryValue(settings_value::resetmails, vb::Variant(text), REG_SZ);
+}
+
+void ForgetResetMails() { DeleteSettingsRegistryValue(settings_value::resetmails); }
 
 // Replaces the stored password by a random code nobody was told; false when it was not stored.
 bool StoreRandomPassword(const LoginWindowParts& parts) { return parts.storePassword(std::to_string(MakeRandomCode())); }
@@ -126,6 +167,10 @@ void LoginWindow::MailResetCode() {
     Hint("没有输入邮箱地址");
     return;
   }
+  if (!ResetMailAllowed()) {
+    Hint(kTooManyResetMails);
+    return;
+  }
   const ResetMail mail = parts_.mailResetCode(address);
   if (mail.outcome == ResetMail::Stopped) return;
   if (mail.outcome == ResetMail::NotSent) {
@@ -134,6 +179,7 @@ void LoginWindow::MailResetCode() {
     Hint("邮箱地址不正确，或不能发送邮件");
     return;
   }
+  NoteResetMail();
   CodeSent(mail.code);
   if (parts_.refocusAfterMail) txtPassword.SetFocus();
 }
@@ -201,7 +247,8 @@ void LoginWindow::PushButton_Login_Click() {
     return;
   }
   if (!parts_.databaseFound()) return;
-  if (!TakePendingCode(typed)) return;
+  // A wrong code counts as a wrong password: the window's limit ends the code with the window.
+  if (!TakePendingCode(typed)) return Refuse();
   const std::optional<StoredLogin> stored = parts_.readStoredLogin();
   if (!stored) return;
   if (Opens(*stored, typed) && !(stored->loginSwitch == 1 && !stored->digest.empty() && Spent(*stored))) Pass();
@@ -215,6 +262,7 @@ bool LoginWindow::Opens(const StoredLogin& stored, const std::string& typed) {
 }
 
 void LoginWindow::Pass() {
+  ForgetResetMails();
   Unload();
   if (parts_.passed) parts_.passed();
 }

@@ -14,11 +14,16 @@ bool CheckRight(int position) {
 
 }  // namespace
 
+std::string RightsInForce(std::string_view rights) {
+  const bool wellFormed = rights.size() == 6 && rights.find_first_not_of("01") == std::string_view::npos;
+  return std::string(wellFormed ? rights : kDefaultNetworkRights);
+}
+
 bool HasNetworkRight(int position) {
   const RuntimeFields& state = RuntimeState();
   if (!state.NetworkModeOn) return true;
-  const auto index = static_cast<std::size_t>(position - 1);
-  return position < 1 || index >= state.NetworkRights.size() || state.NetworkRights[index] != '0';
+  const std::string rights = RightsInForce(state.NetworkRights);
+  return position >= 1 && position <= static_cast<int>(rights.size()) && rights[static_cast<std::size_t>(position - 1)] == '1';
 }
 
 bool CheckInputRight() { return CheckRight(InputRight); }

@@ -24,6 +24,7 @@ constexpr SettingsValueInfo kSettingsValues[] = {
     {settings_value::inputColourcheck, REG_SZ},  {settings_value::movelistchk, REG_SZ},
     {settings_value::favoritespath, REG_SZ},     {settings_value::pathIntel, REG_SZ},
     {settings_value::QORid, REG_DWORD},         {settings_value::spentcode, REG_SZ},
+    {settings_value::resetmails, REG_SZ},
 };
 
 // The full path the shell object takes: "HKEY_CURRENT_USER\QORTools\Excelopencheck".

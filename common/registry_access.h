@@ -42,6 +42,7 @@ inline constexpr std::string_view favoritespath = "favoritespath";    // REG_SZ 
 inline constexpr std::string_view pathIntel = "pathIntel";            // REG_SZ enciphered NetworkDataFolder
 inline constexpr std::string_view QORid = "QORid";                    // REG_DWORD set-up request number
 inline constexpr std::string_view spentcode = "spentcode";            // REG_SZ digest of a code ended unreplaced
+inline constexpr std::string_view resetmails = "resetmails";          // REG_SZ "count|serial" of reset codes mailed
 }  // namespace settings_value
 
 // The registry type of a value of the settings key (REG_SZ or REG_DWORD); 0 for a name that is

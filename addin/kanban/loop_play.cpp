@@ -18,6 +18,7 @@
 #include "platform/db/connection.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
+#include "platform/xl/files/workbook_open.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/sheet.h"
@@ -75,6 +76,20 @@ xl::Application& Host() {
 std::string FileNameOf(const std::string& path) {
   const std::size_t cut = path.find_last_of("\\/");
   return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The workbook of a page: the one open under the file's name, or the file opened now. The board runs
+// unattended, so nothing is asked: a workbook that needs a password (unless the person has it open
+// already), a damaged file or one that is no workbook gives nullptr and its page is passed over as
+// a missing file is.
+xl::Workbook* PageBook(const std::string& path, const std::string& name) {
+  try {
+    xl::Application& app = Host();
+    if (BookOpen(name)) return app.Workbooks().Find(name);
+    return &xl::OpenWorkbook(app.Workbooks(), path, 0, "");
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 // The workbook and sheet the host shows, to come back to when no page could be shown.
@@ -176,18 +191,20 @@ bool Frm_workarea::ShowListedPage(const std::string& bookname, const std::string
     return true;
   }
   const std::string name = FileNameOf(path);
-  ResumeNext([&] {
-    if (!BookOpen(name)) Host().Workbooks().Open(path);
-    Host().Windows(name).Activate();
-  });
+  xl::Workbook* book = PageBook(path, name);
+  if (book == nullptr) {
+    Raise(Label5(0));
+    Label5(1).Caption = "0";
+    return true;
+  }
+  ResumeNext([&] { Host().Windows(name).Activate(); });
   for (int i = 0; i < 4; ++i)
     if (menu_screen(i).Checked()) ResumeNext([&] { menu_screen_Click(i); });
   Timer3.Enabled = false;
   bool shown = false;
   ResumeNext([&] {
-    if (!SheetFound(sheetname)) return;
-    xl::Workbook* book = Host().ActiveWorkbook();
-    if (book == nullptr) return;
+    // The sheet is the page's workbook's own, shown only once that workbook is the active one.
+    if (Host().ActiveWorkbook() != book || !SheetFound(sheetname)) return;
     xl::Sheet& sheet = book->SheetNamed(sheetname);
     if (sheet.Type() == xl::xlChart) return;
     sheet.Select();

@@ -8,6 +8,7 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/file_helpers.h"
+#include "common/network_rights.h"
 #include "common/notice.h"
 #include "common/reachability.h"
 #include "common/settings_rows.h"
@@ -116,8 +117,10 @@ void ConnectNetworkDatabase() {
       InvalidateRibbon();
       return;
     } else {
+      // Rights never set on the shared computer, or not well-formed, are the default.
       std::string sharedRights;
-      if (ReadSharedFlags(folder + kSystemDatabaseName, sharedRights)) s.NetworkRights = sharedRights;
+      ReadSharedFlags(folder + kSystemDatabaseName, sharedRights);
+      s.NetworkRights = RightsInForce(sharedRights);
       s.NetworkModeOn = true;
       // The write test: the program folder's test number written into the shared copy.
       const std::string number =

@@ -109,6 +109,22 @@ TEST_F(SetupLoginTest, AMailedCodeBecomesThePassword) {
   EXPECT_TRUE(GeneralPageShown());
 }
 
+// A wrong code counts as a wrong password: the third ends the program and spoils the code.
+TEST_F(SetupLoginTest, WrongCodesCountAsWrongPasswords) {
+  std::string code;
+  Start({Do("click Label1; set txtPassword safe.box@example.com; click PushButton_Login"), [&] {
+           code = MailedCode();
+           return std::string("set txtPassword 000000; click PushButton_Login; set txtPassword 000001; click PushButton_Login;"
+                              "set txtPassword 000002; click PushButton_Login");
+         }});
+  ASSERT_EQ(code.size(), 6u);
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"登陆提醒: 密码错误！", "登陆提醒: 密码错误！",
+                                               "登陆提醒: 请输入正确密码，忘记可登录安全邮箱找回"}));
+  EXPECT_TRUE(qor::setup::ProgramEnded());
+  EXPECT_FALSE(GeneralPageShown());
+  EXPECT_NE(Row(2, 2), qor::HashPasswordText(code));
+}
+
 TEST_F(SetupLoginTest, CancelOrExpiryWithACodePendingSpoilsTheDigest) {
   const std::string reset = "click Label1; set txtPassword safe.box@example.com; click PushButton_Login";
   Start({Do(reset + "; click PushButton_exit")});

@@ -100,11 +100,12 @@ void CheckRowsDeletable(xl::Worksheet& sheet, const std::vector<long>& rows) {
   for (const auto& [first, last] : RowRuns(rows)) sheet.CheckRowsDeletable(first, last - first + 1);
 }
 
-// Deletes the sheet rows (listed from the bottom up, so that no row still to go moves), runs of
-// neighbouring rows at once.
+// Deletes the sheet rows (listed from the bottom up) in one deletion of the runs of neighbouring
+// rows, as the host deletes a selection of several row areas: the sheet's rows move once.
 void DeleteSheetRows(xl::Worksheet& sheet, const std::vector<long>& rows) {
-  for (const auto& [first, last] : RowRuns(rows))
-    sheet.Rows(std::to_string(first) + ":" + std::to_string(last)).Delete();
+  std::vector<xl::Area> areas;
+  for (const auto& [first, last] : RowRuns(rows)) areas.push_back(xl::Area{first, 1, last, xl::kMaxColumns});
+  if (!areas.empty()) xl::Range(sheet.Self(), std::move(areas)).Delete();
 }
 
 // Whether a row holds nothing in the used range's columns: such a row in the selection is no entry
@@ -182,7 +183,10 @@ DeletionRun DeleteRows(xl::Application& host, xl::Worksheet& sheet, const Branch
     DeleteSheetRows(sheet, deleted);
     run.deletedAny = !deleted.empty();
     // The rows kept are named where they stand now, below the rows that went.
-    auto standing = [&deleted](long& row) { row -= std::count_if(deleted.begin(), deleted.end(), [row](long d) { return d < row; }); };
+    // (deleted runs from the bottom up: the rows above one are the tail of the list)
+    auto standing = [&deleted](long& row) {
+      row -= static_cast<long>(deleted.end() - std::upper_bound(deleted.begin(), deleted.end(), row, std::greater<long>()));
+    };
     for (long& row : run.unmatched) standing(row);
     for (auto& [row, entry] : run.refused) {
       standing(row);

@@ -33,7 +33,7 @@ void Frm_Query::Frm_mail_query(std::string& databasePath) {
     QueryStatement statement(catalog, "SELECT * FROM ", sheet.Name());
     for (const ConditionRow& row : FilledConditionRows()) statement.AddLike(row.field, row.text);
     if (Check1.Value == forms::vbChecked) statement.AddDateRange(kDateColumn, DateOfLine(1), DateOfLine(4));
-    db::Recordset rs = cn.Open(statement.Sql(OrderedByNumber(sheet.Name()) ? "序号" : ""), statement.Params());
+    db::Recordset rs = OpenResultRows(cn, statement, OrderedByNumber(sheet.Name()) ? "序号" : "");
     const std::vector<bool> textColumns = TextColumnsOf(rs);
     const vb::Variant rows = rs.GetRows();
 
@@ -42,6 +42,8 @@ void Frm_Query::Frm_mail_query(std::string& databasePath) {
     ClearOldRows(sheet, static_cast<long>(names.size()));
     WriteRowsFromA2(sheet, rows, textColumns);
     State().EventsSuspended = false;
+  } catch (const ResultTooLarge& result) {
+    ShowResultTooLarge(result);
   } catch (...) {
     ShowQueryFailed();
   }

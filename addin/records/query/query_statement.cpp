@@ -37,4 +37,6 @@ std::string QueryStatement::Sql(std::string_view orderBy) const {
   return sql;
 }
 
+std::string QueryStatement::CountSql() const { return "SELECT COUNT(*) FROM (" + head_ + table_ + where_ + ")"; }
+
 }  // namespace qor

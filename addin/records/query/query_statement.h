@@ -30,6 +30,8 @@ class QueryStatement {
   void AddDateRange(std::string_view column, double from, double to);
 
   std::string Sql(std::string_view orderBy = {}) const;
+  // SELECT COUNT(*) of the rows the statement finds.
+  std::string CountSql() const;
   const db::Params& Params() const { return params_; }
 
  private:

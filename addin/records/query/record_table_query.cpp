@@ -77,7 +77,7 @@ void Frm_Query::Frm_size_name_query(std::string& sheetName) {
       const long d = DateItemRow(items, Combo2.Text());
       if (d >= 0) statement.AddDateRange(RecordColumnName(items, d), dates->first, dates->second);
     }
-    db::Recordset rs = cn.Open(statement.Sql(), statement.Params());
+    db::Recordset rs = OpenResultRows(cn, statement);
     const std::vector<bool> textColumns = TextColumnsOf(rs);
     vb::Variant block = ResultBlock(rs);
     rs.Close();
@@ -95,6 +95,8 @@ void Frm_Query::Frm_size_name_query(std::string& sheetName) {
       const vb::Variant written = RangeValues(sheet.Range(sheet.Cells(2, 1), sheet.Cells(a.Count(1) + 1, a.Count(2))));
       CheckRowsAgainstRules(sheet.Name(), source.ruleKey, written, flags, QuerySheetKind);
     }
+  } catch (const ResultTooLarge& result) {
+    ShowResultTooLarge(result);
   } catch (...) {
     ShowQueryFailed();
   }

@@ -1,10 +1,12 @@
 #include "addin/records/query/result_sheet.h"
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/query/query_statement.h"
 #include "addin/records/store/sheet_rows.h"
 #include "common/timed_msgbox.h"
 #include "platform/db/recordset.h"
 #include "platform/forms/constants.h"
+#include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/host_error.h"
@@ -52,6 +54,20 @@ long LastUsedRow(xl::Worksheet& sheet) {
 
 void ClearOldRows(xl::Worksheet& sheet, long lastColumn) {
   if (lastColumn >= 1) ClearBelowHeader(sheet, LastUsedRow(sheet), lastColumn);
+}
+
+db::Recordset OpenResultRows(db::Connection& cn, const QueryStatement& statement, std::string_view orderBy) {
+  db::Recordset count = cn.Open(statement.CountSql(), statement.Params());
+  const long long matched = count.Eof() ? 0 : static_cast<long long>(vb::CDbl(count.Value(0)));
+  count.Close();
+  if (matched > kSheetDataRows) throw ResultTooLarge{matched};
+  return cn.Open(statement.Sql(orderBy), statement.Params());
+}
+
+void ShowResultTooLarge(const ResultTooLarge& result) {
+  forms::MsgBox("查询到" + std::to_string(result.matched) + "条数据，超过一张工作表可容纳的" +
+                    std::to_string(kSheetDataRows) + "行，工作表未作更改。\r请缩小查询条件后再查询。",
+                forms::vbExclamation, "Morvel工具箱");
 }
 
 vb::Variant ResultBlock(db::Recordset& rs) {

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/connection.h"
 #include "platform/vb/variant.h"
+#include "platform/xl/model/constants.h"
 
-namespace db {
-class Recordset;
-}
 namespace xl {
 class Worksheet;
 }
@@ -31,6 +30,22 @@ long LastUsedRow(xl::Worksheet& sheet);
 // Clears (values and formats) A2 to the cell in the used range's last row and in column lastColumn:
 // the rows an earlier query left.
 void ClearOldRows(xl::Worksheet& sheet, long lastColumn);
+class QueryStatement;
+
+// The rows a sheet holds below its header row.
+inline constexpr long kSheetDataRows = xl::kMaxRows - 1;
+// What a query raises when it finds more rows than the sheet holds below its header: it has changed
+// nothing on the sheet. matched: the rows the conditions found.
+struct ResultTooLarge {
+  long long matched;
+};
+// Opens the rows of the statement (in orderBy's order, when given) once they are counted and known
+// to fit below the header; raises ResultTooLarge before any row is read when they do not.
+db::Recordset OpenResultRows(db::Connection& cn, const QueryStatement& statement, std::string_view orderBy = {});
+// Tells the person how many records the conditions found, how many rows a sheet holds and that the
+// sheet is as it was, so that they narrow the conditions.
+void ShowResultTooLarge(const ResultTooLarge& result);
+
 // The rows of a recordset as a (row, column) block from 0, Null as the empty text; Empty when there
 // are none. The recordset ends at its end.
 vb::Variant ResultBlock(db::Recordset& rs);

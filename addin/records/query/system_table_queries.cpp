@@ -36,7 +36,7 @@ struct FoundRows {
 };
 
 FoundRows RunStatement(db::Connection& cn, const QueryStatement& statement, std::string_view orderBy) {
-  db::Recordset rs = cn.Open(statement.Sql(orderBy), statement.Params());
+  db::Recordset rs = OpenResultRows(cn, statement, orderBy);
   std::vector<bool> textColumns = TextColumnsOf(rs);
   return {rs.GetRows(), std::move(textColumns)};
 }
@@ -76,6 +76,8 @@ void Frm_Query::Frm_base_query(std::string& dataFile) {
     ClearOldRows(sheet, static_cast<long>(names.size()));
     WriteRowsFromA2(sheet, found.rows, found.textColumns);
     State().EventsSuspended = false;
+  } catch (const ResultTooLarge& result) {
+    ShowResultTooLarge(result);
   } catch (...) {
     ShowQueryFailed();
   }
@@ -111,6 +113,8 @@ void Frm_Query::Frm_rules_query(std::string& dataFile) {
       WriteRowsFromA2(sheet, found.rows, found.textColumns);
       State().EventsSuspended = false;
     }
+  } catch (const ResultTooLarge& result) {
+    ShowResultTooLarge(result);
   } catch (...) {
     ShowQueryFailed();
   }
@@ -131,6 +135,8 @@ void Frm_Query::Frm_manydata_query(std::string& dataFile, const vb::Variant& col
     ClearOldRows(sheet, QueryColumnCount(columns));
     WriteRowsFromA2(sheet, found.rows, found.textColumns);
     State().EventsSuspended = false;
+  } catch (const ResultTooLarge& result) {
+    ShowResultTooLarge(result);
   } catch (...) {
     ShowQueryFailed();
   }

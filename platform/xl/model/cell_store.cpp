@@ -556,6 +556,40 @@ void CellStore::DeleteRows(long row, long n, long col1, long col2) {
   Shift(Area{last + 1, col1, kMaxRows, col2}, &Loose::row, -n);
 }
 
+void CellStore::DeleteRowRuns(const std::vector<std::pair<long, long>>& runs) {
+  if (runs.empty()) return;
+  NoteArea(Area{runs.front().first, 1, kMaxRows, kMaxColumns});
+  std::map<std::uint64_t, std::string> moved;
+  std::size_t run = 0;
+  long gone = 0;  // rows of the runs above the row at hand
+  auto kept = rows_.begin();
+  for (auto it = rows_.begin(); it != rows_.end(); ++it) {
+    const long row = it->Row();
+    for (; run < runs.size() && runs[run].second < row; ++run) gone += runs[run].second - runs[run].first + 1;
+    if (run < runs.size() && runs[run].first <= row) {
+      for (Cell& c : *it) {
+        if (c.flags & Cell::kHasFormula) formulas_.erase(Key(row, c.col));
+        ReleaseString(c);
+      }
+      continue;
+    }
+    if (gone > 0) {
+      for (const Cell& c : *it)
+        if (c.flags & Cell::kHasFormula) {
+          auto f = formulas_.find(Key(row, c.col));
+          if (f == formulas_.end()) continue;
+          moved[Key(row - gone, c.col)] = std::move(f->second);
+          formulas_.erase(f);
+        }
+      it->SetRow(row - gone);
+    }
+    if (kept != it) *kept = std::move(*it);
+    ++kept;
+  }
+  rows_.erase(kept, rows_.end());
+  formulas_.merge(moved);
+}
+
 void CellStore::InsertColumns(long col, long n, long row1, long row2) {
   if (n <= 0) return;
   NoteArea(Area{row1, col, row2, kMaxColumns});

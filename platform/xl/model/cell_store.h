@@ -170,6 +170,9 @@ class CellStore {
   void InsertRows(long row, long n, long col1 = 1, long col2 = kMaxColumns);
   // Removes rows row…row+n-1 of columns col1…col2 and moves the cells below up.
   void DeleteRows(long row, long n, long col1 = 1, long col2 = kMaxColumns);
+  // Removes the whole rows of every run (first, last), given from the top down and apart, and moves
+  // the rows between them up in one pass: the work grows with the rows stored, not with the runs.
+  void DeleteRowRuns(const std::vector<std::pair<long, long>>& runs);
   void InsertColumns(long col, long n, long row1 = 1, long row2 = kMaxRows);
   void DeleteColumns(long col, long n, long row1 = 1, long row2 = kMaxRows);
 

@@ -138,9 +138,13 @@ void Range::Delete(int shift) const {
   const Area a = FirstArea();
   const auto& opts = ws.Protection().options;
   if (a.IsEntireRows()) {
+    // Several areas of whole rows go at once, as the host deletes a selection of them.
+    std::vector<std::pair<long, long>> runs;
+    for (const Area& each : areas_)
+      if (each.IsEntireRows()) runs.emplace_back(each.row1, each.row2);
     ws.CheckAllowed(opts.allowDeletingRows);
-    ws.CheckWritable({a});
-    ws.DeleteRowsAt(a.row1, a.Rows());
+    ws.CheckWritable(areas_);
+    ws.DeleteRowRuns(std::move(runs));
   } else if (a.IsEntireColumns()) {
     ws.CheckAllowed(opts.allowDeletingColumns);
     ws.CheckWritable({a});

@@ -393,6 +393,39 @@ void Worksheet::DeleteRowsAt(long row, long n, long col1, long col2) {
   MoveLines(StructureChange::Lines(true, false, Name(), row, std::min(n, kMaxRows - row + 1), col1, col2));
 }
 
+void Worksheet::DeleteRowRuns(std::vector<std::pair<long, long>> runs) {
+  // From the top down, overlapping and neighbouring runs as one, none past the last row.
+  std::erase_if(runs, [](const auto& r) { return r.first < 1 || r.second < r.first || r.first > kMaxRows; });
+  std::sort(runs.begin(), runs.end());
+  std::vector<std::pair<long, long>> merged;
+  for (auto [first, last] : runs) {
+    last = std::min(last, kMaxRows);
+    if (!merged.empty() && first <= merged.back().second + 1) merged.back().second = std::max(merged.back().second, last);
+    else merged.emplace_back(first, last);
+  }
+  // Shapes are placed by the row heights as each run goes, and a table may take a row back as it
+  // shrinks: those sheets delete run by run.
+  if (merged.size() <= 1 || !shapes_.empty() || !listObjects_.empty()) {
+    for (auto it = merged.rbegin(); it != merged.rend(); ++it) DeleteRowsAt(it->first, it->second - it->first + 1);
+    return;
+  }
+  // Everything that can refuse is asked before anything moves.
+  RefuseUnmovableReferences(*this, StructureChange::Lines(true, false, Name(), merged.front().first, 1, 1, kMaxColumns));
+  for (const auto& [first, last] : merged) CheckRowsDeletable(first, last - first + 1);
+  // From the bottom up, so that no run still to go has moved.
+  for (auto it = merged.rbegin(); it != merged.rend(); ++it)
+    MoveLines(StructureChange::Lines(true, false, Name(), it->first, it->second - it->first + 1, 1, kMaxColumns), false);
+  cells_.DeleteRowRuns(merged);
+  std::map<long, RowInfo> rows;
+  auto run = merged.begin();
+  long gone = 0;
+  for (auto& [row, info] : rows_) {
+    for (; run != merged.end() && run->second < row; ++run) gone += run->second - run->first + 1;
+    if (run == merged.end() || run->first > row) rows.emplace_hint(rows.end(), row - gone, std::move(info));
+  }
+  rows_ = std::move(rows);
+}
+
 void Worksheet::InsertColumnsAt(long col, long n, long row1, long row2) {
   if (n <= 0) return;
   RefuseDataLoss(cells_, Area{row1, std::max(col, kMaxColumns - n + 1), row2, kMaxColumns});
@@ -404,7 +437,7 @@ void Worksheet::DeleteColumnsAt(long col, long n, long row1, long row2) {
   MoveLines(StructureChange::Lines(false, false, Name(), col, std::min(n, kMaxColumns - col + 1), row1, row2));
 }
 
-void Worksheet::MoveLines(const StructureChange& lines) {
+void Worksheet::MoveLines(const StructureChange& lines, bool cellsMove) {
   RefuseUnmovableReferences(*this, lines);
   const Axis ax{lines.kind == StructureChange::Kind::Rows};
   const long at = lines.at, n = lines.count, lo = lines.bandLo, hi = lines.bandHi, limit = lines.Limit();
@@ -415,10 +448,10 @@ void Worksheet::MoveLines(const StructureChange& lines) {
   change.tables = TablesDeleted(listObjects_, ax, lo, hi, at, n, insert, limit);
   const std::vector<ListObjectData> tablesBefore = TablesBeforeLines(*this);
   MoveMerges(merges_, ax, lo, hi, at, n, insert);
-  if (ax.rows) {
+  if (cellsMove && ax.rows) {
     if (insert) cells_.InsertRows(at, n, lo, hi);
     else cells_.DeleteRows(at, n, lo, hi);
-  } else {
+  } else if (cellsMove) {
     if (insert) cells_.InsertColumns(at, n, lo, hi);
     else cells_.DeleteColumns(at, n, lo, hi);
   }
@@ -431,8 +464,8 @@ void Worksheet::MoveLines(const StructureChange& lines) {
     // The shapes' edges are found in the cells as they stand, and placed again once the rows
     // (columns) and their sizes have moved.
     const std::vector<ShapeSpan> spans = ShapeSpansBefore(shapes_, *this, ax, at, n, insert);
-    if (ax.rows) MoveInfos(rows_, at, n, insert, limit);
-    else MoveInfos(columns_, at, n, insert, limit);
+    if (!ax.rows) MoveInfos(columns_, at, n, insert, limit);
+    else if (cellsMove) MoveInfos(rows_, at, n, insert, limit);
     PlaceShapeSpans(spans, *this, ax);
     MovePageSetup(pageSetup_, ax, at, n, insert, limit);
   }

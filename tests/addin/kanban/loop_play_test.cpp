@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +20,14 @@
 #include "platform/forms/script_driver.h"
 #include "platform/system/clock.h"
 #include "platform/vb/variant.h"
+#include "platform/xl/files/workbook_open.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/window.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/workbooks.h"
 #include "platform/xl/model/worksheet.h"
+#include "tests/support/encrypted_workbook.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -364,6 +368,47 @@ TEST_F(LoopPlayTest, APassThatShowsNothingLeavesTheBarsWithTheShownSheetsValues)
   EXPECT_EQ(qor::Frm_ScrollBar::Instance().Label2.Caption(), "甲 news");
   EXPECT_EQ(qor::Frm_ScrollBar::Instance().Label1(4).Caption(), "1/4");
   EXPECT_EQ(qor::Frm_ScrollBar_up::Instance().Label1(4).Caption(), "甲 标题");
+}
+
+// A page whose workbook cannot be opened (damaged, or asking for a password) is passed over as a
+// missing file is, pass after pass: the board never shows another workbook's sheet of the same name
+// under its row, and the unattended board asks nothing. A workbook the person opened with its
+// password shows.
+TEST_F(LoopPlayTest, APageWhoseWorkbookCannotBeOpenedIsPassedOverWithoutAQuestion) {
+  const std::string a = Book("kb_a.xlsx", {"Sheet1"}), c = Book("kb_c.xlsx", {"Sheet1"});
+  const std::string bad = (machine.Root() / "kb_bad.xlsx").string();
+  std::ofstream(bad, std::ios::binary) << "PK\x03\x04 no workbook";
+  const fs::path locked = machine.Root() / "kb_locked.xlsx";
+  ASSERT_TRUE(qortest::EncryptWorkbook(Book("plain.xlsx", {"Sheet1"}), locked, "pw"));
+  Row pageA{1, "kb_a.xlsx", "Sheet1", a}, pageBad{2, "kb_bad.xlsx", "Sheet1", bad},
+      pageLocked{3, "kb_locked.xlsx", "Sheet1", locked.string()}, pageC{4, "kb_c.xlsx", "Sheet1", c};
+  pageA.marquee = "a news";
+  pageBad.marquee = "bad news";
+  pageLocked.marquee = "locked news";
+  pageC.marquee = "c news";
+  Table({pageA, pageBad, pageLocked, pageC});
+  Rebuild();
+  int asked = 0;
+  app.SetInputBoxHook([&](const xl::InputBoxRequest&) {
+    ++asked;
+    return std::optional<std::string>();
+  });
+  const std::pair<std::string, std::string> pages[] = {{"kb_a.xlsx!Sheet1", "a news"}, {"kb_c.xlsx!Sheet1", "c news"}};
+  for (int pass = 0; pass < 3; ++pass)
+    for (const auto& [shown, marquee] : pages) {
+      w.openbookfile();
+      EXPECT_EQ(Shown(), shown) << pass;
+      EXPECT_EQ(qor::BoardState().MarqueeText, marquee) << pass;
+    }
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+  EXPECT_EQ(app.Workbooks().Count(), 2);
+
+  xl::OpenWorkbook(app.Workbooks(), locked, 0, "pw");
+  w.openbookfile();
+  w.openbookfile();
+  EXPECT_EQ(Shown(), "kb_locked.xlsx!Sheet1");
+  EXPECT_EQ(qor::BoardState().MarqueeText, "locked news");
 }
 
 TEST_F(LoopPlayTest, CheckMarksAreClearedUpToAGroup) {

@@ -12,6 +12,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/system/frm_system.h"
+#include "common/network_rights.h"
 #include "common/notice.h"
 #include "common/registry_access.h"
 #include "common/runtime_state.h"
@@ -219,6 +220,27 @@ TEST_F(NetworkModeTest, ASharedDatabaseThatCannotBeWrittenGivesQueryOnly) {
   EXPECT_TRUE(qor::State().NetworkModeOn);
   EXPECT_EQ(qor::State().NetworkRights, "010100");
   EXPECT_EQ(LastNotice(), " 连网成功，可进行：查询操作");
+}
+
+// Shared rights never set (no row, an empty field) or not six characters of "0" and "1" are the
+// default, query only: the connect message and the checks of every change agree.
+TEST_F(NetworkModeTest, SharedRightsThatAreNotWellFormedGiveQueryOnly) {
+  SetRow7(LocalDatabase(), "010100", "7");
+  StoreFolder(shared_.string());
+  for (const std::string shared : {"<none>", "", "0111", "0111111", "01x111"}) {
+    SCOPED_TRACE(shared);
+    if (shared == "<none>") Sql(SharedDatabase(), "DELETE FROM colourset WHERE 序号 = 7");
+    else SetRow7(SharedDatabase(), shared);
+    Toggle(true);
+    EXPECT_TRUE(qor::State().NetworkModeOn);
+    EXPECT_EQ(qor::State().NetworkRights, "100100");
+    EXPECT_EQ(LastNotice(), " 连网成功，可进行：查询操作");
+    EXPECT_TRUE(qor::HasNetworkRight(qor::QueryRight));
+    EXPECT_FALSE(qor::HasNetworkRight(qor::InputRight));
+    EXPECT_FALSE(qor::HasNetworkRight(qor::ModifyRight));
+    EXPECT_FALSE(qor::HasNetworkRight(qor::DeleteRight));
+    Toggle(false);
+  }
 }
 
 }  // namespace

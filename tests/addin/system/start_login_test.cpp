@@ -243,11 +243,6 @@ TEST_F(StartLoginTest, MailedCodeIsThePasswordUntilTheCountdownEnds) {
                        EXPECT_EQ(Hint(), "重置密码已发送邮箱，请登录查看");
                        EXPECT_EQ(driver_.window->Label3.Caption(), "密 码");
                        EXPECT_EQ(driver_.window->PushButton_Login.Caption(), "登录");
-                       return std::string("set txtPassword 000000; click PushButton_Login");
-                     },
-                     [&] {
-                       // Another text leaves the code pending and the countdown running.
-                       EXPECT_EQ(Hint(), "密码不正确，请登录邮箱查看");
                        return std::string("click Label3");
                      },
                      After(298, "click Label3"), [&] {
@@ -263,6 +258,45 @@ TEST_F(StartLoginTest, MailedCodeIsThePasswordUntilTheCountdownEnds) {
   EXPECT_EQ(StoredDigest(), qor::HashPasswordText(code));
   EXPECT_TRUE(Login({Do("set txtPassword " + code + "; click PushButton_Login")}));
   EXPECT_TRUE(PasswordRefused(kPassword));
+}
+
+// A wrong code counts as a wrong password: it ends the window, and the code with it, for good.
+TEST_F(StartLoginTest, AWrongCodeEndsTheWindowAndSpoilsTheCode) {
+  std::string code;
+  EXPECT_FALSE(Login({Do(kResetRequest), [&] {
+                        code = MailedCode();
+                        return std::string("set txtPassword 000000; click PushButton_Login");
+                      }}));
+  ASSERT_EQ(code.size(), 6u);
+  EXPECT_EQ(MessageBoxes(), std::vector<std::string>{kWrongPassword});
+  EXPECT_NE(StoredDigest(), qor::HashPasswordText(code));
+  EXPECT_TRUE(PasswordRefused(code));
+}
+
+// Codes are mailed three times in a row at most: a fourth request is refused on orange until an hour
+// after the last mail, and a login that passes starts the count anew.
+TEST_F(StartLoginTest, ResetCodesAreMailedThreeTimesInARowAtMost) {
+  auto reset = [&](const std::string& hint) {
+    EXPECT_FALSE(Login({Do(kResetRequest), [&, hint] {
+                          EXPECT_EQ(Hint(), hint);
+                          return std::string("click PushButton_exit");
+                        }}));
+  };
+  const std::string sent = "重置密码已发送邮箱，请登录查看", refused = "重设密码次数过多，请1小时后再试";
+  for (int i = 0; i < 3; ++i) reset(sent);
+  reset(refused);
+  EXPECT_EQ(server_->Received().size(), 3u);
+  sys::Clock::Instance().Advance(59 * 60 * 1000LL);
+  reset(refused);
+  sys::Clock::Instance().Advance(60 * 1000LL);
+  std::string code;
+  EXPECT_TRUE(Login({Do(kResetRequest), [&] {
+                       code = MailedCode();
+                       return "set txtPassword " + code + "; click PushButton_Login";
+                     }}));
+  EXPECT_EQ(server_->Received().size(), 4u);
+  for (int i = 0; i < 3; ++i) reset(sent);
+  EXPECT_EQ(server_->Received().size(), 7u);
 }
 
 // A reset whose new password the database refuses to store (a trigger aborts every change of the

@@ -21,6 +21,8 @@ class NetworkRightsTest : public qortest::GateMachine {
 };
 
 TEST_F(NetworkRightsTest, RightsFollowTheirPositionsOnlyInNetworkMode) {
+  EXPECT_EQ(qor::RightsInForce("011011"), "011011");
+  EXPECT_EQ(qor::RightsInForce("0110"), "100100");
   struct Case {
     bool network;
     const char* rights;
@@ -30,9 +32,11 @@ TEST_F(NetworkRightsTest, RightsFollowTheirPositionsOnlyInNetworkMode) {
       {true, "100100", false, false, false},
       {true, "111110", true, true, false},
       {true, "111101", true, false, true},
-      {true, "1111", true, true, true},  // positions beyond the text are granted
-      {true, "", true, true, true},
-      {true, "11x1x1", true, true, true},  // only "0" withholds
+      // Not six characters of "0" and "1": the default, query only.
+      {true, "1111", false, false, false},
+      {true, "", false, false, false},
+      {true, "11x1x1", false, false, false},
+      {true, "1111111", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.network ? "network " : "local ") + c.rights);

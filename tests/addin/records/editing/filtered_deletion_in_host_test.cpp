@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/addin_in_host.h"
 
 namespace {
@@ -70,6 +71,41 @@ TEST_F(FilteredDeletionInHostTest, OnlyTheRowsAFilterShowsAreDeleted) {
     EXPECT_NE(run.out.find("将删除选定的【" + c.count + "】行数据，确定删除吗?"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(c.shown + c.left), std::string::npos) << run.out;
   }
+}
+
+// A record sheet of 300 records filtered to every other one: 删除 of the whole list takes the 150
+// shown, each from the table and from the sheet, and the sheet then lists, row by row, the records
+// the table keeps.
+TEST_F(FilteredDeletionInHostTest, TheShownHalfOfARecordSheetGoesRowByRowAsTheTableKeepsIt) {
+  constexpr int kRecords = 300;
+  Sql(std::string(qortest::kCreateItemDetailTable) +
+      "INSERT INTO 项目明细规则 VALUES (10001, '质检', 'K', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
+      "INSERT INTO 项目明细规则 VALUES (10002, '质检', 'K', '宽度', '', '', '', '', '', '', '', '宽', '', 0, 0, '整数');"
+      "INSERT INTO 目录清单 VALUES (1, '质检', 'K', 0, '');");
+  MakeRecordDatabase();
+  // Record n is K-n with 宽 1 when n is odd (the filter shows those) and 2 when it is even.
+  // A record sheet of the key without an input template: the sheet named after the key.
+  const fs::path saved = MakeWorkbook("records.xlsx", [](xl::Workbook& wb) { wb.WorksheetAt(1).SetName("K"); });
+  const qortest::HostRun queried = RunScript(
+      "sql Data.db \"CREATE TABLE IF NOT EXISTS K (主键0 VARCHAR(255), 整数1 INTEGER)\"\n"
+      "sql Data.db \"WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < " + std::to_string(kRecords) +
+      ") INSERT INTO K SELECT printf('K-%03d', n), 2 - n % 2 FROM r\"\n"
+      "open " + saved.string() + "\nsheet K\nform Frm_Query click Command1; click Command2\nchoose rxddSelectSheet 查询\n"
+      "saveas " + saved.string() + "\n");
+  ASSERT_EQ(queried.status, 0) << queried.err << queried.out;
+  std::string hidden;
+  for (int row = 3; row <= kRecords + 1; row += 2) hidden += (hidden.empty() ? "" : ",") + std::to_string(row);
+  ASSERT_EQ(HideRows(saved, "K", "A1:B" + std::to_string(kRecords + 1), "1", "1", hidden), 0);
+  const qortest::HostRun run = RunScript("open " + saved.string() + "\nsheet K\n" +
+                                         DeleteAt("A2:B" + std::to_string(kRecords + 1)) + Mark("sheet") + "dump A2:A" +
+                                         std::to_string(kRecords / 2 + 2) + "\n" + Mark("table") +
+                                         "sql Data.db \"SELECT 主键0 FROM K ORDER BY rowid\"\n" + Mark("end"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("将删除选定的【" + std::to_string(kRecords / 2) + "】行数据，确定删除吗?"), std::string::npos) << run.out;
+  std::string kept;
+  for (int n = 2; n <= kRecords; n += 2) kept += "K-" + std::string(n < 10 ? "00" : n < 100 ? "0" : "") + std::to_string(n) + "\n";
+  EXPECT_EQ(Between(run.out, "table", "end"), kept);
+  EXPECT_EQ(Between(run.out, "sheet", "table"), kept + "\n");
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ class RightsByFamilyTest : public qortest::RecordEditTest {
   }
 };
 
-TEST_F(RightsByFamilyTest, EachFamilyChecksItsOwnRightAndAShortRightsTextGrantsIt) {
+TEST_F(RightsByFamilyTest, EachFamilyChecksItsOwnRightAndAShortRightsTextGrantsNeither) {
   const Family families[] = {
       {"通讯录", Operation::Delete, Right::None, true},
       {"收藏夹", Operation::Delete, Right::None, true},
@@ -112,8 +112,8 @@ TEST_F(RightsByFamilyTest, EachFamilyChecksItsOwnRightAndAShortRightsTextGrantsI
     const char* text;
     bool modify, remove;
   };
-  // Positions 5 (修改) and 6 (删除); a text that ends before a position grants it.
-  const Rights rightsTexts[] = {{"1111", true, true}, {"11110", false, true}, {"11111", true, true},
+  // Positions 5 (修改) and 6 (删除); a text that is not six characters is the default, query only.
+  const Rights rightsTexts[] = {{"1111", false, false}, {"11110", false, false}, {"11111", false, false},
                                 {"111110", true, false}, {"111101", false, true}};
   for (const Family& f : families) {
     for (const Rights& r : rightsTexts) {

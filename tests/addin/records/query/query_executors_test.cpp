@@ -140,6 +140,33 @@ TEST_F(QueryExecutorsTest, BaseDataKeepsTheStoredOrder) {
   EXPECT_EQ(sheet.Range("A1").Text(), "表头");  // row 1 stays
 }
 
+// A result with more rows than a sheet holds below its header leaves the sheet as it was and says
+// how many records matched and how many rows a sheet holds; one row fewer fills it to its last row.
+TEST_F(QueryExecutorsTest, AResultLargerThanASheetKeepsTheSheetAndSaysHowManyMatched) {
+  const std::string rows = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 1048576) ";
+  const std::pair<const char*, std::string> cases[] = {
+      {"目录清单", rows + "INSERT INTO 目录清单 (序号, 分组, 主键) SELECT n, '甲', 'k' || n FROM r"},
+      {"通讯录", rows + "INSERT INTO 通讯录 (序号, 分组, 收件人) SELECT n, '同事', 'p' || n FROM r"}};
+  for (const auto& [table, fill] : cases) {
+    SCOPED_TRACE(table);
+    BaseSql(fill);
+    xl::Worksheet& sheet = ShowSheet(table);
+    sheet.Range("A1:C3").SetValue(vb::Variant("old"));
+    RunQuery("");
+    EXPECT_EQ(Dump(sheet, "A1:C3"), (std::vector<std::string>{"old|old|old", "old|old|old", "old|old|old"}));
+    ASSERT_FALSE(MessageTexts().empty());
+    EXPECT_EQ(MessageTexts().back(), "查询到1048576条数据，超过一张工作表可容纳的1048575行，工作表未作更改。\r"
+                                     "请缩小查询条件后再查询。");
+    EXPECT_TRUE(driver.TimedBoxes().empty());
+  }
+  // Narrowed to one row fewer: the rows fill the sheet to its last row.
+  BaseSql("DELETE FROM 通讯录 WHERE 序号 = 1");
+  const std::size_t messages = MessageTexts().size();
+  RunQuery("");
+  EXPECT_EQ(MessageTexts().size(), messages);
+  EXPECT_EQ(SheetNamed("通讯录").Cells(xl::kMaxRows, 3).Text(), "p1048576");
+}
+
 class RecordTableQueryTest : public QueryExecutorsTest {
  protected:
   void SetUp() override {

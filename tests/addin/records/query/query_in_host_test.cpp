@@ -88,6 +88,25 @@ TEST_F(QueryInHostTest, AKeysRecordSheetShowsTheMatchingRecords) {
   EXPECT_NE(run.out.find("编号\t宽\nB-2\t4.98\nB-3\t5\n\t\n"), std::string::npos) << run.out;
 }
 
+// The record table has grown past what a sheet holds below its header: 查询 without a condition
+// keeps the rows the sheet shows and says how many records matched and how many a sheet holds.
+TEST_F(QueryInHostTest, AResultLargerThanASheetKeepsTheRecordSheetAndSaysSo) {
+  DefineKeyK();
+  auto run = RunScript(
+      "sql Data.db \"CREATE TABLE IF NOT EXISTS K (主键0 VARCHAR(255), 数字1 SINGLE)\"\n"
+      "sql Data.db \"INSERT INTO K VALUES ('A-1', 5.01), ('B-2', 4.98)\"\n"
+      "new\nchoose Combo511 K\nsheet K记录\n"
+      "form Frm_Query click Command1; click Command2\nchoose rxddSelectSheet 查询\n"
+      "sql Data.db \"WITH RECURSIVE r(n) AS (SELECT 3 UNION ALL SELECT n + 1 FROM r WHERE n < 1048576) "
+      "INSERT INTO K SELECT 'C-' || n, 5 FROM r\"\n"
+      "form Frm_Query click Command1; click Command2\nchoose rxddSelectSheet 查询\n"
+      "dump K记录!A1:B4\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("查询到1048576条数据，超过一张工作表可容纳的1048575行，工作表未作更改。"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("错误，未查询到数据"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("编号\t宽\nA-1\t5.01\nB-2\t4.98\n\t\n"), std::string::npos) << run.out;
+}
+
 // A key whose key item is a text: the record with key 007 shows 007 (not the number 7), and 删除 of
 // its row takes that record, not the one with key 7.
 TEST_F(QueryInHostTest, ARecordSheetShowsATextKeyAsStoredAndDeletesItsRecord) {
