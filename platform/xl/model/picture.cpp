@@ -141,7 +141,9 @@ Picture& AddPicture(Worksheet& sheet, const std::string& fileName, int linkToFil
   CheckShapeInsert(sheet);
   std::ifstream in(fileName, std::ios::binary);
   if (!in || std::filesystem::is_directory(fileName)) throw HostError("找不到文件 " + fileName);
-  auto picture = std::make_shared<Picture>(DecodePicture(std::string(std::istreambuf_iterator<char>(in), {})));
+  // The size comes from the picture's header and the file's bytes are kept as they are: a picture is
+  // decoded only where its pixels are drawn.
+  auto picture = std::make_shared<Picture>(PictureFromFile(std::string(std::istreambuf_iterator<char>(in), {})));
   picture->sourcePath = fileName;
   picture->linked = linkToFile == msoTrue;
   picture->left = left;
