@@ -20,6 +20,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/pictures/frm_picture_insert.h"
+#include "platform/forms/constants.h"
 #include "platform/forms/script_driver.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/workbook.h"
@@ -39,6 +40,7 @@ const fs::path& Folder() {
 std::string Script() { return (fs::path(QOR_BENCH_DIR) / "openpyxl_pictures.py").string(); }
 
 void Make(const std::vector<std::string>& args) {
+  fs::create_directories(Folder());
   std::string cmd = "/usr/bin/python3 '" + Script() + "'";
   for (const std::string& a : args) cmd += " '" + a + "'";
   if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "making the pictures failed: %s\n", cmd.c_str());
@@ -79,8 +81,9 @@ Figure Reap(pid_t child, std::chrono::steady_clock::time_point start) {
           static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
-// The import dialog places the files one per cell of B2 down (one file: over B2) and the workbook
-// is saved; in a child process.
+// The import dialog places the files one per cell of B2 down (one file: over B2), keeping their
+// aspect ratio (so each is embedded, as openpyxl embeds it), and the workbook is saved; in a child
+// process.
 Figure Ours(const std::vector<std::string>& files, const fs::path& out) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
@@ -95,6 +98,7 @@ Figure Ours(const std::vector<std::string>& files, const fs::path& out) {
     xl::Workbook& book = host.Workbooks().Add();
     qor::Frm_Picture_Insert dialog;
     dialog.Load();
+    dialog.Check2.Value = forms::vbChecked;  // 保留原始比例: each picture embedded at its own size, then scaled
     for (const std::string& file : files) {
       dialog.List1.AddItem(fs::path(file).filename().string());
       dialog.List2.AddItem(fs::path(file).parent_path().string() + "/");
