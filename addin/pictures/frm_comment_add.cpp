@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "addin/pictures/picture_list.h"
+#include "addin/pictures/picture_placement.h"
 #include "addin/tools/dialog_idioms.h"
 #include "common/file_helpers.h"
 #include "common/timed_msgbox.h"
@@ -14,6 +15,7 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/file_dialog.h"
+#include "platform/xl/model/host_error.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/worksheet.h"
 #include "platform/system/files.h"
@@ -35,6 +37,19 @@ std::string AreasText(const xl::Range& range) {
     text += range.Parent().Name() + "!" + area.Address();
   }
   return text;
+}
+
+// Whether the file holds a picture the host can put into a comment, read from its header; only a
+// regular file of a size a picture can have is read.
+bool IsReadablePicture(const std::string& path) {
+  std::string bytes;
+  if (!sys::ReadRegularFile(path, bytes, sys::kLargestReadFile)) return false;
+  try {
+    xl::PictureFromFile(std::move(bytes));
+    return true;
+  } catch (const xl::HostError&) {
+    return false;
+  }
 }
 
 // A size box's points; raises for an empty or non-numeric box.
@@ -116,15 +131,19 @@ void Frm_Comment_ADD::Command3_Click() {
     tools::ShowAgain(*this);
     return;
   }
+  pictures::NotPlaced notPlaced;
   try {
-    AddPictureComments();
-    Label5.Caption = "添加成功";
+    AddPictureComments(notPlaced);
+    if (notPlaced.empty()) Label5.Caption = "添加成功";
   } catch (const std::exception& error) {
     forms::MsgBox(std::string("批注未能全部添加：") + error.what(), forms::vbOKOnly + forms::vbExclamation, kAppTitle);
   }
+  if (!notPlaced.empty())
+    forms::MsgBox(pictures::NotPlacedText("以下图片文件无法读取，未添加批注：", notPlaced),
+                  forms::vbOKOnly + forms::vbExclamation, kAppTitle);
 }
 
-void Frm_Comment_ADD::AddPictureComments() {
+void Frm_Comment_ADD::AddPictureComments(pictures::NotPlaced& notPlaced) {
   xl::Application& host = Host();
   const std::string folder = Text2.Text();
   // The whole text and the sizes are checked before any cell changes.
@@ -142,10 +161,12 @@ void Frm_Comment_ADD::AddPictureComments() {
         const std::string value = vb::CStr(cell.Value());
         if (!sys::NamesFileInFolder(value) || !FileExists(folder + value)) continue;
         const std::string path = folder + value;
-        // The picture is read before the cell's comment goes, so a file that is no picture
-        // leaves the cell as it was.
-        std::ifstream in(path, std::ios::binary);
-        xl::DecodePicture(std::string(std::istreambuf_iterator<char>(in), {}));
+        // The picture's header is read before the cell's comment goes: a file that is no picture
+        // leaves the cell as it was, and the run goes on with the next cell.
+        if (!IsReadablePicture(path)) {
+          notPlaced.push_back(cell.Address(false, false) + "：" + value);
+          continue;
+        }
         if (cell.Comment()) cell.ClearComments();
         xl::Comment comment = cell.AddComment();
         comment.SetText(" ");

@@ -2,6 +2,7 @@
 // with that picture.
 #pragma once
 
+#include "addin/pictures/picture_placement.h"
 #include "platform/forms/form.h"
 
 namespace qor {
@@ -31,7 +32,7 @@ class Frm_Comment_ADD : public forms::Form {
   void Combo_KeyPress(int& keyAscii);
   void Command3_Click();
   void Command4_Click();
-  void AddPictureComments();
+  void AddPictureComments(pictures::NotPlaced& notPlaced);
 };
 
 }  // namespace qor

@@ -258,34 +258,41 @@ void Frm_Picture_Insert::Command2_Click() {
       const std::vector<PictureListEntry> entries = Entries();
       if (target.AreasCount() > 1) {
         Notice("该功能不支持对多区域进行操作", 2000);
-      } else if (Check1.Value() == forms::vbChecked) {
-        if (Text3.Text().empty()) {
-          Notice("请选择导入匹配区域", 2000);
-        } else {
-          // A failing picture stops the run; the pictures placed before it stay.
-          try {
-            pictures::InsertMatched(*Host().ActiveWorkbook(), Text3.Text(), target, entries, MatchNames(),
-                                    byColumns, keepAspect);
-          } catch (...) {
-          }
-          Host().SetScreenUpdating(true);
-        }
-      } else if (entries.size() == 1) {
-        try {
-          pictures::InsertOne(target, entries[0].FullPath(), keepAspect);
-        } catch (...) {
-        }
+      } else if (Check1.Value() == forms::vbChecked && Text3.Text().empty()) {
+        Notice("请选择导入匹配区域", 2000);
       } else {
-        try {
-          pictures::InsertMany(target, entries, byColumns, keepAspect);
-        } catch (...) {
-        }
-        Host().SetScreenUpdating(true);
+        PlacePictures(target, entries, byColumns, keepAspect);
       }
     }
   } catch (...) {
   }
   tools::ShowAgain(*this);
+}
+
+// The run over the target: every picture that can be read is placed; the files that could not be
+// are named at the end. A failure that ends the run (the sheet takes no pictures, a cell beyond the
+// sheet, a match field that names no range) keeps the pictures placed so far and is told.
+void Frm_Picture_Insert::PlacePictures(const xl::Range& target, const std::vector<PictureListEntry>& entries,
+                                       bool byColumns, bool keepAspect) {
+  pictures::NotPlaced notPlaced;
+  std::string stopped;
+  try {
+    if (Check1.Value() == forms::vbChecked)
+      pictures::InsertMatched(*Host().ActiveWorkbook(), Text3.Text(), target, entries, MatchNames(), byColumns,
+                              keepAspect, notPlaced);
+    else if (entries.size() == 1)
+      pictures::InsertListed(target, entries.front(), keepAspect, notPlaced);
+    else
+      pictures::InsertMany(target, entries, byColumns, keepAspect, notPlaced);
+  } catch (const std::exception& error) {
+    stopped = error.what();
+  }
+  Host().SetScreenUpdating(true);
+  if (!stopped.empty())
+    forms::MsgBox("导入图片中止：" + stopped, forms::vbOKOnly + forms::vbExclamation, kAppTitle);
+  if (!notPlaced.empty())
+    forms::MsgBox(pictures::NotPlacedText("以下图片文件无法读取，未导入：", notPlaced),
+                  forms::vbOKOnly + forms::vbExclamation, kAppTitle);
 }
 
 void Frm_Picture_Insert::Command3_Click() { Unload(); }

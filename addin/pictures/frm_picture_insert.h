@@ -8,6 +8,10 @@
 #include "addin/pictures/picture_list.h"
 #include "platform/forms/form.h"
 
+namespace xl {
+class Range;
+}
+
 namespace qor {
 
 class Frm_Picture_Insert : public forms::Form {
@@ -50,6 +54,8 @@ class Frm_Picture_Insert : public forms::Form {
   void Text3_Click();
   void Arraylist();
   void Command2_Click();
+  void PlacePictures(const xl::Range& target, const std::vector<pictures::PictureListEntry>& entries,
+                     bool byColumns, bool keepAspect);
   void Command3_Click();
   void SetEntries(const std::vector<pictures::PictureListEntry>& entries);
   void EnableImport();

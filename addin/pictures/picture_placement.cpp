@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/vb/convert.h"
+#include "platform/xl/model/host_error.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -42,8 +43,17 @@ void InsertOne(const xl::Range& target, const std::string& path, bool keepAspect
   xl::PlaceShape(sheet, *picture, picture->left, picture->top, picture->width, picture->height);
 }
 
+void InsertListed(const xl::Range& target, const PictureListEntry& entry, bool keepAspect, NotPlaced& notPlaced) {
+  xl::CheckShapeInsert(target.Parent());
+  try {
+    InsertOne(target, entry.FullPath(), keepAspect);
+  } catch (const xl::HostError&) {
+    notPlaced.push_back(entry.FullPath());
+  }
+}
+
 void InsertMany(const xl::Range& target, const std::vector<PictureListEntry>& entries, bool byColumns,
-                bool keepAspect) {
+                bool keepAspect, NotPlaced& notPlaced) {
   const xl::Area a = target.FirstArea();
   xl::Worksheet& sheet = target.Parent();
   std::size_t k = 0;
@@ -53,16 +63,16 @@ void InsertMany(const xl::Range& target, const std::vector<PictureListEntry>& en
     for (long inner = innerFirst; inner <= innerLast; ++inner) {
       if (k >= entries.size()) return;
       const long row = byColumns ? inner : outer, column = byColumns ? outer : inner;
-      InsertOne(sheet.Cells(row, column), entries[k].FullPath(), keepAspect);
+      InsertListed(sheet.Cells(row, column), entries[k], keepAspect, notPlaced);
       ++k;
     }
 }
 
 void InsertMatched(xl::Workbook& book, const std::string& matchField, const xl::Range& target,
                    const std::vector<PictureListEntry>& entries, const std::vector<std::string>& names,
-                   bool byColumns, bool keepAspect) {
+                   bool byColumns, bool keepAspect, NotPlaced& notPlaced) {
   const std::size_t bang = matchField.find('!');
-  if (bang == std::string::npos) throw std::runtime_error("no sheet in the match field");
+  if (bang == std::string::npos) throw std::runtime_error("匹配区域无效");
   xl::Worksheet& namesSheet = book.WorksheetNamed(matchField.substr(0, bang));
   const xl::Area m = namesSheet.Range(matchField.substr(bang + 1)).FirstArea();
   xl::Worksheet& targetSheet = book.WorksheetNamed(target.Parent().Name());
@@ -74,8 +84,16 @@ void InsertMatched(xl::Workbook& book, const std::string& matchField, const xl::
       const long r = byColumns ? inner : outer, s = byColumns ? outer : inner;
       const std::string name = vb::CStr(namesSheet.Cells(r, s).Value());
       const int p = FindByName(entries, names, name);
-      if (p >= 0) InsertOne(targetSheet.Cells(tr + r - m.row1, tc + s - m.col1), entries[p].FullPath(), keepAspect);
+      if (p >= 0) InsertListed(targetSheet.Cells(tr + r - m.row1, tc + s - m.col1), entries[p], keepAspect, notPlaced);
     }
+}
+
+std::string NotPlacedText(const std::string& heading, const NotPlaced& notPlaced) {
+  constexpr std::size_t kNamed = 10;
+  std::string text = heading;
+  for (std::size_t i = 0; i < notPlaced.size() && i < kNamed; ++i) text += "\n" + notPlaced[i];
+  if (notPlaced.size() > kNamed) text += "\n……等共" + std::to_string(notPlaced.size()) + "个文件";
+  return text;
 }
 
 }  // namespace qor::pictures

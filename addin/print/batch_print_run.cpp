@@ -1,5 +1,6 @@
 #include "addin/print/batch_print_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -16,7 +17,9 @@
 #include "common/notice.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
+#include "platform/forms/constants.h"
 #include "platform/forms/do_events.h"
+#include "platform/forms/msgbox.h"
 #include "platform/system/clock.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -30,6 +33,9 @@ namespace qor {
 namespace {
 
 inline constexpr const char* kPrinted = "已打印";
+// The most copies of a file a row prints: the print dialog's own limit.
+inline constexpr std::int32_t kMostCopies = 9999;
+inline constexpr const char* kTooManyCopies = "份数超出上限";
 
 using Printer = std::function<bool(const std::string& path, std::int32_t copies, const BatchPrintFlags&, std::int32_t)>;
 
@@ -90,8 +96,32 @@ void ShowProgress(const std::string& caption, double fontSize) {
   });
 }
 
+// The copies a row asks for, as the run reads them.
+std::int32_t RowCopies(const vb::Array& rows, long t) { return RoundHalfEven(vb::Val(CellText(rows(t, 3)))); }
+
+// Rows asking for more copies than the print dialog takes are refused before anything prints: each
+// is marked and named in one message, and the run passes over it.
+void RefuseTooManyCopies(vb::Array& rows, long entries) {
+  std::string named;
+  for (long t = 1; t <= entries; ++t) {
+    if (RowCopies(rows, t) <= kMostCopies) continue;
+    rows(t, 2) = vb::Variant(kTooManyCopies);
+    named += "\n第" + std::to_string(t + 1) + "行 " + CellText(rows(t, 1)) + "（" + CellText(rows(t, 3)) + "份）";
+  }
+  if (!named.empty())
+    forms::MsgBox("以下文件的打印份数超过" + std::to_string(kMostCopies) + "份，不打印：" + named,
+                  forms::vbOKOnly + forms::vbExclamation, print_tools::kAppTitle);
+}
+
 void CloseNoticeSoon() {
   ResumeNext([] { NoticeWindow().Timer1.Enabled = true; });
+}
+
+// The end of a run stopped by a press on its notice: nothing is written back to the list.
+void Interrupted(xl::Application& host) {
+  host.SetScreenUpdating(true);
+  ShowProgress("  打印中断，停止打印中……", 20);
+  CloseNoticeSoon();
 }
 
 class RunGuard {
@@ -142,27 +172,24 @@ void RunBatchPrint() {
   xl::Range block = sheet->Range(sheet->Cells(2, 1), sheet->Cells(last, 3));
   const vb::Variant values = block.Value();
   vb::Array& rows = values.AsArray();
+  const long entries = last - 1;
+  RefuseTooManyCopies(rows, entries);
+  largest = std::min(largest, kMostCopies);
   ResumeNext([] {
     NoticeWindow().Show();
     NoticeWindow().Label1.Font.Size = 20;
   });
-  const long entries = last - 1;
   std::int64_t total = 0;
   for (std::int32_t k = 1; k <= largest; ++k) {
     for (long t = 1; t <= entries; ++t) {
       const std::string copiesText = CellText(rows(t, 3));
-      const std::int32_t copies = RoundHalfEven(vb::Val(copiesText));
-      if (copies < k) continue;
+      const std::int32_t copies = RowCopies(rows, t);
+      if (copies < k || copies > kMostCopies) continue;
       forms::DoEvents();
       const std::string progress = "共[" + std::to_string(entries) + "]行,现打[" + std::to_string(t) + "]行第" +
                                    std::to_string(k) + (flags.Number(7) == 1 ? "" : "-" + copiesText) + "份,点击中断";
       ShowProgress(progress, 18);
-      if (!state.BatchPrintOn) {
-        host.SetScreenUpdating(true);
-        ShowProgress("  打印中断，停止打印中……", 20);
-        CloseNoticeSoon();
-        return;
-      }
+      if (!state.BatchPrintOn) return Interrupted(host);
       const std::string path = CellText(rows(t, 1));
       if (!ListedFileExists(path)) {
         rows(t, 2) = vb::Variant("文件不存在");
@@ -177,6 +204,8 @@ void RunBatchPrint() {
       } catch (...) {
         done = false;
       }
+      // A press on the notice between two jobs of the row's copies ends the run there.
+      if (!state.BatchPrintOn) return Interrupted(host);
       if (done) {
         if (flags.Number(7) == 0 || copies == k) rows(t, 2) = vb::Variant(kPrinted);
         total += copies;

@@ -9,6 +9,7 @@
 #include "addin/print/print_settings.h"
 #include "common/notice.h"
 #include "common/timed_msgbox.h"
+#include "platform/forms/do_events.h"
 #include "platform/system/clock.h"
 #include "platform/system/shell.h"
 #include "platform/word/word_application.h"
@@ -28,6 +29,13 @@ namespace {
 constexpr int kShellThreshold = 32;
 
 bool StillRunning() { return State().BatchPrintOn; }
+
+// Between two print jobs of one file: lets a click on the run's notice through, so that a run of
+// many copies stops there; whether the run goes on.
+bool GoesOnAfterAJob() {
+  forms::DoEvents();
+  return StillRunning();
+}
 
 // Closes what a printer opened and sets the host's switches on again when the printer ends, also
 // when a failure leaves it.
@@ -129,6 +137,7 @@ bool PrintWordDocument(const std::string& path, std::int32_t copies, const Batch
   word->Open(path);
   word->Options.PrintBackground = true;
   for (std::int32_t i = 0; i < n; ++i) {
+    if (i > 0 && !GoesOnAfterAJob()) return false;
     if (!StillRunning()) return false;
     word->ActiveDocument()->PrintOut();
   }
@@ -159,6 +168,7 @@ bool PrintWorkbookFile(const std::string& path, std::int32_t copies, const Batch
   guard.Opened(*book);
   const char what = flags.At(1);
   for (std::int32_t i = 0; i < n; ++i) {
+    if (i > 0 && !GoesOnAfterAJob()) return false;
     if (what == '0') {
       xl::PrintOut(*book);
       continue;
@@ -175,6 +185,7 @@ bool PrintImageByShell(const std::string& path, std::int32_t copies, const Batch
   if (n <= 0) return false;
   int result = 0;
   for (std::int32_t i = 0; i < n; ++i) {
+    if (i > 0 && !GoesOnAfterAJob()) return false;
     if (!StillRunning()) return false;
     result = sys::ShellExecute("print", path, sys::WindowStyle::Hidden);
     if (result < kShellThreshold)
@@ -198,6 +209,7 @@ bool PrintPdfFile(const std::string& path, std::int32_t copies, const BatchPrint
   try {
     int result = 0;
     for (std::int32_t i = 0; i < n; ++i) {
+      if (i > 0 && !GoesOnAfterAJob()) return false;
       if (!StillRunning()) return false;
       result = sys::ShellExecute("print", path, sys::WindowStyle::Hidden);
       if (result >= kShellThreshold) continue;

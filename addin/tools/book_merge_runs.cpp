@@ -36,7 +36,7 @@ xl::Worksheet* SourceSheet(xl::Workbook& source, long k) {
 
 }  // namespace
 
-void Frm_book_Merges::booktobook() {
+std::string Frm_book_Merges::booktobook() {
   xl::Application& host = Host();
   host.SetScreenUpdating(false);
   xl::Workbook* target = host.ActiveWorkbook();
@@ -47,15 +47,17 @@ void Frm_book_Merges::booktobook() {
   // The name each copied sheet took, by the name it had in its file: a later sheet of that name is
   // appended to the copy.
   std::map<std::string, std::string> copiedAs;
-  for (int i = 0; i < List2.ListCount(); ++i) {
+  std::string stopped;
+  for (int i = 0; i < List2.ListCount() && stopped.empty(); ++i) {
     const std::string item = List2.List(i);
     xl::Workbook* source = sources_->Open(SourcePath(item), item);
     if (source == nullptr) continue;
     const long count = source->SheetCount();
-    for (long k = 1; k <= count; ++k) {
+    for (long k = 1; k <= count && stopped.empty(); ++k) {
       ResumeNext([&] {
         xl::Worksheet* s = SourceSheet(*source, k);
         if (s == nullptr) return;
+        const long rows = tools::LastUsedRow(*s);
         xl::Worksheet* received = nullptr;
         if (Ticked(Check3) && taken.count(s->Name()) != 0) {
           auto alias = copiedAs.find(s->Name());
@@ -65,9 +67,16 @@ void Frm_book_Merges::booktobook() {
           received = &t;
           if (tools::HoldsNothing(t)) {
             s->Cells().Copy(t.Cells(1, 1));
+          } else if (!tools::FooterFits(rows, f)) {
+            sources_->NotMerged(item + "/" + s->Name());
+            return;
           } else {
-            const long last = tools::LowestFilledRow(t);
-            tools::PlaceBlock(*s, t, false, last + 1 - f, h, tools::LastUsedRow(*s), 0, false);
+            try {
+              tools::PlaceBlock(*s, t, false, tools::NextBlockRow(t, tools::LowestFilledRow(t), f), h, rows, 0, false);
+            } catch (const tools::BlockPastLastRow& stop) {
+              stopped = tools::PastLastRowText(item + "/" + s->Name(), stop);
+              return;
+            }
           }
         } else {
           const std::string original = s->Name();
@@ -90,36 +99,49 @@ void Frm_book_Merges::booktobook() {
     ResumeNext([&] { target->Activate(); });
   }
   host.SetScreenUpdating(true);
+  return stopped;
 }
 
-void Frm_book_Merges::booktosheet() {
+std::string Frm_book_Merges::booktosheet() {
   xl::Application& host = Host();
   host.SetScreenUpdating(false);
   xl::Workbook* target = host.ActiveWorkbook();
   xl::Worksheet* receiving = host.ActiveWorksheet();
-  if (receiving == nullptr) return;
+  if (receiving == nullptr) return "";
   const long h = HeaderRows();
   const long f = FooterRows();
   const bool valuesOnly = !Ticked(Check4) && !Ticked(Check1);
   const bool labels = Ticked(Check5);
   long lastRow = 0;
   tools::LabelColumn label;
-  for (int i = 0; i < List2.ListCount(); ++i) {
+  std::string stopped;
+  for (int i = 0; i < List2.ListCount() && stopped.empty(); ++i) {
     const std::string item = List2.List(i);
     xl::Workbook* source = sources_->Open(SourcePath(item), item);
     if (source == nullptr) continue;
     const long count = source->SheetCount();
     ResumeNext([&] { target->Activate(); });
-    for (long k = 1; k <= count; ++k) {
+    for (long k = 1; k <= count && stopped.empty(); ++k) {
       ResumeNext([&] {
         xl::Worksheet* s = SourceSheet(*source, k);
         if (s == nullptr) return;
         const long d = tools::LastUsedRow(*s);
         const long e = tools::LastUsedColumn(*s);
+        if (!tools::FooterFits(d, f)) {
+          sources_->NotMerged(item + "/" + s->Name());
+          return;
+        }
         lastRow = std::max(lastRow, tools::LowestFilledRow(*receiving));
         const bool first = h > 0 && lastRow == 1;
-        const long at = lastRow + 1 - f;
-        if (!tools::PlaceBlock(*s, *receiving, first, at, h, d, e, valuesOnly) || !labels) return;
+        const long at = tools::NextBlockRow(*receiving, lastRow, f);
+        bool placed = false;
+        try {
+          placed = tools::PlaceBlock(*s, *receiving, first, at, h, d, e, valuesOnly);
+        } catch (const tools::BlockPastLastRow& stop) {
+          stopped = tools::PastLastRowText(item + "/" + s->Name(), stop);
+          return;
+        }
+        if (!placed || !labels) return;
         const std::string text = item + "/" + s->Name();
         if (first && !valuesOnly) {
           // A first block copied whole sets the last row and the label column afresh.
@@ -137,6 +159,7 @@ void Frm_book_Merges::booktosheet() {
   }
   if (!Ticked(Check4) || !Ticked(Check1)) KeepFormulasAndFormats(*receiving);
   host.SetScreenUpdating(true);
+  return stopped;
 }
 
 }  // namespace qor

@@ -160,12 +160,13 @@ void Frm_book_Merges::Command1_Click(int index) {
   if (List2.ListCount() == 0) return;
   tools::MergeSources sources(Host());
   sources_ = &sources;
+  std::string stopped;
   try {
     if (Combo3.ListIndex() == 0) {
-      booktobook();
+      stopped = booktobook();
     } else {
       if (Ticked(Check2)) Host().ActiveWorkbook()->AddWorksheet();
-      booktosheet();
+      stopped = booktosheet();
     }
   } catch (...) {
   }
@@ -173,6 +174,10 @@ void Frm_book_Merges::Command1_Click(int index) {
   Host().SetScreenUpdating(true);
   Unload();
   sources.TellNotMerged();
+  if (!stopped.empty()) {
+    forms::MsgBox("工作薄合并未完成：" + stopped, forms::vbOKOnly + forms::vbExclamation, kAppTitle);
+    return;
+  }
   TimedMsgBox("工作薄合并完毕！", kAppTitle, 0, 2000);
 }
 

@@ -48,8 +48,10 @@ class Frm_book_Merges : public forms::Form {
   // Appends the full path of every file matching pattern in folder and all its subfolders, depth
   // first, each level listed before it is descended into.
   void czml(const std::string& pattern, const std::string& folder, std::vector<std::string>& paths);
-  void booktobook();
-  void booktosheet();
+  // The two merges. Each gives the message of the block where it stopped because the block would
+  // lie below the sheet's last row, or "" when every block was placed.
+  std::string booktobook();
+  std::string booktosheet();
 
  protected:
   void Form_Load() override;

@@ -116,8 +116,15 @@ void Frm_sheet_Merges::Command1_Click(int index) {
     forms::MsgBox("请选中" + name + "工作薄再进行合并！", forms::vbOKOnly, "提示");
     return;
   }
+  const long f = static_cast<long>(vb::Val(Combo2.Text()));
+  if (const std::string shorter = SheetShorterThanFooter(f); !shorter.empty()) {
+    forms::MsgBox("表尾标题行数" + std::to_string(f) + "多于工作表“" + shorter + "”的行数，请重新设置后再合并",
+                  forms::vbOKOnly + forms::vbExclamation, kAppTitle);
+    return;
+  }
+  std::string stopped;
   try {
-    Merge();
+    stopped = Merge();
   } catch (const std::exception& e) {
     host.SetScreenUpdating(true);
     State().EventsSuspended = false;
@@ -127,10 +134,25 @@ void Frm_sheet_Merges::Command1_Click(int index) {
   host.SetScreenUpdating(true);
   State().EventsSuspended = false;
   Unload();
+  if (!stopped.empty()) {
+    forms::MsgBox("工作表合并未完成：" + stopped, forms::vbOKOnly + forms::vbExclamation, kAppTitle);
+    return;
+  }
   TimedMsgBox("工作表合并完毕！", kAppTitle, 0, 2000);
 }
 
-void Frm_sheet_Merges::Merge() {
+std::string Frm_sheet_Merges::SheetShorterThanFooter(long f) const {
+  xl::Workbook* book = Host().ActiveWorkbook();
+  if (book == nullptr) return "";
+  for (int i = 0; i < List2.ListCount(); ++i) {
+    auto* sheet = dynamic_cast<xl::Worksheet*>(book->FindSheet(List2.List(i)));
+    if (sheet != nullptr && !tools::HoldsNothing(*sheet) && !tools::FooterFits(tools::LastUsedRow(*sheet), f))
+      return sheet->Name();
+  }
+  return "";
+}
+
+std::string Frm_sheet_Merges::Merge() {
   xl::Application& host = Host();
   State().EventsSuspended = true;
   xl::Workbook& book = *host.ActiveWorkbook();
@@ -143,7 +165,8 @@ void Frm_sheet_Merges::Merge() {
   const bool valuesOnly = !Ticked(1) && !Ticked(2);
   long lastRow = 1;
   tools::LabelColumn names;
-  for (int i = 0; i < List2.ListCount(); ++i) {
+  std::string stopped;
+  for (int i = 0; i < List2.ListCount() && stopped.empty(); ++i) {
     xl::Worksheet& source = book.WorksheetNamed(List2.List(i));
     if (&source == target || source.Name() == target->Name() || tools::HoldsNothing(source)) continue;
     source.Cells().EntireRow().SetHidden(false);
@@ -151,14 +174,21 @@ void Frm_sheet_Merges::Merge() {
     const long w = tools::LastUsedColumn(source);
     lastRow = std::max(lastRow, tools::LowestFilledRow(*target));
     const bool first = lastRow == 1 && h > 0;
-    const long at = lastRow + 1 - f;
-    const bool placed = tools::PlaceBlock(source, *target, first, at, h, s, w, valuesOnly);
+    const long at = tools::NextBlockRow(*target, lastRow, f);
+    bool placed = false;
+    try {
+      placed = tools::PlaceBlock(source, *target, first, at, h, s, w, valuesOnly);
+    } catch (const tools::BlockPastLastRow& stop) {
+      stopped = tools::PastLastRowText(source.Name(), stop);
+      continue;
+    }
     if (!Ticked(0)) continue;
     if (first || !names.IsSet()) names.Set(tools::LastUsedColumn(*target) + 2);
     if (placed && s - h > 0) tools::WriteLabel(*target, names.ForBlock(w), first ? h + 1 : at, s - h, source.Name());
   }
   if (!Ticked(1)) tools::KeepValuesOnly(*target);
   if (!Ticked(2)) target->UsedRange().ClearFormats();
+  return stopped;
 }
 
 }  // namespace qor

@@ -33,7 +33,11 @@ class Frm_sheet_Merges : public forms::Form {
   void Command2_Click(int index);
   void Command3_Click();
   bool Ticked(int index) const;
-  void Merge();
+  // The merge; the message of the block where it stopped because the block would lie below the
+  // sheet's last row, or "" when every block was placed.
+  std::string Merge();
+  // The first listed sheet holding fewer rows than f footer rows, "" when there is none.
+  std::string SheetShorterThanFooter(long f) const;
 
   tools::DualListChooser chooser_{List1, List2, Text2};
 };

@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/print/drawing_module.h"
 #include "platform/print/page_canvas.h"
 #include "platform/print/spool.h"
 #include "platform/system/machine.h"
@@ -34,17 +34,6 @@ std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + file.string());
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The page objects of a PDF ("/Type /Page", not "/Pages"); at least one.
-long PdfPageCount(const std::string& bytes) {
-  long pages = 0;
-  for (std::size_t at = bytes.find("/Type"); at != std::string::npos; at = bytes.find("/Type", at + 5)) {
-    std::size_t p = at + 5;
-    while (p < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[p]))) ++p;
-    if (bytes.compare(p, 5, "/Page") == 0 && (p + 5 >= bytes.size() || bytes[p + 5] != 's')) ++pages;
-  }
-  return std::max(pages, 1L);
 }
 
 // The picture fitted inside the margins of one portrait page, centred.
@@ -79,8 +68,11 @@ int PrintByVerb(const fs::path& file) {
   try {
     const std::string bytes = ReadAll(file);
     if (extension == ".pdf") {
+      // Only a document the PDF library opens is printed, with the pages it counts: a file no
+      // reader can open (empty, cut off, a web page under the name) makes no job.
       job.kind = "pdf";
-      job.pages = PdfPageCount(bytes);
+      job.pages = Drawing().PdfPages(file.string());
+      if (job.pages <= 0) throw std::runtime_error("not a PDF document");
       std::ofstream(drawn, std::ios::binary) << bytes;
     } else {
       job.kind = "picture";

@@ -16,7 +16,8 @@ std::filesystem::path PrintVerbListFile();
 std::set<std::string> PrintVerbExtensions();
 
 // Prints file as the verb does: 42 when the job was spooled, 31 when its kind has no print verb
-// or it could not be printed (no printer, a picture that cannot be read).
+// or it could not be printed (no printer, a picture that cannot be read, a PDF the PDF library does
+// not open); a PDF job counts the pages the library finds.
 int PrintByVerb(const std::filesystem::path& file);
 
 // Makes sys::ShellExecute answer the verb "print" with PrintByVerb.

@@ -127,7 +127,7 @@ std::string Render(double width, double height, const std::string& filter, Draw&
 }
 
 Picture PictureOf(std::string bytes, double width, double height) {
-  Picture picture = DecodePicture(std::move(bytes));
+  Picture picture = PictureFromFile(std::move(bytes));
   picture.width = width;
   picture.height = height;
   return picture;

@@ -57,7 +57,7 @@ void CommentShape::SetAutoSize(bool on) { Data().autoSize = on; }
 void CommentShape::UserPicture(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in || std::filesystem::is_directory(path)) throw HostError("无法插入指定的图片");
-  Picture picture = DecodePicture(std::string(std::istreambuf_iterator<char>(in), {}));
+  Picture picture = PictureFromFile(std::string(std::istreambuf_iterator<char>(in), {}));
   CommentData& d = Data();
   d.fillPicture = std::move(picture.bytes);
   d.fillExtension = picture.extension;

@@ -141,10 +141,11 @@ Picture& AddPicture(Worksheet& sheet, const std::string& fileName, int linkToFil
                     double width, double height) {
   CheckShapeInsert(sheet);
   // Only a regular file of a size a picture can have is read: a named pipe, a device or a folder is
-  // not found.
+  // not found. The size comes from the picture's header and the file's bytes are kept as they are: a
+  // picture is decoded only where its pixels are drawn.
   std::string bytes;
   if (!sys::ReadRegularFile(fileName, bytes, sys::kLargestReadFile)) throw HostError("找不到文件 " + fileName);
-  auto picture = std::make_shared<Picture>(DecodePicture(std::move(bytes)));
+  auto picture = std::make_shared<Picture>(PictureFromFile(std::move(bytes)));
   picture->sourcePath = fileName;
   picture->linked = linkToFile == msoTrue;
   picture->left = left;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/xl/model/calculation.h"
+#include "platform/xl/model/character_runs.h"
 #include "platform/xl/model/date_system.h"
 #include "platform/xl/model/format_conditions.h"
 #include "platform/xl/model/host_error.h"
@@ -83,6 +84,13 @@ double TextLength(const vb::Variant& value) {
   if (value.IsBool()) return value.AsBool() ? 4 : 5;
   if (value.IsDate() || value.IsNumber()) return static_cast<double>(GeneralNumberText(value.NumberOrZero()).size());
   return 0;
+}
+
+// Whether a rule's first formula is a literal list longer than the host takes, counted in
+// characters as the host counts them (UTF-16 units), so that a list of Chinese items is measured as
+// the person sees it.
+bool IsOverlongLiteralList(const std::string& formula1) {
+  return !IsReferenceFormula(formula1) && Utf16Length(formula1) > kMaxLiteralList;
 }
 
 bool IsTrue(const vb::Variant& v) {
@@ -192,8 +200,7 @@ void Validation::Add(int type, int alertStyle, int op, const std::string& formul
   if (type != xlValidateInputOnly && type != xlValidateList && type != xlValidateCustom)
     throw HostError("应用程序定义或对象定义错误");
   if (type != xlValidateInputOnly && formula1.empty()) throw HostError("应用程序定义或对象定义错误");
-  if (type == xlValidateList && !IsReferenceFormula(formula1) && formula1.size() > kMaxLiteralList)
-    throw HostError("应用程序定义或对象定义错误");
+  if (type == xlValidateList && IsOverlongLiteralList(formula1)) throw HostError("应用程序定义或对象定义错误");
   // A custom rule's formula must be one the host can read ("=COUNT(FIND(""",B3))" is not).
   if (type == xlValidateCustom && !IsReadableFormula(formula1)) throw HostError("应用程序定义或对象定义错误");
   ValidationRule rule;
@@ -249,7 +256,7 @@ void Validation::SetType(int v) const { Change([&](ValidationRule& r) { r.type =
 void Validation::SetAlertStyle(int v) const { Change([&](ValidationRule& r) { r.alertStyle = v; }); }
 void Validation::SetOperator(int v) const { Change([&](ValidationRule& r) { r.op = v; }); }
 void Validation::SetFormula1(const std::string& v) const {
-  if (!IsReferenceFormula(v) && v.size() > kMaxLiteralList) throw HostError("应用程序定义或对象定义错误");
+  if (IsOverlongLiteralList(v)) throw HostError("应用程序定义或对象定义错误");
   Change([&](ValidationRule& r) {
     r.formula1 = v;
     r.anchorRow = areas_.front().row1;

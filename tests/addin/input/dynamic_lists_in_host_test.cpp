@@ -95,4 +95,35 @@ TEST_F(DynamicListsInHostTest, DoubleClicksOnTheStoredDefinitionsWithoutAFillAre
             "\t\t\t\t\t\t\t\n");
 }
 
+// A level-1 list of Chinese names is measured in characters: 64 names of three characters (255) give
+// their drop-down; one character more (256) is more than the host takes, and the cell gets none.
+TEST_F(DynamicListsInHostTest, ALevelOneListOfChineseNamesIsMeasuredInCharacters) {
+  const char* fields[] = {"质检", "生产", "试验", "财务", "销售", "采购", "仓储", "人事"};
+  const char* offices[] = {"部", "科", "组", "处", "室", "所", "队", "站"};
+  std::string list;
+  {
+    xl::Application app;
+    xl::Workbook& book = app.Workbooks().Open(Book().string());
+    for (const char* sheetName : {"部门", "部门多"}) {
+      xl::Worksheet& source = book.AddWorksheet();
+      source.SetName(sheetName);
+      for (int i = 0; i < 64; ++i) {
+        const std::string name = std::string(fields[i % 8]) + offices[i / 8];
+        source.Cells(1, i + 1).SetValue(vb::Variant(name + (i == 63 && source.Name() == "部门多" ? "站" : "")));
+        source.Cells(2, i + 1).SetValue(vb::Variant("一组"));
+        if (source.Name() == "部门") list += (i ? "," : "") + name;
+      }
+    }
+    book.WorksheetNamed("Sheet1").Activate();
+    book.Save();
+  }
+  Sql("INSERT INTO 动态下拉列表 (下拉设置, 要填写工作表, 要填写区域, 数据来源, 来源名称, 备用, 要填写工作薄) VALUES "
+      "('10100100', 'Sheet1', 'Sheet1!$H$2:$H$3', '部门!$A$1:$BL$2', '部门', '', 'book.xlsx');"
+      "INSERT INTO 动态下拉列表 (下拉设置, 要填写工作表, 要填写区域, 数据来源, 来源名称, 备用, 要填写工作薄) VALUES "
+      "('10100100', 'Sheet1', 'Sheet1!$J$2:$J$3', '部门多!$A$1:$BL$2', '部门多', '', 'book.xlsx');");
+  EXPECT_EQ(Run("select H2\nvalidation H2\nselect J2\nvalidation J2\n", {"validation"}),
+            "validation H2 3|1|1|" + list + "|1|1|0||\n"
+            "validation J2 none\n");
+}
+
 }  // namespace

@@ -140,4 +140,26 @@ TEST_F(SimpleListInHostTest, AnUnrestrictedListAcceptsOtherEntries) {
             "validation B3 3|1|1|甲,乙|1|1|0||\n");
 }
 
+// The host measures a list in characters: 64 department names of three Chinese characters make 255
+// and are set over the selection; one character more is refused with the dialog's message.
+TEST_F(SimpleListInHostTest, AChineseListIsMeasuredInCharacters) {
+  {
+    xl::Application app;
+    app.Workbooks().Add().SaveAs(Book());
+  }
+  // 64 distinct names: eight fields, each with eight kinds of office
+  const char* fields[] = {"质检", "生产", "试验", "财务", "销售", "采购", "仓储", "人事"};
+  const char* offices[] = {"部", "科", "组", "处", "室", "所", "队", "站"};
+  std::string list;
+  for (int i = 0; i < 64; ++i) list += std::string(i ? "," : "") + fields[i % 8] + offices[i / 8];
+  EXPECT_EQ(Run("select B2:B5\nanswer yes\nform Frm_input_simplelist set Text1(1) " + list +
+                    "; click Command3(1)\nclick Button463\nvalidation B5\n"
+                    "select C2:C5\nanswer yes\nform Frm_input_simplelist set Text1(1) " + list +
+                    "站; click Command3(1); click Command3(2)\nclick Button463\nvalidation C2\n",
+                {"validation", "timedbox"}),
+            "validation B5 3|1|1|" + list + "|1|1|0||\n"
+            "timedbox [Morvel工具箱] 当前工作表保护，不能设置\\n需设置请先取消工作表保护\n"
+            "validation C2 none\n");
+}
+
 }  // namespace

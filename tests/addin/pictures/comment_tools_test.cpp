@@ -183,14 +183,16 @@ TEST_F(PictureCommentsTest, CellsNamingPicturesGetPictureComments) {
   EXPECT_EQ(sheet->CommentAt(2, 1)->height, 225);
   EXPECT_EQ(sheet->CommentAt(2, 1)->width, 100);
 
-  // A file that is no picture ends the run with a message and leaves its cell alone.
+  // A file that is no picture leaves its cell alone, the run goes on, and the file is named.
   sheet->Range("A6").SetValue(std::string("broken.png"));
+  sheet->Range("A7").SetValue(std::string("a.jpg"));
   Note("A6", "mine");
-  driver.QueueInput("A6");
+  driver.QueueInput("A6:A7");
   dialog.Text1.Click.Raise();
   Add();
-  EXPECT_NE(LastMessage().find("批注未能全部添加"), std::string::npos);
+  EXPECT_EQ(LastMessage(), "以下图片文件无法读取，未添加批注：\nA6：broken.png");
   EXPECT_EQ(At("A6")->Text(), "mine");
+  EXPECT_EQ(sheet->CommentAt(7, 1)->fillExtension, "jpeg");
   EXPECT_TRUE(dialog.Loaded());
 }
 

@@ -7,6 +7,7 @@
 
 #include "addin/pictures/frm_picture_insert.h"
 #include "addin/pictures/picture_list.h"
+#include "addin/pictures/picture_placement.h"
 #include "platform/xl/model/picture.h"
 #include "tests/addin/pictures/picture_files.h"
 #include "tests/addin/tools/tool_on_sheet.h"
@@ -262,7 +263,7 @@ TEST_F(PictureImportTest, MatchedRunPlacesEachPictureBesideItsNameAndATifToo) {
   EXPECT_EQ(Pictures().size(), 3u);
 }
 
-TEST_F(PictureImportTest, RefusalsAndAMissingFileStopTheRunKeepingEarlierPictures) {
+TEST_F(PictureImportTest, RefusalsAndAMissingFileArePassedOverAndNamed) {
   for (const char* name : {"1.png", "2.png", "3.png"}) qortest::DrawPicture(folder / name);
   AddFolder(folder);
   Import("A1,C1");
@@ -273,22 +274,38 @@ TEST_F(PictureImportTest, RefusalsAndAMissingFileStopTheRunKeepingEarlierPicture
   dialog.Check1.Value = forms::vbUnchecked;
   dialog.Command2.Value = true;  // a cancelled pick: nothing
   EXPECT_TRUE(Pictures().empty());
+  // A file gone since it was listed leaves its cell empty; the pictures after it are placed.
   fs::remove(folder / "2.png");
   Import("A1:A3");
-  ASSERT_EQ(Pictures().size(), 1u);
+  ASSERT_EQ(Pictures().size(), 2u);
   EXPECT_EQ(Pictures()[0]->topLeftRow, 1);
+  EXPECT_EQ(Pictures()[1]->topLeftRow, 3);
   EXPECT_TRUE(host.ScreenUpdating());
   EXPECT_EQ(dialog.List1.ListCount(), 3);
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, "以下图片文件无法读取，未导入：\n" + Folder() + "2.png");
 }
 
-// A sheet protected with its objects locked takes no picture: the run stops there, as at any
-// refused insert, and the dialog is shown again with its list.
+// Over ten files that cannot be read, the first ten are named and the rest counted.
+TEST(PictureNotPlacedTest, TheFirstTenAreNamedAndTheRestCounted) {
+  qor::pictures::NotPlaced files;
+  for (int i = 1; i <= 12; ++i) files.push_back(std::to_string(i) + ".png");
+  EXPECT_EQ(qor::pictures::NotPlacedText("头：", files),
+            "头：\n1.png\n2.png\n3.png\n4.png\n5.png\n6.png\n7.png\n8.png\n9.png\n10.png\n……等共12个文件");
+  files.resize(10);
+  EXPECT_EQ(qor::pictures::NotPlacedText("头：", files).find("……"), std::string::npos);
+}
+
+// A sheet protected with its objects locked takes no picture: the run stops there with the host's
+// reason, and the dialog is shown again with its list.
 TEST_F(PictureImportTest, ASheetProtectedWithItsObjectsTakesNoPicture) {
   for (const char* name : {"1.png", "2.png"}) qortest::DrawPicture(folder / name);
   AddFolder(folder);
   sheet->Protect();
   Import("A1:A2");
   EXPECT_TRUE(Pictures().empty());
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, "导入图片中止：单元格或图表受保护");
   EXPECT_TRUE(host.ScreenUpdating());
   EXPECT_EQ(dialog.List1.ListCount(), 2);
   // Objects left unlocked, or a protection for the user interface only, take it.

@@ -195,6 +195,36 @@ TEST_F(BatchPrintTest, MissingUnknownAndUnprintableRowsAndASecondStart) {
   EXPECT_EQ(Notices().back(), "  打印完毕，共成功打印文件2份");
 }
 
+// Copies are bounded by the print dialog's limit: a row asking for more is refused, named in one
+// message and marked, and the other rows print; a row of many copies stops between two jobs when
+// the notice is pressed.
+TEST_F(BatchPrintTest, CopiesAboveThePrintDialogsLimitAreRefusedAndManyCopiesStopBetweenJobs) {
+  const std::string a = Pdf("a.pdf").string(), b = Pdf("b.pdf").string();
+  Setting("checkvalue", FlagsWith('0'));
+  xl::Worksheet& list = List({{a, 1e9}, {b, 9999.0}, {a, 10000.0}});
+  print::SetPrintObserver([this](int, const print::PrintJob& job) {
+    jobs.push_back(job.kind + " " + fs::path(job.source).filename().string());
+  });
+  // Every job of b's 9,999 lets messages through; the press after its third job stops the run there.
+  driver.QueueAtYield(4, [] { qor::NoticeWindow().Form_MouseDown(forms::vbLeftButton, 0, 0, 0); });
+  qor::RunBatchPrint();
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt,
+            "以下文件的打印份数超过9999份，不打印：\n第2行 " + a + "（1000000000份）\n第4行 " + a + "（10000份）");
+  EXPECT_EQ(jobs, (std::vector<std::string>{"pdf b.pdf", "pdf b.pdf", "pdf b.pdf"}));
+  EXPECT_EQ(Notices().back(), "  打印中断，停止打印中……");
+}
+
+TEST_F(BatchPrintTest, ARowOfTooManyCopiesIsMarkedAndTheOthersPrint) {
+  const std::string a = Pdf("a.pdf").string(), b = Pdf("b.pdf").string();
+  Setting("checkvalue", FlagsWith('1'));
+  xl::Worksheet& list = List({{a, 10000.0}, {b, 2.0}});
+  qor::RunBatchPrint();
+  EXPECT_EQ(jobs, (std::vector<std::string>{"pdf b.pdf", "pdf b.pdf"}));
+  EXPECT_EQ(Entries(list, 3), (std::vector<std::string>{a + "|份数超出上限|10000", b + "|已打印|2"}));
+  EXPECT_EQ(Notices().back(), "  打印完毕，共成功打印文件2份");
+}
+
 TEST_F(BatchPrintTest, AnEmptyListOrNoPrinterReleasesTheToggle) {
   qor::OpenPrintListSheet();
   qor::RunBatchPrint();

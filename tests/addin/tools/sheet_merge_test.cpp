@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "addin/frame/addin_state.h"
+#include "addin/tools/block_stack.h"
 #include "addin/tools/frm_sheet_merges.h"
 #include "platform/forms/script_driver.h"
 #include "platform/xl/model/application.h"
@@ -118,6 +119,28 @@ TEST_F(SheetMergeTest, MismatchFailureAndTheWorkbookPicker) {
   EXPECT_NE(driver.MessageBoxes().back().request.prompt.find("broken.xlsx"), std::string::npos);
   EXPECT_EQ(host.ActiveWorkbook(), book);
   EXPECT_FALSE(dialog.Loaded());
+}
+
+// A block placed below the rows before: one that ends on the sheet's last row is placed whole; one a
+// row longer is refused whole, naming the source's rows, and nothing of it is written.
+TEST(BlockStackTest, ABlockEndingOnTheLastRowFitsAndOneRowMoreIsRefusedWhole) {
+  xl::Application host;
+  xl::Workbook& book = host.Workbooks().Add();
+  xl::Worksheet& source = book.WorksheetAt(1);
+  xl::Worksheet& receiving = book.AddWorksheet();
+  for (long r = 1; r <= 10; ++r) source.Cells(r, 1).Type("s" + std::to_string(r), false);
+  // rows 2 to 10 of the source: nine rows
+  EXPECT_TRUE(qor::tools::PlaceBlock(source, receiving, false, xl::kMaxRows - 8, 1, 10, 1, true));
+  EXPECT_EQ(receiving.Cells(xl::kMaxRows, 1).Text(), "s10");
+  receiving.Cells().ClearContents();
+  try {
+    qor::tools::PlaceBlock(source, receiving, false, xl::kMaxRows - 7, 1, 10, 1, true);
+    ADD_FAILURE() << "a block past the last row was placed";
+  } catch (const qor::tools::BlockPastLastRow& stop) {
+    EXPECT_EQ(qor::tools::PastLastRowText("b.xlsx/Data", stop),
+              "b.xlsx/Data 第2至10行超出工作表最后一行，未合并；其后的数据均未合并");
+  }
+  EXPECT_EQ(receiving.Cells(xl::kMaxRows - 7, 1).Text(), "");
 }
 
 }  // namespace

@@ -55,6 +55,39 @@ TEST_F(ValidationTest, RulesAreKeptOverAreasAndRefuseWhatTheHostRefuses) {
   EXPECT_THROW(V("F1").SetShowError(false), xl::HostError);
 }
 
+// A literal list is measured in characters as the host counts them (UTF-16 units), never in
+// bytes: 255 Chinese characters are taken, 256 refused; a character outside the basic plane counts
+// two. Add and a changed Formula1 measure alike.
+TEST_F(ValidationTest, LiteralListsAreMeasuredInCharacters) {
+  std::string han254;
+  for (int i = 0; i < 254; ++i) han254 += "部";
+  const struct {
+    std::string list;
+    bool taken;
+  } cases[] = {{han254 + "部", true}, {han254 + "部部", false}, {han254 + "😀", false},
+               {std::string(253, 'x') + "😀", true}, {std::string(254, 'x') + "é", true}};
+  long row = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    const std::string cell = "J" + std::to_string(row++);
+    if (c.taken) {
+      V(cell).Add(xl::xlValidateList, 1, 1, c.list);
+      EXPECT_EQ(V(cell).Formula1(), c.list);
+    } else {
+      EXPECT_THROW(V(cell).Add(xl::xlValidateList, 1, 1, c.list), xl::HostError);
+    }
+    V("K1").Add(xl::xlValidateList, 1, 1, "a");
+    if (c.taken) {
+      V("K1").SetFormula1(c.list);
+      EXPECT_EQ(V("K1").Formula1(), c.list);
+    } else {
+      EXPECT_THROW(V("K1").SetFormula1(c.list), xl::HostError);
+      EXPECT_EQ(V("K1").Formula1(), "a");
+    }
+    V("K1").Delete();
+  }
+}
+
 TEST_F(ValidationTest, RelativeReferencesFollowTheCell) {
   V("C5:E9").Add(xl::xlValidateCustom, 1, 1, "=COUNTIF($C$5:$E$9,C5)=1");
   EXPECT_EQ(V("C5").Formula1(), "=COUNTIF($C$5:$E$9,C5)=1");

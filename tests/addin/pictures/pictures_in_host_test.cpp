@@ -1,0 +1,75 @@
+// The picture tools with the add-in loaded by qorhost: an import and a batch of picture comments
+// over a list with files that cannot be read among good ones place every good picture and name the
+// files they passed over.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/vb/convert.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/worksheet.h"
+#include "tests/addin/pictures/picture_files.h"
+#include "tests/support/addin_in_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PicturesInHostTest : public qortest::AddinInHostFixture {
+ protected:
+  void SetUp() override {
+    AddinInHostFixture::SetUp();
+    folder = m.Root() / "pics";
+    for (const char* name : {"1.png", "2.jpg", "4.gif", "6.bmp"}) qortest::DrawPicture(folder / name, 40, 30);
+    std::ofstream(folder / "3.png", std::ios::binary);                                       // a failed copy
+    std::ofstream(folder / "5.jpg", std::ios::binary) << "<html>404 Not Found</html>";    // no picture
+    std::ofstream(folder / "7.png", std::ios::binary) << "\x89PNG\r\n\x1a\n" << std::string(40, 'x');  // damaged
+  }
+  std::string Pic(const std::string& name) const { return (folder / name).string(); }
+  fs::path folder;
+};
+
+// Seven files listed, the 3rd empty, the 5th a web page and the 7th damaged: the good ones go into
+// their cells, the cells of the bad ones stay empty, and the run names the three.
+TEST_F(PicturesInHostTest, AnImportPlacesEveryReadablePictureAndNamesTheRest) {
+  const fs::path book = MakeWorkbook("book.xlsx", [](xl::Workbook&) {});
+  std::string files;
+  for (const char* name : {"1.png", "2.jpg", "3.png", "4.gif", "5.jpg", "6.bmp", "7.png"}) files += " " + Pic(name);
+  EXPECT_EQ(RunLines("open \"" + book.string() + "\"\nselect B2\nmenu file(0)\npick" + files +
+                         "\ninput Sheet1!$B$2:$B$8\n"
+                         "form Frm_Picture_Insert click Command4(0); click Command2; click Command3\n"
+                         "click Button431\nshapes\n",
+                     {"msgbox", "shape"}),
+            "msgbox [Morvel工具箱] 以下图片文件无法读取，未导入：\\n" + Pic("3.png") + "\\n" + Pic("5.jpg") + "\\n" +
+                Pic("7.png") + " -> ok (default)\n"
+                "shape 图片 1 picture B2 47.75x13.5\n"
+                "shape 图片 2 picture B3 47.75x13.5\n"
+                "shape 图片 3 picture B5 47.75x13.5\n"
+                "shape 图片 4 picture B7 47.75x13.5\n");
+}
+
+// Cells naming the same files get picture comments; the three files that cannot be read leave their
+// cells' comments as they were and are named with their cells.
+TEST_F(PicturesInHostTest, PictureCommentsAreAddedForEveryReadablePictureAndTheRestNamed) {
+  const fs::path book = MakeWorkbook("book.xlsx", [](xl::Workbook& b) {
+    xl::Worksheet& sheet = *b.Worksheets()[0];
+    long row = 1;
+    for (const char* name : {"1.png", "3.png", "2.jpg", "5.jpg", "7.png", "6.bmp"})
+      sheet.Cells(row++, 1).SetValue(vb::Variant(name));
+  });
+  EXPECT_EQ(RunLines("open \"" + book.string() + "\"\nselect A1:A6\npick " + folder.string() +
+                         "\nform Frm_Comment_set tick Check1(0); click Command6\n"
+                         "form Frm_Comment_ADD click Text2; click Command3; click Command4\n"
+                         "click Button439\ncomments\n",
+                     {"msgbox", "comment"}),
+            "msgbox [Morvel工具箱] 以下图片文件无法读取，未添加批注：\\nA2：3.png\\nA4：5.jpg\\nA5：7.png -> ok (default)\n"
+            "comment A1 [Administrator]   | 150x150 fill png\n"
+            "comment A3 [Administrator]   | 150x150 fill jpeg\n"
+            "comment A6 [Administrator]   | 150x150 fill bmp\n");
+}
+
+}  // namespace
