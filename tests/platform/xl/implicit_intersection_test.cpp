@@ -148,7 +148,7 @@ TEST_F(ImplicitIntersectionTest, OrdinaryFormulasIntersectWhereArraysComputeEach
 }
 
 // A formula typed in the host is a dynamic array: the same lookup spills one name per key, and a
-// typed "@" takes the key of its own row and stays one cell.
+// typed "@" takes the key of its own row and stays one cell, in the host and in the file it saves.
 TEST_F(ImplicitIntersectionTest, TypedFormulasSpillUnlessAnAtIntersects) {
   xl::Workbook& opened = app.Workbooks().Open(WriteBook(machine.Root()));
   xl::Worksheet& ws = opened.WorksheetAt(1);
@@ -158,7 +158,18 @@ TEST_F(ImplicitIntersectionTest, TypedFormulasSpillUnlessAnAtIntersects) {
   std::string shown;
   for (const char* cell : {"R6", "R7", "R8", "S3", "S4", "T3", "T4"}) shown += ws.Range(cell).Text() + " ";
   EXPECT_EQ(shown, "BBB CCC AAA CCC  c!  ");
+  // Saved, "@" is the function files write for it; read again, it still takes its row's key.
+  const fs::path saved = machine.Root() / "typed.xlsx";
+  opened.SaveAs(saved);
   opened.Close(false);
+  const std::string xml = xltest::Part(saved, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(xml.find("MATCH(_xlfn.SINGLE(A$2:A$4),E$2:E$4,0)"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("@"), std::string::npos) << xml;
+  xl::Workbook& again = app.Workbooks().Open(saved);
+  again.WorksheetAt(1).Range("A3").SetValue(vb::Variant("b"));
+  again.Calculate();
+  EXPECT_EQ(again.WorksheetAt(1).Range("S3").Text() + " " + again.WorksheetAt(1).Range("T3").Text(), "BBB b!");
+  again.Close(false);
 }
 
 }  // namespace
