@@ -5,6 +5,7 @@
 // literals, exponents and percentages.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -221,23 +222,14 @@ class Reader {
     return left;
   }
 
-  // An operand of an operator. Inside the arguments of a function that takes arrays (SUMPRODUCT,
-  // LOOKUP, INDEX, MMULT, …) a range of several cells takes part cell by cell, as an array:
-  // "SUMPRODUCT(--(A1:A5>2))" compares each cell. Elsewhere a range meets an operator by implicit
-  // intersection.
+  // An operand of an operator. Inside an argument a function of arrays reads as an array (those of
+  // SUMPRODUCT, the array of INDEX, …) a range of several cells takes part cell by cell, as an
+  // array: "SUMPRODUCT(--(A1:A5>2))" compares each cell. Elsewhere a range meets an operator by
+  // implicit intersection.
   Value Operand(const Value& v) const {
     if (cx_.arrayMode) return ArrayOperand(v, cx_);
     if (readOnly_ || !arrayContext_ || !v.isRef || v.ref.area.IsSingleCell()) return v;
     return RangeArray(v.ref, cx_);
-  }
-
-  // Functions whose arguments are read as arrays, operators over ranges included; XLOOKUP and XMATCH
-  // came with dynamic arrays and never take one cell of a range by its row.
-  static bool TakesArrays(std::string_view name) {
-    for (std::string_view f :
-         {"SUMPRODUCT", "LOOKUP", "INDEX", "MMULT", "SUMX2MY2", "SUMX2PY2", "SUMXMY2", "XLOOKUP", "XMATCH"})
-      if (name == f) return true;
-    return false;
   }
 
   // An arithmetic operator on two operands, item by item over arrays. `last`: the formula's last
@@ -581,7 +573,9 @@ class Reader {
   }
 
   // The arguments of a call from its "(" to its ")"; an argument left out is a missing value.
-  std::vector<Value> Arguments() {
+  // arrayContextOf, where given, tells for each argument (by its place) whether it is read in an
+  // array context.
+  std::vector<Value> Arguments(const std::function<bool(std::size_t)>& arrayContextOf = {}) {
     if (!At(TokenKind::Open)) throw SyntaxError();
     ++i_;
     std::vector<Value> args;
@@ -590,6 +584,7 @@ class Reader {
       return args;
     }
     for (;;) {
+      if (arrayContextOf) arrayContext_ = arrayContextOf(args.size());
       if (At(TokenKind::Separator) || At(TokenKind::Close)) {
         Value missing;
         missing.missing = true;
@@ -664,17 +659,18 @@ class Reader {
       std::vector<Value> args = Arguments();
       return readOnly_ ? Value::Of(vb::Variant()) : CallLambda(*bound, args, cx_);
     }
-    const std::string& name = HostHasFunction(plain) || plain == "SINGLE" ? plain : written;
-    // The arguments of a function that takes arrays are read as arrays, and so are those of a
-    // function of single values among them; any other function's arguments are not.
+    const std::string& name = HostHasFunction(plain) ? plain : written;
+    // The arguments of a function that takes arrays are read as arrays where it takes no single
+    // value; in an array context, each argument of a function that takes arrays or single values.
+    // Any other function's arguments are not.
     const FunctionSpec* spec = FindFunction(name);
     const bool itemwise = spec && spec->itemwise;
     std::vector<Value> args;
     {
       const bool outer = arrayContext_;
-      arrayContext_ = TakesArrays(name) || (outer && (itemwise || LiftsOverArrays(name)));
+      const bool everyArgument = outer && (TakesArrays(name) || itemwise || LiftsOverArrays(name));
       try {
-        args = Arguments();
+        args = Arguments([&](std::size_t i) { return everyArgument || ReadsArgumentAsArray(name, i); });
       } catch (...) {
         arrayContext_ = outer;
         throw;
@@ -689,8 +685,6 @@ class Reader {
     // A function that takes a single value in some arguments is computed for every cell of a range
     // given there ("SUMPRODUCT(COUNTIF(A1:A5,B1:B5))").
     if ((arrayContext_ || cx_.arrayMode) && spec && !itemwise) LiftOperands(name, args, cx_);
-    // What "@" writes in the file: the single value of its argument.
-    if (name == "SINGLE") return args.size() == 1 ? Value::Of(Scalar(args[0], cx_)) : Value::Of(Err(kErrValue));
     // A defined name whose formula is a LAMBDA, called by its name.
     if (!HostHasFunction(plain) && !IsSpreadsheetFunction(plain))
       if (std::optional<Value> f = DefinedName(plain, cx_.sheet)) return CallLambda(*f, args, cx_);

@@ -1,5 +1,5 @@
 // Formulas as files write them: the prefixes the file format gives later functions and the names
-// LET and LAMBDA bind, and a spill reference as the function that stands for it. A formula typed,
+// LET and LAMBDA bind, a spill reference and "@" as the functions that stand for them. A formula typed,
 // pasted, filled or written by a tool without them is saved with them, so that every reader takes
 // its functions for what they are.
 #include <map>
@@ -26,8 +26,8 @@ bool IsWordByte(char c) {
 }
 
 // Whether a formula may lack a prefix: outside its texts, a word before "(" that is a later
-// function without its prefix, or a "#" right after a word (a spill reference). Saves reading
-// every formula of a large workbook whole.
+// function without its prefix, a "#" right after a word (a spill reference), or an "@" that opens
+// no table's column ("[@Price]"). Saves reading every formula of a large workbook whole.
 bool MayLackPrefixes(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const char c = s[i];
@@ -37,6 +37,7 @@ bool MayLackPrefixes(std::string_view s) {
       i = close + 1;
       continue;
     }
+    if (c == '@' && (i == 0 || s[i - 1] != '[')) return true;
     if (!IsWordByte(c)) {
       ++i;
       continue;
@@ -79,6 +80,12 @@ class Prefixer {
   // The texts that replace tokens, by the byte a token starts at.
   std::map<std::size_t, std::string> Edits() {
     for (std::size_t i = 0; i < tokens_.size(); ++i) Visit(i);
+    // The operands of "@" closed after their last token (as edited).
+    for (const std::size_t last : closeAfter_) {
+      const Token& t = tokens_[last];
+      const auto [it, fresh] = edits_.try_emplace(t.begin, body_.substr(t.begin, t.end - t.begin));
+      it->second += ")";
+    }
     return edits_;
   }
 
@@ -111,9 +118,46 @@ class Prefixer {
       case TokenKind::Reference:
         if (t.spill) Spill(t);
         break;
+      case TokenKind::Operator:
+        if (t.text == "@" && i + 1 < tokens_.size()) Single(i);
+        break;
       default:
         break;
     }
+  }
+
+  // The last token of the bracket that opens at token i (the last token of all where it is not
+  // closed).
+  std::size_t ClosingOf(std::size_t i) const {
+    int depth = 0;
+    for (std::size_t j = i; j < tokens_.size(); ++j) {
+      const TokenKind k = tokens_[j].kind;
+      if (k == TokenKind::Open || k == TokenKind::ArrayOpen) ++depth;
+      if ((k == TokenKind::Close || k == TokenKind::ArrayClose) && --depth == 0) return j;
+    }
+    return tokens_.size() - 1;
+  }
+  // The last token of the operand that starts at token i: a reference, name, call, parentheses or
+  // array constant, and those joined to it by the range and intersection operators.
+  std::size_t OperandEnd(std::size_t i) const {
+    auto primaryEnd = [&](std::size_t j) {
+      if (j >= tokens_.size()) return tokens_.size() - 1;
+      const TokenKind k = tokens_[j].kind;
+      if (k == TokenKind::Function && j + 1 < tokens_.size()) return ClosingOf(j + 1);
+      if (k == TokenKind::Open || k == TokenKind::ArrayOpen) return ClosingOf(j);
+      return j;
+    };
+    std::size_t end = primaryEnd(i);
+    while (end + 2 < tokens_.size() && tokens_[end + 1].kind == TokenKind::Operator &&
+           (tokens_[end + 1].text == ":" || tokens_[end + 1].text == " "))
+      end = primaryEnd(end + 2);
+    return end;
+  }
+
+  // "@" as files write it: the function SINGLE of its operand ("@A1:A9" is "_xlfn.SINGLE(A1:A9)").
+  void Single(std::size_t i) {
+    Replace(tokens_[i], "_xlfn.SINGLE(");
+    closeAfter_.push_back(OperandEnd(i + 1));
   }
 
   void Open(std::size_t i) {
@@ -173,6 +217,7 @@ class Prefixer {
   std::vector<Frame> frames_;
   std::vector<std::string> bound_;
   std::map<std::size_t, std::string> edits_;
+  std::vector<std::size_t> closeAfter_;
 };
 
 }  // namespace

@@ -90,7 +90,7 @@ bool CallsFunctionBeyondHost(const std::string& formula, const Workbook& wb) {
   std::string error;
   if (!Tokenize(formula.starts_with('=') ? std::string_view(formula).substr(1) : formula, tokens, error)) return false;
   for (const Token& t : tokens) {
-    if (t.kind != TokenKind::Function || HostHasFunction(t.text) || t.text == "SINGLE" || t.text == "_XLFN.SINGLE") continue;
+    if (t.kind != TokenKind::Function || HostHasFunction(t.text)) continue;
     const bool named = std::any_of(wb.Names().begin(), wb.Names().end(), [&](const DefinedName& n) {
       return vb::StrComp(n.name, t.text, vb::CompareMethod::Text) == 0;
     });

@@ -214,9 +214,11 @@ std::string TextThroughFormat(const std::string& text, const std::vector<std::st
 // conditions: the first for positive numbers (and zero in a code of two sections), the second for
 // negative numbers in a code of three sections and for every number the first does not take in a
 // code of two. The first section that takes the number shows it; then the third section; a number
-// no section takes is shown as General (index -1). The first two sections show the minus unless
-// every number that can reach them is negative ("[<0]", or the second section after "[>=-1]"); a
-// code of one section always shows it, the third section never.
+// no section takes is shown as General (index -1). A section with a condition drops the minus only
+// when its condition holds for negative numbers alone ("[<0]", "[=-1]"), one of the first two
+// without a condition when every number that can reach it is negative (the second after
+// "[>=-1]"); the third section, and a code of one section, always show it, before the section's
+// text ("-C-10").
 struct Choice {
   int index = 0;
   bool keepsSign = true;
@@ -267,8 +269,10 @@ Choice ChooseSection(double v, const std::vector<Section>& sections) {
   for (std::size_t i = 0; i < std::min<std::size_t>(n, 3); ++i) {
     const numfmt::Condition range = i < 2 ? RangeOf(sections, i) : numfmt::Condition{};
     if (InRange(range, v)) {
-      const bool keepsSign = i < 2 && (n == 1 || !OnlyNegatives({range}, missed));
-      return {static_cast<int>(i), keepsSign};
+      const numfmt::Condition& own = sections[i].condition;
+      const bool dropsSign = n > 1 && i < 2 &&
+                             (own.op.empty() ? OnlyNegatives({range}, missed) : own.OnlyNegatives());
+      return {static_cast<int>(i), !dropsSign};
     }
     missed.push_back(range);
   }

@@ -61,6 +61,12 @@ bool Condition::Holds(double x) const {
   return false;
 }
 
+bool Condition::OnlyNegatives() const {
+  if (op == "<") return value <= 0;
+  if (op == "<=" || op == "=") return value < 0;
+  return false;
+}
+
 std::size_t CharCount(std::string_view s) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < s.size(); i += Utf8Length(static_cast<unsigned char>(s[i]))) ++n;

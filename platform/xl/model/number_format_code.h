@@ -21,6 +21,8 @@ struct Condition {
   std::string op;  // "<", "<=", ">", ">=", "=", "<>"; empty when the section has none
   double value = 0;
   bool Holds(double x) const;
+  // Whether every number the condition holds for is negative: "[<0]", "[<=-1]", "[=-5]".
+  bool OnlyNegatives() const;
 };
 
 struct Section {

@@ -122,8 +122,8 @@ TEST_F(LambdaFormulasTest, InsertedRowsMoveTheReferencesOfALetFormulaButNotItsNa
 }
 
 // Formulas go into files as the program writes them, however they were entered: later functions
-// with their prefixes, the names LET and LAMBDA bind with theirs, a spill reference as the function
-// files write for it.
+// with their prefixes, the names LET and LAMBDA bind with theirs, a spill reference and "@" as the
+// functions files write for them.
 TEST(LambdaFormulasFileTest, FormulasAreWrittenWithThePrefixesFilesGiveThem) {
   const struct {
     const char* entered;
@@ -137,6 +137,11 @@ TEST(LambdaFormulasFileTest, FormulasAreWrittenWithThePrefixesFilesGiveThem) {
       {"=LAMBDA(n,n+1)(2)", "=_xlfn.LAMBDA(_xlpm.n,_xlpm.n+1)(2)"},
       {"=SUM(C1#)+'My data'!B2#", "=SUM(_xlfn.ANCHORARRAY(C1))+_xlfn.ANCHORARRAY('My data'!B2)"},
       {"=CONCAT(\"SORT(\",IFS(A1,1))", "=_xlfn.CONCAT(\"SORT(\",_xlfn.IFS(A1,1))"},
+      // "@" as the function SINGLE of its operand: a range, a call, parentheses, an intersection.
+      {"=@A1:A3+1", "=_xlfn.SINGLE(A1:A3)+1"},
+      {"=INDEX(F2:F4,MATCH(@A2:A4,E2:E4,0))", "=INDEX(F2:F4,MATCH(_xlfn.SINGLE(A2:A4),E2:E4,0))"},
+      {"=@INDEX(A:A,2):A5*2+@(B1:B3)", "=_xlfn.SINGLE(INDEX(A:A,2):A5)*2+_xlfn.SINGLE((B1:B3))"},
+      {"=SUM(T[@Price])+@S!A1:A3 B1:B3&@C1#", "=SUM(T[@Price])+_xlfn.SINGLE(S!A1:A3 B1:B3)&_xlfn.SINGLE(_xlfn.ANCHORARRAY(C1))"},
       // As they are: prefixed already, first functions, names that are no function.
       {"=_xlfn._xlws.SORT(A1:A3)+_xlfn.LET(_xlpm.x,1,_xlpm.x)", "=_xlfn._xlws.SORT(A1:A3)+_xlfn.LET(_xlpm.x,1,_xlpm.x)"},
       {"=SUM(A1:A3)+IFERROR(FOO(1),0)", "=SUM(A1:A3)+IFERROR(FOO(1),0)"},

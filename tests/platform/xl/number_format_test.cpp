@@ -79,7 +79,8 @@ const Case kCases[] = {
     // An elapsed time in a cell shows its minus; a time of day still shows none before the count.
     {vb::Variant(-1.5), "[h]:mm", "-36:00"},
     {vb::Variant(-1.5), "[h]:mm;[h]\"h\"mm", "36h00"},
-    // A negative number of a conditional section other than the first shows no minus; one that no
+    // A negative number shows no minus in a section whose condition holds for negative numbers
+    // alone, and shows it before the text of any other section, the last included; a number that no
     // section takes shows as General.
     {vb::Variant(-150.0), "[Red][>100]0;[Blue][<-100]0.0", "150.0"},
     {vb::Variant(50.0), "[Red][>100]0;[Blue][<-100]0.0", "50"},
@@ -91,6 +92,10 @@ const Case kCases[] = {
     // A conditional second section that numbers above zero reach (below 0.5, zero taken by the
     // first) shows the minus of a negative one.
     {vb::Variant(-3.0), "[=0]\"zero\";[<0.5]0.0", "-3.0"},
+    {vb::Variant(-11.0), "\"A-\"0;[=-11]\"B-\"0;\"C-\"0", "B-11"},
+    {vb::Variant(-10.0), "\"A-\"0;[=-11]\"B-\"0;\"C-\"0", "-C-10"},
+    {vb::Variant(-10.0), "\"A-\"0;[<=0]\"B-\"0;\"C-\"0", "-B-10"},
+    {vb::Variant(0.0), "\"A-\"0;[<=0]\"B-\"0;\"C-\"0", "B-0"},
     // A fraction with a denominator written out; a whole number alone with a ? keeps its width.
     {vb::Variant(2.3), "# ?/4", "2 1/4"},
     {vb::Variant(2.0), "# ?\?/??", "2      "},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 namespace xl::formula {
@@ -82,6 +83,11 @@ const Lift* FindLift(std::string_view function) {
   return nullptr;
 }
 
+// The functions whose arguments are read as arrays in every formula. XLOOKUP and XMATCH came with
+// dynamic arrays and read their lines so as well.
+constexpr std::string_view kArrayFunctions[] = {"SUMPRODUCT", "LOOKUP",  "INDEX",   "MMULT",  "SUMX2MY2",
+                                                "SUMX2PY2",   "SUMXMY2", "XLOOKUP", "XMATCH"};
+
 bool Single(const Lift& l, std::size_t i, std::size_t count) {
   switch (l.form) {
     case Form::OddPairs: return i % 2 == 1;
@@ -94,6 +100,20 @@ bool Single(const Lift& l, std::size_t i, std::size_t count) {
 }  // namespace
 
 bool LiftsOverArrays(std::string_view function) { return FindLift(function) != nullptr; }
+
+bool TakesSingleValue(std::string_view function, std::size_t i, std::size_t count) {
+  if (const Lift* l = FindLift(function)) return Single(*l, i, count);
+  const FunctionSpec* f = FindFunction(function);
+  return f && f->itemwise;
+}
+
+bool TakesArrays(std::string_view function) {
+  return std::find(std::begin(kArrayFunctions), std::end(kArrayFunctions), function) != std::end(kArrayFunctions);
+}
+
+bool ReadsArgumentAsArray(std::string_view function, std::size_t i) {
+  return TakesArrays(function) && !TakesSingleValue(function, i, i + 1);
+}
 
 void LiftOperands(std::string_view function, Args& args, const Context& cx) {
   const Lift* l = FindLift(function);

@@ -764,6 +764,10 @@ Value ChooseRows(const Args& a, const Context& cx) { return ChooseLines(a, cx, f
 // ANCHORARRAY: what a spill reference "A1#" is written as in files.
 Value AnchorArray(const Args& a, const Context& cx) { return SpillReference(a[0], cx); }
 
+// SINGLE: what "@" is written as in files; the single value of its argument, a range's cell in the
+// formula's row or column.
+Value Single(const Args& a, const Context& cx) { return Value::Of(Scalar(a[0], cx)); }
+
 const FunctionSpec kFunctions[] = {
     {"VLOOKUP", VLookup, 3, 4},
     {"HLOOKUP", HLookup, 3, 4},
@@ -790,6 +794,7 @@ const FunctionSpec kFunctions[] = {
     {"CHOOSECOLS", ChooseCols, 2},
     {"CHOOSEROWS", ChooseRows, 2},
     {"ANCHORARRAY", AnchorArray, 1, 1},
+    {"SINGLE", Single, 1, 1},
 };
 
 }  // namespace
