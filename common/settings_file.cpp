@@ -60,8 +60,8 @@ vb::Variant ReadAll(const std::filesystem::path& filePath, std::string_view sect
 }
 
 // Loads the file, applies one change and saves it when the change altered it. A file that is
-// there but cannot be read is left alone rather than replaced by the change alone, and so is a
-// file marked read-only (SettingsFileWritable). Whether the file holds the change afterwards: false
+// there but cannot be read is left alone rather than replaced by the change alone, and a change is
+// not saved into a file marked read-only (SettingsFileWritable). Whether the file holds the change afterwards: false
 // when it was left alone or its save failed (a failed write, flush or rename, an immutable file, a
 // full disk), which leaves the file as it was.
 template <typename Change>
@@ -70,10 +70,13 @@ bool Modify(const std::filesystem::path& filePath, Change change) {
   // other's change.
   const std::filesystem::path folder = filePath.parent_path().empty() ? "." : filePath.parent_path();
   const sys::WaitingLock lock(folder, sys::LockTarget::Folder);
-  if (!SettingsFileWritable(filePath)) return false;
+  std::error_code ec;
+  if (std::filesystem::exists(filePath, ec) && !std::filesystem::is_regular_file(filePath, ec)) return false;
   ProfileFile file = ProfileFile::Load(filePath);
   if (file.Unreadable()) return false;
-  return !change(file) || file.Save(filePath);
+  // A change the file holds already needs no write, whatever the file's marks.
+  if (!change(file)) return true;
+  return SettingsFileWritable(filePath) && file.Save(filePath);
 }
 
 }  // namespace
