@@ -23,6 +23,7 @@
 #include "platform/xl/model/worksheet.h"
 #include "platform/xl/pages/fixed_format.h"
 #include "tests/support/temp_machine.h"
+#include "bench/peak_memory.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ namespace fs = std::filesystem;
 
 constexpr long kRows = 4000;
 constexpr long kPictureEvery = 20;
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double PeakMegabytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
 
 // The two workbooks: rows of values with a picture every 20 rows (a photo-sized PNG of 320 × 240
 // pixels shown at 64 × 48 points), and the same rows without pictures.
@@ -76,14 +69,14 @@ PictureBooks& Books() {
 }
 
 void PrintWorkbook(benchmark::State& state, const fs::path& file) {
-  ResetPeak();
+  bench::ResetPeak();
   for (auto _ : state) {
     xl::Application host;
     xl::Workbook& book = host.Workbooks().Open(file);
     xl::PrintOut(book);
     book.Close(false);
   }
-  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = bench::PeakMegabytes();
 }
 
 void PrintSheetOf200Pictures(benchmark::State& state) { PrintWorkbook(state, Books().withPictures); }
@@ -91,14 +84,14 @@ void PrintSameSheetWithoutPictures(benchmark::State& state) { PrintWorkbook(stat
 
 void DecodeEachPictureOnce(benchmark::State& state) {
   const fs::path picture = Books().picture;
-  ResetPeak();
+  bench::ResetPeak();
   for (auto _ : state)
     for (long i = 0; i < kRows / kPictureEvery; ++i) {
       Magick::Image image;
       image.read(picture.string());
       benchmark::DoNotOptimize(image.columns());
     }
-  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = bench::PeakMegabytes();
 }
 
 void LibreOfficeToPdf(benchmark::State& state) {

@@ -29,19 +29,11 @@
 #include "platform/xl/model/worksheet.h"
 #include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
+#include "bench/peak_memory.h"
 
 namespace {
 
 constexpr long kColumns = 6;
-
-// The peak resident memory since the last ResetPeak, in MB.
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-double PeakMegabytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
 
 std::string Key(long r) { return "Q-" + std::to_string(r); }
 
@@ -96,7 +88,7 @@ struct FilteredSheet {
 
 void DeleteFilteredRows(benchmark::State& state) {
   FilteredSheet m(state.range(0));
-  ResetPeak();
+  bench::ResetPeak();
   for (auto _ : state) {
     state.PauseTiming();
     m.Fill();
@@ -109,14 +101,14 @@ void DeleteFilteredRows(benchmark::State& state) {
   // The hidden half stays, … from row 2.
   if (vb::CStr(m.sheet->Cells(2, 1).Value()) != Key(2) || !m.sheet->Cells(state.range(0) / 2 + 2, 1).Text().empty())
     state.SkipWithError("the sheet does not hold the hidden half");
-  state.counters["peak_MB"] = PeakMegabytes();
+  state.counters["peak_MB"] = bench::PeakMegabytes();
   state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
 }
 
 // The sqlite3 command line deleting the same records (the shown half, Q-1, Q-3, …) in one transaction.
 void Sqlite3CommandLineDeletes(benchmark::State& state) {
   FilteredSheet m(state.range(0));
-  ResetPeak();
+  bench::ResetPeak();
   const std::filesystem::path script = m.machine.Root() / "deletes.sql";
   {
     std::ofstream out(script);
