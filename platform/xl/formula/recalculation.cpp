@@ -376,6 +376,9 @@ class Plan {
     if (!text) return;
     const DependencyGraph::Formula& f = graph_.Get(nodes_[i]);
     Worksheet& ws = SheetOf(i);
+    // An array placed earlier in this pass may have covered the cell with one of its values, which
+    // takes the cell's own formula away: there is nothing left to evaluate.
+    if (ws.Store().Formula(f.row, f.col) != text) return;
     const vb::Variant before = old_[i] ? *old_[i] : vb::Variant();
     // What the file gave a formula calling a function the host lacks stays, over every cell of an
     // array formula too.
