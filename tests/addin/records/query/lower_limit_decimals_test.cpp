@@ -1,5 +1,5 @@
 // A 数字 column takes its decimals from whichever tolerance value is the most precise, the lower
-// ones included: a query rounds a stored value to the decimals of 下内控 or of 下偏差.
+// ones included: a query shows a stored value with the decimals of 下内控 or of 下偏差.
 #include "tests/addin/records/query/query_fixture.h"
 
 namespace {
@@ -18,9 +18,11 @@ TEST_F(LowerLimitDecimalsTest, TheLowerLimitsGiveTheDecimalsOfTheQueriedValues) 
   xl::Worksheet& sheet = ShowSheet("甲");
   Query("click Command1");
   ASSERT_EQ(sheet.Range("A2").Text(), "A");
-  EXPECT_DOUBLE_EQ(vb::CDbl(sheet.Range("B2").Value()), 3.142);  // 下内控 -0.125: 3 decimals
-  EXPECT_DOUBLE_EQ(vb::CDbl(sheet.Range("C2").Value()), 3.14);   // 下偏差 -0.05: 2 decimals
-  EXPECT_DOUBLE_EQ(vb::CDbl(sheet.Range("D2").Value()), 3.14);   // 上偏差 0.25: 2 decimals
+  EXPECT_EQ(sheet.Range("B2").Text(), "3.142");  // 下内控 -0.125: 3 decimals
+  EXPECT_EQ(sheet.Range("C2").Text(), "3.14");   // 下偏差 -0.05: 2 decimals
+  EXPECT_EQ(sheet.Range("D2").Text(), "3.14");   // 上偏差 0.25: 2 decimals
+  // The cells hold the stored value itself.
+  for (const char* cell : {"B2", "C2", "D2"}) EXPECT_DOUBLE_EQ(vb::CDbl(sheet.Range(cell).Value()), 3.14159) << cell;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(QueryRowCheckTest, WithValidationOnAnOutOfToleranceValueGetsItsCommentAnd
   qor::State().ValidationOn = true;
   xl::Worksheet& sheet = ShowSheet("甲");
   Query("click Command1");
-  ASSERT_EQ(DataRows(sheet, 2), (std::vector<std::string>{"A|10.6", "B|10"}));
+  ASSERT_EQ(DataRows(sheet, 2), (std::vector<std::string>{"A|10.6", "B|10.0"}));
   EXPECT_EQ(CommentOf(sheet, "B2").rfind("实际值：10.6，超上偏差", 0), 0u) << CommentOf(sheet, "B2");
   ASSERT_TRUE(Filled(sheet, "B2"));
   EXPECT_EQ(sheet.Range("B2").Interior().Color(), kAboveDeviation);
