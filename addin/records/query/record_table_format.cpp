@@ -76,7 +76,7 @@ void FormatRecordBlock(vb::Variant& block, const vb::Variant& items) {
 void ShowItemDecimals(xl::Worksheet& sheet, const vb::Variant& block, const vb::Variant& items) {
   const vb::Array& a = block.AsArray();
   const long rows = a.Count(1);
-  for (long item = 0; item < a.Count(2) && item < RowCount(items); ++item) {
+  for (long item = 0; item < a.Count(2); ++item) {
     if (ItemDataTypeOf(ItemTypeText(items, item)) != ItemDataType::ItemTypeNumber) continue;
     const std::string format = DecimalsFormat(ItemDecimals(items, item));
     if (format.empty()) continue;
