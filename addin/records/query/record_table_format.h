@@ -23,7 +23,7 @@ int ItemDecimals(const vb::Variant& items, long row);
 // Int(v). Empty cells and values that are no numbers stay as they are; other types are not touched.
 void FormatRecordBlock(vb::Variant& block, const vb::Variant& items);
 // Gives the cells of each 数字 column of the rows block (written from row 2, column 1) the number
-// format of its item's decimals; a 数字 item without decimals keeps the general form.
+// format of its item's decimals; the cells of a 数字 item without decimals keep their format.
 void ShowItemDecimals(xl::Worksheet& sheet, const vb::Variant& block, const vb::Variant& items);
 
 }  // namespace qor
