@@ -7,8 +7,9 @@
 #include "addin/records/query/record_items.h"
 #include "addin/records/store/item_detail_table.h"
 #include "platform/vb/convert.h"
-#include "platform/vb/format.h"
 #include "platform/vb/numbers.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {
@@ -22,6 +23,10 @@ bool IsNumberValue(const vb::Variant& v) {
   if (v.IsString() && v.AsString().empty()) return false;
   return vb::IsNumeric(v);
 }
+
+// The number format that shows a number with that many decimals: "0." and as many zeros; none: the
+// general form ("").
+std::string DecimalsFormat(int decimals) { return decimals > 0 ? "0." + std::string(decimals, '0') : std::string(); }
 
 }  // namespace
 
@@ -60,16 +65,22 @@ void FormatRecordBlock(vb::Variant& block, const vb::Variant& items) {
     if (item >= RowCount(items)) break;
     const ItemDataType type = ItemDataTypeOf(ItemTypeText(items, item));
     if (type != ItemDataType::ItemTypeNumber && type != ItemDataType::ItemTypeInteger) continue;
-    // The pattern "0.00…" with as many zeros as decimals; none: the general form.
-    const int decimals = type == ItemDataType::ItemTypeNumber ? ItemDecimals(items, item) : 0;
     for (long r = a.LBound(1); r <= a.UBound(1); ++r) {
       vb::Variant& v = a(r, c);
       if (!IsNumberValue(v)) continue;
-      if (type == ItemDataType::ItemTypeNumber)
-        v = vb::Variant(decimals > 0 ? vb::FixedText(vb::CDbl(v), decimals) : vb::Format(vb::Variant(vb::CDbl(v))));
-      else
-        v = vb::Variant(vb::Int(vb::CDbl(v)));
+      v = vb::Variant(type == ItemDataType::ItemTypeNumber ? vb::CDbl(v) : vb::Int(vb::CDbl(v)));
     }
+  }
+}
+
+void ShowItemDecimals(xl::Worksheet& sheet, const vb::Variant& block, const vb::Variant& items) {
+  const vb::Array& a = block.AsArray();
+  const long rows = a.Count(1);
+  for (long item = 0; item < a.Count(2); ++item) {
+    if (ItemDataTypeOf(ItemTypeText(items, item)) != ItemDataType::ItemTypeNumber) continue;
+    const std::string format = DecimalsFormat(ItemDecimals(items, item));
+    if (format.empty()) continue;
+    sheet.Range(sheet.Cells(2, item + 1), sheet.Cells(rows + 1, item + 1)).SetNumberFormat(format);
   }
 }
 

@@ -1,6 +1,7 @@
 // The query of a record sheet: the record table of its key or group in the record database, filtered
-// by the dialog's conditions and date range, replaces the sheet's data rows; the values of number and
-// integer columns are formatted by their item rules and the rows are checked against the rules.
+// by the dialog's conditions and date range, replaces the sheet's data rows; number columns show their
+// stored values with the decimals of their item rules, integer columns whole numbers, and the rows
+// are checked against the rules.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -88,6 +89,7 @@ void Frm_Query::Frm_size_name_query(std::string& sheetName) {
     if (!block.IsArray()) return;
     FormatRecordBlock(block, items);
     WriteResultBlock(sheet, block, textColumns);
+    ShowItemDecimals(sheet, block, items);
     // The rows as the sheet now holds them go to the rule check. With the validation switch off a
     // key's rows are not checked at all, so they need not be read back.
     if (State().ValidationOn || groupPath) {

@@ -187,8 +187,10 @@ TEST_F(RecordTableQueryTest, RowsOfTheKeyFormattedByTheirItems) {
   RunQuery("");
   ASSERT_EQ(DataRows(sheet, 1).size(), 3u);
   EXPECT_EQ(sheet.Range("A1").Text(), "编号");
-  EXPECT_DOUBLE_EQ(vb::CDbl(sheet.Range("C2").Value()), 12.35);
-  EXPECT_DOUBLE_EQ(vb::CDbl(sheet.Range("C3").Value()), 3);
+  // A 数字 cell holds the stored number and shows it with the item's decimals.
+  EXPECT_DOUBLE_EQ(vb::CDbl(sheet.Range("C2").Value()), 12.346);
+  EXPECT_EQ(sheet.Range("C2").Text(), "12.35");
+  EXPECT_EQ(sheet.Range("C3").Text(), "3.00");
   EXPECT_EQ(sheet.Range("C4").Text(), "");
   EXPECT_EQ(sheet.Range("D3").Text(), "");
   EXPECT_DOUBLE_EQ(vb::CDbl(sheet.Range("D4").Value()), 7);
@@ -206,17 +208,25 @@ TEST_F(RecordTableQueryTest, RowsOfTheKeyFormattedByTheirItems) {
 TEST_F(RecordTableQueryTest, TheFormatsOfNumberAndIntegerColumns) {
   const vb::Variant items = qor::ReadItemRows(Base(), "甲");
   EXPECT_EQ(qor::ItemDecimals(items, 2), 2);
-  vb::Array a(0, 1, 0, 3);
-  a(0, 2) = 3.0;
+  vb::Array a(0, 2, 0, 3);
+  a(0, 2) = 3.125;
   a(0, 3) = 7.8;
   a(1, 2) = vb::Variant("");
   a(1, 3) = vb::Variant("");
+  a(2, 2) = vb::Variant("12.5");
+  a(2, 3) = vb::Variant("x");
   vb::Variant block(std::move(a));
   qor::FormatRecordBlock(block, items);
-  EXPECT_EQ(vb::CStr(block.AsArray()(0, 2)), "3.00");
-  EXPECT_EQ(vb::CStr(block.AsArray()(0, 3)), "7");
-  EXPECT_EQ(vb::CStr(block.AsArray()(1, 2)), "");
-  EXPECT_EQ(vb::CStr(block.AsArray()(1, 3)), "");
+  const vb::Array& formatted = block.AsArray();
+  // 数字: the number itself, a text that reads as one as that number; 整数: the whole part.
+  EXPECT_TRUE(formatted(0, 2).IsNumber());
+  EXPECT_DOUBLE_EQ(vb::CDbl(formatted(0, 2)), 3.125);
+  EXPECT_TRUE(formatted(2, 2).IsNumber());
+  EXPECT_DOUBLE_EQ(vb::CDbl(formatted(2, 2)), 12.5);
+  EXPECT_EQ(vb::CStr(formatted(0, 3)), "7");
+  EXPECT_EQ(vb::CStr(formatted(1, 2)), "");
+  EXPECT_EQ(vb::CStr(formatted(1, 3)), "");
+  EXPECT_EQ(vb::CStr(formatted(2, 3)), "x");
   EXPECT_EQ(qor::DecimalCount(0.05), 2);
   EXPECT_EQ(qor::DecimalCount(-0.125), 3);
   EXPECT_EQ(qor::DecimalCount(5), 0);

@@ -35,6 +35,23 @@ class QueryInHostTest : public qortest::AddinInHostFixture {
     fs::create_directories(m.Program() / "录入模板");
     wb.SaveAs(m.Program() / "录入模板" / "K.xltx", xl::xlOpenXMLTemplate);
   }
+  // Key 板 of group 质检: its key item 编号 and the 数字 items 长度 and 宽度, each within ±0.2 and
+  // ±0.1 of its reference (one decimal shown), with their input template and rules.
+  void DefineKeyPlate() {
+    Sql(std::string(qortest::kCreateItemDetailTable) +
+        "INSERT INTO 项目明细规则 VALUES (20001, '质检', '板', '编号', '', '', '', '', '', '', '', '编号', '', 0, 0, '主键');"
+        "INSERT INTO 项目明细规则 VALUES (20002, '质检', '板', '长度', '', '100', '0.2', '0.1', '-0.1', '-0.2', '', '长', '', 0, 0, '数字');"
+        "INSERT INTO 项目明细规则 VALUES (20003, '质检', '板', '宽度', '', '50', '0.2', '0.1', '-0.1', '-0.2', '', '宽', '', 0, 0, '数字');"
+        "INSERT INTO 目录清单 VALUES (2, '质检', '板', 0, '');"
+        "INSERT INTO 录入模板清单 VALUES (2, '板.xltx', '质检', '板', 0, '');"
+        "INSERT INTO 录入规则设置 VALUES (2, '板.xltx', '板', '长', '$B$2', '', '记录2');"
+        "INSERT INTO 录入规则设置 VALUES (3, '板.xltx', '板', '宽', '$B$3', '', '记录3');");
+    MakeRecordDatabase();
+    xl::Application app;
+    xl::Workbook& wb = app.Workbooks().Add();
+    fs::create_directories(m.Program() / "录入模板");
+    wb.SaveAs(m.Program() / "录入模板" / "板.xltx", xl::xlOpenXMLTemplate);
+  }
   // What the sqlite3 command line answers on a database of the program folder: the first column of
   // every row, parted by blanks.
   std::string Sqlite3(const std::string& database, const std::string& select) {
@@ -85,7 +102,7 @@ TEST_F(QueryInHostTest, AKeysRecordSheetShowsTheMatchingRecords) {
       "choose rxddSelectSheet 查询\n"
       "dump K记录!A1:B4\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
-  EXPECT_NE(run.out.find("编号\t宽\nB-2\t4.98\nB-3\t5\n\t\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("编号\t宽\nB-2\t4.98\nB-3\t5.00\n\t\n"), std::string::npos) << run.out;
 }
 
 // The record table has grown past what a sheet holds below its header: 查询 without a condition
@@ -185,6 +202,35 @@ TEST_F(QueryInHostTest, ANumberPickedOrTypedFindsItsRecords) {
     const std::string oracle = Sqlite3("Data.db", std::string("SELECT 主键0 AS v FROM K WHERE ") + c.oracle + " ORDER BY 1");
     EXPECT_FALSE(oracle.empty()) << c.value;
     EXPECT_EQ(Shown(run.out, "编号\n"), oracle) << c.value << "\n" << run.out;
+  }
+}
+
+// 修改 after 查询 writes back what the sheet holds: the stored number behind a 数字 cell, shown with its
+// tolerance's decimals, whatever those hide. A stored 50.05 shown as 50.1 stays 50.05 when only
+// another field of its row changes; what the person typed is stored as typed, a value that equals
+// what the cell showed included.
+TEST_F(QueryInHostTest, ModifyAfterAQueryKeepsTheStoredNumbersThePersonDidNotChange) {
+  DefineKeyPlate();
+  const struct { const char* typed; const char* shown; const char* stored; } cases[] = {
+      {"", "P1\t100.1\t50.0\nP2\t100.0\t50.1\n", "P1=100.1/50 P2=100/50.05"},
+      {"type B3 99.8\n", "P1\t100.1\t50.0\nP2\t99.8\t50.1\n", "P1=100.1/50 P2=99.8/50.05"},
+      {"type C3 50.1\n", "P1\t100.1\t50.0\nP2\t100.0\t50.1\n", "P1=100.1/50 P2=100/50.1"},
+      {"type C2 50.04\ntype B3 99.86\n", "P1\t100.1\t50.0\nP2\t99.9\t50.1\n", "P1=100.1/50.04 P2=99.86/50.05"},
+  };
+  for (const auto& c : cases) {
+    auto run = RunScript(
+        "sql Data.db \"CREATE TABLE IF NOT EXISTS 板 (主键0 VARCHAR(255), 数字1 SINGLE, 数字2 SINGLE)\"\n"
+        "sql Data.db \"DELETE FROM 板\"\n"
+        "sql Data.db \"INSERT INTO 板 VALUES ('P1', 100.1, 50), ('P2', 100, 50.05)\"\n"
+        "new\nchoose Combo511 板\nsheet 板记录\n"
+        "form Frm_Query click Command1; click Command2\nchoose rxddSelectSheet 查询\n" +
+        std::string(c.typed) + "dump 板记录!A2:C3\n" + ModifyAt("A2:C3") +
+        "sql Data.db \"SELECT 'stored ' || group_concat(printf('%s=%.15g/%.15g', 主键0, 数字1, 数字2), ' ') "
+        "FROM (SELECT * FROM 板 ORDER BY 主键0)\"\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find(c.shown), std::string::npos) << c.typed << "\n" << run.out;
+    EXPECT_NE(run.out.find("数据修改完成"), std::string::npos) << c.typed << "\n" << run.out;
+    EXPECT_NE(run.out.find(std::string("stored ") + c.stored + "\n"), std::string::npos) << c.typed << "\n" << run.out;
   }
 }
 

@@ -17,7 +17,7 @@ class QueryRowCheckTest : public qortest::QueryTest {
     DefineKey(1, "检验", "甲", {{"主键", "编号", {"/", "/", "/", "/"}}, {"数字", "长度", {"0.5", "0.3", "-0.3", "-0.5"}}});
     BaseSql("UPDATE 项目明细规则 SET 基准值 = '10' WHERE 主键 = '甲'");
     MakeRecordTable("甲", "甲");
-    DataSql("INSERT INTO 甲 VALUES ('A', 10.6), ('B', 10)");
+    DataSql("INSERT INTO 甲 VALUES ('A', 10.6), ('B', 10), ('C', 10.54)");
   }
   std::string CommentOf(xl::Worksheet& sheet, const char* cell) {
     auto comment = sheet.Range(cell).Comment();
@@ -32,8 +32,11 @@ TEST_F(QueryRowCheckTest, WithValidationOnAnOutOfToleranceValueGetsItsCommentAnd
   qor::State().ValidationOn = true;
   xl::Worksheet& sheet = ShowSheet("甲");
   Query("click Command1");
-  ASSERT_EQ(DataRows(sheet, 2), (std::vector<std::string>{"A|10.6", "B|10"}));
+  ASSERT_EQ(DataRows(sheet, 2), (std::vector<std::string>{"A|10.6", "B|10.0", "C|10.5"}));
   EXPECT_EQ(CommentOf(sheet, "B2").rfind("实际值：10.6，超上偏差", 0), 0u) << CommentOf(sheet, "B2");
+  // The stored value is checked, not the one its decimals show: 10.54 lies above 10.5.
+  EXPECT_EQ(CommentOf(sheet, "B4").rfind("实际值：10.54，超上偏差", 0), 0u) << CommentOf(sheet, "B4");
+  EXPECT_EQ(sheet.Range("B4").Interior().Color(), kAboveDeviation);
   ASSERT_TRUE(Filled(sheet, "B2"));
   EXPECT_EQ(sheet.Range("B2").Interior().Color(), kAboveDeviation);
   EXPECT_EQ(CommentOf(sheet, "B3"), "(none)");
@@ -47,7 +50,7 @@ TEST_F(QueryRowCheckTest, WithValidationOnAnOutOfToleranceValueGetsItsCommentAnd
 TEST_F(QueryRowCheckTest, WithValidationOffNothingIsMarked) {
   xl::Worksheet& sheet = ShowSheet("甲");
   Query("click Command1");
-  ASSERT_EQ(DataRows(sheet, 1).size(), 2u);
+  ASSERT_EQ(DataRows(sheet, 1).size(), 3u);
   EXPECT_EQ(CommentOf(sheet, "B2"), "(none)");
   EXPECT_FALSE(Filled(sheet, "B2"));
 }
