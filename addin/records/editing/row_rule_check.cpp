@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/editing/tolerance_check.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/key_input_save.h"
 #include "common/data_paths.h"
@@ -112,6 +113,7 @@ void CheckRowsAgainstRules(const std::string& sheetName, const std::string& key,
   ResumeNext([&] { check.colours = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", ""); });
   check.validation = State().ValidationOn;
   check.flags = vb::Left(alertFlags, 1) == "1" ? "0" + vb::Right(alertFlags, 3) : alertFlags;
+  const ToleranceCheckRun run;
 
   try {
     if (groupSheet) {

@@ -70,8 +70,14 @@ std::string WithoutAffixes(std::string entry, const std::string& prefix, const s
   return entry;
 }
 
+ToleranceCheckRun*& CurrentRun() {
+  static ToleranceCheckRun* run = nullptr;
+  return run;
+}
+
 // The separator of several values in one cell; empty: one value per cell.
 std::string ValueSeparator() {
+  if (const ToleranceCheckRun* run = CurrentRun()) return run->Separator();
   return ReadDataOptionSeparator();
 }
 
@@ -136,6 +142,12 @@ void MarkResult(const CellMarks& cell, const AlertFlags& flags, int mark, const 
 }
 
 }  // namespace
+
+ToleranceCheckRun::ToleranceCheckRun() : separator_(ReadDataOptionSeparator()), outer_(CurrentRun()) {
+  CurrentRun() = this;
+}
+
+ToleranceCheckRun::~ToleranceCheckRun() { CurrentRun() = outer_; }
 
 void CheckCellTolerance(std::string entry, long row, int column, const vb::Variant& ruleRows,
                         const vb::Variant& colourRows, const std::string& alertFlags, const std::string& sheetName) {
