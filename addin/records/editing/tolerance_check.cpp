@@ -178,7 +178,9 @@ void CheckCellTolerance(std::string entry, long row, int column, const vb::Varia
       mark = result.mark;
       if (result.ending) lines += (lines.empty() ? "" : "\r") + ("实际值：" + value + result.ending);
     }
-    MarkResult(cell, flags, mark, lines + LimitsSummary(limits, FieldText(field(ReferenceColumn))), colourRows);
+    // An entry in range only has its marks cleared: it needs no text.
+    const std::string text = mark == 0 ? std::string() : lines + LimitsSummary(limits, FieldText(field(ReferenceColumn)));
+    MarkResult(cell, flags, mark, text, colourRows);
   } catch (const std::exception&) {
     // The check never fails its caller.
   }
