@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "addin/frame/addin_state.h"
@@ -92,6 +93,7 @@ void CheckGroupRows(const RowCheck& check, const std::string& key, long rows) {
   if (!FirstRuleRange(check.database, key, &keyRange)) return;
   const long keyColumn = keyRange.Column();
   const bool severalRows = keyRange.Rows().Count() > 1;
+  std::map<std::string, std::vector<vb::Variant>> rulesOfKey;  // read once for all rows of a key
   for (long i = 2; i <= rows + 1; ++i) {
     std::string rowKey;
     if (severalRows) {
@@ -110,7 +112,10 @@ void CheckGroupRows(const RowCheck& check, const std::string& key, long rows) {
         return AskForKeyCell(i, heading);
       }
     }
-    check.CheckRow(i, ColumnRules(QueryItemRuleRows(check.database, "", kItemDetailTable, rowKey)));
+    auto rules = rulesOfKey.find(rowKey);
+    if (rules == rulesOfKey.end())
+      rules = rulesOfKey.emplace(rowKey, ColumnRules(QueryItemRuleRows(check.database, "", kItemDetailTable, rowKey))).first;
+    check.CheckRow(i, rules->second);
   }
 }
 
