@@ -1,6 +1,6 @@
 // The rows a record query writes go to the row check: with validation on an out-of-tolerance value
-// is marked as typed values are, without pop-ups, several values of a cell split by the separator of
-// the data options; a group without template is told.
+// is marked as typed values are, without pop-ups, read without the rule's prefix and suffix and
+// split by the separator of the data options; a group without template is told.
 #include "common/settings_file.h"
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/range_format.h"
@@ -46,17 +46,17 @@ TEST_F(QueryRowCheckTest, WithValidationOnAnOutOfToleranceValueGetsItsCommentAnd
   EXPECT_FALSE(qor::State().EventsSuspended);
 }
 
-TEST_F(QueryRowCheckTest, SeveralValuesInOneCellAreSplitByTheSeparatorOfTheDataOptions) {
-  // Key 丙: its 读数 is text (several readings a cell) with the limits of 长度.
+TEST_F(QueryRowCheckTest, ACellIsReadWithoutItsRulesPrefixAndSuffixAndSplitByTheSeparatorOfTheDataOptions) {
+  // Key 丙: its 读数 is text (several readings a cell, between Φ and mm) with the limits of 长度.
   DefineKey(3, "检验", "丙", {{"主键", "编号", {"/", "/", "/", "/"}}, {"文本", "读数", {"0.5", "0.3", "-0.3", "-0.5"}}});
-  BaseSql("UPDATE 项目明细规则 SET 基准值 = '10' WHERE 主键 = '丙'");
+  BaseSql("UPDATE 项目明细规则 SET 基准值 = '10', 前缀 = 'Φ', 后缀 = 'mm' WHERE 主键 = '丙'");
   MakeRecordTable("丙", "丙");
-  DataSql("INSERT INTO 丙 VALUES ('C', '10.1/10.6'), ('D', '9.9/10.2')");
+  DataSql("INSERT INTO 丙 VALUES ('C', 'Φ10.1/10.6mm'), ('D', 'Φ9.9/10.2mm')");
   qor::State().ValidationOn = true;
   qor::AccessIniFile("write", qor::SettingsFile(), "dataallset", "Splittext", "/");
   xl::Worksheet& sheet = ShowSheet("丙");
   Query("click Command1");
-  ASSERT_EQ(DataRows(sheet, 2), (std::vector<std::string>{"C|10.1/10.6", "D|9.9/10.2"}));
+  ASSERT_EQ(DataRows(sheet, 2), (std::vector<std::string>{"C|Φ10.1/10.6mm", "D|Φ9.9/10.2mm"}));
   EXPECT_EQ(CommentOf(sheet, "B2").rfind("实际值：10.6，超上偏差\r\n\n基准值：10", 0), 0u) << CommentOf(sheet, "B2");
   EXPECT_EQ(sheet.Range("B2").Interior().Color(), kAboveDeviation);
   EXPECT_EQ(CommentOf(sheet, "B3"), "(none)");
