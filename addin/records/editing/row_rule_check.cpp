@@ -7,8 +7,8 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/editing/tolerance_check.h"
-#include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/editing_calls.h"
+#include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/key_input_save.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
