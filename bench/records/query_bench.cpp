@@ -1,13 +1,19 @@
 // Querying the records of a key onto its record sheet through the query dialog (statement, rows,
-// formats of the number columns, one block write, the rows read back for the rule check with the
-// validation switch off), next to a raw prepared SQLite SELECT of the same rows and one block write
-// through the host layer. The query should cost at most 1.5 times the raw time and grow linearly.
+// formats of the number columns, one block write), next to a raw prepared SQLite SELECT of the same
+// rows and one block write through the host layer. The query should cost at most 1.5 times the raw
+// time and grow linearly. The same query with the validation switch on also reads the rows back and
+// checks every cell against its item's rule (长度 and 宽度 have limits, and some of their values lie
+// outside them, so cells are marked): it should cost at most 3 times the query without the check,
+// and its peak memory at most 1.5 times. Each time is given with the peak resident memory of the
+// process while it ran (peak_MB).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <string>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/record_store_calls.h"
 #include "addin/records/query/frm_query.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/record_tables.h"
@@ -23,6 +29,7 @@
 #include "platform/xl/model/workbooks.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
+#include "bench/peak_memory.h"
 #include "bench/records/gauge_key.h"
 #include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
@@ -30,17 +37,21 @@
 namespace {
 
 // A machine with key 量具 (six items, two 数字 with decimals), its record table holding `rows`
-// records, and a host whose active sheet is the key's own sheet.
+// records, and a host whose active sheet is the key's own sheet. As in a record table kept for a
+// while, most measures lie within their limits: every 20th 长度 lies above its upper control limit
+// and every 50th 宽度 above its upper deviation (the rule check marks 7 cells in 100 rows).
 struct QueryMachine {
   explicit QueryMachine(long rows) {
     qor::RuntimeState() = qor::RuntimeFields{};
     forms::SetUiDriver(&driver);
+    qor::InstallRecordStoreCalls();  // as the add-in does when it starts: the rule check marks through it
     qorbench::DefineGaugeKey(true);
     db::Connection data(qor::ConnectionString(qor::GetRecordDatabasePath()));
     db::Transaction t(data);
     for (long r = 1; r <= rows; ++r)
       data.Execute("INSERT INTO 量具 VALUES (?, ?, ?, ?, ?, ?)",
-                   {"Q-" + std::to_string(r), "规格" + std::to_string(r % 9), 10 + (r % 7) * 0.013, 5 + (r % 5) * 0.1,
+                   {"Q-" + std::to_string(r), "规格" + std::to_string(r % 9),
+                    r % 20 == 0 ? 10.04 : 10 + (r % 7 - 3) * 0.008, r % 50 == 0 ? 5.2 : 5 + (r % 5 - 2) * 0.02,
                     r % 100, "批次" + std::to_string(r % 100)});
     t.Commit();
     sheet = &app.Workbooks().Add().WorksheetAt(1);
@@ -63,23 +74,41 @@ struct QueryMachine {
   xl::Worksheet* sheet = nullptr;
 };
 
-void QueryRecordSheet(benchmark::State& state) {
+// A new peak of resident memory, the memory a previous run gave back returned to the system first.
+void StartPeak() {
+  malloc_trim(0);
+  bench::ResetPeak();
+}
+
+void Query(benchmark::State& state, bool validation) {
   QueryMachine m(state.range(0));
+  qor::State().ValidationOn = validation;
   qor::Frm_Query form;
   form.Load();
+  StartPeak();
   for (auto _ : state) {
     state.PauseTiming();
     m.EmptySheet();
     state.ResumeTiming();
     form.Command1.Value = true;
   }
+  state.counters["peak_MB"] = bench::PeakMegabytes();
   if (m.sheet->Cells(state.range(0) + 1, 1).Text().empty()) state.SkipWithError("rows missing");
+  bool marked = false;
+  for (long r = 2; r <= 60; ++r) marked = marked || m.sheet->Cells(r, 3).Comment().has_value();
+  if (validation && !marked) state.SkipWithError("the rule check marked nothing");
   form.Unload();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void QueryRecordSheet(benchmark::State& state) { Query(state, false); }
+
+// The same query with the validation switch on: the rule check of every cell follows the write.
+void QueryRecordSheetWithRuleCheck(benchmark::State& state) { Query(state, true); }
+
 void RawSelectAndBlockWrite(benchmark::State& state) {
   QueryMachine m(state.range(0));
+  StartPeak();
   for (auto _ : state) {
     state.PauseTiming();
     m.EmptySheet();
@@ -109,10 +138,12 @@ void RawSelectAndBlockWrite(benchmark::State& state) {
     m.sheet->Range(m.sheet->Cells(2, 1), m.sheet->Cells(static_cast<long>(rows.size()) + 1, columns))
         .SetValue(vb::Variant(std::move(block)));
   }
+  state.counters["peak_MB"] = bench::PeakMegabytes();
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 }  // namespace
 
 BENCHMARK(QueryRecordSheet)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(QueryRecordSheetWithRuleCheck)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSelectAndBlockWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

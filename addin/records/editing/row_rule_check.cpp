@@ -1,8 +1,13 @@
 #include "addin/records/editing/row_rule_check.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/editing/tolerance_check.h"
+#include "addin/records/store/editing_calls.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/key_input_save.h"
 #include "common/data_paths.h"
@@ -41,16 +46,26 @@ struct RowCheck {
   bool validation = false;
   std::string database;
 
-  // Checks every column of sheet row `row` against the item rows.
-  void CheckRow(long row, const vb::Variant& items) const {
-    if (!validation || RowCount(items) == 0) return;
-    const long columns = block.AsArray().UBound(2);
+  // Checks every column of sheet row `row` against its rule: column c against item row c − 1; a
+  // column beyond the items and an empty cell are not checked.
+  void CheckRow(long row, const std::vector<vb::Variant>& rules) const {
+    if (!validation) return;
+    const long columns = std::min(block.AsArray().UBound(2), static_cast<long>(rules.size()));
     for (long c = 1; c <= columns; ++c)
       ResumeNext([&] {
-        CheckCellByRuleRow(BlockText(block, row - 1, c), row, static_cast<int>(c), items, colours, flags, sheetName, 0);
+        const std::string value = BlockText(block, row - 1, c);
+        if (!value.empty())
+          CheckSavedCellTolerance(value, row, static_cast<int>(c), rules[c - 1], colours, flags, sheetName);
       });
   }
 };
+
+// The one-row rule of every item row, in the order of the columns they check.
+std::vector<vb::Variant> ColumnRules(const vb::Variant& items) {
+  std::vector<vb::Variant> rules;
+  for (long p = 0; p < RowCount(items); ++p) rules.push_back(ItemRuleRow(items, p));
+  return rules;
+}
 
 // The group's key column: the range of the first input rule of the group's template on the active
 // sheet. False, silently, when there is none; ended with the notice when the group has no template.
@@ -78,6 +93,7 @@ void CheckGroupRows(const RowCheck& check, const std::string& key, long rows) {
   if (!FirstRuleRange(check.database, key, &keyRange)) return;
   const long keyColumn = keyRange.Column();
   const bool severalRows = keyRange.Rows().Count() > 1;
+  std::map<std::string, std::vector<vb::Variant>> rulesOfKey;  // read once for all rows of a key
   for (long i = 2; i <= rows + 1; ++i) {
     std::string rowKey;
     if (severalRows) {
@@ -96,7 +112,10 @@ void CheckGroupRows(const RowCheck& check, const std::string& key, long rows) {
         return AskForKeyCell(i, heading);
       }
     }
-    check.CheckRow(i, QueryItemRuleRows(check.database, "", kItemDetailTable, rowKey));
+    auto rules = rulesOfKey.find(rowKey);
+    if (rules == rulesOfKey.end())
+      rules = rulesOfKey.emplace(rowKey, ColumnRules(QueryItemRuleRows(check.database, "", kItemDetailTable, rowKey))).first;
+    check.CheckRow(i, rules->second);
   }
 }
 
@@ -112,6 +131,7 @@ void CheckRowsAgainstRules(const std::string& sheetName, const std::string& key,
   ResumeNext([&] { check.colours = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", ""); });
   check.validation = State().ValidationOn;
   check.flags = vb::Left(alertFlags, 1) == "1" ? "0" + vb::Right(alertFlags, 3) : alertFlags;
+  const ToleranceCheckRun run;
 
   try {
     if (groupSheet) {
@@ -126,8 +146,8 @@ void CheckRowsAgainstRules(const std::string& sheetName, const std::string& key,
       return;
     }
     if (!block.IsArray() || block.AsArray().Dimensions() != 2) return;
-    const vb::Variant items = QueryItemRuleRows(check.database, "", kItemDetailTable, key);
-    for (long i = 2; i <= block.AsArray().UBound(1) + 1; ++i) check.CheckRow(i, items);
+    const std::vector<vb::Variant> rules = ColumnRules(QueryItemRuleRows(check.database, "", kItemDetailTable, key));
+    for (long i = 2; i <= block.AsArray().UBound(1) + 1; ++i) check.CheckRow(i, rules);
   } catch (...) {
     // A host call or query that fails ends the check.
   }

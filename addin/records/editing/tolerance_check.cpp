@@ -70,8 +70,14 @@ std::string WithoutAffixes(std::string entry, const std::string& prefix, const s
   return entry;
 }
 
+ToleranceCheckRun*& CurrentRun() {
+  static ToleranceCheckRun* run = nullptr;
+  return run;
+}
+
 // The separator of several values in one cell; empty: one value per cell.
 std::string ValueSeparator() {
+  if (const ToleranceCheckRun* run = CurrentRun()) return run->Separator();
   return ReadDataOptionSeparator();
 }
 
@@ -137,6 +143,12 @@ void MarkResult(const CellMarks& cell, const AlertFlags& flags, int mark, const 
 
 }  // namespace
 
+ToleranceCheckRun::ToleranceCheckRun() : separator_(ReadDataOptionSeparator()), outer_(CurrentRun()) {
+  CurrentRun() = this;
+}
+
+ToleranceCheckRun::~ToleranceCheckRun() { CurrentRun() = outer_; }
+
 void CheckCellTolerance(std::string entry, long row, int column, const vb::Variant& ruleRows,
                         const vb::Variant& colourRows, const std::string& alertFlags, const std::string& sheetName) {
   try {
@@ -166,7 +178,9 @@ void CheckCellTolerance(std::string entry, long row, int column, const vb::Varia
       mark = result.mark;
       if (result.ending) lines += (lines.empty() ? "" : "\r") + ("实际值：" + value + result.ending);
     }
-    MarkResult(cell, flags, mark, lines + LimitsSummary(limits, FieldText(field(ReferenceColumn))), colourRows);
+    // An entry in range only has its marks cleared: it needs no text.
+    const std::string text = mark == 0 ? std::string() : lines + LimitsSummary(limits, FieldText(field(ReferenceColumn)));
+    MarkResult(cell, flags, mark, text, colourRows);
   } catch (const std::exception&) {
     // The check never fails its caller.
   }

@@ -18,4 +18,22 @@ namespace qor {
 void CheckCellTolerance(std::string entry, long row, int column, const vb::Variant& ruleRows,
                         const vb::Variant& colourRows, const std::string& alertFlags, const std::string& sheetName);
 
+// The tolerance checks of many cells in one go (the rule check of a query's rows): while a run
+// lives, CheckCellTolerance takes the separator of several values in one cell as the run read it
+// from the data options, once, in place of reading the settings file for every cell. Runs nest; the
+// innermost one counts.
+class ToleranceCheckRun {
+ public:
+  ToleranceCheckRun();
+  ~ToleranceCheckRun();
+  ToleranceCheckRun(const ToleranceCheckRun&) = delete;
+  ToleranceCheckRun& operator=(const ToleranceCheckRun&) = delete;
+
+  const std::string& Separator() const { return separator_; }
+
+ private:
+  std::string separator_;
+  ToleranceCheckRun* outer_;
+};
+
 }  // namespace qor

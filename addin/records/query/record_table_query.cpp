@@ -91,10 +91,12 @@ void Frm_Query::Frm_size_name_query(std::string& sheetName) {
     WriteResultBlock(sheet, block, textColumns);
     ShowItemDecimals(sheet, block, items);
     // The rows as the sheet now holds them go to the rule check. With the validation switch off a
-    // key's rows are not checked at all, so they need not be read back.
+    // key's rows are not checked at all, so they need not be read back. The block written is let go
+    // first: the rows are not held twice beside the sheet's own.
     if (State().ValidationOn || groupPath) {
-      const vb::Array& a = block.AsArray();
-      const vb::Variant written = RangeValues(sheet.Range(sheet.Cells(2, 1), sheet.Cells(a.Count(1) + 1, a.Count(2))));
+      const long rows = block.AsArray().Count(1), columns = block.AsArray().Count(2);
+      block = vb::Variant();
+      const vb::Variant written = RangeValues(sheet.Range(sheet.Cells(2, 1), sheet.Cells(rows + 1, columns)));
       CheckRowsAgainstRules(sheet.Name(), source.ruleKey, written, flags, QuerySheetKind);
     }
   } catch (const ResultTooLarge& result) {

@@ -202,14 +202,18 @@ void SuffixKeys(xl::Worksheet& input, const std::vector<InputRuleArea>& rules, c
 
 }  // namespace
 
+vb::Variant ItemRuleRow(const vb::Variant& ruleRows, long ruleRow) {
+  vb::Array rule(0, 7, 0, 0);
+  for (long f = 0; f <= 7; ++f) rule(f, 0) = FieldAt(ruleRows, f, ruleRow);
+  return vb::Variant(std::move(rule));
+}
+
 void CheckCellByRuleRow(const std::string& value, long cellRow, int column, const vb::Variant& ruleRows,
                         const vb::Variant& settingsRows, const std::string& alertFlags, const std::string& sheetName,
                         int firstColumn) {
   const long ruleRow = column - firstColumn - 1;
   if (ruleRow < 0 || ruleRow >= RowCount(ruleRows) || value.empty()) return;
-  vb::Array rule(0, 7, 0, 0);
-  for (long f = 0; f <= 7; ++f) rule(f, 0) = FieldAt(ruleRows, f, ruleRow);
-  CheckSavedCellTolerance(value, cellRow, column, vb::Variant(std::move(rule)), settingsRows, alertFlags, sheetName);
+  CheckSavedCellTolerance(value, cellRow, column, ItemRuleRow(ruleRows, ruleRow), settingsRows, alertFlags, sheetName);
 }
 
 bool SaveKeyInputSheet(std::string& sheetName, const std::string& systemDatabase, SheetKind& sheetKind) {

@@ -28,6 +28,10 @@ void CheckCellByRuleRow(const std::string& value, long cellRow, int column, cons
                         const vb::Variant& settingsRows, const std::string& alertFlags, const std::string& sheetName,
                         int firstColumn);
 
+// Rule row `ruleRow` of ruleRows (the eight-column rows of QueryItemRuleRows) as the one-row rule
+// the tolerance check reads.
+vb::Variant ItemRuleRow(const vb::Variant& ruleRows, long ruleRow);
+
 // Shared by the input-sheet saves.
 namespace input_save {
 

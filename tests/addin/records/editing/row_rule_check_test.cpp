@@ -5,6 +5,7 @@
 
 #include "addin/records/editing/row_rule_check.h"
 #include "addin/records/store/editing_calls.h"
+#include "addin/records/store/item_detail_table.h"
 #include "common/timed_msgbox.h"
 #include "tests/addin/records/definitions_fixture.h"
 
@@ -18,10 +19,12 @@ struct CheckedCell {
   bool operator==(const CheckedCell&) const = default;
 };
 std::vector<CheckedCell> checked;
+std::vector<std::string> ruleNumbers;  // the 序号 of the rule each checked cell was given
 
-void RecordCheck(std::string entry, long row, int column, const vb::Variant&, const vb::Variant&, const std::string& flags,
-                 const std::string&) {
+void RecordCheck(std::string entry, long row, int column, const vb::Variant& rule, const vb::Variant&,
+                 const std::string& flags, const std::string&) {
   checked.push_back({row, column, entry, flags});
+  ruleNumbers.push_back(qor::FieldText(qor::FieldAt(rule, 0, 0)));
 }
 
 class RowRuleCheckTest : public qortest::DefinitionsTest {
@@ -29,6 +32,7 @@ class RowRuleCheckTest : public qortest::DefinitionsTest {
   void SetUp() override {
     DefinitionsTest::SetUp();
     checked.clear();
+    ruleNumbers.clear();
     qor::SetCellToleranceCheck(&RecordCheck);
     qor::State().ValidationOn = true;
     CreateItemDetailTable();
@@ -88,6 +92,16 @@ TEST_F(RowRuleCheckTest, AGroupRowWithoutKeyIsNamedAndEndsTheCheck) {
   EXPECT_EQ(lastRow, 6);
   // Row 4 is checked against the items of K1, its own key.
   EXPECT_NE(std::find(checked.begin(), checked.end(), CheckedCell{4, 2, "K1", "0111"}), checked.end());
+}
+
+TEST_F(RowRuleCheckTest, EachCellIsGivenTheRuleOfItsItemAndEachGroupRowThatOfItsOwnKey) {
+  qor::CheckRowsAgainstRules("乙记录", "K1", Block({{"A", "1"}, {"B", "2"}}), "0111", qor::KeyRecordSheet);
+  EXPECT_EQ(ruleNumbers, (std::vector<std::string>{"10001", "10002", "10001", "10002"}));
+  ruleNumbers.clear();
+  GroupRule("$B$5:$B$20");
+  qor::CheckRowsAgainstRules("乙记录", "G1", Block({{"", "G1"}, {"", "K1"}, {"", "G1"}, {"", "K1"}}), "0111",
+                             qor::GroupRecordSheet);
+  EXPECT_EQ(ruleNumbers, (std::vector<std::string>{"20002", "10002", "20002", "10002"}));
 }
 
 TEST_F(RowRuleCheckTest, AKeyColumnBeyondZIsNamedByItsLetters) {

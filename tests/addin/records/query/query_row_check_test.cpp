@@ -1,5 +1,7 @@
 // The rows a record query writes go to the row check: with validation on an out-of-tolerance value
-// is marked as typed values are, without pop-ups; a group without template is told.
+// is marked as typed values are, without pop-ups, read without the rule's prefix and suffix and
+// split by the separator of the data options; a group without template is told.
+#include "common/settings_file.h"
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/range_format.h"
 #include "tests/addin/records/query/query_fixture.h"
@@ -45,6 +47,28 @@ TEST_F(QueryRowCheckTest, WithValidationOnAnOutOfToleranceValueGetsItsCommentAnd
   // The check of queried rows shows no pop-up, whatever the first alert flag says.
   EXPECT_TRUE(driver.TimedBoxes().empty());
   EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
+TEST_F(QueryRowCheckTest, ACellIsReadWithoutItsRulesPrefixAndSuffixAndSplitByTheSeparatorOfTheDataOptions) {
+  // Key 丙: its 读数 is text (several readings a cell, between Φ and mm) with the limits of 长度.
+  DefineKey(3, "检验", "丙", {{"主键", "编号", {"/", "/", "/", "/"}}, {"文本", "读数", {"0.5", "0.3", "-0.3", "-0.5"}}});
+  BaseSql("UPDATE 项目明细规则 SET 基准值 = '10', 前缀 = 'Φ', 后缀 = 'mm' WHERE 主键 = '丙'");
+  MakeRecordTable("丙", "丙");
+  DataSql("INSERT INTO 丙 VALUES ('C', 'Φ10.1/10.6mm'), ('D', 'Φ9.9/10.2mm')");
+  qor::State().ValidationOn = true;
+  qor::AccessIniFile("write", qor::SettingsFile(), "dataallset", "Splittext", "/");
+  xl::Worksheet& sheet = ShowSheet("丙");
+  Query("click Command1");
+  ASSERT_EQ(DataRows(sheet, 2), (std::vector<std::string>{"C|Φ10.1/10.6mm", "D|Φ9.9/10.2mm"}));
+  EXPECT_EQ(CommentOf(sheet, "B2").rfind("实际值：10.6，超上偏差\r\n\n基准值：10", 0), 0u) << CommentOf(sheet, "B2");
+  EXPECT_EQ(sheet.Range("B2").Interior().Color(), kAboveDeviation);
+  EXPECT_EQ(CommentOf(sheet, "B3"), "(none)");
+  EXPECT_FALSE(Filled(sheet, "B3"));
+  // Without a separator each cell is one value, and these are no numbers.
+  qor::AccessIniFile("write", qor::SettingsFile(), "dataallset", "Splittext", "");
+  Query("click Command1");
+  EXPECT_EQ(CommentOf(sheet, "B2"), "要求录入数字，录入出错");
+  EXPECT_EQ(CommentOf(sheet, "B3"), "要求录入数字，录入出错");
 }
 
 TEST_F(QueryRowCheckTest, WithValidationOffNothingIsMarked) {
