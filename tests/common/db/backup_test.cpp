@@ -241,6 +241,39 @@ TEST_F(Backup, RestoreTakesOnlyACopyOfTheDatabaseItReplaces) {
   EXPECT_TRUE(Leftovers().empty());
 }
 
+TEST_F(Backup, ARestoreThatCannotCompleteLeavesTheLiveDatabaseAndNothingBeside) {
+  ASSERT_EQ(BackUp(Data("Data.db")), "数据已备份到  " + qor::ProgramFolder() + "backup/");
+  // The dated copy grows past what the disk takes of one file; the live database stays small.
+  {
+    auto cn = db::Connection::OpenFile(Dated("Data"));
+    cn.Execute("CREATE TABLE 大表 (x TEXT)");
+    cn.Execute("INSERT INTO 大表 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+               "SELECT hex(randomblob(200)) FROM n");
+  }
+  AddTable(Data("Data.db"), "现有");
+  const std::string live = Bytes(Data("Data.db"));
+  {
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old;
+    limit.rlim_cur = static_cast<rlim_t>(live.size()) * 4;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), "不能完成数据还原，请进入系统后未做任何操作时进行！");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  EXPECT_TRUE(qor::TableExists(Data("Data.db").string(), "现有"));
+  EXPECT_FALSE(qor::TableExists(Data("Data.db").string(), "大表"));
+  EXPECT_TRUE(Leftovers().empty());
+
+  // A data folder without its record database takes the copy.
+  fs::remove(Data("Data.db"));
+  EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), "数据已经成功还原");
+  EXPECT_TRUE(qor::TableExists(Data("Data.db").string(), "大表"));
+  EXPECT_TRUE(Leftovers().empty());
+}
+
 TEST(BackupNames, DatedAndRestoredNames) {
   EXPECT_EQ(qor::BackupFileName("QORBase.db", 45688.0), "QORBase2025-01-31.db");
   struct Case { const char* chosen; const char* target; } cases[] = {
