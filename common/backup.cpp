@@ -10,7 +10,9 @@
 #include "common/file_helpers.h"
 #include "common/network_rights.h"
 #include "common/timed_msgbox.h"
+#include "platform/db/catalog.h"
 #include "platform/db/compact.h"
+#include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/clock.h"
@@ -103,6 +105,44 @@ bool HasDatabaseExtension(std::string_view chosen) {
   return ext == "db" || ext == "mdb";
 }
 
+// The folder a chosen file lies in, with its separator; the data folder for a bare name.
+std::string FolderOf(const std::string& chosen, const std::string& dataFolder) {
+  const fs::path folder = fs::path(chosen).parent_path();
+  return folder.empty() ? dataFolder : WithSeparator(folder.string());
+}
+
+// What a database file holds, known by its tables: the system database holds the settings rows
+// and the key lists; the record database holds none of them (only record tables, or nothing yet).
+enum class DatabaseKind { Unreadable, System, Records };
+
+DatabaseKind KindOf(const fs::path& file) {
+  try {
+    db::Connection cn = db::Connection::OpenFile(file);
+    if (!db::IsWholeDatabase(cn)) return DatabaseKind::Unreadable;
+    const db::Catalog cat(cn);
+    int systemTables = 0;
+    for (std::string_view t : {"colourset", "目录清单", "录入模板清单", "输出模板清单"}) systemTables += cat.HasTable(t);
+    if (systemTables == 4) return DatabaseKind::System;
+    return systemTables == 0 ? DatabaseKind::Records : DatabaseKind::Unreadable;
+  } catch (const std::exception&) {
+    return DatabaseKind::Unreadable;
+  }
+}
+
+DatabaseKind KindOfName(std::string_view name) { return name == "QORBase.db" ? DatabaseKind::System : DatabaseKind::Records; }
+
+// The name the live file is kept under while a restore replaces it ("Data还原前.db").
+fs::path KeptName(const fs::path& live) { return live.parent_path() / (live.stem().string() + "还原前" + live.extension().string()); }
+
+// Keeps the live database beside itself before a restore replaces it; a file that does not open as
+// a database is kept byte for byte. True when there is nothing to keep or it was kept.
+bool KeepReplaced(const fs::path& live, const fs::path& kept) {
+  if (!Exists(live)) return true;
+  if (CopyChecked(live, kept, true)) return true;
+  std::error_code ec;
+  return fs::copy_file(live, kept, fs::copy_options::overwrite_existing, ec) && !ec && SameBytes(live, kept);
+}
+
 // The data folder with its separator; empty when there is none (network folder not available).
 std::string DataFolderWithSeparator() {
   const std::string folder = GetDataFolder();
@@ -186,19 +226,22 @@ void BackupDataFile() {
   if (!HasDatabaseExtension(chosen)) return TimedMsgBox(kOnlySystemFiles, kNotice, 0, 2000);
   const std::string name = GetFileNameOfPath(chosen);
   if (!IsSystemFile(name)) return TimedMsgBox(kOnlySystemFiles, kNotice, 0, 2000);
+  // The chosen file is compacted and backed up where it lies, into the backup folder of its own
+  // folder: a file picked from another folder never takes the place of the data folder's dated copy.
+  const std::string folder = FolderOf(chosen, d);
   if (IsDatabaseFile(name)) {
-    switch (CompactDatabaseFile(d, chosen)) {
+    switch (CompactDatabaseFile(folder, chosen)) {
       case CompactResult::Compacted: break;
       case CompactResult::Refused: return;
       case CompactResult::Failed: return fail();
     }
   }
-  if (!EnsureBackupFolder(d)) return fail();
+  if (!EnsureBackupFolder(folder)) return fail();
   if (Exists(chosen) && IsFileLocked(chosen)) return TimedMsgBox(kFileOpen, kNotice, 64, 3000);
   // The compacted database (or the settings file) replaces that day's dated copy.
-  const fs::path target = BackupFolder(d) / BackupFileName(name, sys::Clock::Instance().Now());
+  const fs::path target = BackupFolder(folder) / BackupFileName(name, sys::Clock::Instance().Now());
   if (!CopyChecked(chosen, target, IsDatabaseFile(name))) return fail();
-  TimedMsgBox("数据已备份到  " + d + "backup/", kNotice, 0, 3000);
+  TimedMsgBox("数据已备份到  " + folder + "backup/", kNotice, 0, 3000);
 }
 
 void RestoreDataFile() {
@@ -215,10 +258,29 @@ void RestoreDataFile() {
   if (!IsSystemFile(target)) return TimedMsgBox(kOnlySystemFiles, kNotice, 0, 2000);
   const fs::path live = d + target;
   if (Exists(live) && IsFileLocked(live.string())) return TimedMsgBox(kFileOpen, kNotice, 64, 2000);
+  // A database takes only a copy of its own kind, whatever the copy's name says.
+  const bool isDatabase = IsDatabaseFile(target);
+  if (isDatabase) {
+    const DatabaseKind kind = KindOf(chosen);
+    if (kind != DatabaseKind::Unreadable && kind != KindOfName(target))
+      return TimedMsgBox("所选文件不是" + target + "的备份，不能还原", kNotice, 64, 3000);
+  }
   if (forms::MsgBox("还原后将覆盖原有数据，确定还原吗?", forms::vbYesNo + forms::vbInformation, kNotice) != forms::vbYes)
     return;
-  // A dated copy of a database must be a whole database before it replaces the live file.
-  if (!RestoreChecked(chosen, live, IsDatabaseFile(target))) return fail();
+  if (!isDatabase) {
+    if (!RestoreChecked(chosen, live, false)) return fail();
+    return TimedMsgBox("数据已经成功还原", kNotice, 0, 1500);
+  }
+  // The replaced database stays beside the live file until the restored one has opened as a
+  // database of its kind; otherwise it is put back.
+  const fs::path kept = KeptName(live);
+  if (KindOf(chosen) != KindOfName(target) || !KeepReplaced(live, kept)) return fail();
+  std::error_code ec;
+  if (!RestoreChecked(chosen, live, true) || KindOf(live) != KindOfName(target)) {
+    if (Exists(kept) && RestoreChecked(kept, live, true)) fs::remove(kept, ec);
+    return fail();
+  }
+  fs::remove(kept, ec);
   TimedMsgBox("数据已经成功还原", kNotice, 0, 1500);
 }
 

@@ -1,6 +1,9 @@
 // Backup and restore of the three system files of the data folder (QORBase.db, Data.db and
-// TimeData.db): a backup is a dated copy in the data folder's "backup" subfolder, the two databases
-// compacted first; a restore copies a chosen dated copy back over the file of the same name.
+// TimeData.db): a backup is a dated copy in the "backup" subfolder of the folder the chosen file lies
+// in (the data folder, or the other folder it was picked from), the two databases compacted first; a
+// restore copies a chosen dated copy back over the data folder's file of the same name, a database
+// only from a copy that holds a database of its kind (the system database's tables, or none of them
+// for the record database), the replaced database kept beside it until the restored one opened.
 //
 // Nothing is ever replaced before its replacement has been written and checked, and other computers
 // may go on using the files meanwhile: a dated copy of a database is taken through the database as

@@ -30,6 +30,24 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// The output of each round ("done N" ends one).
+std::vector<std::string> Rounds(const std::string& output) {
+  std::vector<std::string> rounds;
+  std::size_t from = 0;
+  for (std::size_t at = output.find("\ndone "); at != std::string::npos; at = output.find("\ndone ", at + 1)) {
+    rounds.push_back(output.substr(from, at - from));
+    from = at + 1;
+  }
+  return rounds;
+}
+
+// How many rounds said this text.
+std::size_t RoundsSaying(const std::string& output, const std::string& text) {
+  std::size_t n = 0;
+  for (const std::string& round : Rounds(output)) n += round.find(text) != std::string::npos;
+  return n;
+}
+
 // A raw connection that holds a lock on a database until it goes.
 class HeldLock {
  public:
@@ -110,6 +128,51 @@ TEST_F(ConcurrentSaves, TwoComputersSavingOneSystemTableStoreEachRowOnce) {
   EXPECT_EQ(late->Output().find("数据已保存"), std::string::npos) << late->Output();
   EXPECT_FALSE(qortest::ShowsSqliteLockText(late->Output())) << late->Output();
   EXPECT_EQ(qortest::Value(Share("QORBase.db"), "SELECT count(*) FROM 单列录入基础数据 WHERE 字段名 = '其他'"), "0");
+}
+
+TEST_F(ConcurrentSaves, TwoComputersDefiningTheSameNewKeysStoreOneDefinitionOfEach) {
+  // Both define the keys 新件0 … 新件39 in the same order, each with items of its own: of each key,
+  // one definition is stored whole and the other computer is told the key exists.
+  constexpr int kKeys = 40;
+  const std::string count = std::to_string(kKeys);
+  std::vector<std::unique_ptr<HelperProcess>> computers;
+  computers.push_back(Computer({"--wait-go", "define-keys", "新件", "0", count, "编号", "长度", "宽度", "说明"}));
+  computers.push_back(Computer({"--wait-go", "define-keys", "新件", "0", count, "编号", "重量", "颜色"}));
+  RunTogether(computers);
+  std::size_t saved = 0, refused = 0;
+  for (auto& c : computers) {
+    const std::size_t told = RoundsSaying(c->Output(), "数据已保存");
+    const std::size_t exists = RoundsSaying(c->Output(), "已录入，请选择该项主键后再进行操作");
+    EXPECT_EQ(told + exists, static_cast<std::size_t>(kKeys)) << c->Output();
+    EXPECT_FALSE(qortest::ShowsSqliteLockText(c->Output())) << c->Output();
+    saved += told;
+    refused += exists;
+  }
+  EXPECT_EQ(saved, static_cast<std::size_t>(kKeys));
+  EXPECT_EQ(refused, static_cast<std::size_t>(kKeys));
+  for (int k = 0; k < kKeys; ++k) {
+    const std::string key = "新件" + std::to_string(k);
+    const std::string items = qortest::Value(
+        Share("QORBase.db"), "SELECT group_concat(项目, '/') FROM (SELECT 项目 FROM 项目明细规则 WHERE 主键 = '" + key + "' ORDER BY 序号)");
+    EXPECT_TRUE(items == "编号/长度/宽度/说明" || items == "编号/重量/颜色") << key << ": " << items;
+    EXPECT_EQ(qortest::Value(Share("QORBase.db"), "SELECT count(*) FROM 目录清单 WHERE 主键 = '" + key + "'"), "1") << key;
+  }
+  EXPECT_EQ(qortest::Value(Share("QORBase.db"), "SELECT count(*) = count(DISTINCT 序号) FROM 项目明细规则"), "1");
+}
+
+TEST_F(ConcurrentSaves, ThreeComputersDefiningNewKeysAtOnceNumberEveryItemRowOnce) {
+  constexpr int kKeys = 30;
+  std::vector<std::unique_ptr<HelperProcess>> computers;
+  for (const char* prefix : {"甲", "乙", "丙"})
+    computers.push_back(Computer({"--wait-go", "define-keys", prefix, "0", std::to_string(kKeys), "编号", "长度", "宽度"}));
+  RunTogether(computers);
+  for (auto& c : computers) EXPECT_EQ(RoundsSaying(c->Output(), "数据已保存"), static_cast<std::size_t>(kKeys)) << c->Output();
+  // Each key's rows are numbered by one key number of their own, 1 to 3.
+  EXPECT_EQ(qortest::Value(Share("QORBase.db"),
+                           "SELECT count(*), count(DISTINCT 序号), count(DISTINCT 序号 / 10000), count(DISTINCT 主键), "
+                           "min(序号 % 10000), max(序号 % 10000) FROM 项目明细规则"),
+            std::to_string(2 + 3 * 3 * kKeys) + "|" + std::to_string(2 + 3 * 3 * kKeys) + "|" + std::to_string(1 + 3 * kKeys) +
+                "|" + std::to_string(1 + 3 * kKeys) + "|1|3");
 }
 
 TEST_F(ConcurrentSaves, ABackupTakenWhileAnotherComputerSavesIsWholeAndLosesNothing) {

@@ -40,9 +40,10 @@ bool AliasesGiven(const vb::Variant& data) {
   return true;
 }
 
-bool BuildTable(const vb::Variant& data) {
+}  // namespace
+
+bool RebuildBaseDataTable(db::Connection& cn, const vb::Variant& data) {
   if (ValueRows(data) < 1 || ValueColumns(data) < kAliasColumn || !AliasesGiven(data)) return false;
-  const std::string sys = GetSystemDatabasePath();
   const std::string key = ValueText(data, 1, kKeyColumnOfSheet);
   const long last = ValueColumns(data);
   std::vector<db::ColumnDef> columns;
@@ -53,19 +54,30 @@ bool BuildTable(const vb::Variant& data) {
     if (primaryKey.empty() && ValueText(data, r, last) == "主键") primaryKey.push_back(alias);
   }
   try {
-    db::Connection cn(ConnectionString(sys, GetDatabasePassword()));
     db::Catalog cat(cn);
-    db::Transaction tx(cn);
-    if (cat.HasTable(key)) {
-      cat.DropTable(key);
-      cn.Execute("DELETE FROM " + cat.CheckedTable("项目明细规则") + " WHERE 主键 = ?", {key});
-    }
     if (!db::IsWellFormedName(vb::Trim(key))) {
       // A name the database refuses: the old table and item rows stay.
       TimedMsgBox(vb::Trim(ValueText(data, 1, kNumberColumn)) + "名称不符合要求，修改名称再次添加", "出错提示", 16, 2500);
       return false;
     }
+    if (cat.HasTable(key)) {
+      cat.DropTable(key);
+      cn.Execute("DELETE FROM " + cat.CheckedTable("项目明细规则") + " WHERE 主键 = ?", {key});
+    }
     cat.CreateTable(vb::Trim(key), columns, primaryKey);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+namespace {
+
+bool BuildTable(const vb::Variant& data) {
+  try {
+    db::Connection cn(ConnectionString(GetSystemDatabasePath(), GetDatabasePassword()));
+    db::Transaction tx(cn);
+    if (!RebuildBaseDataTable(cn, data)) return false;
     tx.Commit();
     return true;
   } catch (const std::exception&) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/db/connection.h"
 #include "platform/vb/variant.h"
 
 namespace qor {
@@ -18,5 +19,10 @@ namespace qor {
 // left out. Mode 2 adds all rows in one transaction: a row the table refuses stores nothing and the
 // user is told. True when the table was built (mode 1) or the rows were added (mode 2).
 bool UpdateBaseDataTable(std::int16_t mode, vb::Variant& data, const std::string& tableName);
+
+// Mode 1 inside the transaction of the caller, whose connection is on the current system database:
+// the caller's rollback leaves the old table and item rows as they were. False when the table could
+// not be built (the user was told where the build tells).
+bool RebuildBaseDataTable(db::Connection& cn, const vb::Variant& data);
 
 }  // namespace qor

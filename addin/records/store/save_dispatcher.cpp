@@ -11,6 +11,7 @@
 #include "addin/records/store/group_input_save.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/key_input_save.h"
+#include "addin/records/store/key_numbering.h"
 #include "addin/records/store/record_rows.h"
 #include "addin/records/store/sheet_kind.h"
 #include "addin/records/store/sheet_values.h"
@@ -103,7 +104,7 @@ bool ColumnsChanged(const SaveSheet& s, const std::string& path, long columns) {
 
 // The last step of every system-table branch: the column count must still be the table's.
 void SaveRows(const std::string& path, const SaveSheet& s, vb::Variant& values, long columns, std::int16_t mode,
-              const std::string& key) {
+              const std::string& key, bool newKey = false) {
   if (!values.IsArray()) {
     // Nothing below the header: SaveSystemTableSheet tells the user there is nothing to save.
     SaveSystemTableSheet(path, s.name, values, mode, key);
@@ -113,7 +114,7 @@ void SaveRows(const std::string& path, const SaveSheet& s, vb::Variant& values, 
     Notice("变更数据库结构，不能保存", "提示", 64, 2000);
     return;
   }
-  SaveSystemTableSheet(path, s.name, values, mode, key);
+  SaveSystemTableSheet(path, s.name, values, mode, key, newKey);
 }
 
 // The values of the data region, or Empty when there is no row below the header.
@@ -221,22 +222,6 @@ void SaveFavoritesSheet(const SaveSheet& s, std::int16_t mode, const std::string
 
 // ---- 项目明细规则 ----------------------------------------------------------------------------------
 
-// 序号 of each key's first item row (…0001) and its 主键, in 序号 order.
-struct FirstRow {
-  std::string number;
-  std::string key;
-};
-
-std::vector<FirstRow> KeyFirstRows(const std::string& path) {
-  std::vector<FirstRow> rows;
-  db::Connection cn(ConnectionString(path, GetDatabasePassword()));
-  const std::string t = db::Catalog(cn).CheckedTable("项目明细规则");
-  for (db::Recordset rs = cn.Open("SELECT 序号, 主键 FROM " + t + " WHERE 序号 LIKE '%0001' ORDER BY 序号"); !rs.Eof();
-       rs.MoveNext())
-    rows.push_back({vb::CStr(rs.Value(0)), rs.Value(1).IsNull() ? "" : vb::CStr(rs.Value(1))});
-  return rows;
-}
-
 // The 分组 and 主键 of every row must be those of the first row; a group stored by group keeps the
 // row count of its first key. False after the refusal was shown.
 bool ItemRowsConsistent(const SaveSheet& s, const std::string& path, const vb::Variant& values, const std::string& k,
@@ -275,35 +260,12 @@ bool ItemRowsConsistent(const SaveSheet& s, const std::string& path, const vb::V
   return true;
 }
 
-// A new key: its rows are numbered after the last key (base followed by four digits) and their
-// 多行 and 按分组 become Booleans. False when the key is stored already (the refusal was shown).
-bool NumberNewKey(const std::vector<FirstRow>& firstRows, vb::Variant& values, const std::string& k,
-                  const std::string& caption) {
-  long base = 1;
-  if (!firstRows.empty()) {
-    const std::string& last = firstRows.back().number;
-    base = 1 + static_cast<long>(vb::Val(vb::Left(last, vb::Len(last) > 4 ? vb::Len(last) - 4 : 0)));
-  }
-  const long n = ValueColumns(values);
-  for (long r = 1; r <= ValueRows(values); ++r) {
-    ValueAt(values, r, 1) = vb::Variant(base * 10000 + r);
-    for (long c : {n - 2, n - 1}) ValueAt(values, r, c) = vb::Variant(IsTrueText(ValueAt(values, r, c)));
-  }
-  if (!firstRows.empty() && base > 1)
-    for (const FirstRow& row : firstRows)
-      if (row.key == k) {
-        Notice(k + "已录入，请选择该项" + caption + "后再进行操作", "不录入提示", 0, 2500);
-        return false;
-      }
-  return true;
-}
-
 void SaveItemDetailSheet(const SaveSheet& s, std::int16_t mode, const std::string& key) {
   if (!CheckInputRight()) return;
   const std::string path = GetSystemDatabasePath();
   const long n = TableColumnCount(path, s.name);
   if (n == 0) return Notice("工作表为空，设置表头后才可保存数据", "提示", 64, 2500);
-  const std::string caption = vb::CStr(AccessIniFile("readpart", GetSettingsFilePath(), "MainField", "主键", "主键"));
+  const std::string caption = KeyColumnCaption();
   vb::Variant values = ReadRegion(s, n);
   // A sheet with only its header has no item row to check or save.
   if (!values.IsArray()) return Notice("没有数据需要保存", "提示", 64, 2500);
@@ -317,13 +279,17 @@ void SaveItemDetailSheet(const SaveSheet& s, std::int16_t mode, const std::strin
   }
   const std::string k = key.empty() ? ValueText(values, 1, 3) : key;
   if (!ItemRowsConsistent(s, path, values, k, caption)) return;
-  const std::vector<FirstRow> firstRows = KeyFirstRows(path);
   if (ValueRows(values) > kMaxItemRows) {
     Notice("保存数据共" + std::to_string(ValueRows(values)) + "条，更多数据量,请和作者联系", "提示", 48, 2500);
     return ShowContactWindow();
   }
-  if (key.empty() && !NumberNewKey(firstRows, values, k, caption)) return;
-  SaveRows(path, s, values, n, mode, key.empty() ? k : key);
+  // A new key is numbered here for the checks of the save, which numbers it again, and tests the
+  // key again, inside its write transaction.
+  if (key.empty()) {
+    db::Connection cn(ConnectionString(path, GetDatabasePassword()));
+    if (!NumberNewKeyRows(cn, values, k)) return TellKeyDefined(k);
+  }
+  SaveRows(path, s, values, n, mode, key.empty() ? k : key, key.empty());
 }
 
 void SaveRuleOrTemplateSheet(const SaveSheet& s, std::int16_t mode, const std::string& key, bool ruleSheet) {

@@ -11,6 +11,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/base_data_tables.h"
 #include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/key_numbering.h"
 #include "addin/records/store/record_rows.h"
 #include "addin/records/store/sheet_kind.h"
 #include "addin/records/store/sheet_values.h"
@@ -609,12 +610,12 @@ bool IsTypeText(const std::string& text) {
   return false;
 }
 
-// The entries of a new key in 目录清单 and the two template lists; a list that is missing ends the save.
+// The entries of a new key in 目录清单 and the two template lists, in the save's transaction; a list
+// that is missing ends the save.
 void AddListEntries(db::Connection& cn, const std::string& path, const std::string& key, const vb::Variant& values) {
   const long last = ValueColumns(values);
   const std::string number = ValueText(values, 1, 1);
   const std::string remark = ValueText(values, 1, last);
-  db::Transaction tx(cn);
   for (const char* list : {"目录清单", "录入模板清单", "输出模板清单"}) {
     if (!GetQueryColumns(path, "", list).IsArray()) throw SaveEnded{};
     if (!IsNewTableRow(cn, list, number, key)) continue;
@@ -628,30 +629,56 @@ void AddListEntries(db::Connection& cn, const std::string& path, const std::stri
     if (!IsTypeText(remark)) rs.SetValue("备注", vb::Variant(remark));
     rs.Update();
   }
-  tx.Commit();
 }
 
-void SaveItemRows(db::Connection& cn, const std::string& path, const std::string& table, std::int16_t mode,
-                  const std::string& key, vb::Variant& values) {
+// Whether the stored item row (序号 and 主键 those of row r) holds what row r shows.
+bool IsStoredItemRow(db::Connection& cn, const std::string& table, const std::string& key, const vb::Variant& values,
+                     long r) {
+  const long last = ValueColumns(values);
+  db::Recordset rs = cn.Open("SELECT * FROM " + db::Catalog(cn).CheckedTable(table) + " WHERE 序号 = ? AND 主键 = ?",
+                             {ValueAt(values, r, 1), vb::Variant(key)});
+  if (rs.Eof()) return false;
+  for (long j = 2; j <= last && j <= rs.FieldCount(); ++j) {
+    const vb::Variant& stored = rs.Value(static_cast<int>(j - 1));
+    if (j == last - 2 || j == last - 1) {
+      if (FieldIsTrue(stored) != IsTrueText(ValueAt(values, r, j))) return false;
+    } else if (FieldText(stored) != ValueText(values, r, j)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The item rows of one key, with its list entries (and, for a base-data key, its table), in one
+// transaction that holds the file's write lock from the start: a new key is tested and numbered
+// inside it, so that of two saves of one new key the second finds it defined and two new keys never
+// share a 序号. False when a row was passed over (the table holds another row under its 序号 and key).
+bool SaveItemRows(db::Connection& cn, const std::string& path, const std::string& table, std::int16_t mode,
+                  const std::string& key, bool newKey, vb::Variant& values) {
   CheckItemRows(values);
   if (!ConfirmExistingData(path)) throw SaveEnded{};
-  ShowWorking();
-  if (mode != 1) return;
+  if (mode != 1) {
+    ShowWorking();
+    return true;
+  }
   const long last = ValueColumns(values);
-  xl::Worksheet* sheet = ActiveWorksheet();
+  db::Transaction tx(cn);
+  if (newKey && !NumberNewKeyRows(cn, values, key)) {
+    TellKeyDefined(key);
+    throw SaveEnded{};
+  }
+  ShowWorking();
   // Before the first item row: the key's list entries and, for a base-data key, its table.
   AddListEntries(cn, path, key, values);
-  if (ValueText(values, 1, 2) == kBaseDataGroup && !UpdateBaseDataTable(1, values, key)) {
-    // The key's table could not be built again; it and the key's item rows are as they were, and
-    // no item row is written without its table.
+  if (ValueText(values, 1, 2) == kBaseDataGroup && !RebuildBaseDataTable(cn, values)) {
+    // The key's table could not be built again; it, the key's item rows and its list entries are as
+    // they were, and no item row is written without its table.
     EndNotice("设置不符要求出错，请重新设置", 1000);
     throw SaveEnded{};
   }
-  // The base-data table is built through a connection of its own: the item rows' transaction starts after it.
-  db::Transaction tx(cn);
   RowWriter writer(cn, table);
+  bool allStored = true;
   for (long r = 1; r <= ValueRows(values); ++r) {
-    if (sheet && vb::CStr(sheet->Cells(r + 1, 1).Value()).empty()) sheet->Cells(r + 1, 1).SetValue(ValueAt(values, r, 1));
     if (IsNewTableRow(cn, table, ValueText(values, r, 1), key)) {
       db::Recordset& rs = writer.Records();
       rs.AddNew();
@@ -661,16 +688,22 @@ void SaveItemRows(db::Connection& cn, const std::string& path, const std::string
       }
       rs.Update();
     } else {
+      if (!IsStoredItemRow(cn, table, key, values, r)) allStored = false;
       NoticeWindow().Label1.Caption = ValueText(values, r, 3) + "序号(" + ValueText(values, r, 1) + ")已录入";
     }
   }
   tx.Commit();
+  // The sheet shows the 序号 the rows were stored under.
+  if (xl::Worksheet* sheet = ActiveWorksheet())
+    for (long r = 1; r <= ValueRows(values); ++r)
+      if (vb::CStr(sheet->Cells(r + 1, 1).Value()).empty()) sheet->Cells(r + 1, 1).SetValue(ValueAt(values, r, 1));
+  return allStored;
 }
 
 }  // namespace
 
 bool SaveSystemTableSheet(const std::string& databasePath, const std::string& table, vb::Variant& values,
-                          std::int16_t mode, const std::string& key) {
+                          std::int16_t mode, const std::string& key, bool newKey) {
   if (!values.IsArray()) {
     TimedMsgBox("没有数据需要保存", "提示", 64, 2500);
     return false;
@@ -700,7 +733,7 @@ bool SaveSystemTableSheet(const std::string& databasePath, const std::string& ta
     } else if (table == "录入规则设置" || table == "输出规则设置") {
       SaveRuleSheet(cn, databasePath, table, mode, values);
     } else if (table == "项目明细规则") {
-      SaveItemRows(cn, databasePath, table, mode, key, values);
+      allStored = SaveItemRows(cn, databasePath, table, mode, key, newKey, values);
     } else {
       TimedMsgBox("不支持保存", "提示", 64, 2000);
       return false;

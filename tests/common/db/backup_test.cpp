@@ -193,6 +193,87 @@ TEST_F(Backup, RestoreReplacesTheLiveFileOnlyWhenConfirmedAndWhole) {
   EXPECT_EQ(LastNotice(), "仅支持对系统文件进行操作");
 }
 
+TEST_F(Backup, AFilePickedFromAnotherFolderIsBackedUpBesideItself) {
+  const std::string done = "数据已备份到  " + qor::ProgramFolder() + "backup/";
+  ASSERT_EQ(BackUp(Data("Data.db")), done);
+  const std::string dated = Bytes(Dated("Data"));
+  // A record database of another folder (a stick), picked in the same dialog.
+  const fs::path stick = machine_.Root() / "stick";
+  fs::create_directories(stick);
+  qortest::MakeRecordDatabase(stick / "Data.db");
+  AddTable(stick / "Data.db", "别处");
+  EXPECT_EQ(BackUp(stick / "Data.db"), "数据已备份到  " + (stick / "backup/").string());
+  EXPECT_TRUE(qor::TableExists((stick / "backup" / (std::string("Data") + kDay + ".db")).string(), "别处"));
+  // The data folder's dated copy and its database are as they were.
+  EXPECT_TRUE(Bytes(Dated("Data")) == dated);
+  EXPECT_FALSE(qor::TableExists(Data("Data.db").string(), "别处"));
+  EXPECT_TRUE(qor::TableExists((stick / "Data.db").string(), "别处"));
+}
+
+TEST_F(Backup, RestoreTakesOnlyACopyOfTheDatabaseItReplaces) {
+  AddTable(Data("Data.db"), "记录");
+  fs::create_directories(machine_.Program() / "backup");
+  // A record database under the system database's dated name, and the reverse.
+  const fs::path recordsAsSystem = machine_.Program() / "backup" / (std::string("QORBase") + kDay + ".db");
+  const fs::path systemAsRecords = Dated("Data");
+  fs::copy_file(Data("Data.db"), recordsAsSystem);
+  fs::copy_file(Data("QORBase.db"), systemAsRecords);
+  const std::string system = Bytes(Data("QORBase.db")), records = Bytes(Data("Data.db"));
+  for (const auto& [chosen, notice] : {std::pair{recordsAsSystem, "所选文件不是QORBase.db的备份，不能还原"},
+                                      std::pair{systemAsRecords, "所选文件不是Data.db的备份，不能还原"}}) {
+    const std::size_t asked = driver_.Lines().size();
+    driver_.QueuePick({chosen.string()});
+    qor::RestoreDataFile();
+    EXPECT_EQ(LastNotice(), notice);
+    for (auto i = asked; i < driver_.Lines().size(); ++i) EXPECT_EQ(driver_.Lines()[i].find("还原后将覆盖原有数据"), std::string::npos);
+  }
+  EXPECT_TRUE(Bytes(Data("QORBase.db")) == system);
+  EXPECT_TRUE(Bytes(Data("Data.db")) == records);
+
+  // A copy of the right kind is restored; the replaced file is not left behind once it opened.
+  fs::remove(systemAsRecords);
+  fs::remove(recordsAsSystem);
+  ASSERT_EQ(BackUp(Data("Data.db")), "数据已备份到  " + qor::ProgramFolder() + "backup/");
+  AddTable(Data("Data.db"), "后来");
+  EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), "数据已经成功还原");
+  EXPECT_TRUE(qor::TableExists(Data("Data.db").string(), "记录"));
+  EXPECT_FALSE(qor::TableExists(Data("Data.db").string(), "后来"));
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(Backup, ARestoreThatCannotCompleteLeavesTheLiveDatabaseAndNothingBeside) {
+  ASSERT_EQ(BackUp(Data("Data.db")), "数据已备份到  " + qor::ProgramFolder() + "backup/");
+  // The dated copy grows past what the disk takes of one file; the live database stays small.
+  {
+    auto cn = db::Connection::OpenFile(Dated("Data"));
+    cn.Execute("CREATE TABLE 大表 (x TEXT)");
+    cn.Execute("INSERT INTO 大表 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+               "SELECT hex(randomblob(200)) FROM n");
+  }
+  AddTable(Data("Data.db"), "现有");
+  const std::string live = Bytes(Data("Data.db"));
+  {
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old;
+    limit.rlim_cur = static_cast<rlim_t>(live.size()) * 4;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), "不能完成数据还原，请进入系统后未做任何操作时进行！");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+  }
+  EXPECT_TRUE(qor::TableExists(Data("Data.db").string(), "现有"));
+  EXPECT_FALSE(qor::TableExists(Data("Data.db").string(), "大表"));
+  EXPECT_TRUE(Leftovers().empty());
+
+  // A data folder without its record database takes the copy.
+  fs::remove(Data("Data.db"));
+  EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), "数据已经成功还原");
+  EXPECT_TRUE(qor::TableExists(Data("Data.db").string(), "大表"));
+  EXPECT_TRUE(Leftovers().empty());
+}
+
 TEST(BackupNames, DatedAndRestoredNames) {
   EXPECT_EQ(qor::BackupFileName("QORBase.db", 45688.0), "QORBase2025-01-31.db");
   struct Case { const char* chosen; const char* target; } cases[] = {

@@ -16,6 +16,9 @@
 //                                            FIRST, FIRST + 1, …, saved with the record operation
 //                                            "保存"; each round takes the next COUNT values
 //   save-base-data FIELD FIRST COUNT        the sheet 单列录入基础数据 with COUNT rows (FIELD, value i)
+//   define-keys PREFIX FIRST COUNT ITEM…   the sheet 项目明细规则 defining new keys PREFIX + FIRST, …,
+//                                            one a round, each with the items ITEM… (the first one
+//                                            its 主键), saved as a new key
 //   backup FILE [ROUNDS]                    the command 数据备份 choosing FILE
 //   restore FILE… ROUNDS                    the command 数据还原, answered Yes, choosing the files in turn
 //   compact FILE ROUNDS                     the compaction of the data folder's FILE
@@ -123,6 +126,30 @@ int SaveBaseData(xl::Application& app, const std::vector<std::string>& a) {
   }
   SaveActiveSheet(sheet);
   Done(0);
+  return 0;
+}
+
+int DefineKeys(xl::Application& app, const std::vector<std::string>& a) {
+  const std::string prefix = a.at(1);
+  const long first = Number(a, 2, 0), count = Number(a, 3, 1);
+  const std::vector<std::string> items(a.begin() + 4, a.end());
+  const std::vector<std::string> header = {"序号", "分组", "主键", "项目", "前缀", "基准值", "上偏差", "上内控",
+                                           "下内控", "下偏差", "后缀", "别名", "图片", "多行", "按分组", "备注"};
+  xl::Worksheet& sheet = SheetNamed(*app.ActiveWorkbook(), "项目明细规则");
+  for (long round = 0; round < count; ++round) {
+    sheet.Cells().ClearContents();
+    for (std::size_t c = 0; c < header.size(); ++c) sheet.Cells(1, static_cast<long>(c) + 1).SetValue(vb::Variant(header[c]));
+    const std::string key = prefix + std::to_string(first + round);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::vector<std::string> row = {"", "质检", key, items[i], "", "", "/", "/", "/", "/", "", items[i], "",
+                                            "False", "False", i == 0 ? "主键" : "文本"};
+      for (std::size_t c = 0; c < row.size(); ++c)
+        if (!row[c].empty()) sheet.Cells(static_cast<long>(i) + 2, static_cast<long>(c) + 1).SetValue(vb::Variant(row[c]));
+    }
+    sheet.Activate();
+    qor::SaveSheetToDatabase(1, "");
+    Done(round);
+  }
   return 0;
 }
 
@@ -249,6 +276,7 @@ int main(int argc, char** argv) {
   try {
     if (c == "save-records") status = SaveRecords(app, o.command);
     else if (c == "save-base-data") status = SaveBaseData(app, o.command);
+    else if (c == "define-keys") status = DefineKeys(app, o.command);
     else if (c == "backup") status = Backup(driver, o.command);
     else if (c == "restore") status = Restore(driver, o.command);
     else if (c == "compact") status = Compact(o.command);

@@ -98,6 +98,13 @@ TEST_F(SaveDispatcherTest, ANewKeyGetsTheNextNumberItsListEntriesAndItsRows) {
         << list;
   EXPECT_EQ(Cell(s, "A3"), "20002");
   EXPECT_EQ(captions.back(), "         数据已保存");
+
+  // The first key of a table without item rows is key 1.
+  Book().RemoveSheet(s);
+  Sql("DELETE FROM 项目明细规则");
+  Sheet("项目明细规则", {kItemHeader, ItemRow("", "质检", "零件C", "宽")});
+  qor::SaveSheetToDatabase(1, "");
+  EXPECT_EQ(Rows("SELECT 序号 FROM 项目明细规则 WHERE 主键 = '零件C'"), std::vector<std::string>{"10001"});
 }
 
 TEST_F(SaveDispatcherTest, ItemSheetRefusals) {

@@ -96,6 +96,22 @@ TEST_F(SystemTableSaveTest, ItemLimitsTakeNumbersAndTheTwoSlashMarks) {
   }
 }
 
+TEST_F(SystemTableSaveTest, AnItemRowStoredOtherwiseUnderItsNumberIsNotReportedAsSaved) {
+  const std::vector<vb::Variant> first = ItemRow(20001, "质检", "零件F", "宽"), second = ItemRow(20002, "质检", "零件F", "高");
+  Sheet("项目明细规则", {kItemHeader, first, second});
+  EXPECT_TRUE(Save("项目明细规则", {first, second}, 1, "零件F"));
+  // Saved again as it is: every row is stored already.
+  EXPECT_TRUE(Save("项目明细规则", {first, second}, 1, "零件F"));
+  EXPECT_EQ(captions.back(), "         数据已保存");
+  // A changed row under a stored 序号 is passed over (修改 changes it) and named.
+  std::vector<vb::Variant> changed = second;
+  changed[11] = "高度";
+  EXPECT_FALSE(Save("项目明细规则", {first, changed, ItemRow(20003, "质检", "零件F", "厚")}, 1, "零件F"));
+  EXPECT_EQ(captions.back(), "         数据未全部保存");
+  EXPECT_EQ(Rows("SELECT 序号, 别名 FROM 项目明细规则 WHERE 主键 = '零件F' ORDER BY 序号"),
+            (std::vector<std::string>{"20001|宽", "20002|高", "20003|厚"}));
+}
+
 TEST_F(SystemTableSaveTest, AFailedWriteEndsTheSaveAndWritesNothing) {
   auto mail = [](const vb::Variant& number, const std::string& to) -> std::vector<vb::Variant> {
     return {number, to, "", "主题", "内容", "", "", ""};
