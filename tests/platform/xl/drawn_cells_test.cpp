@@ -1,16 +1,20 @@
 // Cells on drawn pages as the sheet shows them: numbers too wide for their cells show # across the
 // cell (a General number rounded to fit first) and are never cut, a text that cannot run on starts at
-// its cell's left edge, a text runs on past the used range and onto the page beside, and a
-// conditional format's fill is drawn.
+// its cell's left edge, a text runs on past the used range and onto the page beside, a
+// conditional format's fill is drawn, and wrapped texts keep every line the program fitted their
+// rows to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/format_conditions.h"
+#include "platform/xl/model/page_setup.h"
 #include "platform/xl/model/range.h"
+#include "platform/xl/model/range_format.h"
 #include "platform/xl/model/worksheet.h"
 #include "platform/xl/pages/fixed_format.h"
 #include "tests/platform/xl/model_fixture.h"
@@ -131,6 +135,72 @@ TEST_F(DrawnCellsTest, AConditionalFormatsFillIsDrawnAsTheSheetShowsIt) {
   EXPECT_EQ(corner(5, 3), 0xFF0000u);
   EXPECT_EQ(corner(2, 2), 0x00FF00u);
   EXPECT_EQ(corner(3, 3), 0xFFFFFFu);
+}
+
+// Wrapped texts in rows the program fitted to their lines, in the faces workbooks name: every line
+// prints whole inside its cell (a Latin face's lines as tall as the program's; a CJK face's words
+// within the cell's columns and by their middles in its rows, one line where the program sets one).
+TEST_F(DrawnCellsTest, WrappedTextsKeepEveryLineTheirRowWasFittedTo) {
+  const struct {
+    const char* text;
+    const char* face;
+    double size;
+    bool bold;
+    double width;   // characters
+    double height;  // points: the program's lines
+    int vertical;
+    std::vector<std::string> words;
+    bool oneLine;
+  } cases[] = {
+      {"Personal-Gemeinkosten", "Arial", 10, true, 14, 25.5, xl::xlBottom, {"Personal-", "Gemeinkosten"}, false},
+      {"First line\nSecond line\nThird line", "Calibri", 11, false, 20, 45, xl::xlBottom, {"First", "Second", "Third"}, false},
+      {"Erste Zeile\nZweite Zeile\nDritte Zeile", "Arial", 10, false, 20, 38.25, xl::xlCenter, {"Erste", "Zweite", "Dritte"}, false},
+      {"Times are\ngiven here", "Times New Roman", 12, false, 20, 31.5, xl::xlBottom, {"Times", "given"}, false},
+      {"03 Mutual Commitment", "宋体", 11, false, 22, 13.5, xl::xlBottom, {"03", "Mutual", "Commitment"}, true},
+      {"本月合计\n上月合计", "Arial", 10, false, 10, 25.5, xl::xlBottom, {"本月合计", "上月合计"}, false},
+  };
+  xl::Worksheet& sheet = Sheet();
+  long row = 0;
+  for (const auto& c : cases) {
+    ++row;  // each case in its own row and column
+    xl::Range cell = sheet.Cells(row, row);
+    cell.SetValue(vb::Variant(c.text));
+    cell.Font().SetName(c.face);
+    cell.Font().SetSize(c.size);
+    cell.Font().SetBold(c.bold);
+    cell.SetWrapText(true);
+    cell.SetVerticalAlignment(c.vertical);
+    cell.EntireColumn().SetColumnWidth(c.width);
+    cell.EntireRow().SetRowHeight(c.height);
+  }
+  sheet.PageSetup().SetOrientation(xl::xlLandscape);  // one page
+  const fs::path pdf = machine.Root() / "wrapped.pdf";
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, pdf);
+  const std::vector<qortest::PdfWord> words = qortest::PdfWords(pdf);
+  row = 0;
+  for (const auto& c : cases) {
+    ++row;
+    SCOPED_TRACE(c.text);
+    const qortest::PointBox box = qortest::PrintedCellBox(sheet, row, row);
+    const std::vector<qortest::PdfWord> line = qortest::WordsInRows(words, 1, box);
+    std::vector<double> middles;
+    for (const std::string& expected : c.words) {
+      const qortest::PdfWord* found = nullptr;
+      for (const qortest::PdfWord& w : line)
+        if (w.text == expected && w.x1 >= box.x1 - 0.5 && w.x2 <= box.x2 + 0.5) found = &w;
+      ASSERT_NE(found, nullptr) << expected << " box " << box.x1 << "," << box.y1 << "-" << box.x2 << "," << box.y2 << [&] { std::string all; for (const auto& w : words) all += " [" + w.text + " " + std::to_string(w.x1) + "," + std::to_string(w.y1) + "-" + std::to_string(w.x2) + "," + std::to_string(w.y2) + "]"; return all; }();
+      middles.push_back((found->y1 + found->y2) / 2);
+      // pdftotext boxes a CJK face's word by the face's ascent and descent, far above and below its
+      // characters: such a word is checked by its middle alone.
+      const bool latin = std::all_of(expected.begin(), expected.end(), [](char ch) { return ch > 0; });
+      if (latin && std::string(c.face) != "宋体") {
+        EXPECT_GE(found->y1, box.y1 - 0.5) << expected;
+        EXPECT_LE(found->y2, box.y2 + 0.5) << expected;
+      }
+    }
+    if (c.oneLine)
+      for (double middle : middles) EXPECT_NEAR(middle, middles.front(), 0.5);
+  }
 }
 
 }  // namespace
