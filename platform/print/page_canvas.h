@@ -123,6 +123,11 @@ class PageCanvas {
   // Drawing from here to PopTransform has its origin at (x, y) and is scaled by scale.
   void PushTransform(double x, double y, double scale);
   void PopTransform();
+  // Drawing from here to PopMirror is mirrored left to right across [0, width): lines, fills and
+  // clips at their mirrored places; texts and pictures in their boxes' mirrored places, unmirrored,
+  // a text's alignment in its box mirrored too (a left-aligned one drawn at its box's right).
+  void PushMirror(double width);
+  void PopMirror();
 
   // Ends the file (the current page too, when anything was drawn on it); raises std::runtime_error,
   // and leaves no file, when it could not be written.

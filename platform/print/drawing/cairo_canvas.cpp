@@ -287,7 +287,9 @@ double CairoCanvas::TopOffset(PangoLayout* layout, const TextStyle& style) {
   return kFixedPitchBaseline * style.size - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 }
 
-void CairoCanvas::Text(const std::string& text, const TextStyle& style, double x, double y, double width) {
+void CairoCanvas::Text(const std::string& text, const TextStyle& given, double x, double y, double width) {
+  TextStyle style = given;
+  const bool mirrored = Mirrored() && Unmirror(x, width > 0 ? width : Measure(text, given, width).width, &style);
   PangoLayout* layout = Layout(text, style, width);
   // A line that is not wrapped is aligned within the width by its own length.
   if (!style.wrap && width > 0 && style.align != Align::Left) {
@@ -295,6 +297,7 @@ void CairoCanvas::Text(const std::string& text, const TextStyle& style, double x
     x += style.align == Align::Center ? room / 2 : room;
   }
   Show(layout, style, x, y);
+  if (mirrored) cairo_restore(cr_);
 }
 
 void CairoCanvas::Show(PangoLayout* layout, const TextStyle& style, double x, double y) {
@@ -337,8 +340,10 @@ void CairoCanvas::Show(PangoLayout* layout, const TextStyle& style, double x, do
   cairo_fill(cr_);
 }
 
-void CairoCanvas::TextInBox(const std::string& text, const TextStyle& style, double x, double y, double width,
+void CairoCanvas::TextInBox(const std::string& text, const TextStyle& given, double x, double y, double width,
                            double height, VerticalAlign vertical, double padding) {
+  TextStyle style = given;
+  const bool mirrored = Unmirror(x, width, &style);
   TextStyle left = style;
   left.align = Align::Left;
   PangoLayout* layout = Layout(text, left, width - 2 * padding);
@@ -358,6 +363,7 @@ void CairoCanvas::TextInBox(const std::string& text, const TextStyle& style, dou
   PushClip(x, y, width, height);
   Show(layout, style, tx, ty);
   PopClip();
+  if (mirrored) cairo_restore(cr_);
 }
 
 void CairoCanvas::Line(double x1, double y1, double x2, double y2, double lineWidth, Colour colour) {
@@ -461,6 +467,7 @@ bool CairoCanvas::Picture(const void* bytes, std::size_t size, double x, double 
   if (size == 0 || width <= 0 || height <= 0) return false;
   cairo_surface_t* image = Decoded(bytes, size);
   if (image == nullptr) return false;
+  const bool mirrored = Unmirror(x, width, nullptr);
   cairo_save(cr_);
   cairo_translate(cr_, x, y);
   cairo_scale(cr_, width / cairo_image_surface_get_width(image), height / cairo_image_surface_get_height(image));
@@ -470,6 +477,7 @@ bool CairoCanvas::Picture(const void* bytes, std::size_t size, double x, double 
   cairo_rectangle(cr_, 0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
   cairo_fill(cr_);
   cairo_restore(cr_);
+  if (mirrored) cairo_restore(cr_);
   return true;
 }
 
@@ -488,6 +496,30 @@ void CairoCanvas::PushTransform(double x, double y, double scale) {
 }
 
 void CairoCanvas::PopTransform() { cairo_restore(cr_); }
+
+void CairoCanvas::PushMirror(double width) {
+  cairo_save(cr_);
+  cairo_translate(cr_, width, 0);
+  cairo_scale(cr_, -1, 1);
+}
+
+void CairoCanvas::PopMirror() { cairo_restore(cr_); }
+
+bool CairoCanvas::Mirrored() const {
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr_, &matrix);
+  return matrix.xx < 0;
+}
+
+bool CairoCanvas::Unmirror(double x, double width, TextStyle* style) {
+  if (!Mirrored()) return false;
+  // Mirrored once more across the box itself: the box stays where it is, its inside unmirrored.
+  cairo_save(cr_);
+  cairo_translate(cr_, 2 * x + width, 0);
+  cairo_scale(cr_, -1, 1);
+  if (style && style->align != Align::Center) style->align = style->align == Align::Left ? Align::Right : Align::Left;
+  return true;
+}
 
 void CairoCanvas::Finish() {
   while (!decodedOrder_.empty()) Forget(decodedOrder_.begin());

@@ -44,6 +44,8 @@ class CairoCanvas final : public CanvasDrawing {
   void PopClip() override;
   void PushTransform(double x, double y, double scale) override;
   void PopTransform() override;
+  void PushMirror(double width) override;
+  void PopMirror() override;
   void Finish() override;
 
  private:
@@ -67,6 +69,12 @@ class CairoCanvas final : public CanvasDrawing {
   // Shows a layout laid out for style with its top left at (x, y), underlined when the style asks.
   void Show(PangoLayout* layout, const TextStyle& style, double x, double y);
   void Discard();
+  // Whether drawing is mirrored left to right here (PushMirror).
+  bool Mirrored() const;
+  // Where drawing is mirrored, the box [x, x + width) unmirrored in place for a text or a picture
+  // drawn in it until cairo_restore, and the text's alignment (style, when given) mirrored; false,
+  // and nothing changed, where it is not.
+  bool Unmirror(double x, double width, TextStyle* style);
   // A picture's pixels decoded once a canvas: kept, the ones drawn last first, while they take no
   // more than kDecodedRoom bytes; nullptr for bytes that are no picture.
   struct DecodedPicture {

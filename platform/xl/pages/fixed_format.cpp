@@ -147,6 +147,11 @@ class PageDrawer {
     if (setup.CenterVertically())
       y0 += std::max(0.0, (layout.roomHeight - length(page.rows, height) * layout.scale) / 2);
     canvas_.PushTransform(x0, y0, layout.scale);
+    // A sheet set right to left prints its columns from the right margin (from the right of the
+    // centred block) leftwards, each text in its mirrored cell.
+    const bool rightToLeft = sheet.View().displayRightToLeft;
+    if (rightToLeft)
+      canvas_.PushMirror(setup.CenterHorizontally() ? length(page.columns, width) : layout.roomWidth / layout.scale);
     double top = 0;
     for (const PageBand& rows : page.rows) {
       double left = 0;
@@ -156,6 +161,7 @@ class PageDrawer {
       }
       top += rowsHeight(rows);
     }
+    if (rightToLeft) canvas_.PopMirror();
     canvas_.PopTransform();
   }
 

@@ -1,8 +1,8 @@
 // Cells on drawn pages as the sheet shows them: numbers too wide for their cells show # across the
 // cell (a General number rounded to fit first) and are never cut, a text that cannot run on starts at
 // its cell's left edge, a text runs on past the used range and onto the page beside, a
-// conditional format's fill is drawn, and wrapped texts keep every line the program fitted their
-// rows to.
+// conditional format's fill is drawn, wrapped texts keep every line the program fitted their rows
+// to, right-to-left paragraphs stay in their cells and a right-to-left sheet prints from the right.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,8 @@
 #include "platform/xl/model/range_format.h"
 #include "platform/xl/model/worksheet.h"
 #include "platform/xl/pages/fixed_format.h"
+#include "platform/xl/pages/pagination.h"
+#include "platform/xl/pages/text_overflow.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/support/pdf_words.h"
 #include "tests/support/png_pixels.h"
@@ -201,6 +203,71 @@ TEST_F(DrawnCellsTest, WrappedTextsKeepEveryLineTheirRowWasFittedTo) {
     if (c.oneLine)
       for (double middle : middles) EXPECT_NEAR(middle, middles.front(), 0.5);
   }
+}
+
+// A right-aligned, wrapped Hebrew paragraph: every word inside its cell, the lines' ends at the
+// cell's right edge.
+TEST_F(DrawnCellsTest, ARightToLeftParagraphStaysInsideItsCell) {
+  xl::Worksheet& sheet = Sheet();
+  xl::Range cell = sheet.Range("B2");
+  const std::string text = "שלום עולם ומה שלומך היום בבוקר";
+  cell.SetValue(vb::Variant(text));
+  cell.Font().SetName("Arial");
+  cell.Font().SetSize(10);
+  cell.SetWrapText(true);
+  cell.SetHorizontalAlignment(xl::xlRight);
+  sheet.Range("B:B").SetColumnWidth(14);
+  sheet.Range("2:2").SetRowHeight(38.25);
+  const fs::path pdf = machine.Root() / "hebrew.pdf";
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, pdf);
+  const qortest::PointBox box = qortest::PrintedCellBox(sheet, 2, 2);
+  const std::vector<qortest::PdfWord> words = qortest::WordsInRows(qortest::PdfWords(pdf), 1, box);
+  // pdftotext may give a right-to-left word letter by letter: every letter is there, none twice.
+  std::size_t letters = 0;
+  double rightmost = 0;
+  for (const qortest::PdfWord& w : words) {
+    for (const char ch : w.text) letters += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+    EXPECT_GE(w.x1, box.x1 - 0.5) << w.text;
+    EXPECT_LE(w.x2, box.x2 + 0.5) << w.text;
+    rightmost = std::max(rightmost, w.x2);
+  }
+  EXPECT_EQ(letters, 25u);
+  EXPECT_NEAR(rightmost, box.x2 - xl::kCellTextPadding, 1.5);
+}
+
+// A sheet set right to left prints column A at the right margin and the columns after it leftwards;
+// a text stands at the right of its cell (General alignment mirrored), a number at its left.
+TEST_F(DrawnCellsTest, ASheetSetRightToLeftPrintsFromTheRight) {
+  xl::Worksheet& sheet = Sheet();
+  sheet.Range("A1").SetValue(vb::Variant("Alpha"));
+  sheet.Range("B1").SetValue(vb::Variant("Beta"));
+  sheet.Range("C1").SetValue(vb::Variant(42.0));
+  sheet.View().displayRightToLeft = true;
+  xl::PrintOut(sheet);
+  const std::vector<qortest::PdfWord> words = qortest::PdfWords(machine.Machine() / "spool" / "000001.pdf");
+  const xl::PageLayout layout = xl::Paginate(sheet);
+  const double right = layout.left + layout.roomWidth;
+  auto word = [&](const std::string& text) {
+    for (const qortest::PdfWord& w : words)
+      if (w.text == text) return w;
+    ADD_FAILURE() << text << " not printed";
+    return qortest::PdfWord{};
+  };
+  // Each column's box, mirrored: A's right edge on the right margin.
+  auto mirrored = [&](long col) {
+    const qortest::PointBox box = qortest::PrintedCellBox(sheet, 1, col);
+    return std::pair{right - (box.x2 - layout.left), right - (box.x1 - layout.left)};
+  };
+  const qortest::PdfWord alpha = word("Alpha"), beta = word("Beta"), number = word("42");
+  const auto [a1, a2] = mirrored(1);
+  const auto [b1, b2] = mirrored(2);
+  const auto [c1, c2] = mirrored(3);
+  EXPECT_GE(alpha.x1, a1 - 0.5);
+  EXPECT_NEAR(alpha.x2, a2 - xl::kCellTextPadding, 1);
+  EXPECT_GE(beta.x1, b1 - 0.5);
+  EXPECT_NEAR(beta.x2, b2 - xl::kCellTextPadding, 1);
+  EXPECT_NEAR(number.x1, c1 + xl::kCellTextPadding, 1);
+  EXPECT_LE(number.x2, c2 + 0.5);
 }
 
 }  // namespace
