@@ -172,16 +172,7 @@ PangoLayout* CairoCanvas::Layout(const std::string& text, const TextStyle& style
   float lineSpacing = 0;  // the face's own
   if (style.fixedPitch) {
     // Baselines are the line spacing × the face's line height apart.
-    // Measured unhinted, in a context of its own: the canvas's context takes the surface's scale into
-  // its metrics, and hinted ones are rounded up to whole units.
-  if (metricsContext_ == nullptr) {
-    metricsContext_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(metricsContext_, options);
-    cairo_font_options_destroy(options);
-  }
-  PangoFontMetrics* metrics = pango_context_get_metrics(metricsContext_, font, nullptr);
+    PangoFontMetrics* metrics = pango_context_get_metrics(pango_layout_get_context(layout_), font, nullptr);
     const int faceLine = pango_font_metrics_get_ascent(metrics) + pango_font_metrics_get_descent(metrics);
     pango_font_metrics_unref(metrics);
     if (faceLine > 0) lineSpacing = static_cast<float>(kFixedPitchLine * style.size * PANGO_SCALE / faceLine);
@@ -234,9 +225,8 @@ CairoCanvas::SheetLines CairoCanvas::LinesOf(const TextStyle& style) {
   const auto known = sheetLines_.find(font);
   if (known != sheetLines_.end()) return known->second;
   // The Latin face's own line, as the Windows face whose metrics it has: its ascent and descent in
-  // the middle of its line height.
-  // Measured unhinted, in a context of its own: the canvas's context takes the surface's scale into
-  // its metrics, and hinted ones are rounded up to whole units.
+  // the middle of its line height. Measured unhinted, in a context of its own: the canvas's context
+  // takes the surface's scale into its metrics, and hinted ones are rounded up to whole units.
   if (metricsContext_ == nullptr) {
     metricsContext_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
     cairo_font_options_t* options = cairo_font_options_create();

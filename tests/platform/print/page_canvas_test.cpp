@@ -86,7 +86,9 @@ TEST(PageCanvasTest, SheetTextsTakeTheWindowsFacesLinesAndWidths) {
   const std::vector<double> songtiLines = canvas.LineBottoms("第一行\n第二行", songti, -1);
   ASSERT_EQ(songtiLines.size(), 2u);
   EXPECT_DOUBLE_EQ(songtiLines[1], 2 * 12.5);
-  EXPECT_DOUBLE_EQ(canvas.Measure("第一行\n第二行", songti, -1).height, 2 * 12.5);
+  const print::TextSize twoLines = canvas.Measure("第一行\n第二行", songti, -1);
+  EXPECT_DOUBLE_EQ(twoLines.height, 2 * 12.5);
+  EXPECT_NEAR(twoLines.width, 33, 1);  // its widest line
   // Arial's lines are its own 1.15 em (the Windows face's ascent, descent and gap), with CJK
   // characters among them too.
   print::TextStyle arial;

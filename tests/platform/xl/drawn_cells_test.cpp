@@ -268,6 +268,19 @@ TEST_F(DrawnCellsTest, ASheetSetRightToLeftPrintsFromTheRight) {
   EXPECT_NEAR(beta.x2, b2 - xl::kCellTextPadding, 1);
   EXPECT_NEAR(number.x1, c1 + xl::kCellTextPadding, 1);
   EXPECT_LE(number.x2, c2 + 0.5);
+
+  // Centred on the page, the columns A to C keep their block's place, A at its right.
+  sheet.PageSetup().SetCenterHorizontally(true);
+  xl::PrintOut(sheet);
+  const std::vector<qortest::PdfWord> centred = qortest::PdfWords(machine.Machine() / "spool" / "000002.pdf");
+  const double blockRight = layout.left + (layout.roomWidth + qortest::PrintedCellBox(sheet, 1, 3).x2 - layout.left) / 2;
+  bool found = false;
+  for (const qortest::PdfWord& w : centred)
+    if (w.text == "Alpha") {
+      found = true;
+      EXPECT_NEAR(w.x2, blockRight - xl::kCellTextPadding, 1);
+    }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace
