@@ -39,7 +39,7 @@ TEST(PageCanvasTest, WindowsFacesMapToFacesWithTheirMetricsOrToTheTwoCjkFaces) {
 
 // Ten digits of a sheet's text measure as in the Windows face (Arial's and Calibri's digits 1139 and
 // 1038 units of 2048, Times New Roman's half an em, Courier New's 0.6 em), and the PDF embeds the
-// faces with those metrics.
+// faces with those metrics (and for CJK characters among them the Chinese CJK face).
 TEST(PageCanvasTest, LatinFacesAreDrawnWithTheWindowsFacesMetrics) {
   qortest::TempMachine machine;
   const fs::path file = machine.Root() / "faces.pdf";
@@ -65,10 +65,16 @@ TEST(PageCanvasTest, LatinFacesAreDrawnWithTheWindowsFacesMetrics) {
       if (c.digits > 0) EXPECT_NEAR(canvas.Measure("0123456789", style, -1).width, c.digits, 1.0) << c.face;
       canvas.Text("0123456789", style, 72, y += 20, 400);
     }
+    // CJK characters in a Latin face are drawn in the Chinese CJK face, not another region's.
+    print::TextStyle arial;
+    arial.face = "Arial";
+    canvas.Text("合计 Total", arial, 72, y += 20, 400);
     canvas.Finish();
   }
   const std::string fonts = CommandOutput("pdffonts '" + file.string() + "'");
   for (const auto& c : cases) EXPECT_NE(fonts.find(c.embedded), std::string::npos) << c.face << "\n" << fonts;
+  EXPECT_NE(fonts.find("NotoSansCJKsc"), std::string::npos) << fonts;
+  EXPECT_EQ(fonts.find("NotoSansCJKjp"), std::string::npos) << fonts;
 }
 
 // Texts set as a sheet's cells: lines at the Windows face's pitch whatever face draws a character
