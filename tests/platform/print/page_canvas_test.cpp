@@ -95,6 +95,7 @@ TEST(PageCanvasTest, SheetTextsTakeTheWindowsFacesLinesAndWidths) {
   const print::TextSize twoLines = canvas.Measure("第一行\n第二行", songti, -1);
   EXPECT_DOUBLE_EQ(twoLines.height, 2 * 12.5);
   EXPECT_NEAR(twoLines.width, 33, 1);  // its widest line
+  EXPECT_LE(canvas.Measure("Mutual\nCommitment", songti, -1).width, 10 * 5.5 + 0.5);
   // Arial's lines are its own 1.15 em (the Windows face's ascent, descent and gap), with CJK
   // characters among them too.
   print::TextStyle arial;

@@ -13,6 +13,7 @@
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/format_conditions.h"
 #include "platform/xl/model/page_setup.h"
+#include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/range_format.h"
 #include "platform/xl/model/worksheet.h"
@@ -200,8 +201,10 @@ TEST_F(DrawnCellsTest, WrappedTextsKeepEveryLineTheirRowWasFittedTo) {
         EXPECT_LE(found->y2, box.y2 + 0.5) << expected;
       }
     }
+    // A line alone in its row stands in the row's middle (a CJK face's box reaches as far above its
+    // characters as below them).
     if (c.oneLine)
-      for (double middle : middles) EXPECT_NEAR(middle, middles.front(), 0.5);
+      for (double middle : middles) EXPECT_NEAR(middle, (box.y1 + box.y2) / 2, 1);
   }
 }
 
@@ -281,6 +284,33 @@ TEST_F(DrawnCellsTest, ASheetSetRightToLeftPrintsFromTheRight) {
       EXPECT_NEAR(w.x2, blockRight - xl::kCellTextPadding, 1);
     }
   EXPECT_TRUE(found);
+}
+
+// A picture on a sheet set right to left lies in its mirrored place, itself unmirrored: a picture red
+// on its left and blue on its right over A1:A3 prints at the right margin, red still on its left.
+TEST_F(DrawnCellsTest, APictureOnARightToLeftSheetIsNotMirrored) {
+  xl::Worksheet& sheet = Sheet();
+  sheet.Range("A1").SetValue(vb::Variant("Alpha"));
+  sheet.View().displayRightToLeft = true;
+  // A bitmap of four pixels, two red then two blue: its header, then one row of blue-green-red
+  // triples.
+  std::string bmp = std::string("BM") + std::string("\x42\0\0\0\0\0\0\0\x36\0\0\0", 12) +
+                    std::string("\x28\0\0\0\x04\0\0\0\x01\0\0\0\x01\0\x18\0\0\0\0\0\x0c\0\0\0", 24) +
+                    std::string(16, '\0') + std::string("\0\0\xff\0\0\xff\xff\0\0\xff\0\0", 12);
+  auto picture = std::make_shared<xl::Picture>();
+  picture->bytes = xl::SharedBytes(bmp);
+  const double width = xl::ColumnLeftPoints(sheet, 2), height = xl::RowTopPoints(sheet, 4);
+  xl::PlaceShape(sheet, *picture, 0, 0, width, height);
+  sheet.Shapes().push_back(picture);
+  const fs::path pdf = machine.Root() / "rtl-picture.pdf", png = machine.Root() / "rtl-picture";
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, pdf);
+  ASSERT_EQ(std::system(("pdftoppm -png -r 72 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + png.string() + "'").c_str()), 0);
+  const qortest::Png page(png.string() + ".png");
+  ASSERT_TRUE(page.Ok());
+  const xl::PageLayout layout = xl::Paginate(sheet);
+  const double right = layout.left + layout.roomWidth, middle = (layout.top * 2 + height) / 2;
+  EXPECT_EQ(page.At(static_cast<long>(right - width * 0.9), static_cast<long>(middle)), 0xFF0000u);
+  EXPECT_EQ(page.At(static_cast<long>(right - width * 0.1), static_cast<long>(middle)), 0x0000FFu);
 }
 
 }  // namespace
