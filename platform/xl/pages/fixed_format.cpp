@@ -141,17 +141,16 @@ class PageDrawer {
       return total;
     };
     const PageSetup& setup = sheet.PageSetup();
+    // A sheet set right to left prints from the right margin leftwards (a centred block stays where
+    // it is), mirrored across the room between the margins, each text in its mirrored cell.
+    const bool rightToLeft = sheet.View().displayRightToLeft;
+    if (rightToLeft) canvas_.PushMirror(2 * layout.left + layout.roomWidth);
     double x0 = layout.left, y0 = layout.top;
     if (setup.CenterHorizontally())
       x0 += std::max(0.0, (layout.roomWidth - length(page.columns, width) * layout.scale) / 2);
     if (setup.CenterVertically())
       y0 += std::max(0.0, (layout.roomHeight - length(page.rows, height) * layout.scale) / 2);
     canvas_.PushTransform(x0, y0, layout.scale);
-    // A sheet set right to left prints its columns from the right margin (from the right of the
-    // centred block) leftwards, each text in its mirrored cell.
-    const bool rightToLeft = sheet.View().displayRightToLeft;
-    if (rightToLeft)
-      canvas_.PushMirror(setup.CenterHorizontally() ? length(page.columns, width) : layout.roomWidth / layout.scale);
     double top = 0;
     for (const PageBand& rows : page.rows) {
       double left = 0;
@@ -161,8 +160,8 @@ class PageDrawer {
       }
       top += rowsHeight(rows);
     }
-    if (rightToLeft) canvas_.PopMirror();
     canvas_.PopTransform();
+    if (rightToLeft) canvas_.PopMirror();
   }
 
   // Header texts hang from the header margin, footer texts stand on the footer margin, between the
