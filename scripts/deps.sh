@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev libexpat1-dev libzip-dev libxlsxwriter-dev zlib1g-dev libdeflate-dev
   libgraphicsmagick++1-dev
   libcairo2-dev libpango1.0-dev libpoppler-glib-dev fonts-noto-cjk poppler-utils
+  fonts-crosextra-carlito fonts-crosextra-caladea fonts-liberation2 fonts-liberation
   libicu-dev libboost-dev
   libgsf-1-dev libssl-dev
   python3 python3-openpyxl python3-docx python3-pil python3-aiosmtpd python3-msoffcrypto-tool python3-gi gir1.2-gsf-1

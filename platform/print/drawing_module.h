@@ -44,6 +44,8 @@ class CanvasDrawing {
   virtual void PopClip() = 0;
   virtual void PushTransform(double x, double y, double scale) = 0;
   virtual void PopTransform() = 0;
+  virtual void PushMirror(double width) = 0;
+  virtual void PopMirror() = 0;
   virtual void Finish() = 0;
 };
 

@@ -90,6 +90,10 @@ void PageCanvas::PushTransform(double x, double y, double scale) { drawing_->Pus
 
 void PageCanvas::PopTransform() { drawing_->PopTransform(); }
 
+void PageCanvas::PushMirror(double width) { drawing_->PushMirror(width); }
+
+void PageCanvas::PopMirror() { drawing_->PopMirror(); }
+
 void PageCanvas::Finish() { drawing_->Finish(); }
 
 }  // namespace print

@@ -14,10 +14,15 @@ namespace print {
 
 class CanvasDrawing;
 
-// The face of the project's CJK font package that stands for a Windows face name: 宋体, 新宋体,
-// SimSun and NSimSun are drawn in Noto Serif CJK SC, every other name (黑体, 微软雅黑, 楷体, 等线,
-// Arial, …) and an empty one in Noto Sans CJK SC.
+// The face that stands for a Windows face name (in any letter case). The Latin faces are drawn in
+// faces with their metrics: Calibri in Carlito, Cambria in Caladea, Arial and Helvetica in Liberation
+// Sans, Arial Narrow in Liberation Sans Narrow, Times New Roman in Liberation Serif, Courier New in
+// Liberation Mono; 宋体, 新宋体, SimSun and NSimSun in Noto Serif CJK SC; every other name (黑体,
+// 微软雅黑, 楷体, 等线, …) and an empty one in Noto Sans CJK SC. A character a Latin face lacks is
+// drawn in Noto Sans CJK SC.
 std::string FontFace(const std::string& windowsFace);
+// Whether a Windows face name is drawn in one of the CJK faces (Latin letters among them too).
+bool DrawnInCjkFace(const std::string& windowsFace);
 
 // The face a window's text is drawn in, whatever face its controls name: every Latin character is
 // half an em wide and every CJK character an em, as in the 宋体 the windows were designed in and as
@@ -45,6 +50,13 @@ struct TextStyle {
   // rounded to whole pixels), so that a text is as wide at any size as its characters' ems; its
   // lines are a window's text lines, an em apart, each line the characters' em box.
   bool fixedPitch = false;
+  // Set as a sheet's cells and the rows the program fitted to them take it: every line is the
+  // Windows face's line, whatever face its characters are drawn in (a Latin face's own line height,
+  // an em and 1.5 points for a CJK face, whose drawn lines are taller than the Windows ones), and a
+  // text in a CJK face is drawn no wider than the Windows face sets it (half an em a Latin letter, an
+  // em any other character), condensed where the drawn face is wider; so a line that fits a cell in
+  // the program fits it on paper.
+  bool sheetMetrics = false;
   Colour colour;
 };
 
@@ -111,6 +123,11 @@ class PageCanvas {
   // Drawing from here to PopTransform has its origin at (x, y) and is scaled by scale.
   void PushTransform(double x, double y, double scale);
   void PopTransform();
+  // Drawing from here to PopMirror is mirrored left to right across [0, width): lines, fills and
+  // clips at their mirrored places; texts and pictures in their boxes' mirrored places, unmirrored,
+  // a text's alignment in its box mirrored too (a left-aligned one drawn at its box's right).
+  void PushMirror(double width);
+  void PopMirror();
 
   // Ends the file (the current page too, when anything was drawn on it); raises std::runtime_error,
   // and leaves no file, when it could not be written.

@@ -29,6 +29,9 @@ constexpr double kFixedPitchBaseline = 0.88;
 // A window's underline lies at the bottom of its line, as 宋体 draws it, a sixteenth of an em thick
 // and never thinner than a unit (a pixel of a window's picture).
 constexpr double kFixedPitchUnderline = 1.0 / 16;
+// A line of a CJK Windows face is its em and this many points (two pixels): the room the program
+// fits a row to for each line.
+constexpr double kCjkLineRoom = 1.5;
 
 }  // namespace
 
@@ -99,6 +102,9 @@ void CairoCanvas::Discard() {
   while (!decodedOrder_.empty()) Forget(decodedOrder_.begin());
   for (auto& [key, font] : fonts_) pango_font_description_free(font);
   fonts_.clear();
+  sheetLines_.clear();
+  if (metricsContext_) g_object_unref(metricsContext_);
+  metricsContext_ = nullptr;
   if (layout_) g_object_unref(layout_);
   layout_ = nullptr;
   if (cr_) cairo_destroy(cr_);
@@ -119,7 +125,10 @@ void CairoCanvas::SetPageSize(double width, double height) {
 }
 
 PangoFontDescription* CairoCanvas::Font(const TextStyle& style) {
-  const std::string face = style.fixedPitch ? kFixedPitchFace : FontFace(style.face);
+  std::string face = style.fixedPitch ? kFixedPitchFace : FontFace(style.face);
+  // A character a Latin face lacks (a CJK one) is drawn in the CJK face, never in whatever face
+  // fontconfig finds first.
+  if (!style.fixedPitch && !DrawnInCjkFace(style.face)) face += ", Noto Sans CJK SC";
   const std::string key = face + (style.bold ? "|b" : "|") + (style.italic ? "i|" : "|") + std::to_string(style.size);
   PangoFontDescription*& font = fonts_[key];
   if (font == nullptr) {
@@ -135,10 +144,12 @@ PangoFontDescription* CairoCanvas::Font(const TextStyle& style) {
 PangoLayout* CairoCanvas::Layout(const std::string& text, const TextStyle& style, double width) {
   // A text measured and then drawn is laid out once.
   PangoFontDescription* font = Font(style);
-  if (style.fixedPitch != exactAdvances_) {
+  if ((style.fixedPitch || style.sheetMetrics) != exactAdvances_) {
     // Advances rounded to whole pixels would make a fixed-pitch text wider or narrower than its ems
-    // at a size that is no whole number of pixels (8 pt is 10⅔ px).
-    exactAdvances_ = style.fixedPitch;
+    // at a size that is no whole number of pixels (8 pt is 10⅔ px), and a sheet's text wider or
+    // narrower than the face whose metrics it has (rounded to whole points on a page, ten of Arial's
+    // 10-point digits are 60 points in place of 55.6).
+    exactAdvances_ = style.fixedPitch || style.sheetMetrics;
     PangoContext* context = pango_layout_get_context(layout_);
     cairo_font_options_t* options = nullptr;
     if (exactAdvances_) {
@@ -153,10 +164,10 @@ PangoLayout* CairoCanvas::Layout(const std::string& text, const TextStyle& style
   }
   width = width > 0 && style.wrap ? width : -1;  // a text that does not wrap is laid out the same at any width
   if (font == lastFont_ && text == lastText_ && width == lastWidth_ && style.align == lastAlign_ &&
-      style.wrap == lastWrap_ && style.underline == lastUnderline_)
+      style.wrap == lastWrap_ && style.underline == lastUnderline_ && style.sheetMetrics == lastSheetMetrics_)
     return layout_;
   lastFont_ = font, lastText_ = text, lastWidth_ = width, lastAlign_ = style.align, lastWrap_ = style.wrap;
-  lastUnderline_ = style.underline;
+  lastUnderline_ = style.underline, lastSheetMetrics_ = style.sheetMetrics;
   pango_layout_set_font_description(layout_, font);
   float lineSpacing = 0;  // the face's own
   if (style.fixedPitch) {
@@ -168,7 +179,6 @@ PangoLayout* CairoCanvas::Layout(const std::string& text, const TextStyle& style
   }
   pango_layout_set_line_spacing(layout_, lineSpacing);
   pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_width(layout_, width > 0 ? static_cast<int>(width * PANGO_SCALE) : -1);
   pango_layout_set_alignment(layout_, style.align == Align::Center  ? PANGO_ALIGN_CENTER
                                       : style.align == Align::Right ? PANGO_ALIGN_RIGHT
                                                                     : PANGO_ALIGN_LEFT);
@@ -179,7 +189,57 @@ PangoLayout* CairoCanvas::Layout(const std::string& text, const TextStyle& style
     pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   pango_layout_set_attributes(layout_, attributes);
   pango_attr_list_unref(attributes);
+  // A text drawn condensed is laid out as much wider as it is drawn narrower.
+  condense_ = 1;
+  if (style.sheetMetrics && !style.fixedPitch && DrawnInCjkFace(style.face)) {
+    const double windows = WindowsEms(text) * style.size;
+    pango_layout_set_width(layout_, -1);
+    int drawn = 0;
+    pango_layout_get_size(layout_, &drawn, nullptr);
+    if (windows > 0) condense_ = std::max(1.0, static_cast<double>(drawn) / PANGO_SCALE / windows);
+  }
+  pango_layout_set_width(layout_, width > 0 ? static_cast<int>(width * condense_ * PANGO_SCALE) : -1);
   return layout_;
+}
+
+double CairoCanvas::WindowsEms(std::string_view text) {
+  double widest = 0, ems = 0;
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '\n') ems = 0;
+    else if (byte < 0x80) ems += ch == '\r' ? 0 : 0.5;
+    else if ((byte & 0xC0) != 0x80) ems += 1;  // the first byte of any other character
+    widest = std::max(widest, ems);
+  }
+  return widest;
+}
+
+CairoCanvas::SheetLines CairoCanvas::LinesOf(const TextStyle& style) {
+  if (!style.sheetMetrics || style.fixedPitch) return {};
+  if (DrawnInCjkFace(style.face)) {
+    // The em box of the face's CJK characters (0.88 em above the baseline) in the middle of the line.
+    const double pitch = style.size + kCjkLineRoom;
+    return {pitch, (pitch - style.size) / 2 + kFixedPitchBaseline * style.size};
+  }
+  PangoFontDescription* font = Font(style);
+  const auto known = sheetLines_.find(font);
+  if (known != sheetLines_.end()) return known->second;
+  // The Latin face's own line, as the Windows face whose metrics it has: its ascent and descent in
+  // the middle of its line height. Measured unhinted, in a context of its own: the canvas's context
+  // takes the surface's scale into its metrics, and hinted ones are rounded up to whole units.
+  if (metricsContext_ == nullptr) {
+    metricsContext_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(metricsContext_, options);
+    cairo_font_options_destroy(options);
+  }
+  PangoFontMetrics* metrics = pango_context_get_metrics(metricsContext_, font, nullptr);
+  const double ascent = static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
+  const double descent = static_cast<double>(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
+  const double pitch = std::max(ascent + descent, static_cast<double>(pango_font_metrics_get_height(metrics)) / PANGO_SCALE);
+  pango_font_metrics_unref(metrics);
+  return sheetLines_[font] = SheetLines{pitch, (pitch - ascent - descent) / 2 + ascent};
 }
 
 TextSize CairoCanvas::Measure(const std::string& text, const TextStyle& style, double width) {
@@ -189,9 +249,9 @@ TextSize CairoCanvas::Measure(const std::string& text, const TextStyle& style, d
 std::vector<double> CairoCanvas::LineBottoms(const std::string& text, const TextStyle& style, double width) {
   PangoLayout* layout = Layout(text, style, width);
   std::vector<double> bottoms;
-  if (style.fixedPitch) {
-    for (int line = 1; line <= pango_layout_get_line_count(layout); ++line)
-      bottoms.push_back(line * kFixedPitchLine * style.size);
+  const double pitch = style.fixedPitch ? kFixedPitchLine * style.size : LinesOf(style).pitch;
+  if (pitch > 0) {
+    for (int line = 1; line <= pango_layout_get_line_count(layout); ++line) bottoms.push_back(line * pitch);
     return bottoms;
   }
   PangoLayoutIter* line = pango_layout_get_iter(layout);
@@ -207,9 +267,9 @@ std::vector<double> CairoCanvas::LineBottoms(const std::string& text, const Text
 TextSize CairoCanvas::Size(PangoLayout* layout, const TextStyle& style) {
   int w = 0, h = 0;
   pango_layout_get_size(layout, &w, &h);
-  const double height = style.fixedPitch ? pango_layout_get_line_count(layout) * kFixedPitchLine * style.size
-                                         : static_cast<double>(h) / PANGO_SCALE;
-  return {static_cast<double>(w) / PANGO_SCALE, height};
+  const double pitch = style.fixedPitch ? kFixedPitchLine * style.size : LinesOf(style).pitch;
+  const double height = pitch > 0 ? pango_layout_get_line_count(layout) * pitch : static_cast<double>(h) / PANGO_SCALE;
+  return {static_cast<double>(w) / PANGO_SCALE / condense_, height};
 }
 
 double CairoCanvas::TopOffset(PangoLayout* layout, const TextStyle& style) {
@@ -217,7 +277,9 @@ double CairoCanvas::TopOffset(PangoLayout* layout, const TextStyle& style) {
   return kFixedPitchBaseline * style.size - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
 }
 
-void CairoCanvas::Text(const std::string& text, const TextStyle& style, double x, double y, double width) {
+void CairoCanvas::Text(const std::string& text, const TextStyle& given, double x, double y, double width) {
+  TextStyle style = given;
+  const bool mirrored = Mirrored() && Unmirror(x, width > 0 ? width : Measure(text, given, width).width, &style);
   PangoLayout* layout = Layout(text, style, width);
   // A line that is not wrapped is aligned within the width by its own length.
   if (!style.wrap && width > 0 && style.align != Align::Left) {
@@ -225,10 +287,28 @@ void CairoCanvas::Text(const std::string& text, const TextStyle& style, double x
     x += style.align == Align::Center ? room / 2 : room;
   }
   Show(layout, style, x, y);
+  if (mirrored) cairo_restore(cr_);
 }
 
 void CairoCanvas::Show(PangoLayout* layout, const TextStyle& style, double x, double y) {
   cairo_set_source_rgb(cr_, style.colour.red, style.colour.green, style.colour.blue);
+  if (const SheetLines lines = LinesOf(style); lines.pitch > 0) {
+    // Line by line, each baseline where its line of the Windows face has it.
+    cairo_save(cr_);
+    cairo_translate(cr_, x, y);
+    cairo_scale(cr_, 1 / condense_, 1);
+    PangoLayoutIter* line = pango_layout_get_iter(layout);
+    for (int index = 0;; ++index) {
+      PangoRectangle logical;
+      pango_layout_iter_get_line_extents(line, nullptr, &logical);
+      cairo_move_to(cr_, static_cast<double>(logical.x) / PANGO_SCALE, index * lines.pitch + lines.baseline);
+      pango_cairo_show_layout_line(cr_, pango_layout_iter_get_line_readonly(line));
+      if (!pango_layout_iter_next_line(line)) break;
+    }
+    pango_layout_iter_free(line);
+    cairo_restore(cr_);
+    return;
+  }
   const double top = y + TopOffset(layout, style);
   cairo_move_to(cr_, x, top);
   pango_cairo_show_layout(cr_, layout);
@@ -250,8 +330,10 @@ void CairoCanvas::Show(PangoLayout* layout, const TextStyle& style, double x, do
   cairo_fill(cr_);
 }
 
-void CairoCanvas::TextInBox(const std::string& text, const TextStyle& style, double x, double y, double width,
+void CairoCanvas::TextInBox(const std::string& text, const TextStyle& given, double x, double y, double width,
                            double height, VerticalAlign vertical, double padding) {
+  TextStyle style = given;
+  const bool mirrored = Unmirror(x, width, &style);
   TextStyle left = style;
   left.align = Align::Left;
   PangoLayout* layout = Layout(text, left, width - 2 * padding);
@@ -263,9 +345,15 @@ void CairoCanvas::TextInBox(const std::string& text, const TextStyle& style, dou
   double ty = y + height - th;
   if (vertical == VerticalAlign::Center) ty = y + (height - th) / 2;
   else if (vertical == VerticalAlign::Top) ty = y;
+  // A right-to-left paragraph's lines stand at the right of the width it was laid out in: the
+  // text's box starts at its widest line's start.
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  tx -= static_cast<double>(logical.x) / PANGO_SCALE / condense_;
   PushClip(x, y, width, height);
   Show(layout, style, tx, ty);
   PopClip();
+  if (mirrored) cairo_restore(cr_);
 }
 
 void CairoCanvas::Line(double x1, double y1, double x2, double y2, double lineWidth, Colour colour) {
@@ -369,6 +457,7 @@ bool CairoCanvas::Picture(const void* bytes, std::size_t size, double x, double 
   if (size == 0 || width <= 0 || height <= 0) return false;
   cairo_surface_t* image = Decoded(bytes, size);
   if (image == nullptr) return false;
+  const bool mirrored = Unmirror(x, width, nullptr);
   cairo_save(cr_);
   cairo_translate(cr_, x, y);
   cairo_scale(cr_, width / cairo_image_surface_get_width(image), height / cairo_image_surface_get_height(image));
@@ -378,6 +467,7 @@ bool CairoCanvas::Picture(const void* bytes, std::size_t size, double x, double 
   cairo_rectangle(cr_, 0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
   cairo_fill(cr_);
   cairo_restore(cr_);
+  if (mirrored) cairo_restore(cr_);
   return true;
 }
 
@@ -397,10 +487,37 @@ void CairoCanvas::PushTransform(double x, double y, double scale) {
 
 void CairoCanvas::PopTransform() { cairo_restore(cr_); }
 
+void CairoCanvas::PushMirror(double width) {
+  cairo_save(cr_);
+  cairo_translate(cr_, width, 0);
+  cairo_scale(cr_, -1, 1);
+}
+
+void CairoCanvas::PopMirror() { cairo_restore(cr_); }
+
+bool CairoCanvas::Mirrored() const {
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cr_, &matrix);
+  return matrix.xx < 0;
+}
+
+bool CairoCanvas::Unmirror(double x, double width, TextStyle* style) {
+  if (!Mirrored()) return false;
+  // Mirrored once more across the box itself: the box stays where it is, its inside unmirrored.
+  cairo_save(cr_);
+  cairo_translate(cr_, 2 * x + width, 0);
+  cairo_scale(cr_, -1, 1);
+  if (style && style->align != Align::Center) style->align = style->align == Align::Left ? Align::Right : Align::Left;
+  return true;
+}
+
 void CairoCanvas::Finish() {
   while (!decodedOrder_.empty()) Forget(decodedOrder_.begin());
   for (auto& [key, font] : fonts_) pango_font_description_free(font);
   fonts_.clear();
+  sheetLines_.clear();
+  if (metricsContext_) g_object_unref(metricsContext_);
+  metricsContext_ = nullptr;
   g_object_unref(layout_);
   layout_ = nullptr;
   cairo_destroy(cr_);

@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/print/drawing_module.h"
@@ -15,6 +16,7 @@ typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoFontDescription PangoFontDescription;
+typedef struct _PangoContext PangoContext;
 
 namespace print {
 
@@ -42,19 +44,37 @@ class CairoCanvas final : public CanvasDrawing {
   void PopClip() override;
   void PushTransform(double x, double y, double scale) override;
   void PopTransform() override;
+  void PushMirror(double width) override;
+  void PopMirror() override;
   void Finish() override;
 
  private:
   PangoLayout* Layout(const std::string& text, const TextStyle& style, double width);
   PangoFontDescription* Font(const TextStyle& style);
-  // The size of a text laid out; a fixed-pitch one is its lines' height of a window's text lines.
-  static TextSize Size(PangoLayout* layout, const TextStyle& style);
+  // The size of a text laid out; a fixed-pitch one is its lines' height of a window's text lines,
+  // one set in a sheet's metrics its lines' height of the Windows face's lines and its width as drawn.
+  TextSize Size(PangoLayout* layout, const TextStyle& style);
+  // The lines of a text set in a sheet's metrics: their pitch and each baseline's depth in its line;
+  // a pitch of 0 for any other text (its face's own lines).
+  struct SheetLines {
+    double pitch = 0, baseline = 0;
+  };
+  SheetLines LinesOf(const TextStyle& style);
+  // The width of a text's widest line in the Windows CJK faces, in ems: half an em a character
+  // below U+0080, an em any other.
+  static double WindowsEms(std::string_view text);
   // How far below the top it is drawn at a text is laid out: a fixed-pitch one's first line starts
   // as a window's text line does.
   static double TopOffset(PangoLayout* layout, const TextStyle& style);
   // Shows a layout laid out for style with its top left at (x, y), underlined when the style asks.
   void Show(PangoLayout* layout, const TextStyle& style, double x, double y);
   void Discard();
+  // Whether drawing is mirrored left to right here (PushMirror).
+  bool Mirrored() const;
+  // Where drawing is mirrored, the box [x, x + width) unmirrored in place for a text or a picture
+  // drawn in it until cairo_restore, and the text's alignment (style, when given) mirrored; false,
+  // and nothing changed, where it is not.
+  bool Unmirror(double x, double width, TextStyle* style);
   // A picture's pixels decoded once a canvas: kept, the ones drawn last first, while they take no
   // more than kDecodedRoom bytes; nullptr for bytes that are no picture.
   struct DecodedPicture {
@@ -80,6 +100,12 @@ class CairoCanvas final : public CanvasDrawing {
   Align lastAlign_ = Align::Left;
   bool lastWrap_ = true;
   bool lastUnderline_ = false;
+  bool lastSheetMetrics_ = false;
+  // How much narrower than laid out layout_ is drawn: its drawn width over its width in the Windows
+  // face (a text in sheet metrics and a CJK face), never below 1.
+  double condense_ = 1;
+  std::map<PangoFontDescription*, SheetLines> sheetLines_;
+  PangoContext* metricsContext_ = nullptr;  // faces' metrics in points, whatever the surface's scale
   bool exactAdvances_ = false;  // the layout's context places glyphs at their exact advances
   bool finished_ = false;
   std::list<DecodedPicture> decodedOrder_;

@@ -88,6 +88,7 @@ struct SheetView {
   bool displayHeadings = true;
   bool displayZeros = true;
   bool displayFormulas = false;
+  bool displayRightToLeft = false;  // column A at the right, on the sheet and on its pages
   double zoom = 100;
   int view = 1;  // xlNormalView, xlPageBreakPreview or xlPageLayoutView
   bool freezePanes = false;

@@ -141,6 +141,10 @@ class PageDrawer {
       return total;
     };
     const PageSetup& setup = sheet.PageSetup();
+    // A sheet set right to left prints from the right margin leftwards (a centred block stays where
+    // it is), mirrored across the room between the margins, each text in its mirrored cell.
+    const bool rightToLeft = sheet.View().displayRightToLeft;
+    if (rightToLeft) canvas_.PushMirror(2 * layout.left + layout.roomWidth);
     double x0 = layout.left, y0 = layout.top;
     if (setup.CenterHorizontally())
       x0 += std::max(0.0, (layout.roomWidth - length(page.columns, width) * layout.scale) / 2);
@@ -157,6 +161,7 @@ class PageDrawer {
       top += rowsHeight(rows);
     }
     canvas_.PopTransform();
+    if (rightToLeft) canvas_.PopMirror();
   }
 
   // Header texts hang from the header margin, footer texts stand on the footer margin, between the

@@ -21,6 +21,7 @@ print::TextStyle CellTextStyle(const CellStyle& style, bool isText) {
   text.bold = style.font.bold;
   text.italic = style.font.italic;
   text.wrap = style.wrapText;
+  text.sheetMetrics = true;
   text.colour = print::VbColour(style.font.color);
   const int horizontal = style.horizontal == xlGeneral ? (isText ? xlLeft : xlRight) : style.horizontal;
   text.align = horizontal == xlCenter || horizontal == xlCenterAcrossSelection ? print::Align::Center

@@ -19,7 +19,7 @@ class Worksheet;
 inline constexpr double kCellTextPadding = 2;
 
 // A cell's text as it is drawn: its font, its colour, wrapping and its place across the cell
-// (General alignment by the value's type).
+// (General alignment by the value's type), set in the metrics the program fits rows and columns to.
 print::TextStyle CellTextStyle(const CellStyle& style, bool isText);
 
 // The ways a cell's value may run over its neighbours.

@@ -131,6 +131,16 @@ TEST_F(XlsxViewsAndRulesTest, AScrolledSheetKeepsTheCellItShowsFirst) {
   EXPECT_EQ(xltest::Part(plain, "xl/worksheets/sheet1.xml").find("topLeftCell"), std::string::npos);
 }
 
+// A sheet set right to left is read so and saved so; a sheet left to right is saved without the flag.
+TEST_F(XlsxViewsAndRulesTest, ASheetSetRightToLeftStaysSo) {
+  Workbook& wb = app_.Workbooks().Open(Write(
+      "rtl.xlsx", BookWithSheet(R"(<sheetViews><sheetView rightToLeft="1" workbookViewId="0"/></sheetViews>)")));
+  EXPECT_TRUE(app_.ActiveWorksheet()->View().displayRightToLeft);
+  EXPECT_EQ(Openpyxl(Saved(wb), "print(ws.sheet_view.rightToLeft)"), "True\n");
+  const fs::path plain = Saved(app_.Workbooks().Open(Write("ltr.xlsx", BookWithSheet(""))));
+  EXPECT_EQ(xltest::Part(plain, "xl/worksheets/sheet1.xml").find("rightToLeft"), std::string::npos);
+}
+
 // A cell selected in the host is the active pane's selection of the saved split, the other panes
 // keeping theirs; panes frozen in the host take the place of the split.
 TEST_F(XlsxViewsAndRulesTest, ASplitTakesTheHostsSelectionAndGivesWayToFrozenPanes) {

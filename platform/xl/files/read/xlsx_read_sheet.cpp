@@ -131,6 +131,7 @@ void ReadView(const pugi::xml_node& root, Worksheet& sheet) {
   view.displayGridlines = v.attribute("showGridLines").as_bool(true);
   view.displayHeadings = v.attribute("showRowColHeaders").as_bool(true);
   view.displayZeros = v.attribute("showZeros").as_bool(true);
+  view.displayRightToLeft = v.attribute("rightToLeft").as_bool(false);
   view.zoom = v.attribute("zoomScale").as_double(100);
   const std::string shown = v.attribute("view").value();
   view.view = shown == "pageBreakPreview" ? xlPageBreakPreview : shown == "pageLayout" ? xlPageLayoutView : xlNormalView;

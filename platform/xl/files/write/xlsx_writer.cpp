@@ -247,6 +247,7 @@ class SheetWriter {
     const SheetView& v = sheet_.View();
     if (!v.displayGridlines) worksheet_gridlines(ws_, LXW_HIDE_ALL_GRIDLINES);
     if (!v.displayZeros) worksheet_hide_zero(ws_);
+    if (v.displayRightToLeft) worksheet_right_to_left(ws_);
     if (v.zoom != 100 && v.zoom >= 10 && v.zoom <= 400) worksheet_set_zoom(ws_, static_cast<uint16_t>(v.zoom));
     if (v.freezePanes && (v.splitRow > 0 || v.splitColumn > 0)) {
       // The lower right pane keeps the cell it was scrolled to.
