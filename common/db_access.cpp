@@ -268,6 +268,17 @@ bool IsTextColumnType(const std::string& adoType) {
          adoType == "adLongVarChar" || adoType == "adChar";
 }
 
+bool DatabaseOpens(std::string_view path) {
+  if (path.empty()) return false;
+  try {
+    db::Connection cn(ConnectionString(path));
+    db::Catalog(cn).Tables();
+    return true;
+  } catch (const db::Error&) {
+    return false;
+  }
+}
+
 bool TableExists(std::string_view path, std::string_view table) {
   db::Connection cn(ConnectionString(path, GetDatabasePassword()));
   return db::Catalog(cn).HasTable(table);
