@@ -61,8 +61,11 @@ bool DataFilesReachable() {
 }
 
 bool DataFilesReachableFor(const std::string& table) {
-  for (std::string_view personal : kPersonalTables)
-    if (table == personal) return true;
+  for (std::string_view personal : kPersonalTables) {
+    if (table != personal) continue;
+    const std::string local = ProgramFolder() + kSystemDatabaseName;
+    return !Exists(local) || DatabaseOpens(local) || Refuse(local, false);
+  }
   return DataFilesReachable();
 }
 

@@ -19,7 +19,7 @@ std::string UnreachableDataText(const std::string& name, bool folder);
 bool DataFilesReachable();
 
 // The same for a command on the sheet of a table. The personal tables lie in the program folder's
-// system database and need nothing of the data folder: true for them without looking.
+// system database and need nothing of the data folder: for them that file alone is looked at.
 bool DataFilesReachableFor(const std::string& table);
 
 }  // namespace qor

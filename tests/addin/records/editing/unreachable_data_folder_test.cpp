@@ -119,6 +119,7 @@ TEST_F(UnreachableDataFolderTest, ADamagedSharedSystemDatabaseIsNamedAndPersonal
   EXPECT_EQ(BoxesOf([] { qor::SaveSheetToDatabase(4, "甲记录"); }),
             std::vector<std::string>{"[Morvel工具箱] " + qor::UnreachableDataText(shared_, false)});
   EXPECT_TRUE(qor::DataFilesReachableFor("通讯录"));
+  EXPECT_FALSE(qor::DataFilesReachableFor("单列录入基础数据"));
   EXPECT_FALSE(qor::State().EventsSuspended);
 }
 
