@@ -269,7 +269,6 @@ bool IsTextColumnType(const std::string& adoType) {
 }
 
 bool DatabaseOpens(std::string_view path) {
-  if (path.empty()) return false;
   try {
     db::Connection cn(ConnectionString(path));
     db::Catalog(cn).Tables();
