@@ -121,6 +121,21 @@ TEST_F(UnreachableDataFolderTest, ADamagedSharedSystemDatabaseIsNamedAndPersonal
   EXPECT_TRUE(qor::DataFilesReachableFor("通讯录"));
   EXPECT_FALSE(qor::DataFilesReachableFor("单列录入基础数据"));
   EXPECT_FALSE(qor::State().EventsSuspended);
+  // A shared folder that lost its system database (an empty mount point) names the file too.
+  fs::remove(shared_);
+  EXPECT_EQ(BoxesOf([] { qor::SaveSheetToDatabase(4, "甲记录"); }),
+            std::vector<std::string>{"[Morvel工具箱] " + qor::UnreachableDataText(shared_, false)});
+}
+
+// In local mode a program folder without its system database is the command gate's to tell: 保存
+// ends without a word, as before.
+TEST_F(UnreachableDataFolderTest, LocallyAMissingSystemDatabaseEndsTheSaveSilently) {
+  qor::RuntimeState() = qor::RuntimeFields{};
+  fs::remove(machine.Program() / "QORBase.db");
+  OpenSheet("甲");
+  Sheet("甲记录", {{"编号", "名称"}, {V("A-1"), V("甲板")}});
+  EXPECT_TRUE(BoxesOf([] { qor::SaveSheetToDatabase(4, "甲记录"); }).empty());
+  EXPECT_FALSE(qor::State().EventsSuspended);
 }
 
 }  // namespace
