@@ -270,8 +270,8 @@ bool IsTextColumnType(const std::string& adoType) {
 
 bool DatabaseOpens(std::string_view path) {
   try {
+    // Opening reads the schema: a damaged file, or one locked against reading, fails here.
     db::Connection cn(ConnectionString(path));
-    db::Catalog(cn).Tables();
     return true;
   } catch (const db::Error&) {
     return false;

@@ -208,7 +208,15 @@ TEST_F(Readers, AFileThatDoesNotOpenIsToldApartFromNoRows) {
   EXPECT_TRUE(qor::DatabaseOpens(path_));
   const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
   { std::ofstream(folder / "garbage.db", std::ios::binary) << std::string(4096, 'x'); }
-  for (const std::filesystem::path& file : {folder / "missing.db", folder / "gone" / "Data.db", folder / "garbage.db"}) {
+  // A whole header over a schema page that is no longer one.
+  std::filesystem::copy_file(path_, folder / "schema.db");
+  {
+    std::fstream file(folder / "schema.db", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(100);
+    file << std::string(3000, 'x');
+  }
+  for (const std::filesystem::path& file :
+       {folder / "missing.db", folder / "gone" / "Data.db", folder / "garbage.db", folder / "schema.db"}) {
     EXPECT_FALSE(qor::DatabaseOpens(file.string())) << file;
     EXPECT_TRUE(QueryTableRows(file.string(), "", "空表", "").IsEmpty()) << file;
   }

@@ -55,7 +55,8 @@ class UnreachableDataFolderTest : public qortest::RecordEditTest {
 
 TEST_F(UnreachableDataFolderTest, EachCommandNamesTheFolderAndEndsWithTheSheetAsItWas) {
   const fs::path network = machine.Root() / "network", away = machine.Root() / "network-away";
-  const std::vector<std::string> told = {"[Morvel工具箱] " + qor::UnreachableDataText(network.string() + "/", true)};
+  const std::vector<std::string> told = {"[Morvel工具箱] 数据文件夹无法访问：" + network.string() +
+                                         "/\r\r请检查网络连接和共享文件夹，本次未读写任何数据，工作表保持原样"};
   std::int16_t code = 4;
   const struct {
     std::string name;
@@ -121,10 +122,24 @@ TEST_F(UnreachableDataFolderTest, ADamagedSharedSystemDatabaseIsNamedAndPersonal
   EXPECT_TRUE(qor::DataFilesReachableFor("通讯录"));
   EXPECT_FALSE(qor::DataFilesReachableFor("单列录入基础数据"));
   EXPECT_FALSE(qor::State().EventsSuspended);
+  EXPECT_EQ(qor::UnreachableDataText(shared_, false),
+            "数据文件无法打开：" + shared_ + "\r\r文件可能被占用或已损坏，本次未读写任何数据，工作表保持原样");
   // A shared folder that lost its system database (an empty mount point) names the file too.
   fs::remove(shared_);
   EXPECT_EQ(BoxesOf([] { qor::SaveSheetToDatabase(4, "甲记录"); }),
             std::vector<std::string>{"[Morvel工具箱] " + qor::UnreachableDataText(shared_, false)});
+}
+
+// The rights come first where the command checks them first: without the right to enter data no
+// template is saved, reachable folder or not.
+TEST_F(UnreachableDataFolderTest, SavingATemplateWithoutTheRightIsRefusedByTheRight) {
+  qor::RuntimeState().NetworkRights = "010100";
+  OpenSheet("模板");
+  const std::vector<std::string> boxes = BoxesOf(qor::SaveSheetAsInputTemplate);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].find("数据文件"), std::string::npos) << boxes[0];
+  EXPECT_EQ(boxes[0].find("确认将本工作表保存为录入模板吗"), std::string::npos) << boxes[0];
+  EXPECT_EQ(app.Workbooks().Count(), 1);
 }
 
 // In local mode a program folder without its system database is the command gate's to tell: 保存
