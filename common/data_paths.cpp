@@ -189,15 +189,19 @@ std::string WithSeparator(const std::string& folder) {
 
 std::string ProgramFolder() { return WithSeparator(sys::ProgramFolder().string()); }
 
-std::string NetworkDataFolder() {
+std::string StoredNetworkDataFolder() {
   vb::Variant stored = ReadSettingsRegistryValue(settings_value::pathIntel);
   if (!stored.IsString()) return {};
   const std::string text = Trim(stored.AsString());
   if (text.empty()) return {};
   const std::string folder = DecryptSettingText(text);
   // A value that does not decipher comes back unchanged: it is no network folder.
-  if (folder == text || !FolderExists(folder)) return {};
-  return folder;
+  return folder == text ? std::string() : folder;
+}
+
+std::string NetworkDataFolder() {
+  const std::string folder = StoredNetworkDataFolder();
+  return FolderExists(folder) ? folder : std::string();
 }
 
 std::string GetLocalSystemDatabasePath() {

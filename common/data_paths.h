@@ -20,6 +20,9 @@ std::string ProgramFolder();
 // The deciphered folder of pathIntel, unchanged; empty when the value is missing, is not enciphered
 // text, or names no existing folder.
 std::string NetworkDataFolder();
+// The deciphered folder of pathIntel whether or not it exists now; empty when the value is missing or
+// is not enciphered text.
+std::string StoredNetworkDataFolder();
 
 // The path when the file there is a whole system database (it opens and passes the integrity
 // check), else an empty text.

@@ -268,6 +268,16 @@ bool IsTextColumnType(const std::string& adoType) {
          adoType == "adLongVarChar" || adoType == "adChar";
 }
 
+bool DatabaseOpens(std::string_view path) {
+  try {
+    // Opening reads the schema: a damaged file, or one locked against reading, fails here.
+    db::Connection cn(ConnectionString(path));
+    return true;
+  } catch (const db::Error&) {
+    return false;
+  }
+}
+
 bool TableExists(std::string_view path, std::string_view table) {
   db::Connection cn(ConnectionString(path, GetDatabasePassword()));
   return db::Catalog(cn).HasTable(table);

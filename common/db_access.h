@@ -70,6 +70,12 @@ std::string GetAdoTypeName(int code);
 // Whether an ADO type name (as GetQueryColumns gives it) is one of the text types.
 bool IsTextColumnType(const std::string& adoType);
 
+// Whether the database file opens and its catalog can be read: false for a missing file, a file that
+// is no database or is damaged, one in a folder that cannot be reached, or one another program keeps
+// locked past the lock wait. The readers above give Empty for such a file as for a table without
+// rows; a command that must not take the one for the other asks this first.
+bool DatabaseOpens(std::string_view path);
+
 // Table tests; a database that cannot be opened raises db::Error to the caller.
 bool TableExists(std::string_view path, std::string_view table);
 void DropTableIfExists(std::string_view path, std::string_view table);

@@ -11,6 +11,7 @@
 #include "common/web_addresses.h"
 #include "common/backup.h"
 #include "common/data_paths.h"
+#include "common/data_files_reach.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
@@ -176,6 +177,8 @@ bool RunRecordOperation() {
 // exist yet, the table-structure set-up. Host events are ignored meanwhile.
 bool OpenItemDetailTable() {
   AddinState& s = State();
+  // The table-structure set-up is for a table that is not there, not for one that cannot be reached.
+  if (!DataFilesReachable()) return true;
   s.EventsSuspended = true;
   ResumeNext([] {
     auto open = pending::RecordStore().openTableOnSheet;

@@ -81,8 +81,10 @@ TEST_F(ConcurrentSaves, EightComputersSavingOneKeyStoreEveryRowOnce) {
 }
 
 TEST_F(ConcurrentSaves, ALockHeldBeyondTheLimitEndsTheSaveWithItsNoticeAndWritesNothing) {
-  // Another program holds the write lock (then even the read lock) of Data.db for longer than the
-  // computer waits: its save ends with the record save's failure notice and writes nothing.
+  // Another program holds the write lock of Data.db for longer than the computer waits: its save
+  // ends with the record save's failure notice and writes nothing. Holding even the read lock, it
+  // keeps the file from being opened at all: the save names the file and writes nothing.
+  const std::string named = "数据文件无法打开：" + Share("Data.db").string();
   for (const char* begin : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
     SCOPED_TRACE(begin);
     std::string output;
@@ -93,7 +95,7 @@ TEST_F(ConcurrentSaves, ALockHeldBeyondTheLimitEndsTheSaveWithItsNoticeAndWrites
       EXPECT_EQ(computer->Wait(), 0);
       output = computer->Output();
     }
-    EXPECT_NE(output.find(kNothingSaved), std::string::npos) << output;
+    EXPECT_NE(output.find(begin == std::string("BEGIN IMMEDIATE") ? kNothingSaved : named), std::string::npos) << output;
     EXPECT_EQ(output.find(kSaved), std::string::npos) << output;
     EXPECT_FALSE(qortest::ShowsSqliteLockText(output)) << output;
     EXPECT_EQ(qortest::Value(Share("Data.db"), "SELECT count(*) FROM 零件A"), "0");

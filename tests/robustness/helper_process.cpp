@@ -6,22 +6,46 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/platform/hostapp/host_process.h"
+
+extern char** environ;
+
 namespace qortest {
 
 HelperProcess::HelperProcess(const std::filesystem::path& machine, const std::filesystem::path& program,
                              const std::vector<std::string>& args) {
   std::vector<std::string> all = {QOR_ROBUSTNESS_HELPER, "--machine", machine.string(), "--program", program.string()};
   all.insert(all.end(), args.begin(), args.end());
+  Start(std::move(all), {});
+}
+
+std::unique_ptr<HelperProcess> HelperProcess::Qorhost(const std::filesystem::path& machine,
+                                                      const std::filesystem::path& program) {
+  std::unique_ptr<HelperProcess> host(new HelperProcess());
+  host->Start({QorhostPath().string(), "--machine", machine.string(), "--script", "-"}, program);
+  return host;
+}
+
+void HelperProcess::Start(std::vector<std::string> all, const std::filesystem::path& program) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (!program.empty() && (entry.starts_with("QOR_PROGRAM_DIR=") || entry.starts_with("QOR_MACHINE="))) continue;
+    env.push_back(entry);
+  }
+  if (!program.empty()) env.push_back("QOR_PROGRAM_DIR=" + program.string());
   int toChild[2], fromChild[2];
   if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return;
+  std::vector<char*> argv, envp;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
     dup2(toChild[0], 0);
     dup2(fromChild[1], 1);
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(toChild[0]);

@@ -1,11 +1,13 @@
-// Runs the robustness helper as a process of its own: its arguments, a line on its standard input,
-// the lines it writes, and an end by its own exit or by SIGKILL.
+// Runs the robustness helper, or qorhost reading its script line by line, as a process of its own:
+// its arguments, a line on its standard input, the lines it writes, and an end by its own exit or
+// by SIGKILL.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,10 @@ class HelperProcess {
   // Starts the helper with the machine and program folders and the further arguments.
   HelperProcess(const std::filesystem::path& machine, const std::filesystem::path& program,
                 const std::vector<std::string>& args);
+  // qorhost with the add-in of the program folder, on the machine, taking its script lines from
+  // Send: a person at one computer who acts, looks and acts again.
+  static std::unique_ptr<HelperProcess> Qorhost(const std::filesystem::path& machine,
+                                                const std::filesystem::path& program);
   ~HelperProcess();
   HelperProcess(const HelperProcess&) = delete;
   HelperProcess& operator=(const HelperProcess&) = delete;
@@ -32,6 +38,10 @@ class HelperProcess {
   const std::string& Output() const { return out_; }
 
  private:
+  HelperProcess() = default;
+  // Starts the program of argv[0] with the environment of the test, QOR_PROGRAM_DIR set to program
+  // when it is given.
+  void Start(std::vector<std::string> argv, const std::filesystem::path& program);
   bool ReadSome(int timeoutMs);
 
   pid_t pid_ = -1;

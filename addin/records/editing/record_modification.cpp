@@ -11,6 +11,7 @@
 #include "addin/records/editing/sheet_row_walk.h"
 #include "addin/records/store/stored_entry.h"
 #include "common/data_paths.h"
+#include "common/data_files_reach.h"
 #include "common/db_access.h"
 #include "common/network_rights.h"
 #include "common/timed_msgbox.h"
@@ -165,6 +166,7 @@ void ModifyRecords(std::int16_t& /*operationCode*/, std::string& sheetName) {
     if (local.empty()) return;
     return RunFamily(*host, *sheet, n, ByStoredEntry(local));
   }
+  if (!DataFilesReachable()) return;
   if (IsOneOf(n, {"单列录入规则设置", "单列录入基础数据", "多列录入规则设置"})) {
     if (!CheckModifyRight()) return;
     return RunFamily(*host, *sheet, n, ByStoredEntry(system));

@@ -6,6 +6,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/sheet_kind.h"
 #include "common/data_paths.h"
+#include "common/data_files_reach.h"
 #include "common/timed_msgbox.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/sheet.h"
@@ -53,6 +54,7 @@ void StartRecordQuery(std::int16_t& /*operationCode*/, std::string& sheetName) {
 
   if (IsOneOf(name, kPersonalTables)) return OpenQueryDialog();
   if (name == "批量打印") return TimedMsgBox("批量打印表不查询数据", "提示", 0, 2000);
+  if (!DataFilesReachable()) return;
   if (IsOneOf(name, kSystemTables)) return OpenQueryDialog();
 
   switch (GetSheetKind(database, name)) {

@@ -8,6 +8,7 @@
 #include "addin/records/query/result_sheet.h"
 #include "addin/records/store/item_detail_table.h"
 #include "common/data_paths.h"
+#include "common/data_files_reach.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"
 #include "common/window_helpers.h"
@@ -393,6 +394,7 @@ void Frm_Query::RunQuery() {
   std::string database = GetSystemDatabasePath();
   if (database.empty()) return;
   QuerySheetName = ActiveSheetName();
+  if (!DataFilesReachableFor(QuerySheetName)) return;
   switch (QuerySheetKind) {
     case NotRecordSheet: {
       const SystemTable* table = SystemTableNamed(QuerySheetName);

@@ -18,6 +18,7 @@
 #include "addin/records/store/system_table_save.h"
 #include "addin/records/store/tolerance_alerts.h"
 #include "common/data_paths.h"
+#include "common/data_files_reach.h"
 #include "common/db_access.h"
 #include "common/mail_address.h"
 #include "common/network_rights.h"
@@ -367,13 +368,13 @@ void SaveByKind(const SaveSheet& s) {
 }  // namespace
 
 void SaveSheetToDatabase(std::int16_t mode, const std::string& key) {
-  if (GetSystemDatabasePath().empty()) return;
   xl::Application* host = State().HostApplication;
   if (!host || !host->ActiveWorkbook()) return;
   auto* sheet = dynamic_cast<xl::Worksheet*>(host->ActiveSheet());
   if (!sheet) return;
   const SaveSheet s{*sheet, sheet->Name()};
   const std::string& name = s.name;
+  if (!DataFilesReachableFor(name) || GetSystemDatabasePath().empty()) return;
   if (name == "看板") SaveKanban(s, mode, key);
   else if (name == "通讯录") SaveAddressBook(s, mode, key);
   else if (name == "发件箱") SaveOutbox(s, mode, key);

@@ -9,6 +9,7 @@
 #include "addin/records/store/sheet_rows.h"
 #include "addin/records/store/table_from_field_list.h"
 #include "common/data_paths.h"
+#include "common/data_files_reach.h"
 #include "common/db_access.h"
 #include "platform/db/catalog.h"
 #include "platform/db/identifier.h"
@@ -136,6 +137,7 @@ xl::Worksheet* WorksheetNamed(const xl::Workbook& workbook, const std::string& n
 }  // namespace
 
 bool OpenTableOnSheet(const std::string& tableName) {
+  if (!DataFilesReachableFor(tableName)) return false;
   const std::string systemDatabase = GetSystemDatabasePath();
   if (systemDatabase.empty() || GetSettingsFilePath().empty()) return false;
   AddinState& state = State();

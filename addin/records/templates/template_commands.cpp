@@ -12,6 +12,7 @@
 #include "addin/records/store/sheet_rows.h"
 #include "addin/records/store/table_on_sheet.h"
 #include "common/data_paths.h"
+#include "common/data_files_reach.h"
 #include "common/data_subfolder.h"
 #include "common/db_access.h"
 #include "common/network_rights.h"
@@ -72,7 +73,7 @@ bool AnyWorkbookNamed(const xl::Application& host, const std::string& name) {
 }
 
 void SaveSheetAsTemplate(const TemplateKind& kind) {
-  if (!CheckInputRight()) return;
+  if (!CheckInputRight() || !DataFilesReachable()) return;
   if (forms::MsgBox(kind.question, forms::vbYesNo + forms::vbInformation, "提示") != forms::vbYes) return;
   xl::Application* host = State().HostApplication;
   if (host == nullptr || host->ActiveWorksheet() == nullptr) return;

@@ -17,6 +17,7 @@
 #include "addin/frame/qor_tool.h"
 #include "addin/frame/ribbon_xml.h"
 #include "addin/frame/xl_events.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/runtime_state.h"
@@ -288,6 +289,18 @@ TEST_F(CommandDispatchTest, ItemDetailTableFallsBackToTheStructureSetupOnlyWitho
     EXPECT_EQ(ribbon.all, 1);
     EXPECT_FALSE(qor::State().EventsSuspended);
   }
+  // A data folder that cannot be reached is no missing table: it is named, and nothing is opened or
+  // set up.
+  const std::string gone = (machine.Root() / "gone").string();
+  qor::RuntimeState().NetworkModeOn = true;
+  qor::RuntimeState().DataFolderPath = gone;
+  calls.clear();
+  const std::size_t boxes = driver.MessageBoxes().size();
+  Click("Button522");
+  EXPECT_TRUE(calls.empty());
+  ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1);
+  EXPECT_EQ(driver.MessageBoxes().back().request.prompt, qor::UnreachableDataText(gone, true));
+  EXPECT_FALSE(qor::State().EventsSuspended);
 }
 
 TEST_F(CommandDispatchTest, SetUpCentreThatCannotStartOpensTheProgramFolder) {

@@ -1,5 +1,10 @@
 #include "common/db_access.h"
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/script_driver.h"
@@ -194,6 +199,40 @@ TEST_F(Readers, TableTestsAndDuplicateRowTest) {
   EXPECT_FALSE(qor::IsNewTableRow("其他", "值", "a", path_));
   EXPECT_FALSE(qor::IsNewTableRow("录入规则设置", "1", "m\\k1", path_));
   EXPECT_TRUE(qor::IsNewTableRow("录入规则设置", "2", "m\\k1", path_));
+}
+
+// A file that cannot be opened (missing, in a folder that is gone, no database, locked by another
+// program) is told apart from a table without rows, which the readers give alike; nothing is made.
+TEST_F(Readers, AFileThatDoesNotOpenIsToldApartFromNoRows) {
+  EXPECT_TRUE(QueryTableRows(path_, "", "空表", "").IsEmpty());
+  EXPECT_TRUE(qor::DatabaseOpens(path_));
+  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  { std::ofstream(folder / "garbage.db", std::ios::binary) << std::string(4096, 'x'); }
+  // A whole header over a schema page that is no longer one.
+  std::filesystem::copy_file(path_, folder / "schema.db");
+  {
+    std::fstream file(folder / "schema.db", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(100);
+    file << std::string(3000, 'x');
+  }
+  for (const std::filesystem::path& file :
+       {folder / "missing.db", folder / "gone" / "Data.db", folder / "garbage.db", folder / "schema.db"}) {
+    EXPECT_FALSE(qor::DatabaseOpens(file.string())) << file;
+    EXPECT_TRUE(QueryTableRows(file.string(), "", "空表", "").IsEmpty()) << file;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "missing.db"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "gone"));
+  EXPECT_FALSE(qor::DatabaseOpens(""));
+  const auto limit = db::LockWaitLimit();
+  db::SetLockWaitLimit(std::chrono::milliseconds(50));
+  {
+    db::Connection holder = Open();
+    holder.Execute("BEGIN EXCLUSIVE");
+    EXPECT_FALSE(qor::DatabaseOpens(path_));
+    holder.Execute("ROLLBACK");
+  }
+  db::SetLockWaitLimit(limit);
+  EXPECT_TRUE(qor::DatabaseOpens(path_));
 }
 
 TEST_F(Readers, ColumnListsNameTypesAndSizes) {

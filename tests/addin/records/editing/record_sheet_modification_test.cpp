@@ -163,6 +163,7 @@ TEST_F(RecordSheetModificationTest, WithoutTheModifyRightInNetworkModeNothingIsW
   qor::GetLocalSystemDatabasePath();
   qor::GetRecordDatabasePath();
   qor::RuntimeState().NetworkModeOn = true;
+  qor::RuntimeState().DataFolderPath = qor::ProgramFolder();
   qor::RuntimeState().NetworkRights = "111101";
   Modify();
   EXPECT_EQ(LastNotice(), "权限限制，联网电脑无操作权限");

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "addin/records/query/record_table_format.h"
+#include "common/data_files_reach.h"
 #include "common/settings_file.h"
 #include "platform/vb/color.h"
 #include "platform/xl/model/range_format.h"
@@ -298,8 +299,9 @@ TEST_F(GroupRecordQueryTest, AFailureOnTheGroupPathIsReportedToo) {
   EXPECT_EQ(sheet.Range("A2").Text(), "old");
 }
 
-// Every query path with its database become unreadable after the dialog loaded: the notice of a
-// failed query, and the rows the sheet showed before are still there.
+// Every query path with its database become unreadable after the dialog loaded: the file is named
+// as one that cannot be opened (never a query that found nothing), and the rows the sheet showed
+// before are still there.
 class UnreadableDatabaseTest : public GroupRecordQueryTest {
  protected:
   void SetUp() override {
@@ -340,7 +342,6 @@ class UnreadableDatabaseTest : public GroupRecordQueryTest {
 };
 
 TEST_F(UnreadableDatabaseTest, EveryQueryPathReportsAndKeepsTheOldRows) {
-  const forms::TimedBoxRequest failed{"错误，未查询到数据", "Morvel工具箱", forms::vbOKOnly, 2000};
   struct Case {
     std::string sheet;
     bool recordDatabase;
@@ -349,11 +350,13 @@ TEST_F(UnreadableDatabaseTest, EveryQueryPathReportsAndKeepsTheOldRows) {
                                    {"物料", false},   {"甲", true},        {"乙", true}};
   for (const Case& c : cases) {
     std::unique_ptr<qor::Frm_Query> form = DialogOver(c.sheet);
-    const std::size_t shown = driver.TimedBoxes().size();
-    WhileUnreadable(c.recordDatabase ? Data() : Base(), [&] { form->Command1.Value = true; });
+    const std::size_t shown = driver.TimedBoxes().size(), asked = driver.MessageBoxes().size();
+    const std::string file = c.recordDatabase ? Data() : Base();
+    WhileUnreadable(file, [&] { form->Command1.Value = true; });
     form->Unload();
-    ASSERT_EQ(driver.TimedBoxes().size(), shown + 1) << c.sheet;
-    EXPECT_EQ(driver.TimedBoxes().back(), failed) << c.sheet;
+    EXPECT_EQ(driver.TimedBoxes().size(), shown) << c.sheet;
+    ASSERT_EQ(driver.MessageBoxes().size(), asked + 1) << c.sheet;
+    EXPECT_EQ(driver.MessageBoxes().back().request.prompt, qor::UnreachableDataText(file, false)) << c.sheet;
     EXPECT_EQ(Dump(SheetNamed(c.sheet), "A1:B3"), (std::vector<std::string>{"head|head", "old|old", "old|old"})) << c.sheet;
     EXPECT_FALSE(qor::State().EventsSuspended) << c.sheet;
   }
