@@ -276,7 +276,7 @@ class PageDrawer {
         std::string text = cell.Text();
         const vb::Variant value = text.empty() ? vb::Variant() : cell.Value();
         const ShownConditions shown = conditions ? ConditionsShownAt(sheet, r, c) : ShownConditions{};
-        if (shown.format.numberFormat && !text.empty() && !value.IsError())
+        if (shown.format.numberFormat && !value.IsError())
           text = FormatCellText(sheet.Store().Value(r, c), *shown.format.numberFormat, Uses1904Dates(sheet));
         if (value.IsError()) text = ErrorAsPrinted(std::move(text));
         const bool isText = !text.empty() && value.IsString();

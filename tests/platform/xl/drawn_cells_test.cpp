@@ -214,15 +214,21 @@ TEST_F(DrawnCellsTest, ErrorsPrintAsThePageSetupSays) {
   EXPECT_THROW(sheet.PageSetup().SetPrintErrors(4), xl::HostError);
 }
 
-// With headings on, the column letters stand above the cells and the row numbers left of them, and
-// the cells move right and down to make room.
+// With headings on, the column letters stand above the cells and the row numbers left of them (none
+// for hidden rows and columns), the cells move right and down to make room, and a box stands where
+// the headings meet.
 TEST_F(DrawnCellsTest, HeadingsPrintLettersAboveAndNumbersLeftOfTheCells) {
   xl::Worksheet& sheet = Sheet();
   sheet.Range("A1").SetValue(vb::Variant("alpha"));
   sheet.Range("B3").SetValue(vb::Variant("omega"));
+  sheet.Range("D1").SetValue(vb::Variant("delta"));
+  sheet.Range("C:C").SetHidden(true);
+  sheet.Range("2:2").SetHidden(true);
   sheet.PageSetup().SetPrintHeadings(true);
   xl::PrintOut(sheet);
-  const std::vector<qortest::PdfWord> words = qortest::PdfWords(machine.Machine() / "spool" / "000001.pdf");
+  const fs::path spooled = machine.Machine() / "spool" / "000001.pdf";
+  const std::vector<qortest::PdfWord> words = qortest::PdfWords(spooled);
+  for (const qortest::PdfWord& w : words) EXPECT_TRUE(w.text != "C" && w.text != "2") << w.text << " is hidden";
   auto find = [&](const std::string& text) {
     for (const qortest::PdfWord& w : words)
       if (w.text == text) return w;
@@ -246,6 +252,17 @@ TEST_F(DrawnCellsTest, HeadingsPrintLettersAboveAndNumbersLeftOfTheCells) {
   EXPECT_LT(number.x2, a1.x1 + 0.5);
   EXPECT_GT(middleY(number), b3.y1);
   EXPECT_LT(middleY(number), b3.y2);
+  find("D");
+
+  // The corner box's top edge: left of the column letters, above the row numbers.
+  const fs::path png = machine.Root() / "headings";
+  ASSERT_EQ(std::system(("pdftoppm -png -r 72 -f 1 -l 1 -singlefile '" + spooled.string() + "' '" + png.string() + "'").c_str()), 0);
+  const qortest::Png page(png.string() + ".png");
+  ASSERT_TRUE(page.Ok());
+  const xl::PageLayout layout = xl::Paginate(sheet);
+  const long cornerLeft = static_cast<long>(layout.left) + 2, cornerTop = static_cast<long>(layout.top) - 1;
+  const long width = static_cast<long>(layout.headingWidth) - 4;
+  EXPECT_GT(page.CountIn(cornerLeft, cornerTop, width, 3, [](unsigned p) { return p != 0xFFFFFFu; }), width / 2);
 }
 
 // A comment on A2: printed on a page of its own after the sheet's with its cell (at the end), in
