@@ -12,13 +12,13 @@
 namespace qortest {
 
 // The box of a cell on a page of the sheet (the first unless told, counted from 0) as its page
-// setup lays it out (not centred).
+// setup lays it out (not centred), past the headings when it prints them.
 inline PointBox PrintedCellBox(const xl::Worksheet& sheet, long row, long col, std::size_t pageIndex = 0) {
   const xl::PageLayout layout = xl::Paginate(sheet);
   if (layout.pages.size() <= pageIndex) return {};
   const xl::PrintedPage& page = layout.pages[pageIndex];
-  const double left = xl::ColumnLeftPoints(sheet, page.columns.front().first);
-  const double top = xl::RowTopPoints(sheet, page.rows.front().first);
+  const double left = xl::ColumnLeftPoints(sheet, page.columns.front().first) - layout.headingWidth;
+  const double top = xl::RowTopPoints(sheet, page.rows.front().first) - layout.headingHeight;
   auto x = [&](long c) { return layout.left + (xl::ColumnLeftPoints(sheet, c) - left) * layout.scale; };
   auto y = [&](long r) { return layout.top + (xl::RowTopPoints(sheet, r) - top) * layout.scale; };
   return {x(col), y(row), x(col + 1), y(row + 1)};

@@ -98,13 +98,32 @@ bool ConditionHolds(const Worksheet& sheet, const FormatConditionRule& rule, lon
                                     ShiftFormulaText(rule.formula1, row - rule.anchorRow, col - rule.anchorCol)));
 }
 
-long DisplayedFillColor(const Worksheet& sheet, long row, long col) {
+bool ConditionFormat::Empty() const { return *this == ConditionFormat{}; }
+
+ShownConditions ConditionsShownAt(const Worksheet& sheet, long row, long col) {
+  ShownConditions shown;
+  auto take = [](auto& part, const auto& given) {
+    if (!part && given) part = given;
+  };
   for (const FormatConditionRule& rule : sheet.FormatConditionRules()) {
-    if (!rule.interiorColor) continue;
+    if (!rule.interiorColor && rule.format.Empty() && !rule.stopIfTrue) continue;
     const bool over = std::any_of(rule.areas.begin(), rule.areas.end(),
                                   [&](const Area& a) { return a.Contains(row, col); });
-    if (over && ConditionHolds(sheet, rule, row, col)) return *rule.interiorColor;
+    if (!over || !ConditionHolds(sheet, rule, row, col)) continue;
+    take(shown.fill, rule.interiorColor);
+    ConditionFormat& f = shown.format;
+    take(f.fontColor, rule.format.fontColor);
+    take(f.bold, rule.format.bold);
+    take(f.italic, rule.format.italic);
+    for (int e = 0; e < 4; ++e) take(f.borders[e], rule.format.borders[e]);
+    take(f.numberFormat, rule.format.numberFormat);
+    if (rule.stopIfTrue) break;
   }
+  return shown;
+}
+
+long DisplayedFillColor(const Worksheet& sheet, long row, long col) {
+  if (const std::optional<long> fill = ConditionsShownAt(sheet, row, col).fill) return *fill;
   const FillFormat& fill = sheet.EffectiveFormat(row, col).fill;
   return fill.pattern == xlPatternNone ? xlNone : fill.color;
 }

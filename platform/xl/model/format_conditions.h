@@ -1,6 +1,6 @@
 // Conditional formats: the rules a sheet keeps (each over a set of areas, as files keep them), the
-// host's Range.FormatConditions on top of them, and the fill a cell shows once its rules are
-// evaluated for it.
+// host's Range.FormatConditions on top of them, and the fill, font, borders and number format a
+// cell shows once its rules are evaluated for it.
 #pragma once
 
 #include <optional>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/xl/model/address.h"
+#include "platform/xl/model/style.h"
 #include "platform/xl/model/validation.h"
 
 namespace xl {
@@ -40,6 +41,17 @@ inline constexpr int xlLess = 6;
 inline constexpr int xlGreaterEqual = 7;
 inline constexpr int xlLessEqual = 8;
 
+// What a rule shows beside its fill while it holds, each part only where the rule sets it: the
+// font's colour, bold and italic, the lines of the cell's four edges and the number format.
+struct ConditionFormat {
+  std::optional<long> fontColor;
+  std::optional<bool> bold, italic;
+  std::optional<BorderLine> borders[4];  // by kBorderLeft … kBorderBottom
+  std::optional<std::string> numberFormat;
+  bool Empty() const;
+  bool operator==(const ConditionFormat&) const = default;
+};
+
 // One rule of a sheet. The formula is written as seen from the anchor cell; for every other cell of
 // the areas its relative references shift, and ROW() and COLUMN() give that cell's place.
 struct FormatConditionRule {
@@ -48,6 +60,7 @@ struct FormatConditionRule {
   std::string formula1;               // with a leading "="
   std::string formula2;               // the upper bound of xlBetween and xlNotBetween
   std::optional<long> interiorColor;  // the fill the rule shows; none when it sets no fill
+  ConditionFormat format;             // what else it shows
   std::vector<Area> areas;
   long anchorRow = 1, anchorCol = 1;
   bool stopIfTrue = false;
@@ -65,12 +78,24 @@ struct FormatConditionRule {
   std::string ruleXml;
   std::string extensionXml;
   std::string dxfXml;
+  // What dxfXml gives beside the fill as it was read: a save writes the file's own elements again
+  // for each part the rule still shows as read.
+  ConditionFormat dxfFormat;
   bool operator==(const FormatConditionRule&) const = default;
 };
 
 // Whether the rule holds for cell (row, col): its formula, evaluated as if it stood in that cell,
 // gives TRUE or a number other than 0.
 bool ConditionHolds(const Worksheet& sheet, const FormatConditionRule& rule, long row, long col);
+
+// What cell (row, col) shows of its conditional formats: each part (the fill, the font's colour,
+// bold, …) from the first rule over the cell that holds and sets that part; the rules after one
+// that holds and stops the others (stopIfTrue) are not evaluated.
+struct ShownConditions {
+  std::optional<long> fill;
+  ConditionFormat format;
+};
+ShownConditions ConditionsShownAt(const Worksheet& sheet, long row, long col);
 
 // The fill colour cell (row, col) shows: the colour of the first rule over it that holds and sets a
 // fill, else the cell's own fill colour; xlNone when it shows no fill.

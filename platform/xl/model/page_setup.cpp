@@ -105,6 +105,11 @@ void PageSetup::SetOrder(int order) {
   order_ = order;
 }
 
+void PageSetup::SetPrintErrors(int how) {
+  if (how < xlPrintErrorsDisplayed || how > xlPrintErrorsNA) throw HostError("不能设置 PageSetup 类的 PrintErrors 属性");
+  errors_ = how;
+}
+
 void PageSetup::SetPrintQuality(long dpi) {
   if (dpi <= 0) throw HostError("不能设置 PageSetup 类的 PrintQuality 属性");
   printQuality_ = dpi;

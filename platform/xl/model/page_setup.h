@@ -18,6 +18,11 @@ inline constexpr int xlOverThenDown = 2;
 inline constexpr int xlPrintNoComments = -4142;
 inline constexpr int xlPrintSheetEnd = 1;
 inline constexpr int xlPrintInPlace = 16;
+// How cells that hold an error value print: as shown, blank, as "--" or as "#N/A".
+inline constexpr int xlPrintErrorsDisplayed = 0;
+inline constexpr int xlPrintErrorsBlank = 1;
+inline constexpr int xlPrintErrorsDash = 2;
+inline constexpr int xlPrintErrorsNA = 3;
 inline constexpr int xlPaperLetter = 1;
 inline constexpr int xlPaperA4 = 9;
 
@@ -110,11 +115,13 @@ class PageSetup {
   bool PrintGridlines() const { return gridlines_; }
   bool PrintHeadings() const { return headings_; }
   int PrintComments() const { return comments_; }
+  int PrintErrors() const { return errors_; }
   bool BlackAndWhite() const { return blackAndWhite_; }
   bool Draft() const { return draft_; }
   void SetPrintGridlines(bool on) { gridlines_ = on; }
   void SetPrintHeadings(bool on) { headings_ = on; }
   void SetPrintComments(int how) { comments_ = how; }
+  void SetPrintErrors(int how);  // xlPrintErrorsDisplayed … xlPrintErrorsNA; raises HostError for others
   void SetBlackAndWhite(bool on) { blackAndWhite_ = on; }
   void SetDraft(bool on) { draft_ = on; }
 
@@ -182,6 +189,7 @@ class PageSetup {
   std::pair<long, long> titleRows_{0, 0}, titleColumns_{0, 0};
   bool gridlines_ = false, headings_ = false, blackAndWhite_ = false, draft_ = false;
   int comments_ = xlPrintNoComments;
+  int errors_ = xlPrintErrorsDisplayed;
   PageHeaderFooter odd_, even_, first_;
   bool differentFirst_ = false, oddAndEven_ = false, scaleWithDoc_ = true, alignWithMargins_ = true;
   std::vector<long> rowBreaks_, columnBreaks_;

@@ -20,8 +20,10 @@
 #include "platform/vb/dates.h"
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/date_system.h"
 #include "platform/xl/model/format_conditions.h"
 #include "platform/xl/model/host_error.h"
+#include "platform/xl/model/number_format.h"
 #include "platform/xl/model/number_in_cell.h"
 #include "platform/xl/model/page_estimate.h"
 #include "platform/xl/model/picture.h"
@@ -29,6 +31,7 @@
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 #include "platform/xl/pages/pagination.h"
+#include "platform/xl/pages/print_switches.h"
 #include "platform/xl/pages/text_overflow.h"
 
 namespace xl {
@@ -73,6 +76,9 @@ class PageDrawer {
     CellText look;
     double textLeft, textRight;  // where the text may be drawn: its cell and the cells it runs over
     long fill = xlNone;          // the fill colour it shows, its conditional formats' or its own
+    // Its style with what its conditional formats give it (font, edges, number format), where they
+    // give anything.
+    std::shared_ptr<const CellStyle> shownStyle = nullptr;
   };
 
  public:
@@ -84,6 +90,9 @@ class PageDrawer {
   long DrawSheet(Worksheet& sheet, std::vector<std::string>* pageLines, long from = 1, long to = LONG_MAX) {
     const PageLayout layout = Paginate(sheet);
     const PageSetup& setup = sheet.PageSetup();
+    switches_ = {setup.PrintErrors(), setup.PrintComments()};
+    const std::vector<CommentPage> commentPages =
+        switches_.comments == xlPrintSheetEnd ? CommentPages(canvas_, sheet, layout) : std::vector<CommentPage>{};
     // Texts run on into a page from the printed columns beside it.
     incomingColumns_ = {0, -1};
     for (const Area& a : PrintedAreas(sheet))
@@ -91,7 +100,7 @@ class PageDrawer {
                                                      : std::pair{std::min(incomingColumns_.first, a.col1),
                                                                  std::max(incomingColumns_.second, a.col2)};
     HeaderFooterContext context;
-    context.pages = static_cast<long>(layout.pages.size());
+    context.pages = static_cast<long>(layout.pages.size() + commentPages.size());
     const double now = vb::Now().AsDateSerial();
     context.date = vb::ShortDateText(now), context.time = vb::ShortTimeText(now);
     context.sheetName = sheet.Name();
@@ -115,6 +124,33 @@ class PageDrawer {
                              "\tcolumns\t" + BandsText(page.columns, true) + "\theader\t" + Field(header.left) +
                              "\t" + Field(header.center) + "\t" + Field(header.right) + "\tfooter\t" +
                              Field(footer.left) + "\t" + Field(footer.center) + "\t" + Field(footer.right));
+    }
+    // The comments at the end: pages of their own, numbered on, with the sheet's headers and footers.
+    long number = !layout.pages.empty()                ? layout.pages.back().number
+                  : setup.FirstPageNumber() == xlAutomatic ? 0
+                                                           : setup.FirstPageNumber() - 1;
+    for (const CommentPage& page : commentPages) {
+      ++number;
+      if (ordinal + 1 < from || ordinal + 1 > to) {
+        ++ordinal;
+        continue;
+      }
+      ++drawn;
+      canvas_.SetPageSize(layout.paperWidth, layout.paperHeight);
+      DrawCommentPage(canvas_, sheet, layout, page);
+      context.page = number;
+      const PageHeaderFooter& texts = setup.HeaderFooterOfPage(++ordinal);
+      const HeaderFooterTexts header = Expand(texts.header, context), footer = Expand(texts.footer, context);
+      DrawHeaderFooter(sheet, layout, header, footer);
+      canvas_.EndPage();
+      if (pageLines) {
+        std::string cells;
+        for (const PrintedComment& comment : page) cells += (cells.empty() ? "" : ",") + comment.cell;
+        pageLines->push_back("page\t" + std::to_string(number) + "\tcomments\t" + cells + "\theader\t" +
+                             Field(header.left) + "\t" + Field(header.center) + "\t" + Field(header.right) +
+                             "\tfooter\t" + Field(footer.left) + "\t" + Field(footer.center) + "\t" +
+                             Field(footer.right));
+      }
     }
     return drawn;
   }
@@ -147,13 +183,14 @@ class PageDrawer {
     if (rightToLeft) canvas_.PushMirror(2 * layout.left + layout.roomWidth);
     double x0 = layout.left, y0 = layout.top;
     if (setup.CenterHorizontally())
-      x0 += std::max(0.0, (layout.roomWidth - length(page.columns, width) * layout.scale) / 2);
+      x0 += std::max(0.0, (layout.roomWidth - (layout.headingWidth + length(page.columns, width)) * layout.scale) / 2);
     if (setup.CenterVertically())
-      y0 += std::max(0.0, (layout.roomHeight - length(page.rows, height) * layout.scale) / 2);
+      y0 += std::max(0.0, (layout.roomHeight - (layout.headingHeight + length(page.rows, height)) * layout.scale) / 2);
     canvas_.PushTransform(x0, y0, layout.scale);
-    double top = 0;
+    if (setup.PrintHeadings()) DrawHeadings(canvas_, sheet, layout, page);
+    double top = layout.headingHeight;
     for (const PageBand& rows : page.rows) {
-      double left = 0;
+      double left = layout.headingWidth;
       for (const PageBand& cols : page.columns) {
         DrawBlock(sheet, {rows.first, rows.last}, {cols.first, cols.last}, left, top, sheet.PageSetup().PrintGridlines());
         left += length({cols}, width);
@@ -162,6 +199,28 @@ class PageDrawer {
     }
     canvas_.PopTransform();
     if (rightToLeft) canvas_.PopMirror();
+  }
+
+  // A cell's style with what its conditional formats give it.
+  static std::shared_ptr<const CellStyle> WithConditions(const CellStyle& own, const ConditionFormat& given) {
+    auto style = std::make_shared<CellStyle>(own);
+    if (given.fontColor) style->font.color = *given.fontColor;
+    if (given.bold) style->font.bold = *given.bold;
+    if (given.italic) style->font.italic = *given.italic;
+    for (int e = kBorderLeft; e <= kBorderBottom; ++e)
+      if (given.borders[e]) style->borders[e] = *given.borders[e];
+    if (given.numberFormat) style->numberFormat = *given.numberFormat;
+    return style;
+  }
+
+  // The text a cell holding an error prints, as the page setup says.
+  std::string ErrorAsPrinted(std::string shown) const {
+    switch (switches_.errors) {
+      case xlPrintErrorsBlank: return "";
+      case xlPrintErrorsDash: return "--";
+      case xlPrintErrorsNA: return "#N/A";
+      default: return shown;
+    }
   }
 
   // Header texts hang from the header margin, footer texts stand on the footer margin, between the
@@ -221,9 +280,16 @@ class PageDrawer {
         const Range cell = sheet.Cells(r, c);
         std::string text = cell.Text();
         const vb::Variant value = text.empty() ? vb::Variant() : cell.Value();
+        const ShownConditions shown = conditions ? ConditionsShownAt(sheet, r, c) : ShownConditions{};
+        if (shown.format.numberFormat && !value.IsError())
+          text = FormatCellText(sheet.Store().Value(r, c), *shown.format.numberFormat, Uses1904Dates(sheet));
+        if (value.IsError()) text = ErrorAsPrinted(std::move(text));
         const bool isText = !text.empty() && value.IsString();
-        const CellStyle& style = sheet.Styles().Get(styleId);
+        std::shared_ptr<const CellStyle> shownStyle =
+            shown.format.Empty() ? nullptr : WithConditions(sheet.Styles().Get(styleId), shown.format);
+        const CellStyle& style = shownStyle ? *shownStyle : sheet.Styles().Get(styleId);
         DrawnCell drawn{styleId, x1, y1, x2, y2, std::move(text), {}, x1, x2};
+        drawn.shownStyle = std::move(shownStyle);
         if (!drawn.text.empty()) {
           drawn.look = TextLook(style, isText);
           if (style.shrinkToFit && !style.wrapText) ShrinkToFit(drawn.text, drawn.look, x2 - x1);
@@ -236,7 +302,7 @@ class PageDrawer {
           for (long line = reach.first + 1; line <= reach.last; ++line)
             gaps.emplace_back(static_cast<std::size_t>(line - cols.first), static_cast<std::size_t>(r - rows.first));
         }
-        drawn.fill = conditions                            ? DisplayedFillColor(sheet, r, c)
+        drawn.fill = shown.fill                            ? *shown.fill
                      : style.fill.pattern != xlPatternNone ? style.fill.color
                                                            : xlNone;
         if (drawn.fill == xlNone && drawn.text.empty() && !HasBorders(style)) continue;
@@ -261,13 +327,15 @@ class PageDrawer {
     for (const DrawnCell& d : cells)
       if (d.fill != xlNone) canvas_.Fill(d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1, print::VbColour(d.fill));
     for (const DrawnCell& d : cells) {
-      DrawBorders(sheet.Styles().Get(d.style), d.x1, d.y1, d.x2, d.y2);
+      DrawBorders(d.shownStyle ? *d.shownStyle : sheet.Styles().Get(d.style), d.x1, d.y1, d.x2, d.y2);
       if (!d.text.empty()) DrawCellText(d.text, d.look, d.x1, d.y1, d.x2, d.y2, d.textLeft, d.textRight);
     }
     for (const DrawnCell& d : incoming) DrawCellText(d.text, d.look, d.x1, d.y1, d.x2, d.y2, d.textLeft, d.textRight);
     for (const auto& shape : sheet.Shapes())
       if (const auto* picture = dynamic_cast<const Picture*>(shape.get()))
         DrawPicture(*picture, originX, originY, left, top, right, bottom);
+    if (switches_.comments == xlPrintInPlace)
+      DrawShownComments(canvas_, sheet, originX, originY, left, top, right, bottom);
   }
 
   // The column of the block whose cell holds x (a point within the block).
@@ -468,15 +536,18 @@ class PageDrawer {
     canvas_.PushTransform(x, y, picture.width / width);
     ++linkDepth_;
     const std::pair<long, long> incoming = std::exchange(incomingColumns_, {0, -1});  // a picture shows its cells only
+    const PrintSwitches switches = std::exchange(switches_, {});
     try {
       DrawBlock(*source, {area.row1, area.row2}, {area.col1, area.col2}, 0, 0, source->PageSetup().PrintGridlines());
     } catch (...) {
+      switches_ = switches;
       incomingColumns_ = incoming;
       --linkDepth_;
       canvas_.PopTransform();
       canvas_.PopClip();
       throw;
     }
+    switches_ = switches;
     incomingColumns_ = incoming;
     --linkDepth_;
     canvas_.PopTransform();
@@ -490,6 +561,12 @@ class PageDrawer {
   // The columns whose texts may run on into the block drawn: the printed columns of the sheet
   // whose pages are drawn; none (first above second) for a picture of cells.
   std::pair<long, long> incomingColumns_{0, -1};
+  // The page setup's switches for the sheet whose pages are drawn; a picture of cells prints none.
+  struct PrintSwitches {
+    int errors = xlPrintErrorsDisplayed;
+    int comments = xlPrintNoComments;
+  };
+  PrintSwitches switches_;
 
   friend void xl::DrawCellBlock(print::PageCanvas&, Worksheet&, const Area&, double, double, bool);
 };

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/xl/model/page_estimate.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/worksheet.h"
+#include "platform/xl/pages/print_switches.h"
 #include "platform/xl/pages/text_overflow.h"
 
 namespace xl {
@@ -24,6 +26,7 @@ struct Axis {
   const std::vector<long>* breaks = nullptr;  // nullptr: the fit to pages ignores manual breaks
   long titleFirst = 0, titleLast = 0;
   double titleSize = 0;
+  double headingSize = 0;  // the headings every page prints before its cells this way
 
   double Size(long i) const { return sizes[static_cast<std::size_t>(i - first)]; }
   long Last() const { return first + static_cast<long>(sizes.size()) - 1; }
@@ -65,7 +68,7 @@ std::vector<PageBand> Cut(const Axis& axis, double room) {
       breakPending = false;
       continue;
     }
-    const double fits = room - (RepeatsTitles(axis, start) ? axis.titleSize : 0);
+    const double fits = room - axis.headingSize - (RepeatsTitles(axis, start) ? axis.titleSize : 0);
     if (breakPending || used + s > fits + 1e-9) {
       bands.push_back({start, lastShown});
       start = i, used = 0;
@@ -79,7 +82,7 @@ std::vector<PageBand> Cut(const Axis& axis, double room) {
 }
 
 double Total(const Axis& axis) {
-  double total = 0;
+  double total = axis.headingSize;
   for (double s : axis.sizes) total += s;
   return total;
 }
@@ -118,15 +121,19 @@ std::vector<Area> PrintedAreas(const Worksheet& sheet) {
     used = cells;
     any = sheet.Store().AnyValueIn(cells);
   }
-  for (const auto& shape : sheet.Shapes()) {
-    const CellPoint from = CellAtPoint(sheet, shape->left, shape->top);
-    const CellPoint to = CellAtPoint(sheet, shape->left + shape->width, shape->top + shape->height);
+  auto hold = [&](double left, double top, double width, double height) {
+    const CellPoint from = CellAtPoint(sheet, left, top);
+    const CellPoint to = CellAtPoint(sheet, left + width, top + height);
     Area a{from.row, from.col, to.row, to.col};
     if (used) a = Area{std::min(a.row1, used->row1), std::min(a.col1, used->col1), std::max(a.row2, used->row2),
                        std::max(a.col2, used->col2)};
     used = a;
     any = true;
-  }
+  };
+  for (const auto& shape : sheet.Shapes()) hold(shape->left, shape->top, shape->width, shape->height);
+  // Comments printed as the sheet shows them are printed like its shapes.
+  if (sheet.PageSetup().PrintComments() == xlPrintInPlace)
+    for (const ShownComment& box : ShownComments(sheet)) hold(box.left, box.top, box.width, box.height);
   const std::vector<Area>& set = sheet.PageSetup().PrintAreas();
   if (set.empty()) return any ? std::vector<Area>{WidenedForTexts(sheet, *used)} : std::vector<Area>{};
   // Whole rows or columns print only as far as the sheet is used.
@@ -169,6 +176,16 @@ PageLayout Paginate(const Worksheet& sheet) {
                                setup.TitleRows(), height),
                       MakeAxis(a.col1, widths(a.col1, a.col2), fit ? kNoBreaks : setup.ColumnBreaks(),
                                setup.TitleColumns(), width));
+
+  if (setup.PrintHeadings()) {
+    // The row numbers take the room of their longest one (that of the last row printed), a digit
+    // a character; the column letters a row of the sheet's standard height.
+    long lastRow = 1;
+    for (const Area& a : areas) lastRow = std::max(lastRow, a.row2);
+    layout.headingWidth = ColumnWidthPoints(static_cast<double>(std::to_string(lastRow).size() + 1));
+    layout.headingHeight = sheet.StandardHeight();
+    for (auto& [rows, cols] : axes) rows.headingSize = layout.headingHeight, cols.headingSize = layout.headingWidth;
+  }
 
   long percent = fit ? 100 : setup.Zoom();
   if (fit)

@@ -40,6 +40,9 @@ struct PageLayout {
   double left = 0, top = 0;
   // The room for the sheet on the paper, in paper points.
   double roomWidth = 0, roomHeight = 0;
+  // The row headings' width and the column headings' height each page prints before its cells
+  // (PrintHeadings), in sheet points; 0 without headings.
+  double headingWidth = 0, headingHeight = 0;
   std::vector<PrintedPage> pages;
   std::vector<PageBreak> rowBreaks, columnBreaks;
 };

@@ -1,19 +1,24 @@
 // Cells on drawn pages as the sheet shows them: numbers too wide for their cells show # across the
 // cell (a General number rounded to fit first) and are never cut, a text that cannot run on starts at
-// its cell's left edge, a text runs on past the used range and onto the page beside, and a
-// conditional format's fill is drawn.
+// its cell's left edge, a text runs on past the used range and onto the page beside, a conditional
+// format's fill, font, edges and number format are drawn, and the sheet's print switches (headings,
+// comments, errors) are printed as set.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/format_conditions.h"
+#include "platform/xl/model/host_error.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
 #include "platform/xl/pages/fixed_format.h"
 #include "tests/platform/xl/model_fixture.h"
+#include "tests/support/command_output.h"
 #include "tests/support/pdf_words.h"
 #include "tests/support/png_pixels.h"
 #include "tests/support/printed_cells.h"
@@ -131,6 +136,179 @@ TEST_F(DrawnCellsTest, AConditionalFormatsFillIsDrawnAsTheSheetShowsIt) {
   EXPECT_EQ(corner(5, 3), 0xFF0000u);
   EXPECT_EQ(corner(2, 2), 0x00FF00u);
   EXPECT_EQ(corner(3, 3), 0xFFFFFFu);
+}
+
+// A1:A5 hold 8, 12, 15, 3 and 20 under a rule "value above 10" whose format gives a red bold font,
+// a medium blue bottom edge and a percentage format: on the exported page 12 shows 1200.0% in red
+// over a blue edge, 8 stays black without an edge, and the rule's bold face is in the file.
+TEST_F(DrawnCellsTest, AConditionalFormatsFontEdgesAndNumberFormatAreDrawn) {
+  xl::Worksheet& sheet = Sheet();
+  sheet.Range("A:A").SetColumnWidth(14);
+  const double values[] = {8, 12, 15, 3, 20};
+  for (long r = 1; r <= 5; ++r) sheet.Cells(r, 1).SetValue(vb::Variant(values[r - 1]));
+  xl::FormatConditions(sheet.Range("A1:A5")).Add(xl::xlCellValue, xl::xlGreater, "=10");
+  xl::ConditionFormat& format = sheet.FormatConditionRules().front().format;
+  format.fontColor = 0x0000FF;
+  format.bold = true;
+  format.borders[xl::kBorderBottom] = xl::BorderLine{xl::xlContinuous, xl::xlMedium, 0xFF0000};
+  format.numberFormat = "0.0%";
+  const fs::path pdf = machine.Root() / "alerts.pdf", png = machine.Root() / "alerts";
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, pdf);
+
+  const std::vector<qortest::PdfWord> words = qortest::PdfWords(pdf);
+  auto textIn = [&](long row) {
+    std::string text;
+    for (const qortest::PdfWord& w : qortest::WordsInRows(words, 1, qortest::PrintedCellBox(sheet, row, 1)))
+      text += w.text;
+    return text;
+  };
+  EXPECT_EQ(textIn(1), "8");
+  EXPECT_EQ(textIn(2), "1200.0%");
+  EXPECT_EQ(textIn(4), "3");
+  EXPECT_NE(qortest::CommandOutput("pdffonts '" + pdf.string() + "'").find("Bold"), std::string::npos);
+
+  ASSERT_EQ(std::system(("pdftoppm -png -r 72 -f 1 -l 1 -singlefile '" + pdf.string() + "' '" + png.string() + "'").c_str()), 0);
+  const qortest::Png page(png.string() + ".png");
+  ASSERT_TRUE(page.Ok());
+  auto red = [](unsigned p) { return (p >> 16) > 0xC0 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60; };
+  auto blue = [](unsigned p) { return (p >> 16) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) > 0xC0; };
+  auto count = [&](long row, auto test, bool edge) {
+    const qortest::PointBox box = qortest::PrintedCellBox(sheet, row, 1);
+    const long y = edge ? static_cast<long>(box.y2) - 2 : static_cast<long>(box.y1) + 1;
+    const long h = edge ? 4 : static_cast<long>(box.y2 - box.y1) - 3;
+    return page.CountIn(static_cast<long>(box.x1) + 1, y, static_cast<long>(box.x2 - box.x1) - 2, h, test);
+  };
+  EXPECT_GT(count(2, red, false), 0);
+  EXPECT_EQ(count(1, red, false), 0);
+  EXPECT_GT(count(2, blue, true), 0);
+  EXPECT_EQ(count(1, blue, true), 0);
+
+  // Without the bold the file holds no bold face.
+  format.bold.reset();
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, pdf);
+  EXPECT_EQ(qortest::CommandOutput("pdffonts '" + pdf.string() + "'").find("Bold"), std::string::npos);
+}
+
+// B2 divides by zero: the page prints it as shown, blank, as -- or as #N/A as the page setup says.
+TEST_F(DrawnCellsTest, ErrorsPrintAsThePageSetupSays) {
+  xl::Worksheet& sheet = Sheet();
+  sheet.Range("A1").SetValue(vb::Variant("alpha"));
+  sheet.Range("B2").SetFormula(vb::Variant("=1/0"));
+  struct Case {
+    int how;
+    const char* printed;
+  };
+  const Case cases[] = {{xl::xlPrintErrorsDisplayed, "#DIV/0!"},
+                        {xl::xlPrintErrorsBlank, ""},
+                        {xl::xlPrintErrorsDash, "--"},
+                        {xl::xlPrintErrorsNA, "#N/A"}};
+  for (const Case& c : cases) {
+    sheet.PageSetup().SetPrintErrors(c.how);
+    const fs::path pdf = machine.Root() / ("errors" + std::to_string(c.how) + ".pdf");
+    xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, pdf);
+    std::string text;
+    for (const qortest::PdfWord& w : qortest::WordsInRows(qortest::PdfWords(pdf), 1, qortest::PrintedCellBox(sheet, 2, 2)))
+      text += w.text;
+    EXPECT_EQ(text, c.printed) << c.how;
+  }
+  EXPECT_THROW(sheet.PageSetup().SetPrintErrors(4), xl::HostError);
+}
+
+// With headings on, the column letters stand above the cells and the row numbers left of them (none
+// for hidden rows and columns), the cells move right and down to make room, and a box stands where
+// the headings meet.
+TEST_F(DrawnCellsTest, HeadingsPrintLettersAboveAndNumbersLeftOfTheCells) {
+  xl::Worksheet& sheet = Sheet();
+  sheet.Range("A1").SetValue(vb::Variant("alpha"));
+  sheet.Range("B3").SetValue(vb::Variant("omega"));
+  sheet.Range("D1").SetValue(vb::Variant("delta"));
+  sheet.Range("C:C").SetHidden(true);
+  sheet.Range("2:2").SetHidden(true);
+  sheet.PageSetup().SetPrintHeadings(true);
+  xl::PrintOut(sheet);
+  const fs::path spooled = machine.Machine() / "spool" / "000001.pdf";
+  const std::vector<qortest::PdfWord> words = qortest::PdfWords(spooled);
+  for (const qortest::PdfWord& w : words) EXPECT_TRUE(w.text != "C" && w.text != "2") << w.text << " is hidden";
+  auto find = [&](const std::string& text) {
+    for (const qortest::PdfWord& w : words)
+      if (w.text == text) return w;
+    ADD_FAILURE() << "no " << text;
+    return qortest::PdfWord{};
+  };
+  const qortest::PointBox a1 = qortest::PrintedCellBox(sheet, 1, 1), b3 = qortest::PrintedCellBox(sheet, 3, 2);
+  const qortest::PdfWord alpha = find("alpha"), omega = find("omega");
+  auto middleY = [](const qortest::PdfWord& w) { return (w.y1 + w.y2) / 2; };
+  auto middleX = [](const qortest::PdfWord& w) { return (w.x1 + w.x2) / 2; };
+  EXPECT_GE(alpha.x1, a1.x1 - 0.5);
+  EXPECT_GT(middleY(alpha), a1.y1);
+  EXPECT_LT(middleY(alpha), a1.y2);
+  EXPECT_GE(omega.x1, b3.x1 - 0.5);
+  EXPECT_GT(middleY(omega), b3.y1);
+  EXPECT_LT(middleY(omega), b3.y2);
+  const qortest::PdfWord letter = find("B"), number = find("3");
+  EXPECT_GT(middleX(letter), b3.x1);
+  EXPECT_LT(middleX(letter), b3.x2);
+  EXPECT_LT(middleY(letter), a1.y1);
+  EXPECT_LT(number.x2, a1.x1 + 0.5);
+  EXPECT_GT(middleY(number), b3.y1);
+  EXPECT_LT(middleY(number), b3.y2);
+  find("D");
+
+  // The corner box's top edge: left of the column letters, above the row numbers.
+  const fs::path png = machine.Root() / "headings";
+  ASSERT_EQ(std::system(("pdftoppm -png -r 72 -f 1 -l 1 -singlefile '" + spooled.string() + "' '" + png.string() + "'").c_str()), 0);
+  const qortest::Png page(png.string() + ".png");
+  ASSERT_TRUE(page.Ok());
+  const xl::PageLayout layout = xl::Paginate(sheet);
+  const long cornerLeft = static_cast<long>(layout.left) + 2, cornerTop = static_cast<long>(layout.top) - 1;
+  const long width = static_cast<long>(layout.headingWidth) - 4;
+  EXPECT_GT(page.CountIn(cornerLeft, cornerTop, width, 3, [](unsigned p) { return p != 0xFFFFFFu; }), width / 2);
+}
+
+// A comment on A2: printed on a page of its own after the sheet's with its cell (at the end), in
+// its box beside the cell while it is shown (as displayed), and nowhere without either.
+TEST_F(DrawnCellsTest, CommentsPrintAtTheEndOrAsDisplayed) {
+  xl::Worksheet& sheet = Sheet();
+  sheet.Range("A1").SetValue(vb::Variant("alpha"));
+  sheet.Range("A2").SetValue(vb::Variant("beta"));
+  xl::CommentData note;
+  note.text = "remember deadline";
+  sheet.SetComment(2, 1, note);
+  auto pagesWith = [&](const fs::path& pdf, const std::string& text) {
+    std::vector<int> pages;
+    for (const qortest::PdfWord& w : qortest::PdfWords(pdf))
+      if (w.text == text) pages.push_back(w.page);
+    return pages;
+  };
+
+  sheet.PageSetup().SetPrintComments(xl::xlPrintSheetEnd);
+  sheet.PageSetup().SetCenterFooter("&P/&N");
+  xl::PrintOut(sheet);
+  const fs::path spooled = machine.Machine() / "spool" / "000001.pdf";
+  EXPECT_EQ(pagesWith(spooled, "remember"), std::vector<int>{2});
+  EXPECT_EQ(pagesWith(spooled, "A2"), std::vector<int>{2});
+  EXPECT_EQ(pagesWith(spooled, "2/2"), std::vector<int>{2});
+  std::ifstream job(machine.Machine() / "spool" / "000001.txt");
+  std::stringstream lines;
+  lines << job.rdbuf();
+  EXPECT_NE(lines.str().find("page\t2\tcomments\tA2\t"), std::string::npos) << lines.str();
+
+  sheet.PageSetup().SetPrintComments(xl::xlPrintInPlace);
+  const fs::path hidden = machine.Root() / "hidden.pdf", shown = machine.Root() / "shown.pdf";
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, hidden);
+  EXPECT_TRUE(pagesWith(hidden, "remember").empty()) << "a hidden comment is not drawn";
+  sheet.CommentAt(2, 1)->visible = true;
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, shown);
+  const std::vector<qortest::PdfWord> words = qortest::PdfWords(shown);
+  bool beside = false;
+  for (const qortest::PdfWord& w : words)
+    if (w.text == "remember") beside = w.page == 1 && w.x1 >= qortest::PrintedCellBox(sheet, 2, 1).x2;
+  EXPECT_TRUE(beside) << qortest::CommandOutput("pdftotext -bbox '" + shown.string() + "' -");
+  EXPECT_EQ(qortest::PdfWords(shown).back().page, 1) << "one page";
+
+  sheet.PageSetup().SetPrintComments(xl::xlPrintNoComments);
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, shown);
+  EXPECT_TRUE(pagesWith(shown, "remember").empty());
 }
 
 }  // namespace

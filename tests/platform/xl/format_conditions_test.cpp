@@ -1,5 +1,6 @@
 // Conditional formats: rules kept over areas, the FormatConditions object and its refusals, the
-// fill a cell shows, and the rules of .xlsx files (ours and openpyxl's).
+// fill, font, edges and number format a cell shows, and the rules of .xlsx files (ours and
+// openpyxl's).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -152,6 +153,82 @@ TEST_F(FormatConditionsTest, FilesKeepTheRulesForUsAndForOpenpyxl) {
   EXPECT_EQ(Column(ws, 2, 1, 5, 255), "00111");
   EXPECT_EQ(Column(ws, 5, 1, 4, 65280), "0100");
   EXPECT_EQ(xl::DisplayedFillColor(ws, 2, 7), 65280);
+}
+
+// Each part of what a cell shows comes from the first rule over it that holds and sets that part;
+// a rule that holds and stops the others leaves the later rules out.
+TEST_F(FormatConditionsTest, EachPartShownComesFromTheFirstRuleThatHoldsAndSetsIt) {
+  for (long r = 1; r <= 2; ++r) Sheet().Cells(r, 1).SetValue(r * 10.0);
+  FC("A1:A2").Add(xl::xlCellValue, xl::xlGreater, "=15");
+  FC("A1:A2").Add(xl::xlExpression, 0, "=TRUE").Interior().SetColor(65280);
+  auto& rules = Sheet().FormatConditionRules();
+  rules[0].format.fontColor = 255;
+  rules[1].format.fontColor = 0xFF0000;
+  rules[1].format.bold = true;
+  const xl::ShownConditions a1 = xl::ConditionsShownAt(Sheet(), 1, 1), a2 = xl::ConditionsShownAt(Sheet(), 2, 1);
+  EXPECT_EQ(a1.format.fontColor, 0xFF0000);
+  EXPECT_EQ(a2.format.fontColor, 255);
+  EXPECT_EQ(a2.format.bold, true);
+  EXPECT_EQ(a2.fill, 65280);
+
+  rules[0].stopIfTrue = true;
+  const xl::ShownConditions stopped = xl::ConditionsShownAt(Sheet(), 2, 1);
+  EXPECT_EQ(stopped.format.fontColor, 255);
+  EXPECT_FALSE(stopped.format.bold);
+  EXPECT_EQ(xl::DisplayedFillColor(Sheet(), 2, 1), xl::xlNone);
+  EXPECT_EQ(xl::DisplayedFillColor(Sheet(), 1, 1), 65280);
+  EXPECT_EQ(xl::ConditionsShownAt(Sheet(), 3, 1).format, xl::ConditionFormat{});
+}
+
+// A rule's font colour, bold, italic, edges and number format come in from a file openpyxl wrote
+// and go back as they were; a change, and a rule made here, go into the file for openpyxl to read.
+TEST_F(FormatConditionsTest, FilesKeepWhatARulesFormatSetsBesideItsFill) {
+  ASSERT_TRUE(xltest::HaveOpenpyxl()) << "python3-openpyxl is missing (scripts/deps.sh installs it)";
+  const std::filesystem::path theirs = machine.Root() / "theirs.xlsx", saved = machine.Root() / "saved.xlsx";
+  RunScript("write-formats", theirs);
+  const std::string given = RunScript("formats", theirs);
+  ASSERT_EQ(given, "A1:A5|FFFF0000|True|True|medium|FF0000FF|0.0%\n");
+  xl::Workbook& book = app.Workbooks().Open(theirs.string());
+  xl::Worksheet& ws = book.WorksheetAt(1);
+  ASSERT_EQ(ws.FormatConditionRules().size(), 1u);
+  const xl::ConditionFormat& read = ws.FormatConditionRules()[0].format;
+  EXPECT_EQ(read.fontColor, 0x0000FF);
+  EXPECT_EQ(read.bold, true);
+  EXPECT_EQ(read.italic, true);
+  ASSERT_TRUE(read.borders[xl::kBorderBottom]);
+  EXPECT_EQ(*read.borders[xl::kBorderBottom], (xl::BorderLine{xl::xlContinuous, xl::xlMedium, 0xFF0000}));
+  EXPECT_FALSE(read.borders[xl::kBorderTop]);
+  EXPECT_EQ(read.numberFormat, "0.0%");
+  EXPECT_EQ(xl::ConditionsShownAt(ws, 2, 1).format, read);
+  EXPECT_EQ(xl::ConditionsShownAt(ws, 1, 1).format, xl::ConditionFormat{});
+
+  book.SaveAs(saved.string());
+  EXPECT_EQ(RunScript("formats", saved), given);
+  EXPECT_NE(xltest::Part(saved, "xl/styles.xml").find(R"(<numFmt numFmtId="170" formatCode="0.0%"/>)"), std::string::npos);
+
+  xl::ConditionFormat& changed = ws.FormatConditionRules()[0].format;
+  changed.fontColor = 0x00FFFF;
+  changed.bold.reset();
+  changed.borders[xl::kBorderBottom] = xl::BorderLine{xl::xlContinuous, xl::xlThin, 0};
+  ws.Range("C1:C3").FormatConditions().Add(xl::xlCellValue, xl::xlGreater, "=0");
+  xl::ConditionFormat& made = ws.FormatConditionRules()[1].format;
+  made.fontColor = 0x00FF00;
+  made.bold = false;
+  made.italic = true;
+  made.borders[xl::kBorderBottom] = xl::BorderLine{xl::xlDash, xl::xlThin, 0xFF0000};
+  made.numberFormat = "0.00";
+  const xl::ConditionFormat madeHere = made;
+  book.Save();
+  const std::string out = RunScript("formats", saved);
+  EXPECT_NE(out.find("A1:A5|FFFFFF00|False|True|thin|FF000000|0.0%\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("C1:C3|FF00FF00|False|True|dashed|FF0000FF|0.00\n"), std::string::npos) << out;
+  book.Close(false);
+  xl::Workbook& back = app.Workbooks().Open(saved.string());
+  const xl::ConditionFormat &again = xltest::At(back, 1).FormatConditionRules()[0].format,
+                           &madeAgain = xltest::At(back, 1).FormatConditionRules()[1].format;
+  EXPECT_FALSE(again.bold) << "no bold of its own";
+  EXPECT_EQ(again.fontColor, 0x00FFFF);
+  EXPECT_EQ(madeAgain, madeHere);
 }
 
 }  // namespace

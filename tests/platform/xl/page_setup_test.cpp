@@ -35,7 +35,8 @@ std::string Describe(const PageSetup& p) {
       << p.LeftMargin() << ' ' << p.RightMargin() << ' ' << p.TopMargin() << ' ' << p.BottomMargin() << ' '
       << p.HeaderMargin() << ' ' << p.FooterMargin() << " centre " << p.CenterHorizontally() << p.CenterVertically()
       << " area " << p.PrintArea() << " titles " << p.PrintTitleRows() << ' ' << p.PrintTitleColumns() << " flags "
-      << p.PrintGridlines() << p.PrintHeadings() << p.PrintComments() << p.BlackAndWhite() << p.Draft() << ' '
+      << p.PrintGridlines() << p.PrintHeadings() << p.PrintComments() << p.PrintErrors() << p.BlackAndWhite()
+      << p.Draft() << ' '
       << p.DifferentFirstPageHeaderFooter() << p.OddAndEvenPagesHeaderFooter() << p.ScaleWithDocHeaderFooter()
       << p.AlignMarginsHeaderFooter() << ' ';
   texts(p.OddPage()), texts(p.EvenPage()), texts(p.FirstPage());
@@ -228,6 +229,9 @@ TEST_F(PageSetupTest, TheFileKeepsThePageSetupBothWaysAndCopiesKeepIt) {
   p.SetPrintGridlines(true);
   p.SetCenterHorizontally(true);
   p.SetBlackAndWhite(true);
+  p.SetPrintHeadings(true);
+  p.SetPrintComments(xlPrintInPlace);
+  p.SetPrintErrors(xlPrintErrorsNA);
   p.SetPrintArea("$A$1:$C$30");
   p.SetPrintTitleRows("$1:$2");
   p.SetPrintTitleColumns("$A:$A");
@@ -250,7 +254,8 @@ TEST_F(PageSetupTest, TheFileKeepsThePageSetupBothWaysAndCopiesKeepIt) {
       "pageOrder\toverThenDown\nfirstPageNumber\t3\nblackAndWhite\tTrue\nmargins\t0.5 0.7 0.75 0.75 0.25 0.3\n"
       "gridLines\tTrue\nhorizontalCentered\tTrue\nprint_area\t['$A$1:$C$30']\nprint_title_rows\t$1:$2\n"
       "print_title_cols\t$A:$A\ndifferentFirst\tTrue\ndifferentOddEven\tNone\noddHeader\t&A||\n"
-      "oddFooter\t|第 &P 页，共 &N 页|A & B\nevenHeader\t||\nfirstFooter\t|封面|\nrow_breaks\t10\ncol_breaks\t2\n";
+      "oddFooter\t|第 &P 页，共 &N 页|A & B\nevenHeader\t||\nfirstFooter\t|封面|\nrow_breaks\t10\ncol_breaks\t2\n"
+      "headings\tTrue\ncellComments\tasDisplayed\nerrors\tNA\n";
   std::istringstream lines(seen);
   std::string sheets;
   for (std::string line; std::getline(lines, line);)
@@ -284,6 +289,14 @@ TEST_F(PageSetupTest, TheFileKeepsThePageSetupBothWaysAndCopiesKeepIt) {
   EXPECT_EQ(q.CenterHeader(), "&A 报表");
   EXPECT_EQ(q.RightFooter(), "第 &P 页，共 &N 页");
   EXPECT_EQ(q.RowBreaks(), std::vector<long>{21});
+  EXPECT_TRUE(q.PrintHeadings());
+  EXPECT_EQ(q.PrintComments(), xlPrintSheetEnd);
+  EXPECT_EQ(q.PrintErrors(), xlPrintErrorsDash);
+  // Opened and saved, the file keeps them.
+  const auto again = File("again.xlsx");
+  app.Workbooks().Open(theirs).SaveAs(again);
+  ASSERT_TRUE(xltest::RunOpenpyxl("pages", again, seen)) << seen;
+  EXPECT_NE(seen.find("headings\tTrue\ncellComments\tatEnd\nerrors\tdash\n"), std::string::npos) << seen;
 }
 
 // A save names the paper the file named, and none where it named none, whatever paper the host lays

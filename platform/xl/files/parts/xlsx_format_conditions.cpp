@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 #include "platform/xl/files/parts/xlsx_format_conditions.h"
 #include "platform/xl/files/parts/xlsx_read.h"
@@ -70,7 +71,84 @@ std::string HexColor(long color) {
   return text;
 }
 
-// The format a rule shows: as the file stored it, with the fill the model holds now.
+// The names of an element's children in the order the file format sets them.
+using ChildOrder = std::initializer_list<std::string_view>;
+constexpr ChildOrder kDxfOrder = {"font", "numFmt", "fill", "alignment", "border", "protection", "extLst"};
+constexpr ChildOrder kFontOrder = {"b", "i", "strike", "condense", "extend", "outline", "shadow", "u",
+                                   "vertAlign", "sz", "color", "name", "family", "charset", "scheme"};
+constexpr ChildOrder kBorderOrder = {"left", "start", "right", "end", "top", "bottom", "diagonal", "vertical",
+                                     "horizontal"};
+
+// A new child of parent where the order puts it, in place of any of that name.
+pugi::xml_node PutChild(pugi::xml_node parent, const char* name, ChildOrder order) {
+  parent.remove_child(name);
+  auto rank = [&](std::string_view n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+  for (pugi::xml_node n : parent.children())
+    if (rank(n.name()) > rank(name)) return parent.insert_child_before(name, n);
+  return parent.append_child(name);
+}
+
+// The child of that name, made where the order puts it when there is none.
+pugi::xml_node ChildMade(pugi::xml_node parent, const char* name, ChildOrder order) {
+  pugi::xml_node n = parent.child(name);
+  return n ? n : PutChild(parent, name, order);
+}
+
+// The id a rule's own number format is written with: the built-in id of its code, else one of the
+// file's own ids, the same for the same code.
+unsigned NumberFormatId(const std::string& code) {
+  for (int id = 1; id < kFirstCustomNumberFormat; ++id)
+    if (BuiltinNumberFormat(id) == code) return static_cast<unsigned>(id);
+  unsigned sum = 0;
+  for (unsigned char ch : code) sum = sum * 31 + ch;
+  return static_cast<unsigned>(kFirstCustomNumberFormat) + 200 + sum % 1000;
+}
+
+// The parts of a rule's format beside its fill (font colour, bold, italic, number format, edges)
+// written into its dxf where the model's differ from those the file's dxf gave; the rest of the
+// file's dxf stays as it was.
+void PutConditionFormat(const FormatConditionRule& rule, pugi::xml_node dxf) {
+  const ConditionFormat &now = rule.format, &read = rule.dxfFormat;
+  auto flag = [&](const char* tag, const std::optional<bool>& on, const std::optional<bool>& was) {
+    if (on == was) return;
+    pugi::xml_node font = ChildMade(dxf, "font", kDxfOrder);
+    font.remove_child(tag);
+    if (!on) return;
+    pugi::xml_node n = PutChild(font, tag, kFontOrder);
+    if (!*on) n.append_attribute("val") = "0";
+  };
+  flag("b", now.bold, read.bold);
+  flag("i", now.italic, read.italic);
+  if (now.fontColor != read.fontColor) {
+    pugi::xml_node font = ChildMade(dxf, "font", kDxfOrder);
+    font.remove_child("color");
+    if (now.fontColor) PutChild(font, "color", kFontOrder).append_attribute("rgb") = HexColor(*now.fontColor).c_str();
+  }
+  if (now.numberFormat != read.numberFormat) {
+    dxf.remove_child("numFmt");
+    if (now.numberFormat) {
+      pugi::xml_node n = PutChild(dxf, "numFmt", kDxfOrder);
+      n.append_attribute("numFmtId") = NumberFormatId(*now.numberFormat);
+      n.append_attribute("formatCode") = now.numberFormat->c_str();
+    }
+  }
+  const std::pair<int, const char*> edges[] = {
+      {kBorderLeft, "left"}, {kBorderRight, "right"}, {kBorderTop, "top"}, {kBorderBottom, "bottom"}};
+  for (const auto& [slot, name] : edges) {
+    if (now.borders[slot] == read.borders[slot]) continue;
+    pugi::xml_node border = ChildMade(dxf, "border", kDxfOrder);
+    border.remove_child(name);
+    const BorderEntry* entry = now.borders[slot] ? BorderByValue(now.borders[slot]->lineStyle, now.borders[slot]->weight)
+                                                 : nullptr;
+    if (!entry) continue;
+    pugi::xml_node edge = PutChild(border, name, kBorderOrder);
+    edge.append_attribute("style") = entry->name;
+    edge.append_child("color").append_attribute("rgb") = HexColor(now.borders[slot]->color).c_str();
+  }
+}
+
+// The format a rule shows: as the file stored it, with the fill and the other parts the model
+// holds now.
 std::string RuleFormat(const FormatConditionRule& rule) {
   pugi::xml_document doc;
   if (rule.dxfXml.empty() || !doc.load_buffer(rule.dxfXml.data(), rule.dxfXml.size()) || !doc.child("dxf")) {
@@ -90,6 +168,7 @@ std::string RuleFormat(const FormatConditionRule& rule) {
     pugi::xml_node fill = dxf.child("border") ? dxf.insert_child_before("fill", dxf.child("border")) : dxf.append_child("fill");
     fill.append_child("patternFill").append_child("bgColor").append_attribute("rgb") = HexColor(*rule.interiorColor).c_str();
   }
+  PutConditionFormat(rule, dxf);
   return Print(dxf);
 }
 
@@ -168,7 +247,7 @@ std::string RulesXml(const Worksheet& sheet, std::vector<std::string>& dxfs, std
     }
     if (made) blocks.push_back({rule->fileBlock, &rule->areas, node});
     pugi::xml_node cf = node.last_child();
-    if (!rule->dxfXml.empty() || rule->interiorColor) {
+    if (!rule->dxfXml.empty() || rule->interiorColor || !rule->format.Empty()) {
       // A format the list has already (the file's own, kept in its place) is used where it stands.
       std::string format = RuleFormat(*rule);
       auto same = std::find(dxfs.begin(), dxfs.end(), format);
@@ -265,6 +344,7 @@ void ReadFormatConditions(pugi::xml_node root, const ReadStyles& styles, Workshe
       if (pugi::xml_attribute dxf = cf.attribute("dxfId"); dxf && dxf.as_uint() < styles.dxfFills.size()) {
         rule.interiorColor = styles.dxfFills[dxf.as_uint()];
         if (dxf.as_uint() < styles.dxfXml.size()) rule.dxfXml = styles.dxfXml[dxf.as_uint()];
+        if (dxf.as_uint() < styles.dxfFormats.size()) rule.format = rule.dxfFormat = styles.dxfFormats[dxf.as_uint()];
       }
       rule.priority = std::max(cf.attribute("priority").as_int(), 0);
       rule.fileBlock = blockNumber;

@@ -24,6 +24,15 @@ const char* CommentsName(int how) {
   return how == xlPrintSheetEnd ? "atEnd" : how == xlPrintInPlace ? "asDisplayed" : nullptr;
 }
 
+// The file's names of the ways errors print, by xlPrintErrorsDisplayed … xlPrintErrorsNA.
+constexpr const char* kErrorsNames[] = {"displayed", "blank", "dash", "NA"};
+
+int ErrorsValue(const char* name) {
+  for (int how = xlPrintErrorsDisplayed; how <= xlPrintErrorsNA; ++how)
+    if (std::strcmp(kErrorsNames[how], name) == 0) return how;
+  return xlPrintErrorsDisplayed;
+}
+
 void ReadBreaks(const pugi::xml_node& list, bool rows, PageSetup& setup) {
   for (pugi::xml_node brk : list.children("brk")) {
     // A break after row (column) id: the next one begins a page.
@@ -137,6 +146,7 @@ void ReadPageSetup(const pugi::xml_node& worksheet, PageSetup& setup) {
     const std::string comments = p.attribute("cellComments").value();
     setup.SetPrintComments(comments == "atEnd" ? xlPrintSheetEnd : comments == "asDisplayed" ? xlPrintInPlace
                                                                                                : xlPrintNoComments);
+    setup.SetPrintErrors(ErrorsValue(p.attribute("errors").value()));
     if (pugi::xml_attribute dpi = p.attribute("horizontalDpi")) Try([&] { setup.SetPrintQuality(dpi.as_int()); });
   }
   ReadHeaderFooter(worksheet.child("headerFooter"), setup);
@@ -230,6 +240,8 @@ std::string InsertPageSetup(const std::string& sheetXml, const PageSetup& setup)
   if (setup.BlackAndWhite()) extras += " blackAndWhite=\"1\"";
   if (setup.Draft()) extras += " draft=\"1\"";
   if (const char* comments = CommentsName(setup.PrintComments())) extras += std::string(" cellComments=\"") + comments + "\"";
+  if (setup.PrintErrors() != xlPrintErrorsDisplayed)
+    extras += std::string(" errors=\"") + kErrorsNames[setup.PrintErrors()] + "\"";
   if (setup.PrintQuality() != 600) {
     const std::string dpi = std::to_string(setup.PrintQuality());
     extras += " horizontalDpi=\"" + dpi + "\" verticalDpi=\"" + dpi + "\"";

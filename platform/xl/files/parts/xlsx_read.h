@@ -32,6 +32,7 @@ struct ReadStyles {
   std::vector<bool> dateXf;    // the xf shows dates
   std::vector<std::optional<long>> dxfFills;  // by dxf index: the fill colour of a conditional format
   std::vector<std::string> dxfXml;             // by dxf index: the format as stored
+  std::vector<ConditionFormat> dxfFormats;     // by dxf index: what else it shows (font, borders, …)
   FileColors colors;                           // the theme's and the palette's, for the texts' runs
   std::string paletteXml;                      // the workbook's own palette as written, "" when none
   CarriedNamedStyles namedStyles;

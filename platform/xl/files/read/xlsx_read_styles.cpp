@@ -84,6 +84,30 @@ std::optional<long> ReadDxfFill(const pugi::xml_node& dxf, const FileColors& col
   return std::nullopt;
 }
 
+BorderLine ReadLine(const pugi::xml_node& n, const FileColors& colors);
+
+// What a conditional format shows beside its fill: each part only where its dxf sets it (a font
+// colour, <b/> or <b val="0"/>, an edge with a line style, a number format).
+ConditionFormat ReadDxfFormat(const pugi::xml_node& dxf, const FileColors& colors) {
+  ConditionFormat format;
+  const pugi::xml_node font = dxf.child("font");
+  if (long color = 0; ReadColor(font.child("color"), colors, color)) format.fontColor = color;
+  if (pugi::xml_node b = font.child("b")) format.bold = b.attribute("val").as_bool(true);
+  if (pugi::xml_node i = font.child("i")) format.italic = i.attribute("val").as_bool(true);
+  const pugi::xml_node border = dxf.child("border");
+  const std::pair<int, const char*> edges[] = {
+      {kBorderLeft, "left"}, {kBorderTop, "top"}, {kBorderRight, "right"}, {kBorderBottom, "bottom"}};
+  for (const auto& [slot, name] : edges)
+    if (pugi::xml_node edge = border.child(name); edge && BorderByName(edge.attribute("style").value()))
+      format.borders[slot] = ReadLine(edge, colors);
+  if (pugi::xml_node n = dxf.child("numFmt")) {
+    if (pugi::xml_attribute code = n.attribute("formatCode")) format.numberFormat = code.value();
+    else if (const std::string builtin = BuiltinNumberFormat(n.attribute("numFmtId").as_int(-1)); !builtin.empty())
+      format.numberFormat = builtin;
+  }
+  return format;
+}
+
 BorderLine ReadLine(const pugi::xml_node& n, const FileColors& colors) {
   BorderLine line;
   if (!n) return line;
@@ -290,6 +314,7 @@ bool ReadStyleSheet(const std::string& stylesXml, const std::vector<long>& theme
 
   for (pugi::xml_node dxf : root.child("dxfs").children("dxf")) {
     out.dxfFills.push_back(ReadDxfFill(dxf, colors));
+    out.dxfFormats.push_back(ReadDxfFormat(dxf, colors));
     out.dxfXml.push_back(NodeXml(dxf));
   }
   ReadNamedStyles(root, numFmts, out.namedStyles);
