@@ -152,6 +152,46 @@ TEST_F(FunctionCasesTest, SubtotalLeavesOutSubtotalsAndHiddenRows) {
   EXPECT_EQ(EvaluateFormula(Sheet(), 1, 3, "=SUBTOTAL(9,A1:A7)").NumberOrZero(), 40);
 }
 
+// The sum range of SUMIF and the average range of AVERAGEIF stand for ranges of the criteria range's
+// shape from their first cell, as the spreadsheet program documents; where that shape runs past the
+// sheet's last row or column (a whole row or column as the criteria range, a sum range starting one
+// further on), the cells past the edge hold nothing.
+TEST_F(FunctionCasesTest, SumAndAverageRangesTakeTheCriteriaRangesShapeCutAtTheSheetsEdge) {
+  const std::pair<const char*, vb::Variant> cells[] = {
+      {"A8", "k"}, {"B8", "a"}, {"C8", "b"}, {"D8", "a"}, {"B10", 1.0}, {"C10", 2.0}, {"D10", 4.0}, {"E10", 8.0},
+      {"G1", "x"}, {"G3", "x"}, {"H2", 5.0}, {"H3", 100.0}, {"H4", 7.0}};
+  for (const auto& [cell, value] : cells) Sheet().Range(cell).SetValue(value);
+  const std::pair<const char*, double> inside[] = {
+      {"=SUMIF($8:$8,\"a\",$B$10:$C$10)", 10}, {"=AVERAGEIF($8:$8,\"a\",$B$10:$C$10)", 5},
+      {"=SUMIF($A$8:$D$8,\"a\",$B$10:$C$10)", 10}, {"=AVERAGEIF($A$8:$D$8,\"a\",$B$10:$C$10)", 5},
+      {"=SUMIF($G:$G,\"x\",$H$2:$H$3)", 12}, {"=AVERAGEIF($G:$G,\"x\",$H$2:$H$3)", 6},
+      {"=SUMIF($G:$G,\"x\",$H$2)", 12}};
+  for (const auto& [formula, expected] : inside)
+    EXPECT_EQ(EvaluateFormula(Sheet(), 30, 1, formula).NumberOrZero(), expected) << formula;
+  // A criteria cell at the sheet's last column or row pairs with a place past the edge: it adds
+  // nothing and is no value to average.
+  Sheet().Range("XFD8").SetValue("a");
+  Sheet().Range("G1048576").SetValue("x");
+  for (const auto& [formula, expected] : inside)
+    EXPECT_EQ(EvaluateFormula(Sheet(), 30, 1, formula).NumberOrZero(), expected) << formula << " (edge)";
+  Sheet().Range("C8").SetValue("only");
+  EXPECT_EQ(Shown(EvaluateFormula(Sheet(), 30, 1, "=AVERAGEIF($8:$8,\"only\",$E$10:$F$10)")), "#DIV/0!");
+}
+
+// The same read through the index of a line's values, which many formulas over one long row make:
+// every formula in a cell, recalculated, gives the sum of the cells one column further on.
+TEST_F(FunctionCasesTest, AShiftedSumRangeOverAnIndexedRowStopsAtTheEdge) {
+  double expected = 0;
+  for (long col = 1; col <= 300; ++col) {
+    Sheet().Cells(20, col).SetValue(col % 3 ? "b" : "a");
+    Sheet().Cells(22, col + 1).SetValue(static_cast<double>(col));
+    if (col % 3 == 0) expected += col;
+  }
+  Sheet().Cells(20, 16384).SetValue("a");
+  for (long row = 1; row <= 60; ++row) Sheet().Cells(row, 400).SetFormula("=SUMIF($20:$20,\"a\",$B$22:$C$22)");
+  for (long row = 1; row <= 60; ++row) EXPECT_EQ(Sheet().Cells(row, 400).Value().NumberOrZero(), expected) << row;
+}
+
 // A sum or difference whose operands cancel to 15 significant digits is exactly 0 as the last
 // operation of a formula, and only there (inside parentheses, or before a product, the binary
 // remainder stays), as the spreadsheet program documents; operands that differ within 15 digits

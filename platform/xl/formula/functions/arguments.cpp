@@ -198,8 +198,19 @@ bool NumberArgs(const Args& a, const Context& cx, std::span<double> out, int& er
 
 vb::Variant ItemAt(const Value& v, long r, long c, const Context& cx) {
   if (v.IsArray()) return r < v.array->rows && c < v.array->cols ? v.array->At(r, c) : Err(kErrNA);
-  if (v.isRef) return cx.cells.Value(v.ref.sheet, v.ref.area.row1 + r, v.ref.area.col1 + c);
+  if (v.isRef) {
+    const long row = v.ref.area.row1 + r, col = v.ref.area.col1 + c;
+    if (row > kMaxRows || col > kMaxColumns) return vb::Variant();
+    return cx.cells.Value(v.ref.sheet, row, col);
+  }
   return v.missing ? vb::Variant() : v.scalar;
+}
+
+Value InShapeFrom(const Value& v, long rows, long cols) {
+  Value r = v;
+  r.ref.area.row2 = std::min<long>(r.ref.area.row1 + rows - 1, kMaxRows);
+  r.ref.area.col2 = std::min<long>(r.ref.area.col1 + cols - 1, kMaxColumns);
+  return r;
 }
 
 void ShapeOf(const Value& v, long& rows, long& cols) {

@@ -93,8 +93,12 @@ vb::Variant PadArg(const Args& a, std::size_t i, const Context& cx);
 bool NumberArgs(const Args& a, const Context& cx, std::span<double> out, int& err);
 
 // The item at (row, column) offset of a reference or array argument (a single value for every
-// offset).
+// offset); a place past the sheet's last row or column holds nothing.
 vb::Variant ItemAt(const Value& v, long r, long c, const Context& cx);
+// A range read in another range's shape (the sum range of SUMIF, the average range of AVERAGEIF):
+// rows × columns from its first cell, cut at the sheet's last row and column, since the cells that
+// would lie past the edge hold nothing.
+Value InShapeFrom(const Value& v, long rows, long cols);
 // The rows and columns of a reference or array argument (1 × 1 for a single value).
 void ShapeOf(const Value& v, long& rows, long& cols);
 

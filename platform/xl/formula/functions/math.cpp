@@ -400,15 +400,6 @@ Value Multinomial(const Args& a, const Context& cx) {
   return Number(std::round(m));
 }
 
-// The top-left cell and size of the area a sum takes: a second range of SUMIF stands for one of
-// the first one's size from its top-left cell.
-Value Resized(const Value& v, long rows, long cols) {
-  Value r = v;
-  r.ref.area.row2 = r.ref.area.row1 + rows - 1;
-  r.ref.area.col2 = r.ref.area.col1 + cols - 1;
-  return r;
-}
-
 long RowsOf(const Value& v) { return v.IsArray() ? v.array->rows : v.ref.area.Rows(); }
 long ColsOf(const Value& v) { return v.IsArray() ? v.array->cols : v.ref.area.Columns(); }
 
@@ -452,8 +443,8 @@ Value SumIf(const Args& a, const Context& cx) {
   Value sums = a[0];
   if (Given(a, 2)) {
     if (!a[2].isRef) return NotARange(a[2]);
-    sums = Resized(a[2], RowsOf(a[0]), ColsOf(a[0]));
-    if (sums.ref.area.row2 > kMaxRows || sums.ref.area.col2 > kMaxColumns) return Error(kErrRef);
+    // The sum range stands for one of the criteria range's size from its first cell.
+    sums = InShapeFrom(a[2], RowsOf(a[0]), ColsOf(a[0]));
   }
   return SumWhere(sums, {{a[0], Criterion(crit, cx)}}, cx);
 }

@@ -135,14 +135,8 @@ Value CountIfs(const Args& a, const Context& cx) {
 }
 
 // The numbers of `values` at the places where the criteria from argument `first` on are met, or
-// the first error among them; `values` has the shape of the first criteria range.
-int NumbersWhere(const Args& a, const Value& values, std::size_t first, const Context& cx, std::vector<double>& out) {
-  if (a.size() > first && (a[first].isRef || a[first].IsArray())) {
-    long r = 0, c = 0, vr = 0, vc = 0;
-    ShapeOf(a[first], r, c);
-    ShapeOf(values, vr, vc);
-    if (r != vr || c != vc) return kErrValue;
-  }
+// the first error among them; `values` is read at the places of the first criteria range.
+int NumbersMatched(const Args& a, const Value& values, std::size_t first, const Context& cx, std::vector<double>& out) {
   // An error as a criterion is the result of the functions that read values where the criteria are
   // met (COUNTIFS counts the cells holding it).
   for (std::size_t i = first + 1; i < a.size(); i += 2) {
@@ -158,17 +152,27 @@ int NumbersWhere(const Args& a, const Value& values, std::size_t first, const Co
   return err ? err : valueErr;
 }
 
-// AVERAGEIF(range, criterion, [average range]): the average range is read from its first cell over
-// the criteria range's rows and columns.
-Value AverageIf(const Args& a, const Context& cx) {
-  Value values = Given(a, 2) ? a[2] : a[0];
-  if (values.isRef && a[0].isRef) {
-    values.ref.area.row2 = values.ref.area.row1 + a[0].ref.area.Rows() - 1;
-    values.ref.area.col2 = values.ref.area.col1 + a[0].ref.area.Columns() - 1;
-    if (values.ref.area.row2 > kMaxRows || values.ref.area.col2 > kMaxColumns) return Error(kErrRef);
+// The same where `values` must have the shape of the first criteria range (the -IFS functions).
+int NumbersWhere(const Args& a, const Value& values, std::size_t first, const Context& cx, std::vector<double>& out) {
+  if (a.size() > first && (a[first].isRef || a[first].IsArray())) {
+    long r = 0, c = 0, vr = 0, vc = 0;
+    ShapeOf(a[first], r, c);
+    ShapeOf(values, vr, vc);
+    if (r != vr || c != vc) return kErrValue;
   }
+  return NumbersMatched(a, values, first, cx, out);
+}
+
+// AVERAGEIF(range, criterion, [average range]): the average range is read from its first cell over
+// the criteria range's rows and columns (cut at the sheet's edge).
+Value AverageIf(const Args& a, const Context& cx) {
   std::vector<double> xs;
-  if (const int err = NumbersWhere({a[0], a[1]}, values, 0, cx, xs)) return Error(err);
+  int err = 0;
+  if (Given(a, 2) && a[2].isRef && a[0].isRef)
+    err = NumbersMatched({a[0], a[1]}, InShapeFrom(a[2], a[0].ref.area.Rows(), a[0].ref.area.Columns()), 0, cx, xs);
+  else
+    err = NumbersWhere({a[0], a[1]}, Given(a, 2) ? a[2] : a[0], 0, cx, xs);
+  if (err) return Error(err);
   if (xs.empty()) return Error(kErrDiv0);
   return Number(std::accumulate(xs.begin(), xs.end(), 0.0) / static_cast<double>(xs.size()));
 }
