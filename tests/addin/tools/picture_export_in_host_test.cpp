@@ -49,7 +49,7 @@ TEST_F(PictureExportInHostTest, AReadOnlyTargetIsKeptAndALinkAtTheNameIsReplaced
   };
   std::filesystem::create_symlink(pointed, picture);
   std::string out = RunLines("answer yes 这个文件已经存在\n" + exportPng(""), {"file written", "msgbox"});
-  EXPECT_EQ(out, "msgbox [Morvel工具箱] " + picture.string() + "\\r\\n\\r\\n这个文件已经存在是否覆盖? -> yes\n"
+  EXPECT_EQ(out, "msgbox [Morvel工具箱] " + picture.string() + "\\n\\n这个文件已经存在是否覆盖? -> yes\n"
                  "file written " + picture.string() + "\n");
   EXPECT_FALSE(std::filesystem::is_symlink(picture));
   EXPECT_FALSE(std::filesystem::exists(pointed));
@@ -61,7 +61,7 @@ TEST_F(PictureExportInHostTest, AReadOnlyTargetIsKeptAndALinkAtTheNameIsReplaced
   ASSERT_EQ(::chmod(picture.c_str(), 0444), 0);
   const std::string kept = qortest::FileBytes(picture);
   out = RunLines(exportPng("; click Command2"), {"file written", "msgbox"});
-  EXPECT_EQ(out, "msgbox [Morvel工具箱] 以下文件是只读文件，已保留原文件，未导出：\\rMyPic.PNG -> ok (default)\n");
+  EXPECT_EQ(out, "msgbox [Morvel工具箱] 以下文件是只读文件，已保留原文件，未导出：\\nMyPic.PNG -> ok (default)\n");
   EXPECT_TRUE(qortest::FileBytes(picture) == kept);
   ::umask(before);
 }

@@ -177,7 +177,7 @@ TEST_F(ToolsInHostTest, TemplateFillIntoWorkbooksAsksBeforeReplacingThePersonsWo
   EXPECT_EQ(seen.substr(seen.find("picker")),
             "picker [请选择一个目录] -> " + out.string() + "\n"
             "form Frm_DataMail_Merges shown\n"
-            "msgbox [Morvel工具箱] 保存路径中已有以下同名文件：\\rY.xlsx\\r\\r是否替换这些文件？\\r选“否”跳过这些分类，"
+            "msgbox [Morvel工具箱] 保存路径中已有以下同名文件：\\nY.xlsx\\n\\n是否替换这些文件？\\n选“否”跳过这些分类，"
             "原文件保留。 -> no\n"
             "file written " + (out / "X.xlsx").string() + "\n"
             "msgbox [Morvel工具箱] 以下分类不能用作工作表或文件名，未生成：a/b -> ok (default)\n"

@@ -202,7 +202,7 @@ TEST_F(RecordOutputInHostTest, ReportsTakeThePersonsPermissionsAndAFrozenReportI
   const std::string frozen = qortest::FileBytes(out / "North.xlsx");
   run = Run(output);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
-  EXPECT_NE(run.out.find("以下文件是只读文件，已保留原文件，不生成这些分组：\\rNorth.xlsx"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("以下文件是只读文件，已保留原文件，不生成这些分组：\\nNorth.xlsx"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("file written " + (out / "North.xlsx").string()), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("file written " + (out / "East.xlsx").string()), std::string::npos) << run.out;
   EXPECT_TRUE(qortest::FileBytes(out / "North.xlsx") == frozen) << "the frozen report changed";
