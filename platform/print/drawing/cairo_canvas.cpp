@@ -482,6 +482,7 @@ void CairoCanvas::Forget(std::list<DecodedPicture>::iterator picture) {
 }
 
 cairo_surface_t* CairoCanvas::Decode(const void* bytes, std::size_t size) {
+  StartPictureLibrary();
   cairo_surface_t* image = nullptr;
   try {
     Magick::Image picture;

@@ -33,8 +33,9 @@ std::optional<std::string> AcceptedPictureFormat(const void* bytes, std::size_t 
 bool ReadAcceptedPicture(Magick::Image& image, const void* bytes, std::size_t size, bool ping) {
   const std::optional<std::string> format = AcceptedPictureFormat(bytes, size);
   if (!format) return false;
-  StartPictureLibrary();
-  // The format named, the library reads with that decoder only, whatever the bytes suggest to it.
+  // Only bytes that start as an accepted format reach the library, which picks its decoder by the
+  // same first bytes (it starts a helper program for a page or PostScript whatever format it is told);
+  // the format is named for an icon, which it knows by no signature.
   image.magick(*format);
   const Magick::Blob blob(bytes, size);
   if (ping) image.ping(blob);
@@ -59,6 +60,7 @@ PictureInfo InfoOf(Magick::Image& image) {
 // A warning of the library (a colour profile it does not take, say) is no failure: the picture it
 // read is the picture.
 std::optional<PictureInfo> InfoOfBytes(const std::string& bytes, bool ping) {
+  StartPictureLibrary();
   try {
     Magick::Image image;
     image.quiet(true);
@@ -89,6 +91,7 @@ std::optional<PictureInfo> PingPictureBytes(const std::string& bytes) { return I
 std::optional<PictureInfo> ReadPictureBytes(const std::string& bytes) { return InfoOfBytes(bytes, false); }
 
 std::string ConvertPictureBytes(const std::string& bytes, const std::string& format) {
+  StartPictureLibrary();
   try {
     Magick::Image image;
     image.quiet(true);
@@ -110,6 +113,7 @@ std::optional<PictureInfo> PingPictureAt(const std::string& path) {
 bool WriteRotatedPictureFile(const std::string& source, const std::string& partFile, int degrees) {
   const std::optional<std::string> bytes = FileBytes(source);
   if (!bytes) return false;
+  StartPictureLibrary();
   try {
     Magick::Image image;
     if (!ReadAcceptedPicture(image, bytes->data(), bytes->size(), false)) return false;
