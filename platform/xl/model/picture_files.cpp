@@ -16,9 +16,7 @@ namespace {
 
 long Pixels(double points) { return std::max(1L, std::lround(points * 4.0 / 3.0)); }
 
-FileNotWritten NotWritten(const std::filesystem::path& file, const std::error_code& ec) {
-  return FileNotWritten("无法写入文件：" + file.string() + (ec ? "（" + ec.message() + "）" : ""));
-}
+FileNotWritten NotWritten(const std::filesystem::path& file) { return FileNotWritten("无法写入文件：" + file.string()); }
 
 }  // namespace
 
@@ -69,21 +67,21 @@ void WritePictureFile(const std::filesystem::path& file, double width, double he
                       const std::function<void(print::PageCanvas&)>& draw) {
   if (!print::PageCanvas::PictureFormatKnown(filter)) throw HostError("不支持的图片格式：" + filter);
   sys::FileBeside aside(file, file.extension().string());
-  if (!aside.Ok()) throw NotWritten(file, aside.Error());
+  if (!aside.Ok()) throw NotWritten(file);
   try {
     print::PageCanvas canvas(print::PageCanvas::Pixels{Pixels(width), Pixels(height)}, filter);
     draw(canvas);
     canvas.FinishPicture(filter, aside.Fd());
   } catch (const print::PictureTooLarge& e) {
     throw PictureTooLarge(e.what());
-  } catch (const std::system_error& e) {  // the file refused what was encoded
-    throw NotWritten(file, e.code());
+  } catch (const std::system_error&) {  // the file refused what was encoded
+    throw NotWritten(file);
   } catch (const HostError&) {
     throw;
   } catch (const std::exception& e) {
     throw HostError(e.what());
   }
-  if (!aside.Commit()) throw NotWritten(file, aside.Error());
+  if (!aside.Commit()) throw NotWritten(file);
 }
 
 }  // namespace xl

@@ -168,14 +168,16 @@ TEST_F(RangeToPictureTest, AnExistingFileIsReplacedOnlyOnYes) {
   EXPECT_EQ(driver.MessageBoxes()[0].request.buttons, forms::vbYesNoCancel + forms::vbQuestion);
 }
 
-TEST_F(RangeToPictureTest, AFailingExportNamesTheFormatAndRestoresTheHost) {
+// A folder that cannot be written is a failed write, named with the file, never a missing encoder.
+TEST_F(RangeToPictureTest, AFailingExportNamesTheFileAndRestoresTheHost) {
   for (const char* hostName : {"Excel", "WPS"}) {
     qor::State().HostName = hostName;
     dialog.Load();
     dialog.Text1.Text = (machine.Root() / "no such folder").string();
     Export("Sheet1!$B$2:$C$3");
     ASSERT_FALSE(driver.MessageBoxes().empty()) << hostName;
-    EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "不能导出图片。你还没有安装 JPG 格式编码器。");
+    EXPECT_EQ(driver.MessageBoxes().back().request.prompt,
+              "不能导出图片。无法写入文件：" + (machine.Root() / "no such folder" / "MyPic.JPG").string());
     EXPECT_EQ(host.Workbooks().Count(), 1) << hostName;
     EXPECT_TRUE(sheet->Shapes().empty()) << hostName;
     EXPECT_TRUE(host.ScreenUpdating());

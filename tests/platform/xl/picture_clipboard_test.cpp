@@ -26,6 +26,7 @@ struct Decoded {
   long width = 0, height = 0;
 };
 Decoded DecodeBytes(const std::string& bytes) {
+  Magick::InitializeMagick(nullptr);
   Magick::Image image;
   image.read(Magick::Blob(bytes.data(), bytes.size()));
   return {image.magick(), static_cast<long>(image.columns()), static_cast<long>(image.rows())};

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 class RangePictureCostTest : public xltest::HostTest {};
 
 std::string ColourAt(const fs::path& file, long x, long y) {
+  Magick::InitializeMagick(nullptr);
   Magick::Image image;
   image.read(file.string());
   const Magick::ColorRGB at = image.pixelColor(x, y);
