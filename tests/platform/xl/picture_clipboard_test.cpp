@@ -26,13 +26,17 @@ struct Decoded {
   long width = 0, height = 0;
 };
 Decoded DecodeBytes(const std::string& bytes) {
-  Magick::InitializeMagick(nullptr);
   Magick::Image image;
   image.read(Magick::Blob(bytes.data(), bytes.size()));
   return {image.magick(), static_cast<long>(image.columns()), static_cast<long>(image.rows())};
 }
 
-class PictureClipboardTest : public xltest::HostTest {};
+// The pictures are read back with the picture library, started here: the host encodes its own
+// pictures without it.
+class PictureClipboardTest : public xltest::HostTest {
+ protected:
+  PictureClipboardTest() { Magick::InitializeMagick(nullptr); }
+};
 
 TEST_F(PictureClipboardTest, ARangeIsCopiedAtItsScreenSizeAndPastedAsAPicture) {
   xl::Worksheet& sheet = Sheet();
