@@ -38,6 +38,7 @@ long Pixels(double points) { return std::lround(points * 4.0 / 3.0); }
 class RangeToPictureTest : public qortest::ToolOnSheetTest {
  protected:
   RangeToPictureTest() {
+    Magick::InitializeMagick(nullptr);  // the pictures are read back with it; the host writes them without
     desktop = sys::SpecialFolder("Desktop");
     for (long r = 2; r <= 6; ++r) sheet->Cells(r, 2).SetValue(vb::Variant("row " + std::to_string(r)));
   }
