@@ -67,4 +67,10 @@ bool FileExists(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+std::string KeptReadOnlyText(const std::vector<std::filesystem::path>& files, std::string_view notDone) {
+  std::string text = "以下文件是只读文件，已保留原文件，" + std::string(notDone) + "：";
+  for (const std::filesystem::path& file : files) text += "\r" + file.filename().string();
+  return text;
+}
+
 }  // namespace qor

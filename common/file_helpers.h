@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qor {
 
@@ -31,5 +32,9 @@ std::string GetFileNameOfPath(std::string_view path);
 // The text after the last "." when no separator follows it (without the dot, letter case kept);
 // otherwise empty.
 std::string GetFileExtension(std::string_view path);
+
+// What a writer says of the files marked read-only that it left as they were: "以下文件是只读文件，
+// 已保留原文件，" and what was not done (notDone), then each file's name on a line of its own.
+std::string KeptReadOnlyText(const std::vector<std::filesystem::path>& files, std::string_view notDone);
 
 }  // namespace qor

@@ -13,6 +13,7 @@
 #include "common/typed_number.h"
 #include "platform/forms/desktop.h"
 #include "platform/forms/pickers.h"
+#include "platform/system/file_beside.h"
 #include "platform/system/machine.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -114,8 +115,10 @@ std::optional<std::string> CopyIntoPictureFolder(const std::filesystem::path& ch
   for (int k = 1; k < 10000; ++k) {
     const std::string name = CandidateName(chosen, k);
     const fs::path target = folder / name;
-    if (!fs::exists(target, error)) {
-      fs::copy_file(chosen, target, error);
+    // A link at the name counts as taken; the copy is written beside it and takes the person's
+    // permissions, never the chosen picture's.
+    if (!fs::exists(fs::symlink_status(target, error))) {
+      sys::CopyFileBeside(chosen, target, error);
       if (error) {
         if (reason != nullptr) *reason = "不能复制图片 " + chosen.string() + "：" + error.message();
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/frame/shell_commands.h"
 #include "addin/tools/dialog_idioms.h"
+#include "common/file_helpers.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
@@ -41,6 +42,21 @@ xl::ChartObject& PasteTemplateChart(xl::Application& host, xl::Worksheet& sheet)
 }
 
 std::string HostErrorText(const std::exception& e) { return std::string("不能导出图片。") + e.what(); }
+
+// What the person is told of an export that failed (called while its exception is handled): a file
+// that could not be written and a picture too large for the machine say so; any other failure is a
+// format the host cannot write.
+std::string ExportFailureText(const std::string& filter) {
+  try {
+    throw;
+  } catch (const xl::FileNotWritten& e) {
+    return HostErrorText(e);
+  } catch (const xl::PictureTooLarge& e) {
+    return HostErrorText(e);
+  } catch (...) {
+    return "不能导出图片。你还没有安装 " + filter + " 格式编码器。";
+  }
+}
 
 // A picture pasted into a chart lies inside the chart area's inset; moved onto the chart's frame
 // it covers the chart whole, so the exported file shows the range from its top-left cell on.
@@ -150,8 +166,16 @@ void Frm_CelltoPicture::Command1_Click() {
   if (Text1.Text().empty()) return;
   const std::string filter = vb::UCase(Combo1.Text());
   const std::string path = Text1.Text() + "/" + Text2.Text() + "." + Combo1.Text();
+  // A file the person marked read-only is kept; the dialog comes back for another name.
+  if (sys::IsReadOnlyFileAt(path)) {
+    forms::MsgBox(KeptReadOnlyText({path}, "未导出"), forms::vbInformation, kAppTitle);
+    tools::ShowAgain(*this);
+    return;
+  }
+  // Anything of that name is asked about, a link too (dangling or not): the picture replaces it,
+  // never writes through it.
   std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
     // No changes nothing that the question could ask again: it returns to the dialog as Cancel does.
     const int answer = forms::MsgBox(path + "\r\n\r\n这个文件已经存在是否覆盖?", forms::vbYesNoCancel + forms::vbQuestion, kAppTitle);
     if (answer != forms::vbYes) {
@@ -189,7 +213,7 @@ std::string Frm_CelltoPicture::ExportThroughWorkbook(const xl::Range& range, con
     try {
       xl::ExportChart(chart, path, filter);
     } catch (...) {
-      failure = "不能导出图片。你还没有安装 " + filter + " 格式编码器。";
+      failure = ExportFailureText(filter);
     }
   } catch (const std::exception& e) {
     failure = HostErrorText(e);
@@ -220,7 +244,7 @@ std::string Frm_CelltoPicture::ExportOnSheet(const xl::Range& range, const std::
     try {
       xl::ExportChart(added, path);
     } catch (...) {
-      failure = "不能导出图片。你还没有安装 " + vb::UCase(Combo1.Text()) + " 格式编码器。";
+      failure = ExportFailureText(vb::UCase(Combo1.Text()));
     }
   } catch (const std::exception& e) {
     failure = HostErrorText(e);

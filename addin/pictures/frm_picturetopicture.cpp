@@ -2,14 +2,17 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "addin/tools/dialog_idioms.h"
+#include "common/file_helpers.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/layout.h"
+#include "platform/forms/msgbox.h"
+#include "platform/system/file_beside.h"
 #include "platform/system/files.h"
 #include "platform/system/machine.h"
 #include "platform/xl/model/application.h"
@@ -39,10 +42,16 @@ std::shared_ptr<xl::Shape> ShapeNamed(const std::string& name) {
   return nullptr;
 }
 
+// Written into a new file beside the name and put in its place whole: a link there is replaced, never
+// written through, and a file marked read-only is not replaced.
 bool WriteFile(const std::filesystem::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
+  sys::FileBeside aside(file, file.extension().string());
+  return aside.Ok() && aside.Write(bytes) && aside.Commit();
+}
+
+// The files marked read-only that a save kept, named once the save ends.
+void TellKept(const std::vector<std::filesystem::path>& kept) {
+  if (!kept.empty()) forms::MsgBox(KeptReadOnlyText(kept, "未导出"), forms::vbInformation, kTitle);
 }
 
 }  // namespace
@@ -168,24 +177,31 @@ void Frm_PicturetoPicture::Text1_Click() {
 void Frm_PicturetoPicture::Command1_Click() {
   long saved = 0;
   const std::string format = Combo2.Text();
+  std::vector<std::filesystem::path> kept;  // files marked read-only: left as they are, the save goes on
   for (int i = 0; i < List1.ListCount(); ++i) {
     if (!List1.Selected(i)) continue;
     const std::string name = List1.List(i);
+    const std::string file = Text1.Text() + name + "." + format;
     bool done = false;
     try {
+      if (sys::IsValidFileName(name) && !Text1.Text().empty() && sys::IsReadOnlyFileAt(file)) {
+        kept.push_back(file);
+        continue;
+      }
       if (sys::IsValidFileName(name) && !Text1.Text().empty())
         if (const auto shape = ShapeNamed(name))
           if (const auto bytes = PictureFromObject(*shape))
-            if ((done = WriteFile(Text1.Text() + name + "." + format, xl::EncodePicture(*bytes, format))))
-              sys::NoteFileWritten(Text1.Text() + name + "." + format);
+            if ((done = WriteFile(file, xl::EncodePicture(*bytes, format)))) sys::NoteFileWritten(file);
     } catch (...) {
     }
     if (!done) {
+      TellKept(kept);
       TimedMsgBox("导出照片错误，该选择项不能导出", kTitle, 0, 2500);
       return;
     }
     ++saved;
   }
+  TellKept(kept);
   if (saved > 0) TimedMsgBox("共导出" + std::to_string(saved) + "张照片", kTitle, 0, 2500);
 }
 

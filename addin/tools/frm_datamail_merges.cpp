@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
+#include "addin/tools/category_files.h"
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/pair_file.h"
 #include "addin/tools/split_categories.h"
@@ -417,6 +418,10 @@ void Frm_DataMail_Merges::Generate() {
     SortCategories(tools::CollectCategories(source, Combo7.ListIndex() + 1, TitleRows()), SheetNames(book),
                    Combo1.Text(), Combo2.Text(), categories, refused);
     KeepSheetsOfTheSameName(book, categories);
+    std::string folder = Text1[0].Text();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    // Saved as workbooks, the files the run would replace are settled before anything is filled.
+    if (Combo3.ListIndex() == 0 && !folder.empty()) tools::SettleCategoryFiles(folder, categories);
     const auto rowsOf = tools::RowsByCategory(source, Combo7.ListIndex() + 1, TitleRows());
     std::vector<std::string> made;  // the sheets this run adds, the only ones it may delete again
     for (const std::string& category : categories) {
@@ -432,13 +437,8 @@ void Frm_DataMail_Merges::Generate() {
       FillCategorySheet(AsWorksheet(*found), source, rowsOf.at(category));
     }
     if (Combo3.ListIndex() == 0) {
-      std::string folder = Text1[0].Text();
-      if (folder.empty()) {
-        forms::MsgBox("请选择保存路径！", forms::vbOKOnly + forms::vbInformation, "提示");
-      } else {
-        if (folder.back() != '/') folder += '/';
-        SaveCategoryFiles(categories, made, folder);
-      }
+      if (folder.empty()) forms::MsgBox("请选择保存路径！", forms::vbOKOnly + forms::vbInformation, "提示");
+      else SaveCategoryFiles(categories, made, folder);
     }
   } catch (const std::exception& e) {
     host.SetDisplayAlerts(true);
@@ -498,7 +498,7 @@ void Frm_DataMail_Merges::SaveCategoryFiles(const std::vector<std::string>& cate
     xl::Sheet* sheet = SheetNamedExactly(remembered, category);
     if (sheet == nullptr) continue;
     AsWorksheet(*sheet).Copy();
-    const std::filesystem::path file = folder + category + ".xlsx";
+    const std::filesystem::path file = tools::CategoryFilePath(folder, category);
     host.ActiveWorkbook()->SaveAs(file, xl::xlOpenXMLWorkbook);
     sys::NoteFileWritten(file);
     host.ActiveWindow().Close();

@@ -6,7 +6,9 @@
 // rest of the program knows of it is this interface.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,12 +25,27 @@ struct PictureInfo {
   std::string format;          // the library's name of its format: "PNG", "JPEG", "TIFF", "BMP", …
 };
 
+// Where an encoded picture goes, piece by piece: false when a piece could not be taken.
+using PictureSink = std::function<bool(const char* data, std::size_t size)>;
+
+// A picture kept as the drawing that made it (a recording canvas's), to be drawn again at any place
+// and size without decoding pixels, or encoded.
+class DrawnPicture {
+ public:
+  virtual ~DrawnPicture() = default;
+  long pixelWidth = 0, pixelHeight = 0;
+  // Its pixels on white, encoded as format ("PNG", …); raises std::runtime_error when they cannot be.
+  virtual std::string Encode(const std::string& format) const = 0;
+};
+
 // One canvas of the module; PageCanvas hands every call on to it (see there).
 class CanvasDrawing {
  public:
   virtual ~CanvasDrawing() = default;
   // format: "JPEG", "GIF", "PNG" or "BMP".
-  virtual std::string FinishPicture(const std::string& format) = 0;
+  virtual void WritePicture(const std::string& format, const PictureSink& sink) = 0;
+  virtual std::shared_ptr<const DrawnPicture> FinishDrawn() = 0;
+  virtual void Replay(const DrawnPicture& picture, double x, double y, double width, double height) = 0;
   virtual void EndPage() = 0;
   virtual void SetPageSize(double width, double height) = 0;
   virtual TextSize Measure(const std::string& text, const TextStyle& style, double width) = 0;
@@ -57,6 +74,8 @@ class DrawingModule {
                                                   bool png) = 0;
   // A picture of width × height pixels, as PageCanvas's second constructor.
   virtual std::unique_ptr<CanvasDrawing> PictureInMemory(long width, long height) = 0;
+  // A picture of width × height pixels kept as its drawing, as PageCanvas's third constructor.
+  virtual std::unique_ptr<CanvasDrawing> PictureRecording(long width, long height) = 0;
 
   // The size, resolution and format of a picture from its header alone; nullopt when it is none.
   virtual std::optional<PictureInfo> PingPicture(const std::string& bytes) = 0;

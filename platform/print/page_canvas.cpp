@@ -1,8 +1,14 @@
 #include "platform/print/page_canvas.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/print/drawing_module.h"
+#include "platform/system/available_memory.h"
 
 namespace print {
 
@@ -30,6 +36,32 @@ PageCanvas::PageCanvas(const std::filesystem::path& file, double width, double h
 
 PageCanvas::PageCanvas(Pixels pixels) : drawing_(Drawing().PictureInMemory(pixels.width, pixels.height)) {}
 
+namespace {
+
+// The picture's pixels, if the machine has the memory they take until they are encoded.
+PageCanvas::Pixels WithRoomFor(PageCanvas::Pixels pixels, const std::string& filter) {
+  const std::uint64_t needed = PictureMemory(pixels.width, pixels.height, filter);
+  if (needed > sys::AvailableMemory())
+    throw PictureTooLarge("图片太大（" + std::to_string(pixels.width) + "×" + std::to_string(pixels.height) +
+                          "像素，需要" + std::to_string(needed >> 20) + " MB内存），本机可用内存不足");
+  return pixels;
+}
+
+}  // namespace
+
+PageCanvas::PageCanvas(Pixels pixels, const std::string& filter) : PageCanvas(WithRoomFor(pixels, filter)) {}
+
+PageCanvas::PageCanvas(Recording pixels) : drawing_(Drawing().PictureRecording(pixels.width, pixels.height)) {}
+
+std::uint64_t PictureMemory(long width, long height, const std::string& filter) {
+  const std::uint64_t pixels = static_cast<std::uint64_t>(std::max(width, 0L)) * static_cast<std::uint64_t>(std::max(height, 0L));
+  // The canvas's pixels (4 bytes each) and the encoder's rows; a GIF is encoded by the picture
+  // library, which holds the pixels again as 3 bytes and at 16 bits a channel (8 bytes) to choose
+  // its colours.
+  const std::uint64_t perPixel = PictureFormat(filter) == "GIF" ? 4 + 3 + 8 : 4;
+  return pixels * perPixel + (std::uint64_t{16} << 20);
+}
+
 PageCanvas::~PageCanvas() = default;
 
 bool PageCanvas::PictureFormatKnown(const std::string& filter) { return !PictureFormat(filter).empty(); }
@@ -37,7 +69,42 @@ bool PageCanvas::PictureFormatKnown(const std::string& filter) { return !Picture
 std::string PageCanvas::FinishPicture(const std::string& filter) {
   const std::string format = PictureFormat(filter);
   if (format.empty()) throw std::invalid_argument("unknown picture filter: " + filter);
-  return drawing_->FinishPicture(format);
+  std::string bytes;
+  drawing_->WritePicture(format, [&bytes](const char* data, std::size_t size) {
+    bytes.append(data, size);
+    return true;
+  });
+  return bytes;
+}
+
+void PageCanvas::FinishPicture(const std::string& filter, int fd) {
+  const std::string format = PictureFormat(filter);
+  if (format.empty()) throw std::invalid_argument("unknown picture filter: " + filter);
+  int failed = 0;  // what the file said when it refused a piece
+  try {
+    drawing_->WritePicture(format, [fd, &failed](const char* data, std::size_t size) {
+      while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+          failed = n < 0 ? errno : EIO;
+          return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+      }
+      return true;
+    });
+  } catch (const std::runtime_error&) {
+    if (failed != 0) throw std::system_error(failed, std::generic_category());
+    throw;
+  }
+}
+
+std::shared_ptr<const DrawnPicture> PageCanvas::FinishDrawn() { return drawing_->FinishDrawn(); }
+
+void PageCanvas::Replay(const DrawnPicture& picture, double x, double y, double width, double height) {
+  drawing_->Replay(picture, x, y, width, height);
 }
 
 void PageCanvas::EndPage() {

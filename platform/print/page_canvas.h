@@ -6,13 +6,25 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace print {
 
 class CanvasDrawing;
+class DrawnPicture;
+
+// A picture canvas refused because the machine has not the memory it would take.
+class PictureTooLarge : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The memory a picture canvas of width × height pixels takes until it is finished as filter.
+std::uint64_t PictureMemory(long width, long height, const std::string& filter);
 
 // The face that stands for a Windows face name (in any letter case). The Latin faces are drawn in
 // faces with their metrics: Calibri in Carlito, Cambria in Caladea, Arial and Helvetica in Liberation
@@ -82,12 +94,28 @@ class PageCanvas {
     long width = 0, height = 0;
   };
   explicit PageCanvas(Pixels pixels);
+  // The same, raising PictureTooLarge before any pixel is made when the machine has not the memory
+  // the picture takes until it is finished as filter.
+  PageCanvas(Pixels pixels, const std::string& filter);
+  // A picture of width × height pixels kept as its drawing (no pixels made): drawn as the picture
+  // canvas draws, finished by FinishDrawn, drawn again by Replay or encoded at any time.
+  struct Recording {
+    long width = 0, height = 0;
+  };
+  explicit PageCanvas(Recording pixels);
   // The file extensions (and filter names) a picture can be finished as, in capitals.
   static bool PictureFormatKnown(const std::string& filter);
   // Ends a picture canvas: its pixels encoded as filter says, "JPG" (or "JPEG"), "GIF", "PNG" or
   // "BMP" in any letter case; raises std::invalid_argument for another filter, std::runtime_error
   // when the pixels cannot be encoded.
   std::string FinishPicture(const std::string& filter);
+  // The same, written piece by piece to the open file fd as it is encoded (never held whole); raises
+  // std::system_error (what the file said) when the file refuses a piece.
+  void FinishPicture(const std::string& filter, int fd);
+  // Ends a recording canvas: the picture as its drawing.
+  std::shared_ptr<const DrawnPicture> FinishDrawn();
+  // A picture kept as its drawing, scaled into the box.
+  void Replay(const DrawnPicture& picture, double x, double y, double width, double height);
 
   // Ends the current page; the next one starts empty.
   void EndPage();

@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "platform/system/file_beside.h"
+
 namespace sys {
 namespace fs = std::filesystem;
 
@@ -48,6 +50,11 @@ bool IsMarkedReadOnly(const fs::path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
   return (st.st_mode & S_IWUSR) == 0 || ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+bool IsReadOnlyFileAt(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsMarkedReadOnly(path);
 }
 
 int CreateFileBeside(const fs::path& path, fs::path& created, std::error_code& ec, std::string_view suffix) {
@@ -93,8 +100,7 @@ bool ReadRegularFile(const fs::path& path, std::string& out, std::uint64_t maxBy
 
 bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error_code& ec, bool flushFolder) {
   ec.clear();
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsMarkedReadOnly(path)) {
+  if (IsReadOnlyFileAt(path)) {
     ec.assign(EACCES, std::generic_category());
     return false;
   }
@@ -133,8 +139,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view data, std::error
 
 bool ReplaceWithFinishedFile(const fs::path& finished, const fs::path& path, std::error_code& ec, bool flushFolder) {
   ec.clear();
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && IsMarkedReadOnly(path)) {
+  if (IsReadOnlyFileAt(path)) {
     ec.assign(EACCES, std::generic_category());
     return false;
   }
@@ -241,7 +246,7 @@ void NoteFileWritten(const fs::path& path) {
 }
 
 bool CopyFileNoted(const fs::path& from, const fs::path& to, std::error_code& ec) {
-  if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec)) return false;
+  if (!CopyFileBeside(from, to, ec)) return false;
   NoteFileWritten(to);
   return true;
 }

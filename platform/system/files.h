@@ -18,6 +18,10 @@ namespace sys {
 // succeed: root, who may write anything, leaves such a file as it is too. A missing file is not.
 // Follows symbolic links (a link is as writable as the file it names).
 bool IsMarkedReadOnly(const std::filesystem::path& path);
+// Whether a regular file (not a link) marked read-only stands at path: the file a writer that puts a
+// new file in path's place leaves as it is. A link at path is replaced, never written through,
+// whatever it names.
+bool IsReadOnlyFileAt(const std::filesystem::path& path);
 
 // Makes a new file beside path to be renamed over it: a fresh name in path's folder, short enough
 // for any name path may have, created anew (never an existing file, never through a link) and open
@@ -63,8 +67,8 @@ bool NamesFileInFolder(std::string_view name);
 void SetFileWrittenObserver(std::function<void(const std::filesystem::path&)> observer);
 void NoteFileWritten(const std::filesystem::path& path);
 
-// Copies a file over any file of the target's name and notes the written file; false with ec set
-// when it could not be copied.
+// Copies a file over any file of the target's name as CopyFileBeside (file_beside.h) does and notes
+// the written file; false with ec set when it could not be copied.
 bool CopyFileNoted(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec);
 
 // Puts a finished file (written beside path) in the place of path: flushes it to disk and renames

@@ -24,6 +24,7 @@
 
 #include "platform/print/page_canvas.h"
 #include "platform/print/spool.h"
+#include "platform/system/file_beside.h"
 #include "platform/word/document_model.h"
 #include "platform/word/word_application.h"
 
@@ -563,7 +564,12 @@ void Document::ExportAsFixedFormat(const std::string& file, int format) {
     case ExportBehaviour::NoFile: return;
     case ExportBehaviour::Draw: break;
   }
-  DrawPages(*model_, file);
+  // Drawn into a file made new beside the target and put in its place whole: never through a link
+  // left at the name, and a file marked read-only is not replaced.
+  sys::FileBeside aside(file, ".pdf");
+  if (!aside.Ok()) throw WordError(5153, "无法写入文件：" + file);
+  DrawPages(*model_, aside.Path());
+  if (!aside.Commit()) throw WordError(5153, "无法写入文件：" + file);
 }
 
 void Document::PrintOut() {

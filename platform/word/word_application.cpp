@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <pugixml.hpp>
 
+#include "platform/system/file_beside.h"
 #include "platform/system/files.h"
 #include "platform/word/document_model.h"
 
@@ -133,23 +134,14 @@ void Document::Save() {
   namespace fs = std::filesystem;
   const fs::path target(path_);
   // The document is written into a file made new beside it (never one or a link left there under a
-  // name known in advance), then renamed over it.
-  fs::path aside;
-  std::error_code ec;
-  const int fd = sys::CreateFileBeside(target, aside, ec, ".docx");
-  if (fd < 0) throw WordError(5153, "无法保存文件：" + path_);
-  ::close(fd);
-  fs::copy_file(target, aside, fs::copy_options::overwrite_existing, ec);
-  if (ec) {
-    fs::remove(aside, ec);
+  // name known in advance), then put in its place; a file marked read-only is not replaced.
+  sys::FileBeside aside(target, ".docx");
+  std::string original;
+  if (!aside.Ok() || !sys::ReadRegularFile(target, original, sys::kLargestReadFile) || !aside.Write(original))
     throw WordError(5153, "无法保存文件：" + path_);
-  }
   int error = 0;
-  zip_t* archive = zip_open(aside.c_str(), 0, &error);
-  if (archive == nullptr) {
-    fs::remove(aside, ec);
-    throw WordError(5153, "无法保存文件：" + path_);
-  }
+  zip_t* archive = zip_open(aside.Path().c_str(), 0, &error);
+  if (archive == nullptr) throw WordError(5153, "无法保存文件：" + path_);
   // the buffers must live until the archive is written
   const std::string document = SerializePart(model_->document), rels = SerializePart(model_->rels),
                     types = SerializePart(model_->types);
@@ -158,14 +150,9 @@ void Document::Save() {
   for (const auto& [name, bytes] : model_->addedParts) ok = ok && Replace(archive, name, bytes);
   if (!ok || zip_close(archive) != 0) {
     if (!ok) zip_discard(archive);
-    fs::remove(aside, ec);
     throw WordError(5153, "无法保存文件：" + path_);
   }
-  fs::rename(aside, target, ec);
-  if (ec) {
-    fs::remove(aside, ec);
-    throw WordError(5153, "无法保存文件：" + path_);
-  }
+  if (!aside.Commit()) throw WordError(5153, "无法保存文件：" + path_);
   model_->addedParts.clear();
   model_->changed = false;
 }

@@ -152,20 +152,26 @@ void ShowGroupProgress(const OutputRun& run, std::size_t done) {
   LetPendingMessagesRun();
 }
 
-bool MakeGroupFile(const OutputRun& run, const std::string& value, const std::string& groupFile,
-                   const std::string& shownExtension) {
+GroupFile MakeGroupFile(OutputRun& run, const std::string& value, const std::string& groupFile,
+                        const std::string& shownExtension) {
   // A value that is no plain file name could reach outside the output folder or a device: nothing
   // is deleted or written for it.
   const fs::path target(groupFile);
   const bool inFolder = !run.outputFolder.empty() && FolderOf(target.parent_path()) == FolderOf(run.outputFolder);
   std::error_code ec;
   if (sys::IsValidFileName(value) && inFolder) {
-    if (fs::exists(fs::symlink_status(target, ec))) fs::remove(target, ec);
+    // A report frozen by the person since the run began is kept: the group is left out, named.
+    if (sys::IsReadOnlyFileAt(target)) {
+      ReportGroupFailure(run, value, groupFile, "是只读文件", "已保留原文件");
+      return GroupFile::Kept;
+    }
+    // The copy is written beside the group's file and put in its place whole: it takes the
+    // person's permissions (or those of the report it replaces), never the template's.
     if (sys::CopyFileNoted(run.templatePath, target, ec)) MarkAsReport(groupFile);
   }
-  if (sys::IsValidFileName(value) && inFolder && FileExists(groupFile)) return true;
+  if (sys::IsValidFileName(value) && inFolder && FileExists(groupFile)) return GroupFile::Made;
   RefuseOutputRun(value + shownExtension + "命名有误，请重新选择分类字段");
-  return false;
+  return GroupFile::Refused;
 }
 
 void DropGroupFile(OutputRun& run, const std::string& value, const std::string& groupFile, const std::string& what,

@@ -70,11 +70,15 @@ void ShowOutputNotice();
 // "待生成N个文件，已完成i个", then pending messages.
 void ShowGroupProgress(const OutputRun& run, std::size_t done);
 
-// Replaces the group's file by a fresh copy of the template. A value that cannot name a file of the
-// output folder is refused ("<value><shownExtension>命名有误，请重新选择分类字段") before anything is
-// deleted or written; false then, and the run ends.
-bool MakeGroupFile(const OutputRun& run, const std::string& value, const std::string& groupFile,
-                   const std::string& shownExtension);
+// What became of a group's file: made from the template; kept, as a file marked read-only is (the
+// group is reported and left out, the run goes on); refused, and the run ends.
+enum class GroupFile { Made, Kept, Refused };
+
+// Replaces the group's file by a fresh copy of the template, which takes the person's permissions (or
+// the mode of the file it replaces). A value that cannot name a file of the output folder is refused
+// ("<value><shownExtension>命名有误，请重新选择分类字段") before anything is written.
+GroupFile MakeGroupFile(OutputRun& run, const std::string& value, const std::string& groupFile,
+                        const std::string& shownExtension);
 
 // A group that could not be written: a timed box names its file with the reason
 // ("【North.xlsx】<what>：<reason>") and the group counts as failed.

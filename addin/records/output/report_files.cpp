@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "addin/records/output/run_refusal.h"
+#include "common/file_helpers.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
 #include "platform/system/files.h"
@@ -30,11 +31,44 @@ std::vector<std::string> FilesOfGroup(const OutputRun& run, std::size_t group, c
   return files;
 }
 
-std::vector<std::string> ForeignFilesOf(const OutputRun& run, std::size_t group, const std::string& extension) {
-  std::vector<std::string> foreign;
+// The files of one group a run would write that are of a kind (IsForeignFile, sys::IsReadOnlyFileAt).
+std::vector<std::string> FilesOfGroupThat(const OutputRun& run, std::size_t group, const std::string& extension,
+                                          bool (*kind)(const std::string&)) {
+  std::vector<std::string> found;
   for (const std::string& file : FilesOfGroup(run, group, extension))
-    if (IsForeignFile(file)) foreign.push_back(file);
-  return foreign;
+    if (kind(file)) found.push_back(file);
+  return found;
+}
+
+// The files of every group of the run that are of a kind, in the order the run writes them.
+std::vector<std::string> FilesOfRunThat(const OutputRun& run, const std::string& extension,
+                                        bool (*kind)(const std::string&)) {
+  std::vector<std::string> found;
+  for (std::size_t g = 0; g < run.groupValues.size(); ++g)
+    for (const std::string& file : FilesOfGroupThat(run, g, extension, kind)) found.push_back(file);
+  return found;
+}
+
+// Takes the groups that have a file of the kind out of the run. When merging, the first group left
+// names the merged PDF, so the new first group is looked at again.
+void TakeOutGroupsWith(OutputRun& run, const std::string& extension, bool (*kind)(const std::string&)) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t g = 0; g < run.groupValues.size(); ++g) {
+      if (FilesOfGroupThat(run, g, extension, kind).empty()) continue;
+      run.groupValues.erase(run.groupValues.begin() + static_cast<long>(g));
+      changed = true;
+      break;
+    }
+  }
+}
+
+bool IsReadOnlyFile(const std::string& path) { return sys::IsReadOnlyFileAt(path); }
+
+std::string FileNames(const std::vector<std::string>& files) {
+  std::string list;
+  for (const std::string& file : files) list += "\r" + fs::path(file).filename().string();
+  return list;
 }
 
 }  // namespace
@@ -59,29 +93,25 @@ bool IsForeignFile(const std::string& path) {
   return n != static_cast<ssize_t>(sizeof kReportMarkValue - 1) || std::string(value, 1) != kReportMarkValue;
 }
 
+bool KeepReadOnlyFiles(OutputRun& run, const std::string& extension) {
+  const std::vector<std::string> kept = FilesOfRunThat(run, extension, &IsReadOnlyFile);
+  if (kept.empty()) return true;
+  forms::MsgBox(KeptReadOnlyText({kept.begin(), kept.end()}, "不生成这些分组"), forms::vbOKOnly | forms::vbInformation,
+                kOutputTitle);
+  TakeOutGroupsWith(run, extension, &IsReadOnlyFile);
+  return !run.groupValues.empty();
+}
+
 bool SettleForeignFiles(OutputRun& run, const std::string& extension) {
-  std::vector<std::string> named;
-  for (std::size_t g = 0; g < run.groupValues.size(); ++g)
-    for (const std::string& file : ForeignFilesOf(run, g, extension)) named.push_back(file);
+  if (!KeepReadOnlyFiles(run, extension)) return false;
+  const std::vector<std::string> named = FilesOfRunThat(run, extension, &IsForeignFile);
   if (named.empty()) return true;
-  std::string list;
-  for (const std::string& file : named) list += "\r" + fs::path(file).filename().string();
-  const std::string question = "输出文件夹中已有以下同名文件，不是本程序生成的报告：" + list +
+  const std::string question = "输出文件夹中已有以下同名文件，不是本程序生成的报告：" + FileNames(named) +
                                "\r\r是否替换这些文件？\r选“否”跳过这些分组，原文件保留。";
   // No is the default: a file is replaced only when the person says so.
   if (forms::MsgBox(question, forms::vbYesNo | forms::vbQuestion | forms::vbDefaultButton2, kOutputTitle) == forms::vbYes)
     return true;
-  // Skipped groups are taken out; when merging, the first group left names the merged PDF, so the
-  // question of its PDF is asked of the new first group too (the answer stays No).
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (std::size_t g = 0; g < run.groupValues.size(); ++g) {
-      if (ForeignFilesOf(run, g, extension).empty()) continue;
-      run.groupValues.erase(run.groupValues.begin() + static_cast<long>(g));
-      changed = true;
-      break;
-    }
-  }
+  TakeOutGroupsWith(run, extension, &IsForeignFile);
   return !run.groupValues.empty();
 }
 

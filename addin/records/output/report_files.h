@@ -18,10 +18,16 @@ void MarkAsReport(const std::string& path);
 // folder, a link).
 bool IsForeignFile(const std::string& path);
 
-// Before anything is written: the files of the run's groups (each group's file with extension, and
-// the PDFs the run will export) that exist and are not reports of this program. When there are any,
-// the person is asked once, the files named, whether to replace them; No takes the groups they
-// belong to out of the run, and their files stay as they are. False when no group is left to write.
+// Before anything is written: the files of the run's groups (as SettleForeignFiles names them) that
+// are marked read-only are left as they are. The person is told once which files are kept, and their
+// groups are taken out of the run. False when no group is left to write.
+bool KeepReadOnlyFiles(OutputRun& run, const std::string& extension);
+
+// Before anything is written: first KeepReadOnlyFiles, then the files of the run's groups left (each
+// group's file with extension, and the PDFs the run will export) that exist and are not reports of
+// this program. When there are any, the person is asked once, the files named, whether to replace
+// them; No takes the groups they belong to out of the run, and their files stay as they are. False
+// when no group is left to write.
 bool SettleForeignFiles(OutputRun& run, const std::string& extension);
 
 }  // namespace qor

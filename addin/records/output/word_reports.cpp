@@ -65,7 +65,9 @@ void WriteWordReports(const std::string& templateFile, const vb::Variant& rows, 
     ShowGroupProgress(run, i);
     const std::string groupFile = run.GroupFilePath(value, extension);
     // The refusal leaves no document of the run open: the private instance goes with it.
-    if (!MakeGroupFile(run, value, groupFile, "." + extension)) return;
+    const GroupFile made = MakeGroupFile(run, value, groupFile, "." + extension);
+    if (made == GroupFile::Refused) return;
+    if (made == GroupFile::Kept) continue;
 
     word::Document* document = nullptr;
     long tableCount = 0;

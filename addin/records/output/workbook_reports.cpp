@@ -103,7 +103,9 @@ void WriteWorkbookReports(const vb::Variant& outputRules, const vb::Variant& row
     ShowGroupProgress(run, i);
     const std::string groupFile = run.GroupFilePath(value, "xlsx");
     if (!FreeGroupFile(run, *host, value, groupFile)) continue;
-    if (!MakeGroupFile(run, value, groupFile, ".xlsx")) return;
+    const GroupFile made = MakeGroupFile(run, value, groupFile, ".xlsx");
+    if (made == GroupFile::Refused) return;
+    if (made == GroupFile::Kept) continue;
     xl::Workbook* book = OpenGroupWorkbook(run, *host, value, groupFile);
     if (book == nullptr) continue;
     try {

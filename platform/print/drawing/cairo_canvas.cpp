@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/print/drawing/picture_codecs.h"
+#include "platform/print/drawing/picture_encoders.h"
 
 namespace print {
 
@@ -50,11 +51,15 @@ CairoCanvas::CairoCanvas(const std::filesystem::path& file, double width, double
   if (png) Fill(0, 0, width, height, Colour{1, 1, 1});
 }
 
-CairoCanvas::CairoCanvas(long width, long height) : pixelWidth_(width), pixelHeight_(height) {
+CairoCanvas::CairoCanvas(long width, long height, bool recording) : pixelWidth_(width), pixelHeight_(height) {
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
     throw std::runtime_error("图片大小无效");
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
-                                        static_cast<int>(height));
+  if (recording) {
+    const cairo_rectangle_t extents{0, 0, static_cast<double>(width), static_cast<double>(height)};
+    surface_ = cairo_recording_surface_create(CAIRO_CONTENT_COLOR, &extents);
+  } else {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width), static_cast<int>(height));
+  }
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     Discard();
     throw std::runtime_error("图片大小无效");
@@ -64,34 +69,101 @@ CairoCanvas::CairoCanvas(long width, long height) : pixelWidth_(width), pixelHei
   cairo_paint(cr_);
   cairo_scale(cr_, 96.0 / 72.0, 96.0 / 72.0);
   layout_ = pango_cairo_create_layout(cr_);
+  if (recording) {
+    // A recording keeps glyph positions as a picture's pixels would: texts laid out in it measure as
+    // on the picture it is drawn into (a recording surface's own options leave metrics unhinted).
+    recordedFontOptions_ = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(recordedFontOptions_, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout_), recordedFontOptions_);
+    pango_layout_context_changed(layout_);
+  }
 }
 
-std::string CairoCanvas::FinishPicture(const std::string& format) {
-  cairo_surface_flush(surface_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_) * 3);
-  for (long r = 0; r < pixelHeight_; ++r) {
-    const auto* in = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(r) * stride);
-    for (long c = 0; c < pixelWidth_; ++c) {
-      unsigned char* out = &rgb[(static_cast<std::size_t>(r) * pixelWidth_ + c) * 3];
-      out[0] = (in[c] >> 16) & 0xFF, out[1] = (in[c] >> 8) & 0xFF, out[2] = in[c] & 0xFF;
+void CairoCanvas::WritePicture(const std::string& format, const PictureSink& sink) {
+  if (cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE) throw std::runtime_error("无法生成图片");
+  // Encoded from the canvas's own pixels, row by row; the canvas goes after.
+  struct Done {
+    CairoCanvas* canvas;
+    ~Done() {
+      canvas->Discard();
+      canvas->finished_ = true;
     }
+  } done{this};
+  if (cr_) cairo_destroy(cr_);
+  cr_ = nullptr;
+  EncodeSurface(surface_, format, sink);
+}
+
+namespace {
+
+// A recording surface and the size of the picture it draws.
+class RecordedPicture final : public DrawnPicture {
+ public:
+  RecordedPicture(cairo_surface_t* recording, long width, long height) : recording_(recording) {
+    pixelWidth = width;
+    pixelHeight = height;
   }
+  ~RecordedPicture() override { cairo_surface_destroy(recording_); }
+  cairo_surface_t* Recording() const { return recording_; }
+
+  std::string Encode(const std::string& format) const override {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(pixelWidth),
+                                                        static_cast<int>(pixelHeight));
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(image);
+      throw std::runtime_error("图片大小无效");
+    }
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, recording_, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::string bytes;
+    try {
+      EncodeSurface(image, format, [&bytes](const char* data, std::size_t size) {
+        bytes.append(data, size);
+        return true;
+      });
+    } catch (...) {
+      cairo_surface_destroy(image);
+      throw;
+    }
+    cairo_surface_destroy(image);
+    return bytes;
+  }
+
+ private:
+  cairo_surface_t* recording_;
+};
+
+}  // namespace
+
+std::shared_ptr<const DrawnPicture> CairoCanvas::FinishDrawn() {
+  if (cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_RECORDING) throw std::runtime_error("无法生成图片");
+  // The recording holds what it drew (the decoded pictures among it too) for as long as it lives.
+  auto drawn = std::make_shared<RecordedPicture>(cairo_surface_reference(surface_), pixelWidth_, pixelHeight_);
+  cairo_destroy(cr_);
+  cr_ = nullptr;
+  cairo_surface_destroy(surface_);
+  surface_ = nullptr;
   Discard();
   finished_ = true;
-  StartPictureLibrary();
-  try {
-    Magick::Image picture(static_cast<unsigned>(pixelWidth_), static_cast<unsigned>(pixelHeight_), "RGB",
-                          Magick::CharPixel, rgb.data());
-    picture.density(Magick::Geometry(96, 96));
-    picture.magick(format);
-    Magick::Blob blob;
-    picture.write(&blob);
-    return std::string(static_cast<const char*>(blob.data()), blob.length());
-  } catch (const Magick::Exception& e) {
-    throw std::runtime_error(std::string("无法生成图片：") + e.what());
-  }
+  return drawn;
+}
+
+void CairoCanvas::Replay(const DrawnPicture& picture, double x, double y, double width, double height) {
+  const auto* recorded = dynamic_cast<const RecordedPicture*>(&picture);
+  if (recorded == nullptr || width <= 0 || height <= 0) return;
+  const bool mirrored = Unmirror(x, width, nullptr);
+  cairo_save(cr_);
+  cairo_translate(cr_, x, y);
+  cairo_scale(cr_, width / static_cast<double>(picture.pixelWidth), height / static_cast<double>(picture.pixelHeight));
+  cairo_set_source_surface(cr_, recorded->Recording(), 0, 0);
+  cairo_rectangle(cr_, 0, 0, static_cast<double>(picture.pixelWidth), static_cast<double>(picture.pixelHeight));
+  cairo_fill(cr_);
+  cairo_restore(cr_);
+  if (mirrored) cairo_restore(cr_);
 }
 
 CairoCanvas::~CairoCanvas() {
@@ -100,6 +172,8 @@ CairoCanvas::~CairoCanvas() {
 
 void CairoCanvas::Discard() {
   while (!decodedOrder_.empty()) Forget(decodedOrder_.begin());
+  if (recordedFontOptions_) cairo_font_options_destroy(recordedFontOptions_);
+  recordedFontOptions_ = nullptr;
   for (auto& [key, font] : fonts_) pango_font_description_free(font);
   fonts_.clear();
   sheetLines_.clear();
@@ -156,7 +230,8 @@ PangoLayout* CairoCanvas::Layout(const std::string& text, const TextStyle& style
       options = cairo_font_options_create();
       cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     }
-    pango_cairo_context_set_font_options(context, options);  // none: the surface's own again
+    // none: the surface's own again (a recording's, those of the picture it stands for)
+    pango_cairo_context_set_font_options(context, options ? options : recordedFontOptions_);
     if (options) cairo_font_options_destroy(options);
     pango_context_set_round_glyph_positions(context, !exactAdvances_);
     pango_layout_context_changed(layout_);
@@ -411,10 +486,7 @@ cairo_surface_t* CairoCanvas::Decode(const void* bytes, std::size_t size) {
   cairo_surface_t* image = nullptr;
   try {
     Magick::Image picture;
-    // An icon file bears no signature the library knows it by (its directory starts 0, 0, 1, 0):
-    // it is read as one by name.
-    if (size >= 4 && std::memcmp(bytes, "\0\0\1\0", 4) == 0) picture.magick("ICO");
-    picture.read(Magick::Blob(bytes, size));
+    if (!ReadAcceptedPicture(picture, bytes, size, false)) return nullptr;
     const int columns = static_cast<int>(picture.columns()), rows = static_cast<int>(picture.rows());
     if (columns <= 0 || rows <= 0) return nullptr;
     image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);

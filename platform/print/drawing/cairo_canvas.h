@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <list>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo cairo_t;
+typedef struct _cairo_font_options cairo_font_options_t;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoFontDescription PangoFontDescription;
 typedef struct _PangoContext PangoContext;
@@ -24,11 +26,14 @@ class CairoCanvas final : public CanvasDrawing {
  public:
   // A file of pages in points, or (png) one picture of width × height pixels.
   CairoCanvas(const std::filesystem::path& file, double width, double height, bool png);
-  // A picture of width × height pixels in memory, drawn in points at 96 DPI.
-  CairoCanvas(long width, long height);
+  // A picture of width × height pixels in memory, drawn in points at 96 DPI; with recording, kept as
+  // its drawing (FinishDrawn) with no pixels made.
+  CairoCanvas(long width, long height, bool recording = false);
   ~CairoCanvas() override;
 
-  std::string FinishPicture(const std::string& format) override;
+  void WritePicture(const std::string& format, const PictureSink& sink) override;
+  std::shared_ptr<const DrawnPicture> FinishDrawn() override;
+  void Replay(const DrawnPicture& picture, double x, double y, double width, double height) override;
   void EndPage() override;
   void SetPageSize(double width, double height) override;
   TextSize Measure(const std::string& text, const TextStyle& style, double width) override;
@@ -112,6 +117,7 @@ class CairoCanvas final : public CanvasDrawing {
   std::unordered_map<std::size_t, std::list<DecodedPicture>::iterator> decoded_;
   std::size_t decodedMemory_ = 0;
   long pixelWidth_ = 0, pixelHeight_ = 0;  // a picture canvas
+  cairo_font_options_t* recordedFontOptions_ = nullptr;  // a recording's texts as on a picture's pixels
 };
 
 }  // namespace print

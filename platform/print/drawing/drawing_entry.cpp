@@ -18,6 +18,9 @@ class Module final : public DrawingModule {
   std::unique_ptr<CanvasDrawing> PictureInMemory(long width, long height) override {
     return std::make_unique<CairoCanvas>(width, height);
   }
+  std::unique_ptr<CanvasDrawing> PictureRecording(long width, long height) override {
+    return std::make_unique<CairoCanvas>(width, height, true);
+  }
   std::optional<PictureInfo> PingPicture(const std::string& bytes) override { return PingPictureBytes(bytes); }
   std::optional<PictureInfo> ReadPicture(const std::string& bytes) override { return ReadPictureBytes(bytes); }
   std::string ConvertPicture(const std::string& bytes, const std::string& format) override {

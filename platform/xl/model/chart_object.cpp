@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 
@@ -11,6 +10,7 @@
 #include "platform/xl/model/form_controls.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/page_drawing.h"
+#include "platform/xl/model/picture_files.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/workbook.h"
@@ -89,7 +89,7 @@ void DrawShape(print::PageCanvas& canvas, const Shape& shape, double x, double y
     return;
   }
   if (const auto* picture = dynamic_cast<const Picture*>(&shape)) {
-    canvas.Picture(picture->bytes, x, y, shape.width, shape.height);
+    DrawPictureImage(canvas, *picture, x, y, shape.width, shape.height);
     return;
   }
   if (const auto* group = dynamic_cast<const GroupShape*>(&shape)) {
@@ -101,8 +101,8 @@ void DrawShape(print::PageCanvas& canvas, const Shape& shape, double x, double y
   if (chart != nullptr && !chart->pictures.empty()) {
     canvas.PushClip(x, y, shape.width, shape.height);
     for (const Picture& pasted : chart->pictures)
-      canvas.Picture(pasted.bytes, x + kChartAreaInset + pasted.left, y + kChartAreaInset + pasted.top, pasted.width,
-                     pasted.height);
+      DrawPictureImage(canvas, pasted, x + kChartAreaInset + pasted.left, y + kChartAreaInset + pasted.top,
+                       pasted.width, pasted.height);
     canvas.PopClip();
     return;
   }
@@ -118,9 +118,11 @@ template <class Draw>
 std::string Render(double width, double height, const std::string& filter, Draw&& draw) {
   if (!print::PageCanvas::PictureFormatKnown(filter)) throw HostError("不支持的图片格式：" + filter);
   try {
-    print::PageCanvas canvas(print::PageCanvas::Pixels{Pixels(width), Pixels(height)});
+    print::PageCanvas canvas(print::PageCanvas::Pixels{Pixels(width), Pixels(height)}, filter);
     draw(canvas);
     return canvas.FinishPicture(filter);
+  } catch (const print::PictureTooLarge& e) {
+    throw PictureTooLarge(e.what());
   } catch (const std::exception& e) {
     throw HostError(e.what());
   }
@@ -135,11 +137,8 @@ Picture PictureOf(std::string bytes, double width, double height) {
 
 // The clipboard's content as a picture: the one CopyPicture put there, or a picture of the cells.
 Picture ClipboardAsPicture(Application& host) {
-  if (const ClipboardPicture* held = ClipboardPictureOf(host)) return PictureOf(held->bytes, held->width, held->height);
-  if (const auto& cells = host.ClipboardData()) {
-    const Range range(cells->sheet, cells->area);
-    return PictureOf(RangePictureBytes(range, "PNG"), range.Width(), range.Height());
-  }
+  if (const ClipboardPicture* held = ClipboardPictureOf(host)) return PictureOfClipboard(*held);
+  if (const auto& cells = host.ClipboardData()) return PictureOfClipboard(DrawnCellsPicture(Range(cells->sheet, cells->area)));
   throw HostError("剪贴板中没有可粘贴的图片");
 }
 
@@ -176,10 +175,8 @@ Picture& PasteIntoChart(Application& host, ChartObject& chart) {
 }
 
 void ExportChart(const ChartObject& chart, const std::filesystem::path& file, const std::string& filter) {
-  const std::string bytes = ShapePictureBytes(chart, filter.empty() ? UpperExtension(file) : filter);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out || !out.flush()) throw HostError("无法写入文件：" + file.string());
+  WritePictureFile(file, chart.width, chart.height, filter.empty() ? UpperExtension(file) : filter,
+                   [&chart](print::PageCanvas& canvas) { DrawShape(canvas, chart, 0, 0); });
 }
 
 const CarriedAnchorLink* CarriedAnchorOf(const Shape& shape) {
@@ -253,7 +250,7 @@ void ForgetClipboardPicture(const Application& host) { HeldPictures().erase(&hos
 void CopyPicture(const Range& range) {
   Application* host = range.Parent().App();
   if (host == nullptr) throw HostError("Range 类的 CopyPicture 方法无效");
-  HoldPicture(*host, {RangePictureBytes(range, "PNG"), range.Width(), range.Height()});
+  HoldPicture(*host, DrawnCellsPicture(range));
 }
 
 void CopyPicture(Application& host, const Shape& shape) {

@@ -78,8 +78,8 @@ ChartObject& PasteChartCopy(Worksheet& sheet, const ChartObject& chart);
 // its top left; raises HostError when the clipboard holds neither.
 Picture& PasteIntoChart(Application& host, ChartObject& chart);
 // Chart.Export(file[, filter]): the chart at 96 DPI in the format the filter names, or without one
-// the format of the file's extension. Raises HostError for a format that is not JPG, GIF, PNG or BMP
-// and when the file cannot be written.
+// the format of the file's extension, drawn straight into the file (WritePictureFile). Raises
+// HostError for a format that is not JPG, GIF, PNG or BMP, PictureTooLarge and FileNotWritten.
 void ExportChart(const ChartObject& chart, const std::filesystem::path& file, const std::string& filter = "");
 // Every chart of the workbook's sheets with its series' references rewritten for a change of the
 // workbook's structure (rows, columns, a renamed or deleted sheet).
@@ -100,10 +100,12 @@ std::string ShapePictureBytes(const Shape& shape, const std::string& filter);
 // HostError for another filter or bytes that are no picture.
 std::string EncodePicture(const std::string& bytes, const std::string& filter);
 // The picture CopyPicture put on a host's clipboard (encoded PNG, size in points); nullptr when the
-// clipboard holds none. Copied cells replace it (the host forgets it then), and it replaces them.
+// clipboard holds none. Copied cells replace it (the host forgets it then), and it replaces them. A
+// picture of cells is kept as the drawing of them (drawn), its bytes made only when asked for.
 struct ClipboardPicture {
-  std::string bytes;
+  SharedBytes bytes;
   double width = 0, height = 0;
+  std::shared_ptr<const print::DrawnPicture> drawn;
 };
 const ClipboardPicture* ClipboardPictureOf(const Application& host);
 void ForgetClipboardPicture(const Application& host);

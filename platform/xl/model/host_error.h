@@ -44,6 +44,19 @@ class PasswordRefused : public HostError {
   bool cancelled_;
 };
 
+// A file that could not be written (a folder the person may not write, a full disk, a file marked
+// read-only): the text names it and why.
+class FileNotWritten : public HostError {
+ public:
+  using HostError::HostError;
+};
+
+// A picture refused before it is drawn: the machine has not the memory it would take.
+class PictureTooLarge : public HostError {
+ public:
+  using HostError::HostError;
+};
+
 // A save refused because its file is read-only: the text names the file and offers a save under
 // another name. The person's own save shows it and the workbook stays open, unsaved.
 class ReadOnlyRefused : public HostError {

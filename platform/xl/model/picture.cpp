@@ -23,6 +23,24 @@ std::string ExtensionOf(const std::string& magick) {
 
 }  // namespace
 
+SharedBytes SharedBytes::MadeWhenAsked(std::function<std::string()> make) {
+  SharedBytes made;
+  made.lazy_ = std::make_shared<Lazy>(std::move(make));
+  return made;
+}
+
+const std::string& SharedBytes::Lazy::Bytes() {
+  std::call_once(once_, [this] {
+    try {
+      bytes_ = make_();
+    } catch (const std::exception&) {
+      bytes_.clear();
+    }
+    make_ = nullptr;
+  });
+  return bytes_;
+}
+
 void Picture::ScaleWidth(double factor, bool relativeToOriginal, int) {
   const double base = relativeToOriginal ? originalWidth : width;
   const double old = width;

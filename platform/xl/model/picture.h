@@ -4,7 +4,9 @@
 // lock and relative moves.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,10 @@
 
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/shape.h"
+
+namespace print {
+class DrawnPicture;
+}
 
 namespace xl {
 
@@ -29,13 +35,16 @@ class SharedBytes {
   SharedBytes() = default;
   SharedBytes(std::string bytes) : bytes_(std::make_shared<const std::string>(std::move(bytes))) {}
   SharedBytes(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {}
-  const std::string& str() const { return bytes_ ? *bytes_ : Empty(); }
+  // Bytes made by make when they are first asked for (a drawn picture encoded only where a file or
+  // a decoder needs its bytes); empty when make fails.
+  static SharedBytes MadeWhenAsked(std::function<std::string()> make);
+  const std::string& str() const { return lazy_ ? lazy_->Bytes() : bytes_ ? *bytes_ : Empty(); }
   operator const std::string&() const { return str(); }
   const char* data() const { return str().data(); }
   std::size_t size() const { return str().size(); }
   bool empty() const { return str().empty(); }
   // Whether two hold the very same bytes (not merely equal ones).
-  bool SameAs(const SharedBytes& other) const { return bytes_ == other.bytes_; }
+  bool SameAs(const SharedBytes& other) const { return bytes_ == other.bytes_ && lazy_ == other.lazy_; }
   friend bool operator==(const SharedBytes& a, std::string_view b) { return std::string_view(a.str()) == b; }
 
  private:
@@ -43,7 +52,18 @@ class SharedBytes {
     static const std::string empty;
     return empty;
   }
+  class Lazy {
+   public:
+    explicit Lazy(std::function<std::string()> make) : make_(std::move(make)) {}
+    const std::string& Bytes();
+
+   private:
+    std::once_flag once_;
+    std::function<std::string()> make_;
+    std::string bytes_;
+  };
   std::shared_ptr<const std::string> bytes_;
+  std::shared_ptr<Lazy> lazy_;
 };
 
 class Picture : public Shape {
@@ -52,6 +72,9 @@ class Picture : public Shape {
   std::shared_ptr<Shape> Clone() const override { return std::make_shared<Picture>(*this); }
 
   SharedBytes bytes;      // the encoded image as the file holds it
+  // A picture of cells copied as a picture: the drawing of its cells as they were, drawn again in
+  // place of its bytes wherever it is drawn (its bytes are made only when asked for).
+  std::shared_ptr<const print::DrawnPicture> drawn;
   std::string extension;  // "png", "jpeg", "gif", "bmp"
   std::string sourcePath;
   bool linked = false;  // linked to sourcePath (and saved with the workbook as well)

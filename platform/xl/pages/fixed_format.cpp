@@ -15,6 +15,7 @@
 #include "platform/print/page_canvas.h"
 #include "platform/print/printers.h"
 #include "platform/print/spool.h"
+#include "platform/system/file_beside.h"
 #include "platform/system/files.h"
 #include "platform/system/vbtime.h"
 #include "platform/vb/dates.h"
@@ -580,16 +581,13 @@ void DrawCellBlock(print::PageCanvas& canvas, Worksheet& sheet, const Area& area
 
 long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const fs::path& file, std::vector<std::string>* pageLines) {
   // The pages are drawn into a file made new beside the target (never one or a link left there under
-  // a name known in advance), then renamed over it.
-  fs::path aside;
-  std::error_code ec;
-  const int fd = sys::CreateFileBeside(file, aside, ec, ".pdf");
-  if (fd < 0) throw HostError("文档未保存。");
-  ::close(fd);
+  // a name known in advance), then put in its place; a file marked read-only is not replaced.
+  sys::FileBeside aside(file, ".pdf");
+  if (!aside.Ok()) throw HostError("文档未保存。");
   long pages = 0;
   try {
     const PaperPoints a4 = PaperSizePoints(xlPaperA4);
-    print::PageCanvas canvas(aside, a4.width, a4.height);
+    print::PageCanvas canvas(aside.Path(), a4.width, a4.height);
     {
       PageDrawer drawer(canvas);
       for (Worksheet* sheet : sheets) pages += drawer.DrawSheet(*sheet, pageLines);
@@ -604,17 +602,11 @@ long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const fs::path& file
     }
     canvas.Finish();
   } catch (const HostError&) {
-    fs::remove(aside, ec);
     throw;
   } catch (const std::runtime_error&) {  // the file could not be written
-    fs::remove(aside, ec);
     throw HostError("文档未保存。");
   }
-  fs::rename(aside, file, ec);
-  if (ec) {
-    fs::remove(aside, ec);
-    throw HostError("文档未保存。");
-  }
+  if (!aside.Commit()) throw HostError("文档未保存。");
   return std::max(pages, 1L);
 }
 

@@ -1,6 +1,7 @@
 // The kanban settings dialog: loading and saving [workarea], page rows on the sheet 看板, the page
 // list with its workbook chooser and stored rows, the field ranges, and the picture choosers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -581,6 +582,25 @@ TEST_F(SettingsDialogTest, PicturesAreCopiedUnderAFreeNameAndFailuresNoticed) {
   EXPECT_EQ(Stored("Clo_display7"), "");
   EXPECT_EQ(Stored("Background"), "-2147483643\\old.jpg");
   EXPECT_TRUE(fs::is_regular_file(pictures));
+}
+
+// A link left in the picture folder under the chosen picture's name is a taken name, never written
+// through; the copy is the person's own (the umask's mode), not the chosen file's.
+TEST_F(SettingsDialogTest, APictureIsNeverCopiedThroughALinkAndTakesThePersonsPermissions) {
+  const fs::path pictures = machine.Program() / "picture", outside = machine.Root() / "outside.jpg";
+  fs::create_directories(pictures);
+  fs::create_symlink(outside, pictures / "logo.jpg");
+  const fs::path chosen = machine.Root() / "logo.jpg";
+  std::ofstream(chosen) << "one";
+  fs::permissions(chosen, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  const mode_t before = ::umask(077);
+  driver.QueuePick({chosen.string()});
+  driver.QueueFormActions("Frm_workarea_set", "click Text4(7); click Command1");
+  dialog.Show(forms::vbModal);
+  ::umask(before);
+  EXPECT_FALSE(fs::exists(outside));
+  EXPECT_EQ(Stored("Clo_display7"), "logo(2).jpg");
+  EXPECT_EQ(fs::status(pictures / "logo(2).jpg").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(SettingsDialogTest, PictureChoosersTakeNeitherAShortcutNorSeveralFiles) {

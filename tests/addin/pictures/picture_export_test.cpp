@@ -38,6 +38,7 @@ long Pixels(double points) { return std::lround(points * 4.0 / 3.0); }
 class RangeToPictureTest : public qortest::ToolOnSheetTest {
  protected:
   RangeToPictureTest() {
+    Magick::InitializeMagick(nullptr);  // the pictures are read back with it; the host writes them without
     desktop = sys::SpecialFolder("Desktop");
     for (long r = 2; r <= 6; ++r) sheet->Cells(r, 2).SetValue(vb::Variant("row " + std::to_string(r)));
   }
@@ -168,14 +169,16 @@ TEST_F(RangeToPictureTest, AnExistingFileIsReplacedOnlyOnYes) {
   EXPECT_EQ(driver.MessageBoxes()[0].request.buttons, forms::vbYesNoCancel + forms::vbQuestion);
 }
 
-TEST_F(RangeToPictureTest, AFailingExportNamesTheFormatAndRestoresTheHost) {
+// A folder that cannot be written is a failed write, named with the file, never a missing encoder.
+TEST_F(RangeToPictureTest, AFailingExportNamesTheFileAndRestoresTheHost) {
   for (const char* hostName : {"Excel", "WPS"}) {
     qor::State().HostName = hostName;
     dialog.Load();
     dialog.Text1.Text = (machine.Root() / "no such folder").string();
     Export("Sheet1!$B$2:$C$3");
     ASSERT_FALSE(driver.MessageBoxes().empty()) << hostName;
-    EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "不能导出图片。你还没有安装 JPG 格式编码器。");
+    EXPECT_EQ(driver.MessageBoxes().back().request.prompt,
+              "不能导出图片。无法写入文件：" + (machine.Root() / "no such folder" / "MyPic.JPG").string());
     EXPECT_EQ(host.Workbooks().Count(), 1) << hostName;
     EXPECT_TRUE(sheet->Shapes().empty()) << hostName;
     EXPECT_TRUE(host.ScreenUpdating());

@@ -3,6 +3,7 @@
 // files they passed over.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/xl/model/worksheet.h"
 #include "tests/addin/pictures/picture_files.h"
 #include "tests/support/addin_in_host.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -70,6 +72,34 @@ TEST_F(PicturesInHostTest, PictureCommentsAreAddedForEveryReadablePictureAndTheR
             "comment A1 [Administrator]   | 150x150 fill png\n"
             "comment A3 [Administrator]   | 150x150 fill jpeg\n"
             "comment A6 [Administrator]   | 150x150 fill bmp\n");
+}
+
+// Files named like pictures that hold a web page, PostScript and a PDF, with helper programs on the
+// path that note being run: the import names the three as unreadable, places nothing, and no helper
+// was started.
+TEST_F(PicturesInHostTest, AFileNamedLikeAPictureThatHoldsAPageOrPostScriptStartsNoProgram) {
+  const fs::path bin = m.Root() / "bin", ran = m.Root() / "ran.log";
+  fs::create_directories(bin);
+  for (const char* helper : {"gs", "html2ps", "pdftoppm"}) {
+    std::ofstream(bin / helper) << "#!/bin/sh\necho " << helper << " >> '" << ran.string() << "'\nexit 1\n";
+    fs::permissions(bin / helper, fs::perms::owner_all);
+  }
+  std::ofstream(folder / "page.jpg", std::ios::binary) << "<HTML><BODY><IMG SRC=\"x.png\"></BODY></HTML>\n";
+  std::ofstream(folder / "print.jpg", std::ios::binary) << "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 20 20\nshowpage\n";
+  std::ofstream(folder / "doc.png", std::ios::binary) << "%PDF-1.4\n1 0 obj<</Type/Catalog>>endobj\n%%EOF\n";
+  const fs::path book = MakeWorkbook("book.xlsx", [](xl::Workbook&) {});
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  const std::string seen = RunLines("open \"" + book.string() + "\"\nselect B2\nmenu file(0)\npick " + Pic("page.jpg") +
+                                        " " + Pic("print.jpg") + " " + Pic("doc.png") +
+                                        "\ninput Sheet1!$B$2:$B$4\n"
+                                        "form Frm_Picture_Insert click Command4(0); click Command2; click Command3\n"
+                                        "click Button431\nshapes\n",
+                                    {"msgbox", "shape"});
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(seen, "msgbox [Morvel工具箱] 以下图片文件无法读取，未导入：\\n" + Pic("page.jpg") + "\\n" + Pic("print.jpg") +
+                      "\\n" + Pic("doc.png") + " -> ok (default)\n");
+  EXPECT_FALSE(fs::exists(ran)) << qortest::FileBytes(ran);
 }
 
 }  // namespace

@@ -203,6 +203,7 @@ TEST_F(TemplateFillTest, WorkbookStyleWritesOneFilePerCategoryInsideTheFolder) {
   Row(17, {"23", "dots", ".."});
   Prepare({"名称(B)→$B$2"}, false);
   dialog.Text1[0].Text = out.string();
+  driver.QueueAnswer(forms::vbYes);  // Y.xlsx, a file of the person's, is replaced when they say so
   dialog.Command6.Value = true;
   EXPECT_EQ(SheetNames(), (Texts{"Data", "模板"}));
   xl::Application reader;
@@ -212,8 +213,10 @@ TEST_F(TemplateFillTest, WorkbookStyleWritesOneFilePerCategoryInsideTheFolder) {
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(machine.Root() / "out")) ++files;
   EXPECT_EQ(files, 3u);
-  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  ASSERT_EQ(driver.MessageBoxes().size(), 2u);
   EXPECT_EQ(driver.MessageBoxes()[0].request.prompt,
+            "保存路径中已有以下同名文件：\rY.xlsx\r\r是否替换这些文件？\r选“否”跳过这些分类，原文件保留。");
+  EXPECT_EQ(driver.MessageBoxes()[1].request.prompt,
             "以下分类不能用作工作表或文件名，未生成：a/b、" + std::string(40, 'L') + "、data、..");
   const auto calls = sys::RecordedShellCalls();
   ASSERT_EQ(calls.size(), 1u);

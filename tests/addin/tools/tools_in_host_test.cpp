@@ -1,6 +1,7 @@
 // The tools with the add-in loaded by qorhost: the ribbon opens their dialogs, and what a person sees
 // of a split and a merge on real workbook files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "tests/platform/xl/hand_package.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/addin_in_host.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ class ToolsInHostTest : public qortest::AddinInHostFixture {
   // rows, sheet 模板 a title; the pair 名称(A)→$B$2 is loaded and 类别(B) is the category. The
   // script lines then follow the run.
   std::string FillTemplate(const std::vector<std::vector<std::string>>& rows, const fs::path& out,
-                           const std::string& then = "") {
+                           const std::string& then = "", const std::string& answers = "") {
     const fs::path source = m.Root() / "src" / "fill.xlsx";
     {
       xl::Application app;
@@ -63,7 +65,7 @@ class ToolsInHostTest : public qortest::AddinInHostFixture {
     return Run("open " + source.string() +
                "\nform Frm_DataMail_Merges choose Combo7 类别(B); click Text1(0); click Lab_Tab(1); click Command1; "
                "click Command6; click Command8\n"
-               "pick " + out.string() + "\nclick Button564\n" + then);
+               "pick " + out.string() + "\n" + answers + "click Button564\n" + then);
   }
   fs::path SplitSource() {
     return Book(m.Root() / "src" / "split.xlsx",
@@ -162,22 +164,31 @@ TEST_F(ToolsInHostTest, WorkbookSplitWritesEachChosenSheetAndOpensTheFolder) {
   EXPECT_EQ(app.Workbooks().Open(out / "S2.xlsx").WorksheetAt(1).Cells(1, 1).Text(), "x");
 }
 
-TEST_F(ToolsInHostTest, TemplateFillIntoWorkbooksWritesEachCategoryAndOpensTheFolder) {
+// The folder holds the person's own Y.xlsx (a contract): the fill asks once, and No keeps it and
+// skips its category. Under umask 077 the files written are the person's own (0600).
+TEST_F(ToolsInHostTest, TemplateFillIntoWorkbooksAsksBeforeReplacingThePersonsWorkbookAndOpensTheFolder) {
   const fs::path out = m.Root() / "filled";
-  fs::create_directories(out);
-  std::ofstream(out / "Y.xlsx") << "old";
-  const std::string seen = FillTemplate({{"名称", "类别"}, {"a", "X"}, {"b", "Y"}, {"c", "X"}, {"d", "a/b"}}, out);
+  const fs::path contract = Book(out / "Y.xlsx", {{"合同", "华联超市"}});
+  const std::string before = qortest::FileBytes(contract);
+  const mode_t mask = ::umask(077);
+  const std::string seen = FillTemplate({{"名称", "类别"}, {"a", "X"}, {"b", "Y"}, {"c", "X"}, {"d", "a/b"}}, out,
+                                        "", "answer no 同名文件\n");
+  ::umask(mask);
   EXPECT_EQ(seen.substr(seen.find("picker")),
             "picker [请选择一个目录] -> " + out.string() + "\n"
             "form Frm_DataMail_Merges shown\n"
+            "msgbox [Morvel工具箱] 保存路径中已有以下同名文件：\\nY.xlsx\\n\\n是否替换这些文件？\\n选“否”跳过这些分类，"
+            "原文件保留。 -> no\n"
             "file written " + (out / "X.xlsx").string() + "\n"
-            "file written " + (out / "Y.xlsx").string() + "\n"
             "msgbox [Morvel工具箱] 以下分类不能用作工作表或文件名，未生成：a/b -> ok (default)\n"
             "form Frm_DataMail_Merges closed\n"
             "shell open " + out.string() + "/\n");
   xl::Application app;
   EXPECT_EQ(app.Workbooks().Open(out / "X.xlsx").WorksheetAt(1).Cells(2, 2).Text(), "a");
-  EXPECT_EQ(app.Workbooks().Open(out / "Y.xlsx").WorksheetAt(1).Cells(2, 2).Text(), "b");
+  EXPECT_TRUE(qortest::FileBytes(contract) == before) << "the person's workbook changed";
+  struct stat st {};
+  ASSERT_EQ(::stat((out / "X.xlsx").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_FALSE(fs::exists(m.Root() / "filled" / "a"));
 }
 

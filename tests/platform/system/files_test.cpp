@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/system/file_beside.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
@@ -196,3 +197,67 @@ TEST(NamesFileInFolder, RefusesSeparatorsClimbsAndAbsoluteNames) {
   };
   for (const auto& [name, names] : cases) EXPECT_EQ(sys::NamesFileInFolder(name), names) << name;
 }
+
+namespace {
+
+// A copy of a template takes the umask's mode whatever the template's, or the mode of the file it
+// replaces; a link at its name is replaced, never written through; a file marked read-only stays, and
+// so does the name of one whose copy failed.
+TEST(CopyFileBeside, TakesThePersonsPermissionsReplacesLinksAndKeepsReadOnlyFiles) {
+  qortest::TempMachine machine;
+  const fs::path dir = machine.Root() / "out";
+  fs::create_directories(dir);
+  const fs::path from = dir / "template.docx";
+  std::ofstream(from) << "template";
+  ASSERT_EQ(::chmod(from.c_str(), 0644), 0);
+  std::error_code ec;
+  const Umask umask(077);
+  const fs::path fresh = dir / "甲班.docx";
+  ASSERT_TRUE(sys::CopyFileBeside(from, fresh, ec)) << ec.message();
+  EXPECT_EQ(FileBytes(fresh), "template");
+  EXPECT_EQ(ModeOf(fresh), 0600u);
+
+  const fs::path shared = dir / "乙班.docx";
+  std::ofstream(shared) << "old";
+  ASSERT_EQ(::chmod(shared.c_str(), 0640), 0);
+  ASSERT_TRUE(sys::CopyFileBeside(from, shared, ec)) << ec.message();
+  EXPECT_EQ(ModeOf(shared), 0640u);
+
+  const fs::path link = dir / "丙班.docx", pointed = machine.Root() / "elsewhere.docx";
+  fs::create_symlink(pointed, link);
+  ASSERT_TRUE(sys::CopyFileBeside(from, link, ec)) << ec.message();
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_FALSE(fs::exists(pointed));
+
+  ASSERT_EQ(::chmod(fresh.c_str(), 0444), 0);
+  std::ofstream(from) << "again";
+  EXPECT_FALSE(sys::CopyFileBeside(from, fresh, ec));
+  EXPECT_EQ(ec, std::errc::permission_denied);
+  EXPECT_EQ(FileBytes(fresh), "template");
+  EXPECT_FALSE(sys::CopyFileBeside(machine.Root() / "missing", shared, ec));
+  EXPECT_EQ(FileBytes(shared), "template");
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir)) ++files;
+  EXPECT_EQ(files, 4u) << "a file left beside";  // the template and the three copies, nothing beside
+}
+
+// A file beside that is not put in place goes again.
+TEST(FileBeside, LeavesNothingWhenNotCommitted) {
+  qortest::TempMachine machine;
+  const fs::path dir = machine.Root() / "out";
+  fs::create_directories(dir);
+  const fs::path target = dir / "MyPic.PNG";
+  {
+    sys::FileBeside aside(target, ".PNG");
+    ASSERT_TRUE(aside.Ok());
+    ASSERT_TRUE(aside.Write("half"));
+    EXPECT_EQ(aside.Path().parent_path(), dir);
+    EXPECT_EQ(aside.Path().extension(), ".PNG");
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+  sys::FileBeside nowhere(machine.Root() / "no folder" / "x.png");
+  EXPECT_FALSE(nowhere.Ok());
+  EXPECT_FALSE(nowhere.Commit());
+}
+
+}  // namespace

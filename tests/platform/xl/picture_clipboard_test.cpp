@@ -31,7 +31,12 @@ Decoded DecodeBytes(const std::string& bytes) {
   return {image.magick(), static_cast<long>(image.columns()), static_cast<long>(image.rows())};
 }
 
-class PictureClipboardTest : public xltest::HostTest {};
+// The pictures are read back with the picture library, started here: the host encodes its own
+// pictures without it.
+class PictureClipboardTest : public xltest::HostTest {
+ protected:
+  PictureClipboardTest() { Magick::InitializeMagick(nullptr); }
+};
 
 TEST_F(PictureClipboardTest, ARangeIsCopiedAtItsScreenSizeAndPastedAsAPicture) {
   xl::Worksheet& sheet = Sheet();

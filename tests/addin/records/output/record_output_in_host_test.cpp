@@ -2,6 +2,7 @@
 // sheet holding records of North, East and North, a workbook template and a Word template with their
 // entries, and the output settings dialog answered by the script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -167,6 +168,49 @@ TEST_F(RecordOutputInHostTest, MeasuredValuesAreReportedAsTyped) {
             "doc " + (out / "North.docx").string() + "\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("n1\t0.6\t0.58\t0.65\n"), std::string::npos) << run.out;
+}
+
+mode_t ModeOf(const fs::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The person's umask while it lives (the host run inherits it).
+struct Umask {
+  explicit Umask(mode_t mask) : before(::umask(mask)) {}
+  ~Umask() { ::umask(before); }
+  mode_t before;
+};
+
+// Under umask 077 the reports of both kinds are the person's own (0600), whatever mode the template
+// has; a report the person froze (chmod 444) is kept as it is and named, and the run writes the rest.
+TEST_F(RecordOutputInHostTest, ReportsTakeThePersonsPermissionsAndAFrozenReportIsKept) {
+  const Umask umask(077);
+  const fs::path docx = m.Program() / "输出模板" / "报告.docx";
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import sys\nfrom docx import Document\nd=Document()\n"
+                         "t=d.add_table(rows=2,cols=2)\nt.cell(0,0).text='【A】更多'\nt.cell(0,1).text='【B】更多'\n"
+                         "d.save(sys.argv[1])\" '" + docx.string() + "'").c_str()),
+            0);
+  for (const fs::path& templ : {m.Program() / "输出模板" / "T.xlsx", docx}) ASSERT_EQ(::chmod(templ.c_str(), 0644), 0);
+  const std::string output = "pick " + out.string() + "\nform Frm_data_out choose Combo7 分类(C); click Text1; click Command1\n"
+                             "click Button561\n";
+  auto run = Run(output);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  for (const char* name : {"North.xlsx", "East.xlsx"}) EXPECT_EQ(ModeOf(out / name), 0600u) << name;
+
+  ASSERT_EQ(::chmod((out / "North.xlsx").c_str(), 0444), 0);
+  const std::string frozen = qortest::FileBytes(out / "North.xlsx");
+  run = Run(output);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("以下文件是只读文件，已保留原文件，不生成这些分组：\\nNorth.xlsx"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("file written " + (out / "North.xlsx").string()), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("file written " + (out / "East.xlsx").string()), std::string::npos) << run.out;
+  EXPECT_TRUE(qortest::FileBytes(out / "North.xlsx") == frozen) << "the frozen report changed";
+  EXPECT_EQ(ModeOf(out / "North.xlsx"), 0444u);
+
+  run = Run("sql QORBase.db \"UPDATE 输出模板清单 SET 模板 = '报告.docx'\"\n" + output);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  for (const char* name : {"North.docx", "East.docx"}) EXPECT_EQ(ModeOf(out / name), 0600u) << name;
 }
 
 }  // namespace
