@@ -1,4 +1,4 @@
-// The README's list of the functions the host does not compute agrees with the function table: a
+// The list of the functions the host does not compute in docs/formulas.md agrees with the function table: a
 // function added to the table leaves the list, and none is missing from it.
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 namespace xl {
 namespace {
 
-// The names in backquotes of the README's section of functions not computed.
-std::set<std::string> ListedInReadme() {
-  std::ifstream readme(qortest::SourceFolder() / "README.md");
+// The names in backquotes of the section of functions not computed in docs/formulas.md.
+std::set<std::string> ListedInFormulasDoc() {
+  std::ifstream doc(qortest::SourceFolder() / "docs" / "formulas.md");
   std::set<std::string> names;
   bool inside = false;
   const std::regex name("`([A-Z0-9.]+)`");
-  for (std::string line; std::getline(readme, line);) {
+  for (std::string line; std::getline(doc, line);) {
     if (line.starts_with("#")) inside = line == "### Functions not computed";
     if (!inside) continue;
     for (std::sregex_iterator it(line.begin(), line.end(), name), end; it != end; ++it) names.insert((*it)[1]);
@@ -28,13 +28,13 @@ std::set<std::string> ListedInReadme() {
   return names;
 }
 
-TEST(FunctionListTest, ReadmeListsTheFunctionsTheHostDoesNotCompute) {
+TEST(FunctionListTest, FormulasDocListsTheFunctionsTheHostDoesNotCompute) {
   std::set<std::string> lacking;
   for (std::string_view f : SpreadsheetFunctionNames())
     if (formula::FindFunction(f) == nullptr) lacking.emplace(f);
   std::string list;
   for (const std::string& f : lacking) list += (list.empty() ? "`" : ", `") + f + "`";
-  EXPECT_EQ(ListedInReadme(), lacking) << "the README's list should read:\n" << list;
+  EXPECT_EQ(ListedInFormulasDoc(), lacking) << "docs/formulas.md's list should read:\n" << list;
 }
 
 // Each function the host computes is written to files with its prefix or without one, as the
