@@ -191,7 +191,9 @@ TEST_F(MoveListTest, OkRefusesEmptyBoxesAndWrongShapesAndAppendsValidDefinitions
 }
 
 TEST_F(MoveListTest, TheChoiceIsKeptWhenTheNetworkRightsRefuse) {
+  // Connected to a data folder that can be reached (here the program folder) without the right to save.
   qor::State().NetworkModeOn = true;
+  qor::RuntimeState().DataFolderPath = machine.Program().string();
   qor::State().NetworkRights = "110111";
   Steps({{"tick Check7; click Command1(0); click Command1(1); click Command2(1)",
           {"来源!$A$1:$B$3", "Sheet1!$A$2:$A$3"},
