@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "addin/input/dynamic_list_settings.h"
+#include "common/data_files_reach.h"
 #include "platform/forms/constants.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
@@ -203,6 +204,19 @@ TEST_F(MoveListTest, TheChoiceIsKeptWhenTheNetworkRightsRefuse) {
             const xl::Sheet* sheet = Book().FindSheet("动态下拉列表");
             EXPECT_TRUE(sheet == nullptr || Definitions().Cells(2, 2).Text().empty());
           }}});
+}
+
+// A network data folder gone away is named before the list table is opened or the dialog shown.
+TEST_F(MoveListTest, AFolderThatCannotBeReachedIsNamedBeforeTheDialog) {
+  const std::string gone = (machine.Root() / "share").string();
+  qor::State().NetworkModeOn = true;
+  qor::RuntimeState().DataFolderPath = gone;
+  const std::size_t sheets = Book().Sheets().size();
+  qor::OpenDynamicListSetup();
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes().back().request.prompt, qor::UnreachableDataText(gone, true));
+  EXPECT_FALSE(Dialog().Loaded());
+  EXPECT_EQ(Book().Sheets().size(), sheets);
 }
 
 TEST_F(MoveListTest, LevelPickersCheckTheirAreasAndJoinTheFillArea) {

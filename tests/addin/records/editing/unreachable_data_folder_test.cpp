@@ -11,9 +11,16 @@
 #include "addin/records/editing/record_deletion.h"
 #include "addin/records/editing/record_modification.h"
 #include "addin/records/editing/record_query_entry.h"
+#include "addin/records/editing/sheet_data_clear.h"
+#include "addin/records/editing/sheet_validation.h"
+#include "addin/records/output/output_commands.h"
 #include "addin/records/record_store_calls.h"
 #include "addin/records/store/save_dispatcher.h"
 #include "addin/records/store/table_on_sheet.h"
+#include "addin/records/templates/frm_data_input_set.h"
+#include "addin/records/templates/frm_data_output_set.h"
+#include "addin/records/templates/frm_title_name_set.h"
+#include "addin/records/templates/record_files.h"
 #include "addin/records/templates/template_commands.h"
 #include "common/data_files_reach.h"
 #include "tests/addin/records/editing/record_edit_fixture.h"
@@ -103,6 +110,39 @@ TEST_F(UnreachableDataFolderTest, EachCommandNamesTheFolderAndEndsWithTheSheetAs
     EXPECT_FALSE(qor::State().EventsSuspended);
     EXPECT_EQ(book->Sheets().size(), sheets);
     EXPECT_EQ(app.Workbooks().Count(), 1);
+    EXPECT_FALSE(fs::exists(network));
+    fs::rename(away, network);
+  }
+}
+
+// The commands beside the record operations that read the data folder: each names the folder once,
+// before any dialog is shown, and the workbook stays as it was.
+TEST_F(UnreachableDataFolderTest, TheOutputRunClearingAndTheSetUpsNameTheFolderBeforeAnyDialog) {
+  const fs::path network = machine.Root() / "network", away = machine.Root() / "network-away";
+  const std::vector<std::string> told = {"[Morvel工具箱] " + qor::UnreachableDataText(network.string() + "/", true)};
+  OpenSheet("甲");
+  xl::Worksheet& record = Sheet("甲记录", {{"编号", "名称"}, {V("A-1"), V("甲板")}});
+  record.Range("A2:B2").Select();
+  const struct {
+    std::string name;
+    std::function<void()> run;
+  } commands[] = {
+      {"全部行输出", qor::OutputAllRows},          {"选择行输出", qor::OutputSelectedRows},
+      {"当前行输出", qor::OutputCurrentRow},       {"清除数据", qor::ClearSheetData},
+      {"校验数据", qor::ValidateSheetData},        {"浏览文件", qor::BrowseRecordFiles},
+      {"表结构设置", qor::ShowTableStructureSetup}, {"录入规则设置", qor::OpenInputRuleSetup},
+      {"输出规则设置", qor::OpenOutputRuleSetup},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.name);
+    const std::size_t sheets = book->Sheets().size(), lines = driver.Lines().size();
+    fs::rename(network, away);
+    EXPECT_EQ(BoxesOf(c.run), told);
+    for (std::size_t i = lines; i < driver.Lines().size(); ++i)
+      EXPECT_EQ(driver.Lines()[i].find(" shown"), std::string::npos) << driver.Lines()[i];
+    EXPECT_FALSE(qor::State().EventsSuspended);
+    EXPECT_EQ(book->Sheets().size(), sheets);
+    EXPECT_EQ(record.Range("A2").Text(), "A-1");
     EXPECT_FALSE(fs::exists(network));
     fs::rename(away, network);
   }
