@@ -163,6 +163,7 @@ TEST_F(UnreachableShare, TheOutputRunClearingAndTheKeyBoxNameTheFolder) {
   const std::string ribbon = Between(out, "cleared", "listed");
   EXPECT_NE(ribbon.find("comboBox Combo511"), std::string::npos) << ribbon;
   EXPECT_NE(ribbon.find("items \"" + entry + "\""), std::string::npos) << ribbon;
+  EXPECT_NE(ribbon.find("items \"无法读取分组（数据文件夹无法访问：" + share_.string() + "）\""), std::string::npos) << ribbon;
   EXPECT_EQ(Count(ribbon, "msgbox"), 0u) << ribbon;
   const std::string chosen = Between(out, "listed", "chosen");
   EXPECT_NE(chosen.find("R1\t10.1"), std::string::npos) << chosen;

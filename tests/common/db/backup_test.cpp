@@ -287,6 +287,7 @@ TEST_F(Backup, TheSettingsFileTakesOnlyASettingsFileOfThisSystem) {
       {"bytes", std::string("[menuset]\noptvalue=1\n") + '\0' + "\x01\x02"},
       {"a list", "[menuset]\n编号,名称\nA-1,甲板\n"},
       {"another program's settings", "[Window]\nwidth=800\n"},
+      {"sections named like the system's", "[menu]\nx=1\n[menusets]\ny=2\n"},
       {"nothing", ""},
   };
   std::ofstream(Data("TimeData.db")) << "[MainField]\n主键=零件号\n";
