@@ -212,10 +212,16 @@ TEST_F(MoveListTest, AFolderThatCannotBeReachedIsNamedBeforeTheDialog) {
   qor::State().NetworkModeOn = true;
   qor::RuntimeState().DataFolderPath = gone;
   const std::size_t sheets = Book().Sheets().size();
+  bool shown = false;
+  driver.whenFormWaits = [&](const std::string&) -> std::optional<std::string> {
+    shown = true;
+    return std::nullopt;
+  };
   qor::OpenDynamicListSetup();
+  driver.whenFormWaits = nullptr;
   ASSERT_EQ(driver.MessageBoxes().size(), 1u);
   EXPECT_EQ(driver.MessageBoxes().back().request.prompt, qor::UnreachableDataText(gone, true));
-  EXPECT_FALSE(Dialog().Loaded());
+  EXPECT_FALSE(shown);
   EXPECT_EQ(Book().Sheets().size(), sheets);
 }
 
