@@ -381,10 +381,6 @@ TEST_F(UnreadableDatabaseTest, AValueListThatCannotBeReadIsReportedNotShownEmpty
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Each executor called as the dialog calls it, with host events suspended, on a query that fails
 // inside it (a table that is not there, a record table dropped): its failure is told and host events
 // are heeded again, whoever called it.
