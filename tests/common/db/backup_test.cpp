@@ -279,7 +279,8 @@ TEST_F(Backup, ARestoreThatCannotCompleteLeavesTheLiveDatabaseAndNothingBeside) 
 // a file of bytes, a text of other lines and another program's settings are refused and change
 // nothing. A backup of the settings file is restored, and nothing is left beside it.
 TEST_F(Backup, TheSettingsFileTakesOnlyASettingsFileOfThisSystem) {
-  std::ofstream(Data("TimeData.db")) << "[menuset]\r\noptvalue=111110010\r\n[MainField]\r\n主键=编号\r\n";
+  // Written as a person's editor leaves it: a comment, blank and indented lines, CR LF.
+  std::ofstream(Data("TimeData.db")) << "; Morvel\r\n\r\n[menuset]\r\n  optvalue=111110010\r\n \t\r\n[MainField]\r\n主键=编号\r\n";
   ASSERT_EQ(BackUp(Data("TimeData.db")), "数据已备份到  " + qor::ProgramFolder() + "backup/");
   const std::string kept = Bytes(Dated("TimeData"));
   const std::pair<const char*, std::string> others[] = {

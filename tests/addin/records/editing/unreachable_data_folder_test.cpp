@@ -25,6 +25,7 @@
 #include "common/data_files_reach.h"
 #include "tests/addin/records/editing/record_edit_fixture.h"
 #include "tests/addin/records/network_copy.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -146,6 +147,36 @@ TEST_F(UnreachableDataFolderTest, TheOutputRunClearingAndTheSetUpsNameTheFolderB
     EXPECT_FALSE(fs::exists(network));
     fs::rename(away, network);
   }
+}
+
+// A shared system database marked read-only: 保存, 修改 and 删除 on the sheets whose tables it holds
+// (the item-detail table, a rule table) each name it as read-only before they ask or write.
+TEST_F(UnreachableDataFolderTest, AReadOnlySharedSystemDatabaseIsNamedByEachWritingCommand) {
+  const std::vector<std::string> told = {"[Morvel工具箱] " + qor::ReadOnlyDataText(shared_)};
+  std::int16_t code = 4;
+  const struct {
+    std::string name;
+    std::function<void(std::string&)> run;
+  } commands[] = {
+      {"保存", [](std::string& sheet) { qor::SaveSheetToDatabase(4, sheet); }},
+      {"修改", [&](std::string& sheet) { qor::ModifyRecords(code, sheet); }},
+      {"删除", [&](std::string& sheet) { qor::DeleteRecords(code, sheet); }},
+  };
+  fs::permissions(shared_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::string before = qortest::FileBytes(shared_);
+  for (const auto& c : commands)
+    for (const std::string name : {"项目明细规则", "单列录入规则设置"}) {
+      SCOPED_TRACE(c.name + " " + name);
+      CloseSheet(name);
+      xl::Worksheet& sheet = Sheet(name, {{"序号", "分组"}, {V("40003"), V("检验")}});
+      sheet.Range("A2:B2").Select();
+      std::string sheetName = name;
+      EXPECT_EQ(BoxesOf([&] { c.run(sheetName); }), told);
+      EXPECT_FALSE(qor::State().EventsSuspended);
+    }
+  EXPECT_TRUE(qortest::FileBytes(shared_) == before);
+  fs::permissions(shared_, fs::perms::owner_write, fs::perm_options::add);
 }
 
 // A damaged shared system database is named as the file that cannot be opened; the personal tables
