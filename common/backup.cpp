@@ -6,9 +6,11 @@
 #include <iterator>
 #include <system_error>
 
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/file_helpers.h"
 #include "common/network_rights.h"
+#include "common/settings_file_kind.h"
 #include "common/timed_msgbox.h"
 #include "platform/db/catalog.h"
 #include "platform/db/compact.h"
@@ -131,14 +133,30 @@ DatabaseKind KindOf(const fs::path& file) {
 
 DatabaseKind KindOfName(std::string_view name) { return name == "QORBase.db" ? DatabaseKind::System : DatabaseKind::Records; }
 
+// Whether a file is of the kind the system file of that name holds: a database of its kind, or a
+// settings file of this system.
+bool IsKindOf(const fs::path& file, std::string_view name) {
+  return IsDatabaseFile(name) ? KindOf(file) == KindOfName(name) : IsSettingsFileOfThisSystem(file);
+}
+
+// Whether a chosen copy is plainly not of the kind the system file of that name holds. A database
+// copy that does not open is not known to be of another kind: its restore fails after the question,
+// as a restore that cannot complete.
+bool OfAnotherKind(const fs::path& file, std::string_view name) {
+  if (!IsDatabaseFile(name)) return !IsSettingsFileOfThisSystem(file);
+  const DatabaseKind kind = KindOf(file);
+  return kind != DatabaseKind::Unreadable && kind != KindOfName(name);
+}
+
 // The name the live file is kept under while a restore replaces it ("Data还原前.db").
 fs::path KeptName(const fs::path& live) { return live.parent_path() / (live.stem().string() + "还原前" + live.extension().string()); }
 
-// Keeps the live database beside itself before a restore replaces it; a file that does not open as
-// a database is kept byte for byte. True when there is nothing to keep or it was kept.
-bool KeepReplaced(const fs::path& live, const fs::path& kept) {
+// Keeps the live file beside itself before a restore replaces it; a database that does not open as
+// one is kept byte for byte. True when there is nothing to keep or it was kept.
+bool KeepReplaced(const fs::path& live, const fs::path& kept, bool isDatabase) {
   if (!Exists(live)) return true;
-  if (CopyChecked(live, kept, true)) return true;
+  if (CopyChecked(live, kept, isDatabase)) return true;
+  if (!isDatabase) return false;
   std::error_code ec;
   return fs::copy_file(live, kept, fs::copy_options::overwrite_existing, ec) && !ec && SameBytes(live, kept);
 }
@@ -216,7 +234,7 @@ CompactResult CompactDatabaseFile(std::string_view dataFolder, std::string_view 
 }
 
 void BackupDataFile() {
-  if (!NetworkRightsAllowBackup()) return;
+  if (!NetworkRightsAllowBackup() || !DataFolderReachable()) return;
   const auto fail = [] { TimedMsgBox("不能完成数据备份！", "运行错误", 64, 3000); };
   const std::string d = DataFolderWithSeparator();
   if (d.empty()) return fail();
@@ -229,7 +247,8 @@ void BackupDataFile() {
   // The chosen file is compacted and backed up where it lies, into the backup folder of its own
   // folder: a file picked from another folder never takes the place of the data folder's dated copy.
   const std::string folder = FolderOf(chosen, d);
-  if (IsDatabaseFile(name)) {
+  // A database marked read-only is never written: it is backed up as it stands, uncompacted.
+  if (IsDatabaseFile(name) && !sys::IsMarkedReadOnly(chosen)) {
     switch (CompactDatabaseFile(folder, chosen)) {
       case CompactResult::Compacted: break;
       case CompactResult::Refused: return;
@@ -245,7 +264,7 @@ void BackupDataFile() {
 }
 
 void RestoreDataFile() {
-  if (!NetworkRightsAllowBackup()) return;
+  if (!NetworkRightsAllowBackup() || !DataFolderReachable()) return;
   const std::string d = DataFolderWithSeparator();
   const auto fail = [] { TimedMsgBox("不能完成数据还原，请进入系统后未做任何操作时进行！", "运行错误", 16, 2000); };
   if (d.empty()) return fail();
@@ -258,26 +277,22 @@ void RestoreDataFile() {
   if (!IsSystemFile(target)) return TimedMsgBox(kOnlySystemFiles, kNotice, 0, 2000);
   const fs::path live = d + target;
   if (Exists(live) && IsFileLocked(live.string())) return TimedMsgBox(kFileOpen, kNotice, 64, 2000);
-  // A database takes only a copy of its own kind, whatever the copy's name says.
+  // A database takes only a copy of its own kind, whatever the copy's name says; the settings file
+  // only a settings file of this system.
   const bool isDatabase = IsDatabaseFile(target);
-  if (isDatabase) {
-    const DatabaseKind kind = KindOf(chosen);
-    if (kind != DatabaseKind::Unreadable && kind != KindOfName(target))
-      return TimedMsgBox("所选文件不是" + target + "的备份，不能还原", kNotice, 64, 3000);
-  }
+  if (OfAnotherKind(chosen, target))
+    return TimedMsgBox("所选文件不是" + target + "的备份，不能还原", kNotice, 64, 3000);
+  // A file marked read-only is never replaced.
+  if (!DataFileWritable(Exists(live) ? live.string() : std::string())) return;
   if (forms::MsgBox("还原后将覆盖原有数据，确定还原吗?", forms::vbYesNo + forms::vbInformation, kNotice) != forms::vbYes)
     return;
-  if (!isDatabase) {
-    if (!RestoreChecked(chosen, live, false)) return fail();
-    return TimedMsgBox("数据已经成功还原", kNotice, 0, 1500);
-  }
-  // The replaced database stays beside the live file until the restored one has opened as a
-  // database of its kind; otherwise it is put back.
+  // The replaced file stays beside the live one until the restored one has read as a file of its
+  // kind; otherwise it is put back.
   const fs::path kept = KeptName(live);
-  if (KindOf(chosen) != KindOfName(target) || !KeepReplaced(live, kept)) return fail();
+  if (!IsKindOf(chosen, target) || !KeepReplaced(live, kept, isDatabase)) return fail();
   std::error_code ec;
-  if (!RestoreChecked(chosen, live, true) || KindOf(live) != KindOfName(target)) {
-    if (Exists(kept) && RestoreChecked(kept, live, true)) fs::remove(kept, ec);
+  if (!RestoreChecked(chosen, live, isDatabase) || !IsKindOf(live, target)) {
+    if (Exists(kept) && RestoreChecked(kept, live, isDatabase)) fs::remove(kept, ec);
     return fail();
   }
   fs::remove(kept, ec);

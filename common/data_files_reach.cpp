@@ -9,6 +9,7 @@
 #include "common/runtime_state.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
+#include "platform/system/files.h"
 
 namespace qor {
 namespace {
@@ -29,9 +30,20 @@ bool IsFolder(const std::string& path) {
   return !path.empty() && fs::is_directory(path, ec);
 }
 
-bool Refuse(const std::string& name, bool folder) {
-  forms::MsgBox(UnreachableDataText(name, folder), forms::vbOKOnly + forms::vbExclamation, "Morvel工具箱");
+bool Tell(const std::string& problem) {
+  forms::MsgBox(problem, forms::vbOKOnly + forms::vbExclamation, "Morvel工具箱");
   return false;
+}
+
+// The data folder with its separator; in network mode an empty text with the problem set when the
+// network data folder is not there.
+std::string DataFolderOrProblem(std::string& problem) {
+  const RuntimeFields& state = RuntimeState();
+  if (!state.NetworkModeOn) return ProgramFolder();
+  const std::string folder = !state.DataFolderPath.empty() ? state.DataFolderPath : StoredNetworkDataFolder();
+  if (IsFolder(folder)) return WithSeparator(folder);
+  problem = UnreachableDataText(folder, true);
+  return {};
 }
 
 }  // namespace
@@ -43,30 +55,48 @@ std::string UnreachableDataText(const std::string& name, bool folder) {
   return "数据文件无法打开：" + shown + "\r\r文件可能被占用或已损坏，本次未读写任何数据，工作表保持原样";
 }
 
-bool DataFilesReachable() {
-  const RuntimeFields& state = RuntimeState();
-  std::string folder = ProgramFolder();
-  if (state.NetworkModeOn) {
-    folder = !state.DataFolderPath.empty() ? state.DataFolderPath : StoredNetworkDataFolder();
-    if (!IsFolder(folder)) return Refuse(folder, true);
-  }
-  const std::string system = WithSeparator(folder) + kSystemDatabaseName;
-  const std::string record = WithSeparator(folder) + kRecordDatabaseName;
+std::string ReadOnlyDataText(const std::string& file) {
+  return "数据文件只读：" + file + "\r\r请取消文件的只读属性后再操作，本次未读写任何数据，工作表保持原样";
+}
+
+std::string DataFilesProblem() {
+  std::string problem;
+  const std::string folder = DataFolderOrProblem(problem);
+  if (folder.empty()) return problem;
+  const std::string system = folder + kSystemDatabaseName;
+  const std::string record = folder + kRecordDatabaseName;
   // The shared folder holds its system database; a missing one in the program folder is the command
   // gate's to tell.
-  if ((state.NetworkModeOn || Exists(system)) && !DatabaseOpens(system)) return Refuse(system, false);
+  if ((RuntimeState().NetworkModeOn || Exists(system)) && !DatabaseOpens(system)) return UnreachableDataText(system, false);
   // No record database yet is no record table yet: the commands say so in their own words.
-  if (Exists(record) && !DatabaseOpens(record)) return Refuse(record, false);
-  return true;
+  if (Exists(record) && !DatabaseOpens(record)) return UnreachableDataText(record, false);
+  return {};
+}
+
+bool DataFilesReachable() {
+  const std::string problem = DataFilesProblem();
+  return problem.empty() || Tell(problem);
+}
+
+bool DataFolderReachable() {
+  std::string problem;
+  return !DataFolderOrProblem(problem).empty() || Tell(problem);
+}
+
+bool IsPersonalTable(std::string_view table) {
+  for (std::string_view personal : kPersonalTables)
+    if (table == personal) return true;
+  return false;
 }
 
 bool DataFilesReachableFor(const std::string& table) {
-  for (std::string_view personal : kPersonalTables) {
-    if (table != personal) continue;
-    const std::string local = ProgramFolder() + kSystemDatabaseName;
-    return !Exists(local) || DatabaseOpens(local) || Refuse(local, false);
-  }
-  return DataFilesReachable();
+  if (!IsPersonalTable(table)) return DataFilesReachable();
+  const std::string local = ProgramFolder() + kSystemDatabaseName;
+  return !Exists(local) || DatabaseOpens(local) || Tell(UnreachableDataText(local, false));
+}
+
+bool DataFileWritable(const std::string& file) {
+  return file.empty() || !sys::IsMarkedReadOnly(file) || Tell(ReadOnlyDataText(file));
 }
 
 }  // namespace qor

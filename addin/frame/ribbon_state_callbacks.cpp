@@ -10,6 +10,7 @@
 #include "addin/frame/qor_tool.h"
 #include "addin/frame/ribbon_images.h"
 #include "addin/frame/shell_commands.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/program_version.h"
@@ -73,6 +74,30 @@ vb::Variant ItemLabel(const std::vector<std::string>& items, int index, bool* la
   return vb::Variant(items[static_cast<std::size_t>(index)]);
 }
 
+// The one entry of a list whose values could not be read because the data files cannot be reached:
+// what could not be read and the first line of what stands in the way ("无法读取主键（数据文件夹无法
+// 访问：…）"). Empty when the data files can be reached: the list is then empty because nothing is
+// defined.
+constexpr const char* kUnreadable = "无法读取";
+std::string UnreadableEntry(const std::string& what) {
+  const std::string problem = DataFilesProblem();
+  if (problem.empty()) return {};
+  return std::string(kUnreadable) + what + "（" + problem.substr(0, problem.find('\r')) + "）";
+}
+
+bool IsUnreadableEntry(const std::string& text, const std::string& what) {
+  return text.starts_with(std::string(kUnreadable) + what + "（");
+}
+
+// The entry that says a list could not be read is no group or key: choosing it looks at the data
+// files again, and both lists are read afresh once they can be reached. Nothing is chosen.
+std::string ChoseUnreadableEntry() {
+  if (DataFilesReachable()) {
+    InvalidateControl("Combo510");
+    InvalidateControl("Combo511");
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -155,12 +180,17 @@ std::string QORTool::Combo510_getText(const xl::IRibbonControl&) {
 vb::Variant QORTool::Combo510GetItemCount(const xl::IRibbonControl&) {
   try {
     std::vector<std::string> rows;
-    if (!ReadColumn("select distinct 分组 from  项目明细规则", {}, rows)) return {};
-    groupItems = std::move(rows);
-    return vb::Variant(static_cast<long>(groupItems.size()));
+    if (ReadColumn("select distinct 分组 from  项目明细规则", {}, rows)) {
+      groupItems = std::move(rows);
+      return vb::Variant(static_cast<long>(groupItems.size()));
+    }
   } catch (...) {
-    return {};
   }
+  // Groups that cannot be read for want of the data files are said so, never listed as none.
+  const std::string unreadable = UnreadableEntry("分组");
+  if (unreadable.empty()) return {};
+  groupItems = {unreadable};
+  return vb::Variant(1L);
 }
 
 vb::Variant QORTool::Combo510GetItemLabel(const xl::IRibbonControl&, int Index) {
@@ -169,6 +199,7 @@ vb::Variant QORTool::Combo510GetItemLabel(const xl::IRibbonControl&, int Index) 
 
 std::string QORTool::Combo510_Change(const xl::IRibbonControl&, const std::string& text) {
   if (text.empty() || !RunCommandGate()) return {};
+  if (IsUnreadableEntry(text, "分组")) return ChoseUnreadableEntry();
   State().CurrentGroup = text;
   return text;
 }
@@ -198,18 +229,19 @@ vb::Variant QORTool::Combo511GetItemCount(const xl::IRibbonControl&) {
   try {
     const std::string& group = State().CurrentGroup;
     std::vector<std::string> rows;
-    bool read = group.empty() ? ReadColumn("select distinct 主键 from  项目明细规则", {}, rows)
-                              : ReadColumn("select distinct 主键 from  项目明细规则 where 分组=?", {vb::Variant(group)}, rows);
-    if (!read || rows.empty()) {
-      keyItems.clear();
-      return vb::Variant(0L);
+    if (group.empty() ? ReadColumn("select distinct 主键 from  项目明细规则", {}, rows)
+                      : ReadColumn("select distinct 主键 from  项目明细规则 where 分组=?", {vb::Variant(group)}, rows)) {
+      keyItems = std::move(rows);
+      if (!keyItems.empty()) comBo_change = false;
+      return vb::Variant(static_cast<long>(keyItems.size()));
     }
-    keyItems = std::move(rows);
-    comBo_change = false;
-    return vb::Variant(static_cast<long>(keyItems.size()));
   } catch (...) {
-    return vb::Variant(0L);
   }
+  // Keys that cannot be read for want of the data files are said so, never listed as none.
+  const std::string unreadable = UnreadableEntry("主键");
+  keyItems.clear();
+  if (!unreadable.empty()) keyItems.push_back(unreadable);
+  return vb::Variant(static_cast<long>(keyItems.size()));
 }
 
 vb::Variant QORTool::Combo511GetItemLabel(const xl::IRibbonControl&, int Index) {
@@ -221,7 +253,11 @@ vb::Variant QORTool::Combo511GetItemLabel(const xl::IRibbonControl&, int Index) 
 
 std::string QORTool::Combo511_Change(const xl::IRibbonControl&, const std::string& text) {
   if (text.empty() || !RunCommandGate()) return {};
+  if (IsUnreadableEntry(text, "主键")) return ChoseUnreadableEntry();
   AddinState& s = State();
+  // A key chosen to save loads its sheets and its record table: the data files are looked at first,
+  // and what cannot be reached is named rather than a key loaded without its definition.
+  if (s.RecordOperation == "保存" && !DataFilesReachable()) return {};
   xl::Application* host = s.HostApplication;
   ResumeNext([&] { if (host) host->SetScreenUpdating(false); });
   ResumeNext([] { EnsureHelperAddinInstalled(); });

@@ -7,6 +7,7 @@
 #include "addin/input/dialog_place.h"
 #include "addin/input/dynamic_list_settings.h"
 #include "addin/input/live_input_settings.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/network_rights.h"
@@ -507,6 +508,7 @@ void Frm_input_movelist::AppendDefinition() {
 }
 
 void OpenDynamicListSetup() {
+  if (!DataFilesReachable()) return;
   if (const auto& open = pending::RecordStore().openTableOnSheet) ResumeNext([&] { open(kTable); });
   forms::DefaultInstance<Frm_input_movelist>().Show(forms::vbModal);
 }

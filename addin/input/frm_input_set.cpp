@@ -9,6 +9,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/input/live_input_rules.h"
 #include "addin/input/live_input_settings.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/network_rights.h"
@@ -463,6 +464,11 @@ void Frm_input_set::Command1_Click() {
 
 void Frm_input_set::Command2_Click() { Unload(); }
 
-void ShowInputSettings() { forms::DefaultInstance<Frm_input_set>().Show(forms::vbModal); }
+// The dialog lists the single-column base data of the data folder: a folder or file that cannot be
+// reached is named before it is shown, never taken for base data not added yet.
+void ShowInputSettings() {
+  if (!DataFilesReachable()) return;
+  forms::DefaultInstance<Frm_input_set>().Show(forms::vbModal);
+}
 
 }  // namespace qor

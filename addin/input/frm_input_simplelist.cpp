@@ -4,6 +4,7 @@
 #include "addin/input/dialog_place.h"
 #include "addin/input/dynamic_list_source.h"
 #include "addin/input/validation_replace.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"
@@ -302,6 +303,11 @@ void Frm_input_simplelist::OpenExample() {
   if (open) ResumeNext([&] { host->Workbooks().Open(sys::ProgramFolder() / "Examples" / "简单下拉列表.xlsx"); });
 }
 
-void ShowSimpleListSetup() { forms::DefaultInstance<Frm_input_simplelist>().Show(forms::vbModal); }
+// The dialog lists the single-column base data of the data folder: a folder or file that cannot be
+// reached is named before it is shown, never taken for base data not added yet.
+void ShowSimpleListSetup() {
+  if (!DataFilesReachable()) return;
+  forms::DefaultInstance<Frm_input_simplelist>().Show(forms::vbModal);
+}
 
 }  // namespace qor

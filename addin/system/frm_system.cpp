@@ -5,6 +5,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/system/table_initialisation.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/file_helpers.h"
 #include "common/timed_msgbox.h"
@@ -155,6 +156,11 @@ void Frm_system::Command1_Click() {
     forms::MsgBox("请至少选中一个表，再进行初始化", forms::vbOKOnly, "");
     return;
   }
+  // Every run writes the system database (the column widths go whatever was ticked); the cascade of
+  // the item-detail rules deletes the record database. A file marked read-only is named before the
+  // question and nothing is changed.
+  if (!DataFileWritable(systemDatabase)) return;
+  if (InitialisationDeletesRecordDatabase(systemDatabase, names) && !DataFileWritable(recordDatabase)) return;
   const std::string question = "注意：执行操作将所选数据(表)删除\r\r有重要数据，建议先进行备份\r\r确认继续数据初始化吗?";
   if (forms::MsgBox(question, forms::vbYesNo + forms::vbCritical, "系统提醒") != forms::vbYes) return;
 

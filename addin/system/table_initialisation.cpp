@@ -12,6 +12,7 @@
 #include "platform/db/catalog.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
+#include "platform/system/files.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/variant.h"
 
@@ -168,6 +169,15 @@ std::vector<std::string> InitialisableTables(const std::string& systemDatabase) 
   return names;
 }
 
+bool InitialisationDeletesRecordDatabase(const std::string& systemDatabase, const std::vector<std::string>& tickedNames) {
+  try {
+    db::Connection cn(ConnectionString(systemDatabase, GetDatabasePassword()));
+    return MakePlan(db::Catalog(cn), systemDatabase, tickedNames).deleteRecordDatabase;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 InitialisationResult InitialiseTables(const std::string& systemDatabase, const std::string& recordDatabase,
                                       const std::vector<std::string>& tickedNames) {
   InitialisationResult result;
@@ -177,6 +187,12 @@ InitialisationResult InitialiseTables(const std::string& systemDatabase, const s
   try {
     db::Connection cn(ConnectionString(systemDatabase, GetDatabasePassword()));
     plan = MakePlan(db::Catalog(cn), systemDatabase, tickedNames);
+    // A record database marked read-only is never deleted: then no table goes either, so that the
+    // definitions and the records stay together.
+    if (plan.deleteRecordDatabase && !recordDatabase.empty() && sys::IsMarkedReadOnly(recordDatabase)) {
+      result.failed = tickedNames;
+      return result;
+    }
     cn.BeginTrans();
     try {
       for (const std::string& statement : plan.statements) cn.Execute(statement);

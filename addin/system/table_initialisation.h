@@ -25,10 +25,15 @@ struct InitialisationResult {
   std::vector<std::string> failed;
 };
 
+// Whether a run over the ticked names deletes the record database: the cascade of the item-detail
+// rules finds a key of a group or of its own. False when the system database cannot be read.
+bool InitialisationDeletesRecordDatabase(const std::string& systemDatabase, const std::vector<std::string>& tickedNames);
+
 // Initialises the ticked names on the program folder's files: every table statement and the
 // emptying of 字段宽度 run in one transaction, so that a failing statement changes no table; the
 // settings rows of "发件人" are reset afterwards; the record database is deleted last, and only
-// when the table statements succeeded. Table names taken from data (the item-detail keys) are used
+// when the table statements succeeded. A run that would delete a record database marked read-only
+// changes nothing at all (every name failed). Table names taken from data (the item-detail keys) are used
 // only when the catalogue has them.
 InitialisationResult InitialiseTables(const std::string& systemDatabase, const std::string& recordDatabase,
                                       const std::vector<std::string>& tickedNames);

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/events_cleared.h"
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/lookup_fill.h"
 #include "common/data_paths.h"
@@ -41,11 +42,6 @@ const tools::RangeField kFields[3] = {
 std::string ColumnMark(long column) { return "【" + xl::ColumnLetters(column) + "】"; }
 
 void Say(const std::string& text) { forms::MsgBox(text, forms::vbOKOnly, kAppTitle); }
-
-// Ends a run: EventsSuspended is cleared on every way out once it was set.
-struct EventsSuspendedClearer {
-  ~EventsSuspendedClearer() { State().EventsSuspended = false; }
-};
 
 // The source when it is a table: row 1 the column names, then the records.
 vb::Variant TableMatrix(const vb::Variant& names, const vb::Variant& rows) {
@@ -280,7 +276,7 @@ void Frm_data_Lookup_input::RunLookup(long& at) {
 
   // The map of the source rows; from here on the host's events are ignored until the run ends.
   State().EventsSuspended = true;
-  EventsSuspendedClearer clearer;
+  EventsClearedAtEnd clearer;
   long firstSource = 1, lastSource = 0;
   if (tableMode) {
     lastSource = source.AsArray().UBound(1);

@@ -1,7 +1,8 @@
 // A computer connected to the shared data folder whose share goes away between two commands (the
-// server off, a cable pulled), and one whose shared record database is damaged: 保存, 修改, 删除 and
-// 查询 each name the folder or file that cannot be reached and write nothing, 查询 leaves the sheet
-// as it was, and once the share is back everything stored is as it was.
+// server off, a cable pulled), and one whose shared record database is damaged or marked read-only:
+// 保存, 修改, 删除, 查询, the output run, 清除数据 and the key box each name the folder or file that
+// cannot be reached or written and write nothing, 查询 leaves the sheet as it was, and once the share
+// is back everything stored is as it was.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -132,6 +133,67 @@ TEST_F(UnreachableShare, EachCommandNamesTheFolderAndWritesNothing) {
   ExpectEachCommandTells(*host, "数据文件夹无法访问：" + share_.string() + "\\n");
   EXPECT_FALSE(fs::exists(share_));
   fs::rename(away, share_);
+  EXPECT_EQ(StoredRows(), "R1=10.1,R2=10.2,R3=10.3");
+}
+
+// The share moved away after a save and a query: the output run, 清除数据 and choosing a key to save
+// each name the folder once, and the key box says that it cannot read the keys rather than
+// listing none; the record sheet stays as it was.
+TEST_F(UnreachableShare, TheOutputRunClearingAndTheKeyBoxNameTheFolder) {
+  auto host = ConnectedComputer();
+  ASSERT_TRUE(Do(*host, Rows("R1", "R2", "R3") + Operation("保存") + Query(), "saved")) << host->Output();
+  const fs::path away = machine_.Root() / "share-away";
+  fs::rename(share_, away);
+  ASSERT_TRUE(Do(*host, "click Button561\n", "output")) << host->Output();
+  ASSERT_TRUE(Do(*host, "click Button510\n", "cleared")) << host->Output();
+  ASSERT_TRUE(Do(*host, "ribbon\n", "listed")) << host->Output();
+  ASSERT_TRUE(Do(*host, "choose rxddSelectSheet 保存\nchoose Combo511 零件A\ndump A1:B4\n", "chosen")) << host->Output();
+  // The entry that says so is no key: choosing it looks again and chooses nothing.
+  const std::string entry = "无法读取主键（数据文件夹无法访问：" + share_.string() + "）";
+  ASSERT_TRUE(Do(*host, "choose Combo511 " + entry + "\nribbon\n", "entry")) << host->Output();
+  const std::string out = host->Output();
+  if (getenv("SHOWRUN")) std::cerr << out;
+  const std::string told = "数据文件夹无法访问：" + share_.string() + "\\n";
+  EXPECT_EQ(Between(out, "chosen", "entry").find("text \"" + entry), std::string::npos);
+  for (const auto& [from, to] : {std::pair{"saved", "output"}, {"output", "cleared"}, {"listed", "chosen"}, {"chosen", "entry"}}) {
+    const std::string part = Between(out, from, to);
+    EXPECT_EQ(Count(part, told), 1u) << to << "\n" << part;
+    EXPECT_EQ(part.find("不支持"), std::string::npos) << to << "\n" << part;
+  }
+  const std::string ribbon = Between(out, "cleared", "listed");
+  EXPECT_NE(ribbon.find("comboBox Combo511"), std::string::npos) << ribbon;
+  EXPECT_NE(ribbon.find("items \"" + entry + "\""), std::string::npos) << ribbon;
+  EXPECT_NE(ribbon.find("items \"无法读取分组（数据文件夹无法访问：" + share_.string() + "）\""), std::string::npos) << ribbon;
+  EXPECT_EQ(Count(ribbon, "msgbox"), 0u) << ribbon;
+  const std::string chosen = Between(out, "listed", "chosen");
+  EXPECT_NE(chosen.find("R1\t10.1"), std::string::npos) << chosen;
+  EXPECT_FALSE(fs::exists(share_));
+  fs::rename(away, share_);
+  EXPECT_EQ(StoredRows(), "R1=10.1,R2=10.2,R3=10.3");
+}
+
+// A shared record database marked read-only: 修改, 删除 and 保存 each name it as read-only before they
+// ask or write, never as rows to query first, and the file stays as it was.
+TEST_F(UnreachableShare, AReadOnlyRecordDatabaseIsNamedByEachCommandThatWritesIt) {
+  auto host = ConnectedComputer();
+  ASSERT_TRUE(Do(*host, Rows("R1", "R2", "R3") + Operation("保存") + Query(), "saved")) << host->Output();
+  fs::permissions(Share("Data.db"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::string before = qortest::FileBytes(Share("Data.db"));
+  ASSERT_TRUE(Do(*host, "type B2 11.5\nselect A2:B4\n" + Operation("修改"), "modified")) << host->Output();
+  ASSERT_TRUE(Do(*host, "select A2:B4\nchoose rxddSelectSheet 删除\nclick Button512\n", "deleted")) << host->Output();
+  ASSERT_TRUE(Do(*host, "clear A2:C4\n" + Rows("R4", "R5", "R6") + Operation("保存"), "tried")) << host->Output();
+  const std::string out = host->Output();
+  if (getenv("SHOWRUN")) std::cerr << out;
+  const std::string told = "数据文件只读：" + Share("Data.db").string() + "\\n";
+  for (const auto& [from, to] : {std::pair{"saved", "modified"}, {"modified", "deleted"}, {"deleted", "tried"}}) {
+    const std::string part = Between(out, from, to);
+    EXPECT_EQ(Count(part, told), 1u) << to << "\n" << part;
+    for (const char* misleading : {"请先查询", "将删除", "数据已保存", "数据修改完成", "数据已删除", "名称不符合要求"})
+      EXPECT_EQ(part.find(misleading), std::string::npos) << to << "\n" << part;
+  }
+  EXPECT_EQ(qortest::FileBytes(Share("Data.db")), before);
+  fs::permissions(Share("Data.db"), fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(StoredRows(), "R1=10.1,R2=10.2,R3=10.3");
 }
 

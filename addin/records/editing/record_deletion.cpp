@@ -12,10 +12,10 @@
 #include "addin/records/editing/sheet_row_walk.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/record_rows.h"
+#include "addin/records/store/sheet_data_files.h"
 #include "addin/records/store/sheet_kind.h"
 #include "addin/records/store/stored_entry.h"
 #include "common/data_paths.h"
-#include "common/data_files_reach.h"
 #include "common/db_access.h"
 #include "common/network_rights.h"
 #include "common/sheet_row_names.h"
@@ -290,7 +290,7 @@ void DeleteRecords(std::int16_t& /*operationCode*/, std::string& sheetName) {
   xl::Application* host = State().HostApplication;
   if (sheet == nullptr) return TimedMsgBox(kFailure, "提示", 0, 2500);
   if (host->Selection().AreasCount() > 1) return TimedMsgBox("不支持多个选择区域删除数据操作", "提示", 64, 2500);
-  if (!DataFilesReachableFor(sheet->Name())) return;
+  if (!SheetDataFilesWritable(sheet->Name())) return;
   std::string question;
   try {
     question = DeletionQuestion(*host, *sheet);

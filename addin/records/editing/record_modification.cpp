@@ -9,9 +9,9 @@
 #include "addin/records/editing/record_sheet_modification.h"
 #include "addin/records/editing/selected_rows_update.h"
 #include "addin/records/editing/sheet_row_walk.h"
+#include "addin/records/store/sheet_data_files.h"
 #include "addin/records/store/stored_entry.h"
 #include "common/data_paths.h"
-#include "common/data_files_reach.h"
 #include "common/db_access.h"
 #include "common/network_rights.h"
 #include "common/timed_msgbox.h"
@@ -156,6 +156,8 @@ void ModifyRecords(std::int16_t& /*operationCode*/, std::string& sheetName) {
   xl::Application* host = State().HostApplication;
   if (sheet == nullptr) return TimedMsgBox(kModifyFailure, "提示", 0, 2500);
   const std::string n = sheet->Name();
+  // The item-detail table's own rows are changed; its keys' record tables stay as they are.
+  if (!SheetDataFilesWritable(n, false)) return;
 
   if (n == "看板" || n == "动态下拉列表") return TimedMsgBox("【" + n + "】请先删除，再添加数据进行修改", "提示", 0, 2500);
   if (n == "批量打印") return TimedMsgBox("批量打印表不修改数据", "提示", 0, 2000);
@@ -166,7 +168,6 @@ void ModifyRecords(std::int16_t& /*operationCode*/, std::string& sheetName) {
     if (local.empty()) return;
     return RunFamily(*host, *sheet, n, ByStoredEntry(local));
   }
-  if (!DataFilesReachable()) return;
   if (IsOneOf(n, {"单列录入规则设置", "单列录入基础数据", "多列录入规则设置"})) {
     if (!CheckModifyRight()) return;
     return RunFamily(*host, *sheet, n, ByStoredEntry(system));

@@ -7,6 +7,7 @@
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/record_rows.h"
 #include "addin/records/store/sheet_kind.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/file_helpers.h"
@@ -68,6 +69,9 @@ void ClearDataArea(xl::Worksheet& sheet, const std::string& system, const std::s
 }  // namespace
 
 void ClearSheetData() {
+  // The sheet's kind and its template come from the data folder: one that cannot be reached is
+  // named, and the sheet stays as it is.
+  if (!DataFilesReachable()) return;
   xl::Application* host = State().HostApplication;
   const std::string system = GetSystemDatabasePath();
   if (host == nullptr || system.empty()) return;

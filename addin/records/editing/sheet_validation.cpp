@@ -10,6 +10,7 @@
 #include "addin/records/store/record_rows.h"
 #include "addin/records/store/sheet_kind.h"
 #include "addin/records/store/tolerance_alerts.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/notice.h"
@@ -164,7 +165,7 @@ class Validation {
 
 void ValidateSheetData() {
   xl::Application* host = State().HostApplication;
-  if (host == nullptr) return;
+  if (host == nullptr || !DataFilesReachable()) return;
   std::string system;
   try {
     system = GetSystemDatabasePath();

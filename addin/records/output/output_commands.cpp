@@ -9,6 +9,7 @@
 #include "addin/records/output/output_dispatch.h"
 #include "addin/records/output/output_run.h"
 #include "addin/records/output/output_settings.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/resume_next.h"
 #include "common/db_access.h"
@@ -83,6 +84,14 @@ std::vector<SelectedArea> SelectedAreas(xl::Worksheet& sheet) {
   return areas;
 }
 
+// The record data region of the active sheet, once the data files were reached: a folder or file
+// that cannot be reached is named before anything is read or asked, never taken for a sheet that
+// is no record sheet.
+vb::Variant ReachedRecordDataRegion() {
+  if (!DataFilesReachable()) return {};
+  return GetRecordDataRegion();
+}
+
 }  // namespace
 
 vb::Variant GetRecordDataRegion() {
@@ -116,7 +125,7 @@ vb::Variant GetRecordDataRegion() {
 }
 
 void OutputAllRows() {
-  const vb::Variant region = GetRecordDataRegion();
+  const vb::Variant region = ReachedRecordDataRegion();
   if (!region.IsArray()) return;
   ResumeNext([&] {
     const long lastRow = RegionRows(region), width = RegionColumns(region);
@@ -135,7 +144,7 @@ void OutputAllRows() {
 
 void OutputSelectedRows() {
   ResumeNext([] {
-    const vb::Variant region = GetRecordDataRegion();
+    const vb::Variant region = ReachedRecordDataRegion();
     if (!region.IsArray()) return;
     const long lastRow = RegionRows(region);
     xl::Worksheet* sheet = ActiveWorksheet();
@@ -165,7 +174,7 @@ void OutputSelectedRows() {
 }
 
 void OutputCurrentRow() {
-  const vb::Variant region = GetRecordDataRegion();
+  const vb::Variant region = ReachedRecordDataRegion();
   if (!region.IsArray()) return;
   ResumeNext([&] {
     xl::Application* host = State().HostApplication;

@@ -1,6 +1,7 @@
 // The query of the personal tables 看板, 发件箱, 通讯录 and 收藏夹 and of the list table 动态下拉列表:
 // the table's column names in row 1, the old data rows cleared, the rows found from row 2.
 #include "addin/frame/addin_state.h"
+#include "addin/frame/events_cleared.h"
 #include "addin/records/query/frm_query.h"
 #include "addin/records/query/query_statement.h"
 #include "addin/records/query/result_sheet.h"
@@ -22,6 +23,8 @@ bool OrderedByNumber(const std::string& sheet) { return sheet == "看板" || she
 }  // namespace
 
 void Frm_Query::Frm_mail_query(std::string& databasePath) {
+  // However the query ends, host events are heeded again.
+  const EventsClearedAtEnd clearEvents;
   try {
     xl::Worksheet& sheet = ActiveQuerySheet();
     State().EventsSuspended = true;
@@ -41,7 +44,6 @@ void Frm_Query::Frm_mail_query(std::string& databasePath) {
     WriteHeaderRow(sheet, names);
     ClearOldRows(sheet, static_cast<long>(names.size()));
     WriteRowsFromA2(sheet, rows, textColumns);
-    State().EventsSuspended = false;
   } catch (const ResultTooLarge& result) {
     ShowResultTooLarge(result);
   } catch (...) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/events_cleared.h"
 #include "addin/records/editing/row_rule_check.h"
 #include "addin/records/query/frm_query.h"
 #include "addin/records/query/query_statement.h"
@@ -42,6 +43,8 @@ long DateItemRow(const vb::Variant& items, const std::string& field) {
 }  // namespace
 
 void Frm_Query::Frm_size_name_query(std::string& sheetName) {
+  // However the query ends, host events are heeded again.
+  const EventsClearedAtEnd clearEvents;
   std::string flags;
   ResumeNext([&] { flags = ToleranceAlertFlags(); });
   if (flags.empty()) flags = "1111";

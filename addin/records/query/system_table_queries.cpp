@@ -1,6 +1,7 @@
 // The queries of the definition, list and rule tables of the system database and of a key's
 // multi-column base data: each rewrites the active sheet, which bears the table's name.
 #include "addin/frame/addin_state.h"
+#include "addin/frame/events_cleared.h"
 #include "addin/records/query/frm_query.h"
 #include "addin/records/query/query_statement.h"
 #include "addin/records/query/result_sheet.h"
@@ -57,6 +58,8 @@ void BlankFalseFlags(vb::Variant& rows) {
 }  // namespace
 
 void Frm_Query::Frm_base_query(std::string& dataFile) {
+  // However the query ends, host events are heeded again.
+  const EventsClearedAtEnd clearEvents;
   try {
     xl::Worksheet& sheet = ActiveQuerySheet();
     State().EventsSuspended = true;
@@ -75,7 +78,6 @@ void Frm_Query::Frm_base_query(std::string& dataFile) {
     WriteHeaderRow(sheet, names);
     ClearOldRows(sheet, static_cast<long>(names.size()));
     WriteRowsFromA2(sheet, found.rows, found.textColumns);
-    State().EventsSuspended = false;
   } catch (const ResultTooLarge& result) {
     ShowResultTooLarge(result);
   } catch (...) {
@@ -84,6 +86,8 @@ void Frm_Query::Frm_base_query(std::string& dataFile) {
 }
 
 void Frm_Query::Frm_rules_query(std::string& dataFile) {
+  // However the query ends, host events are heeded again.
+  const EventsClearedAtEnd clearEvents;
   try {
     // The rules of a key stored by group are kept under the group's name.
     const std::string key = State().CurrentKey;
@@ -109,10 +113,7 @@ void Frm_Query::Frm_rules_query(std::string& dataFile) {
     sheet.UsedRange().Clear();
     if (names.size() > static_cast<std::size_t>(kKeyColumn)) names[kKeyColumn] = FieldCaption("主键");
     WriteHeaderRow(sheet, names);
-    if (found.rows.IsArray()) {
-      WriteRowsFromA2(sheet, found.rows, found.textColumns);
-      State().EventsSuspended = false;
-    }
+    if (found.rows.IsArray()) WriteRowsFromA2(sheet, found.rows, found.textColumns);
   } catch (const ResultTooLarge& result) {
     ShowResultTooLarge(result);
   } catch (...) {
@@ -121,6 +122,8 @@ void Frm_Query::Frm_rules_query(std::string& dataFile) {
 }
 
 void Frm_Query::Frm_manydata_query(std::string& dataFile, const vb::Variant& columns) {
+  // However the query ends, host events are heeded again.
+  const EventsClearedAtEnd clearEvents;
   try {
     xl::Worksheet& sheet = ActiveQuerySheet();
     State().EventsSuspended = true;
@@ -134,7 +137,6 @@ void Frm_Query::Frm_manydata_query(std::string& dataFile, const vb::Variant& col
     MakeSheetWritable(sheet);
     ClearOldRows(sheet, QueryColumnCount(columns));
     WriteRowsFromA2(sheet, found.rows, found.textColumns);
-    State().EventsSuspended = false;
   } catch (const ResultTooLarge& result) {
     ShowResultTooLarge(result);
   } catch (...) {

@@ -4,6 +4,7 @@
 #include "addin/records/store/data_options.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/table_creation.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/record_database.h"
@@ -114,6 +115,8 @@ void GenerateRecordTable(const std::string& key) {
     const long columnCount = QueryColumnCount(GetQueryColumns(recordDatabase, "", name));
     if (columnCount == itemCount) return;
     const bool replace = columnCount > 0;
+    // A record database marked read-only takes no table: it is named before the question.
+    if (!DataFileWritable(recordDatabase)) return;
     if (replace ? !AskToRecreate() : !AskToCreate(name)) return;
 
     const RecordTableLayout layout = RecordTableLayoutOf(items);

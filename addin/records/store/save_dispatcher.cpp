@@ -13,12 +13,12 @@
 #include "addin/records/store/key_input_save.h"
 #include "addin/records/store/key_numbering.h"
 #include "addin/records/store/record_rows.h"
+#include "addin/records/store/sheet_data_files.h"
 #include "addin/records/store/sheet_kind.h"
 #include "addin/records/store/sheet_values.h"
 #include "addin/records/store/system_table_save.h"
 #include "addin/records/store/tolerance_alerts.h"
 #include "common/data_paths.h"
-#include "common/data_files_reach.h"
 #include "common/db_access.h"
 #include "common/mail_address.h"
 #include "common/network_rights.h"
@@ -374,7 +374,7 @@ void SaveSheetToDatabase(std::int16_t mode, const std::string& key) {
   if (!sheet) return;
   const SaveSheet s{*sheet, sheet->Name()};
   const std::string& name = s.name;
-  if (!DataFilesReachableFor(name) || GetSystemDatabasePath().empty()) return;
+  if (!SheetDataFilesWritable(name) || GetSystemDatabasePath().empty()) return;
   if (name == "看板") SaveKanban(s, mode, key);
   else if (name == "通讯录") SaveAddressBook(s, mode, key);
   else if (name == "发件箱") SaveOutbox(s, mode, key);

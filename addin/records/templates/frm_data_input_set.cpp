@@ -5,6 +5,7 @@
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/key_selection.h"
 #include "addin/records/store/table_on_sheet.h"
+#include "common/data_files_reach.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
@@ -82,6 +83,7 @@ void Frm_data_input_set::RuleSheetOpened(const std::string& key, const std::stri
 }
 
 void OpenInputRuleSetup() {
+  if (!DataFilesReachable()) return;
   State().EventsSuspended = true;
   OpenTableOnSheet(std::string(kInputRuleTable));
   State().EventsSuspended = false;

@@ -6,6 +6,7 @@
 #include "addin/frame/shell_commands.h"
 #include "addin/records/store/key_selection.h"
 #include "addin/records/store/table_on_sheet.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/file_helpers.h"
 #include "common/timed_msgbox.h"
@@ -171,6 +172,7 @@ void Frm_data_output_set::ListAllItems() {
 }
 
 void OpenOutputRuleSetup() {
+  if (!DataFilesReachable()) return;
   State().EventsSuspended = true;
   OpenTableOnSheet(kOutputRuleTable);
   ProtectSheetColumnB(false);

@@ -2,6 +2,7 @@
 
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/table_from_field_list.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/network_rights.h"
@@ -176,6 +177,8 @@ void Frm_Title_name_set::Command1_Click(int index) {
 }
 
 void ShowTableStructureSetup() {
+  // A table structure that cannot be read is no table structure not set up yet.
+  if (!DataFilesReachable()) return;
   const std::string systemDatabase = GetSystemDatabasePath();
   if (systemDatabase.empty()) return;
   if (ItemDetailColumns(systemDatabase).IsArray())

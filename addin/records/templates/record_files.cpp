@@ -3,6 +3,7 @@
 #include "addin/records/templates/frm_title_name_set.h"
 #include "addin/records/templates/record_file_list.h"
 #include "addin/records/templates/record_file_viewers.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/file_helpers.h"
@@ -61,6 +62,7 @@ void OpenPictureViewer(const std::vector<std::string>& pieces, const std::string
 
 void BrowseRecordFiles() {
   CloseViewers();
+  if (!DataFilesReachable()) return;
   const std::string systemDatabase = GetSystemDatabasePath();
   if (systemDatabase.empty()) return;
   bool hasItemTable = true;

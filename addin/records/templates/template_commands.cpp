@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/events_cleared.h"
 #include "addin/frame/copies_without_password.h"
 #include "common/open_in_shell.h"
 #include "addin/frame/shell_commands.h"
@@ -42,11 +43,6 @@ constexpr TemplateKind kInputTemplate{"确认将本工作表保存为录入模�
                                       xl::xlOpenXMLTemplate, false};
 constexpr TemplateKind kOutputTemplate{"确认要将本工作表保存为输出模板吗?", 0, "输出模板", ".xlsx",
                                        xl::xlOpenXMLWorkbook, true};
-
-// Clears EventsSuspended however the command ends.
-struct EventsClearedAtEnd {
-  ~EventsClearedAtEnd() { State().EventsSuspended = false; }
-};
 
 // Deletes the sheets of the active workbook that would print no page, with the host's alerts off.
 // The host refuses to delete the last sheet, which ends the command.

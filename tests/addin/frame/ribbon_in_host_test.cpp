@@ -225,6 +225,16 @@ TEST_F(RibbonInHostTest, KeyComboListsTheKeysOfTheChosenGroupUnderTheCaptionOfTh
   EXPECT_EQ(LineOf(after, "Combo511"), "comboBox Combo511 \"编号\" text \"请选择\" items \"入库\"");
 }
 
+// Data files that can be reached without any key defined yet: both boxes list nothing, no entry
+// that says they could not be read.
+TEST_F(RibbonInHostTest, GroupAndKeyCombosListNothingBeforeAnyKeyIsDefined) {
+  ShowAllGroups();
+  HostRun run = Run("new\nribbon\n");
+  const std::string shown = Print(run.out, 0);
+  EXPECT_EQ(LineOf(shown, "Combo510"), "comboBox Combo510 \"分组\" text \"请选择\" items") << run.out;
+  EXPECT_EQ(LineOf(shown, "Combo511"), "comboBox Combo511 \"主键\" text \"请选择\" items") << run.out;
+}
+
 TEST_F(RibbonInHostTest, KeyComboInWpsAnswersNoItemsOnceAfterEveryFullReading) {
   ShowAllGroups();
   Sql(kItemRules);

@@ -7,6 +7,9 @@
 #include <optional>
 
 #include "addin/input/dynamic_list_settings.h"
+#include "addin/input/frm_input_set.h"
+#include "addin/input/frm_input_simplelist.h"
+#include "common/data_files_reach.h"
 #include "platform/forms/constants.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
@@ -191,7 +194,9 @@ TEST_F(MoveListTest, OkRefusesEmptyBoxesAndWrongShapesAndAppendsValidDefinitions
 }
 
 TEST_F(MoveListTest, TheChoiceIsKeptWhenTheNetworkRightsRefuse) {
+  // Connected to a data folder that can be reached (here the program folder) without the right to save.
   qor::State().NetworkModeOn = true;
+  qor::RuntimeState().DataFolderPath = machine.Program().string();
   qor::State().NetworkRights = "110111";
   Steps({{"tick Check7; click Command1(0); click Command1(1); click Command2(1)",
           {"来源!$A$1:$B$3", "Sheet1!$A$2:$A$3"},
@@ -201,6 +206,35 @@ TEST_F(MoveListTest, TheChoiceIsKeptWhenTheNetworkRightsRefuse) {
             const xl::Sheet* sheet = Book().FindSheet("动态下拉列表");
             EXPECT_TRUE(sheet == nullptr || Definitions().Cells(2, 2).Text().empty());
           }}});
+}
+
+// A network data folder gone away is named by each list set-up of the ribbon (动态下拉列表, 实时录入设置,
+// 简单下拉列表) before a table is opened or a dialog shown, never taken for lists not defined yet.
+TEST_F(MoveListTest, TheListSetUpsNameAFolderThatCannotBeReachedBeforeAnyDialog) {
+  const std::string gone = (machine.Root() / "share").string();
+  qor::State().NetworkModeOn = true;
+  qor::RuntimeState().DataFolderPath = gone;
+  const struct {
+    const char* name;
+    void (*open)();
+  } setUps[] = {{"动态下拉列表", qor::OpenDynamicListSetup},
+                {"实时录入设置", qor::ShowInputSettings},
+                {"简单下拉列表", qor::ShowSimpleListSetup}};
+  for (const auto& setUp : setUps) {
+    SCOPED_TRACE(setUp.name);
+    const std::size_t sheets = Book().Sheets().size(), told = driver.MessageBoxes().size();
+    bool shown = false;
+    driver.whenFormWaits = [&](const std::string&) -> std::optional<std::string> {
+      shown = true;
+      return std::nullopt;
+    };
+    setUp.open();
+    driver.whenFormWaits = nullptr;
+    ASSERT_EQ(driver.MessageBoxes().size(), told + 1);
+    EXPECT_EQ(driver.MessageBoxes().back().request.prompt, qor::UnreachableDataText(gone, true));
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(Book().Sheets().size(), sheets);
+  }
 }
 
 TEST_F(MoveListTest, LevelPickersCheckTheirAreasAndJoinTheFillArea) {

@@ -12,6 +12,8 @@
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/sheet_kind.h"
 #include "addin/system/frm_system.h"
+#include "addin/system/table_initialisation.h"
+#include "common/data_files_reach.h"
 #include "common/text_cipher.h"
 #include "platform/forms/constants.h"
 #include "platform/system/filelock.h"
@@ -216,6 +218,51 @@ TEST_F(TableInitialisationTest, RefusalsChangeNothing) {
     qor::State().NetworkModeOn = false;
     page.Unload();
   }
+}
+
+// A file marked read-only is named before the question and nothing is initialised: the record
+// database the cascade of the item-detail rules would delete, and the system database every run
+// writes. A run that leaves the record database alone goes on beside a read-only one.
+TEST_F(TableInitialisationTest, AFileMarkedReadOnlyIsNamedBeforeTheQuestionAndKeptWhole) {
+  AddItemDetails();
+  const auto readOnly = [](const std::string& file, bool on) {
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    on ? fs::perm_options::remove : fs::perm_options::add);
+  };
+  const struct {
+    std::string file;
+    std::vector<std::string> ticked;
+  } cases[] = {{RecordDatabase(), {"项目明细规则", "收藏夹"}}, {LocalDatabase(), {"收藏夹"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    readOnly(c.file, true);
+    const std::size_t boxes = driver.MessageBoxes().size();
+    // No answer is queued: the question must not come.
+    page.Show(forms::vbModeless);
+    for (const std::string& name : c.ticked) ASSERT_TRUE(driver.QueueFormActions("Frm_system", "click List1 \"" + name + "\""));
+    ASSERT_TRUE(driver.QueueFormActions("Frm_system", "click Command1"));
+    ASSERT_EQ(driver.MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(driver.MessageBoxes().back().request.prompt, qor::ReadOnlyDataText(c.file));
+    EXPECT_TRUE(fs::exists(RecordDatabase()));
+    EXPECT_TRUE(HasTable(LocalDatabase(), "项目明细规则"));
+    EXPECT_TRUE(HasTable(LocalDatabase(), "材料"));
+    EXPECT_EQ(Scalar(LocalDatabase(), "SELECT count(*) FROM 收藏夹"), "1");
+    EXPECT_EQ(ColumnWidthRows(), "1");
+    readOnly(c.file, false);
+    page.Unload();
+  }
+  // Called without the page's look, the run itself leaves everything when it would delete a
+  // record database marked read-only.
+  readOnly(RecordDatabase(), true);
+  const qor::InitialisationResult result = qor::InitialiseTables(LocalDatabase(), RecordDatabase(), {"项目明细规则"});
+  EXPECT_EQ(result.failed, std::vector<std::string>{"项目明细规则"});
+  EXPECT_TRUE(fs::exists(RecordDatabase()));
+  EXPECT_TRUE(HasTable(LocalDatabase(), "项目明细规则"));
+  // Ticked without the item-detail rules, the record database plays no part.
+  Initialise({"收藏夹"});
+  EXPECT_EQ(Scalar(LocalDatabase(), "SELECT count(*) FROM 收藏夹"), "0");
+  EXPECT_EQ(TimedTexts().back(), "数据初始化完成");
+  readOnly(RecordDatabase(), false);
 }
 
 // The fourteen fields of the reset are one write: a database that refuses one of them keeps every

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <fstream>
 
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "platform/db/compact.h"
@@ -272,6 +273,81 @@ TEST_F(Backup, ARestoreThatCannotCompleteLeavesTheLiveDatabaseAndNothingBeside) 
   EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), "数据已经成功还原");
   EXPECT_TRUE(qor::TableExists(Data("Data.db").string(), "大表"));
   EXPECT_TRUE(Leftovers().empty());
+}
+
+// The settings file takes only a settings file of this system, told before the question: a database,
+// a file of bytes, a text of other lines and another program's settings are refused and change
+// nothing. A backup of the settings file is restored, and nothing is left beside it.
+TEST_F(Backup, TheSettingsFileTakesOnlyASettingsFileOfThisSystem) {
+  // Written as a person's editor leaves it: a comment, blank and indented lines, CR LF.
+  std::ofstream(Data("TimeData.db")) << "; Morvel\r\n\r\n[menuset]\r\n  optvalue=111110010\r\n \t\r\n[MainField]\r\n主键=编号\r\n";
+  ASSERT_EQ(BackUp(Data("TimeData.db")), "数据已备份到  " + qor::ProgramFolder() + "backup/");
+  const std::string kept = Bytes(Dated("TimeData"));
+  const std::pair<const char*, std::string> others[] = {
+      {"a database", Bytes(Data("Data.db"))},
+      {"bytes", std::string("[menuset]\noptvalue=1\n") + '\0' + "\x01\x02"},
+      {"a list", "[menuset]\n编号,名称\nA-1,甲板\n"},
+      {"another program's settings", "[Window]\nwidth=800\n"},
+      {"sections named like the system's", "[menu]\nx=1\n[menusets]\ny=2\n"},
+      {"nothing", ""},
+  };
+  std::ofstream(Data("TimeData.db")) << "[MainField]\n主键=零件号\n";
+  const std::string live = Bytes(Data("TimeData.db"));
+  for (const auto& [what, bytes] : others) {
+    SCOPED_TRACE(what);
+    std::ofstream(Dated("TimeData"), std::ios::binary | std::ios::trunc) << bytes;
+    const std::size_t asked = driver_.Lines().size();
+    EXPECT_EQ(Restore(Dated("TimeData"), forms::vbYes), "所选文件不是TimeData.db的备份，不能还原");
+    for (auto i = asked; i < driver_.Lines().size(); ++i) EXPECT_EQ(driver_.Lines()[i].find("还原后将覆盖原有数据"), std::string::npos);
+    EXPECT_TRUE(Bytes(Data("TimeData.db")) == live);
+  }
+  std::ofstream(Dated("TimeData"), std::ios::binary | std::ios::trunc) << kept;
+  EXPECT_EQ(Restore(Dated("TimeData"), forms::vbYes), "数据已经成功还原");
+  EXPECT_EQ(Bytes(Data("TimeData.db")), kept);
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+// A system file marked read-only is never replaced: a restore names it before its question and
+// leaves nothing beside it; a backup takes a read-only database as it stands, uncompacted.
+TEST_F(Backup, AFileMarkedReadOnlyIsNamedByTheRestoreAndBackedUpAsItStands) {
+  std::ofstream(Data("TimeData.db")) << "[MainField]\n主键=编号\n";
+  for (const char* base : {"QORBase", "Data", "TimeData"}) {
+    SCOPED_TRACE(base);
+    const fs::path live = Data(std::string(base) + ".db");
+    ASSERT_EQ(BackUp(live), "数据已备份到  " + qor::ProgramFolder() + "backup/");
+    fs::permissions(live, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = Bytes(live);
+    const std::size_t boxes = driver_.MessageBoxes().size();
+    driver_.QueuePick({Dated(base).string()});
+    qor::RestoreDataFile();
+    ASSERT_EQ(driver_.MessageBoxes().size(), boxes + 1);
+    EXPECT_EQ(driver_.MessageBoxes().back().request.prompt, qor::ReadOnlyDataText(live.string()));
+    EXPECT_TRUE(Bytes(live) == before);
+    EXPECT_TRUE(Leftovers().empty());
+    // The backup of the read-only file is its copy, the file itself untouched.
+    fs::remove(Dated(base));
+    EXPECT_EQ(BackUp(live), "数据已备份到  " + qor::ProgramFolder() + "backup/");
+    EXPECT_TRUE(std::string(base) == "TimeData" ? Bytes(Dated(base)) == before : db::IsWholeDatabase(Dated(base)));
+    EXPECT_TRUE(Bytes(live) == before);
+    fs::permissions(live, fs::perms::owner_write, fs::perm_options::add);
+  }
+}
+
+// In network mode a data folder that is not there is named by both commands before any picker.
+TEST_F(Backup, AMissingNetworkDataFolderIsNamedBeforeAnyPicker) {
+  const fs::path gone = machine_.Root() / "share";
+  qor::RuntimeState().NetworkModeOn = true;
+  qor::RuntimeState().NetworkRights = "111111";
+  qor::RuntimeState().DataFolderPath = gone.string();
+  const std::size_t lines = driver_.Lines().size();
+  qor::BackupDataFile();
+  qor::RestoreDataFile();
+  ASSERT_EQ(driver_.MessageBoxes().size(), 2u);
+  for (const auto& box : driver_.MessageBoxes())
+    EXPECT_EQ(box.request.prompt, qor::UnreachableDataText(gone.string(), true));
+  for (auto i = lines; i < driver_.Lines().size(); ++i) EXPECT_EQ(driver_.Lines()[i].find("picker"), std::string::npos);
+  EXPECT_TRUE(driver_.TimedBoxes().empty());
+  EXPECT_FALSE(fs::exists(gone));
 }
 
 TEST(BackupNames, DatedAndRestoredNames) {

@@ -11,13 +11,21 @@
 #include "addin/records/editing/record_deletion.h"
 #include "addin/records/editing/record_modification.h"
 #include "addin/records/editing/record_query_entry.h"
+#include "addin/records/editing/sheet_data_clear.h"
+#include "addin/records/editing/sheet_validation.h"
+#include "addin/records/output/output_commands.h"
 #include "addin/records/record_store_calls.h"
 #include "addin/records/store/save_dispatcher.h"
 #include "addin/records/store/table_on_sheet.h"
+#include "addin/records/templates/frm_data_input_set.h"
+#include "addin/records/templates/frm_data_output_set.h"
+#include "addin/records/templates/frm_title_name_set.h"
+#include "addin/records/templates/record_files.h"
 #include "addin/records/templates/template_commands.h"
 #include "common/data_files_reach.h"
 #include "tests/addin/records/editing/record_edit_fixture.h"
 #include "tests/addin/records/network_copy.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -106,6 +114,69 @@ TEST_F(UnreachableDataFolderTest, EachCommandNamesTheFolderAndEndsWithTheSheetAs
     EXPECT_FALSE(fs::exists(network));
     fs::rename(away, network);
   }
+}
+
+// The commands beside the record operations that read the data folder: each names the folder once,
+// before any dialog is shown, and the workbook stays as it was.
+TEST_F(UnreachableDataFolderTest, TheOutputRunClearingAndTheSetUpsNameTheFolderBeforeAnyDialog) {
+  const fs::path network = machine.Root() / "network", away = machine.Root() / "network-away";
+  const std::vector<std::string> told = {"[Morvel工具箱] " + qor::UnreachableDataText(network.string() + "/", true)};
+  OpenSheet("甲");
+  xl::Worksheet& record = Sheet("甲记录", {{"编号", "名称"}, {V("A-1"), V("甲板")}});
+  record.Range("A2:B2").Select();
+  const struct {
+    std::string name;
+    std::function<void()> run;
+  } commands[] = {
+      {"全部行输出", qor::OutputAllRows},          {"选择行输出", qor::OutputSelectedRows},
+      {"当前行输出", qor::OutputCurrentRow},       {"清除数据", qor::ClearSheetData},
+      {"校验数据", qor::ValidateSheetData},        {"浏览文件", qor::BrowseRecordFiles},
+      {"表结构设置", qor::ShowTableStructureSetup}, {"录入规则设置", qor::OpenInputRuleSetup},
+      {"输出规则设置", qor::OpenOutputRuleSetup},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.name);
+    const std::size_t sheets = book->Sheets().size(), lines = driver.Lines().size();
+    fs::rename(network, away);
+    EXPECT_EQ(BoxesOf(c.run), told);
+    for (std::size_t i = lines; i < driver.Lines().size(); ++i)
+      EXPECT_EQ(driver.Lines()[i].find(" shown"), std::string::npos) << driver.Lines()[i];
+    EXPECT_FALSE(qor::State().EventsSuspended);
+    EXPECT_EQ(book->Sheets().size(), sheets);
+    EXPECT_EQ(record.Range("A2").Text(), "A-1");
+    EXPECT_FALSE(fs::exists(network));
+    fs::rename(away, network);
+  }
+}
+
+// A shared system database marked read-only: 保存, 修改 and 删除 on the sheets whose tables it holds
+// (the item-detail table, a rule table) each name it as read-only before they ask or write.
+TEST_F(UnreachableDataFolderTest, AReadOnlySharedSystemDatabaseIsNamedByEachWritingCommand) {
+  const std::vector<std::string> told = {"[Morvel工具箱] " + qor::ReadOnlyDataText(shared_)};
+  std::int16_t code = 4;
+  const struct {
+    std::string name;
+    std::function<void(std::string&)> run;
+  } commands[] = {
+      {"保存", [](std::string& sheet) { qor::SaveSheetToDatabase(4, sheet); }},
+      {"修改", [&](std::string& sheet) { qor::ModifyRecords(code, sheet); }},
+      {"删除", [&](std::string& sheet) { qor::DeleteRecords(code, sheet); }},
+  };
+  fs::permissions(shared_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::string before = qortest::FileBytes(shared_);
+  for (const auto& c : commands)
+    for (const std::string name : {"项目明细规则", "单列录入规则设置"}) {
+      SCOPED_TRACE(c.name + " " + name);
+      CloseSheet(name);
+      xl::Worksheet& sheet = Sheet(name, {{"序号", "分组"}, {V("40003"), V("检验")}});
+      sheet.Range("A2:B2").Select();
+      std::string sheetName = name;
+      EXPECT_EQ(BoxesOf([&] { c.run(sheetName); }), told);
+      EXPECT_FALSE(qor::State().EventsSuspended);
+    }
+  EXPECT_TRUE(qortest::FileBytes(shared_) == before);
+  fs::permissions(shared_, fs::perms::owner_write, fs::perm_options::add);
 }
 
 // A damaged shared system database is named as the file that cannot be opened; the personal tables

@@ -4,6 +4,7 @@
 // screen updating is on. Texts a tool of another code page stored come into a workbook that saves
 // and opens again.
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -377,6 +378,44 @@ TEST_F(UnreadableDatabaseTest, AValueListThatCannotBeReadIsReportedNotShownEmpty
     EXPECT_EQ(form->List1.ListCount(), 1) << sheet;
     EXPECT_EQ(driver.TimedBoxes().size(), shown) << sheet;
     form->Unload();
+  }
+}
+
+// Each executor called as the dialog calls it, with host events suspended, on a query that fails
+// inside it (a table that is not there, a record table dropped): its failure is told and host events
+// are heeded again, whoever called it.
+TEST_F(RecordTableQueryTest, EveryExecutorThatFailsLeavesEventsHeeded) {
+  const std::string base = Base();
+  DataSql("DROP TABLE 甲");
+  struct Case {
+    const char* name;
+    std::function<void(qor::Frm_Query&)> run;
+  };
+  const Case cases[] = {
+      {"personal table", [&](qor::Frm_Query& f) { std::string path = base; f.Frm_mail_query(path); }},
+      {"system table", [&](qor::Frm_Query& f) { std::string path = base; f.Frm_base_query(path); }},
+      {"rule table", [&](qor::Frm_Query& f) { std::string path = base; f.Frm_rules_query(path); }},
+      {"base data", [&](qor::Frm_Query& f) { std::string path = base; f.Frm_manydata_query(path, vb::Variant()); }},
+      {"record table", [&](qor::Frm_Query& f) {
+         f.QuerySheetKind = qor::KeyDirectRecordSheet;
+         std::string sheet = "甲";
+         f.Frm_size_name_query(sheet);
+       }},
+  };
+  int sheets = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The executors of the system tables find no table of the sheet's name.
+    ShowSheet(c.name == std::string("record table") ? "甲" : "无此表" + std::to_string(++sheets));
+    qor::Frm_Query form;
+    form.Load();
+    form.QuerySheetName = app.ActiveSheet()->Name();
+    const std::size_t told = driver.TimedBoxes().size() + driver.MessageBoxes().size();
+    qor::State().EventsSuspended = true;
+    c.run(form);
+    EXPECT_FALSE(qor::State().EventsSuspended);
+    EXPECT_EQ(driver.TimedBoxes().size() + driver.MessageBoxes().size(), told + 1);
+    form.Unload();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "addin/records/store/record_tables.h"
+#include "common/data_files_reach.h"
 #include "tests/addin/records/definitions_fixture.h"
 
 namespace {
@@ -73,6 +74,21 @@ TEST_F(RecordTablesTest, AChangedItemCountAsksBeforeReCreating) {
   EXPECT_EQ(ColumnsOf(RecordDb(), "螺栓").size(), 3u);
   EXPECT_EQ(Count(RecordDb(), "SELECT COUNT(*) FROM 螺栓"), 0);
   EXPECT_EQ(driver.MessageBoxes().size(), 3u);
+}
+
+// A record database marked read-only takes no table: it is named before the question, never blamed
+// on the key's name, and stays as it was.
+TEST_F(RecordTablesTest, AReadOnlyRecordDatabaseIsNamedBeforeTheQuestion) {
+  AddItem(10001, "检验", "螺栓", "主键");
+  namespace fs = std::filesystem;
+  fs::permissions(RecordDb(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  qor::GenerateRecordTable("螺栓");
+  fs::permissions(RecordDb(), fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, qor::ReadOnlyDataText(RecordDb()));
+  EXPECT_TRUE(driver.TimedBoxes().empty());
+  EXPECT_TRUE(ColumnsOf(RecordDb(), "螺栓").empty());
 }
 
 TEST_F(RecordTablesTest, AKeyEnteredByGroupStoresUnderItsGroup) {
