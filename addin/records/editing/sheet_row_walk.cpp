@@ -89,14 +89,7 @@ vb::Variant WrittenValue(const vb::Variant& cell, ValueRule rule, const std::str
   if (rule == ValueRule::Flag) return vb::Variant(vb::UCase(vb::CStr(cell)) == "TRUE");
   if (rule == ValueRule::Logical) return vb::Variant(cell.IsBool() ? cell.AsBool() : vb::LCase(vb::CStr(cell)) == "true");
   if (IsEmptyText(cell)) return IsTextColumnType(adoType) ? vb::Variant(std::string()) : vb::Variant::Null();
-  switch (rule) {
-    case ValueRule::Text:
-      return vb::Variant(vb::CStr(cell));
-    case ValueRule::Number:
-      return vb::Variant(cell.IsNumber() ? vb::CDbl(cell) : vb::Val(vb::CStr(cell)));
-    default:
-      return cell;
-  }
+  return rule == ValueRule::Text ? vb::Variant(vb::CStr(cell)) : cell;
 }
 
 TableColumns ReadTableColumns(const std::string& database, const std::string& table) {

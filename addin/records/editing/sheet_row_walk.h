@@ -50,7 +50,7 @@ struct RecordSheetTable {
 RecordSheetTable RecordTableOfSheet(const std::string& systemDatabase, const std::string& sheetName, int kind);
 
 // How a written field takes its cell's value.
-enum class ValueRule { AsRead, EmptyAsText, Text, Number, Flag, Logical };
+enum class ValueRule { AsRead, EmptyAsText, Text, Flag, Logical };
 // The value of a cell for a column of the given ADO type name (as GetQueryColumns gives it). An
 // empty cell becomes the empty text in a text column and no value (Null) in any other column.
 vb::Variant WrittenValue(const vb::Variant& cell, ValueRule rule, const std::string& adoType);

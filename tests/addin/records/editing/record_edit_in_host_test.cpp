@@ -44,7 +44,7 @@ TEST_F(RecordEditInHostTest, AKeyRecordSheetIsModifiedByTypeAndTheKeyDefinitionR
     xl::Worksheet& sheet = wb.WorksheetAt(1);
     sheet.SetName("垫片");
     const std::vector<std::vector<vb::Variant>> rows = {
-        {"编号", "长度", "合格"}, {"a", "12.5", "TRUE"}, {"b", "7kg", "x"}, {"c", vb::Variant(3.0), vb::Variant(true)}};
+        {"编号", "长度", "合格"}, {"a", "12.5", "TRUE"}, {"b", "7", "x"}, {"c", vb::Variant(3.0), vb::Variant(true)}};
     for (std::size_t r = 0; r < rows.size(); ++r)
       for (std::size_t c = 0; c < rows[r].size(); ++c) sheet.Cells(static_cast<long>(r + 1), static_cast<long>(c + 1)).SetValue(rows[r][c]);
     xl::Worksheet& rules = wb.AddWorksheet(nullptr, &sheet);
@@ -90,6 +90,41 @@ TEST_F(RecordEditInHostTest, AKeyRecordSheetIsModifiedByTypeAndTheKeyDefinitionR
   EXPECT_NE(run.out.find("rules=0"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("tables=0"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("序号\t分组\t主键\n\t检验\t垫片\n\t检验\t垫片\n\t检验\t垫片"), std::string::npos) << run.out;
+}
+
+// 修改 of a measurement typed as a value its column cannot hold refuses it as the save does, naming
+// the record and the column, and the stored value stays; a number or a text it can hold is stored.
+TEST_F(RecordEditInHostTest, AModifiedValueTheColumnRefusesIsToldAsTheSaveTellsItAndTheStoredValueStays) {
+  MakeRecordDatabase();
+  const fs::path book = MakeWorkbook("plate.xlsx", [](xl::Workbook& wb) {
+    xl::Worksheet& sheet = wb.WorksheetAt(1);
+    sheet.SetName("钢板");
+    const std::vector<std::vector<vb::Variant>> rows = {{"编号", "长度", "说明"}, {"P-1", vb::Variant(100.2), "旧"}};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c)
+        sheet.Cells(static_cast<long>(r + 1), static_cast<long>(c + 1)).SetValue(rows[r][c]);
+  });
+  const std::string stored = "sql Data.db \"SELECT 'stored ' || 数字1 || '|' || 文本2 FROM 钢板\"\n";
+  const std::string script =
+      std::string("sql QORBase.db \"") + qortest::kCreateItemDetailTable + "\"\n" +
+      "sql QORBase.db \"INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组, 备注) VALUES "
+      "(40001, '检验', '钢板', '编号', 0, 0, '主键'), (40002, '检验', '钢板', '长度', 0, 0, '数字'), "
+      "(40003, '检验', '钢板', '说明', 0, 0, '文本')\"\n"
+      "sql QORBase.db \"INSERT INTO 录入模板清单 (序号, 主键) VALUES (4, '钢板')\"\n"
+      "sql Data.db \"CREATE TABLE 钢板 (主键0 VARCHAR(100) NOT NULL PRIMARY KEY, 数字1 DOUBLE, 文本2 VARCHAR(100))\"\n"
+      "sql Data.db \"INSERT INTO 钢板 VALUES ('P-1', 100.2, '旧')\"\n"
+      "open " + book.string() + "\n" +
+      "type B2 abc\n" + ModifyAt("A2:C2") + stored +
+      "type B2 7kg\ntype C2 新\n" + ModifyAt("A2:C2") + stored +
+      "type B2 12.5\ntype C2 '007\n" + ModifyAt("A2:C2") + stored;
+  const std::string seen = RunLines(script, {"msgbox", "timedbox", "stored"});
+  EXPECT_EQ(seen,
+            "msgbox [出错提示] 第1条记录的值【abc】不能存入【数字1】列，没有保存任何数据 -> ok (default)\n"
+            "stored 100.2|旧\n"
+            "msgbox [出错提示] 第1条记录的值【7kg】不能存入【数字1】列，没有保存任何数据 -> ok (default)\n"
+            "stored 100.2|旧\n"
+            "timedbox [提示] 数据修改完成\n"
+            "stored 12.5|007\n");
 }
 
 }  // namespace
