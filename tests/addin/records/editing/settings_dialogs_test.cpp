@@ -126,7 +126,7 @@ TEST_F(SettingsDialogTest, DistinctColoursGoToTheProgramFolderAlsoInNetworkMode)
   EXPECT_EQ(qor::ReadSettingsValue(qor::MismatchColourRow, 2), "65280");
 }
 
-TEST_F(SettingsDialogTest, UnreadableColoursFallBackToTheSettingsFileWithoutFlags) {
+TEST_F(SettingsDialogTest, UnreadableColoursFallBackToTheSettingsFileAndTheFlagsStillShow) {
   qor::AccessIniFile("write", qor::SettingsFile(), "Colorset", "Colourone", "4210752");
   qor::AccessIniFile("write", qor::SettingsFile(), "Colorset", "Colourtwo", "abc");
   Sql(SystemDb(), "DROP TABLE colourset");
@@ -139,7 +139,7 @@ TEST_F(SettingsDialogTest, UnreadableColoursFallBackToTheSettingsFileWithoutFlag
   EXPECT_EQ(form.Text1[1].BackColor(), 8454143);  // no number: the key's default
   EXPECT_EQ(form.Text1[2].BackColor(), 65280);
   EXPECT_EQ(form.Text1[3].BackColor(), 32896);
-  EXPECT_EQ(Boxes(form), "0000");
+  EXPECT_EQ(Boxes(form), "1111");
   form.Unload();
 }
 
