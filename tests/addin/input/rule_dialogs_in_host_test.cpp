@@ -44,4 +44,36 @@ TEST_F(RuleDialogsInHostTest, RowsTheDialogsAppendAreStoredAndShownAgain) {
             "stored 1|$C$2:$C$9|名称|物料\n");
 }
 
+// Once a dialog's row is stored, or the sheet is filled from its table, its column A names a stored
+// entry: a row whose entry another computer deleted meanwhile is not stored again, however many rows
+// a dialog appended to the sheet.
+TEST_F(RuleDialogsInHostTest, ARowFromTheTableWhoseEntryWasDeletedIsNotStoredAgain) {
+  Sql("INSERT INTO 单列录入基础数据 (字段名, 数据) VALUES ('007', '红');");
+  MakeWorkbook("book.xlsx", [](xl::Workbook& b) { b.WorksheetAt(1).SetName("数据"); });
+  Ini("menuset", "optvalue", "111111111");
+  const std::string save = Operation("保存");
+  const std::string append = "form Frm_input_single_set click Text2; choose List1 007; click Command1; click Command2\n";
+  const std::string stored =
+      "sql QORBase.db \"SELECT 'stored ' || group_concat(序号 || '|' || 要填写区域, ',') FROM 单列录入规则设置\"\n";
+  const std::string gone = "第2行所指的数据已不在单列录入规则设置表中，未保存";
+  const std::string seen = Run(
+      // the dialog's row stored, then deleted elsewhere, while another is appended
+      append + "input 数据!$B$2:$B$9\nclick Button465\n" + save +
+      "sql QORBase.db \"DELETE FROM 单列录入规则设置\"\n" +
+      append + "input 数据!$C$2:$C$9\nanswer no 重新加载\nclick Button465\n" + save + stored +
+      // on the sheet opened anew a row numbered 1 appended; entry 1 stored elsewhere, the sheet filled
+      // from the table by 查询 (entry 1 in row 2), and entry 1 deleted elsewhere
+      append + "input 数据!$D$2:$D$9\nanswer yes 重新加载\nclick Button465\n"
+      "sql QORBase.db \"INSERT INTO 单列录入规则设置 VALUES (1, '数据', '$E$2:$E$9', '007')\"\n"
+      "form Frm_Query click Command1; click Command2\nchoose rxddSelectSheet 查询\n"
+      "sql QORBase.db \"DELETE FROM 单列录入规则设置 WHERE 序号 = 1\"\n" + save + stored,
+      {"timedbox", "stored"});
+  EXPECT_EQ(seen,
+            "timedbox [提示] " + gone + "\n"
+            "stored 2|$C$2:$C$9\n"
+            "timedbox [提示] 标红色为已录入数据，本次不保存\n"  // entry 2 in row 3
+            "timedbox [提示] " + gone + "\n"
+            "stored 2|$C$2:$C$9\n");
+}
+
 }  // namespace

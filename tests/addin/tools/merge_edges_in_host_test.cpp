@@ -162,9 +162,10 @@ TEST_F(MergeEdgesInHostTest, ABlockPastTheSheetsLastRowIsNamedNotDroppedSilently
 }  // namespace
 
 // 工作薄合并 into one sheet, 工作薄合并 onto a sheet of the same name and 工作表合并, each with 保留公式
-// and 保留格式 unticked, onto the person's sheet: the row merged in is plain values in General (its
-// formula's 6 stays 6 when its 数量 changes), the label names the sheet 007 as 007, while the person's
-// total keeps its formula, its format and its fill, and follows a changed amount.
+// and 保留格式 unticked (and 工作薄合并 into one sheet with formats kept), onto the person's sheet: the
+// row merged in is plain values in General (its formula's 6 stays 6 when its 数量 changes; 6.0 in its
+// own format where formats are kept), the label names the sheet 007 as 007, while the person's total
+// keeps its formula, its format and its fill, and follows a changed amount.
 TEST_F(MergeEdgesInHostTest, MergesWithoutFormulasAndFormatsLeaveThePersonsOwnCellsAlone) {
   MakeWorkbook("books/a.xlsx", [](xl::Workbook& b) { OneRow(b.WorksheetAt(1), "Data"); });
   const fs::path target = MakeWorkbook("books/target.xlsx", [](xl::Workbook& b) { OwnTotal(b.WorksheetAt(1)); });
@@ -177,12 +178,18 @@ TEST_F(MergeEdgesInHostTest, MergesWithoutFormulasAndFormatsLeaveThePersonsOwnCe
                             Mark("changed") + "dump B4:C5\n" + Mark("end");
   const struct {
     std::string name, script, label;
+    std::string twice = "6";  // the merged-in 两倍 as shown
   } cases[] = {
       {"工作薄合并 into one sheet",
        "open \"" + target.string() + "\"\n"
        "form Frm_book_Merges choose Combo3 同路径工作薄合并成工作表; pick List1 a.xlsx; click Command2(0); "
        "untick Check2; untick Check4; untick Check1; untick Check5; click Command1(2)\nclick Button426\n",
        ""},
+      {"工作薄合并 into one sheet, formats kept",
+       "open \"" + target.string() + "\"\n"
+       "form Frm_book_Merges choose Combo3 同路径工作薄合并成工作表; pick List1 a.xlsx; click Command2(0); "
+       "untick Check2; untick Check4; untick Check5; click Command1(2)\nclick Button426\n",
+       "", "6.0"},
       {"工作薄合并 onto the sheet of the same name",
        "open \"" + target.string() + "\"\n"
        "form Frm_book_Merges pick List1 a.xlsx; click Command2(0); tick Check3; untick Check4; untick Check1; "
@@ -198,9 +205,9 @@ TEST_F(MergeEdgesInHostTest, MergesWithoutFormulasAndFormatsLeaveThePersonsOwnCe
     const std::string out = RunScript(c.script + after).out;
     EXPECT_NE(out.find("合并完毕"), std::string::npos) << c.name << out;
     EXPECT_EQ(Between(out, "merged", "changed"),
-              "项目\t数量\t\t\t\n甲\t100\t\t\t\n乙\t50\t\t\t\n合计\t150.00\t\t\t\n螺栓\t3\t6\t\t" + c.label + "\n"
-              "65535\t65535\t-\n-\t-\t-\n")
+              "项目\t数量\t\t\t\n甲\t100\t\t\t\n乙\t50\t\t\t\n合计\t150.00\t\t\t\n螺栓\t3\t" + c.twice + "\t\t" +
+                  c.label + "\n65535\t65535\t-\n-\t-\t-\n")
         << c.name;
-    EXPECT_EQ(Between(out, "changed", "end"), "250.00\t\n10\t6\n") << c.name;
+    EXPECT_EQ(Between(out, "changed", "end"), "250.00\t\n10\t" + c.twice + "\n") << c.name;
   }
 }

@@ -88,6 +88,9 @@ TEST_F(SheetMergeTest, KeepBoxesDecideFormulasAndFormats) {
     dialog.Check2[2].Value = c.formats ? forms::vbChecked : forms::vbUnchecked;
     dialog.Command1[0].Value = true;
     xl::Worksheet& result = *host.ActiveWorksheet();
+    // The first sheet's block at A1 and the second's below it alike.
+    EXPECT_EQ(result.Cells(2, 2).HasFormula(), c.hasFormula) << c.formulas << c.formats;
+    EXPECT_EQ(result.Cells(2, 1).Interior().Color() == 255, c.hasFill) << c.formulas << c.formats;
     EXPECT_EQ(result.Cells(4, 2).HasFormula(), c.hasFormula) << c.formulas << c.formats;
     EXPECT_EQ(result.Cells(4, 2).Text(), "2");
     EXPECT_EQ(result.Cells(4, 1).Interior().Color() == 255, c.hasFill) << c.formulas << c.formats;

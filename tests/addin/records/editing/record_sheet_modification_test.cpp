@@ -73,10 +73,12 @@ TEST_F(RecordSheetModificationTest, AValueAColumnRefusesOrAnUnmatchedKeyWritesNo
   const std::vector<std::string> before = Stored("垫片");
   for (long r = 2; r <= 4; ++r) sheet.Cells(r, 1).SetValue("改");
   // A value a column refuses is told as the save tells it, naming the record and the column.
+  const std::string tooLong(256, 'x');  // a 文本 column holds 255 characters
   for (const auto& [column, value, told] :
-       {std::tuple{6L, "abc", "第3条记录的值【abc】不能存入【整数5】列，没有保存任何数据"},
-        std::tuple{3L, "7kg", "第3条记录的值【7kg】不能存入【数字2】列，没有保存任何数据"},
-        std::tuple{5L, "第二天", "第3条记录的值【第二天】不能存入【日期4】列，没有保存任何数据"}}) {
+       {std::tuple{6L, std::string("abc"), std::string("第3条记录的值【abc】不能存入【整数5】列，没有保存任何数据")},
+        std::tuple{3L, std::string("7kg"), std::string("第3条记录的值【7kg】不能存入【数字2】列，没有保存任何数据")},
+        std::tuple{5L, std::string("第二天"), std::string("第3条记录的值【第二天】不能存入【日期4】列，没有保存任何数据")},
+        std::tuple{1L, tooLong, "第3条记录的值【" + tooLong + "】不能存入【文本0】列，没有保存任何数据"}}) {
     sheet.Cells(4, column).SetValue(V(value));
     Select(sheet, "A2:H4");
     Modify();
@@ -85,7 +87,7 @@ TEST_F(RecordSheetModificationTest, AValueAColumnRefusesOrAnUnmatchedKeyWritesNo
     EXPECT_EQ(driver.MessageBoxes().back().request.title, "出错提示");
     EXPECT_EQ(Stored("垫片"), before);
     EXPECT_FALSE(qor::State().EventsSuspended);
-    sheet.Cells(4, column).SetValue(column == 5 ? V("2024-01-02") : V(column == 6 ? 5.0 : 1.0));
+    sheet.Cells(4, column).SetValue(column == 1 ? V("改") : column == 5 ? V("2024-01-02") : V(column == 6 ? 5.0 : 1.0));
   }
 
   // An edited key cell matches no stored record (and the key column is never written).

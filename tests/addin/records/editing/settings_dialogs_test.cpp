@@ -143,6 +143,27 @@ TEST_F(SettingsDialogTest, UnreadableColoursFallBackToTheSettingsFileAndTheFlags
   form.Unload();
 }
 
+// One tolerance colour edited to a word: the other colours, the mismatch colour and the flags show
+// as stored, the word's swatch shows the settings file's copy, and 确定 without a choice stores no
+// colour, copying to the settings file only those read from the table.
+TEST_F(SettingsDialogTest, OneUnreadableColourShowsTheOthersAsStoredAndIsNotWrittenOver) {
+  qor::SetSettingsValue(qor::AlertColourRow, 0, 1, "16711680");
+  qor::SetSettingsValue(qor::AlertColourRow, 0, 2, "绿");
+  qor::SetSettingsValue(qor::MismatchColourRow, 0, 2, "12632256");
+  ASSERT_TRUE(qor::WriteSettingsRegistryValue("inputColourcheck", vb::Variant("1011"), qor::REG_SZ));
+  qor::Frm_colour form;
+  form.Show(forms::vbModeless);
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+  EXPECT_EQ(form.Text1[0].BackColor(), 16711680);
+  EXPECT_EQ(form.Text1[1].BackColor(), 8454143);  // the copy's default
+  EXPECT_EQ(form.Text1[4].BackColor(), 12632256);
+  EXPECT_EQ(Boxes(form), "1011");
+  Act(form, "click Command2");
+  EXPECT_EQ(qor::ReadSettingsValue(qor::AlertColourRow, 2), "绿");
+  EXPECT_EQ(Ini("Colorset", "Colourone"), "16711680");
+  EXPECT_EQ(Ini("Colorset", "Colourtwo"), "(none)");
+}
+
 TEST_F(SettingsDialogTest, TheRibbonButtonsOpenTheirDialogsModally) {
   qor::InstallRecordStoreCalls();
   const struct {
