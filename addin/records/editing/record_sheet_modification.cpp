@@ -9,10 +9,8 @@
 #include "addin/records/editing/sheet_row_walk.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/record_rows.h"
-#include "addin/records/store/save_failure.h"
 #include "addin/records/store/sheet_kind.h"
 #include "common/timed_msgbox.h"
-#include "platform/db/catalog.h"
 #include "platform/db/error.h"
 #include "platform/db/identifier.h"
 #include "platform/vb/convert.h"
@@ -62,7 +60,7 @@ struct KeyedRows {
         for (std::size_t j = 0; j < names.size(); ++j) {
           if (db::SameName(names[j], keyColumn)) continue;
           const vb::Variant value = WrittenValue(CellValue(sheet, row, static_cast<long>(j) + 1), rules[j], types[j]);
-          st.Set(names[j], ValueTheColumnTakes(value, db::Column{names[j], {}, checked->TypeOf(names[j])}, row - 1));
+          st.SetAsSaved(names[j], value, row - 1);
         }
         st.UpdateFirstMatch();
       };

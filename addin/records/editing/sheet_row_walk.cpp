@@ -2,6 +2,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/record_rows.h"
+#include "addin/records/store/save_failure.h"
 #include "addin/records/store/sheet_kind.h"
 #include "common/db_access.h"
 #include "platform/db/catalog.h"
@@ -135,6 +136,11 @@ void RowStatement::Set(const std::string& column, const vb::Variant& value) {
   sets_.push_back(names_.Column(column) + " = ?");
   setValues_.push_back(value.IsNull() || value.IsEmpty() ? vb::Variant::Null()
                                                          : db::CoerceForColumn(value, names_.TypeOf(column)));
+}
+
+void RowStatement::SetAsSaved(const std::string& column, const vb::Variant& value, long record) {
+  if (value.IsNull() || value.IsEmpty()) return Set(column, value);
+  Set(column, ValueTheColumnTakes(value, db::Column{column, {}, names_.TypeOf(column)}, record));
 }
 
 std::string RowStatement::Where() const {

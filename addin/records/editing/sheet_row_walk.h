@@ -99,6 +99,9 @@ class RowStatement {
   // Sets the column to the value as the column takes it (a number text in a number column becomes
   // the number); a value the column refuses raises db::Error TypeMismatch. No value stays no value.
   void Set(const std::string& column, const vb::Variant& value);
+  // Sets the column to the value as the save stores it: a value the column refuses, or a text beyond
+  // its size, ends the run with the save's refusal (SaveFailure) naming record (from 1) and the column.
+  void SetAsSaved(const std::string& column, const vb::Variant& value, long record);
   // UPDATE of the first stored row that matches (by 序号 when the table has it, else by insertion);
   // raises db::Error NoCurrentRecord when none does.
   void UpdateFirstMatch();
