@@ -15,7 +15,7 @@ BlockPastLastRow::BlockPastLastRow(long firstRow, long lastRow)
       lastRow_(lastRow) {}
 
 bool PlaceBlock(xl::Worksheet& source, xl::Worksheet& receiving, bool first, long at, long h, long d,
-                long e, bool valuesOnly, MergedCells& merged) {
+                long e, bool valuesOnly, PlacedCells& merged) {
   if (first) {
     if (valuesOnly)
       xl::PasteValues(xl::Range(source.Self(), xl::Area{1, 1, d, e}), receiving.Cells(1, 1));
@@ -46,7 +46,7 @@ std::string PastLastRowText(const std::string& source, const BlockPastLastRow& s
 }
 
 void WriteLabel(xl::Worksheet& receiving, long column, long first, long rows, const std::string& text,
-                MergedCells& merged) {
+                PlacedCells& merged) {
   if (rows <= 0) return;
   const xl::Area cells{first, column, first + rows - 1, column};
   xl::PutValues(xl::Range(receiving.Self(), cells), vb::Variant(text));

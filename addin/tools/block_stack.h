@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "addin/tools/merged_cells.h"
+#include "addin/tools/placed_cells.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace qor::tools {
@@ -31,7 +31,7 @@ class BlockPastLastRow : public std::runtime_error {
 // Raises BlockPastLastRow, placing nothing, when the block's last row would lie below the sheet's
 // last row.
 bool PlaceBlock(xl::Worksheet& source, xl::Worksheet& receiving, bool first, long at, long h, long d,
-                long e, bool valuesOnly, MergedCells& merged);
+                long e, bool valuesOnly, PlacedCells& merged);
 
 // The row where the next appended block starts: row 1 of a receiving sheet that holds nothing yet,
 // whatever the footer rows; otherwise over the f footer rows of the rows before (lastRow), never
@@ -49,7 +49,7 @@ std::string PastLastRowText(const std::string& source, const BlockPastLastRow& s
 // Writes text into rows first to first + rows - 1 of column, as a text whatever it looks like (a
 // sheet named 007 or 1-2 is named so), and notes those cells in merged.
 void WriteLabel(xl::Worksheet& receiving, long column, long first, long rows, const std::string& text,
-                MergedCells& merged);
+                PlacedCells& merged);
 
 // The name or label column of a merge: once set it stays for the run, but it never lies on a cell a
 // block placed: a block that reaches it moves it two columns right of that block.

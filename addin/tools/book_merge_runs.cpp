@@ -60,7 +60,7 @@ std::string Frm_book_Merges::booktobook() {
         const long rows = tools::LastUsedRow(*s);
         const long columns = tools::LastUsedColumn(*s);
         xl::Worksheet* received = nullptr;
-        tools::MergedCells merged;
+        tools::PlacedCells merged;
         if (Ticked(Check3) && taken.count(s->Name()) != 0) {
           auto alias = copiedAs.find(s->Name());
           xl::Sheet* same = target->FindSheet(alias != copiedAs.end() ? alias->second : s->Name());
@@ -119,7 +119,7 @@ std::string Frm_book_Merges::booktosheet() {
   const bool labels = Ticked(Check5);
   long lastRow = 0;
   tools::LabelColumn label;
-  tools::MergedCells merged;
+  tools::PlacedCells merged;
   std::string stopped;
   for (int i = 0; i < List2.ListCount() && stopped.empty(); ++i) {
     const std::string item = List2.List(i);

@@ -165,7 +165,7 @@ std::string Frm_sheet_Merges::Merge() {
   const bool valuesOnly = !Ticked(1) && !Ticked(2);
   long lastRow = 1;
   tools::LabelColumn names;
-  tools::MergedCells merged;
+  tools::PlacedCells merged;
   std::string stopped;
   for (int i = 0; i < List2.ListCount() && stopped.empty(); ++i) {
     xl::Worksheet& source = book.WorksheetNamed(List2.List(i));

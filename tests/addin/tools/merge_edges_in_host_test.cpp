@@ -211,3 +211,28 @@ TEST_F(MergeEdgesInHostTest, MergesWithoutFormulasAndFormatsLeaveThePersonsOwnCe
     EXPECT_EQ(Between(out, "changed", "end"), "250.00\t\n10\t" + c.twice + "\n") << c.name;
   }
 }
+
+// 工作表拆分 appending to a sheet of the person's own that the category names, formulas and formats
+// unticked: only the rows it copied become plain values; the person's total stays a formula in its format.
+TEST_F(MergeEdgesInHostTest, ASplitAppendedToThePersonsSheetLeavesTheirOwnCellsAlone) {
+  const fs::path book = MakeWorkbook("split.xlsx", [](xl::Workbook& b) {
+    xl::Worksheet& own = b.WorksheetAt(1);
+    OwnTotal(own);
+    own.SetName("A");
+    xl::Worksheet& data = b.AddWorksheet(nullptr, &own);
+    OneRow(data, "Data");
+    data.Range("D1").SetValue(vb::Variant("类别"));
+    data.Range("D2").SetValue(vb::Variant("A"));
+    data.Activate();
+  });
+  const std::string out = RunScript("open \"" + book.string() + "\"\n"
+                                    "form Frm_sheet_split choose Combo1 D; pick List1 A; click Command2(0); "
+                                    "untick Check1; untick Check2; click Command1(0)\n"
+                                    "answer yes 追加数据\nclick Button421\nsheet A\n" + Mark("split") +
+                                    "dump A1:D5\nfills A4:C5\ntype B2 200\ntype B5 10\n" + Mark("changed") +
+                                    "dump B4:C5\n" + Mark("end")).out;
+  EXPECT_NE(out.find("工作表拆分完毕"), std::string::npos) << out;
+  EXPECT_EQ(Between(out, "split", "changed"),
+            "项目\t数量\t\t\n甲\t100\t\t\n乙\t50\t\t\n合计\t150.00\t\t\n螺栓\t3\t6\tA\n65535\t65535\t-\n-\t-\t-\n");
+  EXPECT_EQ(Between(out, "changed", "end"), "250.00\t\n10\t6\n");
+}

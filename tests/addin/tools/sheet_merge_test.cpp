@@ -132,7 +132,7 @@ TEST(BlockStackTest, ABlockEndingOnTheLastRowFitsAndOneRowMoreIsRefusedWhole) {
   xl::Worksheet& source = book.WorksheetAt(1);
   xl::Worksheet& receiving = book.AddWorksheet();
   for (long r = 1; r <= 10; ++r) source.Cells(r, 1).Type("s" + std::to_string(r), false);
-  qor::tools::MergedCells merged;
+  qor::tools::PlacedCells merged;
   // rows 2 to 10 of the source: nine rows
   EXPECT_TRUE(qor::tools::PlaceBlock(source, receiving, false, xl::kMaxRows - 8, 1, 10, 1, true, merged));
   EXPECT_EQ(receiving.Cells(xl::kMaxRows, 1).Text(), "s10");
