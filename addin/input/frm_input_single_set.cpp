@@ -2,7 +2,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/input/live_input_settings.h"
-#include "addin/input/protection_lift.h"
+#include "addin/input/rule_row_append.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"
@@ -176,17 +176,10 @@ void Frm_input_single_set::AppendRule() {
   xl::Application* host = Host();
   if (host == nullptr || host->ActiveWorkbook() == nullptr) return;
   xl::Worksheet& rules = host->ActiveWorkbook()->WorksheetNamed(kRulesSheet);
-  // The rules sheet is protected without a password with column A locked: the protection is lifted
-  // around the writes and put back exactly as it was, so that the number lands too.
-  const ProtectionLift lifted(rules);
   xl::Range area;
   ResumeNext([&] { area = host->Range(Text2.Text()); });
-  long row = 2;
-  ResumeNext([&] { row = rules.Cells(rules.Rows().Count(), 2).End(xl::xlUp).Row() + 1; });
-  ResumeNext([&] { rules.Cells(row, 1).SetValue(vb::Variant(row - 1)); });
-  ResumeNext([&] { rules.Cells(row, 2).SetValue(vb::Variant(area.Parent().Name())); });
-  ResumeNext([&] { rules.Cells(row, 3).SetValue(vb::Variant(area.Address())); });
-  ResumeNext([&] { rules.Cells(row, 4).SetValue(vb::Variant(List1.List(List1.ListIndex()))); });
+  AppendRuleRow(rules, {[&] { return vb::Variant(area.Parent().Name()); }, [&] { return vb::Variant(area.Address()); },
+                        [&] { return vb::Variant(List1.List(List1.ListIndex())); }});
 }
 
 void Frm_input_single_set::Command2_Click() {

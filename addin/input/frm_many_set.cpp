@@ -4,7 +4,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/input/dialog_place.h"
-#include "addin/input/protection_lift.h"
+#include "addin/input/rule_row_append.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"
@@ -188,21 +188,12 @@ void Frm_many_set::AppendRule(const xl::Range& area) {
   if (rules == nullptr) return;
   AddinState& state = State();
   state.EventsSuspended = true;
-  {
-    // The rules sheet is protected without a password with column A locked: the protection is
-    // lifted around the writes and put back exactly as it was, so that the number lands too.
-    const ProtectionLift lifted(*rules);
-    long row = 2;
-    ResumeNext([&] { row = rules->Cells(rules->Rows().Count(), 2).End(xl::xlUp).Row() + 1; });
-    const std::string table = Label4.Caption() == "分组" ? Combo1.Text() : Combo2.Text();
-    ResumeNext([&] { rules->Cells(row, 1).SetValue(vb::Variant(row - 1)); });
-    ResumeNext([&] { rules->Cells(row, 2).SetValue(vb::Variant(area.Parent().Name())); });
-    ResumeNext([&] { rules->Cells(row, 3).SetValue(vb::Variant(area.Address())); });
-    ResumeNext([&] { rules->Cells(row, 4).SetValue(vb::Variant(List1.List(List1.ListIndex()))); });
-    ResumeNext([&] { rules->Cells(row, 5).SetValue(vb::Variant(table)); });
-    ResumeNext([&] { rules->Cells(row, 6).SetValue(vb::Variant(Check1.Value() == forms::vbChecked ? "no" : "")); });
-    ResumeNext([&] { rules->Cells(row, 7).ClearContents(); });
-  }
+  const std::string table = Label4.Caption() == "分组" ? Combo1.Text() : Combo2.Text();
+  // 不启用 is "no" when ticked and left empty otherwise; 备用 is emptied.
+  AppendRuleRow(*rules, {[&] { return vb::Variant(area.Parent().Name()); }, [&] { return vb::Variant(area.Address()); },
+                         [&] { return vb::Variant(List1.List(List1.ListIndex())); }, [&] { return vb::Variant(table); },
+                         [&] { return Check1.Value() == forms::vbChecked ? vb::Variant("no") : vb::Variant(); },
+                         [] { return vb::Variant(); }});
   state.EventsSuspended = false;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range_format.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -172,7 +173,8 @@ void Frm_Comment_set::Command5_Click() {
     xl::Sheet* last = book.Sheets().back().get();
     xl::Worksheet& list = last->TypeName() == "Worksheet" ? book.AddWorksheet(nullptr, last) : book.AddWorksheet();
     list.Select();
-    list.Range("A1").Resize(n + 1, 6).SetValue(vb::Variant(table));
+    // Every text as the text it is: a comment "=HYPERLINK(…)" stays words, a cell showing 001 is listed as 001.
+    xl::PutValues(list.Range("A1").Resize(n + 1, 6), vb::Variant(table));
     list.Range("A1:F1").Interior().SetColor(kHeaderFill);
   } catch (const std::exception& error) {
     forms::MsgBox(std::string("批注列表未能写完：") + error.what(), forms::vbExclamation, kAppTitle);

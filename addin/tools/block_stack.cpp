@@ -15,20 +15,23 @@ BlockPastLastRow::BlockPastLastRow(long firstRow, long lastRow)
       lastRow_(lastRow) {}
 
 bool PlaceBlock(xl::Worksheet& source, xl::Worksheet& receiving, bool first, long at, long h, long d,
-                long e, bool valuesOnly) {
+                long e, bool valuesOnly, PlacedCells& merged) {
   if (first) {
     if (valuesOnly)
       xl::PasteValues(xl::Range(source.Self(), xl::Area{1, 1, d, e}), receiving.Cells(1, 1));
     else
       source.Cells().Copy(receiving.Cells(1, 1));
+    merged.Add(xl::Area{1, 1, d, e});
     return true;
   }
   if (d <= h || at < 1) return false;
-  if (at + (d - h) - 1 > xl::kMaxRows) throw BlockPastLastRow(h + 1, d);
+  const long last = at + (d - h) - 1;
+  if (last > xl::kMaxRows) throw BlockPastLastRow(h + 1, d);
   if (valuesOnly)
     xl::PasteValues(xl::Range(source.Self(), xl::Area{h + 1, 1, d, e}), receiving.Cells(at, 1));
   else
     source.Rows(std::to_string(h + 1) + ":" + std::to_string(d)).Copy(receiving.Cells(at, 1));
+  merged.Add(xl::Area{at, 1, last, e});
   return true;
 }
 
@@ -42,8 +45,12 @@ std::string PastLastRowText(const std::string& source, const BlockPastLastRow& s
          "行超出工作表最后一行，未合并；其后的数据均未合并";
 }
 
-void WriteLabel(xl::Worksheet& receiving, long column, long first, long rows, const std::string& text) {
-  if (rows > 0) xl::Range(receiving.Self(), xl::Area{first, column, first + rows - 1, column}).SetValue(text);
+void WriteLabel(xl::Worksheet& receiving, long column, long first, long rows, const std::string& text,
+                PlacedCells& merged) {
+  if (rows <= 0) return;
+  const xl::Area cells{first, column, first + rows - 1, column};
+  xl::PutValues(xl::Range(receiving.Self(), cells), vb::Variant(text));
+  merged.Add(cells);
 }
 
 }  // namespace qor::tools

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "addin/tools/placed_cells.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace qor::tools {
@@ -25,11 +26,12 @@ class BlockPastLastRow : public std::runtime_error {
 // Places the block of source (last used row d, last used column e) on receiving: a first block is
 // the whole sheet at A1; any other block is rows h + 1 to d from row `at`, column 1. valuesOnly pastes
 // the values (each keeping its kind, as the program's paste of values does), else the host's range
-// copy takes formulas and formats along. False when nothing was placed (no rows below the header,
-// or a start above row 1). Raises BlockPastLastRow, placing nothing, when the block's last row would
-// lie below the sheet's last row.
+// copy takes formulas and formats along. The cells placed (columns 1 to e of the block's rows) are
+// noted in merged. False when nothing was placed (no rows below the header, or a start above row 1).
+// Raises BlockPastLastRow, placing nothing, when the block's last row would lie below the sheet's
+// last row.
 bool PlaceBlock(xl::Worksheet& source, xl::Worksheet& receiving, bool first, long at, long h, long d,
-                long e, bool valuesOnly);
+                long e, bool valuesOnly, PlacedCells& merged);
 
 // The row where the next appended block starts: row 1 of a receiving sheet that holds nothing yet,
 // whatever the footer rows; otherwise over the f footer rows of the rows before (lastRow), never
@@ -44,8 +46,10 @@ inline bool FooterFits(long rows, long f) { return f <= rows; }
 // of it that were not merged, and that nothing after it was merged.
 std::string PastLastRowText(const std::string& source, const BlockPastLastRow& stop);
 
-// Writes text into rows first to first + rows - 1 of column.
-void WriteLabel(xl::Worksheet& receiving, long column, long first, long rows, const std::string& text);
+// Writes text into rows first to first + rows - 1 of column, as a text whatever it looks like (a
+// sheet named 007 or 1-2 is named so), and notes those cells in merged.
+void WriteLabel(xl::Worksheet& receiving, long column, long first, long rows, const std::string& text,
+                PlacedCells& merged);
 
 // The name or label column of a merge: once set it stays for the run, but it never lies on a cell a
 // block placed: a block that reaches it moves it two columns right of that block.

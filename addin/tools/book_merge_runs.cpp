@@ -58,7 +58,9 @@ std::string Frm_book_Merges::booktobook() {
         xl::Worksheet* s = SourceSheet(*source, k);
         if (s == nullptr) return;
         const long rows = tools::LastUsedRow(*s);
+        const long columns = tools::LastUsedColumn(*s);
         xl::Worksheet* received = nullptr;
+        tools::PlacedCells merged;
         if (Ticked(Check3) && taken.count(s->Name()) != 0) {
           auto alias = copiedAs.find(s->Name());
           xl::Sheet* same = target->FindSheet(alias != copiedAs.end() ? alias->second : s->Name());
@@ -67,12 +69,14 @@ std::string Frm_book_Merges::booktobook() {
           received = &t;
           if (tools::HoldsNothing(t)) {
             s->Cells().Copy(t.Cells(1, 1));
+            merged.Add(xl::Area{1, 1, rows, columns});
           } else if (!tools::FooterFits(rows, f)) {
             sources_->NotMerged(item + "/" + s->Name());
             return;
           } else {
             try {
-              tools::PlaceBlock(*s, t, false, tools::NextBlockRow(t, tools::LowestFilledRow(t), f), h, rows, 0, false);
+              tools::PlaceBlock(*s, t, false, tools::NextBlockRow(t, tools::LowestFilledRow(t), f), h, rows, columns,
+                                false, merged);
             } catch (const tools::BlockPastLastRow& stop) {
               stopped = tools::PastLastRowText(item + "/" + s->Name(), stop);
               return;
@@ -91,8 +95,9 @@ std::string Frm_book_Merges::booktobook() {
           }
           taken.insert(copy.Name());
           copiedAs[original] = copy.Name();
+          merged.Add(copy.UsedRange().FirstArea());
         }
-        KeepFormulasAndFormats(*received);
+        KeepFormulasAndFormats(*received, merged);
       });
     }
     sources_->Close(source);
@@ -114,6 +119,7 @@ std::string Frm_book_Merges::booktosheet() {
   const bool labels = Ticked(Check5);
   long lastRow = 0;
   tools::LabelColumn label;
+  tools::PlacedCells merged;
   std::string stopped;
   for (int i = 0; i < List2.ListCount() && stopped.empty(); ++i) {
     const std::string item = List2.List(i);
@@ -136,7 +142,7 @@ std::string Frm_book_Merges::booktosheet() {
         const long at = tools::NextBlockRow(*receiving, lastRow, f);
         bool placed = false;
         try {
-          placed = tools::PlaceBlock(*s, *receiving, first, at, h, d, e, valuesOnly);
+          placed = tools::PlaceBlock(*s, *receiving, first, at, h, d, e, valuesOnly, merged);
         } catch (const tools::BlockPastLastRow& stop) {
           stopped = tools::PastLastRowText(item + "/" + s->Name(), stop);
           return;
@@ -147,17 +153,17 @@ std::string Frm_book_Merges::booktosheet() {
           // A first block copied whole sets the last row and the label column afresh.
           lastRow = tools::LastUsedRow(*receiving);
           label.Set(tools::LastUsedColumn(*receiving) + 4);
-          tools::WriteLabel(*receiving, label.ForBlock(e), 1, lastRow, text);
+          tools::WriteLabel(*receiving, label.ForBlock(e), 1, lastRow, text, merged);
           return;
         }
         if (!label.IsSet()) label.Set(tools::LastUsedColumn(*receiving) + 4);
-        tools::WriteLabel(*receiving, label.ForBlock(e), first ? 1 : at, first ? d : d - h, text);
+        tools::WriteLabel(*receiving, label.ForBlock(e), first ? 1 : at, first ? d : d - h, text, merged);
       });
     }
     sources_->Close(source);
     ResumeNext([&] { target->Activate(); });
   }
-  if (!Ticked(Check4) || !Ticked(Check1)) KeepFormulasAndFormats(*receiving);
+  KeepFormulasAndFormats(*receiving, merged);
   host.SetScreenUpdating(true);
   return stopped;
 }

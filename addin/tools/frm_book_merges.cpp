@@ -181,9 +181,9 @@ void Frm_book_Merges::Command1_Click(int index) {
   TimedMsgBox("工作薄合并完毕！", kAppTitle, 0, 2000);
 }
 
-void Frm_book_Merges::KeepFormulasAndFormats(xl::Worksheet& sheet) const {
-  if (!Ticked(Check4)) ResumeNext([&] { tools::KeepValuesOnly(sheet); });
-  if (!Ticked(Check1)) ResumeNext([&] { sheet.UsedRange().ClearFormats(); });
+void Frm_book_Merges::KeepFormulasAndFormats(xl::Worksheet& sheet, const tools::PlacedCells& merged) const {
+  if (!Ticked(Check4)) ResumeNext([&] { merged.ApplyKeepBoxes(sheet, false, true); });
+  if (!Ticked(Check1)) ResumeNext([&] { merged.ApplyKeepBoxes(sheet, true, false); });
 }
 
 }  // namespace qor

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "addin/tools/dual_list_chooser.h"
+#include "addin/tools/placed_cells.h"
 #include "platform/forms/form.h"
 
 namespace xl {
@@ -67,7 +68,8 @@ class Frm_book_Merges : public forms::Form {
   bool Ticked(const forms::CheckBox& box) const;
   long HeaderRows() const;
   long FooterRows() const;
-  void KeepFormulasAndFormats(xl::Worksheet& sheet) const;
+  // The keep boxes on the cells a merge placed on sheet; the sheet's other cells stay as they are.
+  void KeepFormulasAndFormats(xl::Worksheet& sheet, const tools::PlacedCells& merged) const;
   std::string SourcePath(const std::string& item) const;
 
   tools::DualListChooser chooser_{List1, List2, Text2, &Command1[2]};

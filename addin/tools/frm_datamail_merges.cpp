@@ -21,6 +21,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/workbook.h"
@@ -460,13 +461,14 @@ void Frm_DataMail_Merges::FillCategorySheet(xl::Worksheet& sheet, const tools::S
     xl::Range target = sheet.Range(address);
     const long position = tools::GetFieldColumn(source, field);
     if (position == 0) continue;
+    // Each value as the source holds it: a text such as 0012 or 1-2 is filled in as that text.
     if (target.Count() == 1) {
-      target.SetValue(rows.front()[position - 1]);
+      xl::PutValues(target, rows.front()[position - 1]);
       continue;
     }
     vb::Array column(1, static_cast<long>(rows.size()), 1, 1);
     for (std::size_t k = 0; k < rows.size(); ++k) column(static_cast<long>(k) + 1, 1) = rows[k][position - 1];
-    target.Cells(1, 1).Resize(static_cast<long>(rows.size()), 1).SetValue(vb::Variant(std::move(column)));
+    xl::PutValues(target.Cells(1, 1).Resize(static_cast<long>(rows.size()), 1), vb::Variant(std::move(column)));
   }
   if (Check1.Value() == forms::vbChecked) PlacePicture(sheet, source, rows);
 }

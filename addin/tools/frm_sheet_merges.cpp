@@ -165,6 +165,7 @@ std::string Frm_sheet_Merges::Merge() {
   const bool valuesOnly = !Ticked(1) && !Ticked(2);
   long lastRow = 1;
   tools::LabelColumn names;
+  tools::PlacedCells merged;
   std::string stopped;
   for (int i = 0; i < List2.ListCount() && stopped.empty(); ++i) {
     xl::Worksheet& source = book.WorksheetNamed(List2.List(i));
@@ -177,17 +178,18 @@ std::string Frm_sheet_Merges::Merge() {
     const long at = tools::NextBlockRow(*target, lastRow, f);
     bool placed = false;
     try {
-      placed = tools::PlaceBlock(source, *target, first, at, h, s, w, valuesOnly);
+      placed = tools::PlaceBlock(source, *target, first, at, h, s, w, valuesOnly, merged);
     } catch (const tools::BlockPastLastRow& stop) {
       stopped = tools::PastLastRowText(source.Name(), stop);
       continue;
     }
     if (!Ticked(0)) continue;
     if (first || !names.IsSet()) names.Set(tools::LastUsedColumn(*target) + 2);
-    if (placed && s - h > 0) tools::WriteLabel(*target, names.ForBlock(w), first ? h + 1 : at, s - h, source.Name());
+    if (placed && s - h > 0)
+      tools::WriteLabel(*target, names.ForBlock(w), first ? h + 1 : at, s - h, source.Name(), merged);
   }
-  if (!Ticked(1)) tools::KeepValuesOnly(*target);
-  if (!Ticked(2)) target->UsedRange().ClearFormats();
+  // The keep boxes apply to what the merge placed: the target's own cells keep their formulas and formats.
+  merged.ApplyKeepBoxes(*target, Ticked(1), Ticked(2));
   return stopped;
 }
 

@@ -10,6 +10,7 @@
 #include "addin/frame/column_letters.h"
 #include "addin/frame/copies_without_password.h"
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/placed_cells.h"
 #include "addin/tools/sheet_extent.h"
 #include "addin/tools/split_categories.h"
 #include "common/resume_next.h"
@@ -43,13 +44,17 @@ struct SplitRegion {
 };
 
 // Copies the header block and the rows of one category onto sheet; rows in a run that belong to
-// the category are copied as one block, each below the last.
+// the category are copied as one block, each below the last. The keep boxes apply to the copied
+// cells alone: on a sheet the rows are appended to, the person's own cells keep their formulas and formats.
 void FillCategorySheet(const SplitRegion& region, const std::vector<std::string>& rowKeys,
                        const std::string& key, xl::Worksheet& sheet, bool withHeader,
                        bool keepFormulas, bool keepFormats) {
-  if (withHeader && region.h > 0)
+  tools::PlacedCells placed;
+  if (withHeader && region.h > 0) {
     xl::Range(region.source, xl::Area{region.r1, region.c1, region.r1 + region.h - 1, region.c2})
         .Copy(sheet.Rows(1));
+    placed.Add(xl::Area{1, 1, region.h, region.Width()});
+  }
   // Blocks land from column A: the next one goes below the lowest filled cell of any column they
   // occupy (row 2 on an empty sheet, as the host's upward search stops at row 1).
   long next = tools::LowestFilledRow(sheet, region.Width()) + 1;
@@ -64,10 +69,11 @@ void FillCategorySheet(const SplitRegion& region, const std::vector<std::string>
     while (i + run < count && rowKeys[i + run] == key) ++run;
     xl::Range(region.source, xl::Area{first + i, region.c1, first + i + run - 1, region.c2})
         .Copy(sheet.Rows(next));
+    placed.Add(xl::Area{next, 1, next + run - 1, region.Width()});
     next += run;
     i += run;
   }
-  tools::ApplyKeepBoxes(sheet, keepFormulas, keepFormats);
+  placed.ApplyKeepBoxes(sheet, keepFormulas, keepFormats);
 }
 
 // Screen updating back on and the busy flag cleared on every way out of a run.

@@ -1,6 +1,5 @@
 #include "addin/records/editing/frm_colour.h"
 
-#include <array>
 #include <exception>
 #include <optional>
 
@@ -89,27 +88,23 @@ void Frm_colour::Form_Load() {
   } catch (const std::exception&) {
     read = false;
   }
-  if (read) {
-    LoadFlags();
-  } else {
-    LoadFallbackColours();
-  }
+  if (!read) LoadFallbackColours();
+  LoadFlags();
   loading_ = false;
 }
 
 bool Frm_colour::LoadTableColours() {
   const vb::Variant rows = QueryTableRows(GetLocalSystemDatabasePath(), "", kSettingsTable, "");
   if (!rows.IsArray() || RowCount(rows) < MismatchColourRow) return false;
-  std::array<long, kMismatchSwatch + 1> colours{};
-  for (int k = 0; k < kToleranceSwatches; ++k) {
-    const std::optional<long> colour = ColourOf(FieldAt(rows, k + 1, AlertColourRow - 1));
-    if (!colour) return false;
-    colours[static_cast<std::size_t>(k)] = *colour;
+  // A tolerance colour that is no number shows the settings file's copy; the mismatch colour keeps
+  // the swatch's own background.
+  for (int k = 0; k <= kMismatchSwatch; ++k) {
+    const std::optional<long> colour = k == kMismatchSwatch ? ColourOf(FieldAt(rows, 2, MismatchColourRow - 1))
+                                                            : ColourOf(FieldAt(rows, k + 1, AlertColourRow - 1));
+    stored_[k] = colour.has_value();
+    if (colour) Text1[k].BackColor = *colour;
+    else if (k < kToleranceSwatches) Text1[k].BackColor = SettingsFileColour(kColourSettings[k]);
   }
-  const std::optional<long> mismatch = ColourOf(FieldAt(rows, 2, MismatchColourRow - 1));
-  if (!mismatch) return false;
-  colours[kMismatchSwatch] = *mismatch;
-  for (int k = 0; k <= kMismatchSwatch; ++k) Text1[k].BackColor = colours[static_cast<std::size_t>(k)];
   return true;
 }
 
@@ -128,16 +123,22 @@ void Frm_colour::LoadFlags() {
   }
 }
 
-void Frm_colour::Check1_Click(int /*index*/) {
+void Frm_colour::Check1_Click(int index) {
   if (loading_) return;
-  std::string flags;
-  for (int p = 1; p <= kFlagBoxes; ++p) flags += std::to_string(Check1[p].Value());
+  // The flags as stored now, four characters (a position beyond a shorter text is not set), with
+  // this box's position alone changed.
+  std::string flags = vb::CStr(ReadSettingsRegistryValue(kAlertFlagsValue, vb::Variant("")));
+  if (flags.empty()) flags = "1111";
+  flags = vb::Left(flags + std::string(kFlagBoxes, '0'), kFlagBoxes);
+  flags = vb::Left(flags, index - 1) + std::to_string(Check1[index].Value()) + vb::Mid(flags, index + 1);
   WriteSettingsRegistryValue(kAlertFlagsValue, vb::Variant(flags), REG_SZ);
 }
 
 void Frm_colour::Text1_Click(int index) {
   const std::optional<long> colour = forms::PickColor(0);
-  if (colour) Text1[index].BackColor = *colour;
+  if (!colour) return;
+  Text1[index].BackColor = *colour;
+  chosen_[index] = true;
 }
 
 void Frm_colour::Command2_Click() {
@@ -157,14 +158,17 @@ void Frm_colour::SaveColours() {
     // The colours are personal settings: always the program folder's system database.
     LocalModeScope local;
     for (int k = 0; k < kToleranceSwatches; ++k)
-      SetSettingsValue(AlertColourRow, 0, k + 1, std::to_string(Text1[k].BackColor()));
-    SetSettingsValue(MismatchColourRow, 0, 2, std::to_string(Text1[kMismatchSwatch].BackColor()));
+      if (chosen_[k]) SetSettingsValue(AlertColourRow, 0, k + 1, std::to_string(Text1[k].BackColor()));
+    if (chosen_[kMismatchSwatch])
+      SetSettingsValue(MismatchColourRow, 0, 2, std::to_string(Text1[kMismatchSwatch].BackColor()));
   } catch (const std::exception&) {
     // A failed settings-row write is not reported; the settings-file copy is still written.
   }
+  // The copy takes the colours of the table and those chosen; one shown from the copy stays as it is.
   for (int k = 0; k < kToleranceSwatches; ++k)
-    AccessIniFile("write", SettingsFile(), kColourSection, kColourSettings[k].key,
-                  std::to_string(Text1[k].BackColor()));
+    if (chosen_[k] || stored_[k])
+      AccessIniFile("write", SettingsFile(), kColourSection, kColourSettings[k].key,
+                    std::to_string(Text1[k].BackColor()));
 }
 
 void Frm_colour::Command1_Click() { Unload(); }

@@ -1,7 +1,9 @@
 // Frm_colour "超差提示设置": which alert forms mark an out-of-tolerance value (the flag string
 // ToleranceAlertFlags, stored at every click of a box) and the colours of the four tolerance
 // limits and of mismatching data (the settings rows AlertColourRow and MismatchColourRow, stored by
-// "确定", with a copy of the four tolerance colours in the settings file's [Colorset]).
+// "确定", with a copy of the four tolerance colours in the settings file's [Colorset]). A setting the
+// dialog cannot read costs only itself: the others are shown, a click stores its own flag alone, and
+// "确定" stores the colours the person chose, never one the dialog only showed.
 #pragma once
 
 #include <string>
@@ -37,13 +39,16 @@ class Frm_colour : public forms::Form {
   void Command1_Click();
 
  private:
-  // Sets the swatches from colourset; false when a colour is missing or no number.
+  // Sets the swatches from colourset, each colour that is a number; false when the rows cannot be read.
   bool LoadTableColours();
   void LoadFallbackColours();
   void LoadFlags();
   void SaveColours();
 
   bool loading_ = false;
+  // By swatch: the colour shown is the stored one (read from colourset), or one the person chose.
+  bool stored_[5] = {};
+  bool chosen_[5] = {};
 };
 
 }  // namespace qor

@@ -72,9 +72,10 @@ class ItemRuleRows {
       st.Match("序号", serial);
       st.Match("主键", vb::Variant(vb::CStr(CellValue(sheet_, row, 3))));
       for (long j = 3; j <= ub - 3; ++j)
-        st.Set(cols_.names[j], WrittenValue(CellValue(sheet_, row, j + 1), ValueRule::EmptyAsText, cols_.types[j]));
+        st.SetAsSaved(cols_.names[j], WrittenValue(CellValue(sheet_, row, j + 1), ValueRule::EmptyAsText, cols_.types[j]), row - 1);
       for (long j : {ub - 2, ub - 1}) st.Set(cols_.names[j], WrittenValue(CellValue(sheet_, row, j + 1), ValueRule::Flag, cols_.types[j]));
-      if (typeWritten_) st.Set(cols_.names[ub], WrittenValue(CellValue(sheet_, row, ub + 1), ValueRule::EmptyAsText, cols_.types[ub]));
+      if (typeWritten_)
+        st.SetAsSaved(cols_.names[ub], WrittenValue(CellValue(sheet_, row, ub + 1), ValueRule::EmptyAsText, cols_.types[ub]), row - 1);
       st.UpdateFirstMatch();
     }
     const std::string text = vb::CStr(serial);

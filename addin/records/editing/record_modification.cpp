@@ -78,9 +78,11 @@ SelectedEntries EntriesOfSelectedRows(xl::Application& host, xl::Worksheet& shee
 
 bool EveryRow(xl::Worksheet&, long) { return true; }
 
-// Names 1..ub from C(2)..C(ub+1) by the family's rule.
+// Names 1..ub from C(2)..C(ub+1) by the family's rule, each as the save stores it (a value a column
+// refuses ends the run in the save's words, naming the record and the column).
 void SetFieldsFromSecond(RowStatement& st, xl::Worksheet& sheet, long row, const TableColumns& cols, ValueRule rule) {
-  for (long j = 1; j <= cols.Ub(); ++j) st.Set(cols.names[j], WrittenValue(CellValue(sheet, row, j + 1), rule, cols.types[j]));
+  for (long j = 1; j <= cols.Ub(); ++j)
+    st.SetAsSaved(cols.names[j], WrittenValue(CellValue(sheet, row, j + 1), rule, cols.types[j]), row - 1);
 }
 
 // Walks the selected rows as one transaction; any failure writes nothing and tells the user.

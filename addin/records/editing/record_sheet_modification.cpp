@@ -27,20 +27,18 @@ std::optional<long> KeyItemOf(const vb::Variant& items) {
   return items.IsArray() ? KeyItemPosition(items) : std::nullopt;
 }
 
-// How a record-table column takes its cell, by the data type of its item: 数字 the number the text
-// begins with, 逻辑 true or false, the other types the value as the column takes it (整数 and 货币 a
-// number, 日期 a date: a text that is none ends the run). An empty cell stores no value in a
+// How a record-table column takes its cell, by the data type of its item: 逻辑 true or false, the
+// other types the value as the column takes it, as the save stores it (数字, 整数 and 货币 a number, 日期
+// a date: a text that is none is refused as the save refuses it). An empty cell stores no value in a
 // number, date or Yes/No column and the empty text in a text column.
 ValueRule RuleOfItemType(ItemDataType type) {
-  switch (type) {
-    case ItemDataType::ItemTypeNumber: return ValueRule::Number;
-    case ItemDataType::ItemTypeBoolean: return ValueRule::Logical;
-    default: return ValueRule::EmptyAsText;
-  }
+  return type == ItemDataType::ItemTypeBoolean ? ValueRule::Logical : ValueRule::EmptyAsText;
 }
 
 // One row of a base-data or record sheet: skipped when its key cell is empty, else the stored row
-// whose key column holds the cell's text gets every other column of the sheet row.
+// whose key column holds the cell's text gets every other column of the sheet row. A value a column
+// refuses ends the run as it ends the save, naming the record (the sheet row less the caption row)
+// and the column: the stored value stays.
 struct KeyedRows {
   xl::Worksheet& sheet;
   std::string table;
@@ -61,7 +59,8 @@ struct KeyedRows {
         st.Match(keyColumn, vb::Variant(vb::CStr(key)));
         for (std::size_t j = 0; j < names.size(); ++j) {
           if (db::SameName(names[j], keyColumn)) continue;
-          st.Set(names[j], WrittenValue(CellValue(sheet, row, static_cast<long>(j) + 1), rules[j], types[j]));
+          const vb::Variant value = WrittenValue(CellValue(sheet, row, static_cast<long>(j) + 1), rules[j], types[j]);
+          st.SetAsSaved(names[j], value, row - 1);
         }
         st.UpdateFirstMatch();
       };

@@ -2,6 +2,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/editing/sheet_row_walk.h"
+#include "addin/records/store/save_failure.h"
 #include "common/db_access.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
@@ -24,6 +25,9 @@ bool UpdateSelectedRows(xl::Application& host, xl::Worksheet& sheet, const std::
       for (long row : SelectedDataRows(host)) write(row);
     tx.Commit();
     return true;
+  } catch (const SaveFailure& refused) {
+    State().EventsSuspended = false;
+    TellSaveFailure(refused);
   } catch (const SystemSettingsChanged&) {
     State().EventsSuspended = false;
     forms::MsgBox("请不要更改系统设置", forms::vbOKOnly);

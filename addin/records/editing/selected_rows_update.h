@@ -32,7 +32,7 @@ using RowWriterMaker = std::function<RowWriter(db::Connection&)>;
 // selection holds no cell and cellsTested) handed to the writer inside one transaction. True when it
 // was committed; EventsSuspended is then still set for the caller's closing step. On any failure,
 // the protection step's included, nothing is written, EventsSuspended is cleared, the user is told
-// and false is returned.
+// (a value a column refuses in the save's words) and false is returned.
 bool UpdateSelectedRows(xl::Application& host, xl::Worksheet& sheet, const std::string& database,
                         const RowWriterMaker& makeWriter, bool cellsTested = true);
 

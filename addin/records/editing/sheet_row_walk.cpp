@@ -2,6 +2,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/record_rows.h"
+#include "addin/records/store/save_failure.h"
 #include "addin/records/store/sheet_kind.h"
 #include "common/db_access.h"
 #include "platform/db/catalog.h"
@@ -89,14 +90,7 @@ vb::Variant WrittenValue(const vb::Variant& cell, ValueRule rule, const std::str
   if (rule == ValueRule::Flag) return vb::Variant(vb::UCase(vb::CStr(cell)) == "TRUE");
   if (rule == ValueRule::Logical) return vb::Variant(cell.IsBool() ? cell.AsBool() : vb::LCase(vb::CStr(cell)) == "true");
   if (IsEmptyText(cell)) return IsTextColumnType(adoType) ? vb::Variant(std::string()) : vb::Variant::Null();
-  switch (rule) {
-    case ValueRule::Text:
-      return vb::Variant(vb::CStr(cell));
-    case ValueRule::Number:
-      return vb::Variant(cell.IsNumber() ? vb::CDbl(cell) : vb::Val(vb::CStr(cell)));
-    default:
-      return cell;
-  }
+  return rule == ValueRule::Text ? vb::Variant(vb::CStr(cell)) : cell;
 }
 
 TableColumns ReadTableColumns(const std::string& database, const std::string& table) {
@@ -142,6 +136,11 @@ void RowStatement::Set(const std::string& column, const vb::Variant& value) {
   sets_.push_back(names_.Column(column) + " = ?");
   setValues_.push_back(value.IsNull() || value.IsEmpty() ? vb::Variant::Null()
                                                          : db::CoerceForColumn(value, names_.TypeOf(column)));
+}
+
+void RowStatement::SetAsSaved(const std::string& column, const vb::Variant& value, long record) {
+  if (value.IsNull() || value.IsEmpty()) return Set(column, value);
+  Set(column, ValueTheColumnTakes(value, db::Column{column, {}, names_.TypeOf(column)}, record));
 }
 
 std::string RowStatement::Where() const {

@@ -50,7 +50,7 @@ struct RecordSheetTable {
 RecordSheetTable RecordTableOfSheet(const std::string& systemDatabase, const std::string& sheetName, int kind);
 
 // How a written field takes its cell's value.
-enum class ValueRule { AsRead, EmptyAsText, Text, Number, Flag, Logical };
+enum class ValueRule { AsRead, EmptyAsText, Text, Flag, Logical };
 // The value of a cell for a column of the given ADO type name (as GetQueryColumns gives it). An
 // empty cell becomes the empty text in a text column and no value (Null) in any other column.
 vb::Variant WrittenValue(const vb::Variant& cell, ValueRule rule, const std::string& adoType);
@@ -99,6 +99,9 @@ class RowStatement {
   // Sets the column to the value as the column takes it (a number text in a number column becomes
   // the number); a value the column refuses raises db::Error TypeMismatch. No value stays no value.
   void Set(const std::string& column, const vb::Variant& value);
+  // Sets the column to the value as the save stores it: a value the column refuses, or a text beyond
+  // its size, ends the run with the save's refusal (SaveFailure) naming record (from 1) and the column.
+  void SetAsSaved(const std::string& column, const vb::Variant& value, long record);
   // UPDATE of the first stored row that matches (by 序号 when the table has it, else by insertion);
   // raises db::Error NoCurrentRecord when none does.
   void UpdateFirstMatch();

@@ -2,6 +2,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/query/query_statement.h"
+#include "addin/records/store/dialog_numbering.h"
 #include "addin/records/store/sheet_rows.h"
 #include "common/timed_msgbox.h"
 #include "platform/db/recordset.h"
@@ -54,6 +55,7 @@ long LastUsedRow(xl::Worksheet& sheet) {
 
 void ClearOldRows(xl::Worksheet& sheet, long lastColumn) {
   if (lastColumn >= 1) ClearBelowHeader(sheet, LastUsedRow(sheet), lastColumn);
+  ForgetDialogNumbers(sheet);  // the rows that follow come from the table
 }
 
 db::Recordset OpenResultRows(db::Connection& cn, const QueryStatement& statement, std::string_view orderBy) {

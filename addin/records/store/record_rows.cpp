@@ -14,9 +14,7 @@
 #include "common/timed_msgbox.h"
 #include "platform/db/catalog.h"
 #include "platform/db/connection.h"
-#include "platform/db/error.h"
 #include "platform/db/identifier.h"
-#include "platform/db/values.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
@@ -57,17 +55,7 @@ vb::Variant StoredValue(const vb::Variant& cell, const db::Column& column, long 
     if (column.type.storage == db::Storage::Text) return vb::Variant("");
     return column.type.storage == db::Storage::Boolean ? vb::Variant(false) : vb::Variant::Null();
   }
-  if (cell.IsString() && column.type.storage == db::Storage::Text) {
-    CheckTextFits(cell.AsString(), column, row);
-    return cell;
-  }
-  try {
-    vb::Variant value = db::CoerceForColumn(cell, column.type);
-    if (value.IsString()) CheckTextFits(value.AsString(), column, row);
-    return value;
-  } catch (const db::Error&) {
-    RefuseValue(row, cell, column.name);
-  }
+  return ValueTheColumnTakes(cell, column, row);
 }
 
 // The statements that add one row: with a key item the row goes in only when its key value is not

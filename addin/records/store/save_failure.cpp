@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "platform/db/catalog.h"
+#include "platform/db/error.h"
+#include "platform/db/values.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -21,12 +23,26 @@ void CheckTextFits(const std::string& text, const db::Column& column, long row) 
   if (text.size() > size && vb::Len(text) > column.type.definedSize) RefuseValue(row, vb::Variant(text), column.name);
 }
 
+vb::Variant ValueTheColumnTakes(const vb::Variant& value, const db::Column& column, long row) {
+  try {
+    vb::Variant kept = db::CoerceForColumn(value, column.type);
+    if (kept.IsString()) CheckTextFits(kept.AsString(), column, row);
+    return kept;
+  } catch (const db::Error&) {
+    RefuseValue(row, value, column.name);
+  }
+}
+
+void TellSaveFailure(const SaveFailure& failure) {
+  forms::MsgBox(failure.text, forms::vbOKOnly + forms::vbExclamation, "出错提示");
+}
+
 bool RunSave(const std::function<void()>& save) {
   try {
     save();
     return true;
   } catch (const SaveFailure& failure) {
-    forms::MsgBox(failure.text, forms::vbOKOnly + forms::vbExclamation, "出错提示");
+    TellSaveFailure(failure);
   } catch (const std::exception&) {
     // The engine's own words mean nothing to the user; the data is as it was before the save.
     forms::MsgBox("数据保存失败，没有保存任何数据", forms::vbOKOnly + forms::vbExclamation, "出错提示");

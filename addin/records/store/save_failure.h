@@ -24,6 +24,14 @@ struct SaveFailure {
 // A text longer than a sized text column would be refused by the column: the save ends before it.
 void CheckTextFits(const std::string& text, const db::Column& column, long row);
 
+// The value the column stores for a value of record row (from 1): converted as the column takes it
+// (a number from a number text, a day from a date text), a text within the column's size. A value the
+// column refuses ends the save with RefuseValue, the value named as it was given.
+vb::Variant ValueTheColumnTakes(const vb::Variant& value, const db::Column& column, long row);
+
+// Tells the user why a save stopped, in the save's message box.
+void TellSaveFailure(const SaveFailure& failure);
+
 // Runs a save that writes in one transaction. A SaveFailure, or any other failure of the database,
 // is shown in a message box and gives false (the transaction was rolled back); true when it ran.
 bool RunSave(const std::function<void()>& save);

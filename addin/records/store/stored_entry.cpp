@@ -1,5 +1,6 @@
 #include "addin/records/store/stored_entry.h"
 
+#include "addin/records/store/dialog_numbering.h"
 #include "addin/records/store/record_rows.h"
 #include "common/typed_number.h"
 #include "platform/db/catalog.h"
@@ -316,7 +317,20 @@ std::vector<SheetRowCells> SheetRowsOf(xl::Worksheet& sheet, long columns) {
     for (long c = a.LBound(2); c <= a.UBound(2); ++c) cells.push_back(a(r, c));
     rows.push_back(std::move(cells));
   }
+  SetAsideDialogNumbers(sheet, rows);
   return rows;
+}
+
+std::vector<std::pair<std::size_t, long long>> SetAsideDialogNumbers(xl::Worksheet& sheet,
+                                                                     std::vector<SheetRowCells>& rows) {
+  std::vector<std::pair<std::size_t, long long>> setAside;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::optional<long long> shown = ShownNumber(rows[i]);
+    if (!shown || !IsDialogNumber(sheet, *shown)) continue;
+    rows[i][0] = vb::Variant();
+    setAside.emplace_back(i, *shown);
+  }
+  return setAside;
 }
 
 std::optional<long long> ShownNumber(const SheetRowCells& cells) {

@@ -134,8 +134,14 @@ db::Recordset StoredEntry(db::Connection& cn, const std::string& table, long lon
 std::string EntryFaultText(long row, const RowEntry& entry);
 
 // The data rows of a table's sheet, from row 2 to the used range's last row, columns A to the
-// table's last column.
+// table's last column; column A of a row a set-up dialog numbered is empty (SetAsideDialogNumbers).
 std::vector<SheetRowCells> SheetRowsOf(xl::Worksheet& sheet, long columns);
+
+// Only rows that came from the table show a 序号: column A of the rows of sheet that a set-up dialog
+// numbered (its numbering, dialog_numbering.h) is taken for empty. The rows so changed (index into
+// rows) with the number each showed.
+std::vector<std::pair<std::size_t, long long>> SetAsideDialogNumbers(xl::Worksheet& sheet,
+                                                                     std::vector<SheetRowCells>& rows);
 
 // The number column A shows, read as a 序号; nothing when it shows none.
 std::optional<long long> ShownNumber(const SheetRowCells& cells);

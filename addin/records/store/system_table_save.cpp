@@ -10,6 +10,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/base_data_tables.h"
+#include "addin/records/store/dialog_numbering.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/key_numbering.h"
 #include "addin/records/store/record_rows.h"
@@ -441,6 +442,10 @@ bool SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Varian
   db::Transaction tx(cn);
   RowWriter writer(cn, rule.table);
   AppendRun run{rule, CellsOfRows(values), std::nullopt, {}, {}, {}, {}, {}, {}, {}, {}};
+  // A row a set-up dialog appended shows the dialog's numbering, which names no stored entry.
+  xl::Worksheet* sheet = ActiveWorksheet();
+  std::vector<std::pair<std::size_t, long long>> dialogRows;
+  if (rule.showNumber && sheet) dialogRows = SetAsideDialogNumbers(*sheet, run.cells);
   if (rule.showNumber) run.entries.emplace(cn, rule.table, run.cells);
   std::map<std::string, vb::Variant> earlierRows;  // by RowFieldsKey: the 序号 each came to
   for (long r = 1; r <= ValueRows(values); ++r) {
@@ -455,6 +460,9 @@ bool SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Varian
     run.entry.push_back(number.IsNull() ? vb::Variant() : number);
   }
   tx.Commit();
+  // A numbered row that is stored now shows the 序号 of its entry.
+  for (const auto& [i, number] : dialogRows)
+    if (!run.entry[i].IsEmpty()) ForgetDialogNumber(*sheet, number);
   ShowStoredNumbers(ShownNumbers(run));
   if (rule.through == kLastMailField) ShowUnsent(run.newRows);
   if (const std::string told = LeftOutRows(run); !told.empty()) TimedMsgBox(told, "提示", 64, 3000);

@@ -5,6 +5,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/column_widths.h"
+#include "addin/records/store/dialog_numbering.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/sheet_rows.h"
 #include "addin/records/store/table_from_field_list.h"
@@ -173,6 +174,7 @@ bool OpenTableOnSheet(const std::string& tableName) {
   host->SetScreenUpdating(false);
   state.EventsSuspended = true;
   for (long c = 1; c <= n; ++c) SkipOnError([&] { sheet->Columns(c).Clear(); });
+  ForgetDialogNumbers(*sheet);  // what its caller fills in below comes from the table
   const std::vector<std::string> header = HeaderTexts(tableName, columns);
   SkipOnError([&] {
     vb::Array row(0, 0, 0, n - 1);

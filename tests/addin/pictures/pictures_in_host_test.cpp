@@ -1,6 +1,6 @@
 // The picture tools with the add-in loaded by qorhost: an import and a batch of picture comments
 // over a list with files that cannot be read among good ones place every good picture and name the
-// files they passed over.
+// files they passed over; the comment list shows every comment and cell text as it is.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -100,6 +100,29 @@ TEST_F(PicturesInHostTest, AFileNamedLikeAPictureThatHoldsAPageOrPostScriptStart
   EXPECT_EQ(seen, "msgbox [Morvel工具箱] 以下图片文件无法读取，未导入：\\n" + Pic("page.jpg") + "\\n" + Pic("print.jpg") +
                       "\\n" + Pic("doc.png") + " -> ok (default)\n");
   EXPECT_FALSE(fs::exists(ran)) << qortest::FileBytes(ran);
+}
+
+// 创建批注列表 enters every comment and cell text as the text it is: a comment that looks like a
+// formula, a number with leading zeros, a day or a long number, and a cell holding the text 001, are
+// listed as written; the row and column stay numbers.
+TEST_F(PicturesInHostTest, TheCommentListShowsEveryCommentAndCellTextAsWritten) {
+  const fs::path book = MakeWorkbook("notes.xlsx", [](xl::Workbook& b) {
+    xl::Worksheet& sheet = *b.Worksheets()[0];
+    const char* comments[] = {"=HYPERLINK(\"http://example.invalid/x\",\"点我\")", "=1+2", "00123", "1-2",
+                              "123456789012345678"};
+    for (long r = 1; r <= 5; ++r) sheet.Cells(r, 1).AddComment(comments[r - 1]);
+    sheet.Cells(1, 1).Type("'001", false);
+    sheet.Cells(2, 1).SetValue(vb::Variant(12.5));
+  });
+  EXPECT_EQ(RunLines("open \"" + book.string() + "\"\nform Frm_Comment_set click Lab_Tab(0); click Command5\nclick Button439\n" +
+                         Mark("list") + "dump A1:F6\n",
+                     {"list", "Sheet1\t"}),
+            "list\n"
+            "Sheet1\tA1\t1\t1\t001\t=HYPERLINK(\"http://example.invalid/x\",\"点我\")\n"
+            "Sheet1\tA2\t2\t1\t12.5\t=1+2\n"
+            "Sheet1\tA3\t3\t1\t\t00123\n"
+            "Sheet1\tA4\t4\t1\t\t1-2\n"
+            "Sheet1\tA5\t5\t1\t\t123456789012345678\n");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The merges onto one sheet with the add-in loaded by qorhost, at their edges: sources without a
-// header and with two footer rows place every data row once and in order, and a block that would
-// reach below the sheet's last row is not placed, the merge naming the source's rows it could not
-// place instead of saying it is done.
+// header and with two footer rows place every data row once and in order, a block that would reach
+// below the sheet's last row is not placed, the merge naming the source's rows it could not place
+// instead of saying it is done, and without formulas and formats only the cells merged in become
+// plain values: the person's own cells on the receiving sheet keep theirs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +27,25 @@ class MergeEdgesInHostTest : public qortest::AddinInHostFixture {
   }
   static std::vector<std::string> WithFooter(const std::string& prefix) {
     return {prefix + "1", prefix + "2", prefix + "3", "合计", "制表人"};
+  }
+  // The person's own sheet Data: two amounts and their total =SUM(B2:B3) in #,##0.00, filled yellow.
+  static void OwnTotal(xl::Worksheet& sheet) {
+    Fill(sheet, "Data", {"项目", "甲", "乙", "合计"});
+    sheet.Range("B1").SetValue(vb::Variant("数量"));
+    sheet.Range("B2").SetValue(vb::Variant(100.0));
+    sheet.Range("B3").SetValue(vb::Variant(50.0));
+    sheet.Range("B4").SetFormula(vb::Variant("=SUM(B2:B3)"));
+    sheet.Range("B4").SetNumberFormat("#,##0.00");
+    sheet.Range("A4:B4").Interior().SetColor(65535);
+  }
+  // A source sheet: a header and one row whose 两倍 is a formula in 0.0.
+  static void OneRow(xl::Worksheet& sheet, const std::string& name) {
+    Fill(sheet, name, {"名称", "螺栓"});
+    sheet.Range("B1").SetValue(vb::Variant("数量"));
+    sheet.Range("C1").SetValue(vb::Variant("两倍"));
+    sheet.Range("B2").SetValue(vb::Variant(3.0));
+    sheet.Range("C2").SetFormula(vb::Variant("=B2*2"));
+    sheet.Range("C2").SetNumberFormat("0.0");
   }
   // The last lines of a run's output that are not the host's own form lines: what the closing dump
   // printed.
@@ -140,3 +160,79 @@ TEST_F(MergeEdgesInHostTest, ABlockPastTheSheetsLastRowIsNamedNotDroppedSilently
 }
 
 }  // namespace
+
+// 工作薄合并 into one sheet, 工作薄合并 onto a sheet of the same name and 工作表合并, each with 保留公式
+// and 保留格式 unticked (and 工作薄合并 into one sheet with formats kept), onto the person's sheet: the
+// row merged in is plain values in General (its formula's 6 stays 6 when its 数量 changes; 6.0 in its
+// own format where formats are kept), the label names the sheet 007 as 007, while the person's total
+// keeps its formula, its format and its fill, and follows a changed amount.
+TEST_F(MergeEdgesInHostTest, MergesWithoutFormulasAndFormatsLeaveThePersonsOwnCellsAlone) {
+  MakeWorkbook("books/a.xlsx", [](xl::Workbook& b) { OneRow(b.WorksheetAt(1), "Data"); });
+  const fs::path target = MakeWorkbook("books/target.xlsx", [](xl::Workbook& b) { OwnTotal(b.WorksheetAt(1)); });
+  const fs::path sheets = MakeWorkbook("sheets.xlsx", [](xl::Workbook& b) {
+    OwnTotal(b.WorksheetAt(1));
+    OneRow(b.AddWorksheet(nullptr, &b.WorksheetAt(1)), "007");
+    b.WorksheetAt(1).Activate();
+  });
+  const std::string after = "sheet Data\n" + Mark("merged") + "dump A1:E5\nfills A4:C5\ntype B2 200\ntype B5 10\n" +
+                            Mark("changed") + "dump B4:C5\n" + Mark("end");
+  const struct {
+    std::string name, script, label;
+    std::string twice = "6";  // the merged-in 两倍 as shown
+  } cases[] = {
+      {"工作薄合并 into one sheet",
+       "open \"" + target.string() + "\"\n"
+       "form Frm_book_Merges choose Combo3 同路径工作薄合并成工作表; pick List1 a.xlsx; click Command2(0); "
+       "untick Check2; untick Check4; untick Check1; untick Check5; click Command1(2)\nclick Button426\n",
+       ""},
+      {"工作薄合并 into one sheet, formats kept",
+       "open \"" + target.string() + "\"\n"
+       "form Frm_book_Merges choose Combo3 同路径工作薄合并成工作表; pick List1 a.xlsx; click Command2(0); "
+       "untick Check2; untick Check4; untick Check5; click Command1(2)\nclick Button426\n",
+       "", "6.0"},
+      {"工作薄合并 onto the sheet of the same name",
+       "open \"" + target.string() + "\"\n"
+       "form Frm_book_Merges pick List1 a.xlsx; click Command2(0); tick Check3; untick Check4; untick Check1; "
+       "click Command1(2)\nclick Button426\n",
+       ""},
+      {"工作表合并",
+       "open \"" + sheets.string() + "\"\n"
+       "form Frm_sheet_Merges pick List1 007; click Command2(0); untick Check2(3); untick Check2(1); "
+       "untick Check2(2); click Command1(0)\nclick Button425\n",
+       "007"},
+  };
+  for (const auto& c : cases) {
+    const std::string out = RunScript(c.script + after).out;
+    EXPECT_NE(out.find("合并完毕"), std::string::npos) << c.name << out;
+    EXPECT_EQ(Between(out, "merged", "changed"),
+              "项目\t数量\t\t\t\n甲\t100\t\t\t\n乙\t50\t\t\t\n合计\t150.00\t\t\t\n螺栓\t3\t" + c.twice + "\t\t" +
+                  c.label + "\n65535\t65535\t-\n-\t-\t-\n")
+        << c.name;
+    EXPECT_EQ(Between(out, "changed", "end"), "250.00\t\n10\t" + c.twice + "\n") << c.name;
+  }
+}
+
+// 工作表拆分 appending to a sheet of the person's own that the category names, formulas and formats
+// unticked: only the rows it copied become plain values; the person's total stays a formula in its format.
+TEST_F(MergeEdgesInHostTest, ASplitAppendedToThePersonsSheetLeavesTheirOwnCellsAlone) {
+  const fs::path book = MakeWorkbook("split.xlsx", [](xl::Workbook& b) {
+    xl::Worksheet& own = b.WorksheetAt(1);
+    OwnTotal(own);
+    own.SetName("A");
+    xl::Worksheet& data = b.AddWorksheet(nullptr, &own);
+    OneRow(data, "Data");
+    data.Range("D1").SetValue(vb::Variant("类别"));
+    data.Range("D2").SetValue(vb::Variant("A"));
+    data.Activate();
+  });
+  const std::string out = RunScript("open \"" + book.string() + "\"\n"
+                                    "form Frm_sheet_split choose Combo1 D; pick List1 A; click Command2(0); "
+                                    "untick Check1; untick Check2; click Command1(0)\n"
+                                    "answer yes 追加数据\nclick Button421\nsheet A\n" + Mark("split") +
+                                    "dump A1:D5\nfills A4:C5\ntype B2 200\ntype B5 10\n" + Mark("changed") +
+                                    "dump B4:C5\n" + Mark("end")).out;
+  EXPECT_NE(out.find("工作表拆分完毕"), std::string::npos) << out;
+  EXPECT_EQ(Between(out, "split", "changed"),
+            "项目\t数量\t\t\n甲\t100\t\t\n乙\t50\t\t\n合计\t150.00\t\t\n螺栓\t3\t6\tA\n65535\t65535\t-\n-\t-\t-\n");
+  EXPECT_EQ(Between(out, "changed", "end"), "250.00\t\n10\t6\n");
+}

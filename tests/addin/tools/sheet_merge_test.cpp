@@ -88,6 +88,9 @@ TEST_F(SheetMergeTest, KeepBoxesDecideFormulasAndFormats) {
     dialog.Check2[2].Value = c.formats ? forms::vbChecked : forms::vbUnchecked;
     dialog.Command1[0].Value = true;
     xl::Worksheet& result = *host.ActiveWorksheet();
+    // The first sheet's block at A1 and the second's below it alike.
+    EXPECT_EQ(result.Cells(2, 2).HasFormula(), c.hasFormula) << c.formulas << c.formats;
+    EXPECT_EQ(result.Cells(2, 1).Interior().Color() == 255, c.hasFill) << c.formulas << c.formats;
     EXPECT_EQ(result.Cells(4, 2).HasFormula(), c.hasFormula) << c.formulas << c.formats;
     EXPECT_EQ(result.Cells(4, 2).Text(), "2");
     EXPECT_EQ(result.Cells(4, 1).Interior().Color() == 255, c.hasFill) << c.formulas << c.formats;
@@ -129,12 +132,13 @@ TEST(BlockStackTest, ABlockEndingOnTheLastRowFitsAndOneRowMoreIsRefusedWhole) {
   xl::Worksheet& source = book.WorksheetAt(1);
   xl::Worksheet& receiving = book.AddWorksheet();
   for (long r = 1; r <= 10; ++r) source.Cells(r, 1).Type("s" + std::to_string(r), false);
+  qor::tools::PlacedCells merged;
   // rows 2 to 10 of the source: nine rows
-  EXPECT_TRUE(qor::tools::PlaceBlock(source, receiving, false, xl::kMaxRows - 8, 1, 10, 1, true));
+  EXPECT_TRUE(qor::tools::PlaceBlock(source, receiving, false, xl::kMaxRows - 8, 1, 10, 1, true, merged));
   EXPECT_EQ(receiving.Cells(xl::kMaxRows, 1).Text(), "s10");
   receiving.Cells().ClearContents();
   try {
-    qor::tools::PlaceBlock(source, receiving, false, xl::kMaxRows - 7, 1, 10, 1, true);
+    qor::tools::PlaceBlock(source, receiving, false, xl::kMaxRows - 7, 1, 10, 1, true, merged);
     ADD_FAILURE() << "a block past the last row was placed";
   } catch (const qor::tools::BlockPastLastRow& stop) {
     EXPECT_EQ(qor::tools::PastLastRowText("b.xlsx/Data", stop),

@@ -43,10 +43,11 @@ class ToolsInHostTest : public qortest::AddinInHostFixture {
     return file;
   }
   // The template fill in the workbook style into the folder out: sheet Data of a new workbook holds
-  // rows, sheet 模板 a title; the pair 名称(A)→$B$2 is loaded and 类别(B) is the category. The
-  // script lines then follow the run.
+  // rows, sheet 模板 a title; the pairs (the pair 名称(A)→$B$2 unless given) are loaded and 类别(B) is
+  // the category. The answers are queued before the run, the script lines then follow it.
   std::string FillTemplate(const std::vector<std::vector<std::string>>& rows, const fs::path& out,
-                           const std::string& then = "", const std::string& answers = "") {
+                           const std::string& then = "", const std::string& answers = "",
+                           const std::string& pairs = "名称(A)→$B$2\r\n") {
     const fs::path source = m.Root() / "src" / "fill.xlsx";
     {
       xl::Application app;
@@ -61,7 +62,7 @@ class ToolsInHostTest : public qortest::AddinInHostFixture {
       fs::create_directories(source.parent_path());
       book.SaveAs(source);
     }
-    std::ofstream(m.Program() / "MailMerges.txt", std::ios::binary) << vb::ToCp936("名称(A)→$B$2\r\n");
+    std::ofstream(m.Program() / "MailMerges.txt", std::ios::binary) << vb::ToCp936(pairs);
     return Run("open " + source.string() +
                "\nform Frm_DataMail_Merges choose Combo7 类别(B); click Text1(0); click Lab_Tab(1); click Command1; "
                "click Command6; click Command8\n"
@@ -190,6 +191,30 @@ TEST_F(ToolsInHostTest, TemplateFillIntoWorkbooksAsksBeforeReplacingThePersonsWo
   ASSERT_EQ(::stat((out / "X.xlsx").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_FALSE(fs::exists(m.Root() / "filled" / "a"));
+}
+
+// Texts a person typed after an apostrophe are filled into the template as those texts, into a single
+// cell and down a range alike, and a number stays a number.
+TEST_F(ToolsInHostTest, TemplateFillPutsTextsInAsTheTextsTheyAre) {
+  const fs::path out = m.Root() / "texts";
+  fs::create_directories(out);
+  FillTemplate({{"名称", "类别"}, {"'0012", "X"}, {"'007", "X"}, {"'3-5", "X"}, {"'1-2", "Y"}, {"'=1+1", "Y"},
+                {"'1E5", "Y"}, {"12.5", "Y"}},
+               out, "", "", "名称(A)→$B$2\r\n名称(A)→$C$2:$C$3\r\n");
+  const auto shown = [](const vb::Variant& v) { return (v.IsString() ? "text " : "number ") + vb::CStr(v); };
+  const struct {
+    std::string category;
+    std::vector<std::string> column;  // B2, then C2 down
+  } cases[] = {{"X", {"text 0012", "text 0012", "text 007", "text 3-5"}},
+               {"Y", {"text 1-2", "text 1-2", "text =1+1", "text 1E5", "number 12.5"}}};
+  xl::Application app;
+  for (const auto& c : cases) {
+    xl::Worksheet& sheet = app.Workbooks().Open(out / (c.category + ".xlsx")).WorksheetAt(1);
+    std::vector<std::string> seen{shown(sheet.Range("B2").Value())};
+    for (long r = 2; r < 2 + static_cast<long>(c.column.size()) - 1; ++r) seen.push_back(shown(sheet.Cells(r, 3).Value()));
+    EXPECT_EQ(seen, c.column) << c.category;
+    EXPECT_FALSE(sheet.Range("C2").HasFormula());
+  }
 }
 
 // Categories that are the data source's or the template's name, and one that differs from another

@@ -13,6 +13,19 @@ namespace fs = std::filesystem;
 
 using RecordEditInHostTest = qortest::AddressBookInHostFixture;
 
+// The script lines that define key K, shown on its own sheet, with the items 编号 (主键), 长度 (数字)
+// and a third of the given name and type, and its record table of these columns holding the rows.
+std::string KeyWithRecords(const std::string& k, const std::string& third, const std::string& type,
+                           const std::string& thirdColumn, const std::string& rows) {
+  return std::string("sql QORBase.db \"") + qortest::kCreateItemDetailTable + "\"\n" +
+         "sql QORBase.db \"INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组, 备注) VALUES "
+         "(40001, '检验', '" + k + "', '编号', 0, 0, '主键'), (40002, '检验', '" + k + "', '长度', 0, 0, '数字'), "
+         "(40003, '检验', '" + k + "', '" + third + "', 0, 0, '" + type + "')\"\n"
+         "sql QORBase.db \"INSERT INTO 录入模板清单 (序号, 主键) VALUES (4, '" + k + "')\"\n"
+         "sql Data.db \"CREATE TABLE " + k + " (主键0 VARCHAR(100) NOT NULL PRIMARY KEY, 数字1 DOUBLE, " + thirdColumn + ")\"\n"
+         "sql Data.db \"INSERT INTO " + k + " VALUES " + rows + "\"\n";
+}
+
 TEST_F(RecordEditInHostTest, EditedAddressRowsAreWrittenBackAndSelectedRowsDeleted) {
   const fs::path book = MakeWorkbook("mail.xlsx", [](xl::Workbook& wb) {
     xl::Worksheet& sheet = wb.WorksheetAt(1);
@@ -44,7 +57,7 @@ TEST_F(RecordEditInHostTest, AKeyRecordSheetIsModifiedByTypeAndTheKeyDefinitionR
     xl::Worksheet& sheet = wb.WorksheetAt(1);
     sheet.SetName("垫片");
     const std::vector<std::vector<vb::Variant>> rows = {
-        {"编号", "长度", "合格"}, {"a", "12.5", "TRUE"}, {"b", "7kg", "x"}, {"c", vb::Variant(3.0), vb::Variant(true)}};
+        {"编号", "长度", "合格"}, {"a", "12.5", "TRUE"}, {"b", "7", "x"}, {"c", vb::Variant(3.0), vb::Variant(true)}};
     for (std::size_t r = 0; r < rows.size(); ++r)
       for (std::size_t c = 0; c < rows[r].size(); ++c) sheet.Cells(static_cast<long>(r + 1), static_cast<long>(c + 1)).SetValue(rows[r][c]);
     xl::Worksheet& rules = wb.AddWorksheet(nullptr, &sheet);
@@ -59,13 +72,7 @@ TEST_F(RecordEditInHostTest, AKeyRecordSheetIsModifiedByTypeAndTheKeyDefinitionR
     sheet.Activate();
   });
   const std::string script =
-      std::string("sql QORBase.db \"") + qortest::kCreateItemDetailTable + "\"\n" +
-      "sql QORBase.db \"INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组, 备注) VALUES "
-      "(40001, '检验', '垫片', '编号', 0, 0, '主键'), (40002, '检验', '垫片', '长度', 0, 0, '数字'), "
-      "(40003, '检验', '垫片', '合格', 0, 0, '逻辑')\"\n"
-      "sql QORBase.db \"INSERT INTO 录入模板清单 (序号, 主键) VALUES (4, '垫片')\"\n"
-      "sql Data.db \"CREATE TABLE 垫片 (主键0 VARCHAR(100) NOT NULL PRIMARY KEY, 数字1 DOUBLE, 逻辑2 BIT)\"\n"
-      "sql Data.db \"INSERT INTO 垫片 VALUES ('a', 1, 0), ('b', 2, -1), ('c', 3, 0)\"\n"
+      KeyWithRecords("垫片", "合格", "逻辑", "逻辑2 BIT", "('a', 1, 0), ('b', 2, -1), ('c', 3, 0)") +
       "open " + book.string() + "\n"
       "sheet 垫片\n"
       "select A2:C3\n"
@@ -90,6 +97,34 @@ TEST_F(RecordEditInHostTest, AKeyRecordSheetIsModifiedByTypeAndTheKeyDefinitionR
   EXPECT_NE(run.out.find("rules=0"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("tables=0"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("序号\t分组\t主键\n\t检验\t垫片\n\t检验\t垫片\n\t检验\t垫片"), std::string::npos) << run.out;
+}
+
+// 修改 of a measurement typed as a value its column cannot hold refuses it as the save does, naming
+// the record and the column, and the stored value stays; a number or a text it can hold is stored.
+TEST_F(RecordEditInHostTest, AModifiedValueTheColumnRefusesIsToldAsTheSaveTellsItAndTheStoredValueStays) {
+  MakeRecordDatabase();
+  const fs::path book = MakeWorkbook("plate.xlsx", [](xl::Workbook& wb) {
+    xl::Worksheet& sheet = wb.WorksheetAt(1);
+    sheet.SetName("钢板");
+    const std::vector<std::vector<vb::Variant>> rows = {{"编号", "长度", "说明"}, {"P-1", vb::Variant(100.2), "旧"}};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c)
+        sheet.Cells(static_cast<long>(r + 1), static_cast<long>(c + 1)).SetValue(rows[r][c]);
+  });
+  const std::string stored = "sql Data.db \"SELECT 'stored ' || 数字1 || '|' || 文本2 FROM 钢板\"\n";
+  const std::string script =
+      KeyWithRecords("钢板", "说明", "文本", "文本2 VARCHAR(100)", "('P-1', 100.2, '旧')") + "open " + book.string() + "\n" +
+      "type B2 abc\n" + ModifyAt("A2:C2") + stored +
+      "type B2 7kg\ntype C2 新\n" + ModifyAt("A2:C2") + stored +
+      "type B2 12.5\ntype C2 '007\n" + ModifyAt("A2:C2") + stored;
+  const std::string seen = RunLines(script, {"msgbox", "timedbox", "stored"});
+  EXPECT_EQ(seen,
+            "msgbox [出错提示] 第1条记录的值【abc】不能存入【数字1】列，没有保存任何数据 -> ok (default)\n"
+            "stored 100.2|旧\n"
+            "msgbox [出错提示] 第1条记录的值【7kg】不能存入【数字1】列，没有保存任何数据 -> ok (default)\n"
+            "stored 100.2|旧\n"
+            "timedbox [提示] 数据修改完成\n"
+            "stored 12.5|007\n");
 }
 
 }  // namespace

@@ -63,6 +63,21 @@ TEST_F(RecordModificationTest, ASheetProtectedWithAPasswordIsRefusedWithNothingW
   EXPECT_FALSE(qor::State().EventsSuspended);
 }
 
+// A value a column of the table cannot hold is refused as the save refuses it, naming the record and
+// the column; no row of the run is written.
+TEST_F(RecordModificationTest, AnAddressValueItsColumnCannotHoldIsToldAsTheSaveTellsIt) {
+  xl::Worksheet& sheet = AddressBook();
+  const std::string tooLong(101, 'x');  // 收件人 holds 100 characters
+  sheet.Cells(2, 3).SetValue("新");
+  sheet.Cells(3, 3).SetValue(tooLong);
+  Select(sheet, "A2:D3");
+  Modify();
+  ASSERT_FALSE(driver.MessageBoxes().empty());
+  EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "第2条记录的值【" + tooLong + "】不能存入【收件人】列，没有保存任何数据");
+  EXPECT_EQ(Recipients(), (std::vector<std::string>{"人1", "人2", "人3", "人4", "人5"}));
+  EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
 // A row without 序号 that shows no stored entry is never saved: it is named, and the run writes
 // nothing, also not the other row selected with it.
 TEST_F(RecordModificationTest, AnAddressRowWithoutSerialIsNamedAndNothingWritten) {

@@ -1,6 +1,9 @@
 // 修改 on record, base-data and item-rule sheets: every column written by its item's data type in
 // one change, the key column never, the refusals by sheet kind, and the end state of each kind.
 #include "addin/records/editing/record_modification.h"
+
+#include <tuple>
+
 #include "addin/records/store/record_tables.h"
 #include "addin/records/store/table_creation.h"
 #include "tests/addin/records/editing/record_edit_fixture.h"
@@ -47,7 +50,7 @@ class RecordSheetModificationTest : public qortest::RecordEditTest {
 TEST_F(RecordSheetModificationTest, AKeyRecordRowIsWrittenByItemTypesAndTheSheetLeftAsLoosened) {
   xl::Worksheet& sheet = KeySheet();
   const std::vector<V> row2 = {"新", "a", "12.5", "TRUE", V(), "12", "3.5", "改"};
-  const std::vector<V> row3 = {"别", "x' or '1'='1", "7kg", "x", "2024-03-04", V(), V(), V()};
+  const std::vector<V> row3 = {"别", "x' or '1'='1", "7", "x", "2024-03-04", V(), V(), V()};
   for (std::size_t c = 0; c < row2.size(); ++c) {
     sheet.Cells(2, static_cast<long>(c) + 1).SetValue(row2[c]);
     sheet.Cells(3, static_cast<long>(c) + 1).SetValue(row3[c]);
@@ -69,15 +72,25 @@ TEST_F(RecordSheetModificationTest, AValueAColumnRefusesOrAnUnmatchedKeyWritesNo
   xl::Worksheet& sheet = KeySheet();
   const std::vector<std::string> before = Stored("垫片");
   for (long r = 2; r <= 4; ++r) sheet.Cells(r, 1).SetValue("改");
-  sheet.Cells(4, 6).SetValue("abc");  // 整数
-  Select(sheet, "A2:H4");
-  Modify();
-  EXPECT_EQ(LastNotice(), "操作未完成，请先查询，再修改数据");
-  EXPECT_EQ(Stored("垫片"), before);
-  EXPECT_FALSE(qor::State().EventsSuspended);
+  // A value a column refuses is told as the save tells it, naming the record and the column.
+  const std::string tooLong(256, 'x');  // a 文本 column holds 255 characters
+  for (const auto& [column, value, told] :
+       {std::tuple{6L, std::string("abc"), std::string("第3条记录的值【abc】不能存入【整数5】列，没有保存任何数据")},
+        std::tuple{3L, std::string("7kg"), std::string("第3条记录的值【7kg】不能存入【数字2】列，没有保存任何数据")},
+        std::tuple{5L, std::string("第二天"), std::string("第3条记录的值【第二天】不能存入【日期4】列，没有保存任何数据")},
+        std::tuple{1L, tooLong, "第3条记录的值【" + tooLong + "】不能存入【文本0】列，没有保存任何数据"}}) {
+    sheet.Cells(4, column).SetValue(V(value));
+    Select(sheet, "A2:H4");
+    Modify();
+    ASSERT_FALSE(driver.MessageBoxes().empty());
+    EXPECT_EQ(driver.MessageBoxes().back().request.prompt, told);
+    EXPECT_EQ(driver.MessageBoxes().back().request.title, "出错提示");
+    EXPECT_EQ(Stored("垫片"), before);
+    EXPECT_FALSE(qor::State().EventsSuspended);
+    sheet.Cells(4, column).SetValue(column == 1 ? V("改") : column == 5 ? V("2024-01-02") : V(column == 6 ? 5.0 : 1.0));
+  }
 
   // An edited key cell matches no stored record (and the key column is never written).
-  sheet.Cells(4, 6).SetValue(V(5.0));
   sheet.Cells(4, 2).SetValue("c");
   Modify();
   EXPECT_EQ(LastNotice(), "操作未完成，请先查询，再修改数据");

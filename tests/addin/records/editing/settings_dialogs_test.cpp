@@ -126,7 +126,7 @@ TEST_F(SettingsDialogTest, DistinctColoursGoToTheProgramFolderAlsoInNetworkMode)
   EXPECT_EQ(qor::ReadSettingsValue(qor::MismatchColourRow, 2), "65280");
 }
 
-TEST_F(SettingsDialogTest, UnreadableColoursFallBackToTheSettingsFileWithoutFlags) {
+TEST_F(SettingsDialogTest, UnreadableColoursFallBackToTheSettingsFileAndTheFlagsStillShow) {
   qor::AccessIniFile("write", qor::SettingsFile(), "Colorset", "Colourone", "4210752");
   qor::AccessIniFile("write", qor::SettingsFile(), "Colorset", "Colourtwo", "abc");
   Sql(SystemDb(), "DROP TABLE colourset");
@@ -139,8 +139,29 @@ TEST_F(SettingsDialogTest, UnreadableColoursFallBackToTheSettingsFileWithoutFlag
   EXPECT_EQ(form.Text1[1].BackColor(), 8454143);  // no number: the key's default
   EXPECT_EQ(form.Text1[2].BackColor(), 65280);
   EXPECT_EQ(form.Text1[3].BackColor(), 32896);
-  EXPECT_EQ(Boxes(form), "0000");
+  EXPECT_EQ(Boxes(form), "1111");
   form.Unload();
+}
+
+// One tolerance colour edited to a word: the other colours, the mismatch colour and the flags show
+// as stored, the word's swatch shows the settings file's copy, and 确定 without a choice stores no
+// colour, copying to the settings file only those read from the table.
+TEST_F(SettingsDialogTest, OneUnreadableColourShowsTheOthersAsStoredAndIsNotWrittenOver) {
+  qor::SetSettingsValue(qor::AlertColourRow, 0, 1, "16711680");
+  qor::SetSettingsValue(qor::AlertColourRow, 0, 2, "绿");
+  qor::SetSettingsValue(qor::MismatchColourRow, 0, 2, "12632256");
+  ASSERT_TRUE(qor::WriteSettingsRegistryValue("inputColourcheck", vb::Variant("1011"), qor::REG_SZ));
+  qor::Frm_colour form;
+  form.Show(forms::vbModeless);
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+  EXPECT_EQ(form.Text1[0].BackColor(), 16711680);
+  EXPECT_EQ(form.Text1[1].BackColor(), 8454143);  // the copy's default
+  EXPECT_EQ(form.Text1[4].BackColor(), 12632256);
+  EXPECT_EQ(Boxes(form), "1011");
+  Act(form, "click Command2");
+  EXPECT_EQ(qor::ReadSettingsValue(qor::AlertColourRow, 2), "绿");
+  EXPECT_EQ(Ini("Colorset", "Colourone"), "16711680");
+  EXPECT_EQ(Ini("Colorset", "Colourtwo"), "(none)");
 }
 
 TEST_F(SettingsDialogTest, TheRibbonButtonsOpenTheirDialogsModally) {
