@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/output/item_rule_slots.h"
 #include "addin/records/output/picture_fitting.h"
 #include "addin/records/output/record_block.h"
 #include "addin/records/output/run_refusal.h"
@@ -71,7 +72,7 @@ bool IsEmptyCellValue(const vb::Variant& v) { return v.IsEmpty() || (v.IsString(
 vb::Variant TitleValue(const vb::Variant& rows, int n, long j) {
   constexpr int kReferenceColumn = 6;
   if (n != kReferenceColumn) return FieldCellValue(FieldAt(rows, n - 1, j));
-  return ReferenceCellValue(FieldAt(rows, n - 1, j), Text(FieldAt(rows, rows.AsArray().UBound(1), j)));
+  return ItemCellValue(FieldAt(rows, n - 1, j), Text(FieldAt(rows, rows.AsArray().UBound(1), j)));
 }
 
 // 标题n: column n − 1 of the key's multi-row item rows (or of all its items on a key sheet).
@@ -110,7 +111,7 @@ bool FillRecordLine(GroupFill& fill, xl::Worksheet& sheet, const RuleArea& area,
   const bool down = area.Columns() == 1;
   if (k > (down ? area.Rows() : area.Columns())) return RefuseOutputRun(down ? kRowsRefusal : kColumnsRefusal), false;
   std::vector<vb::Variant> values;
-  for (long r = 0; r < k; ++r) values.push_back(GroupValue(fill.groupRows, r, n - 1));
+  for (long r = 0; r < k; ++r) values.push_back(RecordCellValue(fill, r, n));
   WriteLine(sheet, area.firstRow, area.firstColumn, values, down);
   for (long r = 0; r < k; ++r)
     ApplyFormattedValue(fill, sheet, down ? area.firstRow + r : area.firstRow, down ? area.firstColumn : area.firstColumn + r,
@@ -146,7 +147,7 @@ bool FillRule(GroupFill& fill, xl::Worksheet& sheet, long rule) {
     const FormattedValue f = FormatValueByItemRule(stored, n, fill.run.autoCorrectConfirmed, fill.run.colourRows,
                                                    fill.keyItemRules, fill.sheetKind, 0, fill.separator);
     xl::Range cell = sheet.Cells(area.firstRow, area.firstColumn);
-    xl::PutValues(cell, FormattedCellValue(stored, f.value));
+    xl::PutValues(cell, FormattedCellValue(stored, f.value, ItemTypeOf(fill, 0, n)));
     if (f.ColourNumber() != 0 && fill.run.validationOn) cell.Interior().SetColor(f.ColourNumber());
   } else if (area.Rows() == 1 || area.Columns() == 1) {
     return FillRecordLine(fill, sheet, area, n);
@@ -169,6 +170,19 @@ bool SplitRuleTag(const std::string& tag, std::string& kind, int& number) {
   return true;
 }
 
+std::string ItemTypeOf(const GroupFill& fill, long record, int item) {
+  const bool groupKind = fill.sheetKind == GroupRecordSheet || fill.sheetKind == GroupDirectRecordSheet;
+  if (groupKind && (record < 0 || record >= kItemRuleSlotCount)) return {};
+  const vb::Variant& rules = groupKind ? ItemRuleSlots()[static_cast<std::size_t>(record)] : fill.keyItemRules;
+  if (RowCount(rules) == 0) return {};
+  return Text(FieldAt(rules, rules.AsArray().UBound(1), item - 1));
+}
+
+vb::Variant RecordCellValue(const GroupFill& fill, long record, int item) {
+  const vb::Variant value = GroupValue(fill.groupRows, record, item - 1);
+  return value.IsEmpty() ? value : ItemCellValue(value, ItemTypeOf(fill, record, item));
+}
+
 vb::Variant GroupValue(const vb::Variant& groupRows, long record, long field) {
   if (!groupRows.IsArray()) return {};
   const vb::Array& rows = groupRows.AsArray();
@@ -185,7 +199,7 @@ void ApplyFormattedValue(GroupFill& fill, xl::Worksheet& sheet, long row, long c
                                                    fill.separator);
     xl::Range cell = sheet.Cells(row, column);
     if (f.ColourNumber() != 0 && fill.run.validationOn) cell.Interior().SetColor(f.ColourNumber());
-    if (f.corrected != 0) xl::PutValues(cell, FormattedCellValue(stored, f.value));
+    if (f.corrected != 0) xl::PutValues(cell, FormattedCellValue(stored, f.value, ItemTypeOf(fill, record, item)));
   } catch (const std::exception&) {
     // a cell that cannot be formatted keeps the value of the block write
   }

@@ -49,7 +49,7 @@ std::vector<vb::Variant> ReferenceValues(const std::string& systemDatabase, cons
   const long type = rows.AsArray().UBound(1);
   constexpr long kReferenceColumn = 5;
   for (long r = 0; r < RowCount(rows); ++r)
-    values.push_back(ReferenceCellValue(FieldAt(rows, kReferenceColumn, r), FieldText(FieldAt(rows, type, r))));
+    values.push_back(ItemCellValue(FieldAt(rows, kReferenceColumn, r), FieldText(FieldAt(rows, type, r))));
   return values;
 }
 

@@ -29,14 +29,14 @@ vb::Variant FieldCellValue(const vb::Variant& field) {
   return field.IsNull() || field.IsEmpty() ? vb::Variant("") : field;
 }
 
-vb::Variant ReferenceCellValue(const vb::Variant& reference, std::string_view itemType) {
-  const vb::Variant value = FieldCellValue(reference);
-  return HoldsNumbers(ItemDataTypeOf(itemType)) ? NumberOfText(value) : value;
+vb::Variant ItemCellValue(const vb::Variant& value, std::string_view itemType) {
+  const vb::Variant cell = FieldCellValue(value);
+  return HoldsNumbers(ItemDataTypeOf(itemType)) ? NumberOfText(cell) : cell;
 }
 
-vb::Variant FormattedCellValue(const vb::Variant& stored, const vb::Variant& formatted) {
-  const vb::Variant value = FieldCellValue(formatted);
-  return stored.IsNumber() ? NumberOfText(value) : value;
+vb::Variant FormattedCellValue(const vb::Variant& stored, const vb::Variant& formatted, std::string_view itemType) {
+  const vb::Variant cell = FieldCellValue(formatted);
+  return stored.IsNumber() || HoldsNumbers(ItemDataTypeOf(itemType)) ? NumberOfText(cell) : cell;
 }
 
 }  // namespace qor

@@ -11,15 +11,15 @@
 
 namespace qor {
 
-// The reference value (基准值) of an item, as the cell its rule fills takes it: for an item of a
-// number type (整数, 数字, 货币) the number its text reads as; any other text as the text it is.
-// Null and Empty give the empty text.
-vb::Variant ReferenceCellValue(const vb::Variant& reference, std::string_view itemType);
+// A value of an item (a record's value, the reference value 基准值), as its cell takes it: for an
+// item of a number type (整数, 数字, 货币) a text that reads as a number is that number; any other
+// value as it is. Null and Empty give the empty text.
+vb::Variant ItemCellValue(const vb::Variant& value, std::string_view itemType);
 
-// A value the report formatter made of a stored value, as its cell takes it: a text made of a stored
-// number goes in as the number it reads as (12.50 as 12.5); a text made of a stored text stays that
-// text; dates, numbers and logical values as they are. Null and Empty give the empty text.
-vb::Variant FormattedCellValue(const vb::Variant& stored, const vb::Variant& formatted);
+// A value the report formatter made of a stored value of an item, as its cell takes it: a text made
+// of a stored number, or of a value of an item of a number type, goes in as the number it reads as
+// (12.50 as 12.5); any other text stays that text; dates, numbers and logical values as they are.
+vb::Variant FormattedCellValue(const vb::Variant& stored, const vb::Variant& formatted, std::string_view itemType);
 
 // A field as a cell takes it: Null and Empty give the empty text, anything else itself.
 vb::Variant FieldCellValue(const vb::Variant& field);

@@ -87,7 +87,7 @@ TEST_F(WorkbookReportTest, RecordValuesAreColouredOnlyWhileTheRunsValidationCopy
     EXPECT_EQ(vb::CStr(s.Range("A3").Value()) + "," + vb::CStr(s.Range("A4").Value()) + "," +
                   vb::CStr(s.Range("A5").Value()) + "," + vb::CStr(s.Range("A6").Value()) + "," +
                   vb::CStr(s.Range("A7").Value()),
-              "10.3,9.4,10,完,模板");  // the host reads the texts it is given as numbers
+              "10.3,9.40,10,完,模板");  // each value as the record holds it: 9.40 of an item of no number type stays that text
     EXPECT_EQ(s.Range("A3").Interior().Color(), 49407);
     EXPECT_EQ(s.Range("A4").Interior().Color(), 12611584);
     EXPECT_EQ(s.Range("A5").Interior().Color(), 16777215);
