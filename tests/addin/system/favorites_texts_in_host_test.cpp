@@ -67,12 +67,17 @@ TEST_F(FavoritesTextsInHostTest, TheListingNeverWritesOverThePersonsCells) {
     script += "type A" + std::to_string(row) + " " + std::to_string(99 + row) + "\ntype C" + std::to_string(row) + " " +
               std::to_string(row - 1) + "\n";
   script += "pick " + folder.string() + "\nclick Button6102\n" + Mark("listing") + "dump A1:B2\n" + Mark("persons") +
-            "sheet Sheet1\ndump A1:C6\n" + Mark("emptysheet") + "addsheet 空表\npick " + folder.string() +
-            "\nclick Button6102\ndump A1:B2\n" + Mark("end");
+            "sheet Sheet1\ndump A1:C6\n" + Mark("headers");
+  // A header of the person's own alone, and a formula that shows nothing, are kept as well.
+  script += "addsheet 表头\ntype A1 编号\ntype B1 名称\npick " + folder.string() + "\nclick Button6102\n"
+            "addsheet 公式\ntype A1 \"=\"\"\"\"\"\npick " + folder.string() + "\nclick Button6102\n"
+            "dump 表头!A1:B2\nexpect 公式!A2 \"\"\n" + Mark("emptysheet") +
+            "addsheet 空表\npick " + folder.string() + "\nclick Button6102\ndump 空表!A1:B2\n" + Mark("end");
   const qortest::HostRun run = RunScript(script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_EQ(Between(run.out, "listing", "persons"), "序号\t文件名\n1\ta.txt\n");
-  EXPECT_EQ(Between(run.out, "persons", "emptysheet"), own);
+  EXPECT_EQ(Between(run.out, "persons", "headers"), own);
+  EXPECT_NE(Between(run.out, "headers", "emptysheet").find("编号\t名称\n\t\n"), std::string::npos) << run.out;
   EXPECT_NE(Between(run.out, "emptysheet", "end").find("序号\t文件名\n1\ta.txt\n"), std::string::npos) << run.out;
 }
 

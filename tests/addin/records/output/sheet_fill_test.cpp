@@ -126,6 +126,37 @@ TEST_F(WorkbookReportTest, OnAGroupSheetEachRecordTakesTheRulesOfItsOwnKey) {
   EXPECT_EQ(east.Range("B4").Interior().Color(), 16777215);
 }
 
+// The item's type decides: a text of a 数字 item that reads as a number goes in as that number, on a
+// key sheet by the key's items and on a group sheet by each record's key's; the texts of other items
+// stay the texts they are.
+TEST_F(WorkbookReportTest, ATextOfANumberItemIsANumberByTheItemsType) {
+  Sql(SystemDb(), "UPDATE 项目明细规则 SET 备注 = '数字' WHERE 项目 = '长度'", {});
+  MakeTemplate([](xl::Worksheet&) {});
+  for (int kind : {qor::KeyDirectRecordSheet, qor::GroupDirectRecordSheet, qor::GroupRecordSheet}) {
+    Run(Rules({{"编号", "A3:A4", "记录1"}, {"长度", "B3:B4", "记录2"}, {"长度", "G3", "记录2"}, {"外观", "C3:C4", "记录3"}}),
+        Records({{"K", "9.40", "0099", "", "North"}, {"K", "1E5", "=1+1", "", "North"}}), kind);
+    xl::Worksheet& s = Written("North.xlsx");
+    for (const char* cell : {"B3", "B4", "G3"})
+      EXPECT_TRUE(s.Range(cell).Value().IsNumber()) << kind << " " << cell << " " << vb::CStr(s.Range(cell).Value());
+    EXPECT_EQ(vb::CStr(s.Range("B3").Value()) + "," + vb::CStr(s.Range("B4").Value()), "9.4,100000") << kind;
+    for (const char* cell : {"C3", "C4"})
+      EXPECT_TRUE(s.Range(cell).Value().IsString() && !s.Range(cell).HasFormula()) << kind << " " << cell;
+    EXPECT_EQ(vb::CStr(s.Range("C3").Value()) + "," + vb::CStr(s.Range("C4").Value()), "0099,=1+1") << kind;
+    ReplaceWhenAsked();
+  }
+}
+
+// A title rule of the item 序号 numbers the rows only for the title 序号 itself (标题1); of another
+// title it shows that title's values.
+TEST_F(WorkbookReportTest, ATitleRuleNamed序号NumbersOnlyTheFirstTitle) {
+  MakeTemplate([](xl::Worksheet&) {});
+  Run(Rules({{"序号", "A3:A4", "标题1"}, {"序号", "B3:B4", "标题4"}}), Records({{"n1", "10", "", "", "North"}}));
+  xl::Worksheet& s = Written("North.xlsx");
+  EXPECT_EQ(vb::CStr(s.Range("A3").Value()) + "," + vb::CStr(s.Range("A4").Value()) + "," + vb::CStr(s.Range("B3").Value()) +
+                "," + vb::CStr(s.Range("B4").Value()),
+            "1,2,外观,硬度");
+}
+
 TEST_F(WorkbookReportTest, AreasTooSmallAreRefusedAndTheWorkbookStaysOpenUnsaved) {
   MakeTemplate([](xl::Worksheet&) {});
   Run(Rules({{"编号", "B1", "记录1"}, {"编号", "A3:A4", "记录1"}}),

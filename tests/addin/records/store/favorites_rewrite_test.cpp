@@ -110,12 +110,12 @@ TEST_F(FavoritesRewriteTest, TheSheetShowsTheTableAsStoredAndTheNextSaveStartsFr
   EXPECT_EQ(Stored(), (Titles{"乙", "丙"}));
   EXPECT_EQ(vb::CStr(sheet.Range("B2").Value()) + vb::CStr(sheet.Range("B3").Value()) + vb::CStr(sheet.Range("B4").Value()),
             "乙丙");
-  // Saved again unchanged: nothing is taken for removed or added.
+  // 丙, shown now, deleted from the sheet: it goes.
   db::Connection cn(qor::ConnectionString(Database()));
   long failed = 0;
-  const qor::FavoritesRewrite again = qor::RewriteFavorites(cn, "收藏夹", sheet, Rows({"乙", "丙"}), failed);
+  const qor::FavoritesRewrite again = qor::RewriteFavorites(cn, "收藏夹", sheet, Rows({"乙"}), failed);
   EXPECT_TRUE(again.droppedRows.empty() && again.keptRows.empty());
-  EXPECT_EQ(Stored(), (Titles{"乙", "丙"}));
+  EXPECT_EQ(Stored(), (Titles{"乙"}));
 }
 
 }  // namespace
