@@ -85,7 +85,6 @@ long LastEntryRow(xl::Worksheet& sheet) {
 
 void NoteFavoritesShown(const xl::Worksheet& sheet, const vb::Variant& rows) {
   std::weak_ptr<const xl::Sheet> held = sheet.weak_from_this();
-  if (held.expired()) return;
   auto& shown = ShownSheets();
   std::erase_if(shown, [&](const Shown& s) { return s.sheet.expired() || s.sheet.lock().get() == &sheet; });
   shown.push_back({std::move(held), EntriesOf(rows)});

@@ -68,10 +68,16 @@ TEST_F(FavoritesTextsInHostTest, TheListingNeverWritesOverThePersonsCells) {
               std::to_string(row - 1) + "\n";
   script += "pick " + folder.string() + "\nclick Button6102\n" + Mark("listing") + "dump A1:B2\n" + Mark("persons") +
             "sheet Sheet1\ndump A1:C6\n" + Mark("headers");
-  // A header of the person's own alone, and a formula that shows nothing, are kept as well.
-  script += "addsheet 表头\ntype A1 编号\ntype B1 名称\npick " + folder.string() + "\nclick Button6102\n"
-            "addsheet 公式\ntype A1 \"=\"\"\"\"\"\npick " + folder.string() + "\nclick Button6102\n"
-            "dump 表头!A1:B2\nexpect 公式!A2 \"\"\n" + Mark("emptysheet") +
+  // A header of the person's own alone, a formula that shows nothing and one that shows the
+  // listing's header are kept as well.
+  script += "addsheet 表头\ntype A1 编号\ntype B1 名称\npick " + folder.string() + "\nclick Button6102\n";
+  int sheet = 0;
+  for (const char* formula : {"\"=\"\"\"\"\"", "\"=\"\"序号\"\"\""}) {
+    const std::string name = "公式" + std::to_string(++sheet);
+    script += "addsheet " + name + "\ntype A1 " + formula + "\npick " + folder.string() + "\nclick Button6102\nexpect " +
+              name + "!A2 \"\"\n";
+  }
+  script += "dump 表头!A1:B2\n" + Mark("emptysheet") +
             "addsheet 空表\npick " + folder.string() + "\nclick Button6102\ndump 空表!A1:B2\n" + Mark("end");
   const qortest::HostRun run = RunScript(script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;

@@ -131,9 +131,10 @@ TEST_F(WorkbookReportTest, OnAGroupSheetEachRecordTakesTheRulesOfItsOwnKey) {
 // stay the texts they are.
 TEST_F(WorkbookReportTest, ATextOfANumberItemIsANumberByTheItemsType) {
   Sql(SystemDb(), "UPDATE 项目明细规则 SET 备注 = '数字' WHERE 项目 = '长度'", {});
-  MakeTemplate([](xl::Worksheet&) {});
+  // Below the last record the column area keeps the template's cell.
+  MakeTemplate([](xl::Worksheet& s) { s.Range("C5").SetValue("模板"); });
   for (int kind : {qor::KeyDirectRecordSheet, qor::GroupDirectRecordSheet, qor::GroupRecordSheet}) {
-    Run(Rules({{"编号", "A3:A4", "记录1"}, {"长度", "B3:B4", "记录2"}, {"长度", "G3", "记录2"}, {"外观", "C3:C4", "记录3"}}),
+    Run(Rules({{"编号", "A3:A4", "记录1"}, {"长度", "B3:B4", "记录2"}, {"长度", "G3", "记录2"}, {"外观", "C3:C6", "记录3"}}),
         Records({{"K", "9.40", "0099", "", "North"}, {"K", "1E5", "=1+1", "", "North"}}), kind);
     xl::Worksheet& s = Written("North.xlsx");
     for (const char* cell : {"B3", "B4", "G3"})
@@ -141,7 +142,9 @@ TEST_F(WorkbookReportTest, ATextOfANumberItemIsANumberByTheItemsType) {
     EXPECT_EQ(vb::CStr(s.Range("B3").Value()) + "," + vb::CStr(s.Range("B4").Value()), "9.4,100000") << kind;
     for (const char* cell : {"C3", "C4"})
       EXPECT_TRUE(s.Range(cell).Value().IsString() && !s.Range(cell).HasFormula()) << kind << " " << cell;
-    EXPECT_EQ(vb::CStr(s.Range("C3").Value()) + "," + vb::CStr(s.Range("C4").Value()), "0099,=1+1") << kind;
+    EXPECT_EQ(vb::CStr(s.Range("C3").Value()) + "," + vb::CStr(s.Range("C4").Value()) + "," + vb::CStr(s.Range("C5").Value()),
+              "0099,=1+1,模板")
+        << kind;
     ReplaceWhenAsked();
   }
 }
