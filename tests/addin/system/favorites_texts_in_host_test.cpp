@@ -70,20 +70,22 @@ TEST_F(FavoritesTextsInHostTest, TheListingNeverWritesOverThePersonsCells) {
             "sheet Sheet1\ndump A1:C6\n" + Mark("headers");
   // A header of the person's own alone, a formula that shows nothing and one that shows the
   // listing's header are kept as well.
-  script += "addsheet 表头\ntype A1 编号\ntype B1 名称\npick " + folder.string() + "\nclick Button6102\n";
+  script += "addsheet 表头\ntype A1 编号\ntype B1 2024\npick " + folder.string() + "\nclick Button6102\ndump A1:B2\n";
   int sheet = 0;
   for (const char* formula : {"\"=\"\"\"\"\"", "\"=\"\"序号\"\"\""}) {
     const std::string name = "公式" + std::to_string(++sheet);
     script += "addsheet " + name + "\ntype A1 " + formula + "\npick " + folder.string() + "\nclick Button6102\nexpect " +
               name + "!A2 \"\"\n";
   }
+  // A cell holding an empty text (an apostrophe typed alone) shows nothing and is written over.
   script += "dump 表头!A1:B2\n" + Mark("emptysheet") +
-            "addsheet 空表\npick " + folder.string() + "\nclick Button6102\ndump 空表!A1:B2\n" + Mark("end");
+            "addsheet 空表\ntype A1 '\npick " + folder.string() + "\nclick Button6102\ndump 空表!A1:B2\n" + Mark("end");
   const qortest::HostRun run = RunScript(script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_EQ(Between(run.out, "listing", "persons"), "序号\t文件名\n1\ta.txt\n");
   EXPECT_EQ(Between(run.out, "persons", "headers"), own);
-  EXPECT_NE(Between(run.out, "headers", "emptysheet").find("编号\t名称\n\t\n"), std::string::npos) << run.out;
+  EXPECT_NE(Between(run.out, "headers", "emptysheet").find("序号\t文件名\n1\ta.txt\n"), std::string::npos) << run.out;
+  EXPECT_NE(Between(run.out, "headers", "emptysheet").find("编号\t2024\n\t\n"), std::string::npos) << run.out;
   EXPECT_NE(Between(run.out, "emptysheet", "end").find("序号\t文件名\n1\ta.txt\n"), std::string::npos) << run.out;
 }
 
