@@ -70,7 +70,8 @@ TEST_F(FavoritesTextsInHostTest, TheListingNeverWritesOverThePersonsCells) {
             "sheet Sheet1\ndump A1:C6\n" + Mark("headers");
   // A header of the person's own alone, a formula that shows nothing and one that shows the
   // listing's header are kept as well.
-  script += "addsheet 表头\ntype A1 编号\ntype B1 2024\npick " + folder.string() + "\nclick Button6102\ndump A1:B2\n";
+  script += "addsheet 表头\ntype A1 编号\ntype B1 名称\npick " + folder.string() + "\nclick Button6102\n"
+            "addsheet 年份\ntype A1 2024\npick " + folder.string() + "\nclick Button6102\ndump A1:B2\ndump 年份!A1:A2\n";
   int sheet = 0;
   for (const char* formula : {"\"=\"\"\"\"\"", "\"=\"\"序号\"\"\""}) {
     const std::string name = "公式" + std::to_string(++sheet);
@@ -85,7 +86,8 @@ TEST_F(FavoritesTextsInHostTest, TheListingNeverWritesOverThePersonsCells) {
   EXPECT_EQ(Between(run.out, "listing", "persons"), "序号\t文件名\n1\ta.txt\n");
   EXPECT_EQ(Between(run.out, "persons", "headers"), own);
   EXPECT_NE(Between(run.out, "headers", "emptysheet").find("序号\t文件名\n1\ta.txt\n"), std::string::npos) << run.out;
-  EXPECT_NE(Between(run.out, "headers", "emptysheet").find("编号\t2024\n\t\n"), std::string::npos) << run.out;
+  EXPECT_NE(Between(run.out, "headers", "emptysheet").find("2024\n\n"), std::string::npos) << run.out;
+  EXPECT_NE(Between(run.out, "headers", "emptysheet").find("编号\t名称\n\t\n"), std::string::npos) << run.out;
   EXPECT_NE(Between(run.out, "emptysheet", "end").find("序号\t文件名\n1\ta.txt\n"), std::string::npos) << run.out;
 }
 
