@@ -172,7 +172,7 @@ bool SplitRuleTag(const std::string& tag, std::string& kind, int& number) {
 
 std::string ItemTypeOf(const GroupFill& fill, long record, int item) {
   const bool groupKind = fill.sheetKind == GroupRecordSheet || fill.sheetKind == GroupDirectRecordSheet;
-  if (groupKind && (record < 0 || record >= kItemRuleSlotCount)) return {};
+  if (groupKind && static_cast<std::size_t>(record) >= ItemRuleSlots().size()) return {};
   const vb::Variant& rules = groupKind ? ItemRuleSlots()[static_cast<std::size_t>(record)] : fill.keyItemRules;
   if (RowCount(rules) == 0) return {};
   return Text(FieldAt(rules, rules.AsArray().UBound(1), item - 1));
