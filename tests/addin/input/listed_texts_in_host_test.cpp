@@ -54,10 +54,14 @@ TEST_F(ListedTextsInHostTest, TheSingleColumnListWritesItsItemsAsTheirTexts) {
   script += "ini set InputsingleSet inputset 100/、\n";
   for (const char* item : {"0012", "=1+1"})
     script += "select B" + std::to_string(row++) + "\nform Frm_input_single click List2 " + item + "\n";
-  script += "select A1\n" + Mark("cells") + "dump B3:B8\nsaveas " + Saved().string() + "\n";
-  EXPECT_EQ(Run(script, {"cells", "0", "3", "=", "2", "12"}), "cells\n0012\n3-5\n=1+1\n007\n0012\n=1+1\n");
-  EXPECT_EQ(Kinds({"B3", "B4", "B5", "B6", "B7", "B8"}),
-            "text 0012|text 3-5|text =1+1|text 007|text 0012|text =1+1");
+  // Each clicked item added to what the cell holds: into an empty cell, the item's text.
+  script += "ini set InputsingleSet inputset 101/、\n";
+  for (const char* item : {"0012", "3-5"})
+    script += "select B" + std::to_string(row++) + "\nform Frm_input_single click List2 " + item + "\n";
+  script += "select A1\n" + Mark("cells") + "dump B3:B10\nsaveas " + Saved().string() + "\n";
+  EXPECT_EQ(Run(script, {"cells", "0", "3", "=", "2", "12"}), "cells\n0012\n3-5\n=1+1\n007\n0012\n=1+1\n0012\n3-5\n");
+  EXPECT_EQ(Kinds({"B3", "B4", "B5", "B6", "B7", "B8", "B9", "B10"}),
+            "text 0012|text 3-5|text =1+1|text 007|text 0012|text =1+1|text 0012|text 3-5");
 }
 
 TEST_F(ListedTextsInHostTest, TheMultiColumnListWritesTextsAsTextsAndNumbersAsNumbers) {
