@@ -119,4 +119,15 @@ TEST_F(FavoritesTextsInHostTest, ASaveTakesOnlyWhatThePersonChangedOnTheSheet) {
   EXPECT_NE(Between(run.out, "second", "end").find("\t丁\t/d\n\t丁\t/d\n\t\t\n"), std::string::npos) << run.out;
 }
 
+// A 查询 that shows only the group 常用 leaves 甲 off the sheet: 保存 stores the sheet's rows and keeps 甲.
+TEST_F(FavoritesTextsInHostTest, ASaveAfterAQueryKeepsTheEntriesTheQueryLeftOut) {
+  Sql("INSERT INTO 收藏夹 VALUES ('', '甲', '/a'); INSERT INTO 收藏夹 VALUES ('常用', '乙', '/b');");
+  const std::string seen = RunLines("new\nform Form_favorites click Command1\nclick Button6101\n"
+                                    "form Frm_Query choose Combo1(0) 分组; set Text1(0) 常用; click Command1; click Command2\n"
+                                    "choose rxddSelectSheet 查询\n" + Mark("shown") + "dump A2:C3\n" + Save() +
+                                    Mark("stored") + Stored() + Mark("end"),
+                                    {"shown", "stored", "end", "\t", "常用"});
+  EXPECT_EQ(seen, "shown\n常用\t乙\t/b\n\t\t\nstored\n常用\t乙\t/b\n\t甲\t/a\nend\n");
+}
+
 }  // namespace
