@@ -11,6 +11,7 @@
 #include "addin/input/popup_hotkeys.h"
 #include "addin/input/sql_like.h"
 #include "addin/records/store/sheet_kind.h"
+#include "addin/records/store/sheet_rows.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"
@@ -399,6 +400,14 @@ Frm_input_manydata::Position Frm_input_manydata::Range_Position(const std::strin
   return p;
 }
 
+// Which columns of the list hold text, by their columns' types: a text goes into its cell as the text
+// it is (0012, 3-5, =1+1), a number, a date or a logical value as the value its text shows.
+std::vector<bool> Frm_input_manydata::TextColumns() const {
+  std::vector<bool> text;
+  for (const ListColumn& c : listColumns_) text.push_back(IsTextColumnType(c.type));
+  return text;
+}
+
 // Writes n rows of the grid of the list rows chosen (taken in list order) for the mode.
 void Frm_input_manydata::WriteRecords(int mode, long n, bool currentOnly) {
   // The chosen rows' values, read before anything is written.
@@ -408,13 +417,22 @@ void Frm_input_manydata::WriteRecords(int mode, long n, bool currentOnly) {
   const int columns = List1.ColumnCount();
   xl::Application* host = Host();
   xl::Range cell = host->ActiveCell();
+  xl::Worksheet& sheet = *host->ActiveWorksheet();
+  const std::vector<bool> textColumns = TextColumns();
   if (mode == 2) {
     vb::Array grid(1, static_cast<long>(chosen.size()), 1, columns);
     for (std::size_t j = 0; j < chosen.size(); ++j)
       for (int c = 0; c < columns; ++c) grid(static_cast<long>(j) + 1, c + 1) = vb::Variant(List1.List(chosen[j], c));
-    cell.Resize(static_cast<long>(chosen.size()), columns).SetValue(vb::Variant(std::move(grid)));
+    WriteStoredBlock(sheet, cell.Row(), cell.Column(), vb::Variant(std::move(grid)), textColumns);
     return;
   }
+  // One cell of list column c.
+  auto put = [&](long row, long column, int listRow, int c) {
+    vb::Array one(1, 1, 1, 1);
+    one(1, 1) = vb::Variant(List1.List(listRow, c));
+    const bool text = static_cast<std::size_t>(c) < textColumns.size() && textColumns[static_cast<std::size_t>(c)];
+    WriteStoredBlock(sheet, row, column, vb::Variant(std::move(one)), {text});
+  };
   if (chosen.empty()) return;
   vb::Variant rules = GetInputRulesForSheet(*host->ActiveWorksheet(), 5);
   const std::string source = FindRuleFieldForCell(rules, cell, 5);
@@ -428,14 +446,14 @@ void Frm_input_manydata::WriteRecords(int mode, long n, bool currentOnly) {
       if (currentOnly) {
         const Position p = Range_Position(RuleText(rules, 2, r), sharedRow);
         if (!p.usable) continue;
-        host->ActiveWorksheet()->Cells(p.row, p.column).SetValue(vb::Variant(List1.List(chosen.front(), c)));
+        put(p.row, p.column, chosen.front(), c);
         break;
       }
       for (std::size_t j = 0; j < chosen.size(); ++j) {
         long row = firstRow + static_cast<long>(j);
         const Position p = Range_Position(RuleText(rules, 2, r), row);
         if (!p.usable) break;
-        host->ActiveWorksheet()->Cells(p.row, p.column).SetValue(vb::Variant(List1.List(chosen[j], c)));
+        put(p.row, p.column, chosen[j], c);
       }
     }
   }

@@ -74,6 +74,8 @@ class Frm_input_manydata : public forms::Form {
   void JumpIntoList();
   void FillList(const vb::Variant& records, bool limit);
   void WriteRecords(int mode, long n, bool currentOnly);
+  std::vector<bool> TextColumns() const;
+
   std::vector<ListColumn> listColumns_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 
 namespace qor {
@@ -228,7 +229,8 @@ void Frm_input_single::List1_DblClick() {
   const std::string flags = ReadMainField("checkvalue", "00000000");
   const int direction = MoveDirection();
   const std::string item = List1.List(List1.ListIndex());
-  ResumeNext([&] { Host()->ActiveCell().SetValue(vb::Variant(item)); });
+  // The listed text as it is: 0012, 3-5 and =1+1 stay the texts they are.
+  ResumeNext([&] { xl::PutValues(Host()->ActiveCell(), vb::Variant(item)); });
   Unload();
   MoveAfterInput(FlagNotZero(flags, 7), direction, 1);
 }
@@ -246,13 +248,13 @@ void Frm_input_single::List2_Click() {
       std::string value;
       for (int i = 0; i < List2.ListCount(); ++i)
         if (List2.Selected(i)) value = value.empty() ? List2.List(i) : value + joint + List2.List(i);
-      cell.SetValue(vb::Variant(value));
+      xl::PutValues(cell, vb::Variant(value));
     } else if (cellMode == 1) {
       const int clicked = List2.ListIndex();
       std::string value = vb::CStr(cell.Value());
       if (clicked >= 0 && List2.Selected(clicked))
         value = value.empty() ? List2.List(clicked) : value + joint + List2.List(clicked);
-      cell.SetValue(vb::Variant(value));
+      xl::PutValues(cell, vb::Variant(value));
       if (clicked >= 0) List2.SetSelected(clicked, false);
     }
   });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/store/favorites_rewrite.h"
 #include "addin/records/store/sheet_rows.h"
 #include "addin/records/store/table_on_sheet.h"
 #include "addin/system/form_favorites.h"
@@ -16,6 +17,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/variant.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -59,9 +61,11 @@ xl::Worksheet* FavoritesSheet() {
 
 void WriteFavoriteRow(xl::Worksheet& sheet, long row, const std::string& group, const std::string& title,
                       const std::string& path) {
-  sheet.Cells(row, 1).SetValue(vb::Variant(group));
-  sheet.Cells(row, 2).SetValue(vb::Variant(title));
-  sheet.Cells(row, 3).SetValue(vb::Variant(path));
+  vb::Array cells(1, 1, 1, 3);
+  cells(1, 1) = vb::Variant(group);
+  cells(1, 2) = vb::Variant(title);
+  cells(1, 3) = vb::Variant(path);
+  xl::PutValues(sheet.Range(sheet.Cells(row, 1), sheet.Cells(row, 3)), vb::Variant(std::move(cells)));
 }
 
 void ShowAddToFavorites() {
@@ -82,6 +86,7 @@ void ShowAddToFavorites() {
       xl::Worksheet* sheet = FavoritesSheet();
       if (rows.IsArray() && sheet != nullptr)
         WriteRowsFromA2(*sheet, rows, TextColumnsOfList(GetQueryColumns(database, "", kFavoritesTable)));
+      if (sheet != nullptr) NoteFavoritesShown(*sheet, rows);
     } catch (...) {
     }
   }

@@ -23,7 +23,8 @@ void AddFolderTreeToFavorites(const std::string& folder);
 // The sheet 收藏夹 of the active workbook; nullptr when there is none.
 xl::Worksheet* FavoritesSheet();
 
-// Writes one entry into the given row of the sheet.
+// Writes one entry into the given row of the sheet, each text as the text it is (a title 007, 3-4 or
+// =1+2 stays that text).
 void WriteFavoriteRow(xl::Worksheet& sheet, long row, const std::string& group, const std::string& title,
                       const std::string& path);
 

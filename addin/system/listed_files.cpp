@@ -19,14 +19,20 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/constants.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/sheet.h"
+#include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace qor {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The header of a file listing: A1 and B1.
+constexpr const char* kListingNumber = "序号";
+constexpr const char* kListingName = "文件名";
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
@@ -138,38 +144,58 @@ std::string WithoutRoot(const std::string& path, const std::string& root, bool r
   return out.append(path, from, std::string::npos);
 }
 
-// Lists one folder below row, then its subfolders in the order found. Nothing but the listing
-// writes column B meanwhile, so the last row is carried along instead of looked for each time.
-void ListFolderTreeBelow(xl::Worksheet& sheet, const std::string& folder, const std::string& root,
-                         bool rootWellFormed, long& row) {
+// Collects the files of one folder, then of its subfolders in the order found, each path with root
+// taken out: a folder's own files come before those of its subfolders.
+void CollectFolderTree(const std::string& folder, const std::string& root, bool rootWellFormed,
+                       std::vector<std::string>& files) {
   const std::string dir = WithSeparator(folder);
-  const std::vector<sys::FolderEntry> entries = sys::ListFolderEntries(dir, "*", true);
-  std::vector<std::string> subfolders, files;
-  files.reserve(entries.size());
-  for (const sys::FolderEntry& entry : entries) {
+  std::vector<std::string> subfolders;
+  for (const sys::FolderEntry& entry : sys::ListFolderEntries(dir, "*", true)) {
     const std::string path = dir + entry.name;
     if (entry.isFolder) subfolders.push_back(path);
     else files.push_back(WithoutRoot(path, root, rootWellFormed));
   }
-  // The folder's own files in one write: each row numbered with the row above it.
-  if (!files.empty()) {
-    const long count = static_cast<long>(files.size());
-    vb::Array block(1, count, 1, 2);
-    for (long i = 0; i < count; ++i) {
-      block(i + 1, 1) = vb::Variant(static_cast<std::int64_t>(row + i));
-      block(i + 1, 2) = vb::Variant(std::move(files[i]));
-    }
-    sheet.Range(sheet.Cells(row + 1, 1), sheet.Cells(row + count, 2)).SetValue(vb::Variant(std::move(block)));
-    row += count;
+  for (const std::string& subfolder : subfolders) CollectFolderTree(subfolder, root, rootWellFormed, files);
+}
+
+// The listing below row in one write: each file numbered with the row above it, its name as the
+// text it is (1.50.txt, 0012.5, 'q'.txt and =1+2.txt stay those names, so that 打开文件 finds them).
+void WriteListingBelow(xl::Worksheet& sheet, long row, std::vector<std::string> files) {
+  if (files.empty()) return;
+  const long count = static_cast<long>(files.size());
+  vb::Array block(1, count, 1, 2);
+  for (long i = 0; i < count; ++i) {
+    block(i + 1, 1) = vb::Variant(static_cast<std::int64_t>(row + i));
+    block(i + 1, 2) = vb::Variant(std::move(files[static_cast<std::size_t>(i)]));
   }
-  for (const std::string& subfolder : subfolders) ListFolderTreeBelow(sheet, subfolder, root, rootWellFormed, row);
+  xl::PutValues(sheet.Range(sheet.Cells(row + 1, 1), sheet.Cells(row + count, 2)), vb::Variant(std::move(block)));
+}
+
+bool IsBlankCell(xl::Worksheet& sheet, long row, long column) {
+  xl::Range cell = sheet.Cells(row, column);
+  const vb::Variant v = cell.Value();
+  return !cell.HasFormula() && (v.IsEmpty() || (v.IsString() && v.AsString().empty()));
+}
+
+// Whether the listing can go onto the sheet without writing over anything a person put there: its
+// header cells are empty or hold the listing's own header, and column A holds nothing below the last
+// value of column B (where the rows go), as on an empty sheet or below an earlier listing.
+bool ListingFitsOn(xl::Worksheet& sheet, long lastRowOfB) {
+  const auto holds = [&](long column, const char* header) {
+    const vb::Variant v = sheet.Cells(1, column).Value();
+    return IsBlankCell(sheet, 1, column) || (v.IsString() && v.AsString() == header && !sheet.Cells(1, column).HasFormula());
+  };
+  if (!holds(1, kListingNumber) || !holds(2, kListingName)) return false;
+  const long lastOfA = sheet.Cells(xl::kMaxRows, 1).End(xl::xlUp).Row();
+  return lastOfA <= lastRowOfB;
 }
 
 }  // namespace
 
 void ListFolderTreeOnSheet(xl::Worksheet& sheet, const std::string& folder, const std::string& root) {
-  long row = LastRowOfColumnB(sheet);
-  ListFolderTreeBelow(sheet, folder, root, IsWellFormedUtf8(root), row);
+  std::vector<std::string> files;
+  CollectFolderTree(folder, root, IsWellFormedUtf8(root), files);
+  WriteListingBelow(sheet, LastRowOfColumnB(sheet), std::move(files));
 }
 
 void ChooseTemporaryFolder() {
@@ -182,10 +208,22 @@ void ChooseTemporaryFolder() {
   const std::string root = WithSeparator(folder);
   SheetWriteScope scope(*host);
   xl::Worksheet* sheet = host->ActiveWorksheet();
-  if (sheet == nullptr) return;
-  sheet->Cells(1, 1).SetValue(vb::Variant(std::string("序号")));
-  sheet->Cells(1, 2).SetValue(vb::Variant(std::string("文件名")));
-  ListFolderTreeOnSheet(*sheet, folder, root);
+  if (sheet == nullptr || host->ActiveWorkbook() == nullptr) return;
+  std::vector<std::string> files;
+  CollectFolderTree(folder, root, IsWellFormedUtf8(root), files);
+  // A sheet holding the person's own cells where the listing would go keeps them: the listing goes
+  // onto a new sheet of its own beside it.
+  long row = LastRowOfColumnB(*sheet);
+  if (!ListingFitsOn(*sheet, row)) {
+    sheet = &host->ActiveWorkbook()->AddWorksheet(nullptr, sheet);
+    sheet->Activate();
+    row = 1;
+  }
+  vb::Array header(1, 1, 1, 2);
+  header(1, 1) = vb::Variant(std::string(kListingNumber));
+  header(1, 2) = vb::Variant(std::string(kListingName));
+  xl::PutValues(sheet->Range("A1:B1"), vb::Variant(std::move(header)));
+  WriteListingBelow(*sheet, row, std::move(files));
 }
 
 }  // namespace qor

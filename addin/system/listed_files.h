@@ -15,7 +15,9 @@ namespace qor {
 void OpenListedFile(const std::string& text);
 
 // Button6102: the user picks a folder, which is remembered in favoritespath and whose files are
-// listed on the active sheet (A1 "序号", B1 "文件名"), below what the sheet holds already.
+// listed on the active sheet (A1 "序号", B1 "文件名"), below what the sheet holds already. A sheet
+// whose own cells the listing would write over (a header of its own, values in column A below the
+// last value of column B) keeps them: the listing goes onto a new sheet of its own.
 void ChooseTemporaryFolder();
 
 // Appends the files of folder and of its subfolders to the sheet below the last value of column

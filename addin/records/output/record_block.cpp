@@ -16,6 +16,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/pages/fixed_format.h"
 
@@ -71,9 +72,10 @@ bool FillRecordBlock(GroupFill& fill, xl::Worksheet& sheet, const RuleArea& name
   for (long r = 0; r < itemCount; ++r) ordinals.push_back(ItemOrdinal(items, r));
   vb::Array block(1, itemCount, 1, records);
   for (long c = 0; c < records; ++c)
-    for (long r = 0; r < itemCount; ++r) block(r + 1, c + 1) = GroupValue(fill.groupRows, c, ordinals[r] - 1);
-  sheet.Range(sheet.Cells(area.firstRow, area.firstColumn), sheet.Cells(area.lastRow, area.lastColumn))
-      .SetValue(vb::Variant(std::move(block)));
+    for (long r = 0; r < itemCount; ++r) block(r + 1, c + 1) = RecordCellValue(fill, c, ordinals[r]);
+  // Each value of its own kind: a stored text stays the text it is.
+  xl::PutValues(sheet.Range(sheet.Cells(area.firstRow, area.firstColumn), sheet.Cells(area.lastRow, area.lastColumn)),
+                vb::Variant(std::move(block)));
 
   WriteEndTextBelow(fill, sheet, area.lastRow + 1, area.firstColumn);
 

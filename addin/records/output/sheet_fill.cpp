@@ -5,10 +5,12 @@
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
+#include "addin/records/output/item_rule_slots.h"
 #include "addin/records/output/picture_fitting.h"
 #include "addin/records/output/record_block.h"
 #include "addin/records/output/run_refusal.h"
 #include "addin/records/output/value_formatting.h"
+#include "addin/records/store/item_cell_values.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/sheet_kind.h"
 #include "addin/records/templates/record_file_list.h"
@@ -17,6 +19,7 @@
 #include "platform/vb/numbers.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/range_format.h"
 #include "platform/system/files.h"
@@ -51,17 +54,26 @@ bool ResolveArea(xl::Worksheet& sheet, const std::string& address, RuleArea& are
   }
 }
 
-// Values written down a column (down = true) or across a row in one assignment.
+// Values written down a column (down = true) or across a row in one assignment, each of its own
+// kind: a text stays the text it is.
 void WriteLine(xl::Worksheet& sheet, long row, long column, const std::vector<vb::Variant>& values, bool down) {
   if (values.empty()) return;
   const long n = static_cast<long>(values.size());
   vb::Array block(1, down ? n : 1, 1, down ? 1 : n);
   for (long i = 0; i < n; ++i) block(down ? i + 1 : 1, down ? 1 : i + 1) = values[static_cast<std::size_t>(i)];
-  sheet.Range(sheet.Cells(row, column), sheet.Cells(down ? row + n - 1 : row, down ? column : column + n - 1))
-      .SetValue(vb::Variant(std::move(block)));
+  xl::PutValues(sheet.Range(sheet.Cells(row, column), sheet.Cells(down ? row + n - 1 : row, down ? column : column + n - 1)),
+                vb::Variant(std::move(block)));
 }
 
 bool IsEmptyCellValue(const vb::Variant& v) { return v.IsEmpty() || (v.IsString() && v.AsString().empty()); }
+
+// Title value j: column n − 1 of item row j as its cell takes it; the reference value (基准值) of an
+// item of a number type as a number.
+vb::Variant TitleValue(const vb::Variant& rows, int n, long j) {
+  constexpr int kReferenceColumn = 6;
+  if (n != kReferenceColumn) return FieldCellValue(FieldAt(rows, n - 1, j));
+  return ItemCellValue(FieldAt(rows, n - 1, j), Text(FieldAt(rows, rows.AsArray().UBound(1), j)));
+}
 
 // 标题n: column n − 1 of the key's multi-row item rows (or of all its items on a key sheet).
 bool FillTitles(GroupFill& fill, xl::Worksheet& sheet, const RuleArea& area, int n, const std::string& itemName) {
@@ -75,16 +87,16 @@ bool FillTitles(GroupFill& fill, xl::Worksheet& sheet, const RuleArea& area, int
   if (m == 0) return true;
   std::vector<vb::Variant> values;
   for (long j = 0; j < m; ++j)
-    values.emplace_back(itemName == "序号" && n == 1 ? vb::Variant(j + 1) : vb::Variant(Text(FieldAt(rows, n - 1, j))));
+    values.emplace_back(itemName == "序号" && n == 1 ? vb::Variant(j + 1) : TitleValue(rows, n, j));
 
   if (area.Rows() == 1 && area.Columns() == 1) {
-    sheet.Cells(area.firstRow, area.firstColumn).SetValue(values[0]);
+    xl::PutValues(sheet.Cells(area.firstRow, area.firstColumn), values[0]);
   } else if (area.Columns() == 1) {
     if (m > area.Rows()) return RefuseOutputRun(kRowsRefusal), false;
     WriteLine(sheet, area.firstRow, area.firstColumn, values, true);
     const long below = area.firstRow + m;
     if (area.firstColumn == 1 && fill.run.OptionOn(2) && below < area.lastRow)
-      sheet.Cells(below, 1).SetValue(vb::Variant(fill.run.endText));
+      xl::PutValues(sheet.Cells(below, 1), vb::Variant(fill.run.endText));
   } else if (area.Rows() == 1) {
     if (m > area.Columns()) return RefuseOutputRun(kColumnsRefusal), false;
     WriteLine(sheet, area.firstRow, area.firstColumn, values, false);
@@ -99,7 +111,7 @@ bool FillRecordLine(GroupFill& fill, xl::Worksheet& sheet, const RuleArea& area,
   const bool down = area.Columns() == 1;
   if (k > (down ? area.Rows() : area.Columns())) return RefuseOutputRun(down ? kRowsRefusal : kColumnsRefusal), false;
   std::vector<vb::Variant> values;
-  for (long r = 0; r < k; ++r) values.push_back(GroupValue(fill.groupRows, r, n - 1));
+  for (long r = 0; r < k; ++r) values.push_back(RecordCellValue(fill, r, n));
   WriteLine(sheet, area.firstRow, area.firstColumn, values, down);
   for (long r = 0; r < k; ++r)
     ApplyFormattedValue(fill, sheet, down ? area.firstRow + r : area.firstRow, down ? area.firstColumn : area.firstColumn + r,
@@ -131,11 +143,11 @@ bool FillRule(GroupFill& fill, xl::Worksheet& sheet, long rule) {
   if (vb::Len(folder) > 1) {
     FillRecordPicture(fill, sheet, area, n, folder);
   } else if (area.Rows() == 1 && area.Columns() == 1) {
-    const FormattedValue f = FormatValueByItemRule(GroupValue(fill.groupRows, 0, n - 1), n, fill.run.autoCorrectConfirmed,
-                                                   fill.run.colourRows, fill.keyItemRules, fill.sheetKind, 0,
-                                                   fill.separator);
+    const vb::Variant stored = GroupValue(fill.groupRows, 0, n - 1);
+    const FormattedValue f = FormatValueByItemRule(stored, n, fill.run.autoCorrectConfirmed, fill.run.colourRows,
+                                                   fill.keyItemRules, fill.sheetKind, 0, fill.separator);
     xl::Range cell = sheet.Cells(area.firstRow, area.firstColumn);
-    cell.SetValue(vb::Variant(Text(f.value)));
+    xl::PutValues(cell, FormattedCellValue(stored, f.value, ItemTypeOf(fill, 0, n)));
     if (f.ColourNumber() != 0 && fill.run.validationOn) cell.Interior().SetColor(f.ColourNumber());
   } else if (area.Rows() == 1 || area.Columns() == 1) {
     return FillRecordLine(fill, sheet, area, n);
@@ -158,6 +170,19 @@ bool SplitRuleTag(const std::string& tag, std::string& kind, int& number) {
   return true;
 }
 
+std::string ItemTypeOf(const GroupFill& fill, long record, int item) {
+  const bool groupKind = fill.sheetKind == GroupRecordSheet || fill.sheetKind == GroupDirectRecordSheet;
+  if (groupKind && static_cast<std::size_t>(record) >= ItemRuleSlots().size()) return {};
+  const vb::Variant& rules = groupKind ? ItemRuleSlots()[static_cast<std::size_t>(record)] : fill.keyItemRules;
+  if (RowCount(rules) == 0) return {};
+  return Text(FieldAt(rules, rules.AsArray().UBound(1), item - 1));
+}
+
+vb::Variant RecordCellValue(const GroupFill& fill, long record, int item) {
+  const vb::Variant value = GroupValue(fill.groupRows, record, item - 1);
+  return value.IsEmpty() ? value : ItemCellValue(value, ItemTypeOf(fill, record, item));
+}
+
 vb::Variant GroupValue(const vb::Variant& groupRows, long record, long field) {
   if (!groupRows.IsArray()) return {};
   const vb::Array& rows = groupRows.AsArray();
@@ -168,12 +193,13 @@ vb::Variant GroupValue(const vb::Variant& groupRows, long record, long field) {
 
 void ApplyFormattedValue(GroupFill& fill, xl::Worksheet& sheet, long row, long column, long record, int item) {
   try {
-    const FormattedValue f = FormatValueByItemRule(GroupValue(fill.groupRows, record, item - 1), item,
-                                                   fill.run.autoCorrectConfirmed, fill.run.colourRows, fill.keyItemRules,
-                                                   fill.sheetKind, static_cast<int>(record), fill.separator);
+    const vb::Variant stored = GroupValue(fill.groupRows, record, item - 1);
+    const FormattedValue f = FormatValueByItemRule(stored, item, fill.run.autoCorrectConfirmed, fill.run.colourRows,
+                                                   fill.keyItemRules, fill.sheetKind, static_cast<int>(record),
+                                                   fill.separator);
     xl::Range cell = sheet.Cells(row, column);
     if (f.ColourNumber() != 0 && fill.run.validationOn) cell.Interior().SetColor(f.ColourNumber());
-    if (f.corrected != 0) cell.SetValue(vb::Variant(Text(f.value)));
+    if (f.corrected != 0) xl::PutValues(cell, FormattedCellValue(stored, f.value, ItemTypeOf(fill, record, item)));
   } catch (const std::exception&) {
     // a cell that cannot be formatted keeps the value of the block write
   }
@@ -182,7 +208,7 @@ void ApplyFormattedValue(GroupFill& fill, xl::Worksheet& sheet, long row, long c
 void WriteEndTextBelow(const GroupFill& fill, xl::Worksheet& sheet, long row, long firstColumn) {
   if (firstColumn != 1 || !fill.run.OptionOn(2)) return;
   xl::Range cell = sheet.Cells(row, 1);
-  if (IsEmptyCellValue(cell.Value())) cell.SetValue(vb::Variant(fill.run.endText));
+  if (IsEmptyCellValue(cell.Value())) xl::PutValues(cell, vb::Variant(fill.run.endText));
 }
 
 bool FillSheetFromOutputRules(GroupFill& fill) {

@@ -48,6 +48,15 @@ void ApplyFormattedValue(GroupFill& fill, xl::Worksheet& sheet, long row, long c
 // options ask for it.
 void WriteEndTextBelow(const GroupFill& fill, xl::Worksheet& sheet, long row, long firstColumn);
 
+// The data type (备注) of item n (from 1) of record r: of the record's key's item rules on a group
+// sheet, of the key's on a key sheet; empty when the rules do not say.
+std::string ItemTypeOf(const GroupFill& fill, long record, int item);
+
+// Record r's item n (from 1) as its cell takes it: each value of its own kind, a text the text it is,
+// except that the text of an item of a number type that reads as a number is that number. Empty
+// beyond the record's fields.
+vb::Variant RecordCellValue(const GroupFill& fill, long record, int item);
+
 // Field f of record r of the group; "" for Null, Empty beyond the fields.
 vb::Variant GroupValue(const vb::Variant& groupRows, long record, long field);
 

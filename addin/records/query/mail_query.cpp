@@ -5,6 +5,7 @@
 #include "addin/records/query/frm_query.h"
 #include "addin/records/query/query_statement.h"
 #include "addin/records/query/result_sheet.h"
+#include "addin/records/store/favorites_rewrite.h"
 #include "addin/records/store/sheet_rows.h"
 #include "common/db_access.h"
 #include "platform/db/catalog.h"
@@ -44,6 +45,9 @@ void Frm_Query::Frm_mail_query(std::string& databasePath) {
     WriteHeaderRow(sheet, names);
     ClearOldRows(sheet, static_cast<long>(names.size()));
     WriteRowsFromA2(sheet, rows, textColumns);
+    // 保存 of the favourites rewrites their table from the sheet: it takes from the sheet only the
+    // entries it was shown, and keeps those the query left out.
+    if (sheet.Name() == "收藏夹") NoteFavoritesShown(sheet, rows);
   } catch (const ResultTooLarge& result) {
     ShowResultTooLarge(result);
   } catch (...) {

@@ -11,6 +11,7 @@
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/host_error.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/protection.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/range_format.h"
@@ -42,10 +43,15 @@ std::vector<std::string> ColumnNames(const vb::Variant& columns) {
   return names;
 }
 
+// Each name as the text it is: a column named 0012 (a base-data table's columns are its items'
+// aliases) keeps its name, so that 保存 finds the table's columns in the header again.
 void WriteHeaderRow(xl::Worksheet& sheet, const std::vector<std::string>& names) {
   if (names.empty()) return;
-  for (std::size_t i = 0; i < names.size(); ++i) sheet.Cells(1, static_cast<long>(i) + 1).SetValue(vb::Variant(names[i]));
-  sheet.Cells(1, 1).Resize(1, static_cast<long>(names.size())).Interior().SetColor(kHeaderFillColor);
+  vb::Array row(1, 1, 1, static_cast<long>(names.size()));
+  for (std::size_t i = 0; i < names.size(); ++i) row(1, static_cast<long>(i) + 1) = vb::Variant(names[i]);
+  xl::Range cells = sheet.Cells(1, 1).Resize(1, static_cast<long>(names.size()));
+  xl::PutValues(cells, vb::Variant(std::move(row)));
+  cells.Interior().SetColor(kHeaderFillColor);
 }
 
 long LastUsedRow(xl::Worksheet& sheet) {

@@ -17,6 +17,7 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/constants.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -77,8 +78,9 @@ std::string RecordKey(xl::Worksheet& input, const Area& keyArea, const vb::Array
   return key;
 }
 
+// The value as the input cell holds it: a text stays the text it is.
 void Put(xl::Worksheet& records, long row, long column, const vb::Variant& value) {
-  SkipOnError([&] { records.Cells(row, column).SetValue(value); });
+  SkipOnError([&] { xl::PutValues(records.Cells(row, column), value); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/column_widths.h"
+#include "addin/records/store/item_cell_values.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/rule_rows.h"
 #include "addin/records/store/sheet_lookups.h"
@@ -14,6 +15,7 @@
 #include "common/timed_msgbox.h"
 #include "platform/forms/msgbox.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/worksheet.h"
 #include "platform/system/files.h"
 
@@ -29,15 +31,27 @@ std::string TemplateFileName(const std::string& systemDatabase, const std::strin
   return RowCount(rows) > 0 ? FieldText(FieldAt(rows, 1, 0)) : key;
 }
 
-// The first field of every row the reader gives for 项目明细规则 and the selector.
+// The first field of every row the reader gives for 项目明细规则 and the selector, as its cell takes
+// it: a text stays the text it is.
 std::vector<vb::Variant> FirstFields(const std::string& systemDatabase, const std::string& selector) {
   const vb::Variant rows = QueryTableRows(systemDatabase, "", "项目明细规则", selector);
   std::vector<vb::Variant> values;
-  for (long r = 0; r < RowCount(rows); ++r) values.push_back(FieldAt(rows, 0, r));
+  for (long r = 0; r < RowCount(rows); ++r) values.push_back(FieldCellValue(FieldAt(rows, 0, r)));
   return values;
 }
 
-vb::Variant AsText(const vb::Variant& value) { return value.IsNull() || value.IsEmpty() ? vb::Variant("") : value; }
+// The 基准值 of every item row of the name, in 序号 order (the rows the selector "<name>|基准值" reads),
+// each as its cell takes it: the number of an item of a number type, the text of any other.
+std::vector<vb::Variant> ReferenceValues(const std::string& systemDatabase, const std::string& name) {
+  const vb::Variant rows = ReadItemRows(systemDatabase, name);
+  std::vector<vb::Variant> values;
+  if (RowCount(rows) == 0) return values;
+  const long type = rows.AsArray().UBound(1);
+  constexpr long kReferenceColumn = 5;
+  for (long r = 0; r < RowCount(rows); ++r)
+    values.push_back(ItemCellValue(FieldAt(rows, kReferenceColumn, r), FieldText(FieldAt(rows, type, r))));
+  return values;
+}
 
 // The sheet of exactly that name in the active workbook, or nullptr.
 xl::Sheet* SheetNamed(xl::Application& host, const std::string& name) {
@@ -76,7 +90,9 @@ class RuleFiller {
   // "标题<n>": the values of the n-th column of 项目明细规则 down one column or across one row.
   void TitleCell(const std::string& item, const std::string& address, long n) {
     if (!columns_.IsArray() || n < 1 || n > columns_.AsArray().Count(2)) return;
-    std::vector<vb::Variant> values = FirstFields(db_, name_ + "|" + FieldText(FieldAt(columns_, 0, n - 1)));
+    const std::string column = FieldText(FieldAt(columns_, 0, n - 1));
+    std::vector<vb::Variant> values =
+        column == "基准值" ? ReferenceValues(db_, name_) : FirstFields(db_, name_ + "|" + column);
     if (values.empty()) return;
     if (item == "序号")
       for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<long>(i) + 1;
@@ -84,28 +100,28 @@ class RuleFiller {
     const long rows = area.Rows().Count(), columns = area.Columns().Count();
     const long count = static_cast<long>(values.size());
     if (rows == 1 && columns == 1) {
-      area.Cells(1, 1).SetValue(AsText(values.front()));
+      xl::PutValues(area.Cells(1, 1), values.front());
     } else if (columns == 1) {
       if (count > rows)
         throw AreaStop{name_ + "计划录入项目明细规则" + std::to_string(count) + "条数据" + kParagraph + "录入区域" +
                        address + "行数少，共" + std::to_string(rows) + "行" + kParagraph + "请重新设置录入规则"};
       vb::Array block(0, count - 1, 0, 0);
-      for (long i = 0; i < count; ++i) block(i, 0) = AsText(values[static_cast<std::size_t>(i)]);
-      area.Cells(1, 1).Resize(count, 1).SetValue(vb::Variant(std::move(block)));
+      for (long i = 0; i < count; ++i) block(i, 0) = values[static_cast<std::size_t>(i)];
+      xl::PutValues(area.Cells(1, 1).Resize(count, 1), vb::Variant(std::move(block)));
     } else if (rows == 1) {
       if (count > columns)
         throw AreaStop{"录入数据共" + std::to_string(count) + "条，录入区域共" + std::to_string(columns) + "列" +
                        kParagraph + "请重新设置"};
       vb::Array block(0, 0, 0, count - 1);
-      for (long i = 0; i < count; ++i) block(0, i) = AsText(values[static_cast<std::size_t>(i)]);
-      area.Cells(1, 1).Resize(1, count).SetValue(vb::Variant(std::move(block)));
+      for (long i = 0; i < count; ++i) block(0, i) = values[static_cast<std::size_t>(i)];
+      xl::PutValues(area.Cells(1, 1).Resize(1, count), vb::Variant(std::move(block)));
     }
     // A title area of several rows and columns is left as the template has it.
   }
 
   // "记录<n>": the 基准值 of the n-th item into a one-cell area.
   void RecordCell(const std::string& address, long m, long n) {
-    const std::vector<vb::Variant> values = FirstFields(db_, name_ + "|基准值");
+    const std::vector<vb::Variant> values = ReferenceValues(db_, name_);
     if (values.empty()) return;
     const long count = static_cast<long>(values.size());
     if (n > count)
@@ -113,7 +129,7 @@ class RuleFiller {
                      std::to_string(m) + "条：数据" + std::to_string(n) + "超项目明细规则数据范围" + kParagraph +
                      "请重新设置录入规则"};
     xl::Range area = sheet_.Range(address);
-    if (area.Count() == 1) area.SetValue(AsText(values[static_cast<std::size_t>(n - 1)]));
+    if (area.Count() == 1) xl::PutValues(area, values[static_cast<std::size_t>(n - 1)]);
   }
 
   // "记录更多": a one-cell area is emptied; a larger one is only checked against the multi-row items.
@@ -151,7 +167,7 @@ void WriteRecordHeader(xl::Worksheet& sheet, const vb::Variant& items) {
     header(0, i) = text.empty() ? "[" + std::to_string(i + 1) + "]" : text;
   }
   xl::Range cells = sheet.Cells(1, 1).Resize(1, n);
-  cells.SetValue(vb::Variant(std::move(header)));
+  xl::PutValues(cells, vb::Variant(std::move(header)));
   cells.Interior().SetColor(kHeaderFillColor);
 }
 

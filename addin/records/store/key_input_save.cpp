@@ -19,6 +19,7 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/constants.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -152,9 +153,10 @@ struct RecordWriter {
   const vb::Variant& settingsRows;
   std::string flags;
 
+  // The value as the input cell holds it: a text stays the text it is.
   void Write(long a, long column, const vb::Variant& value) const {
     try {
-      records.Cells(lastRow + a, column).SetValue(value);
+      xl::PutValues(records.Cells(lastRow + a, column), value);
     } catch (const std::exception&) {
       return;
     }
@@ -175,7 +177,8 @@ void WriteBlock(xl::Worksheet& input, const Area& a, long& n, const std::vector<
     for (long col = 1; col <= n; ++col) writer.Write(col, ordinals[j], block.AsArray()(static_cast<long>(j) + 1, col));
 }
 
-// Each record gets its own key when the key item's rule is one cell: v becomes v-1, v-2, …
+// Each record gets its own key when the key item's rule is one cell: v becomes v-1, v-2, … The
+// suffix is joined to the key's text and the result stays that text (5-1 is no date).
 void SuffixKeys(xl::Worksheet& input, const std::vector<InputRuleArea>& rules, const vb::Variant& itemRows,
                 vb::Variant& d, xl::Worksheet& records, long lastRow) {
   const long last = itemRows.AsArray().UBound(1);
@@ -195,7 +198,7 @@ void SuffixKeys(xl::Worksheet& input, const std::vector<InputRuleArea>& rules, c
       const std::string v = vb::CStr(rows(r, p));
       if (v.empty()) continue;
       rows(r, p) = vb::Variant(v + "-" + std::to_string(r));
-      SkipOnError([&] { records.Cells(lastRow + r, p).SetValue(rows(r, p)); });
+      SkipOnError([&] { xl::PutValues(records.Cells(lastRow + r, p), rows(r, p)); });
     }
   }
 }

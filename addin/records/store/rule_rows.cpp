@@ -7,6 +7,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace qor {
@@ -24,7 +25,7 @@ xl::Worksheet* RuleSheet(const std::string& name) {
   return nullptr;
 }
 
-// Columns B to G of a row.
+// Columns B to G of a row, each text as the text it is (an item 0012, 1-2 or =1+1 is stored so).
 void WriteValues(xl::Worksheet& sheet, long row, const RuleRowValues& v) {
   vb::Array cells(0, 0, 0, 5);
   cells(0, 0) = v.templateFile;
@@ -33,7 +34,7 @@ void WriteValues(xl::Worksheet& sheet, long row, const RuleRowValues& v) {
   cells(0, 3) = v.address;
   cells(0, 4) = v.folder;
   cells(0, 5) = v.tag;
-  sheet.Cells(row, 2).Resize(1, 6).SetValue(vb::Variant(std::move(cells)));
+  xl::PutValues(sheet.Cells(row, 2).Resize(1, 6), vb::Variant(std::move(cells)));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/frame/command_gate.h"
 #include "addin/records/store/base_data_tables.h"
+#include "addin/records/store/favorites_rewrite.h"
 #include "addin/records/store/group_input_save.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/key_input_save.h"
@@ -208,10 +209,11 @@ void SaveFavoritesSheet(const SaveSheet& s, std::int16_t mode, const std::string
   if (n == 0) return Notice("该工作表无需保存数据", "提示", 64, 2500);
   if (ColumnsChanged(s, path, n)) return;
   if (s.LastRow() <= 1) {
-    // Only the header: the favourites are emptied.
+    // Only the header: the favourites the sheet was shown are emptied; what it was never shown stays.
     try {
       db::Connection cn(ConnectionString(path, GetDatabasePassword()));
-      cn.Execute("DELETE FROM " + db::Catalog(cn).CheckedTable(s.name));
+      long failed = 0;
+      ShowFavoritesRewrite(s.sheet, RewriteFavorites(cn, s.name, s.sheet, vb::Variant(), failed));
     } catch (const std::exception&) {
       return Notice("设置不符要求出错，请重新设置", "提示", 64, 2500);
     }

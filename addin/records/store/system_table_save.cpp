@@ -11,6 +11,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/base_data_tables.h"
 #include "addin/records/store/dialog_numbering.h"
+#include "addin/records/store/favorites_rewrite.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/key_numbering.h"
 #include "addin/records/store/record_rows.h"
@@ -82,12 +83,6 @@ void EndNotice(const std::string& text, long milliseconds) {
 }
 
 bool IsBlankText(const vb::Variant& values, long r, long c) { return ValueText(values, r, c).empty(); }
-
-bool AllGiven(const vb::Variant& values, long r, std::initializer_list<long> columns) {
-  for (long c : columns)
-    if (IsBlankText(values, r, c)) return false;
-  return true;
-}
 
 // Adds rows through one updatable recordset of the table; column j of the table takes values(r, j).
 class RowWriter {
@@ -471,26 +466,19 @@ bool SaveAppendOnly(db::Connection& cn, const AppendRule& rule, const vb::Varian
 
 // ---- 收藏夹 ----------------------------------------------------------------------------------------
 
-// Rewrites the table in one transaction: a row that cannot be stored leaves the old rows in place.
+// Rewrites the table in one transaction from the active sheet, keeping what was stored that the sheet
+// was never shown: a row that cannot be stored leaves the old rows in place.
 bool SaveFavorites(db::Connection& cn, const std::string& table, const vb::Variant& values) {
   ShowWorking();
-  long current = 0;
+  xl::Worksheet* sheet = ActiveWorksheet();
+  if (!sheet) throw SaveEnded{};
+  long failed = 0;
   try {
-    db::Transaction tx(cn);
-    cn.Execute("DELETE FROM " + db::Catalog(cn).CheckedTable(table));
-    RowWriter writer(cn, table);
-    for (long r = 1; r <= ValueRows(values); ++r) {
-      if (!AllGiven(values, r, {2, 3})) continue;
-      current = r;
-      writer.Add(values, r, 1);
-    }
-    tx.Commit();
+    const FavoritesRewrite rewrite = RewriteFavorites(cn, table, *sheet, values, failed);
+    ShowFavoritesRewrite(*sheet, rewrite);
     return true;
   } catch (const std::exception&) {
-    xl::Application* host = State().HostApplication;
-    if (current > 0 && host && host->ActiveWorkbook())
-      if (auto* sheet = dynamic_cast<xl::Worksheet*>(host->ActiveWorkbook()->FindSheet("收藏夹")))
-        sheet->Cells(current + 1, 2).Interior().SetColor(kRed);
+    if (failed > 0) sheet->Cells(failed + 1, 2).Interior().SetColor(kRed);
     EndNotice("红色标题不符录入要求，请修改", 1500);
     throw SaveEnded{};
   }

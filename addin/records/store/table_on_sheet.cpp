@@ -16,6 +16,7 @@
 #include "platform/db/identifier.h"
 #include "platform/forms/msgbox.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace qor {
@@ -180,7 +181,7 @@ bool OpenTableOnSheet(const std::string& tableName) {
     vb::Array row(0, 0, 0, n - 1);
     for (long c = 0; c < n; ++c) row(0, c) = header[static_cast<std::size_t>(c)];
     xl::Range cells = sheet->Cells(1, 1).Resize(1, n);
-    cells.SetValue(vb::Variant(std::move(row)));
+    xl::PutValues(cells, vb::Variant(std::move(row)));
     cells.Interior().SetColor(kHeaderFillColor);
   });
   // 看板 is shown whole: its page rows, in 序号 order, below the header.

@@ -87,7 +87,7 @@ TEST_F(WorkbookReportTest, RecordValuesAreColouredOnlyWhileTheRunsValidationCopy
     EXPECT_EQ(vb::CStr(s.Range("A3").Value()) + "," + vb::CStr(s.Range("A4").Value()) + "," +
                   vb::CStr(s.Range("A5").Value()) + "," + vb::CStr(s.Range("A6").Value()) + "," +
                   vb::CStr(s.Range("A7").Value()),
-              "10.3,9.4,10,完,模板");  // the host reads the texts it is given as numbers
+              "10.3,9.40,10,完,模板");  // each value as the record holds it: 9.40 of an item of no number type stays that text
     EXPECT_EQ(s.Range("A3").Interior().Color(), 49407);
     EXPECT_EQ(s.Range("A4").Interior().Color(), 12611584);
     EXPECT_EQ(s.Range("A5").Interior().Color(), 16777215);
@@ -124,6 +124,40 @@ TEST_F(WorkbookReportTest, OnAGroupSheetEachRecordTakesTheRulesOfItsOwnKey) {
   xl::Worksheet& east = Written("East.xlsx");
   EXPECT_EQ(east.Range("B3").Interior().Color(), 49407);
   EXPECT_EQ(east.Range("B4").Interior().Color(), 16777215);
+}
+
+// The item's type decides: a text of a 数字 item that reads as a number goes in as that number, on a
+// key sheet by the key's items and on a group sheet by each record's key's; the texts of other items
+// stay the texts they are.
+TEST_F(WorkbookReportTest, ATextOfANumberItemIsANumberByTheItemsType) {
+  Sql(SystemDb(), "UPDATE 项目明细规则 SET 备注 = '数字' WHERE 项目 = '长度'", {});
+  // Below the last record the column area keeps the template's cell.
+  MakeTemplate([](xl::Worksheet& s) { s.Range("C5").SetValue("模板"); });
+  for (int kind : {qor::KeyDirectRecordSheet, qor::GroupDirectRecordSheet, qor::GroupRecordSheet}) {
+    Run(Rules({{"编号", "A3:A4", "记录1"}, {"长度", "B3:B4", "记录2"}, {"长度", "G3", "记录2"}, {"外观", "C3:C6", "记录3"}}),
+        Records({{"K", "9.40", "0099", "", "North"}, {"K", "1E5", "=1+1", "", "North"}}), kind);
+    xl::Worksheet& s = Written("North.xlsx");
+    for (const char* cell : {"B3", "B4", "G3"})
+      EXPECT_TRUE(s.Range(cell).Value().IsNumber()) << kind << " " << cell << " " << vb::CStr(s.Range(cell).Value());
+    EXPECT_EQ(vb::CStr(s.Range("B3").Value()) + "," + vb::CStr(s.Range("B4").Value()), "9.4,100000") << kind;
+    for (const char* cell : {"C3", "C4"})
+      EXPECT_TRUE(s.Range(cell).Value().IsString() && !s.Range(cell).HasFormula()) << kind << " " << cell;
+    EXPECT_EQ(vb::CStr(s.Range("C3").Value()) + "," + vb::CStr(s.Range("C4").Value()) + "," + vb::CStr(s.Range("C5").Value()),
+              "0099,=1+1,模板")
+        << kind;
+    ReplaceWhenAsked();
+  }
+}
+
+// A title rule of the item 序号 numbers the rows only for the title 序号 itself (标题1); of another
+// title it shows that title's values.
+TEST_F(WorkbookReportTest, ATitleRuleNamed序号NumbersOnlyTheFirstTitle) {
+  MakeTemplate([](xl::Worksheet&) {});
+  Run(Rules({{"序号", "A3:A4", "标题1"}, {"序号", "B3:B4", "标题4"}}), Records({{"n1", "10", "", "", "North"}}));
+  xl::Worksheet& s = Written("North.xlsx");
+  EXPECT_EQ(vb::CStr(s.Range("A3").Value()) + "," + vb::CStr(s.Range("A4").Value()) + "," + vb::CStr(s.Range("B3").Value()) +
+                "," + vb::CStr(s.Range("B4").Value()),
+            "1,2,外观,硬度");
 }
 
 TEST_F(WorkbookReportTest, AreasTooSmallAreRefusedAndTheWorkbookStaysOpenUnsaved) {
