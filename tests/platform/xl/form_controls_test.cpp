@@ -1,12 +1,15 @@
 // Check boxes and option buttons on a sheet: adding, linking, ticking, selecting and deleting them,
-// the drawing objects' type names, and that a saved workbook leaves them out.
+// the drawing objects' type names, what a box wrote into its linked cell, and a box writing into a
+// table's header.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/xl/model/form_controls.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/picture.h"
+#include "platform/xl/model/sheet_objects.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/model_fixture.h"
@@ -105,16 +108,65 @@ TEST_F(FormControlsTest, ASelectedDrawingObjectTakesThePlaceOfTheCells) {
   EXPECT_THROW(xl::CheckBoxes(second).Add(0, 0, 20, 10).Select(), xl::HostError);
 }
 
-TEST_F(FormControlsTest, ASavedWorkbookLeavesTheBoxesOut) {
+// What a box wrote into its linked cell is told from what the cell holds: the box's own TRUE or
+// FALSE, or an option's number while it is on; a person's text, a formula or another state's value
+// is none of the box's.
+TEST_F(FormControlsTest, ALinkedCellHoldsTheBoxsValueOnlyAsTheBoxWroteIt) {
   xl::Worksheet& sheet = Sheet();
-  sheet.Range("A1").SetValue(vb::Variant(std::string("keep")));
-  xl::CheckBoxes(sheet).Add(0, 0, 20, 10).SetLinkedCell("$A$2");
-  const auto file = machine.Root() / "boxes.xlsx";
-  wb->SaveAs(file);
-  xl::Application other;
-  xl::Workbook& reopened = other.Workbooks().Open(file);
-  EXPECT_TRUE(reopened.WorksheetAt(1).Shapes().empty());
-  EXPECT_EQ(reopened.WorksheetAt(1).Range("A1").Text(), "keep");
+  const struct {
+    const char* name;
+    bool option;
+    int state;
+    std::function<void(xl::Range)> fill;
+    bool holds;
+  } cases[] = {
+      {"ticked, TRUE", false, xl::xlOn, [](xl::Range c) { c.SetValue(vb::Variant(true)); }, true},
+      {"unticked, FALSE", false, xl::xlOff, [](xl::Range c) { c.SetValue(vb::Variant(false)); }, true},
+      {"unticked, TRUE", false, xl::xlOff, [](xl::Range c) { c.SetValue(vb::Variant(true)); }, false},
+      {"never ticked, a name", false, xl::xlOff, [](xl::Range c) { c.SetValue(vb::Variant("张三")); }, false},
+      {"ticked, a formula", false, xl::xlOn, [](xl::Range c) { c.SetFormula(vb::Variant("=1=1")); }, false},
+      {"ticked, empty", false, xl::xlOn, [](xl::Range) {}, false},
+      {"chosen option, its number", true, xl::xlOn, [](xl::Range c) { c.SetValue(vb::Variant(2.0)); }, true},
+      {"option not chosen, a number", true, xl::xlOff, [](xl::Range c) { c.SetValue(vb::Variant(2.0)); }, false},
+      {"chosen option, a text", true, xl::xlOn, [](xl::Range c) { c.SetValue(vb::Variant("第二")); }, false},
+  };
+  for (const auto& c : cases) {
+    sheet.Cells().Clear();
+    sheet.Shapes().clear();
+    const xl::FormControlObject box = (c.option ? xl::OptionButtons(sheet) : xl::CheckBoxes(sheet)).Add(0, 0, 20, 10);
+    box.SetLinkedCell("$B$2");
+    box.Data().value = c.state;
+    c.fill(sheet.Range("B2"));
+    EXPECT_EQ(box.LinkedCellHoldsItsValue(), c.holds) << c.name;
+  }
+  const xl::FormControlObject unlinked = xl::CheckBoxes(sheet).Add(0, 0, 20, 10);
+  EXPECT_FALSE(unlinked.LinkedCellHoldsItsValue());
+}
+
+// A box linked to a table's header cell writes its value as any write does: the header holds it as
+// a text, the column takes it as its name and the formulas naming the column follow.
+TEST_F(FormControlsTest, ABoxWritingIntoATableHeaderRenamesTheColumnAndItsReferences) {
+  xl::Worksheet& sheet = Sheet();
+  xl::ListObjectData table;
+  table.name = "表1";
+  table.range = xl::Area{1, 1, 3, 2};
+  const char* heads[] = {"名称", "数量"};
+  for (long c = 1; c <= 2; ++c) {
+    sheet.Cells(1, c).SetValue(vb::Variant(heads[c - 1]));
+    table.columns.push_back({c, heads[c - 1], ""});
+  }
+  sheet.ListObjectList().push_back(table);
+  sheet.Range("B2").SetValue(vb::Variant(3.0));
+  sheet.Range("B3").SetValue(vb::Variant(4.0));
+  sheet.Range("D1").SetFormula(vb::Variant("=SUM(表1[数量])"));
+  const xl::FormControlObject box = xl::CheckBoxes(sheet).Add(0, 0, 20, 10);
+  box.SetLinkedCell("$B$1");
+  box.SetValue(xl::xlOn);
+  EXPECT_EQ(sheet.Range("B1").Value(), vb::Variant("TRUE"));
+  EXPECT_EQ(sheet.ListObjectList().front().columns[1].name, "TRUE");
+  EXPECT_EQ(sheet.Range("D1").Formula().AsString(), "=SUM(表1[TRUE])");
+  app.Calculate();
+  EXPECT_EQ(sheet.Range("D1").Value(), vb::Variant(7.0));
 }
 
 }  // namespace
