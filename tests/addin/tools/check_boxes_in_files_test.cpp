@@ -60,8 +60,8 @@ TEST_F(CheckBoxesInFilesTest, BoxesAreSavedWithTheWorkbookAndOpenAgain) {
                                 "form Frm_CheckTool click Option1(1); click Command1\nselect B2:B3\nclick Button4508\n"
                                 "shapes\ndump B2:B3\n");
   EXPECT_EQ(again,
-            "shape 复选框1 checkbox B2 40x15 [同意] link=$B$2 on\n"
-            "shape 复选框2 checkbox B3 40x15 [同意] link=$B$3 on\n"
+            "shape 复选框1 checkbox B2 39.75x13.5 [同意] link=$B$2 on\n"
+            "shape 复选框2 checkbox B3 39.75x13.5 [同意] link=$B$3 on\n"
             "TRUE\nTRUE\n"
             "form Frm_CheckTool shown\n"
             "\n\n");
@@ -84,14 +84,14 @@ TEST_F(CheckBoxesInFilesTest, ABoxIsNotLinkedToATablesHeader) {
   const std::string seen =
       Run("open " + book.string() + "\n" + Apply("A6:B6", "tick Check1(2); ") + "click Button4508\nshapes\n" +
           "dump A6:D6\n" + Apply("A6:B6", "click Option2(0); ") + "shapes\n" +
-          Apply("A6:B6", "click Option2(1); untick Check1(1); ") + "shapes\ndump A6:D6\nsaveas " + saved.string() + "\n");
+          Apply("A6:B6", "click Option2(1); untick Check1(1); tick Check1(2); ") + "shapes\ndump A6:D6\nsaveas " + saved.string() + "\n");
   const std::string refused = "msgbox [提示] 选择框不能关联表格的标题行，请选择标题行以外的单元格！ -> ok (default)\n";
   const std::string prompt = "inputbox [提示] 请输入复选框需要显示的文字： -> x\n";
   const std::string singlePrompt = "inputbox [提示] 请输入单选框需要显示的文字： -> x\n";
   EXPECT_EQ(seen, "form Frm_CheckTool shown\n" + prompt + refused + "form Frm_CheckTool shown\n" +
                       "名称\t数量\t\t7\n" + singlePrompt + refused + "form Frm_CheckTool shown\n" + prompt +
                       "form Frm_CheckTool shown\n"
-                      "shape 复选框1 checkbox A6 40x15 [x] on\nshape 复选框2 checkbox B6 40x15 [x] on\n"
+                      "shape 复选框1 checkbox A6 39.75x13.5 [x] on\nshape 复选框2 checkbox B6 39.75x13.5 [x] on\n"
                       "名称\t数量\t\t7\n");
   const std::string table = xltest::Part(saved, "xl/tables/table1.xml");
   EXPECT_NE(table.find("name=\"名称\""), std::string::npos) << table;

@@ -1,11 +1,14 @@
 // Check boxes and option buttons on a sheet: adding, linking, ticking, selecting and deleting them,
-// the drawing objects' type names, what a box wrote into its linked cell, and a box writing into a
-// table's header.
+// the drawing objects' type names, what a box wrote into its linked cell, a box writing into a
+// table's header, and the picture of a group box.
 #include <gtest/gtest.h>
+
+#include <Magick++.h>
 
 #include <algorithm>
 #include <functional>
 
+#include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/form_controls.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/picture.h"
@@ -141,6 +144,37 @@ TEST_F(FormControlsTest, ALinkedCellHoldsTheBoxsValueOnlyAsTheBoxWroteIt) {
   }
   const xl::FormControlObject unlinked = xl::CheckBoxes(sheet).Add(0, 0, 20, 10);
   EXPECT_FALSE(unlinked.LinkedCellHoldsItsValue());
+}
+
+// A group box's picture is a frame around the options it gathers, its caption on the frame's top
+// edge: no box or button of its own, and the cells inside show through.
+TEST_F(FormControlsTest, AGroupBoxIsDrawnAsAFrameWithItsCaption) {
+  xl::Worksheet& sheet = Sheet();
+  auto group = std::make_shared<xl::FormControl>(xl::FormControl::Kind::GroupBox);
+  xl::PlaceShape(sheet, *group, 0, 0, 90, 60);
+  group->caption = "性别";
+  sheet.Shapes().push_back(group);
+  xl::CopyPicture(app, *group);
+  const xl::ClipboardPicture* held = xl::ClipboardPictureOf(app);
+  ASSERT_NE(held, nullptr);
+  Magick::Image image;
+  image.read(Magick::Blob(held->bytes.data(), held->bytes.size()));
+  const long w = static_cast<long>(image.columns()), h = static_cast<long>(image.rows());
+  // A pixel's darkness; what is left transparent shows the cells, white.
+  auto shade = [&](long x, long y) {
+    const Magick::ColorRGB c(image.pixelColor(x, y));
+    return c.alpha() > 0.5 ? 1.0 : c.red();
+  };
+  auto darkest = [&](long x1, long y1, long x2, long y2) {
+    double least = 1;
+    for (long y = y1; y <= y2; ++y)
+      for (long x = x1; x <= x2; ++x) least = std::min(least, shade(x, y));
+    return least;
+  };
+  EXPECT_LT(darkest(0, h / 2, 2, h / 2), 0.8) << "the frame's left edge";
+  EXPECT_LT(darkest(w / 2, h - 3, w / 2, h - 1), 0.8) << "the frame's bottom edge";
+  EXPECT_LT(darkest(8, 0, w / 2, 16), 0.5) << "the caption";
+  EXPECT_GT(darkest(4, 20, w - 5, h - 5), 0.95) << "nothing inside";
 }
 
 // A box linked to a table's header cell writes its value as any write does: the header holds it as

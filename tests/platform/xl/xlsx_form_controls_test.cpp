@@ -130,14 +130,15 @@ TEST_F(XlsxFormControlsTest, BoxesMadeHereComeBackAsTheyWere) {
   qortest::ExpectSavedWorkbooksWellFormed(machine.Root());
 }
 
-// A workbook as the spreadsheet program writes it: its boxes read as they stand, the button it has
-// beside them carried; opened and saved, its controls are as they were, each entry and properties
-// part once, and twice over.
+// A workbook as the spreadsheet program writes it: its boxes read as they stand, the button and the
+// embedded object's picture beside them carried; opened and saved, its controls are as they were,
+// each entry and properties part once, and twice over.
 TEST_F(XlsxFormControlsTest, TheProgramsControlsComeBackOnceEach) {
   ExpectEachComesBack({{"excel",
                         {"Checkbox 复选框1 [已选\\n确认] link=$B$2 checked=1",
                          "Radio 单选框2 [女] link=$E$4 checked=1 print=False",
                          "Button Button 5 [提交] link=- checked=- print=False 3d=True first=False macro=[0]!Submit",
+                         "  Pict image=True objects=2\n",
                          "entries 5 properties 5", "numbers unique True in blocks True", "comment 表单 D1 请勾选"}}});
   Workbook& opened = app.Workbooks().Open(Make("excel"));
   const auto controls = Controls(opened.WorksheetNamed("表单"));

@@ -1,12 +1,15 @@
 // Texts the writer library refuses or cuts short are saved whole: a comment of more characters than
 // it takes (with characters a part cannot hold), number format codes and a font name past its
-// fields, two codes alike in all the library keeps of them.
+// fields, two codes alike in all the library keeps of them, a picture's description past its
+// attributes' length.
 #include <gtest/gtest.h>
 
+#include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/range_format.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/platform/xl/xlsx_test_support.h"
+#include "tests/addin/pictures/picture_files.h"
 #include "tests/support/saved_workbooks.h"
 
 namespace xl {
@@ -31,6 +34,12 @@ TEST_F(XlsxLibraryLimitsTest, TextsPastTheWritersLimitsAreSavedWhole) {
   sheet.Range("A2").SetNumberFormat(second);
   sheet.Range("A3").SetValue(vb::Variant("字"));
   sheet.Range("A3").Font().SetName(font);
+  // A text the library holds whole, and a picture's description past its attributes' length.
+  sheet.Range("C5").AddComment(std::string(3000, 'c') + "尾");
+  const auto png = machine.Root() / "a.png";
+  qortest::DrawPicture(png, 30, 20);
+  Picture& picture = AddPicture(sheet, png.string(), 0, -1, 10, 10, -1, -1);
+  for (int i = 0; i < 1000; ++i) picture.alternativeText += "图说明";
   const auto file = machine.Root() / "long.xlsx";
   wb->SaveAs(file);
 
@@ -43,6 +52,10 @@ TEST_F(XlsxLibraryLimitsTest, TextsPastTheWritersLimitsAreSavedWhole) {
   EXPECT_EQ(read.Range("A2").NumberFormat(), second);
   EXPECT_EQ(read.Range("A1").Text(), "2.50 " + unit + "米");
   EXPECT_EQ(read.Range("A3").Font().Name(), font);
+  EXPECT_EQ(read.CommentAt(5, 3)->text, std::string(3000, 'c') + "尾");
+  const auto* shown = dynamic_cast<const Picture*>(read.Shapes().front().get());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->alternativeText, picture.alternativeText);
   qortest::ExpectSavedWorkbooksWellFormed(machine.Root());
 }
 

@@ -245,12 +245,15 @@ void WritePictureLocks(pugi::xml_node properties, const Picture& picture) {
   aspect.set_value(picture.lockAspectRatio ? "1" : "0");
 }
 
-// What the writer library leaves out of a picture it wrote: the picture's own name, its hyperlink,
-// the link to its file and its locks.
+// What the writer library leaves out of a picture it wrote: the picture's own name, its description
+// whole (the library cuts an attribute short at 2,080 bytes), its hyperlink, the link to its file
+// and its locks.
 void MendPicture(pugi::xml_node pic, const Picture& picture, RelationshipsDoc& drawingRels) {
   constexpr const char* kRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
   pugi::xml_node props = LocalChild(LocalChild(pic, "nvPicPr"), "cNvPr");
   if (!picture.name.empty()) props.attribute("name").set_value(picture.name.c_str());
+  if (pugi::xml_attribute description = props.attribute("descr"))
+    description.set_value(picture.alternativeText.c_str());
   if (!picture.hyperlink.empty()) {
     const bool external = !picture.hyperlink.starts_with("#");
     const std::string id = drawingRels.Add(std::string(kOfficeRelationships) + "hyperlink", picture.hyperlink, external);
@@ -388,6 +391,16 @@ std::string CarryWriter::EmitPart(const std::string& name, Scope& scope) {
   return newName;
 }
 
+void CarryWriter::EmitRelationships(const std::vector<CarriedRelationship>& carried, const std::string& fromPart,
+                                    Scope& scope, RelationshipsDoc& doc, std::map<std::string, std::string>& ids,
+                                    std::set<std::string>& lost) {
+  for (const CarriedRelationship& rel : carried) {
+    const std::string target = rel.external ? rel.target : EmitPart(rel.target, scope);
+    if (target.empty()) lost.insert(rel.id);
+    else ids[rel.id] = doc.Add(rel.type, rel.external ? target : Relative(fromPart, target), rel.external);
+  }
+}
+
 void InsertSheetElement(pugi::xml_node root, const pugi::xml_node& element) { InsertOrdered(root, element, kSheetOrder); }
 
 std::string RelativeTarget(const std::string& from, const std::string& to) { return Relative(from, to); }
@@ -424,11 +437,7 @@ std::string CarryWriter::SheetXml(std::size_t i, const std::string& xml) {
   // The relationships of the sheet's elements, then the elements.
   std::map<std::string, std::string> ids;
   std::set<std::string> lost;
-  for (const CarriedRelationship& rel : carried.relationships) {
-    const std::string target = rel.external ? rel.target : EmitPart(rel.target, scope);
-    if (target.empty()) lost.insert(rel.id);
-    else ids[rel.id] = rels.Add(rel.type, rel.external ? target : Relative(part, target), rel.external);
-  }
+  EmitRelationships(carried.relationships, part, scope, rels, ids, lost);
   for (const CarriedElement& e : carried.elements) {
     pugi::xml_document element;
     if (ParseElement(e.xml, ids, lost, element)) InsertOrdered(root, element.first_child(), kSheetOrder);
@@ -485,7 +494,7 @@ void CarryWriter::WriteDrawing(const Worksheet& ws, const std::string& part, pug
   pugi::xml_document drawing;
   const bool written = !drawingPart.empty() && Load(drawing, Existing(drawingPart));
   const std::vector<const Picture*> undecoded = UndecodedPictures(ws);
-  if (kept.empty() && !written && undecoded.empty()) return;
+  if (kept.empty() && !written && undecoded.empty() && !HasFormControls(ws)) return;
   if (!written) {
     drawingPart = Claim("xl/drawings/drawing1.xml");
     drawing.reset();
@@ -531,6 +540,7 @@ void CarryWriter::WriteDrawing(const Worksheet& ws, const std::string& part, pug
     if (auto node = nodeOf.find(picture); node != nodeOf.end()) MendPicture(LocalChild(node->second, "pic"), *picture, drawingRels);
   for (const Picture* picture : undecoded)
     nodeOf[picture] = AddUndecodedPicture(wsDr, ws, *picture, drawingPart, drawingRels);
+  AddControlAnchors(wsDr, ws, nodeOf);
 
   std::map<std::string, std::string> drawingIds;
   std::set<std::string> drawingLost;
@@ -794,11 +804,13 @@ std::map<std::string, std::string> CarryWriter::TakeParts() {
     pugi::xml_document doc;
     if (Load(doc, typesXml_)) {
       pugi::xml_node types = doc.child("Types");
+      // The parts named so far, looked up at once: a sheet of thousands of check boxes adds as
+      // many properties parts.
+      std::set<std::string> named;
+      for (pugi::xml_node o : types.children("Override")) named.insert(o.attribute("PartName").value());
       for (const auto& [part, type] : typeOverrides_) {
         const std::string name = "/" + part;
-        bool present = false;
-        for (pugi::xml_node o : types.children("Override")) present = present || name == o.attribute("PartName").value();
-        if (present) continue;
+        if (!named.insert(name).second) continue;
         pugi::xml_node o = types.append_child("Override");
         o.append_attribute("PartName") = name.c_str();
         o.append_attribute("ContentType") = type.c_str();

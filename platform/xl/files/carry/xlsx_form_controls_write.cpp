@@ -203,7 +203,57 @@ void ClaimedBlocks(const std::string& vml, long& highest) {
   }
 }
 
+// The control's anchor in the sheet's drawing, as the spreadsheet program writes it for the programs
+// that know drawings of its 2010 kind: a hidden shape that names the legacy one it stands for.
+std::string AnchorXml(const Worksheet& sheet, const FormControl& control, long number) {
+  std::string out = std::string(R"(<mc:AlternateContent xmlns:mc=")") + kMarkupCompatibilityNs +
+                    R"("><mc:Choice xmlns:a14="http://schemas.microsoft.com/office/drawing/2010/main" Requires="a14">)"
+                    "<xdr:twoCellAnchor";
+  if (control.placement != xlMoveAndSize)
+    out += control.placement == xlMove ? R"( editAs="oneCell")" : R"( editAs="absolute")";
+  const auto marker = [](const char* name, const CellPoint& at) {
+    return std::string("<xdr:") + name + "><xdr:col>" + std::to_string(at.col - 1) + "</xdr:col><xdr:colOff>" +
+           Emu(at.colOffset) + "</xdr:colOff><xdr:row>" + std::to_string(at.row - 1) + "</xdr:row><xdr:rowOff>" +
+           Emu(at.rowOffset) + "</xdr:rowOff></xdr:" + name + ">";
+  };
+  out += ">" + marker("from", CellAtPoint(sheet, control.left, control.top)) +
+         marker("to", CellAtPoint(sheet, control.left + control.width, control.top + control.height));
+  out += R"(<xdr:sp macro="" textlink=""><xdr:nvSpPr><xdr:cNvPr id=")" + std::to_string(number) + "\"";
+  AppendAttribute(out, "name", CharacterEscaped(control.name));
+  out += R"( hidden="1"><a:extLst><a:ext uri="{63B3BB69-23CF-44E3-9099-C40C66FF867C}"><a14:compatExt spid="_x0000_s)" +
+         std::to_string(number) +
+         R"("/></a:ext></a:extLst></xdr:cNvPr><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr bwMode="auto"><a:xfrm>)"
+         R"(<a:off x="0" y="0"/><a:ext cx="0" cy="0"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom>)"
+         R"(<a:noFill/><a:ln><a:noFill/></a:ln></xdr:spPr>)";
+  if (!control.caption.empty()) {
+    out += R"(<xdr:txBody><a:bodyPr vertOverflow="clip" wrap="square" anchor="ctr" upright="1"/><a:lstStyle/>)";
+    const std::string text = CharacterEscaped(control.caption);
+    for (std::size_t at = 0; at <= text.size();) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      out += R"(<a:p><a:pPr algn="l" rtl="0"><a:defRPr sz="1000"/></a:pPr><a:r><a:rPr sz="900"/><a:t>)";
+      AppendEscaped(out, text.substr(at, end - at));
+      out += "</a:t></a:r></a:p>";
+      at = end + 1;
+    }
+    out += "</xdr:txBody>";
+  }
+  return out + "</xdr:sp><xdr:clientData/></xdr:twoCellAnchor></mc:Choice><mc:Fallback/></mc:AlternateContent>";
+}
+
 }  // namespace
+
+void CarryWriter::AddControlAnchors(pugi::xml_node wsDr, const Worksheet& ws,
+                                    std::map<const Shape*, pugi::xml_node>& nodeOf) {
+  for (const auto& shape : ws.Shapes()) {
+    const auto* control = dynamic_cast<const FormControl*>(shape.get());
+    const auto number = controlNumbers_.find(shape.get());
+    if (control == nullptr || number == controlNumbers_.end()) continue;
+    const std::string xml = AnchorXml(ws, *control, number->second);
+    pugi::xml_document anchor;
+    if (anchor.load_buffer(xml.data(), xml.size())) nodeOf[shape.get()] = wsDr.append_copy(anchor.first_child());
+  }
+}
 
 long CarryWriter::ClaimVmlBlocks(long count) {
   if (nextVmlBlock_ == 0) {
@@ -307,11 +357,7 @@ void CarryWriter::WriteFormControls(const Worksheet& ws, const std::string& part
   RelationshipsDoc vmlRels(Existing(RelationshipsPart(vmlPart)));
   std::map<std::string, std::string> vmlIds;
   std::set<std::string> vmlLost;
-  for (const CarriedRelationship& rel : carried.legacyRelationships) {
-    const std::string target = rel.external ? rel.target : EmitPart(rel.target, scope);
-    if (target.empty()) vmlLost.insert(rel.id);
-    else vmlIds[rel.id] = vmlRels.Add(rel.type, rel.external ? target : RelativeTarget(vmlPart, target), rel.external);
-  }
+  EmitRelationships(carried.legacyRelationships, vmlPart, scope, vmlRels, vmlIds, vmlLost);
   std::map<long, long> renumbered;  // the carried shapes' numbers, old → new
   std::size_t nextCarried = 0;
   auto carryUpTo = [&](std::size_t place) {
@@ -336,9 +382,10 @@ void CarryWriter::WriteFormControls(const Worksheet& ws, const std::string& part
   for (std::size_t i = 0; i < controls.size(); ++i) {
     carryUpTo(i);
     const long n = number();
+    controlNumbers_[controls[i]] = n;
     const std::string shape = ShapeXml(ws, *controls[i], n, ++zIndex, first[i]);
     drawing.append_buffer(shape.data(), shape.size());
-    const std::string properties = Claim("xl/ctrlProps/ctrlProp1.xml");
+    const std::string properties = Claim("xl/ctrlProps/ctrlProp" + std::to_string(nextControlProperties_++) + ".xml");
     parts_[properties] = PropertiesXml(*controls[i], first[i]);
     AddContentType(properties, kControlPropertiesType);
     const std::string id =

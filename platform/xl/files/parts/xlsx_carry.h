@@ -143,6 +143,8 @@ class CarryWriter {
                          const CarriedSheet& carried, Scope& scope);
   // The first of count blocks of legacy shape numbers no drawing of the package claims yet.
   long ClaimVmlBlocks(long count);
+  // The anchors of the sheet's controls in its drawing, each under its control in nodeOf.
+  void AddControlAnchors(pugi::xml_node wsDr, const Worksheet& ws, std::map<const Shape*, pugi::xml_node>& nodeOf);
   void WriteSheetObjects(const Worksheet& ws, const std::string& part, pugi::xml_node root,
                          RelationshipsDoc& rels);
   void WriteDrawing(const Worksheet& ws, const std::string& part, pugi::xml_node root, RelationshipsDoc& rels,
@@ -152,9 +154,10 @@ class CarryWriter {
   std::string Claim(const std::string& wanted);
   std::string BookName(const std::string& part) const;
   std::string EmitPart(const std::string& name, Scope& scope);
-  std::string EmitRelationship(const CarriedRelationship& rel, const std::string& fromPart, Scope& scope,
-                               std::string& relationshipsXml, std::set<std::string>& usedIds,
-                               std::map<std::string, std::string>& idMap);
+  // Adds carried relationships of fromPart to its relationships doc under ids of the doc's own (ids:
+  // old → new), their parts emitted; the ids of those whose parts cannot go in lost.
+  void EmitRelationships(const std::vector<CarriedRelationship>& carried, const std::string& fromPart, Scope& scope,
+                         RelationshipsDoc& doc, std::map<std::string, std::string>& ids, std::set<std::string>& lost);
   void AddContentType(const std::string& part, const std::string& type);
   std::string Existing(const std::string& part);
 
@@ -177,6 +180,8 @@ class CarryWriter {
   std::map<std::string_view, std::string> undecodedMedia_;
   std::map<std::string, std::string> imageIds_;
   long nextVmlBlock_ = 0;  // 0 until the package's legacy drawings were looked at
+  long nextControlProperties_ = 1;  // the number the next control's properties part asks for
+  std::map<const Shape*, long> controlNumbers_;  // each control's legacy shape number
 };
 
 }  // namespace xl::xlsx

@@ -282,22 +282,23 @@ class ControlReader {
     }
     // Each shape with the entry of its number, else with the next entry of its kind left.
     std::vector<ControlEntry*> matched(shapes.size(), nullptr);
+    std::map<long, ControlEntry*> byNumber;
+    for (auto& entry : entries)
+      if (entry->shapeId > 0) byNumber.emplace(entry->shapeId, entry.get());
     for (std::size_t s = 0; s < shapes.size(); ++s) {
-      const long number = ShapeNumberOf(shapes[s]);
-      for (auto& entry : entries)
-        if (!entry->used && number > 0 && entry->shapeId == number) {
-          matched[s] = entry.get();
-          entry->used = true;
-          break;
-        }
+      auto entry = byNumber.find(ShapeNumberOf(shapes[s]));
+      if (entry == byNumber.end() || entry->second->used) continue;
+      matched[s] = entry->second;
+      entry->second->used = true;
     }
+    std::map<Kind, std::size_t> next;  // of each kind, the first entry that may be left
     for (std::size_t s = 0; s < shapes.size(); ++s) {
       if (matched[s]) continue;
-      const auto kind = KindOfVmlObjectType(LocalChild(shapes[s], "ClientData").attribute("ObjectType").value());
-      for (auto& entry : entries)
-        if (!entry->used && entry->kind == kind) {
-          matched[s] = entry.get();
-          entry->used = true;
+      const Kind kind = *KindOfVmlObjectType(LocalChild(shapes[s], "ClientData").attribute("ObjectType").value());
+      for (std::size_t& e = next[kind]; e < entries.size(); ++e)
+        if (!entries[e]->used && entries[e]->kind == kind) {
+          matched[s] = entries[e].get();
+          entries[e]->used = true;
           break;
         }
     }
