@@ -1,12 +1,13 @@
 // The script lines "shapes" and "comments": each drawing object of the active sheet (name, type,
-// top left cell, size in points; a control's caption, link, state and print flag) and each comment (cell, author, text, box size, picture fill).
+// top left cell, size in points; a control's caption, link, state and print flag) and each comment
+// (cell, author, text, box size, picture fill).
 #include <cstdio>
 #include <ostream>
 
 #include "platform/hostapp/host_session.h"
 #include "platform/vb/strings.h"
-#include "platform/xl/model/form_controls.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/form_controls.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
