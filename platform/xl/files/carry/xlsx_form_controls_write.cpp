@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -20,6 +19,7 @@
 #include "platform/xl/files/parts/xlsx_package.h"
 #include "platform/xl/files/parts/xlsx_read.h"
 #include "platform/xl/files/parts/xlsx_write.h"
+#include "platform/vb/convert.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/workbook.h"
 
@@ -33,14 +33,7 @@ constexpr const char* kSpreadsheet2009Ns = "http://schemas.microsoft.com/office/
 constexpr const char* kControlShapeType = "_x0000_t201";
 
 // A length in points as the legacy drawing's style writes it.
-std::string Points(double points) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", points);
-  std::string s = text;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s + "pt";
-}
+std::string Points(double points) { return vb::NumberText(std::round(points * 100) / 100) + "pt"; }
 
 long Pixels(double points) { return std::lround(points * 4.0 / 3.0); }
 std::string Emu(double points) { return std::to_string(std::llround(points * 12700.0)); }
