@@ -8,6 +8,7 @@
 #include "addin/tools/tool_calls.h"
 #include "platform/xl/model/form_controls.h"
 #include "platform/xl/model/range_format.h"
+#include "platform/xl/model/sheet_objects.h"
 #include "tests/addin/tools/tool_on_sheet.h"
 
 namespace {
@@ -181,6 +182,19 @@ TEST_F(CheckToolTest, AddingRefusesWhatIsNoCellRangeAndReportsWhatTheHostRefuses
     EXPECT_TRUE(host.ScreenUpdating());
     EXPECT_TRUE(dialog.Visible());
   }
+}
+
+// Only a table's header row refuses linked boxes: a table without one takes them on its first row.
+TEST_F(CheckToolTest, ATableWithoutAHeaderRowTakesLinkedBoxesOnItsFirstRow) {
+  xl::ListObjectData table;
+  table.name = "表1";
+  table.range = xl::Area{2, 2, 4, 3};
+  table.headerRow = false;
+  table.columns = {{2, "列1", ""}, {3, "列2", ""}};
+  sheet->ListObjectList().push_back(table);
+  Apply("B2:C2");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"复选框1", "复选框2"}));
+  EXPECT_EQ(Box("复选框1").LinkedCell(), "$B$2");
 }
 
 TEST_F(CheckToolTest, DeletingClearsOnlyWhatTheBoxesInTheSelectionWroteIntoTheirCells) {

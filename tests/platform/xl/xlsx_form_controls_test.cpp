@@ -124,6 +124,10 @@ TEST_F(XlsxFormControlsTest, BoxesMadeHereComeBackAsTheyWere) {
         "Checkbox 复选框2 [] link=- checked=2 print=- 3d=True first=False macro=[0]!Macro1"})
     EXPECT_NE(described.find(fact), std::string::npos) << fact << "\n" << described;
   EXPECT_EQ(xltest::PartCount(file, "xl/drawings/vmlDrawing"), 2);
+  // The sheet's drawing anchors each box as it follows its cells.
+  const std::string drawing = Part(file, "xl/drawings/drawing1.xml");
+  EXPECT_NE(drawing.find("editAs=\"absolute\""), std::string::npos) << drawing;
+  EXPECT_NE(drawing.find("editAs=\"oneCell\""), std::string::npos) << drawing;
   const auto again = machine.Root() / "again.xlsx";
   reopened.SaveAs(again);
   EXPECT_EQ(Describe(again), described);
@@ -154,6 +158,18 @@ TEST_F(XlsxFormControlsTest, TheProgramsControlsComeBackOnceEach) {
   const auto other = Controls(opened.WorksheetNamed("其他"));
   ASSERT_EQ(other.size(), 1u);
   EXPECT_EQ(other[0]->placement, xlFreeFloating);
+  // A box linked anew and unticked is saved with its new link alone: what the file gave it beyond
+  // the model is written back, what the model holds only as the model now says.
+  for (const auto& shape : opened.WorksheetNamed("表单").Shapes())
+    if (auto* box = dynamic_cast<FormControl*>(shape.get()); box != nullptr && box->name == "复选框1") {
+      box->linkedCell = "$C$3";
+      box->value = xlOff;
+    }
+  const fs::path changed = machine.Root() / "changed.xlsx";
+  opened.SaveAs(changed);
+  const std::string legacy = Part(changed, "xl/drawings/vmlDrawing1.vml");
+  EXPECT_NE(legacy.find("$C$3</x:FmlaLink>"), std::string::npos) << legacy;
+  EXPECT_EQ(legacy.find("$B$2</x:FmlaLink>"), std::string::npos) << legacy;
   const fs::path saved = OpenAndSave(Make("excel"));
   EXPECT_EQ(xltest::PartCount(saved, "xl/ctrlProps/"), 6);
   EXPECT_EQ(xltest::PartCount(OpenAndSave(saved), "xl/ctrlProps/"), 6);
