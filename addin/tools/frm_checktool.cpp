@@ -24,6 +24,7 @@ using Kind = xl::FormControl::Kind;
 namespace {
 
 constexpr const char* kPromptTitle = "提示";
+constexpr const char* kHeaderLinkText = "选择框不能关联表格的标题行，请选择标题行以外的单元格！";
 
 // What tells the two kinds apart: the host's type name and the prefix of the names the tool gives.
 struct KindWords {
@@ -52,6 +53,18 @@ std::vector<xl::DrawingObject> BoxesIn(const xl::Range& range, const char* typeN
     if (object.TypeName() == typeName && !Host().Intersect(range, object.TopLeftCell()).IsNothing())
       boxes.push_back(object);
   return boxes;
+}
+
+// Whether a cell of the range is the header cell of a table of its sheet: a box linked there
+// would write its TRUE or FALSE as the column's name.
+bool TouchesTableHeader(const xl::Range& range) {
+  for (const xl::ListObjectData& table : range.Parent().ListObjectList()) {
+    if (!table.headerRow) continue;
+    const xl::Area header{table.range.row1, table.range.col1, table.range.row1, table.range.col2};
+    for (const xl::Area& a : range.AreaList())
+      if (a.Intersects(header)) return true;
+  }
+  return false;
 }
 
 // Ticks (1) or unticks (0) every check box lying in the range; a box the host refuses is skipped.
@@ -163,12 +176,19 @@ void Frm_CheckTool::AddBoxes(Kind kind) {
       tools::ShowAgain(*this);
       return;
     }
-    target = host.Selection();
-    host.SetScreenUpdating(false);
     // Check boxes: "打印对象" gives the print flag, "关联单元格" the link and the hidden cell text.
     // Option buttons are always linked and printed.
     const bool linked = kind == Kind::OptionButton || Ticked(1);
     const bool printed = kind == Kind::OptionButton || Ticked(0);
+    // A box linked to a table's header cell would put its value in place of the column's name:
+    // the table keeps its names and no box is added.
+    if (linked && TouchesTableHeader(host.Selection())) {
+      forms::MsgBox(kHeaderLinkText, forms::vbInformation, kPromptTitle);
+      tools::ShowAgain(*this);
+      return;
+    }
+    target = host.Selection();
+    host.SetScreenUpdating(false);
     const xl::FormControls boxes = kind == Kind::CheckBox ? xl::CheckBoxes(sheet) : xl::OptionButtons(sheet);
     for (const xl::Range& cell : CellsOf(target)) {
       const xl::FormControlObject box = boxes.Add(cell.Left(), cell.Top(), cell.Width() - 8, cell.Height());
@@ -211,9 +231,11 @@ void Frm_CheckTool::DeleteBoxes(Kind kind) {
     ResumeNext([&] {
       const xl::FormControlObject box = object.AsControl();
       const std::string linkedCell = box.LinkedCell();
+      const bool wrote = box.LinkedCellHoldsItsValue();
       box.Delete();
-      // Only the value the box wrote goes with it; a cell under an unlinked box keeps its value.
-      if (!linkedCell.empty()) host.Range(linkedCell).SetValue(vb::Variant(std::string()));
+      // Only the value the box wrote goes with it: a cell under an unlinked box, or one holding
+      // what a person put there, keeps its value.
+      if (wrote) host.Range(linkedCell).SetValue(vb::Variant(std::string()));
     });
   }
   ResumeNext([&] { host.SetScreenUpdating(true); });

@@ -47,6 +47,18 @@ struct CarriedSheet {
   // before it in the drawing: an object the sheet does not hold goes back among them there.
   std::vector<std::size_t> drawingAnchorPlaces;
   std::vector<CarriedRelationship> drawingRelationships;
+  // The shapes of the sheet's legacy drawing the model does not hold (buttons, lists and the other
+  // controls, the pictures of embedded objects), each as XML that declares its namespaces, with
+  // the number it had there, how many of the sheet's check boxes, option buttons and group boxes
+  // stood before it, the shape types they use and the drawing's relationships they name.
+  struct LegacyShape {
+    std::string xml;
+    long number = 0;
+    std::size_t place = 0;
+  };
+  std::vector<LegacyShape> legacyShapes;
+  std::vector<std::string> legacyShapeTypes;
+  std::vector<CarriedRelationship> legacyRelationships;
   std::string chartSheetPart;               // a chart sheet: the name of its own part in parts
   // A dialog or macro sheet carried as a chart sheet: the type of its relationship from the
   // workbook ("" for a chart sheet).
@@ -54,7 +66,7 @@ struct CarriedSheet {
   CarriedParts parts;                       // every part reached from the relationships above
   bool Empty() const {
     return elements.empty() && sheetPrAttributes.empty() && outlinePr.empty() && relationships.empty() &&
-           drawingAnchors.empty() && chartSheetPart.empty();
+           drawingAnchors.empty() && legacyShapes.empty() && chartSheetPart.empty();
   }
 };
 

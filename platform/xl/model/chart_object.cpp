@@ -46,12 +46,32 @@ std::string NextName(const Worksheet& sheet, int type, const std::string& prefix
   return prefix + " " + std::to_string(n);
 }
 
+// A group box as the sheet shows it: a frame over the cells, its caption on its top edge.
+void DrawGroupBox(print::PageCanvas& canvas, const FormControl& box, double x, double y, print::Colour ink) {
+  print::TextStyle look;
+  look.wrap = false;
+  look.colour = ink;
+  look.size = 9;
+  const double line = std::min(box.height, canvas.Measure("国", look, 0).height);
+  canvas.Rectangle(x + 0.5, y + line / 2, box.width - 1, std::max(0.0, box.height - line / 2 - 0.5), 0.75,
+                   print::Colour{0.6, 0.6, 0.6});
+  if (box.caption.empty()) return;
+  const double room = std::max(0.0, box.width - 12);
+  const double width = std::min(room, canvas.Measure(box.caption, look, 0).width + 4);
+  canvas.Fill(x + 6, y, width, line, print::Colour{1, 1, 1});
+  canvas.TextInBox(box.caption, look, x + 8, y, std::max(0.0, width - 4), line, print::VerticalAlign::Center, 0);
+}
+
 // A check box or option button as the sheet shows it: its box (ticked or not) at the left, its
 // caption after it on one line, in a size that lets the whole caption stand in the control.
 void DrawFormControl(print::PageCanvas& canvas, const FormControl& control, double x, double y) {
   const double w = control.width, h = control.height;
-  canvas.Fill(x, y, w, h, print::Colour{1, 1, 1});
   const print::Colour ink{0.13, 0.13, 0.13};
+  if (control.kind == FormControl::Kind::GroupBox) {
+    DrawGroupBox(canvas, control, x, y, ink);
+    return;
+  }
+  canvas.Fill(x, y, w, h, print::Colour{1, 1, 1});
   const double side = std::min(9.0, std::max(0.0, h - 2)), bx = x + 1, by = y + (h - side) / 2;
   const bool on = control.value == xlOn;
   if (control.kind == FormControl::Kind::CheckBox) {

@@ -6,6 +6,7 @@
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/range_support.h"
+#include "platform/xl/model/table_columns.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -13,12 +14,42 @@ namespace xl {
 namespace {
 
 const char* KindName(FormControl::Kind kind) {
-  return kind == FormControl::Kind::CheckBox ? "CheckBox" : "OptionButton";
+  switch (kind) {
+    case FormControl::Kind::CheckBox:
+      return "CheckBox";
+    case FormControl::Kind::OptionButton:
+      return "OptionButton";
+    default:
+      return "GroupBox";
+  }
 }
 
 // The collection's own name in the host's error texts.
 std::string CollectionName(FormControl::Kind kind) {
-  return kind == FormControl::Kind::CheckBox ? "CheckBoxes" : "OptionButtons";
+  switch (kind) {
+    case FormControl::Kind::CheckBox:
+      return "CheckBoxes";
+    case FormControl::Kind::OptionButton:
+      return "OptionButtons";
+    default:
+      return "GroupBoxes";
+  }
+}
+
+// The cell a box is linked to: its sheet (the box's own or the one the link names) and the cell;
+// nullptr when the box is unlinked or its link names no worksheet of the workbook.
+Worksheet* LinkedCellOf(const std::shared_ptr<Worksheet>& sheet, const FormControl& control, Area& cell) {
+  Reference ref;
+  if (control.linkedCell.empty() || !ParseReference(control.linkedCell, ref) || ref.areas.empty()) return nullptr;
+  Worksheet* target = sheet.get();
+  if (!ref.sheet.empty() && ref.sheet != sheet->Name()) {
+    Workbook* book = sheet->Parent();
+    Sheet* named = book != nullptr ? book->FindSheet(ref.sheet) : nullptr;
+    if (named == nullptr || !named->IsWorksheet()) return nullptr;
+    target = static_cast<Worksheet*>(named);
+  }
+  cell = CellArea(ref.areas.front().row1, ref.areas.front().col1);
+  return target;
 }
 
 xl::Range CellOf(const std::shared_ptr<Worksheet>& sheet, const Shape& shape) {
@@ -57,25 +88,37 @@ void FormControlObject::SetValue(int value) const {
   if (value != xlOn && value != xlOff && value != 0)
     throw HostError("不能设置类 " + std::string(KindName(control_->kind)) + " 的 Value 属性");
   control_->value = stored;
-  if (control_->kind != FormControl::Kind::CheckBox || control_->linkedCell.empty()) return;
+  if (control_->kind != FormControl::Kind::CheckBox) return;
   // The linked cell follows the box: TRUE or FALSE, written as the control writes it (no change
-  // event, formulas evaluated again under automatic calculation).
-  Reference ref;
-  if (!ParseReference(control_->linkedCell, ref)) return;
-  Worksheet* target = sheet_.get();
-  if (!ref.sheet.empty() && ref.sheet != sheet_->Name()) {
-    Workbook* book = sheet_->Parent();
-    Sheet* named = book != nullptr ? book->FindSheet(ref.sheet) : nullptr;
-    if (named == nullptr || !named->IsWorksheet()) return;
-    target = static_cast<Worksheet*>(named);
-  }
-  const Area cell = CellArea(ref.areas.front().row1, ref.areas.front().col1);
+  // event, formulas evaluated again under automatic calculation). A table's header cell keeps its
+  // table whole as under any write: the value becomes the column's name.
+  Area cell;
+  Worksheet* target = LinkedCellOf(sheet_, *control_, cell);
+  if (target == nullptr) return;
   target->CheckWritable({cell});
   WriteCell(*target, cell.row1, cell.col1, vb::Variant(stored == xlOn));
+  KeepTableHeaders(*target, {cell});
   MarkChanged(*target);
   Application* app = target->App();
   if (app == nullptr || app->Calculation() == xlCalculationAutomatic) {
     if (target->Parent() != nullptr) target->Parent()->MarkCalculationDirty();
+  }
+}
+
+bool FormControlObject::LinkedCellHoldsItsValue() const {
+  Area cell;
+  Worksheet* target = LinkedCellOf(sheet_, *control_, cell);
+  if (target == nullptr) return false;
+  const xl::Range range(target->Self(), cell);
+  if (range.HasFormula()) return false;
+  const vb::Variant held = range.Value2();
+  switch (control_->kind) {
+    case FormControl::Kind::CheckBox:
+      return held.IsBool() && held.AsBool() == (control_->value == xlOn);
+    case FormControl::Kind::OptionButton:
+      return control_->value == xlOn && held.IsNumber();
+    default:
+      return false;
   }
 }
 

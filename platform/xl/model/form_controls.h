@@ -1,6 +1,7 @@
-// Form controls on a worksheet: check boxes and option buttons laid over cells, their collections
-// (ActiveSheet.CheckBoxes, ActiveSheet.OptionButtons) and the sheet's drawing objects with the
-// host's type names. They live in the workbook in memory only; the .xlsx writer leaves them out.
+// Form controls on a worksheet: check boxes and option buttons laid over cells, the group boxes that
+// gather option buttons, their collections (ActiveSheet.CheckBoxes, ActiveSheet.OptionButtons) and
+// the sheet's drawing objects with the host's type names. The .xlsx files keep them both ways
+// (platform/xl/files: the sheet's legacy drawing, its controls and their properties).
 #pragma once
 
 #include <memory>
@@ -14,13 +15,15 @@ namespace xl {
 
 class Worksheet;
 
-// A box's Value: ticked, unticked (0 is taken as unticked too).
+// A box's Value: ticked, unticked (0 is taken as unticked too), and the grey state of a check box
+// a file may give.
 inline constexpr int xlOn = 1;
 inline constexpr int xlOff = -4146;
+inline constexpr int xlMixed = 2;
 
 class FormControl : public Shape {
  public:
-  enum class Kind { CheckBox, OptionButton };
+  enum class Kind { CheckBox, OptionButton, GroupBox };
   explicit FormControl(Kind k) : kind(k) { type = msoFormControl; }
   std::shared_ptr<Shape> Clone() const override { return std::make_shared<FormControl>(*this); }
 
@@ -29,10 +32,17 @@ class FormControl : public Shape {
   std::string linkedCell;  // as set: "$A$1", "Sheet1!$A$1" or empty
   bool printObject = true;
   int value = xlOff;
+  bool display3DShading = false;
+  std::string onAction;  // the macro a click runs, as the file names it ("" for none)
+  // What a file gave the box beyond what the host models, written back with it: the other elements
+  // of its legacy client data (text alignment, locks, …) and the attributes of its caption's font,
+  // each as XML.
+  std::vector<std::string> fileClientData;
+  std::string fileCaptionFont;
 };
 
-// The host's type name of a drawing object: "CheckBox", "OptionButton", "Picture", "TextBox",
-// "Rectangle" (for an auto shape) or "Drawing" for any other kind.
+// The host's type name of a drawing object: "CheckBox", "OptionButton", "GroupBox", "Picture",
+// "TextBox", "Rectangle" (for an auto shape) or "Drawing" for any other kind.
 std::string DrawingTypeName(const Shape& shape);
 
 // One check box or option button of a sheet, as the object model hands it out.
@@ -52,11 +62,16 @@ class FormControlObject {
   void SetLinkedCell(const std::string& address) const;
   bool PrintObject() const { return control_->printObject; }
   void SetPrintObject(bool on) const { control_->printObject = on; }
-  // xlOn or xlOff.
+  // xlOn or xlOff (xlMixed for a grey check box a file gave).
   int Value() const { return control_->value; }
   // Ticks (xlOn) or unticks (0, xlOff) the box; a linked check box writes TRUE or FALSE into its
-  // cell, which raises HostError when that cell is locked on a protected sheet.
+  // cell as any write does (a table's header cell takes it as its column's name), which raises
+  // HostError when that cell is locked on a protected sheet.
   void SetValue(int value) const;
+  // Whether the linked cell holds what the box writes there as it stands: a check box's TRUE when
+  // ticked and FALSE when not, the number of the choice of an option button that is on. A cell a
+  // person filled otherwise, or a formula, holds none of it.
+  bool LinkedCellHoldsItsValue() const;
   xl::Range TopLeftCell() const;
   // Makes the box the sheet's selection; raises HostError unless its sheet is the active one.
   void Select() const;

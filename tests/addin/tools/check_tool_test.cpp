@@ -8,6 +8,7 @@
 #include "addin/tools/tool_calls.h"
 #include "platform/xl/model/form_controls.h"
 #include "platform/xl/model/range_format.h"
+#include "platform/xl/model/sheet_objects.h"
 #include "tests/addin/tools/tool_on_sheet.h"
 
 namespace {
@@ -183,7 +184,20 @@ TEST_F(CheckToolTest, AddingRefusesWhatIsNoCellRangeAndReportsWhatTheHostRefuses
   }
 }
 
-TEST_F(CheckToolTest, DeletingClearsOnlyTheLinkedCellsOfTheBoxesInTheSelection) {
+// Only a table's header row refuses linked boxes: a table without one takes them on its first row.
+TEST_F(CheckToolTest, ATableWithoutAHeaderRowTakesLinkedBoxesOnItsFirstRow) {
+  xl::ListObjectData table;
+  table.name = "表1";
+  table.range = xl::Area{2, 2, 4, 3};
+  table.headerRow = false;
+  table.columns = {{2, "列1", ""}, {3, "列2", ""}};
+  sheet->ListObjectList().push_back(table);
+  Apply("B2:C2");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"复选框1", "复选框2"}));
+  EXPECT_EQ(Box("复选框1").LinkedCell(), "$B$2");
+}
+
+TEST_F(CheckToolTest, DeletingClearsOnlyWhatTheBoxesInTheSelectionWroteIntoTheirCells) {
   const xl::FormControlObject linked = Put(Kind::CheckBox, "复选框1", "B2");
   linked.SetLinkedCell("$B$2");
   linked.SetValue(xl::xlOn);
@@ -191,13 +205,17 @@ TEST_F(CheckToolTest, DeletingClearsOnlyTheLinkedCellsOfTheBoxesInTheSelection) 
   sheet->Range("C2").SetValue(vb::Variant(std::string("keep")));
   const xl::FormControlObject option = Put(Kind::OptionButton, "单选框1", "B3");
   option.SetLinkedCell("$B$3");
+  option.Data().value = xl::xlOn;  // the chosen option's number is its own
   sheet->Range("B3").SetValue(vb::Variant(1.0));
+  // A linked box never ticked over a person's name.
+  Put(Kind::CheckBox, "复选框4", "C3").SetLinkedCell("$C$3");
+  sheet->Range("C3").SetValue(vb::Variant(std::string("张三")));
   Put(Kind::CheckBox, "复选框3", "E5").SetLinkedCell("$E$5");
   dialog.Option1[1].Value = true;
   sheet->Range("B2:C3").Select();
   dialog.Command1.Value = true;
   EXPECT_EQ(Names(), (std::vector<std::string>{"单选框1", "复选框3"}));
-  EXPECT_EQ(Rows("B2:C3"), (std::vector<std::string>{"keep", "1"}));
+  EXPECT_EQ(Rows("B2:C3"), (std::vector<std::string>{"keep", "1张三"}));
   dialog.Option2[0].Value = true;
   dialog.Command1.Value = true;
   EXPECT_EQ(Names(), std::vector<std::string>{"复选框3"});

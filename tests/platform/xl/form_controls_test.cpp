@@ -1,12 +1,18 @@
 // Check boxes and option buttons on a sheet: adding, linking, ticking, selecting and deleting them,
-// the drawing objects' type names, and that a saved workbook leaves them out.
+// the drawing objects' type names, what a box wrote into its linked cell, a box writing into a
+// table's header, and the picture of a group box.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <Magick++.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/form_controls.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/picture.h"
+#include "platform/xl/model/sheet_objects.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/model_fixture.h"
@@ -105,16 +111,96 @@ TEST_F(FormControlsTest, ASelectedDrawingObjectTakesThePlaceOfTheCells) {
   EXPECT_THROW(xl::CheckBoxes(second).Add(0, 0, 20, 10).Select(), xl::HostError);
 }
 
-TEST_F(FormControlsTest, ASavedWorkbookLeavesTheBoxesOut) {
+// What a box wrote into its linked cell is told from what the cell holds: the box's own TRUE or
+// FALSE, or an option's number while it is on; a person's text, a formula or another state's value
+// is none of the box's.
+TEST_F(FormControlsTest, ALinkedCellHoldsTheBoxsValueOnlyAsTheBoxWroteIt) {
   xl::Worksheet& sheet = Sheet();
-  sheet.Range("A1").SetValue(vb::Variant(std::string("keep")));
-  xl::CheckBoxes(sheet).Add(0, 0, 20, 10).SetLinkedCell("$A$2");
-  const auto file = machine.Root() / "boxes.xlsx";
-  wb->SaveAs(file);
-  xl::Application other;
-  xl::Workbook& reopened = other.Workbooks().Open(file);
-  EXPECT_TRUE(reopened.WorksheetAt(1).Shapes().empty());
-  EXPECT_EQ(reopened.WorksheetAt(1).Range("A1").Text(), "keep");
+  const struct {
+    const char* name;
+    bool option;
+    int state;
+    std::function<void(xl::Range)> fill;
+    bool holds;
+  } cases[] = {
+      {"ticked, TRUE", false, xl::xlOn, [](xl::Range c) { c.SetValue(vb::Variant(true)); }, true},
+      {"unticked, FALSE", false, xl::xlOff, [](xl::Range c) { c.SetValue(vb::Variant(false)); }, true},
+      {"unticked, TRUE", false, xl::xlOff, [](xl::Range c) { c.SetValue(vb::Variant(true)); }, false},
+      {"never ticked, a name", false, xl::xlOff, [](xl::Range c) { c.SetValue(vb::Variant("张三")); }, false},
+      {"ticked, a formula", false, xl::xlOn, [](xl::Range c) { c.SetFormula(vb::Variant("=1=1")); }, false},
+      {"ticked, empty", false, xl::xlOn, [](xl::Range) {}, false},
+      {"chosen option, its number", true, xl::xlOn, [](xl::Range c) { c.SetValue(vb::Variant(2.0)); }, true},
+      {"option not chosen, a number", true, xl::xlOff, [](xl::Range c) { c.SetValue(vb::Variant(2.0)); }, false},
+      {"chosen option, a text", true, xl::xlOn, [](xl::Range c) { c.SetValue(vb::Variant("第二")); }, false},
+  };
+  for (const auto& c : cases) {
+    sheet.Cells().Clear();
+    sheet.Shapes().clear();
+    const xl::FormControlObject box = (c.option ? xl::OptionButtons(sheet) : xl::CheckBoxes(sheet)).Add(0, 0, 20, 10);
+    box.SetLinkedCell("$B$2");
+    box.Data().value = c.state;
+    c.fill(sheet.Range("B2"));
+    EXPECT_EQ(box.LinkedCellHoldsItsValue(), c.holds) << c.name;
+  }
+  const xl::FormControlObject unlinked = xl::CheckBoxes(sheet).Add(0, 0, 20, 10);
+  EXPECT_FALSE(unlinked.LinkedCellHoldsItsValue());
+}
+
+// A group box's picture is a frame around the options it gathers, its caption on the frame's top
+// edge: no box or button of its own, and the cells inside show through.
+TEST_F(FormControlsTest, AGroupBoxIsDrawnAsAFrameWithItsCaption) {
+  xl::Worksheet& sheet = Sheet();
+  auto group = std::make_shared<xl::FormControl>(xl::FormControl::Kind::GroupBox);
+  xl::PlaceShape(sheet, *group, 0, 0, 90, 60);
+  group->caption = "性别";
+  sheet.Shapes().push_back(group);
+  xl::CopyPicture(app, *group);
+  const xl::ClipboardPicture* held = xl::ClipboardPictureOf(app);
+  ASSERT_NE(held, nullptr);
+  Magick::Image image;
+  image.read(Magick::Blob(held->bytes.data(), held->bytes.size()));
+  const long w = static_cast<long>(image.columns()), h = static_cast<long>(image.rows());
+  // A pixel's darkness; what is left transparent shows the cells, white.
+  auto shade = [&](long x, long y) {
+    const Magick::ColorRGB c(image.pixelColor(x, y));
+    return c.alpha() > 0.5 ? 1.0 : c.red();
+  };
+  auto darkest = [&](long x1, long y1, long x2, long y2) {
+    double least = 1;
+    for (long y = y1; y <= y2; ++y)
+      for (long x = x1; x <= x2; ++x) least = std::min(least, shade(x, y));
+    return least;
+  };
+  EXPECT_LT(darkest(0, h / 2, 2, h / 2), 0.8) << "the frame's left edge";
+  EXPECT_LT(darkest(w / 2, h - 3, w / 2, h - 1), 0.8) << "the frame's bottom edge";
+  EXPECT_LT(darkest(8, 0, w / 2, 16), 0.5) << "the caption";
+  EXPECT_GT(darkest(4, 20, w - 5, h - 5), 0.95) << "nothing inside";
+}
+
+// A box linked to a table's header cell writes its value as any write does: the header holds it as
+// a text, the column takes it as its name and the formulas naming the column follow.
+TEST_F(FormControlsTest, ABoxWritingIntoATableHeaderRenamesTheColumnAndItsReferences) {
+  xl::Worksheet& sheet = Sheet();
+  xl::ListObjectData table;
+  table.name = "表1";
+  table.range = xl::Area{1, 1, 3, 2};
+  const char* heads[] = {"名称", "数量"};
+  for (long c = 1; c <= 2; ++c) {
+    sheet.Cells(1, c).SetValue(vb::Variant(heads[c - 1]));
+    table.columns.push_back({c, heads[c - 1], ""});
+  }
+  sheet.ListObjectList().push_back(table);
+  sheet.Range("B2").SetValue(vb::Variant(3.0));
+  sheet.Range("B3").SetValue(vb::Variant(4.0));
+  sheet.Range("D1").SetFormula(vb::Variant("=SUM(表1[数量])"));
+  const xl::FormControlObject box = xl::CheckBoxes(sheet).Add(0, 0, 20, 10);
+  box.SetLinkedCell("$B$1");
+  box.SetValue(xl::xlOn);
+  EXPECT_EQ(sheet.Range("B1").Value(), vb::Variant("TRUE"));
+  EXPECT_EQ(sheet.ListObjectList().front().columns[1].name, "TRUE");
+  EXPECT_EQ(sheet.Range("D1").Formula().AsString(), "=SUM(表1[TRUE])");
+  app.Calculate();
+  EXPECT_EQ(sheet.Range("D1").Value(), vb::Variant(7.0));
 }
 
 }  // namespace

@@ -347,6 +347,10 @@ bool ReadCarriedSheet(const ZipPackage& zip, const ContentTypes& types, const st
   }
   collector.DropElementsOfLost(carried.elements, carried.relationships,
                                collector.CollectAll(carried.relationships, carried.parts));
+  // The legacy drawing's shapes the model does not hold go without a part they use.
+  const std::set<std::string> lostInLegacy = collector.CollectAll(carried.legacyRelationships, carried.parts);
+  std::erase_if(carried.legacyShapes,
+                [&](const CarriedSheet::LegacyShape& shape) { return RefersToAny(shape.xml, lostInLegacy); });
   const std::set<std::string> lostInDrawing = collector.CollectAll(carried.drawingRelationships, carried.parts);
   for (std::size_t a = carried.drawingAnchors.size(); a-- > 0;) {
     if (!RefersToAny(carried.drawingAnchors[a], lostInDrawing)) continue;

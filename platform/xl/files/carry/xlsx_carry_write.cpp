@@ -13,6 +13,9 @@
 #include <sstream>
 
 #include "platform/xl/files/parts/xlsx_carry.h"
+#include "platform/xl/files/parts/xlsx_form_controls.h"
+#include "platform/xl/files/parts/xlsx_library_limits.h"
+#include "platform/xl/files/carry/xlsx_relationships_doc.h"
 #include "platform/xl/files/parts/xlsx_package.h"
 #include "platform/xl/files/parts/xlsx_read.h"
 #include "platform/xl/files/parts/xlsx_write.h"
@@ -27,7 +30,6 @@
 namespace xl::xlsx {
 namespace {
 
-constexpr const char* kRelationshipsNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr const char* kOfficeRelationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 constexpr const char* kMacroProjectType = "application/vnd.ms-office.vbaProject";
 constexpr const char* kChartContentType = "application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
@@ -46,10 +48,19 @@ constexpr const char* kBookOrder[] = {
     "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews", "pivotCaches",
     "smartTagPr", "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst"};
 
+// The name an element is ordered by: an mc:AlternateContent stands where the element it wraps goes.
+std::string OrderName(const pugi::xml_node& element) {
+  if (std::strcmp(LocalName(element), "AlternateContent") == 0)
+    for (pugi::xml_node wrapped : LocalChild(element, "Choice").children())
+      if (wrapped.type() == pugi::node_element) return LocalName(wrapped);
+  return element.name();
+}
+
 template <std::size_t N>
-int RankOf(const char* name, const char* const (&order)[N]) {
+int RankOf(const pugi::xml_node& element, const char* const (&order)[N]) {
+  const std::string name = OrderName(element);
   for (std::size_t i = 0; i < N; ++i)
-    if (std::strcmp(name, order[i]) == 0) return static_cast<int>(i);
+    if (name == order[i]) return static_cast<int>(i);
   return static_cast<int>(N);
 }
 
@@ -58,14 +69,16 @@ int RankOf(const char* name, const char* const (&order)[N]) {
 // existing one.
 template <std::size_t N>
 void InsertOrdered(pugi::xml_node root, const pugi::xml_node& element, const char* const (&order)[N]) {
-  if (pugi::xml_node same = root.child(element.name())) {
-    if (std::strcmp(element.name(), "extLst") == 0)
+  const std::string name = OrderName(element);
+  for (pugi::xml_node same : root.children()) {
+    if (same.type() != pugi::node_element || OrderName(same) != name) continue;
+    if (name == "extLst")
       for (pugi::xml_node ext : element.children()) same.append_copy(ext);
     return;
   }
-  const int rank = RankOf(element.name(), order);
+  const int rank = RankOf(element, order);
   for (pugi::xml_node child : root.children()) {
-    if (child.type() == pugi::node_element && RankOf(child.name(), order) > rank) {
+    if (child.type() == pugi::node_element && RankOf(child, order) > rank) {
       root.insert_copy_before(element, child);
       return;
     }
@@ -196,58 +209,6 @@ std::string FileAddress(const std::string& path) {
 
 }  // namespace
 
-// A relationships part being added to: ids of its own for every relationship added.
-class RelationshipsDoc {
- public:
-  explicit RelationshipsDoc(const std::string& xml) {
-    if (xml.empty() || !Load(doc_, xml) || !doc_.child("Relationships")) {
-      doc_.reset();
-      pugi::xml_node decl = doc_.append_child(pugi::node_declaration);
-      decl.append_attribute("version") = "1.0";
-      decl.append_attribute("encoding") = "UTF-8";
-      decl.append_attribute("standalone") = "yes";
-      doc_.append_child("Relationships").append_attribute("xmlns") = kRelationshipsNs;
-    }
-    for (pugi::xml_node r : Root().children("Relationship")) ids_.insert(r.attribute("Id").value());
-  }
-  pugi::xml_node Root() const { return doc_.child("Relationships"); }
-  std::string Add(const std::string& type, const std::string& target, bool external) {
-    std::string id;
-    for (std::size_t n = ids_.size() + 1; id.empty() || ids_.count(id); ++n) id = "rId" + std::to_string(n);
-    ids_.insert(id);
-    pugi::xml_node r = Root().append_child("Relationship");
-    r.append_attribute("Id") = id.c_str();
-    r.append_attribute("Type") = type.c_str();
-    r.append_attribute("Target") = target.c_str();
-    if (external) r.append_attribute("TargetMode") = "External";
-    added_ = true;
-    return id;
-  }
-  // The target of the first relationship of a type ("drawing"), "" when none.
-  std::string TargetOf(const char* lastSegment) const {
-    for (pugi::xml_node r : Root().children("Relationship")) {
-      const std::string type = r.attribute("Type").value();
-      if (type.substr(type.rfind('/') + 1) == lastSegment) return r.attribute("Target").value();
-    }
-    return "";
-  }
-  void Remove(const std::string& id) {
-    for (pugi::xml_node r : Root().children("Relationship"))
-      if (id == r.attribute("Id").value()) {
-        Root().remove_child(r);
-        added_ = true;
-        return;
-      }
-  }
-  bool Added() const { return added_; }
-  std::string Xml() const { return Serialize(doc_); }
-
- private:
-  pugi::xml_document doc_;
-  std::set<std::string> ids_;
-  bool added_ = false;
-};
-
 namespace {
 
 // The picture's locks in place of those the writer library gives every picture (an aspect lock): a
@@ -284,12 +245,15 @@ void WritePictureLocks(pugi::xml_node properties, const Picture& picture) {
   aspect.set_value(picture.lockAspectRatio ? "1" : "0");
 }
 
-// What the writer library leaves out of a picture it wrote: the picture's own name, its hyperlink,
-// the link to its file and its locks.
+// What the writer library leaves out of a picture it wrote: the picture's own name, its description
+// whole (the library cuts an attribute short at 2,080 bytes), its hyperlink, the link to its file
+// and its locks.
 void MendPicture(pugi::xml_node pic, const Picture& picture, RelationshipsDoc& drawingRels) {
   constexpr const char* kRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
   pugi::xml_node props = LocalChild(LocalChild(pic, "nvPicPr"), "cNvPr");
   if (!picture.name.empty()) props.attribute("name").set_value(picture.name.c_str());
+  if (pugi::xml_attribute description = props.attribute("descr"))
+    description.set_value(picture.alternativeText.c_str());
   if (!picture.hyperlink.empty()) {
     const bool external = !picture.hyperlink.starts_with("#");
     const std::string id = drawingRels.Add(std::string(kOfficeRelationships) + "hyperlink", picture.hyperlink, external);
@@ -427,6 +391,25 @@ std::string CarryWriter::EmitPart(const std::string& name, Scope& scope) {
   return newName;
 }
 
+void CarryWriter::EmitRelationships(const std::vector<CarriedRelationship>& carried, const std::string& fromPart,
+                                    Scope& scope, RelationshipsDoc& doc, std::map<std::string, std::string>& ids,
+                                    std::set<std::string>& lost) {
+  for (const CarriedRelationship& rel : carried) {
+    const std::string target = rel.external ? rel.target : EmitPart(rel.target, scope);
+    if (target.empty()) lost.insert(rel.id);
+    else ids[rel.id] = doc.Add(rel.type, rel.external ? target : Relative(fromPart, target), rel.external);
+  }
+}
+
+void InsertSheetElement(pugi::xml_node root, const pugi::xml_node& element) { InsertOrdered(root, element, kSheetOrder); }
+
+std::string RelativeTarget(const std::string& from, const std::string& to) { return Relative(from, to); }
+
+bool ParseCarriedElement(const std::string& xml, const std::map<std::string, std::string>& ids,
+                         const std::set<std::string>& lost, pugi::xml_document& doc) {
+  return ParseElement(xml, ids, lost, doc);
+}
+
 std::string CarryWriter::SheetXml(std::size_t i, const std::string& xml) {
   const auto worksheets = wb_.Worksheets();
   if (i >= worksheets.size()) return xml;
@@ -434,10 +417,11 @@ std::string CarryWriter::SheetXml(std::size_t i, const std::string& xml) {
   const std::string part = "xl/worksheets/sheet" + std::to_string(i + 1) + ".xml";
   const std::string relsPart = RelationshipsPart(part);
   if (HasCommentDrawingExtras(ws)) WriteCommentDrawing(ws, part);
+  if (HasCommentsBeyondLibraryLimit(ws)) WriteWholeCommentTexts(ws, part);
   const bool singleMerges =
       std::any_of(ws.MergedAreas().begin(), ws.MergedAreas().end(), [](const Area& a) { return a.IsSingleCell(); });
   if (!ws.Carried() && ws.HyperlinkList().empty() && !ws.AutoFilterMode() && ws.ListObjectList().empty() &&
-      !HasWrittenPictures(ws) && !singleMerges)
+      !HasWrittenPictures(ws) && !singleMerges && !HasFormControls(ws))
     return xml;
   static const CarriedSheet kNothing;
   const CarriedSheet& carried = ws.Carried() ? *ws.Carried() : kNothing;
@@ -453,17 +437,14 @@ std::string CarryWriter::SheetXml(std::size_t i, const std::string& xml) {
   // The relationships of the sheet's elements, then the elements.
   std::map<std::string, std::string> ids;
   std::set<std::string> lost;
-  for (const CarriedRelationship& rel : carried.relationships) {
-    const std::string target = rel.external ? rel.target : EmitPart(rel.target, scope);
-    if (target.empty()) lost.insert(rel.id);
-    else ids[rel.id] = rels.Add(rel.type, rel.external ? target : Relative(part, target), rel.external);
-  }
+  EmitRelationships(carried.relationships, part, scope, rels, ids, lost);
   for (const CarriedElement& e : carried.elements) {
     pugi::xml_document element;
     if (ParseElement(e.xml, ids, lost, element)) InsertOrdered(root, element.first_child(), kSheetOrder);
   }
 
   WriteSheetObjects(ws, part, root, rels);
+  WriteFormControls(ws, part, root, rels, carried, scope);
 
   // The sheet properties the writer does not make.
   if (!carried.sheetPrAttributes.empty() || !carried.outlinePr.empty()) {
@@ -513,7 +494,7 @@ void CarryWriter::WriteDrawing(const Worksheet& ws, const std::string& part, pug
   pugi::xml_document drawing;
   const bool written = !drawingPart.empty() && Load(drawing, Existing(drawingPart));
   const std::vector<const Picture*> undecoded = UndecodedPictures(ws);
-  if (kept.empty() && !written && undecoded.empty()) return;
+  if (kept.empty() && !written && undecoded.empty() && !HasFormControls(ws)) return;
   if (!written) {
     drawingPart = Claim("xl/drawings/drawing1.xml");
     drawing.reset();
@@ -559,6 +540,7 @@ void CarryWriter::WriteDrawing(const Worksheet& ws, const std::string& part, pug
     if (auto node = nodeOf.find(picture); node != nodeOf.end()) MendPicture(LocalChild(node->second, "pic"), *picture, drawingRels);
   for (const Picture* picture : undecoded)
     nodeOf[picture] = AddUndecodedPicture(wsDr, ws, *picture, drawingPart, drawingRels);
+  AddControlAnchors(wsDr, ws, nodeOf);
 
   std::map<std::string, std::string> drawingIds;
   std::set<std::string> drawingLost;
@@ -822,11 +804,13 @@ std::map<std::string, std::string> CarryWriter::TakeParts() {
     pugi::xml_document doc;
     if (Load(doc, typesXml_)) {
       pugi::xml_node types = doc.child("Types");
+      // The parts named so far, looked up at once: a sheet of thousands of check boxes adds as
+      // many properties parts.
+      std::set<std::string> named;
+      for (pugi::xml_node o : types.children("Override")) named.insert(o.attribute("PartName").value());
       for (const auto& [part, type] : typeOverrides_) {
         const std::string name = "/" + part;
-        bool present = false;
-        for (pugi::xml_node o : types.children("Override")) present = present || name == o.attribute("PartName").value();
-        if (present) continue;
+        if (!named.insert(name).second) continue;
         pugi::xml_node o = types.append_child("Override");
         o.append_attribute("PartName") = name.c_str();
         o.append_attribute("ContentType") = type.c_str();

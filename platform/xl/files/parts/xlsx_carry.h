@@ -12,6 +12,7 @@
 #include "platform/xl/model/carried_parts.h"
 
 namespace pugi {
+class xml_document;
 class xml_node;
 }
 
@@ -101,7 +102,19 @@ bool MovedSinceRead(const Shape& shape);
 // place and size on the sheet.
 void PlaceDrawingAnchor(pugi::xml_node anchor, const Worksheet& sheet, const Shape& shape);
 
-// A relationships part being added to (xlsx_carry_write.cpp).
+// The target of a relationship from one part to another, relative to the first one's folder.
+std::string RelativeTarget(const std::string& from, const std::string& to);
+// A carried element parsed into doc, its relationship ids renamed as ids says; false when it uses
+// one of the lost ids.
+bool ParseCarriedElement(const std::string& xml, const std::map<std::string, std::string>& ids,
+                         const std::set<std::string>& lost, pugi::xml_document& doc);
+
+// Puts an element into a worksheet part where the schema orders it (an mc:AlternateContent where
+// the element it wraps goes); one of a name the part has already goes only when it is an extension
+// list, whose entries join the existing one.
+void InsertSheetElement(pugi::xml_node root, const pugi::xml_node& element);
+
+// A relationships part being added to (xlsx_relationships_doc.h).
 class RelationshipsDoc;
 
 // Puts what a workbook carries into the package the writer made.
@@ -122,6 +135,16 @@ class CarryWriter {
  private:
   struct Scope;
   void WriteCommentDrawing(const Worksheet& ws, const std::string& part);
+  // The comments part of a sheet with the texts the writer library took cut short made whole.
+  void WriteWholeCommentTexts(const Worksheet& ws, const std::string& part);
+  // The sheet's check boxes, option buttons and group boxes, and the shapes of its legacy drawing
+  // it carries (xlsx_form_controls_write.cpp).
+  void WriteFormControls(const Worksheet& ws, const std::string& part, pugi::xml_node root, RelationshipsDoc& rels,
+                         const CarriedSheet& carried, Scope& scope);
+  // The first of count blocks of legacy shape numbers no drawing of the package claims yet.
+  long ClaimVmlBlocks(long count);
+  // The anchors of the sheet's controls in its drawing, each under its control in nodeOf.
+  void AddControlAnchors(pugi::xml_node wsDr, const Worksheet& ws, std::map<const Shape*, pugi::xml_node>& nodeOf);
   void WriteSheetObjects(const Worksheet& ws, const std::string& part, pugi::xml_node root,
                          RelationshipsDoc& rels);
   void WriteDrawing(const Worksheet& ws, const std::string& part, pugi::xml_node root, RelationshipsDoc& rels,
@@ -131,9 +154,10 @@ class CarryWriter {
   std::string Claim(const std::string& wanted);
   std::string BookName(const std::string& part) const;
   std::string EmitPart(const std::string& name, Scope& scope);
-  std::string EmitRelationship(const CarriedRelationship& rel, const std::string& fromPart, Scope& scope,
-                               std::string& relationshipsXml, std::set<std::string>& usedIds,
-                               std::map<std::string, std::string>& idMap);
+  // Adds carried relationships of fromPart to its relationships doc under ids of the doc's own (ids:
+  // old → new), their parts emitted; the ids of those whose parts cannot go in lost.
+  void EmitRelationships(const std::vector<CarriedRelationship>& carried, const std::string& fromPart, Scope& scope,
+                         RelationshipsDoc& doc, std::map<std::string, std::string>& ids, std::set<std::string>& lost);
   void AddContentType(const std::string& part, const std::string& type);
   std::string Existing(const std::string& part);
 
@@ -155,6 +179,9 @@ class CarryWriter {
   // the relationship of a drawing that names it ("drawing part\nimage part").
   std::map<std::string_view, std::string> undecodedMedia_;
   std::map<std::string, std::string> imageIds_;
+  long nextVmlBlock_ = 0;  // 0 until the package's legacy drawings were looked at
+  long nextControlProperties_ = 1;  // the number the next control's properties part asks for
+  std::map<const Shape*, long> controlNumbers_;  // each control's legacy shape number
 };
 
 }  // namespace xl::xlsx

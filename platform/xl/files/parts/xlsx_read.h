@@ -162,6 +162,9 @@ bool ReadSheetPart(const ZipPackage& zip, const std::string& part, const SharedS
 // parts by relationship id. False when the comments part is given but is no well-formed XML.
 bool ReadComments(const std::string& commentsXml, const std::string& vmlXml, const ImageBytes& vmlImages,
                   Worksheet& sheet);
+// A length of a legacy drawing's style ("width:108pt;height:59.25pt;…") in points; fallback when
+// the style gives none.
+double VmlStyleLength(const std::string& style, const std::string& key, double fallback);
 
 // The pictures of a sheet's drawing part; images holds the bytes of the drawing's image parts by
 // relationship id, targets the addresses of its relationships outside the package (linked files,

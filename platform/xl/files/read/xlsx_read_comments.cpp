@@ -8,10 +8,8 @@
 #include "platform/xl/model/picture.h"
 
 namespace xl::xlsx {
-namespace {
 
-// A length of a VML style ("width:108pt;height:59.25pt;…") in points; fallback when missing.
-double StyleLength(const std::string& style, const std::string& key, double fallback) {
+double VmlStyleLength(const std::string& style, const std::string& key, double fallback) {
   std::size_t at = style.find(key + ":");
   if (at == std::string::npos) return fallback;
   const char* start = style.c_str() + at + key.size() + 1;
@@ -21,6 +19,8 @@ double StyleLength(const std::string& style, const std::string& key, double fall
   if (std::strncmp(end, "px", 2) == 0) v *= 0.75;
   return v;
 }
+
+namespace {
 
 struct NoteBox {
   bool visible = false;
@@ -44,8 +44,8 @@ std::map<std::pair<long, long>, NoteBox> ReadNoteBoxes(const std::string& vmlXml
     std::string style = shape.attribute("style").value();
     NoteBox box;
     box.visible = static_cast<bool>(LocalChild(data, "Visible"));
-    box.width = StyleLength(style, "width", 0);
-    box.height = StyleLength(style, "height", 0);
+    box.width = VmlStyleLength(style, "width", 0);
+    box.height = VmlStyleLength(style, "height", 0);
     box.autoSize = std::string(LocalChild(shape, "textbox").attribute("style").value()).find(
                        "mso-fit-shape-to-text:t") != std::string::npos;
     box.fillId = PrefixedAttribute(LocalChild(shape, "fill"), "relid");

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/xl/files/parts/xlsx_carry.h"
+#include "platform/xl/files/parts/xlsx_form_controls.h"
 #include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/files/package/xlsx_namespaces.h"
 #include "platform/xl/files/parts/xlsx_package.h"
@@ -121,6 +122,9 @@ bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedS
     return Refuse(part, "cannot be read: " + error, refused, error);
   if (RelationshipsDamaged(zip, part)) held.LeaveOut(RelationshipsPart(part));
   ReadSheetObjects(zip, part, *carried, sheet, held);
+  // Check boxes and option buttons before the carried parts are collected: the properties parts
+  // of the controls the model holds are not carried beside them.
+  std::vector<std::shared_ptr<FormControl>> controls = ReadFormControls(zip, part, sheet, *carried);
   // Parts beyond what the workbook may hold refuse it at once, before any picture is decoded.
   const auto beyond = [&] { return Refuse(held.Beyond(), "would hold far more than its package", refused, error); };
   if (std::string lost; !ReadCarriedSheet(zip, types, part, bookParts, *carried, lost, held))
@@ -141,6 +145,7 @@ bool ReadWorksheet(const ZipPackage& zip, const std::string& part, const SharedS
     if (!held.Beyond().empty()) return beyond();
     ReadPictures(xml, images, sheet, carried, OutsideTargetsOf(zip, drawing));
   }
+  for (auto& control : controls) sheet.Shapes().push_back(std::move(control));
   if (!carried->Empty()) sheet.SetCarried(std::move(carried));
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/xl/files/parts/xlsx_library_limits.h"
 #include "platform/xl/files/parts/xlsx_style_map.h"
 #include "platform/xl/files/parts/xlsx_write.h"
 
@@ -45,7 +46,8 @@ void ApplyBorders(lxw_format* f, const CellStyle& s) {
 // The format of a style; numberFormat and builtinId give the number format (builtinId > 0: written
 // as that built-in id, else as the code).
 void ApplyStyle(lxw_format* f, const CellStyle& s, const std::string& numberFormat, int builtinId) {
-  format_set_font_name(f, s.font.name.c_str());
+  // A name or code longer than the library keeps goes as a stand-in, made whole in the styles part.
+  format_set_font_name(f, LibraryFormatText(s.font.name).c_str());
   format_set_font_size(f, s.font.size);
   format_set_font_scheme(f, "");
   if (s.font.bold) format_set_bold(f);
@@ -66,7 +68,7 @@ void ApplyStyle(lxw_format* f, const CellStyle& s, const std::string& numberForm
   ApplyBorders(f, s);
 
   if (builtinId > 0) format_set_num_format_index(f, static_cast<uint8_t>(builtinId));
-  else if (numberFormat != "General") format_set_num_format(f, numberFormat.c_str());
+  else if (numberFormat != "General") format_set_num_format(f, LibraryFormatText(numberFormat).c_str());
   if (const AlignEntry* h = HorizontalByValue(s.horizontal); h && h->lxw != LXW_ALIGN_NONE)
     format_set_align(f, static_cast<uint8_t>(h->lxw));
   if (const AlignEntry* v = VerticalByValue(s.vertical); v && s.vertical != xlBottom)

@@ -15,6 +15,7 @@
 #include "platform/xl/files/parts/xlsx_carry.h"
 #include "platform/xl/files/package/xlsx_deflate.h"
 #include "platform/xl/files/parts/xlsx_format_conditions.h"
+#include "platform/xl/files/parts/xlsx_library_limits.h"
 #include "platform/xl/files/parts/xlsx_package.h"
 #include "platform/xl/files/parts/xlsx_page_setup.h"
 #include "platform/xl/files/parts/xlsx_validations.h"
@@ -294,6 +295,7 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
     if (palette) stylesXml = AddPalette(stylesXml, wb.Carried().palette);
     const bool fileElements = KeepFileElements(stylesXml, sheets, wb.Styles(), wb.Carried().palette);
     const bool alignments = KeepAlignments(stylesXml, sheets, wb.Styles());
+    const bool wholeTexts = PutWholeFormatTexts(stylesXml, wb.Styles());
     const std::size_t dxfBase = DifferentialFormatCount(stylesXml);
     // The file's differential formats stay in their places, which tables, pivot tables and table
     // styles name; the conditional formats' join them.
@@ -319,7 +321,7 @@ bool FinishPackage(std::string_view package, const Workbook& wb, std::vector<She
       if (name.starts_with("xl/comments") && name.ends_with(".xml") && !carriedParts.count(name) && zip.Read(name, xml))
         if (std::string kept = PatchCommentTexts(xml); kept != xml) carriedParts[name] = std::move(kept);
     }
-    if (!dxfs.empty() || namedStyles || palette || fileElements || alignments)
+    if (!dxfs.empty() || namedStyles || palette || fileElements || alignments || wholeTexts)
       carriedParts["xl/styles.xml"] = AddDifferentialFormats(stylesXml, dxfs);
     if (!types.empty() && !carriedParts.count("[Content_Types].xml")) carriedParts["[Content_Types].xml"] = types;
     if (sheets.empty()) DropLibrarySheet(zip, carriedParts);

@@ -14,6 +14,7 @@
 
 #include "platform/system/files.h"
 #include "platform/xl/files/parts/xlsx_io.h"
+#include "platform/xl/files/parts/xlsx_library_limits.h"
 #include "platform/xl/files/parts/xlsx_package.h"
 #include "platform/xl/files/parts/xlsx_page_setup.h"
 #include "platform/xl/files/parts/xlsx_style_map.h"
@@ -186,8 +187,9 @@ class SheetWriter {
     for (const auto& [cell, data] : sheet_.CommentMap()) {
       lxw_comment_options opt{};
       opt.visible = data.visible ? LXW_COMMENT_DISPLAY_VISIBLE : LXW_COMMENT_DISPLAY_HIDDEN;
-      // The library escapes markup only: what a part cannot hold at all goes as escapes.
-      const std::string author = CharacterEscaped(data.author), text = CharacterEscaped(data.text);
+      // The library escapes markup only: what a part cannot hold at all goes as escapes. A text
+      // longer than the library takes goes cut short and is made whole as the package is finished.
+      const std::string author = CharacterEscaped(data.author), text = WithinLibraryLimit(CommentFileText(data.text));
       opt.author = author.empty() ? nullptr : const_cast<char*>(author.c_str());
       opt.width = Pixels(data.width);
       opt.height = Pixels(data.height);
