@@ -265,8 +265,9 @@ TEST_F(XlsxHostilePartsTest, ALinkListingAMillionSheetsCostsItsFormulasOneLookEa
 }
 
 // Sheet1 with a drawing of one group that holds a group that holds a group … depth groups deep, the
-// deepest holding the rectangle 底; each group's child units are its own size.
-HandBook NestedGroupBook(int depth) {
+// deepest holding the rectangle 底; each group's child units are its own size, or given as none at all
+// (a child extent of 0, which places the members in the sheet's own units).
+HandBook NestedGroupBook(int depth, bool noChildExtent = false) {
   HandBook book;
   book.types.insert(book.types.find("<Override"),
                     R"(<Override PartName="/xl/drawings/drawing1.xml" ContentType="application/vnd.openxmlformats-officedocument.drawing+xml"/>)");
@@ -275,8 +276,9 @@ HandBook NestedGroupBook(int depth) {
                      R"(<worksheet xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" )");
   const std::string group =
       R"(<xdr:grpSp><xdr:nvGrpSpPr><xdr:cNvPr id="2" name="组"/><xdr:cNvGrpSpPr/></xdr:nvGrpSpPr><xdr:grpSpPr>)"
-      R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="1270000" cy="635000"/><a:chOff x="0" y="0"/><a:chExt cx="1270000" cy="635000"/></a:xfrm>)"
-      R"(</xdr:grpSpPr>)";
+      R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="1270000" cy="635000"/><a:chOff x="0" y="0"/>)" +
+      std::string(noChildExtent ? R"(<a:chExt cx="0" cy="0"/>)" : R"(<a:chExt cx="1270000" cy="635000"/>)") +
+      R"(</a:xfrm></xdr:grpSpPr>)";
   std::string drawing =
       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
       R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">)"
@@ -298,11 +300,17 @@ HandBook NestedGroupBook(int depth) {
 }
 
 // Groups 3 deep are read as they nest; 20,000 deep, the groups past kGroupDepth give their members
-// to the deepest one kept. Either way the rectangle stands on the right half of the outer group, a
-// picture of the group and its copy are made, and the saved drawing keeps every group.
+// to the deepest one kept; a group of no child extent scales nothing. Either way the rectangle stands
+// on the right half of the outer group, a picture of the group and its copy are made, and the saved
+// drawing keeps every group.
 TEST_F(XlsxHostilePartsTest, GroupsNestedDeeperThanAnyPersonNestsThemAreReadWithoutGoingAsDeep) {
-  for (const int depth : {3, 20000}) {
-    const fs::path file = Write("groups.xlsx", NestedGroupBook(depth));
+  const struct {
+    int depth;
+    bool noChildExtent;
+  } cases[] = {{3, false}, {20000, false}, {2, true}};
+  for (const auto& c : cases) {
+    const int depth = c.depth;
+    const fs::path file = Write("groups.xlsx", NestedGroupBook(depth, c.noChildExtent));
     const fs::path saved = machine_.Root() / "saved-groups.xlsx";
     const qortest::ChildRun run = qortest::RunInChild(60, [&]() -> std::string {
       xl::Application app;
