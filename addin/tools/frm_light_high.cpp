@@ -1,11 +1,15 @@
 #include "addin/tools/frm_light_high.h"
 
+#include <exception>
+
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/keyword_marking.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/layout.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/errors.h"
+#include "platform/vb/regexp.h"
 #include "platform/vb/utf8.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/worksheet.h"
@@ -26,6 +30,18 @@ constexpr const char* kColourCaptions[] = {"红色", "蓝色", "绿色", "粉色
 constexpr long kColours[] = {255, 16711680, 65280, 16711935, 0};
 
 constexpr int kSizes[] = {9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28};
+
+// What a failed marking says. A pattern that backtracks without end over a cell stopped at the
+// matcher's bound: the keyword cannot be used, and the cells marked before it keep their marks.
+std::string FailureText(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const vb::RuntimeError& e) {
+    if (e.Number() == vb::kRegExpLimitReached) return "关键字匹配用时过长，无法使用该关键字；已标记的单元格保持不变";
+  } catch (...) {
+  }
+  return "请选择单元格区域后再选择";
+}
 
 std::string ExtraLettersPattern() {
   std::string pattern = "[a-zA-Z";
@@ -113,7 +129,7 @@ void Frm_light_high::Command1_Click() {
     Label6.Caption = result;
   } catch (...) {
     host->SetScreenUpdating(true);
-    forms::MsgBox("请选择单元格区域后再选择", forms::vbOKOnly, kAppTitle);
+    forms::MsgBox(FailureText(std::current_exception()), forms::vbOKOnly, kAppTitle);
     tools::ShowAgain(*this);
     return;
   }

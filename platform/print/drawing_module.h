@@ -53,6 +53,8 @@ class CanvasDrawing {
   virtual void Text(const std::string& text, const TextStyle& style, double x, double y, double width) = 0;
   virtual void TextInBox(const std::string& text, const TextStyle& style, double x, double y, double width,
                          double height, VerticalAlign vertical, double padding) = 0;
+  virtual void TurnedText(const std::string& text, const TextStyle& style, double x, double y, double width,
+                          double degrees) = 0;
   virtual void Line(double x1, double y1, double x2, double y2, double lineWidth, Colour colour) = 0;
   virtual void Rectangle(double x, double y, double width, double height, double lineWidth, Colour colour) = 0;
   virtual void Fill(double x, double y, double width, double height, Colour colour) = 0;

@@ -131,6 +131,11 @@ void PageCanvas::TextInBox(const std::string& text, const TextStyle& style, doub
   drawing_->TextInBox(text, style, x, y, width, height, vertical, padding);
 }
 
+void PageCanvas::TurnedText(const std::string& text, const TextStyle& style, double x, double y, double width,
+                            double degrees) {
+  drawing_->TurnedText(text, style, x, y, width, degrees);
+}
+
 void PageCanvas::Line(double x1, double y1, double x2, double y2, double lineWidth, Colour colour) {
   drawing_->Line(x1, y1, x2, y2, lineWidth, colour);
 }

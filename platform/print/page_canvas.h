@@ -135,6 +135,9 @@ class PageCanvas {
   // alignment, clipped to the box.
   void TextInBox(const std::string& text, const TextStyle& style, double x, double y, double width, double height,
                  VerticalAlign vertical, double padding);
+  // Text laid out in width (wrapped there when the style wraps; width <= 0: unbounded), its lines
+  // left-aligned, turned by degrees counterclockwise about its middle, which lies at (x, y).
+  void TurnedText(const std::string& text, const TextStyle& style, double x, double y, double width, double degrees);
 
   void Line(double x1, double y1, double x2, double y2, double lineWidth, Colour colour);
   void Rectangle(double x, double y, double width, double height, double lineWidth, Colour colour);

@@ -16,6 +16,23 @@ struct RegExp::Engine {
 namespace {
 // What a matcher is left on after a call, so that it keeps no reference to the caller's text.
 const icu::UnicodeString kNoText;
+
+// The matcher on a text for the length of a call, left on no text at its end (also when it raises).
+class Subject {
+ public:
+  Subject(icu::RegexMatcher& matcher, const icu::UnicodeString& text) : matcher_(matcher) { matcher_.reset(text); }
+  ~Subject() { matcher_.reset(kNoText); }
+  Subject(const Subject&) = delete;
+  Subject& operator=(const Subject&) = delete;
+
+ private:
+  icu::RegexMatcher& matcher_;
+};
+
+// A match that failed: it reached its bound (time or backtracking room) or the engine gave up.
+void RaiseIfFailed(UErrorCode status) {
+  if (U_FAILURE(status)) throw RuntimeError(kRegExpLimitReached, "正则表达式的匹配超出了限度");
+}
 }  // namespace
 
 RegExp::RegExp() = default;
@@ -28,6 +45,8 @@ RegExp::Engine& RegExp::Compiled() const {
   const uint32_t flags = IgnoreCase ? UREGEX_CASE_INSENSITIVE : 0;
   auto matcher = std::make_unique<icu::RegexMatcher>(icu::UnicodeString::fromUTF8(Pattern), flags, status);
   if (U_FAILURE(status)) throw RuntimeError(kRegExpSyntaxError, "正则表达式中的语法错误");
+  matcher->setTimeLimit(kRegExpStepLimit, status);
+  matcher->setStackLimit(kRegExpStackLimit, status);
   engine_ = std::make_unique<Engine>(Engine{Pattern, IgnoreCase, std::move(matcher)});
   return *engine_;
 }
@@ -35,23 +54,23 @@ RegExp::Engine& RegExp::Compiled() const {
 bool RegExp::Test(const std::string& text) const {
   icu::RegexMatcher& m = *Compiled().matcher;
   const icu::UnicodeString subject = icu::UnicodeString::fromUTF8(text);
-  m.reset(subject);
+  const Subject on(m, subject);
   UErrorCode status = U_ZERO_ERROR;
   const bool found = m.find(0, status);
-  m.reset(kNoText);
-  return U_SUCCESS(status) && found;
+  RaiseIfFailed(status);
+  return found;
 }
 
 std::vector<RegExpMatch> RegExp::Execute(const std::string& text) const {
   icu::RegexMatcher& m = *Compiled().matcher;
   const icu::UnicodeString subject = icu::UnicodeString::fromUTF8(text);
-  m.reset(subject);
+  const Subject on(m, subject);
   std::vector<RegExpMatch> matches;
   UErrorCode status = U_ZERO_ERROR;
-  while (m.find(status) && U_SUCCESS(status)) {
+  while (m.find(status)) {
     const int32_t start = m.start(status);
     const int32_t end = m.end(status);
-    if (U_FAILURE(status)) break;
+    RaiseIfFailed(status);
     RegExpMatch match;
     match.FirstIndex = start;
     match.Length = end - start;
@@ -59,7 +78,7 @@ std::vector<RegExpMatch> RegExp::Execute(const std::string& text) const {
     matches.push_back(std::move(match));
     if (!Global) break;
   }
-  m.reset(kNoText);
+  RaiseIfFailed(status);
   return matches;
 }
 

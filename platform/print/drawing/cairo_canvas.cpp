@@ -6,6 +6,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -428,6 +429,24 @@ void CairoCanvas::TextInBox(const std::string& text, const TextStyle& given, dou
   PushClip(x, y, width, height);
   Show(layout, style, tx, ty);
   PopClip();
+  if (mirrored) cairo_restore(cr_);
+}
+
+void CairoCanvas::TurnedText(const std::string& text, const TextStyle& given, double x, double y, double width,
+                             double degrees) {
+  TextStyle style = given;
+  style.align = Align::Left;
+  PangoLayout* layout = Layout(text, style, width);
+  const TextSize size = Size(layout, style);
+  // On a mirrored page the text stands at its mirrored place, unmirrored.
+  const bool mirrored = Unmirror(x - size.width / 2, size.width, nullptr);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  cairo_save(cr_);
+  cairo_translate(cr_, x, y);
+  cairo_rotate(cr_, -degrees * M_PI / 180);  // counterclockwise on the page, whose y runs down
+  Show(layout, style, -size.width / 2 - static_cast<double>(logical.x) / PANGO_SCALE / condense_, -size.height / 2);
+  cairo_restore(cr_);
   if (mirrored) cairo_restore(cr_);
 }
 

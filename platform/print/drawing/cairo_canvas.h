@@ -41,6 +41,8 @@ class CairoCanvas final : public CanvasDrawing {
   void Text(const std::string& text, const TextStyle& style, double x, double y, double width) override;
   void TextInBox(const std::string& text, const TextStyle& style, double x, double y, double width, double height,
                  VerticalAlign vertical, double padding) override;
+  void TurnedText(const std::string& text, const TextStyle& style, double x, double y, double width,
+                  double degrees) override;
   void Line(double x1, double y1, double x2, double y2, double lineWidth, Colour colour) override;
   void Rectangle(double x, double y, double width, double height, double lineWidth, Colour colour) override;
   void Fill(double x, double y, double width, double height, Colour colour) override;

@@ -202,6 +202,7 @@ void ExportChart(const ChartObject& chart, const std::filesystem::path& file, co
 const CarriedAnchorLink* CarriedAnchorOf(const Shape& shape) {
   if (const auto* chart = dynamic_cast<const ChartObject*>(&shape)) return &chart->carriedAnchor;
   if (const auto* group = dynamic_cast<const GroupShape*>(&shape)) return &group->carriedAnchor;
+  if (const auto* drawn = dynamic_cast<const DrawnShape*>(&shape)) return &drawn->carriedAnchor;
   return nullptr;
 }
 

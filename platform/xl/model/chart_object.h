@@ -35,7 +35,11 @@ struct CarriedAnchorLink {
   double left = 0, top = 0, width = 0, height = 0;
 };
 
-// A group of shapes (type 6): its members keep their own places on the sheet.
+// A group of shapes (type 6): its members, groups among them, keep their own places on the sheet.
+// A group read from a file holds groups at most kGroupDepth deep; the members of any deeper one
+// stand in the deepest group at their own places, so that every walk of a group is bounded.
+inline constexpr int kGroupDepth = 16;
+
 class GroupShape : public Shape {
  public:
   GroupShape() { type = msoGroup; }
@@ -45,6 +49,16 @@ class GroupShape : public Shape {
     return copy;
   }
   ShapeList members;
+  CarriedAnchorLink carriedAnchor;
+};
+
+// A shape a person drew (a rectangle, an oval, a line, a text box, …), read from a workbook's
+// drawing: msoTextBox for a text box, msoAutoShape for the rest. One that stands on its own in the
+// drawing is linked to the anchor its sheet carries, as a chart or group is; a member of a group
+// is written with its group.
+class DrawnShape : public Shape {
+ public:
+  std::shared_ptr<Shape> Clone() const override { return std::make_shared<DrawnShape>(*this); }
   CarriedAnchorLink carriedAnchor;
 };
 
@@ -62,7 +76,8 @@ class ChartObject : public Shape {
   std::string seriesPart;
   std::vector<std::string> seriesFormulas, readSeriesFormulas;
 };
-// The link of a chart or group to the drawing anchor its sheet carries; nullptr for other shapes.
+// The link of a chart, group or drawn shape to the drawing anchor its sheet carries; nullptr for
+// other shapes.
 const CarriedAnchorLink* CarriedAnchorOf(const Shape& shape);
 inline constexpr double kChartAreaInset = 4.25;
 

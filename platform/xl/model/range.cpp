@@ -372,12 +372,8 @@ void Range::ClearFormats() const {
 void Range::ClearComments() const {
   Worksheet& ws = Parent();
   std::vector<std::pair<long, long>> found;
-  for (const auto& [pos, data] : ws.CommentMap())
-    for (const Area& a : areas_)
-      if (a.Contains(pos.first, pos.second)) {
-        found.push_back(pos);
-        break;
-      }
+  for (const Area& a : areas_)
+    for (const std::pair<long, long>& cell : ws.CommentCellsIn(a)) found.push_back(cell);
   // A protected sheet keeps its comments, as it refuses AddComment.
   if (!found.empty()) ws.CheckAllowed(!ws.ProtectDrawingObjects() && !ws.ProtectContents());
   for (const auto& [row, col] : found) ws.RemoveComment(row, col);

@@ -72,19 +72,26 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
   });
   // Cells formatted through their row or column are copied with that format.
   bool rowOrColumnFormats = false;
-  for (const auto& [c, info] : src.ColumnInfos()) rowOrColumnFormats |= info.style != kDefaultStyle && c >= from.col1 && c <= from.col2;
-  for (const auto& [r, info] : src.RowInfos()) rowOrColumnFormats |= info.style != kDefaultStyle && r >= from.row1 && r <= from.row2;
-  if ((parts & kFormats) && rowOrColumnFormats && !from.IsEntireColumns() && !from.IsEntireRows())
+  // Only the rows and columns of the copy are looked at.
+  auto formatted = [](const auto& infos, long first, long last) {
+    for (auto it = infos.lower_bound(first); it != infos.end() && it->first <= last; ++it)
+      if (it->second.style != kDefaultStyle) return true;
+    return false;
+  };
+  if (parts & kFormats)
+    rowOrColumnFormats = formatted(src.ColumnInfos(), from.col1, from.col2) || formatted(src.RowInfos(), from.row1, from.row2);
+  if (rowOrColumnFormats && !from.IsEntireColumns() && !from.IsEntireRows())
     for (long r = from.row1; r <= from.row2; ++r)
       for (long c = from.col1; c <= from.col2; ++c)
         if (!src.Store().HasCell(r, c) && src.EffectiveStyle(r, c) != kDefaultStyle)
           cells.push_back({r, c, vb::Variant(), std::string(), src.EffectiveStyle(r, c), {}});
   std::vector<Area> merges;
-  for (const Area& m : src.MergedAreas())
-    if (from.Contains(m)) merges.push_back(m);
+  if (parts & kFormats)
+    for (const Area& m : src.MergedAreas())
+      if (from.Contains(m)) merges.push_back(m);
   std::vector<std::pair<std::pair<long, long>, CommentData>> comments;
-  for (const auto& [pos, data] : src.CommentMap())
-    if (from.Contains(pos.first, pos.second)) comments.push_back({pos, data});
+  if (parts & kComments)
+    for (const auto& [row, col] : src.CommentCellsIn(from)) comments.push_back({{row, col}, *src.CommentAt(row, col)});
   // Array formulas entered at once that the copy takes whole are pasted as array formulas over the
   // same shape (their formula moved as any formula is); the rest of their cells are values the
   // recalculation gives them anew.
@@ -121,8 +128,7 @@ void CopyCells(Worksheet& src, const Area& from, Worksheet& dst, long toRow, lon
   }
   if (parts & kFormats) dst.RemoveMergedAreasIn(to);
   if (parts & kComments)
-    for (const auto& [pos, data] : std::map<std::pair<long, long>, CommentData>(dst.CommentMap()))
-      if (to.Contains(pos.first, pos.second)) dst.RemoveComment(pos.first, pos.second);
+    for (const auto& [row, col] : dst.CommentCellsIn(to)) dst.RemoveComment(row, col);
 
   // Formulas copied into another workbook read the sheets they left behind through links.
   std::optional<CopyIntoBook> links;

@@ -153,6 +153,23 @@ const CommentData* Worksheet::CommentAt(long row, long col) const {
   return it == comments_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::pair<long, long>> Worksheet::CommentCellsIn(const Area& area) const {
+  std::vector<std::pair<long, long>> cells;
+  const std::pair<long, long> last{area.row2, area.col2};
+  for (auto it = comments_.lower_bound({area.row1, area.col1}); it != comments_.end() && it->first <= last;) {
+    const auto [row, col] = it->first;
+    if (col < area.col1) {
+      it = comments_.lower_bound({row, area.col1});
+    } else if (col > area.col2) {
+      it = comments_.lower_bound({row + 1, area.col1});
+    } else {
+      cells.push_back(it->first);
+      ++it;
+    }
+  }
+  return cells;
+}
+
 // ---------- object model ----------
 
 namespace {

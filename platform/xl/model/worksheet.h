@@ -174,6 +174,9 @@ class Worksheet : public Sheet {
   const std::map<std::pair<long, long>, CommentData>& CommentMap() const { return comments_; }
   CommentData* CommentAt(long row, long col);
   const CommentData* CommentAt(long row, long col) const;
+  // The cells of an area that hold comments, row by row. Only the area's rows are looked at, each
+  // from its first column on: a cell's lookup costs no more than the comments of its own row.
+  std::vector<std::pair<long, long>> CommentCellsIn(const Area& area) const;
   void SetComment(long row, long col, const CommentData& data) { comments_[{row, col}] = data; }
   void RemoveComment(long row, long col) { comments_.erase({row, col}); }
 

@@ -252,17 +252,17 @@ std::vector<ShapeSpan> ShapeSpansBefore(ShapeList& shapes, const Worksheet& ws, 
   return spans;
 }
 
-// Sets a shape's place and size along one axis; a group's members keep their places within it.
+// Sets a shape's place and size along one axis; a group's members, and theirs in the groups among
+// them, keep their places within it (a group nests at most kGroupDepth deep).
 void SetAlong(Shape& shape, const Axis& ax, double nearPoint, double size) {
   double& place = ax.rows ? shape.top : shape.left;
   double& extent = ax.rows ? shape.height : shape.width;
   if (auto* group = dynamic_cast<GroupShape*>(&shape)) {
     const double scale = extent > 0 ? size / extent : 1;
     for (auto& member : group->members) {
-      double& memberPlace = ax.rows ? member->top : member->left;
-      double& memberExtent = ax.rows ? member->height : member->width;
-      memberPlace = nearPoint + (memberPlace - place) * scale;
-      memberExtent *= scale;
+      const double memberPlace = ax.rows ? member->top : member->left;
+      const double memberExtent = ax.rows ? member->height : member->width;
+      SetAlong(*member, ax, nearPoint + (memberPlace - place) * scale, memberExtent * scale);
     }
   }
   place = nearPoint;

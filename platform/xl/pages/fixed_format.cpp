@@ -34,6 +34,7 @@
 #include "platform/xl/pages/pagination.h"
 #include "platform/xl/pages/print_switches.h"
 #include "platform/xl/pages/text_overflow.h"
+#include "platform/xl/pages/turned_text.h"
 
 namespace xl {
 namespace fs = std::filesystem;
@@ -66,6 +67,7 @@ class PageDrawer {
   struct CellText {
     print::TextStyle style;
     print::VerticalAlign vertical = print::VerticalAlign::Bottom;
+    TextTurn turn;  // turned or stacked: drawn within its cell
   };
   static constexpr double kTextPadding = kCellTextPadding;
 
@@ -293,9 +295,9 @@ class PageDrawer {
         drawn.shownStyle = std::move(shownStyle);
         if (!drawn.text.empty()) {
           drawn.look = TextLook(style, isText);
-          if (style.shrinkToFit && !style.wrapText) ShrinkToFit(drawn.text, drawn.look, x2 - x1);
+          if (style.shrinkToFit && !style.wrapText) ShrinkToFit(drawn.text, drawn.look, x2 - x1, y2 - y1);
           else if (value.IsNumber() || value.IsDate())
-            drawn.text = NumberInCell(drawn.text, value, style.numberFormat, drawn.look, x2 - x1);
+            drawn.text = NumberInCell(drawn.text, value, style.numberFormat, drawn.look, x2 - x1, y2 - y1);
           const TextReach reach = Reach(sheet, r, c, cols, xs, drawn.text, drawn.look,
                                         OverflowSidesOf(style, isText, merge.has_value()), x1, x2);
           if (reach.first < c) drawn.textLeft = x(reach.first);
@@ -424,40 +426,38 @@ class PageDrawer {
     look.vertical = style.vertical == xlCenter ? print::VerticalAlign::Center
                     : style.vertical == xlTop  ? print::VerticalAlign::Top
                                                : print::VerticalAlign::Bottom;
+    look.turn = TextTurnOf(style);
     return look;
   }
 
-  // Shrink to fit: a text wider than its cell is drawn in a font small enough for it to show whole
-  // within the cell, as the spreadsheet draws it.
-  void ShrinkToFit(const std::string& text, CellText& look, double cellWidth) {
-    const double room = cellWidth - 2 * kTextPadding;
+  // Shrink to fit: a text longer than its cell gives it room (along its turn) is drawn in a font
+  // small enough for it to show whole within the cell, as the spreadsheet draws it.
+  void ShrinkToFit(const std::string& text, CellText& look, double cellWidth, double cellHeight) {
+    const double room = RoomAlong(look.turn, cellWidth, cellHeight, kTextPadding);
     if (room <= 0) return;
     print::TextStyle measured = look.style;
-    measured.align = print::Align::Left;
     // Twice at most: a text's width follows its size closely, not exactly.
     for (int pass = 0; pass < 2; ++pass) {
-      const double width = canvas_.Measure(text, measured, -1).width;
-      if (width <= room) break;
-      measured.size *= room / width;
+      const double length = LengthAlong(canvas_, text, measured, look.turn);
+      if (length <= room) break;
+      measured.size *= room / length;
     }
     look.style.size = measured.size;
   }
 
-  // A number as it shows in a cell width wide: its text when that fits, else a General number
-  // rounded to the digits that fit, else # across the cell. A number is never cut.
+  // A number as it shows in a cell of width × height: its text when that fits (along its turn: a
+  // number turned upright is measured against the cell's height), else a General number rounded to
+  // the digits that fit, else # along the cell. A number is never cut.
   std::string NumberInCell(const std::string& shown, const vb::Variant& value, const std::string& format,
-                           const CellText& look, double cellWidth) {
-    const double room = cellWidth - 2 * kTextPadding;
-    print::TextStyle measured = look.style;
-    measured.align = print::Align::Left;
-    measured.wrap = false;
-    auto fits = [&](const std::string& text) { return canvas_.Measure(text, measured, -1).width <= room; };
+                           const CellText& look, double cellWidth, double cellHeight) {
+    const double room = RoomAlong(look.turn, cellWidth, cellHeight, kTextPadding);
+    auto fits = [&](const std::string& text) { return LengthAlong(canvas_, text, look.style, look.turn) <= room; };
     if (fits(shown)) return shown;
     if (value.IsNumber() && IsGeneralFormat(format)) {
       std::string within = GeneralNumberTextWithin(value.NumberOrZero(), fits);
       if (!within.empty()) return within;
     }
-    const double hash = canvas_.Measure("#", measured, -1).width;
+    const double hash = LengthAlong(canvas_, "#", look.style, look.turn);
     const long count = hash > 0 ? static_cast<long>(room / hash) : 1;
     return std::string(static_cast<std::size_t>(std::max(1L, count)), '#');
   }
@@ -487,6 +487,10 @@ class PageDrawer {
   // page beside it; cut at their edges.
   void DrawCellText(const std::string& text, const CellText& look, double x1, double y1, double x2, double y2,
                     double textLeft, double textRight) {
+    if (look.turn.Any()) {
+      DrawTurnedText(canvas_, text, look.style, look.vertical, look.turn, x1, y1, x2, y2, kTextPadding);
+      return;
+    }
     print::TextStyle style = look.style;
     if (style.align != print::Align::Left && !style.wrap && textLeft >= x1) {
       // A line wider than the room it has starts at the room's left edge and is cut at its right:

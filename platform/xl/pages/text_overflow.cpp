@@ -31,7 +31,7 @@ print::TextStyle CellTextStyle(const CellStyle& style, bool isText) {
 }
 
 OverflowSides OverflowSidesOf(const CellStyle& style, bool isText, bool merged) {
-  if (!isText || merged || style.wrapText || style.shrinkToFit) return {};
+  if (!isText || merged || style.wrapText || style.shrinkToFit || style.orientation != 0) return {};
   switch (style.horizontal) {
     case xlGeneral:
     case xlLeft:

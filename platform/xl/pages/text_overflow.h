@@ -1,7 +1,7 @@
 // How far a cell's text reaches on a drawn page or picture: a text wider than its cell runs on over
 // the empty cells beside it, as the spreadsheet draws it. General and left-aligned texts run to the
-// right, right-aligned ones to the left, centred ones both ways; numbers, dates, wrapped and
-// shrunk texts and merged cells stay within their cells.
+// right, right-aligned ones to the left, centred ones both ways; numbers, dates, wrapped, shrunk,
+// turned and stacked texts and merged cells stay within their cells.
 #pragma once
 
 #include <utility>

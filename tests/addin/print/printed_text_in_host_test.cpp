@@ -1,10 +1,13 @@
 // What a printed page shows of texts wider than their cells, printed with 打印指定 in qorhost and read
 // back from the spool by rasterising the page: a text runs on over the empty cells beside it (to the
 // right, to the left when right-aligned, both ways when centred) and stops at a value, a formula, a
-// merged area and the print area's edge; numbers and wrapped texts stay in their cells.
+// merged area and the print area's edge; numbers and wrapped texts stay in their cells, and turned
+// and stacked texts print as the sheet shows them, within their cells.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/xl/model/constants.h"
@@ -14,6 +17,7 @@
 #include "platform/xl/model/workbooks.h"
 #include "tests/support/addin_in_host.h"
 #include "tests/support/page_pixels.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/printed_cells.h"
 
 namespace {
@@ -82,6 +86,63 @@ TEST_F(PrintedTextInHostTest, ALongTextRunsOverEmptyNeighboursUntilSomethingStop
   // The cells that hold the texts show them too.
   EXPECT_GT(page.InkIn(cell(1, 1)), 0);
   EXPECT_GT(page.InkIn(cell(3, 5)), 0);
+}
+
+// A form of another program with its headings turned upright and stacked, as Chinese forms have
+// them: a number turned upright in a narrow, tall cell (whole on the sheet), a heading stacked one
+// character under the other and one turned upright, each with empty cells to its right.
+constexpr const char* kTurnedHeadingsMaker = R"PY(
+import sys
+from openpyxl import Workbook
+from openpyxl.styles import Alignment
+wb = Workbook(); ws = wb.active; ws.title = "表"
+ws.row_dimensions[1].height = 90
+for column in "ABCDEFGH": ws.column_dimensions[column].width = 3.5
+ws["A1"] = 20240517
+ws["A1"].alignment = Alignment(textRotation=90)
+ws["C1"] = "合格证编号"
+ws["C1"].alignment = Alignment(textRotation=255)
+ws["F1"] = "检验日期"
+ws["F1"].alignment = Alignment(textRotation=90, vertical="center")
+ws["A2"] = "x"
+ws.print_area = "A1:H2"
+wb.save(sys.argv[1])
+)PY";
+
+TEST_F(PrintedTextInHostTest, TurnedAndStackedTextsPrintTurnedWithinTheirCells) {
+  const std::filesystem::path maker = m.Root() / "make.py", file = m.Root() / "表头.xlsx";
+  std::ofstream(maker) << kTurnedHeadingsMaker;
+  ASSERT_EQ(std::system(("/usr/bin/python3 " + maker.string() + " " + file.string()).c_str()), 0);
+  const qortest::HostRun run =
+      RunScript("open " + file.string() +
+                "\nform Frm_print_both click Check2(2); click Command1(0); click Command1(1)\nclick Button31\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::filesystem::path pdf = m.Machine() / "spool" / "000001.pdf";
+  const qortest::GreyPixels page = qortest::PdfPagePixels(pdf);
+  ASSERT_GT(page.width, 0) << run.out;
+
+  xl::Application reader;
+  const xl::Worksheet& sheet = reader.Workbooks().Open(file).WorksheetAt(1);
+  auto cell = [&](long col) { return qortest::PrintedCellBox(sheet, 1, col); };
+  // The turned number prints whole, read upwards inside A1: its word is the number, no #.
+  bool number = false;
+  for (const qortest::PdfWord& w : qortest::PdfWords(pdf)) {
+    EXPECT_EQ(w.text.find('#'), std::string::npos) << w.text;
+    if (w.text != "20240517") continue;
+    number = true;
+    EXPECT_GT(w.y2 - w.y1, w.x2 - w.x1) << "the number reads upwards";
+    EXPECT_GE(w.x1, cell(1).x1 - 0.5);
+    EXPECT_LE(w.x2, cell(1).x2 + 0.5);
+  }
+  EXPECT_TRUE(number);
+  for (const long col : {1L, 3L, 6L}) EXPECT_GT(page.InkIn(cell(col)), 0) << col;
+  // Nothing runs on over the empty cells beside the headings.
+  for (const long col : {2L, 4L, 5L, 7L, 8L}) EXPECT_EQ(page.InkIn(cell(col)), 0) << col;
+  // The stacked heading stands down its cell: its ink reaches from near the top to near the bottom.
+  const qortest::PointBox c1 = cell(3);
+  const double third = (c1.y2 - c1.y1) / 3;
+  EXPECT_GT(page.InkIn({c1.x1, c1.y1, c1.x2, c1.y1 + third}), 0);
+  EXPECT_GT(page.InkIn({c1.x1, c1.y2 - third, c1.x2, c1.y2}), 0);
 }
 
 }  // namespace

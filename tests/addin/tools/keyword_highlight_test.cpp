@@ -228,4 +228,44 @@ TEST_F(KeywordHighlightInHostTest, TheRibbonMarksAndTheMarksAreSaved) {
   EXPECT_EQ(sheet.Store().Runs(2, 1), nullptr);
 }
 
+// A keyword whose nested repeats backtrack without end over the 32-digit numbers of A2:A3: the
+// matcher stops at its bound on A2, the person reads that the keyword cannot be used, A1's marks stay
+// (and are saved), A2 and A3 stay unmarked, and the host goes on to mark with the next keyword.
+TEST_F(KeywordHighlightInHostTest, AKeywordThatBacktracksWithoutEndIsRefusedAndTheHostGoesOn) {
+  const auto file = MakeWorkbook("hanging.xlsx", [](xl::Workbook& book) {
+    xl::Worksheet& sheet = book.WorksheetAt(1);
+    sheet.SetName("Data");
+    sheet.Store().SetValue(1, 1, std::string("12号"));
+    sheet.Store().SetValue(2, 1, std::string(32, '1'));
+    sheet.Store().SetValue(3, 1, std::string(32, '2'));
+    sheet.Store().SetValue(4, 1, std::string("x9"));
+  });
+  const std::string seen = qortest::SeenInHost(m,
+                                               "open " + file.string() +
+                                                   "\nselect Data!A1:A3\n"
+                                                   "form Frm_light_high set Combo1 ([0-9]+)+号; click Command1\n"
+                                                   "input Data!A1:A3\nclick Button4035\n"
+                                                   "form Frm_light_high set Combo1 [0-9]; click Command1\n"
+                                                   "input Data!A4\nclick Button4035\nsave\n",
+                                               "none");
+  EXPECT_EQ(seen,
+            "form Frm_light_high shown\n"
+            "inputbox [显示关键字] 选择需标记单元格 -> Data!A1:A3\n"
+            "msgbox [Morvel工具箱] 关键字匹配用时过长，无法使用该关键字；已标记的单元格保持不变 -> ok (default)\n"
+            "form Frm_light_high shown\n"
+            "form Frm_light_high closed\n"
+            "form Frm_light_high shown\n"
+            "inputbox [显示关键字] 选择需标记单元格 -> Data!A4\n"
+            "form Frm_light_high closed\n"
+            "timedbox [Morvel工具箱] 共找到1条记录\n");
+  xl::Workbook back;
+  std::string error;
+  ASSERT_TRUE(xl::ReadXlsx(file, back, error)) << error;
+  const xl::Worksheet& sheet = dynamic_cast<const xl::Worksheet&>(back.SheetAt(1));
+  ASSERT_NE(sheet.Store().Runs(1, 1), nullptr);
+  EXPECT_EQ(sheet.Store().Runs(2, 1), nullptr);
+  EXPECT_EQ(sheet.Store().Runs(3, 1), nullptr);
+  EXPECT_NE(sheet.Store().Runs(4, 1), nullptr);
+}
+
 }  // namespace

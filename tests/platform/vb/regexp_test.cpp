@@ -1,5 +1,5 @@
 // The regular-expression object: matches with their positions in UTF-16 units, the Global and
-// IgnoreCase switches and a rejected pattern.
+// IgnoreCase switches, a rejected pattern and the bound of every match.
 #include <gtest/gtest.h>
 
 #include "platform/vb/errors.h"
@@ -57,6 +57,29 @@ TEST(RegExpTest, AChangedPatternIsUsedAndARejectedOneRaises) {
   EXPECT_THROW(re.Execute("a1"), RuntimeError);
   re.Pattern = "b";
   EXPECT_EQ(Matches(re, "abab"), "(1,1,b)(3,1,b)");
+}
+
+// Nested repeats over a run of digits with no 号 after it backtrack through every way of cutting the
+// run: without a bound the match of 32 digits runs for hours. It stops at its bound and raises; the
+// object goes on with the next text, and a long text of many matches stays within the bound.
+TEST(RegExpTest, AMatchThatBacktracksWithoutEndStopsAtItsBound) {
+  RegExp re;
+  re.Global = true;
+  re.Pattern = "([0-9]+)+号";
+  const std::string digits(32, '7');
+  for (const bool execute : {false, true}) {
+    try {
+      execute ? (void)re.Execute(digits) : (void)re.Test(digits);
+      FAIL() << "the match must stop at its bound";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.Number(), kRegExpLimitReached);
+    }
+  }
+  EXPECT_EQ(Matches(re, "12号"), "(0,3,12号)");
+  re.Pattern = "[0-9]+";
+  std::string many;
+  for (int i = 0; i < 16000; ++i) many += "a1";
+  EXPECT_EQ(re.Execute(many).size(), 16000u);
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 // Cells on drawn pages as the sheet shows them: numbers too wide for their cells show # across the
 // cell (a General number rounded to fit first) and are never cut, a text that cannot run on starts at
 // its cell's left edge, a text runs on past the used range and onto the page beside, a conditional
-// format's fill, font, edges and number format are drawn, and the sheet's print switches (headings,
-// comments, errors) are printed as set.
+// format's fill, font, edges and number format are drawn, the sheet's print switches (headings,
+// comments, errors) are printed as set, and turned and stacked texts are drawn turned within their
+// cells.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/format_conditions.h"
 #include "platform/xl/model/host_error.h"
@@ -309,6 +312,56 @@ TEST_F(DrawnCellsTest, CommentsPrintAtTheEndOrAsDisplayed) {
   sheet.PageSetup().SetPrintComments(xl::xlPrintNoComments);
   xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, shown);
   EXPECT_TRUE(pagesWith(shown, "remember").empty());
+}
+
+// Cells of narrow columns in a tall row, their formats turned: a number turned upwards (-90 reads
+// downwards) measured against the row's height, whole in a tall row and # in a short one; a text
+// turned 45 degrees and a stacked one stay within their cells. On the exported page and on a picture
+// of the range alike.
+TEST_F(DrawnCellsTest, TurnedAndStackedTextsAreDrawnTurnedWithinTheirCells) {
+  xl::Worksheet& sheet = Sheet();
+  sheet.Range("A:F").SetColumnWidth(3);
+  sheet.Range("1:1").SetRowHeight(80);
+  auto turn = [&](const char* cell, int orientation) {
+    const xl::Area a = sheet.Range(cell).FirstArea();
+    sheet.Store().SetStyle(a.row1, a.col1, sheet.Styles().Derive(sheet.EffectiveStyle(a.row1, a.col1), [&](xl::CellStyle& s) {
+      s.orientation = orientation;
+    }));
+  };
+  sheet.Range("A1").SetValue(vb::Variant(987654321.0));
+  turn("A1", -90);
+  sheet.Range("C1").SetValue(vb::Variant("产品检验"));
+  turn("C1", 45);
+  sheet.Range("E1").SetValue(vb::Variant("合格证编号"));
+  turn("E1", 255);
+  sheet.Range("A2").SetValue(vb::Variant(987654321.0));
+  turn("A2", 90);
+
+  const fs::path pdf = machine.Root() / "turned.pdf";
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, pdf);
+  std::string a1, a2;
+  for (const qortest::PdfWord& w : qortest::PdfWords(pdf)) {
+    const double middle = (w.y1 + w.y2) / 2;
+    if (middle < qortest::PrintedCellBox(sheet, 1, 1).y2) a1 += w.text;
+    else if (middle < qortest::PrintedCellBox(sheet, 2, 1).y2) a2 += w.text;
+  }
+  EXPECT_NE(a1.find("987654321"), std::string::npos) << a1;
+  EXPECT_TRUE(AllHashes(a2)) << a2;
+  const qortest::GreyPixels page = qortest::PdfPagePixels(pdf);
+  ASSERT_GT(page.width, 0);
+
+  const fs::path png = machine.Root() / "turned.png";
+  std::ofstream(png, std::ios::binary) << xl::RangePictureBytes(sheet.Range("A1:F1"), "PNG");
+  const qortest::Png picture(png);
+  ASSERT_TRUE(picture.Ok());
+  for (long col = 1; col <= 6; ++col) {
+    const bool text = col % 2 == 1;
+    EXPECT_EQ(page.InkIn(qortest::PrintedCellBox(sheet, 1, col)) > 0, text) << "page, column " << col;
+    const qortest::PointBox box = qortest::PictureCellBox(sheet, xl::Area{1, 1, 1, 6}, 1, col);
+    const double perPoint = 4.0 / 3.0;
+    const long x = std::lround(box.x1 * perPoint), w = std::lround((box.x2 - box.x1) * perPoint);
+    EXPECT_EQ(picture.DarkIn(x, 0, w, picture.Height()) > 0, text) << "picture, column " << col;
+  }
 }
 
 }  // namespace

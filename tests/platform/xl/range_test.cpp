@@ -431,6 +431,44 @@ TEST_F(RangeTest, CommentsKeepTextAuthorVisibilityAndBoxSize) {
   EXPECT_TRUE(ws.Comments().empty());
 }
 
+// Comments on every cell of A1:E5 and of a whole row and column beyond: the comments of an area
+// are those of its own cells, whatever stands beside it in its rows and above and below it, as
+// ClearComments, a copy and a paste of comments take them.
+TEST_F(RangeTest, TheCommentsOfAnAreaAreThoseOfItsCells) {
+  xl::Worksheet& ws = Sheet();
+  auto fill = [&] {
+    ws.Cells().ClearComments();
+    for (long r = 1; r <= 5; ++r)
+      for (long c = 1; c <= 5; ++c) ws.Cells(r, c).AddComment(ws.Cells(r, c).Address(false, false));
+    ws.Range("H3").AddComment("H3");
+    ws.Range("C9").AddComment("C9");
+  };
+  auto cells = [&](const std::string& address) {
+    std::string out;
+    for (const auto& [row, col] : ws.CommentCellsIn(ws.Range(address).FirstArea()))
+      out += (out.empty() ? "" : ",") + ws.Cells(row, col).Address(false, false);
+    return out;
+  };
+  fill();
+  const struct {
+    const char* area;
+    const char* comments;
+  } cases[] = {{"B2:C3", "B2,C2,B3,C3"}, {"D4", "D4"}, {"F1:G9", ""}, {"C:C", "C1,C2,C3,C4,C5,C9"},
+               {"3:3", "A3,B3,C3,D3,E3,H3"}, {"E5:H5", "E5"}, {"A1:A1", "A1"}};
+  for (const auto& c : cases) EXPECT_EQ(cells(c.area), c.comments) << c.area;
+
+  ws.Range("B2:C3,E4").ClearComments();
+  EXPECT_EQ(cells("A1:E5"), "A1,B1,C1,D1,E1,A2,D2,E2,A3,D3,E3,A4,B4,C4,D4,A5,B5,C5,D5,E5");
+  fill();
+  ws.Range("B2:C3").Copy();
+  ws.Range("D4").PasteSpecial(xl::xlPasteComments);
+  EXPECT_EQ(cells("C3:F6"), "C3,D3,E3,C4,D4,E4,C5,D5,E5");
+  EXPECT_EQ(ws.Range("E5").Comment()->Text(), "C3");
+  EXPECT_EQ(ws.Range("D5").Comment()->Text(), "B3");
+  EXPECT_EQ(ws.Range("E3").Comment()->Text(), "E3");
+  EXPECT_EQ(ws.Range("C5").Comment()->Text(), "C5");
+}
+
 TEST_F(RangeTest, MergeKeepsTheTopLeftValue) {
   xl::Worksheet& ws = Sheet();
   ws.Range("A1").SetValue(vb::Variant("top"));

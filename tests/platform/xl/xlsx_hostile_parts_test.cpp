@@ -1,7 +1,8 @@
 // Parts made to exhaust whatever reads them, and the honest workbooks beside them: a picture part
 // named by many anchors and relationships is read once and held once, pictures that would hold more
 // than the workbook may are refused, a large sound table of shared strings opens, and a link part
-// listing a million sheets costs its formulas no more than a short one. Each is opened in a child
+// listing a million sheets costs its formulas no more than a short one, and groups nested far
+// deeper than any person nests them are read with no walk that goes as deep. Each is opened in a child
 // process, so that a reader that did not hold would not take the tests with it.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "platform/vb/convert.h"
+#include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/range.h"
@@ -260,6 +262,81 @@ TEST_F(XlsxHostilePartsTest, ALinkListingAMillionSheetsCostsItsFormulasOneLookEa
     };
   };
   EXPECT_EQ(qortest::RunWithinTimesItsPeer(lookAt(first), lookAt(last)), "");
+}
+
+// Sheet1 with a drawing of one group that holds a group that holds a group … depth groups deep, the
+// deepest holding the rectangle 底; each group's child units are its own size, or given as none at all
+// (a child extent of 0, which places the members in the sheet's own units).
+HandBook NestedGroupBook(int depth, bool noChildExtent = false) {
+  HandBook book;
+  book.types.insert(book.types.find("<Override"),
+                    R"(<Override PartName="/xl/drawings/drawing1.xml" ContentType="application/vnd.openxmlformats-officedocument.drawing+xml"/>)");
+  book.sheet.insert(book.sheet.find("</worksheet>"), R"(<drawing r:id="rIdD"/>)");
+  book.sheet.replace(book.sheet.find("<worksheet "), 11,
+                     R"(<worksheet xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" )");
+  const std::string group =
+      R"(<xdr:grpSp><xdr:nvGrpSpPr><xdr:cNvPr id="2" name="组"/><xdr:cNvGrpSpPr/></xdr:nvGrpSpPr><xdr:grpSpPr>)"
+      R"(<a:xfrm><a:off x="0" y="0"/><a:ext cx="1270000" cy="635000"/><a:chOff x="0" y="0"/>)" +
+      std::string(noChildExtent ? R"(<a:chExt cx="0" cy="0"/>)" : R"(<a:chExt cx="1270000" cy="635000"/>)") +
+      R"(</a:xfrm></xdr:grpSpPr>)";
+  std::string drawing =
+      R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+      R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main">)"
+      R"(<xdr:oneCellAnchor><xdr:from><xdr:col>1</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>)"
+      R"(<xdr:ext cx="1270000" cy="635000"/>)";
+  drawing.reserve(drawing.size() + static_cast<std::size_t>(depth) * (group.size() + 16));
+  for (int i = 0; i < depth; ++i) drawing += group;
+  drawing += R"(<xdr:sp><xdr:nvSpPr><xdr:cNvPr id="3" name="底"/><xdr:cNvSpPr/></xdr:nvSpPr><xdr:spPr>)"
+             R"(<a:xfrm><a:off x="635000" y="0"/><a:ext cx="635000" cy="635000"/></a:xfrm></xdr:spPr></xdr:sp>)";
+  for (int i = 0; i < depth; ++i) drawing += "</xdr:grpSp>";
+  drawing += "<xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>";
+  book.extra = {
+      {"xl/worksheets/_rels/sheet1.xml.rels",
+       R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+       R"(<Relationship Id="rIdD" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing" Target="../drawings/drawing1.xml"/></Relationships>)"},
+      {"xl/drawings/drawing1.xml", drawing},
+  };
+  return book;
+}
+
+// Groups 3 deep are read as they nest; 20,000 deep, the groups past kGroupDepth give their members
+// to the deepest one kept; a group of no child extent scales nothing. Either way the rectangle stands
+// on the right half of the outer group, a picture of the group and its copy are made, and the saved
+// drawing keeps every group.
+TEST_F(XlsxHostilePartsTest, GroupsNestedDeeperThanAnyPersonNestsThemAreReadWithoutGoingAsDeep) {
+  const struct {
+    int depth;
+    bool noChildExtent;
+  } cases[] = {{3, false}, {20000, false}, {2, true}};
+  for (const auto& c : cases) {
+    const int depth = c.depth;
+    const fs::path file = Write("groups.xlsx", NestedGroupBook(depth, c.noChildExtent));
+    const fs::path saved = machine_.Root() / "saved-groups.xlsx";
+    const qortest::ChildRun run = qortest::RunInChild(60, [&]() -> std::string {
+      xl::Application app;
+      xl::Workbook& wb = app.Workbooks().Open(file);
+      xl::Worksheet& sheet = wb.WorksheetAt(1);
+      if (sheet.Shapes().size() != 1) return std::to_string(sheet.Shapes().size()) + " shapes";
+      int levels = 0;
+      const xl::Shape* at = sheet.Shapes()[0].get();
+      while (const auto* group = dynamic_cast<const xl::GroupShape*>(at)) {
+        ++levels;
+        if (group->members.size() != 1) return std::to_string(group->members.size()) + " members";
+        at = group->members[0].get();
+      }
+      if (levels != std::min(depth, xl::kGroupDepth)) return std::to_string(levels) + " groups";
+      if (at->name != "底" || std::abs(at->left - (sheet.Shapes()[0]->left + 50)) > 1e-6 || std::abs(at->width - 50) > 1e-6)
+        return at->name + " at " + std::to_string(at->left) + ", " + std::to_string(at->width) + " wide";
+      xl::CopyPicture(app, *sheet.Shapes()[0]);
+      sheet.Copy(nullptr, &sheet);
+      wb.SaveAs(saved);
+      return "";
+    });
+    EXPECT_EQ(run.result, "") << depth;
+    EXPECT_EQ(xltest::Part(saved, "xl/drawings/drawing1.xml").find("</xdr:grpSp></xdr:grpSp>") != std::string::npos,
+              depth > 1)
+        << depth;
+  }
 }
 
 }  // namespace

@@ -41,8 +41,17 @@ void SetExtent(pugi::xml_node ext, const Shape& shape) {
 
 }  // namespace
 
+pugi::xml_node DrawnShapeNode(const pugi::xml_node& anchor) {
+  pugi::xml_node shape = LocalChild(anchor, "sp");
+  if (!shape) shape = LocalChild(anchor, "cxnSp");
+  const pugi::xml_node properties = LocalChild(LocalChild(shape, "nvSpPr"), "cNvPr");
+  for (pugi::xml_node ext : LocalChild(properties, "extLst").children())
+    if (LocalChild(ext, "compatExt")) return pugi::xml_node();
+  return shape;
+}
+
 bool HeldAsShape(const pugi::xml_node& anchor) {
-  if (LocalChild(anchor, "grpSp")) return true;
+  if (LocalChild(anchor, "grpSp") || DrawnShapeNode(anchor)) return true;
   const pugi::xml_node frame = LocalChild(anchor, "graphicFrame");
   const std::string uri = LocalChild(LocalChild(frame, "graphic"), "graphicData").attribute("uri").value();
   return frame && uri.find("/chart") != std::string::npos;
@@ -67,9 +76,11 @@ void PlaceDrawingAnchor(pugi::xml_node anchor, const Worksheet& sheet, const Sha
   }
   if (kind == "twoCellAnchor") SetMarker(LocalChild(anchor, "to"), sheet, shape.left + shape.width, shape.top + shape.height);
   else SetExtent(LocalChild(anchor, "ext"), shape);
-  // The frame of a chart or group, where the file gives it a size (a group maps its members by it).
+  // The frame of a chart, group or drawn shape, where the file gives it a size (a group maps its
+  // members by it).
   pugi::xml_node frame = LocalChild(LocalChild(anchor, "graphicFrame"), "xfrm");
   if (!frame) frame = LocalChild(LocalChild(LocalChild(anchor, "grpSp"), "grpSpPr"), "xfrm");
+  if (!frame) frame = LocalChild(LocalChild(DrawnShapeNode(anchor), "spPr"), "xfrm");
   pugi::xml_node ext = LocalChild(frame, "ext");
   if (ext.attribute("cx").as_double() <= 0 && ext.attribute("cy").as_double() <= 0) return;
   SetAttribute(LocalChild(frame, "off"), "x", Emu(shape.left));

@@ -93,13 +93,16 @@ bool ReadCarriedChartSheet(const ZipPackage& zip, const ContentTypes& types, con
 std::vector<std::string> ChartFormulas(const std::string& chartXml);
 std::string WithChartFormulas(const std::string& chartXml, const std::vector<std::string>& formulas);
 
-// Whether a drawing anchor holds what the sheet has as a shape of its own: an embedded chart or a
-// group.
+// Whether a drawing anchor holds what the sheet has as a shape of its own: an embedded chart, a
+// group or a drawn shape.
 bool HeldAsShape(const pugi::xml_node& anchor);
+// The drawn shape (sp or cxnSp) an anchor holds; none for another object, and for the stand-in of
+// a form control (a shape marked with the control's legacy id), which the sheet holds otherwise.
+pugi::xml_node DrawnShapeNode(const pugi::xml_node& anchor);
 // Whether a shape linked to a carried drawing anchor has left the place or size it was read with.
 bool MovedSinceRead(const Shape& shape);
-// Moves a carried drawing anchor, and the frame of the chart or group it holds, to the shape's
-// place and size on the sheet.
+// Moves a carried drawing anchor, and the frame of the chart, group or drawn shape it holds, to
+// the shape's place and size on the sheet.
 void PlaceDrawingAnchor(pugi::xml_node anchor, const Worksheet& sheet, const Shape& shape);
 
 // The target of a relationship from one part to another, relative to the first one's folder.

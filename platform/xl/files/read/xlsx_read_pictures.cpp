@@ -249,35 +249,93 @@ std::shared_ptr<Picture> PictureOf(const pugi::xml_node& pic, ImagePictures& ima
   return p;
 }
 
-// The members of a group: drawn shapes and pictures placed by the group's own frame, which maps its
-// child extent onto the group's place and size.
+// A drawn shape of an sp (a text box when its properties say so) or cxnSp (a connector) element,
+// with its name; nullptr for another element.
+std::shared_ptr<DrawnShape> DrawnShapeOf(const pugi::xml_node& node) {
+  const std::string kind = LocalName(node);
+  if (kind != "sp" && kind != "cxnSp") return nullptr;
+  const pugi::xml_node properties = LocalChild(node, kind == "sp" ? "nvSpPr" : "nvCxnSpPr");
+  auto shape = std::make_shared<DrawnShape>();
+  shape->name = LocalChild(properties, "cNvPr").attribute("name").value();
+  if (LocalChild(properties, "cNvSpPr").attribute("txBox").as_bool(false)) shape->type = msoTextBox;
+  return shape;
+}
+
+// The frame (a:xfrm) of a group member: in the member's shape properties, or in a group's.
+pugi::xml_node MemberFrame(const pugi::xml_node& member) {
+  const std::string kind = LocalName(member);
+  if (kind == "grpSp") return LocalChild(LocalChild(member, "grpSpPr"), "xfrm");
+  if (kind == "graphicFrame") return LocalChild(member, "xfrm");
+  return LocalChild(LocalChild(member, "spPr"), "xfrm");
+}
+
+// How a group places its members: its frame maps its child extent (chOff, chExt) onto the group's
+// place and size on the sheet.
+struct ChildFrame {
+  double left = 0, top = 0, childX = 0, childY = 0, scaleX = 1, scaleY = 1;
+  ChildFrame(const pugi::xml_node& group, const Shape& place) : left(place.left), top(place.top) {
+    const pugi::xml_node frame = LocalChild(LocalChild(group, "grpSpPr"), "xfrm");
+    childX = LocalChild(frame, "chOff").attribute("x").as_double();
+    childY = LocalChild(frame, "chOff").attribute("y").as_double();
+    const double childWidth = LocalChild(frame, "chExt").attribute("cx").as_double();
+    const double childHeight = LocalChild(frame, "chExt").attribute("cy").as_double();
+    scaleX = childWidth > 0 ? place.width * kEmuPerPoint / childWidth : 1;
+    scaleY = childHeight > 0 ? place.height * kEmuPerPoint / childHeight : 1;
+  }
+  // Places a member by its own frame (its offset and extent in the group's child units).
+  void Place(const pugi::xml_node& own, Shape& member) const {
+    member.left = left + (LocalChild(own, "off").attribute("x").as_double() - childX) * scaleX / kEmuPerPoint;
+    member.top = top + (LocalChild(own, "off").attribute("y").as_double() - childY) * scaleY / kEmuPerPoint;
+    member.width = LocalChild(own, "ext").attribute("cx").as_double() * scaleX / kEmuPerPoint;
+    member.height = LocalChild(own, "ext").attribute("cy").as_double() * scaleY / kEmuPerPoint;
+  }
+};
+
+// The members of a group, in the drawing's order: pictures, drawn shapes, charts and the groups
+// within it with their own members, each placed by the frames of the groups it lies in. Read
+// without recursion: the members of a group deeper than kGroupDepth go into the deepest group.
 void ReadGroupMembers(const pugi::xml_node& group, ImagePictures& images,
                       const std::map<std::string, std::string>& targets, GroupShape& shape) {
-  pugi::xml_node frame = LocalChild(LocalChild(group, "grpSpPr"), "xfrm");
-  const double childX = LocalChild(frame, "chOff").attribute("x").as_double();
-  const double childY = LocalChild(frame, "chOff").attribute("y").as_double();
-  const double childWidth = LocalChild(frame, "chExt").attribute("cx").as_double();
-  const double childHeight = LocalChild(frame, "chExt").attribute("cy").as_double();
-  const double scaleX = childWidth > 0 ? shape.width * kEmuPerPoint / childWidth : 1;
-  const double scaleY = childHeight > 0 ? shape.height * kEmuPerPoint / childHeight : 1;
-  for (pugi::xml_node child : group.children()) {
-    const std::string kind = LocalName(child);
-    std::shared_ptr<Shape> member;
-    pugi::xml_node own;
-    if (kind == "pic") {
-      member = PictureOf(child, images, targets);
-      own = LocalChild(LocalChild(child, "spPr"), "xfrm");
-    } else if (kind == "sp") {
-      member = std::make_shared<Shape>();
-      member->name = LocalChild(LocalChild(child, "nvSpPr"), "cNvPr").attribute("name").value();
-      own = LocalChild(LocalChild(child, "spPr"), "xfrm");
+  struct Pending {
+    pugi::xml_node node;
+    ChildFrame frame;
+    ShapeList* into;
+    int depth;
+  };
+  std::vector<Pending> pending{{group, ChildFrame(group, shape), &shape.members, 1}};
+  while (!pending.empty()) {
+    const Pending at = pending.back();
+    pending.pop_back();
+    for (pugi::xml_node child : at.node.children()) {
+      const std::string kind = LocalName(child);
+      const pugi::xml_node own = MemberFrame(child);
+      if (!own) continue;
+      if (kind == "grpSp") {
+        auto inner = std::make_shared<GroupShape>();
+        inner->name = LocalChild(LocalChild(child, "nvGrpSpPr"), "cNvPr").attribute("name").value();
+        at.frame.Place(own, *inner);
+        if (at.depth >= kGroupDepth) {
+          pending.push_back({child, ChildFrame(child, *inner), at.into, at.depth});
+          continue;
+        }
+        pending.push_back({child, ChildFrame(child, *inner), &inner->members, at.depth + 1});
+        at.into->push_back(std::move(inner));
+        continue;
+      }
+      std::shared_ptr<Shape> member;
+      if (kind == "pic") {
+        member = PictureOf(child, images, targets);
+      } else if (kind == "graphicFrame") {
+        auto chart = std::make_shared<ChartObject>();
+        chart->name = LocalChild(LocalChild(child, "nvGraphicFramePr"), "cNvPr").attribute("name").value();
+        member = std::move(chart);
+      } else {
+        member = DrawnShapeOf(child);
+      }
+      if (member == nullptr) continue;
+      at.frame.Place(own, *member);
+      at.into->push_back(std::move(member));
     }
-    if (member == nullptr || !own) continue;
-    member->left = shape.left + (LocalChild(own, "off").attribute("x").as_double() - childX) * scaleX / kEmuPerPoint;
-    member->top = shape.top + (LocalChild(own, "off").attribute("y").as_double() - childY) * scaleY / kEmuPerPoint;
-    member->width = LocalChild(own, "ext").attribute("cx").as_double() * scaleX / kEmuPerPoint;
-    member->height = LocalChild(own, "ext").attribute("cy").as_double() * scaleY / kEmuPerPoint;
-    shape.members.push_back(std::move(member));
   }
 }
 
@@ -342,6 +400,14 @@ bool ReadPictures(const std::string& drawingXml, const ImageBytes& imageBytes, W
       ReadGroupMembers(group, images, targets, *shape);
       LinkToCarried(anchor, carried, nextCarried, *shape, shape->carriedAnchor);
       sheet.Shapes().push_back(std::move(shape));
+      continue;
+    }
+    // A shape a person drew, held as a shape of the sheet: the drawing keeps it for the file.
+    if (pugi::xml_node node = DrawnShapeNode(anchor)) {
+      std::shared_ptr<DrawnShape> drawn = DrawnShapeOf(node);
+      PlaceByAnchor(sheet, anchor, LocalChild(LocalChild(LocalChild(node, "spPr"), "xfrm"), "ext"), *drawn);
+      LinkToCarried(anchor, carried, nextCarried, *drawn, drawn->carriedAnchor);
+      sheet.Shapes().push_back(std::move(drawn));
       continue;
     }
     pugi::xml_node pic = LocalChild(anchor, "pic");
