@@ -8,6 +8,7 @@ deps log) of the objects that include it, directly or through a precompiled head
 the programs those objects reach. Of the programs, those ctest runs tests of are kept."""
 
 import os
+from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
 from .runs import TestRun, TestSet
@@ -59,7 +60,11 @@ class Reach:
         """The test programs that reach a file of the checkout, by their full paths."""
         source = os.path.normpath(self.root / path)
         nodes = self.owners(source) if Path(path).suffix in HEADER_SUFFIXES else {source}
-        return sorted(program for program in self.programs() if nodes & self.inputs(program))
+        programs = list(self.programs())
+        # Each program's inputs are one ninja run: a few at once.
+        with ThreadPoolExecutor(max(1, self.runner.jobs)) as pool:
+            reached = list(pool.map(lambda program: bool(nodes & self.inputs(program)), programs))
+        return sorted(program for program, reaches in zip(programs, reached) if reaches)
 
     def test_set(self, path):
         """The tests of the programs that reach a file."""
