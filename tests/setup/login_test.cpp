@@ -109,15 +109,21 @@ TEST_F(SetupLoginTest, AMailedCodeBecomesThePassword) {
   EXPECT_TRUE(GeneralPageShown());
 }
 
-// A wrong code counts as a wrong password: the third ends the program and spoils the code.
+// A wrong code counts as a wrong password, and the window says to look in the mailbox: the third
+// ends the program and spoils the code.
 TEST_F(SetupLoginTest, WrongCodesCountAsWrongPasswords) {
-  std::string code;
-  Start({Do("click Label1; set txtPassword safe.box@example.com; click PushButton_Login"), [&] {
+  std::string code, hint;
+  Start({Do("click Label1; set txtPassword safe.box@example.com; click PushButton_Login"),
+         [&] {
            code = MailedCode();
-           return std::string("set txtPassword 000000; click PushButton_Login; set txtPassword 000001; click PushButton_Login;"
-                              "set txtPassword 000002; click PushButton_Login");
+           return std::string("set txtPassword 000000; click PushButton_Login");
+         },
+         [&] {
+           hint = Window().Label7.Caption();
+           return std::string("set txtPassword 000001; click PushButton_Login; set txtPassword 000002; click PushButton_Login");
          }});
   ASSERT_EQ(code.size(), 6u);
+  EXPECT_EQ(hint, "密码不正确，请登录邮箱查看");
   EXPECT_EQ(Boxes(), (std::vector<std::string>{"登陆提醒: 密码错误！", "登陆提醒: 密码错误！",
                                                "登陆提醒: 请输入正确密码，忘记可登录安全邮箱找回"}));
   EXPECT_TRUE(qor::setup::ProgramEnded());

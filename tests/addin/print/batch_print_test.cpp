@@ -16,6 +16,7 @@
 #include "common/settings_file.h"
 #include "platform/print/print_verb.h"
 #include "platform/print/spool.h"
+#include "platform/system/clock.h"
 #include "platform/system/machine.h"
 #include "platform/system/shell.h"
 #include "platform/xl/files/workbook_open.h"
@@ -178,6 +179,12 @@ TEST_F(BatchPrintTest, APressOnTheNoticeStopsTheRunAndWritesNothingBack) {
   EXPECT_EQ(Notices().back(), "  打印中断，停止打印中……");
   EXPECT_EQ(Entries(list, 3), (std::vector<std::string>{a + "|待打印|3", b + "|待打印|1"}));
   EXPECT_TRUE(host.ScreenUpdating());
+  // The notice closes itself 1.5 s later, as it does after a finished run.
+  ASSERT_TRUE(qor::NoticeWindow().Loaded());
+  sys::Clock::Instance().Advance(1499);
+  EXPECT_TRUE(qor::NoticeWindow().Loaded());
+  sys::Clock::Instance().Advance(1);
+  EXPECT_FALSE(qor::NoticeWindow().Loaded());
 }
 
 TEST_F(BatchPrintTest, MissingUnknownAndUnprintableRowsAndASecondStart) {

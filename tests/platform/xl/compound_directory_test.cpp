@@ -8,6 +8,7 @@
 
 #include "platform/xl/files/package/encrypted_package.h"
 #include "tests/platform/xl/xlsx_test_support.h"
+#include "tests/support/cpu_bounded.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
@@ -16,7 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Storages nested, side by side (a balanced tree, a chain of siblings), in a cycle or reached by two
-// links, at and just past the bounds: entries reached and links deep as the reader counts them, or refused.
+// links, at and just past the bounds: entries reached and links deep as the reader counts them, or
+// refused. Each is read in a child bounded in time and memory, so that a reader looping on a hostile
+// directory fails here within seconds.
 TEST(CompoundDirectoryTest, DirectoriesPassUpToTheirBoundsAndNoFurther) {
   qortest::TempMachine machine;
   struct Case {
@@ -39,11 +42,17 @@ TEST(CompoundDirectoryTest, DirectoriesPassUpToTheirBoundsAndNoFurther) {
     std::string out;
     ASSERT_TRUE(xltest::RunFixture("compound_directories.py", {c.kind, std::to_string(c.count), file.string()}, out))
         << out;
-    xl::CompoundDirectory directory;
-    EXPECT_EQ(xl::ReadCompoundDirectory(qortest::FileBytes(file), directory), c.sound) << what;
-    if (!c.sound) continue;
-    EXPECT_EQ(directory.entries, c.entries) << what;
-    EXPECT_EQ(directory.linkDepth, c.linkDepth) << what;
+    const std::string bytes = qortest::FileBytes(file);
+    EXPECT_EQ(qortest::WithinHostileFileBounds([&]() -> std::string {
+                xl::CompoundDirectory directory;
+                if (xl::ReadCompoundDirectory(bytes, directory) != c.sound) return c.sound ? "refused" : "passed";
+                if (c.sound && (directory.entries != c.entries || directory.linkDepth != c.linkDepth))
+                  return std::to_string(directory.entries) + " entries, links " + std::to_string(directory.linkDepth) +
+                         " deep";
+                return "";
+              }),
+              "")
+        << what;
   }
 }
 

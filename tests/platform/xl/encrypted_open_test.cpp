@@ -15,6 +15,7 @@
 #include "platform/xl/model/host_error.h"
 #include "tests/platform/xl/model_fixture.h"
 #include "tests/platform/xl/xlsx_test_support.h"
+#include "tests/support/cpu_bounded.h"
 #include "tests/support/encrypted_workbook.h"
 #include "tests/support/file_bytes.h"
 
@@ -241,29 +242,36 @@ TEST_F(EncryptedOpenTest, AnEncryptionOfAnotherKindOrWithoutItsIntegrityCodeIsRe
 }
 
 // Compound files whose directory holds 40,000 storages nested in one another or side by side (a
-// balanced tree of siblings), 200 in one chain of siblings, or 8 nested in a cycle: each is refused
-// as an unreadable file before the compound-file library walks it (which ran out of stack on the
-// nested one and took minutes over the wide one), and no password box is shown for it.
+// balanced tree of siblings), 200 in one chain of siblings, 8 nested in a cycle, or a directory
+// whose chain of sectors loops: each is refused as an unreadable file before the compound-file
+// library walks it (which ran out of stack on the nested one and took minutes over the wide one),
+// and no password box is shown for it. Each is opened in a child bounded in time and memory, so
+// that a reader looping on it fails here within seconds.
 TEST_F(EncryptedOpenTest, ACompoundFileWithAHostileDirectoryIsRefusedBeforeItIsWalked) {
   int asked = 0;
   app.SetInputBoxHook([&](const xl::InputBoxRequest&) {
     ++asked;
     return std::optional<std::string>(kPassword);
   });
-  for (const auto& [kind, count] : {std::pair{"nested", "40000"}, {"wide", "40000"}, {"chain", "200"}, {"cycle", "8"}}) {
+  for (const auto& [kind, count] :
+       {std::pair{"nested", "40000"}, {"wide", "40000"}, {"chain", "200"}, {"cycle", "8"}, {"loop", "30"}}) {
     const fs::path file = machine.Root() / (std::string(kind) + ".xlsx");
     std::string out;
     ASSERT_TRUE(xltest::RunFixture("compound_directories.py", {kind, count, file.string()}, out)) << out;
-    try {
-      app.Workbooks().Open(file);
-      ADD_FAILURE() << kind << " opened";
-    } catch (const xl::HostError& e) {
-      EXPECT_EQ(std::string(e.what()),
-                "无法打开文件\"" + file.filename().string() + "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。")
-          << kind;
-    }
+    const std::string refusal =
+        "无法打开文件\"" + file.filename().string() + "\"，因为文件格式或文件扩展名无效。请确定文件未损坏，并且文件扩展名与文件的格式匹配。";
+    EXPECT_EQ(qortest::WithinHostileFileBounds([&]() -> std::string {
+                try {
+                  app.Workbooks().Open(file);
+                  return "opened";
+                } catch (const xl::HostError& e) {
+                  if (e.what() != refusal) return e.what();
+                }
+                return asked == 0 ? "" : "asked for a password";
+              }),
+              "")
+        << kind;
   }
-  EXPECT_EQ(asked, 0);
   EXPECT_EQ(app.Workbooks().Count(), 0);
   EXPECT_EQ(app.Workbooks().Open(encrypted).WorksheetAt(1).Range("A1").Value().AsString(), "机密");
   EXPECT_EQ(asked, 1);
