@@ -64,5 +64,6 @@ class Planter:
             return
         self.target.write_bytes(self.original)
         self.backup.with_name(self.backup.name + PLANTED).unlink(missing_ok=True)
-        self.backup.unlink()
+        # The copy may be gone already when a killed run's copies were put back meanwhile.
+        self.backup.unlink(missing_ok=True)
         self.target = None
