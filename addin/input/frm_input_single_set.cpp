@@ -1,8 +1,8 @@
 #include "addin/input/frm_input_single_set.h"
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/protection_lift.h"
 #include "addin/input/live_input_settings.h"
-#include "addin/input/protection_lift.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/protection_lift.h"
 #include "addin/input/dialog_place.h"
-#include "addin/input/protection_lift.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"
