@@ -13,6 +13,7 @@
 
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/shape.h"
+#include "platform/xl/model/shared_bytes.h"
 
 namespace xl {
 
@@ -21,30 +22,6 @@ class Worksheet;
 inline constexpr int msoFalse = 0;
 inline constexpr int msoTrue = -1;
 inline constexpr int msoScaleFromTopLeft = 0;
-
-// Bytes held once and shared by every holder: a picture copied (with its sheet, or shown on many
-// anchors of a drawing) holds its image once. Never changed once made; a new value replaces them.
-class SharedBytes {
- public:
-  SharedBytes() = default;
-  SharedBytes(std::string bytes) : bytes_(std::make_shared<const std::string>(std::move(bytes))) {}
-  SharedBytes(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {}
-  const std::string& str() const { return bytes_ ? *bytes_ : Empty(); }
-  operator const std::string&() const { return str(); }
-  const char* data() const { return str().data(); }
-  std::size_t size() const { return str().size(); }
-  bool empty() const { return str().empty(); }
-  // Whether two hold the very same bytes (not merely equal ones).
-  bool SameAs(const SharedBytes& other) const { return bytes_ == other.bytes_; }
-  friend bool operator==(const SharedBytes& a, std::string_view b) { return std::string_view(a.str()) == b; }
-
- private:
-  static const std::string& Empty() {
-    static const std::string empty;
-    return empty;
-  }
-  std::shared_ptr<const std::string> bytes_;
-};
 
 class Picture : public Shape {
  public:
