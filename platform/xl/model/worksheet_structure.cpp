@@ -112,7 +112,8 @@ void MoveRule(Rule& rule, const Axis& ax, const StructureChange& c, const std::s
     from = r.last + 1 <= limit ? r.last + 1 : r.first - 1;
   }
   if (!gone || from < 1) {
-    // Every cell of the axis pushed off: the rule goes with its areas.
+    // The cell stays (or every cell of the axis is pushed off, and the rule goes with its areas): the
+    // formulas move as every other formula does.
     for (std::string* f : {&rule.formula1, &rule.formula2}) MoveRuleText(*f, home, c);
     if (inBand && from >= 1) pos = c.Moved(pos);
     return;

@@ -109,6 +109,7 @@ xl::Workbook& MakeRichBook(xl::Application& app, const fs::path& png) {
   s.Range("C2:C60").FormatConditions().Add(xl::xlExpression, 0, "=C2>C3");
   s.Range("A1:A60").FormatConditions().Add(xl::xlExpression, 0, "=$A1>10");
   s.Range("F:F").FormatConditions().Add(xl::xlExpression, 0, "=F1>5");
+  s.Range("B15:B60").FormatConditions().Add(xl::xlExpression, 0, "=B16+B20>0");  // from a deleted row past another
   s.Range("C14:C40").Validation().Add(xl::xlValidateList, xl::xlValidAlertStop, xl::xlBetween, "=$B$1:$B$9");
   s.Range("D20:D30").Validation().Add(xl::xlValidateCustom, xl::xlValidAlertStop, xl::xlBetween, "=D21>D20");
   s.Range("B36").AddComment("kept");
@@ -131,7 +132,7 @@ xl::Workbook& MakeRichBook(xl::Application& app, const fs::path& png) {
   table("Tot", xl::Area{24, 7, 28, 8}, true);
   auto picture = [&](double left, long row1, long row2, int placement) {
     xl::Picture& p = xl::AddPicture(s, png.string(), xl::msoFalse, xl::msoTrue, left, xl::RowTopPoints(s, row1) + 2, 40,
-                                    xl::RowTopPoints(s, row2) - xl::RowTopPoints(s, row1));
+                                    xl::RowTopPoints(s, row2) - xl::RowTopPoints(s, row1) - 4);
     p.placement = placement;
   };
   picture(300, 5, 9, xl::xlMoveAndSize);     // rows 5 to 8, cut by run 7
@@ -231,10 +232,12 @@ TEST_F(RowRunsDeletionTest, ManyRunsBesideFormulasRulesTablesAndPicturesGoAsEach
     EXPECT_EQ(a.Validations()[i].formula1, b.Validations()[i].formula1) << i;
     EXPECT_EQ(a.Validations()[i].areas, b.Validations()[i].areas) << i;
   }
-  // A few of the results by hand: the reference into a deleted row, the names, the rule's formula.
+  // A few of the results by hand: the reference into a deleted row, a name below the runs (11 rows
+  // deleted above it, one given back to the table Small, which lost all its data rows), the formula
+  // reading the next row.
   EXPECT_EQ(atOnce.WorksheetAt(2).Range("A3").Formula().AsString(), "=#REF!+Sales[[#Totals],[Qty]]");
-  EXPECT_EQ(atOnce.Names()[0].refersTo, "=S!$A$26:$B$28");
-  EXPECT_EQ(atOnce.WorksheetAt(1).Cells(1, 5).Formula().AsString(), "=A2-A1");
+  EXPECT_EQ(atOnce.Names()[0].refersTo, "=S!$A$25:$B$27");
+  EXPECT_EQ(atOnce.WorksheetAt(1).Cells(2, 5).Formula().AsString(), "=A3-A2");
 }
 
 // A refusal (an array formula a run would cut) changes nothing, whichever run it stands in.
