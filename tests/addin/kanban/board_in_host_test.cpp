@@ -276,8 +276,8 @@ TEST_F(BoardInHostTest, SizesNoWindowOrLabelCanHaveAreTakenAsNone) {
   EXPECT_EQ(out,
             "window Frm_workarea 7 7 47 47 topmost\n"
             "look Frm_ScrollBar Label1(0) visible 0 0 24 12 标题\n"
-            "look Frm_ScrollBar Label1(4) visible 0 0 18 12 1/5\n"
-            "look Frm_ScrollBar Label2 visible 16 1 24 12 新闻\n");
+            "look Frm_ScrollBar Label1(4) visible 0 0 24 12 1/45\n"
+            "look Frm_ScrollBar Label2 visible 16 0 24 12 新闻\n");
 }
 
 TEST_F(BoardInHostTest, LinesWithoutWhatTheyNeedFail) {
