@@ -19,6 +19,7 @@
 #include "addin/kanban/frm_workarea.h"
 #include "addin/kanban/kanban_settings.h"
 #include "addin/kanban/status_bars.h"
+#include "bench/kanban/board_texts.h"
 #include "bench/peak_memory.h"
 #include "platform/forms/script_driver.h"
 #include "platform/system/clock.h"
@@ -73,21 +74,12 @@ struct BoardMachine {
   // Ten seconds of the board over the picture file of the picture folder.
   double Run(const std::string& picture) {
     qor::KanbanState& s = qor::BoardState();
-    s = qor::KanbanState{};
+    SetBoardTexts(s);
     s.KanbanBarFlags = "11100011";
     s.TitleText1 = "生产车间看板";
     s.TitleText3 = "第一车间";
-    s.DateTimeFormat1 = "0\\yyyy年mm月dd日";
-    s.DateTimeFormat2 = "3\\hh:mm:ss";
-    s.WeekdayFormat = "0\\星期";
-    s.PageNumberFormat = "1\\页码";
-    s.ScrollRows = 10;
-    s.BodyRows = 45;
-    s.MarqueeText = "安全生产 质量第一";
-    s.MarqueeWidth = 6000;
     s.MarqueeSpeed = 3;
     s.MarqueeMode = 1;
-    s.BottomBarHeight = 1000;
     s.TopBarHeight = 1000;
     s.BarBackground = "0\\" + picture;
     const auto start = std::chrono::steady_clock::now();

@@ -10,7 +10,6 @@
 // column move once for all runs, so 20,000 rows take at most 6 times 2,000, and at most 3 times the
 // same sheet without them.
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
@@ -34,6 +33,7 @@
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/workbooks.h"
 #include "platform/xl/model/worksheet.h"
+#include "tests/support/png_pixels.h"
 #include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
 #include "bench/peak_memory.h"
@@ -95,14 +95,7 @@ struct FilteredSheet {
   // A logo of 200 × 40 pixels.
   std::filesystem::path Logo() {
     const std::filesystem::path png = machine.Root() / "logo.png";
-    if (std::filesystem::exists(png)) return png;
-    cairo_surface_t* logo = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 40);
-    cairo_t* cr = cairo_create(logo);
-    cairo_set_source_rgb(cr, 0.1, 0.3, 0.7);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_write_to_png(logo, png.c_str());
-    cairo_surface_destroy(logo);
+    if (!std::filesystem::exists(png)) qortest::WriteOneColourPng(png, 200, 40);
     return png;
   }
   long rows;

@@ -3,8 +3,6 @@
 // copy, and the copy goes with the last picture that holds it.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +15,7 @@
 #include "platform/xl/model/workbooks.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/xlsx_test_support.h"
+#include "tests/support/png_pixels.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -24,14 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A PNG of one colour; its bytes.
-std::string WritePng(const fs::path& file, int width, int height, double red) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, red, 0.5, 0.2);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_write_to_png(surface, file.c_str());
-  cairo_surface_destroy(surface);
+std::string WritePng(const fs::path& file, int width, int height, unsigned colour) {
+  qortest::WriteOneColourPng(file, width, height, colour);
   std::string bytes;
   sys::ReadRegularFile(file, bytes);
   return bytes;
@@ -45,7 +38,7 @@ class KeptPictureTest : public ::testing::Test {
 
 TEST_F(KeptPictureTest, APictureSavesAsPlacedWhenItsFileChangedOrWentBeforeTheSave) {
   const fs::path a = machine.Root() / "a.png", b = machine.Root() / "b.png";
-  const std::string aBytes = WritePng(a, 30, 20, 0.9), bBytes = WritePng(b, 20, 30, 0.1);
+  const std::string aBytes = WritePng(a, 30, 20, 0xE68033), bBytes = WritePng(b, 20, 30, 0x198033);
   xl::Workbook& wb = app.Workbooks().Add();
   xl::Worksheet& sheet = wb.WorksheetAt(1);
   xl::Picture& first = xl::AddPicture(sheet, a.string(), xl::msoFalse, xl::msoTrue, 0, 0, -1, -1);
@@ -57,7 +50,7 @@ TEST_F(KeptPictureTest, APictureSavesAsPlacedWhenItsFileChangedOrWentBeforeTheSa
   EXPECT_EQ(first.bytes.size(), aBytes.size());
   EXPECT_EQ(second.bytes.Hold()->size(), bBytes.size());
 
-  WritePng(a, 50, 50, 0.5);
+  WritePng(a, 50, 50, 0x808033);
   fs::remove(b);
   const fs::path saved = machine.Root() / "book.xlsx";
   wb.SaveAs(saved.string());
@@ -70,7 +63,7 @@ TEST_F(KeptPictureTest, APictureSavesAsPlacedWhenItsFileChangedOrWentBeforeTheSa
 
 TEST_F(KeptPictureTest, EqualPicturesShareOneCopyThatGoesWithTheLastOfThem) {
   const fs::path a = machine.Root() / "a.png", copy = machine.Root() / "copy of a.png";
-  WritePng(a, 30, 20, 0.9);
+  WritePng(a, 30, 20, 0xE68033);
   fs::copy_file(a, copy);
   xl::Workbook& wb = app.Workbooks().Add();
   xl::Worksheet& sheet = wb.WorksheetAt(1);

@@ -3,10 +3,9 @@
 // the rows of the sheet, not with rows times runs.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "platform/xl/model/worksheet.h"
 #include "tests/platform/xl/xlsx_test_support.h"
 #include "tests/support/cpu_bounded.h"
+#include "tests/support/png_pixels.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -60,17 +60,6 @@ xl::Workbook& MakeBook(xl::Application& app) {
   return wb;
 }
 
-
-// A small PNG picture of one colour.
-void WriteDot(const fs::path& png) {
-  cairo_surface_t* dot = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
-  cairo_t* cr = cairo_create(dot);
-  cairo_set_source_rgb(cr, 0.2, 0.4, 0.8);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_write_to_png(dot, png.c_str());
-  cairo_surface_destroy(dot);
-}
 
 // Sheet S as a person's list beside its own columns: a formula column (each row its own, one reading
 // the next row, one summing from the top), names (one of them relative), conditional formats over
@@ -196,7 +185,7 @@ TEST_F(RowRunsDeletionTest, SeveralAreasGoAsEachRunFromTheBottomUp) {
 // workbook as deleting each from the bottom up leaves it.
 TEST_F(RowRunsDeletionTest, ManyRunsBesideFormulasRulesTablesAndPicturesGoAsEachRunFromTheBottomUp) {
   const fs::path png = machine.Root() / "dot.png";
-  WriteDot(png);
+  qortest::WriteOneColourPng(png, 8, 8);
   const std::vector<std::pair<long, long>> runs = {{2, 3},   {7, 7},   {10, 12}, {15, 16}, {20, 20},
                                                    {28, 28}, {33, 33}, {39, 40}, {52, 55}};
   std::string areas;
@@ -250,6 +239,27 @@ TEST_F(RowRunsDeletionTest, ARefusedRunLeavesEveryRowAsItWas) {
   EXPECT_EQ(Saved(wb, "after.xlsx"), before);
 }
 
+// Every other row of a list of `rows` rows (the odd ones hidden, as a filter leaves them) deleted as
+// runs of one row, weighed against deleting as many rows in one run of the same list; what check
+// finds wrong with the rows left ("" when nothing).
+std::string EveryOtherRowWithinTimesOneRun(long rows, const std::function<xl::Worksheet&(xl::Application&)>& list,
+                                           const std::function<std::string(xl::Worksheet&)>& check) {
+  return qortest::RunWithinTimesItsPeer(
+      [&] {
+        xl::Application host;
+        list(host).Rows("2:" + std::to_string(rows / 2 + 1)).Delete();
+        return std::string();
+      },
+      [&] {
+        xl::Application host;
+        xl::Worksheet& s = list(host);
+        std::vector<xl::Area> areas;
+        for (long r = 2; r <= rows; r += 2) areas.push_back(xl::Area{r, 1, r, xl::kMaxColumns});
+        xl::Range(s.Self(), std::move(areas)).Delete();
+        return check(s);
+      });
+}
+
 // Every other row of a large list deleted takes about the time one run of as many rows takes.
 TEST_F(RowRunsDeletionTest, EveryOtherRowOfALargeListGoesInLinearTime) {
   constexpr long kRows = 100000;
@@ -262,24 +272,13 @@ TEST_F(RowRunsDeletionTest, EveryOtherRowOfALargeListGoesInLinearTime) {
     }
     return s;
   };
-  const std::string result = qortest::RunWithinTimesItsPeer(
-      [&] {
-        xl::Application host;
-        list(host).Rows("2:" + std::to_string(kRows / 2 + 1)).Delete();
-        return std::string();
-      },
-      [&] {
-        xl::Application host;
-        xl::Worksheet& s = list(host);
-        std::vector<xl::Area> areas;
-        for (long r = 2; r <= kRows; r += 2) areas.push_back(xl::Area{r, 1, r, xl::kMaxColumns});
-        xl::Range(s.Self(), std::move(areas)).Delete();
-        for (long r = 1; r <= kRows / 2; ++r)
-          if (vb::CStr(s.Cells(r, 1).Value()) != std::to_string(2 * r - 1) || !s.Rows(r).Hidden())
-            return "row " + std::to_string(r) + " holds " + s.Cells(r, 1).Text();
-        return s.Cells(kRows / 2 + 1, 1).Text().empty() ? std::string() : std::string("rows left below");
-      });
-  EXPECT_EQ(result, "");
+  EXPECT_EQ(EveryOtherRowWithinTimesOneRun(kRows, list, [](xl::Worksheet& s) {
+              for (long r = 1; r <= kRows / 2; ++r)
+                if (vb::CStr(s.Cells(r, 1).Value()) != std::to_string(2 * r - 1) || !s.Rows(r).Hidden())
+                  return "row " + std::to_string(r) + " holds " + s.Cells(r, 1).Text();
+              return s.Cells(kRows / 2 + 1, 1).Text().empty() ? std::string() : std::string("rows left below");
+            }),
+            "");
 }
 
 // The same beside a formula column, a rule over it and a picture: they move once for all the runs,
@@ -287,7 +286,7 @@ TEST_F(RowRunsDeletionTest, EveryOtherRowOfALargeListGoesInLinearTime) {
 TEST_F(RowRunsDeletionTest, EveryOtherRowBesideFormulasARuleAndAPictureGoesInLinearTime) {
   constexpr long kRows = 20000;
   const fs::path png = machine.Root() / "dot.png";
-  WriteDot(png);
+  qortest::WriteOneColourPng(png, 8, 8);
   auto list = [&](xl::Application& host) -> xl::Worksheet& {
     xl::Worksheet& s = host.Workbooks().Add().WorksheetAt(1);
     for (long r = 1; r <= kRows; ++r) {
@@ -299,24 +298,13 @@ TEST_F(RowRunsDeletionTest, EveryOtherRowBesideFormulasARuleAndAPictureGoesInLin
     xl::AddPicture(s, png.string(), xl::msoFalse, xl::msoTrue, 200, 30, 40, 40);
     return s;
   };
-  const std::string result = qortest::RunWithinTimesItsPeer(
-      [&] {
-        xl::Application host;
-        list(host).Rows("2:" + std::to_string(kRows / 2 + 1)).Delete();
-        return std::string();
-      },
-      [&] {
-        xl::Application host;
-        xl::Worksheet& s = list(host);
-        std::vector<xl::Area> areas;
-        for (long r = 2; r <= kRows; r += 2) areas.push_back(xl::Area{r, 1, r, xl::kMaxColumns});
-        xl::Range(s.Self(), std::move(areas)).Delete();
-        for (long r = 1; r <= kRows / 2; r += 997)
-          if (s.Cells(r, 2).Formula().AsString() != "=A" + std::to_string(r) + "*2")
-            return "row " + std::to_string(r) + " holds " + s.Cells(r, 2).Formula().AsString();
-        return s.Shapes().size() == 1 ? std::string() : std::string("the picture went");
-      });
-  EXPECT_EQ(result, "");
+  EXPECT_EQ(EveryOtherRowWithinTimesOneRun(kRows, list, [](xl::Worksheet& s) {
+              for (long r = 1; r <= kRows / 2; r += 997)
+                if (s.Cells(r, 2).Formula().AsString() != "=A" + std::to_string(r) + "*2")
+                  return "row " + std::to_string(r) + " holds " + s.Cells(r, 2).Formula().AsString();
+              return s.Shapes().size() == 1 ? std::string() : std::string("the picture went");
+            }),
+            "");
 }
 
 }  // namespace
