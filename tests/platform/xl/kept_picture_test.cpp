@@ -10,6 +10,7 @@
 #include "platform/system/files.h"
 #include "platform/system/machine.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/workbooks.h"
@@ -79,6 +80,16 @@ TEST_F(KeptPictureTest, EqualPicturesShareOneCopyThatGoesWithTheLastOfThem) {
   EXPECT_TRUE(fs::exists(kept));
   sheet.Shapes().clear();
   EXPECT_FALSE(fs::exists(kept));
+}
+
+// A private copy cut short from outside is refused when read, never handed on as the picture.
+TEST_F(KeptPictureTest, ACopyCutShortIsRefusedNotTakenForThePicture) {
+  const fs::path a = machine.Root() / "a.png";
+  const std::string aBytes = WritePng(a, 30, 20, 0xE68033);
+  xl::Workbook& wb = app.Workbooks().Add();
+  const xl::Picture& picture = xl::AddPicture(wb.WorksheetAt(1), a.string(), xl::msoFalse, xl::msoTrue, 0, 0, -1, -1);
+  fs::resize_file(picture.bytes.KeptFile(), aBytes.size() / 2);
+  EXPECT_THROW(picture.bytes.Hold(), xl::HostError);
 }
 
 }  // namespace
