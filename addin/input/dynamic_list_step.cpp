@@ -3,10 +3,10 @@
 #include <string>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/protection_lift.h"
 #include "addin/input/dynamic_list_settings.h"
 #include "addin/input/dynamic_list_source.h"
 #include "addin/input/multi_level_list.h"
-#include "addin/input/protection_lift.h"
 #include "addin/input/two_level_list.h"
 #include "addin/records/store/sheet_lookups.h"
 #include "common/data_paths.h"

@@ -1,6 +1,7 @@
 #include "addin/input/frm_input_single_set.h"
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/protection_lift.h"
 #include "addin/input/live_input_settings.h"
 #include "addin/input/rule_row_append.h"
 #include "common/data_paths.h"

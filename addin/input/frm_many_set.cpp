@@ -3,6 +3,7 @@
 #include <string>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/protection_lift.h"
 #include "addin/input/dialog_place.h"
 #include "addin/input/rule_row_append.h"
 #include "common/data_paths.h"

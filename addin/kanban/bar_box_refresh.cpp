@@ -1,7 +1,6 @@
 #include "addin/kanban/bar_box_refresh.h"
 
 #include "platform/forms/desktop.h"
-#include "platform/forms/picture.h"
 
 namespace qor {
 namespace {
@@ -37,7 +36,7 @@ void RefreshBarBox(forms::PictureBox& box, forms::Label& caption, const BarSurfa
   box.AutoRedraw = true;
   box.Cls();
   if (bar.hasPicture) {
-    const forms::StdPicture picture = forms::LoadPicture(bar.picture.Picture());
+    const forms::StdPicture& picture = bar.background;
     const BackgroundPiece piece =
         PieceBehindBox(bar.surface.Width(), bar.surface.Height(), bar.picture.Width(), bar.picture.Height(), box.Left(),
                        box.Top(), box.Width(), box.Height());

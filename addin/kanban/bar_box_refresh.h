@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/forms/controls.h"
+#include "platform/forms/picture.h"
 
 namespace qor {
 
@@ -22,6 +23,7 @@ struct BarSurface {
   const forms::PictureBox& surface;
   const forms::PictureBox& picture;  // holds the picture at its natural size
   bool hasPicture = false;
+  const forms::StdPicture& background;  // the picture as the bar read it when it was shown
 };
 
 // A box's refresh: nothing when its caption is empty; else the box takes its caption's height +

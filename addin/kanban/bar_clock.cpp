@@ -48,14 +48,14 @@ void Frm_ScrollBar::Timer2_Timer() {
 void Frm_ScrollBar::picturefourRefresh(int index) {
   if (index < 0 || index > 4) return;
   try {
-    RefreshBarBox(Picture4(index), Label1(index), {Picture1, Picture3, HasBackgroundPicture}, true);
+    RefreshBarBox(Picture4(index), Label1(index), {Picture1, Picture3, HasBackgroundPicture, BackgroundPicture}, true);
   } catch (...) {
   }
 }
 
 void Frm_ScrollBar::dongtaiRefresh() {
   try {
-    RefreshBarBox(Picture2, Label2, {Picture1, Picture3, HasBackgroundPicture}, false);
+    RefreshBarBox(Picture2, Label2, {Picture1, Picture3, HasBackgroundPicture, BackgroundPicture}, false);
     if (Label2.Caption().empty()) return;
   } catch (...) {
     return;

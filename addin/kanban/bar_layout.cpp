@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "addin/kanban/kanban_settings.h"
 #include "addin/kanban/settings_fields.h"
 #include "common/resume_next.h"
 #include "platform/forms/desktop.h"
-#include "platform/forms/picture.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 
@@ -43,6 +43,13 @@ long ReadableOn(long background) {
   return (luminance + 0.05) / 0.05 >= 1.05 / (luminance + 0.05) ? kBlack : kWhite;
 }
 
+// The point sizes a label's font can have, as the font dialog takes them. A size outside them
+// (1e308, -18) is refused like a text that is no number: the label keeps its font size.
+double FontPoints(double size) {
+  if (!(size >= 1 && size <= 1638)) throw std::out_of_range("no font size");
+  return size;
+}
+
 // A colour never saved is `readable`; one that does not convert leaves `colour` as it was.
 void ApplyFontKeys(forms::Font& font, long& colour, long readable, const char* section, int item) {
   ResumeNext([&] { font.Name = BarKey(section, "FontName", item, "宋体"); });
@@ -53,7 +60,7 @@ void ApplyFontKeys(forms::Font& font, long& colour, long readable, const char* s
   ResumeNext([&] { font.Italic = vb::CBool(vb::Variant(BarKey(section, "FontItalic", item, "False"))); });
   ResumeNext([&] { font.SetWeight(vb::CLng(vb::Variant(BarKey(section, "FontWeight", item, "400")))); });
   ResumeNext([&] { font.Charset = vb::CLng(vb::Variant(BarKey(section, "FontCharset", item, "134"))); });
-  ResumeNext([&] { font.Size = vb::CDbl(vb::Variant(BarKey(section, "size", item, "18"))); });
+  ResumeNext([&] { font.Size = FontPoints(vb::CDbl(vb::Variant(BarKey(section, "size", item, "18")))); });
 }
 
 template <class C>
@@ -112,24 +119,25 @@ void SpreadUnsavedBoxes(const std::vector<forms::PictureBox*>& boxes, long scree
   }
 }
 
-void SizeToPicture(forms::PictureBox& box) {
-  if (!box.AutoSize() || box.Picture().empty()) return;
-  forms::StdPicture picture = forms::LoadPicture(box.Picture());
+void SizeToPicture(forms::PictureBox& box, const forms::StdPicture& picture) {
+  if (!box.AutoSize() || box.Picture().empty() || picture.IsEmpty()) return;
   box.Width = picture.Width * forms::TwipsPerPixelX();
   box.Height = picture.Height * forms::TwipsPerPixelY();
 }
 
-bool LoadBarBackground(forms::PictureBox& surface, forms::PictureBox& hidden, long& colour) {
+bool LoadBarBackground(forms::PictureBox& surface, forms::PictureBox& hidden, forms::StdPicture& picture, long& colour) {
   const std::vector<std::string> parts = vb::Split(BoardState().BarBackground, "\\");
   surface.Picture = "";
   hidden.Picture = "";
+  picture = {};
   // No "\\": the step ends here, with no colour applied.
   if (parts.size() < 2) throw std::out_of_range("no colour and picture");
   if (const std::optional<std::filesystem::path> file = PictureFolderFile(parts[1])) {
-    forms::LoadPicture(file->string());  // a file that is no picture ends here, nothing set
+    forms::StdPicture read = forms::LoadPicture(file->string());  // a file that is no picture ends here, nothing set
     surface.Picture = file->string();
     hidden.Picture = file->string();
-    SizeToPicture(hidden);
+    picture = std::move(read);
+    SizeToPicture(hidden, picture);
     return true;
   }
   // The colour through its hexadecimal text keeps a negative (system) colour as it is.
@@ -137,15 +145,15 @@ bool LoadBarBackground(forms::PictureBox& surface, forms::PictureBox& hidden, lo
   return false;
 }
 
-void StretchBarSurface(forms::Form& bar, forms::PictureBox& surface, const forms::PictureBox& hidden, long barHeight) {
-  SizeToPicture(surface);
+void StretchBarSurface(forms::Form& bar, forms::PictureBox& surface, const forms::PictureBox& hidden,
+                       const forms::StdPicture& picture, long barHeight) {
+  SizeToPicture(surface, picture);
   surface.Move(0, 0);
   surface.Width = bar.ScaleWidth() > hidden.ScaleWidth() ? bar.Width() : hidden.Width();
   surface.Height = bar.ScaleHeight() > hidden.ScaleHeight() ? bar.Height() : hidden.Height();
   bar.Height = barHeight;
   surface.Cls();
-  if (!surface.Picture().empty())
-    surface.PaintPicture(forms::LoadPicture(surface.Picture()), 0, 0, surface.ScaleWidth(), surface.ScaleHeight());
+  if (!surface.Picture().empty()) surface.PaintPicture(picture, 0, 0, surface.ScaleWidth(), surface.ScaleHeight());
 }
 
 }  // namespace qor

@@ -1,6 +1,6 @@
 // What the two status bars lay out the same way: a box's saved place and font from its section of
 // the settings file (read afresh at every layout, no cache), a picture box sized to its picture and
-// the background picture file of a bar.
+// the background picture of a bar, read once when the bar is shown.
 #pragma once
 
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/forms/picture.h"
 
 namespace qor {
 
@@ -35,17 +36,20 @@ bool LayOutBarBox(forms::PictureBox& box, forms::Label& label, const char* secti
 // when it is wider than the screen). Without it they would all stand centred, one over another.
 void SpreadUnsavedBoxes(const std::vector<forms::PictureBox*>& boxes, long screenWidth);
 
-// A picture box sized to its picture (AutoSize); nothing without one.
-void SizeToPicture(forms::PictureBox& box);
+// A picture box sized to the picture it shows (AutoSize), as read once; nothing without one.
+void SizeToPicture(forms::PictureBox& box, const forms::StdPicture& picture);
 
 // The bars' background setting ("colour\\picture"): the picture file, when it names one
-// (PictureFolderFile), on the surface and on its hidden copy, which is sized to it (true); else both
-// without a picture and colour set from the setting (false). Throws, both without a picture, when
-// the setting has no "\\" or the file is no picture.
-bool LoadBarBackground(forms::PictureBox& surface, forms::PictureBox& hidden, long& colour);
+// (PictureFolderFile), read once into `picture` and set on the surface and on its hidden copy, which
+// is sized to it (true); else both without a picture, `picture` empty, and colour set from the
+// setting (false). Throws, both without a picture, when the setting has no "\\" or the file is no
+// picture. The bar keeps `picture` while it is shown: its layout and repaints draw what was read,
+// never the file again.
+bool LoadBarBackground(forms::PictureBox& surface, forms::PictureBox& hidden, forms::StdPicture& picture, long& colour);
 
 // The surface laid over its bar: as large as the bar, or as the background picture where that is
-// larger, with the picture stretched over it; the bar keeps barHeight.
-void StretchBarSurface(forms::Form& bar, forms::PictureBox& surface, const forms::PictureBox& hidden, long barHeight);
+// larger, with the picture (as read by LoadBarBackground) stretched over it; the bar keeps barHeight.
+void StretchBarSurface(forms::Form& bar, forms::PictureBox& surface, const forms::PictureBox& hidden,
+                       const forms::StdPicture& picture, long barHeight);
 
 }  // namespace qor

@@ -119,7 +119,7 @@ void Frm_ScrollBar::Form_Load() {
 void Frm_ScrollBar::backgroundupdate() {
   HasBackgroundPicture = false;
   long colour = 0;
-  if (LoadBarBackground(Picture1, Picture3, colour)) {
+  if (LoadBarBackground(Picture1, Picture3, BackgroundPicture, colour)) {
     HasBackgroundPicture = true;
     return;
   }
@@ -132,7 +132,7 @@ void Frm_ScrollBar::backgroundupdate() {
 
 void Frm_ScrollBar::Form_Resize() {
   KanbanState& s = BoardState();
-  StretchBarSurface(*this, Picture1, Picture3, BarHeight);
+  StretchBarSurface(*this, Picture1, Picture3, BackgroundPicture, BarHeight);
   s.ScreenWidthPixels = sys::GetSystemMetrics(sys::SM_CXFULLSCREEN);
   // The boxes without a saved place lie apart in the order of their items, the marquee last.
   std::vector<forms::PictureBox*> unsaved;
@@ -178,7 +178,8 @@ bool Frm_ScrollBar::LayOutMarquee() {
   const bool leftSaved = left > 0 && screen + Picture2.Width() > left;
   Picture2.Left = leftSaved ? left : (screen - Picture2.Width()) / 2;
   Picture2.Visible = !Label2.Caption().empty();
-  Picture2.Width = BoardState().MarqueeWidth;
+  // A width below 0 is none a box can have: the box keeps its width.
+  if (BoardState().MarqueeWidth >= 0) Picture2.Width = BoardState().MarqueeWidth;
   return leftSaved;
 }
 

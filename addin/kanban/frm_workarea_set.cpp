@@ -1,6 +1,7 @@
 #include "addin/kanban/frm_workarea_set.h"
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <initializer_list>
 #include <string_view>
@@ -353,30 +354,37 @@ void Frm_workarea_set::WritePageRow() {
     return;
   }
   const std::string barFlags = BarFlags();
-  AppendPageRow(*sheet, {
-      vb::Variant(),
-      vb::Variant(Text4(2).Text()),
-      vb::Variant(Text4(11).Text()),
-      vb::Variant(Text4(3).Text()),
-      vb::Variant(Text4(13).Text()),
-      vb::Variant(Text4(14).Text()),
-      vb::Variant(Text4(8).Text()),
-      vb::Variant(Choice(Combo1(0))),
-      vb::Variant(Choice(Combo1(1))),
-      vb::Variant(Choice(Combo1(2))),
-      vb::Variant(Choice(Combo1(3))),
-      vb::Variant(barFlags),
-      vb::Variant(static_cast<double>(Combo1(4).ListIndex())),
-      vb::Variant(Text4(5).Text()),
-      vb::Variant(Text4(6).Text()),
-      vb::Variant(Text4(10).Text()),
-      vb::Variant(Text4(4).Text()),
-      vb::Variant(Text4(12).Text()),
-      vb::Variant(ColourText(Text4(9).BackColor()) + "\\" + Text4(9).Text()),
-      vb::Variant(GetFileNameOfPath(path)),
-      vb::Variant(List1.Text()),
-      vb::Variant(path),
-  }, LargestStoredPageNumber());
+  // A sheet that refuses the row (protected with a password, no room below its last row) is named
+  // with its reason; the dialog keeps what was typed.
+  try {
+    AppendPageRow(*sheet, {
+        vb::Variant(),
+        vb::Variant(Text4(2).Text()),
+        vb::Variant(Text4(11).Text()),
+        vb::Variant(Text4(3).Text()),
+        vb::Variant(Text4(13).Text()),
+        vb::Variant(Text4(14).Text()),
+        vb::Variant(Text4(8).Text()),
+        vb::Variant(Choice(Combo1(0))),
+        vb::Variant(Choice(Combo1(1))),
+        vb::Variant(Choice(Combo1(2))),
+        vb::Variant(Choice(Combo1(3))),
+        vb::Variant(barFlags),
+        vb::Variant(static_cast<double>(Combo1(4).ListIndex())),
+        vb::Variant(Text4(5).Text()),
+        vb::Variant(Text4(6).Text()),
+        vb::Variant(Text4(10).Text()),
+        vb::Variant(Text4(4).Text()),
+        vb::Variant(Text4(12).Text()),
+        vb::Variant(ColourText(Text4(9).BackColor()) + "\\" + Text4(9).Text()),
+        vb::Variant(GetFileNameOfPath(path)),
+        vb::Variant(List1.Text()),
+        vb::Variant(path),
+    }, LargestStoredPageNumber());
+  } catch (const std::exception& e) {
+    forms::MsgBox(std::string("参数没有写入【") + kPageSheet + "】工作表：" + e.what(), forms::vbOKOnly + forms::vbExclamation,
+                  "Morvel工具箱");
+  }
 }
 
 void Frm_workarea_set::Command3_Click() {

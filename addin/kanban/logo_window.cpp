@@ -22,10 +22,11 @@ namespace {
 constexpr long kLogoMargin = 230;
 constexpr long kImageInset = 80;
 
-// A LOGO size of [workarea] in tens of twips, as twips; one past 16 bits raises.
+// A LOGO size of [workarea] in tens of twips, as twips; one past 16 bits raises, and so does a
+// size below 0, which no window can have.
 std::int16_t LogoSize(const char* key, const char* fallback) {
   auto tens = Whole16(vb::Val(ReadKanbanKey(kKanbanSection, key, fallback)));
-  if (!tens || *tens * 10 > 32767 || *tens * 10 < -32768) throw std::out_of_range("LOGO size past 16 bits");
+  if (!tens || *tens * 10 > 32767 || *tens < 0) throw std::out_of_range("LOGO size past 16 bits");
   return static_cast<std::int16_t>(*tens * 10);
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "addin/frame/protection_lift.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "platform/db/catalog.h"
@@ -12,6 +13,7 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/constants.h"
+#include "platform/xl/model/host_error.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -69,9 +71,14 @@ long NextPageNumber(xl::Worksheet& sheet, long lastRow, long largestStored) {
 
 long AppendPageRow(xl::Worksheet& sheet, std::array<vb::Variant, kPageRowColumns> cells, long largestStored) {
   const long last = LastUsedRow(sheet, kPageRowColumns);
+  if (last >= xl::kMaxRows)
+    throw xl::HostError("工作表的最后一行（第" + std::to_string(xl::kMaxRows) + "行）已有内容，其下没有空行");
+  const long row = last + 1;
+  const ProtectionLift lift(sheet);
+  sheet.CheckWritable({xl::Area{row, 1, row, kPageRowColumns}});
   cells[0] = vb::Variant(static_cast<double>(NextPageNumber(sheet, last, largestStored)));
-  for (int c = 0; c < kPageRowColumns; ++c) sheet.Cells(last + 1, c + 1).SetValue(cells[static_cast<std::size_t>(c)]);
-  return last + 1;
+  for (int c = 0; c < kPageRowColumns; ++c) sheet.Cells(row, c + 1).SetValue(cells[static_cast<std::size_t>(c)]);
+  return row;
 }
 
 }  // namespace qor

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/forms/form.h"
+#include "platform/forms/picture.h"
 
 namespace qor {
 
@@ -27,6 +28,8 @@ class Frm_ScrollBar : public forms::Form {
   long BarHeight = 1000;
   long BarWidth = 0;
   bool HasBackgroundPicture = false;
+  // The background picture as backgroundupdate read it: the layout and every repaint draw it.
+  forms::StdPicture BackgroundPicture;
 
   // BarBackground ("colour\picture") applied to the surface: a picture of the picture folder, or
   // the colour on the window, the marquee box, the surface and the five boxes.
@@ -89,6 +92,8 @@ class Frm_ScrollBar_up : public forms::Form {
   long barHeight = 100;
   long extendedBarWidth = 0;
   bool backgroundIsPicture = false;
+  // The background picture as backgroundupdate read it: the layout and every repaint draw it.
+  forms::StdPicture backgroundPicture;
 
   // BarBackground ("colour\picture"): a picture of the picture folder on the surface, or the
   // colour on the window, the surface and the six boxes. The argument is not used.

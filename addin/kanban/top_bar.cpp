@@ -73,7 +73,7 @@ void Frm_ScrollBar_up::Form_Load() {
 void Frm_ScrollBar_up::backgroundupdate(int /*unused*/) {
   backgroundIsPicture = false;
   long colour = 0;
-  if (LoadBarBackground(Picture1, Picture3, colour)) {
+  if (LoadBarBackground(Picture1, Picture3, backgroundPicture, colour)) {
     backgroundIsPicture = true;
     return;
   }
@@ -83,7 +83,7 @@ void Frm_ScrollBar_up::backgroundupdate(int /*unused*/) {
 }
 
 void Frm_ScrollBar_up::Form_Resize() {
-  ResumeNext([&] { StretchBarSurface(*this, Picture1, Picture3, barHeight); });
+  ResumeNext([&] { StretchBarSurface(*this, Picture1, Picture3, backgroundPicture, barHeight); });
   const long screenWidth = ScreenWidthTwips();
   // The boxes without a saved place lie apart in the order of their items: title 1 (box 4), title 2
   // (box 5), title 3 (box 0), the two dates and times (boxes 1, 2) and the weekday (box 3).

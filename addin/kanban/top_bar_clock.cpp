@@ -34,7 +34,7 @@ void Frm_ScrollBar_up::Timer2_Timer() {
 void Frm_ScrollBar_up::picturefourRefresh(int index) {
   if (index < 0 || index > 5) return;
   try {
-    RefreshBarBox(Picture4(index), Label1(index), {Picture1, Picture3, backgroundIsPicture}, true);
+    RefreshBarBox(Picture4(index), Label1(index), {Picture1, Picture3, backgroundIsPicture, backgroundPicture}, true);
   } catch (...) {
   }
 }

@@ -11,6 +11,7 @@
 #include "addin/kanban/status_bars.h"
 #include "bench/kanban/bar_box_settings.h"
 #include "bench/kanban/bar_peer_drawing.h"
+#include "bench/kanban/board_texts.h"
 #include "common/settings_file.h"
 #include "platform/forms/render_form.h"
 #include "platform/forms/script_driver.h"
@@ -26,18 +27,8 @@ struct BarMachine {
   BarMachine() {
     WriteBarBoxSettings("ScrollBar");
     qor::KanbanState& s = qor::BoardState();
-    s = qor::KanbanState{};
+    SetBoardTexts(s);
     s.KanbanBarFlags = "11000000";
-    s.TitleText3 = "生产车间看板";
-    s.DateTimeFormat1 = "0\\yyyy年mm月dd日";
-    s.DateTimeFormat2 = "3\\hh:mm:ss";
-    s.WeekdayFormat = "0\\星期";
-    s.PageNumberFormat = "1\\页码";
-    s.ScrollRows = 10;
-    s.BodyRows = 45;
-    s.MarqueeText = "安全生产 质量第一";
-    s.MarqueeWidth = 6000;
-    s.BottomBarHeight = 1000;
     s.BarBackground = "8421376\\";
     qor::State().HostApplication = &app;
   }

@@ -22,6 +22,7 @@
 #include "addin/pictures/frm_picture_insert.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/script_driver.h"
+#include "platform/system/machine.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -88,6 +89,8 @@ Figure Ours(const std::vector<std::string>& files, const fs::path& out) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
+    // The pictures' private copies go to a machine of the benchmark's own.
+    sys::SetMachineFolder(Folder() / "machine");
     forms::ScriptDriver driver;
     forms::ScopedUiDriver scope(driver);
     xl::Application host;

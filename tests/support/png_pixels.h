@@ -1,5 +1,5 @@
 // A PNG picture's pixels as the tests look at them: colours as 0xRRGGBB, where ink lies in a box,
-// and how well the most distinct pixel of a box reads on a colour.
+// and how well the most distinct pixel of a box reads on a colour; a picture of one colour made.
 #pragma once
 
 #include <cairo.h>
@@ -11,6 +11,17 @@
 #include <vector>
 
 namespace qortest {
+
+// Writes a PNG picture of one colour (0xRRGGBB) of width × height pixels.
+inline void WriteOneColourPng(const std::filesystem::path& file, int width, int height, unsigned colour = 0x3366CC) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_write_to_png(surface, file.c_str());
+  cairo_surface_destroy(surface);
+}
 
 class Png {
  public:

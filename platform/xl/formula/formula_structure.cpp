@@ -44,7 +44,8 @@ bool InBand(Token& t, const StructureChange& c, bool rows) {
 // Moves the positions of one reference along the changed axis; false when it is gone: a cell deleted
 // or pushed off the sheet, a range deleted whole. A gone reference reads #REF! with its sheet prefix
 // (as other programs read it, and as LibreOffice writes it). A range the change cuts through grows or
-// shrinks; one pushed past the sheet's edge ends at it.
+// shrinks; one pushed past the sheet's edge ends at it. A deletion of several runs moves each
+// reference once, as deleting them one by one would.
 bool MoveLines(Token& t, const StructureChange& c, bool rows) {
   if (!HasPosition(t.first, rows) || !InBand(t, c, rows)) return true;
   long& a = Position(t.first, rows);
@@ -53,26 +54,13 @@ bool MoveLines(Token& t, const StructureChange& c, bool rows) {
   long p1 = std::min(a, b), p2 = std::max(a, b);
   const long limit = c.Limit();
   if (!t.isRange) {
-    if (c.insert) p1 = p1 >= c.at ? p1 + c.count : p1;
-    else if (p1 >= c.at + c.count) p1 -= c.count;
-    else if (p1 >= c.at) return false;
-    if (p1 > limit) return false;
+    p1 = c.Moved(p1);
+    if (p1 < 1 || p1 > limit) return false;
     a = b = p1;
     return true;
   }
-  if (c.insert) {
-    if (p1 >= c.at) p1 += c.count;
-    if (p2 >= c.at) p2 += c.count;
-    if (p1 > limit) return false;
-    p2 = std::min(p2, limit);
-  } else {
-    const long last = c.at + c.count - 1;
-    const long n1 = p1 < c.at ? p1 : (p1 > last ? p1 - c.count : c.at);
-    const long n2 = p2 < c.at ? p2 : (p2 > last ? p2 - c.count : c.at - 1);
-    if (n2 < n1) return false;
-    p1 = n1;
-    p2 = n2;
-  }
+  if (!c.MovedSpan(p1, p2) || p1 > limit) return false;
+  p2 = std::min(p2, limit);
   a = ordered ? p1 : p2;
   b = ordered ? p2 : p1;
   return true;

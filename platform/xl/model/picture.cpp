@@ -23,24 +23,6 @@ std::string ExtensionOf(const std::string& magick) {
 
 }  // namespace
 
-SharedBytes SharedBytes::MadeWhenAsked(std::function<std::string()> make) {
-  SharedBytes made;
-  made.lazy_ = std::make_shared<Lazy>(std::move(make));
-  return made;
-}
-
-const std::string& SharedBytes::Lazy::Bytes() {
-  std::call_once(once_, [this] {
-    try {
-      bytes_ = make_();
-    } catch (const std::exception&) {
-      bytes_.clear();
-    }
-    make_ = nullptr;
-  });
-  return bytes_;
-}
-
 void Picture::ScaleWidth(double factor, bool relativeToOriginal, int) {
   const double base = relativeToOriginal ? originalWidth : width;
   const double old = width;
@@ -160,10 +142,12 @@ Picture& AddPicture(Worksheet& sheet, const std::string& fileName, int linkToFil
   CheckShapeInsert(sheet);
   // Only a regular file of a size a picture can have is read: a named pipe, a device or a folder is
   // not found. The size comes from the picture's header and the file's bytes are kept as they are: a
-  // picture is decoded only where its pixels are drawn.
+  // picture is decoded only where its pixels are drawn. They are kept on disk, not in memory: a
+  // sheet of many photos holds none of them until it is drawn or saved.
   std::string bytes;
   if (!sys::ReadRegularFile(fileName, bytes, sys::kLargestReadFile)) throw HostError("找不到文件 " + fileName);
   auto picture = std::make_shared<Picture>(PictureFromFile(std::move(bytes)));
+  picture->bytes = SharedBytes::KeptOnDisk(picture->bytes, picture->extension);
   picture->sourcePath = fileName;
   picture->linked = linkToFile == msoTrue;
   picture->left = left;

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/shape.h"
+#include "platform/xl/model/shared_bytes.h"
 
 namespace print {
 class DrawnPicture;
@@ -27,44 +27,6 @@ class Worksheet;
 inline constexpr int msoFalse = 0;
 inline constexpr int msoTrue = -1;
 inline constexpr int msoScaleFromTopLeft = 0;
-
-// Bytes held once and shared by every holder: a picture copied (with its sheet, or shown on many
-// anchors of a drawing) holds its image once. Never changed once made; a new value replaces them.
-class SharedBytes {
- public:
-  SharedBytes() = default;
-  SharedBytes(std::string bytes) : bytes_(std::make_shared<const std::string>(std::move(bytes))) {}
-  SharedBytes(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {}
-  // Bytes made by make when they are first asked for (a drawn picture encoded only where a file or
-  // a decoder needs its bytes); empty when make fails.
-  static SharedBytes MadeWhenAsked(std::function<std::string()> make);
-  const std::string& str() const { return lazy_ ? lazy_->Bytes() : bytes_ ? *bytes_ : Empty(); }
-  operator const std::string&() const { return str(); }
-  const char* data() const { return str().data(); }
-  std::size_t size() const { return str().size(); }
-  bool empty() const { return str().empty(); }
-  // Whether two hold the very same bytes (not merely equal ones).
-  bool SameAs(const SharedBytes& other) const { return bytes_ == other.bytes_ && lazy_ == other.lazy_; }
-  friend bool operator==(const SharedBytes& a, std::string_view b) { return std::string_view(a.str()) == b; }
-
- private:
-  static const std::string& Empty() {
-    static const std::string empty;
-    return empty;
-  }
-  class Lazy {
-   public:
-    explicit Lazy(std::function<std::string()> make) : make_(std::move(make)) {}
-    const std::string& Bytes();
-
-   private:
-    std::once_flag once_;
-    std::function<std::string()> make_;
-    std::string bytes_;
-  };
-  std::shared_ptr<const std::string> bytes_;
-  std::shared_ptr<Lazy> lazy_;
-};
 
 class Picture : public Shape {
  public:

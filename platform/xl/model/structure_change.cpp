@@ -31,6 +31,13 @@ void MoveRuleFormula(std::string& formula, std::string_view home, const Structur
   if (formula.starts_with("=")) Move(formula, home, change);
 }
 
+// Whether the change moves the rows or columns of the sheet itself: its rules' formulas then move
+// with the cells they are written from (Worksheet::MoveLines), not here.
+bool MovesLinesOf(const Worksheet& ws, const StructureChange& change) {
+  const bool lines = change.kind == StructureChange::Kind::Rows || change.kind == StructureChange::Kind::Columns;
+  return lines && vb::StrComp(ws.Name(), change.sheet, vb::CompareMethod::Text) == 0;
+}
+
 void MoveSheetFormulas(Worksheet& ws, const StructureChange& change) {
   const std::string home = ws.Name();
   std::vector<std::pair<std::pair<long, long>, std::string>> moved;
@@ -41,13 +48,15 @@ void MoveSheetFormulas(Worksheet& ws, const StructureChange& change) {
   // The formula changes, its last value stays until the workbook is calculated again.
   for (const auto& [cell, text] : moved)
     ws.Store().SetFormula(cell.first, cell.second, text, ws.Store().Value(cell.first, cell.second));
-  for (FormatConditionRule& rule : ws.FormatConditionRules()) {
-    MoveRuleFormula(rule.formula1, home, change);
-    MoveRuleFormula(rule.formula2, home, change);
-  }
-  for (ValidationRule& rule : ws.Validations()) {
-    MoveRuleFormula(rule.formula1, home, change);
-    MoveRuleFormula(rule.formula2, home, change);
+  if (!MovesLinesOf(ws, change)) {
+    for (FormatConditionRule& rule : ws.FormatConditionRules()) {
+      MoveRuleFormula(rule.formula1, home, change);
+      MoveRuleFormula(rule.formula2, home, change);
+    }
+    for (ValidationRule& rule : ws.Validations()) {
+      MoveRuleFormula(rule.formula1, home, change);
+      MoveRuleFormula(rule.formula2, home, change);
+    }
   }
   // A calculated column's formula stands in the table's first data row.
   for (ListObjectData& table : ws.ListObjectList())

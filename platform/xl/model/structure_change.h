@@ -4,6 +4,8 @@
 // Formula texts are rewritten by the formula engine (platform/xl/formula), on its tokenizer.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,14 +19,21 @@ namespace xl {
 class Workbook;
 class Worksheet;
 
+// A run of positions a deletion takes (first…last), with the number of positions the runs before
+// it take.
+struct DeletedRun {
+  long first = 0, last = 0, before = 0;
+};
+
 struct StructureChange {
   enum class Kind { Rows, Columns, RenameSheet, DeleteSheet, RenameTable, TableColumns };
   Kind kind = Kind::Rows;
   std::string sheet;  // the sheet changed, by its name before the change; RenameTable and
                       // TableColumns: the table's name before the change
-  // Rows and Columns: `count` positions inserted at `at` (insert) or deleted from `at` on, for the
-  // band bandLo…bandHi of the other axis (every column, or every row, when whole rows or columns
-  // change; less when part of the sheet is shifted).
+  // Rows and Columns: `count` positions inserted at `at` (insert) or deleted in runs (the first
+  // from `at` on), for the band bandLo…bandHi of the other axis (every column, or every row, when
+  // whole rows or columns change; less when part of the sheet is shifted). A deletion of several
+  // runs of whole rows moves everything once, as deleting them one by one from the bottom up would.
   bool insert = false;
   long at = 0, count = 0;
   long bandLo = 1, bandHi = 0;
@@ -44,21 +53,42 @@ struct StructureChange {
   Area tableRange;
 
   static StructureChange Lines(bool rows, bool insert, const std::string& sheet, long at, long count, long bandLo,
-                               long bandHi) {
-    StructureChange c;
-    c.kind = rows ? Kind::Rows : Kind::Columns;
-    c.sheet = sheet;
-    c.insert = insert;
-    c.at = at;
-    c.count = count;
-    c.bandLo = bandLo;
-    c.bandHi = bandHi;
-    return c;
-  }
+                               long bandHi);
+  // Whole rows deleted in several runs at once: runs (first, last) ascending, apart and on the sheet.
+  static StructureChange DeletedRows(const std::string& sheet, const std::vector<std::pair<long, long>>& runs);
   // The last position of the changed axis (rows or columns).
   long Limit() const { return kind == Kind::Rows ? kMaxRows : kMaxColumns; }
   // The last position of the band's axis.
   long BandLimit() const { return kind == Kind::Rows ? kMaxColumns : kMaxRows; }
+
+  // Rows and Columns: where position p goes; 0 when it is deleted. An insertion may push it past
+  // Limit().
+  long Moved(long p) const;
+  // Where p goes, or when it is deleted, where the first position after its run goes (the start of
+  // what follows the gap); the last position before its run when `backward`.
+  long MovedOrNext(long p) const;
+  long MovedOrPrevious(long p) const;
+  // The span p1…p2 after the change: inserting inside it makes it longer, deleting part of it
+  // shorter; false when all of it is deleted.
+  bool MovedSpan(long& p1, long& p2) const;
+  // The deleted run that holds p (an index into Runs()), or -1.
+  long RunHolding(long p) const;
+  // Whether some but not all positions of p1…p2 are deleted.
+  bool DeletesPartOf(long p1, long p2) const;
+  // The deleted runs, in order (none for an insertion), each with the positions the runs before it
+  // in this change delete.
+  std::size_t RunCount() const { return runEnd - runBegin; }
+  DeletedRun Run(std::size_t i) const;
+  // The same deletion with only runs [from, to) of it: what deleting those alone moves.
+  StructureChange Runs(std::size_t from, std::size_t to) const;
+
+ private:
+  // The first run of this change that ends at or after p (RunCount() when none does).
+  std::size_t RunFrom(long p) const;
+  // Positions deleted by the runs before run i.
+  long DeletedBefore(std::size_t i) const;
+  std::shared_ptr<const std::vector<DeletedRun>> runs;
+  std::size_t runBegin = 0, runEnd = 0;
 };
 
 // The formula ("=…", or without "=") as it reads after the change; home is the sheet its

@@ -205,9 +205,9 @@ void FollowTableLines(Worksheet& ws, const StructureChange& change, const std::v
       FillCalculatedColumns(ws, *table, at, last);
     } else if (rows && !change.insert) {
       // The totals row deleted turns the totals off; the table keeps one data row at least.
-      if (was.totalsRow && b.row2 >= at && b.row2 <= last) table->totalsRow = false;
+      if (was.totalsRow && change.RunHolding(b.row2) >= 0) table->totalsRow = false;
       const long data = table->range.Rows() - (table->headerRow ? 1 : 0) - (table->totalsRow ? 1 : 0);
-      if (data <= 0 && table->headerRow && !(b.row1 >= at && b.row1 <= last)) keepOneRow.push_back(table->name);
+      if (data <= 0 && table->headerRow && change.RunHolding(b.row1) < 0) keepOneRow.push_back(table->name);
     }
   }
   for (const std::string& name : keepOneRow) {

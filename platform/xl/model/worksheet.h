@@ -278,8 +278,9 @@ class Worksheet : public Sheet {
   void InsertColumnsAt(long col, long n, long row1 = 1, long row2 = kMaxRows);
   void DeleteColumnsAt(long col, long n, long row1 = 1, long row2 = kMaxRows);
   // Deletes the whole rows of several runs (first, last) at once, as deleting each from the bottom
-  // up would: the cells and row formats move once for all runs, so the work grows with the rows of
-  // the sheet, not with rows times runs. Refuses, changing nothing, what DeleteRowsAt refuses.
+  // up would: cells, row formats, formulas and names, rules, shapes and tables move once for all
+  // runs, so the work grows with what the sheet holds, not with that times the runs. Refuses,
+  // changing nothing, what DeleteRowsAt refuses.
   void DeleteRowRuns(std::vector<std::pair<long, long>> runs);
   // Raises the host's refusal when deleting the whole rows row…row+n-1 would cut an array formula
   // (the deletes above refuse it too), changing nothing: a command checks before it deletes.
@@ -295,11 +296,10 @@ class Worksheet : public Sheet {
  private:
   friend class Workbook;
   RowInfo DefaultRow() const;
-  // Rows or columns of this sheet inserted or deleted: everything on the sheet moves with its cells,
-  // and every formula of the workbook with the cells it refers to.
-  // cellsMove false: everything but the cells and row formats moves (DeleteRowRuns moves those
-  // once, after every run).
-  void MoveLines(const StructureChange& change, bool cellsMove = true);
+  // Rows or columns of this sheet inserted or deleted (whole rows in several runs at once):
+  // everything on the sheet moves with its cells, and every formula of the workbook with the cells
+  // it refers to, each once for the whole change.
+  void MoveLines(const StructureChange& change);
   CellStore cells_;
   std::shared_ptr<StyleTable> styles_;
   std::map<long, ColumnInfo> columns_;

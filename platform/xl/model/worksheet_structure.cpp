@@ -33,35 +33,11 @@ struct Axis {
   }
 };
 
-// Where a position goes when n positions are inserted at `at`.
-long AfterInsert(long p, long at, long n) { return p >= at ? p + n : p; }
-// Where a position goes when positions d1…d2 are deleted; -1 when it is deleted.
-long AfterDelete(long p, long d1, long d2) {
-  if (p < d1) return p;
-  if (p > d2) return p - (d2 - d1 + 1);
-  return -1;
-}
-
-// The span p1…p2 after the change: inserting inside it makes it longer, deleting part of it
-// shorter; false when all of it is deleted.
-bool MoveSpan(long& p1, long& p2, long at, long n, bool insert) {
-  if (insert) {
-    p1 = AfterInsert(p1, at, n);
-    p2 = AfterInsert(p2, at, n);
-    return true;
-  }
-  const long d2 = at + n - 1;
-  const long n1 = p1 < at ? p1 : (p1 > d2 ? p1 - n : at);
-  const long n2 = p2 < at ? p2 : (p2 > d2 ? p2 - n : at - 1);
-  p1 = n1;
-  p2 = n2;
-  return n2 >= n1;
-}
-
 // Moves the merged areas of the band; areas cut by the band's edge refuse the change.
-void MoveMerges(std::vector<Area>& merges, const Axis& ax, long lo, long hi, long at, long n, bool insert) {
+void MoveMerges(std::vector<Area>& merges, const Axis& ax, const StructureChange& c) {
+  const long lo = c.bandLo, hi = c.bandHi;
   for (const Area& m : merges) {
-    bool touches = ax.Pos(m, false) >= at;
+    bool touches = ax.Pos(m, false) >= c.at;
     bool inBand = ax.BandLo(m) >= lo && ax.BandHi(m) <= hi;
     bool outOfBand = ax.BandHi(m) < lo || ax.BandLo(m) > hi;
     if (touches && !inBand && !outOfBand) throw HostError(kMergeCutText);
@@ -74,7 +50,7 @@ void MoveMerges(std::vector<Area>& merges, const Axis& ax, long lo, long hi, lon
       continue;
     }
     long p1 = ax.Pos(m, true), p2 = ax.Pos(m, false);
-    if (!MoveSpan(p1, p2, at, n, insert)) continue;
+    if (!c.MovedSpan(p1, p2)) continue;
     // A merge cut down to one cell is a merge no more; one of a single cell the file gave stays.
     const bool single = m.IsSingleCell();
     ax.SetPos(m, p1, p2);
@@ -88,15 +64,14 @@ void MoveMerges(std::vector<Area>& merges, const Axis& ax, long lo, long hi, lon
 // band cuts through at or after the change, one an insert splits, one a delete takes part of. An
 // array deleted whole goes with its cells. Data tables and arrays a program spills by itself are
 // not arrays a person entered at once, and move as their cells move.
-void RefuseArrayCut(const std::vector<ArrayFormulaData>& arrays, const Axis& ax, long lo, long hi, long at, long n,
-                    bool insert) {
+void RefuseArrayCut(const std::vector<ArrayFormulaData>& arrays, const Axis& ax, const StructureChange& c) {
+  const long lo = c.bandLo, hi = c.bandHi;
   for (const ArrayFormulaData& a : arrays) {
     if (a.dataTable || !a.cellMetadata.empty()) continue;
     const long p1 = ax.Pos(a.area, true), p2 = ax.Pos(a.area, false);
-    if (p2 < at || ax.BandHi(a.area) < lo || ax.BandLo(a.area) > hi) continue;
+    if (p2 < c.at || ax.BandHi(a.area) < lo || ax.BandLo(a.area) > hi) continue;
     const bool inBand = ax.BandLo(a.area) >= lo && ax.BandHi(a.area) <= hi;
-    const long d2 = at + n - 1;
-    const bool cut = !inBand || (insert ? p1 < at : p1 <= d2 && (p1 < at || p2 > d2));
+    const bool cut = !inBand || (c.insert ? p1 < c.at : c.DeletesPartOf(p1, p2));
     if (cut) throw HostError(kArrayPartText);
   }
 }
@@ -104,43 +79,67 @@ void RefuseArrayCut(const std::vector<ArrayFormulaData>& arrays, const Axis& ax,
 // Refuses a change of cells that would move part of a table: one whose moving band (the rows or
 // columns shifted) takes some of its cells at or after the change and leaves others. A table the
 // band holds whole moves, grows or shrinks with its rows (columns).
-void RefuseTableCut(const std::vector<ListObjectData>& tables, const Axis& ax, long lo, long hi, long at) {
+void RefuseTableCut(const std::vector<ListObjectData>& tables, const Axis& ax, const StructureChange& c) {
   for (const ListObjectData& t : tables) {
-    if (ax.Pos(t.range, false) < at || ax.BandHi(t.range) < lo || ax.BandLo(t.range) > hi) continue;
-    if (ax.BandLo(t.range) < lo || ax.BandHi(t.range) > hi) throw HostError(kTableCutText);
+    if (ax.Pos(t.range, false) < c.at || ax.BandHi(t.range) < c.bandLo || ax.BandLo(t.range) > c.bandHi) continue;
+    if (ax.BandLo(t.range) < c.bandLo || ax.BandHi(t.range) > c.bandHi) throw HostError(kTableCutText);
   }
 }
 
-// The cell a rule's formulas are written from follows its cell. When that cell is deleted, or
-// pushed off the sheet, the formulas are first written from a cell that stays (the one after the
-// deleted positions, or the one before them), as a copy there would write them; the references of
-// the formulas then move with the workbook's other formulas.
+// A rule's formula moved with the workbook's other formulas.
+void MoveRuleText(std::string& formula, const std::string& home, const StructureChange& c) {
+  if (formula.starts_with("=")) formula = MoveFormulaReferences(formula, home, c);
+}
+
+// A rule's formulas follow the change, and the cell they are written from follows its cell. When
+// that cell is deleted, or pushed off the sheet, the formulas are first written from a cell that
+// stays (the one after the deleted positions, or the one before them), as a copy there would write
+// them; their references then move with the workbook's other formulas. Of a deletion of several
+// runs, the runs after the cell's own have gone first, as deleting them one by one from the bottom
+// up would have it.
 template <class Rule>
-void MoveAnchor(Rule& rule, const Axis& ax, long lo, long hi, long at, long n, bool insert, long limit) {
+void MoveRule(Rule& rule, const Axis& ax, const StructureChange& c, const std::string& home) {
   long& pos = ax.rows ? rule.anchorRow : rule.anchorCol;
   const long across = ax.rows ? rule.anchorCol : rule.anchorRow;
-  if (across < lo || across > hi) return;
+  const long limit = c.Limit();
+  const bool inBand = across >= c.bandLo && across <= c.bandHi;
+  const long run = inBand ? c.RunHolding(pos) : -1;
+  const bool gone = inBand && (c.insert ? c.Moved(pos) > limit : run >= 0);
   long from = pos;
-  if (insert ? AfterInsert(pos, at, n) > limit : AfterDelete(pos, at, at + n - 1) < 0)
-    from = !insert && at + n <= limit ? at + n : at - 1;
-  if (from < 1) return;  // every cell of the axis is pushed off: the rule goes with its areas
-  if (from != pos) {
-    const long d = from - pos;
-    for (std::string* f : {&rule.formula1, &rule.formula2})
-      if (f->starts_with("=")) *f = ShiftFormulaText(*f, ax.rows ? d : 0, ax.rows ? 0 : d);
+  if (gone && c.insert) from = c.at - 1;
+  if (gone && !c.insert) {
+    const DeletedRun r = c.Run(static_cast<std::size_t>(run));
+    from = r.last + 1 <= limit ? r.last + 1 : r.first - 1;
   }
-  pos = insert ? AfterInsert(from, at, n) : AfterDelete(from, at, at + n - 1);
+  if (!gone || from < 1) {
+    // The cell stays (or every cell of the axis is pushed off, and the rule goes with its areas): the
+    // formulas move as every other formula does.
+    for (std::string* f : {&rule.formula1, &rule.formula2}) MoveRuleText(*f, home, c);
+    if (inBand && from >= 1) pos = c.Moved(pos);
+    return;
+  }
+  const long d = from - pos;
+  const std::size_t k = c.insert ? 0 : static_cast<std::size_t>(run);
+  const StructureChange after = c.insert ? StructureChange{} : c.Runs(k + 1, c.RunCount());
+  const StructureChange upTo = c.insert ? c : c.Runs(0, k + 1);
+  for (std::string* f : {&rule.formula1, &rule.formula2}) {
+    if (!f->starts_with("=")) continue;
+    if (!c.insert) MoveRuleText(*f, home, after);
+    *f = ShiftFormulaText(*f, ax.rows ? d : 0, ax.rows ? 0 : d);
+    MoveRuleText(*f, home, upTo);
+  }
+  pos = c.Moved(from);
 }
 
 // Moves the areas of the validation rules (and of the conditional formats) as the cells of the band
-// lo…hi move: the part of an area inside the band moves, the rest stays; a rule left without cells
-// goes.
+// move, and their formulas with them: the part of an area inside the band moves, the rest stays; a
+// rule left without cells goes.
 template <class Rule>
-void MoveRuleAreas(std::vector<Rule>& rules, const Axis& ax, long lo, long hi, long at, long n,
-                     bool insert, long limit) {
+void MoveRuleAreas(std::vector<Rule>& rules, const Axis& ax, const StructureChange& c, const std::string& home) {
+  const long lo = c.bandLo, hi = c.bandHi, limit = c.Limit();
   const Area band = ax.rows ? Area{1, lo, kMaxRows, hi} : Area{lo, 1, hi, kMaxColumns};
   for (Rule& rule : rules) {
-    MoveAnchor(rule, ax, lo, hi, at, n, insert, limit);
+    MoveRule(rule, ax, c, home);
     std::vector<Area> areas = SubtractArea(rule.areas, band);
     for (const Area& a : rule.areas) {
       Area part;
@@ -151,7 +150,7 @@ void MoveRuleAreas(std::vector<Rule>& rules, const Axis& ax, long lo, long hi, l
         areas.push_back(part);
         continue;
       }
-      if (!MoveSpan(p1, p2, at, n, insert) || p1 > limit) continue;
+      if (!c.MovedSpan(p1, p2) || p1 > limit) continue;
       ax.SetPos(part, p1, std::min(p2, limit));
       areas.push_back(part);
     }
@@ -161,11 +160,11 @@ void MoveRuleAreas(std::vector<Rule>& rules, const Axis& ax, long lo, long hi, l
 }
 
 template <class Info>
-void MoveInfos(std::map<long, Info>& infos, long at, long n, bool insert, long limit) {
+void MoveInfos(std::map<long, Info>& infos, const StructureChange& c) {
   std::map<long, Info> out;
-  for (const auto& [p, info] : infos) {
-    long q = insert ? AfterInsert(p, at, n) : AfterDelete(p, at, at + n - 1);
-    if (q >= 1 && q <= limit) out[q] = info;
+  for (auto& [p, info] : infos) {
+    const long q = c.Moved(p);
+    if (q >= 1 && q <= c.Limit()) out.emplace_hint(out.end(), q, std::move(info));
   }
   infos = std::move(out);
 }
@@ -179,15 +178,14 @@ void RefuseDataLoss(const CellStore& cells, const Area& edge) {
 
 // Moves the comments of the band lo…hi like the positions they stand at; those pushed past limit by
 // an insert, or deleted, go.
-void MoveComments(std::map<std::pair<long, long>, CommentData>& comments, const Axis& ax, long lo, long hi, long at,
-                  long n, bool insert, long limit) {
+void MoveComments(std::map<std::pair<long, long>, CommentData>& comments, const Axis& ax, const StructureChange& c) {
   std::map<std::pair<long, long>, CommentData> out;
   for (auto& [pos, data] : comments) {
-    auto [r, c] = pos;
-    long& p = ax.rows ? r : c;
-    const long band = ax.rows ? c : r;
-    if (band >= lo && band <= hi) p = insert ? AfterInsert(p, at, n) : AfterDelete(p, at, at + n - 1);
-    if (insert ? p <= limit : p >= 1) out[{r, c}] = data;
+    auto [row, col] = pos;
+    long& p = ax.rows ? row : col;
+    const long band = ax.rows ? col : row;
+    if (band >= c.bandLo && band <= c.bandHi) p = c.Moved(p);
+    if (c.insert ? p <= c.Limit() : p >= 1) out[{row, col}] = std::move(data);
   }
   comments = std::move(out);
 }
@@ -218,13 +216,13 @@ struct ShapeSpan {
 // Where an edge goes: inserted positions at or before it push it on (a far edge lying on the
 // insertion's first boundary stays: the shape ends where the new positions start); an edge inside
 // deleted positions goes to the start of the first position after them.
-Edge MoveEdge(Edge e, bool farEdge, long at, long n, bool insert) {
-  if (insert) {
-    if (e.pos > at || (e.pos == at && !(farEdge && e.offset == 0))) e.pos += n;
+Edge MoveEdge(Edge e, bool farEdge, const StructureChange& c) {
+  if (c.insert) {
+    if (e.pos > c.at || (e.pos == c.at && !(farEdge && e.offset == 0))) e.pos += c.count;
     return e;
   }
-  if (e.pos > at + n - 1) e.pos -= n;
-  else if (e.pos >= at) e = {at, 0};
+  if (c.RunHolding(e.pos) >= 0) return {c.MovedOrNext(e.pos), 0};
+  e.pos = c.Moved(e.pos);
   return e;
 }
 
@@ -232,9 +230,10 @@ Edge MoveEdge(Edge e, bool farEdge, long at, long n, bool insert) {
 // corner; one that moves and sizes with its cells (Placement xlMoveAndSize, a chart excepted, which
 // keeps its size as LibreOffice keeps it) follows with its far edge too, so it grows or shrinks with
 // the positions inserted or deleted inside it; a free-floating one stays. A shape all of whose
-// positions are deleted goes with them. Returns the spans to place once the positions have moved.
-std::vector<ShapeSpan> ShapeSpansBefore(ShapeList& shapes, const Worksheet& ws, const Axis& ax, long at, long n,
-                                        bool insert) {
+// positions are deleted goes with them (all in one run: the runs of a deletion lie apart). Returns the
+// spans to place once the positions have moved.
+std::vector<ShapeSpan> ShapeSpansBefore(ShapeList& shapes, const Worksheet& ws, const Axis& ax,
+                                        const StructureChange& c) {
   std::vector<ShapeSpan> spans;
   std::erase_if(shapes, [&](const std::shared_ptr<Shape>& s) {
     if (s->placement == xlFreeFloating) return false;
@@ -243,9 +242,10 @@ std::vector<ShapeSpan> ShapeSpansBefore(ShapeList& shapes, const Worksheet& ws, 
     ShapeSpan span{s, EdgeAt(ws, ax, nearPoint), EdgeAt(ws, ax, nearPoint + std::max(0.0, size))};
     const long last =
         span.farEdge.offset > 1e-9 || span.farEdge.pos == span.nearEdge.pos ? span.farEdge.pos : span.farEdge.pos - 1;
-    if (!insert && span.nearEdge.pos >= at && last <= at + n - 1) return true;
-    span.nearEdge = MoveEdge(span.nearEdge, false, at, n, insert);
-    span.farEdge = MoveEdge(span.farEdge, true, at, n, insert);
+    if (const long run = c.RunHolding(span.nearEdge.pos); run >= 0 && last <= c.Run(static_cast<std::size_t>(run)).last)
+      return true;
+    span.nearEdge = MoveEdge(span.nearEdge, false, c);
+    span.farEdge = MoveEdge(span.farEdge, true, c);
     spans.push_back(std::move(span));
     return false;
   });
@@ -284,46 +284,46 @@ void PlaceShapeSpans(const std::vector<ShapeSpan>& spans, const Worksheet& ws, c
 
 // Moves the print areas, the print titles and the manual page breaks as whole rows (columns) move;
 // what is deleted whole goes. An area that spans every row (column) stays as it is.
-void MovePageSetup(PageSetup& setup, const Axis& ax, long at, long n, bool insert, long limit) {
+void MovePageSetup(PageSetup& setup, const Axis& ax, const StructureChange& c) {
+  const long limit = c.Limit();
   std::vector<Area> areas;
   for (Area a : setup.PrintAreas()) {
     long p1 = ax.Pos(a, true), p2 = ax.Pos(a, false);
     if (!(ax.rows ? a.IsEntireColumns() : a.IsEntireRows())) {
-      if (!MoveSpan(p1, p2, at, n, insert) || p1 > limit) continue;
+      if (!c.MovedSpan(p1, p2) || p1 > limit) continue;
       ax.SetPos(a, p1, std::min(p2, limit));
     }
     areas.push_back(a);
   }
   setup.SetPrintAreas(std::move(areas));
   auto [t1, t2] = ax.rows ? setup.TitleRows() : setup.TitleColumns();
-  if (t1 > 0 && (!MoveSpan(t1, t2, at, n, insert) || t1 > limit)) t1 = t2 = 0;
+  if (t1 > 0 && (!c.MovedSpan(t1, t2) || t1 > limit)) t1 = t2 = 0;
   if (ax.rows) setup.SetTitleRows(t1, std::min(t2, limit));
   else setup.SetTitleColumns(t1, std::min(t2, limit));
   const std::vector<long> breaks = ax.rows ? setup.RowBreaks() : setup.ColumnBreaks();
   for (long b : breaks) ax.rows ? setup.RemoveRowBreak(b) : setup.RemoveColumnBreak(b);
   for (long b : breaks) {
-    const long q = insert ? AfterInsert(b, at, n) : AfterDelete(b, at, at + n - 1);
+    const long q = c.Moved(b);
     if (q >= 2 && q <= limit) ax.rows ? setup.AddRowBreak(q) : setup.AddColumnBreak(q);
   }
 }
 
 // Moves an area lying inside the band lo…hi as its positions move; false when all of it is deleted
 // or pushed past limit. An area reaching outside the band stays where it is.
-bool MoveWholeArea(Area& a, const Axis& ax, long lo, long hi, long at, long n, bool insert, long limit) {
-  if (ax.BandLo(a) < lo || ax.BandHi(a) > hi) return true;
+bool MoveWholeArea(Area& a, const Axis& ax, const StructureChange& c) {
+  if (ax.BandLo(a) < c.bandLo || ax.BandHi(a) > c.bandHi) return true;
   long p1 = ax.Pos(a, true), p2 = ax.Pos(a, false);
-  if (!MoveSpan(p1, p2, at, n, insert) || p1 > limit) return false;
-  ax.SetPos(a, p1, std::min(p2, limit));
+  if (!c.MovedSpan(p1, p2) || p1 > c.Limit()) return false;
+  ax.SetPos(a, p1, std::min(p2, c.Limit()));
   return true;
 }
 
 // The criteria of an autofilter whose columns moved (the range's first column was first): each
 // follows its column; those of a deleted column, or one pushed out of the range, go.
-void MoveFilterColumns(AutoFilterData& filter, long first, long at, long n, bool insert) {
+void MoveFilterColumns(AutoFilterData& filter, long first, const StructureChange& change) {
   std::erase_if(filter.columns, [&](FilterColumn& c) {
     if (c.colId < 0) return false;
-    const long col = first + c.colId;
-    const long moved = insert ? AfterInsert(col, at, n) : AfterDelete(col, at, at + n - 1);
+    const long moved = change.Moved(first + c.colId);
     if (moved < filter.range.col1 || moved > filter.range.col2) return true;
     c.colId = moved - filter.range.col1;
     return false;
@@ -334,35 +334,51 @@ void MoveFilterColumns(AutoFilterData& filter, long first, long at, long n, bool
 // what is deleted whole goes.
 void MoveSheetObjects(std::vector<HyperlinkData>& links, std::optional<AutoFilterData>& filter,
                       std::vector<ListObjectData>& tables, std::vector<ArrayFormulaData>& arrays, const Axis& ax,
-                      long lo, long hi, long at, long n, bool insert, long limit) {
-  std::erase_if(links, [&](HyperlinkData& h) { return !MoveWholeArea(h.area, ax, lo, hi, at, n, insert, limit); });
-  std::erase_if(arrays, [&](ArrayFormulaData& a) { return !MoveWholeArea(a.area, ax, lo, hi, at, n, insert, limit); });
+                      const StructureChange& c) {
+  std::erase_if(links, [&](HyperlinkData& h) { return !MoveWholeArea(h.area, ax, c); });
+  std::erase_if(arrays, [&](ArrayFormulaData& a) { return !MoveWholeArea(a.area, ax, c); });
   if (filter) {
     const long first = filter->range.col1;
-    const bool moves = ax.BandLo(filter->range) >= lo && ax.BandHi(filter->range) <= hi;
-    if (!MoveWholeArea(filter->range, ax, lo, hi, at, n, insert, limit)) filter.reset();
-    else if (moves && !ax.rows) MoveFilterColumns(*filter, first, at, n, insert);
+    const bool moves = ax.BandLo(filter->range) >= c.bandLo && ax.BandHi(filter->range) <= c.bandHi;
+    if (!MoveWholeArea(filter->range, ax, c)) filter.reset();
+    else if (moves && !ax.rows) MoveFilterColumns(*filter, first, c);
   }
-  std::erase_if(tables, [&](ListObjectData& t) { return !MoveWholeArea(t.range, ax, lo, hi, at, n, insert, limit); });
+  std::erase_if(tables, [&](ListObjectData& t) { return !MoveWholeArea(t.range, ax, c); });
 }
 
 // The names of the tables a delete takes whole: references to them read #REF! after it.
-std::vector<std::string> TablesDeleted(const std::vector<ListObjectData>& tables, const Axis& ax, long lo, long hi,
-                                       long at, long n, bool insert, long limit) {
+std::vector<std::string> TablesDeleted(const std::vector<ListObjectData>& tables, const Axis& ax,
+                                       const StructureChange& c) {
   std::vector<std::string> names;
   for (const ListObjectData& t : tables) {
     Area moved = t.range;
-    if (!MoveWholeArea(moved, ax, lo, hi, at, n, insert, limit)) names.push_back(t.name);
+    if (!MoveWholeArea(moved, ax, c)) names.push_back(t.name);
   }
   return names;
 }
 
 // Moves the marks a file gave cells with their cells; those of deleted cells go.
-void MoveCellMarks(CellMarkMap& marks, const Axis& ax, long lo, long hi, long at, long n, bool insert, long limit) {
+void MoveCellMarks(CellMarkMap& marks, const Axis& ax, const StructureChange& c) {
   CellMarkMap moved;
   for (auto& [cell, m] : marks)
-    if (MoveWholeArea(m.area, ax, lo, hi, at, n, insert, limit)) moved.emplace(std::pair{m.area.row1, m.area.col1}, std::move(m));
+    if (MoveWholeArea(m.area, ax, c)) moved.emplace(std::pair{m.area.row1, m.area.col1}, std::move(m));
   marks.swap(moved);
+}
+
+// Moves the cells of the band, and with whole rows their row formats.
+void MoveCells(CellStore& cells, const StructureChange& c) {
+  const bool rows = c.kind == StructureChange::Kind::Rows;
+  if (rows && !c.insert && c.RunCount() > 1) {
+    std::vector<std::pair<long, long>> runs;
+    for (std::size_t i = 0; i < c.RunCount(); ++i) runs.emplace_back(c.Run(i).first, c.Run(i).last);
+    cells.DeleteRowRuns(runs);
+  } else if (rows) {
+    if (c.insert) cells.InsertRows(c.at, c.count, c.bandLo, c.bandHi);
+    else cells.DeleteRows(c.at, c.count, c.bandLo, c.bandHi);
+  } else {
+    if (c.insert) cells.InsertColumns(c.at, c.count, c.bandLo, c.bandHi);
+    else cells.DeleteColumns(c.at, c.count, c.bandLo, c.bandHi);
+  }
 }
 
 }  // namespace
@@ -379,7 +395,7 @@ void Worksheet::ShowAllData() {
 }
 
 void Worksheet::CheckRowsDeletable(long row, long n) const {
-  RefuseArrayCut(arrayFormulas_, Axis{true}, 1, kMaxColumns, row, n, false);
+  RefuseArrayCut(arrayFormulas_, Axis{true}, StructureChange::Lines(true, false, Name(), row, n, 1, kMaxColumns));
 }
 
 void Worksheet::InsertRowsAt(long row, long n, long col1, long col2) {
@@ -403,27 +419,8 @@ void Worksheet::DeleteRowRuns(std::vector<std::pair<long, long>> runs) {
     if (!merged.empty() && first <= merged.back().second + 1) merged.back().second = std::max(merged.back().second, last);
     else merged.emplace_back(first, last);
   }
-  // Shapes are placed by the row heights as each run goes, and a table may take a row back as it
-  // shrinks: those sheets delete run by run.
-  if (merged.size() <= 1 || !shapes_.empty() || !listObjects_.empty()) {
-    for (auto it = merged.rbegin(); it != merged.rend(); ++it) DeleteRowsAt(it->first, it->second - it->first + 1);
-    return;
-  }
-  // Everything that can refuse is asked before anything moves.
-  RefuseUnmovableReferences(*this, StructureChange::Lines(true, false, Name(), merged.front().first, 1, 1, kMaxColumns));
-  for (const auto& [first, last] : merged) CheckRowsDeletable(first, last - first + 1);
-  // From the bottom up, so that no run still to go has moved.
-  for (auto it = merged.rbegin(); it != merged.rend(); ++it)
-    MoveLines(StructureChange::Lines(true, false, Name(), it->first, it->second - it->first + 1, 1, kMaxColumns), false);
-  cells_.DeleteRowRuns(merged);
-  std::map<long, RowInfo> rows;
-  auto run = merged.begin();
-  long gone = 0;
-  for (auto& [row, info] : rows_) {
-    for (; run != merged.end() && run->second < row; ++run) gone += run->second - run->first + 1;
-    if (run == merged.end() || run->first > row) rows.emplace_hint(rows.end(), row - gone, std::move(info));
-  }
-  rows_ = std::move(rows);
+  if (merged.empty()) return;
+  MoveLines(StructureChange::DeletedRows(Name(), merged));
 }
 
 void Worksheet::InsertColumnsAt(long col, long n, long row1, long row2) {
@@ -437,40 +434,32 @@ void Worksheet::DeleteColumnsAt(long col, long n, long row1, long row2) {
   MoveLines(StructureChange::Lines(false, false, Name(), col, std::min(n, kMaxColumns - col + 1), row1, row2));
 }
 
-void Worksheet::MoveLines(const StructureChange& lines, bool cellsMove) {
+void Worksheet::MoveLines(const StructureChange& lines) {
   RefuseUnmovableReferences(*this, lines);
   const Axis ax{lines.kind == StructureChange::Kind::Rows};
-  const long at = lines.at, n = lines.count, lo = lines.bandLo, hi = lines.bandHi, limit = lines.Limit();
-  const bool insert = lines.insert;
-  RefuseArrayCut(arrayFormulas_, ax, lo, hi, at, n, insert);
-  RefuseTableCut(listObjects_, ax, lo, hi, at);
+  RefuseArrayCut(arrayFormulas_, ax, lines);
+  RefuseTableCut(listObjects_, ax, lines);
   StructureChange change = lines;
-  change.tables = TablesDeleted(listObjects_, ax, lo, hi, at, n, insert, limit);
+  change.tables = TablesDeleted(listObjects_, ax, lines);
   const std::vector<ListObjectData> tablesBefore = TablesBeforeLines(*this);
-  MoveMerges(merges_, ax, lo, hi, at, n, insert);
-  if (cellsMove && ax.rows) {
-    if (insert) cells_.InsertRows(at, n, lo, hi);
-    else cells_.DeleteRows(at, n, lo, hi);
-  } else if (cellsMove) {
-    if (insert) cells_.InsertColumns(at, n, lo, hi);
-    else cells_.DeleteColumns(at, n, lo, hi);
-  }
-  MoveComments(comments_, ax, lo, hi, at, n, insert, limit);
-  MoveRuleAreas(validations_, ax, lo, hi, at, n, insert, limit);
-  MoveRuleAreas(formatConditions_, ax, lo, hi, at, n, insert, limit);
-  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, ax, lo, hi, at, n, insert, limit);
-  MoveCellMarks(cellMarks_, ax, lo, hi, at, n, insert, limit);
-  if (lo == 1 && hi == change.BandLimit()) {
+  MoveMerges(merges_, ax, lines);
+  MoveCells(cells_, lines);
+  MoveComments(comments_, ax, lines);
+  MoveRuleAreas(validations_, ax, change, Name());
+  MoveRuleAreas(formatConditions_, ax, change, Name());
+  MoveSheetObjects(hyperlinks_, autoFilter_, listObjects_, arrayFormulas_, ax, lines);
+  MoveCellMarks(cellMarks_, ax, lines);
+  if (lines.bandLo == 1 && lines.bandHi == change.BandLimit()) {
     // The shapes' edges are found in the cells as they stand, and placed again once the rows
     // (columns) and their sizes have moved.
-    const std::vector<ShapeSpan> spans = ShapeSpansBefore(shapes_, *this, ax, at, n, insert);
-    if (!ax.rows) MoveInfos(columns_, at, n, insert, limit);
-    else if (cellsMove) MoveInfos(rows_, at, n, insert, limit);
+    const std::vector<ShapeSpan> spans = ShapeSpansBefore(shapes_, *this, ax, lines);
+    if (ax.rows) MoveInfos(rows_, lines);
+    else MoveInfos(columns_, lines);
     PlaceShapeSpans(spans, *this, ax);
-    MovePageSetup(pageSetup_, ax, at, n, insert, limit);
+    MovePageSetup(pageSetup_, ax, lines);
   }
   // Every formula of the workbook that refers to the moved cells follows them, and so does every
-  // chart's series.
+  // chart's series; the sheet's own rules moved above, with their anchors.
   MoveWorkbookReferences(*this, change);
   if (Parent()) MoveChartSeries(*Parent(), change);
   FollowTableLines(*this, change, tablesBefore);

@@ -524,7 +524,8 @@ class PageDrawer {
     if (x >= right || y >= bottom || x + picture.width <= left || y + picture.height <= top) return;
     canvas_.PushClip(left, top, right - left, bottom - top);
     if (!DrawLinkedCells(picture, x, y)) {
-      if (!picture.bytes.empty()) canvas_.Picture(picture.bytes, x, y, picture.width, picture.height);
+      // Bytes kept on disk are read for the drawing and let go after it.
+      if (!picture.bytes.empty()) canvas_.Picture(*picture.bytes.Hold(), x, y, picture.width, picture.height);
     }
     canvas_.PopClip();
   }

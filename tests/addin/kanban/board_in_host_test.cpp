@@ -248,6 +248,38 @@ TEST_F(BoardInHostTest, LoopPlayShowsTheListedSheetsInTurnAndTheLogoIsDraggedToT
             "ini clocksite clockleft 28090\n");
 }
 
+// Hand-edited numbers no window or label can have: a LOGO BMP whose header gives a width of -1 shows
+// the default LOGO image, and font sizes of 1e308 and -18 leave a label as a size that is no number
+// does (the label's own), never a label of a negative or a huge height.
+TEST_F(BoardInHostTest, SizesNoWindowOrLabelCanHaveAreTakenAsNone) {
+  std::filesystem::create_directories(m.Program() / "picture");
+  std::string bmp = std::string("BM") + std::string(8, '\0') + std::string("\x36\0\0\0\x28\0\0\0", 8) +
+                    std::string("\xff\xff\xff\xff\x01\0\0\0\x01\0\x18\0", 12) + std::string(40, '\0');
+  std::ofstream(m.Program() / "picture" / "logo.bmp", std::ios::binary) << bmp;
+  const std::string out = RunLines(Book() +
+                                       "wait 200\n"
+                                       "ini set workarea Clo_display7 logo.bmp\n"
+                                       "ini set workarea Clo_display10 新闻\n"
+                                       "ini set workarea checkvalue_top 11000010\n"
+                                       "ini set workarea comcheck3 0\\X/Y\n"
+                                       "ini set ScrollBar size4 1e308\n"
+                                       "ini set ScrollBar size5 -18\n"
+                                       "ini set ScrollBar size0 abc\n"
+                                       "ini set workarea Clo_display8 标题\n"
+                                       "click Button15\n"
+                                       "wait 200\n"
+                                       "windows\n"
+                                       "look Frm_ScrollBar Label1(0)\n"
+                                       "look Frm_ScrollBar Label1(4)\n"
+                                       "look Frm_ScrollBar Label2\n",
+                                   {"window Frm_workarea", "look "});
+  EXPECT_EQ(out,
+            "window Frm_workarea 7 7 47 47 topmost\n"
+            "look Frm_ScrollBar Label1(0) visible 0 0 24 12 标题\n"
+            "look Frm_ScrollBar Label1(4) visible 0 0 24 12 1/45\n"
+            "look Frm_ScrollBar Label2 visible 16 0 24 12 新闻\n");
+}
+
 TEST_F(BoardInHostTest, LinesWithoutWhatTheyNeedFail) {
   for (const char* line : {"look Frm_ScrollBar Label1(4)", "tray 514", "snapshot Frm_ScrollBar x.png", "ini put a b"}) {
     const qortest::HostRun run = RunScript(std::string("new\n") + line + "\n");

@@ -2,6 +2,11 @@
 // workbook, stored from the sheet 看板 into table 看板, and loaded back by a double-click.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/host_error.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -122,6 +127,62 @@ TEST_F(SettingsInHostTest, TheScreenLineSetsHostAndAddinAlike) {
   for (const char* line : {"screen 0 768", "screen 1024", "screen 1024 768 second 800"}) {
     EXPECT_EQ(RunScript(std::string("new\n") + line + "\n").status, 1) << line;
   }
+}
+
+// A page row saved onto a sheet 看板 that refuses it: the person is told why, nothing leaves the
+// handler, the dialog stays with what was typed, and the settings keys are stored all the same. A
+// protection without a password is lifted for the row and given back as it was.
+class RefusedPageRowTest : public SettingsInHostTest {
+ protected:
+  // A workbook whose sheet 看板 holds a header row, prepared by prepare.
+  std::string SaveRow(const std::function<void(xl::Worksheet&)>& prepare) {
+    const auto book = MakeWorkbook("plan.xlsx", [&](xl::Workbook& wb) {
+      wb.WorksheetAt(1).Range("A1").SetValue(vb::Variant(std::string("x")));
+      xl::Worksheet& pages = wb.AddWorksheet();
+      pages.SetName("看板");
+      pages.Range("A1").SetValue(vb::Variant(std::string("序号")));
+      prepare(pages);
+    });
+    return RunLines("open \"" + book.string() + "\"\n"
+                    "answer no 重新加载\n"
+                    "form Frm_workarea_set tick Check2; choose List1 Sheet1; set Text4(2) 10; set Text4(3) 5; "
+                    "set Text4(13) 新标题; click Command1; look Text4(13); click Command3\n"
+                    "click Button161\n"
+                    "dump 看板!A2:B2\n"
+                    "type 看板!C3 y\n"
+                    "ini get workarea Clo_display13\n",
+                    {"msgbox", "look", "ini", "error", "1\t10", "\t"});
+  }
+  static constexpr const char* kTold = "msgbox [Morvel工具箱] 参数没有写入【看板】工作表：";
+};
+
+TEST_F(RefusedPageRowTest, AProtectedSheetIsWrittenBehindItsOwnProtectionOrNamedWhenItHasAPassword) {
+  const std::string open = SaveRow([](xl::Worksheet& pages) { pages.Protect(); });
+  EXPECT_EQ(open.find(kTold), std::string::npos) << open;
+  EXPECT_NE(open.find("1\t10\n"), std::string::npos) << open;
+  // The protection is back: a person's typing is refused.
+  EXPECT_NE(open.find("位于受保护的工作表中"), std::string::npos) << open;
+
+  const std::string locked = SaveRow([](xl::Worksheet& pages) { pages.Protect("秘密"); });
+  EXPECT_NE(locked.find(std::string(kTold) + xl::kProtectedCellText), std::string::npos) << locked;
+  EXPECT_EQ(locked.find("1\t10"), std::string::npos) << locked;
+  EXPECT_EQ(locked.find("error"), std::string::npos) << locked;
+  const std::size_t look = locked.find("look Frm_workarea_set Text4(13) visible");
+  ASSERT_NE(look, std::string::npos) << locked;
+  EXPECT_GT(look, locked.find(kTold));
+  EXPECT_NE(locked.find("新标题", look), std::string::npos) << locked;
+  EXPECT_NE(locked.find("ini workarea Clo_display13 新标题\n"), std::string::npos) << locked;
+  EXPECT_NE(locked.find("位于受保护的工作表中"), std::string::npos) << locked;
+}
+
+TEST_F(RefusedPageRowTest, AValueInTheSheetsLastRowLeavesNoRoomAndIsNamed) {
+  const std::string out = SaveRow([](xl::Worksheet& pages) {
+    pages.Cells(xl::kMaxRows, 15).SetValue(vb::Variant(std::string("?")));
+  });
+  EXPECT_NE(out.find(std::string(kTold) + "工作表的最后一行（第1048576行）已有内容，其下没有空行"), std::string::npos) << out;
+  EXPECT_EQ(out.find("error"), std::string::npos) << out;
+  EXPECT_NE(out.find("look Frm_workarea_set Text4(13) visible"), std::string::npos) << out;
+  EXPECT_NE(out.find("ini workarea Clo_display13 新标题\n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -138,7 +138,18 @@ TEST(LoadPictureTest, KindsAndRefusals) {
   EXPECT_NE(p.Handle, 0);
   EXPECT_EQ(forms::LoadPicture(write("b.gif", std::string("GIF89a\x03\0\x04\0", 10))).Width, 3);
   EXPECT_TRUE(forms::LoadPicture("").IsEmpty());
-  for (const std::string& path : {write("c.txt", "hello, not a picture"), (machine.Program() / "missing.png").string()}) {
+  // A PNG header states each side in 32 bits: 1 to 2^31 - 1 pixels are a picture, 0 and more are not.
+  auto pngOf = [&](const char* name, const std::string& width, const std::string& height) {
+    return write(name, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + width + height);
+  };
+  const std::string one("\0\0\0\x01", 4), largest("\x7f\xff\xff\xff", 4), zero(4, '\0'), past("\x80\0\0\0", 4);
+  p = forms::LoadPicture(pngOf("d.png", one, largest));
+  EXPECT_EQ(p.Width, 1);
+  EXPECT_EQ(p.Height, 0x7FFFFFFF);
+  EXPECT_EQ(forms::LoadPicture(pngOf("e.png", largest, one)).Width, 0x7FFFFFFF);
+  for (const std::string& path : {write("c.txt", "hello, not a picture"), (machine.Program() / "missing.png").string(),
+                                  pngOf("f.png", zero, one), pngOf("g.png", one, zero), pngOf("h.png", past, one),
+                                  pngOf("i.png", one, past)}) {
     try {
       forms::LoadPicture(path);
       ADD_FAILURE() << path;

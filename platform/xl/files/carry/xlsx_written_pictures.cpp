@@ -1,6 +1,5 @@
 // The pictures a written sheet's drawing holds: those the writer library places and those whose
 // bytes go into the drawing as they came.
-#include <string_view>
 #include <unordered_map>
 
 #include "platform/xl/files/parts/xlsx_write.h"
@@ -31,15 +30,25 @@ std::vector<const Picture*> UndecodedPictures(const Worksheet& sheet) {
 std::vector<const Picture*> FirstShowings(const std::vector<const Picture*>& pictures) {
   std::vector<const Picture*> first;
   first.reserve(pictures.size());
-  // Pictures read from one part share its bytes: those are found without reading them.
-  std::unordered_map<const char*, const Picture*> byHolder;
-  std::unordered_map<std::string_view, const Picture*> byBytes;
+  // Pictures read from one part, or placed from one file, share their bytes: those are found without
+  // reading them. Others are told apart by size and digest first, and only those alike compared,
+  // each read while it is compared.
+  std::unordered_map<const void*, const Picture*> byHolder;
+  std::unordered_multimap<std::size_t, const Picture*> byDigest;
   for (const Picture* picture : pictures) {
-    const char* holder = picture->bytes.data();
-    auto held = byHolder.find(holder);
+    auto held = byHolder.find(picture->bytes.Identity());
     if (held == byHolder.end()) {
-      const Picture* same = byBytes.emplace(std::string_view(picture->bytes.str()), picture).first->second;
-      held = byHolder.emplace(holder, same).first;
+      const Picture* same = picture;
+      const std::size_t digest = picture->bytes.Digest();
+      for (auto [it, end] = byDigest.equal_range(digest); it != end; ++it) {
+        const SharedBytes& other = it->second->bytes;
+        if (other.size() == picture->bytes.size() && *other.Hold() == *picture->bytes.Hold()) {
+          same = it->second;
+          break;
+        }
+      }
+      if (same == picture) byDigest.emplace(digest, picture);
+      held = byHolder.emplace(picture->bytes.Identity(), same).first;
     }
     first.push_back(held->second);
   }

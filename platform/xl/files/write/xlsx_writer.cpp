@@ -216,6 +216,13 @@ class SheetWriter {
       opt.object_position = picture->placement == xlMoveAndSize ? LXW_OBJECT_MOVE_AND_SIZE
                             : picture->placement == xlMove      ? LXW_OBJECT_MOVE_DONT_SIZE
                                                                 : LXW_OBJECT_DONT_MOVE_DONT_SIZE;
+      // Bytes kept on disk go into the package from their file when it is packed, one at a time;
+      // the library would hold a copy of every buffer until then.
+      const std::filesystem::path kept = picture->bytes.KeptFile();
+      if (!kept.empty()) {
+        Check(worksheet_insert_image_opt(ws_, Row(at.row), Col(at.col), kept.c_str(), &opt));
+        continue;
+      }
       Check(worksheet_insert_image_buffer_opt(ws_, Row(at.row), Col(at.col),
                                               reinterpret_cast<const unsigned char*>(picture->bytes.data()),
                                               picture->bytes.size(), &opt));

@@ -1,4 +1,4 @@
-#include "addin/input/protection_lift.h"
+#include "addin/frame/protection_lift.h"
 
 #include "platform/xl/model/worksheet.h"
 
