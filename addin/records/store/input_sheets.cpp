@@ -11,6 +11,7 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/file_helpers.h"
+#include "common/table_filter.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/msgbox.h"
 #include "platform/xl/model/application.h"
@@ -76,7 +77,7 @@ class RuleFiller {
   // "标题<n>": the values of the n-th column of 项目明细规则 down one column or across one row.
   void TitleCell(const std::string& item, const std::string& address, long n) {
     if (!columns_.IsArray() || n < 1 || n > columns_.AsArray().Count(2)) return;
-    std::vector<vb::Variant> values = FirstFields(db_, name_ + "|" + FieldText(FieldAt(columns_, 0, n - 1)));
+    std::vector<vb::Variant> values = FirstFields(db_, TableFilter(name_, FieldText(FieldAt(columns_, 0, n - 1))));
     if (values.empty()) return;
     if (item == "序号")
       for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<long>(i) + 1;
@@ -105,7 +106,7 @@ class RuleFiller {
 
   // "记录<n>": the 基准值 of the n-th item into a one-cell area.
   void RecordCell(const std::string& address, long m, long n) {
-    const std::vector<vb::Variant> values = FirstFields(db_, name_ + "|基准值");
+    const std::vector<vb::Variant> values = FirstFields(db_, TableFilter(name_, "基准值"));
     if (values.empty()) return;
     const long count = static_cast<long>(values.size());
     if (n > count)
