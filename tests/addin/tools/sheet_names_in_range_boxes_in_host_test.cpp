@@ -41,26 +41,27 @@ class SheetNamesInRangeBoxesInHostTest : public qortest::AddinInHostFixture {
   }
 };
 
+// 相同/不同项 marks A1 and A3 (their value stands in B1:B3), 唯一值 marks A2 and lists b at J1, and
+// 重复值 without colouring empties the repeated A3, each without a refusal.
 TEST_F(SheetNamesInRangeBoxesInHostTest, TheMarkingToolsMarkTheirCells) {
   for (const std::string sheet : {"A,B", "A!B"}) {
     const std::string quoted = "\"'" + sheet + "'!";
     EXPECT_EQ(After(Run(sheet, "select A1:A3\ninput " + quoted + "B1:B3\"\n"
                                "form Frm_cell_same choose Combo1 按单元格; choose Combo2 相同值; click Text1(1); "
-                               "click Command2(0); click Command2(2)\nclick Button4031\nfills A1:A3\n"),
-                    "form Frm_cell_same closed\n"),
-              std::string(kGreen) + "\n-\n" + kGreen + "\n")
-        << sheet;
-    EXPECT_EQ(After(Run(sheet, "select A1:A3\ninput " + quoted + "J1\"\n"
+                               "click Command2(0); click Command2(2)\nclick Button4031\nfills A1:A3\n"
+                               "select A1:A3\ninput " + quoted + "J1\"\n"
                                "form Frm_cell_single click Text1(1); click Command2(0); click Command2(2)\n"
-                               "click Button4032\nfills A1:A3\ndump J1:J2\n"),
-                    "form Frm_cell_single closed\n"),
-              std::string("-\n") + kGreen + "\n-\nb\n\n")
-        << sheet;
-    // 重复值 without colouring empties the repeated cell.
-    EXPECT_EQ(After(Run(sheet, "select A1:A3\nform Frm_cell_replace untick Check4; click Command1(0); click Command1(1)\n"
+                               "click Button4032\nfills A1:A3\ndump J1:J2\n"
+                               "select A1:A3\nform Frm_cell_replace untick Check4; click Command1(0); click Command1(1)\n"
                                "click Button4033\ndump A1:A3\n"),
-                    "form Frm_cell_replace closed\n"),
-              "a\nb\n\n")
+                    "form Frm_cell_same closed\n"),
+              std::string(kGreen) + "\n-\n" + kGreen +
+                  "\nform Frm_cell_single shown\n"
+                  "inputbox [在Excel中选取] 选择一个单元格区域 -> '" + sheet + "'!J1\n"
+                  "form Frm_cell_single shown\nform Frm_cell_single closed\n"
+                  "-\n" + kGreen + "\n-\nb\n\n"
+                  "form Frm_cell_replace shown\ntimedbox [Morvel工具箱] 1行重复数据已删除\nform Frm_cell_replace closed\n"
+                  "a\nb\n\n")
         << sheet;
   }
 }
