@@ -132,7 +132,7 @@ std::string CipherTextWithKey(std::string_view text, std::string_view mode, std:
 }
 
 std::string CipherTextLossless(std::string_view text) {
-  if (text.empty()) return "";
+  // An empty text has no bytes, so no block: its cipher text is empty, as CipherText's.
   const std::string bytes = vb::ToCp936Lossless(text);
   return EncipherBytes(CipherBytes(bytes.begin(), bytes.end()), GetBuiltInCipherKey());
 }
