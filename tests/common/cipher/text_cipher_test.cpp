@@ -175,6 +175,8 @@ TEST_F(TextCipherTest, PasswordHashDigests) {
       {"ИВАН-пароль", "ED7007E8FF3A3AE2C9AABFBE11226B2F"},
       {"what?", "171C3F6CD45773EA5F4DEAE4E07D2C90"},
       {"café-ü", "D1BA1BD8C79AC17CFE99AA7F6B557176"},
+      {"abcdefghijklmnopqrstu", "2633EC1E1D33C3389517E387BDF52189"},  // 21 characters: doubled once
+      {"ÅÅÅÅÅÅÅÅÅÅ", "21B4FE2273BDF61590D83236B6594638"},  // 21 codes in the lossless form
   };
   for (const Case& c : cases) EXPECT_EQ(qor::HashPasswordText(c.password), c.digest) << c.password;
 }
