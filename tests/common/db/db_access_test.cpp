@@ -134,6 +134,9 @@ TEST_F(Readers, ABookAndSheetFilterEscapesItsSeparator) {
   EXPECT_EQ(parts.p0, "a\\|b|");
   EXPECT_EQ(parts.p1, "|c\\");
   EXPECT_FALSE(qor::SplitTableFilter("a\\|b").hasBar);
+  // A second bar ends the sheet's part; a lone escape at the end is kept as it stands.
+  EXPECT_EQ(qor::SplitTableFilter("a|b|c").p1, "b");
+  EXPECT_EQ(qor::SplitTableFilter(std::string_view("a|b\\x", 4)).p1, "b\\");
 }
 
 TEST_F(Readers, QuotesInValuesAndNamesAreMatchedLiterallyAndChangeNothing) {
