@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/machine_secrets.h"
+#include "common/table_filter.h"
 #include "platform/db/catalog.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
@@ -17,13 +18,13 @@ namespace {
 
 constexpr std::string_view kProvider = "provider=Microsoft.jet.OLEDB.4.0;data source=";
 
-// The parts of a filter "P0|P1[|...]": P0 before the first bar, P1 up to a second bar or the end.
+// The parts of a text "P0\P1[\...]": P0 before the first bar, P1 up to a second bar or the end.
 struct FilterParts {
   bool hasBar = false;
   std::string p0, p1;
 };
 
-FilterParts SplitFilter(std::string_view filter, char bar = '|') {
+FilterParts SplitFilter(std::string_view filter, char bar) {
   FilterParts parts;
   auto first = filter.find(bar);
   if (first == std::string_view::npos) return parts;
@@ -58,7 +59,7 @@ struct Statement {
 // no rows (a filter on a table without a rule of its own names a column no table has).
 std::optional<Statement> TableRowsStatement(const db::Catalog& cat, std::string_view table, std::string_view filter) {
   const std::string t = cat.CheckedTable(table);
-  const FilterParts f = SplitFilter(filter);
+  const TableFilterParts f = SplitTableFilter(filter);
   const std::string f0(filter);
   if (table == "看板") return Statement{OnTable("SELECT * FROM {T} ORDER BY 序号 ASC", t), {}};
   if (table == "通讯录") {
@@ -189,7 +190,7 @@ vb::Variant QueryItemRuleRows(std::string_view path, std::string_view password, 
     const std::string t = db::Catalog(cn).CheckedTable(table);
     if (selector.empty()) return RowsOf(cn, {"SELECT * FROM " + t + " ORDER BY 序号 ASC", {}});
     const std::string head = "SELECT 序号, 前缀, 基准值, 上偏差, 上内控, 下内控, 下偏差, 后缀 FROM " + t;
-    const FilterParts s = SplitFilter(selector);
+    const TableFilterParts s = SplitTableFilter(selector);
     if (!s.hasBar) return RowsOf(cn, {head + " WHERE 主键 = ? ORDER BY 序号 ASC", {std::string(selector)}});
     if (s.p1 == "基准值") return RowsOf(cn, {head + " WHERE 主键 = ? ORDER BY 序号 ASC", {s.p0}});
     if (s.p1 == "多列") return RowsOf(cn, {head + " WHERE 主键 = ? AND 多行 = -1 ORDER BY 序号 ASC", {s.p0}});

@@ -27,24 +27,6 @@ std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return (x &
 std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; }
 std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (x | ~z); }
 
-// One byte per character: the character's code page 936 code (a double-byte character read as a
-// signed 16-bit number), made positive and, above 255, reduced modulo 255.
-std::vector<std::uint8_t> TextToDigestBytes(std::string_view text) {
-  const std::string ansi = vb::ToCp936(text);
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(ansi.size());
-  for (std::size_t i = 0; i < ansi.size(); ++i) {
-    int code = static_cast<std::uint8_t>(ansi[i]);
-    if (code >= 0x81 && code <= 0xFE && i + 1 < ansi.size()) {
-      code = static_cast<std::int16_t>((code << 8) | static_cast<std::uint8_t>(ansi[++i]));
-    }
-    code = std::abs(code);
-    if (code > 255) code %= 255;
-    bytes.push_back(static_cast<std::uint8_t>(code));
-  }
-  return bytes;
-}
-
 std::string SignedText(std::uint32_t word) { return std::to_string(static_cast<std::int32_t>(word)); }
 
 }  // namespace
@@ -68,8 +50,29 @@ std::string clsMD5::DigestFileToHexStr(std::string_view path) {
   return GetValues();
 }
 
-std::string clsMD5::DigestStrToHexStr(std::string_view text) {
-  const std::vector<std::uint8_t> bytes = TextToDigestBytes(text);
+std::vector<int> clsMD5::TextCodes(std::string_view text) {
+  const std::string ansi = vb::ToCp936(text);
+  std::vector<int> codes;
+  codes.reserve(ansi.size());
+  for (std::size_t i = 0; i < ansi.size(); ++i) {
+    int code = static_cast<std::uint8_t>(ansi[i]);
+    if (code >= 0x81 && code <= 0xFE && i + 1 < ansi.size())
+      code = static_cast<std::int16_t>((code << 8) | static_cast<std::uint8_t>(ansi[++i]));
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+std::string clsMD5::DigestStrToHexStr(std::string_view text) { return DigestCodesToHexStr(TextCodes(text)); }
+
+std::string clsMD5::DigestCodesToHexStr(const std::vector<int>& codes) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(codes.size());
+  for (int code : codes) {
+    code = std::abs(code);
+    if (code > 255) code %= 255;
+    bytes.push_back(static_cast<std::uint8_t>(code));
+  }
   if (bytes.size() > static_cast<std::size_t>(kMaxTextLength)) {
     throw vb::RuntimeError(vb::kInvalidProcedureCall, "文本过长，无法计算摘要");
   }

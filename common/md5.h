@@ -29,6 +29,11 @@ class clsMD5 {
   // Digest of a text, one byte per character; a text of more than 32,767 characters throws
   // vb::RuntimeError.
   std::string DigestStrToHexStr(std::string_view text);
+  // The same over character codes: each code made positive and, above 255, reduced modulo 255.
+  std::string DigestCodesToHexStr(const std::vector<int>& codes);
+  // One code per character of a text: its code page 936 code, a double-byte character read as a
+  // signed 16-bit number, 63 ("?") for a character the code page lacks.
+  static std::vector<int> TextCodes(std::string_view text);
   // The 32 upper-case hexadecimal digits of A, B, C and D, each word low byte first.
   std::string GetValues() const;
 

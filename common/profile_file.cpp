@@ -40,6 +40,8 @@ std::string EscapeBreaks(std::string_view s) {
       out += "\xFFr";
     else if (c == '\n')
       out += "\xFFn";
+    else if (c == kEscape)
+      out += "\xFF\xFF";
     else
       out += c;
   }
@@ -49,8 +51,8 @@ std::string EscapeBreaks(std::string_view s) {
 std::string UnescapeBreaks(std::string_view s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == kEscape && i + 1 < s.size() && (s[i + 1] == 'r' || s[i + 1] == 'n')) {
-      out += s[i + 1] == 'r' ? '\r' : '\n';
+    if (s[i] == kEscape && i + 1 < s.size() && (s[i + 1] == 'r' || s[i + 1] == 'n' || s[i + 1] == kEscape)) {
+      out += s[i + 1] == 'r' ? '\r' : s[i + 1] == 'n' ? '\n' : kEscape;
       ++i;
     } else {
       out += s[i];

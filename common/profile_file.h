@@ -5,8 +5,9 @@
 //
 // Line breaks inside names and values: CR and LF are stored as the byte pairs FF 72 ("\xFF" "r")
 // and FF 6E ("\xFF" "n"), so that a value with a line break stays on its one line and reads back
-// as written. The byte FF never occurs in code-page-936 text, so no stored value can be taken for
-// such a pair by mistake.
+// as written. The byte FF never occurs in code-page-936 text; where a name or value holds it (the
+// mark of a text kept in the lossless form, vb::ToCp936Lossless) it is stored doubled, FF FF, so
+// that the mark before an "r" or "n" is never taken for a line break.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "common/profile_file.h"
 #include "common/settings_file_writable.h"
 #include "platform/system/filelock.h"
@@ -17,9 +19,19 @@ namespace {
 // The read buffers hold 10,000 characters, the last for the closing NUL.
 constexpr std::size_t kReadBuffer = 10000;
 
-// The first maxBytes bytes of code-page-936 text, without a double-byte character cut in half.
-std::string_view CutCp936(std::string_view bytes, std::size_t maxBytes) {
+// Section names, key names and values are kept in the lossless form of code page 936: a text the
+// code page holds has the bytes it always had, any other is kept whole (UTF-8 behind a mark).
+std::string Stored(std::string_view text) { return vb::ToCp936Lossless(text); }
+
+// The first maxBytes bytes of a stored text, without a character cut in half: a double-byte
+// character of code page 936, or a UTF-8 character of a text in the lossless form.
+std::string_view CutStored(std::string_view bytes, std::size_t maxBytes) {
   if (bytes.size() <= maxBytes) return bytes;
+  if (bytes.front() == vb::kUtf8Mark) {
+    std::size_t cut = maxBytes;
+    while (cut > 1 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
+    return bytes.substr(0, cut);
+  }
   std::size_t i = 0;
   while (i < maxBytes) {
     unsigned char c = static_cast<unsigned char>(bytes[i]);
@@ -32,26 +44,41 @@ std::string_view CutCp936(std::string_view bytes, std::size_t maxBytes) {
 
 vb::Variant ReadPart(const std::filesystem::path& filePath, std::string_view section,
                      std::string_view key, std::string_view defaultValue) {
-  auto stored = ProfileFile::ReadString(filePath, vb::ToCp936(section), vb::ToCp936(key));
+  auto stored = ProfileFile::ReadString(filePath, Stored(section), Stored(key));
   std::string_view bytes = stored ? std::string_view(*stored) : std::string_view();
-  bytes = CutCp936(bytes.substr(0, bytes.find('\0')), kReadBuffer - 1);
+  bytes = CutStored(bytes.substr(0, bytes.find('\0')), kReadBuffer - 1);
   if (bytes.empty()) return vb::Variant(std::string(defaultValue));
-  return vb::Variant(vb::FromCp936(bytes));
+  return vb::Variant(vb::FromCp936Lossless(bytes));
+}
+
+// An entry "key=value" of a section as text, cut to maxBytes of its stored bytes; key and value are
+// each read from their stored form. cut tells whether anything was left out.
+std::string EntryText(std::string_view entry, std::size_t maxBytes, bool& cut) {
+  const std::size_t eq = entry.find('=');
+  const std::string_view key = entry.substr(0, eq);
+  const std::string_view keptKey = CutStored(key, maxBytes);
+  std::string text = vb::FromCp936Lossless(keptKey);
+  cut = keptKey.size() < key.size() || (eq != std::string_view::npos && maxBytes <= key.size());
+  if (cut || eq == std::string_view::npos) return text;
+  const std::string_view value = entry.substr(eq + 1);
+  const std::string_view keptValue = CutStored(value, maxBytes - key.size() - 1);
+  cut = keptValue.size() < value.size();
+  return text + "=" + vb::FromCp936Lossless(keptValue);
 }
 
 vb::Variant ReadAll(const std::filesystem::path& filePath, std::string_view section,
                     std::string_view defaultValue) {
   ProfileFile file = ProfileFile::Load(filePath);
-  auto entries = file.GetSection(vb::ToCp936(section));
+  auto entries = file.GetSection(Stored(section));
   // The section as the buffer receives it: each entry ended by a NUL, at most 9,998 bytes of
   // entries so that the buffer's closing NUL fits.
   std::string received;
   if (entries) {
     for (const auto& entry : *entries) {
-      std::string_view room = CutCp936(entry, kReadBuffer - 2 - received.size());
-      received += vb::FromCp936(room);
+      bool cut = false;
+      received += EntryText(entry, kReadBuffer - 2 - std::min(received.size(), kReadBuffer - 2), cut);
       received += '\0';
-      if (room.size() < entry.size()) break;
+      if (cut) break;
     }
   }
   std::string joined = JoinSectionEntries(received);
@@ -110,7 +137,7 @@ bool WriteIniKeys(const std::filesystem::path& filePath, std::string_view sectio
   return Modify(filePath, [&](ProfileFile& f) {
     bool changed = false;
     for (const auto& [key, value] : keys)
-      changed = f.WriteString(vb::ToCp936(section), vb::ToCp936(key), vb::ToCp936(value)) || changed;
+      changed = f.WriteString(Stored(section), Stored(key), Stored(value)) || changed;
     return changed;
   });
 }
@@ -121,12 +148,12 @@ vb::Variant AccessIniFile(std::string_view mode, const std::filesystem::path& fi
   if (mode == "readall") return ReadAll(filePath, section, value);
   if (mode == "write") {
     Modify(filePath, [&](ProfileFile& f) {
-      return f.WriteString(vb::ToCp936(section), vb::ToCp936(key), vb::ToCp936(value));
+      return f.WriteString(Stored(section), Stored(key), Stored(value));
     });
   } else if (mode == "delpart") {
-    Modify(filePath, [&](ProfileFile& f) { return f.DeleteKey(vb::ToCp936(section), vb::ToCp936(key)); });
+    Modify(filePath, [&](ProfileFile& f) { return f.DeleteKey(Stored(section), Stored(key)); });
   } else if (mode == "delall") {
-    Modify(filePath, [&](ProfileFile& f) { return f.DeleteSection(vb::ToCp936(section)); });
+    Modify(filePath, [&](ProfileFile& f) { return f.DeleteSection(Stored(section)); });
   }
   return vb::Variant();
 }

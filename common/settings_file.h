@@ -1,5 +1,7 @@
 // The settings file "TimeData.db": the options of the tools and dialogs as a private-profile text
-// file in code page 936. AccessIniFile is the one way to read and change it.
+// file in code page 936. A name or value the code page cannot hold is kept in the lossless form
+// (vb::ToCp936Lossless: UTF-8 behind the byte FF), so every text reads back as it was written, and a
+// text of the code page keeps its bytes. AccessIniFile is the one way to read and change it.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "common/text_cipher.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/machine_secrets.h"
@@ -28,9 +29,6 @@ CipherBytes AnsiBytes(std::string_view text) {
   return CipherBytes(ansi.begin(), ansi.end());
 }
 
-// The byte in front of a plain text held as UTF-8: no character of code page 936 starts with it.
-constexpr std::uint8_t kUtf8Mark = 0xFF;
-
 std::string EncipherBytes(const CipherBytes& plain, const CipherBytes& key) {
   cRijndael& cipher = SharedCipher();
   cipher.SetCipherKey(key, kKeyBits);
@@ -44,23 +42,9 @@ std::string EncipherText(std::string_view text, const CipherBytes& key) {
   return EncipherBytes(AnsiBytes(text), key);
 }
 
-bool WellFormedUtf8(std::string_view text) {
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t length = vb::WellFormedLength(text, pos);
-    if (length == 0) return false;
-    pos += length;
-  }
-  return true;
-}
-
-// The deciphered bytes as text: UTF-8 behind its mark, otherwise code page 936 (a marked text that
-// is no UTF-8 too, as it read before the mark was used).
+// The deciphered bytes as text: the lossless form of code page 936 (UTF-8 behind its mark).
 std::string PlainText(const CipherBytes& plain) {
-  if (!plain.empty() && plain.front() == kUtf8Mark) {
-    std::string utf8(plain.begin() + 1, plain.end());
-    if (WellFormedUtf8(utf8)) return utf8;
-  }
-  return vb::FromCp936(std::string(plain.begin(), plain.end()));
+  return vb::FromCp936Lossless(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
 }
 
 std::string DecipherText(std::string_view text, const CipherBytes& key) {
@@ -103,6 +87,40 @@ void ForEach16BitCode(std::string_view text, Visit visit) {
   }
 }
 
+// A password as the digest reads it, one code a character. A password code page 936 holds whole
+// gives each character's code page 936 code, as every stored digest was taken; any other is read in
+// its lossless form, one code a byte (the mark, 255, then its UTF-8 bytes), so that no character
+// becomes "?" and no such password meets one of the code page (no character of it gives 255).
+using PasswordCodes = std::vector<int>;
+
+PasswordCodes CodesOfPassword(std::string_view text) {
+  const std::string bytes = vb::ToCp936Lossless(text);
+  if (bytes.empty() || bytes.front() != vb::kUtf8Mark) return clsMD5::TextCodes(text);
+  PasswordCodes codes;
+  for (char byte : bytes) codes.push_back(static_cast<std::uint8_t>(byte));
+  return codes;
+}
+
+PasswordCodes AsciiCodes(std::string_view ascii) { return PasswordCodes(ascii.begin(), ascii.end()); }
+
+PasswordCodes operator+(PasswordCodes left, const PasswordCodes& right) {
+  left.insert(left.end(), right.begin(), right.end());
+  return left;
+}
+
+PasswordCodes Left(const PasswordCodes& codes, std::size_t count) {
+  return PasswordCodes(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(std::min(count, codes.size())));
+}
+
+PasswordCodes Right(const PasswordCodes& codes, std::size_t count) {
+  return PasswordCodes(codes.end() - static_cast<std::ptrdiff_t>(std::min(count, codes.size())), codes.end());
+}
+
+PasswordCodes Reversed(PasswordCodes codes) {
+  std::reverse(codes.begin(), codes.end());
+  return codes;
+}
+
 }  // namespace
 
 std::string CipherText(std::string_view text, std::string_view mode) {
@@ -114,10 +132,9 @@ std::string CipherTextWithKey(std::string_view text, std::string_view mode, std:
 }
 
 std::string CipherTextLossless(std::string_view text) {
-  if (text.empty() || vb::FromCp936(vb::ToCp936(text)) == text) return CipherText(text, "write");
-  CipherBytes plain{kUtf8Mark};
-  plain.insert(plain.end(), text.begin(), text.end());
-  return EncipherBytes(plain, GetBuiltInCipherKey());
+  // An empty text has no bytes, so no block: its cipher text is empty, as CipherText's.
+  const std::string bytes = vb::ToCp936Lossless(text);
+  return EncipherBytes(CipherBytes(bytes.begin(), bytes.end()), GetBuiltInCipherKey());
 }
 
 std::string DecryptSettingText(std::string_view stored) {
@@ -166,22 +183,23 @@ CipherBytes TextToKeyBytes(std::string_view keyText) {
 
 std::string HashPasswordText(std::string_view text) {
   if (text.empty()) return "No input......";
-  std::string s(text);
-  while (vb::Len(s) <= 21) s += s;
+  // The password as character codes; Q, V, L and the digests are ASCII texts, one code a character.
+  PasswordCodes s = CodesOfPassword(text);
+  while (s.size() <= 21) s = s + s;
 
-  const int a = vb::Asc(vb::Mid(s, 6, 1));
-  const int b = vb::Asc(vb::Mid(s, 2, 1));
+  const int a = s[5];
+  const int b = s[1];
   // The two numbers are written as VB's Str writes them: " .98", "-.25", " 1.5E-05".
   const std::string q = vb::Str(vb::Variant(47351736.0 / 47350918.0));
   std::string v = vb::Str(vb::Variant(static_cast<double>(b) / (std::abs(a) + 1)));
   if (v.front() == ' ') v.erase(0, 1);
 
-  const std::string m = vb::Left(s, 2) + q + vb::StrReverse(s + vb::Left(s, 8) + vb::Right(s, 7) + v);
-  const std::string l = std::to_string(2 * vb::Len(m));
+  const PasswordCodes m = Left(s, 2) + AsciiCodes(q) + Reversed(s + Left(s, 8) + Right(s, 7) + AsciiCodes(v));
+  const PasswordCodes l = AsciiCodes(std::to_string(2 * m.size()));
   clsMD5 md5;
-  const std::string h1 = md5.DigestStrToHexStr(l + m);
-  const std::string n = l + m + vb::StrReverse(h1);
-  const std::string h2 = md5.DigestStrToHexStr(n + l + m + vb::StrReverse(m + n));
+  const std::string h1 = md5.DigestCodesToHexStr(l + m);
+  const PasswordCodes n = l + m + Reversed(AsciiCodes(h1));
+  const std::string h2 = md5.DigestCodesToHexStr(n + l + m + Reversed(m + n));
   return md5.DigestStrToHexStr(h2 + h2 + vb::StrReverse(h2 + h2));
 }
 

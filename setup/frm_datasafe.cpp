@@ -141,7 +141,7 @@ void Frm_DataSafe::cmdQDXG_Click() {
   // are stored, or none, so that success is never shown for a password that would not be asked.
   if (digest.empty() || !SetSettingsValuesAt(GetSetupDatabasePath(), {{LoginRow, 1, CipherText("1", "write")},
                                                                          {LoginRow, 2, digest},
-                                                                         {LoginRow, 3, CipherText(mailbox, "write")}})) {
+                                                                         {LoginRow, 3, CipherTextLossless(mailbox)}})) {
     forms::MsgBox("密码未能保存，请关闭Excel文件后再试", forms::vbExclamation, "出错提示");
     return;
   }

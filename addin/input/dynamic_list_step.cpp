@@ -11,6 +11,7 @@
 #include "addin/records/store/sheet_lookups.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
+#include "common/table_filter.h"
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
@@ -56,7 +57,7 @@ bool RunDynamicListStep(xl::Worksheet& sheet, const xl::Range& target) {
   xl::Workbook* book = host != nullptr ? host->ActiveWorkbook() : nullptr;
   if (book == nullptr) return true;
   const vb::Variant definitions =
-      QueryTableRows(GetSystemDatabasePath(), "", "动态下拉列表", book->Name() + "|" + sheet.Name());
+      QueryTableRows(GetSystemDatabasePath(), "", "动态下拉列表", TableFilter(book->Name(), sheet.Name()));
   if (!definitions.IsArray()) return true;
   xl::Worksheet* active = host->ActiveWorksheet();
   // The sheet's own protection comes back exactly, whichever way the step ends.

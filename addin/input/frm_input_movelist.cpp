@@ -48,11 +48,12 @@ void Message(const char* text, int icon) { TimedMsgBox(text, kTitle, icon, kMess
 bool Ticked(const forms::CheckBox& box) { return box.Value() == forms::vbChecked; }
 int TickState(bool ticked) { return ticked ? forms::vbChecked : forms::vbUnchecked; }
 
-// A picked range as the definitions keep it: its sheet's name, "!" and its absolute address.
-std::string RangeText(const xl::Range& range) { return range.Parent().Name() + "!" + range.Address(); }
+// A picked range as the definitions keep it: its sheet's reference prefix (the name quoted as the
+// host quotes it when it holds a comma, "!" or a blank) and its absolute address.
+std::string RangeText(const xl::Range& range) { return xl::SheetReference(range.Parent().Name(), range.Address()); }
 
-// The text before the first "!" (the whole text when it has none, an empty text for an empty one).
-std::string SheetPart(const std::string& rangeText) { return rangeText.substr(0, rangeText.find('!')); }
+// The name of the sheet a range text names, as the host reads the reference.
+std::string SheetPart(const std::string& rangeText) { return xl::ReferenceSheet(rangeText); }
 
 // Whether the range lies in another workbook than the active one.
 bool InOtherWorkbook(const xl::Range& range) {
@@ -396,7 +397,7 @@ void Frm_input_movelist::PickLevelArea(int index) {
       const xl::Area first = Host()->Range(Text2[0].Text()).FirstArea();
       const xl::Area level = first.IsSingleCell() ? xl::CellArea(picked.row1, picked.col1)
                                                   : xl::Area{first.row1, picked.col1, first.row2, picked.col1};
-      Text2[index].Text = range.Parent().Name() + "!" + xl::AreaAddress(level);
+      Text2[index].Text = xl::SheetReference(range.Parent().Name(), xl::AreaAddress(level));
     });
   }
   // The filled levels from level 1 up to the first empty one make the fill area.

@@ -16,6 +16,7 @@
 #include "platform/system/machine.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
+#include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/validation.h"
 #include "platform/xl/model/workbook.h"
@@ -28,11 +29,12 @@ constexpr const char* kCount = "合计：";
 
 xl::Application* Host() { return State().HostApplication; }
 
-// The range's areas, each as its sheet's name, "!" and its address, joined by ",".
+// The range's areas, each as a reference to its sheet (the name quoted as the host quotes it when it
+// holds a comma, "!" or a blank), joined by ",".
 std::string PartsWithSheet(const xl::Range& range) {
   std::string text;
-  for (const std::string& part : vb::Split(range.Address(), ","))
-    text += (text.empty() ? "" : ",") + range.Parent().Name() + "!" + part;
+  for (const xl::Range& area : range.Areas())
+    text += (text.empty() ? "" : ",") + xl::SheetReference(range.Parent().Name(), area.Address());
   return text;
 }
 
@@ -183,7 +185,7 @@ void Frm_input_simplelist::Command1_Click(int index) {
     if (index == 0) {
       Text1[0].Text = PartsWithSheet(range);
     } else {
-      Text1[1].Text = range.Parent().Name() + "!" + range.Address();
+      Text1[1].Text = xl::SheetReference(range.Parent().Name(), range.Address());
       ListSourceRange(range);
     }
   }

@@ -15,6 +15,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
+#include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/range.h"
@@ -148,7 +149,7 @@ void Frm_input_single_set::Text2_Click() {
   if (!range.IsNothing() && range.AreasCount() > 1) {
     TimedMsgBox("该功能不支持对多区域进行操作", "Morvel工具箱", forms::vbCritical, 2000);
   } else if (!range.IsNothing()) {
-    Text2.Text = range.Parent().Name() + "!" + range.Address();
+    Text2.Text = xl::SheetReference(range.Parent().Name(), range.Address());
   }
   Show(forms::vbModal);
 }

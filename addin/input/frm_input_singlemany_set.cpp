@@ -11,6 +11,7 @@
 #include "platform/forms/constants.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
+#include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
@@ -87,7 +88,7 @@ void frm_input_singlemany_set::Text1_Click(int index) {
   Hide();
   const xl::Range range = PickRangeInSheet(index == 0 ? "选择单元格" : "选择对应单元格");
   if (!range.IsNothing()) {
-    box.Text = range.Parent().Name() + "!" + range.Address();
+    box.Text = xl::SheetReference(range.Parent().Name(), range.Address());
     if (range.AreasCount() > 1) {
       TimedMsgBox(index == 0 ? "该功能不支持对多区域进行操作" : "选择第一区域数据对应单元格即可", "Morvel工具箱",
                   forms::vbCritical, 2000);
@@ -118,7 +119,7 @@ void frm_input_singlemany_set::Fill() {
     const xl::Range fill = host->Range(Text1[1].Text());
     const long fr = fill.Row(), fc = fill.Column();
     long empty = 0;
-    for (const std::string& reference : vb::Split(Text1[0].Text(), ",")) {
+    for (const std::string& reference : xl::ReferenceParts(Text1[0].Text())) {
       const xl::Area area = host->Range(reference).FirstArea();
       for (long j = area.row1; j <= area.row2; ++j) {
         for (long k = area.col1; k <= area.col2; ++k) {

@@ -9,6 +9,7 @@
 #include "addin/input/dynamic_list_source.h"
 #include "common/resume_next.h"
 #include "platform/vb/strings.h"
+#include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
@@ -28,7 +29,9 @@ struct LevelLayout {
 
 LevelLayout ReadLayout(const std::string& fillArea) {
   LevelLayout layout;
-  const std::vector<std::string> pieces = vb::Split(fillArea, ",");
+  // The level areas as the host reads the reference: a comma inside a quoted sheet name splits nothing.
+  const std::vector<std::string> pieces =
+      fillArea.empty() ? std::vector<std::string>{} : xl::ReferenceParts(fillArea);
   xl::Application* host = State().HostApplication;
   if (host == nullptr) return layout;
   layout.byColumns = pieces.size() == 1;

@@ -223,7 +223,7 @@ void Frm_mail_set::Command1_Click() {
     TimedMsgBox(kMailboxRefused, "Morvel工具箱", forms::vbExclamation, 2000);
     return;
   }
-  auto enciphered = [](const std::string& text) { return CipherText(text, "write"); };
+  auto enciphered = [](const std::string& text) { return CipherTextLossless(text); };
   // The ten fields belong together: they are stored all at once or not at all, in the program
   // folder's copy that the mail code reads, also in network mode. A save the database refused keeps
   // the dialog open with what was typed.

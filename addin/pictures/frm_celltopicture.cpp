@@ -14,6 +14,7 @@
 #include "platform/system/files.h"
 #include "platform/system/machine.h"
 #include "platform/vb/strings.h"
+#include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/file_dialog.h"
@@ -135,13 +136,8 @@ void Frm_CelltoPicture::Command2_Click() { Unload(); }
 xl::Range Frm_CelltoPicture::NamedRange() const {
   try {
     const std::string text = Text3.Text();
-    const long bang = vb::InStr(text, "!");
-    if (bang == 0) return {};
-    xl::Workbook* book = Host().ActiveWorkbook();
-    if (book == nullptr) return {};
-    xl::Sheet& sheet = book->SheetNamed(vb::Left(text, bang - 1));
-    if (!sheet.IsWorksheet()) return {};
-    return static_cast<xl::Worksheet&>(sheet).Range(vb::Mid(text, bang + 1));
+    if (xl::ReferenceSheet(text).empty()) return {};
+    return tools::FieldRange(text);
   } catch (...) {
     return {};
   }

@@ -13,6 +13,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
+#include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/file_dialog.h"
 #include "platform/xl/model/host_error.h"
@@ -29,12 +30,13 @@ namespace {
 
 const char* const kSizes[] = {"100", "125", "150", "175", "200", "225"};
 
-// The areas of a range as the box writes them: the sheet name, "!" and each area's absolute address.
+// The areas of a range as the box writes them: each area as a reference to its sheet (the name
+// quoted as the host quotes it when it holds a comma, "!" or a blank).
 std::string AreasText(const xl::Range& range) {
   std::string text;
   for (const xl::Range& area : range.Areas()) {
     if (!text.empty()) text += ",";
-    text += range.Parent().Name() + "!" + area.Address();
+    text += xl::SheetReference(range.Parent().Name(), area.Address());
   }
   return text;
 }
@@ -100,7 +102,7 @@ void Frm_Comment_ADD::Form_Load() {
     const xl::Range selection = Host().Selection();
     if (selection.IsNothing()) return;
     // Only the first area carries the sheet name; the others are read on the active sheet.
-    Text1.Text = selection.Parent().Name() + "!" + selection.Address();
+    Text1.Text = xl::SheetReference(selection.Parent().Name(), selection.Address());
   } catch (...) {
   }
 }
@@ -147,7 +149,7 @@ void Frm_Comment_ADD::AddPictureComments(pictures::NotPlaced& notPlaced) {
   xl::Application& host = Host();
   const std::string folder = Text2.Text();
   // The whole text and the sizes are checked before any cell changes.
-  const std::vector<std::string> parts = vb::Split(Text1.Text(), ",");
+  const std::vector<std::string> parts = xl::ReferenceParts(Text1.Text());
   std::vector<xl::Range> areas;
   for (const std::string& part : parts) areas.push_back(host.Range(part));
   const double height = SizeOf(Combo1), width = SizeOf(Combo2);

@@ -221,8 +221,8 @@ void Frm_Picture_Insert::Text3_Click() {
     const xl::Range range = tools::AskRange(*this, "选择单元格", "在Excel中选取", SelectionAddress());
     List3.Clear();
     if (!range.IsNothing()) {
-      Text3.Text = range.Parent().Name() + "!" + range.Address();
-      if (Text3.Text().find(',') != std::string::npos) {
+      Text3.Text = tools::RangeBoxText(range);
+      if (range.AreasCount() > 1) {
         Notice("该功能不支持对多区域进行操作", 2000, forms::vbCritical);
         Text3.Text = "";
       } else {

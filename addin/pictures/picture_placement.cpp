@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/vb/convert.h"
+#include "platform/xl/model/address.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/picture.h"
 #include "platform/xl/model/workbook.h"
@@ -71,10 +72,10 @@ void InsertMany(const xl::Range& target, const std::vector<PictureListEntry>& en
 void InsertMatched(xl::Workbook& book, const std::string& matchField, const xl::Range& target,
                    const std::vector<PictureListEntry>& entries, const std::vector<std::string>& names,
                    bool byColumns, bool keepAspect, NotPlaced& notPlaced) {
-  const std::size_t bang = matchField.find('!');
-  if (bang == std::string::npos) throw std::runtime_error("匹配区域无效");
-  xl::Worksheet& namesSheet = book.WorksheetNamed(matchField.substr(0, bang));
-  const xl::Area m = namesSheet.Range(matchField.substr(bang + 1)).FirstArea();
+  const std::string namesSheetName = xl::ReferenceSheet(matchField);
+  if (namesSheetName.empty()) throw std::runtime_error("匹配区域无效");
+  xl::Worksheet& namesSheet = book.WorksheetNamed(namesSheetName);
+  const xl::Area m = namesSheet.Range(matchField).FirstArea();
   xl::Worksheet& targetSheet = book.WorksheetNamed(target.Parent().Name());
   const long tr = target.Row(), tc = target.Column();
   const long outerFirst = byColumns ? m.col1 : m.row1, outerLast = byColumns ? m.col2 : m.row2;

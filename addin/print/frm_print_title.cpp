@@ -12,6 +12,7 @@
 #include "platform/forms/constants.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
+#include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/page_setup.h"
@@ -164,7 +165,7 @@ void Frm_print_title::PickBottomTitle() {
   Hide();
   const std::optional<xl::Range> picked = PickRows("选择底端标题行，如$1:$1或者$1:$2等", "选择底端标题");
   if (!picked) return Show(forms::vbModal);
-  ResumeNext([&] { Text2[3].Text = picked->Parent().Name() + "!" + picked->Address(); });
+  ResumeNext([&] { Text2[3].Text = xl::SheetReference(picked->Parent().Name(), picked->Address()); });
   if (picked->AreasCount() > 1) {
     RefuseAreas();
     return Show(forms::vbModal);

@@ -42,7 +42,7 @@ std::string ReadStoredNetworkFolder() {
 
 bool SaveNetworkFolder(const std::string& folder) {
   if (folder.empty()) return false;
-  return WriteSettingsRegistryValue(settings_value::pathIntel, CipherText(folder, "write"), REG_SZ);
+  return WriteSettingsRegistryValue(settings_value::pathIntel, CipherTextLossless(folder), REG_SZ);
 }
 
 void DeleteStoredNetworkFolder() { DeleteSettingsRegistryValue(settings_value::pathIntel); }

@@ -12,6 +12,7 @@
 #include "platform/vb/color.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
+#include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/range_format.h"
 #include "platform/xl/model/workbook.h"
@@ -114,14 +115,13 @@ bool CellMarkDialog::ResolveBox(int index, const std::string& severalAreasText, 
     Refuse("选择区域无效");
     return false;
   }
-  if (text.find(',') != std::string::npos) {
+  if (NamesSeveralAreas(text)) {
     Refuse(severalAreasText, severalAreasStyle);
     return false;
   }
   try {
-    const std::size_t bang = text.find('!');
-    if (bang == std::string::npos) throw std::runtime_error("no sheet");
-    range = Host().ActiveWorkbook()->WorksheetNamed(text.substr(0, bang)).Range(text.substr(bang + 1));
+    if (xl::ReferenceSheet(text).empty()) throw std::runtime_error("no sheet");
+    range = FieldRange(text);
   } catch (...) {
     Refuse("选择区域无效");
     return false;
@@ -149,7 +149,7 @@ void CellMarkDialog::Text1_Click(int index) {
     const xl::Range range = AskRange(*this, rangePrompt_, "在Excel中选取", selection.Address());
     if (range.IsNothing()) throw std::runtime_error("cancelled");
     Text1[index].Text = RangeBoxText(range);
-    if (vb::Split(Text1[index].Text(), ",").size() > 1) {
+    if (range.AreasCount() > 1) {
       TimedMsgBox("该功能不支持对多区域进行操作", kAppTitle, severalAreasIcon_, 2000);
       Text1[index].Text = "";
     }

@@ -96,14 +96,16 @@ bool WholeRowsOrColumns(const xl::Range& range) {
 }
 
 std::string RangeBoxText(const xl::Range& range) {
-  return range.Parent().Name() + "!" + range.Address();
+  return xl::SheetReference(range.Parent().Name(), range.Address());
 }
+
+bool NamesSeveralAreas(const std::string& text) { return xl::ReferenceParts(text).size() > 1; }
 
 std::string RangeFieldText(const xl::Range& range, RangeTextForm form) {
   const xl::Worksheet& sheet = range.Parent();
   switch (form) {
     case RangeTextForm::Sheet:
-      return xl::SheetPrefix(sheet.Name()) + range.Address();
+      return xl::SheetReference(sheet.Name(), range.Address());
     case RangeTextForm::Workbook: {
       const std::string book = sheet.Parent() != nullptr ? sheet.Parent()->Name() : "";
       // The brackets make the host quote the whole prefix: '[Book.xlsx]Sheet'!

@@ -62,8 +62,12 @@ xl::Range AskRange(forms::Form& dialog, const std::string& prompt, const std::st
 bool WholeRowsOrColumns(const xl::Range& range);
 inline constexpr const char* kWholeRowsOrColumnsText = "不要整行整列操作，选择目标区域即可！";
 
-// "Sheet!$A$1:$B$2" as the range boxes write a range: the sheet name unquoted.
+// "Sheet!$A$1:$B$2" as the range boxes write a range: the sheet's name and the address as the host
+// writes a reference, the name quoted when it holds a comma, "!", a blank or an apostrophe
+// ('A,B'!$A$1:$B$2), so that FieldRange reads it back on every sheet the host allows.
 std::string RangeBoxText(const xl::Range& range);
+// Whether a box's range text names several areas: a comma outside a quoted sheet name.
+bool NamesSeveralAreas(const std::string& text);
 
 // ---------- range fields ----------
 // The form in which a range field writes its range. Sheet and workbook names are quoted as the host

@@ -213,7 +213,7 @@ void Frm_cell_replace::Command1_Click(int index) {
     forms::MsgBox("选择区域无效", forms::vbOKOnly, kAppTitle);
     return;
   }
-  if (Text2.Text().find(',') != std::string::npos) {
+  if (tools::NamesSeveralAreas(Text2.Text())) {
     forms::MsgBox("该功能不支持对多区域进行操作", forms::vbOKOnly, kAppTitle);
     return;
   }
@@ -227,11 +227,8 @@ void Frm_cell_replace::Command1_Click(int index) {
 }
 
 void Frm_cell_replace::Run() {
-  xl::Application& host = Host();
-  const std::string box = Text2.Text();
-  const std::size_t bang = box.rfind('!');
-  xl::Worksheet& sheet = host.ActiveWorkbook()->WorksheetNamed(box.substr(0, bang));
-  const xl::Range range = sheet.Range(box.substr(bang + 1));
+  const xl::Range range = tools::FieldRange(Text2.Text());
+  xl::Worksheet& sheet = range.Parent();
   const xl::Area area = range.FirstArea();
   const bool byCell = Check1.Value() == forms::vbChecked;
   const bool withTitle = !byCell && Check2.Value() == forms::vbChecked;

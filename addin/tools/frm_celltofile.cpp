@@ -30,17 +30,6 @@ constexpr const char* kFlagsKey = "checkvalue";
 constexpr const char* kForbidden = "\\/:*?\"<>|";
 constexpr long kRed = 255;
 
-// "Sheet!$A$1:$B$2" as the range box writes it (the sheet name unquoted, so it may hold blanks or
-// "!"), or an address of the active sheet.
-xl::Range ResolveRangeText(const std::string& text) {
-  xl::Application& host = Host();
-  const std::size_t bang = text.rfind('!');
-  if (bang == std::string::npos) return host.Range(text);
-  xl::Sheet& sheet = host.ActiveWorkbook()->SheetNamed(text.substr(0, bang));
-  if (!sheet.IsWorksheet()) throw xl::HostError("引用无效");
-  return static_cast<xl::Worksheet&>(sheet).Range(text.substr(bang + 1));
-}
-
 }  // namespace
 
 Frm_celltofile::Frm_celltofile() : Form("Frm_celltofile") {
@@ -154,7 +143,7 @@ void Frm_celltofile::Export() {
   xl::Application& host = Host();
   const std::string base = host.ActiveSheet()->Name() + "!" + name;
   for (const auto& [refused, text] : {std::pair{Text1.Text().empty(), "引用无效"},
-                                      std::pair{Text1.Text().find(',') != std::string::npos,
+                                      std::pair{tools::NamesSeveralAreas(Text1.Text()),
                                                 "该功能不支持对多区域进行操作"}}) {
     if (!refused) continue;
     Hide();
@@ -164,7 +153,7 @@ void Frm_celltofile::Export() {
   }
   xl::Workbook* made = nullptr;
   try {
-    const xl::Range range = ResolveRangeText(Text1.Text());
+    const xl::Range range = tools::FieldRange(Text1.Text());
     if (!AgreeToCopiesWithoutPassword(range.Parent().Parent())) return;
     range.Copy();
     made = &host.Workbooks().Add();

@@ -1,5 +1,6 @@
 // "MailMerges.txt" in the program folder: the field-to-cell pairs of the template fill, one
-// "<field item>→<address>" a line in code page 936, every line ending in CR LF.
+// "<field item>→<address>" a line in code page 936 (a line the code page cannot hold in its lossless
+// form, vb::ToCp936Lossless), every line ending in CR LF.
 #pragma once
 
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/db/case_rule.h"
 #include "platform/db/error.h"
 #include "platform/db/like.h"
 #include "platform/db/types.h"
@@ -37,6 +38,7 @@ void Handle::Open(const std::string& file, bool create) {
   }
   sqlite3_extended_result_codes(db, 1);
   InstallLike(db);
+  InstallCaseRule(db);
   // Several computers share the files in network mode: a locked file is waited for.
   lockWait.Install(db);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/vb/utf8.h"
+
 namespace vb {
 namespace {
 
@@ -53,6 +55,24 @@ std::string Convert(std::string_view in, const char* to, const char* from, bool 
 
 std::string ToCp936(std::string_view utf8) { return Convert(utf8, "CP936", "UTF-8", true); }
 std::string FromCp936(std::string_view bytes) { return Convert(bytes, "UTF-8", "CP936", false); }
+bool Cp936Holds(std::string_view utf8) { return FromCp936(ToCp936(utf8)) == utf8; }
+
+std::string ToCp936Lossless(std::string_view utf8) {
+  std::string bytes = ToCp936(utf8);
+  if (FromCp936(bytes) == utf8) return bytes;
+  return kUtf8Mark + std::string(utf8);
+}
+
+std::string FromCp936Lossless(std::string_view bytes) {
+  if (!bytes.empty() && bytes.front() == kUtf8Mark) {
+    const std::string_view utf8 = bytes.substr(1);
+    std::size_t pos = 0, length = 0;
+    while (pos < utf8.size() && (length = WellFormedLength(utf8, pos)) != 0) pos += length;
+    if (pos == utf8.size()) return std::string(utf8);
+  }
+  return FromCp936(bytes);
+}
+
 std::string ToCodePage(std::string_view utf8, int codePage) {
   return Convert(utf8, ("CP" + std::to_string(codePage)).c_str(), "UTF-8", true);
 }

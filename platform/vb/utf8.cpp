@@ -43,6 +43,24 @@ std::size_t WellFormedLength(std::string_view s, std::size_t pos) {
   return len;
 }
 
+std::size_t Utf16Length(std::string_view s) {
+  std::size_t units = 0;
+  for (std::size_t pos = 0; pos < s.size();) units += NextCodePoint(s, pos) > 0xFFFF ? 2 : 1;
+  return units;
+}
+
+std::string Utf16Left(std::string_view s, std::size_t units) {
+  std::size_t pos = 0, used = 0;
+  while (pos < s.size()) {
+    std::size_t next = pos;
+    const std::size_t width = NextCodePoint(s, next) > 0xFFFF ? 2 : 1;
+    if (used + width > units) break;
+    used += width;
+    pos = next;
+  }
+  return std::string(s.substr(0, pos));
+}
+
 std::string Utf8Of(char32_t cp) {
   std::string out;
   if (cp < 0x80) {

@@ -16,6 +16,12 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos);
 std::size_t WellFormedLength(std::string_view s, std::size_t pos);
 // The UTF-8 bytes of a code point.
 std::string Utf8Of(char32_t cp);
+// The length of a text in UTF-16 units, as the spreadsheet program measures a name: a character
+// beyond the basic plane (an emoji, "𠮷") counts two.
+std::size_t Utf16Length(std::string_view s);
+// The text's first characters that fit in units UTF-16 units; a character of two units is kept whole
+// or not at all.
+std::string Utf16Left(std::string_view s, std::size_t units);
 // The case-folded code point of every comparison that ignores letter case (Text compare, criteria,
 // lookups, SEARCH): Unicode's simple case folding, so that "É" and "é", "Ω" and "ω" are one.
 char32_t FoldCase(char32_t cp);

@@ -104,18 +104,14 @@ bool FieldCheckRun::IsNewKey(const std::string& table, const std::string& field,
     connection_ = std::make_unique<db::Connection>(ConnectionString(recordDatabase_, GetDatabasePassword()));
     reading_ = std::make_unique<db::Transaction>(*connection_);
   }
-  auto [it, added] = lookups_.try_emplace(table + '\x1f' + field);
-  if (added) {
-    try {
-      db::Catalog catalog(*connection_);
-      it->second = "SELECT 1 FROM " + catalog.CheckedTable(table) + " WHERE " + catalog.CheckedColumn(table, field) +
-                   " = ? LIMIT 1";
-    } catch (...) {
-      lookups_.erase(it);
-      throw;
-    }
+  const std::string name = table + '\x1f' + field;
+  auto it = lookups_.find(name);
+  if (it == lookups_.end()) {
+    db::Catalog catalog(*connection_);
+    it = lookups_.emplace(name, StoredKeys(*connection_, catalog.CheckedTable(table), catalog.CheckedColumn(table, field)))
+             .first;
   }
-  return connection_->Open(it->second, {text}).Eof();
+  return !it->second.Holds(text);
 }
 
 std::string FieldFinding(FieldCheckRun& run, const vb::Variant& value, const std::string& sheetName,

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/records/store/stored_keys.h"
 #include "platform/vb/variant.h"
 
 namespace db {
@@ -32,9 +33,9 @@ class FieldCheckRun {
 
   bool BlankFits() const { return blankFits_; }
   const std::string& Separator() const { return separator_; }
-  // Whether table T of the record database has no row whose field F holds the text; raises when the
-  // lookup fails. The lookups of a run share one connection and one read transaction, and the names
-  // of each table and field are checked against the catalog once.
+  // Whether table T of the record database has no row whose field F holds the text in any letter case
+  // (StoredKeys); raises when the lookup fails. The lookups of a run share one connection and one read
+  // transaction, and the stored keys of each table and field are read once.
   bool IsNewKey(const std::string& table, const std::string& field, const std::string& text);
 
  private:
@@ -43,7 +44,7 @@ class FieldCheckRun {
   std::string separator_;
   std::unique_ptr<db::Connection> connection_;
   std::unique_ptr<db::Transaction> reading_;
-  std::map<std::string, std::string> lookups_;  // table and field → the checked statement
+  std::map<std::string, StoredKeys> lookups_;  // table and field → its stored keys
 };
 
 // itemRows: the key's item rows (column, row). columns: the record table's column list as

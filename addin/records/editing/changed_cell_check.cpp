@@ -13,6 +13,7 @@
 #include "addin/records/store/tolerance_alerts.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
+#include "common/table_filter.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
 #include "platform/vb/convert.h"
@@ -143,7 +144,7 @@ int KeyNumberOf(const vb::Variant& items) {
 // Checks the value against the rule of item `item`; false when the key has no such item.
 bool CheckAgainstItem(CellCheck& c, long item, const std::string& alertFlags) {
   const vb::Variant rule =
-      QueryItemRuleRows(c.database, "", kItemDetailTable, c.key + "|" + ItemNumber(c, item));
+      QueryItemRuleRows(c.database, "", kItemDetailTable, TableFilter(c.key, ItemNumber(c, item)));
   if (RowCount(rule) == 0) return false;
   const vb::Variant colours = QueryTableRows(GetLocalSystemDatabasePath(), "", "colourset", "");
   c.working = c.ChangedName();

@@ -9,6 +9,7 @@
 #include "addin/records/store/sheet_kind.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
+#include "common/table_filter.h"
 #include "common/timed_msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -81,7 +82,7 @@ void HideEmptyRows(bool& pressed) {
       const std::string tag = role(r);
       if (vb::InStr(tag, "记录") == 0) continue;
       if (tag == "记录更多") {
-        const long m = RowCount(QueryItemRuleRows(database, "", kItemDetailTable, name + "|多列"));
+        const long m = RowCount(QueryItemRuleRows(database, "", kItemDetailTable, TableFilter(name, "多列")));
         if (m == 0) continue;
         const xl::Range block = sheet.Range(address(r));
         const long t = block.Row(), b = t + block.Rows().Count() - 1;

@@ -252,7 +252,7 @@ void DeleteRecordRows(xl::Application& host, xl::Worksheet& sheet, const std::st
   Branch b{record, table, true, [column](RowStatement& st, xl::Worksheet& sheet, long row) {
              const vb::Variant c = CellValue(sheet, row, column);
              if (IsEmptyText(c)) return false;
-             st.Match("主键" + std::to_string(column - 1), vb::Variant(vb::CStr(c)));
+             st.MatchKey("主键" + std::to_string(column - 1), vb::CStr(c));
              return true;
            }};
   const DeletionRun run = DeleteRows(host, sheet, b);

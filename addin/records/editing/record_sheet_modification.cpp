@@ -56,7 +56,7 @@ struct KeyedRows {
         const vb::Variant key = CellValue(sheet, row, keyItem + 1);
         if (IsEmptyText(key)) return;
         RowStatement st(*cn, *checked);
-        st.Match(keyColumn, vb::Variant(vb::CStr(key)));
+        st.MatchKey(keyColumn, vb::CStr(key));
         for (std::size_t j = 0; j < names.size(); ++j) {
           if (db::SameName(names[j], keyColumn)) continue;
           const vb::Variant value = WrittenValue(CellValue(sheet, row, static_cast<long>(j) + 1), rules[j], types[j]);

@@ -14,6 +14,7 @@
 #include "addin/records/store/tolerance_alerts.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
+#include "common/table_filter.h"
 #include "common/timed_msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/format.h"
@@ -75,7 +76,7 @@ std::string FourDigits(long number) { return vb::Format(vb::Variant(number), "00
 // The multi-row items of a key: the 序号 of each, in 序号 order.
 std::vector<std::string> MultiRowNumbers(const std::string& database, const std::string& key) {
   std::vector<std::string> out;
-  const vb::Variant rows = QueryTableRows(database, "", kItemDetailTable, key + "|序号");
+  const vb::Variant rows = QueryTableRows(database, "", kItemDetailTable, TableFilter(key, "序号"));
   for (long i = 0; i < RowCount(rows); ++i) out.push_back(FieldText(FieldAt(rows, 0, i)));
   return out;
 }
@@ -192,7 +193,7 @@ void CheckInputSheetFields(const std::string& sheetName, const std::string& key,
         },
         [&](const Area& a, long i, const std::vector<std::string>&) {
           if (base < 0) {
-            const vb::Variant first = QueryItemRuleRows(d.database, "", kItemDetailTable, sheetName + "|多列");
+            const vb::Variant first = QueryItemRuleRows(d.database, "", kItemDetailTable, TableFilter(sheetName, "多列"));
             base = static_cast<long>(vb::Val(vb::Right(FieldText(FieldAt(first, 0, 0)), 4)));
           }
           for (long b = a.c0; b <= a.c1; ++b) check(i, b, base + i - a.r0);
@@ -220,8 +221,8 @@ void CheckInputSheetTolerance(const std::string& sheetName, const std::string& k
     std::map<std::string, vb::Variant> rules;
     std::map<std::string, std::string> prefixes;
     auto ruleOf = [&](const std::string& ruleKey, const std::string& number) -> const vb::Variant& {
-      auto [it, added] = rules.try_emplace(ruleKey + "|" + number);
-      if (added) it->second = QueryItemRuleRows(d.database, "", kItemDetailTable, ruleKey + "|" + number);
+      auto [it, added] = rules.try_emplace(TableFilter(ruleKey, number));
+      if (added) it->second = QueryItemRuleRows(d.database, "", kItemDetailTable, TableFilter(ruleKey, number));
       return it->second;
     };
     auto prefixOf = [&](const std::string& rowKey) -> const std::string& {
@@ -252,7 +253,7 @@ void CheckInputSheetTolerance(const std::string& sheetName, const std::string& k
           // The prefix of the first multi-row item followed by the number of the row's own item.
           if (!blockPrefix) {
             const std::string first =
-                FieldText(FieldAt(QueryItemRuleRows(d.database, "", kItemDetailTable, sheetName + "|多列"), 0, 0));
+                FieldText(FieldAt(QueryItemRuleRows(d.database, "", kItemDetailTable, TableFilter(sheetName, "多列")), 0, 0));
             blockPrefix = vb::Left(first, std::max<long>(vb::Len(first) - 4, 0));
           }
           const std::string& item = multiRow[static_cast<std::size_t>(i - a.r0)];

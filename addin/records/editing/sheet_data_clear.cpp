@@ -11,6 +11,7 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/file_helpers.h"
+#include "common/table_filter.h"
 #include "common/timed_msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
@@ -35,7 +36,7 @@ void ResetFromTemplate(xl::Application& host, const std::string& system, const s
   std::string name = sheetName;
   if (name.ends_with(kRecordSuffix)) name.resize(name.size() - kRecordSuffix.size());
   const bool group = kind == GroupInputSheet || kind == GroupRecordSheet;
-  const vb::Variant rows = QueryTableRows(system, "", "录入模板清单", group ? name + "|分组" : name);
+  const vb::Variant rows = QueryTableRows(system, "", "录入模板清单", group ? TableFilter(name, "分组") : name);
   if (CountOf(rows) == 0) return;
   std::string key = group ? vb::CStr(Field(rows, 3)) : name;
   host.SetScreenUpdating(false);

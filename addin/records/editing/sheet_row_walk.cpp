@@ -132,6 +132,11 @@ void RowStatement::Match(const std::string& column, const vb::Variant& value, bo
   matchValues_.push_back(value);
 }
 
+void RowStatement::MatchKey(const std::string& column, const std::string& key) {
+  matches_.push_back("LCASE(" + names_.Column(column) + ") = LCASE(?)");
+  matchValues_.push_back(vb::Variant(key));
+}
+
 void RowStatement::Set(const std::string& column, const vb::Variant& value) {
   sets_.push_back(names_.Column(column) + " = ?");
   setValues_.push_back(value.IsNull() || value.IsEmpty() ? vb::Variant::Null()

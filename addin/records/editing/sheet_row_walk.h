@@ -96,6 +96,9 @@ class RowStatement {
   RowStatement(db::Connection& cn, const TableNames& names);
   // Adds a match on the column (an empty text also matching no value when emptyMatchesNull).
   void Match(const std::string& column, const vb::Variant& value, bool emptyMatchesNull = false);
+  // Adds a match on a record key column: the key in any letter case, as LCase folds it in every script
+  // (the column's NOCASE folds A–Z alone).
+  void MatchKey(const std::string& column, const std::string& key);
   // Sets the column to the value as the column takes it (a number text in a number column becomes
   // the number); a value the column refuses raises db::Error TypeMismatch. No value stays no value.
   void Set(const std::string& column, const vb::Variant& value);

@@ -8,6 +8,7 @@
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/save_failure.h"
 #include "addin/records/store/sheet_values.h"
+#include "addin/records/store/stored_keys.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/timed_msgbox.h"
@@ -135,12 +136,16 @@ bool AddRows(vb::Variant& data, const std::string& table) {
     db::Transaction transaction(cn);
     if (keyItem) {
       const std::string alias = FieldText(FieldAt(items, kAliasColumn - 1, *keyItem));
-      const std::string lookup =
-          "SELECT 1 FROM " + t + " WHERE " + db::QuoteIdentifier(columns.at(*keyItem).name) + " = ?";
+      // A key stored in any letter case is stored: "émile" beside "Émile" is refused as "abc" beside "ABC".
+      StoredKeys keys(cn, t, db::QuoteIdentifier(columns.at(*keyItem).name));
       for (long r = 1; r <= ValueRows(data); ++r) {
         const std::string value = ValueText(data, r, *keyItem + 1);
-        if (!value.empty() && cn.Open(lookup, {value}).Eof()) add(RowTexts(data, r), r);
-        else TimedMsgBox(alias + "：" + value + "已录入", "忽略提示", 0, 1500);
+        if (!value.empty() && !keys.Holds(value)) {
+          add(RowTexts(data, r), r);
+          keys.Add(value);
+        } else {
+          TimedMsgBox(alias + "：" + value + "已录入", "忽略提示", 0, 1500);
+        }
       }
     } else {
       // No key item: a row is new when no stored row has the same content; repeats on the sheet

@@ -12,6 +12,7 @@
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/file_helpers.h"
+#include "common/table_filter.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/msgbox.h"
 #include "platform/xl/model/application.h"
@@ -92,7 +93,7 @@ class RuleFiller {
     if (!columns_.IsArray() || n < 1 || n > columns_.AsArray().Count(2)) return;
     const std::string column = FieldText(FieldAt(columns_, 0, n - 1));
     std::vector<vb::Variant> values =
-        column == "基准值" ? ReferenceValues(db_, name_) : FirstFields(db_, name_ + "|" + column);
+        column == "基准值" ? ReferenceValues(db_, name_) : FirstFields(db_, TableFilter(name_, column));
     if (values.empty()) return;
     if (item == "序号")
       for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<long>(i) + 1;

@@ -7,6 +7,7 @@
 #include "common/timed_msgbox.h"
 #include "platform/db/catalog.h"
 #include "platform/vb/convert.h"
+#include "platform/vb/strings.h"
 
 namespace qor {
 namespace {
@@ -32,6 +33,13 @@ bool IsDefinedKey(db::Connection& cn, const std::string& key) {
   for (db::Recordset rs = cn.Open("SELECT DISTINCT 主键 FROM " + ItemTable(cn)); !rs.Eof(); rs.MoveNext())
     if (!rs.Value(0).IsNull() && vb::CStr(rs.Value(0)) == key) return true;
   return false;
+}
+
+void TrimKeyColumn(vb::Variant& values) {
+  for (long r = 1; r <= ValueRows(values); ++r) {
+    vb::Variant& key = ValueAt(values, r, 3);
+    if (key.IsString()) key = vb::Variant(vb::Trim(key.AsString()));
+  }
 }
 
 bool NumberNewKeyRows(db::Connection& cn, vb::Variant& values, const std::string& key) {

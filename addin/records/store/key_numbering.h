@@ -17,6 +17,10 @@ std::string KeyColumnCaption();
 // Whether 项目明细规则 holds item rows of key.
 bool IsDefinedKey(db::Connection& cn, const std::string& key);
 
+// The 主键 (column 3) of every row of a new key's values without the blanks around it, as its record
+// table is named: a key that differs from a defined one only by such blanks is that key.
+void TrimKeyColumn(vb::Variant& values);
+
 // Numbers the rows of values (column 1) for a new key and makes its 多行 and 按分组 (the last but two
 // and the last but one column) Booleans. False, with values unchanged, when key is defined already.
 bool NumberNewKeyRows(db::Connection& cn, vb::Variant& values, const std::string& key);

@@ -8,6 +8,7 @@
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/save_failure.h"
 #include "addin/records/store/sheet_lookups.h"
+#include "addin/records/store/stored_keys.h"
 #include "addin/records/store/tolerance_alerts.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
@@ -58,17 +59,18 @@ vb::Variant StoredValue(const vb::Variant& cell, const db::Column& column, long 
   return ValueTheColumnTakes(cell, column, row);
 }
 
-// The statements that add one row: with a key item the row goes in only when its key value is not
-// stored yet. When the key column is the table's primary key the insert itself leaves a stored key
-// out; otherwise the key is looked up first. Both run inside the save's transaction, so a key
-// repeated further down is stored once.
+// The statement that adds one row: with a key item the row goes in only when its key value is not
+// stored yet in any letter case (StoredKeys, read inside the save's transaction, so a key repeated
+// further down is stored once). When the key column is the table's primary key the insert itself
+// leaves out a key stored already as well.
 struct RowInsert {
+  std::string table;
   std::string insert;
-  std::string lookup;  // empty when the insert does the check
+  std::string keyColumn;  // empty without a key item
 
   RowInsert(db::Catalog& cat, const std::string& name, const std::vector<db::Column>& columns,
             std::optional<long> keyItem) {
-    const std::string table = cat.CheckedTable(name);
+    table = cat.CheckedTable(name);
     std::string list, marks;
     for (const db::Column& c : columns) {
       list += (list.empty() ? "" : ", ") + db::QuoteIdentifier(c.name);
@@ -77,17 +79,17 @@ struct RowInsert {
     insert = "INSERT INTO " + table + " (" + list + ") VALUES (" + marks + ")";
     if (!keyItem) return;
     const std::string& key = columns[static_cast<std::size_t>(*keyItem)].name;
+    keyColumn = db::QuoteIdentifier(key);
     const std::vector<std::string> primaryKey = cat.PrimaryKey(name);
-    if (primaryKey.size() == 1 && primaryKey.front() == key)
-      insert += " ON CONFLICT(" + db::QuoteIdentifier(key) + ") DO NOTHING";
-    else
-      lookup = "SELECT 1 FROM " + table + " WHERE " + db::QuoteIdentifier(key) + " = ?";
+    if (primaryKey.size() == 1 && primaryKey.front() == key) insert += " ON CONFLICT(" + keyColumn + ") DO NOTHING";
   }
 
   // True when the row was added, false when its key value is stored already.
-  bool Add(db::Connection& cn, const db::Params& values, const std::string& keyValue) const {
-    if (!lookup.empty() && !cn.Open(lookup, {keyValue}).Eof()) return false;
-    return cn.Execute(insert, values) > 0;
+  bool Add(db::Connection& cn, const db::Params& values, const std::string& keyValue, StoredKeys* keys) const {
+    if (keys != nullptr && keys->Holds(keyValue)) return false;
+    if (cn.Execute(insert, values) == 0) return false;
+    if (keys != nullptr) keys->Add(keyValue);
+    return true;
   }
 };
 
@@ -101,6 +103,8 @@ void AddRows(const std::string& rec, const std::string& name, const vb::Array& r
   const std::string keyCaption = keyItem ? FieldText(FieldAt(items, 3, *keyItem)) : "";
 
   db::Transaction transaction(cn);
+  std::optional<StoredKeys> keys;
+  if (keyItem) keys.emplace(cn, statement.table, statement.keyColumn);
   db::Params params(columns.size());
   const long c0 = rows.LBound(2);
   for (long a = rows.LBound(1); a <= rows.UBound(1); ++a) {
@@ -108,7 +112,7 @@ void AddRows(const std::string& rec, const std::string& name, const vb::Array& r
     const bool added = (!keyItem || !keyValue.empty()) && [&] {
       for (std::size_t j = 0; j < columns.size(); ++j)
         params[j] = StoredValue(rows(a, c0 + static_cast<long>(j)), columns[j], a - rows.LBound(1) + 1);
-      return statement.Add(cn, params, keyValue);
+      return statement.Add(cn, params, keyValue, keys ? &*keys : nullptr);
     }();
     if (!added) TimedMsgBox(keyCaption + "：" + keyValue + "已录入", "忽略提示", 0, 1500);
   }

@@ -73,9 +73,16 @@ bool AskToCreate(const std::string& name) {
   return forms::MsgBox(text, forms::vbYesNo + forms::vbInformation, "提示") == forms::vbYes;
 }
 
-bool AskToRecreate() {
-  return forms::MsgBox("数据行不一致，确定要删除并重新生成记录表吗？", forms::vbYesNo + forms::vbCritical, "提示") ==
-         forms::vbYes;
+// The question names the table whose records the re-creation drops.
+bool AskToRecreate(const std::string& name) {
+  return forms::MsgBox("数据行不一致，确定要删除并重新生成【" + name + "】记录表吗？", forms::vbYesNo + forms::vbCritical,
+                       "提示") == forms::vbYes;
+}
+
+// A key with blanks around it would take the record table of the key without them; when that key
+// is defined too, the table is its, and the key with blanks gets none.
+bool TakesAnotherKeysTable(const std::string& systemDatabase, const std::string& key, const std::string& name) {
+  return name != key && RowCount(ReadItemRows(systemDatabase, name)) > 0;
 }
 
 }  // namespace
@@ -106,7 +113,12 @@ void GenerateRecordTable(const std::string& key) {
     const long itemCount = RowCount(items);
     if (itemCount == 0) return;
     const std::string group = ItemGroup(items, 0);
-    const std::string name = vb::Trim(ItemEnteredByGroup(items, 0) ? group : key);
+    const bool byGroup = ItemEnteredByGroup(items, 0);
+    const std::string name = vb::Trim(byGroup ? group : key);
+    if (!byGroup && TakesAnotherKeysTable(systemDatabase, key, name)) {
+      TimedMsgBox(key + "名称不符合要求，请修改再添加", "名称提示", forms::vbCritical, 2500);
+      return;
+    }
     if (group == kBaseDataGroup) {
       CheckBaseDataTable(systemDatabase, name, itemCount);
       return;
@@ -117,7 +129,7 @@ void GenerateRecordTable(const std::string& key) {
     const bool replace = columnCount > 0;
     // A record database marked read-only takes no table: it is named before the question.
     if (!DataFileWritable(recordDatabase)) return;
-    if (replace ? !AskToRecreate() : !AskToCreate(name)) return;
+    if (replace ? !AskToRecreate(name) : !AskToCreate(name)) return;
 
     const RecordTableLayout layout = RecordTableLayoutOf(items);
     if (!CreateTableInTransaction(recordDatabase, name, layout.columns, layout.primaryKey, replace))

@@ -280,6 +280,9 @@ void SaveItemDetailSheet(const SaveSheet& s, std::int16_t mode, const std::strin
     Notice(caption + "列数据不能为空", "取消录入提示", 48, 2500);
     return s.Paint(2, 3);
   }
+  // A new key is stored without blanks around it: its record table bears the name so, and a key that
+  // differs from a defined one only by such blanks is that key (and refused as defined below).
+  if (key.empty()) TrimKeyColumn(values);
   const std::string k = key.empty() ? ValueText(values, 1, 3) : key;
   if (!ItemRowsConsistent(s, path, values, k, caption)) return;
   if (ValueRows(values) > kMaxItemRows) {

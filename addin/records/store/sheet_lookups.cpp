@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "addin/frame/addin_state.h"
-#include "platform/vb/strings.h"
+#include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/workbook.h"
 
@@ -28,6 +28,13 @@ std::optional<AreaHit> FirstAreaHolding(const xl::Range& target, const std::vect
   return std::nullopt;
 }
 
+// The areas of a list as the host reads a reference: split at its commas, but not at a comma inside
+// a quoted sheet name ('A,B'!$A$1,'A,B'!$C$3).
+std::vector<std::string> Parts(const std::string& areas) {
+  if (areas.empty()) return {};
+  return xl::ReferenceParts(areas);
+}
+
 }  // namespace
 
 bool SheetExists(const std::string& sheetName) {
@@ -48,18 +55,18 @@ bool WorkbookIsOpen(const std::string& workbookName) {
 }
 
 bool IsCellInAreas(const xl::Range& target, const std::string& areas) {
-  return FirstAreaHolding(target, vb::Split(areas, ",")).has_value();
+  return FirstAreaHolding(target, Parts(areas)).has_value();
 }
 
 long GetAreaIndexOfCell(const xl::Range& target, const std::string& areas) {
-  const std::vector<std::string> parts = vb::Split(areas, ",");
+  const std::vector<std::string> parts = Parts(areas);
   const auto hit = FirstAreaHolding(target, parts);
   if (!hit) return 0;
   return parts.size() > 1 ? hit->index : target.Column() - hit->area.col1 + 1;
 }
 
 long GetRowInArea(const xl::Range& target, const std::string& areas) {
-  const auto hit = FirstAreaHolding(target, vb::Split(areas, ","));
+  const auto hit = FirstAreaHolding(target, Parts(areas));
   return hit ? target.Row() - hit->area.row1 + 1 : 0;
 }
 

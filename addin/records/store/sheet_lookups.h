@@ -1,5 +1,6 @@
 // Small lookups on the host: whether a sheet or workbook of a name is open, and where a cell lies
-// within a list of areas written as text ("B2:D10,F2:F10", addresses on the active sheet).
+// within a list of areas written as text ("B2:D10,F2:F10", addresses on the active sheet, or areas
+// that name their sheet as the host writes references: 'A,B'!$B$2:$C$9).
 #pragma once
 
 #include <string>

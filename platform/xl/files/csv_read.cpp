@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/vb/cp936.h"
+#include "platform/vb/utf8.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
@@ -85,7 +86,7 @@ std::shared_ptr<Workbook> ReadCsvWorkbook(const std::filesystem::path& file, cha
   bytes << in.rdbuf();
   auto wb = std::make_shared<Workbook>();
   auto ws = std::make_shared<Worksheet>(wb->StyleTablePtr());
-  ws->SetNameUnchecked(file.stem().string().substr(0, 31));
+  ws->SetNameUnchecked(vb::Utf16Left(file.stem().string(), xl::kMaxSheetNameUnits));
   wb->AppendSheet(ws);
   const auto records = ParseCsv(CsvFileText(bytes.str()), separator);
   for (std::size_t r = 0; r < records.size(); ++r)

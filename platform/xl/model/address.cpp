@@ -112,15 +112,25 @@ bool ParseArea(std::string_view text, Area& out) {
 namespace {
 
 // The parts of a reference text between its commas, commas inside a quoted sheet name left alone.
-std::vector<std::string_view> ReferenceParts(std::string_view text) {
+// A name is quoted when its part starts with an apostrophe (blanks before it aside); inside it a
+// doubled apostrophe stands for one. An apostrophe within an unquoted name quotes nothing, so that
+// Bob's!A1,Bob's!C3 is two parts.
+std::vector<std::string_view> PartViews(std::string_view text) {
   std::vector<std::string_view> parts;
-  bool quoted = false;
+  bool quoted = false, partBegun = false;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\'') quoted = !quoted;  // a doubled quote inside the name toggles twice
-    if (text[i] == ',' && !quoted) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '\'' && i + 1 < text.size() && text[i + 1] == '\'') ++i;
+      else if (c == '\'') quoted = false;
+    } else if (c == ',') {
       parts.push_back(text.substr(start, i - start));
       start = i + 1;
+      partBegun = false;
+    } else if (c != ' ' && c != '\t') {
+      if (c == '\'' && !partBegun) quoted = true;
+      partBegun = true;
     }
   }
   parts.push_back(text.substr(start));
@@ -160,7 +170,7 @@ bool SplitSheet(std::string_view part, std::string& workbook, std::string& sheet
 
 bool ParseReference(std::string_view text, Reference& out) {
   out = Reference{};
-  const std::vector<std::string_view> parts = ReferenceParts(vb::TrimBlanks(text));
+  const std::vector<std::string_view> parts = PartViews(vb::TrimBlanks(text));
   for (size_t i = 0; i < parts.size(); ++i) {
     std::string workbook, sheet;
     std::string_view rest;
@@ -215,6 +225,20 @@ std::string SheetPrefix(std::string_view name) {
     if (ch == '\'') s += '\'';
   }
   return s + "'!";
+}
+
+std::vector<std::string> ReferenceParts(std::string_view text) {
+  const std::vector<std::string_view> views = PartViews(text);
+  return std::vector<std::string>(views.begin(), views.end());
+}
+
+std::string SheetReference(std::string_view sheetName, std::string_view address) {
+  return SheetPrefix(sheetName) + std::string(address);
+}
+
+std::string ReferenceSheet(std::string_view text) {
+  Reference ref;
+  return ParseReference(text, ref) ? ref.sheet : std::string();
 }
 
 }  // namespace xl

@@ -61,4 +61,15 @@ bool ParseReference(std::string_view text, Reference& out);
 // The sheet-name prefix for a reference: Sheet1! or 'My data'! (quoted when it needs to be).
 std::string SheetPrefix(std::string_view sheetName);
 
+// An address on a sheet as the host writes the reference: the sheet's prefix and the address,
+// Sheet1!$A$1:$B$2, 'A,B'!$A$1, 'Bob''s'!$C$3; an address of several areas names its sheet once
+// (Sheet1!$A$1,$C$3). ParseReference reads it back whatever the sheet's name holds.
+std::string SheetReference(std::string_view sheetName, std::string_view address);
+// The parts of a reference text between its commas, a comma inside a quoted sheet name left alone:
+// 'A,B'!$A$1,$C$3 gives 'A,B'!$A$1 and $C$3.
+std::vector<std::string> ReferenceParts(std::string_view text);
+// The sheet a reference text names (as ParseReference reads it); "" when it names none or is no
+// reference the host reads.
+std::string ReferenceSheet(std::string_view text);
+
 }  // namespace xl

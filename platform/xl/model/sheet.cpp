@@ -1,6 +1,7 @@
 #include "platform/xl/model/sheet.h"
 
 #include "platform/vb/strings.h"
+#include "platform/vb/utf8.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/host_error.h"
@@ -19,8 +20,9 @@ constexpr const char* kLastVisibleText = "工作簿内至少含有一张可视�
 }  // namespace
 
 bool IsValidSheetName(const std::string& name) {
-  long len = vb::Len(name);
-  if (len < 1 || len > 31) return false;
+  // Measured as the host measures it, in UTF-16 units: 16 emoji are 32.
+  const std::size_t len = vb::Utf16Length(name);
+  if (len < 1 || len > kMaxSheetNameUnits) return false;
   if (name.find_first_of("[]:*?/\\") != std::string::npos) return false;
   if (name.front() == '\'' || name.back() == '\'') return false;
   return true;

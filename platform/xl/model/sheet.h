@@ -87,7 +87,10 @@ class ChartSheet : public Sheet {
   xl::PageSetup pageSetup_;
 };
 
-// The host's rules for a sheet name apart from uniqueness: 1 to 31 characters, none of []:*?/\,
+// The longest sheet name the host takes, in UTF-16 units (a character beyond the basic plane counts two).
+inline constexpr std::size_t kMaxSheetNameUnits = 31;
+
+// The host's rules for a sheet name apart from uniqueness: 1 to 31 UTF-16 units, none of []:*?/\,
 // not starting or ending with an apostrophe.
 bool IsValidSheetName(const std::string& name);
 

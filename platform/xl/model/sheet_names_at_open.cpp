@@ -3,6 +3,7 @@
 
 #include "platform/vb/compare.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/utf8.h"
 #include "platform/xl/model/sheet.h"
 #include "platform/xl/model/structure_change.h"
 #include "platform/xl/model/workbook.h"
@@ -17,7 +18,7 @@ std::string Mended(const std::string& name) {
     if (std::string_view("[]:*?/\\").find(ch) != std::string_view::npos) ch = '_';
   if (!out.empty() && out.front() == '\'') out.front() = '_';
   if (!out.empty() && out.back() == '\'') out.back() = '_';
-  if (vb::Len(out) > 31) out = vb::Left(out, 31);
+  out = vb::Utf16Left(out, kMaxSheetNameUnits);
   return out.empty() ? "Sheet" : out;
 }
 

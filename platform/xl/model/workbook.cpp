@@ -6,6 +6,7 @@
 
 #include "platform/vb/compare.h"
 #include "platform/vb/strings.h"
+#include "platform/vb/utf8.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/host_error.h"
@@ -111,8 +112,8 @@ std::string Workbook::CopyName(const std::string& name) const {
   for (long n = 2;; ++n) {
     std::string suffix = " (" + std::to_string(n) + ")";
     std::string candidate = base;
-    // Keep the name within 31 characters by shortening the base.
-    while (vb::Len(candidate + suffix) > 31) candidate = vb::Left(candidate, vb::Len(candidate) - 1);
+    // Keep the name within the host's limit by shortening the base.
+    while (vb::Utf16Length(candidate + suffix) > kMaxSheetNameUnits) candidate = vb::Left(candidate, vb::Len(candidate) - 1);
     candidate += suffix;
     if (!FindSheet(candidate)) return candidate;
   }

@@ -63,6 +63,20 @@ TEST_F(SenderSettingsTest, OpeningShowsTheStoredSenderAndAnUntouchedSaveKeepsIt)
   EXPECT_EQ(Boxes(), BoxList{});
 }
 
+// A password and a sender name with characters code page 936 lacks are stored whole and shown whole
+// when the dialog opens again.
+TEST_F(SenderSettingsTest, TextsOutsideCodePage936AreStoredWhole) {
+  StoreSender();
+  form.Show();
+  Act(form, "set Combo2(1) Pässwörd•1; set Combo2(4) Jörg-Größe; click Command1");
+  EXPECT_EQ(Plain(4, 2), "Pässwörd•1");
+  EXPECT_EQ(Plain(5, 3), "Jörg-Größe");
+  qor::Frm_mail_set opened;
+  opened.Show();
+  EXPECT_EQ(opened.Text1(1).Text(), "Pässwörd•1");
+  EXPECT_EQ(opened.Combo2(4).Text(), "Jörg-Größe");
+}
+
 TEST_F(SenderSettingsTest, UnusableStoredPortsAndIntervalsShowTheDefaults) {
   struct Case {
     const char* port;

@@ -94,4 +94,24 @@ TEST_F(SystemInHostTest, ADamagedSharedSystemDatabaseLeavesLocalMode) {
   EXPECT_EQ(line.find("pressed"), std::string::npos) << line;
 }
 
+// A network folder whose name holds characters code page 936 lacks, picked on the network tab of 初始设置,
+// is kept as picked: 登录网络 connects to it, where the folder came back
+// with "?" and every connection ended in "请设置网络路径和权限".
+TEST_F(SystemInHostTest, ANetworkFolderOutsideCodePage936Connects) {
+  // The shared folder holds the data files, as a person copies them there.
+  const fs::path share = m.Root() / "Qualität-Größe";
+  fs::create_directories(share);
+  fs::copy_file(m.Program() / "QORBase.db", share / "QORBase.db");
+  fs::copy_file(m.Program() / "TimeData.db", share / "TimeData.db");
+  qortest::MakeRecordDatabase(share / "Data.db");
+  qor::AccessIniFile("write", m.Machine() / "QORTools.ini", "web", "ReachabilityHost", "127.0.0.1");
+  const std::string out = RunLines(
+      "new\npick " + share.string() +
+          "\nform Frm_system click Image1(1); click Check3(1); click Command5; click Command3; click Command2\n"
+          "click Button10\nclick Button09\nwait 3000\n",
+      {"notice", "timedbox", "msgbox"});
+  EXPECT_NE(out.find("连网成功"), std::string::npos) << out;
+  EXPECT_EQ(out.find("请设置网络路径和权限"), std::string::npos) << out;
+}
+
 }  // namespace

@@ -159,14 +159,15 @@ TEST_F(RangeExportTest, ADeclinedReplaceClosesTheNewWorkbookAndKeepsTheOldFile) 
   EXPECT_TRUE(driver.MessageBoxes().empty());
 }
 
-TEST_F(RangeExportTest, ARangeBoxPickOnASheetWithBlanksResolvesUnquoted) {
+// The box names the sheet as the host writes a reference, quoted for its blank, and reads it back.
+TEST_F(RangeExportTest, ARangeBoxPickOnASheetWithBlanksResolves) {
   xl::Worksheet& other = book->AddWorksheet();
   other.SetName("My Sheet");
   other.Cells(2, 2).Type("b", false);
   host.SetInputBoxHook([](const xl::InputBoxRequest&) { return std::optional<std::string>("'My Sheet'!$B$2:$C$5"); });
   dialog.Load();
   dialog.Text1.Click.Raise();
-  EXPECT_EQ(dialog.Text1.Text(), "My Sheet!$B$2:$C$5");
+  EXPECT_EQ(dialog.Text1.Text(), "'My Sheet'!$B$2:$C$5");
   driver.QueueInput("part");
   dialog.Command1[0].Value = true;
   xl::Application reader;

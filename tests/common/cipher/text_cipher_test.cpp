@@ -171,8 +171,32 @@ TEST_F(TextCipherTest, PasswordHashDigests) {
       {"a\x01" "bcd中", "C173E5780938A24BE0550B56E3FE3618"},        // V in exponent form
       {"Morvel工具箱2024!", "78E6B913CB6821EC6884451711FB2C9E"},
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "E16628FC8F3072FF0996D72AC3E3CF04"},
+      {"ΣΟΦΙΑ", "77CF21C9A3A4246668B63E524048DC1F"},
+      {"ИВАН-пароль", "ED7007E8FF3A3AE2C9AABFBE11226B2F"},
+      {"what?", "171C3F6CD45773EA5F4DEAE4E07D2C90"},
+      {"café-ü", "D1BA1BD8C79AC17CFE99AA7F6B557176"},
+      {"abcdefghijklmnopqrstu", "2633EC1E1D33C3389517E387BDF52189"},  // 21 characters: doubled once
+      {"ÅÅÅÅÅÅÅÅÅÅ", "21B4FE2273BDF61590D83236B6594638"},  // 21 codes in the lossless form
   };
   for (const Case& c : cases) EXPECT_EQ(qor::HashPasswordText(c.password), c.digest) << c.password;
+}
+
+// A password with a character code page 936 lacks is digested in its lossless form: only the password
+// that was set meets its digest, where "?" stood for every such character and pairs like these met.
+// Passwords the code page holds (Greek, Cyrillic, a "?" typed as such) keep the digests above.
+TEST_F(TextCipherTest, PasswordsOutsideCodePage936MeetOnlyThemselves) {
+  const std::pair<const char*, const char*> twins[] = {
+      {"Åsa-Øre-Straße", "Ösa-Äre-Stra?e"}, {"ÅÄÖÆ", "????"},   {"pass😀", "pass?"},
+      {"𠮷野家", "?野家"},                 {"äöü", "ßöü"},       {"Qualität", "Qualit?t"},
+  };
+  for (const auto& [password, twin] : twins) {
+    const std::string digest = qor::HashPasswordText(password);
+    EXPECT_EQ(digest.size(), 32u) << password;
+    EXPECT_NE(digest, qor::HashPasswordText(twin)) << password << " / " << twin;
+    EXPECT_EQ(digest, qor::HashPasswordText(password)) << password;
+  }
+  // Stored digests of such passwords depend on the form: one is pinned.
+  EXPECT_EQ(qor::HashPasswordText("Åsa-Øre-Straße"), "5748E43F896458686F4363A2E11CB7D4");
 }
 
 TEST_F(TextCipherTest, PasswordsThatDoubleToTheSameTextShareADigest) {

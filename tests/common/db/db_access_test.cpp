@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/table_filter.h"
 #include "platform/db/connection.h"
 #include "platform/db/error.h"
 #include "platform/forms/msgbox.h"
@@ -43,7 +44,8 @@ class Readers : public qortest::SystemDb {
     Insert("INSERT INTO 发件箱 VALUES (1, 'a', 'false'), (2, 'b', '自动'), (3, 'c', 'True')", {});
     Create("动态下拉列表", {{"序号", "INTEGER"}, {"选项", "VARCHAR(8)"}, {"要填写工作表", "VARCHAR(255)"},
                            {"要填写区域", "VARCHAR(255)"}, {"要填写工作薄", "VARCHAR(255)"}});
-    Insert("INSERT INTO 动态下拉列表 VALUES (2, '1', 'sh', 'A1', 'wb'), (1, '1', 'sh', 'B1', 'wb'), (3, '1', 'sh', 'C1', 'other')", {});
+    Insert("INSERT INTO 动态下拉列表 VALUES (2, '1', 'sh', 'A1', 'wb'), (1, '1', 'sh', 'B1', 'wb'), (3, '1', 'sh', 'C1', 'other'), "
+           "(4, '1', 'A|B', 'D1', 'w|b'), (5, '1', 'A', 'E1', 'w|b'), (6, '1', 'B', 'F1', 'w\\b')", {});
     Create("收藏夹", {{"分组", "VARCHAR(255)"}, {"标题", "VARCHAR(255)"}, {"路径", "VARCHAR(255)"}});
     Insert("INSERT INTO 收藏夹 VALUES ('z', 'first', '/1'), ('a', 'second', '/2')", {});
     Create("其他", {{"序号", "INTEGER"}, {"值", "VARCHAR(10)"}});
@@ -85,7 +87,7 @@ TEST_F(Readers, PerTableFiltersSelectTheRowsOfTheirRule) {
       {"项目明细规则", "g1|分组", 0, {"10001", "10002", "30001"}},
       {"动态下拉列表", "wb|sh", 3, {"B1", "A1"}},
       {"动态下拉列表", "wb", 3, {}},
-      {"动态下拉列表", "", 0, {"1", "2", "3"}},
+      {"动态下拉列表", "", 0, {"1", "2", "3", "4", "5", "6"}},
       {"录入规则设置", "", 0, {"1", "2", "3", "4"}},
       {"录入规则设置", "k1", 0, {"1", "3", "4"}},
       {"录入规则设置", "k1|记录1", 0, {"3", "4"}},
@@ -118,6 +120,23 @@ TEST_F(Readers, PerTableFiltersSelectTheRowsOfTheirRule) {
   // Both connection-string forms read the file.
   EXPECT_EQ(Column(QueryTableRows(path_, "pw", "其他", ""), 1), (Texts{"a", "b"}));
   EXPECT_TRUE(QueryTableRows(path_ + ".missing", "", "其他", "").IsEmpty());
+}
+
+// A workbook and sheet whose names hold the filter's separator or its escape are found by the filter
+// TableFilter writes: each name whole, no other definition.
+TEST_F(Readers, ABookAndSheetFilterEscapesItsSeparator) {
+  EXPECT_EQ(Column(QueryTableRows(path_, "", "动态下拉列表", qor::TableFilter("w|b", "A|B")), 3), (Texts{"D1"}));
+  EXPECT_EQ(Column(QueryTableRows(path_, "", "动态下拉列表", qor::TableFilter("w|b", "A")), 3), (Texts{"E1"}));
+  EXPECT_EQ(Column(QueryTableRows(path_, "", "动态下拉列表", qor::TableFilter("w\\b", "B")), 3), (Texts{"F1"}));
+  EXPECT_EQ(Column(QueryTableRows(path_, "", "动态下拉列表", qor::TableFilter("wb", "sh")), 3), (Texts{"B1", "A1"}));
+  const qor::TableFilterParts parts = qor::SplitTableFilter(qor::TableFilter("a\\|b|", "|c\\"));
+  EXPECT_TRUE(parts.hasBar);
+  EXPECT_EQ(parts.p0, "a\\|b|");
+  EXPECT_EQ(parts.p1, "|c\\");
+  EXPECT_FALSE(qor::SplitTableFilter("a\\|b").hasBar);
+  // A second bar ends the sheet's part; a lone escape at the end is kept as it stands.
+  EXPECT_EQ(qor::SplitTableFilter("a|b|c").p1, "b");
+  EXPECT_EQ(qor::SplitTableFilter(std::string_view("a|b\\x", 4)).p1, "b\\");
 }
 
 TEST_F(Readers, QuotesInValuesAndNamesAreMatchedLiterallyAndChangeNothing) {

@@ -316,6 +316,30 @@ TEST_F(SettingsFileTest, AValueWithLineBreaksStaysOneKeyAndReadsBackAsWritten) {
   EXPECT_EQ(FileBytes(file), "[s]\r\ntext=first line\xFFr\xFFnsecond=line\xFFnthird\xFFr[fake]\r\nnext=1\r\n");
 }
 
+// Texts the code page lacks come back as written, in names and values: Latin letters beyond it,
+// symbols, an emoji, a character of a CJK extension, a text whose first letter is the "r" or "n" of
+// the line-break pairs. A text of the code page keeps its bytes, and a file written before (code
+// page 936 bytes, a "?" stored for a character it lacked) reads as it did.
+TEST_F(SettingsFileTest, TextsOutsideCodePage936ComeBackAsWritten) {
+  const std::string texts[] = {"äöüßabc", "•µ", "µm²", "Qualität-Größe", "Jörg-한글/", "r•", "nö", "😀𠮷", "ΣΟΦΙΑ ИВАН 中"};
+  for (const std::string& text : texts) {
+    AccessIniFile("write", file, "rejectinput", "text", text);
+    EXPECT_EQ(ReadPart(file, "rejectinput", "text"), text);
+    AccessIniFile("write", file, "Sheet " + text, "键" + text, "v");
+    EXPECT_EQ(ReadPart(file, "sheet " + text, "键" + text), "v") << text;
+  }
+  // Greek, Cyrillic and Chinese are in the code page: their bytes are those of code page 936.
+  EXPECT_NE(FileBytes(file).find("text=\xA6\xB2\xA6\xAF\xA6\xB5\xA6\xA9\xA6\xA1 \xA7\xAA\xA7\xA3\xA7\xA1\xA7\xAF \xD6\xD0\r\n"),
+            std::string::npos);
+  EXPECT_EQ(AccessIniFile("readall", file, "rejectinput", "", ""), vb::Variant("text=ΣΟΦΙΑ ИВАН 中"));
+  WriteBytes(file, "[dataallset]\r\nendtext=?m?\r\nSplittext=\xA1\xA4\r\n");
+  EXPECT_EQ(ReadPart(file, "dataallset", "endtext"), "?m?");
+  EXPECT_EQ(ReadPart(file, "dataallset", "Splittext"), "·");
+  // A long value is cut on a whole character.
+  AccessIniFile("write", file, "s", "long", std::string(9996, 'a') + "ßß");
+  EXPECT_EQ(ReadPart(file, "s", "long"), std::string(9996, 'a') + "ß");
+}
+
 }  // namespace
 
 namespace {

@@ -42,4 +42,22 @@ TEST_F(DbFile, LikeOfEveryConnectionFindsNumbersAsShown) {
   }
 }
 
+// LCASE on every connection: a key column of NOCASE (which folds A–Z alone, under its primary-key
+// index) compared through LCASE finds a key in any letter case of any script; a number stays a number.
+TEST_F(DbFile, LcaseOfEveryConnectionFoldsEveryScript) {
+  db::Connection cn(ConnectionString());
+  cn.Execute("CREATE TABLE k (主键0 VARCHAR(255) COLLATE NOCASE PRIMARY KEY, n SINGLE)");
+  cn.Execute("INSERT INTO k VALUES ('ABC', 1), ('Émile', 2), ('ΣΟΦΙΑ', 3), ('ИВАН', 4), ('数据', 5)");
+  const struct { const char* key; const char* found; } cases[] = {
+      {"abc", "ABC"}, {"émile", "Émile"}, {"σοφια", "ΣΟΦΙΑ"}, {"иван", "ИВАН"}, {"数据", "数据"}, {"emile", ""},
+  };
+  for (const auto& c : cases) {
+    db::Recordset rs = cn.Open("SELECT group_concat(主键0, '') FROM k WHERE LCASE(主键0) = LCASE(?)", {vb::Variant(c.key)});
+    const vb::Variant v = rs.Value(0);
+    EXPECT_EQ(v.IsNull() ? "" : vb::CStr(v), c.found) << c.key;
+  }
+  db::Recordset number = cn.Open("SELECT typeof(LCASE(n)) = typeof(n) AND LCASE(n) = n FROM k WHERE 主键0 = 'ABC'");
+  EXPECT_EQ(vb::CStr(number.Value(0)), "1");
+}
+
 }  // namespace

@@ -126,6 +126,14 @@ TEST(QorhostTest, RegistryAndDatabaseLines) {
 // leaves the workbook as it was, while the script goes on.
 TEST(QorhostTest, SheetActionsFollowTheHostsRules) {
   qortest::TempMachine m;
+  const std::string kBadName =
+      "msgbox [Microsoft Excel] 工作表名称不能为空，不能超过31个字符，不能包含下列字符: \\ / ? * [ ] :，"
+      "也不能以单引号开头或结尾。 -> ok (default)\n";
+  auto Repeated = [](const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+  };
   struct Case {
     const char* name;
     std::string script;
@@ -136,9 +144,12 @@ TEST(QorhostTest, SheetActionsFollowTheHostsRules) {
       {"duplicate name",
        "new\naddsheet\nrename Sheet2 sheet1\nrename Sheet2 Sheet2\ntype Sheet2!A1 y\ndump Sheet2!A1\n",
        "msgbox [Microsoft Excel] 该名称已被使用。请尝试其他名称。 -> ok (default)\ny\n"},
-      {"name with a slash", "new\nrename Sheet1 a/b\ndump Sheet1!A1\n",
-       "msgbox [Microsoft Excel] 工作表名称不能为空，不能超过31个字符，不能包含下列字符: \\ / ? * [ ] :，"
-       "也不能以单引号开头或结尾。 -> ok (default)\n\n"},
+      {"name with a slash", "new\nrename Sheet1 a/b\ndump Sheet1!A1\n", kBadName + "\n"},
+      // Names are measured in UTF-16 units, as the host measures them: 16 emoji or 16 "𠮷" are 32, one
+      // too many; 15 of them and a letter are 31.
+      {"32 units of emoji", "new\nrename Sheet1 " + Repeated("😀", 16) + "\naddsheet " + Repeated("𠮷", 16) +
+                                "\nrename Sheet1 " + Repeated("𠮷", 15) + "x\ntype " + Repeated("𠮷", 15) + "x!A1 k\ndump " + Repeated("𠮷", 15) + "x!A1\n",
+       kBadName + kBadName + "k\n"},
       // The new sheet goes before the active one and becomes active.
       {"addsheet", "new\naddsheet 数据\ntype A1 1\nsheet Sheet1\ntype A1 2\ndump 数据!A1\ndump Sheet1!A1\n",
        "1\n2\n"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/machine.h"
+#include "platform/xl/model/address.h"
 #include "platform/xl/model/custom_lists.h"
 #include "platform/xl/model/host_error.h"
 #include "tests/platform/xl/model_fixture.h"
@@ -133,6 +134,28 @@ TEST_F(ApplicationTest, ReferencesNameTheirSheetOnEveryPartOrOnTheFirst) {
   }
   for (const char* bad : {"Sheet1!A1,My data!B2", "A1,Sheet1!B2", "Sheet1!A1,"})
     EXPECT_THROW(app.GetRange(bad), xl::HostError) << bad;
+}
+
+// A sheet name may hold a comma, "!", "|", blanks and apostrophes: the reference the host writes for
+// it (SheetReference) reads back through the one parser, whole, with its areas; an apostrophe inside
+// a name written unquoted, as texts were stored before, quotes nothing.
+TEST_F(ApplicationTest, EverySheetNameTheHostAllowsReadsBackFromItsReference) {
+  for (const std::string name : {"A,B", "A!B", "A|B", "Bob's data", "x's,y!z", "𠮷野家"}) {
+    wb->AddWorksheet().SetName(name);
+    const std::string text = xl::SheetReference(name, "$A$1:$H$3,$J$5");
+    EXPECT_EQ(xl::ReferenceSheet(text), name) << text;
+    EXPECT_EQ(xl::ReferenceParts(text).size(), 2u) << text;
+    const xl::Range r = app.GetRange(text);
+    EXPECT_EQ(r.Parent().Name() + " " + r.Address(), name + " $A$1:$H$3,$J$5") << text;
+    EXPECT_EQ(app.GetRange(xl::ReferenceParts(text)[0]).Address(), "$A$1:$H$3") << text;
+  }
+  EXPECT_EQ(xl::SheetReference("A,B", "$A$1"), "'A,B'!$A$1");
+  EXPECT_EQ(xl::SheetReference("Bob's data", "$A$1"), "'Bob''s data'!$A$1");
+  EXPECT_EQ(xl::SheetReference("Sheet1", "$A$1"), "Sheet1!$A$1");
+  EXPECT_EQ(xl::ReferenceParts("Bob's data!$A$1,Bob's data!$C$3"),
+            (std::vector<std::string>{"Bob's data!$A$1", "Bob's data!$C$3"}));
+  EXPECT_EQ(app.GetRange("Bob's data!$A$1,Bob's data!$C$3").Address(), "$A$1,$C$3");
+  EXPECT_EQ(xl::ReferenceSheet("no reference!"), "");
 }
 
 TEST_F(ApplicationTest, ReferencesMayNameASheetOfAnotherOpenWorkbook) {

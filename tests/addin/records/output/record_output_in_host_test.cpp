@@ -91,6 +91,21 @@ TEST_F(RecordOutputInHostTest, AllRowsBecomeOneWorkbookOrOneMergedDocumentPerGro
 // The person's own North.xlsx from another folder is open while the records are output merged: it
 // stays as it was, the group that cannot be opened beside it is named, the other group's file stays
 // whole, and the run does not say it is done.
+// An output folder whose name holds characters code page 936 lacks is kept as picked, and the reports
+// are written into it, where it came back with "?" and every run said "输出路径错误，请重新设置".
+TEST_F(RecordOutputInHostTest, AnOutputFolderOutsideCodePage936ReceivesTheReports) {
+  const fs::path folder = m.Root() / "Jörg-한글";
+  fs::create_directories(folder);
+  auto run = Run("pick " + folder.string() + "\nform Frm_data_out choose Combo7 分类(C); click Text1; click Command1\n"
+                 "click Button561\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_EQ(run.out.find("输出路径错误"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(folder / "North.xlsx")) << run.out;
+  EXPECT_TRUE(fs::exists(folder / "East.xlsx")) << run.out;
+  EXPECT_EQ(vb::CStr(qor::AccessIniFile("readpart", m.Program() / "TimeData.db", "DataInputSet", "outpath", "")),
+            folder.string() + "/");
+}
+
 TEST_F(RecordOutputInHostTest, AMergedOutputBesideASameNamedWorkbookLeavesThatWorkbookAlone) {
   fs::create_directories(m.Root() / "mine");
   const fs::path mine =

@@ -64,7 +64,8 @@ TEST_F(RecordTablesTest, AChangedItemCountAsksBeforeReCreating) {
   Answer(forms::vbNo);
   qor::GenerateRecordTable("螺栓");
   const forms::MsgBoxRequest& ask = driver.MessageBoxes().back().request;
-  EXPECT_EQ(ask.prompt, "数据行不一致，确定要删除并重新生成记录表吗？");
+  // The question names the table whose records a Yes drops.
+  EXPECT_EQ(ask.prompt, "数据行不一致，确定要删除并重新生成【螺栓】记录表吗？");
   EXPECT_EQ(ask.buttons, forms::vbYesNo + forms::vbCritical);
   EXPECT_EQ(ColumnsOf(RecordDb(), "螺栓").size(), 2u);
   EXPECT_EQ(Count(RecordDb(), "SELECT COUNT(*) FROM 螺栓"), 1);
@@ -104,7 +105,34 @@ TEST_F(RecordTablesTest, AKeyEnteredByGroupStoresUnderItsGroup) {
   // Another key of the group with another item count asks to re-create the shared table.
   Answer(forms::vbNo);
   qor::GenerateRecordTable("套");
-  EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "数据行不一致，确定要删除并重新生成记录表吗？");
+  EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "数据行不一致，确定要删除并重新生成【组A】记录表吗？");
+}
+
+// A key defined with blanks around it beside the key without them would take that key's table: it is
+// named unfit and makes, asks and drops nothing; alone it keeps the table of its trimmed name.
+TEST_F(RecordTablesTest, AKeyWithBlanksBesideItsTwinNeverTakesTheTwinsTable) {
+  AddItem(10001, "检验", "螺栓", "主键");
+  AddItem(10002, "检验", "螺栓", "数字");
+  Answer(forms::vbYes);
+  qor::GenerateRecordTable("螺栓");
+  Sql(RecordDb(), "INSERT INTO 螺栓 VALUES ('A1', 1.5)");
+  for (const char* twin : {"螺栓 ", " 螺栓"}) {
+    AddItem(twin[0] == ' ' ? 30001 : 20001, "检验", twin, "主键");
+    Answer(forms::vbYes);
+    qor::GenerateRecordTable(twin);
+    ASSERT_FALSE(driver.TimedBoxes().empty());
+    EXPECT_EQ(driver.TimedBoxes().back(),
+              (forms::TimedBoxRequest{std::string(twin) + "名称不符合要求，请修改再添加", "名称提示", 16, 2500}));
+  }
+  EXPECT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(Count(RecordDb(), "SELECT COUNT(*) FROM 螺栓"), 1);
+  EXPECT_EQ(ColumnsOf(RecordDb(), "螺栓").size(), 2u);
+  // Without a twin, the key with a blank has the table of its trimmed name, as before.
+  AddItem(40001, "检验", "垫片 ", "主键");
+  Answer(forms::vbYes);
+  qor::GenerateRecordTable("垫片 ");
+  EXPECT_EQ(driver.MessageBoxes().back().request.prompt, CreateQuestion("垫片"));
+  EXPECT_EQ(ColumnsOf(RecordDb(), "垫片").size(), 1u);
 }
 
 TEST_F(RecordTablesTest, AKeyThatCannotNameATableIsToldAndLeavesNoTable) {

@@ -107,6 +107,16 @@ TEST_F(SaveDispatcherTest, ANewKeyGetsTheNextNumberItsListEntriesAndItsRows) {
   EXPECT_EQ(Rows("SELECT 序号 FROM 项目明细规则 WHERE 主键 = '零件C'"), std::vector<std::string>{"10001"});
 }
 
+// A new key typed with blanks around it is stored without them, on every row, and its record table
+// will bear that name.
+TEST_F(SaveDispatcherTest, ANewKeyIsStoredWithoutTheBlanksAroundIt) {
+  Sheet("项目明细规则", {kItemHeader, ItemRow("", "质检", " 零件B  ", "宽"), ItemRow("", "质检", " 零件B  ", "高")});
+  qor::SaveSheetToDatabase(1, "");
+  EXPECT_EQ(Rows("SELECT '[' || 主键 || ']' FROM 项目明细规则 WHERE 序号 > 20000 ORDER BY 序号"),
+            (std::vector<std::string>{"[零件B]", "[零件B]"}));
+  EXPECT_EQ(captions.back(), "         数据已保存");
+}
+
 TEST_F(SaveDispatcherTest, ItemSheetRefusals) {
   struct Case {
     std::vector<std::vector<vb::Variant>> rows;
@@ -121,6 +131,10 @@ TEST_F(SaveDispatcherTest, ItemSheetRefusals) {
       {{kItemHeader, ItemRow("30001", "质检", "零件C", "宽"), ItemRow("", "质检", "零件C", "高")},
        "无序号不录入；请设置主键为空，再录入数据", ""},
       {{kItemHeader, ItemRow("", "质检", "零件A", "宽")}, "零件A已录入，请选择该项主键后再进行操作", ""},
+      // A new key with blanks around it is the key without them, which is defined already.
+      {{kItemHeader, ItemRow("", "质检", "零件A ", "宽"), ItemRow("", "质检", "零件A ", "高")},
+       "零件A已录入，请选择该项主键后再进行操作", ""},
+      {{kItemHeader, ItemRow("", "质检", " 零件A", "宽")}, "零件A已录入，请选择该项主键后再进行操作", ""},
       {many, "保存数据共256条，更多数据量,请和作者联系", ""},
       {{kItemHeader, ItemRow("", "质检", "零件C", "宽"), ItemRow("", "其他", "零件C", "高")},
        "1）分组列数据必须一致才能录入\r\r2)【C】列数据必须一致才能录入\r\r3)新增请保持主键选项为空\r\r4)新增请保持【序号】列数据为空",
