@@ -1,6 +1,6 @@
 #include "addin/input/rule_row_append.h"
 
-#include "addin/input/protection_lift.h"
+#include "addin/frame/protection_lift.h"
 #include "addin/records/store/dialog_numbering.h"
 #include "common/resume_next.h"
 #include "platform/xl/model/constants.h"
