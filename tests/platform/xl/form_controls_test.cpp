@@ -157,6 +157,7 @@ TEST_F(FormControlsTest, AGroupBoxIsDrawnAsAFrameWithItsCaption) {
   xl::CopyPicture(app, *group);
   const xl::ClipboardPicture* held = xl::ClipboardPictureOf(app);
   ASSERT_NE(held, nullptr);
+  Magick::InitializeMagick(nullptr);  // the picture is read back with it; the host draws it without
   Magick::Image image;
   image.read(Magick::Blob(held->bytes.data(), held->bytes.size()));
   const long w = static_cast<long>(image.columns()), h = static_cast<long>(image.rows());
