@@ -39,7 +39,7 @@ std::string Quoted(const std::string& word) {
 }
 
 // A line that prints the mark, whatever state the data files are in.
-std::string Mark(const std::string& mark) {
+std::string WalkMark(const std::string& mark) {
   return "reg set HKEY_CURRENT_USER\\Test\\walk " + mark + " REG_SZ\nreg get HKEY_CURRENT_USER\\Test\\walk\n";
 }
 
@@ -124,20 +124,26 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
   for (const WalkCommand& c : qortest::WalkCommands()) {
     const Outcome outcome = fault.outcome(c);
     if (outcome == Outcome::Skip || !c.knownFault.empty()) continue;
+    // WALK_COMMAND=NAME walks that command alone, to tell which one a session's finding belongs to.
+    if (const char* only = getenv("WALK_COMMAND"); only != nullptr && c.name != only) continue;
     writes = writes || (outcome == Outcome::Works && c.writesData);
     const std::string n = std::to_string(walked.size());
     fs::create_directories(work / n);
     fs::copy_file(prepared, work / n / bookName);
-    script += Mark("start-" + n) + "open " + Quoted((work / n / bookName).string()) + "\n" + "sheet " +
-              Quoted(SheetName(c.sheet)) + "\nselect " + c.select + "\n" + c.lines + Mark("ran-" + n) +
+    script += WalkMark("start-" + n) + "open " + Quoted((work / n / bookName).string()) + "\n" + "sheet " +
+              Quoted(SheetName(c.sheet)) + "\nselect " + c.select + "\n" + c.lines + WalkMark("ran-" + n) +
               "saveas " + Quoted((work / "out" / (n + ".xlsx")).string()) + "\nclose\n";
     // A list sheet of a new workbook: selecting its file column shows the template picker unless the
     // add-in still ignores the host's events.
     if (fault.eventsVisible) script += "new\naddsheet 录入模板清单\nselect B2\nclose\n";
-    script += Mark("probed-" + n);
+    script += WalkMark("probed-" + n);
     walked.push_back(&c);
   }
 
+  // The first command a person clicks stamps the program's version into the system database once;
+  // a first session clicks one (选择空格, which writes nothing), so that the walk's session is held
+  // to what its commands write.
+  ASSERT_EQ(RunScript("open " + Quoted(prepared.string()) + "\nclick Button4106\n").status, 0);
   fault.setUp(m);
   const std::string dataBefore = qortest::FileBytes(m.Program() / "Data.db");
   const std::string systemBefore = qortest::FileBytes(m.Program() / "QORBase.db");

@@ -31,12 +31,12 @@ const std::vector<WalkCommand>& WalkCommands() {
       {"查询", SheetKind::Record, "A2:C4", "form Frm_Query click Command1\n" + Operation("查询"), "A1:C50",
        kAllAspects, true, true, false},
       {"修改", SheetKind::Record, "A2:C3", Operation("修改"), "", 0, false, true, true},
-      {"删除", SheetKind::Record, "A4:C4", "answer yes 将删除\n" + Operation("删除"), "A2:E50", kAllAspects, true,
+      {"删除", SheetKind::Record, "A4:C4", Operation("删除"), "A2:E50", kAllAspects, true,
        true, true},
       {"全部行输出", SheetKind::Record, "A2:C4", "click Button561\n", "", 0, false, true, false},
       {"选择行输出", SheetKind::Record, "A2:C3", "click Button562\n", "", 0, false, true, false},
       {"当前行输出", SheetKind::Record, "A2", "click Button563\n", "", 0, false, true, false},
-      {"清除数据", SheetKind::Record, "A2:C4", "answer yes\nclick Button510\n", "A2:E50", kAllAspects, true, true,
+      {"清除数据", SheetKind::Record, "A2:C4", "click Button510\n", "A2:E50", kAllAspects, true, true,
        false},
       {"数据校验", SheetKind::Record, "A2:C4", "click Button554\n", "A1:E50", kFormat, false, true, false},
       // The cell tools on the person's own sheet, over a column of numbers, texts, a formula and blanks.
@@ -48,7 +48,7 @@ const std::vector<WalkCommand>& WalkCommands() {
        false, false},
       {"空白单元格填充", SheetKind::Ordinary, "B2:B9", "input B2:B9\ninput /\nclick Button4504\n", "B2:B9",
        kKind | kShown, true, false, false},
-      {"清除所有图形", SheetKind::Ordinary, "B2:B9", "answer yes 将删除本工作表所用图片\nclick Button438\n", "", 0, true,
+      {"清除所有图形", SheetKind::Ordinary, "B2:B9", "click Button438\n", "", 0, true,
        false, false},
       {"选择空格", SheetKind::Ordinary, "B2:B9", "click Button4106\n", "", 0, false, false, false},
   };
@@ -59,7 +59,10 @@ const std::vector<WalkFault>& WalkFaults() {
   static const std::vector<WalkFault> faults = {
       {"正常", {}, Nothing, Nothing, [](const WalkCommand&) { return Outcome::Works; }},
       {"工作表保护", {.protectedSheets = true}, Nothing, Nothing,
-       [](const WalkCommand& c) { return c.writesSheet ? Outcome::Refuses : Outcome::Works; }},
+              // The record system lifts and restores the protection of its own record sheets.
+       [](const WalkCommand& c) {
+         return c.sheet == SheetKind::Ordinary && c.writesSheet ? Outcome::Refuses : Outcome::Works;
+       }},
       {"Data.db只读", {}, [](const TempMachine& m) { MakeReadOnly(m.Program() / "Data.db"); },
        [](const TempMachine& m) { MakeWritable(m.Program() / "Data.db"); },
        [](const WalkCommand& c) { return c.writesData ? Outcome::Refuses : Outcome::Works; }},

@@ -19,7 +19,7 @@ struct WalkCommand {
   std::string name;     // the ribbon label, shown in failures
   SheetKind sheet;
   std::string select;   // the range selected before the click
-  std::string lines;    // answers queued, then the clicks
+  std::string lines;    // the clicks and what is queued for them; a question takes its default button
   std::string area;     // the range of its sheet a success may change ("" none)
   unsigned changes;     // the CellAspect bits a success may change there
   bool writesSheet;     // changes the sheet when it succeeds
