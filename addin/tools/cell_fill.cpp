@@ -40,7 +40,7 @@ void FillSequenceNumbers() {
       }
   host.SetScreenUpdating(true);
   state.EventsSuspended = false;
-  refusals.Tell();
+  refusals.TellWhenNothingWritten();
 }
 
 void FillBlankCells() {

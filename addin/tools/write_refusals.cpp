@@ -20,4 +20,8 @@ void WriteRefusals::Tell() const {
   ResumeNext([this] { Host().ShowMessage(refusal_); });
 }
 
+void WriteRefusals::TellWhenNothingWritten() const {
+  if (!wrote_) Tell();
+}
+
 }  // namespace qor::tools

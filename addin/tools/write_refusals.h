@@ -1,6 +1,6 @@
 // The host's refusals of a cell tool's writes (a locked cell of a protected sheet, part of an array
-// formula, a merged area it would cut), passed on to the person in the host's own words: a tool that
-// writes nothing because the host refused says so once instead of ending silently.
+// formula, a merged area it would cut), passed on to the person in the host's own words: a tool whose
+// writes the host refused says so once instead of ending silently.
 #pragma once
 
 #include <exception>
@@ -16,17 +16,22 @@ class WriteRefusals {
   void Run(Write&& write) {
     try {
       write();
+      wrote_ = true;
     } catch (const std::exception& e) {
       Keep(e);
     } catch (...) {
     }
   }
   void Keep(const std::exception& e);
-  // Shows the kept refusal in the host's message box, once; nothing when every write went through.
+  // Shows the kept refusal in the host's message box, once.
   void Tell() const;
+  // The same, only when no write went through: a tool whose rules pass a refused cell over while
+  // the others are written tells only a refusal of all of them.
+  void TellWhenNothingWritten() const;
 
  private:
   std::string refusal_;
+  bool wrote_ = false;
 };
 
 }  // namespace qor::tools
