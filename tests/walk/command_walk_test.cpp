@@ -95,6 +95,10 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
     own.Range("B2").SetNumberFormat("0.00");
     own.Range("C2").SetFormula("=SUM(B2:B9)");
     own.Range("D3").SetValue(V("旁注"));
+    if (variant.mergedAndHidden) {
+      own.Range("B9:C9").Merge();
+      own.Range("A4:A5").EntireRow().SetHidden(true);
+    }
     if (variant.protectedSheets) {
       record.Protect();
       own.Protect();
@@ -165,15 +169,14 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
     const fs::path saved = work / "out" / (n + ".xlsx");
     ASSERT_TRUE(fs::exists(saved)) << ran;
     const qortest::WorkbookCells after = qortest::ReadWorkbookCells(saved);
-    const bool refuses = fault.outcome(c) == Outcome::Refuses;
-    if (refuses) {
-      const bool told = ran.find("msgbox ") != std::string::npos || ran.find("timedbox ") != std::string::npos ||
-                        ran.find("notice ") != std::string::npos;
-      EXPECT_TRUE(told) << "refused without a word\n" << ran;
-    }
+    const Outcome outcome = fault.outcome(c);
+    const bool told = ran.find("msgbox ") != std::string::npos || ran.find("timedbox ") != std::string::npos ||
+                      ran.find("notice ") != std::string::npos;
+    const std::vector<std::string> anyChange = qortest::CellDifferences(before, after, "", "", 0);
+    const bool refused = outcome == Outcome::Refuses || (outcome == Outcome::Either && told && anyChange.empty());
+    if (outcome == Outcome::Refuses) EXPECT_TRUE(told) << "refused without a word\n" << ran;
     const std::vector<std::string> changed =
-        refuses ? qortest::CellDifferences(before, after, "", "", 0)
-                : qortest::CellDifferences(before, after, SheetName(c.sheet), c.area, c.changes);
+        refused ? anyChange : qortest::CellDifferences(before, after, SheetName(c.sheet), c.area, c.changes);
     std::string list;
     for (const std::string& line : changed) list += line + "\n";
     EXPECT_TRUE(changed.empty()) << list << ran;

@@ -77,6 +77,9 @@ const std::vector<WalkFault>& WalkFaults() {
        },
        Nothing,
        [](const WalkCommand& c) { return c.readsData ? Outcome::Refuses : Outcome::Works; }},
+      // The host refuses a write that would cut a merged area; hidden rows are cells as any other.
+      {"合并与隐藏行", {.mergedAndHidden = true}, Nothing, Nothing,
+       [](const WalkCommand& c) { return c.sheet == SheetKind::Ordinary ? Outcome::Either : Outcome::Works; }},
       {"名称含符号", {.oddNames = true}, Nothing, Nothing, [](const WalkCommand&) { return Outcome::Works; }},
       {"特殊文本", {.oddTexts = true}, Nothing, Nothing, [](const WalkCommand&) { return Outcome::Works; }},
   };

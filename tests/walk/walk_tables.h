@@ -28,14 +28,16 @@ struct WalkCommand {
   std::string knownFault = {};  // non-empty: left out of the walk for this reason
 };
 
-// What a fault asks of a command.
-enum class Outcome { Skip, Works, Refuses };
+// What a fault asks of a command: Either takes a refusal that says so and changes nothing as well
+// as a success that changes only what the command may change.
+enum class Outcome { Skip, Works, Refuses, Either };
 
 // How the prepared workbook looks under a fault.
 struct WorkbookVariant {
   bool protectedSheets = false;  // both sheets protected without a password
   bool oddNames = false;         // the ordinary sheet and the file named with , ! | ' [ ] and blanks
   bool oddTexts = false;         // texts outside code page 936 and texts that look like numbers or formulas
+  bool mergedAndHidden = false;  // the ordinary sheet's selection crosses a merged area and hidden rows
 };
 
 struct WalkFault {
