@@ -157,6 +157,8 @@ TEST_F(FormControlsTest, AGroupBoxIsDrawnAsAFrameWithItsCaption) {
   xl::CopyPicture(app, *group);
   const xl::ClipboardPicture* held = xl::ClipboardPictureOf(app);
   ASSERT_NE(held, nullptr);
+  // The test reads the picture with the library itself, which wants it set up first in this process.
+  Magick::InitializeMagick(nullptr);
   Magick::Image image;
   image.read(Magick::Blob(held->bytes.data(), held->bytes.size()));
   const long w = static_cast<long>(image.columns()), h = static_cast<long>(image.rows());
