@@ -2,6 +2,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/write_refusals.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
@@ -29,15 +30,17 @@ void FillSequenceNumbers() {
   host.SetScreenUpdating(false);
   xl::Worksheet& sheet = selection.Parent();
   long counter = 0;
+  WriteRefusals refusals;
   for (const xl::Area& area : selection.AreaList())
     for (long row = area.row1; row <= area.row2; ++row)
       for (long column = area.col1; column <= area.col2; ++column) {
         // A refused write (a protected cell) uses its number all the same.
         const long number = ++counter;
-        ResumeNext([&sheet, row, column, number] { sheet.Cells(row, column).SetValue(vb::Variant(number)); });
+        refusals.Run([&sheet, row, column, number] { sheet.Cells(row, column).SetValue(vb::Variant(number)); });
       }
   host.SetScreenUpdating(true);
   state.EventsSuspended = false;
+  refusals.TellWhenNothingWritten();
 }
 
 void FillBlankCells() {
@@ -53,7 +56,9 @@ void FillBlankCells() {
   // Each area's blanks take the text in one write of the area, so the host raises one change of the
   // whole area (however many blanks it had: a single blank is no single-cell entry to check), and no
   // other cell is written: formulas and values stay as they are.
-  xl::FillEmptyCells(picked, vb::Variant(text));
+  WriteRefusals refusals;
+  refusals.Run([&] { xl::FillEmptyCells(picked, vb::Variant(text)); });
+  refusals.Tell();
 }
 
 }  // namespace qor::tools

@@ -1,6 +1,7 @@
 #include "addin/tools/one_click_cells.h"
 
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/write_refusals.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
@@ -16,9 +17,11 @@ namespace qor::tools {
 namespace {
 
 // Pastes the selection onto itself (values or formats) and gives it a number format. A host error
-// at any step ends the command there without a message, but for a paste the host refuses because
-// it would cut a merged area: the person is told why nothing changed, in the host's words.
+// at any step ends the command there; when the host refused the write (a locked cell of a protected
+// sheet, part of an array, a merged area it would cut) the person is told why nothing changed, in
+// the host's words.
 void ConvertSelection(int paste, const char* numberFormat) {
+  WriteRefusals refusals;
   try {
     xl::Application& host = Host();
     const xl::Range selection = host.Selection();
@@ -31,10 +34,11 @@ void ConvertSelection(int paste, const char* numberFormat) {
     selection.PasteSpecial(paste);
     host.SetCutCopyMode(false);
     selection.SetNumberFormatLocal(numberFormat);
-  } catch (const xl::HostError& e) {
-    if (e.Description() == xl::kMergeCutText) ResumeNext([&] { Host().ShowMessage(e.Description()); });
+  } catch (const std::exception& e) {
+    refusals.Keep(e);
   } catch (...) {
   }
+  refusals.Tell();
 }
 
 }  // namespace
@@ -47,14 +51,16 @@ void SetAllBorders() {
   xl::Range selection;
   ResumeNext([&selection] { selection = Host().Selection(); });
   if (selection.IsNothing()) return;
+  WriteRefusals refusals;
   for (int index : {xl::xlEdgeLeft, xl::xlEdgeTop, xl::xlEdgeBottom, xl::xlEdgeRight, xl::xlInsideVertical,
                     xl::xlInsideHorizontal}) {
     const xl::Border border = selection.Borders(index);
-    ResumeNext([&border] { border.SetLineStyle(xl::xlContinuous); });
-    ResumeNext([&border] { border.SetColorIndex(xl::xlAutomatic); });
+    refusals.Run([&border] { border.SetLineStyle(xl::xlContinuous); });
+    refusals.Run([&border] { border.SetColorIndex(xl::xlAutomatic); });
     // The tint stays 0: the cell model keeps no tint of its own for border colours.
-    ResumeNext([&border] { border.SetWeight(xl::xlThin); });
+    refusals.Run([&border] { border.SetWeight(xl::xlThin); });
   }
+  refusals.Tell();
 }
 
 void ScrollActiveCellToTopLeft() {

@@ -70,12 +70,15 @@ TEST_F(CellCommandsTest, ConversionsRefuseSeveralAreasAndChangeNothing) {
 
 TEST_F(CellCommandsTest, AllBordersAreThinAndTheDiagonalsStay) {
   sheet->Range("B2:C3").Borders(xl::xlDiagonalUp).SetLineStyle(xl::xlDash);
+  // A person's red edge takes the automatic colour with the others.
+  sheet->Range("B2:C3").Borders(xl::xlEdgeLeft).SetColor(255);
   Select("B2:C3");
   Click("Button4104");
   for (int index : {xl::xlEdgeLeft, xl::xlEdgeTop, xl::xlEdgeBottom, xl::xlEdgeRight, xl::xlInsideVertical,
                     xl::xlInsideHorizontal}) {
     EXPECT_EQ(sheet->Range("B2:C3").Borders(index).LineStyle(), xl::xlContinuous) << index;
     EXPECT_EQ(sheet->Range("B2:C3").Borders(index).Weight(), xl::xlThin) << index;
+    EXPECT_EQ(sheet->Range("B2:C3").Borders(index).Color(), 0) << index;
   }
   EXPECT_EQ(sheet->Range("B2:C3").Borders(xl::xlDiagonalUp).LineStyle(), xl::xlDash);
   EXPECT_NE(sheet->Range("B2:C3").Borders(xl::xlDiagonalDown).LineStyle(), xl::xlContinuous);

@@ -1,0 +1,194 @@
+// The walk: each fault of the table set up once, then in one qorhost session every command that
+// takes it run as a person runs it, each on a fresh copy of the prepared workbook. For every command
+// the session goes on, the add-in answers the next selection as usual (EventsSuspended clear), and
+// the workbook saved after it is compared cell by cell with the one prepared: a refusal says so and
+// changes nothing, a success changes only what the command was asked to change. A session whose
+// commands write nothing leaves the data files byte for byte as they were.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/addin/records/item_detail_table_sql.h"
+#include "tests/support/addin_in_host.h"
+#include "tests/support/file_bytes.h"
+#include "tests/walk/walk_tables.h"
+#include "tests/walk/workbook_cells.h"
+
+namespace qortest {
+// A fault is named by its row in failures.
+void PrintTo(const WalkFault& fault, std::ostream* out) { *out << fault.name; }
+}  // namespace qortest
+
+namespace {
+
+namespace fs = std::filesystem;
+using qortest::Outcome;
+using qortest::SheetKind;
+using qortest::WalkCommand;
+using qortest::WalkFault;
+using V = vb::Variant;
+
+const char* const kKey = "零件";
+
+std::string Quoted(const std::string& word) {
+  std::string quoted = "\"";
+  for (char c : word) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+// A line that prints the mark, whatever state the data files are in.
+std::string WalkMark(const std::string& mark) {
+  return "reg set HKEY_CURRENT_USER\\Test\\walk " + mark + " REG_SZ\nreg get HKEY_CURRENT_USER\\Test\\walk\n";
+}
+
+class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithParamInterface<WalkFault> {
+ protected:
+  void SetUp() override {
+    AddinInHostFixture::SetUp();
+    // Every ribbon group shown, the record operations among them.
+    Ini("menuset", "optvalue", "111111111");
+    MakeRecordDatabase();
+    Sql(qortest::kCreateItemDetailTable);
+    Sql("INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组, 备注) VALUES "
+        "(40001, '检验', '零件', '编号', 0, 0, '主键'), (40002, '检验', '零件', '长度', 0, 0, '数字'), "
+        "(40003, '检验', '零件', '说明', 0, 0, '文本')");
+    Sql("INSERT INTO 录入模板清单 (序号, 主键) VALUES (4, '零件')");
+    db::Connection cn(qor::ConnectionString((m.Program() / "Data.db").string()));
+    cn.ExecuteScript(
+        "CREATE TABLE 零件 (主键0 VARCHAR(100) NOT NULL PRIMARY KEY, 数字1 DOUBLE, 文本2 VARCHAR(100));"
+        "INSERT INTO 零件 VALUES ('P-1', 100.5, '旧'), ('P-2', 7, '甲');");
+  }
+
+  std::string OrdinaryName() const { return GetParam().workbook.oddNames ? "甲 乙, 1! | O'K" : "备注"; }
+  std::string SheetName(SheetKind kind) const { return kind == SheetKind::Record ? kKey : OrdinaryName(); }
+
+  // The person's workbook: the record sheet of the key with three rows and a formula of the
+  // person's beside them, and a sheet of the person's own with numbers, texts, a formula and formats.
+  fs::path Prepare(const fs::path& file) {
+    const qortest::WorkbookVariant& variant = GetParam().workbook;
+    xl::Application app;
+    xl::Workbook& book = app.Workbooks().Add();
+    xl::Worksheet& record = book.WorksheetAt(1);
+    record.SetName(kKey);
+    const std::string note = variant.oddTexts ? "'0012" : "旧";
+    const std::vector<std::vector<V>> rows = {{V("编号"), V("长度"), V("说明")},
+                                              {V("P-1"), V(100.5), V(note)},
+                                              {V("P-2"), V(7.0), V(variant.oddTexts ? "é ß Ω Я 😀" : "甲")},
+                                              {V("P-3"), V(12.0), V(variant.oddTexts ? "'=1+1" : "乙")}};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c)
+        record.Cells(static_cast<long>(r + 1), static_cast<long>(c + 1)).SetValue(rows[r][c]);
+    record.Range("E2").SetFormula("=B2*2");
+    record.Range("B2:B4").SetNumberFormat("0.00");
+    xl::Worksheet& own = book.AddWorksheet(nullptr, &record);
+    own.SetName(OrdinaryName());
+    own.Range("A1").SetValue(V("内容"));
+    own.Range("B1").SetValue(V("值"));
+    const std::vector<V> column = {V(12.5),       V(variant.oddTexts ? "'0012" : "十二"),
+                                   V(variant.oddTexts ? "'=1+1" : "一加一"), V(variant.oddTexts ? "'3-5" : "三五"),
+                                   V(),           V(variant.oddTexts ? "é ß Ω Я 😀" : "中文"),
+                                   V(3.0),        V()};
+    for (std::size_t i = 0; i < column.size(); ++i) own.Cells(static_cast<long>(i + 2), 2).SetValue(column[i]);
+    own.Range("B6").SetFormula("=B2*2");
+    own.Range("B2").SetNumberFormat("0.00");
+    own.Range("C2").SetFormula("=SUM(B2:B9)");
+    own.Range("D3").SetValue(V("旁注"));
+    if (variant.mergedAndHidden) {
+      own.Range("B9:C9").Merge();
+      own.Range("A4:A5").EntireRow().SetHidden(true);
+    }
+    if (variant.protectedSheets) {
+      record.Protect();
+      own.Protect();
+    }
+    record.Activate();
+    book.SaveAs(file, xl::xlOpenXMLWorkbook);
+    return file;
+  }
+};
+
+// What the session printed for one command: from its start to the mark after it ran, and from
+// there to the mark after the selection that looks at the add-in's events.
+struct CommandRun {
+  std::string ran, probed;
+};
+
+TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
+  const WalkFault& fault = GetParam();
+  const fs::path work = m.Root() / "walk";
+  fs::create_directories(work / "out");
+  const std::string bookName = fault.workbook.oddNames ? "簿 [1], a!'b.xlsx" : "book.xlsx";
+  const fs::path prepared = Prepare(work / ("prepared-" + bookName));
+
+  std::vector<const WalkCommand*> walked;
+  std::string script;
+  bool writes = false;
+  for (const WalkCommand& c : qortest::WalkCommands()) {
+    const Outcome outcome = fault.outcome(c);
+    if (outcome == Outcome::Skip || !c.knownFault.empty()) continue;
+    // WALK_COMMAND=NAME walks that command alone, to tell which one a session's finding belongs to.
+    if (const char* only = getenv("WALK_COMMAND"); only != nullptr && c.name != only) continue;
+    writes = writes || (outcome == Outcome::Works && c.writesData);
+    const std::string n = std::to_string(walked.size());
+    fs::create_directories(work / n);
+    fs::copy_file(prepared, work / n / bookName);
+    script += WalkMark("start-" + n) + "open " + Quoted((work / n / bookName).string()) + "\n" + "sheet " +
+              Quoted(SheetName(c.sheet)) + "\nselect " + c.select + "\n" + c.lines + WalkMark("ran-" + n) +
+              "saveas " + Quoted((work / "out" / (n + ".xlsx")).string()) + "\nclose\n";
+    // A list sheet of a new workbook: selecting its file column shows the template picker unless the
+    // add-in still ignores the host's events.
+    if (fault.eventsVisible) script += "new\naddsheet 录入模板清单\nselect B2\nclose\n";
+    script += WalkMark("probed-" + n);
+    walked.push_back(&c);
+  }
+
+  // The first command a person clicks stamps the program's version into the system database once;
+  // a first session clicks one (选择空格, which writes nothing), so that the walk's session is held
+  // to what its commands write.
+  ASSERT_EQ(RunScript("open " + Quoted(prepared.string()) + "\nclick Button4106\n").status, 0);
+  fault.setUp(m);
+  const std::string dataBefore = qortest::FileBytes(m.Program() / "Data.db");
+  const std::string systemBefore = qortest::FileBytes(m.Program() / "QORBase.db");
+  const qortest::HostRun run = RunScript(script);
+  const std::string dataAfter = qortest::FileBytes(m.Program() / "Data.db");
+  const std::string systemAfter = qortest::FileBytes(m.Program() / "QORBase.db");
+  fault.takeDown(m);
+
+  EXPECT_EQ(run.status, 0) << run.err << run.out;
+  const qortest::WorkbookCells before = qortest::ReadWorkbookCells(prepared);
+  for (std::size_t i = 0; i < walked.size(); ++i) {
+    const WalkCommand& c = *walked[i];
+    const std::string n = std::to_string(i);
+    SCOPED_TRACE(fault.name + " × " + c.name);
+    const std::string ran = Between(run.out, "start-" + n, "ran-" + n);
+    const std::string probed = Between(run.out, "ran-" + n, "probed-" + n);
+    if (fault.eventsVisible)
+      EXPECT_NE(probed.find("picker [选择录入模板]"), std::string::npos) << "events left suspended\n" << probed;
+    const fs::path saved = work / "out" / (n + ".xlsx");
+    ASSERT_TRUE(fs::exists(saved)) << ran;
+    const qortest::WorkbookCells after = qortest::ReadWorkbookCells(saved);
+    const Outcome outcome = fault.outcome(c);
+    const bool told = ran.find("msgbox ") != std::string::npos || ran.find("timedbox ") != std::string::npos ||
+                      ran.find("notice ") != std::string::npos;
+    const std::vector<std::string> anyChange = qortest::CellDifferences(before, after, "", "", 0);
+    const bool refused = outcome == Outcome::Refuses || (outcome == Outcome::Either && told && anyChange.empty());
+    if (outcome == Outcome::Refuses) EXPECT_TRUE(told) << "refused without a word\n" << ran;
+    const std::vector<std::string> changed =
+        refused ? anyChange : qortest::CellDifferences(before, after, SheetName(c.sheet), c.area, c.changes);
+    std::string list;
+    for (const std::string& line : changed) list += line + "\n";
+    EXPECT_TRUE(changed.empty()) << list << ran;
+  }
+  if (!writes) {
+    EXPECT_TRUE(dataAfter == dataBefore) << "Data.db changed";
+    EXPECT_TRUE(systemAfter == systemBefore) << "QORBase.db changed";
+  }
+}
+
+std::string FaultName(const ::testing::TestParamInfo<WalkFault>& info) { return "Fault" + std::to_string(info.index); }
+
+INSTANTIATE_TEST_SUITE_P(Faults, CommandWalk, ::testing::ValuesIn(qortest::WalkFaults()), FaultName);
+
+}  // namespace

@@ -1,0 +1,55 @@
+// The walk's two tables: the ribbon commands, each with the sheet it serves, what it selects and
+// answers, and what it may change; and the faults a person causes, each a small routine that sets it
+// up and takes it down and the outcome it asks of each command. A command or a fault added later is
+// one row.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_machine.h"
+
+namespace qortest {
+
+// The sheets of the prepared workbook a command runs on.
+enum class SheetKind { Record, Ordinary };
+
+struct WalkCommand {
+  std::string name;     // the ribbon label, shown in failures
+  SheetKind sheet;
+  std::string select;   // the range selected before the click
+  std::string lines;    // the clicks and what is queued for them; a question takes its default button
+  std::string area;     // the range of its sheet a success may change ("" none)
+  unsigned changes;     // the CellAspect bits a success may change there
+  bool writesSheet;     // changes the sheet when it succeeds
+  bool readsData;       // reads the data folder's files
+  bool writesData;      // writes the record database
+  std::string knownFault = {};  // non-empty: left out of the walk for this reason
+};
+
+// What a fault asks of a command: Either takes a refusal that says so and changes nothing as well
+// as a success that changes only what the command may change.
+enum class Outcome { Skip, Works, Refuses, Either };
+
+// How the prepared workbook looks under a fault.
+struct WorkbookVariant {
+  bool protectedSheets = false;  // both sheets protected without a password
+  bool oddNames = false;         // the ordinary sheet and the file named with , ! | ' [ ] and blanks
+  bool oddTexts = false;         // texts outside code page 936 and texts that look like numbers or formulas
+  bool mergedAndHidden = false;  // the ordinary sheet's selection crosses a merged area and hidden rows
+};
+
+struct WalkFault {
+  std::string name;
+  WorkbookVariant workbook;
+  std::function<void(const TempMachine&)> setUp, takeDown;
+  std::function<Outcome(const WalkCommand&)> outcome;
+  // The add-in still finds the system database, so that its selection events can be looked at.
+  bool eventsVisible = true;
+};
+
+const std::vector<WalkCommand>& WalkCommands();
+const std::vector<WalkFault>& WalkFaults();
+
+}  // namespace qortest

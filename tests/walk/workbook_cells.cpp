@@ -1,0 +1,122 @@
+#include "tests/walk/workbook_cells.h"
+
+#include <cctype>
+#include <set>
+
+#include "platform/vb/convert.h"
+#include "platform/xl/model/application.h"
+#include "platform/xl/model/constants.h"
+#include "platform/xl/model/range.h"
+#include "platform/xl/model/range_format.h"
+#include "platform/xl/model/workbook.h"
+#include "platform/xl/model/workbooks.h"
+#include "platform/xl/model/worksheet.h"
+
+namespace qortest {
+namespace {
+
+const char* const kAspectNames[] = {"kind", "shown", "formula", "format", "borders"};
+
+CellSeen Seen(const xl::Range& cell) {
+  CellSeen seen;
+  const vb::Variant value = cell.Value();
+  seen.aspect[0] = std::to_string(static_cast<int>(value.Type()));
+  try {
+    seen.aspect[1] = value.IsEmpty() ? std::string() : vb::CStr(value);
+  } catch (...) {
+    seen.aspect[1] = cell.Text();
+  }
+  seen.aspect[2] = cell.HasFormula() ? vb::CStr(cell.Formula()) : std::string();
+  seen.aspect[3] = cell.NumberFormat() + " fill " + std::to_string(cell.Interior().Color());
+  for (int edge : {xl::xlEdgeLeft, xl::xlEdgeTop, xl::xlEdgeBottom, xl::xlEdgeRight})
+    seen.aspect[4] += std::to_string(cell.Borders(edge).LineStyle()) + " ";
+  return seen;
+}
+
+// Whether the A1 address lies in the range "A2:C9" (or one cell "B3").
+bool Inside(const std::string& address, const std::string& area) {
+  if (area.empty()) return false;
+  auto split = [](const std::string& a1, long& row, long& column) {
+    column = 0;
+    std::size_t i = 0;
+    for (; i < a1.size() && std::isalpha(static_cast<unsigned char>(a1[i])); ++i) column = column * 26 + (std::toupper(a1[i]) - 'A' + 1);
+    row = std::stol(a1.substr(i));
+  };
+  const std::size_t colon = area.find(':');
+  long r0, c0, r1, c1, r, c;
+  split(area.substr(0, colon), r0, c0);
+  if (colon == std::string::npos) {
+    r1 = r0;
+    c1 = c0;
+  } else {
+    split(area.substr(colon + 1), r1, c1);
+  }
+  split(address, r, c);
+  return r >= r0 && r <= r1 && c >= c0 && c <= c1;
+}
+
+// How an empty cell without formats reads: a reading leaves such cells out.
+const CellSeen& Blank() {
+  static const CellSeen blank = [] {
+    xl::Application app;
+    return Seen(app.Workbooks().Add().WorksheetAt(1).Range("A1"));
+  }();
+  return blank;
+}
+
+}  // namespace
+
+WorkbookCells ReadWorkbookCells(const std::filesystem::path& file) {
+  xl::Application app;
+  xl::Workbook& book = app.Workbooks().Open(file);
+  WorkbookCells read;
+  for (const auto& sheet : book.Worksheets()) {
+    read.sheets.push_back(sheet->Name());
+    auto& cells = read.cells[sheet->Name()];
+    const xl::Range used = sheet->UsedRange();
+    const long rows = used.Row() + used.Rows().Count(), columns = used.Column() + used.Columns().Count();
+    for (long r = 1; r < rows; ++r)
+      for (long c = 1; c < columns; ++c) {
+        const xl::Range cell = sheet->Cells(r, c);
+        CellSeen seen = Seen(cell);
+        if (seen == Blank()) continue;
+        cells[cell.Address(false, false)] = seen;
+      }
+  }
+  return read;
+}
+
+std::vector<std::string> CellDifferences(const WorkbookCells& before, const WorkbookCells& after,
+                                         const std::string& sheet, const std::string& area, unsigned allowed) {
+  std::vector<std::string> found;
+  if (before.sheets != after.sheets) {
+    std::string was, is;
+    for (const auto& s : before.sheets) was += s + "|";
+    for (const auto& s : after.sheets) is += s + "|";
+    found.push_back("sheets: " + was + " -> " + is);
+  }
+  static const std::map<std::string, CellSeen> none;
+  const CellSeen& blank = Blank();
+  for (const std::string& name : before.sheets) {
+    const auto b = before.cells.find(name), a = after.cells.find(name);
+    const auto& was = b != before.cells.end() ? b->second : none;
+    const auto& is = a != after.cells.end() ? a->second : none;
+    std::set<std::string> addresses;
+    for (const auto& [address, seen] : was) addresses.insert(address);
+    for (const auto& [address, seen] : is) addresses.insert(address);
+    for (const std::string& address : addresses) {
+      const auto w = was.find(address), i = is.find(address);
+      const CellSeen& x = w != was.end() ? w->second : blank;
+      const CellSeen& y = i != is.end() ? i->second : blank;
+      const bool mayChange = name == sheet && Inside(address, area);
+      // A formula kept as it was shows what the cells it reads hold now.
+      const unsigned recalculated = !x.aspect[2].empty() && x.aspect[2] == y.aspect[2] ? kKind | kShown : 0;
+      for (int k = 0; k < 5; ++k)
+        if (x.aspect[k] != y.aspect[k] && !(mayChange && (allowed & (1u << k))) && !(recalculated & (1u << k)))
+          found.push_back(name + "!" + address + " " + kAspectNames[k] + ": " + x.aspect[k] + " -> " + y.aspect[k]);
+    }
+  }
+  return found;
+}
+
+}  // namespace qortest
