@@ -20,8 +20,9 @@ namespace {
 constexpr std::size_t kReadBuffer = 10000;
 
 // Section names, key names and values are kept in the lossless form of code page 936: a text the
-// code page holds has the bytes it always had, any other is kept whole (UTF-8 behind a mark).
-std::string Stored(std::string_view text) { return vb::ToCp936Lossless(text); }
+// code page holds has the bytes it always had, any other is kept whole (UTF-8 behind a mark). A text
+// ends at a NUL, as the file's entries do.
+std::string Stored(std::string_view text) { return vb::ToCp936Lossless(text.substr(0, text.find('\0'))); }
 
 // The first maxBytes bytes of a stored text, without a character cut in half: a double-byte
 // character of code page 936, or a UTF-8 character of a text in the lossless form.

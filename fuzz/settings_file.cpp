@@ -28,24 +28,35 @@ bool PlainName(const std::string& name) {
   return name.find_first_of(std::string_view("[]=\r\n\0", 6)) == std::string::npos;
 }
 
-// What reading a written value gives: the value up to a NUL in code page 936, blanks at both ends
-// and one pair of enclosing quotes dropped, cut to 9,999 bytes; the default when nothing is left.
+// Cut to 9,999 bytes without halving a character: a double-byte one of code page 936, or a UTF-8
+// one behind the mark of the lossless form.
+std::string_view CutStored(std::string_view v) {
+  if (v.size() <= 9999) return v;
+  std::size_t i = 0;
+  if (v.front() == vb::kUtf8Mark) {
+    i = 9999;
+    while (i > 1 && (static_cast<unsigned char>(v[i]) & 0xC0) == 0x80) --i;
+    return v.substr(0, i);
+  }
+  while (i < 9999) {
+    const auto c = static_cast<unsigned char>(v[i]);
+    const std::size_t width = c >= 0x81 && c <= 0xFE ? 2 : 1;
+    if (i + width > 9999) break;
+    i += width;
+  }
+  return v.substr(0, i);
+}
+
+// What reading a written value gives: the value up to a NUL in its stored form (code page 936, or
+// UTF-8 behind the mark where the code page lacks a character), blanks at both ends and one pair of
+// enclosing quotes dropped, cut to 9,999 bytes; the default when nothing is left.
 std::string ExpectedValue(std::string_view value) {
-  std::string bytes = vb::ToCp936(value.substr(0, value.find('\0')));
+  std::string bytes = vb::ToCp936Lossless(value.substr(0, value.find('\0')));
   std::string_view v = vb::TrimBlanks(bytes);
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
     v = v.substr(1, v.size() - 2);
-  if (v.size() > 9999) {
-    std::size_t i = 0;
-    while (i < 9999) {
-      const auto c = static_cast<unsigned char>(v[i]);
-      const std::size_t width = c >= 0x81 && c <= 0xFE ? 2 : 1;
-      if (i + width > 9999) break;
-      i += width;
-    }
-    v = v.substr(0, i);
-  }
-  return v.empty() ? std::string(kDefault) : vb::FromCp936(v);
+  v = CutStored(v);
+  return v.empty() ? std::string(kDefault) : vb::FromCp936Lossless(v);
 }
 
 }  // namespace

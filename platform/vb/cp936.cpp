@@ -57,19 +57,27 @@ std::string ToCp936(std::string_view utf8) { return Convert(utf8, "CP936", "UTF-
 std::string FromCp936(std::string_view bytes) { return Convert(bytes, "UTF-8", "CP936", false); }
 bool Cp936Holds(std::string_view utf8) { return FromCp936(ToCp936(utf8)) == utf8; }
 
+namespace {
+
+bool WellFormedUtf8(std::string_view text) {
+  std::size_t pos = 0, length = 0;
+  while (pos < text.size() && (length = WellFormedLength(text, pos)) != 0) pos += length;
+  return pos == text.size();
+}
+
+}  // namespace
+
 std::string ToCp936Lossless(std::string_view utf8) {
   std::string bytes = ToCp936(utf8);
-  if (FromCp936(bytes) == utf8) return bytes;
+  // Bytes that are no UTF-8 are no person's text: they keep the code page's form, which reads back
+  // as it always did, where behind the mark they would not read back at all.
+  if (FromCp936(bytes) == utf8 || !WellFormedUtf8(utf8)) return bytes;
   return kUtf8Mark + std::string(utf8);
 }
 
 std::string FromCp936Lossless(std::string_view bytes) {
-  if (!bytes.empty() && bytes.front() == kUtf8Mark) {
-    const std::string_view utf8 = bytes.substr(1);
-    std::size_t pos = 0, length = 0;
-    while (pos < utf8.size() && (length = WellFormedLength(utf8, pos)) != 0) pos += length;
-    if (pos == utf8.size()) return std::string(utf8);
-  }
+  if (!bytes.empty() && bytes.front() == kUtf8Mark && WellFormedUtf8(bytes.substr(1)))
+    return std::string(bytes.substr(1));
   return FromCp936(bytes);
 }
 

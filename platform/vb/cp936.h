@@ -16,7 +16,8 @@ std::string FromCp936(std::string_view bytes);
 // file, the text cipher, the password digest): a text the code page holds whole is its code page 936
 // bytes, exactly as before; any other is the byte 0xFF, which no code page 936 text holds, followed by
 // the text's UTF-8 bytes. FromCp936Lossless reads both: UTF-8 behind the mark when it is well formed,
-// everything else (old bytes, a marked text that is no UTF-8) as code page 936.
+// everything else (old bytes, a marked text that is no UTF-8) as code page 936. Bytes given as a
+// text that are no UTF-8 at all keep the code page's form.
 inline constexpr char kUtf8Mark = '\xFF';
 bool Cp936Holds(std::string_view utf8);
 std::string ToCp936Lossless(std::string_view utf8);

@@ -43,6 +43,10 @@ TEST(Cp936, TheLosslessFormKeepsEveryTextAndTheBytesOfTheCodePage) {
   }
   EXPECT_EQ(vb::FromCp936Lossless("\xD6\xD0?"), "中?");
   EXPECT_EQ(vb::FromCp936Lossless("\xFF\xD6\xD0"), "?中");
+  // Bytes that are no UTF-8 keep the code page's form, which reads back as it always did.
+  const std::string noUtf8 = "S\xFE\xD7x\x86";
+  EXPECT_EQ(vb::ToCp936Lossless(noUtf8), vb::ToCp936(noUtf8));
+  EXPECT_EQ(vb::FromCp936Lossless(vb::ToCp936Lossless(noUtf8)), vb::FromCp936(vb::ToCp936(noUtf8)));
 }
 
 TEST(Utf16, NamesAreMeasuredAndCutInUtf16Units) {
