@@ -338,6 +338,9 @@ TEST_F(SettingsFileTest, TextsOutsideCodePage936ComeBackAsWritten) {
   // A long value is cut on a whole character.
   AccessIniFile("write", file, "s", "long", std::string(9996, 'a') + "ßß");
   EXPECT_EQ(ReadPart(file, "s", "long"), std::string(9996, 'a') + "ß");
+  // A text ends at a NUL, whatever bytes follow it.
+  AccessIniFile("write", file, "s", "nul", std::string("Größe\0\x86\x86", 9));
+  EXPECT_EQ(ReadPart(file, "s", "nul"), "Größe");
 }
 
 }  // namespace
