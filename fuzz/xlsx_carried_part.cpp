@@ -1,6 +1,8 @@
 // A workbook whose sheet carries a chart (its drawing anchor and part) and a table, the chart
 // part's bytes arbitrary: written and read back, a part that is no well-formed XML is left out with
-// its anchor and named, the rest kept; a well-formed one is kept and nothing is named.
+// its anchor and named, the rest kept; a well-formed one is kept and nothing is named. The writer
+// sends every XML part out with the bytes that are no UTF-8 as U+FFFD, so a part that is ill-formed
+// only by them is kept.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "fuzz/workbook_round_trip.h"
 #include "platform/xl/files/package/xlsx_xml_stream.h"
 #include "platform/xl/files/parts/xlsx_io.h"
+#include "platform/xl/files/parts/xlsx_write.h"
 #include "platform/xl/model/chart_object.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -63,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   xl::Workbook wb;
   if (!xl::ReadXlsx(file, wb, error)) qorfuzz::Broken("a carried part stopped the workbook from opening: " + error);
   if (wb.WorksheetAt(1).ListObjectList().size() != 1) qorfuzz::Broken("a damaged chart took the table along");
-  const bool kept = xl::xlsx::WellFormedXml(chart->bytes);
+  std::string sent = chart->bytes;
+  xl::xlsx::MakeWellFormedUtf8(sent);
+  const bool kept = xl::xlsx::WellFormedXml(sent);
   if (kept != wb.PartsLeftOut().empty()) qorfuzz::Broken("a chart left out is not named, or a sound one is");
   if (kept != !wb.WorksheetAt(1).Shapes().empty()) qorfuzz::Broken("a chart left out kept its anchor, or a sound one lost it");
   qorfuzz::CheckReadWorkbook(wb);

@@ -1,0 +1,24 @@
+#include "tests/walk/walk_commands.h"
+
+#include "tests/walk/workbook_cells.h"
+
+namespace qortest {
+
+std::vector<WalkCommand> CellToolCommands() {
+  return {
+      // The cell tools on the person's own sheet, over a column of numbers, texts, a formula and blanks.
+      {"转为实际值", SheetKind::Ordinary, "B2:B9", "click Button4101\n", "B2:B9", kFormula | kFormat, true, false,
+       false},
+      {"数字转文本", SheetKind::Ordinary, "B2:B9", "click Button4102\n", "B2:B9", kKind | kFormat, true, false, false},
+      {"一键设置边框", SheetKind::Ordinary, "B2:B9", "click Button4104\n", "B2:B9", kBorders, true, false, false},
+      {"录入123序列", SheetKind::Ordinary, "B2:B9", "click Button4501\n", "B2:B9", kKind | kShown | kFormula, true,
+       false, false},
+      {"空白单元格填充", SheetKind::Ordinary, "B2:B9", "input B2:B9\ninput /\nclick Button4504\n", "B2:B9",
+       kKind | kShown, true, false, false},
+      {"清除所有图形", SheetKind::Ordinary, "B2:B9", "click Button438\n", "", 0, true,
+       false, false},
+      {"选择空格", SheetKind::Ordinary, "B2:B9", "click Button4106\n", "", 0, false, false, false},
+  };
+}
+
+}  // namespace qortest
