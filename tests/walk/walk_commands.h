@@ -1,5 +1,5 @@
-// The rows of the walk's table of commands, one list per subsystem behind the ribbon; the table is
-// their concatenation, in this order.
+// The rows of the walk's tables: the commands in one list per subsystem behind the ribbon, the
+// faults in one list per kind; each table is its lists' concatenation, in this order.
 #pragma once
 
 #include <vector>
@@ -10,5 +10,7 @@ namespace qortest {
 
 std::vector<WalkCommand> RecordCommands();    // the record operations, output and checks on a record sheet
 std::vector<WalkCommand> CellToolCommands();  // the cell tools that run without a dialog
+
+std::vector<WalkFault> PersonFaults();  // the sheets, names, texts and data files as a person leaves them
 
 }  // namespace qortest

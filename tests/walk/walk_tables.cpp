@@ -31,8 +31,8 @@ const std::vector<WalkCommand>& WalkCommands() {
   return commands;
 }
 
-const std::vector<WalkFault>& WalkFaults() {
-  static const std::vector<WalkFault> faults = {
+std::vector<WalkFault> PersonFaults() {
+  return {
       {"正常", {}, Nothing, Nothing, [](const WalkCommand&) { return Outcome::Works; }},
       {"工作表保护", {.protectedSheets = true}, Nothing, Nothing,
               // The record system lifts and restores the protection of its own record sheets.
@@ -59,6 +59,15 @@ const std::vector<WalkFault>& WalkFaults() {
       {"名称含符号", {.oddNames = true}, Nothing, Nothing, [](const WalkCommand&) { return Outcome::Works; }},
       {"特殊文本", {.oddTexts = true}, Nothing, Nothing, [](const WalkCommand&) { return Outcome::Works; }},
   };
+}
+
+const std::vector<WalkFault>& WalkFaults() {
+  static const std::vector<WalkFault> faults = [] {
+    std::vector<WalkFault> all;
+    for (auto rows : {PersonFaults})
+      for (WalkFault& row : rows()) all.push_back(std::move(row));
+    return all;
+  }();
   return faults;
 }
 
