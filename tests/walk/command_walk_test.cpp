@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/addin/records/item_detail_table_sql.h"
+#include "tests/robustness/helper_process.h"
 #include "tests/support/addin_in_host.h"
 #include "tests/support/file_bytes.h"
 #include "tests/walk/walk_tables.h"
@@ -107,6 +108,23 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
     book.SaveAs(file, xl::xlOpenXMLWorkbook);
     return file;
   }
+
+  // The session of a fault: the script as one run, or, for a fault that changes the machine after
+  // its first lines, those lines, the change, then the script, as a person at one computer.
+  qortest::HostRun RunSession(const WalkFault& fault, const std::string& script) {
+    if (!fault.connect) return RunScript(script);
+    auto host = qortest::HelperProcess::Qorhost(m.Machine(), m.Program());
+    host->Send(fault.connect(m) + WalkMark("connected"));
+    const bool connected = host->WaitForLine("connected");
+    if (connected) fault.afterConnect(m);
+    host->Send(script + WalkMark("walked"));
+    qortest::HostRun run;
+    run.status = connected && host->WaitForLine("walked", std::chrono::minutes(5)) ? 0 : 1;
+    host->Kill();
+    run.out = host->Output();
+    if (getenv("SHOWRUN")) std::cerr << run.out;
+    return run;
+  }
 };
 
 // What the session printed for one command: from its start to the mark after it ran, and from
@@ -151,7 +169,7 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
   fault.setUp(m);
   const std::string dataBefore = qortest::FileBytes(m.Program() / "Data.db");
   const std::string systemBefore = qortest::FileBytes(m.Program() / "QORBase.db");
-  const qortest::HostRun run = RunScript(script);
+  const qortest::HostRun run = RunSession(fault, script);
   const std::string dataAfter = qortest::FileBytes(m.Program() / "Data.db");
   const std::string systemAfter = qortest::FileBytes(m.Program() / "QORBase.db");
   fault.takeDown(m);

@@ -12,5 +12,6 @@ std::vector<WalkCommand> RecordCommands();    // the record operations, output a
 std::vector<WalkCommand> CellToolCommands();  // the cell tools that run without a dialog
 
 std::vector<WalkFault> PersonFaults();  // the sheets, names, texts and data files as a person leaves them
+std::vector<WalkFault> DataFolderFaults();  // the data folder of network mode gone
 
 }  // namespace qortest

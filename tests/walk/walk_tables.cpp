@@ -64,7 +64,7 @@ std::vector<WalkFault> PersonFaults() {
 const std::vector<WalkFault>& WalkFaults() {
   static const std::vector<WalkFault> faults = [] {
     std::vector<WalkFault> all;
-    for (auto rows : {PersonFaults})
+    for (auto rows : {PersonFaults, DataFolderFaults})
       for (WalkFault& row : rows()) all.push_back(std::move(row));
     return all;
   }();

@@ -47,6 +47,10 @@ struct WalkFault {
   std::function<Outcome(const WalkCommand&)> outcome;
   // The add-in still finds the system database, so that its selection events can be looked at.
   bool eventsVisible = true;
+  // Lines the session runs before the commands, and what happens to the machine once they ran (a
+  // share connected, then gone).
+  std::function<std::string(const TempMachine&)> connect = {};
+  std::function<void(const TempMachine&)> afterConnect = {};
 };
 
 const std::vector<WalkCommand>& WalkCommands();
