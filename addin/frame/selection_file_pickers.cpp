@@ -6,6 +6,7 @@
 #include "common/data_paths.h"
 #include "common/file_helpers.h"
 #include "platform/vb/strings.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -36,6 +37,8 @@ std::string PictureNames(const std::vector<std::string>& names) {
 
 }  // namespace
 
+// The names go in as texts: a file named "=1+1.xltx" or "'0012.xltx" is that name, never a formula
+// or a prefixed text.
 void PickFilesForSelection(xl::Worksheet& sheet, const xl::Range& target) {
   const std::string name = sheet.Name();
   const long row = target.Row(), column = target.Column();
@@ -49,7 +52,7 @@ void PickFilesForSelection(xl::Worksheet& sheet, const xl::Range& target) {
     const std::string value = parts.size() == 1
                                   ? GetFileNameOfPath(parts[0])
                                   : PictureNames(std::vector<std::string>(parts.begin() + 1, parts.end()));
-    sheet.Cells(row, column).SetValue(vb::Variant(value));
+    xl::PutValues(sheet.Cells(row, column), vb::Variant(value));
     return;
   }
   const bool inputList = name == "录入模板清单", outputList = name == "输出模板清单";
@@ -59,7 +62,7 @@ void PickFilesForSelection(xl::Worksheet& sheet, const xl::Range& target) {
                 : ShowFileDialog(false, "选择文件", "文件(*.xls*,*.doc*)|*.xls*;*.doc*", "", "", folder + "输出模板");
   if (answer.empty()) return;
   std::vector<std::string> parts = AnswerParts(answer);
-  if (parts.size() == 1) sheet.Cells(row, 2).SetValue(vb::Variant(GetFileNameOfPath(parts[0])));
+  if (parts.size() == 1) xl::PutValues(sheet.Cells(row, 2), vb::Variant(GetFileNameOfPath(parts[0])));
 }
 
 }  // namespace qor

@@ -63,6 +63,17 @@ TEST_F(CommandsInHostTest, CtrlClickOnBackupOpensItsArticleAndCopiesNothing) {
   EXPECT_EQ(after.size(), before.size() + 1);
 }
 
+// The template picker of the template lists writes the file's name as it is, whatever it looks like.
+TEST_F(CommandsInHostTest, APickedTemplateIsWrittenUnderItsOwnName) {
+  for (const char* name : {"=1+1.xltx", "'0012.xltx", "月报 [1].xltx"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = m.Root() / name;
+    std::ofstream(file) << "x";
+    const std::string seen = Run("new\naddsheet 录入模板清单\npick \"" + file.string() + "\"\nselect B2\ndump B2\n");
+    EXPECT_NE(seen.find(std::string("\n") + name + "\n"), std::string::npos) << seen;
+  }
+}
+
 TEST_F(CommandsInHostTest, RecordOperationDropDownRelabelsTheRecordButton) {
   EXPECT_EQ(Run("new\nclick chk17\nribbon\nchoose rxddSelectSheet 删除\nribbon\n"),
             "    button Button512 \"保存数据\"\n"
