@@ -38,6 +38,9 @@ struct WorkbookVariant {
   bool oddNames = false;         // the ordinary sheet and the file named with , ! | ' [ ] and blanks
   bool oddTexts = false;         // texts outside code page 936 and texts that look like numbers or formulas
   bool mergedAndHidden = false;  // the ordinary sheet's selection crosses a merged area and hidden rows
+  bool tableHeader = false;      // the ordinary sheet's selection crosses a table's header row
+  bool filteredRows = false;     // the ordinary sheet's selection crosses rows an autofilter hid
+  bool olderArray = false;       // the ordinary sheet's selection takes one cell of an older array formula
 };
 
 struct WalkFault {
