@@ -184,10 +184,11 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
     const std::vector<std::string> changed =
         refused ? anyChange
                 : qortest::CellDifferences(before, after, SheetName(c.sheet), c.area, c.changes,
-                                           c.sheet == SheetKind::Ordinary ? qortest::KeptCells(fault.workbook) : "");
+                                           qortest::KeptCells(fault.workbook, c));
     std::string list;
     for (const std::string& line : changed) list += line + "\n";
     EXPECT_TRUE(changed.empty()) << list << ran;
+    if (getenv("WALK_SHOW")) { std::string all; for (auto& l : anyChange) all += l + "\n"; ADD_FAILURE() << "SHOW " << c.name << "\n" << all << ran; }
   }
   if (!writes) {
     EXPECT_TRUE(dataAfter == dataBefore) << "Data.db changed";

@@ -31,9 +31,10 @@ void PrepareSelectionFaults(xl::Worksheet& own, const WorkbookVariant& variant) 
   }
 }
 
-std::string KeptCells(const WorkbookVariant& variant) {
+std::string KeptCells(const WorkbookVariant& variant, const WalkCommand& command) {
+  if (command.sheet != SheetKind::Ordinary) return "";
   if (variant.tableHeader) return "B4:C4";
-  if (variant.filteredRows) return "A4:XFD5";
+  if (variant.filteredRows && !command.writesHiddenRows) return "A4:XFD5";
   return "";
 }
 

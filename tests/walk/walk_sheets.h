@@ -15,9 +15,10 @@ namespace qortest {
 // B9:C9 of which the selection takes one cell.
 void PrepareSelectionFaults(xl::Worksheet& own, const WorkbookVariant& variant);
 
-// The cells of the ordinary sheet no command may write under the variant, even inside the area it
-// may change: the table's header, the rows the filter hid ("" none).
-std::string KeptCells(const WorkbookVariant& variant);
+// The cells of the ordinary sheet whose values the command may not change under the variant, even
+// inside the area it may change: the table's header, the rows the filter hid unless the command
+// writes every row of its range ("" none).
+std::string KeptCells(const WorkbookVariant& variant, const WalkCommand& command);
 
 // The folder of pictures a command imports from, with two small pictures in it.
 void MakeWalkPictures(const std::filesystem::path& folder);

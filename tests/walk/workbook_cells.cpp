@@ -128,11 +128,13 @@ std::vector<std::string> CellDifferences(const WorkbookCells& before, const Work
       const auto w = was.find(address), i = is.find(address);
       const CellSeen& x = w != was.end() ? w->second : blank;
       const CellSeen& y = i != is.end() ? i->second : blank;
-      const bool mayChange = name == sheet && Inside(address, area) && !Inside(address, kept);
+      const unsigned mayChange = name != sheet || !Inside(address, area) ? 0u
+                                 : Inside(address, kept)                 ? allowed & (kFormat | kBorders)
+                                                                         : allowed;
       // A formula kept as it was shows what the cells it reads hold now.
       const unsigned recalculated = !x.aspect[2].empty() && x.aspect[2] == y.aspect[2] ? kKind | kShown : 0;
       for (int k = 0; k < 5; ++k)
-        if (x.aspect[k] != y.aspect[k] && !(mayChange && (allowed & (1u << k))) && !(recalculated & (1u << k)))
+        if (x.aspect[k] != y.aspect[k] && !(mayChange & (1u << k)) && !(recalculated & (1u << k)))
           found.push_back(name + "!" + address + " " + kAspectNames[k] + ": " + x.aspect[k] + " -> " + y.aspect[k]);
     }
   }

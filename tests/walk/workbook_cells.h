@@ -34,8 +34,9 @@ struct WorkbookCells {
 WorkbookCells ReadWorkbookCells(const std::filesystem::path& file);
 
 // The differences between two readings, one line each ("sheet!A1 shown: 12 -> 0012"), leaving out
-// the aspects `allowed` of the cells of `area` (a sheet and an A1 range, "" for none) but those of
-// `kept` (a range of the same sheet). A sheet's tables, autofilter and array formulas are to stay.
+// the aspects `allowed` of the cells of `area` (a sheet and an A1 range, "" for none); of the cells
+// of `kept` (a range of the same sheet) only their formats and borders. A sheet's tables, autofilter
+// and array formulas are to stay.
 std::vector<std::string> CellDifferences(const WorkbookCells& before, const WorkbookCells& after,
                                          const std::string& sheet, const std::string& area, unsigned allowed,
                                          const std::string& kept = "");
