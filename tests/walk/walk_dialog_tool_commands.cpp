@@ -12,10 +12,10 @@ std::vector<WalkCommand> DialogToolCommands() {
       // First: a box's answer that a refusing command before it left unused would be taken by the next
       // box of the session, and this dialog's lists are named by what its boxes picked.
       {"数据查询填充", SheetKind::Ordinary, "B2:B9",
-       "input $B$2:$B$9\ninput $B$1:$C$9\ninput $D$2:$D$9\n"
+       "input $B$2:$B$9\ninput $B$1:$C$9\ninput $C$2:$C$9\n"
        "form Frm_data_Lookup_input click Text1(0); click Text1(1); click Text1(2); click List1(0) 【B】值; "
        "click List1(1) 【B】值; click List1(2) 【C】; click Command1\nclick Button4507\n",
-       "D2:D9", values | kFormat, true, false, false},
+       "C2:C9", values | kFormat, true, false, false},
       {"相同/不同项", SheetKind::Ordinary, "B2:B9",
        "input B2:B5\nform Frm_cell_same choose Combo1 按单元格; choose Combo2 相同值; click Text1(1); "
        "click Command2(0); click Command2(2)\nclick Button4031\n",
@@ -38,9 +38,9 @@ std::vector<WalkCommand> DialogToolCommands() {
        "form Frm_input_CustomList choose Combo1 先行后列; click Command2\ninput B2:B9\nclick Button4505\n", "B2:B9",
        values, true, false, false, "", true},
       {"分割单元格填充", SheetKind::Ordinary, "B2:B9",
-       "type E2 x;y;z\nselect E2\ninput F2\n"
+       "type E2 x;y;z\nselect E2\ninput C4\n"
        "form Frm_cell_splittofill choose Combo2 分号; click Command1\nclick Button4506\n",
-       "E2:H2", values, true, false, false},
+       "C2:E4", values, true, false, false, "", true},
       {"添加/删除选择框", SheetKind::Ordinary, "B2:B9", "input box\nform Frm_CheckTool click Command1\nclick Button4508\n",
        "B2:B9", kAllAspects, true, false, false},
       {"颜色统计", SheetKind::Ordinary, "B2:B9",

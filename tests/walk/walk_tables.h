@@ -26,7 +26,7 @@ struct WalkCommand {
   bool readsData;       // reads the data folder's files
   bool writesData;      // writes the record database
   std::string knownFault = {};  // non-empty: left out of the walk for this reason
-  bool writesHiddenRows = false;  // writes every row of its range, those a filter hid among them
+  bool writesHiddenRows = false;  // writes every row of the range it is given, those a filter hid among them
 };
 
 // What a fault asks of a command: Either takes a refusal that says so and changes nothing as well
