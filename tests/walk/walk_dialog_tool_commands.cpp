@@ -12,9 +12,9 @@ std::vector<WalkCommand> DialogToolCommands() {
       // First: a box's answer that a refusing command before it left unused would be taken by the next
       // box of the session, and this dialog's lists are named by what its boxes picked.
       {"数据查询填充", SheetKind::Ordinary, "B2:B9",
-       "input $B$2:$B$9\ninput $B$1:$C$9\ninput $C$2:$C$9\n"
+       "input $B$2:$B$9\ninput $A$1:$B$9\ninput $C$2:$C$9\n"
        "form Frm_data_Lookup_input click Text1(0); click Text1(1); click Text1(2); click List1(0) 【B】值; "
-       "click List1(1) 【B】值; click List1(2) 【C】; click Command1\nclick Button4507\n",
+       "click List1(1) 【B】值; click List1(2) 【A】内容; click Command1\nclick Button4507\n",
        "C2:C9", values | kFormat, true, false, false},
       {"相同/不同项", SheetKind::Ordinary, "B2:B9",
        "input B2:B5\nform Frm_cell_same choose Combo1 按单元格; choose Combo2 相同值; click Text1(1); "
