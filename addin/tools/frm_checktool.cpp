@@ -171,7 +171,6 @@ void Frm_CheckTool::AddBoxes(Kind kind) {
     const bool printed = kind == Kind::OptionButton || Ticked(0);
     // A box linked to a table's header cell would put its value in place of the column's name:
     // the table keeps its names and no box is added.
-    // A box linked to a table's header cell would write its TRUE or FALSE as the column's name.
     if (linked && tools::TouchesTableHeader(host.Selection())) {
       forms::MsgBox(kHeaderLinkText, forms::vbInformation, kPromptTitle);
       tools::ShowAgain(*this);
