@@ -2,6 +2,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/table_headers.h"
 #include "addin/tools/write_refusals.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
@@ -34,8 +35,10 @@ void FillSequenceNumbers() {
   for (const xl::Area& area : selection.AreaList())
     for (long row = area.row1; row <= area.row2; ++row)
       for (long column = area.col1; column <= area.col2; ++column) {
-        // A refused write (a protected cell) uses its number all the same.
+        // A refused write (a protected cell) uses its number all the same; so does a table's header
+        // cell, which keeps its column's name.
         const long number = ++counter;
+        if (IsTableHeaderCell(sheet, row, column)) continue;
         refusals.Run([&sheet, row, column, number] { sheet.Cells(row, column).SetValue(vb::Variant(number)); });
       }
   host.SetScreenUpdating(true);

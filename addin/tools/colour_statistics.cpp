@@ -6,7 +6,7 @@
 
 #include "addin/frame/addin_state.h"
 #include "addin/tools/dialog_idioms.h"
-#include "common/resume_next.h"
+#include "addin/tools/write_refusals.h"
 #include "platform/vb/color.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
@@ -104,7 +104,10 @@ bool WriteColourStatistics(const xl::Range& data, const xl::Range& target, const
   header(1, 1) = "颜色";
   header(1, 2) = "颜 色";
   for (std::size_t k = 0; k < ticked.size(); ++k) header(1, long(k) + 3) = statistics[ticked[k]];
-  ResumeNext([&] { corner.Resize(1, width).SetValue(vb::Variant(header)); });
+  // A write the host refuses (a protected target) is skipped; when it refused them all, the person
+  // is told why no statistics appeared.
+  WriteRefusals refusals;
+  refusals.Run([&] { corner.Resize(1, width).SetValue(vb::Variant(header)); });
 
   const xl::Range cells = VisitedCells(data);
   if (cells.IsNothing()) return false;
@@ -143,12 +146,13 @@ bool WriteColourStatistics(const xl::Range& data, const xl::Range& target, const
                                    found(minima)};
     for (std::size_t k = 0; k < ticked.size(); ++k) body(r, long(k) + 2) = values[ticked[k]];
   }
-  ResumeNext([&] { corner.Offset(1, 1).Resize(rows, width - 1).SetValue(vb::Variant(body)); });
+  refusals.Run([&] { corner.Offset(1, 1).Resize(rows, width - 1).SetValue(vb::Variant(body)); });
   for (long r = 1; r <= rows; ++r)
-    ResumeNext([&] { corner.Offset(r, 0).Interior().SetColor(tallies[r - 1].colour); });
+    refusals.Run([&] { corner.Offset(r, 0).Interior().SetColor(tallies[r - 1].colour); });
 
   Host().SetScreenUpdating(true);
   State().EventsSuspended = false;
+  refusals.TellWhenNothingWritten();
   return true;
 }
 

@@ -33,7 +33,7 @@ struct StatisticsChoice {
 // inside its sheet's used range, one row per colour in the order first met, with the colours as
 // fills in the target's column. False, after the header, when no such cell is there. Sets
 // EventsSuspended and turns screen updating off while it writes; a completed run clears and turns
-// them back.
+// them back. When the host refused every write (a protected target), its refusal is told once.
 bool WriteColourStatistics(const xl::Range& data, const xl::Range& target, const StatisticsChoice& choice);
 
 }  // namespace qor::tools

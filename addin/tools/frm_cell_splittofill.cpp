@@ -2,6 +2,7 @@
 
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/split_pieces.h"
+#include "addin/tools/table_headers.h"
 #include "common/resume_next.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
@@ -40,8 +41,8 @@ std::string ValueText(const vb::Variant& value) {
 }
 
 // Writes the pieces from the cell (row, column): across the row, or down the column. A write the
-// host refuses (a protected sheet, past the sheet's edge) is skipped; gives the number of cells it
-// left unwritten.
+// host refuses (a protected sheet, past the sheet's edge) is skipped, and so is one over a table's
+// header row, which would rename its columns; gives the number of cells it left unwritten.
 long WritePieces(xl::Worksheet& sheet, long row, long column, const std::vector<std::string>& pieces, bool down) {
   const long n = static_cast<long>(pieces.size());
   vb::Array cells = down ? vb::Array(1, n, 1, 1) : vb::Array(1, 1, 1, n);
@@ -50,7 +51,9 @@ long WritePieces(xl::Worksheet& sheet, long row, long column, const std::vector<
     else cells(1, j + 1) = vb::Variant(pieces[j]);
   }
   try {
-    sheet.Cells(row, column).Resize(down ? n : 1, down ? 1 : n).SetValue(vb::Variant(std::move(cells)));
+    xl::Range block = sheet.Cells(row, column).Resize(down ? n : 1, down ? 1 : n);
+    if (tools::TouchesTableHeader(block)) return n;
+    block.SetValue(vb::Variant(std::move(cells)));
   } catch (...) {
     return n;
   }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/table_headers.h"
 #include "common/resume_next.h"
 #include "common/window_helpers.h"
 #include "platform/forms/constants.h"
@@ -53,18 +54,6 @@ std::vector<xl::DrawingObject> BoxesIn(const xl::Range& range, const char* typeN
     if (object.TypeName() == typeName && !Host().Intersect(range, object.TopLeftCell()).IsNothing())
       boxes.push_back(object);
   return boxes;
-}
-
-// Whether a cell of the range is the header cell of a table of its sheet: a box linked there
-// would write its TRUE or FALSE as the column's name.
-bool TouchesTableHeader(const xl::Range& range) {
-  for (const xl::ListObjectData& table : range.Parent().ListObjectList()) {
-    if (!table.headerRow) continue;
-    const xl::Area header{table.range.row1, table.range.col1, table.range.row1, table.range.col2};
-    for (const xl::Area& a : range.AreaList())
-      if (a.Intersects(header)) return true;
-  }
-  return false;
 }
 
 // Ticks (1) or unticks (0) every check box lying in the range; a box the host refuses is skipped.
@@ -182,7 +171,7 @@ void Frm_CheckTool::AddBoxes(Kind kind) {
     const bool printed = kind == Kind::OptionButton || Ticked(0);
     // A box linked to a table's header cell would put its value in place of the column's name:
     // the table keeps its names and no box is added.
-    if (linked && TouchesTableHeader(host.Selection())) {
+    if (linked && tools::TouchesTableHeader(host.Selection())) {
       forms::MsgBox(kHeaderLinkText, forms::vbInformation, kPromptTitle);
       tools::ShowAgain(*this);
       return;

@@ -6,6 +6,7 @@
 #include "addin/frame/events_cleared.h"
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/lookup_fill.h"
+#include "addin/tools/table_headers.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/window_helpers.h"
@@ -320,6 +321,8 @@ void Frm_data_Lookup_input::RunLookup(long& at) {
       const long bottom = top + parts[w].Rows().Count() - 1;
       for (long h = top; h <= bottom && h <= lastRow; ++h) {
         at = h;
+        // A table's header cell keeps its column's name.
+        if (tools::IsTableHeaderCell(target, h, column)) continue;
         const long s = firstRow + (h - top);
         const vb::Variant value = s > lastRow ? vb::Variant(kUnmatched) : block(s - firstRow + 1, long(w) + 1);
         xl::PutValues(target.Cells(h, column), value);

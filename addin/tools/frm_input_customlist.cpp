@@ -1,6 +1,8 @@
 #include "addin/tools/frm_input_customlist.h"
 
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/table_headers.h"
+#include "addin/tools/write_refusals.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
@@ -28,9 +30,10 @@ std::vector<std::string> ListItems(long k) {
 }
 
 // Writes one item; a cell the host refuses (a protected one, one beyond the sheet's edge) is
-// skipped and the fill goes on.
-void WriteItem(xl::Worksheet& sheet, long row, long column, const std::string& item) {
-  ResumeNext([&] { sheet.Cells(row, column).SetValue(vb::Variant(item)); });
+// skipped and the fill goes on, and so is a table's header cell, which keeps its column's name.
+void WriteItem(tools::WriteRefusals& refusals, xl::Worksheet& sheet, long row, long column, const std::string& item) {
+  if (tools::IsTableHeaderCell(sheet, row, column)) return;
+  refusals.Run([&] { sheet.Cells(row, column).SetValue(vb::Variant(item)); });
 }
 
 }  // namespace
@@ -107,12 +110,15 @@ void Frm_input_CustomList::Fill(const xl::Range& picked, const std::vector<std::
   if (sheet == nullptr || items.empty()) return;
   const xl::Area& area = picked.FirstArea();
   const long n = static_cast<long>(items.size());
+  // When the host refused every write (a protected sheet), the person is told why nothing changed.
+  tools::WriteRefusals refusals;
   if (area.row1 == area.row2 && area.col1 == area.col2) {
     // One cell takes the whole list once, downwards or to the right.
     for (long k = 0; k < n; ++k) {
-      if (columnFirst) WriteItem(*sheet, area.row1 + k, area.col1, items[k]);
-      else WriteItem(*sheet, area.row1, area.col1 + k, items[k]);
+      if (columnFirst) WriteItem(refusals, *sheet, area.row1 + k, area.col1, items[k]);
+      else WriteItem(refusals, *sheet, area.row1, area.col1 + k, items[k]);
     }
+    refusals.TellWhenNothingWritten();
     return;
   }
   // Every cell of the range, the list starting again whenever it is used up.
@@ -121,10 +127,11 @@ void Frm_input_CustomList::Fill(const xl::Range& picked, const std::vector<std::
   const long innerFirst = columnFirst ? area.row1 : area.col1, innerLast = columnFirst ? area.row2 : area.col2;
   for (long outer = outerFirst; outer <= outerLast; ++outer)
     for (long inner = innerFirst; inner <= innerLast; ++inner) {
-      if (columnFirst) WriteItem(*sheet, inner, outer, items[p]);
-      else WriteItem(*sheet, outer, inner, items[p]);
+      if (columnFirst) WriteItem(refusals, *sheet, inner, outer, items[p]);
+      else WriteItem(refusals, *sheet, outer, inner, items[p]);
       p = (p + 1) % n;
     }
+  refusals.TellWhenNothingWritten();
 }
 
 void Frm_input_CustomList::Command3_Click() { Unload(); }

@@ -14,6 +14,7 @@
 #include "tests/robustness/helper_process.h"
 #include "tests/support/addin_in_host.h"
 #include "tests/support/file_bytes.h"
+#include "tests/walk/walk_sheets.h"
 #include "tests/walk/walk_tables.h"
 #include "tests/walk/workbook_cells.h"
 
@@ -60,6 +61,7 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
     cn.ExecuteScript(
         "CREATE TABLE 零件 (主键0 VARCHAR(100) NOT NULL PRIMARY KEY, 数字1 DOUBLE, 文本2 VARCHAR(100));"
         "INSERT INTO 零件 VALUES ('P-1', 100.5, '旧'), ('P-2', 7, '甲');");
+    qortest::MakeWalkPictures(m.Root() / "walk" / "pictures");
   }
 
   std::string OrdinaryName() const { return GetParam().workbook.oddNames ? "甲 乙, 1! | O'K" : "备注"; }
@@ -100,6 +102,7 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
       own.Range("B9:C9").Merge();
       own.Range("A4:A5").EntireRow().SetHidden(true);
     }
+    qortest::PrepareSelectionFaults(own, variant);
     if (variant.protectedSheets) {
       record.Protect();
       own.Protect();
@@ -152,8 +155,11 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
     const std::string n = std::to_string(walked.size());
     fs::create_directories(work / n);
     fs::copy_file(prepared, work / n / bookName);
+    // $WALK in a command's lines names the walk's folder (its pictures are in $WALK/pictures).
+    std::string lines = c.lines;
+    for (std::size_t at; (at = lines.find("$WALK")) != std::string::npos;) lines.replace(at, 5, work.string());
     script += WalkMark("start-" + n) + "open " + Quoted((work / n / bookName).string()) + "\n" + "sheet " +
-              Quoted(SheetName(c.sheet)) + "\nselect " + c.select + "\n" + c.lines + WalkMark("ran-" + n) +
+              Quoted(SheetName(c.sheet)) + "\nselect " + c.select + "\n" + lines + WalkMark("ran-" + n) +
               "saveas " + Quoted((work / "out" / (n + ".xlsx")).string()) + "\nclose\n";
     // A list sheet of a new workbook: selecting its file column shows the template picker unless the
     // add-in still ignores the host's events.
@@ -194,10 +200,13 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
     const bool refused = outcome == Outcome::Refuses || (outcome == Outcome::Either && told && anyChange.empty());
     if (outcome == Outcome::Refuses) EXPECT_TRUE(told) << "refused without a word\n" << ran;
     const std::vector<std::string> changed =
-        refused ? anyChange : qortest::CellDifferences(before, after, SheetName(c.sheet), c.area, c.changes);
+        refused ? anyChange
+                : qortest::CellDifferences(before, after, SheetName(c.sheet), c.area, c.changes,
+                                           qortest::KeptCells(fault.workbook, c));
     std::string list;
     for (const std::string& line : changed) list += line + "\n";
     EXPECT_TRUE(changed.empty()) << list << ran;
+    if (getenv("WALK_SHOW")) { std::string all; for (auto& l : anyChange) all += l + "\n"; ADD_FAILURE() << "SHOW " << c.name << "\n" << all << ran; }
   }
   if (!writes) {
     EXPECT_TRUE(dataAfter == dataBefore) << "Data.db changed";

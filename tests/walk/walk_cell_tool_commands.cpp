@@ -12,7 +12,7 @@ std::vector<WalkCommand> CellToolCommands() {
       {"数字转文本", SheetKind::Ordinary, "B2:B9", "click Button4102\n", "B2:B9", kKind | kFormat, true, false, false},
       {"一键设置边框", SheetKind::Ordinary, "B2:B9", "click Button4104\n", "B2:B9", kBorders, true, false, false},
       {"录入123序列", SheetKind::Ordinary, "B2:B9", "click Button4501\n", "B2:B9", kKind | kShown | kFormula, true,
-       false, false},
+       false, false, "", true},
       {"空白单元格填充", SheetKind::Ordinary, "B2:B9", "input B2:B9\ninput /\nclick Button4504\n", "B2:B9",
        kKind | kShown, true, false, false},
       {"清除所有图形", SheetKind::Ordinary, "B2:B9", "click Button438\n", "", 0, true,

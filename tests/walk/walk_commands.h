@@ -10,8 +10,10 @@ namespace qortest {
 
 std::vector<WalkCommand> RecordCommands();    // the record operations, output and checks on a record sheet
 std::vector<WalkCommand> CellToolCommands();  // the cell tools that run without a dialog
+std::vector<WalkCommand> DialogToolCommands();  // the tools with a dialog that change the sheet in place, live input
 
 std::vector<WalkFault> PersonFaults();  // the sheets, names, texts and data files as a person leaves them
 std::vector<WalkFault> DataFolderFaults();  // the data folder of network mode gone
+std::vector<WalkFault> SelectionFaults();  // a selection over a table's header, filtered rows, part of an array
 
 }  // namespace qortest

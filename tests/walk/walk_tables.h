@@ -26,6 +26,7 @@ struct WalkCommand {
   bool readsData;       // reads the data folder's files
   bool writesData;      // writes the record database
   std::string knownFault = {};  // non-empty: left out of the walk for this reason
+  bool writesHiddenRows = false;  // writes every row of the range it is given, those a filter hid among them
 };
 
 // What a fault asks of a command: Either takes a refusal that says so and changes nothing as well
@@ -38,6 +39,9 @@ struct WorkbookVariant {
   bool oddNames = false;         // the ordinary sheet and the file named with , ! | ' [ ] and blanks
   bool oddTexts = false;         // texts outside code page 936 and texts that look like numbers or formulas
   bool mergedAndHidden = false;  // the ordinary sheet's selection crosses a merged area and hidden rows
+  bool tableHeader = false;      // the ordinary sheet's selection crosses a table's header row
+  bool filteredRows = false;     // the ordinary sheet's selection crosses rows an autofilter hid
+  bool olderArray = false;       // the ordinary sheet's selection takes one cell of an older array formula
 };
 
 struct WalkFault {

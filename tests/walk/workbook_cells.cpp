@@ -64,6 +64,20 @@ const CellSeen& Blank() {
   return blank;
 }
 
+// A sheet's tables (name, range, column names), autofilter range and array formulas, one text.
+std::string Objects(const xl::Worksheet& sheet) {
+  std::string seen;
+  for (const xl::ListObjectData& table : sheet.ListObjectList()) {
+    seen += "table " + table.name + " " + xl::AreaAddress(table.range, false, false);
+    for (const xl::TableColumnData& column : table.columns) seen += " [" + column.name + "]";
+    seen += "; ";
+  }
+  if (sheet.AutoFilterMode()) seen += "filter " + xl::AreaAddress(sheet.AutoFilterState()->range, false, false) + "; ";
+  for (const xl::ArrayFormulaData& array : sheet.ArrayFormulas())
+    seen += "array " + xl::AreaAddress(array.area, false, false) + "; ";
+  return seen;
+}
+
 }  // namespace
 
 WorkbookCells ReadWorkbookCells(const std::filesystem::path& file) {
@@ -73,6 +87,7 @@ WorkbookCells ReadWorkbookCells(const std::filesystem::path& file) {
   for (const auto& sheet : book.Worksheets()) {
     read.sheets.push_back(sheet->Name());
     auto& cells = read.cells[sheet->Name()];
+    read.objects[sheet->Name()] = Objects(*sheet);
     const xl::Range used = sheet->UsedRange();
     const long rows = used.Row() + used.Rows().Count(), columns = used.Column() + used.Columns().Count();
     for (long r = 1; r < rows; ++r)
@@ -87,7 +102,8 @@ WorkbookCells ReadWorkbookCells(const std::filesystem::path& file) {
 }
 
 std::vector<std::string> CellDifferences(const WorkbookCells& before, const WorkbookCells& after,
-                                         const std::string& sheet, const std::string& area, unsigned allowed) {
+                                         const std::string& sheet, const std::string& area, unsigned allowed,
+                                         const std::string& kept) {
   std::vector<std::string> found;
   if (before.sheets != after.sheets) {
     std::string was, is;
@@ -101,6 +117,10 @@ std::vector<std::string> CellDifferences(const WorkbookCells& before, const Work
     const auto b = before.cells.find(name), a = after.cells.find(name);
     const auto& was = b != before.cells.end() ? b->second : none;
     const auto& is = a != after.cells.end() ? a->second : none;
+    const auto ob = before.objects.find(name), oa = after.objects.find(name);
+    const std::string objectsWere = ob != before.objects.end() ? ob->second : "";
+    const std::string objectsAre = oa != after.objects.end() ? oa->second : "";
+    if (objectsWere != objectsAre) found.push_back(name + " objects: " + objectsWere + " -> " + objectsAre);
     std::set<std::string> addresses;
     for (const auto& [address, seen] : was) addresses.insert(address);
     for (const auto& [address, seen] : is) addresses.insert(address);
@@ -108,11 +128,13 @@ std::vector<std::string> CellDifferences(const WorkbookCells& before, const Work
       const auto w = was.find(address), i = is.find(address);
       const CellSeen& x = w != was.end() ? w->second : blank;
       const CellSeen& y = i != is.end() ? i->second : blank;
-      const bool mayChange = name == sheet && Inside(address, area);
+      const unsigned mayChange = name != sheet || !Inside(address, area) ? 0u
+                                 : Inside(address, kept)                 ? allowed & (kFormat | kBorders)
+                                                                         : allowed;
       // A formula kept as it was shows what the cells it reads hold now.
       const unsigned recalculated = !x.aspect[2].empty() && x.aspect[2] == y.aspect[2] ? kKind | kShown : 0;
       for (int k = 0; k < 5; ++k)
-        if (x.aspect[k] != y.aspect[k] && !(mayChange && (allowed & (1u << k))) && !(recalculated & (1u << k)))
+        if (x.aspect[k] != y.aspect[k] && !(mayChange & (1u << k)) && !(recalculated & (1u << k)))
           found.push_back(name + "!" + address + " " + kAspectNames[k] + ": " + x.aspect[k] + " -> " + y.aspect[k]);
     }
   }

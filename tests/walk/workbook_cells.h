@@ -27,14 +27,18 @@ struct CellSeen {
 struct WorkbookCells {
   std::vector<std::string> sheets;                                     // in tab order
   std::map<std::string, std::map<std::string, CellSeen>> cells;        // sheet, A1 address
+  std::map<std::string, std::string> objects;  // sheet: its tables, autofilter and array formulas
 };
 
 // The cells of a workbook file as the host reads it.
 WorkbookCells ReadWorkbookCells(const std::filesystem::path& file);
 
 // The differences between two readings, one line each ("sheet!A1 shown: 12 -> 0012"), leaving out
-// the aspects `allowed` of the cells of `area` (a sheet and an A1 range, "" for none).
+// the aspects `allowed` of the cells of `area` (a sheet and an A1 range, "" for none); of the cells
+// of `kept` (a range of the same sheet) only their formats and borders. A sheet's tables, autofilter
+// and array formulas are to stay.
 std::vector<std::string> CellDifferences(const WorkbookCells& before, const WorkbookCells& after,
-                                         const std::string& sheet, const std::string& area, unsigned allowed);
+                                         const std::string& sheet, const std::string& area, unsigned allowed,
+                                         const std::string& kept = "");
 
 }  // namespace qortest

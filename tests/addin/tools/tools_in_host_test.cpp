@@ -378,6 +378,21 @@ TEST_F(ToolsInHostTest, CustomListFillAndTheCustomListPage) {
             "dialog 458\n");
 }
 
+// One picked cell takes the list once from that cell: to the right along the rows first, downwards
+// along the columns first.
+TEST_F(ToolsInHostTest, CustomListFillOfOneCellWritesTheListOnceFromIt) {
+  const fs::path book = Book(m.Root() / "src" / "one.xlsx", {{"title"}});
+  const std::string seen = Run("open " + book.string() +
+                               "\nform Frm_input_CustomList choose Combo1 先行后列; click Command2\ninput C2\n"
+                               "click Button4505\n"
+                               "form Frm_input_CustomList choose Combo1 先列后行; click Command2\ninput B4\n"
+                               "click Button4505\ndump B2:J3\ndump B4:C11\n");
+  EXPECT_NE(seen.find("\tSun\tMon\tTue\tWed\tThu\tFri\tSat\t\n\t\t\t\t\t\t\t\t\n"
+                      "Sun\t\nMon\t\nTue\t\nWed\t\nThu\t\nFri\t\nSat\t\n\t\n"),
+            std::string::npos)
+      << seen;
+}
+
 TEST_F(ToolsInHostTest, CheckBoxesAddedNumberedTickedAndDeleted) {
   const fs::path book = Book(m.Root() / "src" / "boxes.xlsx", {{"", "", "", "", ""}, {"", "", "", "", "keep"}});
   const std::string seen = Run(
