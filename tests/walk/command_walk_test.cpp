@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/settings_file.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/addin_in_host.h"
 #include "tests/support/file_bytes.h"
@@ -49,6 +50,8 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
     AddinInHostFixture::SetUp();
     // Every ribbon group shown, the record operations among them.
     Ini("menuset", "optvalue", "111111111");
+    // The network test of the mail commands answered by this machine, never by one outside.
+    qor::AccessIniFile("write", m.Machine() / "QORTools.ini", "web", "ReachabilityHost", "127.0.0.1");
     MakeRecordDatabase();
     Sql(qortest::kCreateItemDetailTable);
     Sql("INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组, 备注) VALUES "
@@ -109,6 +112,22 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
   }
 };
 
+// A command's lines with {program}, {dir} and {book} put in.
+std::string Filled(std::string lines, const std::vector<std::pair<std::string, std::string>>& words) {
+  for (const auto& [word, path] : words)
+    for (std::size_t at = lines.find(word); at != std::string::npos; at = lines.find(word, at + path.size()))
+      lines.replace(at, word.size(), path);
+  return lines;
+}
+
+// The workbook as read after a command that may add a sheet, that sheet left out.
+qortest::WorkbookCells WithoutSheet(qortest::WorkbookCells cells, const std::string& sheet) {
+  if (sheet.empty()) return cells;
+  std::erase(cells.sheets, sheet);
+  cells.cells.erase(sheet);
+  return cells;
+}
+
 // What the session printed for one command: from its start to the mark after it ran, and from
 // there to the mark after the selection that looks at the add-in's events.
 struct CommandRun {
@@ -135,7 +154,11 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
     fs::create_directories(work / n);
     fs::copy_file(prepared, work / n / bookName);
     script += WalkMark("start-" + n) + "open " + Quoted((work / n / bookName).string()) + "\n" + "sheet " +
-              Quoted(SheetName(c.sheet)) + "\nselect " + c.select + "\n" + c.lines + WalkMark("ran-" + n) +
+              Quoted(SheetName(c.sheet)) + "\nselect " + c.select + "\n" +
+              Filled(c.lines, {{"{program}", m.Program().string()},
+                               {"{dir}", (work / n).string()},
+                               {"{book}", (work / n / bookName).string()}}) +
+              WalkMark("ran-" + n) +
               "saveas " + Quoted((work / "out" / (n + ".xlsx")).string()) + "\nclose\n";
     // A list sheet of a new workbook: selecting its file column shows the template picker unless the
     // add-in still ignores the host's events.
@@ -168,7 +191,7 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
       EXPECT_NE(probed.find("picker [选择录入模板]"), std::string::npos) << "events left suspended\n" << probed;
     const fs::path saved = work / "out" / (n + ".xlsx");
     ASSERT_TRUE(fs::exists(saved)) << ran;
-    const qortest::WorkbookCells after = qortest::ReadWorkbookCells(saved);
+    const qortest::WorkbookCells after = WithoutSheet(qortest::ReadWorkbookCells(saved), c.newSheet);
     const Outcome outcome = fault.outcome(c);
     const bool told = ran.find("msgbox ") != std::string::npos || ran.find("timedbox ") != std::string::npos ||
                       ran.find("notice ") != std::string::npos;

@@ -10,7 +10,9 @@ namespace qortest {
 
 std::vector<WalkCommand> RecordCommands();    // the record operations, output and checks on a record sheet
 std::vector<WalkCommand> CellToolCommands();  // the cell tools that run without a dialog
+std::vector<WalkCommand> PrintMailSystemCommands();  // printing, mail, the board's settings, the system's files
 
 std::vector<WalkFault> PersonFaults();  // the sheets, names, texts and data files as a person leaves them
+std::vector<WalkFault> BackupFaults();  // the backup's copies as a person leaves them, the person's umask
 
 }  // namespace qortest

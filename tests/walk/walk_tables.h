@@ -26,6 +26,10 @@ struct WalkCommand {
   bool readsData;       // reads the data folder's files
   bool writesData;      // writes the record database
   std::string knownFault = {};  // non-empty: left out of the walk for this reason
+  // A sheet a success may add to the workbook (a list the command opens); its cells are the command's.
+  // In lines, {program} stands for the data folder, {dir} for the command's own folder (the
+  // workbook's copy alone in it) and {book} for that copy.
+  std::string newSheet = {};
 };
 
 // What a fault asks of a command: Either takes a refusal that says so and changes nothing as well
