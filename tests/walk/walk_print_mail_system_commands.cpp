@@ -36,7 +36,7 @@ std::vector<WalkCommand> PrintMailSystemCommands() {
        0, false, false, false, {}, "发件箱"},
       {"邮件发送", SheetKind::Ordinary, "B2:B9", "click Button231\n", "", 0, false, false, false},
       // The board's settings and the sheet's display options, each closed.
-      {"看板设置", SheetKind::Ordinary, "B2:B9", "click Button161\n", "", 0, false, false, false},
+      {"看板设置", SheetKind::Ordinary, "B2:B9", "click Button161\n", "", 0, false, false, false, {}, "看板"},
       {"显示选项", SheetKind::Ordinary, "B2:B9", "click Button402\n", "", 0, false, false, false},
       // The system's files: its page closed, Data.db backed up and restored from itself, the
       // favourites' list, the workbook's folder listed, the file a cell names opened.
@@ -46,7 +46,8 @@ std::vector<WalkCommand> PrintMailSystemCommands() {
       {"数据还原", SheetKind::Ordinary, "B2:B9", "pick \"{program}/Data.db\"\nclick Button12\n", "", 0, false, true,
        true},
       {"收藏夹", SheetKind::Ordinary, "B2:B9", "click Button6101\n", "", 0, false, false, false, {}, "收藏夹"},
-      {"临时路径", SheetKind::Ordinary, "B2:B9", "pick \"{dir}\"\nclick Button6102\n", "", 0, false, false, false},
+      {"临时路径", SheetKind::Ordinary, "B2:B9", "pick \"{dir}\"\nclick Button6102\n", "", 0, false, false, false, {},
+       "Sheet1"},
       {"打开文件", SheetKind::Ordinary, "D3", "click Button6103\n", "", 0, false, false, false},
   };
 }
