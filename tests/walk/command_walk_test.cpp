@@ -143,13 +143,14 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
 
   std::vector<const WalkCommand*> walked;
   std::string script;
-  bool writes = false;
+  bool writes = false, writesSystem = false;
   for (const WalkCommand& c : qortest::WalkCommands()) {
     const Outcome outcome = fault.outcome(c);
     if (outcome == Outcome::Skip || !c.knownFault.empty()) continue;
     // WALK_COMMAND=NAME walks that command alone, to tell which one a session's finding belongs to.
     if (const char* only = getenv("WALK_COMMAND"); only != nullptr && c.name != only) continue;
     writes = writes || (outcome == Outcome::Works && c.writesData);
+    writesSystem = writesSystem || (outcome == Outcome::Works && c.writesSystem);
     const std::string n = std::to_string(walked.size());
     fs::create_directories(work / n);
     fs::copy_file(prepared, work / n / bookName);
@@ -206,7 +207,7 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
   }
   if (!writes) {
     EXPECT_TRUE(dataAfter == dataBefore) << "Data.db changed";
-    EXPECT_TRUE(systemAfter == systemBefore) << "QORBase.db changed";
+    if (!writesSystem) EXPECT_TRUE(systemAfter == systemBefore) << "QORBase.db changed";
   }
 }
 

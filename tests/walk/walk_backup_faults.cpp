@@ -52,7 +52,8 @@ std::vector<WalkFault> BackupFaults() {
          fs::remove(TodaysBackup(m));
        },
        BackupOnly},
-      // Today's backup copy a link to a file of the person's elsewhere: nothing is written through it.
+      // Today's backup copy a link to a file of the person's elsewhere: the backup replaces the link,
+      // and nothing is written through it.
       {"备份副本是链接", {},
        [](const TempMachine& m) {
          WriteFile(Outside(m), kOutsideBytes);
@@ -64,7 +65,7 @@ std::vector<WalkFault> BackupFaults() {
          fs::remove(TodaysBackup(m));
          fs::remove(Outside(m));
        },
-       [](const WalkCommand& c) { return c.name == "数据备份" ? Outcome::Either : Outcome::Skip; }},
+       [](const WalkCommand& c) { return c.name == "数据备份" ? Outcome::Works : Outcome::Skip; }},
       // A person whose umask keeps new files to themselves: the backup folder and the copies
       // written into it take it.
       {"umask 077", {},

@@ -35,8 +35,10 @@ std::vector<WalkCommand> PrintMailSystemCommands() {
       {"附件选择", SheetKind::Ordinary, "B2:B9", "click Button213\nselect F2\npick \"{book}\"\nclick Button222\n", "",
        0, false, false, false, {}, "发件箱"},
       {"邮件发送", SheetKind::Ordinary, "B2:B9", "click Button231\n", "", 0, false, false, false},
-      // The board's settings and the sheet's display options, each closed.
-      {"看板设置", SheetKind::Ordinary, "B2:B9", "click Button161\n", "", 0, false, false, false, {}, "看板"},
+      // The board's settings (its list's table made on first use) and the sheet's display options,
+      // each closed.
+      {"看板设置", SheetKind::Ordinary, "B2:B9", "click Button161\n", "", 0, false, false, false, {}, "看板",
+       true},
       {"显示选项", SheetKind::Ordinary, "B2:B9", "click Button402\n", "", 0, false, false, false},
       // The system's files: its page closed, Data.db backed up and restored from itself, the
       // favourites' list, the workbook's folder listed, the file a cell names opened.

@@ -30,6 +30,7 @@ struct WalkCommand {
   // In lines, {program} stands for the data folder, {dir} for the command's own folder (the
   // workbook's copy alone in it) and {book} for that copy.
   std::string newSheet = {};
+  bool writesSystem = false;  // writes the system database (a list's table made on first use)
 };
 
 // What a fault asks of a command: Either takes a refusal that says so and changes nothing as well
