@@ -14,6 +14,7 @@
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/addin_in_host.h"
 #include "tests/support/file_bytes.h"
+#include "tests/walk/walk_commands.h"
 #include "tests/walk/walk_tables.h"
 #include "tests/walk/workbook_cells.h"
 
@@ -112,7 +113,7 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
   }
 };
 
-// A command's lines with {program}, {dir} and {book} put in.
+// A command's lines with {program}, {dir}, {book} and {today} put in.
 std::string Filled(std::string lines, const std::vector<std::pair<std::string, std::string>>& words) {
   for (const auto& [word, path] : words)
     for (std::size_t at = lines.find(word); at != std::string::npos; at = lines.find(word, at + path.size()))
@@ -158,7 +159,8 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
               Quoted(SheetName(c.sheet)) + "\nselect " + c.select + "\n" +
               Filled(c.lines, {{"{program}", m.Program().string()},
                                {"{dir}", (work / n).string()},
-                               {"{book}", (work / n / bookName).string()}}) +
+                               {"{book}", (work / n / bookName).string()},
+                               {"{today}", qortest::Today()}}) +
               WalkMark("ran-" + n) +
               "saveas " + Quoted((work / "out" / (n + ".xlsx")).string()) + "\nclose\n";
     // A list sheet of a new workbook: selecting its file column shows the template picker unless the

@@ -13,16 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The name the backup gives today's copy of Data.db ("Data2026-12-17.db"): the host's clock starts
-// at the computer's local time.
-fs::path TodaysBackup(const TempMachine& m) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char name[32];
-  std::strftime(name, sizeof name, "Data%Y-%m-%d.db", &local);
-  return m.Program() / "backup" / name;
-}
+fs::path TodaysBackup(const TempMachine& m) { return m.Program() / "backup" / ("Data" + Today() + ".db"); }
 
 fs::path Outside(const TempMachine& m) { return m.Root() / "outside.db"; }
 const char* const kOutsideBytes = "a file of the person's outside the data folder";
@@ -37,6 +28,15 @@ Outcome BackupOnly(const WalkCommand& c) { return c.name == "数据备份" ? Out
 mode_t umaskBefore = 0;
 
 }  // namespace
+
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+  return date;
+}
 
 std::vector<WalkFault> BackupFaults() {
   return {

@@ -2,6 +2,7 @@
 // faults in one list per kind; each table is its lists' concatenation, in this order.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tests/walk/walk_tables.h"
@@ -13,6 +14,9 @@ std::vector<WalkCommand> CellToolCommands();  // the cell tools that run without
 std::vector<WalkCommand> PrintMailSystemCommands();  // printing, mail, the board's settings, the system's files
 
 std::vector<WalkFault> PersonFaults();  // the sheets, names, texts and data files as a person leaves them
+// The date the session's backups bear ("2026-12-17"): the host's clock starts at the local time.
+std::string Today();
+
 std::vector<WalkFault> BackupFaults();  // the backup's copies as a person leaves them, the person's umask
 
 }  // namespace qortest

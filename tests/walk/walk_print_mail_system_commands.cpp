@@ -13,7 +13,7 @@ std::vector<WalkCommand> PrintMailSystemCommands() {
        "form Frm_print_both click Check2(2); click Command1(0); click Command1(1)\nclick Button31\n", "", 0, false,
        false, false},
       {"选区打印", SheetKind::Ordinary, "B2:B9",
-       "form Frm_print_selectArea click Command1(0); click Command2(2); click Command2(2); click Command2(3)\n"
+       "input B2:B9\nform Frm_print_selectArea click Command1(0); click Command2(2); click Command2(2); click Command2(3)\n"
        "click Button32\n",
        "", 0, false, false, false},
       {"标题打印", SheetKind::Ordinary, "B2:B9", "click Button34\n", "", 0, false, false, false},
@@ -40,13 +40,17 @@ std::vector<WalkCommand> PrintMailSystemCommands() {
       {"看板设置", SheetKind::Ordinary, "B2:B9", "click Button161\n", "", 0, false, false, false, {}, "看板",
        true},
       {"显示选项", SheetKind::Ordinary, "B2:B9", "click Button402\n", "", 0, false, false, false},
-      // The system's files: its page closed, Data.db backed up and restored from itself, the
-      // favourites' list, the workbook's folder listed, the file a cell names opened.
+      // The system's files: its page closed, Data.db backed up, restored from that backup and from
+      // itself, the favourites' list, the workbook's folder listed onto a sheet of its own beside the
+      // person's, the file a cell names opened.
       {"初始设置", SheetKind::Ordinary, "B2:B9", "click Button10\n", "", 0, false, false, false},
       {"数据备份", SheetKind::Ordinary, "B2:B9", "pick \"{program}/Data.db\"\nclick Button13\n", "", 0, false, true,
        true},
-      {"数据还原", SheetKind::Ordinary, "B2:B9", "pick \"{program}/Data.db\"\nclick Button12\n", "", 0, false, true,
-       true},
+      {"数据还原", SheetKind::Ordinary, "B2:B9",
+       "pick \"{program}/Data.db\"\nclick Button13\npick \"{program}/backup/Data{today}.db\"\nclick Button12\n", "", 0,
+       false, true, true},
+      {"数据还原(原文件)", SheetKind::Ordinary, "B2:B9", "pick \"{program}/Data.db\"\nclick Button12\n", "", 0, false,
+       true, true},
       {"收藏夹", SheetKind::Ordinary, "B2:B9", "click Button6101\n", "", 0, false, false, false, {}, "收藏夹"},
       {"临时路径", SheetKind::Ordinary, "B2:B9", "pick \"{dir}\"\nclick Button6102\n", "", 0, false, false, false, {},
        "Sheet1"},

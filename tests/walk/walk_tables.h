@@ -28,7 +28,7 @@ struct WalkCommand {
   std::string knownFault = {};  // non-empty: left out of the walk for this reason
   // A sheet a success may add to the workbook (a list the command opens); its cells are the command's.
   // In lines, {program} stands for the data folder, {dir} for the command's own folder (the
-  // workbook's copy alone in it) and {book} for that copy.
+  // workbook's copy alone in it), {book} for that copy and {today} for the date a dated backup bears.
   std::string newSheet = {};
   bool writesSystem = false;  // writes the system database (a list's table made on first use)
 };
