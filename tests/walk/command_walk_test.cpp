@@ -150,8 +150,10 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
     if (outcome == Outcome::Skip || !c.knownFault.empty()) continue;
     // WALK_COMMAND=NAME walks that command alone, to tell which one a session's finding belongs to.
     if (const char* only = getenv("WALK_COMMAND"); only != nullptr && c.name != only) continue;
-    writes = writes || (outcome == Outcome::Works && c.writesData);
-    writesSystem = writesSystem || (outcome == Outcome::Works && c.writesSystem);
+    // A command that may succeed may write what it writes.
+    const bool mayWrite = outcome == Outcome::Works || outcome == Outcome::Either;
+    writes = writes || (mayWrite && c.writesData);
+    writesSystem = writesSystem || (mayWrite && c.writesSystem);
     const std::string n = std::to_string(walked.size());
     fs::create_directories(work / n);
     fs::copy_file(prepared, work / n / bookName);

@@ -74,6 +74,7 @@ std::vector<WalkFault> BackupFaults() {
          ::umask(umaskBefore);
          const fs::perms shared = fs::perms::group_all | fs::perms::others_all;
          const fs::path backup = m.Program() / "backup";
+         if (!fs::exists(backup)) return;  // no backup walked (WALK_COMMAND)
          EXPECT_EQ(fs::status(backup).permissions() & shared, fs::perms::none) << backup;
          for (const auto& entry : fs::directory_iterator(backup))
            EXPECT_EQ(entry.status().permissions() & shared, fs::perms::none) << entry.path();
