@@ -277,6 +277,10 @@ void RestoreDataFile() {
   if (!IsSystemFile(target)) return TimedMsgBox(kOnlySystemFiles, kNotice, 0, 2000);
   const fs::path live = d + target;
   if (Exists(live) && IsFileLocked(live.string())) return TimedMsgBox(kFileOpen, kNotice, 64, 2000);
+  // The live file chosen as its own copy cannot be put back over itself (a database would only wait
+  // for its own lock): the restore cannot complete.
+  std::error_code same;
+  if (fs::equivalent(chosen, live, same)) return fail();
   // A database takes only a copy of its own kind, whatever the copy's name says; the settings file
   // only a settings file of this system.
   const bool isDatabase = IsDatabaseFile(target);

@@ -8,6 +8,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/mail/mail_sheets.h"
 #include "addin/records/store/stored_entry.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/mail_senders.h"
@@ -340,6 +341,9 @@ void SendOutboxMails() {
     TimedMsgBox(notice, "提示", forms::vbExclamation, 3000);
     if (mails.empty()) return;
   }
+  // A mail sent is marked in the outbox table: a table that cannot be written would leave sent mails
+  // to be sent again, so nothing is sent.
+  if (!DataFileWritable(GetLocalSystemDatabasePath())) return;
   const std::string count = std::to_string(mails.size());
   if (forms::MsgBox("将发送【" + count + "】封邮件，继续发送吗？", forms::vbYesNo | forms::vbQuestion, "提示") !=
       forms::vbYes)

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "common/settings_file.h"
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/robustness/helper_process.h"
 #include "tests/support/addin_in_host.h"
 #include "tests/support/file_bytes.h"
+#include "tests/walk/walk_commands.h"
 #include "tests/walk/walk_sheets.h"
 #include "tests/walk/walk_tables.h"
 #include "tests/walk/workbook_cells.h"
@@ -51,6 +53,8 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
     AddinInHostFixture::SetUp();
     // Every ribbon group shown, the record operations among them.
     Ini("menuset", "optvalue", "111111111");
+    // The network test of the mail commands answered by this machine, never by one outside.
+    qor::AccessIniFile("write", m.Machine() / "QORTools.ini", "web", "ReachabilityHost", "127.0.0.1");
     MakeRecordDatabase();
     Sql(qortest::kCreateItemDetailTable);
     Sql("INSERT INTO 项目明细规则 (序号, 分组, 主键, 项目, 多行, 按分组, 备注) VALUES "
@@ -130,6 +134,23 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
   }
 };
 
+// A command's lines with $WALK (the walk's folder, its pictures in $WALK/pictures), {program}, {dir},
+// {book} and {today} put in.
+std::string Filled(std::string lines, const std::vector<std::pair<std::string, std::string>>& words) {
+  for (const auto& [word, path] : words)
+    for (std::size_t at = lines.find(word); at != std::string::npos; at = lines.find(word, at + path.size()))
+      lines.replace(at, word.size(), path);
+  return lines;
+}
+
+// The workbook as read after a command that may add a sheet, that sheet left out.
+qortest::WorkbookCells WithoutSheet(qortest::WorkbookCells cells, const std::string& sheet) {
+  if (sheet.empty()) return cells;
+  std::erase(cells.sheets, sheet);
+  cells.cells.erase(sheet);
+  return cells;
+}
+
 // What the session printed for one command: from its start to the mark after it ran, and from
 // there to the mark after the selection that looks at the add-in's events.
 struct CommandRun {
@@ -145,21 +166,27 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
 
   std::vector<const WalkCommand*> walked;
   std::string script;
-  bool writes = false;
+  bool writes = false, writesSystem = false;
   for (const WalkCommand& c : qortest::WalkCommands()) {
     const Outcome outcome = fault.outcome(c);
     if (outcome == Outcome::Skip || !c.knownFault.empty()) continue;
     // WALK_COMMAND=NAME walks that command alone, to tell which one a session's finding belongs to.
     if (const char* only = getenv("WALK_COMMAND"); only != nullptr && c.name != only) continue;
-    writes = writes || (outcome == Outcome::Works && c.writesData);
+    // A command that may succeed may write what it writes.
+    const bool mayWrite = outcome == Outcome::Works || outcome == Outcome::Either;
+    writes = writes || (mayWrite && c.writesData);
+    writesSystem = writesSystem || (mayWrite && c.writesSystem);
     const std::string n = std::to_string(walked.size());
     fs::create_directories(work / n);
     fs::copy_file(prepared, work / n / bookName);
-    // $WALK in a command's lines names the walk's folder (its pictures are in $WALK/pictures).
-    std::string lines = c.lines;
-    for (std::size_t at; (at = lines.find("$WALK")) != std::string::npos;) lines.replace(at, 5, work.string());
     script += WalkMark("start-" + n) + "open " + Quoted((work / n / bookName).string()) + "\n" + "sheet " +
-              Quoted(SheetName(c.sheet)) + "\nselect " + c.select + "\n" + lines + WalkMark("ran-" + n) +
+              Quoted(SheetName(c.sheet)) + "\nselect " + c.select + "\n" +
+              Filled(c.lines, {{"$WALK", work.string()},
+                               {"{program}", m.Program().string()},
+                               {"{dir}", (work / n).string()},
+                               {"{book}", (work / n / bookName).string()},
+                               {"{today}", qortest::Today()}}) +
+              WalkMark("ran-" + n) +
               "saveas " + Quoted((work / "out" / (n + ".xlsx")).string()) + "\nclose\n";
     // A list sheet of a new workbook: selecting its file column shows the template picker unless the
     // add-in still ignores the host's events.
@@ -192,7 +219,7 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
       EXPECT_NE(probed.find("picker [选择录入模板]"), std::string::npos) << "events left suspended\n" << probed;
     const fs::path saved = work / "out" / (n + ".xlsx");
     ASSERT_TRUE(fs::exists(saved)) << ran;
-    const qortest::WorkbookCells after = qortest::ReadWorkbookCells(saved);
+    const qortest::WorkbookCells after = WithoutSheet(qortest::ReadWorkbookCells(saved), c.newSheet);
     const Outcome outcome = fault.outcome(c);
     const bool told = ran.find("msgbox ") != std::string::npos || ran.find("timedbox ") != std::string::npos ||
                       ran.find("notice ") != std::string::npos;
@@ -210,7 +237,7 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
   }
   if (!writes) {
     EXPECT_TRUE(dataAfter == dataBefore) << "Data.db changed";
-    EXPECT_TRUE(systemAfter == systemBefore) << "QORBase.db changed";
+    if (!writesSystem) EXPECT_TRUE(systemAfter == systemBefore) << "QORBase.db changed";
   }
 }
 

@@ -27,6 +27,11 @@ struct WalkCommand {
   bool writesData;      // writes the record database
   std::string knownFault = {};  // non-empty: left out of the walk for this reason
   bool writesHiddenRows = false;  // writes every row of the range it is given, those a filter hid among them
+  // A sheet a success may add to the workbook (a list the command opens); its cells are the command's.
+  // In lines, {program} stands for the data folder, {dir} for the command's own folder (the
+  // workbook's copy alone in it), {book} for that copy and {today} for the date a dated backup bears.
+  std::string newSheet = {};
+  bool writesSystem = false;  // writes the system database (a list's table made on first use)
 };
 
 // What a fault asks of a command: Either takes a refusal that says so and changes nothing as well

@@ -391,3 +391,27 @@ TEST(MailInHostTest, ThePickerWritesTickedEntriesIntoTheOutboxAndBlinksAtOtherCe
 }
 
 }  // namespace
+
+namespace {
+
+// The system database made read-only after the outbox was saved: the send cannot mark what it sends,
+// so it sends nothing, says why, and the outbox and the database stay as they were.
+TEST_F(MailHostTest, ASystemDatabaseMarkedReadOnlySendsNothing) {
+  const fs::path book = m.Root() / "outbox.xlsx";
+  ASSERT_EQ(RunScript("new\n" + SenderLines() + SavedOutboxLines({"a@example.com||New 1|First body"}) + "saveas \"" +
+                      book.string() + "\"\n")
+                .status,
+            0);
+  const std::vector<std::string> stored = StoredRows();
+  fs::permissions(SystemDb(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const qortest::HostRun run =
+      RunScript("open \"" + book.string() + "\"\nsheet 发件箱\nanswer yes 将发送\nclick Button231\ndump 发件箱!G2\n");
+  fs::permissions(SystemDb(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_NE(run.out.find("数据文件只读"), std::string::npos) << run.out;
+  EXPECT_TRUE(server.Received().empty()) << run.out;
+  EXPECT_EQ(StoredRows(), stored);
+  EXPECT_EQ(run.out.find("TRUE"), std::string::npos) << run.out;
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 
@@ -273,6 +274,24 @@ TEST_F(Backup, ARestoreThatCannotCompleteLeavesTheLiveDatabaseAndNothingBeside) 
   EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), "数据已经成功还原");
   EXPECT_TRUE(qor::TableExists(Data("Data.db").string(), "大表"));
   EXPECT_TRUE(Leftovers().empty());
+}
+
+// The live database chosen as its own copy, by its name or through a link to it, is not put back
+// over itself: the failure is told at once, before the question, and the file keeps its bytes.
+TEST_F(Backup, TheLiveFileChosenAsItsOwnCopyIsRefusedAtOnce) {
+  AddTable(Data("Data.db"), "现有");
+  const std::string live = Bytes(Data("Data.db"));
+  fs::create_directories(Data("backup"));
+  fs::create_symlink(Data("Data.db"), Data("backup") / "Data.db");
+  for (const fs::path& chosen : {Data("Data.db"), Data("backup") / "Data.db"}) {
+    SCOPED_TRACE(chosen.string());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Restore(chosen, forms::vbYes), "不能完成数据还原，请进入系统后未做任何操作时进行！");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(Bytes(Data("Data.db")) == live) << "Data.db changed";
+    EXPECT_TRUE(Leftovers().empty());
+  }
+  EXPECT_TRUE(driver_.MessageBoxes().empty());
 }
 
 // The settings file takes only a settings file of this system, told before the question: a database,
