@@ -38,6 +38,14 @@ std::string Quoted(const std::string& word) {
   return quoted + "\"";
 }
 
+std::string ReplacedAll(std::string text, const std::string &word,
+                        const std::string &by) {
+  for (std::size_t at = text.find(word); at != std::string::npos;
+       at = text.find(word, at + by.size()))
+    text.replace(at, word.size(), by);
+  return text;
+}
+
 // A line that prints the mark, whatever state the data files are in.
 std::string WalkMark(const std::string& mark) {
   return "reg set HKEY_CURRENT_USER\\Test\\walk " + mark + " REG_SZ\nreg get HKEY_CURRENT_USER\\Test\\walk\n";
@@ -63,6 +71,16 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
 
   std::string OrdinaryName() const { return GetParam().workbook.oddNames ? "甲 乙, 1! | O'K" : "备注"; }
   std::string SheetName(SheetKind kind) const { return kind == SheetKind::Record ? kKey : OrdinaryName(); }
+
+  // The files the command writes into its folder.
+  std::vector<fs::path> FilesWritten(const WalkCommand &c,
+                                     const fs::path &folder) const {
+    std::vector<fs::path> files;
+    for (const std::string &name : c.writes)
+      files.push_back(folder /
+                      ReplacedAll(name, "{sheet}", SheetName(c.sheet)));
+    return files;
+  }
 
   // The person's workbook: the record sheet of the key with three rows and a formula of the
   // person's beside them, and a sheet of the person's own with numbers, texts, a formula and formats.
@@ -134,9 +152,16 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
     const std::string n = std::to_string(walked.size());
     fs::create_directories(work / n);
     fs::copy_file(prepared, work / n / bookName);
-    script += WalkMark("start-" + n) + "open " + Quoted((work / n / bookName).string()) + "\n" + "sheet " +
-              Quoted(SheetName(c.sheet)) + "\nselect " + c.select + "\n" + c.lines + WalkMark("ran-" + n) +
-              "saveas " + Quoted((work / "out" / (n + ".xlsx")).string()) + "\nclose\n";
+    const fs::path folder = work / n / "out";
+    fs::create_directories(folder);
+    if (fault.setUpFolder)
+      fault.setUpFolder(folder, FilesWritten(c, folder));
+    script += WalkMark("start-" + n) + "open " +
+              Quoted((work / n / bookName).string()) + "\n" + "sheet " +
+              Quoted(SheetName(c.sheet)) + "\nselect " + c.select + "\n" +
+              ReplacedAll(c.lines, "{out}", folder.string()) +
+              WalkMark("ran-" + n) + "saveas " +
+              Quoted((work / "out" / (n + ".xlsx")).string()) + "\nclose\n";
     // A list sheet of a new workbook: selecting its file column shows the template picker unless the
     // add-in still ignores the host's events.
     if (fault.eventsVisible) script += "new\naddsheet 录入模板清单\nselect B2\nclose\n";
@@ -180,6 +205,17 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
     std::string list;
     for (const std::string& line : changed) list += line + "\n";
     EXPECT_TRUE(changed.empty()) << list << ran;
+    // The files of the command's folder: as the fault asks, else written where
+    // the command works.
+    const fs::path folder = work / n / "out";
+    if (fault.checkFolder) {
+      for (const std::string &finding :
+           fault.checkFolder(folder, FilesWritten(c, folder), ran))
+        ADD_FAILURE() << finding << "\n" << ran;
+    } else if (outcome == Outcome::Works) {
+      for (const fs::path &file : FilesWritten(c, folder))
+        EXPECT_TRUE(fs::exists(file)) << file << " not written\n" << ran;
+    }
   }
   if (!writes) {
     EXPECT_TRUE(dataAfter == dataBefore) << "Data.db changed";

@@ -10,7 +10,9 @@ namespace qortest {
 
 std::vector<WalkCommand> RecordCommands();    // the record operations, output and checks on a record sheet
 std::vector<WalkCommand> CellToolCommands();  // the cell tools that run without a dialog
+std::vector<WalkCommand> FileCommands();      // the commands that write a person's files into a folder
 
 std::vector<WalkFault> PersonFaults();  // the sheets, names, texts and data files as a person leaves them
+std::vector<WalkFault> FileFaults();    // the files and the folder a command writes into as a person leaves them
 
 }  // namespace qortest

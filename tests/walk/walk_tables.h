@@ -4,6 +4,7 @@
 // one row.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct WalkCommand {
   bool readsData;       // reads the data folder's files
   bool writesData;      // writes the record database
   std::string knownFault = {};  // non-empty: left out of the walk for this reason
+  // The files a success writes into the command's own folder, named {out} in
+  // its lines; {sheet} in a name stands for the name of the sheet it runs on.
+  std::vector<std::string> writes = {};
 };
 
 // What a fault asks of a command: Either takes a refusal that says so and changes nothing as well
@@ -47,6 +51,16 @@ struct WalkFault {
   std::function<Outcome(const WalkCommand&)> outcome;
   // The add-in still finds the system database, so that its selection events can be looked at.
   bool eventsVisible = true;
+  // The command's folder and the paths of the files it would write, made as the
+  // fault finds them before the session; and afterwards, what the fault asks of
+  // them (one line per finding), the folder left as the walk can remove it.
+  std::function<void(const std::filesystem::path &,
+                     const std::vector<std::filesystem::path> &)>
+      setUpFolder = {};
+  std::function<std::vector<std::string>(
+      const std::filesystem::path &, const std::vector<std::filesystem::path> &,
+      const std::string &ran)>
+      checkFolder = {};
 };
 
 const std::vector<WalkCommand>& WalkCommands();
