@@ -13,6 +13,7 @@
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/addin_in_host.h"
 #include "tests/support/file_bytes.h"
+#include "tests/walk/walk_file_sheets.h"
 #include "tests/walk/walk_tables.h"
 #include "tests/walk/workbook_cells.h"
 
@@ -100,6 +101,7 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
         record.Cells(static_cast<long>(r + 1), static_cast<long>(c + 1)).SetValue(rows[r][c]);
     record.Range("E2").SetFormula("=B2*2");
     record.Range("B2:B4").SetNumberFormat("0.00");
+    qortest::AddPersonsChart(record);
     xl::Worksheet& own = book.AddWorksheet(nullptr, &record);
     own.SetName(OrdinaryName());
     own.Range("A1").SetValue(V("内容"));
