@@ -4,6 +4,7 @@
 
 #include "addin/frame/copies_without_password.h"
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/new_workbook_file.h"
 #include "addin/tools/sheet_extent.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
@@ -97,6 +98,7 @@ bool Frm_book_split::SplitChosenSheets(const std::string& folder) {
   const bool keepFormulas = Check1.Value() == forms::vbChecked;
   const bool keepFormats = Check2.Value() == forms::vbChecked;
   std::string current;
+  xl::Workbook* made = nullptr;
   try {
     for (int i = 0; i < List2.ListCount(); ++i) {
       current = List2.List(i);
@@ -110,16 +112,20 @@ bool Frm_book_split::SplitChosenSheets(const std::string& folder) {
       if (sheet.Visible() != xl::xlSheetVisible) throw xl::HostError("the sheet is hidden");
       sheet.Select();
       sheet.Copy();
-      xl::Workbook& made = *host.ActiveWorkbook();
+      made = host.ActiveWorkbook();
       const std::filesystem::path file = folder + current + ".xlsx";
-      made.SaveAs(file, xl::xlOpenXMLWorkbook);
+      tools::SaveAsNewFile(*made, file);
       tools::ApplyKeepBoxes(*host.ActiveWorksheet(), keepFormulas, keepFormats);
-      made.Save();
+      made->Save();
       sys::NoteFileWritten(file);
-      made.Close(false);
+      made->Close(false);
+      made = nullptr;
     }
     host.Workbooks().Item(sourceName).Activate();
   } catch (const std::exception&) {
+    // The copy goes and the person's workbook is the active one again, as before the run.
+    if (made != nullptr) ResumeNext([made] { made->Close(false); });
+    ResumeNext([&] { host.Workbooks().Item(sourceName).Activate(); });
     host.SetScreenUpdating(true);
     TellCancelled(current);
     return false;

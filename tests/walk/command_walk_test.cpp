@@ -101,7 +101,7 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
         record.Cells(static_cast<long>(r + 1), static_cast<long>(c + 1)).SetValue(rows[r][c]);
     record.Range("E2").SetFormula("=B2*2");
     record.Range("B2:B4").SetNumberFormat("0.00");
-    qortest::AddPersonsChart(record);
+    qortest::AddPersonsPicture(record, file.parent_path());
     xl::Worksheet& own = book.AddWorksheet(nullptr, &record);
     own.SetName(OrdinaryName());
     own.Range("A1").SetValue(V("内容"));

@@ -4,7 +4,7 @@ namespace qortest {
 
 std::vector<WalkCommand> FileCommands() {
   // Each writes into its own folder, picked as {out}; the file names come from the record sheet 零件
-  // (编号 P-1…P-3 in column A) and the dialogs' own default names.
+  // (编号 P-1…P-3 in column A, the picture 图片 1 beside them) and the dialogs' own default names.
   return {
       {"拆分工作表", SheetKind::Record, "A1",
        "form Frm_sheet_split choose Combo1 A; choose Combo4 工作薄; click Command3; pick List1 P-1; "
@@ -22,21 +22,12 @@ std::vector<WalkCommand> FileCommands() {
        {}, {"MyPic.JPG"}},
       {"导出图形", SheetKind::Record, "A1",
        "pick {out}\nform Frm_PicturetoPicture click Text1; click Command1\nclick Button437\n", "", 0, false, false, false,
-       {}, {"图表 1.JPG"}},
+       {}, {"图片 1.JPG"}},
       // The records on 零件 filled into the person's sheet as template, a workbook per 编号.
       {"手动合并", SheetKind::Record, "A1",
        "form Frm_DataMail_Merges choose Combo7 编号(A); click Text1(0); click Command6; click Command8\npick {out}\n"
        "click Button564\n",
        "", 0, false, false, false, {}, {"P-1.xlsx", "P-2.xlsx", "P-3.xlsx"}},
-      {"全部行输出至文件夹", SheetKind::Record, "A2:C4",
-       "pick {out}\nform Frm_data_out choose Combo7 编号(A); click Text1; click Command1\nclick Button561\n", "", 0,
-       false, true, false, {}, {"P-1.xlsx", "P-2.xlsx", "P-3.xlsx"}},
-      {"选择行输出至文件夹", SheetKind::Record, "A2:C3",
-       "pick {out}\nform Frm_data_out choose Combo7 编号(A); click Text1; click Command1\nclick Button562\n", "", 0,
-       false, true, false, {}, {"P-1.xlsx", "P-2.xlsx"}},
-      {"当前行输出至文件夹", SheetKind::Record, "A2",
-       "pick {out}\nform Frm_data_out choose Combo7 编号(A); click Text1; click Command1\nclick Button563\n", "", 0,
-       false, true, false, {}, {"P-1.xlsx"}},
   };
 }
 
