@@ -98,7 +98,6 @@ bool Frm_book_split::SplitChosenSheets(const std::string& folder) {
   const bool keepFormulas = Check1.Value() == forms::vbChecked;
   const bool keepFormats = Check2.Value() == forms::vbChecked;
   std::string current;
-  xl::Workbook* made = nullptr;
   try {
     for (int i = 0; i < List2.ListCount(); ++i) {
       current = List2.List(i);
@@ -112,19 +111,18 @@ bool Frm_book_split::SplitChosenSheets(const std::string& folder) {
       if (sheet.Visible() != xl::xlSheetVisible) throw xl::HostError("the sheet is hidden");
       sheet.Select();
       sheet.Copy();
-      made = host.ActiveWorkbook();
+      xl::Workbook& made = *host.ActiveWorkbook();
       const std::filesystem::path file = folder + current + ".xlsx";
-      tools::SaveAsNewFile(*made, file);
+      tools::SaveAsNewFile(made, file);
       tools::ApplyKeepBoxes(*host.ActiveWorksheet(), keepFormulas, keepFormats);
-      made->Save();
+      made.Save();
       sys::NoteFileWritten(file);
-      made->Close(false);
-      made = nullptr;
+      made.Close(false);
     }
     host.Workbooks().Item(sourceName).Activate();
   } catch (const std::exception&) {
-    // The copy goes and the person's workbook is the active one again, as before the run.
-    if (made != nullptr) ResumeNext([made] { made->Close(false); });
+    // The copy of a failed save stays open, as the host leaves it; the person's workbook is the
+    // active one again, so that what the person saves next is that workbook.
     ResumeNext([&] { host.Workbooks().Item(sourceName).Activate(); });
     host.SetScreenUpdating(true);
     TellCancelled(current);

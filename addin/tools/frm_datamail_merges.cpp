@@ -513,9 +513,9 @@ void Frm_DataMail_Merges::SaveCategoryFiles(const std::vector<std::string>& cate
       if (std::find(made.begin(), made.end(), category) != made.end()) sheet->Delete();
     }
   } catch (...) {
-    // A file that cannot be saved ends the run with the person's workbook as it was: the copy
-    // closed, the run's own sheets that are left taken out again.
-    if (host.ActiveWorkbook() != &remembered) ResumeNext([&] { host.ActiveWorkbook()->Close(false); });
+    // A file that cannot be saved ends the run with the person's workbook as it was and active
+    // again, the run's own sheets that are left taken out; the copy of the failed save stays open,
+    // as the host leaves it.
     ResumeNext([&] { remembered.Activate(); });
     for (std::size_t i = saved; i < categories.size(); ++i)
       if (std::find(made.begin(), made.end(), categories[i]) != made.end())

@@ -102,8 +102,11 @@ std::vector<WalkFault> FileFaults() {
          for (const fs::path& file : files) {
            if (FileBytes(Elsewhere(file)) != OwnBytes(Elsewhere(file)))
              found.push_back(file.string() + ": written through the link");
-           if (!fs::is_symlink(fs::symlink_status(file)) && !AgreedToReplace(ran, file))
+           const fs::file_status status = fs::symlink_status(file);
+           if (!fs::is_symlink(status) && !AgreedToReplace(ran, file))
              found.push_back(file.string() + ": the link replaced without asking");
+           if (!fs::is_symlink(status) && !fs::is_regular_file(status))
+             found.push_back(file.string() + ": the link taken away and nothing written in its place");
          }
          return found;
        }},
