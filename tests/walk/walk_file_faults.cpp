@@ -107,6 +107,8 @@ std::vector<WalkFault> FileFaults() {
              found.push_back(file.string() + ": the link replaced without asking");
            if (!fs::is_symlink(status) && !fs::is_regular_file(status))
              found.push_back(file.string() + ": the link taken away and nothing written in its place");
+           if (fs::is_symlink(status) && AgreedToReplace(ran, file))
+             found.push_back(file.string() + ": the person agreed and the link is still there");
          }
          return found;
        }},

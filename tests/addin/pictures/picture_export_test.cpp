@@ -328,8 +328,13 @@ TEST_F(ShapesToPicturesTest, FilesOfTheSameNamesAreReplacedOnlyWhenThePersonSays
     SaveAll("PNG");
     ASSERT_EQ(driver.MessageBoxes().size(), asked + 1);
     const std::string question = driver.MessageBoxes().back().request.prompt;
-    EXPECT_NE(question.find("图片 1.PNG"), std::string::npos) << question;
-    EXPECT_NE(question.find("组合 3.PNG"), std::string::npos) << question;
+    // The first save finds the two; the second the files the first wrote besides.
+    if (answer == forms::vbNo)
+      EXPECT_EQ(question, "输出路径中已有以下同名文件：\r图片 1.PNG\r组合 3.PNG\r\r是否覆盖这些文件？\r"
+                          "选“否”跳过这些图形，原文件保留。");
+    EXPECT_NE(question.find("\r组合 3.PNG\r"), std::string::npos) << question;
+    EXPECT_EQ(driver.MessageBoxes().back().request.buttons,
+              forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
     EXPECT_EQ(qortest::FileBytes(elsewhere), "elsewhere");
     EXPECT_EQ(qortest::FileBytes(folder / "图表 1.PNG").substr(1, 3), "PNG");
     EXPECT_EQ(qortest::FileBytes(own) == "own", answer == forms::vbNo);
