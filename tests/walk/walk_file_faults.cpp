@@ -27,14 +27,30 @@ unsigned ModeOf(const fs::path& file) {
   return ::lstat(file.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// Whether the session shows a question naming the file that the person answered yes.
-bool AgreedToReplace(const std::string& ran, const fs::path& file) {
+// The questions of the session that name the file, each with the person's answer after it.
+std::vector<std::string> QuestionsNaming(const std::string& ran, const fs::path& file) {
+  std::vector<std::string> questions;
   const std::string name = file.filename().string();
   for (std::size_t at = ran.find("msgbox "); at != std::string::npos; at = ran.find("msgbox ", at + 1)) {
     const std::string line = ran.substr(at, ran.find('\n', at) - at);
-    if (line.find(name) != std::string::npos && line.find(" -> yes") != std::string::npos) return true;
+    if (line.find(name) != std::string::npos &&
+        (line.find(" -> yes") != std::string::npos || line.find(" -> no") != std::string::npos))
+      questions.push_back(line);
   }
+  return questions;
+}
+
+// Whether the person was asked about the file and agreed.
+bool AgreedToReplace(const std::string& ran, const fs::path& file) {
+  for (const std::string& question : QuestionsNaming(ran, file))
+    if (question.find(" -> yes") != std::string::npos) return true;
   return false;
+}
+
+// What stands at the name a command writes is asked about, once.
+void AskedOnce(const fs::path& file, const std::string& ran, std::vector<std::string>& found) {
+  const std::size_t asked = QuestionsNaming(ran, file).size();
+  if (asked != 1) found.push_back(file.string() + ": asked about " + std::to_string(asked) + " times");
 }
 
 // The file holds the person's bytes, unless the person was asked about it and agreed.
@@ -67,7 +83,10 @@ std::vector<WalkFault> FileFaults() {
        },
        [](const fs::path&, const Files& files, const std::string& ran) {
          std::vector<std::string> found;
-         for (const fs::path& file : files) KeptUnlessAgreed(file, ran, found);
+         for (const fs::path& file : files) {
+           KeptUnlessAgreed(file, ran, found);
+           AskedOnce(file, ran, found);
+         }
          return found;
        }},
       // Marked read-only: kept whatever the person answers (root could write it; the mode says no).
@@ -109,6 +128,7 @@ std::vector<WalkFault> FileFaults() {
              found.push_back(file.string() + ": the link taken away and nothing written in its place");
            if (fs::is_symlink(status) && AgreedToReplace(ran, file))
              found.push_back(file.string() + ": the person agreed and the link is still there");
+           AskedOnce(file, ran, found);
          }
          return found;
        }},
