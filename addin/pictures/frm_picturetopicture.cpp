@@ -49,6 +49,22 @@ bool WriteFile(const std::filesystem::path& file, const std::string& bytes) {
   return aside.Ok() && aside.Write(bytes) && aside.Commit();
 }
 
+// Whether anything stands at file: a file of the person's, a link (dangling or not).
+bool Taken(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+}
+
+// Asks once, naming them, whether the files of those names that stand in the folder are replaced.
+// No is the default: a person's file is replaced only when the person says so.
+bool AgreeToReplace(const std::vector<std::filesystem::path>& taken) {
+  if (taken.empty()) return true;
+  std::string question = "输出路径中已有以下同名文件：";
+  for (const std::filesystem::path& file : taken) question += "\r" + file.filename().string();
+  question += "\r\r是否覆盖这些文件？\r选“否”跳过这些图形，原文件保留。";
+  return forms::MsgBox(question, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, kTitle) == forms::vbYes;
+}
+
 // The files marked read-only that a save kept, named once the save ends.
 void TellKept(const std::vector<std::filesystem::path>& kept) {
   if (!kept.empty()) forms::MsgBox(KeptReadOnlyText(kept, "未导出"), forms::vbInformation, kTitle);
@@ -178,6 +194,13 @@ void Frm_PicturetoPicture::Command1_Click() {
   long saved = 0;
   const std::string format = Combo2.Text();
   std::vector<std::filesystem::path> kept;  // files marked read-only: left as they are, the save goes on
+  std::vector<std::filesystem::path> taken;  // anything else of a name the save takes
+  for (int i = 0; i < List1.ListCount(); ++i) {
+    const std::string file = Text1.Text() + List1.List(i) + "." + format;
+    if (List1.Selected(i) && !Text1.Text().empty() && !sys::IsReadOnlyFileAt(file) && Taken(file))
+      taken.emplace_back(file);
+  }
+  const bool replace = AgreeToReplace(taken);
   for (int i = 0; i < List1.ListCount(); ++i) {
     if (!List1.Selected(i)) continue;
     const std::string name = List1.List(i);
@@ -188,6 +211,7 @@ void Frm_PicturetoPicture::Command1_Click() {
         kept.push_back(file);
         continue;
       }
+      if (!replace && Taken(file)) continue;
       if (sys::IsValidFileName(name) && !Text1.Text().empty())
         if (const auto shape = ShapeNamed(name))
           if (const auto bytes = PictureFromObject(*shape))

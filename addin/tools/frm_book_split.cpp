@@ -4,6 +4,7 @@
 
 #include "addin/frame/copies_without_password.h"
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/new_workbook_file.h"
 #include "addin/tools/sheet_extent.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
@@ -112,7 +113,7 @@ bool Frm_book_split::SplitChosenSheets(const std::string& folder) {
       sheet.Copy();
       xl::Workbook& made = *host.ActiveWorkbook();
       const std::filesystem::path file = folder + current + ".xlsx";
-      made.SaveAs(file, xl::xlOpenXMLWorkbook);
+      tools::SaveAsNewFile(made, file);
       tools::ApplyKeepBoxes(*host.ActiveWorksheet(), keepFormulas, keepFormats);
       made.Save();
       sys::NoteFileWritten(file);
@@ -120,6 +121,9 @@ bool Frm_book_split::SplitChosenSheets(const std::string& folder) {
     }
     host.Workbooks().Item(sourceName).Activate();
   } catch (const std::exception&) {
+    // The copy of a failed save stays open, as the host leaves it; the person's workbook is the
+    // active one again, so that what the person saves next is that workbook.
+    ResumeNext([&] { host.Workbooks().Item(sourceName).Activate(); });
     host.SetScreenUpdating(true);
     TellCancelled(current);
     return false;

@@ -4,6 +4,7 @@
 
 #include "addin/frame/copies_without_password.h"
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/new_workbook_file.h"
 #include "common/resume_next.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
@@ -166,7 +167,7 @@ void Frm_celltofile::Export() {
     // Each box does what its caption says: 保留公式 (Check3) the formulas, 保留格式 (Check2) the formats.
     tools::ApplyKeepBoxes(sheet, Check3.Value() == forms::vbChecked, Check2.Value() == forms::vbChecked);
     const std::filesystem::path file = Text2.Text() + base + ".xlsx";
-    made->SaveAs(file, xl::xlOpenXMLWorkbook);
+    tools::SaveAsNewFile(*made, file);
     made->Save();
     sys::NoteFileWritten(file);
   } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/tools/category_files.h"
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/new_workbook_file.h"
 #include "addin/tools/pair_file.h"
 #include "addin/tools/split_categories.h"
 #include "common/resume_next.h"
@@ -496,17 +497,30 @@ void Frm_DataMail_Merges::SaveCategoryFiles(const std::vector<std::string>& cate
   xl::Application& host = Host();
   xl::Workbook& remembered = *host.ActiveWorkbook();
   host.SetDisplayAlerts(false);
-  for (const std::string& category : categories) {
-    xl::Sheet* sheet = SheetNamedExactly(remembered, category);
-    if (sheet == nullptr) continue;
-    AsWorksheet(*sheet).Copy();
-    const std::filesystem::path file = tools::CategoryFilePath(folder, category);
-    host.ActiveWorkbook()->SaveAs(file, xl::xlOpenXMLWorkbook);
-    sys::NoteFileWritten(file);
-    host.ActiveWindow().Close();
-    remembered.Activate();
-    // A sheet the workbook had before the run stays: only the run's own copies go again.
-    if (std::find(made.begin(), made.end(), category) != made.end()) sheet->Delete();
+  std::size_t saved = 0;
+  try {
+    for (; saved < categories.size(); ++saved) {
+      const std::string& category = categories[saved];
+      xl::Sheet* sheet = SheetNamedExactly(remembered, category);
+      if (sheet == nullptr) continue;
+      AsWorksheet(*sheet).Copy();
+      const std::filesystem::path file = tools::CategoryFilePath(folder, category);
+      tools::SaveAsNewFile(*host.ActiveWorkbook(), file);
+      sys::NoteFileWritten(file);
+      host.ActiveWindow().Close();
+      remembered.Activate();
+      // A sheet the workbook had before the run stays: only the run's own copies go again.
+      if (std::find(made.begin(), made.end(), category) != made.end()) sheet->Delete();
+    }
+  } catch (...) {
+    // A file that cannot be saved ends the run with the person's workbook as it was and active
+    // again, the run's own sheets that are left taken out; the copy of the failed save stays open,
+    // as the host leaves it.
+    ResumeNext([&] { remembered.Activate(); });
+    for (std::size_t i = saved; i < categories.size(); ++i)
+      if (std::find(made.begin(), made.end(), categories[i]) != made.end())
+        if (xl::Sheet* sheet = SheetNamedExactly(remembered, categories[i])) ResumeNext([sheet] { sheet->Delete(); });
+    throw;
   }
   host.SetDisplayAlerts(true);
   ResumeNext([&] { sys::ShellExecute("open", folder); });

@@ -10,6 +10,7 @@
 #include "addin/frame/column_letters.h"
 #include "addin/frame/copies_without_password.h"
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/new_workbook_file.h"
 #include "addin/tools/placed_cells.h"
 #include "addin/tools/sheet_extent.h"
 #include "addin/tools/split_categories.h"
@@ -315,7 +316,7 @@ bool Frm_sheet_split::copy_data() {
         const bool alerts = host.DisplayAlerts();
         host.SetDisplayAlerts(false);
         try {
-          made.SaveAs(path, xl::xlOpenXMLWorkbook);
+          tools::SaveAsNewFile(made, path);
         } catch (...) {
           host.SetDisplayAlerts(alerts);
           throw;

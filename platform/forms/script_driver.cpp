@@ -162,6 +162,16 @@ bool ScriptDriver::Queue(std::string_view line, std::string* error) {
     drops_.emplace_back(vb::AsciiLower(words[1]), drop);
     return true;
   }
+  if (verb == "forget") {
+    if (words.size() != 1) return refuse("forget takes no words");
+    formActions_.clear();
+    answers_.clear();
+    picks_.clear();
+    inputs_.clear();
+    menus_.clear();
+    drops_.clear();
+    return true;
+  }
   if (verb == "atyield") {
     char* end = nullptr;
     long n = words.size() > 2 ? std::strtol(words[1].c_str(), &end, 10) : 0;

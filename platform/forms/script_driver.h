@@ -56,6 +56,8 @@ class ScriptDriver : public UiDriver {
   //                                pixels LEFT, TOP after MS milliseconds (its timers fire)
   //   atyield N LINE               LINE (one of the lines above) is taken at the N-th yield
   //                                from now
+  //   forget                       every answer, pick, input, menu, drop and form action still
+  //                                queued is dropped (what nothing asked for stays unused)
   // False, with *error, for another line or one that cannot be read.
   bool Queue(std::string_view line, std::string* error = nullptr);
 

@@ -390,7 +390,8 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
   }
   if (verb == "ini") return SettingsLine(line, error);
   if (verb == "click" || verb == "choose") return RunRibbonAction(line, error);
-  if (verb == "form" || verb == "answer" || verb == "pick" || verb == "input" || verb == "menu" || verb == "drop")
+  if (verb == "form" || verb == "answer" || verb == "pick" || verb == "input" || verb == "menu" || verb == "drop" ||
+      verb == "forget")
     return UiModule().ServeUiLine(line.text, error);
   if (verb == "press") {
     // press FORM CONTROL X Y: the mouse on a control of a shown window, as "form FORM press …".

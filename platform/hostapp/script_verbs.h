@@ -20,7 +20,7 @@ inline constexpr std::string_view kHostScriptVerbs[] = {
     // the ribbon
     "click", "choose", "ribbon",
     // a person's part: forms, boxes, pickers, menus, window drags
-    "form", "answer", "pick", "input", "menu", "drop", "press",
+    "form", "answer", "pick", "input", "menu", "drop", "press", "forget",
     // time
     "wait", "atyield",
     // looking

@@ -59,6 +59,12 @@ bool IsReadOnlyFileAt(const fs::path& path) {
 
 int CreateFileBeside(const fs::path& path, fs::path& created, std::error_code& ec, std::string_view suffix) {
   ec.clear();
+  // A folder whose mode lets no one write into it takes no file, whoever runs the program: root,
+  // who could, leaves it as the person set it.
+  if (IsMarkedReadOnly(FolderOf(path))) {
+    ec = std::make_error_code(std::errc::permission_denied);
+    return -1;
+  }
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     created = FolderOf(path) / (TemporaryName() + std::string(suffix));

@@ -27,7 +27,8 @@ bool IsReadOnlyFileAt(const std::filesystem::path& path);
 // for any name path may have, created anew (never an existing file, never through a link) and open
 // for writing. It takes the mode the umask gives a new file; when path is a regular file, its mode
 // and, where the process may, its owner and group instead. The name ends in suffix (an extension a
-// writer goes by). Gives the open descriptor, or -1 with ec set.
+// writer goes by). A folder marked read-only (IsMarkedReadOnly: its mode, root running the program
+// or not) takes none (EACCES). Gives the open descriptor, or -1 with ec set.
 int CreateFileBeside(const std::filesystem::path& path, std::filesystem::path& created, std::error_code& ec,
                      std::string_view suffix = {});
 

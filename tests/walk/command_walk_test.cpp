@@ -16,6 +16,7 @@
 #include "tests/support/addin_in_host.h"
 #include "tests/support/file_bytes.h"
 #include "tests/walk/walk_commands.h"
+#include "tests/walk/walk_file_sheets.h"
 #include "tests/walk/walk_sheets.h"
 #include "tests/walk/walk_tables.h"
 #include "tests/walk/workbook_cells.h"
@@ -40,6 +41,15 @@ std::string Quoted(const std::string& word) {
   std::string quoted = "\"";
   for (char c : word) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
+}
+
+// A command's lines with $WALK (the walk's folder, its pictures in $WALK/pictures), {program}, {dir},
+// {book} and {today} put in.
+std::string Filled(std::string lines, const std::vector<std::pair<std::string, std::string>>& words) {
+  for (const auto& [word, path] : words)
+    for (std::size_t at = lines.find(word); at != std::string::npos; at = lines.find(word, at + path.size()))
+      lines.replace(at, word.size(), path);
+  return lines;
 }
 
 // A line that prints the mark, whatever state the data files are in.
@@ -71,6 +81,13 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
   std::string OrdinaryName() const { return GetParam().workbook.oddNames ? "甲 乙, 1! | O'K" : "备注"; }
   std::string SheetName(SheetKind kind) const { return kind == SheetKind::Record ? kKey : OrdinaryName(); }
 
+  // The files the command writes into its folder.
+  std::vector<fs::path> FilesWritten(const WalkCommand& c, const fs::path& folder) const {
+    std::vector<fs::path> files;
+    for (const std::string& name : c.writes) files.push_back(folder / Filled(name, {{"{sheet}", SheetName(c.sheet)}}));
+    return files;
+  }
+
   // The person's workbook: the record sheet of the key with three rows and a formula of the
   // person's beside them, and a sheet of the person's own with numbers, texts, a formula and formats.
   fs::path Prepare(const fs::path& file) {
@@ -89,6 +106,7 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
         record.Cells(static_cast<long>(r + 1), static_cast<long>(c + 1)).SetValue(rows[r][c]);
     record.Range("E2").SetFormula("=B2*2");
     record.Range("B2:B4").SetNumberFormat("0.00");
+    qortest::AddPersonsPicture(record, file.parent_path());
     xl::Worksheet& own = book.AddWorksheet(nullptr, &record);
     own.SetName(OrdinaryName());
     own.Range("A1").SetValue(V("内容"));
@@ -134,15 +152,6 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
   }
 };
 
-// A command's lines with $WALK (the walk's folder, its pictures in $WALK/pictures), {program}, {dir},
-// {book} and {today} put in.
-std::string Filled(std::string lines, const std::vector<std::pair<std::string, std::string>>& words) {
-  for (const auto& [word, path] : words)
-    for (std::size_t at = lines.find(word); at != std::string::npos; at = lines.find(word, at + path.size()))
-      lines.replace(at, word.size(), path);
-  return lines;
-}
-
 // The workbook as read after a command that may add a sheet, that sheet left out.
 qortest::WorkbookCells WithoutSheet(qortest::WorkbookCells cells, const std::string& sheet) {
   if (sheet.empty()) return cells;
@@ -179,15 +188,20 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
     const std::string n = std::to_string(walked.size());
     fs::create_directories(work / n);
     fs::copy_file(prepared, work / n / bookName);
+    const fs::path folder = work / n / "out";
+    fs::create_directories(folder);
+    if (fault.setUpFolder) fault.setUpFolder(folder, FilesWritten(c, folder));
     script += WalkMark("start-" + n) + "open " + Quoted((work / n / bookName).string()) + "\n" + "sheet " +
               Quoted(SheetName(c.sheet)) + "\nselect " + c.select + "\n" +
               Filled(c.lines, {{"$WALK", work.string()},
+                               {"{out}", folder.string()},
                                {"{program}", m.Program().string()},
                                {"{dir}", (work / n).string()},
                                {"{book}", (work / n / bookName).string()},
                                {"{today}", qortest::Today()}}) +
               WalkMark("ran-" + n) +
-              "saveas " + Quoted((work / "out" / (n + ".xlsx")).string()) + "\nclose\n";
+              // What a command that refused early left unasked is not the next one's answer.
+              "forget\nsaveas " + Quoted((work / "out" / (n + ".xlsx")).string()) + "\nclose\n";
     // A list sheet of a new workbook: selecting its file column shows the template picker unless the
     // add-in still ignores the host's events.
     if (fault.eventsVisible) script += "new\naddsheet 录入模板清单\nselect B2\nclose\n";
@@ -233,7 +247,14 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
     std::string list;
     for (const std::string& line : changed) list += line + "\n";
     EXPECT_TRUE(changed.empty()) << list << ran;
-    if (getenv("WALK_SHOW")) { std::string all; for (auto& l : anyChange) all += l + "\n"; ADD_FAILURE() << "SHOW " << c.name << "\n" << all << ran; }
+    // The files of the command's folder: as the fault asks, else written where the command works.
+    const fs::path folder = work / n / "out";
+    if (fault.checkFolder) {
+      for (const std::string& finding : fault.checkFolder(folder, FilesWritten(c, folder), ran))
+        ADD_FAILURE() << finding << "\n" << ran;
+    } else if (outcome == Outcome::Works) {
+      for (const fs::path& file : FilesWritten(c, folder)) EXPECT_TRUE(fs::exists(file)) << file << " not written\n" << ran;
+    }
   }
   if (!writes) {
     EXPECT_TRUE(dataAfter == dataBefore) << "Data.db changed";

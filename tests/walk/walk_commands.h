@@ -13,10 +13,12 @@ std::vector<WalkCommand> RecordCommands();    // the record operations, output a
 std::vector<WalkCommand> CellToolCommands();  // the cell tools that run without a dialog
 std::vector<WalkCommand> DialogToolCommands();  // the tools with a dialog that change the sheet in place, live input
 std::vector<WalkCommand> PrintMailSystemCommands();  // printing, mail, the board's settings, the system's files
+std::vector<WalkCommand> FileCommands();  // the commands that write a person's files into a folder
 
 std::vector<WalkFault> PersonFaults();  // the sheets, names, texts and data files as a person leaves them
 std::vector<WalkFault> DataFolderFaults();  // the data folder of network mode gone
 std::vector<WalkFault> SelectionFaults();  // a selection over a table's header, filtered rows, part of an array
+std::vector<WalkFault> FileFaults();  // the files and the folder a command writes into as a person leaves them
 std::vector<WalkFault> BackupFaults();  // the backup's copies as a person leaves them, the person's umask
 
 // The date the session's backups bear ("2026-12-17"): the host's clock starts at the local time.

@@ -24,7 +24,7 @@ void Nothing(const TempMachine&) {}
 const std::vector<WalkCommand>& WalkCommands() {
   static const std::vector<WalkCommand> commands = [] {
     std::vector<WalkCommand> all;
-    for (auto rows : {RecordCommands, CellToolCommands, DialogToolCommands, PrintMailSystemCommands})
+    for (auto rows : {RecordCommands, CellToolCommands, DialogToolCommands, PrintMailSystemCommands, FileCommands})
       for (WalkCommand& row : rows()) all.push_back(std::move(row));
     return all;
   }();
@@ -64,7 +64,7 @@ std::vector<WalkFault> PersonFaults() {
 const std::vector<WalkFault>& WalkFaults() {
   static const std::vector<WalkFault> faults = [] {
     std::vector<WalkFault> all;
-    for (auto rows : {PersonFaults, SelectionFaults, DataFolderFaults, BackupFaults})
+    for (auto rows : {PersonFaults, SelectionFaults, DataFolderFaults, BackupFaults, FileFaults})
       for (WalkFault& row : rows()) all.push_back(std::move(row));
     return all;
   }();

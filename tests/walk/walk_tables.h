@@ -4,6 +4,7 @@
 // one row.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct WalkCommand {
   // workbook's copy alone in it), {book} for that copy and {today} for the date a dated backup bears.
   std::string newSheet = {};
   bool writesSystem = false;  // writes the system database (a list's table made on first use)
+  // The files a success writes into the command's own folder, named {out} in its lines; {sheet} in a
+  // name stands for the name of the sheet it runs on.
+  std::vector<std::string> writes = {};
 };
 
 // What a fault asks of a command: Either takes a refusal that says so and changes nothing as well
@@ -56,6 +60,13 @@ struct WalkFault {
   std::function<Outcome(const WalkCommand&)> outcome;
   // The add-in still finds the system database, so that its selection events can be looked at.
   bool eventsVisible = true;
+  // The command's folder and the paths of the files it would write, made as the fault finds them
+  // before the session; and afterwards, what the fault asks of them (one line per finding), the folder
+  // left as the walk can remove it.
+  std::function<void(const std::filesystem::path&, const std::vector<std::filesystem::path>&)> setUpFolder = {};
+  std::function<std::vector<std::string>(const std::filesystem::path&, const std::vector<std::filesystem::path>&,
+                                         const std::string& ran)>
+      checkFolder = {};
   // Lines the session runs before the commands, and what happens to the machine once they ran (a
   // share connected, then gone).
   std::function<std::string(const TempMachine&)> connect = {};

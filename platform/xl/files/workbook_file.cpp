@@ -144,6 +144,10 @@ std::string ReadOnlyFileText(const std::filesystem::path& file) {
          "\"是只读文件。若要保存副本，请单击\"确定\"，然后在\"另存为\"对话框中为工作簿指定新名称。";
 }
 
+std::string ReplaceFileQuestion(const std::filesystem::path& file) {
+  return "此位置中已经存在名为\"" + file.filename().string() + "\"的文件。您希望将该文件替换掉吗?";
+}
+
 void WriteWorkbookFile(const Workbook& wb, const std::filesystem::path& given, int fileFormat) {
   // A save through a symbolic link writes the file it names; a file marked read-only is never
   // replaced, whoever runs the host.
@@ -185,7 +189,7 @@ void Workbook::SaveAs(const std::filesystem::path& file, int fileFormat) {
     full += fileFormat == xlOpenXMLTemplate ? ".xltx" : fileFormat == xlOpenXMLWorkbookMacroEnabled ? ".xlsm" : ".xlsx";
   }
   if (full != file_ && std::filesystem::exists(full, ec) && app_ && app_->DisplayAlerts()) {
-    if (!app_->AskYesNo("此位置中已经存在名为\"" + full.filename().string() + "\"的文件。您希望将该文件替换掉吗?"))
+    if (!app_->AskYesNo(ReplaceFileQuestion(full)))
       throw HostError(kSaveAsDeclinedText);
   }
   // The host keeps one open workbook per name: saving under the name of another open one fails.

@@ -20,5 +20,7 @@ int FileFormatOfExtension(const std::filesystem::path& file);
 // The host's refusal to save over a read-only file: it names the file and offers a save under
 // another name.
 std::string ReadOnlyFileText(const std::filesystem::path& file);
+// The host's question before a SaveAs replaces a file of that name.
+std::string ReplaceFileQuestion(const std::filesystem::path& file);
 
 }  // namespace xl

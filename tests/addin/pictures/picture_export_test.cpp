@@ -312,6 +312,37 @@ TEST_F(ShapesToPicturesTest, EveryCheckedShapeIsSavedInTheChosenFormat) {
   EXPECT_EQ(Decode(folder / "组合 3.BMP").format, "BMP");
 }
 
+// Files of the names the save takes (a person's file, a link to one elsewhere) are named in one
+// question: No (the default) keeps them and saves the other shapes; Yes replaces them, the link by a
+// file of its own, never writing through it.
+TEST_F(ShapesToPicturesTest, FilesOfTheSameNamesAreReplacedOnlyWhenThePersonSaysSo) {
+  const fs::path own = folder / "图片 1.PNG", link = folder / "组合 3.PNG", elsewhere = machine.Root() / "mine.PNG";
+  for (const int answer : {forms::vbNo, forms::vbYes}) {
+    SCOPED_TRACE(answer);
+    fs::remove(link);
+    std::ofstream(own) << "own";
+    std::ofstream(elsewhere) << "elsewhere";
+    fs::create_symlink(elsewhere, link);
+    driver.QueueAnswer(answer);
+    const std::size_t asked = driver.MessageBoxes().size();
+    SaveAll("PNG");
+    ASSERT_EQ(driver.MessageBoxes().size(), asked + 1);
+    const std::string question = driver.MessageBoxes().back().request.prompt;
+    // The first save finds the two; the second the files the first wrote besides.
+    if (answer == forms::vbNo)
+      EXPECT_EQ(question, "输出路径中已有以下同名文件：\r图片 1.PNG\r组合 3.PNG\r\r是否覆盖这些文件？\r"
+                          "选“否”跳过这些图形，原文件保留。");
+    EXPECT_NE(question.find("\r组合 3.PNG\r"), std::string::npos) << question;
+    EXPECT_EQ(driver.MessageBoxes().back().request.buttons,
+              forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
+    EXPECT_EQ(qortest::FileBytes(elsewhere), "elsewhere");
+    EXPECT_EQ(qortest::FileBytes(folder / "图表 1.PNG").substr(1, 3), "PNG");
+    EXPECT_EQ(qortest::FileBytes(own) == "own", answer == forms::vbNo);
+    EXPECT_EQ(fs::is_symlink(link), answer == forms::vbNo);
+    if (answer == forms::vbYes) EXPECT_EQ(qortest::FileBytes(link).substr(1, 3), "PNG");
+  }
+}
+
 TEST_F(ShapesToPicturesTest, ANameThatIsNoFileNameStopsTheSaveWithNothingOutside) {
   for (const char* bad : {"../escape", "c:x", "..", "a\\b"}) {
     fs::remove_all(folder);

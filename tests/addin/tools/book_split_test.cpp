@@ -184,6 +184,7 @@ TEST_F(BookSplitTest, AChartSheetAHiddenSheetOrADeclinedReplaceEndTheRun) {
                                       "提示", 0, 3500}));
     EXPECT_TRUE(host.ScreenUpdating());
     EXPECT_FALSE(qor::State().EventsSuspended);
+    EXPECT_EQ(host.ActiveWorkbook(), book);  // what the person saves next is the person's workbook
     if (std::string(c.name) == "declined") {
       EXPECT_EQ(qortest::FileBytes(Out() / "S2.xlsx"), "old");
     }

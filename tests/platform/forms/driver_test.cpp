@@ -200,8 +200,21 @@ TEST_F(DriverTest, PickersAndInputBoxes) {
   EXPECT_FALSE(driver.HasQueued());
 }
 
+// What was queued for boxes that never came is dropped by forget: the next boxes take their defaults.
+TEST_F(DriverTest, ForgetDropsWhatNothingAskedFor) {
+  for (const char* line : {"answer no", "pick /d/a.xlsx", "input 12", "menu none", "form Frm_test click Command1(0)"})
+    Queue(line);
+  Queue("forget");
+  EXPECT_FALSE(driver.HasQueued());
+  EXPECT_EQ(MsgBox("保存吗？", vbYesNo), vbYes);
+  EXPECT_EQ(InputBox("名称"), "");
+  EXPECT_TRUE(PickFiles({}).empty());
+  Queue("input 7");
+  EXPECT_EQ(InputBox("名称"), "7");
+}
+
 TEST_F(DriverTest, LinesItDoesNotTake) {
-  const char* bad[] = {"answer maybe", "form Frm_test", "form Frm_test jump Text1",
+  const char* bad[] = {"answer maybe", "forget all", "form Frm_test", "form Frm_test jump Text1",
                        "form Frm_test set Text1", "form Frm_test set Text1 \"open", "pick", "open x",
                        "form Frm_test look Text1 x", "form Frm_test snapshot",
                        "form Frm_test snapshot a.png b.png"};

@@ -260,4 +260,24 @@ TEST(FileBeside, LeavesNothingWhenNotCommitted) {
   EXPECT_FALSE(nowhere.Commit());
 }
 
+// A folder whose mode lets no one write into it takes no new file and keeps the files it holds,
+// root running the program included; given the write back, it takes them again.
+TEST(FileBeside, AFolderMarkedReadOnlyTakesNoFile) {
+  qortest::TempMachine machine;
+  const fs::path dir = machine.Root() / "out";
+  fs::create_directories(dir);
+  std::ofstream(dir / "kept.xlsx") << "mine";
+  ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+  std::error_code ec;
+  EXPECT_FALSE(sys::WriteFileAtomically(dir / "new.xlsx", "x", ec));
+  EXPECT_EQ(ec, std::errc::permission_denied);
+  EXPECT_FALSE(sys::WriteFileAtomically(dir / "kept.xlsx", "x", ec));
+  sys::FileBeside aside(dir / "MyPic.PNG", ".PNG");
+  EXPECT_FALSE(aside.Ok());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_EQ(FileBytes(dir / "kept.xlsx"), "mine");
+  ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+  EXPECT_TRUE(sys::WriteFileAtomically(dir / "new.xlsx", "x", ec)) << ec.message();
+}
+
 }  // namespace
