@@ -13,6 +13,7 @@
 #include "tests/addin/records/item_detail_table_sql.h"
 #include "tests/support/addin_in_host.h"
 #include "tests/support/file_bytes.h"
+#include "tests/walk/walk_sheets.h"
 #include "tests/walk/walk_tables.h"
 #include "tests/walk/workbook_cells.h"
 
@@ -59,10 +60,13 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
     cn.ExecuteScript(
         "CREATE TABLE 零件 (主键0 VARCHAR(100) NOT NULL PRIMARY KEY, 数字1 DOUBLE, 文本2 VARCHAR(100));"
         "INSERT INTO 零件 VALUES ('P-1', 100.5, '旧'), ('P-2', 7, '甲');");
+    qortest::DefineWalkKeys(m);
   }
 
   std::string OrdinaryName() const { return GetParam().workbook.oddNames ? "甲 乙, 1! | O'K" : "备注"; }
-  std::string SheetName(SheetKind kind) const { return kind == SheetKind::Record ? kKey : OrdinaryName(); }
+  std::string SheetName(SheetKind kind) const {
+    return kind == SheetKind::Record ? kKey : kind == SheetKind::Ordinary ? OrdinaryName() : qortest::WalkSheetName(kind);
+  }
 
   // The person's workbook: the record sheet of the key with three rows and a formula of the
   // person's beside them, and a sheet of the person's own with numbers, texts, a formula and formats.
@@ -103,6 +107,7 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
       record.Protect();
       own.Protect();
     }
+    qortest::AddWalkSheets(book, variant);
     record.Activate();
     book.SaveAs(file, xl::xlOpenXMLWorkbook);
     return file;
@@ -130,7 +135,7 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
     if (outcome == Outcome::Skip || !c.knownFault.empty()) continue;
     // WALK_COMMAND=NAME walks that command alone, to tell which one a session's finding belongs to.
     if (const char* only = getenv("WALK_COMMAND"); only != nullptr && c.name != only) continue;
-    writes = writes || (outcome == Outcome::Works && c.writesData);
+    writes = writes || (outcome == Outcome::Works && (c.writesData || c.writesSystem));
     const std::string n = std::to_string(walked.size());
     fs::create_directories(work / n);
     fs::copy_file(prepared, work / n / bookName);
@@ -168,15 +173,21 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
       EXPECT_NE(probed.find("picker [选择录入模板]"), std::string::npos) << "events left suspended\n" << probed;
     const fs::path saved = work / "out" / (n + ".xlsx");
     ASSERT_TRUE(fs::exists(saved)) << ran;
-    const qortest::WorkbookCells after = qortest::ReadWorkbookCells(saved);
+    qortest::WorkbookCells after = qortest::ReadWorkbookCells(saved);
     const Outcome outcome = fault.outcome(c);
     const bool told = ran.find("msgbox ") != std::string::npos || ran.find("timedbox ") != std::string::npos ||
                       ran.find("notice ") != std::string::npos;
     const std::vector<std::string> anyChange = qortest::CellDifferences(before, after, "", "", 0);
     const bool refused = outcome == Outcome::Refuses || (outcome == Outcome::Either && told && anyChange.empty());
-    if (outcome == Outcome::Refuses) EXPECT_TRUE(told) << "refused without a word\n" << ran;
+    // A success may add a list's sheet to the workbook (or load it anew), and write a second sheet.
+    qortest::WorkbookCells was = before;
+    if (!refused && !c.addsSheet.empty())
+      for (qortest::WorkbookCells* book : {&was, &after}) std::erase(book->sheets, c.addsSheet), book->cells.erase(c.addsSheet);
+    if (!refused && !c.writesAlso.empty()) after.cells[c.writesAlso] = was.cells[c.writesAlso];
+    if (outcome == Outcome::Refuses || (c.tellsWhenUnchanged && anyChange.empty()))
+      EXPECT_TRUE(told) << "refused without a word\n" << ran;
     const std::vector<std::string> changed =
-        refused ? anyChange : qortest::CellDifferences(before, after, SheetName(c.sheet), c.area, c.changes);
+        refused ? anyChange : qortest::CellDifferences(was, after, SheetName(c.sheet), c.area, c.changes);
     std::string list;
     for (const std::string& line : changed) list += line + "\n";
     EXPECT_TRUE(changed.empty()) << list << ran;

@@ -10,6 +10,7 @@ namespace qortest {
 
 std::vector<WalkCommand> RecordCommands();    // the record operations, output and checks on a record sheet
 std::vector<WalkCommand> CellToolCommands();  // the cell tools that run without a dialog
+std::vector<WalkCommand> RecordListCommands();  // the record system's lists, templates and settings, and its sheet kinds
 
 std::vector<WalkFault> PersonFaults();  // the sheets, names, texts and data files as a person leaves them
 

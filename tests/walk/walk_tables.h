@@ -13,7 +13,16 @@
 namespace qortest {
 
 // The sheets of the prepared workbook a command runs on.
-enum class SheetKind { Record, Ordinary };
+enum class SheetKind {
+  Record,
+  Ordinary,
+  Input,             // a key's input sheet made from its template, its record sheet open beside it
+  InputRecord,       // that key's record sheet
+  NoTemplateRecord,  // the record sheet of a key whose template row names no template file
+  List,              // one of the system's lists opened on a sheet (目录清单)
+  System,            // a system table on a sheet (通讯录)
+  OddKeyRecord,      // the record sheet of a key named with a blank, an apostrophe and brackets
+};
 
 struct WalkCommand {
   std::string name;     // the ribbon label, shown in failures
@@ -26,6 +35,10 @@ struct WalkCommand {
   bool readsData;       // reads the data folder's files
   bool writesData;      // writes the record database
   std::string knownFault = {};  // non-empty: left out of the walk for this reason
+  std::string addsSheet = {};   // the sheet a success adds (or loads anew) in the workbook: a list
+  bool writesSystem = false;    // writes the system database QORBase.db
+  bool tellsWhenUnchanged = false;  // a success changes its area: one that changes nothing says why
+  std::string writesAlso = {};      // another sheet a success may change (an input sheet's record sheet)
 };
 
 // What a fault asks of a command: Either takes a refusal that says so and changes nothing as well
