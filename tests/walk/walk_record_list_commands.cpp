@@ -67,7 +67,9 @@ std::vector<WalkCommand> RecordListCommands() {
     clear.tellsWhenUnchanged = true;
     if (kind == SheetKind::InputRecord) clear.writesAlso = WalkSheetName(SheetKind::Input);
     rows.push_back(clear);
-    rows.push_back({"数据校验", kind, data, "click Button554\n", "A1:E50", kFormat, false, true, false});
+    WalkCommand check{"数据校验", kind, data, "click Button554\n", "A1:E50", kFormat, false, true, false};
+    check.tellsWhenUnchanged = true;
+    rows.push_back(check);
     rows.push_back({"全部行输出", kind, data, "click Button561\n", "", 0, false, true, false});
     if (record) rows.push_back({"当前行输出", kind, "A3", "click Button563\n", "", 0, false, true, false});
     rows.push_back({"记录列宽", kind, data, "click Button401\n", "", 0, false, false, false, {}, {},
