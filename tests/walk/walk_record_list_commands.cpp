@@ -72,6 +72,11 @@ std::vector<WalkCommand> RecordListCommands() {
     rows.push_back(check);
     rows.push_back({"全部行输出", kind, data, "click Button561\n", "", 0, false, true, false});
     if (record) rows.push_back({"当前行输出", kind, "A3", "click Button563\n", "", 0, false, true, false});
+    if (record) {
+      rows.push_back({"修改", kind, "A2:B2", Operation("修改"), "", 0, false, true, true});
+      rows.push_back({"删除", kind, "A3:B3", Operation("删除"), "A2:E50", kAllAspects, true, true, true});
+      rows.push_back({"选择行输出", kind, "A2:B3", "click Button562\n", "", 0, false, true, false});
+    }
     rows.push_back({"记录列宽", kind, data, "click Button401\n", "", 0, false, false, false, {}, {},
                     kind != SheetKind::Input});
     for (std::size_t i = first; i < rows.size(); ++i) rows[i].name += " (" + WalkSheetName(kind) + ")";
