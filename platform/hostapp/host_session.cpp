@@ -260,6 +260,13 @@ bool HostSession::Run(const ScriptLine& line, std::string& error) {
   }
   if (verb == "close") {
     if (!Words(line, 0, 1, error)) return false;
+    // close *: every open workbook (no file name holds a *).
+    if (line.words.size() > 1 && line.words[1] == "*") {
+      // An add-in may keep one open (its closing cancelled): each is asked once.
+      const std::vector<std::shared_ptr<xl::Workbook>> open = app_->Workbooks().All();
+      for (auto it = open.rbegin(); it != open.rend(); ++it) (*it)->Close(false);
+      return true;
+    }
     xl::Workbook* wb = line.words.size() > 1 ? app_->Workbooks().Find(line.words[1]) : app_->ActiveWorkbook();
     if (wb == nullptr) {
       error = line.words.size() > 1 ? "no workbook " + line.words[1] + " is open" : "no workbook is open";

@@ -17,6 +17,7 @@
 #include "tests/support/file_bytes.h"
 #include "tests/walk/walk_commands.h"
 #include "tests/walk/walk_file_sheets.h"
+#include "tests/walk/walk_record_sheets.h"
 #include "tests/walk/walk_sheets.h"
 #include "tests/walk/walk_tables.h"
 #include "tests/walk/workbook_cells.h"
@@ -76,10 +77,13 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
         "CREATE TABLE 零件 (主键0 VARCHAR(100) NOT NULL PRIMARY KEY, 数字1 DOUBLE, 文本2 VARCHAR(100));"
         "INSERT INTO 零件 VALUES ('P-1', 100.5, '旧'), ('P-2', 7, '甲');");
     qortest::MakeWalkPictures(m.Root() / "walk" / "pictures");
+    qortest::DefineWalkKeys(m);
   }
 
   std::string OrdinaryName() const { return GetParam().workbook.oddNames ? "甲 乙, 1! | O'K" : "备注"; }
-  std::string SheetName(SheetKind kind) const { return kind == SheetKind::Record ? kKey : OrdinaryName(); }
+  std::string SheetName(SheetKind kind) const {
+    return kind == SheetKind::Record ? kKey : kind == SheetKind::Ordinary ? OrdinaryName() : qortest::WalkSheetName(kind);
+  }
 
   // The files the command writes into its folder.
   std::vector<fs::path> FilesWritten(const WalkCommand& c, const fs::path& folder) const {
@@ -129,6 +133,7 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
       record.Protect();
       own.Protect();
     }
+    qortest::AddWalkSheets(book, variant);
     record.Activate();
     book.SaveAs(file, xl::xlOpenXMLWorkbook);
     return file;
@@ -151,14 +156,6 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
     return run;
   }
 };
-
-// The workbook as read after a command that may add a sheet, that sheet left out.
-qortest::WorkbookCells WithoutSheet(qortest::WorkbookCells cells, const std::string& sheet) {
-  if (sheet.empty()) return cells;
-  std::erase(cells.sheets, sheet);
-  cells.cells.erase(sheet);
-  return cells;
-}
 
 // What the session printed for one command: from its start to the mark after it ran, and from
 // there to the mark after the selection that looks at the add-in's events.
@@ -201,7 +198,8 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
                                {"{today}", qortest::Today()}}) +
               WalkMark("ran-" + n) +
               // What a command that refused early left unasked is not the next one's answer.
-              "forget\nsaveas " + Quoted((work / "out" / (n + ".xlsx")).string()) + "\nclose\n";
+              // What a command left open besides (a copy it could not save) is not the next one's.
+              "forget\nsaveas " + Quoted((work / "out" / (n + ".xlsx")).string()) + "\nclose *\n";
     // A list sheet of a new workbook: selecting its file column shows the template picker unless the
     // add-in still ignores the host's events.
     if (fault.eventsVisible) script += "new\naddsheet 录入模板清单\nselect B2\nclose\n";
@@ -233,16 +231,22 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
       EXPECT_NE(probed.find("picker [选择录入模板]"), std::string::npos) << "events left suspended\n" << probed;
     const fs::path saved = work / "out" / (n + ".xlsx");
     ASSERT_TRUE(fs::exists(saved)) << ran;
-    const qortest::WorkbookCells after = WithoutSheet(qortest::ReadWorkbookCells(saved), c.newSheet);
+    qortest::WorkbookCells after = qortest::ReadWorkbookCells(saved);
     const Outcome outcome = fault.outcome(c);
     const bool told = ran.find("msgbox ") != std::string::npos || ran.find("timedbox ") != std::string::npos ||
                       ran.find("notice ") != std::string::npos;
     const std::vector<std::string> anyChange = qortest::CellDifferences(before, after, "", "", 0);
     const bool refused = outcome == Outcome::Refuses || (outcome == Outcome::Either && told && anyChange.empty());
-    if (outcome == Outcome::Refuses) EXPECT_TRUE(told) << "refused without a word\n" << ran;
+    // A success may add a list's sheet to the workbook (or load it anew), and write a second sheet.
+    qortest::WorkbookCells was = before;
+    if (!refused && !c.newSheet.empty())
+      for (qortest::WorkbookCells* book : {&was, &after}) std::erase(book->sheets, c.newSheet), book->cells.erase(c.newSheet);
+    if (!refused && !c.writesAlso.empty()) after.cells[c.writesAlso] = was.cells[c.writesAlso];
+    if (outcome == Outcome::Refuses || (c.tellsWhenUnchanged && anyChange.empty()))
+      EXPECT_TRUE(told) << "refused without a word\n" << ran;
     const std::vector<std::string> changed =
         refused ? anyChange
-                : qortest::CellDifferences(before, after, SheetName(c.sheet), c.area, c.changes,
+                : qortest::CellDifferences(was, after, SheetName(c.sheet), c.area, c.changes,
                                            qortest::KeptCells(fault.workbook, c));
     std::string list;
     for (const std::string& line : changed) list += line + "\n";

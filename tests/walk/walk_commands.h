@@ -14,6 +14,7 @@ std::vector<WalkCommand> CellToolCommands();  // the cell tools that run without
 std::vector<WalkCommand> DialogToolCommands();  // the tools with a dialog that change the sheet in place, live input
 std::vector<WalkCommand> PrintMailSystemCommands();  // printing, mail, the board's settings, the system's files
 std::vector<WalkCommand> FileCommands();  // the commands that write a person's files into a folder
+std::vector<WalkCommand> RecordListCommands();  // the record system's lists, templates and settings, and its sheet kinds
 
 std::vector<WalkFault> PersonFaults();  // the sheets, names, texts and data files as a person leaves them
 std::vector<WalkFault> DataFolderFaults();  // the data folder of network mode gone

@@ -24,7 +24,7 @@ std::vector<WalkCommand> RecordCommands() {
       {"选择行输出", SheetKind::Record, "A2:C3", "click Button562\n", "", 0, false, true, false},
       {"当前行输出", SheetKind::Record, "A2", "click Button563\n", "", 0, false, true, false},
       {"清除数据", SheetKind::Record, "A2:C4", "click Button510\n", "A2:E50", kAllAspects, true, true,
-       false},
+       false, {}, false, {}, false, {}, true},
       {"数据校验", SheetKind::Record, "A2:C4", "click Button554\n", "A1:E50", kFormat, false, true, false},
   };
 }

@@ -24,7 +24,8 @@ void Nothing(const TempMachine&) {}
 const std::vector<WalkCommand>& WalkCommands() {
   static const std::vector<WalkCommand> commands = [] {
     std::vector<WalkCommand> all;
-    for (auto rows : {RecordCommands, CellToolCommands, DialogToolCommands, PrintMailSystemCommands, FileCommands})
+    for (auto rows : {RecordCommands, CellToolCommands, DialogToolCommands, PrintMailSystemCommands, FileCommands,
+                      RecordListCommands})
       for (WalkCommand& row : rows()) all.push_back(std::move(row));
     return all;
   }();
@@ -44,7 +45,7 @@ std::vector<WalkFault> PersonFaults() {
        [](const WalkCommand& c) { return c.writesData ? Outcome::Refuses : Outcome::Works; }},
       {"QORBase.db只读", {}, [](const TempMachine& m) { MakeReadOnly(m.Program() / "QORBase.db"); },
        [](const TempMachine& m) { MakeWritable(m.Program() / "QORBase.db"); },
-       [](const WalkCommand&) { return Outcome::Works; }},
+       [](const WalkCommand& c) { return c.writesSystem ? Outcome::Refuses : Outcome::Works; }},
       {"Data.db损坏",
        {},
        [](const TempMachine& m) {

@@ -14,7 +14,16 @@
 namespace qortest {
 
 // The sheets of the prepared workbook a command runs on.
-enum class SheetKind { Record, Ordinary };
+enum class SheetKind {
+  Record,
+  Ordinary,
+  Input,             // a key's input sheet made from its template, its record sheet open beside it
+  InputRecord,       // that key's record sheet
+  NoTemplateRecord,  // the record sheet of a key whose template row names no template file
+  List,              // one of the system's lists opened on a sheet (目录清单)
+  System,            // a system table on a sheet (通讯录)
+  OddKeyRecord,      // the record sheet of a key named with a blank, an apostrophe and brackets
+};
 
 struct WalkCommand {
   std::string name;     // the ribbon label, shown in failures
@@ -28,7 +37,8 @@ struct WalkCommand {
   bool writesData;      // writes the record database
   std::string knownFault = {};  // non-empty: left out of the walk for this reason
   bool writesHiddenRows = false;  // writes every row of the range it is given, those a filter hid among them
-  // A sheet a success may add to the workbook (a list the command opens); its cells are the command's.
+  // A sheet a success may add to the workbook or load anew (a list the command opens); its cells are
+  // the command's.
   // In lines, {program} stands for the data folder, {dir} for the command's own folder (the
   // workbook's copy alone in it), {book} for that copy and {today} for the date a dated backup bears.
   std::string newSheet = {};
@@ -36,6 +46,8 @@ struct WalkCommand {
   // The files a success writes into the command's own folder, named {out} in its lines; {sheet} in a
   // name stands for the name of the sheet it runs on.
   std::vector<std::string> writes = {};
+  bool tellsWhenUnchanged = false;  // a success changes its area: one that changes nothing says why
+  std::string writesAlso = {};      // another sheet a success may change (an input sheet's record sheet)
 };
 
 // What a fault asks of a command: Either takes a refusal that says so and changes nothing as well

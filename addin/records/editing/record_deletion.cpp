@@ -126,9 +126,9 @@ long RowsToDelete(xl::Application& host, xl::Worksheet& sheet) {
 
 // The question before a deletion. It names the rows it will delete, so that a person sees how many
 // go (a filtered range: its visible rows only). On 项目明细规则 the selection plays no part.
-std::string DeletionQuestion(xl::Application& host, xl::Worksheet& sheet) {
-  if (sheet.Name() == "项目明细规则") return "将删除选定数据，确定删除吗?";
-  return "将删除选定的【" + std::to_string(RowsToDelete(host, sheet)) + "】行数据，确定删除吗?";
+std::string DeletionQuestion(const std::string& sheetName, long rows) {
+  if (sheetName == "项目明细规则") return "将删除选定数据，确定删除吗?";
+  return "将删除选定的【" + std::to_string(rows) + "】行数据，确定删除吗?";
 }
 
 // What a deletion run did: whether it went through, whether a stored row went, and the sheet rows
@@ -291,12 +291,16 @@ void DeleteRecords(std::int16_t& /*operationCode*/, std::string& sheetName) {
   if (sheet == nullptr) return TimedMsgBox(kFailure, "提示", 0, 2500);
   if (host->Selection().AreasCount() > 1) return TimedMsgBox("不支持多个选择区域删除数据操作", "提示", 64, 2500);
   if (!SheetDataFilesWritable(sheet->Name())) return;
-  std::string question;
+  long rows = 0;
   try {
-    question = DeletionQuestion(*host, *sheet);
+    if (sheet->Name() != "项目明细规则") rows = RowsToDelete(*host, *sheet);
   } catch (const std::exception&) {
     return TimedMsgBox(kFailure, "提示", 0, 2500);
   }
+  // A selection of blank rows names nothing to delete: no question is asked and nothing is said to
+  // have been deleted.
+  if (rows == 0 && sheet->Name() != "项目明细规则") return TimedMsgBox("选择区域没有数据", "提示", 0, 2500);
+  const std::string question = DeletionQuestion(sheet->Name(), rows);
   if (forms::MsgBox(question, forms::vbYesNo + forms::vbInformation, "提示") == forms::vbNo) return;
   const std::string n = sheet->Name();
 

@@ -15,6 +15,7 @@
 #include "common/timed_msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -37,12 +38,13 @@ void ResetFromTemplate(xl::Application& host, const std::string& system, const s
   if (name.ends_with(kRecordSuffix)) name.resize(name.size() - kRecordSuffix.size());
   const bool group = kind == GroupInputSheet || kind == GroupRecordSheet;
   const vb::Variant rows = QueryTableRows(system, "", "录入模板清单", group ? TableFilter(name, "分组") : name);
-  if (CountOf(rows) == 0) return;
+  const vb::Variant file = CountOf(rows) == 0 ? vb::Variant() : Field(rows, 1);
+  const std::string f = file.IsNull() || file.IsEmpty() ? std::string() : vb::CStr(file);
+  // Without a template to copy the sheet stays as it is, and the person is told which one is missing
+  // rather than left to think it was emptied.
+  if (f.empty()) return TimedMsgBox("没有查询录入模板中有【" + name + "】文件", "提示", 32, 2500);
   std::string key = group ? vb::CStr(Field(rows, 3)) : name;
   host.SetScreenUpdating(false);
-  const vb::Variant file = Field(rows, 1);
-  const std::string f = file.IsNull() ? std::string() : vb::CStr(file);
-  if (f.empty()) return;
   const std::filesystem::path path = std::filesystem::path(WithSeparator(GetDataFolder()) + "录入模板") / f;
   // A template name that would leave the template folder is taken as a missing file.
   if (!sys::NamesFileInFolder(f) || !std::filesystem::is_regular_file(path))
@@ -97,8 +99,12 @@ void ClearSheetData() {
       default:  // keys and groups whose sheets are not shown
         break;
     }
+  } catch (const xl::HostError& refused) {
+    // The host refused to change the sheet (a protected one): the person sees its own words, and
+    // the sheet stays as it was.
+    host->ShowMessage(refused.Description());
   } catch (...) {
-    // A failing step ends the command without a message; the switches go back below.
+    // Any other failing step ends the command without a message; the switches go back below.
   }
   host->SetDisplayAlerts(true);
   host->SetScreenUpdating(true);

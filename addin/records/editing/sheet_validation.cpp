@@ -31,6 +31,7 @@ constexpr const char* kProgressText = "  数据校验中，请稍候……";
 constexpr const char* kFitsText = "     数据符合录入要求";
 constexpr const char* kDoesNotFitText = "   部分数据不符合录入要求";
 constexpr const char* kChangedSettingsText = "请不要更改程序设置";
+constexpr const char* kNoCheckText = "本工作表无需校验数据";
 constexpr const char* kGroupMismatchText = "同一分组检查项要一致";
 constexpr const char* kKeyMismatchText = "检查项不一致，请确认";
 
@@ -72,6 +73,12 @@ class Validation {
     if (QueryColumnCount(columns_) != items) return mismatch;
     return "";
   }
+  // A sheet without input rules has nothing to check: the person is told so rather than left with
+  // a notice that closes without a result.
+  void NothingToCheck() {
+    Notice().Unload();
+    TimedMsgBox(kNoCheckText, "提示", 0, 2500);
+  }
   void Refuse(const std::string& text) {
     Notice().Unload();
     TimedMsgBox(text, "提示", forms::vbInformation, 2500);
@@ -107,7 +114,7 @@ class Validation {
 
   void GroupInput() {
     const vb::Variant rules = RulesOf(name_);
-    if (RowCount(rules) == 0) return (void)Notice().Unload();
+    if (RowCount(rules) == 0) return NothingToCheck();
     const std::string key = FirstKeyOfGroup(system_, name_);
     if (const std::string fault = TableFault(key, name_, kGroupMismatchText); !fault.empty()) return Refuse(fault);
     Prepare();
@@ -118,7 +125,7 @@ class Validation {
 
   void KeyInput() {
     const vb::Variant rules = RulesOf(name_);
-    if (RowCount(rules) == 0) return CloseNoticeLater();
+    if (RowCount(rules) == 0) return NothingToCheck();
     if (const std::string fault = TableFault(name_, name_, kGroupMismatchText); !fault.empty()) {
       Notice().Label1.Caption = "   " + fault;
       WaitOneSecond();
@@ -133,7 +140,7 @@ class Validation {
   void GroupRecords(SheetKind kind) {
     const std::string table =
         kind == GroupRecordSheet && vb::Right(name_, 2) == "记录" ? vb::Left(name_, vb::Len(name_) - 2) : name_;
-    if (RowCount(RulesOf(table)) == 0) return (void)Notice().Unload();
+    if (RowCount(RulesOf(table)) == 0) return NothingToCheck();
     const std::string key = FirstKeyOfGroup(system_, table);
     if (const std::string fault = TableFault(key, table, kGroupMismatchText); !fault.empty()) return Refuse(fault);
     Prepare();
@@ -145,7 +152,7 @@ class Validation {
     std::string table = name_;
     if (kind == KeyRecordSheet && vb::Right(name_, 2) == "记录") {
       table = vb::Left(name_, vb::Len(name_) - 2);
-      if (RowCount(RulesOf(table)) == 0) return (void)Notice().Unload();
+      if (RowCount(RulesOf(table)) == 0) return NothingToCheck();
     }
     if (const std::string fault = TableFault(table, table, kKeyMismatchText); !fault.empty()) return Refuse(fault);
     Prepare();
@@ -192,7 +199,7 @@ void ValidateSheetData() {
     case NotRecordSheet:
     case GroupNotShown:
     case KeyNotShown:
-      return TimedMsgBox("本工作表无需校验数据", "提示", 0, 2500);
+      return TimedMsgBox(kNoCheckText, "提示", 0, 2500);
     case BaseDataSheet:
       return TimedMsgBox("本工作表为多列基础数据，请检查无重复数据", "提示", 0, 2500);
     default:

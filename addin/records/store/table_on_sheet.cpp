@@ -87,6 +87,10 @@ std::optional<vb::Variant> ReadTableColumns(const std::string& table, const std:
     const std::string local = GetLocalSystemDatabasePath();
     if (local.empty()) return std::nullopt;
     vb::Variant columns = GetQueryColumns(local, "", table);
+    const bool remake = !columns.IsArray() ||
+                        (table == kKanbanTable && QueryColumnCount(columns) != kKanbanColumnCount);
+    // The table is made anew in the program folder's database: one marked read-only is named.
+    if (remake && !DataFileWritable(local)) return std::nullopt;
     if (table == kKanbanTable && columns.IsArray() && QueryColumnCount(columns) != kKanbanColumnCount) {
       RebuildKanbanTable(local);
       columns = GetQueryColumns(local, "", table);
@@ -149,6 +153,7 @@ bool OpenTableOnSheet(const std::string& tableName) {
   xl::Workbook& workbook = *host->ActiveWorkbook();
 
   xl::Worksheet* sheet = WorksheetNamed(workbook, tableName);
+  const bool added = sheet == nullptr;
   if (sheet != nullptr) {
     if (tableName == kBatchPrintTable ||
         forms::MsgBox("工作表【" + tableName + "】已打开，重新加载数据吗？", forms::vbYesNo, "提示") != forms::vbYes) {
@@ -162,13 +167,24 @@ bool OpenTableOnSheet(const std::string& tableName) {
   SkipOnError([&] { sheet->Activate(); });
   if (sheet->ProtectContents()) SkipOnError([&] { sheet->Unprotect(); });
 
+  // A table that cannot be read leaves the workbook as it was: the sheet added for it goes again.
+  const auto removeAdded = [&] {
+    if (!added) return;
+    host->SetDisplayAlerts(false);
+    SkipOnError([&] { sheet->Delete(); });
+    host->SetDisplayAlerts(true);
+  };
   const std::optional<vb::Variant> read = ReadTableColumns(tableName, systemDatabase);
-  if (!read) return false;
+  if (!read) {
+    removeAdded();
+    return false;
+  }
   const vb::Variant& columns = *read;
   const long n = QueryColumnCount(columns);
   if (n == 0) {
     if (tableName != "项目明细规则")
       forms::MsgBox("未查询到【" + tableName + "】表，请确认", forms::vbOKOnly, "打开错误提示");
+    removeAdded();
     return false;
   }
 

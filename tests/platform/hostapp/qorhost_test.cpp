@@ -58,6 +58,18 @@ TEST(QorhostTest, RunsWorkbookLinesAndStopsAtTheFirstFailingLine) {
   EXPECT_NE(run.err.find("A1 shows \"12\", not \"13\""), std::string::npos) << run.err;
 }
 
+// close * closes every open workbook unsaved; a workbook of the same name opens afterwards.
+TEST(QorhostTest, CloseStarClosesEveryWorkbook) {
+  qortest::TempMachine m;
+  const std::string book = (m.Root() / "book.xlsx").string();
+  auto run = RunHostScript("new\ntype A1 1\nsaveas \"" + book + "\"\nnew\nnew\nclose *\nclose *\ndump A1\n",
+                           m.Machine(), m.Program());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("line 8: dump A1"), std::string::npos) << run.err;
+  run = RunHostScript("new\nnew\nclose *\nopen \"" + book + "\"\nexpect A1 1\n", m.Machine(), m.Program());
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
 TEST(QorhostTest, ReadsTheSameLinesFromStandardInput) {
   qortest::TempMachine m;
   fs::path script = m.Root() / "typed.qor";

@@ -109,6 +109,18 @@ TEST_F(RecordDeletionTest, TwoAreasAreRefusedBeforeTheQuestionAndNoDeletesNothin
   EXPECT_EQ(Column(sheet, 1, 6).front(), "1");
 }
 
+TEST_F(RecordDeletionTest, ASelectionOfBlankRowsIsToldItHoldsNoDataAndNothingIsAsked) {
+  xl::Worksheet& sheet = AddressBook();
+  Select(sheet, "A8:D9");
+  std::int16_t code = 4;
+  std::string name = "通讯录";
+  qor::DeleteRecords(code, name);
+  EXPECT_EQ(LastNotice(), "选择区域没有数据");
+  EXPECT_TRUE(driver.MessageBoxes().empty());
+  EXPECT_EQ(Serials().size(), 5u);
+  EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
 TEST_F(RecordDeletionTest, RefusalsAfterTheAnswerDeleteNothing) {
   struct Case {
     std::string sheet;

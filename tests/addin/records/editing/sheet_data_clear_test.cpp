@@ -48,6 +48,20 @@ TEST_F(SheetDataClearTest, ATemplateNameLeavingTheTemplateFolderCountsAsMissing)
   }
 }
 
+TEST_F(SheetDataClearTest, ARecordSheetWhoseTemplateRowNamesNoTemplateIsToldSoAndKeepsItsRows) {
+  // The key's two sheets open, its record sheet active: the clear would copy the input sheet anew.
+  AddTemplateRow("垫片", vb::Variant::Null());
+  xl::Worksheet& sheet = Sheet("垫片", {{"编号"}, {"a"}});
+  xl::Worksheet& records = Sheet("垫片记录", {{"编号"}, {"b"}});
+  records.Activate();
+  qor::ClearSheetData();
+  EXPECT_EQ(LastNotice(), "没有查询录入模板中有【垫片】文件");
+  EXPECT_EQ(vb::CStr(sheet.Range("A2").Value()), "a");
+  EXPECT_EQ(vb::CStr(records.Range("A2").Value()), "b");
+  EXPECT_TRUE(app.ScreenUpdating());
+  EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
 TEST_F(SheetDataClearTest, SheetsThatAreNoRecordSheetsAreRefused) {
   Sheet("项目明细规则", {{"序号"}});
   qor::ClearSheetData();

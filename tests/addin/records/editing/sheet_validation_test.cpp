@@ -100,6 +100,18 @@ TEST_F(SheetValidationTest, SheetsThatNeedNoCheckAreRefused) {
   EXPECT_FALSE(qor::NoticeWindow().Loaded());
 }
 
+TEST_F(SheetValidationTest, ARecordSheetWhoseKeyHasNoInputRulesIsToldThereIsNothingToCheck) {
+  // K's own sheet and its record sheet open, the record sheet active, no rows of 录入规则设置.
+  KeySheet();
+  xl::Worksheet& records = OpenSheet("K记录");
+  records.Range("A2").SetValue(vb::Variant("S1"));
+  records.Activate();
+  qor::ValidateSheetData();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"本工作表无需校验数据"});
+  EXPECT_FALSE(qor::NoticeWindow().Loaded());
+  EXPECT_FALSE(Filled(records, "A2"));
+}
+
 TEST_F(SheetValidationTest, ATableThatNoLongerFitsTheItemsIsToldAndNothingMarked) {
   xl::Worksheet& sheet = KeySheet();
   sheet.Range("A2").SetValue(vb::Variant(""));
