@@ -28,6 +28,11 @@ std::vector<WalkCommand> FileCommands() {
        "form Frm_DataMail_Merges choose Combo7 编号(A); click Text1(0); click Command6; click Command8\npick {out}\n"
        "click Button564\n",
        "", 0, false, false, false, {}, false, {}, false, {"P-1.xlsx", "P-2.xlsx", "P-3.xlsx"}},
+      // The key's record sheet stacked onto a new sheet of the person's workbook, which stays unsaved
+      // in it.
+      {"合并工作表", SheetKind::Record, "A1",
+       "form Frm_sheet_Merges pick List1 零件; click Command2(0); click Command1(0)\nclick Button425\n", "", 0, false,
+       false, false, {}, false, "Sheet1"},
   };
 }
 
