@@ -145,11 +145,12 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
     if (!fault.connect) return RunScript(script);
     auto host = qortest::HelperProcess::Qorhost(m.Machine(), m.Program());
     host->Send(fault.connect(m) + WalkMark("connected"));
-    const bool connected = host->WaitForLine("connected");
+    // Generous: a session under the sanitizers on a busy machine takes minutes; ctest ends it at ten.
+    const bool connected = host->WaitForLine("connected", std::chrono::minutes(3));
     if (connected) fault.afterConnect(m);
     host->Send(script + WalkMark("walked"));
     qortest::HostRun run;
-    run.status = connected && host->WaitForLine("walked", std::chrono::minutes(5)) ? 0 : 1;
+    run.status = connected && host->WaitForLine("walked", std::chrono::minutes(9)) ? 0 : 1;
     host->Kill();
     run.out = host->Output();
     if (getenv("SHOWRUN")) std::cerr << run.out;
