@@ -14,6 +14,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/host_error.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -108,8 +109,12 @@ void HideEmptyRows(bool& pressed) {
       }
       if (area.Count() > 1 && r0 < r1) SetRowsHidden(sheet, r0 + 1, r1, pressed);
     }
+  } catch (const xl::HostError& refused) {
+    // The host refused to hide or show rows (a protected sheet): the person sees its own words
+    // rather than a toggle that seems to have worked; the host is idle again.
+    host->ShowMessage(refused.Description());
   } catch (...) {
-    // A step the host rejects ends the command; the host is idle again.
+    // Any other failing step ends the command; the host is idle again.
   }
 }
 

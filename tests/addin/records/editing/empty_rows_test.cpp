@@ -2,6 +2,7 @@
 // group and key mode, the sheets it refuses, and the host left idle however it ends.
 #include "addin/records/editing/empty_rows.h"
 
+#include "platform/xl/model/host_error.h"
 #include "tests/addin/records/editing/validation_fixture.h"
 
 namespace {
@@ -89,6 +90,18 @@ TEST_F(HideEmptyRowsTest, NoBlockRowsChangeBelowATwoColumnRange) {
   xl::Worksheet& sheet = KeySheet("$C$5:$D$12");
   Toggle(true);
   EXPECT_EQ(HiddenRows(sheet), Span(6, 12));
+}
+
+// On a protected input sheet the host refuses to hide rows: the person is told in the host's words and
+// no row changes.
+TEST_F(HideEmptyRowsTest, AProtectedSheetIsToldTheHostsRefusal) {
+  std::vector<std::string> told;
+  app.SetMessageHook([&](const std::string& text) { told.push_back(text); });
+  xl::Worksheet& sheet = KeySheet("$C$5:$C$12");
+  sheet.Protect();
+  Toggle(true);
+  EXPECT_TRUE(HiddenRows(sheet).empty());
+  EXPECT_EQ(told, std::vector<std::string>{xl::kProtectedCellText});
 }
 
 TEST_F(HideEmptyRowsTest, RefusedSheetsAndABadAddress) {
