@@ -112,7 +112,7 @@ class Insertion {
     for (pugi::xml_node n : styleless_) n.parent().remove_child(n);
     styleless_.clear();
     Lists();
-    target_.changed = true;
+    target_.Touch();
   }
 
  private:
@@ -226,6 +226,7 @@ void Selection::InsertBreak(int type) {
   pugi::xml_node first = second.previous_sibling();
   pugi::xml_node run = first.append_child("w:r");
   run.append_child("w:br").append_attribute("w:type") = "page";
+  model.Touch();
   for (const StoryParagraph& p : model.Story(0))
     if (p.p == second) start_ = end_ = p.start;
 }
@@ -263,6 +264,7 @@ void Selection::InsertFile(const std::string& file, const std::string& range, bo
   if (last && Is(last, "p") && !HasContent(at) && !Child(properties, "sectPr") && at.next_sibling()) {
     at.parent().remove_child(at);
     at = pugi::xml_node();
+    model.Touch();
   }
   for (const StoryParagraph& p : model.Story(0)) {
     if (at && p.p == at) start_ = end_ = p.start;

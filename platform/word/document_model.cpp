@@ -223,6 +223,17 @@ std::vector<StoryParagraph> DocumentModel::Story(int story) const {
   return out;
 }
 
+const std::vector<StoryParagraph>& DocumentModel::ReadStory(int story) const {
+  const auto kept = stories_.find(story);
+  if (kept != stories_.end()) return kept->second;
+  return stories_[story] = Story(story);
+}
+
+void DocumentModel::Touch() {
+  changed = true;
+  stories_.clear();
+}
+
 namespace {
 
 // Whether the character of a UTF-8 sequence starting at text[i] (n bytes long) may stand in XML 1.0.
@@ -406,7 +417,7 @@ std::vector<pugi::xml_node> DocumentModel::Replace(int story, long start, long e
   pugi::xml_document keep;
   if (pugi::xml_node rPr = RunPropertiesAt(*para, a)) keep.append_copy(rPr);
   if (b > a) Cut(*para, a, b);
-  changed = true;
+  Touch();
   // the paragraph again, after the cut
   paragraphs = Story(story);
   para = ParagraphAt(paragraphs, start);
@@ -419,6 +430,7 @@ std::vector<pugi::xml_node> DocumentModel::Replace(int story, long start, long e
       pugi::xml_node properties = Child(up.parent(), "sdtPr");
       properties.remove_child(Child(properties, "showingPlcHdr"));
     }
+  Touch();
   return runs;
 }
 
@@ -439,7 +451,7 @@ std::vector<pugi::xml_node> DocumentModel::RunsIn(int story, long start, long en
           (runs.empty() || runs.back() != piece.run))
         runs.push_back(piece.run);
     }
-  changed = true;
+  Touch();
   return runs;
 }
 
@@ -471,7 +483,7 @@ pugi::xml_node DocumentModel::SplitParagraph(int story, long offset) {
     if (!secondProperties) secondProperties = second.prepend_child("w:pPr");
     secondProperties.append_move(section);
   }
-  changed = true;
+  Touch();
   return second;
 }
 
@@ -511,7 +523,16 @@ long DocumentModel::NewDrawingId() {
   return counters_.drawing++;
 }
 
-pugi::xml_node DocumentModel::PictureRun(pugi::xml_node parent, pugi::xml_node after, const std::string& file) {
+// A picture file read as it is to go into a document, before anything of the document changes:
+// raises for a file that cannot be read or is no picture.
+struct DocumentPicture {
+  std::string bytes;
+  print::PictureInfo info;
+};
+
+namespace {
+
+DocumentPicture ReadDocumentPicture(const std::string& file) {
   std::string bytes = ReadFile(file);
   if (bytes.empty()) throw WordError(5152, "文件名无效：" + file);
   print::DrawingModule& drawing = print::Drawing();
@@ -526,6 +547,18 @@ pugi::xml_node DocumentModel::PictureRun(pugi::xml_node parent, pugi::xml_node a
       info = turned;
     }
   }
+  return {std::move(bytes), *info};
+}
+
+}  // namespace
+
+pugi::xml_node DocumentModel::PictureRun(pugi::xml_node parent, pugi::xml_node after, const std::string& file) {
+  return PlacePicture(parent, after, ReadDocumentPicture(file));
+}
+
+pugi::xml_node DocumentModel::PlacePicture(pugi::xml_node parent, pugi::xml_node after, const DocumentPicture& picture) {
+  const std::string& bytes = picture.bytes;
+  const print::PictureInfo* info = &picture.info;
   const double dpiX = info->SeenDpiX() <= 0 ? 96 : info->SeenDpiX(), dpiY = info->SeenDpiY() <= 0 ? 96 : info->SeenDpiY();
   const double widthPt = info->SeenColumns() * 72.0 / dpiX, heightPt = info->SeenRows() * 72.0 / dpiY;
   std::string extension = info->format;
@@ -591,17 +624,19 @@ pugi::xml_node DocumentModel::PictureRun(pugi::xml_node parent, pugi::xml_node a
   if (after) placed = parent.insert_copy_after(run, after);
   else if (pugi::xml_node pPr = Child(parent, "pPr")) placed = parent.insert_copy_after(run, pPr);
   else placed = parent.prepend_copy(run);
-  changed = true;
+  Touch();
   return placed.select_node(".//*[local-name()='extent']").node();
 }
 
 pugi::xml_node DocumentModel::InsertPicture(int story, long start, long end, const std::string& file) {
+  // a file that is no picture leaves the selected text where it was
+  const DocumentPicture picture = ReadDocumentPicture(file);
   if (end > start) Replace(story, start, end, "");
   auto paragraphs = Story(story);
   StoryParagraph* para = ParagraphAt(paragraphs, start);
   if (para == nullptr) throw WordError(4605, "此方法或属性无效");
   pugi::xml_node after = SplitAt(*para, start - para->start);
-  return PictureRun(para->p, after, file);
+  return PlacePicture(para->p, after, picture);
 }
 
 }  // namespace word

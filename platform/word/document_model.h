@@ -10,6 +10,7 @@
 namespace word {
 
 class Selection;
+struct DocumentPicture;
 
 // A piece of a paragraph's text: a w:t, w:tab or w:br node of a run.
 struct TextPiece {
@@ -39,6 +40,11 @@ struct DocumentModel {
   std::vector<pugi::xml_node> TextFrameContents() const;
   std::vector<pugi::xml_node> ShapeNodes() const;
   std::vector<StoryParagraph> Story(int story) const;
+  // The same, kept from one reading to the next until the document changes (Touch): what the
+  // selection, the paragraphs and the cells read for every placeholder of a long report.
+  const std::vector<StoryParagraph>& ReadStory(int story) const;
+  // Every change of the document's XML ends here: it is unsaved, and the stories are read anew.
+  void Touch();
 
   // Text written into a paragraph at offset (a prior range [start, end) removed): runs after the
   // run at offset, with its formatting, as WriteRuns writes it. Returns the new runs.
@@ -69,7 +75,9 @@ struct DocumentModel {
     long relationship = 1, drawing = 1, part = 1;
     std::multimap<std::size_t, std::string> partsByHash;  // hash → relationship id
   } counters_;
+  mutable std::map<int, std::vector<StoryParagraph>> stories_;
   void Count();
+  pugi::xml_node PlacePicture(pugi::xml_node parent, pugi::xml_node after, const DocumentPicture& picture);
 };
 
 // A part of the package as saved; empty when it cannot be read.

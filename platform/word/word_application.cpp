@@ -106,7 +106,7 @@ bool Document::Saved() const { return !model_->changed; }
 
 std::vector<Paragraph> Document::Paragraphs() const {
   std::vector<Paragraph> out;
-  for (const StoryParagraph& p : model_->Story(0))
+  for (const StoryParagraph& p : model_->ReadStory(0))
     out.push_back({p.start, p.start + static_cast<long>(p.text.size()) + 1, p.text + "\r"});
   return out;
 }
@@ -184,7 +184,7 @@ std::string CellText(DocumentModel* model, pugi::xml_node tc) {
   long offset = 0;
   std::vector<StoryParagraph> paragraphs;
   // the cell's paragraphs (nested tables included) as the story reads them
-  for (const StoryParagraph& p : model->Story(0)) {
+  for (const StoryParagraph& p : model->ReadStory(0)) {
     for (pugi::xml_node n = p.p; n; n = n.parent())
       if (n == tc) {
         paragraphs.push_back(p);
@@ -236,7 +236,7 @@ void Cell::SetText(const std::string& text) {
     c = next;
   }
   if (!text.empty()) WriteRuns(first, {}, keep.first_child(), text);
-  model_->changed = true;
+  model_->Touch();
 }
 
 double Cell::Height() const {
@@ -263,7 +263,7 @@ void Cell::SetBackgroundPatternColor(long colour) {
   pugi::xml_node tcPr = Child(tc, "tcPr");
   if (!tcPr) tcPr = tc.prepend_child("w:tcPr");
   SetShading(tcPr, "w:shd", colour);
-  model_->changed = true;
+  model_->Touch();
 }
 
 InlineShape Cell::AddPicture(const std::string& file) {
@@ -284,7 +284,7 @@ void InlineShape::SetExtent(const char* attribute, double points) {
   // the picture's own transform follows
   if (pugi::xml_node ext = extent_.parent().select_node(".//*[local-name()='xfrm']/*[local-name()='ext']").node())
     ext.attribute(attribute).set_value(emu);
-  model_->changed = true;
+  model_->Touch();
 }
 
 double InlineShape::Width() const { return extent_.attribute("cx").as_double() / 12700; }
@@ -318,14 +318,14 @@ bool Shape::HasTextFrame() const {
 
 std::string Shape::TextFrameText() const {
   std::string text;
-  for (const StoryParagraph& p : model_->Story(FrameStory(model_, index_))) text += p.text + "\r";
+  for (const StoryParagraph& p : model_->ReadStory(FrameStory(model_, index_))) text += p.text + "\r";
   return text;
 }
 
 void Shape::SelectTextFrame() {
   const int story = FrameStory(model_, index_);
   long end = 0;
-  for (const StoryParagraph& p : model_->Story(story)) end = p.start + static_cast<long>(p.text.size()) + 1;
+  for (const StoryParagraph& p : model_->ReadStory(story)) end = p.start + static_cast<long>(p.text.size()) + 1;
   Selection* selection = model_->selection;
   if (selection == nullptr) return;
   selection->story_ = story;
@@ -366,11 +366,11 @@ void Selection::EndKey(int) {
     if (last && Is(last, "sectPr")) last = last.previous_sibling();
     if (last && Is(last, "tbl")) {
       body.insert_child_after("w:p", last);
-      Model().changed = true;
+      Model().Touch();
     }
   }
   long end = 0;
-  for (const StoryParagraph& p : Model().Story(story_)) end = p.start + static_cast<long>(p.text.size());
+  for (const StoryParagraph& p : Model().ReadStory(story_)) end = p.start + static_cast<long>(p.text.size());
   start_ = end_ = end;
 }
 
@@ -379,7 +379,7 @@ bool Selection::FindExecute(const std::string& text) {
   // A selection that is the found text itself (the previous match) searches on after it.
   const bool within = end_ > start_ && Text() != text;
   const long from = within ? start_ : end_;
-  for (const StoryParagraph& p : Model().Story(story_)) {
+  for (const StoryParagraph& p : Model().ReadStory(story_)) {
     const long pEnd = p.start + static_cast<long>(p.text.size());
     if (pEnd < from) continue;
     const std::size_t at = p.text.find(text, static_cast<std::size_t>(std::max(0L, from - p.start)));
@@ -395,7 +395,7 @@ bool Selection::FindExecute(const std::string& text) {
 
 std::string Selection::Text() const {
   std::string story;
-  for (const StoryParagraph& p : Model().Story(story_)) story += p.text + "\r";
+  for (const StoryParagraph& p : Model().ReadStory(story_)) story += p.text + "\r";
   if (start_ >= static_cast<long>(story.size())) return "";
   return story.substr(static_cast<std::size_t>(start_), static_cast<std::size_t>(end_ - start_));
 }
@@ -421,7 +421,7 @@ InlineShape Selection::AddPicture(const std::string& file) {
 }
 
 long Selection::Information(int type) const {
-  const auto story = Model().Story(story_);
+  const auto& story = Model().ReadStory(story_);
   const StoryParagraph* at = nullptr;
   const long end = end_ > start_ ? end_ - 1 : end_;
   for (const StoryParagraph& p : story)

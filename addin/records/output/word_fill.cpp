@@ -368,11 +368,16 @@ long Occurrences(WordFillState& s, const std::string& text) {
   return count;
 }
 
-// The placeholders of the fields the group was given still in its document, each named once.
+// The placeholders of the fields the group was given still in its document, each named once. A
+// placeholder some record's value holds itself is not looked for: written in, it stands for the value.
 std::vector<std::string> UnfilledPlaceholders(WordFillState& s) {
+  std::string written;
+  for (long k = 0; k < s.Records(); ++k)
+    for (long j = 0; j < RowCount(s.keyItemRules); ++j) written += TextOf(GroupValue(s.fill.groupRows, k, j)) + "\n";
   std::vector<std::string> left;
   for (long j = 0; j < RowCount(s.keyItemRules); ++j) {
     const std::string value = "【" + Letter(j) + "】", column = value + "更多";
+    if (written.find(value) != std::string::npos) continue;
     const long columns = TypeOf(s.keyItemRules, j) == ItemDataType::ItemTypeBoolean ? 0 : Occurrences(s, column);
     // a record column's placeholder holds the value's one
     if (Occurrences(s, value) > columns) left.push_back(value);

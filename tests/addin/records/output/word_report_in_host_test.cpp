@@ -278,4 +278,19 @@ TEST_F(WordReportInHostTest, FloatingPicturesAreDrawnAtTheirPlace) {
   EXPECT_EQ(Python("colour '" + pdf + "' 340 440"), "0,160,0\n");  // the stamp: 300, 400, 80 × 80
 }
 
+// A field the run cannot fill (a text box for a record picture whose file is not in the pictures
+// folder) is named when the run ends, which is not announced as done; a run that fills every field
+// is.
+TEST_F(WordReportInHostTest, ARunSaysTheFilesAreReadyOnlyWhenEveryFieldIsFilled) {
+  Template("frame");
+  PictureRecords("gone.jpg", "upright.jpg");
+  const auto run = Output(false);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_EQ(run.out.find("文件生成完毕"), std::string::npos) << run.out;
+  const std::size_t named = run.out.find("【North.docx】有字段未能填入：【E】");
+  EXPECT_NE(named, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("East.docx】有字段"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(out / "North.docx"));
+}
+
 }  // namespace

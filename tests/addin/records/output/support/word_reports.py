@@ -15,6 +15,7 @@ template KIND PATH   writes a template made with python-docx:
     floating  "备注：【D】"; a floating logo (an anchored drawing, placed from the page's edge at 400, 30
               points, 60 × 40) in the header and a floating stamp (a VML shape placed absolutely at
               300, 400 points, 80 × 80) in the body
+    frame     "照片" and a text box (drawing markup with its VML fallback) holding 【E】
 pictures FOLDER      writes cmyk.jpg (40 × 20, pure red as CMYK, as "save for print" writes it, the
                      inverted Adobe form) and upright.jpg (stored 40 × 20, a red left quarter, with EXIF
                      orientation 6: seen upright, 20 × 40) into FOLDER
@@ -49,7 +50,7 @@ def template(kind, path):
             % (nsdecls("w"), text)))
 
     d = Document()
-    if kind in ("wrapped", "picture", "floating"):
+    if kind in ("wrapped", "picture", "floating", "frame"):
         return more_templates(kind, path, d)
     if kind == "values":
         d.add_paragraph("备注：【D】")
@@ -141,6 +142,21 @@ def more_templates(kind, path, d):
             '<v:shape id="stamp" type="#_x0000_t75" style="position:absolute;margin-left:300pt;margin-top:400pt;'
             'width:80pt;height:80pt;z-index:1;mso-position-horizontal-relative:page;mso-position-vertical-relative:page">'
             '<v:imagedata r:id="%s" o:title=""/></v:shape></w:pict>' % (nsdecls("w", "r"), rid)))
+    elif kind == "frame":
+        box = '<w:txbxContent><w:p><w:r><w:t>【E】</w:t></w:r></w:p></w:txbxContent>'
+        r = d.add_paragraph("照片").add_run()._r
+        r.append(parse_xml(
+            '<mc:AlternateContent %s xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+            'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+            'xmlns:v="urn:schemas-microsoft-com:vml"><mc:Choice Requires="wps"><w:drawing><wp:anchor '
+            'distT="0" distB="0" distL="0" distR="0" simplePos="0" relativeHeight="2" behindDoc="0" locked="0" '
+            'layoutInCell="1" allowOverlap="1"><wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="column">'
+            '<wp:posOffset>0</wp:posOffset></wp:positionH><wp:positionV relativeFrom="paragraph"><wp:posOffset>0'
+            '</wp:posOffset></wp:positionV><wp:extent cx="1270000" cy="635000"/><wp:wrapNone/><wp:docPr id="5" '
+            'name="框"/><a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">'
+            '<wps:wsp><wps:txbx>%s</wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>'
+            '</mc:Choice><mc:Fallback><w:pict><v:shape style="width:100pt;height:50pt"><v:textbox>%s</v:textbox>'
+            '</v:shape></w:pict></mc:Fallback></mc:AlternateContent>' % (nsdecls("w", "wp", "a"), box, box)))
     d.save(path)
 
 
