@@ -8,6 +8,8 @@ namespace word {
 
 Wrapping WrappingOf(pugi::xml_node n) {
   const char* local = LocalName(n);
+  // paragraphs, runs, rows, cells, texts and their properties, the most of a document, at a glance
+  if (local[0] == 'p' || local[0] == 'r' || local[0] == 't') return Wrapping::Content;
   for (const char* through : {"sdt", "ins", "moveTo", "smartTag", "customXml", "hyperlink", "fldSimple", "dir", "bdo"})
     if (std::strcmp(local, through) == 0) return Wrapping::Through;
   if (std::strcmp(local, "del") == 0 || std::strcmp(local, "moveFrom") == 0) return Wrapping::Hidden;
@@ -24,14 +26,30 @@ std::vector<pugi::xml_node> ShownChildren(pugi::xml_node parent, const char* loc
   return out;
 }
 
+namespace {
+
+// The walk of NthShown, ended at the match.
+pugi::xml_node NthShownFrom(pugi::xml_node parent, const char* local, long& index) {
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    switch (WrappingOf(c)) {
+      case Wrapping::Content:
+        if (Is(c, local) && --index == 0) return c;
+        break;
+      case Wrapping::Through:
+        if (pugi::xml_node found = NthShownFrom(WrappedContent(c), local, index)) return found;
+        break;
+      case Wrapping::Hidden: break;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
 pugi::xml_node NthShown(pugi::xml_node parent, const char* local, long index) {
-  pugi::xml_node found;
-  if (index < 1) return found;
-  // the walk goes on past the match, but a table's rows are few next to the work done with each
-  ForEachShown(parent, [&](pugi::xml_node c) {
-    if (!found && Is(c, local) && --index == 0) found = c;
-  });
-  return found;
+  if (index < 1) return {};
+  return NthShownFrom(parent, local, index);
 }
 
 pugi::xml_node Holder(pugi::xml_node n, const char* local) {

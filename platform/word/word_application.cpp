@@ -185,7 +185,7 @@ std::string CellText(DocumentModel* model, pugi::xml_node tc) {
   std::vector<StoryParagraph> paragraphs;
   // the cell's paragraphs (nested tables included) as the story reads them
   for (const StoryParagraph& p : model->ReadStory(0)) {
-    for (pugi::xml_node n = p.p; n; n = n.parent())
+    for (pugi::xml_node n = p.tc; n; n = Holder(n, "tc"))  // its cell, the cells holding that one
       if (n == tc) {
         paragraphs.push_back(p);
         break;
