@@ -370,6 +370,13 @@ TEST_F(XlsxKeptOnSaveTest, EachNameKeepsItsOwnFlagsWhateverItsNamesakes) {
   EXPECT_EQ(xltest::Described("openpyxl_defined_names.py", saved_), made);
   SavedAndOpened(back);
   EXPECT_EQ(xltest::Described("openpyxl_defined_names.py", saved_), made);
+  // A workbook whose only name is hidden keeps it, hidden.
+  HandBook alone = Book("");
+  alone.workbook.insert(alone.workbook.find("</workbook>"),
+                        R"(<definedNames><definedName name="Only" hidden="1">Sheet1!$A$1</definedName></definedNames>)");
+  Workbook& only = SavedAndOpened(Open("only.xlsx", alone.Zip()));
+  ASSERT_EQ(only.Names().size(), 1u);
+  EXPECT_FALSE(only.Names()[0].visible);
 }
 
 }  // namespace
