@@ -55,6 +55,7 @@ std::vector<WalkCommand> RecordListCommands() {
     const std::string data = kind == SheetKind::Input ? "B1:B2" : "A2:B3";
     const std::size_t first = rows.size();
     WalkCommand save{"保存", kind, data, Operation("保存"), "", 0, false, true, true};
+    save.says = {"数据已保存"};
     if (kind == SheetKind::Input) save.writesAlso = WalkSheetName(SheetKind::InputRecord);
     if (kind == SheetKind::System) save = {"保存", kind, data, Operation("保存"), "A1:E50", kAllAspects, true, false, false,
                                            {}, false, {}, true};
@@ -67,14 +68,18 @@ std::vector<WalkCommand> RecordListCommands() {
     clear.tellsWhenUnchanged = true;
     if (kind == SheetKind::InputRecord) clear.writesAlso = WalkSheetName(SheetKind::Input);
     rows.push_back(clear);
-    WalkCommand check{"数据校验", kind, data, "click Button554\n", "A1:E50", kFormat, false, true, false};
+    WalkCommand check{"数据校验", kind, data, "click Button554\n", "A1:E50", kFill | kFont, false, true, false};
     check.tellsWhenUnchanged = true;
     rows.push_back(check);
     rows.push_back({"全部行输出", kind, data, "click Button561\n", "", 0, false, true, false});
     if (record) rows.push_back({"当前行输出", kind, "A3", "click Button563\n", "", 0, false, true, false});
     if (record) {
-      rows.push_back({"修改", kind, "A2:B2", Operation("修改"), "", 0, false, true, true});
-      rows.push_back({"删除", kind, "A3:B3", Operation("删除"), "A2:E50", kAllAspects, true, true, true});
+      WalkCommand modify{"修改", kind, "A2:B2", Operation("修改"), "", 0, false, true, true};
+      modify.says = {"数据修改完成"};
+      rows.push_back(modify);
+      WalkCommand remove{"删除", kind, "A3:B3", Operation("删除"), "A2:E50", kAllAspects, true, true, true};
+      remove.says = {"数据已删除"};
+      rows.push_back(remove);
       rows.push_back({"选择行输出", kind, "A2:B3", "click Button562\n", "", 0, false, true, false});
     }
     rows.push_back({"记录列宽", kind, data, "click Button401\n", "", 0, false, false, false, {}, false, {},
