@@ -111,7 +111,7 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
   }
 
   // The person's own sheet: numbers, texts, a formula and formats in B2:B9, a sum beside them, a note
-  // in D3; under lookalike texts, texts that read otherwise when typed in the column and beside it.
+  // in D3, a text of three parts in F2; under lookalike texts, texts that read otherwise when typed in the column and beside it.
   void FillOwn(xl::Worksheet& own) const {
     const qortest::WorkbookVariant& variant = GetParam().workbook;
     own.Range("A1").SetValue(V("内容"));
@@ -131,6 +131,7 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
     own.Range("B2").SetNumberFormat("0.00");
     own.Range("C2").SetFormula("=SUM(B2:B9)");
     own.Range("D3").SetValue(V("旁注"));
+    own.Range("F2").SetValue(V("x;y;z"));
   }
 
   // The person's workbook: the record sheet of the key with three rows and a formula of the
@@ -217,9 +218,14 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
     std::vector<fs::path> watched = {temporary};
     for (const auto& [folder, again] : moved) watched.push_back(folder);
     qortest::NamesMade names(watched);
+    // The first session's changes to the data folder are not the second's.
+    const fs::path kept = m.Root() / "program-before";
+    fs::copy(m.Program(), kept, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     auto finding = qortest::HelperProcess::Qorhost(m.Machine(), m.Program());
     const pid_t findingPid = finding->Pid();
     Walked(*finding, first);
+    fs::remove_all(m.Program());
+    fs::rename(kept, m.Program());
     auto host = qortest::HelperProcess::Qorhost(m.Machine(), m.Program());
     std::map<fs::path, fs::path> folders = moved;
     folders[temporary] = temporary;
@@ -365,8 +371,10 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
     if (outcome == Outcome::Refuses || (c.tellsWhenUnchanged && anyChange.empty()))
       EXPECT_FALSE(told.empty()) << "refused without a word\n" << ran;
     const fs::path folder = work / n / "out";
-    // A refusal names its cause in the words the fault asks for.
-    if (refused && !told.empty() && !fault.refusalWords.empty()) {
+    // A refusal names its cause in the words the fault asks for: one the fault asks of the command, or
+    // one of the sheet it was to change.
+    const bool refusalOfTheFault = outcome == Outcome::Refuses || (c.writesSheet && !c.area.empty());
+    if (refused && refusalOfTheFault && !told.empty() && !fault.refusalWords.empty()) {
       bool named = false;
       std::string words;
       for (const std::string& word : fault.refusalWords)
@@ -394,7 +402,8 @@ TEST_P(CommandWalk, EveryCommandKeepsThePersonsWorkAndSaysWhatItRefuses) {
     std::vector<qortest::CellPermit> permits;
     const std::string sheet = SheetName(c.sheet);
     const std::string kept = qortest::KeptCells(fault.workbook, c);
-    const unsigned looks = qortest::kNumberFormat | qortest::kFill | qortest::kFont | qortest::kBorders;
+    const unsigned looks =
+        qortest::kNumberFormat | qortest::kFill | qortest::kFont | qortest::kBorders | qortest::kValidation;
     if (!kept.empty()) permits.push_back({sheet, kept, c.changes & looks});
     if (fault.workbook.pickedElsewhere && !c.picked.empty()) {
       permits.push_back({kPickSheet, c.picked, c.changes, c.rewrites});

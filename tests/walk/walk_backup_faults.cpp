@@ -37,7 +37,9 @@ WalkFault Umask(const std::string& name, mode_t mask) {
             for (const auto& entry : fs::directory_iterator(backup))
               EXPECT_EQ(static_cast<unsigned>(entry.status().permissions()) & 0777, 0666 & ~mask) << entry.path();
           },
-          [](const WalkCommand& c) { return c.name == "数据备份" || c.name == "数据还原" ? Outcome::Works : Outcome::Skip; }};
+          [](const WalkCommand& c) {
+            return c.name == "数据备份" || c.name.starts_with("数据还原 (") ? Outcome::Works : Outcome::Skip;
+          }};
 }
 
 }  // namespace

@@ -7,7 +7,9 @@ namespace qortest {
 std::vector<WalkCommand> CellToolCommands() {
   return {
       // The cell tools on the person's own sheet, over a column of numbers, texts, a formula and blanks.
-      {"转为实际值", SheetKind::Ordinary, "B2:B9", "click Button4101\n", "B2:B9", kFormula, true, false, false},
+      // Formulas become their values, in the general number format.
+      {"转为实际值", SheetKind::Ordinary, "B2:B9", "click Button4101\n", "B2:B9", kFormula | kNumberFormat, true, false,
+       false},
       // Numbers become texts; the person's texts stay what they are.
       {.name = "数字转文本", .sheet = SheetKind::Ordinary, .select = "B2:B9", .lines = "click Button4102\n",
        .area = "B2:B9", .changes = kKind | kNumberFormat, .writesSheet = true, .rewrites = kNumbers | kFormulas},
@@ -17,8 +19,8 @@ std::vector<WalkCommand> CellToolCommands() {
       {.name = "空白单元格填充", .sheet = SheetKind::Ordinary, .select = "B2:B9",
        .lines = "input {pick}B2:B9\ninput /\nclick Button4504\n", .area = "B2:B9", .changes = kKind | kShown,
        .writesSheet = true, .rewrites = kBlanks, .picked = "B2:B9", .pickedAlone = true},
-      {"清除所有图形", SheetKind::Ordinary, "B2:B9", "click Button438\n", "", 0, true,
-       false, false},
+      {.name = "清除所有图形", .sheet = SheetKind::Ordinary, .select = "B2:B9", .lines = "click Button438\n",
+       .writesSheet = true, .asks = "确认删除吗"},
       {"选择空格", SheetKind::Ordinary, "B2:B9", "click Button4106\n", "", 0, false, false, false},
   };
 }

@@ -23,7 +23,7 @@ std::vector<WalkFault> FileFaults();  // the files and the folder a command writ
 std::vector<WalkFault> BackupFaults();  // the backup's copies as a person leaves them, the person's umask
 std::vector<WalkFault> TempFolderFaults();  // links planted at the names a command makes in passing
 
-// The words of the host's refusal of a change on a protected sheet.
+// The word of a refusal of a change on a protected sheet, the host's or a command's own.
 extern const char* const kProtectedWords;
 
 // The date the session's backups bear ("2026-12-17"): the host's clock starts at the local time.

@@ -24,7 +24,7 @@ std::vector<WalkCommand> DialogToolCommands() {
       {"唯一值", SheetKind::Ordinary, "B2:B9",
        "input {pick}E2\nform Frm_cell_single click Text1(1); click Command2(0); click Command2(2)\nclick Button4032\n",
        "B2:E12", values | kNumberFormat | kFill | kFont, true, false, false, "", true, {}, false, {}, false, {},
-       kBlanks, {}, {}, "E2:E12", true},
+       kBlanks, {}, {}, "E2:E12"},
       {"重复值", SheetKind::Ordinary, "B2:B9", "form Frm_cell_replace click Command1(0)\nclick Button4033\n", "B2:B9",
        kFill | kFont, true, false, false},
       {"隔行/列换色", SheetKind::Ordinary, "B2:B9", "form Frm_light_cellcol_color click Command3(0)\nclick Button4034\n",
@@ -41,9 +41,9 @@ std::vector<WalkCommand> DialogToolCommands() {
        "form Frm_input_CustomList choose Combo1 先行后列; click Command2\ninput {pick}B2:B9\nclick Button4505\n", "B2:B9",
        values, true, false, false, "", true, {}, false, {}, false, {}, kAnyValue, {}, {}, "B2:B9", true},
       {"分割单元格填充", SheetKind::Ordinary, "B2:B9",
-       "type E2 x;y;z\nselect E2\ninput {pick}C4\n"
+       "select F2\ninput {pick}C4\n"
        "form Frm_cell_splittofill choose Combo2 分号; click Command1\nclick Button4506\n",
-       "C2:E4", values, true, false, false, "", true, {}, false, {}, false, {}, kBlanks, {}, {}, "C4:E4"},
+       "C4:E4", values, true, false, false, "", true, {}, false, {}, false, {}, kBlanks, {}, {}, "C4:E4", true},
       {"添加/删除选择框", SheetKind::Ordinary, "B2:B9", "input box\nform Frm_CheckTool click Command1\nclick Button4508\n",
        "B2:B9", kAllAspects, true, false, false},
       {"颜色统计", SheetKind::Ordinary, "B2:B9",

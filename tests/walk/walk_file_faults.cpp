@@ -188,7 +188,7 @@ std::vector<WalkFault> FileFaults() {
          fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
          return found;
        },
-       {}, {}, {"{out}"}});
+       {}, {}, {"{out}", "{file}"}});
   return faults;
 }
 

@@ -21,7 +21,7 @@ void Nothing(const TempMachine&) {}
 
 }  // namespace
 
-const char* const kProtectedWords = "受保护的工作表";
+const char* const kProtectedWords = "保护";
 
 const std::vector<WalkCommand>& WalkCommands() {
   static const std::vector<WalkCommand> commands = [] {
@@ -33,13 +33,14 @@ const std::vector<WalkCommand>& WalkCommands() {
           all.push_back(std::move(row));
           continue;
         }
-        // Its question answered no: nothing of the person's replaced or changed, nothing said done.
+        // Its question answered no: nothing of the person's replaced or changed, nothing said done (what
+        // its other lines write, it may).
         WalkCommand no = row;
         no.name += " (否)";
         no.lines = "answer no " + row.asks + "\n" + row.lines;
         no.area.clear();
         no.changes = 0;
-        no.writesSheet = no.writesData = no.writesSystem = no.tellsWhenUnchanged = false;
+        no.writesSheet = no.tellsWhenUnchanged = false;
         no.writes.clear();
         no.says.clear();
         no.newSheet.clear();

@@ -51,12 +51,13 @@ std::vector<PlantedLink> PlantLinks(const std::vector<fs::path>& made, const std
   const std::string was = std::to_string(first), is = std::to_string(second);
   for (const fs::path& path : made) {
     const auto folder = moved.find(path.parent_path());
-    if (folder == moved.end()) continue;
+    std::error_code error;
+    // Only the names made in passing: what the session left is the person's files.
+    if (folder == moved.end() || fs::exists(fs::symlink_status(path, error))) continue;
     std::string name = path.filename().string();
     for (std::size_t at = name.find(was); at != std::string::npos; at = name.find(was, at + is.size()))
       name.replace(at, was.size(), is);
     const fs::path link = folder->second / name;
-    std::error_code error;
     if (fs::exists(fs::symlink_status(link, error))) continue;
     const fs::path target = targets / std::to_string(links.size());
     std::ofstream(target, std::ios::binary) << PersonsBytes(link);

@@ -31,7 +31,7 @@ struct PlantedLink {
   std::filesystem::path link, target;
 };
 
-// For each path the first session made, with its folder moved as `moved` says and the first
+// For each path the first session made and took away again, with its folder moved as `moved` says and the first
 // session's process number in its name replaced by the second's: a link there to a file of the
 // person's in `targets`, where nothing stands at that name now.
 std::vector<PlantedLink> PlantLinks(const std::vector<std::filesystem::path>& made,
