@@ -137,7 +137,7 @@ std::vector<WalkFault> FileFaults() {
        },
        {}, {}, {}, answers});
   }
-  // Marked read-only: kept whatever the person answers (root could write it; the mode says no).
+  // Marked read-only: kept whatever the person answers, even yes (root could write it; the mode says no).
   faults.push_back(
       {"目标文件只读", {}, Nothing, Nothing, RefusedWhereItWrites, true,
        [](const fs::path&, const Files& files) {
@@ -155,7 +155,7 @@ std::vector<WalkFault> FileFaults() {
          }
          return found;
        },
-       {}, {}, {"{file}"}});
+       {}, {}, {"{file}"}, "answer yes {file}\n"});
   // New files take the umask the program was started with: closed to others under 077, open to the
   // group's writing under 002.
   for (const auto& [name, umask] : {std::pair{"umask 077", mode_t{077}}, {"umask 002", mode_t{002}}}) {

@@ -67,7 +67,11 @@ std::vector<WalkFault> PersonFaults() {
        .refusalWords = {kProtectedWords}},
       {.name = "Data.db只读", .setUp = [](const TempMachine& m) { MakeReadOnly(m.Program() / "Data.db"); },
        .takeDown = [](const TempMachine& m) { MakeWritable(m.Program() / "Data.db"); },
-       .outcome = [](const WalkCommand& c) { return c.writesData ? Outcome::Refuses : Outcome::Works; },
+       // A read-only database is backed up as it stands.
+       .outcome =
+           [](const WalkCommand& c) {
+             return c.name == "数据备份" ? Outcome::Works : c.writesData ? Outcome::Refuses : Outcome::Works;
+           },
        .refusalWords = {"Data.db"}},
       {.name = "QORBase.db只读", .setUp = [](const TempMachine& m) { MakeReadOnly(m.Program() / "QORBase.db"); },
        .takeDown = [](const TempMachine& m) { MakeWritable(m.Program() / "QORBase.db"); },
