@@ -53,7 +53,10 @@ long WritePieces(xl::Worksheet& sheet, long row, long column, const std::vector<
   }
   try {
     xl::Range block = sheet.Cells(row, column).Resize(down ? n : 1, down ? 1 : n);
-    if (tools::TouchesTableHeader(block)) return n;
+    if (tools::TouchesTableHeader(block)) {
+      if (why.empty()) why = "表格的标题行不能写入";
+      return n;
+    }
     block.SetValue(vb::Variant(std::move(cells)));
   } catch (const std::exception& refused) {
     // The host's own words for the first refusal (a protected sheet) go to the person.

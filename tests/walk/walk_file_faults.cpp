@@ -155,7 +155,8 @@ std::vector<WalkFault> FileFaults() {
          }
          return found;
        },
-       {}, {}, {"{file}"}, "answer yes {file}\n"});
+       // The question of each road, by its own word (a box that only tells names the file too).
+       {}, {}, {"{file}"}, "answer yes 覆盖\nanswer yes 替换\n"});
   // New files take the umask the program was started with: closed to others under 077, open to the
   // group's writing under 002.
   for (const auto& [name, umask] : {std::pair{"umask 077", mode_t{077}}, {"umask 002", mode_t{002}}}) {
