@@ -6,6 +6,10 @@ pages FILE: a document of 50 pages of 30 paragraphs each, the pages ended by pag
 benchmark's document).
 fill TEMPLATE FOLDER GROUPS RECORDS: for each group, the template loaded, the placeholders replaced by
 the group's first record, the record column filled with the group's records, the group's file saved.
+picture-cells FILE CELLS PICTURE: a document whose table holds the picture placeholder 【C】 in CELLS
+cells of 20 points high, and the record picture PICTURE (40 × 30, a JPEG).
+fill-pictures TEMPLATE FOLDER PICTURE: the template loaded, each cell's placeholder replaced by the
+picture at the cell's height, the file saved.
 column FILE ROWS: a document whose table has a title row and ROWS rows, the record column 【B】更多 in
 its second row.
 fill-column TEMPLATE FOLDER RECORDS: one group of RECORDS records: the template loaded, its record
@@ -61,6 +65,32 @@ def fill_column(path, folder, records):
     d.save("%s/G0.docx" % folder)
 
 
+def picture_cells(path, cells, picture):
+    from docx.shared import Pt
+    from PIL import Image
+    Image.new("RGB", (40, 30), (200, 60, 30)).save(picture, quality=90)
+    d = Document()
+    d.add_paragraph("检验报告")
+    t = d.add_table(rows=cells, cols=1)
+    for r, row in enumerate(t.rows):
+        row.height = Pt(20)
+        row.cells[0].text = "【C】"
+    d.save(path)
+
+
+def fill_pictures(path, folder, picture):
+    from docx.shared import Pt
+    from docx.table import _Cell
+    d = Document(path)
+    table = d.tables[0]
+    for tr in table._tbl.tr_lst:
+        cell = _Cell(tr.tc_lst[0], table)
+        if cell.text.strip() == "【C】":
+            cell.text = ""
+            cell.paragraphs[0].add_run().add_picture(picture, height=Pt(20))
+    d.save("%s/G0.docx" % folder)
+
+
 def record(g, r):
     return ["%d-%d" % (g, r), "%.1f" % (10 + (r % 7) * 0.1), "合格", "%d" % (50 + r % 3), "G%d" % g]
 
@@ -87,6 +117,10 @@ if __name__ == "__main__":
         template(sys.argv[2])
     elif sys.argv[1] == "pages":
         pages(sys.argv[2])
+    elif sys.argv[1] == "picture-cells":
+        picture_cells(sys.argv[2], int(sys.argv[3]), sys.argv[4])
+    elif sys.argv[1] == "fill-pictures":
+        fill_pictures(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "column":
         column(sys.argv[2], int(sys.argv[3]))
     elif sys.argv[1] == "fill-column":

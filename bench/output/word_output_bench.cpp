@@ -3,7 +3,9 @@
 // times faster). A document of 50 pages drawn to PDF, next to pango drawing the same paragraphs
 // (goal: at most 2 times the time). One group of 200 to 6,400 records into the record column of a
 // table as long, next to python-docx filling the same cells: the time grows with the records, not
-// with their square.
+// with their square. A report of 400 and of 1,600 pictures (a picture item's placeholder in as many
+// table cells), next to python-docx putting the same picture into the same cells: the time and the
+// peak memory grow with the pictures, not with their square (1,600 at most 8 times 400).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "bench/output/pango_pdf.h"
 #include "bench/peak_memory.h"
 #include "bench/output/report_machine.h"
+#include "platform/db/connection.h"
 #include "platform/word/word_application.h"
 
 namespace {
@@ -96,6 +99,50 @@ void PythonDocxRecordColumn(benchmark::State& state) {
   state.counters["child_peak_MB"] = bench::ChildPeakMegabytes();
 }
 BENCHMARK(PythonDocxRecordColumn)->Arg(200)->Arg(800)->Arg(1600)->Arg(6400)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+// A group whose 外观 is a picture item naming one record picture (40 × 30 pixels, a JPEG as cameras
+// write), the template's table holding its placeholder 【C】 in state.range(0) cells.
+struct PictureMachine : WordMachine {
+  explicit PictureMachine(long pictures) {
+    db::Connection cn(qor::ConnectionString(qor::GetLocalSystemDatabasePath()));
+    cn.ExecuteScript("UPDATE 项目明细规则 SET 备注 = '图片' WHERE 项目 = '外观';");
+    fs::create_directories(machine.Program() / "picture");
+    ok = ok && Python("picture-cells '" + Template().string() + "' " + std::to_string(pictures) + " '" +
+                      (machine.Program() / "picture" / "photo.jpg").string() + "'");
+  }
+  static vb::Variant Rows() {
+    vb::Variant rows = bench::GroupRecords(1, 1);
+    rows.AsArray()(1, 3) = vb::Variant("photo.jpg");
+    return rows;
+  }
+};
+
+void WordPictures(benchmark::State& state) {
+  const long pictures = state.range(0);
+  PictureMachine m(pictures);
+  if (!m.ok) state.SkipWithError("python-docx is not available to make the template");
+  const vb::Variant rows = PictureMachine::Rows();
+  bench::ResetPeak();
+  const double before = bench::PeakMegabytes();
+  for (auto _ : state) qor::WriteWordReports("报告.docx", rows, qor::KeyDirectRecordSheet, "K", vb::Variant());
+  state.counters["peak_growth_MB"] = bench::PeakMegabytes() - before;
+  const std::string text = word::ReadableText((m.out / "G0.docx").string());
+  std::size_t placed = 0;
+  for (std::size_t at = text.find("[图片"); at != std::string::npos; at = text.find("[图片", at + 1)) ++placed;
+  if (placed != static_cast<std::size_t>(pictures)) state.SkipWithError(("not every picture was placed: " + text.substr(0, 200)).c_str());
+}
+BENCHMARK(WordPictures)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void PythonDocxPictures(benchmark::State& state) {
+  const long pictures = state.range(0);
+  PictureMachine m(pictures);
+  const std::string arguments = "fill-pictures '" + m.Template().string() + "' '" + m.out.string() + "' '" +
+                                (m.machine.Program() / "picture" / "photo.jpg").string() + "'";
+  for (auto _ : state)
+    if (!Python(arguments)) state.SkipWithError("python-docx is not available");
+  state.counters["child_peak_MB"] = bench::ChildPeakMegabytes();
+}
+BENCHMARK(PythonDocxPictures)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The 50-page document, made once.
 struct PagesDocument {

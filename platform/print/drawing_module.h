@@ -23,6 +23,13 @@ struct PictureInfo {
   long columns = 0, rows = 0;  // pixels
   double dpiX = 0, dpiY = 0;   // pixels per inch; 0 when the picture tells none
   std::string format;          // the library's name of its format: "PNG", "JPEG", "TIFF", "BMP", …
+  int orientation = 1;         // as its camera recorded it (EXIF, 1 upright … 8); 1 when it tells none
+  // Whether a viewer shows it turned a quarter: its columns then run down the picture as seen.
+  bool Sideways() const { return orientation >= 5 && orientation <= 8; }
+  long SeenColumns() const { return Sideways() ? rows : columns; }
+  long SeenRows() const { return Sideways() ? columns : rows; }
+  double SeenDpiX() const { return Sideways() ? dpiY : dpiX; }
+  double SeenDpiY() const { return Sideways() ? dpiX : dpiY; }
 };
 
 // Where an encoded picture goes, piece by piece: false when a piece could not be taken.
@@ -85,6 +92,8 @@ class DrawingModule {
   virtual std::optional<PictureInfo> ReadPicture(const std::string& bytes) = 0;
   // The picture written again in another format ("PNG"); empty when it cannot be.
   virtual std::string ConvertPicture(const std::string& bytes, const std::string& format) = 0;
+  // The picture turned upright, in its own format, when its orientation turns it; else empty.
+  virtual std::string UprightPicture(const std::string& bytes) = 0;
   // The size, resolution and format of the picture in a file; nullopt when it is missing or none.
   virtual std::optional<PictureInfo> PingPictureFile(const std::string& path) = 0;
   // The picture of source turned clockwise by degrees written to partFile, in the format of its

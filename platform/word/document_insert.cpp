@@ -26,14 +26,6 @@ std::string TargetOfType(const DocumentModel& model, const char* type) {
   return {};
 }
 
-std::string FreeRelationshipId(const DocumentModel& model) {
-  std::set<std::string> taken;
-  for (pugi::xml_node r : model.rels.document_element().children()) taken.insert(r.attribute("Id").value());
-  long n = 1;
-  while (taken.count("rId" + std::to_string(n))) ++n;
-  return "rId" + std::to_string(n);
-}
-
 // A part name like `name` that neither the package nor this session uses.
 std::string FreePartName(const DocumentModel& model, const std::string& name) {
   const std::size_t slash = name.rfind('/'), dot = name.rfind('.');
@@ -91,9 +83,6 @@ class Insertion {
     if (!bytes.empty() && styles.load_buffer(bytes.data(), bytes.size()))
       for (pugi::xpath_node s : styles.select_nodes("//*[local-name()='style']"))
         targetStyles_.insert(s.node().attribute("w:styleId").value());
-    nextPictureId_ = 1;
-    for (pugi::xpath_node n : target.document.select_nodes("//*[local-name()='docPr']"))
-      nextPictureId_ = std::max(nextPictureId_, n.node().attribute("id").as_llong() + 1);
   }
 
   // Namespaces the source declares and the target lacks go onto the target's root.
@@ -112,7 +101,7 @@ class Insertion {
         const std::string name = a.name();
         if (name.rfind(relationshipPrefix_ + ":", 0) == 0) a.set_value(Relationship(a.value()).c_str());
       }
-      if (Is(n, "docPr")) n.attribute("id").set_value(nextPictureId_++);
+      if (Is(n, "docPr")) n.attribute("id").set_value(target_.NewDrawingId());
       if ((Is(n, "pStyle") || Is(n, "rStyle") || Is(n, "tblStyle")) && !targetStyles_.count(n.attribute("w:val").value()))
         styleless_.push_back(n);
       if (Is(n, "numId") && Is(n.parent(), "numPr")) numberings_.push_back(n);
@@ -123,7 +112,7 @@ class Insertion {
     for (pugi::xml_node n : styleless_) n.parent().remove_child(n);
     styleless_.clear();
     Lists();
-    target_.changed = true;
+    target_.Touch();
   }
 
  private:
@@ -135,7 +124,7 @@ class Insertion {
     for (pugi::xml_node r : source_.rels.document_element().children())
       if (sourceId == r.attribute("Id").value()) rel = r;
     if (!rel) return sourceId;
-    const std::string id = FreeRelationshipId(target_);
+    const std::string id = target_.NewRelationshipId();
     pugi::xml_node copy = target_.rels.document_element().append_copy(rel);
     copy.attribute("Id").set_value(id.c_str());
     if (std::string(rel.attribute("TargetMode").value()) != "External") {
@@ -169,7 +158,7 @@ class Insertion {
     if (targetTarget.empty()) {
       if (!PackagePart(target_.path, part).empty() || target_.addedParts.count(part)) part = FreePartName(target_, part);
       pugi::xml_node rel = target_.rels.document_element().append_child("Relationship");
-      rel.append_attribute("Id") = FreeRelationshipId(target_).c_str();
+      rel.append_attribute("Id") = target_.NewRelationshipId().c_str();
       rel.append_attribute("Type") = kNumberingType;
       rel.append_attribute("Target") = part.substr(5).c_str();
       AddOverride(target_, part, kNumberingContentType);
@@ -218,7 +207,6 @@ class Insertion {
   std::string relationshipPrefix_;
   std::set<std::string> targetStyles_;
   std::map<std::string, std::string> ids_;
-  long long nextPictureId_ = 1;
   std::vector<pugi::xml_node> styleless_, numberings_;
 };
 
@@ -238,6 +226,7 @@ void Selection::InsertBreak(int type) {
   pugi::xml_node first = second.previous_sibling();
   pugi::xml_node run = first.append_child("w:r");
   run.append_child("w:br").append_attribute("w:type") = "page";
+  model.Touch();
   for (const StoryParagraph& p : model.Story(0))
     if (p.p == second) start_ = end_ = p.start;
 }
@@ -275,6 +264,7 @@ void Selection::InsertFile(const std::string& file, const std::string& range, bo
   if (last && Is(last, "p") && !HasContent(at) && !Child(properties, "sectPr") && at.next_sibling()) {
     at.parent().remove_child(at);
     at = pugi::xml_node();
+    model.Touch();
   }
   for (const StoryParagraph& p : model.Story(0)) {
     if (at && p.p == at) start_ = end_ = p.start;

@@ -1,6 +1,9 @@
 #include "platform/word/document_model.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -8,6 +11,7 @@
 
 #include "platform/print/drawing_module.h"
 #include "platform/system/files.h"
+#include "platform/word/document_walk.h"
 #include "platform/word/word_application.h"
 
 namespace word {
@@ -22,6 +26,39 @@ bool Is(const pugi::xml_node& n, const char* local) { return std::strcmp(LocalNa
 pugi::xml_node Child(const pugi::xml_node& n, const char* local) {
   for (pugi::xml_node c : n.children())
     if (Is(c, local)) return c;
+  return {};
+}
+
+double VmlPoints(const std::string& length) {
+  char* unit = nullptr;
+  const double value = std::strtod(length.c_str(), &unit);
+  const std::string u(unit, std::strspn(unit, "abcdefghijklmnopqrstuvwxyz"));
+  if (u == "pt") return value;
+  if (u == "in") return value * 72;
+  if (u == "cm") return value * 72 / 2.54;
+  if (u == "mm") return value * 72 / 25.4;
+  if (u == "pc") return value * 12;
+  return value * 0.75;  // pixels at 96 DPI
+}
+
+std::string VmlStyleValue(const std::string& style, const std::string& property) {
+  std::size_t from = 0;
+  while (from < style.size()) {
+    const std::size_t end = std::min(style.find(';', from), style.size());
+    const std::string item = style.substr(from, end - from);
+    const std::size_t colon = item.find(':');
+    if (colon != std::string::npos) {
+      std::string name = item.substr(0, colon);
+      name.erase(0, name.find_first_not_of(' '));
+      name.erase(name.find_last_not_of(' ') + 1);
+      if (name == property) {
+        std::string value = item.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        return value;
+      }
+    }
+    from = end + 1;
+  }
   return {};
 }
 
@@ -63,10 +100,9 @@ pugi::xml_node DocumentModel::Body() const { return Child(document.document_elem
 namespace {
 
 void CollectTables(pugi::xml_node parent, std::vector<pugi::xml_node>& out) {
-  for (pugi::xml_node c : parent.children()) {
+  ForEachShown(parent, [&](pugi::xml_node c) {
     if (Is(c, "tbl")) out.push_back(c);
-    else if (Is(c, "sdt")) CollectTables(Child(c, "sdtContent"), out);
-  }
+  });
 }
 
 bool HoldsTextFrame(pugi::xml_node n) { return static_cast<bool>(n.select_node(".//*[local-name()='txbxContent']").node()); }
@@ -82,6 +118,7 @@ pugi::xml_node ShownBranch(pugi::xml_node alternateContent) {
 
 void CollectShown(pugi::xml_node n, const char* local, std::vector<pugi::xml_node>& out, bool descendIntoMatch) {
   for (pugi::xml_node c : n.children()) {
+    if (WrappingOf(c) == Wrapping::Hidden) continue;  // deleted or moved away: not shown
     if (Is(c, "AlternateContent")) {
       CollectShown(ShownBranch(c), local, out, descendIntoMatch);
       continue;
@@ -96,30 +133,24 @@ void CollectShown(pugi::xml_node n, const char* local, std::vector<pugi::xml_nod
 
 namespace {
 
-// The text pieces of a paragraph: runs directly in it or in hyperlinks, insertions, smart tags.
+// The text pieces of a paragraph: its runs, also those its wrappers hold.
 void CollectPieces(pugi::xml_node n, std::vector<TextPiece>& pieces, long& offset) {
-  for (pugi::xml_node c : n.children()) {
-    if (Is(c, "r")) {
-      for (pugi::xml_node t : c.children()) {
-        std::string text;
-        if (Is(t, "t")) text = t.text().get();
-        else if (Is(t, "tab")) text = "\t";
-        else if (Is(t, "br") || Is(t, "cr")) text = "\v";
-        else continue;
-        pieces.push_back({t, c, offset, text});
-        offset += static_cast<long>(text.size());
-      }
-    } else if (Is(c, "hyperlink") || Is(c, "ins") || Is(c, "smartTag") || Is(c, "fldSimple") ||
-               Is(c, "customXml")) {
-      CollectPieces(c, pieces, offset);
-    } else if (Is(c, "sdt")) {  // an inline content control: its content is the paragraph's text
-      CollectPieces(Child(c, "sdtContent"), pieces, offset);
+  ForEachShown(n, [&](pugi::xml_node c) {
+    if (!Is(c, "r")) return;
+    for (pugi::xml_node t : c.children()) {
+      std::string text;
+      if (Is(t, "t")) text = t.text().get();
+      else if (Is(t, "tab")) text = "\t";
+      else if (Is(t, "br") || Is(t, "cr")) text = "\v";
+      else continue;
+      pieces.push_back({t, c, offset, text});
+      offset += static_cast<long>(text.size());
     }
-  }
+  });
 }
 
 void WalkBlocks(pugi::xml_node parent, pugi::xml_node tc, std::vector<StoryParagraph>& out, long& offset) {
-  for (pugi::xml_node c : parent.children()) {
+  ForEachShown(parent, [&](pugi::xml_node c) {
     if (Is(c, "p")) {
       StoryParagraph para;
       para.p = c;
@@ -131,14 +162,14 @@ void WalkBlocks(pugi::xml_node parent, pugi::xml_node tc, std::vector<StoryParag
       offset += static_cast<long>(para.text.size()) + 1;
       out.push_back(std::move(para));
     } else if (Is(c, "tbl")) {
-      for (pugi::xml_node tr : c.children())
+      ForEachShown(c, [&](pugi::xml_node tr) {
         if (Is(tr, "tr"))
-          for (pugi::xml_node cell : tr.children())
+          ForEachShown(tr, [&](pugi::xml_node cell) {
             if (Is(cell, "tc")) WalkBlocks(cell, cell, out, offset);
-    } else if (Is(c, "sdt")) {
-      WalkBlocks(Child(c, "sdtContent"), tc, out, offset);
+          });
+      });
     }
-  }
+  });
 }
 
 // A picture's bytes: only a regular file of a size a picture can have is read (a named pipe is not
@@ -180,14 +211,6 @@ std::vector<pugi::xml_node> DocumentModel::ShapeNodes() const {
   return anchors;
 }
 
-std::vector<pugi::xml_node> DocumentModel::Extents() const {
-  std::vector<pugi::xml_node> inlines, out;
-  CollectShown(Body(), "inline", inlines, false);
-  for (pugi::xml_node n : inlines)
-    if (pugi::xml_node e = Child(n, "extent")) out.push_back(e);
-  return out;
-}
-
 std::vector<StoryParagraph> DocumentModel::Story(int story) const {
   std::vector<StoryParagraph> out;
   long offset = 0;
@@ -198,6 +221,17 @@ std::vector<StoryParagraph> DocumentModel::Story(int story) const {
     if (story <= static_cast<int>(frames.size())) WalkBlocks(frames[static_cast<std::size_t>(story - 1)], {}, out, offset);
   }
   return out;
+}
+
+const std::vector<StoryParagraph>& DocumentModel::ReadStory(int story) const {
+  const auto kept = stories_.find(story);
+  if (kept != stories_.end()) return kept->second;
+  return stories_[story] = Story(story);
+}
+
+void DocumentModel::Touch() {
+  changed = true;
+  stories_.clear();
 }
 
 namespace {
@@ -383,7 +417,7 @@ std::vector<pugi::xml_node> DocumentModel::Replace(int story, long start, long e
   pugi::xml_document keep;
   if (pugi::xml_node rPr = RunPropertiesAt(*para, a)) keep.append_copy(rPr);
   if (b > a) Cut(*para, a, b);
-  changed = true;
+  Touch();
   // the paragraph again, after the cut
   paragraphs = Story(story);
   para = ParagraphAt(paragraphs, start);
@@ -396,6 +430,7 @@ std::vector<pugi::xml_node> DocumentModel::Replace(int story, long start, long e
       pugi::xml_node properties = Child(up.parent(), "sdtPr");
       properties.remove_child(Child(properties, "showingPlcHdr"));
     }
+  Touch();
   return runs;
 }
 
@@ -416,7 +451,7 @@ std::vector<pugi::xml_node> DocumentModel::RunsIn(int story, long start, long en
           (runs.empty() || runs.back() != piece.run))
         runs.push_back(piece.run);
     }
-  changed = true;
+  Touch();
   return runs;
 }
 
@@ -448,56 +483,113 @@ pugi::xml_node DocumentModel::SplitParagraph(int story, long offset) {
     if (!secondProperties) secondProperties = second.prepend_child("w:pPr");
     secondProperties.append_move(section);
   }
-  changed = true;
+  Touch();
   return second;
 }
 
 namespace {
 
-long NextPictureId(const pugi::xml_document& document) {
-  long id = 0;
+// The number after a prefix at the start of a text ("rId12" → 12); 0 when none follows.
+long NumberAfter(std::string_view text, std::string_view prefix) {
+  if (text.substr(0, prefix.size()) != prefix) return 0;
+  long n = 0;
+  for (std::size_t i = prefix.size(); i < text.size() && text[i] >= '0' && text[i] <= '9' && n < 100000000; ++i)
+    n = n * 10 + (text[i] - '0');
+  return n;
+}
+
+}  // namespace
+
+void DocumentModel::Count() {
+  if (counters_.counted) return;
+  counters_.counted = true;
+  for (pugi::xml_node r : rels.document_element().children()) {
+    counters_.relationship = std::max(counters_.relationship, NumberAfter(r.attribute("Id").value(), "rId") + 1);
+    counters_.part = std::max(counters_.part, NumberAfter(r.attribute("Target").value(), "media/qorimage") + 1);
+  }
+  for (const auto& [name, bytes] : addedParts)
+    counters_.part = std::max(counters_.part, NumberAfter(name, "word/media/qorimage") + 1);
   for (pugi::xpath_node n : document.select_nodes("//*[local-name()='docPr']"))
-    id = std::max(id, n.node().attribute("id").as_llong() > 0 ? static_cast<long>(n.node().attribute("id").as_llong()) : 0L);
-  return id + 1;
+    counters_.drawing = std::max(counters_.drawing, static_cast<long>(std::min(n.node().attribute("id").as_llong(), 1LL << 40)) + 1);
+}
+
+std::string DocumentModel::NewRelationshipId() {
+  Count();
+  return "rId" + std::to_string(counters_.relationship++);
+}
+
+long DocumentModel::NewDrawingId() {
+  Count();
+  return counters_.drawing++;
+}
+
+// A picture file read as it is to go into a document, before anything of the document changes:
+// raises for a file that cannot be read or is no picture.
+struct DocumentPicture {
+  std::string bytes;
+  print::PictureInfo info;
+};
+
+namespace {
+
+DocumentPicture ReadDocumentPicture(const std::string& file) {
+  std::string bytes = ReadFile(file);
+  if (bytes.empty()) throw WordError(5152, "文件名无效：" + file);
+  print::DrawingModule& drawing = print::Drawing();
+  std::optional<print::PictureInfo> info = drawing.PingPicture(bytes);
+  if (!info) throw WordError(5152, "无法插入图片：" + file);
+  // a photo its camera recorded as turned goes in as every viewer shows it
+  if (info->orientation != 1) {
+    std::string upright = drawing.UprightPicture(bytes);
+    std::optional<print::PictureInfo> turned = upright.empty() ? std::nullopt : drawing.PingPicture(upright);
+    if (turned) {
+      bytes = std::move(upright);
+      info = turned;
+    }
+  }
+  return {std::move(bytes), *info};
 }
 
 }  // namespace
 
 pugi::xml_node DocumentModel::PictureRun(pugi::xml_node parent, pugi::xml_node after, const std::string& file) {
-  const std::string bytes = ReadFile(file);
-  if (bytes.empty()) throw WordError(5152, "文件名无效：" + file);
-  const std::optional<print::PictureInfo> info = print::Drawing().PingPicture(bytes);
-  if (!info) throw WordError(5152, "无法插入图片：" + file);
-  const double dpiX = info->dpiX <= 0 ? 96 : info->dpiX, dpiY = info->dpiY <= 0 ? 96 : info->dpiY;
-  const double widthPt = info->columns * 72.0 / dpiX, heightPt = info->rows * 72.0 / dpiY;
+  return PlacePicture(parent, after, ReadDocumentPicture(file));
+}
+
+pugi::xml_node DocumentModel::PlacePicture(pugi::xml_node parent, pugi::xml_node after, const DocumentPicture& picture) {
+  const std::string& bytes = picture.bytes;
+  const print::PictureInfo* info = &picture.info;
+  const double dpiX = info->SeenDpiX() <= 0 ? 96 : info->SeenDpiX(), dpiY = info->SeenDpiY() <= 0 ? 96 : info->SeenDpiY();
+  const double widthPt = info->SeenColumns() * 72.0 / dpiX, heightPt = info->SeenRows() * 72.0 / dpiY;
   std::string extension = info->format;
   for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   if (extension == "jpg") extension = "jpeg";
   const std::string contentType = "image/" + extension;
 
-  // the part, its relationship and its content type
-  long n = 1;
-  pugi::xml_node relationships = rels.document_element();
-  auto taken = [&](const std::string& target) {
-    for (pugi::xml_node r : relationships.children())
-      if (r.attribute("Target").value() == target) return true;
-    return addedParts.count("word/" + target) > 0;
-  };
-  while (taken("media/qorimage" + std::to_string(n) + "." + extension)) ++n;
-  const std::string target = "media/qorimage" + std::to_string(n) + "." + extension;
-  long rid = 1;
-  auto ridTaken = [&](long k) {
-    for (pugi::xml_node r : relationships.children())
-      if (r.attribute("Id").value() == "rId" + std::to_string(k)) return true;
-    return false;
-  };
-  while (ridTaken(rid)) ++rid;
-  const std::string id = "rId" + std::to_string(rid);
-  pugi::xml_node rel = relationships.append_child("Relationship");
-  rel.append_attribute("Id") = id.c_str();
-  rel.append_attribute("Type") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
-  rel.append_attribute("Target") = target.c_str();
-  addedParts["word/" + target] = bytes;
+  // the part, its relationship and its content type; a picture added before is used again
+  Count();
+  std::string id, partName;
+  const std::size_t hash = std::hash<std::string>{}(bytes);
+  for (auto [at, end] = counters_.partsByHash.equal_range(hash); at != end && id.empty(); ++at) {
+    for (pugi::xml_node r : rels.document_element().children())  // the relationship, still there?
+      if (at->second == r.attribute("Id").value()) {
+        const auto part = addedParts.find("word/" + std::string(r.attribute("Target").value()));
+        if (part != addedParts.end() && part->second == bytes) id = at->second, partName = part->first;
+        break;
+      }
+  }
+  if (id.empty()) {
+    const std::string target = "media/qorimage" + std::to_string(counters_.part++) + "." + extension;
+    id = NewRelationshipId();
+    pugi::xml_node rel = rels.document_element().append_child("Relationship");
+    rel.append_attribute("Id") = id.c_str();
+    rel.append_attribute("Type") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+    rel.append_attribute("Target") = target.c_str();
+    partName = "word/" + target;
+    addedParts[partName] = bytes;
+    counters_.partsByHash.emplace(hash, id);
+  }
+  const std::string name = partName.substr(partName.rfind('/') + 1);
   bool known = false;
   for (pugi::xml_node d : types.document_element().children("Default"))
     if (std::string(d.attribute("Extension").value()) == extension) known = true;
@@ -508,7 +600,7 @@ pugi::xml_node DocumentModel::PictureRun(pugi::xml_node parent, pugi::xml_node a
   }
 
   const long cx = static_cast<long>(widthPt * 12700 + 0.5), cy = static_cast<long>(heightPt * 12700 + 0.5);
-  const long pid = NextPictureId(document);
+  const long pid = NewDrawingId();
   std::ostringstream xml;
   xml << "<w:r xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:drawing>"
       << "<wp:inline xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" distT=\"0\" "
@@ -517,7 +609,7 @@ pugi::xml_node DocumentModel::PictureRun(pugi::xml_node parent, pugi::xml_node a
       << "\"/><a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData "
          "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic "
          "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:nvPicPr><pic:cNvPr id=\""
-      << pid << "\" name=\"qorimage" << n << "." << extension
+      << pid << "\" name=\"" << name
       << "\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip "
          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" r:embed=\""
       << id << "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\""
@@ -532,17 +624,19 @@ pugi::xml_node DocumentModel::PictureRun(pugi::xml_node parent, pugi::xml_node a
   if (after) placed = parent.insert_copy_after(run, after);
   else if (pugi::xml_node pPr = Child(parent, "pPr")) placed = parent.insert_copy_after(run, pPr);
   else placed = parent.prepend_copy(run);
-  changed = true;
+  Touch();
   return placed.select_node(".//*[local-name()='extent']").node();
 }
 
 pugi::xml_node DocumentModel::InsertPicture(int story, long start, long end, const std::string& file) {
+  // a file that is no picture leaves the selected text where it was
+  const DocumentPicture picture = ReadDocumentPicture(file);
   if (end > start) Replace(story, start, end, "");
   auto paragraphs = Story(story);
   StoryParagraph* para = ParagraphAt(paragraphs, start);
   if (para == nullptr) throw WordError(4605, "此方法或属性无效");
   pugi::xml_node after = SplitAt(*para, start - para->start);
-  return PictureRun(para->p, after, file);
+  return PlacePicture(para->p, after, picture);
 }
 
 }  // namespace word

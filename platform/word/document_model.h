@@ -10,6 +10,7 @@
 namespace word {
 
 class Selection;
+struct DocumentPicture;
 
 // A piece of a paragraph's text: a w:t, w:tab or w:br node of a run.
 struct TextPiece {
@@ -39,7 +40,11 @@ struct DocumentModel {
   std::vector<pugi::xml_node> TextFrameContents() const;
   std::vector<pugi::xml_node> ShapeNodes() const;
   std::vector<StoryParagraph> Story(int story) const;
-  std::vector<pugi::xml_node> Extents() const;  // wp:extent of every inline picture, in order
+  // The same, kept from one reading to the next until the document changes (Touch): what the
+  // selection, the paragraphs and the cells read for every placeholder of a long report.
+  const std::vector<StoryParagraph>& ReadStory(int story) const;
+  // Every change of the document's XML ends here: it is unsaved, and the stories are read anew.
+  void Touch();
 
   // Text written into a paragraph at offset (a prior range [start, end) removed): runs after the
   // run at offset, with its formatting, as WriteRuns writes it. Returns the new runs.
@@ -51,8 +56,28 @@ struct DocumentModel {
   pugi::xml_node SplitParagraph(int story, long offset);
   // A run holding the picture, inserted at offset; the new wp:extent.
   pugi::xml_node InsertPicture(int story, long start, long end, const std::string& file);
-  // The run of a picture of file (a w:r node not yet placed).
+  // The run of a picture of file placed after `after` in parent (its first content when empty); the
+  // new wp:extent. A picture its camera recorded as turned goes in upright, at the size it is seen.
   pugi::xml_node PictureRun(pugi::xml_node parent, pugi::xml_node after, const std::string& file);
+
+  // A relationship id of word/document.xml no relationship has yet ("rIdN").
+  std::string NewRelationshipId();
+  // A drawing id (wp:docPr) no drawing of the main story has yet.
+  long NewDrawingId();
+
+ private:
+  // What inserting pictures counts on, found once from the document and counted on from there, so
+  // that each new picture costs the same however many went before: the numbers after the highest
+  // relationship id, drawing id and picture part name in use; the parts of pictures already added,
+  // by their bytes' hash, so that the same picture is stored once.
+  struct PictureCounters {
+    bool counted = false;
+    long relationship = 1, drawing = 1, part = 1;
+    std::multimap<std::size_t, std::string> partsByHash;  // hash → relationship id
+  } counters_;
+  mutable std::map<int, std::vector<StoryParagraph>> stories_;
+  void Count();
+  pugi::xml_node PlacePicture(pugi::xml_node parent, pugi::xml_node after, const DocumentPicture& picture);
 };
 
 // A part of the package as saved; empty when it cannot be read.
@@ -71,6 +96,11 @@ pugi::xml_node ShownBranch(pugi::xml_node alternateContent);
 // Nodes of a local name under n in document order, alternate content read from its shown branch;
 // descendIntoMatch also collects matches inside matches.
 void CollectShown(pugi::xml_node n, const char* local, std::vector<pugi::xml_node>& out, bool descendIntoMatch);
+
+// A VML length ("50pt", "1.5in", "2cm", "20mm", "48px" or a bare number of pixels) in points.
+double VmlPoints(const std::string& length);
+// The value of a property of a VML style ("position:absolute;margin-left:10pt"); empty when absent.
+std::string VmlStyleValue(const std::string& style, const std::string& property);
 
 const char* LocalName(const pugi::xml_node& n);
 bool Is(const pugi::xml_node& n, const char* local);

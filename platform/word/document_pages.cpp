@@ -6,9 +6,13 @@
 // at their distances from the paper's edge, a page number field showing the page's number.
 // A paragraph or a table row that does not fit above the bottom margin goes on on the next page, cut
 // between two of its lines (a row that fits a page moves there whole; a table's header rows are
-// repeated above the rows it continues with); nothing is drawn below the bottom margin. Text in
-// content controls is drawn as the text around it.
-// Approximations: one look for a whole paragraph, paragraph spacing of a fifth of a line, text boxes
+// repeated above the rows it continues with); nothing is drawn below the bottom margin. The content
+// is read by the document walk: text in content controls, tracked insertions and moves is drawn as
+// the text around it, tracked deletions are not drawn. Floating pictures (anchored drawings, VML
+// shapes placed absolutely) are drawn at their place on the page of the paragraph anchoring them,
+// in the body and in headers and footers.
+// Approximations: floating pictures drawn over the page's text whatever their wrapping, one look for
+// a whole paragraph, paragraph spacing of a fifth of a line, text boxes
 // drawn as paragraphs after the paragraph that anchors them, vertical merges drawn as separate
 // cells, the last section's settings for every page, a header taller than the top margin drawn over
 // the body.
@@ -21,11 +25,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/print/page_canvas.h"
 #include "platform/print/spool.h"
 #include "platform/system/file_beside.h"
 #include "platform/word/document_model.h"
+#include "platform/word/document_walk.h"
 #include "platform/word/word_application.h"
 
 namespace word {
@@ -76,10 +82,22 @@ bool IsPageField(const std::string& instruction) {
 // Whether a paragraph starts a new page: it holds a page break or asks for one before it.
 bool BreaksPage(pugi::xml_node p) {
   if (On(Child(Child(p, "pPr"), "pageBreakBefore"))) return true;
-  for (pugi::xml_node r : p.children())
+  bool breaks = false;
+  ForEachShown(p, [&](pugi::xml_node r) {
     if (Is(r, "r"))
       for (pugi::xml_node br : r.children())
-        if (Is(br, "br") && std::string(br.attribute("w:type").value()) == "page") return true;
+        breaks = breaks || (Is(br, "br") && std::string(br.attribute("w:type").value()) == "page");
+  });
+  return breaks;
+}
+
+// The shown runs of a paragraph, those its wrappers hold included.
+std::vector<pugi::xml_node> RunsOf(pugi::xml_node p) { return ShownChildren(p, "r"); }
+
+// Whether a node of a paragraph lies in a text box anchored there.
+bool InTextBox(pugi::xml_node n, pugi::xml_node p) {
+  for (pugi::xml_node up = n.parent(); up && up != p; up = up.parent())
+    if (Is(up, "txbxContent")) return true;
   return false;
 }
 
@@ -131,6 +149,7 @@ struct Painter {
   void NewPage() {
     if (decorating) return;
     Decorate();
+    DrawFloating();
     canvas.EndPage();
     ++pages;
     y = page.top;
@@ -233,11 +252,8 @@ struct Painter {
       ApplyParagraph(Child(*s, "pPr"), style);
     }
     ApplyParagraph(pPr, style);
-    for (pugi::xml_node c : p.children())
-      if (Is(c, "r") || Is(c, "hyperlink")) {
-        ApplyRun(Child(Is(c, "r") ? c : Child(c, "r"), "rPr"), style);
-        break;
-      }
+    const std::vector<pugi::xml_node> runs = RunsOf(p);
+    if (!runs.empty()) ApplyRun(Child(runs.front(), "rPr"), style);
     return style;
   }
 
@@ -247,9 +263,10 @@ struct Painter {
     std::string text, instruction;
     enum { Text, Instruction, Result, Replaced } state = Text;
     const std::string number = std::to_string(pages);
-    std::function<void(pugi::xml_node)> walk = [&](pugi::xml_node parent) {
-      for (pugi::xml_node c : parent.children()) {
-        if (Is(c, "r")) {
+    ForEachShown(
+        p,
+        [&](pugi::xml_node c) {
+          if (!Is(c, "r")) return;
           for (pugi::xml_node t : c.children()) {
             if (Is(t, "fldChar")) {
               const std::string type = t.attribute("w:fldCharType").value();
@@ -267,17 +284,13 @@ struct Painter {
               else if ((Is(t, "br") && std::string(t.attribute("w:type").value()) != "page") || Is(t, "cr")) text += "\n";
             }
           }
-        } else if (Is(c, "fldSimple") && IsPageField(c.attribute("w:instr").value())) {
+        },
+        [&](pugi::xml_node wrapper) {
+          // a simple page number field shows the page's number, not the text it was saved with
+          if (!Is(wrapper, "fldSimple") || !IsPageField(wrapper.attribute("w:instr").value())) return true;
           text += number;
-        } else if (Is(c, "hyperlink") || Is(c, "ins") || Is(c, "smartTag") || Is(c, "fldSimple") ||
-                   Is(c, "customXml")) {
-          walk(c);
-        } else if (Is(c, "sdt")) {
-          walk(Child(c, "sdtContent"));
-        }
-      }
-    };
-    walk(p);
+          return false;
+        });
     return text;
   }
 
@@ -299,24 +312,116 @@ struct Painter {
     }
     // inline pictures under the text (not those of its text boxes)
     double py = y + height;
-    std::vector<pugi::xml_node> pictures;
-    CollectShown(p, "inline", pictures, false);
+    std::vector<pugi::xml_node> pictures, floating, vml;
+    for (pugi::xml_node run : RunsOf(p)) {
+      CollectShown(run, "inline", pictures, false);
+      CollectShown(run, "anchor", floating, false);
+      CollectShown(run, "pict", vml, false);
+    }
     for (pugi::xml_node n : pictures) {
-      bool inBox = false;
-      for (pugi::xml_node up = n.parent(); up && up != p; up = up.parent()) inBox = inBox || Is(up, "txbxContent");
-      if (inBox) continue;
+      if (InTextBox(n, p)) continue;
       pugi::xml_node extent = Child(n, "extent");
       const double pw = extent.attribute("cx").as_double() / 12700, ph = extent.attribute("cy").as_double() / 12700;
-      if (draw) Picture(n, x, py, pw, ph);
+      if (draw) Picture(n.select_node(".//*[local-name()='blip']").node().attribute("r:embed").value(), x, py, pw, ph);
       if (boxes) boxes->push_back({py - y, py - y + ph});
       py += ph;
+    }
+    if (draw) {
+      for (pugi::xml_node n : floating)
+        if (!InTextBox(n, p)) PlaceAnchor(n, x, y);
+      for (pugi::xml_node n : vml)
+        if (!InTextBox(n, p)) PlaceVml(n, x, y);
     }
     return py - y + style.size * 0.2;
   }
 
-  void Picture(pugi::xml_node inlineNode, double x, double y0, double w, double h) {
-    pugi::xml_node blip = inlineNode.select_node(".//*[local-name()='blip']").node();
-    const std::string id = blip.attribute("r:embed").value();
+  // A floating picture waiting for the end of its page, drawn there over the page's text wherever
+  // the paragraph anchoring it was cut or clipped.
+  struct Floating {
+    std::string id;  // its relationship
+    const pugi::xml_document* rels = nullptr;
+    double x = 0, y = 0, width = 0, height = 0;
+  };
+  std::vector<Floating> floatingOnPage;
+  std::set<const void*> floatingPlaced;  // the body's floating pictures already on a page
+
+  // Where a floating picture goes along one direction: from its reference (page, margin, column,
+  // paragraph, …) by an offset or aligned in it.
+  double PlaceAlong(const std::string& from, double offset, const std::string& align, double size, bool across,
+                    double paragraphStart) const {
+    double start = 0, extent = across ? page.width : page.height;
+    if (across) {
+      if (from == "margin" || from == "column" || from == "text" || from.empty())
+        start = page.left, extent = page.width - page.left - page.right;
+      else if (from == "rightMargin" || from == "outsideMargin") start = page.width - page.right, extent = page.right;
+      else if (from == "leftMargin" || from == "insideMargin") extent = page.left;
+      else if (from == "character" || from == "char") start = paragraphStart, extent = 0;
+    } else {
+      if (from == "margin") start = page.top, extent = page.height - page.top - page.bottom;
+      else if (from == "topMargin") extent = page.top;
+      else if (from == "bottomMargin") start = page.height - page.bottom, extent = page.bottom;
+      else if (from != "page") start = paragraphStart, extent = 0;  // paragraph, line, text
+    }
+    if (align == "center") return start + (extent - size) / 2;
+    if (align == "right" || align == "bottom" || align == "outside") return start + extent - size;
+    if (!align.empty()) return start;
+    return start + offset;
+  }
+
+  void Place(pugi::xml_node node, const std::string& id, double x, double y0, double w, double h) {
+    if (id.empty() || w <= 0 || h <= 0) return;
+    // a header's pictures come on every page, the body's once
+    if (!decorating && !floatingPlaced.insert(node.internal_object()).second) return;
+    floatingOnPage.push_back({id, rels, x, y0, w, h});
+  }
+
+  // A floating picture of the drawing markup (wp:anchor) anchored in a paragraph at (x, y).
+  void PlaceAnchor(pugi::xml_node anchor, double x, double y0) {
+    const std::string id = anchor.select_node(".//*[local-name()='blip']").node().attribute("r:embed").value();
+    pugi::xml_node extent = Child(anchor, "extent");
+    const double w = extent.attribute("cx").as_double() / 12700, h = extent.attribute("cy").as_double() / 12700;
+    pugi::xml_node horizontal = Child(anchor, "positionH"), vertical = Child(anchor, "positionV");
+    const double left = PlaceAlong(horizontal.attribute("relativeFrom").value(),
+                                   Child(horizontal, "posOffset").text().as_double() / 12700,
+                                   Child(horizontal, "align").text().get(), w, true, x);
+    const double top = PlaceAlong(vertical.attribute("relativeFrom").value(),
+                                  Child(vertical, "posOffset").text().as_double() / 12700,
+                                  Child(vertical, "align").text().get(), h, false, y0);
+    Place(anchor, id, left, top, w, h);
+  }
+
+  // A picture of VML (v:shape with v:imagedata) placed absolutely, anchored in a paragraph at (x, y).
+  void PlaceVml(pugi::xml_node pict, double x, double y0) {
+    pugi::xml_node data = pict.select_node(".//*[local-name()='imagedata']").node();
+    if (!data) return;
+    const std::string style = data.parent().attribute("style").value();
+    if (VmlStyleValue(style, "position") != "absolute") return;
+    const auto length = [&](const char* name) {
+      const std::string value = VmlStyleValue(style, name);
+      return value.empty() ? 0.0 : VmlPoints(value);
+    };
+    const double w = length("width"), h = length("height");
+    std::string across = VmlStyleValue(style, "mso-position-horizontal-relative"),
+                down = VmlStyleValue(style, "mso-position-vertical-relative");
+    const double left = PlaceAlong(across, length("margin-left") + length("left"),
+                                   VmlStyleValue(style, "mso-position-horizontal"), w, true, x);
+    const double top = PlaceAlong(down, length("margin-top") + length("top"),
+                                  VmlStyleValue(style, "mso-position-vertical"), h, false, y0);
+    std::string id = data.attribute("r:id").value();
+    Place(pict, id, left, top, w, h);
+  }
+
+  void DrawFloating() {
+    const pugi::xml_document* saved = rels;
+    for (const Floating& f : floatingOnPage) {
+      rels = f.rels;
+      Picture(f.id, f.x, f.y, f.width, f.height);
+    }
+    rels = saved;
+    floatingOnPage.clear();
+  }
+
+  void Picture(const std::string& id, double x, double y0, double w, double h) {
     std::string target;
     for (pugi::xml_node r : rels->document_element().children())
       if (id == r.attribute("Id").value()) target = PartOfTarget(r.attribute("Target").value());
@@ -387,13 +492,6 @@ struct Painter {
     }
   }
 
-  // The paragraphs of a cell, also those inside its content controls.
-  static void CellParagraphs(pugi::xml_node parent, std::vector<pugi::xml_node>& out) {
-    for (pugi::xml_node c : parent.children()) {
-      if (Is(c, "p")) out.push_back(c);
-      else if (Is(c, "sdt")) CellParagraphs(Child(c, "sdtContent"), out);
-    }
-  }
 
   // A table row measured: its cells with their places, their paragraphs, its height and the boxes of
   // all its cells' contents.
@@ -416,14 +514,12 @@ struct Painter {
     std::size_t g = 0;
     double cx = x;
     const double saved = y;
-    for (pugi::xml_node tc : tr.children()) {
-      if (!Is(tc, "tc")) continue;
+    for (pugi::xml_node tc : ShownChildren(tr, "tc")) {
       const long span = std::max(1L, static_cast<long>(Child(Child(tc, "tcPr"), "gridSpan").attribute("w:val").as_int()));
       double w = 0;
       for (long s = 0; s < span && g < grid.size(); ++s) w += grid[g++];
       if (w <= 0) w = 36;
-      Row::Cell cell{tc, cx, w, {}};
-      CellParagraphs(tc, cell.paragraphs);
+      Row::Cell cell{tc, cx, w, ShownChildren(tc, "p")};
       double h = 0;
       for (pugi::xml_node p : cell.paragraphs) {
         y = 0;
@@ -471,8 +567,7 @@ struct Painter {
         y += header.height;
       }
     };
-    for (pugi::xml_node tr : tbl.children()) {
-      if (!Is(tr, "tr")) continue;
+    for (pugi::xml_node tr : ShownChildren(tbl, "tr")) {
       const Row row = MeasureRow(tr, grid, x);
       inHeader = inHeader && row.header;
       // a row that fits a page starts on the next one rather than being cut
@@ -494,7 +589,7 @@ struct Painter {
 
   void Blocks(pugi::xml_node parent, bool draw) {
     const double width = page.width - page.left - page.right;
-    for (pugi::xml_node c : parent.children()) {
+    ForEachShown(parent, [&](pugi::xml_node c) {
       if (Is(c, "p")) {
         if (BreaksPage(c)) NewPage();
         std::vector<Box> boxes;
@@ -511,10 +606,8 @@ struct Painter {
         for (pugi::xml_node box : boxesOfText) Blocks(box, draw);
       } else if (Is(c, "tbl")) {
         Table(c, page.left, draw);
-      } else if (Is(c, "sdt")) {
-        Blocks(Child(c, "sdtContent"), draw);
       }
-    }
+    });
   }
 };
 
@@ -544,6 +637,7 @@ long DrawPages(const DocumentModel& model, const std::filesystem::path& file) {
     Painter painter(model, canvas, page);
     painter.Blocks(model.Body(), true);
     painter.Decorate();
+    painter.DrawFloating();
     canvas.Finish();
     return painter.pages;
   } catch (const WordError&) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/word/document_model.h"
+#include "platform/word/document_walk.h"
 #include "platform/word/word_application.h"
 
 namespace word {
@@ -15,10 +16,10 @@ std::string Points(double emu) {
   return out.str();
 }
 
-std::string ParagraphText(pugi::xml_node p) {
+std::string RunText(pugi::xml_node run) {
   std::string text;
   for (pugi::xpath_node n :
-       p.select_nodes(".//*[local-name()='t' or local-name()='tab' or local-name()='br' or local-name()='inline']")) {
+       run.select_nodes(".//*[local-name()='t' or local-name()='tab' or local-name()='br' or local-name()='inline']")) {
     pugi::xml_node node = n.node();
     if (Is(node, "t")) {
       bool fallback = false;
@@ -36,30 +37,34 @@ std::string ParagraphText(pugi::xml_node p) {
   return text;
 }
 
+// The text of a paragraph's shown runs.
+std::string ParagraphText(pugi::xml_node p) {
+  std::string text;
+  ForEachShown(p, [&](pugi::xml_node c) {
+    if (Is(c, "r")) text += RunText(c);
+  });
+  return text;
+}
+
 void Blocks(pugi::xml_node parent, std::string& out) {
-  for (pugi::xml_node c : parent.children()) {
+  ForEachShown(parent, [&](pugi::xml_node c) {
     if (Is(c, "p")) {
       out += ParagraphText(c) + "\n";
     } else if (Is(c, "tbl")) {
-      for (pugi::xml_node tr : c.children()) {
-        if (!Is(tr, "tr")) continue;
+      for (pugi::xml_node tr : ShownChildren(c, "tr")) {
         std::string row;
         bool first = true;
-        for (pugi::xml_node tc : tr.children()) {
-          if (!Is(tc, "tc")) continue;
+        for (pugi::xml_node tc : ShownChildren(tr, "tc")) {
           if (!first) row += "\t";
           first = false;
           std::string cell;
-          for (pugi::xml_node p : tc.children())
-            if (Is(p, "p")) cell += (cell.empty() ? "" : " ") + ParagraphText(p);
+          for (pugi::xml_node p : ShownChildren(tc, "p")) cell += (cell.empty() ? "" : " ") + ParagraphText(p);
           row += cell;
         }
         out += row + "\n";
       }
-    } else if (Is(c, "sdt")) {
-      Blocks(Child(c, "sdtContent"), out);
     }
-  }
+  });
 }
 
 }  // namespace

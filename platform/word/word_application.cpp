@@ -15,6 +15,7 @@
 #include "platform/system/file_beside.h"
 #include "platform/system/files.h"
 #include "platform/word/document_model.h"
+#include "platform/word/document_walk.h"
 
 namespace word {
 namespace {
@@ -105,7 +106,7 @@ bool Document::Saved() const { return !model_->changed; }
 
 std::vector<Paragraph> Document::Paragraphs() const {
   std::vector<Paragraph> out;
-  for (const StoryParagraph& p : model_->Story(0))
+  for (const StoryParagraph& p : model_->ReadStory(0))
     out.push_back({p.start, p.start + static_cast<long>(p.text.size()) + 1, p.text + "\r"});
   return out;
 }
@@ -167,26 +168,10 @@ pugi::xml_node TableNode(DocumentModel* model, long index) {
   return tables[static_cast<std::size_t>(index - 1)];
 }
 
-std::vector<pugi::xml_node> Children(pugi::xml_node n, const char* local) {
-  std::vector<pugi::xml_node> out;
-  for (pugi::xml_node c : n.children())
-    if (Is(c, local)) out.push_back(c);
-  return out;
-}
-
-// The index-th child (from 1) of a local name, without listing the others: a table's rows are
-// looked up for every cell a long report fills.
-pugi::xml_node NthChild(pugi::xml_node n, const char* local, long index) {
-  if (index < 1) return {};
-  for (pugi::xml_node c : n.children())
-    if (Is(c, local) && --index == 0) return c;
-  return {};
-}
-
 pugi::xml_node CellNode(DocumentModel* model, long table, long row, long column) {
-  pugi::xml_node tr = NthChild(TableNode(model, table), "tr", row);
+  pugi::xml_node tr = NthShown(TableNode(model, table), "tr", row);
   if (!tr) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
-  pugi::xml_node tc = NthChild(tr, "tc", column);
+  pugi::xml_node tc = NthShown(tr, "tc", column);
   if (!tc) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
   pugi::xml_node vMerge = Child(Child(tc, "tcPr"), "vMerge");
   if (vMerge && std::string(vMerge.attribute("w:val").value()) != "restart")
@@ -199,8 +184,8 @@ std::string CellText(DocumentModel* model, pugi::xml_node tc) {
   long offset = 0;
   std::vector<StoryParagraph> paragraphs;
   // the cell's paragraphs (nested tables included) as the story reads them
-  for (const StoryParagraph& p : model->Story(0)) {
-    for (pugi::xml_node n = p.p; n; n = n.parent())
+  for (const StoryParagraph& p : model->ReadStory(0)) {
+    for (pugi::xml_node n = p.tc; n; n = Holder(n, "tc"))  // its cell, the cells holding that one
       if (n == tc) {
         paragraphs.push_back(p);
         break;
@@ -220,7 +205,7 @@ double FontSizeOf(pugi::xml_node n, const DocumentModel& model) {
 
 }  // namespace
 
-long Table::RowCount() const { return static_cast<long>(Children(TableNode(model_, index_), "tr").size()); }
+long Table::RowCount() const { return static_cast<long>(ShownChildren(TableNode(model_, index_), "tr").size()); }
 
 Cell Table::CellAt(long row, long column) const {
   CellNode(model_, index_, row, column);
@@ -231,17 +216,19 @@ std::string Cell::Text() const { return CellText(model_, CellNode(model_, table_
 
 void Cell::SetText(const std::string& text) {
   pugi::xml_node tc = CellNode(model_, table_, row_, column_);
-  auto paragraphs = Children(tc, "p");
+  auto paragraphs = ShownChildren(tc, "p");
   pugi::xml_node first = paragraphs.empty() ? pugi::xml_node() : paragraphs.front();
   pugi::xml_document keep;
   if (first)
     if (pugi::xml_node rPr = first.select_node(".//*[local-name()='r']/*[local-name()='rPr']").node()) keep.append_copy(rPr);
-  // everything but the cell's properties and its first paragraph's properties goes
-  for (pugi::xml_node c = tc.first_child(); c;) {
-    pugi::xml_node next = c.next_sibling();
-    if (!Is(c, "tcPr") && c != first) tc.remove_child(c);
-    c = next;
-  }
+  // everything shown but the cell's properties and its first paragraph's properties goes (the
+  // content control holding the first paragraph stays, one left empty goes)
+  std::vector<pugi::xml_node> gone;
+  ForEachShown(tc, [&](pugi::xml_node c) {
+    if (!Is(c, "tcPr") && c != first) gone.push_back(c);
+  });
+  for (pugi::xml_node c : gone) c.parent().remove_child(c);
+  DropEmptyWrappers(tc);
   if (!first) first = tc.append_child("w:p");
   for (pugi::xml_node c = first.first_child(); c;) {
     pugi::xml_node next = c.next_sibling();
@@ -249,23 +236,23 @@ void Cell::SetText(const std::string& text) {
     c = next;
   }
   if (!text.empty()) WriteRuns(first, {}, keep.first_child(), text);
-  model_->changed = true;
+  model_->Touch();
 }
 
 double Cell::Height() const {
   pugi::xml_node tc = CellNode(model_, table_, row_, column_);
-  pugi::xml_node tr = tc.parent();
+  pugi::xml_node tr = Holder(tc, "tr");
   if (pugi::xml_node h = Child(Child(tr, "trPr"), "trHeight"))
     if (h.attribute("w:val").as_double() > 0) return h.attribute("w:val").as_double() / 20;
   double margins = 0;
-  for (pugi::xml_node tbl = tr.parent(); tbl; tbl = {}) {
+  for (pugi::xml_node tbl = Holder(tr, "tbl"); tbl; tbl = {}) {
     pugi::xml_node mar = Child(Child(tbl, "tblPr"), "tblCellMar");
     margins += Child(mar, "top").attribute("w:w").as_double() / 20 + Child(mar, "bottom").attribute("w:w").as_double() / 20;
   }
   double fullest = 0;
-  for (pugi::xml_node cell : Children(tr, "tc")) {
+  for (pugi::xml_node cell : ShownChildren(tr, "tc")) {
     double lines = 0;
-    for (pugi::xml_node p : Children(cell, "p")) lines += FontSizeOf(p, *model_) * 1.2;
+    for (pugi::xml_node p : ShownChildren(cell, "p")) lines += FontSizeOf(p, *model_) * 1.2;
     fullest = std::max(fullest, lines);
   }
   return fullest + margins;
@@ -276,46 +263,34 @@ void Cell::SetBackgroundPatternColor(long colour) {
   pugi::xml_node tcPr = Child(tc, "tcPr");
   if (!tcPr) tcPr = tc.prepend_child("w:tcPr");
   SetShading(tcPr, "w:shd", colour);
-  model_->changed = true;
+  model_->Touch();
 }
 
 InlineShape Cell::AddPicture(const std::string& file) {
   pugi::xml_node tc = CellNode(model_, table_, row_, column_);
-  auto paragraphs = Children(tc, "p");
+  auto paragraphs = ShownChildren(tc, "p");
   pugi::xml_node p = paragraphs.empty() ? tc.append_child("w:p") : paragraphs.back();
   pugi::xml_node last;
   for (pugi::xml_node c : p.children()) last = c;
   if (last && Is(last, "pPr")) last = {};
-  pugi::xml_node extent = model_->PictureRun(p, last, file);
-  const auto extents = model_->Extents();
-  for (std::size_t i = 0; i < extents.size(); ++i)
-    if (extents[i] == extent) return InlineShape(model_, static_cast<long>(i));
-  throw WordError(5152, "无法插入图片：" + file);
+  return InlineShape(model_, model_->PictureRun(p, last, file));
 }
 
 // ---- Inline pictures -----------------------------------------------------------------------
 
-namespace {
-pugi::xml_node ExtentNode(DocumentModel* model, long index) {
-  const auto extents = model->Extents();
-  if (index < 0 || index >= static_cast<long>(extents.size())) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
-  return extents[static_cast<std::size_t>(index)];
-}
-void SetExtent(DocumentModel* model, long index, const char* attribute, double points) {
-  pugi::xml_node extent = ExtentNode(model, index);
+void InlineShape::SetExtent(const char* attribute, double points) {
   const long long emu = static_cast<long long>(Round(points * 12700));
-  extent.attribute(attribute).set_value(emu);
+  extent_.attribute(attribute).set_value(emu);
   // the picture's own transform follows
-  if (pugi::xml_node ext = extent.parent().select_node(".//*[local-name()='xfrm']/*[local-name()='ext']").node())
+  if (pugi::xml_node ext = extent_.parent().select_node(".//*[local-name()='xfrm']/*[local-name()='ext']").node())
     ext.attribute(attribute).set_value(emu);
-  model->changed = true;
+  model_->Touch();
 }
-}  // namespace
 
-double InlineShape::Width() const { return ExtentNode(model_, index_).attribute("cx").as_double() / 12700; }
-double InlineShape::Height() const { return ExtentNode(model_, index_).attribute("cy").as_double() / 12700; }
-void InlineShape::SetWidth(double points) { SetExtent(model_, index_, "cx", points); }
-void InlineShape::SetHeight(double points) { SetExtent(model_, index_, "cy", points); }
+double InlineShape::Width() const { return extent_.attribute("cx").as_double() / 12700; }
+double InlineShape::Height() const { return extent_.attribute("cy").as_double() / 12700; }
+void InlineShape::SetWidth(double points) { SetExtent("cx", points); }
+void InlineShape::SetHeight(double points) { SetExtent("cy", points); }
 
 // ---- Shapes --------------------------------------------------------------------------------
 
@@ -343,14 +318,14 @@ bool Shape::HasTextFrame() const {
 
 std::string Shape::TextFrameText() const {
   std::string text;
-  for (const StoryParagraph& p : model_->Story(FrameStory(model_, index_))) text += p.text + "\r";
+  for (const StoryParagraph& p : model_->ReadStory(FrameStory(model_, index_))) text += p.text + "\r";
   return text;
 }
 
 void Shape::SelectTextFrame() {
   const int story = FrameStory(model_, index_);
   long end = 0;
-  for (const StoryParagraph& p : model_->Story(story)) end = p.start + static_cast<long>(p.text.size()) + 1;
+  for (const StoryParagraph& p : model_->ReadStory(story)) end = p.start + static_cast<long>(p.text.size()) + 1;
   Selection* selection = model_->selection;
   if (selection == nullptr) return;
   selection->story_ = story;
@@ -358,29 +333,14 @@ void Shape::SelectTextFrame() {
   selection->end_ = std::max(0L, end);
 }
 
-namespace {
-// A VML length ("50pt", "1.5in", "2cm", "20mm", "48px" or a bare number of pixels) in points.
-double VmlPoints(const std::string& length) {
-  char* unit = nullptr;
-  const double value = std::strtod(length.c_str(), &unit);
-  const std::string u(unit, std::strspn(unit, "abcdefghijklmnopqrstuvwxyz"));
-  if (u == "pt") return value;
-  if (u == "in") return value * 72;
-  if (u == "cm") return value * 72 / 2.54;
-  if (u == "mm") return value * 72 / 25.4;
-  if (u == "pc") return value * 12;
-  return value * 0.75;  // pixels at 96 DPI
-}
-}  // namespace
 
 double Shape::Height() const {
   pugi::xml_node shape = ShapeNode(model_, index_);
   if (pugi::xml_node extent = Child(shape, "extent")) return extent.attribute("cy").as_double() / 12700;
   // VML: the height in the shape's style
   if (pugi::xml_node v = shape.select_node(".//*[@style]").node()) {
-    const std::string style = v.attribute("style").value();
-    for (std::size_t at = style.find("height:"); at != std::string::npos; at = style.find("height:", at + 1))
-      if (at == 0 || style[at - 1] == ';' || style[at - 1] == ' ') return VmlPoints(style.substr(at + 7));
+    const std::string height = VmlStyleValue(v.attribute("style").value(), "height");
+    if (!height.empty()) return VmlPoints(height);
   }
   return 0;
 }
@@ -406,11 +366,11 @@ void Selection::EndKey(int) {
     if (last && Is(last, "sectPr")) last = last.previous_sibling();
     if (last && Is(last, "tbl")) {
       body.insert_child_after("w:p", last);
-      Model().changed = true;
+      Model().Touch();
     }
   }
   long end = 0;
-  for (const StoryParagraph& p : Model().Story(story_)) end = p.start + static_cast<long>(p.text.size());
+  for (const StoryParagraph& p : Model().ReadStory(story_)) end = p.start + static_cast<long>(p.text.size());
   start_ = end_ = end;
 }
 
@@ -419,7 +379,7 @@ bool Selection::FindExecute(const std::string& text) {
   // A selection that is the found text itself (the previous match) searches on after it.
   const bool within = end_ > start_ && Text() != text;
   const long from = within ? start_ : end_;
-  for (const StoryParagraph& p : Model().Story(story_)) {
+  for (const StoryParagraph& p : Model().ReadStory(story_)) {
     const long pEnd = p.start + static_cast<long>(p.text.size());
     if (pEnd < from) continue;
     const std::size_t at = p.text.find(text, static_cast<std::size_t>(std::max(0L, from - p.start)));
@@ -435,7 +395,7 @@ bool Selection::FindExecute(const std::string& text) {
 
 std::string Selection::Text() const {
   std::string story;
-  for (const StoryParagraph& p : Model().Story(story_)) story += p.text + "\r";
+  for (const StoryParagraph& p : Model().ReadStory(story_)) story += p.text + "\r";
   if (start_ >= static_cast<long>(story.size())) return "";
   return story.substr(static_cast<std::size_t>(start_), static_cast<std::size_t>(end_ - start_));
 }
@@ -457,34 +417,26 @@ InlineShape Selection::AddPicture(const std::string& file) {
   DocumentModel& model = Model();
   pugi::xml_node extent = model.InsertPicture(story_, start_, end_, file);
   end_ = start_;
-  const auto extents = model.Extents();
-  for (std::size_t i = 0; i < extents.size(); ++i)
-    if (extents[i] == extent) return InlineShape(&model, static_cast<long>(i));
-  throw WordError(5152, "无法插入图片：" + file);
+  return InlineShape(&model, extent);
 }
 
 long Selection::Information(int type) const {
-  const auto story = Model().Story(story_);
+  const auto& story = Model().ReadStory(story_);
   const StoryParagraph* at = nullptr;
   const long end = end_ > start_ ? end_ - 1 : end_;
   for (const StoryParagraph& p : story)
     if (end >= p.start && end <= p.start + static_cast<long>(p.text.size())) at = &p;
   if (at == nullptr || !at->tc) return type == wdWithInTable ? 0 : -1;
-  pugi::xml_node tc = at->tc, tr = tc.parent(), tbl = tr.parent();
-  auto indexIn = [](pugi::xml_node n, const char* local) {
-    long i = 0;
-    for (pugi::xml_node c = n; c; c = c.previous_sibling())
-      if (Is(c, local)) ++i;
-    return i;
-  };
+  pugi::xml_node tc = at->tc, tr = Holder(tc, "tr"), tbl = Holder(tr, "tbl");
   switch (type) {
     case wdWithInTable: return -1;  // True
-    case wdEndOfRangeRowNumber: return indexIn(tr, "tr");
-    case wdEndOfRangeColumnNumber: return indexIn(tc, "tc");
-    case wdMaximumNumberOfRows: return static_cast<long>(Children(tbl, "tr").size());
+    case wdEndOfRangeRowNumber: return ShownIndex(tr, "tbl");
+    case wdEndOfRangeColumnNumber: return ShownIndex(tc, "tr");
+    case wdMaximumNumberOfRows: return static_cast<long>(ShownChildren(tbl, "tr").size());
     case wdMaximumNumberOfColumns: {
       long most = 0;
-      for (pugi::xml_node row : Children(tbl, "tr")) most = std::max(most, static_cast<long>(Children(row, "tc").size()));
+      for (pugi::xml_node row : ShownChildren(tbl, "tr"))
+        most = std::max(most, static_cast<long>(ShownChildren(row, "tc").size()));
       return most;
     }
     default: return 0;

@@ -10,6 +10,8 @@
 // reads as its text followed by "\r"; a tab reads as "\t" and a line break as "\v".
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -74,18 +76,20 @@ struct Paragraph {
   std::string text;
 };
 
-// An inline picture: its size in points (the extent's EMU ÷ 12700).
+// An inline picture: its size in points (the extent's EMU ÷ 12700). It stands for its picture while
+// the picture stays in the document, as the word processor's own does.
 class InlineShape {
  public:
-  InlineShape(DocumentModel* model, long index) : model_(model), index_(index) {}
+  InlineShape(DocumentModel* model, pugi::xml_node extent) : model_(model), extent_(extent) {}
   double Width() const;
   double Height() const;
   void SetWidth(double points);
   void SetHeight(double points);
 
  private:
+  void SetExtent(const char* attribute, double points);
   DocumentModel* model_;
-  long index_;
+  pugi::xml_node extent_;
 };
 
 // A table cell, addressed from 1 as Table.Cell(row, column).

@@ -15,7 +15,7 @@ std::optional<PixelSize> ReadPictureSize(const std::string& path) {
   if (!FileExists(path)) return std::nullopt;
   const std::optional<print::PictureInfo> info = print::Drawing().PingPictureFile(path);
   if (!info) return std::nullopt;
-  return PixelSize{info->columns, info->rows};
+  return PixelSize{info->SeenColumns(), info->SeenRows()};  // as the person sees the picture
 }
 
 bool WriteRotatedPicture(const std::string& source, const std::string& target, int degrees) {

@@ -188,6 +188,14 @@ void ReportGroupFailure(OutputRun& run, const std::string& value, const std::str
               forms::vbCritical, 2000);
 }
 
+void ReportUnfilledFields(OutputRun& run, const std::string& groupFile, const std::vector<std::string>& placeholders) {
+  std::string fields;
+  for (const std::string& p : placeholders) fields += p;
+  const std::string name = fs::path(groupFile).filename().string();
+  run.unfilled.push_back(name + "：" + fields);
+  TimedMsgBox("【" + name + "】有字段未能填入：" + fields, kOutputTitle, forms::vbExclamation, 2000);
+}
+
 vb::Variant SelectGroupRows(const vb::Variant& rows, const std::string& value, int outputsort, int start) {
   if (!rows.IsArray() || rows.AsArray().Dimensions() != 2) return {};
   const vb::Array& table = rows.AsArray();

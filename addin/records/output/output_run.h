@@ -34,7 +34,8 @@ struct OutputRun {
   bool unmerged = false;  // the merge could not open the first group's file
 
   // No group failed and the merge, when asked for, was done: the end may say the files are ready.
-  bool Complete() const { return failedGroups.empty() && !unmerged; }
+  std::vector<std::string> unfilled;  // "file: fields" of reports written with fields left unfilled
+  bool Complete() const { return failedGroups.empty() && !unmerged && unfilled.empty(); }
 
   // Character `position` (from 1) of the data options is "1".
   bool OptionOn(int position) const;
@@ -84,6 +85,9 @@ GroupFile MakeGroupFile(OutputRun& run, const std::string& value, const std::str
 // ("【North.xlsx】<what>：<reason>") and the group counts as failed.
 void ReportGroupFailure(OutputRun& run, const std::string& value, const std::string& groupFile, const std::string& what,
                         const std::string& reason);
+// A report written with placeholders of fields it was given still in it: named in a box, and the
+// run is not announced as done (the file is kept and merged as written).
+void ReportUnfilledFields(OutputRun& run, const std::string& groupFile, const std::vector<std::string>& placeholders);
 // The same for a group whose copy could not be opened or saved: the copy goes first, as it holds no
 // report. The caller has closed the copy's workbook or document.
 void DropGroupFile(OutputRun& run, const std::string& value, const std::string& groupFile, const std::string& what,

@@ -351,6 +351,42 @@ bool FillRecordBlockInDocument(WordFillState& s) {
   return false;
 }
 
+// How often a text stands in a document's body, tables and text frames.
+long Occurrences(WordFillState& s, const std::string& text) {
+  long count = 0;
+  try {
+    word::Selection& sel = s.fill.application.Selection();
+    sel.HomeKey(word::wdStory);
+    while (sel.FindExecute(text)) ++count;
+    for (word::Shape& shape : s.fill.document.Shapes()) {
+      if (!shape.HasTextFrame()) continue;
+      const std::string frame = shape.TextFrameText();
+      for (std::size_t at = frame.find(text); at != std::string::npos; at = frame.find(text, at + text.size())) ++count;
+    }
+  } catch (const std::exception&) {
+  }
+  return count;
+}
+
+// The placeholders of the fields the group was given still in its document, each named once. A
+// placeholder some record's value holds itself is not looked for: written in, it stands for the value.
+std::vector<std::string> UnfilledPlaceholders(WordFillState& s) {
+  std::string written;
+  for (long k = 0; k < s.Records(); ++k)
+    for (long j = 0; j < RowCount(s.keyItemRules); ++j) written += TextOf(GroupValue(s.fill.groupRows, k, j)) + "\n";
+  std::vector<std::string> left;
+  for (long j = 0; j < RowCount(s.keyItemRules); ++j) {
+    const std::string value = "【" + Letter(j) + "】", column = value + "更多";
+    if (written.find(value) != std::string::npos) continue;
+    const long columns = TypeOf(s.keyItemRules, j) == ItemDataType::ItemTypeBoolean ? 0 : Occurrences(s, column);
+    // a record column's placeholder holds the value's one
+    if (Occurrences(s, value) > columns) left.push_back(value);
+    if (columns > 0) left.push_back(column);
+  }
+  if (s.firstMultiLineItem > 0 && Occurrences(s, kBlockMarker) > 0) left.push_back(kBlockMarker);
+  return left;
+}
+
 void SaveGroupDocument(WordFillState& s) {
   const OutputRun& run = s.fill.run;
   word::Application& app = s.fill.application;
@@ -425,7 +461,9 @@ bool FillWordGroup(WordGroupFill& fill) {
     }
   }
   if (!FillRecordBlockInDocument(s)) return false;
+  const std::vector<std::string> unfilled = UnfilledPlaceholders(s);
   SaveGroupDocument(s);
+  if (!unfilled.empty()) ReportUnfilledFields(fill.run, fill.groupFile, unfilled);
   return true;
 }
 

@@ -506,6 +506,7 @@ cairo_surface_t* CairoCanvas::Decode(const void* bytes, std::size_t size) {
   try {
     Magick::Image picture;
     if (!ReadAcceptedPicture(picture, bytes, size, false)) return nullptr;
+    ShowAsSeen(picture);
     const int columns = static_cast<int>(picture.columns()), rows = static_cast<int>(picture.rows());
     if (columns <= 0 || rows <= 0) return nullptr;
     image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, columns, rows);

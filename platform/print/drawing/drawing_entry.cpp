@@ -26,6 +26,7 @@ class Module final : public DrawingModule {
   std::string ConvertPicture(const std::string& bytes, const std::string& format) override {
     return ConvertPictureBytes(bytes, format);
   }
+  std::string UprightPicture(const std::string& bytes) override { return UprightPictureBytes(bytes); }
   std::optional<PictureInfo> PingPictureFile(const std::string& path) override { return PingPictureAt(path); }
   bool WriteRotatedPicture(const std::string& source, const std::string& partFile, int degrees) override {
     return WriteRotatedPictureFile(source, partFile, degrees);

@@ -1,7 +1,9 @@
 #include "platform/print/drawing/picture_codecs.h"
 
 #include <Magick++.h>
+#include <lcms2.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -45,6 +47,62 @@ bool ReadAcceptedPicture(Magick::Image& image, const void* bytes, std::size_t si
 
 namespace {
 
+// The orientation a picture's camera recorded: 1 (upright) to 8; 1 when it tells none or nonsense.
+int OrientationOf(Magick::Image& image) {
+  int orientation = static_cast<int>(image.orientation());
+  // a picture only measured from its header tells it as its EXIF attribute
+  if (orientation < 1 || orientation > 8) orientation = std::atoi(image.attribute("EXIF:Orientation").c_str());
+  return orientation >= 1 && orientation <= 8 ? orientation : 1;
+}
+
+// The sRGB profile the pictures' own profiles are converted to, made once.
+const Magick::Blob& StandardRgbProfile() {
+  static const Magick::Blob profile = [] {
+    Magick::Blob blob;
+    if (cmsHPROFILE srgb = cmsCreate_sRGBProfile()) {
+      cmsUInt32Number size = 0;
+      if (cmsSaveProfileToMem(srgb, nullptr, &size) && size > 0) {
+        std::string bytes(size, '\0');
+        if (cmsSaveProfileToMem(srgb, bytes.data(), &size)) blob.update(bytes.data(), size);
+      }
+      cmsCloseProfile(srgb);
+    }
+    return blob;
+  }();
+  return profile;
+}
+
+}  // namespace
+
+bool TurnUpright(Magick::Image& image) {
+  if (OrientationOf(image) == 1) return false;
+  image.autoOrient();
+  // the turned pixels now stand as seen: no viewer turns them again
+  image.orientation(Magick::TopLeftOrientation);
+  return true;
+}
+
+void ShowAsSeen(Magick::Image& image) {
+  TurnUpright(image);
+  // A picture's own profile says what its numbers mean; converted to sRGB through it, the colours
+  // are those a colour-managed viewer shows. A profile the library cannot use leaves the plain
+  // conversion below.
+  if (image.iccColorProfile().length() > 0 && StandardRgbProfile().length() > 0) {
+    try {
+      image.profile("ICM", StandardRgbProfile());
+    } catch (const Magick::Warning&) {
+    } catch (const Magick::Error&) {
+    }
+  }
+  // CMYK (its black included, an inverted Adobe one already turned round by the decoder), YCbCr, Lab
+  // and the like become RGB; greys and palettes read as RGB already.
+  const Magick::ColorspaceType space = image.colorSpace();
+  if (space != Magick::RGBColorspace && space != Magick::GRAYColorspace && space != Magick::TransparentColorspace)
+    image.colorSpace(Magick::RGBColorspace);
+}
+
+namespace {
+
 PictureInfo InfoOf(Magick::Image& image) {
   PictureInfo info;
   info.columns = static_cast<long>(image.columns());
@@ -53,6 +111,7 @@ PictureInfo InfoOf(Magick::Image& image) {
   info.dpiY = image.yResolution();
   if (image.resolutionUnits() == Magick::PixelsPerCentimeterResolution) info.dpiX *= 2.54, info.dpiY *= 2.54;
   info.format = image.magick();
+  info.orientation = OrientationOf(image);
   return info;
 }
 
@@ -105,6 +164,20 @@ std::string ConvertPictureBytes(const std::string& bytes, const std::string& for
   }
 }
 
+std::string UprightPictureBytes(const std::string& bytes) {
+  StartPictureLibrary();
+  try {
+    Magick::Image image;
+    image.quiet(true);
+    if (!ReadAcceptedPicture(image, bytes.data(), bytes.size(), false) || !TurnUpright(image)) return {};
+    Magick::Blob turned;
+    image.write(&turned);
+    return std::string(static_cast<const char*>(turned.data()), turned.length());
+  } catch (const Magick::Exception&) {
+    return {};
+  }
+}
+
 std::optional<PictureInfo> PingPictureAt(const std::string& path) {
   const std::optional<std::string> bytes = FileBytes(path);
   return bytes ? PingPictureBytes(*bytes) : std::nullopt;
@@ -117,6 +190,8 @@ bool WriteRotatedPictureFile(const std::string& source, const std::string& partF
   try {
     Magick::Image image;
     if (!ReadAcceptedPicture(image, bytes->data(), bytes->size(), false)) return false;
+    // turned from what the person sees, not from how the camera stored it
+    TurnUpright(image);
     if (degrees % 360 != 0) image.rotate(static_cast<double>(degrees % 360));
     // Written in the picture's own format, whatever the part file's name suggests to the library.
     Magick::Blob turned;

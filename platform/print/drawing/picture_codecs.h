@@ -28,6 +28,19 @@ std::optional<std::string> AcceptedPictureFormat(const void* bytes, std::size_t 
 // any other format. Raises what the library raises for a damaged picture.
 bool ReadAcceptedPicture(Magick::Image& image, const void* bytes, std::size_t size, bool ping);
 
+// Turns the picture as its camera's recorded orientation (EXIF) says, which then reads "upright";
+// false when it stood upright already.
+bool TurnUpright(Magick::Image& image);
+
+// The picture as a person sees it in a viewer: turned by the orientation its camera recorded (EXIF),
+// its colours in RGB whatever colour space it holds (CMYK with its black, greys, a palette), through
+// its own ICC profile when it carries one. Every picture drawn or turned upright passes here.
+void ShowAsSeen(Magick::Image& image);
+
+// The picture turned upright as stored in its own format (its orientation then reads "upright"); empty
+// when it needs no turn or cannot be read.
+std::string UprightPictureBytes(const std::string& bytes);
+
 std::optional<PictureInfo> PingPictureBytes(const std::string& bytes);
 std::optional<PictureInfo> ReadPictureBytes(const std::string& bytes);
 std::string ConvertPictureBytes(const std::string& bytes, const std::string& format);

@@ -49,8 +49,9 @@ Picture PictureOfBytes(SharedBytes bytes, const std::optional<print::PictureInfo
   print::DrawingModule& drawing = print::Drawing();
   if (!info) throw HostError("无法插入指定的图片");
   Picture p;
-  p.pixelWidth = info->columns;
-  p.pixelHeight = info->rows;
+  // a photo its camera recorded as turned is placed as every viewer shows it, and drawn so
+  p.pixelWidth = info->SeenColumns();
+  p.pixelHeight = info->SeenRows();
   p.extension = ExtensionOf(info->format);
   // The host keeps no TIF in a workbook: such a picture is kept as PNG.
   if (info->format == "TIFF" || info->format == "TIF") {
@@ -58,7 +59,7 @@ Picture PictureOfBytes(SharedBytes bytes, const std::optional<print::PictureInfo
     if (bytes.empty()) throw HostError("无法插入指定的图片");
     p.extension = "png";
   }
-  const double dpiX = info->dpiX <= 1 ? 96 : info->dpiX, dpiY = info->dpiY <= 1 ? 96 : info->dpiY;
+  const double dpiX = info->SeenDpiX() <= 1 ? 96 : info->SeenDpiX(), dpiY = info->SeenDpiY() <= 1 ? 96 : info->SeenDpiY();
   p.originalWidth = p.pixelWidth * 72.0 / dpiX;
   p.originalHeight = p.pixelHeight * 72.0 / dpiY;
   if (p.extension.empty() || p.pixelWidth <= 0 || p.pixelHeight <= 0) throw HostError("无法插入指定的图片");

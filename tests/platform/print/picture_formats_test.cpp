@@ -14,6 +14,7 @@
 
 #include "platform/print/drawing_module.h"
 #include "platform/print/page_canvas.h"
+#include "tests/support/command_output.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
@@ -136,6 +137,81 @@ TEST(PictureFormatsTest, PicturesAreEncodedInTheFormatAskedForAndAKeptDrawingDra
   print::PageCanvas again(print::PageCanvas::Pixels{60, 30});
   again.Replay(*drawn, 0, 0, 45, 22.5);
   EXPECT_EQ(Decoded(again.FinishPicture("PNG")), "0,0,255 60x30");
+}
+
+// The colour of a canvas's pixel (x, y), "r,g,b".
+std::string PixelOf(const std::string& png, int x, int y) {
+  Magick::Image image;
+  image.read(Magick::Blob(png.data(), png.size()));
+  const Magick::ColorRGB at = image.pixelColor(x, y);
+  return std::to_string(static_cast<int>(at.red() * 255 + 0.5)) + "," +
+         std::to_string(static_cast<int>(at.green() * 255 + 0.5)) + "," + std::to_string(static_cast<int>(at.blue() * 255 + 0.5));
+}
+
+// Pictures in each colour space a file may hold them in are drawn in the colours a viewer shows
+// (CMYK as "save for print" writes it, inverted, in JPEG and as a TIFF, its black included; greys; a
+// palette), and a photo its camera marked as turned (stored 40 × 20, a red left quarter, EXIF
+// orientation 6) is measured and drawn upright: 20 × 40, red on top. Made by PIL, as other programs
+// write them.
+TEST(PictureFormatsTest, PicturesAreDrawnInTheColoursAndTheTurnAViewerShows) {
+  qortest::TempMachine machine;
+  Magick::InitializeMagick(nullptr);
+  const fs::path folder = machine.Root();
+  ASSERT_EQ(qortest::CommandOutput("/usr/bin/python3 -c '\n"
+                                   "from PIL import Image\n"
+                                   "import sys\n"
+                                   "f = sys.argv[1] + \"/\"\n"
+                                   "Image.new(\"CMYK\", (40, 20), (0, 255, 255, 0)).save(f + \"red.jpg\", quality=95)\n"
+                                   "Image.new(\"CMYK\", (40, 20), (0, 0, 0, 255)).save(f + \"black.jpg\", quality=95)\n"
+                                   "Image.new(\"CMYK\", (40, 20), (255, 255, 0, 0)).save(f + \"blue.tif\")\n"
+                                   "Image.new(\"L\", (40, 20), 128).save(f + \"grey.png\")\n"
+                                   "p = Image.new(\"P\", (40, 20))\n"
+                                   "p.putpalette([0, 255, 0] * 256)\n"
+                                   "p.save(f + \"palette.gif\")\n"
+                                   "t = Image.new(\"RGB\", (40, 20), (255, 255, 255))\n"
+                                   "t.paste((255, 0, 0), (0, 0, 10, 20))\n"
+                                   "e = Image.Exif()\n"
+                                   "e[0x0112] = 6\n"
+                                   "t.save(f + \"turned.jpg\", exif=e.tobytes(), quality=95)\n"
+                                   "' '" + folder.string() + "' 2>&1"),
+            "");
+  const struct {
+    const char* file;
+    const char* colour;
+  } cases[] = {{"red.jpg", "255,0,0"}, {"black.jpg", "0,0,0"},     {"blue.tif", "0,0,255"},
+               {"grey.png", "128,128,128"}, {"palette.gif", "0,255,0"}};
+  const auto near = [](const std::string& seen, const std::string& wanted) {
+    int a[3], b[3];
+    if (std::sscanf(seen.c_str(), "%d,%d,%d", &a[0], &a[1], &a[2]) != 3) return false;
+    std::sscanf(wanted.c_str(), "%d,%d,%d", &b[0], &b[1], &b[2]);
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(a[i] - b[i]) > 6) return false;  // a JPEG's pixels only come near
+    return true;
+  };
+  for (const auto& c : cases) {
+    print::PageCanvas canvas(print::PageCanvas::Pixels{40, 20});
+    ASSERT_TRUE(canvas.Picture(qortest::FileBytes(folder / c.file), 0, 0, 40, 20)) << c.file;
+    const std::string seen = PixelOf(canvas.FinishPicture("PNG"), 20, 10);
+    EXPECT_TRUE(near(seen, c.colour)) << c.file << ": " << seen;
+  }
+  const std::string turned = qortest::FileBytes(folder / "turned.jpg");
+  const auto info = print::Drawing().PingPicture(turned);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->SeenColumns(), 20);
+  EXPECT_EQ(info->SeenRows(), 40);
+  print::PageCanvas canvas(print::PageCanvas::Pixels{20, 40});
+  ASSERT_TRUE(canvas.Picture(turned, 0, 0, 20, 40));
+  const std::string png = canvas.FinishPicture("PNG");
+  EXPECT_TRUE(near(PixelOf(png, 10, 4), "255,0,0")) << PixelOf(png, 10, 4);
+  EXPECT_TRUE(near(PixelOf(png, 10, 30), "255,255,255")) << PixelOf(png, 10, 30);
+  // turned upright once and for all, the picture reads as upright
+  const std::string upright = print::Drawing().UprightPicture(turned);
+  const auto again = print::Drawing().PingPicture(upright);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->orientation, 1);
+  EXPECT_EQ(again->columns, 20);
+  EXPECT_EQ(again->rows, 40);
+  EXPECT_EQ(print::Drawing().UprightPicture(qortest::FileBytes(folder / "red.jpg")), "");
 }
 
 // A file that refuses what is encoded into it says so.

@@ -86,6 +86,53 @@ TEST_F(WordDocumentTest, StoryFindAndInformationAgreeOnPositions) {
             "甲一\n二乙\n值\n");
 }
 
+// Every wrapper a document may hold around runs, rows and cells is read through by every reader (the
+// story and Find, the cells and Information, the readable text); what the word processor does not show
+// (a tracked deletion, the place text was moved from) is read by none.
+TEST_F(WordDocumentTest, EveryReaderGoesThroughWrappersAndLeavesOutWhatIsNotShown) {
+  const auto run = [](const std::string& text) { return "<w:r><w:t>" + text + "</w:t></w:r>"; };
+  const auto cell = [&](const std::string& text) { return "<w:tc><w:p>" + run(text) + "</w:p></w:tc>"; };
+  const std::string body =
+      "<w:p>" + run("甲") + "<w:ins w:id=\"1\" w:author=\"a\">" + run("插") + "</w:ins><w:del w:id=\"2\" w:author=\"a\">"
+      "<w:r><w:delText>删</w:delText></w:r></w:del><w:moveFrom w:id=\"3\" w:author=\"a\">" + run("旧") +
+      "</w:moveFrom><w:moveTo w:id=\"4\" w:author=\"a\">" + run("移") + "</w:moveTo><w:smartTag w:element=\"x\">" +
+      run("标") + "</w:smartTag><w:customXml w:element=\"y\">" + run("定") + "</w:customXml><w:hyperlink>" + run("链") +
+      "</w:hyperlink><w:fldSimple w:instr=\"AUTHOR\">" + run("域") + "</w:fldSimple><w:sdt><w:sdtContent>" + run("控") +
+      "</w:sdtContent></w:sdt></w:p>"
+      "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr>" + cell("表头") + cell("二") +
+      "</w:tr><w:sdt><w:sdtContent><w:tr>" + cell("【A】") + "<w:sdt><w:sdtContent>" + cell("【B】") +
+      "</w:sdtContent></w:sdt></w:tr></w:sdtContent></w:sdt><w:customXml w:element=\"z\"><w:tr>" + cell("三") + cell("") +
+      "</w:tr></w:customXml></w:tbl>";
+  word::Document& doc = app->Open(Make("", body).string());
+  const auto paragraphs = doc.Paragraphs();
+  ASSERT_FALSE(paragraphs.empty());
+  EXPECT_EQ(paragraphs[0].text, "甲插移标定链域控\r");
+  word::Selection& sel = app->Selection();
+  for (const char* hidden : {"删", "旧"}) {
+    sel.HomeKey();
+    EXPECT_FALSE(sel.FindExecute(hidden)) << hidden;
+  }
+  sel.HomeKey();
+  ASSERT_TRUE(sel.FindExecute("【B】"));
+  EXPECT_EQ(sel.Information(word::wdWithInTable), -1);
+  EXPECT_EQ(sel.Information(word::wdEndOfRangeRowNumber), 2);
+  EXPECT_EQ(sel.Information(word::wdEndOfRangeColumnNumber), 2);
+  EXPECT_EQ(sel.Information(word::wdMaximumNumberOfRows), 3);
+  EXPECT_EQ(sel.Information(word::wdMaximumNumberOfColumns), 2);
+  EXPECT_EQ(doc.Tables(1).RowCount(), 3);
+  EXPECT_EQ(doc.Tables(1).CellAt(2, 1).Text(), "【A】\r\a");
+  EXPECT_EQ(doc.Tables(1).CellAt(3, 1).Text(), "三\r\a");
+  doc.Tables(1).CellAt(2, 2).SetText("值");
+  doc.Tables(1).CellAt(3, 2).SetText("末");
+  doc.Save();
+  const std::string text = word::ReadableText(doc.FullName());
+  EXPECT_NE(text.find("甲插移标定链域控\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("【A】\t值\n三\t末\n"), std::string::npos) << text;
+  // the cell's content control stays around the text written into it
+  const std::string xml = CommandOutput("unzip -p '" + doc.FullName() + "' word/document.xml");
+  EXPECT_NE(xml.find("<w:sdtContent><w:tc><w:p><w:r><w:t xml:space=\"preserve\">值</w:t>"), std::string::npos) << xml;
+}
+
 // Whatever reaches a part, a saved part holds only characters XML 1.0 allows: control characters in
 // a text or an attribute are left out, not written as character references no reader takes.
 TEST(DocumentPartTest, ASavedPartHoldsOnlyCharactersXmlAllows) {

@@ -56,6 +56,24 @@ class WordReportInHostTest : public qortest::AddinInHostFixture {
                      "\nform Frm_data_out choose Combo7 分类(C); " + (pdf ? "tick" : "untick") +
                      " Check2; click Text1; click Command1\n" + answers + "click Button561\n");
   }
+  // A picture item 照片 (【E】) after the four, and records naming a picture of the record pictures
+  // folder: North's n1 and n2 the first, East's e1 the second.
+  void PictureRecords(const std::string& north, const std::string& east) {
+    Sql("INSERT INTO 项目明细规则 VALUES (10005, '检验', '零件', '照片', '', '', '/', '/', '/', '/', '', '照片', '', 0, 0, '图片');");
+    fs::create_directories(m.Program() / "picture");
+    ASSERT_EQ(Python("pictures '" + (m.Program() / "picture").string() + "'"), "");
+    book = MakeWorkbook("records.xlsx", [&](xl::Workbook& wb) {
+      wb.WorksheetAt(1).SetName("零件");
+      xl::Worksheet& records = wb.AddWorksheet(nullptr, &wb.WorksheetAt(1));
+      records.SetName("零件记录");
+      const std::string rows[][5] = {{"编号", "长度", "分类", "备注", "照片"}, {"", "mm", "", "", ""},
+                                     {"n1", "10.1", "North", "北一", north}, {"e1", "10.2", "East", "东", east},
+                                     {"n2", "10.3", "North", "北二", north}};
+      for (long r = 0; r < 5; ++r)
+        for (long c = 0; c < 5; ++c) records.Cells(r + 1, c + 1).SetValue(vb::Variant(rows[r][c]));
+    });
+  }
+  std::string Pdf(const std::string& name) const { return qortest::CommandOutput("pdftotext '" + (out / name).string() + "' -"); }
   fs::path out, book;
 };
 
@@ -187,6 +205,92 @@ TEST_F(WordReportInHostTest, APersonsFilesNamedLikeReportsAreReplacedOnlyWhenThe
   EXPECT_NE(run.out.find("East.xlsx", run.out.find(question)), std::string::npos) << run.out;
   EXPECT_TRUE(qortest::FileBytes(mine) == before);
   EXPECT_TRUE(fs::exists(out / "North.xlsx")) << run.out;
+}
+
+// The placeholders a word processor keeps in wrappers the template's author did not choose: 【D】
+// moved with change tracking on, a record column in a row of a repeating-section content control,
+// 【B】 in a cell-level content control. Each is filled and drawn; the text moved away and the text
+// deleted are neither filled nor drawn, and the run is announced as done.
+TEST_F(WordReportInHostTest, FieldsInTrackedMovesAndRepeatingSectionRowsAreFilledAndDrawn) {
+  Template("wrapped");
+  Records("北一");
+  auto run = Output(false);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("文件生成完毕"), std::string::npos) << run.out;
+  const std::string north = Python("shown '" + (out / "North.docx").string() + "'");
+  EXPECT_EQ(north, "原处：\n新处：北一\n删去：\n编号|长度\nn1|长度：10.1\nn2|\n|\n") << north;
+  EXPECT_EQ(Python("read '" + (out / "North.docx").string() + "'").rfind("ok\n", 0), 0u);
+
+  run = Output(true);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  const std::string text = Pdf("North.pdf");
+  EXPECT_NE(text.find("新处：北一"), std::string::npos) << text;
+  EXPECT_NE(text.find("长度：10.1"), std::string::npos) << text;
+  EXPECT_NE(text.find("n1"), std::string::npos) << text;
+  EXPECT_NE(text.find("n2"), std::string::npos) << text;
+  EXPECT_EQ(text.find("【"), std::string::npos) << text;
+}
+
+// A record picture saved as CMYK (pure red, the inverted Adobe form) is drawn red in the PDF; a phone
+// photo stored 40 × 20 with the camera's "turned" mark is placed upright in the report (half as wide
+// as high) and drawn upright.
+TEST_F(WordReportInHostTest, PicturesArePlacedAndDrawnInTheirColoursAndTheirTurn) {
+  Template("picture");
+  PictureRecords("cmyk.jpg", "upright.jpg");
+  auto run = Output(false);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  std::istringstream east(Python("extents '" + (out / "East.docx").string() + "'"));
+  double width = 0, height = 0;
+  ASSERT_TRUE(east >> width >> height) << east.str();
+  EXPECT_NEAR(width / height, 0.5, 0.02) << east.str();
+  std::istringstream north(Python("extents '" + (out / "North.docx").string() + "'"));
+  ASSERT_TRUE(north >> width >> height) << north.str();
+  EXPECT_NEAR(width / height, 2, 0.05) << north.str();
+
+  run = Output(true);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  std::istringstream red(Python("pdfimages '" + (out / "North.pdf").string() + "'"));
+  std::string page, colour;
+  long columns = 0, rows = 0;
+  ASSERT_TRUE(red >> page >> columns >> rows >> colour) << red.str();
+  int r = 0, g = 0, b = 0;
+  ASSERT_EQ(std::sscanf(colour.c_str(), "%d,%d,%d", &r, &g, &b), 3) << colour;
+  EXPECT_GT(r, 220) << colour;
+  EXPECT_LT(g, 40) << colour;
+  EXPECT_LT(b, 40) << colour;
+  std::istringstream upright(Python("pdfimages '" + (out / "East.pdf").string() + "'"));
+  ASSERT_TRUE(upright >> page >> columns >> rows >> colour) << upright.str();
+  EXPECT_EQ(columns, 20);
+  EXPECT_EQ(rows, 40);
+}
+
+// A floating logo in the header (an anchored drawing) and a floating stamp in the body (a VML shape):
+// both are drawn in the PDF where they were placed, over the page.
+TEST_F(WordReportInHostTest, FloatingPicturesAreDrawnAtTheirPlace) {
+  Template("floating");
+  Records("北一");
+  const auto run = Output(true);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  ASSERT_TRUE(fs::exists(out / "North.pdf")) << run.out;
+  EXPECT_NE(Pdf("North.pdf").find("备注：北一"), std::string::npos);
+  const std::string pdf = (out / "North.pdf").string();
+  EXPECT_EQ(Python("colour '" + pdf + "' 430 50"), "0,0,255\n");   // the logo: 400, 30, 60 × 40
+  EXPECT_EQ(Python("colour '" + pdf + "' 340 440"), "0,160,0\n");  // the stamp: 300, 400, 80 × 80
+}
+
+// A field the run cannot fill (a text box for a record picture whose file is not in the pictures
+// folder) is named when the run ends, which is not announced as done; a run that fills every field
+// is.
+TEST_F(WordReportInHostTest, ARunSaysTheFilesAreReadyOnlyWhenEveryFieldIsFilled) {
+  Template("frame");
+  PictureRecords("gone.jpg", "upright.jpg");
+  const auto run = Output(false);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_EQ(run.out.find("文件生成完毕"), std::string::npos) << run.out;
+  const std::size_t named = run.out.find("【North.docx】有字段未能填入：【E】");
+  EXPECT_NE(named, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("East.docx】有字段"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(out / "North.docx"));
 }
 
 }  // namespace

@@ -7,6 +7,24 @@ template KIND PATH   writes a template made with python-docx:
               one, and a table cell holding "长度：【B】" in a block content control
     long      "备注：【D】" then "结束标记"; a table of a header row (repeated on every page) and the
               record columns 【A】更多 / 【D】更多
+    wrapped   "原处：" with 【D】 moved away (w:moveFrom) and "新处：" with 【D】 moved there (w:moveTo),
+              "删去：" with 【C】 deleted (w:del); a table whose second row stands in a repeating-section
+              content control (w:tbl/w:sdt/w:sdtContent/w:tr) holding 【A】更多 and, in a cell-level
+              control (w:tr/w:sdt/w:tc), "长度：【B】"
+    picture   "照片" and a table row 72 points high whose cell holds 【E】
+    floating  "备注：【D】"; a floating logo (an anchored drawing, placed from the page's edge at 400, 30
+              points, 60 × 40) in the header and a floating stamp (a VML shape placed absolutely at
+              300, 400 points, 80 × 80) in the body
+    frame     "照片" and a text box (drawing markup with its VML fallback) holding 【E】
+pictures FOLDER      writes cmyk.jpg (40 × 20, pure red as CMYK, as "save for print" writes it, the
+                     inverted Adobe form) and upright.jpg (stored 40 × 20, a red left quarter, with EXIF
+                     orientation 6: seen upright, 20 × 40) into FOLDER
+shown PATH           the body's paragraphs and table rows as the word processor shows them (tracked
+                     deletions and moves away left out), cells separated by "|"
+extents PATH         the width and height in points of each inline picture of the body, one a line
+pdfimages PDF        each picture of the PDF: its page, pixel width and height and the colour of its
+                     middle pixel (r,g,b)
+colour PDF X Y       the colour (r,g,b) of the first page, drawn at 72 DPI, at the point (X, Y)
 read PATH            parses every XML part of the package with a strict parser (expat) and opens it
                      with python-docx; prints "ok" and then the body's paragraphs, one a line (line breaks as
                      "|", page breaks as "<page>"), or the first part that is not well-formed
@@ -32,6 +50,8 @@ def template(kind, path):
             % (nsdecls("w"), text)))
 
     d = Document()
+    if kind in ("wrapped", "picture", "floating", "frame"):
+        return more_templates(kind, path, d)
     if kind == "values":
         d.add_paragraph("备注：【D】")
         t = d.add_table(rows=4, cols=2)
@@ -57,6 +77,154 @@ def template(kind, path):
         t.rows[0]._tr.get_or_add_trPr().append(parse_xml('<w:tblHeader %s/>' % nsdecls("w")))
         t.cell(1, 0).text, t.cell(1, 1).text = "【A】更多", "【D】更多"
     d.save(path)
+
+
+def more_templates(kind, path, d):
+    from docx.oxml import parse_xml
+    from docx.oxml.ns import nsdecls
+    from docx.shared import Pt
+
+    def run(tag, text):
+        return parse_xml('<w:%s %s w:id="%d" w:author="质检" w:date="2026-01-01T00:00:00Z"><w:r><w:%s>%s</w:%s></w:r></w:%s>'
+                         % (tag, nsdecls("w"), {"moveFrom": 11, "moveTo": 12, "del": 13}[tag], "delText" if tag == "del" else "t", text,
+                            "delText" if tag == "del" else "t", tag))
+
+    if kind == "wrapped":
+        d.add_paragraph("原处：")._p.append(run("moveFrom", "【D】"))
+        d.add_paragraph("新处：")._p.append(run("moveTo", "【D】"))
+        d.add_paragraph("删去：")._p.append(run("del", "【C】"))
+        t = d.add_table(rows=4, cols=2)
+        t.style = "Table Grid"
+        t.cell(0, 0).text, t.cell(0, 1).text = "编号", "长度"
+        t.cell(1, 0).text, t.cell(1, 1).text = "【A】更多", "长度：【B】"
+        tr = t.rows[1]._tr
+        tc = tr.tc_lst[1]
+        cell_control = parse_xml('<w:sdt %s><w:sdtPr><w:id w:val="7"/></w:sdtPr><w:sdtContent/></w:sdt>' % nsdecls("w"))
+        tc.addprevious(cell_control)
+        cell_control[1].append(tc)
+        section = parse_xml('<w:sdt %s><w:sdtPr><w:id w:val="8"/></w:sdtPr><w:sdtContent/></w:sdt>' % nsdecls("w"))
+        tr.addprevious(section)
+        section[1].append(tr)
+    elif kind == "picture":
+        d.add_paragraph("照片")
+        t = d.add_table(rows=1, cols=1)
+        t.cell(0, 0).text = "【E】"
+        t.rows[0].height = Pt(72)
+    elif kind == "floating":
+        import tempfile
+        folder = tempfile.mkdtemp()
+        pictures = {}
+        from PIL import Image
+        for name, colour in (("logo", (0, 0, 255)), ("stamp", (0, 160, 0))):
+            pictures[name] = "%s/%s.png" % (folder, name)
+            Image.new("RGB", (30, 20) if name == "logo" else (40, 40), colour).save(pictures[name])
+        header = d.sections[0].header
+        rid, _ = header.part.get_or_add_image(pictures["logo"])
+        anchor = ('<wp:anchor %s distT="0" distB="0" distL="0" distR="0" simplePos="0" relativeHeight="2" behindDoc="0" '
+                  'locked="0" layoutInCell="1" allowOverlap="1"><wp:simplePos x="0" y="0"/>'
+                  '<wp:positionH relativeFrom="page"><wp:posOffset>%d</wp:posOffset></wp:positionH>'
+                  '<wp:positionV relativeFrom="page"><wp:posOffset>%d</wp:posOffset></wp:positionV>'
+                  '<wp:extent cx="%d" cy="%d"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapNone/>'
+                  '<wp:docPr id="91" name="标志"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData '
+                  'uri="http://schemas.openxmlformats.org/drawingml/2006/picture"><pic:pic><pic:nvPicPr><pic:cNvPr id="0" '
+                  'name="logo.png"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed="%s"/><a:stretch><a:fillRect/>'
+                  '</a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="%d" cy="%d"/></a:xfrm>'
+                  '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData></a:graphic></wp:anchor>'
+                  % (nsdecls("wp", "a", "pic", "r"), 400 * 12700, 30 * 12700, 60 * 12700, 40 * 12700, rid, 60 * 12700,
+                     40 * 12700))
+        r = header.paragraphs[0].add_run()._r
+        r.append(parse_xml('<w:drawing %s>%s</w:drawing>' % (nsdecls("w"), anchor)))
+        d.add_paragraph("备注：【D】")
+        rid, _ = d.part.get_or_add_image(pictures["stamp"])
+        r = d.add_paragraph("检验章").add_run()._r
+        r.append(parse_xml(
+            '<w:pict %s xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office">'
+            '<v:shape id="stamp" type="#_x0000_t75" style="position:absolute;margin-left:300pt;margin-top:400pt;'
+            'width:80pt;height:80pt;z-index:1;mso-position-horizontal-relative:page;mso-position-vertical-relative:page">'
+            '<v:imagedata r:id="%s" o:title=""/></v:shape></w:pict>' % (nsdecls("w", "r"), rid)))
+    elif kind == "frame":
+        box = '<w:txbxContent><w:p><w:r><w:t>【E】</w:t></w:r></w:p></w:txbxContent>'
+        r = d.add_paragraph("照片").add_run()._r
+        r.append(parse_xml(
+            '<mc:AlternateContent %s xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" '
+            'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape" '
+            'xmlns:v="urn:schemas-microsoft-com:vml"><mc:Choice Requires="wps"><w:drawing><wp:anchor '
+            'distT="0" distB="0" distL="0" distR="0" simplePos="0" relativeHeight="2" behindDoc="0" locked="0" '
+            'layoutInCell="1" allowOverlap="1"><wp:simplePos x="0" y="0"/><wp:positionH relativeFrom="column">'
+            '<wp:posOffset>0</wp:posOffset></wp:positionH><wp:positionV relativeFrom="paragraph"><wp:posOffset>0'
+            '</wp:posOffset></wp:positionV><wp:extent cx="1270000" cy="635000"/><wp:wrapNone/><wp:docPr id="5" '
+            'name="框"/><a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">'
+            '<wps:wsp><wps:txbx>%s</wps:txbx><wps:bodyPr/></wps:wsp></a:graphicData></a:graphic></wp:anchor></w:drawing>'
+            '</mc:Choice><mc:Fallback><w:pict><v:shape style="width:100pt;height:50pt"><v:textbox>%s</v:textbox>'
+            '</v:shape></w:pict></mc:Fallback></mc:AlternateContent>' % (nsdecls("w", "wp", "a"), box, box)))
+    d.save(path)
+
+
+def pictures(folder):
+    from PIL import Image
+    Image.new("CMYK", (40, 20), (0, 255, 255, 0)).save(folder + "/cmyk.jpg", quality=95)
+    photo = Image.new("RGB", (40, 20), (255, 255, 255))
+    photo.paste((255, 0, 0), (0, 0, 10, 20))
+    exif = Image.Exif()
+    exif[0x0112] = 6
+    photo.save(folder + "/upright.jpg", exif=exif.tobytes(), quality=95)
+
+
+def shown(path):
+    with zipfile.ZipFile(path) as package:
+        body = ET.fromstring(package.read("word/document.xml")).find(W + "body")
+    hidden = (W + "del", W + "moveFrom")
+
+    def text(node):
+        if node.tag in hidden:
+            return ""
+        if node.tag == W + "t":
+            return node.text or ""
+        return "".join(text(c) for c in node)
+
+    def blocks(node):
+        for c in node:
+            if c.tag == W + "p":
+                print(text(c))
+            elif c.tag == W + "tbl":
+                for tr in c.iter(W + "tr"):
+                    print("|".join(text(tc) for tc in tr.iter(W + "tc")))
+            elif c.tag == W + "sdt":
+                blocks(c.find(W + "sdtContent"))
+    blocks(body)
+
+
+def extents(path):
+    from docx import Document
+    for shape in Document(path).inline_shapes:
+        print("%.1f %.1f" % (shape.width / 12700, shape.height / 12700))
+
+
+def pdfimages(path):
+    import glob
+    import os
+    import subprocess
+    import tempfile
+    from PIL import Image
+    listing = subprocess.run(["pdfimages", "-list", path], capture_output=True, text=True).stdout.splitlines()[2:]
+    folder = tempfile.mkdtemp()
+    subprocess.run(["pdfimages", "-png", path, folder + "/i"], check=True)
+    for line, file in zip(listing, sorted(glob.glob(folder + "/i-*.png"))):
+        image = Image.open(file).convert("RGB")
+        page = line.split()[0]
+        print("%s %d %d %d,%d,%d" % ((page, image.width, image.height) + image.getpixel((image.width // 2, image.height // 2))))
+        os.remove(file)
+
+
+def colour(path, x, y):
+    import subprocess
+    import tempfile
+    from PIL import Image
+    prefix = tempfile.mkdtemp() + "/page"
+    subprocess.run(["pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", path, prefix], check=True)
+    import glob
+    image = Image.open(glob.glob(prefix + "*.png")[0]).convert("RGB")
+    print("%d,%d,%d" % image.getpixel((int(x), int(y))))
 
 
 def read(path):
@@ -106,4 +274,7 @@ def margins(path):
 
 if __name__ == "__main__":
     {"template": lambda: template(sys.argv[2], sys.argv[3]), "read": lambda: read(sys.argv[2]),
-     "controls": lambda: controls(sys.argv[2]), "margins": lambda: margins(sys.argv[2])}[sys.argv[1]]()
+     "controls": lambda: controls(sys.argv[2]), "margins": lambda: margins(sys.argv[2]),
+     "pictures": lambda: pictures(sys.argv[2]), "shown": lambda: shown(sys.argv[2]),
+     "extents": lambda: extents(sys.argv[2]), "pdfimages": lambda: pdfimages(sys.argv[2]),
+     "colour": lambda: colour(sys.argv[2], sys.argv[3], sys.argv[4])}[sys.argv[1]]()
