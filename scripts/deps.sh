@@ -7,7 +7,7 @@ packages=(
   build-essential clang libclang-rt-14-dev lld cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3 libcurl4-openssl-dev libpugixml-dev libexpat1-dev libzip-dev libxlsxwriter-dev zlib1g-dev libdeflate-dev
-  libgraphicsmagick++1-dev libjpeg-dev
+  libgraphicsmagick++1-dev libjpeg-dev liblcms2-dev
   libcairo2-dev libpango1.0-dev libpoppler-glib-dev fonts-noto-cjk poppler-utils
   fonts-crosextra-carlito fonts-crosextra-caladea fonts-liberation2 fonts-liberation
   libicu-dev libboost-dev
