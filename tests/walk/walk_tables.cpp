@@ -38,7 +38,7 @@ std::vector<WalkFault> PersonFaults() {
       {"工作表保护", {.protectedSheets = true}, Nothing, Nothing,
               // The record system lifts and restores the protection of its own record sheets.
        [](const WalkCommand& c) {
-         return c.sheet == SheetKind::Ordinary && c.writesSheet ? Outcome::Refuses : Outcome::Works;
+         return (c.sheet == SheetKind::Ordinary && c.writesSheet) || c.valuesOfCopy ? Outcome::Refuses : Outcome::Works;
        }},
       {"Data.db只读", {}, [](const TempMachine& m) { MakeReadOnly(m.Program() / "Data.db"); },
        [](const TempMachine& m) { MakeWritable(m.Program() / "Data.db"); },

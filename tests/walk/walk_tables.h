@@ -48,6 +48,9 @@ struct WalkCommand {
   std::vector<std::string> writes = {};
   bool tellsWhenUnchanged = false;  // a success changes its area: one that changes nothing says why
   std::string writesAlso = {};      // another sheet a success may change (an input sheet's record sheet)
+  // Copies the sheet into a workbook of its own and turns the copy's formulas into values: the copy
+  // keeps the sheet's protection, so the host refuses that step on a protected sheet.
+  bool valuesOfCopy = false;
 };
 
 // What a fault asks of a command: Either takes a refusal that says so and changes nothing as well
