@@ -49,9 +49,11 @@ Frm_sheetset::Frm_sheetset() : Form("Frm_sheetset") {
 
   Label1(1).Caption = "其它设置";
   Label1(1).Move(360, 2760);
-  Frame1(1).Move(120, 3015, 4605, 1680);
+  // The borderless panel lies at 240,3000 in the dialog, as designed, with the frame's line just
+  // above it and below the heading.
+  Frame1(1).Move(120, 2985, 4605, 1710);
   Picture1.Container = "Frame1(1)";
-  Picture1.Move(120, 60, 4335, 1575);
+  Picture1.Move(120, 15, 4335, 1620);
   Picture1.BorderStyle = 0;
   for (forms::Control* c : {static_cast<forms::Control*>(&Check1(8)), static_cast<forms::Control*>(&Check1(9)),
                             static_cast<forms::Control*>(&Check1(10)), static_cast<forms::Control*>(&Check1(11)),

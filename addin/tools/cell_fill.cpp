@@ -48,10 +48,10 @@ void FillSequenceNumbers() {
 
 void FillBlankCells() {
   xl::Application& host = Host();
-  // With a drawing object selected there is no address to offer; the prompt opens empty.
+  // With a drawing object selected there is no address to offer: the command ends without a word.
   const xl::Range selection = host.Selection();
-  const xl::Range picked =
-      host.InputBoxRange("请选择待筛选单元格区域", "筛选选择", selection.IsNothing() ? "" : selection.Address());
+  if (selection.IsNothing()) return;
+  const xl::Range picked = host.InputBoxRange("请选择待筛选单元格区域", "筛选选择", selection.Address());
   if (picked.IsNothing()) return;
   const std::string text = forms::InputBox("指定文本", "空白单元格填充", "/");
   // The empty text leaves an empty cell as it was.

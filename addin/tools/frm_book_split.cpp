@@ -12,6 +12,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/system/files.h"
 #include "platform/system/shell.h"
+#include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/workbook.h"
@@ -23,8 +24,19 @@ using tools::Host;
 
 namespace {
 
-void TellCancelled(const std::string& name) {
-  TimedMsgBox("【" + name + "】工作簿已打开，本次工作簿拆分取消", "提示", 0, 3500);
+// The end of a run at the sheet named: what failed, in the host's words where the host refused.
+// "工作簿已打开" only when a workbook of the output file's name is open in the host.
+void TellCancelled(const std::string& name, const std::string& cause) {
+  TimedMsgBox("【" + name + "】" + cause + "，本次工作簿拆分取消", "提示", 0, 3500);
+}
+
+// Whether a workbook other than made, of the output file's name, is open in the host.
+bool OtherOpenNamed(xl::Application& host, const std::string& fileName, const xl::Workbook* made) {
+  for (long i = 1; i <= host.Workbooks().Count(); ++i) {
+    const xl::Workbook& book = host.Workbooks().Item(i);
+    if (&book != made && vb::LCase(book.Name()) == vb::LCase(fileName)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -98,38 +110,48 @@ bool Frm_book_split::SplitChosenSheets(const std::string& folder) {
   const bool keepFormulas = Check1.Value() == forms::vbChecked;
   const bool keepFormats = Check2.Value() == forms::vbChecked;
   std::string current;
+  xl::Workbook* made = nullptr;
   try {
     for (int i = 0; i < List2.ListCount(); ++i) {
       current = List2.List(i);
       xl::Workbook& source = host.Workbooks().Item(sourceName);
       source.Activate();
       xl::Sheet& chosen = source.SheetNamed(current);
-      if (!chosen.IsWorksheet()) throw xl::HostError("a chart sheet has no cells to split");
+      if (!chosen.IsWorksheet()) throw xl::HostError("是图表工作表，没有可拆分的单元格");
       auto& sheet = static_cast<xl::Worksheet&>(chosen);
       if (tools::HoldsNothing(sheet)) continue;
       // The host cannot select a hidden sheet: the run ends with that sheet named.
-      if (sheet.Visible() != xl::xlSheetVisible) throw xl::HostError("the sheet is hidden");
+      if (sheet.Visible() != xl::xlSheetVisible) throw xl::HostError("是隐藏的工作表，无法选定");
+      made = nullptr;
       sheet.Select();
       sheet.Copy();
-      xl::Workbook& made = *host.ActiveWorkbook();
-      const std::filesystem::path file = folder + current + ".xlsx";
-      tools::SaveAsNewFile(made, file);
+      made = host.ActiveWorkbook();
+      // The copy is finished before it is saved: a step that fails leaves a file of the person's
+      // of that name as it was.
       tools::ApplyKeepBoxes(*host.ActiveWorksheet(), keepFormulas, keepFormats);
-      made.Save();
+      const std::filesystem::path file = folder + current + ".xlsx";
+      tools::SaveAsNewFile(*made, file);
       sys::NoteFileWritten(file);
-      made.Close(false);
+      made->Close(false);
+      made = nullptr;
     }
     host.Workbooks().Item(sourceName).Activate();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The copy of a failed save stays open, as the host leaves it; the person's workbook is the
     // active one again, so that what the person saves next is that workbook.
     ResumeNext([&] { host.Workbooks().Item(sourceName).Activate(); });
     host.SetScreenUpdating(true);
     // A folder that takes no file is the cause, not an open workbook: the person hears which.
-    if (sys::IsMarkedReadOnly(folder))
+    if (sys::IsMarkedReadOnly(folder)) {
       TimedMsgBox("文件夹 " + folder + " 不能写入，本次工作簿拆分取消", "提示", 0, 3500);
-    else
-      TellCancelled(current);
+      return false;
+    }
+    bool open = false;
+    ResumeNext([&] { open = OtherOpenNamed(host, current + ".xlsx", made); });
+    const std::string declined = xl::kSaveAsDeclinedText;
+    TellCancelled(current, open                 ? std::string("工作簿已打开")
+                           : e.what() == declined ? std::string("同名文件未替换")
+                                                  : std::string(e.what()));
     return false;
   }
   host.SetScreenUpdating(true);

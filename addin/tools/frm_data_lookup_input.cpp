@@ -7,6 +7,7 @@
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/lookup_fill.h"
 #include "addin/tools/table_headers.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/window_helpers.h"
@@ -152,6 +153,8 @@ void Frm_data_Lookup_input::Check3_Click() {
 }
 
 void Frm_data_Lookup_input::addtablename() {
+  // A data folder that is gone is named, not taken for a system that cannot read its tables.
+  if (!DataFolderReachable()) return;
   const std::string path = GetSystemDatabasePath();
   if (path.empty()) return;
   const vb::Variant rows = QueryKeyFirstRows(path, "", "项目明细规则", "多列基础数据");
@@ -167,6 +170,7 @@ void Frm_data_Lookup_input::addtablename() {
 }
 
 void Frm_data_Lookup_input::Combo3_Click() {
+  if (!DataFolderReachable()) return;
   const std::string path = GetSystemDatabasePath();
   if (path.empty()) return;
   const vb::Variant columns = GetQueryColumns(path, "", Combo3.Text());
@@ -248,6 +252,7 @@ void Frm_data_Lookup_input::RunLookup(long& at) {
   xl::Range sourceRange;
   if (tableMode) {
     if (Combo3.ListIndex() < 0) return Refuse("查询区域未设置", &Label8);
+    if (!DataFolderReachable()) return;
     const std::string path = GetSystemDatabasePath();
     if (path.empty()) return;
     const vb::Variant names = GetQueryColumns(path, "", Combo3.Text());

@@ -59,6 +59,23 @@ double ContrastRatio(long a, long b) {
 // The contrast ordinary text needs to be read with ease.
 constexpr double kReadableContrast = 4.5;
 
+// A list's row holds its text whole: the text's em box from the row's top (its baseline 0.88 em
+// down), and below the box room for what hangs under the line, whose lowest tails (g, j, p, q, y)
+// reach a quarter em below the baseline; in whole pixels.
+constexpr double kBaselineInEm = 0.88, kTailsInEm = 0.25;
+double ListTextRow(double line) { return line + std::ceil((kTailsInEm - (1 - kBaselineInEm)) * line - 1e-9); }
+
+// An entry as a row shows it: on one line, each of its line breaks (CR LF, CR or LF) a blank.
+std::string OnOneLine(const std::string& entry) {
+  if (entry.find_first_of("\r\n") == std::string::npos) return entry;
+  std::string shown;
+  for (std::size_t i = 0; i < entry.size(); ++i) {
+    if (entry[i] == '\r' && i + 1 < entry.size() && entry[i + 1] == '\n') continue;
+    shown += entry[i] == '\r' || entry[i] == '\n' ? ' ' : entry[i];
+  }
+  return shown;
+}
+
 class FormPainter {
  public:
   FormPainter(const Form& form, print::PageCanvas& canvas) : form_(form), canvas_(canvas) {}
@@ -393,9 +410,10 @@ class FormPainter {
     style.wrap = false;
     canvas_.TextInBox(combo.Text(), style, x + 1, y + 1, w - 2, field - 2, print::VerticalAlign::Center, 2);
     if (field >= h) return;
+    const double row = ListTextRow(line);
     double top = y + field + 1;
-    for (int i = std::max(0, combo.TopIndex()); i < combo.ListCount() && top < y + h; ++i, top += line)
-      canvas_.TextInBox(combo.List(i), style, x + 1, top, w - 2, line, print::VerticalAlign::Center, 2);
+    for (int i = std::max(0, combo.TopIndex()); i < combo.ListCount() && top < y + h; ++i, top += row)
+      canvas_.TextInBox(OnOneLine(combo.List(i)), style, x + 1, top, w - 2, row, print::VerticalAlign::Top, 2);
     Edge(x, y + field, w, h - field, kControlEdge);
   }
 
@@ -406,7 +424,10 @@ class FormPainter {
     const bool ticks = list.Style() == 1;
     // A row of a tick list holds its box with room between it and the next one's, as the system's
     // check lists draw them: 3 pixels between boxes, a pixel above and below the text.
-    const double row = ticks ? std::max(line + 2, 13.0 + 3) : line;
+    const double textRow = ListTextRow(line);
+    const double row = ticks ? std::max({textRow, line + 2, 13.0 + 3}) : textRow;
+    // The text's row in the middle of a taller row, on a whole pixel.
+    const double textTop = std::floor((row - textRow) / 2);
     double top = y + 1;
     for (int i = std::max(0, list.TopIndex()); i < list.ListCount() && top < y + h; ++i, top += row) {
       const bool chosen = ticks ? i == list.ListIndex() : list.Selected(i);
@@ -424,7 +445,7 @@ class FormPainter {
       for (int k = 0; k < count; ++k) {
         const double cw = k < static_cast<int>(columns.size()) && columns[k] > 0 ? columns[k] * 4 / 3
                                                                                  : (x + w - left) / (count - k);
-        PaintEntryText(list.List(i, k), style, left, top, cw, row);
+        PaintEntryText(OnOneLine(list.List(i, k)), style, left, top + textTop, cw, textRow);
         left += cw;
       }
     }
@@ -447,7 +468,7 @@ class FormPainter {
         const double stop = x + kInset + (std::floor((end - x - kInset) / (4 * em)) + 1) * 4 * em;
         at = std::max(end + em / 2, std::min(stop, right - width));
       }
-      canvas_.TextInBox(piece, style, at, y, std::max(0.0, right - at), h, print::VerticalAlign::Center, 0);
+      canvas_.TextInBox(piece, style, at, y, std::max(0.0, right - at), h, print::VerticalAlign::Top, 0);
       end = at + width;
       if (tab == std::string::npos) break;
       from = tab + 1;

@@ -29,9 +29,10 @@ double TextBoxInset(int borderStyle);
 // state (the text of a disabled one grey): picture boxes with their picture and drawing list, images,
 // labels, text boxes (text, border, alignment, password mask), command buttons (caption, picture,
 // the default one's edge), check boxes and option buttons (state and caption; a disabled check box
-// greyed whole), combo boxes (the text shown, the drop-down button), list boxes (entries from the
-// top one, the selection, ticks on rows with room between their boxes, columns, the text after a tab
-// inside the list), frames (border and caption), shapes and lines (a pixel wide however thin their
+// greyed whole), combo boxes (the text shown, the drop-down button, a simple one's open list), list
+// boxes (entries from the top one, the selection, ticks on rows with room between their boxes,
+// columns, the text after a tab inside the list); every list's entry whole in its row, what hangs
+// under the line included, its line breaks shown as blanks on its one line; frames (border and caption), shapes and lines (a pixel wide however thin their
 // box; a shape's edges on the whole pixels it covers, all four inside its clip), scroll bars and
 // spinners (arrow buttons, thumb). Raises std::runtime_error when the file cannot be written.
 void RenderForm(const Form& form, const std::filesystem::path& png);

@@ -17,7 +17,7 @@ namespace sys {
 enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 
 struct RegionalSettings {
-  std::string name;       // the region's locale name ("en-US", "de-CH", "ru-RU", …)
+  std::string name;       // the region's locale name ("en-US", "de-CH", "ru-RU", "en-NZ", …)
   std::string decimal;    // the decimal separator
   std::string thousands;  // the separator of digit groups of three
   std::string currency;   // the currency symbol
@@ -31,9 +31,20 @@ struct RegionalSettings {
   std::string dateSeparator;           // the separator of a short date
   std::array<std::string, 12> months;  // the months' names, January first
   std::array<std::string, 12> monthAbbreviations;
-  // The code page of single-byte texts (CHAR and CODE): 1252 Western, 1251 Cyrillic.
+  // The code page of texts in bytes (CHAR and CODE): 1252 Western, 1250 Central European, 1251
+  // Cyrillic; 932, 936, 949 and 950 the double-byte ones of Japanese, simplified Chinese, Korean and
+  // traditional Chinese.
   int codePage = 1252;
+  std::array<std::string, 7> days;  // the days' names, Sunday first
+  std::array<std::string, 7> dayAbbreviations;
 };
+
+// The forms of an amount of money, numbered as the system numbers them: "$" stands for the currency
+// symbol, "1" for the number.
+inline constexpr std::string_view kPositiveCurrencyForms[] = {"$1", "1$", "$ 1", "1 $"};
+inline constexpr std::string_view kNegativeCurrencyForms[] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)",  "-1$",
+                                                              "1-$",  "1$-",  "-1 $", "-$ 1", "1 $-", "$ 1-",
+                                                              "$ -1", "1- $", "($ 1)", "(1 $)"};
 
 // The process's regional format.
 const RegionalSettings& Regional();

@@ -13,7 +13,8 @@ std::vector<WalkCommand> FileCommands() {
       {"拆分工作薄", SheetKind::Record, "A1",
        "form Frm_book_split pick List1 零件; click Command2(0); untick Check1; click Command3; click Command1(0)\n"
        "pick {out}\nclick Button422\n",
-       "", 0, false, false, false, {}, false, {}, false, {"零件.xlsx"}, false, {}, kAnyValue, {"工作薄拆分完毕"}},
+       "", 0, false, false, false, {}, false, {}, false, {"零件.xlsx"}, false, {}, kAnyValue, {"工作薄拆分完毕"},
+       {}, {}, false, {}, true},
       {"区域导出", SheetKind::Record, "A1:C4",
        "form Frm_celltofile click Text2; click Command1(0)\npick {out}\ninput part\nclick Button428\n", "", 0, false,
        false, false, {}, false, {}, false, {"零件!part.xlsx"}},

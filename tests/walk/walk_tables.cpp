@@ -62,7 +62,7 @@ std::vector<WalkFault> PersonFaults() {
       {.name = "工作表保护", .workbook = {.protectedSheets = true}, .setUp = Nothing, .takeDown = Nothing,
        // The record system lifts and restores the protection of its own record sheets.
        .outcome = [](const WalkCommand& c) {
-         return c.sheet == SheetKind::Ordinary && c.writesSheet ? Outcome::Refuses : Outcome::Works;
+         return (c.sheet == SheetKind::Ordinary && c.writesSheet) || c.valuesOfCopy ? Outcome::Refuses : Outcome::Works;
        },
        .refusalWords = {kProtectedWords}},
       {.name = "Data.db只读", .setUp = [](const TempMachine& m) { MakeReadOnly(m.Program() / "Data.db"); },

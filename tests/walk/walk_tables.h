@@ -64,6 +64,9 @@ struct WalkCommand {
   // area itself: what it reads back is what the sheet held): each value it writes there keeps the
   // source's kind and text.
   std::string copiesFrom = {};
+  // Copies the sheet into a workbook of its own and turns the copy's formulas into values: the copy
+  // keeps the sheet's protection, so the host refuses that step on a protected sheet.
+  bool valuesOfCopy = false;
 };
 
 // What a fault asks of a command: Either takes a refusal that says so and changes nothing as well

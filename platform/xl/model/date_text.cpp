@@ -102,7 +102,8 @@ int MonthOfWord(const std::string& word) {
   }
   for (int m = 0; m < 12; ++m)
     if (word == names.full[m] || word == names.abbreviated[m]) return m + 1;
-  return word == "sept" && names.full[8] == "september" ? 9 : 0;
+  // September abbreviated either way where the region writes it in English ("Sep", "Sept").
+  return (word == "sept" || word == "sep") && names.full[8] == "september" ? 9 : 0;
 }
 
 int Value(const Piece& p) { return p.text.size() > 4 ? 100000 : std::stoi(p.text); }

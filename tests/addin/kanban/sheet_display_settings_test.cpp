@@ -83,4 +83,38 @@ TEST_F(SheetDisplayTest, DialogOpensFromTheHostAndStoresEveryClick) {
   EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
 }
 
+// The place of a control in the dialog's client area: its own Left and Top plus those of every
+// container it lies in.
+std::pair<long, long> PlaceInDialog(const forms::Form& dialog, const forms::Control& control) {
+  long left = control.Left(), top = control.Top();
+  for (std::string in = control.Container(); !in.empty();) {
+    const forms::Control* container = dialog.FindControl(in);
+    if (container == nullptr) break;
+    left += container->Left();
+    top += container->Top();
+    in = container->Container();
+  }
+  return {left, top};
+}
+
+TEST_F(SheetDisplayTest, TheOtherSettingsPanelHoldsItsControlsAtTheirDesignedPlaces) {
+  qor::Frm_sheetset dialog;
+  struct Case {
+    const forms::Control* control;
+    long left, top;
+  };
+  const Case cases[] = {{&dialog.Picture1, 240, 3000},   {&dialog.Check1(8), 360, 3120},  {&dialog.Check1(10), 2640, 3120},
+                        {&dialog.Check1(9), 360, 3640},  {&dialog.Label2, 2640, 3615},    {&dialog.Check1(11), 360, 4160},
+                        {&dialog.Combo1, 2640, 4160}};
+  for (const Case& c : cases)
+    EXPECT_EQ(PlaceInDialog(dialog, *c.control), std::make_pair(c.left, c.top)) << c.control->Name();
+  EXPECT_EQ(dialog.Picture1.Width(), 4335);
+  EXPECT_EQ(dialog.Picture1.Height(), 1620);
+  EXPECT_EQ(dialog.Combo1.Width(), 1680);
+  // The panel lies inside its frame, below the heading above it.
+  EXPECT_GE(dialog.Frame1(1).Top(), dialog.Label1(1).Top() + dialog.Label1(1).Height());
+  EXPECT_LE(dialog.Frame1(1).Top() + dialog.Picture1.Top() + dialog.Picture1.Height(),
+            dialog.Frame1(1).Top() + dialog.Frame1(1).Height());
+}
+
 }  // namespace

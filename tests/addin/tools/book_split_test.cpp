@@ -9,6 +9,7 @@
 #include "addin/tools/frm_book_split.h"
 #include "platform/forms/script_driver.h"
 #include "platform/system/shell.h"
+#include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -149,18 +150,21 @@ TEST_F(BookSplitTest, AChartSheetAHiddenSheetOrADeclinedReplaceEndTheRun) {
     const char* name;
     std::function<void(BookSplitTest&)> arrange;
     const char* failing;
+    const char* cause;  // what the end of the run names
   };
   const Case cases[] = {
       {"chart", [](BookSplitTest& t) { t.book->AddChartSheet(nullptr, &t.book->SheetAt(3)).SetName("Chart"); },
-       "Chart"},
-      {"hidden", [](BookSplitTest& t) { t.book->WorksheetNamed("S2").SetVisible(xl::xlSheetHidden); }, "S2"},
+       "Chart", "是图表工作表，没有可拆分的单元格"},
+      {"hidden", [](BookSplitTest& t) { t.book->WorksheetNamed("S2").SetVisible(xl::xlSheetHidden); }, "S2",
+       "是隐藏的工作表，无法选定"},
       {"declined",
        [](BookSplitTest& t) {
+         t.book->WorksheetNamed("S2").SetVisible(xl::xlSheetVisible);  // hidden by the case before
          fs::create_directories(t.Out());
          std::ofstream(t.Out() / "S2.xlsx") << "old";
          t.host.SetQuestionHook([](const std::string&) { return false; });
        },
-       "S2"},
+       "S2", "同名文件未替换"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -179,9 +183,8 @@ TEST_F(BookSplitTest, AChartSheetAHiddenSheetOrADeclinedReplaceEndTheRun) {
     EXPECT_TRUE(dialog.Loaded());
     EXPECT_TRUE(fs::exists(Out() / "S1.xlsx"));
     ASSERT_FALSE(driver.TimedBoxes().empty());
-    EXPECT_EQ(driver.TimedBoxes().back(),
-              (forms::TimedBoxRequest{std::string("【") + c.failing + "】工作簿已打开，本次工作簿拆分取消",
-                                      "提示", 0, 3500}));
+    EXPECT_EQ(driver.TimedBoxes().back().text, std::string("【") + c.failing + "】" + c.cause + "，本次工作簿拆分取消");
+    EXPECT_EQ(driver.TimedBoxes().back(), (forms::TimedBoxRequest{driver.TimedBoxes().back().text, "提示", 0, 3500}));
     EXPECT_TRUE(host.ScreenUpdating());
     EXPECT_FALSE(qor::State().EventsSuspended);
     EXPECT_EQ(host.ActiveWorkbook(), book);  // what the person saves next is the person's workbook
@@ -207,6 +210,35 @@ TEST_F(BookSplitTest, AWorkbookOfTheOutputNameOpenInTheHostEndsTheRun) {
   EXPECT_FALSE(fs::exists(Out() / "S1.xlsx"));
   ASSERT_EQ(driver.TimedBoxes().size(), 1u);
   EXPECT_EQ(driver.TimedBoxes()[0].text, "【S1】工作簿已打开，本次工作簿拆分取消");
+}
+
+// A protected sheet split to values only into a folder that holds the person's file of its name: the
+// person agrees to replace it, the values-only step is refused on the protected copy, and the
+// person's file stays as it was; the run names the refusal, not an open workbook.
+TEST_F(BookSplitTest, AStepRefusedOnTheCopyLeavesThePersonsFileAndIsNamed) {
+  xl::Worksheet& locked = book->AddWorksheet(nullptr, &book->SheetAt(3));
+  locked.SetName("锁定");
+  locked.Cells(1, 1).Type("4", false);
+  locked.Cells(2, 1).Type("=A1*3", false);
+  locked.Protect();
+  fs::create_directories(Out());
+  std::ofstream(Out() / "锁定.xlsx") << "the person's own";
+  int asked = 0;
+  host.SetQuestionHook([&](const std::string&) { return ++asked, true; });
+  dialog.Load();
+  dialog.Text1.Text = Out().string();
+  Choose({"锁定"});
+  dialog.Check1.Value = forms::vbUnchecked;  // 保留公式 cleared
+  dialog.Command1[0].Value = true;
+  EXPECT_TRUE(dialog.Loaded());
+  EXPECT_EQ(qortest::FileBytes(Out() / "锁定.xlsx"), "the person's own");
+  ASSERT_EQ(driver.TimedBoxes().size(), 1u);
+  const std::string told = driver.TimedBoxes()[0].text;
+  EXPECT_EQ(told.rfind("【锁定】", 0), 0u) << told;
+  EXPECT_EQ(told.find("工作簿已打开"), std::string::npos) << told;
+  EXPECT_NE(told.find("受保护"), std::string::npos) << told;
+  EXPECT_EQ(host.ActiveWorkbook(), book);
+  EXPECT_EQ(vb::CStr(locked.Cells(2, 1).Formula()), "=A1*3");
 }
 
 }  // namespace

@@ -159,11 +159,19 @@ TEST_F(CellCommandsTest, SequenceNumbersRunThroughTheAreasInTheOrderSelected) {
   EXPECT_TRUE(TimedTexts().empty());
 }
 
+// A picture selected instead of cells: the sequence fill says so; the blank-cell fill has no address
+// to offer and ends without a word, asking for nothing.
 TEST_F(CellCommandsTest, ASelectedPictureIsNoFillArea) {
   AddShape("图片 1", true);
   Click("Button4501");
   EXPECT_EQ(TimedTexts(), std::vector<std::string>{"请选择填充区域"});
   EXPECT_EQ(driver.TimedBoxes()[0].style, forms::vbInformation);
+  driver.QueueInput("A1:B2");
+  driver.QueueInput("/");
+  Click("Button4504");
+  EXPECT_TRUE(prompts.empty());
+  EXPECT_EQ(driver.TimedBoxes().size(), 1u);
+  EXPECT_TRUE(driver.MessageBoxes().empty());
   xl::Area used;
   EXPECT_FALSE(sheet->UsedArea(used));
 }

@@ -2,22 +2,26 @@
 // the refusals with their red marks and the error rule.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/table_from_field_list.h"
 #include "addin/tools/frm_data_lookup_input.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/runtime_state.h"
 #include "platform/db/connection.h"
 #include "platform/vb/color.h"
 #include "platform/vb/convert.h"
+#include "tests/addin/records/network_copy.h"
 #include "tests/addin/tools/tool_on_sheet.h"
 #include "tests/support/suspended_at_changes.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 constexpr long kRed = vb::RGB(255, 0, 0);
 
 class LookupFillTest : public qortest::ToolOnSheetTest {
@@ -395,6 +399,34 @@ TEST_F(LookupFillTest, ABaseDataTableIsASourceWithItsNamesAsTheFirstRow) {
   dialog.Command1.Value = true;
   // The names row takes part like a record: a lookup row holding "名称" gets "规格".
   EXPECT_EQ(Column(*lookup, 2, 1, 4), (std::vector<std::string>{"规格", "", "M8", "规格"}));
+}
+
+// Network mode whose shared data folder has gone: table mode names the folder, as every command on
+// the data folder does, and lists no table; range mode goes on.
+TEST_F(LookupFillTest, TableModeNamesAGoneDataFolder) {
+  const std::string db = qor::GetSystemDatabasePath();
+  qor::FieldList fields;
+  for (std::string_view column : qor::kItemDetailColumns)
+    fields.push_back({std::string(column), column == "多行" ? "8" : "100"});
+  ASSERT_TRUE(qor::CreateTableFromFieldList(db, fields, "项目明细规则"));
+  db::Connection(qor::ConnectionString(db))
+      .Execute("INSERT INTO 项目明细规则 (序号, 分组, 主键) VALUES ('10001', '多列基础数据', '物料')");
+  qortest::SwitchToNetworkCopy(machine, "011111");
+  const fs::path network = machine.Root() / "network";
+  dialog.Load();
+  dialog.Check3.Value = forms::vbChecked;
+  EXPECT_EQ(dialog.Combo3.Items(), (std::vector<std::string>{"物料"}));
+  dialog.Check3.Value = forms::vbUnchecked;
+  fs::rename(network, machine.Root() / "network-away");
+  dialog.Check3.Value = forms::vbChecked;
+  ASSERT_EQ(driver.MessageBoxes().size(), 1u);
+  EXPECT_EQ(LastMessage(), qor::UnreachableDataText(network.string() + "/", true));
+  dialog.Combo3.ListIndex = 0;  // the list kept from before: choosing it names the folder again
+  EXPECT_EQ(driver.MessageBoxes().size(), 2u);
+  for (const auto& box : driver.MessageBoxes())
+    EXPECT_EQ(box.request.prompt.find("精简版本"), std::string::npos) << box.request.prompt;
+  EXPECT_FALSE(fs::exists(network));
+  qor::RuntimeState() = qor::RuntimeFields{};
 }
 
 }  // namespace

@@ -263,6 +263,55 @@ TEST(RenderFormTest, TickListRowsLeaveRoomBetweenBoxesAndTabColumnsFitTheList) {
   }
 }
 
+// Every entry of a list drawn whole in its row: what lies under the line (an underscore, the tails of
+// g, j, p, q, y) as a text box draws it, so that "A_B" is not "A B"; an entry's line break shown on
+// its one line, as a blank. Plain lists, tick lists and a simple combo's open list alike.
+TEST(RenderFormTest, ListRowsDrawEachEntryWholeOnOneLine) {
+  qortest::TempMachine machine;
+  for (const double size : {9.0, 10.5, 12.0}) {
+    // The ink of a text drawn whole: in a borderless text box high enough for the face's whole line.
+    auto whole = [&](const std::string& text) {
+      Frm_canvas f;
+      TextBox box(&f, "Text1");
+      box.BorderStyle = 0;
+      box.BackColor = 0xFFFFFF;
+      box.Font.Size = size;
+      box.Move(10 * kPixel, 10 * kPixel, 150 * kPixel, 60 * kPixel);
+      box.Text = text;
+      const Png png(Snapshot(f, machine, "whole"));
+      return png.CountIn(0, 0, 200, 160, [](unsigned p) { return Png::Dark(p); });
+    };
+    // The ink of a list holding the one entry, inside its edges; a simple combo's below its field.
+    auto listed = [&](const std::string& entry, int kind) {
+      Frm_canvas f;
+      ListBox list(&f, "List1");
+      ComboBox combo(&f, "Combo1");
+      ListControl& control = kind == 2 ? static_cast<ListControl&>(combo) : list;
+      (kind == 2 ? static_cast<Control&>(list) : combo).Visible = false;
+      combo.Style = vbComboSimple;
+      list.Style = kind == 1 ? 1 : 0;
+      control.Font.Size = size;
+      static_cast<Control&>(control).Move(10 * kPixel, 10 * kPixel, 150 * kPixel, 120 * kPixel);
+      control.AddItem(entry);
+      const Png png(Snapshot(f, machine, "listed"));
+      const long top = kind == 2 ? 10 + long(size * 4 / 3) + 4 + 1 : 11;
+      return png.CountIn(11, top, 148, 128 - top, [](unsigned p) { return Png::Dark(p); });
+    };
+    for (int kind : {0, 1, 2}) {
+      SCOPED_TRACE(std::to_string(size) + " pt, kind " + std::to_string(kind));
+      // A tick list's row holds its box too.
+      const long box = kind == 1 ? listed("", 1) : 0;
+      auto ink = [&](const std::string& entry) { return listed(entry, kind) - box; };
+      EXPECT_EQ(ink("A_B"), whole("A_B"));
+      EXPECT_EQ(ink("A B"), whole("A B"));
+      EXPECT_GT(ink("A_B"), ink("A B"));
+      EXPECT_EQ(ink("gjpqy_"), whole("gjpqy_"));
+      EXPECT_EQ(ink("甲\r\n乙"), whole("甲 乙"));  // the line break shown as a blank
+      EXPECT_EQ(ink("甲\n乙\r丙"), whole("甲 乙 丙"));
+    }
+  }
+}
+
 // The longest run of dark pixels in a row of the box.
 long LongestDarkRun(const Png& png, long x, long y, long w, long h) {
   long longest = 0;

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/system/regional_settings.h"
 #include "platform/xl/formula/formula.h"
@@ -133,6 +136,59 @@ TEST_F(RegionalFunctionsTest, LetterCaseIsAsideInEveryRegion) {
     if (*region) ASSERT_TRUE(sys::UseRegional(region)) << region;
     else sys::UseHostRegional();
     for (const auto& [formula, expected] : cases) EXPECT_EQ(Evaluate(formula), expected) << region << " " << formula;
+  }
+}
+
+// The common regions as the computer's locale data gives them: a day written with the day first
+// where the region writes it so (its year first where it writes that), a decimal comma where the
+// region has one, month names in the region's language, amounts in its currency and form, texts in
+// bytes in its code page. 31 December 2023 is day 45291.
+TEST_F(RegionalFunctionsTest, TheCommonRegionsReadAndWriteInTheirOwnForms) {
+  const std::pair<const char*, std::vector<std::pair<const char*, const char*>>> regions[] = {
+      {"en-GB", {{"=DATEVALUE(\"31/12/2023\")", "45291"}, {"=DATEVALUE(\"31 December 2023\")", "45291"},
+                 {"=DATEVALUE(\"30 Sep 2023\")=DATEVALUE(\"30 Sept 2023\")", "TRUE"},
+                 {"=VALUE(\"1,234.5\")", "1234.5"}, {"=DOLLAR(-1234.567)", "-£1,234.57"}}},
+      {"en-AU", {{"=DATEVALUE(\"31/12/2023\")", "45291"}, {"=DATEVALUE(\"31 Dec 2023\")", "45291"},
+                 {"=DOLLAR(1234.567)", "$1,234.57"}}},
+      {"en-NZ", {{"=DATEVALUE(\"31/12/2023\")", "45291"}, {"=\"31/12/2023\"+1", "45292"},
+                 {"=DATEVALUE(\"31-Dec-2023\")", "45291"}, {"=VALUE(\"1,5\")", "15"}}},
+      {"en-IN", {{"=DATEVALUE(\"31/12/2023\")", "45291"}, {"=DOLLAR(-1234.567)", "-₹1,234.57"}}},
+      {"en-CA", {{"=DATEVALUE(\"2023-12-31\")", "45291"}, {"=DATEVALUE(\"December 31, 2023\")", "45291"}}},
+      {"fr-FR", {{"=DATEVALUE(\"31/12/2023\")", "45291"}, {"=DATEVALUE(\"31 décembre 2023\")", "45291"},
+                 {"=DATEVALUE(\"31 déc. 2023\")", "45291"}, {"=VALUE(\"1 234,5\")", "1234.5"},
+                 {"=\"1,5\"*2", "3"}, {"=FIXED(1234.5,1)", "1 234,5"}, {"=DOLLAR(-1234.567)", "-1 234,57 €"}}},
+      {"es-ES", {{"=DATEVALUE(\"31/12/2023\")", "45291"}, {"=DATEVALUE(\"31-dic-2023\")", "45291"},
+                 {"=VALUE(\"1.234,5\")", "1234.5"}, {"=DOLLAR(-1234.567)", "-1.234,57 €"}}},
+      {"it-IT", {{"=DATEVALUE(\"31/12/2023\")", "45291"}, {"=DATEVALUE(\"31 dicembre 2023\")", "45291"},
+                 {"=VALUE(\"1.234,5\")", "1234.5"}}},
+      {"pt-BR", {{"=DATEVALUE(\"31/12/2023\")", "45291"}, {"=DATEVALUE(\"31 dezembro 2023\")", "45291"},
+                 {"=VALUE(\"1.234,5\")", "1234.5"}, {"=DOLLAR(-1234.567)", "-R$ 1.234,57"}}},
+      {"nl-NL", {{"=DATEVALUE(\"31-12-2023\")", "45291"}, {"=DATEVALUE(\"31 december 2023\")", "45291"},
+                 {"=VALUE(\"1.234,5\")", "1234.5"}, {"=DOLLAR(-1234.567)", "€ -1.234,57"}}},
+      {"pl-PL", {{"=DATEVALUE(\"31.12.2023\")", "45291"}, {"=DATEVALUE(\"31/12/2023\")", "45291"},
+                 {"=VALUE(\"1 234,5\")", "1234.5"}, {"=DOLLAR(-1234.567)", "-1 234,57 zł"},
+                 {"=CODE(\"ł\")", "179"}}},
+      {"ja-JP", {{"=DATEVALUE(\"2023/12/31\")", "45291"}, {"=DATEVALUE(\"31/12/2023\")", "#VALUE!"},
+                 {"=CODE(\"あ\")", "33440"}}},
+      {"zh-CN", {{"=DATEVALUE(\"2023/12/31\")", "45291"}, {"=DATEVALUE(\"2023年12月31日\")", "45291"},
+                 {"=CODE(\"中\")", "54992"}}},
+      {"zh-TW", {{"=DATEVALUE(\"2023/12/31\")", "45291"}, {"=CODE(\"中\")", "42148"}}},
+      {"ko-KR", {{"=DATEVALUE(\"2023-12-31\")", "45291"}, {"=CODE(\"가\")", "45217"}}},
+  };
+  for (const auto& [region, cases] : regions) {
+    ASSERT_TRUE(sys::UseRegional(region)) << region;
+    for (const auto& [formula, expected] : cases) EXPECT_EQ(Evaluate(formula), expected) << region << " " << formula;
+  }
+  // Each region's names, as its computer writes them: the first month and the first day of the week.
+  const std::tuple<const char*, const char*, const char*, const char*> names[] = {
+      {"en-GB", "January", "Sunday", "Sun"},   {"fr-FR", "janvier", "dimanche", "dim."},
+      {"de-DE", "Januar", "Sonntag", "So"},     {"ja-JP", "1月", "日曜日", "日"},
+      {"ko-KR", "1월", "일요일", "일"},         {"zh-CN", "一月", "星期日", "周日"}};
+  for (const auto& [region, month, day, shortDay] : names) {
+    ASSERT_TRUE(sys::UseRegional(region)) << region;
+    EXPECT_EQ(sys::Regional().months[0], month) << region;
+    EXPECT_EQ(sys::Regional().days[0], day) << region;
+    EXPECT_EQ(sys::Regional().dayAbbreviations[0], shortDay) << region;
   }
 }
 

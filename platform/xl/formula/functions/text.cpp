@@ -294,8 +294,9 @@ constexpr char32_t kHighCodes[32] = {0x20AC, 0x81, 0x201A, 0x192, 0x201E, 0x2026
                                      0x2DC, 0x2122, 0x161, 0x203A, 0x153, 0x9D, 0x17E, 0x178};
 
 // CHAR and CODE count in the code page of the computer's regional format: the Western one of the
-// host's own (a character beyond it has its double-byte code), en-US, de-CH and de-DE, the Cyrillic one
-// of ru-RU.
+// host's own (a character beyond it has its double-byte code), of en-US, de-CH, de-DE and the other
+// Western regions, the Cyrillic one of ru-RU, the Central European one of pl-PL, the double-byte ones
+// of ja-JP, zh-CN, zh-TW and ko-KR.
 Value Char(const Args& a, const Context& cx) {
   long long n = 0;
   int err = 0;
@@ -315,9 +316,12 @@ Value Code(const Args& a, const Context& cx) {
   const char32_t cp = vb::NextCodePoint(s, pos);
   const sys::RegionalSettings& region = sys::Regional();
   if (region.codePage != 1252) {
-    // The character's byte in the region's code page; "?" (63) for one the code page lacks.
-    const std::string byte = vb::ToCodePage(s.substr(0, pos), region.codePage);
-    return Value::Of(static_cast<double>(byte.empty() ? 63 : static_cast<unsigned char>(byte[0])));
+    // The character's byte in the region's code page, its two bytes as one code in a double-byte
+    // one; "?" (63) for one the code page lacks.
+    const std::string bytes = vb::ToCodePage(s.substr(0, pos), region.codePage);
+    if (bytes.size() == 2)
+      return Value::Of(static_cast<double>(static_cast<unsigned char>(bytes[0]) * 256 + static_cast<unsigned char>(bytes[1])));
+    return Value::Of(static_cast<double>(bytes.empty() ? 63 : static_cast<unsigned char>(bytes[0])));
   }
   for (int i = 0; i < 32; ++i)
     if (kHighCodes[i] == cp) return Value::Of(static_cast<double>(128 + i));
@@ -461,12 +465,9 @@ Value Fixed(const Args& a, const Context& cx) {
 // places it, a negative amount in the region's negative form ("$" stands for the symbol, "1" for the
 // number; the forms are numbered as the system numbers them).
 std::string AmountText(const std::string& number, bool negative) {
-  static constexpr std::string_view kPositive[] = {"$1", "1$", "$ 1", "1 $"};
-  static constexpr std::string_view kNegative[] = {"($1)", "-$1",  "$-1",  "$1-",  "(1$)",  "-1$",  "1-$",   "1$-",
-                                                   "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
   const sys::RegionalSettings& region = sys::Regional();
-  const std::string_view form =
-      negative ? kNegative[std::clamp(region.negativeCurrency, 0, 15)] : kPositive[std::clamp(region.currencyPlacement, 0, 3)];
+  const std::string_view form = negative ? sys::kNegativeCurrencyForms[std::clamp(region.negativeCurrency, 0, 15)]
+                                         : sys::kPositiveCurrencyForms[std::clamp(region.currencyPlacement, 0, 3)];
   std::string out;
   for (char c : form) out += c == '$' ? region.currency : c == '1' ? number : std::string(1, c);
   return out;
