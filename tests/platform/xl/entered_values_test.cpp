@@ -104,6 +104,14 @@ TEST_F(EnteredValuesTest, ATableGoesInByTheRuleAndTheCallersTableStaysAsItIs) {
   xl::PutEntered(Sheet().Range("E1"), vb::Variant("2.5"), ValueKind::Number);
   Sheet().Range("F1").SetFormula(vb::Variant("=SUM(A1:E1)"));
   EXPECT_EQ(KindOf(Sheet().Range("F1").Value()), "number 12.5");
+  // A row given as a one-dimensional array, its last value too.
+  vb::Array row(0, 2);
+  const char* rowTexts[] = {"0012", "=1+1", "10"};
+  for (long i = 0; i <= 2; ++i) row(i) = vb::Variant(rowTexts[i]);
+  xl::PutEntered(Sheet().Range("A2:C2"), vb::Variant(row));
+  EXPECT_EQ(KindOf(Sheet().Range("A2").Value()), "text 0012");
+  EXPECT_EQ(KindOf(Sheet().Range("B2").Value()), "text =1+1");
+  EXPECT_EQ(KindOf(Sheet().Range("C2").Value()), "number 10");
 }
 
 }  // namespace
