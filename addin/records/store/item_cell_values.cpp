@@ -21,8 +21,6 @@ xl::ValueKind ColumnValueKind(const std::string& adoType) {
   if (adoType == "adBoolean") return xl::ValueKind::Logical;
   if (adoType == "adDate" || adoType == "adDBDate" || adoType == "adDBTime" || adoType == "adDBTimeStamp")
     return xl::ValueKind::Date;
-  if (adoType == "adBinary" || adoType == "adVarBinary" || adoType == "adLongVarBinary" || adoType.empty())
-    return xl::ValueKind::None;
   return xl::ValueKind::Number;
 }
 

@@ -15,7 +15,8 @@ namespace qor {
 // values, every other type (文本, 主键, 关键, 备注, 图片 …) texts.
 xl::ValueKind ItemValueKind(std::string_view itemType);
 // The kind of a value of a table column no item describes, by the column's ADO type: a text column's
-// values are of no item (xl::ValueKind::None), a number, date or Yes/No column's of that kind.
+// values are of no item (xl::ValueKind::None), a date or Yes/No column's of that kind, any other
+// column's numbers.
 xl::ValueKind ColumnValueKind(const std::string& adoType);
 
 // A value of an item (a record's value, the reference value 基准值), as its cell takes it: a text
