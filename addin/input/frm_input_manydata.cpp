@@ -10,8 +10,8 @@
 #include "addin/input/live_input_settings.h"
 #include "addin/input/popup_hotkeys.h"
 #include "addin/input/sql_like.h"
+#include "addin/records/store/item_cell_values.h"
 #include "addin/records/store/sheet_kind.h"
-#include "addin/records/store/sheet_rows.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"
@@ -25,6 +25,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -44,14 +45,25 @@ std::string Text(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std:
 std::vector<Frm_input_manydata::ListColumn> ColumnsOf(const vb::Variant& columns) {
   std::vector<Frm_input_manydata::ListColumn> out;
   for (long c = 0; c < QueryColumnCount(columns); ++c)
-    out.push_back({Text(columns.AsArray()(0, c)), Text(columns.AsArray()(1, c)), 60});
+    out.push_back({Text(columns.AsArray()(0, c)), Text(columns.AsArray()(1, c)), 60,
+                   ColumnValueKind(Text(columns.AsArray()(1, c)))});
   return out;
+}
+
+// The i-th column takes the kind of the i-th item row's type (its last field): a 数字 item's 2.5 is
+// the number 2.5 whatever its column's SQL type (every base-data column is text).
+void TakeItemKinds(std::vector<Frm_input_manydata::ListColumn>& columns, const vb::Variant& items) {
+  if (!items.IsArray()) return;
+  const long typeField = items.AsArray().UBound(1);
+  for (std::size_t i = 0; i < columns.size() && static_cast<long>(i) < RuleCount(items); ++i)
+    columns[i].kind = ItemValueKind(RuleText(items, typeField, static_cast<long>(i)));
 }
 
 // The i-th column takes the alias (position 11) of the i-th item row.
 void TakeAliases(std::vector<Frm_input_manydata::ListColumn>& columns, const vb::Variant& items) {
   for (std::size_t i = 0; i < columns.size() && static_cast<long>(i) < RuleCount(items); ++i)
     columns[i].name = RuleText(items, 11, static_cast<long>(i));
+  TakeItemKinds(columns, items);
 }
 
 // The record table's own column name at a position of the list.
@@ -181,6 +193,7 @@ void Frm_input_manydata::Form_Load() {
   if (kind == BaseDataSheet) {
     columns = GetQueryColumns(system, "", table);
     names = ColumnsOf(columns);
+    TakeItemKinds(names, QueryTableRows(system, "", "项目明细规则", table));
     rows = QueryTableRows(system, "", table, "");
   } else {
     std::string key = table;
@@ -400,12 +413,14 @@ Frm_input_manydata::Position Frm_input_manydata::Range_Position(const std::strin
   return p;
 }
 
-// Which columns of the list hold text, by their columns' types: a text goes into its cell as the text
-// it is (0012, 3-5, =1+1), a number, a date or a logical value as the value its text shows.
-std::vector<bool> Frm_input_manydata::TextColumns() const {
-  std::vector<bool> text;
-  for (const ListColumn& c : listColumns_) text.push_back(IsTextColumnType(c.type));
-  return text;
+void Frm_input_manydata::PutListTexts(xl::Worksheet& sheet, long row, long column, vb::Array texts,
+                                      int firstColumn) const {
+  for (long c = texts.LBound(2); c <= texts.UBound(2); ++c) {
+    const auto j = static_cast<std::size_t>(firstColumn + c - texts.LBound(2));
+    const xl::ValueKind kind = j < listColumns_.size() ? listColumns_[j].kind : xl::ValueKind::None;
+    for (long r = texts.LBound(1); r <= texts.UBound(1); ++r) texts(r, c) = xl::EnteredValue(texts(r, c), kind);
+  }
+  xl::PutValues(sheet.Cells(row, column).Resize(texts.Count(1), texts.Count(2)), vb::Variant(std::move(texts)));
 }
 
 // Writes n rows of the grid of the list rows chosen (taken in list order) for the mode.
@@ -418,20 +433,18 @@ void Frm_input_manydata::WriteRecords(int mode, long n, bool currentOnly) {
   xl::Application* host = Host();
   xl::Range cell = host->ActiveCell();
   xl::Worksheet& sheet = *host->ActiveWorksheet();
-  const std::vector<bool> textColumns = TextColumns();
   if (mode == 2) {
     vb::Array grid(1, static_cast<long>(chosen.size()), 1, columns);
     for (std::size_t j = 0; j < chosen.size(); ++j)
       for (int c = 0; c < columns; ++c) grid(static_cast<long>(j) + 1, c + 1) = vb::Variant(List1.List(chosen[j], c));
-    WriteStoredBlock(sheet, cell.Row(), cell.Column(), vb::Variant(std::move(grid)), textColumns);
+    PutListTexts(sheet, cell.Row(), cell.Column(), std::move(grid), 0);
     return;
   }
   // One cell of list column c.
   auto put = [&](long row, long column, int listRow, int c) {
     vb::Array one(1, 1, 1, 1);
     one(1, 1) = vb::Variant(List1.List(listRow, c));
-    const bool text = static_cast<std::size_t>(c) < textColumns.size() && textColumns[static_cast<std::size_t>(c)];
-    WriteStoredBlock(sheet, row, column, vb::Variant(std::move(one)), {text});
+    PutListTexts(sheet, row, column, std::move(one), c);
   };
   if (chosen.empty()) return;
   vb::Variant rules = GetInputRulesForSheet(*host->ActiveWorksheet(), 5);

@@ -11,6 +11,11 @@
 
 #include "platform/forms/form.h"
 #include "platform/vb/variant.h"
+#include "platform/xl/model/paste_values.h"
+
+namespace xl {
+class Worksheet;
+}
 
 namespace qor {
 
@@ -27,11 +32,13 @@ class Frm_input_manydata : public forms::Form {
   forms::Label Label2{this, "Label2"};           // screen y
   forms::Label Label3{this, "Label3"};           // the row the WPS keys moved to
 
-  // A column of the list: its display name, type name and width in points.
+  // A column of the list: its display name, type name, width in points, and the kind its values
+  // take in a cell: its item's, or for a column no item describes its own type's.
   struct ListColumn {
     std::string name;
     std::string type;
     double width = 60;
+    xl::ValueKind kind = xl::ValueKind::None;
   };
   const std::vector<ListColumn>& ListColumns() const { return listColumns_; }
 
@@ -74,7 +81,9 @@ class Frm_input_manydata : public forms::Form {
   void JumpIntoList();
   void FillList(const vb::Variant& records, bool limit);
   void WriteRecords(int mode, long n, bool currentOnly);
-  std::vector<bool> TextColumns() const;
+  // Puts the list's texts (a (row, column) table of list columns from the first) into the cells
+  // from (row, column), each by its list column's kind (xl::EnteredValue).
+  void PutListTexts(xl::Worksheet& sheet, long row, long column, vb::Array texts, int firstColumn) const;
 
   std::vector<ListColumn> listColumns_;
 };

@@ -229,8 +229,8 @@ void Frm_input_single::List1_DblClick() {
   const std::string flags = ReadMainField("checkvalue", "00000000");
   const int direction = MoveDirection();
   const std::string item = List1.List(List1.ListIndex());
-  // The listed text as it is: 0012, 3-5 and =1+1 stay the texts they are.
-  ResumeNext([&] { xl::PutValues(Host()->ActiveCell(), vb::Variant(item)); });
+  // The listed text as it is: 0012, 3-5 and =1+1 stay the texts they are, 10 and 2.5 are numbers.
+  ResumeNext([&] { xl::PutEntered(Host()->ActiveCell(), vb::Variant(item)); });
   Unload();
   MoveAfterInput(FlagNotZero(flags, 7), direction, 1);
 }
@@ -248,13 +248,13 @@ void Frm_input_single::List2_Click() {
       std::string value;
       for (int i = 0; i < List2.ListCount(); ++i)
         if (List2.Selected(i)) value = value.empty() ? List2.List(i) : value + joint + List2.List(i);
-      xl::PutValues(cell, vb::Variant(value));
+      xl::PutEntered(cell, vb::Variant(value));
     } else if (cellMode == 1) {
       const int clicked = List2.ListIndex();
       std::string value = vb::CStr(cell.Value());
       if (clicked >= 0 && List2.Selected(clicked))
         value = value.empty() ? List2.List(clicked) : value + joint + List2.List(clicked);
-      xl::PutValues(cell, vb::Variant(value));
+      xl::PutEntered(cell, vb::Variant(value));
       if (clicked >= 0) List2.SetSelected(clicked, false);
     }
   });

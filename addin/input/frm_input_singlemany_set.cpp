@@ -13,6 +13,7 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/model/address.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -128,7 +129,7 @@ void frm_input_singlemany_set::Fill() {
             ++empty;
             continue;
           }
-          sheet->Cells(fr + j - area.row1, fc + k - area.col1).SetValue(vb::Variant(initials));
+          xl::PutEntered(sheet->Cells(fr + j - area.row1, fc + k - area.col1), vb::Variant(initials));
           empty = 0;
         }
         if (empty > 5) break;  // more than five empty results in a row: the rest of the area is empty

@@ -14,6 +14,7 @@
 #include "platform/vb/convert.h"
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/host_error.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -77,7 +78,7 @@ long AppendPageRow(xl::Worksheet& sheet, std::array<vb::Variant, kPageRowColumns
   const ProtectionLift lift(sheet);
   sheet.CheckWritable({xl::Area{row, 1, row, kPageRowColumns}});
   cells[0] = vb::Variant(static_cast<double>(NextPageNumber(sheet, last, largestStored)));
-  for (int c = 0; c < kPageRowColumns; ++c) sheet.Cells(row, c + 1).SetValue(cells[static_cast<std::size_t>(c)]);
+  for (int c = 0; c < kPageRowColumns; ++c) xl::PutEntered(sheet.Cells(row, c + 1), cells[static_cast<std::size_t>(c)]);
   return row;
 }
 

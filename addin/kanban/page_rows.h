@@ -29,10 +29,12 @@ long LargestStoredPageNumber();
 long NextPageNumber(xl::Worksheet& sheet, long lastRow, long largestStored);
 
 // Writes a page row below the last used row of its columns: column 1 (序号) becomes
-// NextPageNumber, the other cells are written as given. The sheet keeps its protection as it was: a
-// protection without a password is lifted for the write and given back whole. The new row's sheet
-// row. Raises xl::HostError with the reason, writing nothing, when the row cannot be written: the
-// row's cells are protected with a password, or the sheet's last row is in use, leaving none below.
+// NextPageNumber, the other cells are written as given, each text as the text it is (a number's own
+// text as that number: xl::PutEntered), so a sheet named 0012 and a title 1-2 are stored unchanged.
+// The sheet keeps its protection as it was: a protection without a password is lifted for the write
+// and given back whole. The new row's sheet row. Raises xl::HostError with the reason, writing
+// nothing, when the row cannot be written: the row's cells are protected with a password, or the
+// sheet's last row is in use, leaving none below.
 long AppendPageRow(xl::Worksheet& sheet, std::array<vb::Variant, kPageRowColumns> cells, long largestStored);
 
 }  // namespace qor

@@ -11,6 +11,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/sheet.h"
 
@@ -129,7 +130,8 @@ bool Frm_mail_man::WriteIntoOutboxSelection(const std::string& text) {
     if (selection.IsNothing() || selection.Columns().Count() != 1) return;
     const long column = selection.Column();
     if (column != kRecipientColumn && column != kCopyColumn) return;
-    selection.SetFormulaR1C1(vb::Variant(text));
+    // The address book's names as the texts they are: a name =1+1 is no formula.
+    xl::PutEntered(selection, vb::Variant(text));
     written = true;
   });
   return written;

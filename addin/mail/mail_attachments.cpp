@@ -9,6 +9,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
 #include "addin/frame/addin_state.h"
@@ -81,7 +82,7 @@ void PickMailAttachments() {
   } else {
     values = Appended(values, list);
   }
-  ResumeNext([&] { selection.SetValue(values); });
+  ResumeNext([&] { xl::PutEntered(selection, values); });
 }
 
 }  // namespace qor

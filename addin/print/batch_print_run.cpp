@@ -25,6 +25,7 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/formula/worksheet_function.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -218,7 +219,13 @@ void RunBatchPrint() {
     if (flags.Number(7) == 0) break;
   }
   ResumeNext([&] { sheet->Select(); });
-  ResumeNext([&] { block.SetValue(values); });
+  // Only the status column goes back, each value as the value it is (xl::PutValues): the paths and
+  // copy counts keep what the person had, formulas and texts such as 0012 included.
+  ResumeNext([&] {
+    vb::Array statuses(1, entries, 1, 1);
+    for (long t = 1; t <= entries; ++t) statuses(t, 1) = rows(t, 2);
+    xl::PutValues(block.Columns(2), vb::Variant(std::move(statuses)));
+  });
   ResumeNext([&] { NoticeWindow().Label1.Caption = "  打印完毕，共成功打印文件" + std::to_string(total) + "份"; });
   CloseNoticeSoon();
   state.BatchPrintOn = false;

@@ -15,6 +15,7 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/constants.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -54,8 +55,8 @@ std::unordered_set<std::string> ListedPaths(xl::Worksheet& sheet, long end) {
 }
 
 void WriteEntry(xl::Worksheet& sheet, long row, const std::string& path) {
-  sheet.Cells(row, 1).SetValue(path);
-  sheet.Cells(row, 2).SetValue(kWaitingState);
+  xl::PutEntered(sheet.Cells(row, 1), vb::Variant(path));
+  xl::PutEntered(sheet.Cells(row, 2), vb::Variant(kWaitingState));
   sheet.Cells(row, 3).SetValue(1);
 }
 
@@ -69,7 +70,7 @@ void WriteEntries(xl::Worksheet& sheet, const std::vector<std::string>& paths) {
     (*rows)(i + 1, 2) = vb::Variant(kWaitingState);
     (*rows)(i + 1, 3) = vb::Variant(1);
   }
-  sheet.Range(sheet.Cells(first, 1), sheet.Cells(first + count - 1, 3)).SetValue(vb::Variant(rows));
+  xl::PutEntered(sheet.Range(sheet.Cells(first, 1), sheet.Cells(first + count - 1, 3)), vb::Variant(rows));
 }
 
 bool AcceptedFromFolder(const std::string& name) {

@@ -10,6 +10,7 @@
 #include "platform/vb/color.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range_format.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -107,7 +108,7 @@ bool WriteColourStatistics(const xl::Range& data, const xl::Range& target, const
   // A write the host refuses (a protected target) is skipped; when it refused them all, the person
   // is told why no statistics appeared.
   WriteRefusals refusals;
-  refusals.Run([&] { corner.Resize(1, width).SetValue(vb::Variant(header)); });
+  refusals.Run([&] { xl::PutEntered(corner.Resize(1, width), vb::Variant(header)); });
 
   const xl::Range cells = VisitedCells(data);
   if (cells.IsNothing()) return false;
@@ -146,7 +147,7 @@ bool WriteColourStatistics(const xl::Range& data, const xl::Range& target, const
                                    found(minima)};
     for (std::size_t k = 0; k < ticked.size(); ++k) body(r, long(k) + 2) = values[ticked[k]];
   }
-  refusals.Run([&] { corner.Offset(1, 1).Resize(rows, width - 1).SetValue(vb::Variant(body)); });
+  refusals.Run([&] { xl::PutEntered(corner.Offset(1, 1).Resize(rows, width - 1), vb::Variant(body)); });
   for (long r = 1; r <= rows; ++r)
     refusals.Run([&] { corner.Offset(r, 0).Interior().SetColor(tallies[r - 1].colour); });
 

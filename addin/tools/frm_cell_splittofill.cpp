@@ -13,6 +13,7 @@
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace qor {
@@ -40,7 +41,8 @@ std::string ValueText(const vb::Variant& value) {
   return text;
 }
 
-// Writes the pieces from the cell (row, column): across the row, or down the column. A write the
+// Writes the pieces from the cell (row, column): across the row, or down the column, each as the
+// text it is (a number's own text as that number: xl::PutEntered). A write the
 // host refuses (a protected sheet, past the sheet's edge) is skipped, and so is one over a table's
 // header row, which would rename its columns; gives the number of cells it left unwritten.
 long WritePieces(xl::Worksheet& sheet, long row, long column, const std::vector<std::string>& pieces, bool down,
@@ -57,7 +59,7 @@ long WritePieces(xl::Worksheet& sheet, long row, long column, const std::vector<
       if (why.empty()) why = "表格的标题行不能写入";
       return n;
     }
-    block.SetValue(vb::Variant(std::move(cells)));
+    xl::PutEntered(block, vb::Variant(std::move(cells)));
   } catch (const std::exception& refused) {
     // The host's own words for the first refusal (a protected sheet) go to the person.
     if (why.empty()) why = refused.what();

@@ -9,6 +9,7 @@
 #include "platform/forms/layout.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/worksheet.h"
 
 namespace qor {
@@ -29,11 +30,12 @@ std::vector<std::string> ListItems(long k) {
   return texts;
 }
 
-// Writes one item; a cell the host refuses (a protected one, one beyond the sheet's edge) is
-// skipped and the fill goes on, and so is a table's header cell, which keeps its column's name.
+// Writes one item as the text it is (a number's own text as that number: xl::PutEntered); a cell
+// the host refuses (a protected one, one beyond the sheet's edge) is skipped and the fill goes on,
+// and so is a table's header cell, which keeps its column's name.
 void WriteItem(tools::WriteRefusals& refusals, xl::Worksheet& sheet, long row, long column, const std::string& item) {
   if (tools::IsTableHeaderCell(sheet, row, column)) return;
-  refusals.Run([&] { sheet.Cells(row, column).SetValue(vb::Variant(item)); });
+  refusals.Run([&] { xl::PutEntered(sheet.Cells(row, column), vb::Variant(item)); });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "common/resume_next.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
+#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range_format.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -165,7 +166,7 @@ void Frm_Colorcount::coloursavedata() {
       if (!text.empty()) block.Data()[r] = text;
     }
     const xl::Range first = area.Parent().Cells(area.Row(), area.Column());
-    ResumeNext([&] { first.Resize(byRows ? n : 1, byRows ? 1 : n).SetValue(vb::Variant(block)); });
+    ResumeNext([&] { xl::PutEntered(first.Resize(byRows ? n : 1, byRows ? 1 : n), vb::Variant(block)); });
   };
   if (qualifiedArea.Row() == unqualifiedArea.Row() && qualifiedArea.Column() == unqualifiedArea.Column()) {
     for (RecordGrade& grade : grades)
@@ -203,7 +204,7 @@ void Frm_Colorcount::coloursavedata() {
     }
     ClearArea(target);
     if (colour == 0 && summary.empty()) summary = "合格";
-    ResumeNext([&] { target.SetValue(vb::Variant(summary)); });
+    ResumeNext([&] { xl::PutEntered(target, vb::Variant(summary)); });
     if (colouring && colour != 0) ResumeNext([&] { target.Interior().SetColor(vb::CLng(alerts[colour - 1])); });
   }
   State().EventsSuspended = false;

@@ -27,10 +27,11 @@ std::optional<long> KeyItemOf(const vb::Variant& items) {
   return items.IsArray() ? KeyItemPosition(items) : std::nullopt;
 }
 
-// How a record-table column takes its cell, by the data type of its item: 逻辑 true or false, the
-// other types the value as the column takes it, as the save stores it (数字, 整数 and 货币 a number, 日期
-// a date: a text that is none is refused as the save refuses it). An empty cell stores no value in a
-// number, date or Yes/No column and the empty text in a text column.
+// How a record-table column takes its cell, by the data type of its item: every type the value as
+// the column takes it, as the save stores it (数字, 整数 and 货币 a number, 日期 a date, 逻辑 True for 1
+// and TRUE, False for 0 and FALSE: a text that is none is refused as the save refuses it). An empty
+// cell stores No in a Yes/No column, no value in a number or date column and the empty text in a
+// text column.
 ValueRule RuleOfItemType(ItemDataType type) {
   return type == ItemDataType::ItemTypeBoolean ? ValueRule::Logical : ValueRule::EmptyAsText;
 }

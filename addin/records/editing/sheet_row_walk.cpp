@@ -88,7 +88,9 @@ bool NumberedRow(xl::Worksheet& sheet, long row) {
 
 vb::Variant WrittenValue(const vb::Variant& cell, ValueRule rule, const std::string& adoType) {
   if (rule == ValueRule::Flag) return vb::Variant(vb::UCase(vb::CStr(cell)) == "TRUE");
-  if (rule == ValueRule::Logical) return vb::Variant(cell.IsBool() ? cell.AsBool() : vb::LCase(vb::CStr(cell)) == "true");
+  // A 逻辑 cell goes to the save's own conversion (RowStatement::SetAsSaved): 1 and TRUE are True, 0
+  // and FALSE False, what it cannot read (是) refused; an empty cell is No, as the save stores it.
+  if (rule == ValueRule::Logical) return IsEmptyText(cell) ? vb::Variant(false) : cell;
   if (IsEmptyText(cell)) return IsTextColumnType(adoType) ? vb::Variant(std::string()) : vb::Variant::Null();
   return rule == ValueRule::Text ? vb::Variant(vb::CStr(cell)) : cell;
 }

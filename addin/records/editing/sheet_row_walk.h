@@ -52,7 +52,8 @@ RecordSheetTable RecordTableOfSheet(const std::string& systemDatabase, const std
 // How a written field takes its cell's value.
 enum class ValueRule { AsRead, EmptyAsText, Text, Flag, Logical };
 // The value of a cell for a column of the given ADO type name (as GetQueryColumns gives it). An
-// empty cell becomes the empty text in a text column and no value (Null) in any other column.
+// empty cell becomes the empty text in a text column and no value (Null) in any other column; under
+// Logical it is No, and any other cell stays as it is for the save's conversion to read.
 vb::Variant WrittenValue(const vb::Variant& cell, ValueRule rule, const std::string& adoType);
 
 // The column list of a table (GetQueryColumns): names and ADO type names in the table's order.

@@ -33,11 +33,12 @@ std::string TemplateFileName(const std::string& systemDatabase, const std::strin
 }
 
 // The first field of every row the reader gives for 项目明细规则 and the selector, as its cell takes
-// it: a text stays the text it is.
+// it: a field of the item's definition (a name, a tolerance) is no value of the item, so a text stays
+// the text it is unless it is a number's own text (xl::EnteredValue).
 std::vector<vb::Variant> FirstFields(const std::string& systemDatabase, const std::string& selector) {
   const vb::Variant rows = QueryTableRows(systemDatabase, "", "项目明细规则", selector);
   std::vector<vb::Variant> values;
-  for (long r = 0; r < RowCount(rows); ++r) values.push_back(FieldCellValue(FieldAt(rows, 0, r)));
+  for (long r = 0; r < RowCount(rows); ++r) values.push_back(xl::EnteredValue(FieldCellValue(FieldAt(rows, 0, r))));
   return values;
 }
 

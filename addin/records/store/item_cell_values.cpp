@@ -1,42 +1,40 @@
 #include "addin/records/store/item_cell_values.h"
 
-#include <exception>
-
 #include "addin/records/store/item_detail_table.h"
-#include "platform/vb/convert.h"
+#include "common/db_access.h"
 
 namespace qor {
-namespace {
 
-bool HoldsNumbers(ItemDataType type) {
-  return type == ItemDataType::ItemTypeInteger || type == ItemDataType::ItemTypeNumber ||
-         type == ItemDataType::ItemTypeCurrency;
-}
-
-// A text that reads as a number, as that number; anything else as it is.
-vb::Variant NumberOfText(const vb::Variant& value) {
-  if (!value.IsString() || !vb::IsNumeric(value)) return value;
-  try {
-    return vb::Variant(vb::CDbl(value));
-  } catch (const std::exception&) {
-    return value;
+xl::ValueKind ItemValueKind(std::string_view itemType) {
+  switch (ItemDataTypeOf(itemType)) {
+    case ItemDataType::ItemTypeInteger:
+    case ItemDataType::ItemTypeNumber:
+    case ItemDataType::ItemTypeCurrency: return xl::ValueKind::Number;
+    case ItemDataType::ItemTypeDate: return xl::ValueKind::Date;
+    case ItemDataType::ItemTypeBoolean: return xl::ValueKind::Logical;
+    default: return xl::ValueKind::Text;
   }
 }
 
-}  // namespace
+xl::ValueKind ColumnValueKind(const std::string& adoType) {
+  if (IsTextColumnType(adoType)) return xl::ValueKind::None;
+  if (adoType == "adBoolean") return xl::ValueKind::Logical;
+  if (adoType == "adDate" || adoType == "adDBDate" || adoType == "adDBTime" || adoType == "adDBTimeStamp")
+    return xl::ValueKind::Date;
+  return xl::ValueKind::Number;
+}
 
 vb::Variant FieldCellValue(const vb::Variant& field) {
   return field.IsNull() || field.IsEmpty() ? vb::Variant("") : field;
 }
 
 vb::Variant ItemCellValue(const vb::Variant& value, std::string_view itemType) {
-  const vb::Variant cell = FieldCellValue(value);
-  return HoldsNumbers(ItemDataTypeOf(itemType)) ? NumberOfText(cell) : cell;
+  return xl::EnteredValue(FieldCellValue(value), ItemValueKind(itemType));
 }
 
 vb::Variant FormattedCellValue(const vb::Variant& stored, const vb::Variant& formatted, std::string_view itemType) {
-  const vb::Variant cell = FieldCellValue(formatted);
-  return stored.IsNumber() || HoldsNumbers(ItemDataTypeOf(itemType)) ? NumberOfText(cell) : cell;
+  const bool number = stored.IsNumber() || ItemValueKind(itemType) == xl::ValueKind::Number;
+  return xl::EnteredValue(FieldCellValue(formatted), number ? xl::ValueKind::Number : xl::ValueKind::Text);
 }
 
 }  // namespace qor

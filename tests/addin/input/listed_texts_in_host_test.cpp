@@ -13,6 +13,7 @@
 #include "platform/xl/model/worksheet.h"
 #include "tests/addin/input/in_host_fixture.h"
 #include "tests/addin/records/item_detail_table_sql.h"
+#include "tests/support/cell_kinds.h"
 
 namespace {
 
@@ -91,6 +92,32 @@ TEST_F(ListedTextsInHostTest, TheMultiColumnListWritesTextsAsTextsAndNumbersAsNu
   EXPECT_EQ(block, "cells\n0012\t3-5\t\t1E5\t6.5\n=1+1\t007\t\t\t\n");
   EXPECT_EQ(Kinds({"B5", "C5", "B6", "C6", "E5", "F5"}),
             "text 0012|text 3-5|text =1+1|text 007|text 1E5|number 6.5");
+}
+
+// A base-data key made through 项目明细规则: every column of its table is text, and each item's type
+// decides what its value is in the cell: the 数字 item's 2.5, 10 and 1e3 are numbers, the 逻辑 item's
+// TRUE, False and 1 truth values, the 主键 and 文本 items' texts stay texts.
+TEST_F(ListedTextsInHostTest, TheMultiColumnListOfABaseDataKeyWritesEachValueByItsItem) {
+  Sql(std::string(qortest::kCreateItemDetailTable) +
+      "INSERT INTO 项目明细规则 VALUES (1, '多列基础数据', '物料', '名称', '', '', '', '', '', '', '', '名称', '', 0, 0, '主键');"
+      "INSERT INTO 项目明细规则 VALUES (2, '多列基础数据', '物料', '单价', '', '', '', '', '', '', '', '单价', '', 0, 0, '数字');"
+      "INSERT INTO 项目明细规则 VALUES (3, '多列基础数据', '物料', '合格', '', '', '', '', '', '', '', '合格', '', 0, 0, '逻辑');"
+      "INSERT INTO 项目明细规则 VALUES (4, '多列基础数据', '物料', '规格', '', '', '', '', '', '', '', '规格', '', 0, 0, '文本');"
+      "CREATE TABLE 物料 (名称 VARCHAR(255), 单价 VARCHAR(255), 合格 VARCHAR(255), 规格 VARCHAR(255));"
+      "INSERT INTO 物料 VALUES ('0012', '2.5', 'TRUE', '1-2'); INSERT INTO 物料 VALUES ('=1+1', '10', 'False', '3/4');"
+      "INSERT INTO 物料 VALUES ('1e3', '1e3', '1', '10');"
+      "INSERT INTO 实时录入 VALUES (1, 'Sheet1', '$B$2:$E$20', '物料', '多列');");
+  Ini("MainField", "checkvalue", "00010000");
+  const qortest::HostRun run = RunScript("open \"" + Book().string() + "\"\n"
+                                         "click Button460\nselect B5\nkeystroke enter\nkeystroke enter\n"
+                                         "select B6\nform Frm_input_manydata set Text1 =1\nkeystroke enter\nkeystroke enter\n"
+                                         "select B7\nform Frm_input_manydata set Text1 1e\nkeystroke enter\nkeystroke enter\n"
+                                         "select A1\nsaveas " + Saved().string() + "\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(qortest::CellKinds(Saved(), "", {"B5", "C5", "D5", "E5", "B6", "C6", "D6", "E6", "B7", "C7", "D7", "E7"}),
+            (std::vector<std::string>{"text 0012", "number 2.5", "logical True", "text 1-2", "text =1+1", "number 10",
+                                      "logical False", "text 3/4", "text 1e3", "number 1000", "logical True", "text 10"}))
+      << run.out;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/support/addin_in_host.h"
+#include "tests/support/cell_kinds.h"
 #include "tests/support/immutable_file.h"
 
 namespace {
@@ -45,6 +46,42 @@ TEST_F(SettingsInHostTest, APageRowIsSetUpStoredAndLoadedBack) {
   // The double-click put the stored 10 rows back in place of the 3 written meanwhile.
   EXPECT_NE(run.out.find("ini workarea Clo_display2 10\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("ini workarea checkvalue_dowm 1111\n"), std::string::npos) << run.out;
+}
+
+// A page row of a sheet named 0012 with the titles 1-2, 0012 and 3/4 and the marquee 007: the sheet
+// 看板 and table 看板 hold those texts as typed (the scrolled rows 10 a number), and the stored row
+// loads back for the sheet 0012.
+TEST_F(SettingsInHostTest, APageRowKeepsTheTextsAsTypedAndLoadsBackForItsSheet) {
+  Ini("menuset", "optvalue", "111111111");
+  const auto book = MakeWorkbook("plan.xlsx", [](xl::Workbook& wb) {
+    wb.WorksheetAt(1).SetName("0012");
+    wb.WorksheetAt(1).Range("A1:C45").SetValue(vb::Variant(std::string("x")));
+  });
+  const std::filesystem::path saved = m.Root() / "saved.xlsx";
+  const qortest::HostRun run = RunScript(
+      "open \"" + book.string() + "\"\n"
+      "wait 200\n"
+      "form Frm_workarea_set tick Check2; choose List1 0012; set Text4(2) 10; set Text4(3) 5; set Text4(11) 1; "
+      "set Text4(13) 1-2; set Text4(14) 0012; set Text4(8) 3/4; set Text4(5) 5000; set Text4(6) 3; set Text4(10) 007; "
+      "set Text4(4) 1000; set Text4(12) 300; click Command1; click Command3\n"
+      "click Button161\n"
+      "choose rxddSelectSheet 保存\n"
+      "click Button512\n"
+      "sql QORBase.db \"SELECT 'stored', * FROM 看板\"\n"
+      "ini set workarea Clo_display2 3\n"
+      "answer no\n"
+      "form Frm_workarea_set tick Check2; choose List1 0012; dblclick List1; click Command1; click Command3\n"
+      "click Button161\n"
+      "ini get workarea Clo_display2\n"
+      "saveas \"" + saved.string() + "\"\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_EQ(qortest::CellKinds(saved, "看板", {"B2", "E2", "F2", "G2", "P2", "U2"}),
+            (std::vector<std::string>{"number 10", "text 1-2", "text 0012", "text 3/4", "text 007", "text 0012"}));
+  EXPECT_NE(run.out.find("stored\t1\t10\t1\t5\t1-2\t0012\t3/4\t"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\t007\t"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\tplan.xlsx\t0012\t"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("还没有设置参数"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("ini workarea Clo_display2 10\n"), std::string::npos) << run.out;
 }
 
 TEST_F(SettingsInHostTest, TheSheetShowsTheStoredPageRowsAndANewRowTakesTheNextSerialNumber) {

@@ -22,6 +22,7 @@
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/platform/net/support/local_mail_server.h"
 #include "tests/support/addin_in_host.h"
+#include "tests/support/cell_kinds.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -412,6 +413,24 @@ TEST_F(MailHostTest, ASystemDatabaseMarkedReadOnlySendsNothing) {
   EXPECT_TRUE(server.Received().empty()) << run.out;
   EXPECT_EQ(StoredRows(), stored);
   EXPECT_EQ(run.out.find("TRUE"), std::string::npos) << run.out;
+}
+
+// An address book name written by the picker is the text it is, never a formula.
+TEST(MailInHostTest, ThePickerWritesANameThatLooksLikeAFormulaAsItsText) {
+  qortest::TempMachine m{true};
+  ASSERT_EQ(qortest::InstallAddin(m.Machine(), m.Program()).status, 0);
+  {
+    db::Connection cn(qor::ConnectionString((m.Program() / "QORBase.db").string()));
+    cn.Execute("INSERT INTO 通讯录 (序号, 分组, 收件人, 收件人邮箱) VALUES (1, '质检', '=1+1', 'x@y.com')");
+  }
+  const std::filesystem::path saved = m.Root() / "outbox.xlsx";
+  const std::string entry = "\"=1+1" + std::string(20, ' ') + "\tx@y.com\"";
+  qortest::SeenInHost(m,
+                      "new\nclick Button221\nselect 发件箱!B2\n"
+                      "form Frm_mail_man click List2 " + entry + "; click Command1\n"
+                      "saveas \"" + saved.string() + "\"\n",
+                      "none");
+  EXPECT_EQ(qortest::CellKinds(saved, "发件箱", {"B2"}), std::vector<std::string>{"text =1+1<x@y.com>"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/addin_in_host.h"
+#include "tests/support/cell_kinds.h"
 
 namespace {
 
@@ -81,6 +82,22 @@ TEST_F(PdfPrintInHostTest, OnlyAPdfTheLibraryOpensIsPrintedWithItsPages) {
             "print 1 pdf " + files[3].string() + " pages 5 copies 1\n"
             "notice   打印完毕，共成功打印文件1份\n"
             "打印失败\n打印失败\n打印失败\n已打印\n")
+      << run.out;
+}
+
+// The run writes back only its statuses: the person's entries of the list (texts such as 1-2 and
+// 0012, a copy count typed as 10) keep what they are.
+TEST_F(PdfPrintInHostTest, TheRunKeepsThePersonsEntriesOfTheList) {
+  const fs::path five = File("five.pdf", PdfWithObjectStream());
+  const fs::path saved = m.Root() / "list.xlsx";
+  const qortest::HostRun run = RunScript("new\npick " + five.string() + "\nclick Button331\n"
+                                         "type 批量打印!A3 '1-2\ntype 批量打印!C3 1\ntype 批量打印!A4 '0012\n"
+                                         "type 批量打印!C4 '10\n"
+                                         "click Button333\nsaveas \"" + saved.string() + "\"\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_EQ(qortest::CellKinds(saved, "批量打印", {"A2", "B2", "A3", "B3", "C3", "A4", "B4", "C4"}),
+            (std::vector<std::string>{"text " + five.string(), "text 已打印", "text 1-2", "text 文件不存在", "number 1",
+                                      "text 0012", "text 文件不存在", "text 10"}))
       << run.out;
 }
 

@@ -349,6 +349,31 @@ TEST_F(ValueClassTest, TheFirstInternalControlRecordGivesTheTargetItsGradeAndCol
   EXPECT_EQ(Fill("H1"), kLowerControl);
 }
 
+// The grades are the person's texts: 0012, 1-2 and 3/4 stay those texts, 10 is the number 10.
+TEST_F(ValueClassTest, TheGradesAreWrittenAsTheTextsThePersonTyped) {
+  record->Activate();
+  record->Range("B2:C4").SetValue(vb::Variant(1));
+  record->Cells(2, 3).Interior().SetColor(kUpperDeviation);
+  record->Cells(3, 2).Interior().SetColor(kUpperControl);
+  record->Cells(4, 2).Interior().SetColor(kLowerControl);
+  dialog.Load();
+  dialog.Text1.Text = Ref("垫片", "$B$2:$C$5");
+  dialog.Text2.Text = Ref("垫片", "$H$1");
+  dialog.Text3[0].Text = "$F$2";
+  dialog.Text3[1].Text = "$G$2";
+  const char* texts[] = {"0012", "1-2", "10", "3/4"};
+  for (int i = 0; i < 4; ++i) dialog.Text4[i].Text = texts[i];
+  dialog.Check4.Value = forms::vbChecked;
+  record->Range("B5:C5").SetValue(vb::Variant(1));
+  dialog.Command1.Value = true;
+  auto kind = [&](const char* cell) {
+    const vb::Variant v = record->Range(cell).Value();
+    return (v.IsString() ? "text " : v.IsNumber() ? "number " : "other ") + vb::CStr(v);
+  };
+  EXPECT_EQ((std::vector<std::string>{kind("G2"), kind("G3"), kind("G4"), kind("F5"), kind("H1")}),
+            (std::vector<std::string>{"text 1-2", "number 10", "text 3/4", "text 0012", "text 1-2"}));
+}
+
 // The lower grades: 超下内控 takes its own text and colour and lets the scan go on; 超下偏差 takes
 // the deviation text and stops it. Without a deviation text a deviation gives no grade and no
 // colour, and the target is not touched.

@@ -57,7 +57,7 @@ TEST_F(RecordEditInHostTest, AKeyRecordSheetIsModifiedByTypeAndTheKeyDefinitionR
     xl::Worksheet& sheet = wb.WorksheetAt(1);
     sheet.SetName("垫片");
     const std::vector<std::vector<vb::Variant>> rows = {
-        {"编号", "长度", "合格"}, {"a", "12.5", "TRUE"}, {"b", "7", "x"}, {"c", vb::Variant(3.0), vb::Variant(true)}};
+        {"编号", "长度", "合格"}, {"a", "12.5", "TRUE"}, {"b", "7", "FALSE"}, {"c", vb::Variant(3.0), vb::Variant(true)}};
     for (std::size_t r = 0; r < rows.size(); ++r)
       for (std::size_t c = 0; c < rows[r].size(); ++c) sheet.Cells(static_cast<long>(r + 1), static_cast<long>(c + 1)).SetValue(rows[r][c]);
     xl::Worksheet& rules = wb.AddWorksheet(nullptr, &sheet);
@@ -125,6 +125,34 @@ TEST_F(RecordEditInHostTest, AModifiedValueTheColumnRefusesIsToldAsTheSaveTellsI
             "stored 100.2|旧\n"
             "timedbox [提示] 数据修改完成\n"
             "stored 12.5|007\n");
+}
+
+// 修改 of a 逻辑 item converts as the save converts: 1 and TRUE are True, 0 and FALSE False; what the
+// save refuses (是) 修改 refuses with the save's message, and the stored value stays.
+TEST_F(RecordEditInHostTest, AModifiedLogicalItemIsConvertedAndRefusedAsTheSaveDoes) {
+  MakeRecordDatabase();
+  const fs::path book = MakeWorkbook("check.xlsx", [](xl::Workbook& wb) {
+    xl::Worksheet& sheet = wb.WorksheetAt(1);
+    sheet.SetName("检查");
+    const std::vector<std::vector<vb::Variant>> rows = {
+        {"编号", "长度", "合格"}, {"Q-1", vb::Variant(1.0), vb::Variant(false)}, {"Q-2", vb::Variant(2.0), vb::Variant(false)}};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c)
+        sheet.Cells(static_cast<long>(r + 1), static_cast<long>(c + 1)).SetValue(rows[r][c]);
+  });
+  const std::string stored = "sql Data.db \"SELECT 'stored ' || group_concat(主键0 || '=' || 逻辑2, ',') FROM 检查\"\n";
+  const std::string script =
+      KeyWithRecords("检查", "合格", "逻辑", "逻辑2 BIT", "('Q-1', 1, 0), ('Q-2', 2, 0)") + "open " + book.string() + "\n" +
+      "type C2 1\ntype C3 TRUE\n" + ModifyAt("A2:C3") + stored +
+      "type C2 0\ntype C3 FALSE\n" + ModifyAt("A2:C3") + stored +
+      "type C2 True\ntype C3 是\n" + ModifyAt("A2:C3") + stored;
+  EXPECT_EQ(RunLines(script, {"msgbox", "timedbox", "stored"}),
+            "timedbox [提示] 数据修改完成\n"
+            "stored Q-1=-1,Q-2=-1\n"
+            "timedbox [提示] 数据修改完成\n"
+            "stored Q-1=0,Q-2=0\n"
+            "msgbox [出错提示] 第2条记录的值【是】不能存入【逻辑2】列，没有保存任何数据 -> ok (default)\n"
+            "stored Q-1=0,Q-2=0\n");
 }
 
 }  // namespace

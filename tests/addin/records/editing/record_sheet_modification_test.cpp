@@ -50,7 +50,7 @@ class RecordSheetModificationTest : public qortest::RecordEditTest {
 TEST_F(RecordSheetModificationTest, AKeyRecordRowIsWrittenByItemTypesAndTheSheetLeftAsLoosened) {
   xl::Worksheet& sheet = KeySheet();
   const std::vector<V> row2 = {"新", "a", "12.5", "TRUE", V(), "12", "3.5", "改"};
-  const std::vector<V> row3 = {"别", "x' or '1'='1", "7", "x", "2024-03-04", V(), V(), V()};
+  const std::vector<V> row3 = {"别", "x' or '1'='1", "7", "0", "2024-03-04", V(), V(), V()};
   for (std::size_t c = 0; c < row2.size(); ++c) {
     sheet.Cells(2, static_cast<long>(c) + 1).SetValue(row2[c]);
     sheet.Cells(3, static_cast<long>(c) + 1).SetValue(row3[c]);
@@ -78,6 +78,7 @@ TEST_F(RecordSheetModificationTest, AValueAColumnRefusesOrAnUnmatchedKeyWritesNo
        {std::tuple{6L, std::string("abc"), std::string("第3条记录的值【abc】不能存入【整数5】列，没有保存任何数据")},
         std::tuple{3L, std::string("7kg"), std::string("第3条记录的值【7kg】不能存入【数字2】列，没有保存任何数据")},
         std::tuple{5L, std::string("第二天"), std::string("第3条记录的值【第二天】不能存入【日期4】列，没有保存任何数据")},
+        std::tuple{4L, std::string("是"), std::string("第3条记录的值【是】不能存入【逻辑3】列，没有保存任何数据")},
         std::tuple{1L, tooLong, "第3条记录的值【" + tooLong + "】不能存入【文本0】列，没有保存任何数据"}}) {
     sheet.Cells(4, column).SetValue(V(value));
     Select(sheet, "A2:H4");

@@ -91,6 +91,20 @@ TEST_F(TextsAsTypedInHostTest, AKeysInputSheetAndRecordSheetShowItsTextsAsStored
   EXPECT_EQ(Kind(records, "A1") + "|" + Kind(records, "B1") + "|" + Kind(records, "C1"), "text 0012|text 1-2|text =1+1");
 }
 
+// A title area of a field of the items' definitions (here 前缀) is no item's value: its texts stay
+// texts, a number's own text is that number.
+TEST_F(TextsAsTypedInHostTest, ATitleAreaOfADefinitionFieldShowsItsNumbersAsNumbers) {
+  Sql("UPDATE 项目明细规则 SET 前缀 = '10' WHERE 序号 = 10001; UPDATE 项目明细规则 SET 前缀 = '2.5' WHERE 序号 = 10002;"
+      "UPDATE 项目明细规则 SET 前缀 = '0012' WHERE 序号 = 10003;"
+      "INSERT INTO 录入规则设置 VALUES (9, '钢板.xltx', '钢板', '前缀', '$G$3:$G$5', '', '标题5');");
+  const qortest::HostRun run = RunScript("new\nchoose Combo511 钢板\nsaveas " + Saved().string() + "\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  xl::Application app;
+  xl::Worksheet& input = app.Workbooks().Open(Saved()).WorksheetNamed("钢板");
+  EXPECT_EQ(Kind(input, "G3") + "|" + Kind(input, "G4") + "|" + Kind(input, "G5"), "number 10|number 2.5|text 0012");
+  EXPECT_EQ(Kind(input, "E3") + "|" + Kind(input, "E4") + "|" + Kind(input, "E5"), "text 0012|text 1-2|text =1+1");
+}
+
 TEST_F(TextsAsTypedInHostTest, AKeysInputSheetSavesItsTextsWithTheSuffixJoinedToTheKeysText) {
   const std::string saves =
       "choose Combo511 钢板\nchoose rxddSelectSheet 保存\n"
