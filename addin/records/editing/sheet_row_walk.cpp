@@ -173,7 +173,9 @@ std::string RowStatement::Where() const {
 void RowStatement::UpdateFirstMatch() {
   std::string set;
   for (const std::string& s : sets_) set += (set.empty() ? "" : ", ") + s;
-  const std::string order = names_.Numbered() ? " ORDER BY 序号, rowid" : " ORDER BY rowid";
+  // The order is asked as values (+): an index that gave it would tempt SQLite to walk the whole
+  // table in that order rather than search the key's index.
+  const std::string order = names_.Numbered() ? " ORDER BY +序号, +rowid" : " ORDER BY +rowid";
   const std::string& table = names_.Table();
   db::Params params = setValues_;
   params.insert(params.end(), matchValues_.begin(), matchValues_.end());

@@ -132,7 +132,10 @@ TEST_F(KeyLookupPlansTest, EveryStatementOfOneRecordSearchesTheKeyIndex) {
   }
   int onTable = 0, updates = 0, deletes = 0;
   for (const std::string& sql : sent) {
-    if (sql.find(kTable) == std::string::npos || sql.find("pragma_") != std::string::npos) continue;
+    // The add-in names the record table as the catalog quotes it; the system database's statements
+    // name the key as a value.
+    if (sql.find(std::string("\"") + kTable + "\"") == std::string::npos || sql.find("pragma_") != std::string::npos)
+      continue;
     if (!sql.starts_with("SELECT") && !sql.starts_with("UPDATE") && !sql.starts_with("DELETE")) continue;
     ++onTable;
     updates += sql.starts_with("UPDATE");
