@@ -36,7 +36,8 @@ for program in $(cut -f1 "$bounds" | sort -u); do
   names=$(awk -F'\t' -v p="$program" '$1 == p { print $2; if ($3 !~ /^=/) print $3 }' "$bounds" | sort -u |
           sed 's/[][\.^$*+?(){}|]/\\&/g' | paste -sd'|')
   echo "== $program" >&2
-  (cd "$build/bench" && taskset -c "$cpus" "./$program" --benchmark_filter="^($names)(/|\$)" \
+  # From the build folder, where the programs find the peers' scripts beside their sources.
+  (cd "$build" && taskset -c "$cpus" "./bench/$program" --benchmark_filter="^($names)(/|\$)" \
      --benchmark_repetitions="$reps" --benchmark_out="$out/$program.json" --benchmark_out_format=json \
      >"$out/$program.log" 2>&1) || { cat "$out/$program.log" >&2; echo "$program failed" >&2; exit 2; }
 done
