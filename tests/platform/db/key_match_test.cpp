@@ -20,7 +20,7 @@ TEST_F(DbFile, AKeyIsFoundInEveryCaseOfEveryScriptThroughTheIndex) {
   cn.Execute("CREATE TABLE k (主键0 VARCHAR(255) COLLATE NOCASE PRIMARY KEY, n SINGLE)");
   // "\u212A" is the Kelvin sign and "\u0130" the capital I with a dot: LCASE takes them to "k" and "i".
   const char* stored[] = {"ABC",  "Émile", "ΣΟΦΙΑ", "ИВАН", "数据", "\u212Ag", "\u0130stanbul", "emile",
-                          "ПЕТРОВ-ИВАН-СЕРГЕЕВИЧ-МОСКВА", "ПЕТРОВ-ИВАН-СЕРГЕЕВИЧ-МОСКВЫ", "12", ("a\xFF\xFF" "b")};
+                          "ПЕТРОВ-ИВАН-СЕРГЕЕВИЧ-МОСКВА", "ПЕТРОВ-ИВАН-СЕРГЕЕВИЧ-МОСКВЫ", "12", ("a\xFF\xFF" "b"), "ＡＢ"};
   for (const char* k : stored) cn.Execute("INSERT INTO k (主键0) VALUES (?)", {vb::Variant(std::string(k))});
   cn.Execute("INSERT INTO k VALUES (7, 1)");
   const struct {
@@ -45,6 +45,7 @@ TEST_F(DbFile, AKeyIsFoundInEveryCaseOfEveryScriptThroughTheIndex) {
       {"7", "7"},
       {"A\xFF\xFF" "B", "a\xFF\xFF" "b"},
       {"", ""},
+      {"ａｂ", "ＡＢ"},  // letters beyond the surrogates' code points
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Found(cn, c.key), c.found) << c.key;
@@ -63,11 +64,12 @@ TEST_F(DbFile, AKeyColumnGetsItsIndexOnce) {
     cn.Execute("CREATE TABLE old (主键0 VARCHAR(255), n SINGLE)");
     cn.Execute("CREATE TABLE made (主键0 VARCHAR(255) COLLATE NOCASE NOT NULL, CONSTRAINT \"PrimaryKey\" PRIMARY KEY (主键0))");
     cn.Execute("INSERT INTO old VALUES ('Émile', 1)");
+    cn.Execute("CREATE INDEX plain ON old (主键0)");  // an index of another collation serves no match
     for (int i = 0; i < 2; ++i) {
       db::EnsureKeyIndex(cn, "old", "主键0");
       db::EnsureKeyIndex(cn, "made", "主键0");
     }
-    EXPECT_EQ(vb::CStr(cn.Open("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'old'").Value(0)), "1");
+    EXPECT_EQ(vb::CStr(cn.Open("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'old'").Value(0)), "2");
     EXPECT_EQ(vb::CStr(cn.Open("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'made'").Value(0)), "1");
     EXPECT_EQ(vb::CStr(cn.Open("SELECT group_concat(主键0) FROM old").Value(0)), "Émile");
   }
