@@ -3,7 +3,11 @@
 // to raw prepared SQLite UPDATEs or DELETEs of the same keys in one transaction (the modified values
 // read from the sheet as one block; for deletion the same sheet rows deleted through the host
 // layer). Each should cost at most 1.5 times the raw time and grow linearly with the selected rows.
+// Also 修改 and 删除 of a whole record sheet (every row of a table of 2,000 and 20,000 records: 20,000
+// within 15 times 2,000) and of the last 2,500 rows of the 50,000 (the newest records, which a
+// person corrects, within twice the first 2,500), each with the peak resident memory (peak_MB).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <string>
@@ -27,6 +31,7 @@
 #include "platform/xl/model/workbooks.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/addin/records/item_detail_table_sql.h"
+#include "bench/peak_memory.h"
 #include "bench/records/gauge_key.h"
 #include "tests/support/record_database.h"
 #include "tests/support/temp_machine.h"
@@ -39,12 +44,12 @@ constexpr long kColumns = 6;
 // Key 量具 (编号 主键, 规格 文本, 长度 数字, 宽度 数字, 件数 整数, 备注 文本) without template, its record
 // table and its own sheet holding the same 50,000 records, the sheet active.
 struct EditMachine {
-  EditMachine() {
+  explicit EditMachine(long rows = kSheetRows) : rows(rows) {
     qor::RuntimeState() = qor::RuntimeFields{};
     forms::SetUiDriver(&driver);
     qorbench::DefineGaugeKey(false);
-    block = vb::Array(1, kSheetRows, 1, kColumns);
-    for (long r = 1; r <= kSheetRows; ++r) {
+    block = vb::Array(1, rows, 1, kColumns);
+    for (long r = 1; r <= rows; ++r) {
       block(r, 1) = vb::Variant("Q-" + std::to_string(r));
       block(r, 2) = vb::Variant("规格" + std::to_string(r % 9));
       block(r, 3) = vb::Variant(10 + (r % 7) * 0.125);
@@ -56,28 +61,33 @@ struct EditMachine {
     sheet->SetName("量具");
     sheet->Activate();
     qor::State().HostApplication = &app;
-    Restore(kSheetRows);
+    Restore(rows);
   }
   ~EditMachine() {
     qor::State().HostApplication = nullptr;
     forms::SetUiDriver(nullptr);
   }
   // Table and sheet hold the first `rows` records again (after a deletion of those).
-  void Restore(long rows) {
+  void Restore(long count) {
     db::Connection cn(qor::ConnectionString(qor::GetRecordDatabasePath()));
     db::Transaction t(cn);
-    for (long r = 1; r <= rows; ++r) {
+    for (long r = 1; r <= count; ++r) {
       db::Params p;
       for (long c = 1; c <= kColumns; ++c) p.push_back(block(r, c));
       cn.Execute("INSERT OR IGNORE INTO 量具 VALUES (?, ?, ?, ?, ?, ?)", p);
     }
     t.Commit();
     sheet->Unprotect("");
-    sheet->Rows("1:" + std::to_string(kSheetRows + 1)).Delete();
-    sheet->Range(sheet->Cells(2, 1), sheet->Cells(kSheetRows + 1, kColumns)).SetValue(vb::Variant(block));
+    sheet->Rows("1:" + std::to_string(rows + 1)).Delete();
+    sheet->Range(sheet->Cells(2, 1), sheet->Cells(rows + 1, kColumns)).SetValue(vb::Variant(block));
   }
-  xl::Range Selected(long rows) { return sheet->Range(sheet->Cells(2, 1), sheet->Cells(rows + 1, kColumns)); }
+  xl::Range Selected(long count) { return sheet->Range(sheet->Cells(2, 1), sheet->Cells(count + 1, kColumns)); }
+  // The last `count` rows of the sheet.
+  xl::Range LastRows(long count) {
+    return sheet->Range(sheet->Cells(rows - count + 2, 1), sheet->Cells(rows + 1, kColumns));
+  }
 
+  long rows;
   qortest::TempMachine machine{true};
   // The record system in use: its record database written as the add-in writes it.
   std::filesystem::path recordDatabase = qortest::MakeRecordDatabase(machine);
@@ -169,6 +179,52 @@ void RawDeletesAndSheetRows(benchmark::State& state, bool closingProtection) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void StartPeak() {
+  malloc_trim(0);
+  bench::ResetPeak();
+}
+
+// 修改 of the selection: every row of a sheet of `range(0)` records, or the last range(1) rows of it.
+void Modify(benchmark::State& state, bool lastRows) {
+  EditMachine m(state.range(0));
+  const long selected = lastRows ? state.range(1) : state.range(0);
+  (lastRows ? m.LastRows(selected) : m.Selected(selected)).Select();
+  StartPeak();
+  for (auto _ : state) {
+    std::int16_t code = 4;
+    std::string name = "量具";
+    qor::ModifyRecords(code, name);
+  }
+  state.counters["peak_MB"] = bench::PeakMegabytes();
+  if (m.driver.TimedBoxes().back().text != "数据修改完成") state.SkipWithError(m.driver.TimedBoxes().back().text.c_str());
+  state.SetItemsProcessed(state.iterations() * selected);
+}
+
+// 删除 of the same selections; the sheet and the table hold every record again before each run.
+void Delete(benchmark::State& state, bool lastRows) {
+  EditMachine m(state.range(0));
+  const long selected = lastRows ? state.range(1) : state.range(0);
+  StartPeak();
+  for (auto _ : state) {
+    state.PauseTiming();
+    m.Restore(m.rows);
+    (lastRows ? m.LastRows(selected) : m.Selected(selected)).Select();
+    m.driver.QueueAnswer(forms::vbYes);
+    state.ResumeTiming();
+    std::int16_t code = 4;
+    std::string name = "量具";
+    qor::DeleteRecords(code, name);
+  }
+  state.counters["peak_MB"] = bench::PeakMegabytes();
+  if (!vb::CStr(m.sheet->Cells(m.rows - selected + 2, 1).Value()).empty()) state.SkipWithError("rows left");
+  state.SetItemsProcessed(state.iterations() * selected);
+}
+
+void ModifyWholeSheet(benchmark::State& state) { Modify(state, false); }
+void DeleteWholeSheet(benchmark::State& state) { Delete(state, false); }
+void ModifyLastRows(benchmark::State& state) { Modify(state, true); }
+void DeleteLastRows(benchmark::State& state) { Delete(state, true); }
+
 }  // namespace
 
 BENCHMARK(ModifySelectedRows)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -181,3 +237,7 @@ BENCHMARK_CAPTURE(RawDeletesAndSheetRows, with_protection, true)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+BENCHMARK(ModifyWholeSheet)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DeleteWholeSheet)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ModifyLastRows)->Args({kSheetRows, 2500})->Unit(benchmark::kMillisecond);
+BENCHMARK(DeleteLastRows)->Args({kSheetRows, 2500})->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -107,9 +107,7 @@ bool FieldCheckRun::IsNewKey(const std::string& table, const std::string& field,
   const std::string name = table + '\x1f' + field;
   auto it = lookups_.find(name);
   if (it == lookups_.end()) {
-    db::Catalog catalog(*connection_);
-    it = lookups_.emplace(name, StoredKeys(*connection_, catalog.CheckedTable(table), catalog.CheckedColumn(table, field)))
-             .first;
+    it = lookups_.emplace(name, StoredKeys(*connection_, table, field, false)).first;
   }
   return !it->second.Holds(text);
 }

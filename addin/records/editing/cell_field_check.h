@@ -35,7 +35,7 @@ class FieldCheckRun {
   const std::string& Separator() const { return separator_; }
   // Whether table T of the record database has no row whose field F holds the text in any letter case
   // (StoredKeys); raises when the lookup fails. The lookups of a run share one connection and one read
-  // transaction, and the stored keys of each table and field are read once.
+  // transaction, and the names of each table and field are checked once.
   bool IsNewKey(const std::string& table, const std::string& field, const std::string& text);
 
  private:
@@ -44,7 +44,7 @@ class FieldCheckRun {
   std::string separator_;
   std::unique_ptr<db::Connection> connection_;
   std::unique_ptr<db::Transaction> reading_;
-  std::map<std::string, StoredKeys> lookups_;  // table and field → its stored keys
+  std::map<std::string, StoredKeys> lookups_;  // table and field → its key lookup
 };
 
 // itemRows: the key's item rows (column, row). columns: the record table's column list as

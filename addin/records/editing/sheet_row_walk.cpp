@@ -1,5 +1,8 @@
 #include "addin/records/editing/sheet_row_walk.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/record_rows.h"
 #include "addin/records/store/save_failure.h"
@@ -8,6 +11,7 @@
 #include "platform/db/catalog.h"
 #include "platform/db/error.h"
 #include "platform/db/identifier.h"
+#include "platform/db/key_match.h"
 #include "platform/db/values.h"
 #include "platform/vb/convert.h"
 #include "platform/vb/strings.h"
@@ -107,9 +111,11 @@ TableColumns ReadTableColumns(const std::string& database, const std::string& ta
   return out;
 }
 
-TableNames::TableNames(db::Connection& cn, const std::string& table, const std::string& schema) : rawTable_(table) {
+TableNames::TableNames(db::Connection& cn, const std::string& table, const std::string& schema)
+    : rawTable_(table), schema_(schema) {
   const db::Catalog catalog = schema.empty() ? db::Catalog(cn) : db::Catalog(cn, schema);
   table_ = catalog.CheckedTable(table);
+  storedTable_ = catalog.FindTable(table).value_or(table);
   for (const db::Column& c : catalog.Columns(table)) {
     columns_.push_back({c.name, db::QuoteIdentifier(c.name), c.type});
     if (db::SameName(c.name, "序号")) numbered_ = true;
@@ -120,6 +126,15 @@ const TableNames::Entry& TableNames::Find(const std::string& name) const {
   for (const Entry& e : columns_)
     if (db::SameName(e.name, name)) return e;
   throw db::Error(db::ErrorKind::NoSuchColumn, "表“" + rawTable_ + "”中没有字段“" + name + "”");
+}
+
+const std::string& TableNames::KeyColumn(db::Connection& cn, const std::string& name) const {
+  const Entry& e = Find(name);
+  if (schema_.empty() && std::find(keyed_.begin(), keyed_.end(), e.name) == keyed_.end()) {
+    db::EnsureKeyIndex(cn, storedTable_, e.name);
+    keyed_.push_back(e.name);
+  }
+  return e.quoted;
 }
 
 RowStatement::RowStatement(db::Connection& cn, const TableNames& names) : cn_(cn), names_(names) {}
@@ -135,8 +150,9 @@ void RowStatement::Match(const std::string& column, const vb::Variant& value, bo
 }
 
 void RowStatement::MatchKey(const std::string& column, const std::string& key) {
-  matches_.push_back("LCASE(" + names_.Column(column) + ") = LCASE(?)");
-  matchValues_.push_back(vb::Variant(key));
+  db::KeyMatch m = db::CaseBlindKeyMatch(names_.KeyColumn(cn_, column), key);
+  matches_.push_back(std::move(m.condition));
+  matchValues_.insert(matchValues_.end(), std::make_move_iterator(m.params.begin()), std::make_move_iterator(m.params.end()));
 }
 
 void RowStatement::Set(const std::string& column, const vb::Variant& value) {
@@ -159,7 +175,9 @@ std::string RowStatement::Where() const {
 void RowStatement::UpdateFirstMatch() {
   std::string set;
   for (const std::string& s : sets_) set += (set.empty() ? "" : ", ") + s;
-  const std::string order = names_.Numbered() ? " ORDER BY 序号, rowid" : " ORDER BY rowid";
+  // The order is asked as values (+): an index that gave it would tempt SQLite to walk the whole
+  // table in that order rather than search the key's index.
+  const std::string order = names_.Numbered() ? " ORDER BY +序号, +rowid" : " ORDER BY +rowid";
   const std::string& table = names_.Table();
   db::Params params = setValues_;
   params.insert(params.end(), matchValues_.begin(), matchValues_.end());

@@ -76,6 +76,9 @@ class TableNames {
   const db::ColumnType& TypeOf(const std::string& name) const { return Find(name).type; }
   // Whether the table has a column 序号, which orders its rows.
   bool Numbered() const { return numbered_; }
+  // The quoted name of a key column, whose index serving db::CaseBlindKeyMatch is made sure of at its
+  // first use in the run (db::EnsureKeyIndex).
+  const std::string& KeyColumn(db::Connection& cn, const std::string& name) const;
 
  private:
   struct Entry {
@@ -86,8 +89,11 @@ class TableNames {
   const Entry& Find(const std::string& name) const;
   std::string table_;
   std::string rawTable_;
+  std::string storedTable_;  // the name as the catalog holds it
   std::vector<Entry> columns_;
   bool numbered_ = false;
+  std::string schema_;
+  mutable std::vector<std::string> keyed_;  // key columns whose index was made sure of
 };
 
 // One row statement of a run: "<table>" and "<column> = ?" parts whose names are checked against
@@ -98,7 +104,7 @@ class RowStatement {
   // Adds a match on the column (an empty text also matching no value when emptyMatchesNull).
   void Match(const std::string& column, const vb::Variant& value, bool emptyMatchesNull = false);
   // Adds a match on a record key column: the key in any letter case, as LCase folds it in every script
-  // (the column's NOCASE folds A–Z alone).
+  // (the column's NOCASE folds A–Z alone), found through the column's index (db::CaseBlindKeyMatch).
   void MatchKey(const std::string& column, const std::string& key);
   // Sets the column to the value as the column takes it (a number text in a number column becomes
   // the number); a value the column refuses raises db::Error TypeMismatch. No value stays no value.

@@ -137,12 +137,11 @@ bool AddRows(vb::Variant& data, const std::string& table) {
     if (keyItem) {
       const std::string alias = FieldText(FieldAt(items, kAliasColumn - 1, *keyItem));
       // A key stored in any letter case is stored: "émile" beside "Émile" is refused as "abc" beside "ABC".
-      StoredKeys keys(cn, t, db::QuoteIdentifier(columns.at(*keyItem).name));
+      const StoredKeys keys(cn, table, columns.at(*keyItem).name, true);
       for (long r = 1; r <= ValueRows(data); ++r) {
         const std::string value = ValueText(data, r, *keyItem + 1);
         if (!value.empty() && !keys.Holds(value)) {
           add(RowTexts(data, r), r);
-          keys.Add(value);
         } else {
           TimedMsgBox(alias + "：" + value + "已录入", "忽略提示", 0, 1500);
         }

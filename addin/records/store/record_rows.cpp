@@ -60,13 +60,14 @@ vb::Variant StoredValue(const vb::Variant& cell, const db::Column& column, long 
 }
 
 // The statement that adds one row: with a key item the row goes in only when its key value is not
-// stored yet in any letter case (StoredKeys, read inside the save's transaction, so a key repeated
-// further down is stored once). When the key column is the table's primary key the insert itself
+// stored yet in any letter case (StoredKeys, looked up inside the save's transaction, so a key
+// repeated further down is stored once). When the key column is the table's primary key the insert itself
 // leaves out a key stored already as well.
 struct RowInsert {
   std::string table;
   std::string insert;
   std::string keyColumn;  // empty without a key item
+  std::string keyName;    // the key column as the catalog holds it
 
   RowInsert(db::Catalog& cat, const std::string& name, const std::vector<db::Column>& columns,
             std::optional<long> keyItem) {
@@ -80,16 +81,15 @@ struct RowInsert {
     if (!keyItem) return;
     const std::string& key = columns[static_cast<std::size_t>(*keyItem)].name;
     keyColumn = db::QuoteIdentifier(key);
+    keyName = key;
     const std::vector<std::string> primaryKey = cat.PrimaryKey(name);
     if (primaryKey.size() == 1 && primaryKey.front() == key) insert += " ON CONFLICT(" + keyColumn + ") DO NOTHING";
   }
 
   // True when the row was added, false when its key value is stored already.
-  bool Add(db::Connection& cn, const db::Params& values, const std::string& keyValue, StoredKeys* keys) const {
+  bool Add(db::Connection& cn, const db::Params& values, const std::string& keyValue, const StoredKeys* keys) const {
     if (keys != nullptr && keys->Holds(keyValue)) return false;
-    if (cn.Execute(insert, values) == 0) return false;
-    if (keys != nullptr) keys->Add(keyValue);
-    return true;
+    return cn.Execute(insert, values) > 0;
   }
 };
 
@@ -104,7 +104,7 @@ void AddRows(const std::string& rec, const std::string& name, const vb::Array& r
 
   db::Transaction transaction(cn);
   std::optional<StoredKeys> keys;
-  if (keyItem) keys.emplace(cn, statement.table, statement.keyColumn);
+  if (keyItem) keys.emplace(cn, name, statement.keyName, true);
   db::Params params(columns.size());
   const long c0 = rows.LBound(2);
   for (long a = rows.LBound(1); a <= rows.UBound(1); ++a) {

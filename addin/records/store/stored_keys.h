@@ -1,13 +1,12 @@
 // The keys a record table holds, compared by the case rule of the record tables: as LCase folds them
 // in every script, so that "émile" meets "Émile" and "иван" meets "ИВАН" as "abc" meets "ABC" (the
 // key column's NOCASE folds A–Z alone, and its collation stays as it is under the table's index).
-// Read once for a run that tests many keys, inside the run's transaction; a key the run stores is
-// added, so that a key repeated further down is stored once.
+// Each key is looked up through the key column's index (db::CaseBlindKeyMatch), inside the run's
+// transaction, so that a key the run stored is found when it comes again further down.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "platform/db/connection.h"
 
@@ -15,13 +14,16 @@ namespace qor {
 
 class StoredKeys {
  public:
-  // table and column as the catalog checked and quoted them.
-  StoredKeys(db::Connection& cn, const std::string& table, const std::string& column);
+  // table and column as the catalog holds them (raises NoSuchTable or NoSuchColumn otherwise). A run
+  // that writes the table makes sure of the column's index (db::EnsureKeyIndex, makeIndex); a run that
+  // only reads leaves the file as it is.
+  StoredKeys(db::Connection& cn, const std::string& table, const std::string& column, bool makeIndex);
   bool Holds(std::string_view key) const;
-  void Add(std::string_view key);
 
  private:
-  std::unordered_set<std::string> folded_;
+  db::Connection* cn_;
+  std::string table_;   // checked and quoted
+  std::string column_;  // checked and quoted
 };
 
 }  // namespace qor

@@ -131,6 +131,20 @@ void CellRow::Erase(long col) {
   --size_;
 }
 
+void CellRow::DropBare(long col1, long col2) {
+  Cell* cells = Data();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < size_; ++i) {
+    const Cell& c = cells[i];
+    const bool bare = c.col >= col1 && c.col <= col2 && c.style == kDefaultStyle && c.type == Cell::kEmpty &&
+                      !(c.flags & Cell::kHasFormula);
+    if (bare) continue;
+    if (kept != i) cells[kept] = c;
+    ++kept;
+  }
+  size_ = static_cast<std::uint16_t>(kept);
+}
+
 // ---------- CellStore: cells ----------
 
 namespace {
@@ -324,6 +338,29 @@ void CellStore::ClearContents(long row, long col) {
   c->v.i = 0;
 }
 
+void CellStore::ClearContentsIn(const Area& a) {
+  auto it = std::lower_bound(rows_.begin(), rows_.end(), a.row1, RowLess);
+  for (; it != rows_.end() && it->Row() <= a.row2; ++it) {
+    Cell* c = std::lower_bound(it->begin(), it->end(), a.col1, ColumnLess);
+    for (; c != it->end() && c->col <= a.col2; ++c) {
+      NoteCell(it->Row(), c->col);
+      ReleaseString(*c);
+      if (c->flags & Cell::kHasFormula) formulas_.erase(Key(it->Row(), c->col));
+      c->flags = 0;
+      c->type = Cell::kEmpty;
+      c->v.i = 0;
+    }
+  }
+  DropBareCellsIn(a);
+}
+
+void CellStore::DropBareCellsIn(const Area& a) {
+  const auto first = std::lower_bound(rows_.begin(), rows_.end(), a.row1, RowLess);
+  auto last = first;
+  for (; last != rows_.end() && last->Row() <= a.row2; ++last) last->DropBare(a.col1, a.col2);
+  rows_.erase(std::remove_if(first, last, [](const CellRow& r) { return r.Empty(); }), last);
+}
+
 void CellStore::Erase(long row, long col) {
   if (FindCell(row, col)) NoteCell(row, col);
   EraseCell(row, col);
@@ -383,17 +420,12 @@ void CellStore::ForEach(const std::function<void(const CellEntry&)>& visit) cons
 }
 
 void CellStore::RestyleIn(const Area& a, const std::function<StyleId(StyleId)>& restyle) {
-  std::vector<std::pair<long, long>> emptied;
   auto it = std::lower_bound(rows_.begin(), rows_.end(), a.row1, RowLess);
   for (; it != rows_.end() && it->Row() <= a.row2; ++it) {
     Cell* c = std::lower_bound(it->begin(), it->end(), a.col1, ColumnLess);
-    for (; c != it->end() && c->col <= a.col2; ++c) {
-      c->style = restyle(c->style);
-      if (c->style == kDefaultStyle && c->type == Cell::kEmpty && !(c->flags & Cell::kHasFormula))
-        emptied.push_back({it->Row(), c->col});
-    }
+    for (; c != it->end() && c->col <= a.col2; ++c) c->style = restyle(c->style);
   }
-  for (const auto& [row, col] : emptied) EraseCell(row, col);
+  DropBareCellsIn(a);
 }
 
 void CellStore::DatesToNumbersIn(const Area& a) {

@@ -63,6 +63,8 @@ class CellRow {
   // The cell at column col, made (empty, style 0) when missing.
   Cell& At(long col);
   void Erase(long col);
+  // Drops, in one pass, the cells of columns col1…col2 that hold no value, formula or style.
+  void DropBare(long col1, long col2);
   // Makes room for n cells at once (a reader that knows how long the row is).
   void Reserve(std::size_t n);
   // Gives back the room kept beyond the cells the row holds.
@@ -125,6 +127,9 @@ class CellStore {
   void ExpectRows(std::size_t n) { rows_.reserve(n); }
   // Removes value and formula; keeps the style.
   void ClearContents(long row, long col);
+  // ClearContents of every cell of the area, in one pass over its rows: the cells left bare and the
+  // rows left empty go at once, so that the work grows with the cells stored, not with their square.
+  void ClearContentsIn(const Area& area);
   // Removes the cell with its style.
   void Erase(long row, long col);
   void Clear();
@@ -215,6 +220,9 @@ class CellStore {
   Cell* FindCell(long row, long col);
   Cell& MakeCell(long row, long col);
   void EraseCell(long row, long col);
+  // Drops the cells of the area that hold no value, formula or style, and the rows left empty, in
+  // one pass.
+  void DropBareCellsIn(const Area& area);
   // The cell for a constant: made when missing, its formula gone.
   Cell& ConstantCell(long row, long col);
   void Assign(Cell& cell, const vb::Variant& value);

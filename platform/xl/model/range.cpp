@@ -346,9 +346,7 @@ void Range::ClearFormats() const {
   Worksheet& ws = Parent();
   ws.CheckAllowed(ws.Protection().options.allowFormattingCells);
   for (const Area& a : areas_) {
-    std::vector<std::pair<long, long>> styled;
-    ws.Store().ForEachIn(a, [&](const CellEntry& e) { styled.push_back({e.row, e.col}); });
-    for (const auto& [r, c] : styled) ws.Store().SetStyle(r, c, kDefaultStyle);
+    ws.Store().RestyleIn(a, [](StyleId) { return kDefaultStyle; });
     ws.Store().DatesToNumbersIn(a);  // in General a date shows its serial number
     if (a.IsEntireColumns())
       for (long c = a.col1; c <= a.col2; ++c) {

@@ -173,11 +173,8 @@ void Range::Merge(bool across) const {
     for (const Area& p : parts) {
       if (p.IsSingleCell()) continue;
       // The host keeps the top left value; the others are cleared.
-      std::vector<std::pair<long, long>> others;
-      ws.Store().ForEachIn(p, [&](const CellEntry& e) {
-        if (e.row != p.row1 || e.col != p.col1) others.push_back({e.row, e.col});
-      });
-      for (const auto& [r, c] : others) ws.Store().ClearContents(r, c);
+      if (p.col2 > p.col1) ws.Store().ClearContentsIn(Area{p.row1, p.col1 + 1, p.row1, p.col2});
+      if (p.row2 > p.row1) ws.Store().ClearContentsIn(Area{p.row1 + 1, p.col1, p.row2, p.col2});
       ws.AddMergedArea(p);
     }
   }

@@ -12,6 +12,7 @@
 #include "platform/xl/model/range_edit_arrays.h"
 #include "platform/xl/model/table_columns.h"
 #include "platform/xl/model/typed_input.h"
+#include "platform/xl/model/validation.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 
@@ -51,11 +52,8 @@ bool CallsADayFunctionFirst(std::string_view formula) {
 // Empties the cells a dynamic array spilled into (all of its area but its first cell), those of
 // `kept` aside.
 void ClearSpill(Worksheet& ws, const ArrayFormulaData& a, const Area& kept) {
-  std::vector<std::pair<long, long>> spilled;
-  ws.Store().ForEachIn(a.area, [&](const CellEntry& e) {
-    if ((e.row != a.area.row1 || e.col != a.area.col1) && !kept.Contains(e.row, e.col)) spilled.push_back({e.row, e.col});
-  });
-  for (const auto& [r, c] : spilled) ws.Store().ClearContents(r, c);
+  const std::vector<Area> spilled = SubtractArea(SubtractArea({a.area}, CellArea(a.area.row1, a.area.col1)), kept);
+  for (const Area& part : spilled) ws.Store().ClearContentsIn(part);
 }
 
 // A cell written or cleared anew holds no array formula of the file any more, nor the marks the
@@ -131,9 +129,7 @@ void WriteCell(Worksheet& ws, long row, long col, const vb::Variant& value, bool
 void ClearCellContents(Worksheet& ws, const std::vector<Area>& areas) {
   for (const Area& a : areas) {
     DropArrayFormulasIn(ws, a);
-    std::vector<std::pair<long, long>> cells;
-    ws.Store().ForEachIn(a, [&](const CellEntry& e) { cells.push_back({e.row, e.col}); });
-    for (const auto& [r, c] : cells) ws.Store().ClearContents(r, c);
+    ws.Store().ClearContentsIn(a);
   }
 }
 

@@ -155,3 +155,40 @@ TEST(CellStore, WalksInRowThenColumnOrderWithinAnArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clearing an area in one pass: the values, formulas and texts of its cells go, a styled cell stays
+// empty with its style, cells outside the area stay, and the rows left empty go with every change
+// noted; clearing the styles too drops the cells and rows left bare.
+TEST(CellStore, ClearingAnAreaLeavesStylesAndCellsOutsideAndDropsEmptiedRows) {
+  CellStore s;
+  for (long r = 1; r <= 6; ++r)
+    for (long c = 1; c <= 4; ++c) s.SetValue(r, c, vb::Variant("t" + std::to_string(r) + std::to_string(c)));
+  s.SetFormula(3, 2, "=A1", vb::Variant(1.0));
+  s.SetStyle(4, 3, 7);
+  s.SetValue(8, 2, vb::Variant(2.0));
+  s.StartChangeNotes();
+  s.ClearContentsIn(xl::Area{2, 1, 8, 3});
+  EXPECT_EQ(s.TakeChanges().cells.size(), 16u);  // rows 2 to 6 of three columns, and B8
+  std::vector<std::string> left;
+  for (const xl::CellRow& row : s.Rows())
+    for (const xl::Cell& cell : row) left.push_back(std::to_string(row.Row()) + ":" + std::to_string(cell.col));
+  EXPECT_EQ(left, (std::vector<std::string>{"1:1", "1:2", "1:3", "1:4", "2:4", "3:4", "4:3", "4:4", "5:4", "6:4"}));
+  EXPECT_EQ(s.Formula(3, 2), nullptr);
+  EXPECT_FALSE(s.HasFormulas());
+  EXPECT_TRUE(s.Value(4, 3).IsEmpty());
+  EXPECT_EQ(s.Style(4, 3), 7);
+  EXPECT_EQ(s.Value(5, 4).AsString(), "t54");
+  s.SetValue(2, 2, vb::Variant("new"));  // the slots given back are taken again
+  EXPECT_EQ(s.Value(2, 2).AsString(), "new");
+
+  s.RestyleIn(xl::Area{1, 3, 6, 4}, [](xl::StyleId) { return xl::kDefaultStyle; });
+  s.ClearContentsIn(xl::Area{1, 4, 6, 4});
+  left.clear();
+  for (const xl::CellRow& row : s.Rows())
+    for (const xl::Cell& cell : row) left.push_back(std::to_string(row.Row()) + ":" + std::to_string(cell.col));
+  EXPECT_EQ(left, (std::vector<std::string>{"1:1", "1:2", "1:3", "2:2"}));
+}
+
+}  // namespace
