@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "addin/frame/addin_state.h"
-#include "addin/frame/picked_sheet.h"
 #include "addin/frame/system_calls.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/rule_rows.h"
@@ -343,8 +342,6 @@ bool RuleSetupDialog::AskItemRange(const std::string& prompt, const std::string&
   if (host == nullptr) return true;
   const xl::Range range = host->InputBoxRange(prompt, title);
   if (range.IsNothing()) return true;
-  // A rule keeps the address alone: it names cells of the template's sheet, the active one.
-  if (RefusedOffActiveSheet(range)) return false;
   if (range.AreasCount() > 1) {
     TimedMsgBox("该功能不支持对多区域进行操作", kAppTitle, forms::vbCritical, 2000);
     return false;
