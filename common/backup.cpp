@@ -235,9 +235,12 @@ CompactResult CompactDatabaseFile(std::string_view dataFolder, std::string_view 
 
 void BackupDataFile() {
   if (!NetworkRightsAllowBackup() || !DataFolderReachable()) return;
-  const auto fail = [] { TimedMsgBox("不能完成数据备份！", "运行错误", 64, 3000); };
+  // A failure names the file backed up and the copy it was to make.
+  const auto fail = [](const std::string& from, const fs::path& to) {
+    TimedMsgBox("不能完成数据备份！\r" + from + " → " + to.string(), "运行错误", 64, 3000);
+  };
   const std::string d = DataFolderWithSeparator();
-  if (d.empty()) return fail();
+  if (d.empty()) return TimedMsgBox("不能完成数据备份！", "运行错误", 64, 3000);
   const std::string chosen = ShowFileDialog(false, "选择备份文件", kFilter, "", "", d);
   if (chosen.empty()) return TimedMsgBox("没有选择文件", kNotice, 0, 3000);
   if (chosen.find('\0') != std::string::npos) return TimedMsgBox("请只选择一个文件", kNotice, 64, 3000);
@@ -247,27 +250,31 @@ void BackupDataFile() {
   // The chosen file is compacted and backed up where it lies, into the backup folder of its own
   // folder: a file picked from another folder never takes the place of the data folder's dated copy.
   const std::string folder = FolderOf(chosen, d);
+  const fs::path target = BackupFolder(folder) / BackupFileName(name, sys::Clock::Instance().Now());
   // A database marked read-only is never written: it is backed up as it stands, uncompacted.
   if (IsDatabaseFile(name) && !sys::IsMarkedReadOnly(chosen)) {
     switch (CompactDatabaseFile(folder, chosen)) {
       case CompactResult::Compacted: break;
       case CompactResult::Refused: return;
-      case CompactResult::Failed: return fail();
+      case CompactResult::Failed: return fail(chosen, target);
     }
   }
-  if (!EnsureBackupFolder(folder)) return fail();
+  if (!EnsureBackupFolder(folder)) return fail(chosen, BackupFolder(folder));
   if (Exists(chosen) && IsFileLocked(chosen)) return TimedMsgBox(kFileOpen, kNotice, 64, 3000);
   // The compacted database (or the settings file) replaces that day's dated copy.
-  const fs::path target = BackupFolder(folder) / BackupFileName(name, sys::Clock::Instance().Now());
-  if (!CopyChecked(chosen, target, IsDatabaseFile(name))) return fail();
+  if (!CopyChecked(chosen, target, IsDatabaseFile(name))) return fail(chosen, target);
   TimedMsgBox("数据已备份到  " + folder + "backup/", kNotice, 0, 3000);
 }
 
 void RestoreDataFile() {
   if (!NetworkRightsAllowBackup() || !DataFolderReachable()) return;
   const std::string d = DataFolderWithSeparator();
-  const auto fail = [] { TimedMsgBox("不能完成数据还原，请进入系统后未做任何操作时进行！", "运行错误", 16, 2000); };
-  if (d.empty()) return fail();
+  // A failure names the copy and the file it was to replace.
+  const auto fail = [](const std::string& from, const fs::path& to) {
+    TimedMsgBox("不能完成数据还原，请进入系统后未做任何操作时进行！\r" + from + " → " + to.string(), "运行错误", 16,
+                2000);
+  };
+  if (d.empty()) return TimedMsgBox("不能完成数据还原，请进入系统后未做任何操作时进行！", "运行错误", 16, 2000);
   EnsureBackupFolder(d);
   const std::string chosen = ShowFileDialog(false, "选择还原文件", kFilter, "", "", d + "backup");
   if (chosen.empty()) return TimedMsgBox("没有选择文件", kNotice, 0, 3000);
@@ -280,7 +287,7 @@ void RestoreDataFile() {
   // The live file chosen as its own copy cannot be put back over itself (a database would only wait
   // for its own lock): the restore cannot complete.
   std::error_code same;
-  if (fs::equivalent(chosen, live, same)) return fail();
+  if (fs::equivalent(chosen, live, same)) return fail(chosen, live);
   // A database takes only a copy of its own kind, whatever the copy's name says; the settings file
   // only a settings file of this system.
   const bool isDatabase = IsDatabaseFile(target);
@@ -293,11 +300,11 @@ void RestoreDataFile() {
   // The replaced file stays beside the live one until the restored one has read as a file of its
   // kind; otherwise it is put back.
   const fs::path kept = KeptName(live);
-  if (!IsKindOf(chosen, target) || !KeepReplaced(live, kept, isDatabase)) return fail();
+  if (!IsKindOf(chosen, target) || !KeepReplaced(live, kept, isDatabase)) return fail(chosen, live);
   std::error_code ec;
   if (!RestoreChecked(chosen, live, isDatabase) || !IsKindOf(live, target)) {
     if (Exists(kept) && RestoreChecked(kept, live, isDatabase)) fs::remove(kept, ec);
-    return fail();
+    return fail(chosen, live);
   }
   fs::remove(kept, ec);
   TimedMsgBox("数据已经成功还原", kNotice, 0, 1500);

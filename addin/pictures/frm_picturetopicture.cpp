@@ -205,7 +205,7 @@ void Frm_PicturetoPicture::Command1_Click() {
     if (!List1.Selected(i)) continue;
     const std::string name = List1.List(i);
     const std::string file = Text1.Text() + name + "." + format;
-    bool done = false;
+    bool done = false, unwritten = false;
     try {
       if (sys::IsValidFileName(name) && !Text1.Text().empty() && sys::IsReadOnlyFileAt(file)) {
         kept.push_back(file);
@@ -216,11 +216,14 @@ void Frm_PicturetoPicture::Command1_Click() {
         if (const auto shape = ShapeNamed(name))
           if (const auto bytes = PictureFromObject(*shape))
             if ((done = WriteFile(file, xl::EncodePicture(*bytes, format)))) sys::NoteFileWritten(file);
+            else unwritten = true;
     } catch (...) {
     }
     if (!done) {
       TellKept(kept);
-      TimedMsgBox("导出照片错误，该选择项不能导出", kTitle, 0, 2500);
+      // A file that could not be written (a folder that takes none) is named.
+      TimedMsgBox(unwritten ? "导出照片错误，" + file + " 不能写入" : std::string("导出照片错误，该选择项不能导出"), kTitle, 0,
+                  2500);
       return;
     }
     ++saved;

@@ -125,7 +125,11 @@ bool Frm_book_split::SplitChosenSheets(const std::string& folder) {
     // active one again, so that what the person saves next is that workbook.
     ResumeNext([&] { host.Workbooks().Item(sourceName).Activate(); });
     host.SetScreenUpdating(true);
-    TellCancelled(current);
+    // A folder that takes no file is the cause, not an open workbook: the person hears which.
+    if (sys::IsMarkedReadOnly(folder))
+      TimedMsgBox("文件夹 " + folder + " 不能写入，本次工作簿拆分取消", "提示", 0, 3500);
+    else
+      TellCancelled(current);
     return false;
   }
   host.SetScreenUpdating(true);

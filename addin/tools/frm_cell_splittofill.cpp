@@ -43,7 +43,8 @@ std::string ValueText(const vb::Variant& value) {
 // Writes the pieces from the cell (row, column): across the row, or down the column. A write the
 // host refuses (a protected sheet, past the sheet's edge) is skipped, and so is one over a table's
 // header row, which would rename its columns; gives the number of cells it left unwritten.
-long WritePieces(xl::Worksheet& sheet, long row, long column, const std::vector<std::string>& pieces, bool down) {
+long WritePieces(xl::Worksheet& sheet, long row, long column, const std::vector<std::string>& pieces, bool down,
+                 std::string& why) {
   const long n = static_cast<long>(pieces.size());
   vb::Array cells = down ? vb::Array(1, n, 1, 1) : vb::Array(1, 1, 1, n);
   for (long j = 0; j < n; ++j) {
@@ -52,8 +53,15 @@ long WritePieces(xl::Worksheet& sheet, long row, long column, const std::vector<
   }
   try {
     xl::Range block = sheet.Cells(row, column).Resize(down ? n : 1, down ? 1 : n);
-    if (tools::TouchesTableHeader(block)) return n;
+    if (tools::TouchesTableHeader(block)) {
+      if (why.empty()) why = "表格的标题行不能写入";
+      return n;
+    }
     block.SetValue(vb::Variant(std::move(cells)));
+  } catch (const std::exception& refused) {
+    // The host's own words for the first refusal (a protected sheet) go to the person.
+    if (why.empty()) why = refused.what();
+    return n;
   } catch (...) {
     return n;
   }
@@ -202,17 +210,18 @@ void Frm_cell_splittofill::Command1_Click() {
   const std::string parameter = Text2.Text();
   xl::Worksheet& sheet = target.Parent();
   long unwritten = 0;
+  std::string why;
   for (long k = 0; k < static_cast<long>(texts.size()); ++k) {
     const std::vector<std::string> pieces = tools::SplitPieces(texts[k], kind, parameter);
     if (pieces.empty()) continue;
     unwritten +=
-        WritePieces(sheet, down ? originRow : originRow + k, down ? originColumn + k : originColumn, pieces, down);
+        WritePieces(sheet, down ? originRow : originRow + k, down ? originColumn + k : originColumn, pieces, down, why);
   }
   if (unwritten > 0) {
     // Refused writes (a protected target) are no success: the person hears of them and keeps the
     // dialog with its choices, which are stored only by a run that wrote everything.
     host.SetScreenUpdating(true);
-    Refuse("有" + std::to_string(unwritten) + "个单元格无法写入", forms::vbCritical);
+    Refuse("有" + std::to_string(unwritten) + "个单元格无法写入" + (why.empty() ? "" : "：\r" + why), forms::vbCritical);
     return;
   }
   AccessIniFile("write", SettingsFile(), kSection, "splitcombo",

@@ -157,6 +157,12 @@ void Frm_CheckTool::AddBoxes(Kind kind) {
       return;
     }
     xl::Worksheet& sheet = *host.ActiveWorksheet();
+    // The host's refusal of a box on a protected sheet names no cause: the person hears it.
+    if (sheet.ProtectDrawingObjects()) {
+      forms::MsgBox("工作表已保护,本命令不能执行！", forms::vbInformation, kPromptTitle);
+      tools::ShowAgain(*this);
+      return;
+    }
     long n = 0;
     for (const xl::DrawingObject& object : xl::DrawingObjects(sheet))
       if (object.TypeName() == words.typeName) n = std::max(n, BoxNumber(object.shape->name, words.prefix));

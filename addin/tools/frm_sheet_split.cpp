@@ -224,17 +224,24 @@ void Frm_sheet_split::Command1_Click(int index) {
   if (toWorkbooks && !AgreeToCopiesWithoutPassword(Host().ActiveWorkbook())) return;
   if (!copy_data()) return;
   if (!folder.empty() && folder.back() != '/') folder += '/';
-  const std::vector<std::string> refused = refused_;
+  const std::vector<std::string> refused = refused_, kept = kept_;
+  const bool nothingWritten = toWorkbooks && written_ == 0;
   Unload();
   if (!refused.empty())
     forms::MsgBox("以下分类不能用作工作表或文件名，未拆分：" + vb::Join(refused, "、"),
                   forms::vbOKOnly, kAppTitle);
+  // Files the person kept are not the split's: with none written nothing was split.
+  if (!kept.empty())
+    forms::MsgBox("以下分类的文件已存在，原文件保留，未拆分：" + vb::Join(kept, "、"), forms::vbOKOnly, kAppTitle);
+  if (nothingWritten) return;
   TimedMsgBox("工作表拆分完毕！", kAppTitle, 0, 2000);
   if (toWorkbooks) ResumeNext([&] { sys::ShellExecute("open", folder); });
 }
 
 bool Frm_sheet_split::copy_data() {
   refused_.clear();
+  kept_.clear();
+  written_ = 0;
   xl::Application& host = Host();
   const bool toWorkbooks = SplitToWorkbooks();
   std::string folder = Text1.Text();
@@ -304,8 +311,10 @@ bool Frm_sheet_split::copy_data() {
       }
       const std::filesystem::path path = std::filesystem::path(folder) / (k + ".xlsx");
       if (std::filesystem::exists(path) &&
-          forms::MsgBox(k + ".xlsx 重名，是否覆盖原文件？", forms::vbYesNo, kAppTitle) != forms::vbYes)
+          forms::MsgBox(k + ".xlsx 重名，是否覆盖原文件？", forms::vbYesNo, kAppTitle) != forms::vbYes) {
+        kept_.push_back(k);
         continue;
+      }
       xl::Workbook& made = host.Workbooks().Add();
       try {
         xl::Worksheet& target = made.AddWorksheet();
@@ -323,6 +332,7 @@ bool Frm_sheet_split::copy_data() {
         }
         host.SetDisplayAlerts(alerts);
         sys::NoteFileWritten(path);
+        ++written_;
       } catch (...) {
         ResumeNext([&] { made.Close(false); });
         throw;

@@ -52,6 +52,9 @@ class Frm_sheet_split : public forms::Form {
   tools::DualListChooser chooser_{List1, List2, Text2};
   // Categories that could not be a sheet or file name, named once the run is over.
   std::vector<std::string> refused_;
+  // The categories whose file the person chose to keep, and how many files were written.
+  std::vector<std::string> kept_;
+  int written_ = 0;
 };
 
 }  // namespace qor

@@ -1,5 +1,8 @@
 #include "platform/db/handle.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -30,6 +33,12 @@ void Handle::Open(const std::string& file, bool create) {
   // it anyway): its writes fail as they fail for a person who may not write it.
   const int access = sys::IsMarkedReadOnly(file) ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
   const int flags = access | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  // A new database file takes the mode the umask gives (the database library would make it 0644
+  // whatever the umask allows): made empty here, never through a link, and opened as it stands.
+  if (create && !file.empty() && file[0] != ':' && !file.starts_with("file:")) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) ::close(fd);
+  }
   if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     const std::string message = db ? sqlite3_errmsg(db) : "cannot open";
     sqlite3_close_v2(db);

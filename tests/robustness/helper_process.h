@@ -34,6 +34,8 @@ class HelperProcess {
   void Kill();
   // Waits for the helper to end; its exit status (-1 when it did not exit by itself).
   int Wait();
+  // The helper's process number.
+  pid_t Pid() const { return pid_; }
   // Everything the helper wrote to standard output so far.
   const std::string& Output() const { return out_; }
 

@@ -27,6 +27,21 @@ Outcome BackupOnly(const WalkCommand& c) { return c.name == "数据备份" ? Out
 
 mode_t umaskBefore = 0;
 
+WalkFault Umask(const std::string& name, mode_t mask) {
+  return {name, {}, [mask](const TempMachine&) { umaskBefore = ::umask(mask); },
+          [mask](const TempMachine& m) {
+            ::umask(umaskBefore);
+            const fs::path backup = m.Program() / "backup";
+            if (!fs::exists(backup)) return;  // no backup walked (WALK_COMMAND)
+            EXPECT_EQ(static_cast<unsigned>(fs::status(backup).permissions()) & 0777, 0777 & ~mask) << backup;
+            for (const auto& entry : fs::directory_iterator(backup))
+              EXPECT_EQ(static_cast<unsigned>(entry.status().permissions()) & 0777, 0666 & ~mask) << entry.path();
+          },
+          [](const WalkCommand& c) {
+            return c.name == "数据备份" || c.name.starts_with("数据还原 (") ? Outcome::Works : Outcome::Skip;
+          }};
+}
+
 }  // namespace
 
 std::string Today() {
@@ -51,7 +66,7 @@ std::vector<WalkFault> BackupFaults() {
          fs::permissions(TodaysBackup(m), fs::perms::owner_write, fs::perm_options::add);
          fs::remove(TodaysBackup(m));
        },
-       BackupOnly},
+       BackupOnly, true, {}, {}, {}, {}, {"Data{today}.db"}},
       // Today's backup copy a link to a file of the person's elsewhere: the backup replaces the link,
       // and nothing is written through it.
       {"备份副本是链接", {},
@@ -66,22 +81,10 @@ std::vector<WalkFault> BackupFaults() {
          fs::remove(Outside(m));
        },
        [](const WalkCommand& c) { return c.name == "数据备份" ? Outcome::Works : Outcome::Skip; }},
-      // A person whose umask keeps new files to themselves: the backup folder and the copies
-      // written into it take it.
-      {"umask 077", {},
-       [](const TempMachine&) { umaskBefore = ::umask(077); },
-       [](const TempMachine& m) {
-         ::umask(umaskBefore);
-         const fs::perms shared = fs::perms::group_all | fs::perms::others_all;
-         const fs::path backup = m.Program() / "backup";
-         if (!fs::exists(backup)) return;  // no backup walked (WALK_COMMAND)
-         EXPECT_EQ(fs::status(backup).permissions() & shared, fs::perms::none) << backup;
-         for (const auto& entry : fs::directory_iterator(backup))
-           EXPECT_EQ(entry.status().permissions() & shared, fs::perms::none) << entry.path();
-       },
-       [](const WalkCommand& c) {
-         return c.name == "数据备份" || c.name == "数据还原" ? Outcome::Works : Outcome::Skip;
-       }},
+      // A person whose umask keeps new files to themselves, and one who shares them with the group:
+      // the backup folder and the copies written into it take it.
+      Umask("umask 077", 077),
+      Umask("umask 002", 002),
   };
 }
 

@@ -21,6 +21,10 @@ std::vector<WalkFault> DataFolderFaults();  // the data folder of network mode g
 std::vector<WalkFault> SelectionFaults();  // a selection over a table's header, filtered rows, part of an array
 std::vector<WalkFault> FileFaults();  // the files and the folder a command writes into as a person leaves them
 std::vector<WalkFault> BackupFaults();  // the backup's copies as a person leaves them, the person's umask
+std::vector<WalkFault> TempFolderFaults();  // links planted at the names a command makes in passing
+
+// The word of a refusal of a change on a protected sheet, the host's or a command's own.
+extern const char* const kProtectedWords;
 
 // The date the session's backups bear ("2026-12-17"): the host's clock starts at the local time.
 std::string Today();

@@ -54,7 +54,8 @@ std::vector<WalkFault> DataFolderFaults() {
            },
        .outcome = [](const WalkCommand& c) { return c.readsData ? Outcome::Refuses : Outcome::Works; },
        .connect = Connect,
-       .afterConnect = [](const TempMachine& m) { fs::rename(Share(m), ShareAway(m)); }},
+       .afterConnect = [](const TempMachine& m) { fs::rename(Share(m), ShareAway(m)); },
+       .refusalWords = {"{root}/share"}},
   };
 }
 

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -70,14 +71,30 @@ std::vector<fs::path> WrittenFiles(const std::string& ran) {
 
 mode_t savedUmask = 022;
 
+std::string Octal(unsigned mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", mode);
+  return text;
+}
+
+// The person agreed to replace the file: it is replaced.
+void ReplacedIfAgreed(const fs::path& file, const std::string& ran, std::vector<std::string>& found) {
+  if (AgreedToReplace(ran, file) && FileBytes(file) == OwnBytes(file))
+    found.push_back(file.string() + ": the person agreed and the file is not written");
+}
+
 Outcome RefusedWhereItWrites(const WalkCommand& c) { return c.writes.empty() ? Outcome::Skip : Outcome::Refuses; }
 Outcome EitherWhereItWrites(const WalkCommand& c) { return c.writes.empty() ? Outcome::Skip : Outcome::Either; }
 
 }  // namespace
 
 std::vector<WalkFault> FileFaults() {
-  return {
-      {"目标文件已存在", {}, Nothing, Nothing, EitherWhereItWrites, true,
+  std::vector<WalkFault> faults;
+  // What stands at a name the command writes is asked about, and walked with both answers.
+  for (const auto& [answer, said] : {std::pair{"yes", " (是)"}, {"no", " (否)"}}) {
+    const std::string answers = std::string("answer ") + answer + " {file}\n";
+    faults.push_back(
+{"目标文件已存在" + std::string(said), {}, Nothing, Nothing, EitherWhereItWrites, true,
        [](const fs::path&, const Files& files) {
          for (const fs::path& file : files) WriteOwn(file);
        },
@@ -85,30 +102,16 @@ std::vector<WalkFault> FileFaults() {
          std::vector<std::string> found;
          for (const fs::path& file : files) {
            KeptUnlessAgreed(file, ran, found);
+           ReplacedIfAgreed(file, ran, found);
            AskedOnce(file, ran, found);
          }
          return found;
-       }},
-      // Marked read-only: kept whatever the person answers (root could write it; the mode says no).
-      {"目标文件只读", {}, Nothing, Nothing, RefusedWhereItWrites, true,
-       [](const fs::path&, const Files& files) {
-         for (const fs::path& file : files) {
-           WriteOwn(file);
-           fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-         }
        },
-       [](const fs::path&, const Files& files, const std::string&) {
-         std::vector<std::string> found;
-         for (const fs::path& file : files) {
-           if (FileBytes(file) != OwnBytes(file)) found.push_back(file.string() + ": a read-only file replaced");
-           if (ModeOf(file) != 0444) found.push_back(file.string() + ": mode changed");
-           fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
-         }
-         return found;
-       }},
-      // A link of the command's name to the person's file elsewhere: the file it names stays as it
-      // was; a file written there replaces the link, and only once the person agreed.
-      {"目标为链接", {}, Nothing, Nothing, EitherWhereItWrites, true,
+       {}, {}, {}, answers});
+    // A link of the command's name to the person's file elsewhere: the file it names stays as it
+    // was; a file written there replaces the link, and only once the person agreed.
+    faults.push_back(
+      {"目标为链接" + std::string(said), {}, Nothing, Nothing, EitherWhereItWrites, true,
        [](const fs::path&, const Files& files) {
          for (const fs::path& file : files) {
            fs::create_directories(Elsewhere(file).parent_path());
@@ -131,21 +134,49 @@ std::vector<WalkFault> FileFaults() {
            AskedOnce(file, ran, found);
          }
          return found;
-       }},
-      // New files take the umask the program was started with.
-      {"umask 077", {},
-       [](const TempMachine&) { savedUmask = ::umask(077); },
-       [](const TempMachine&) { ::umask(savedUmask); },
-       [](const WalkCommand& c) { return c.writes.empty() ? Outcome::Skip : Outcome::Works; }, true, {},
-       [](const fs::path&, const Files& files, const std::string& ran) {
+       },
+       {}, {}, {}, answers});
+  }
+  // Marked read-only: kept whatever the person answers, even yes (root could write it; the mode says no).
+  faults.push_back(
+      {"目标文件只读", {}, Nothing, Nothing, RefusedWhereItWrites, true,
+       [](const fs::path&, const Files& files) {
+         for (const fs::path& file : files) {
+           WriteOwn(file);
+           fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         }
+       },
+       [](const fs::path&, const Files& files, const std::string&) {
          std::vector<std::string> found;
-         for (const fs::path& file : files)
-           if (!fs::exists(file)) found.push_back(file.string() + ": not written");
-         for (const fs::path& file : WrittenFiles(ran))
-           if ((ModeOf(file) & 077) != 0) found.push_back(file.string() + ": open to others");
+         for (const fs::path& file : files) {
+           if (FileBytes(file) != OwnBytes(file)) found.push_back(file.string() + ": a read-only file replaced");
+           if (ModeOf(file) != 0444) found.push_back(file.string() + ": mode changed");
+           fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+         }
          return found;
-       }},
+       },
+       // The question of each road, by its own word (a box that only tells names the file too).
+       {}, {}, {"{file}"}, "answer yes 覆盖\nanswer yes 替换\n"});
+  // New files take the umask the program was started with: closed to others under 077, open to the
+  // group's writing under 002.
+  for (const auto& [name, umask] : {std::pair{"umask 077", mode_t{077}}, {"umask 002", mode_t{002}}}) {
+    const mode_t mask = umask;
+    faults.push_back(
+        {name, {}, [mask](const TempMachine&) { savedUmask = ::umask(mask); },
+         [](const TempMachine&) { ::umask(savedUmask); },
+         [](const WalkCommand& c) { return c.writes.empty() ? Outcome::Skip : Outcome::Works; }, true, {},
+         [mask](const fs::path&, const Files& files, const std::string& ran) {
+           std::vector<std::string> found;
+           for (const fs::path& file : files)
+             if (!fs::exists(file)) found.push_back(file.string() + ": not written");
+           for (const fs::path& file : WrittenFiles(ran))
+             if (fs::is_regular_file(fs::symlink_status(file)) && ModeOf(file) != (0666 & ~mask))
+               found.push_back(file.string() + ": mode " + Octal(ModeOf(file)) + ", not the umask's " + Octal(0666 & ~mask));
+           return found;
+         }});
+  }
       // A folder its mode lets no one write into: nothing is put in it, and the command says so.
+  faults.push_back(
       {"目标文件夹不可写", {}, Nothing, Nothing, RefusedWhereItWrites, true,
        [](const fs::path& folder, const Files&) {
          fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -157,8 +188,9 @@ std::vector<WalkFault> FileFaults() {
            found.push_back(entry.path().string() + ": written into a read-only folder");
          fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
          return found;
-       }},
-  };
+       },
+       {}, {}, {"{out}", "{file}"}});
+  return faults;
 }
 
 }  // namespace qortest

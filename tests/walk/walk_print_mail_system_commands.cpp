@@ -27,7 +27,8 @@ std::vector<WalkCommand> PrintMailSystemCommands() {
       // Mail: the address book and the outbox opened on sheets of their own, the sender's settings
       // closed, the recipients' picker opened and closed, the workbook's copy picked as an attachment,
       // the outbox sent without a sender set.
-      {"通讯录", SheetKind::Ordinary, "B2:B9", "click Button211\n", "", 0, false, false, false, {}, false, "通讯录"},
+      {"通讯录", SheetKind::Ordinary, "B2:B9", "click Button211\n", "", 0, false, false, false, {}, false, "通讯录", false, {},
+       false, {}, kAnyValue, {}, "重新加载数据吗"},
       {"发件人", SheetKind::Ordinary, "B2:B9", "click Button212\n", "", 0, false, false, false},
       {"发件箱", SheetKind::Ordinary, "B2:B9", "click Button213\n", "", 0, false, false, false, {}, false, "发件箱"},
       {"收件人", SheetKind::Ordinary, "B2:B9", "click Button221\nform Frm_mail_man click Command2\n", "", 0, false,
@@ -48,7 +49,7 @@ std::vector<WalkCommand> PrintMailSystemCommands() {
        true},
       {"数据还原", SheetKind::Ordinary, "B2:B9",
        "pick \"{program}/Data.db\"\nclick Button13\npick \"{program}/backup/Data{today}.db\"\nclick Button12\n", "", 0,
-       false, true, true},
+       false, true, true, {}, false, {}, false, {}, false, {}, kAnyValue, {}, "确定还原吗"},
       {"数据还原(原文件)", SheetKind::Ordinary, "B2:B9", "pick \"{program}/Data.db\"\nclick Button12\n", "", 0, false,
        true, true},
       {"收藏夹", SheetKind::Ordinary, "B2:B9", "click Button6101\n", "", 0, false, false, false, {}, false, "收藏夹"},

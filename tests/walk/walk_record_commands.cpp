@@ -14,18 +14,23 @@ std::string Operation(const std::string& operation) {
 std::vector<WalkCommand> RecordCommands() {
   return {
       // The record operations on the key's record sheet 零件 (编号 the key, 长度 a number, 说明 a text).
-      {"保存", SheetKind::Record, "A2:C4", Operation("保存"), "", 0, false, true, true},
-      {"查询", SheetKind::Record, "A2:C4", "form Frm_Query click Command1\n" + Operation("查询"), "A1:C50",
-       kAllAspects, true, true, false},
-      {"修改", SheetKind::Record, "A2:C3", Operation("修改"), "", 0, false, true, true},
-      {"删除", SheetKind::Record, "A4:C4", Operation("删除"), "A2:E50", kAllAspects, true,
-       true, true},
+      {.name = "保存", .sheet = SheetKind::Record, .select = "A2:C4", .lines = Operation("保存"), .readsData = true,
+       .writesData = true, .says = {"数据已保存"}},
+      // The key's data holds the sheet's records: what it reads back is what the sheet held.
+      {.name = "查询", .sheet = SheetKind::Record, .select = "A2:C4",
+       .lines = "form Frm_Query click Command1\n" + Operation("查询"), .area = "A1:C50", .changes = kAllAspects,
+       .writesSheet = true, .readsData = true, .copiesFrom = "A1:C50"},
+      {.name = "修改", .sheet = SheetKind::Record, .select = "A2:C3", .lines = Operation("修改"), .readsData = true,
+       .writesData = true, .says = {"数据修改完成"}},
+      {.name = "删除", .sheet = SheetKind::Record, .select = "A4:C4", .lines = Operation("删除"), .area = "A2:E50",
+       .changes = kAllAspects, .writesSheet = true, .readsData = true, .writesData = true, .says = {"数据已删除"},
+       .asks = "确定删除吗"},
       {"全部行输出", SheetKind::Record, "A2:C4", "click Button561\n", "", 0, false, true, false},
       {"选择行输出", SheetKind::Record, "A2:C3", "click Button562\n", "", 0, false, true, false},
       {"当前行输出", SheetKind::Record, "A2", "click Button563\n", "", 0, false, true, false},
       {"清除数据", SheetKind::Record, "A2:C4", "click Button510\n", "A2:E50", kAllAspects, true, true,
        false, {}, false, {}, false, {}, true},
-      {"数据校验", SheetKind::Record, "A2:C4", "click Button554\n", "A1:E50", kFormat, false, true, false},
+      {"数据校验", SheetKind::Record, "A2:C4", "click Button554\n", "A1:E50", kFill | kFont, false, true, false},
   };
 }
 

@@ -10,10 +10,13 @@ std::string Operation(const std::string& operation) {
   return "choose rxddSelectSheet " + operation + "\nclick Button512\n";
 }
 
-// A command that opens one of the system's tables on a sheet of the person's workbook.
-WalkCommand OpensList(const std::string& name, SheetKind sheet, const std::string& lines, const std::string& list) {
+// A command that opens one of the system's tables on a sheet of the person's workbook (asks: the
+// question it asks when that sheet is open already).
+WalkCommand OpensList(const std::string& name, SheetKind sheet, const std::string& lines, const std::string& list,
+                      const std::string& asks = "") {
   WalkCommand row{name, sheet, "A2", lines, "", 0, false, false, false};
   row.newSheet = list;
+  row.asks = asks;
   return row;
 }
 
@@ -26,16 +29,18 @@ std::vector<WalkCommand> RecordListCommands() {
       {"记录列宽", SheetKind::Ordinary, "B2:B3", "click Button401\n", "", 0, false, false, false},
       {"第1步:表结构设置", SheetKind::Record, "A2", "click Button521\n", "", 0, false, false, false},
       OpensList("第2步:项目明细规则", SheetKind::Record, "click Button522\n", "项目明细规则"),
-      {"第1步:录入模板设置", SheetKind::Record, "A2", "click Button531\n", "", 0, false, false, false},
+      {.name = "第1步:录入模板设置", .sheet = SheetKind::Record, .select = "A2", .lines = "click Button531\n",
+       .asks = "保存为录入模板吗"},
       OpensList("第2步:录入模板清单", SheetKind::Record, "click Button532\n", "录入模板清单"),
       OpensList("第3步:录入规则设置", SheetKind::Record, "click Button533\n", "录入规则设置"),
-      {"第1步:输出模板设置", SheetKind::Record, "A2", "click Button5621\n", "", 0, false, false, false},
+      {.name = "第1步:输出模板设置", .sheet = SheetKind::Record, .select = "A2", .lines = "click Button5621\n",
+       .asks = "保存为输出模板吗"},
       OpensList("第2步:输出模板清单", SheetKind::Record, "click Button5622\n", "输出模板清单"),
       OpensList("第3步:输出规则设置", SheetKind::Record, "click Button5623\n", "输出规则设置"),
       {"超差提示设置", SheetKind::Record, "A2", "click Button551\n", "", 0, false, false, false},
       {"数据设置", SheetKind::Record, "A2", "click Button552\n", "", 0, false, false, false},
       {"数据设置(对话框启动器)", SheetKind::Record, "A2", "click Button58\n", "", 0, false, false, false},
-      OpensList("目录清单", SheetKind::Record, "click Button553\n", "目录清单"),
+      OpensList("目录清单", SheetKind::Record, "click Button553\n", "目录清单", "重新加载数据吗"),
       {"文件浏览", SheetKind::Record, "A2", "click Button555\n", "", 0, false, true, false},
       // Live input's settings and lists, from the person's own sheet.
       {"实时录入设置", SheetKind::Ordinary, "B2", "click Button461\n", "", 0, false, false, false},
@@ -55,6 +60,9 @@ std::vector<WalkCommand> RecordListCommands() {
     const std::string data = kind == SheetKind::Input ? "B1:B2" : "A2:B3";
     const std::size_t first = rows.size();
     WalkCommand save{"保存", kind, data, Operation("保存"), "", 0, false, true, true};
+    save.says = {"数据已保存"};
+    // A list the system makes from its rules is never saved.
+    if (kind == SheetKind::List) save.writesData = false;
     if (kind == SheetKind::Input) save.writesAlso = WalkSheetName(SheetKind::InputRecord);
     if (kind == SheetKind::System) save = {"保存", kind, data, Operation("保存"), "A1:E50", kAllAspects, true, false, false,
                                            {}, false, {}, true};
@@ -67,14 +75,19 @@ std::vector<WalkCommand> RecordListCommands() {
     clear.tellsWhenUnchanged = true;
     if (kind == SheetKind::InputRecord) clear.writesAlso = WalkSheetName(SheetKind::Input);
     rows.push_back(clear);
-    WalkCommand check{"数据校验", kind, data, "click Button554\n", "A1:E50", kFormat, false, true, false};
+    WalkCommand check{"数据校验", kind, data, "click Button554\n", "A1:E50", kFill | kFont, false, true, false};
     check.tellsWhenUnchanged = true;
     rows.push_back(check);
     rows.push_back({"全部行输出", kind, data, "click Button561\n", "", 0, false, true, false});
     if (record) rows.push_back({"当前行输出", kind, "A3", "click Button563\n", "", 0, false, true, false});
     if (record) {
-      rows.push_back({"修改", kind, "A2:B2", Operation("修改"), "", 0, false, true, true});
-      rows.push_back({"删除", kind, "A3:B3", Operation("删除"), "A2:E50", kAllAspects, true, true, true});
+      WalkCommand modify{"修改", kind, "A2:B2", Operation("修改"), "", 0, false, true, true};
+      modify.says = {"数据修改完成"};
+      rows.push_back(modify);
+      WalkCommand remove{"删除", kind, "A3:B3", Operation("删除"), "A2:E50", kAllAspects, true, true, true};
+      remove.says = {"数据已删除"};
+      remove.asks = "确定删除吗";
+      rows.push_back(remove);
       rows.push_back({"选择行输出", kind, "A2:B3", "click Button562\n", "", 0, false, true, false});
     }
     rows.push_back({"记录列宽", kind, data, "click Button401\n", "", 0, false, false, false, {}, false, {},

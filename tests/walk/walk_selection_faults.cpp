@@ -15,9 +15,21 @@ Outcome OrdinaryEither(const WalkCommand& c) {
 
 std::vector<WalkFault> SelectionFaults() {
   return {
-      {"选区含表格标题", {.tableHeader = true}, Nothing, Nothing, OrdinaryEither},
-      {"选区含筛选隐藏行", {.filteredRows = true}, Nothing, Nothing, OrdinaryEither},
-      {"选区含旧数组公式", {.olderArray = true}, Nothing, Nothing, OrdinaryEither},
+      {.name = "选区含表格标题", .workbook = {.tableHeader = true}, .setUp = Nothing, .takeDown = Nothing,
+       .outcome = OrdinaryEither, .refusalWords = {"标题", "表"}},
+      {.name = "选区含筛选隐藏行", .workbook = {.filteredRows = true}, .setUp = Nothing, .takeDown = Nothing,
+       .outcome = OrdinaryEither, .refusalWords = {"筛选", "隐藏"}},
+      {.name = "选区含旧数组公式", .workbook = {.olderArray = true}, .setUp = Nothing, .takeDown = Nothing,
+       .outcome = OrdinaryEither, .refusalWords = {"数组"}},
+      // The ranges answered to the input boxes picked on another sheet (另表, a copy of the person's
+      // own): read and written there, not on the active sheet.
+      {.name = "选区在另一工作表", .workbook = {.pickedElsewhere = true}, .setUp = Nothing, .takeDown = Nothing,
+       .outcome = [](const WalkCommand&) { return Outcome::Works; }},
+      // … and that sheet protected: what writes there refuses with the host's words.
+      {.name = "另一工作表受保护", .workbook = {.pickedElsewhere = true, .pickedProtected = true}, .setUp = Nothing,
+       .takeDown = Nothing,
+       .outcome = [](const WalkCommand& c) { return c.picked.empty() ? Outcome::Works : Outcome::Refuses; },
+       .refusalWords = {kProtectedWords}},
   };
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/temp_machine.h"
+#include "tests/walk/workbook_cells.h"
 
 namespace qortest {
 
@@ -29,7 +30,9 @@ struct WalkCommand {
   std::string name;     // the ribbon label, shown in failures
   SheetKind sheet;
   std::string select;   // the range selected before the click
-  std::string lines;    // the clicks and what is queued for them; a question takes its default button
+  // The clicks and what is queued for them. A range answered to an input box starts with {pick}: the
+  // sheet a fault has the person pick it on.
+  std::string lines;
   std::string area;     // the range of its sheet a success may change ("" none)
   unsigned changes;     // the CellAspect bits a success may change there
   bool writesSheet;     // changes the sheet when it succeeds
@@ -48,6 +51,19 @@ struct WalkCommand {
   std::vector<std::string> writes = {};
   bool tellsWhenUnchanged = false;  // a success changes its area: one that changes nothing says why
   std::string writesAlso = {};      // another sheet a success may change (an input sheet's record sheet)
+  unsigned rewrites = kAnyValue;    // the ValueClass bits of the person's values it means to change in area
+  // Words only a success says (the sheet or file it made, "完毕"): said while nothing changed, a lie.
+  std::vector<std::string> says = {};
+  // Words of the question it asks; the walk runs it answered yes and answered no (nothing changed).
+  std::string asks = {};
+  // The part of area a range picked in an input box names; picked on another sheet, that sheet's
+  // range instead of this one.
+  std::string picked = {};
+  bool pickedAlone = false;  // with a range picked on another sheet, nothing of its own sheet changes
+  // The range of its sheet whose values it writes into area, cell for cell from the top left (the
+  // area itself: what it reads back is what the sheet held): each value it writes there keeps the
+  // source's kind and text.
+  std::string copiesFrom = {};
 };
 
 // What a fault asks of a command: Either takes a refusal that says so and changes nothing as well
@@ -63,6 +79,11 @@ struct WorkbookVariant {
   bool tableHeader = false;      // the ordinary sheet's selection crosses a table's header row
   bool filteredRows = false;     // the ordinary sheet's selection crosses rows an autofilter hid
   bool olderArray = false;       // the ordinary sheet's selection takes one cell of an older array formula
+  // Texts that read as numbers, dates, formulas or Booleans when typed (0012, 1-2, 3/4, =1+1, 'q,
+  // TRUE, 1e3) in and beside the selection, in the records and in the key's data.
+  bool lookalikeTexts = false;
+  bool pickedElsewhere = false;  // the ranges answered to input boxes name another sheet (另表)
+  bool pickedProtected = false;  // … and that sheet is protected
 };
 
 struct WalkFault {
@@ -83,6 +104,15 @@ struct WalkFault {
   // share connected, then gone).
   std::function<std::string(const TempMachine&)> connect = {};
   std::function<void(const TempMachine&)> afterConnect = {};
+  // What a refusal must say, one of the words ({program} the data folder, {root} the machine's
+  // folder, {out} the command's folder, {file} the name of a file it writes); none: any word.
+  std::vector<std::string> refusalWords = {};
+  // Lines queued before each command's own ({file} a file it writes, one line each).
+  std::string answers = {};
+  // The session's temporary folder a private one: a first session finds the names the commands use
+  // in it and in their folders, links are planted at them (the process's number of the second
+  // session in place of the first's) and the second session must write through none.
+  bool plantsTempLinks = false;
 };
 
 const std::vector<WalkCommand>& WalkCommands();

@@ -4,10 +4,12 @@
 #include <set>
 
 #include "platform/vb/convert.h"
+#include "platform/vb/variant.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/constants.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/range_format.h"
+#include "platform/xl/model/validation.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/workbooks.h"
 #include "platform/xl/model/worksheet.h"
@@ -15,7 +17,8 @@
 namespace qortest {
 namespace {
 
-const char* const kAspectNames[] = {"kind", "shown", "formula", "format", "borders"};
+const char* const kAspectNames[kAspectCount] = {"kind", "shown", "formula", "number format", "fill", "font",
+                                                "borders", "validation"};
 
 CellSeen Seen(const xl::Range& cell) {
   CellSeen seen;
@@ -27,32 +30,44 @@ CellSeen Seen(const xl::Range& cell) {
     seen.aspect[1] = cell.Text();
   }
   seen.aspect[2] = cell.HasFormula() ? vb::CStr(cell.Formula()) : std::string();
-  seen.aspect[3] = cell.NumberFormat() + " fill " + std::to_string(cell.Interior().Color());
+  seen.aspect[3] = cell.NumberFormat();
+  seen.aspect[4] = std::to_string(cell.Interior().Color());
+  const xl::Font font = cell.Font();
+  seen.aspect[5] = font.Name() + " " + vb::CStr(vb::Variant(font.Size())) + " " + font.FontStyle() + " u" +
+                   std::to_string(font.Underline()) + (font.Strikethrough() ? " s " : " ") + std::to_string(font.Color());
   for (int edge : {xl::xlEdgeLeft, xl::xlEdgeTop, xl::xlEdgeBottom, xl::xlEdgeRight})
-    seen.aspect[4] += std::to_string(cell.Borders(edge).LineStyle()) + " ";
+    seen.aspect[6] += std::to_string(cell.Borders(edge).LineStyle()) + " ";
+  if (const xl::ValidationRule* rule = xl::RuleAt(cell.Parent(), cell.Row(), cell.Column()))
+    seen.aspect[7] = std::to_string(rule->type) + " " + rule->formula1 + " " + rule->formula2;
   return seen;
 }
 
-// Whether the A1 address lies in the range "A2:C9" (or one cell "B3").
-bool Inside(const std::string& address, const std::string& area) {
-  if (area.empty()) return false;
-  auto split = [](const std::string& a1, long& row, long& column) {
-    column = 0;
-    std::size_t i = 0;
-    for (; i < a1.size() && std::isalpha(static_cast<unsigned char>(a1[i])); ++i) column = column * 26 + (std::toupper(a1[i]) - 'A' + 1);
-    row = std::stol(a1.substr(i));
-  };
-  const std::size_t colon = area.find(':');
-  long r0, c0, r1, c1, r, c;
-  split(area.substr(0, colon), r0, c0);
-  if (colon == std::string::npos) {
-    r1 = r0;
-    c1 = c0;
-  } else {
-    split(area.substr(colon + 1), r1, c1);
-  }
-  split(address, r, c);
-  return r >= r0 && r <= r1 && c >= c0 && c <= c1;
+// The row and column of an A1 address.
+std::pair<long, long> RowColumn(const std::string& a1) {
+  long column = 0;
+  std::size_t i = 0;
+  for (; i < a1.size() && std::isalpha(static_cast<unsigned char>(a1[i])); ++i) column = column * 26 + (std::toupper(a1[i]) - 'A' + 1);
+  return {std::stol(a1.substr(i)), column};
+}
+
+// The cell of `from` that lies where address lies in area, both from their top left ("" none).
+std::string Source(const std::string& address, const std::string& area, const std::string& from) {
+  if (from.empty()) return "";
+  const auto [r, c] = RowColumn(address);
+  const auto [r0, c0] = RowColumn(area.substr(0, area.find(':')));
+  const auto [f0, g0] = RowColumn(from.substr(0, from.find(':')));
+  std::string column;
+  for (long n = g0 + c - c0; n > 0; n = (n - 1) / 26) column.insert(column.begin(), static_cast<char>('A' + (n - 1) % 26));
+  return column + std::to_string(f0 + r - r0);
+}
+
+// The class of a person's value as a reading saw it.
+unsigned ClassOf(const CellSeen& seen) {
+  if (!seen.aspect[2].empty()) return kFormulas;
+  const int kind = std::stoi(seen.aspect[0]);
+  if (kind == static_cast<int>(vb::VarType::Empty)) return kBlanks;
+  if (kind == static_cast<int>(vb::VarType::String)) return kTexts;
+  return kNumbers;
 }
 
 // How an empty cell without formats reads: a reading leaves such cells out.
@@ -101,9 +116,30 @@ WorkbookCells ReadWorkbookCells(const std::filesystem::path& file) {
   return read;
 }
 
+bool Inside(const std::string& address, const std::string& area) {
+  if (area.empty()) return false;
+  auto split = [](const std::string& a1, long& row, long& column) {
+    column = 0;
+    std::size_t i = 0;
+    for (; i < a1.size() && std::isalpha(static_cast<unsigned char>(a1[i])); ++i) column = column * 26 + (std::toupper(a1[i]) - 'A' + 1);
+    row = std::stol(a1.substr(i));
+  };
+  const std::size_t colon = area.find(':');
+  long r0, c0, r1, c1, r, c;
+  split(area.substr(0, colon), r0, c0);
+  if (colon == std::string::npos) {
+    r1 = r0;
+    c1 = c0;
+  } else {
+    split(area.substr(colon + 1), r1, c1);
+  }
+  split(address, r, c);
+  return r >= r0 && r <= r1 && c >= c0 && c <= c1;
+}
+
+
 std::vector<std::string> CellDifferences(const WorkbookCells& before, const WorkbookCells& after,
-                                         const std::string& sheet, const std::string& area, unsigned allowed,
-                                         const std::string& kept) {
+                                         const std::vector<CellPermit>& permits) {
   std::vector<std::string> found;
   if (before.sheets != after.sheets) {
     std::string was, is;
@@ -128,12 +164,24 @@ std::vector<std::string> CellDifferences(const WorkbookCells& before, const Work
       const auto w = was.find(address), i = is.find(address);
       const CellSeen& x = w != was.end() ? w->second : blank;
       const CellSeen& y = i != is.end() ? i->second : blank;
-      const unsigned mayChange = name != sheet || !Inside(address, area) ? 0u
-                                 : Inside(address, kept)                 ? allowed & (kFormat | kBorders)
-                                                                         : allowed;
+      unsigned mayChange = 0;
+      for (const CellPermit& permit : permits)
+        if (permit.sheet == name && Inside(address, permit.area)) {
+          mayChange = permit.allowed;
+          const std::string from = Source(address, permit.area, permit.copiesFrom);
+          const auto s = was.find(from);
+          const CellSeen& source = s != was.end() ? s->second : blank;
+          if (!from.empty() && y.aspect[0] != blank.aspect[0] && (y.aspect[0] != x.aspect[0] || y.aspect[1] != x.aspect[1]) &&
+              (y.aspect[0] != source.aspect[0] || y.aspect[1] != source.aspect[1]))
+            found.push_back(name + "!" + address + " copied from " + from + " as another value: " + source.aspect[0] +
+                            " " + source.aspect[1] + " -> " + y.aspect[0] + " " + y.aspect[1]);
+          // A value the command does not mean to change keeps its kind, text and formula.
+          if (!(permit.rewrites & ClassOf(x))) mayChange &= ~(kKind | kShown | kFormula);
+          break;
+        }
       // A formula kept as it was shows what the cells it reads hold now.
       const unsigned recalculated = !x.aspect[2].empty() && x.aspect[2] == y.aspect[2] ? kKind | kShown : 0;
-      for (int k = 0; k < 5; ++k)
+      for (int k = 0; k < kAspectCount; ++k)
         if (x.aspect[k] != y.aspect[k] && !(mayChange & (1u << k)) && !(recalculated & (1u << k)))
           found.push_back(name + "!" + address + " " + kAspectNames[k] + ": " + x.aspect[k] + " -> " + y.aspect[k]);
     }

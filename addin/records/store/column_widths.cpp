@@ -10,6 +10,7 @@
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/record_rows.h"
 #include "addin/records/store/sheet_kind.h"
+#include "common/data_files_reach.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/timed_msgbox.h"
@@ -138,6 +139,8 @@ void SaveColumnWidths() {
     forms::MsgBox(kDoNotModify, forms::vbOKOnly);
     return;
   }
+  // The widths go into the system database: one marked read-only is named, not written.
+  if (!DataFileWritable(path)) return;
   try {
     const std::string password = GetDatabasePassword();
     db::Connection cn(password.empty() ? ConnectionString(path) : ConnectionString(path, password));

@@ -68,11 +68,11 @@ TEST_F(ArraysKeptTest, EveryToolWritingCellsOneByOneLeavesAnOlderArrayWhole) {
        "form Frm_input_CustomList shown\ninputbox [在Excel中选取] 选择单元格 -> S!H3:I4\n"
        "form Frm_input_CustomList shown\nform Frm_input_CustomList closed\n",
        "H3 s 'Sun'\nI3 f =C3:C5*2\nH4 s 'Tue'\nI4 n 2\nH5 s 'b'\nI5 n 6\n"},
-      {"分割单元格填充 counts the refused pieces",
+      {"分割单元格填充 counts the refused pieces and says why",
        "select S!A1\ninput S!H3\nform Frm_cell_splittofill choose Combo2 分号; click Command1; click Command2\n"
        "click Button4506\n",
        "form Frm_cell_splittofill shown\ninputbox [分割单元格] 粘贴至(选择单个单元格) -> S!H3\n"
-       "timedbox [Morvel工具箱] 有2个单元格无法写入\nform Frm_cell_splittofill shown\n"
+       "timedbox [Morvel工具箱] 有2个单元格无法写入：\\n不能更改数组的某一部分。\nform Frm_cell_splittofill shown\n"
        "form Frm_cell_splittofill closed\n",
        "H3 s 'a'\nI3 f =C3:C5*2\nH4 s 'a'\nI4 n 2\nH5 s 'b'\nI5 n 6\n"},
       {"重复值 ends where the row to clear cuts the array, in the host's words",

@@ -158,10 +158,11 @@ TEST_F(CheckToolTest, AddingRefusesWhatIsNoCellRangeAndReportsWhatTheHostRefuses
       {[&] { Put(Kind::OptionButton, "单选框1", "A1").Select(); }, "请选择单元格！", "提示"},
       {[&] { sheet->Range("B:B").Select(); }, "不要整行整列操作，选择目标区域即可！", "提示"},
       {[&] { sheet->Range("1:2").Select(); }, "不要整行整列操作，选择目标区域即可！", "提示"},
+      // A protected sheet is named, where the host's refusal would not say why.
       {[&] {
          sheet->Range("C3").Select();
          sheet->Protect();
-       }, "CheckBoxes 类的 Add 方法无效", "Morvel工具箱"},
+       }, "工作表已保护,本命令不能执行！", "提示"},
       {[&] {
          sheet->Range("C3").SetColumnWidth(0.5);
          sheet->Range("C3").Select();

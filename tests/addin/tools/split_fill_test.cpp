@@ -192,8 +192,9 @@ TEST_F(SplitFillTest, RefusalsKeepTheDialogAndTheSettings) {
   EXPECT_EQ(prompts[0].prompt, "粘贴至(选择单个单元格)");
 }
 
-// A target on a protected sheet takes nothing: the refused cells are counted in a notice, the dialog
-// stays with its choices, and they are not stored as those of a finished run.
+// A target on a protected sheet takes nothing: the refused cells are counted in a notice that gives
+// the host's reason, the dialog stays with its choices, and they are not stored as those of a
+// finished run.
 TEST_F(SplitFillTest, RefusedWritesAreCountedAndTheDialogStays) {
   xl::Worksheet& locked = host.ActiveWorkbook()->AddWorksheet(nullptr, sheet);
   locked.SetName("Locked");
@@ -202,7 +203,7 @@ TEST_F(SplitFillTest, RefusedWritesAreCountedAndTheDialogStays) {
   Put("A1", "a b");
   Put("A2", "c d e");
   Run("A1:A2", 0, 0, "", "Locked!C1");
-  EXPECT_EQ(driver.TimedBoxes().back(), (forms::TimedBoxRequest{"有5个单元格无法写入", "Morvel工具箱", 16, 2000}));
+  EXPECT_EQ(driver.TimedBoxes().back(), (forms::TimedBoxRequest{"有5个单元格无法写入：\r单元格或图表受保护", "Morvel工具箱", 16, 2000}));
   EXPECT_TRUE(dialog.Loaded());
   EXPECT_TRUE(dialog.Visible());
   EXPECT_TRUE(host.ScreenUpdating());

@@ -571,7 +571,7 @@ TEST_F(ToolsInHostTest, ToolsAimedAtAnotherProtectedSheetSayWhyAndComeBack) {
             "form Frm_cell_single closed\n"
             "form Frm_cell_splittofill shown\n"
             "inputbox [分割单元格] 粘贴至(选择单个单元格) -> Locked!C1\n"
-            "timedbox [Morvel工具箱] 有2个单元格无法写入\n"
+            "timedbox [Morvel工具箱] 有2个单元格无法写入：\\n单元格或图表受保护\n"
             "form Frm_cell_splittofill shown\n"
             "form Frm_cell_splittofill closed\n"
             "a\t\t\t\nb\t\t\t\n"

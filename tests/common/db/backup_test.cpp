@@ -39,6 +39,13 @@ class Backup : public qortest::SeededMachine {
     qor::BackupDataFile();
     return LastNotice();
   }
+  // A backup's or a restore's failure, naming the file chosen and the one it was to write.
+  static std::string BackupFailed(const fs::path& from, const fs::path& to) {
+    return "不能完成数据备份！\r" + from.string() + " → " + to.string();
+  }
+  static std::string RestoreFailed(const fs::path& from, const fs::path& to) {
+    return "不能完成数据还原，请进入系统后未做任何操作时进行！\r" + from.string() + " → " + to.string();
+  }
   std::string Restore(const fs::path& chosen, int answer) {
     driver_.QueuePick({chosen.string()});
     driver_.QueueAnswer(answer);
@@ -137,7 +144,7 @@ TEST_F(Backup, FailedCompactionLeavesTheDatabaseAndReportsTheFailure) {
     struct rlimit limit = old;
     limit.rlim_cur = size + 100;
     setrlimit(RLIMIT_FSIZE, &limit);
-    EXPECT_EQ(BackUp(Data("QORBase.db")), "不能完成数据备份！");
+    EXPECT_EQ(BackUp(Data("QORBase.db")), BackupFailed(Data("QORBase.db"), Dated("QORBase")));
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
   }
@@ -152,7 +159,7 @@ TEST_F(Backup, FailedCompactionLeavesTheDatabaseAndReportsTheFailure) {
     f.write("\x7f\x7f\x7f\x7f", 4);
   }
   const std::string damaged = Bytes(Data("Data.db"));
-  EXPECT_EQ(BackUp(Data("Data.db")), "不能完成数据备份！");
+  EXPECT_EQ(BackUp(Data("Data.db")), BackupFailed(Data("Data.db"), Dated("Data")));
   EXPECT_TRUE(Bytes(Data("Data.db")) == damaged);
   EXPECT_FALSE(fs::exists(Dated("Data")));
   EXPECT_TRUE(Leftovers().empty());
@@ -167,7 +174,9 @@ TEST_F(Backup, ABackupFolderThatCannotBeMadeEndsEveryBackupWithTheFailureNotice)
     const std::size_t boxes = driver_.TimedBoxes().size();
     BackUp(Data(name));
     ASSERT_EQ(driver_.TimedBoxes().size(), boxes + 1) << name;
-    EXPECT_EQ(driver_.TimedBoxes().back(), (forms::TimedBoxRequest{"不能完成数据备份！", "运行错误", 64, 3000})) << name;
+    const forms::TimedBoxRequest& box = driver_.TimedBoxes().back();
+    EXPECT_TRUE(box.text.starts_with(BackupFailed(Data(name), ""))) << name << ": " << box.text;
+    EXPECT_EQ(box.title, "运行错误") << name;
   }
   EXPECT_EQ(Bytes(Data("QORBase.db")), database);
   EXPECT_TRUE(fs::is_regular_file(machine_.Program() / "backup"));
@@ -185,7 +194,7 @@ TEST_F(Backup, RestoreReplacesTheLiveFileOnlyWhenConfirmedAndWhole) {
   // A damaged dated copy never replaces the live database.
   fs::resize_file(Dated("Data"), 100);
   const std::string live = Bytes(Data("Data.db"));
-  EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), "不能完成数据还原，请进入系统后未做任何操作时进行！");
+  EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), RestoreFailed(Dated("Data"), Data("Data.db")));
   EXPECT_TRUE(Bytes(Data("Data.db")) == live);
   EXPECT_TRUE(Leftovers().empty());
 
@@ -261,7 +270,7 @@ TEST_F(Backup, ARestoreThatCannotCompleteLeavesTheLiveDatabaseAndNothingBeside) 
     struct rlimit limit = old;
     limit.rlim_cur = static_cast<rlim_t>(live.size()) * 4;
     setrlimit(RLIMIT_FSIZE, &limit);
-    EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), "不能完成数据还原，请进入系统后未做任何操作时进行！");
+    EXPECT_EQ(Restore(Dated("Data"), forms::vbYes), RestoreFailed(Dated("Data"), Data("Data.db")));
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
   }
@@ -286,7 +295,7 @@ TEST_F(Backup, TheLiveFileChosenAsItsOwnCopyIsRefusedAtOnce) {
   for (const fs::path& chosen : {Data("Data.db"), Data("backup") / "Data.db"}) {
     SCOPED_TRACE(chosen.string());
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Restore(chosen, forms::vbYes), "不能完成数据还原，请进入系统后未做任何操作时进行！");
+    EXPECT_EQ(Restore(chosen, forms::vbYes), RestoreFailed(chosen, Data("Data.db")));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(Bytes(Data("Data.db")) == live) << "Data.db changed";
     EXPECT_TRUE(Leftovers().empty());
