@@ -5,6 +5,8 @@
 #include "addin/frame/addin_state.h"
 #include "addin/input/dialog_place.h"
 #include "addin/input/pinyin_initials.h"
+#include "addin/tools/dialog_idioms.h"
+#include "addin/tools/write_refusals.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
@@ -112,31 +114,38 @@ void frm_input_singlemany_set::Command1_Click() {
 void frm_input_singlemany_set::Fill() {
   xl::Application* host = Host();
   if (host == nullptr) return;
-  const FillScope scope(*host);
-  // A reference the host cannot resolve ends the fill.
-  try {
-    xl::Worksheet* sheet = host->ActiveWorksheet();
-    if (sheet == nullptr) return;
-    const xl::Range fill = host->Range(Text1[1].Text());
-    const long fr = fill.Row(), fc = fill.Column();
-    long empty = 0;
-    for (const std::string& reference : xl::ReferenceParts(Text1[0].Text())) {
-      const xl::Area area = host->Range(reference).FirstArea();
-      for (long j = area.row1; j <= area.row2; ++j) {
-        for (long k = area.col1; k <= area.col2; ++k) {
-          const std::string initials = PY(CellText(sheet->Cells(j, k)));
-          if (initials.empty()) {
-            ++empty;
-            continue;
+  // A write the host refuses (a locked cell of a protected sheet) is skipped and told once, after
+  // the fill has given the host back.
+  tools::WriteRefusals refusals;
+  {
+    const FillScope scope(*host);
+    // A reference the host cannot resolve ends the fill. Each box's range is read on the sheet it
+    // names: the initials of the data sheet's cells go to the fill sheet's cells.
+    try {
+      const xl::Range data = tools::FieldRange(Text1[0].Text());
+      const xl::Range fill = tools::FieldRange(Text1[1].Text());
+      xl::Worksheet& source = data.Parent();
+      xl::Worksheet& target = fill.Parent();
+      const long fr = fill.Row(), fc = fill.Column();
+      long empty = 0;
+      for (const xl::Area& area : data.AreaList()) {
+        for (long j = area.row1; j <= area.row2; ++j) {
+          for (long k = area.col1; k <= area.col2; ++k) {
+            const std::string initials = PY(CellText(source.Cells(j, k)));
+            if (initials.empty()) {
+              ++empty;
+              continue;
+            }
+            refusals.Run([&] { xl::PutEntered(target.Cells(fr + j - area.row1, fc + k - area.col1), vb::Variant(initials)); });
+            empty = 0;
           }
-          xl::PutEntered(sheet->Cells(fr + j - area.row1, fc + k - area.col1), vb::Variant(initials));
-          empty = 0;
+          if (empty > 5) break;  // more than five empty results in a row: the rest of the area is empty
         }
-        if (empty > 5) break;  // more than five empty results in a row: the rest of the area is empty
       }
+    } catch (...) {
     }
-  } catch (...) {
   }
+  refusals.Tell();
 }
 
 void frm_input_singlemany_set::Command2_Click() { Unload(); }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "addin/mail/mail_sheets.h"
+#include "addin/tools/write_refusals.h"
 #include "common/file_helpers.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
@@ -82,7 +83,10 @@ void PickMailAttachments() {
   } else {
     values = Appended(values, list);
   }
-  ResumeNext([&] { xl::PutEntered(selection, values); });
+  // A refused write (a locked cell of a protected outbox) is told in the host's words.
+  tools::WriteRefusals refusals;
+  refusals.Run([&] { xl::PutEntered(selection, values); });
+  refusals.Tell();
 }
 
 }  // namespace qor

@@ -101,7 +101,7 @@ void Frm_Comment_ADD::Form_Load() {
     }
     const xl::Range selection = Host().Selection();
     if (selection.IsNothing()) return;
-    // Only the first area carries the sheet name; the others are read on the active sheet.
+    // Only the first area carries the sheet name; the others lie on the same sheet.
     Text1.Text = xl::SheetReference(selection.Parent().Name(), selection.Address());
   } catch (...) {
   }
@@ -146,20 +146,16 @@ void Frm_Comment_ADD::Command3_Click() {
 }
 
 void Frm_Comment_ADD::AddPictureComments(pictures::NotPlaced& notPlaced) {
-  xl::Application& host = Host();
   const std::string folder = Text2.Text();
-  // The whole text and the sizes are checked before any cell changes.
-  const std::vector<std::string> parts = xl::ReferenceParts(Text1.Text());
-  std::vector<xl::Range> areas;
-  for (const std::string& part : parts) areas.push_back(host.Range(part));
+  // The whole text and the sizes are checked before any cell changes. Every area lies on the sheet
+  // the text names, whichever sheet is active.
+  const xl::Range picked = tools::FieldRange(Text1.Text());
   const double height = SizeOf(Combo1), width = SizeOf(Combo2);
-  xl::Worksheet* sheet = host.ActiveWorksheet();
-  if (sheet == nullptr) throw std::runtime_error("没有活动工作表");
-  for (const xl::Range& area : areas) {
-    const xl::Area a = area.FirstArea();
+  xl::Worksheet& sheet = picked.Parent();
+  for (const xl::Area& a : picked.AreaList()) {
     for (long r = a.row1; r <= a.row2; ++r)
       for (long c = a.col1; c <= a.col2; ++c) {
-        const xl::Range cell = sheet->Cells(r, c);
+        const xl::Range cell = sheet.Cells(r, c);
         const std::string value = vb::CStr(cell.Value());
         if (!sys::NamesFileInFolder(value) || !FileExists(folder + value)) continue;
         const std::string path = folder + value;

@@ -6,6 +6,7 @@
 #include "addin/pictures/frm_comment_add.h"
 #include "addin/pictures/frm_comment_set.h"
 #include "addin/tools/dialog_idioms.h"
+#include "addin/tools/write_refusals.h"
 #include "platform/forms/msgbox.h"
 #include "platform/vb/convert.h"
 #include "platform/xl/model/application.h"
@@ -53,10 +54,10 @@ std::vector<xl::Range> GetCommentCells(xl::Worksheet& sheet) {
 void Frm_Comment_set::DeleteRangeComments() {
   const xl::Range range = Ask(*this, "批注单元格区域", "删除批注", SelectionAddress());
   if (!range.IsNothing()) {
-    try {
-      range.ClearComments();
-    } catch (...) {
-    }
+    // The comments go on the picked range's own sheet; a protected one keeps them, and says so.
+    tools::WriteRefusals refusals;
+    refusals.Run([&] { range.ClearComments(); });
+    refusals.Tell();
     try {
       ShowRecordOrEmpty();
     } catch (...) {
@@ -215,19 +216,23 @@ void Frm_Comment_set::AddTextComments() {
       forms::MsgBox("添加区域请保持一致.", forms::vbInformation, "提示");
       return;
     }
-    xl::Worksheet& sheet = *Host().ActiveWorksheet();
+    // The texts come from the content range's sheet, the comments go to the target range's sheet,
+    // whichever sheet is active; a comment the host refuses (a protected sheet) is told once.
+    xl::Worksheet& texts = content.Parent();
+    xl::Worksheet& sheet = target.Parent();
     const long offset = content.Row() - target.Row();
     const long rows = target.Rows().Count();
+    tools::WriteRefusals refusals;
     for (long r = target.Row(); r < target.Row() + rows; ++r) {
-      try {
-        const xl::Range source = sheet.Cells(r + offset, content.Column());
-        if (vb::CStr(source.Value()).empty()) continue;
+      refusals.Run([&] {
+        const xl::Range source = texts.Cells(r + offset, content.Column());
+        if (vb::CStr(source.Value()).empty()) return;
         const xl::Range cell = sheet.Cells(r, target.Column());
         cell.ClearComments();
         cell.AddComment(source.Text());
-      } catch (...) {
-      }
+      });
     }
+    refusals.Tell();
   } catch (...) {
   }
 }

@@ -7,6 +7,7 @@
 #include "addin/frame/addin_state.h"
 #include "addin/print/print_host.h"
 #include "addin/print/printer_check.h"
+#include "addin/frame/picked_sheet.h"
 #include "common/resume_next.h"
 #include "common/timed_msgbox.h"
 #include "platform/forms/constants.h"
@@ -145,7 +146,8 @@ void RefuseAreas() { TimedMsgBox("请只选择一个区域", "提示", forms::vb
 void Frm_print_title::PickTopTitle() {
   Hide();
   const std::optional<xl::Range> picked = PickRows("选择顶端标题行，如$1:$1或者$1:$2等", "选择顶端标题");
-  if (!picked) return Show(forms::vbModal);
+  // The title rows are rows of the sheet printed, the active one.
+  if (!picked || RefusedOffActiveSheet(*picked)) return Show(forms::vbModal);
   if (picked->AreasCount() > 1) {
     RefuseAreas();
     return Show(forms::vbModal);
@@ -164,7 +166,7 @@ void Frm_print_title::PickTopTitle() {
 void Frm_print_title::PickBottomTitle() {
   Hide();
   const std::optional<xl::Range> picked = PickRows("选择底端标题行，如$1:$1或者$1:$2等", "选择底端标题");
-  if (!picked) return Show(forms::vbModal);
+  if (!picked || RefusedOffActiveSheet(*picked)) return Show(forms::vbModal);
   ResumeNext([&] { Text2[3].Text = xl::SheetReference(picked->Parent().Name(), picked->Address()); });
   if (picked->AreasCount() > 1) {
     RefuseAreas();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "addin/frame/picked_sheet.h"
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/stored_colour.h"
 #include "common/resume_next.h"
@@ -99,14 +100,10 @@ bool CellMarkDialog::MayRun() {
   } catch (...) {
     return false;
   }
-  if (host->ActiveWorkbook() == nullptr) return false;
-  xl::Worksheet* sheet = host->ActiveWorksheet();
-  if (sheet != nullptr && sheet->ProtectContents()) {
-    forms::MsgBox("当前工作表已保护", forms::vbOKOnly, "退出提示");
-    return false;
-  }
-  return true;
+  return host->ActiveWorkbook() != nullptr;
 }
+
+bool CellMarkDialog::MayMark(const xl::Range& range) { return !TellProtectedSheet(range.Parent()); }
 
 bool CellMarkDialog::ResolveBox(int index, const std::string& severalAreasText, xl::Range& range,
                                 int severalAreasStyle) {

@@ -46,9 +46,11 @@ class CellMarkDialog : public forms::Form {
 
   // A notice with the dialog hidden, shown again afterwards.
   void Refuse(const std::string& text, int style = 0);
-  // The run's checks before anything changes: a workbook is active (false, silently) and its sheet
-  // unprotected ("当前工作表已保护").
+  // The run's first check: a workbook is active (false, silently).
   bool MayRun();
+  // The check before the marks change: the sheet of the range to be marked is unprotected, else it
+  // is said (addin/frame/picked_sheet.h) and false given.
+  bool MayMark(const xl::Range& range);
   // A box's range: refused (false) when empty ("选择区域无效"), of several areas, or naming a sheet
   // the active workbook lacks ("选择区域无效").
   bool ResolveBox(int index, const std::string& severalAreasText, xl::Range& range, int severalAreasStyle = 0);

@@ -98,7 +98,8 @@ enum class RangePick { Picked, Cancelled, Refused };
 RangePick PickRangeInto(forms::Form& dialog, forms::TextBox& box, const RangeField& field, xl::Range& picked);
 
 // The range a field's text names, read by the host in the workbook active now or in the one the
-// text names; raises when the text names nothing the host can find (an empty text included).
+// text names, every area on the sheet the text names (addin/frame/picked_sheet.h); raises when the text names
+// nothing the host can find (an empty text included).
 xl::Range FieldRange(const std::string& text);
 
 // The folder box: the box is cleared, the folder picker shown, and a picked folder written with a

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "addin/frame/picked_sheet.h"
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/duplicate_marking.h"
 #include "addin/tools/stored_colour.h"
+#include "addin/tools/write_refusals.h"
 #include "common/settings_file.h"
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
@@ -204,11 +206,6 @@ void Frm_cell_replace::Command1_Click(int index) {
     Unload();
     return;
   }
-  xl::Worksheet* active = host->ActiveWorksheet();
-  if (active != nullptr && active->ProtectContents()) {
-    forms::MsgBox("当前工作表已保护", forms::vbOKOnly, "退出提示");
-    return;
-  }
   if (Text2.Text().empty()) {
     forms::MsgBox("选择区域无效", forms::vbOKOnly, kAppTitle);
     return;
@@ -217,17 +214,28 @@ void Frm_cell_replace::Command1_Click(int index) {
     forms::MsgBox("该功能不支持对多区域进行操作", forms::vbOKOnly, kAppTitle);
     return;
   }
+  // The range is read, checked and changed on the sheet the box names, whichever sheet is active.
+  xl::Range range;
   try {
-    Run();
+    range = tools::FieldRange(Text2.Text());
   } catch (...) {
-    xl::Worksheet* sheet = host->ActiveWorksheet();
-    if (sheet != nullptr && sheet->ProtectContents())
-      forms::MsgBox("当前工作表已保护", forms::vbOKOnly, "不判断提示");
+    forms::MsgBox("选择区域无效", forms::vbOKOnly, kAppTitle);
+    return;
+  }
+  if (TellProtectedSheet(range.Parent())) return;
+  try {
+    Run(range);
+  } catch (const std::exception& e) {
+    // A change the host refused on the way is told in its words; an error value in the range ends
+    // the run as before.
+    tools::WriteRefusals refusals;
+    refusals.Keep(e);
+    refusals.Tell();
+  } catch (...) {
   }
 }
 
-void Frm_cell_replace::Run() {
-  const xl::Range range = tools::FieldRange(Text2.Text());
+void Frm_cell_replace::Run(const xl::Range& range) {
   xl::Worksheet& sheet = range.Parent();
   const xl::Area area = range.FirstArea();
   const bool byCell = Check1.Value() == forms::vbChecked;

@@ -42,7 +42,8 @@ class Frm_cell_replace : public forms::Form {
   void LayOut();
   void SaveOptions();
   void ListColumns(const xl::Range& range);
-  void Run();
+  // The run over the box's range, on its own sheet.
+  void Run(const xl::Range& range);
 };
 
 }  // namespace qor

@@ -102,7 +102,10 @@ void Frm_cell_same::ClearMarks() {
 void Frm_cell_same::Run() {
   if (!MayRun()) return;
   xl::Range a, b;
-  if (!ResolveBox(0, "该功能不支持对多区域进行操作", a) || !ResolveBox(1, "该功能不支持对多区域进行操作", b)) return;
+  // Box A's cells are the ones marked: their sheet's protection is looked at before box B.
+  if (!ResolveBox(0, "该功能不支持对多区域进行操作", a) || !MayMark(a) ||
+      !ResolveBox(1, "该功能不支持对多区域进行操作", b))
+    return;
   ClearMarks();
   xl::Application& host = Host();
   a = host.Intersect(a, a.Parent().UsedRange());

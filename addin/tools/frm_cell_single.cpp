@@ -81,7 +81,7 @@ void Frm_cell_single::ClearMarks() {
 void Frm_cell_single::Run() {
   if (!MayRun()) return;
   xl::Range filter;
-  if (!ResolveBox(0, "该功能不支持对多区域进行操作", filter)) return;
+  if (!ResolveBox(0, "该功能不支持对多区域进行操作", filter) || !MayMark(filter)) return;
   ClearColours(filter);
   const tools::ValueTable table = tools::ReadValueTable(filter, Check4[0].Value() == forms::vbChecked);
   const std::vector<tools::UniqueValue> results =

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "addin/frame/addin_state.h"
+#include "addin/frame/picked_sheet.h"
 #include "addin/records/store/sheet_kind.h"
 #include "addin/tools/colour_statistics.h"
 #include "addin/tools/dialog_idioms.h"
@@ -209,7 +210,11 @@ void Frm_Colorcount::Text2_MouseDown() {
 void Frm_Colorcount::Text3_MouseDown(int index) {
   xl::Range picked;
   try {
-    tools::PickRangeInto(*this, Text3[index], kAreaField, picked);
+    // The box keeps the address alone, read on the record sheet the grading runs on: a range on
+    // another sheet is refused and the box emptied.
+    if (tools::PickRangeInto(*this, Text3[index], kAreaField, picked) == tools::RangePick::Picked &&
+        RefusedOffActiveSheet(picked))
+      Text3[index].Text = "";
   } catch (...) {
   }
   tools::ShowAgain(*this);

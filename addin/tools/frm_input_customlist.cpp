@@ -108,8 +108,9 @@ void Frm_input_CustomList::Command2_Click() {
 }
 
 void Frm_input_CustomList::Fill(const xl::Range& picked, const std::vector<std::string>& items, bool columnFirst) {
-  xl::Worksheet* sheet = Host().ActiveWorksheet();
-  if (sheet == nullptr || items.empty()) return;
+  // The picked range's own sheet takes the list, whichever sheet is active.
+  xl::Worksheet* sheet = &picked.Parent();
+  if (items.empty()) return;
   const xl::Area& area = picked.FirstArea();
   const long n = static_cast<long>(items.size());
   // When the host refused every write (a protected sheet), the person is told why nothing changed.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "addin/frame/picked_sheet.h"
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/stored_colour.h"
 #include "common/settings_file.h"
@@ -135,7 +136,8 @@ void Frm_light_cellcol_color::Text1_Click() {
   try {
     const xl::Range range = tools::AskRange(*this, "请选择区域", "隔行/列换色", "");
     if (range.IsNothing()) throw std::runtime_error("cancelled");
-    Text1.Text = range.Address();
+    // The picked range keeps its sheet: the banding goes there, whichever sheet is active.
+    Text1.Text = tools::RangeBoxText(range);
   } catch (...) {
     forms::MsgBox("请选择单元格区域后再选择", forms::vbOKOnly, kAppTitle);
   }
@@ -168,15 +170,11 @@ void Frm_light_cellcol_color::Command3_Click(int index) {
       Unload();
       return;
     }
-    const xl::Worksheet* sheet = Host().ActiveWorksheet();
-    if (sheet == nullptr) throw std::runtime_error("the active sheet has no cells");
-    if (sheet->ProtectContents()) {
-      forms::MsgBox("当前工作表已保护", forms::vbOKOnly, "退出提示");
-      return;
-    }
     const BandingMode mode = Mode();
     if (!AreaUsable()) return;
-    Apply(mode);
+    const xl::Range range = tools::FieldRange(Text1.Text());
+    if (TellProtectedSheet(range.Parent())) return;
+    Apply(range, mode);
     Unload();
   } catch (...) {
     forms::MsgBox("请选择单元格区域后再选择", forms::vbOKOnly, kAppTitle);
@@ -186,7 +184,7 @@ void Frm_light_cellcol_color::Command3_Click(int index) {
 bool Frm_light_cellcol_color::AreaUsable() {
   const char* refusal = nullptr;
   if (Text1.Text().empty()) refusal = "选择区域无效";
-  else if (Text1.Text().find(',') != std::string::npos) refusal = "该功能不支持对多区域进行操作";
+  else if (tools::NamesSeveralAreas(Text1.Text())) refusal = "该功能不支持对多区域进行操作";
   if (refusal == nullptr) return true;
   Hide();
   TimedMsgBox(refusal, kAppTitle, 0, 2000);
@@ -194,10 +192,8 @@ bool Frm_light_cellcol_color::AreaUsable() {
   return false;
 }
 
-void Frm_light_cellcol_color::Apply(BandingMode mode) {
-  xl::Worksheet* sheet = Host().ActiveWorksheet();
-  if (sheet == nullptr) throw std::runtime_error("the active sheet has no cells");
-  const xl::Range range = sheet->Range(Text1.Text());
+void Frm_light_cellcol_color::Apply(const xl::Range& range, BandingMode mode) {
+  xl::Worksheet* sheet = &range.Parent();
   const xl::Area& area = range.FirstArea();
   const long r1 = area.row1, r2 = area.row2, c1 = area.col1, c2 = area.col2;
   // Every (interval + 1)-th row or column, at least every one.

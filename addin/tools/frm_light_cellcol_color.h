@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/forms/form.h"
+#include "platform/xl/model/range.h"
 
 namespace qor {
 
@@ -40,7 +41,7 @@ class Frm_light_cellcol_color : public forms::Form {
   BandingMode Mode() const;
   // Refuses an empty or several-area data area with a timed box; true when it may be banded.
   bool AreaUsable();
-  void Apply(BandingMode mode);
+  void Apply(const xl::Range& range, BandingMode mode);
 };
 
 }  // namespace qor

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "addin/frame/picked_sheet.h"
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/keyword_marking.h"
 #include "common/timed_msgbox.h"
@@ -105,11 +106,6 @@ void Frm_light_high::Command1_Click() {
   } catch (...) {
     return;
   }
-  xl::Worksheet* active = host->ActiveWorksheet();
-  if (active != nullptr && active->ProtectContents()) {
-    forms::MsgBox("当前工作表已保护", forms::vbOKOnly, "退出提示");
-    return;
-  }
   Hide();
   if (Combo1.Text().empty()) {
     forms::MsgBox("请先输入查找的关键字", forms::vbOKOnly, kAppTitle);
@@ -119,6 +115,10 @@ void Frm_light_high::Command1_Click() {
   std::string result;
   try {
     const long count = Mark();
+    if (count == kRefused) {
+      tools::ShowAgain(*this);
+      return;
+    }
     if (count < 0) {
       // Nothing of the picked range lies in the used range.
       forms::MsgBox("当前选定单元格中没有内容", forms::vbOKOnly, kAppTitle);
@@ -145,9 +145,10 @@ long Frm_light_high::Mark() {
   if (selection.IsNothing()) throw std::runtime_error("the selection is no range");
   const xl::Range picked = tools::AskRange(*this, "选择需标记单元格", "显示关键字", selection.Address());
   if (picked.IsNothing()) throw std::runtime_error("cancelled");
-  xl::Worksheet* active = host.ActiveWorksheet();
-  if (active == nullptr) throw std::runtime_error("no active sheet");
-  const xl::Range target = host.Intersect(picked, active->UsedRange());
+  // The picked range is marked on its own sheet, whichever sheet is active.
+  xl::Worksheet& sheet = picked.Parent();
+  if (TellProtectedSheet(sheet)) return kRefused;
+  const xl::Range target = host.Intersect(picked, sheet.UsedRange());
   if (target.IsNothing()) return -1;
 
   tools::KeywordMarks marks;

@@ -27,8 +27,10 @@ class Frm_light_high : public forms::Form {
   void Check2_Click(int index);
   void Combo2_KeyPress(int& keyAscii);
   void Command1_Click();
-  // Marks the matches in the picked cells; the count of cells with a match. Raises on any failure.
+  // Marks the matches in the picked cells; the count of cells with a match, -1 when nothing of the
+  // picked range is used, kRefused when its sheet is protected (said). Raises on any failure.
   long Mark();
+  static constexpr long kRefused = -2;
 
   int colourIndex_ = 0;  // the ticked box of Check2
 };

@@ -9,6 +9,7 @@
 #include "addin/tools/colour_statistics.h"
 #include "addin/tools/dialog_idioms.h"
 #include "addin/tools/frm_colorcount.h"
+#include "addin/tools/write_refusals.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/resume_next.h"
@@ -74,10 +75,10 @@ xl::Range Resolve(const std::string& text) {
 
 bool SingleArea(const xl::Range& range) { return !range.IsNothing() && range.AreasCount() == 1; }
 
-void ClearArea(const xl::Range& area) {
-  ResumeNext([&] { area.Interior().SetColorIndex(xl::xlNone); });
-  ResumeNext([&] { area.ClearContents(); });
-  ResumeNext([&] { area.ClearComments(); });
+void ClearArea(tools::WriteRefusals& refusals, const xl::Range& area) {
+  refusals.Run([&] { area.Interior().SetColorIndex(xl::xlNone); });
+  refusals.Run([&] { area.ClearContents(); });
+  refusals.Run([&] { area.ClearComments(); });
 }
 
 }  // namespace
@@ -155,8 +156,10 @@ void Frm_Colorcount::coloursavedata() {
   }
 
   // Clearing happens while the host's events are still handled; the writing does not.
-  ClearArea(qualifiedArea);
-  ClearArea(unqualifiedArea);
+  // A change the host refuses (a protected record sheet) is skipped and told once at the end.
+  tools::WriteRefusals refusals;
+  ClearArea(refusals, qualifiedArea);
+  ClearArea(refusals, unqualifiedArea);
   State().EventsSuspended = true;
   xl::Worksheet& sheet = qualifiedArea.Parent();
   auto writeBlock = [&](const xl::Range& area, bool qualified) {
@@ -166,7 +169,7 @@ void Frm_Colorcount::coloursavedata() {
       if (!text.empty()) block.Data()[r] = text;
     }
     const xl::Range first = area.Parent().Cells(area.Row(), area.Column());
-    ResumeNext([&] { xl::PutEntered(first.Resize(byRows ? n : 1, byRows ? 1 : n), vb::Variant(block)); });
+    refusals.Run([&] { xl::PutEntered(first.Resize(byRows ? n : 1, byRows ? 1 : n), vb::Variant(block)); });
   };
   if (qualifiedArea.Row() == unqualifiedArea.Row() && qualifiedArea.Column() == unqualifiedArea.Column()) {
     for (RecordGrade& grade : grades)
@@ -180,7 +183,7 @@ void Frm_Colorcount::coloursavedata() {
   if (colouring)
     for (long r = 0; r < n; ++r) {
       if (grades[r].colour == 0) continue;
-      ResumeNext([&] {
+      refusals.Run([&] {
         sheet.Cells(unqualifiedArea.Row() + (byRows ? r : 0), unqualifiedArea.Column() + (byRows ? 0 : r))
             .Interior()
             .SetColor(vb::CLng(alerts[grades[r].colour - 1]));
@@ -202,12 +205,13 @@ void Frm_Colorcount::coloursavedata() {
         if (colour == 0) colour = grade.colour;
       }
     }
-    ClearArea(target);
+    ClearArea(refusals, target);
     if (colour == 0 && summary.empty()) summary = "合格";
-    ResumeNext([&] { xl::PutEntered(target, vb::Variant(summary)); });
-    if (colouring && colour != 0) ResumeNext([&] { target.Interior().SetColor(vb::CLng(alerts[colour - 1])); });
+    refusals.Run([&] { xl::PutEntered(target, vb::Variant(summary)); });
+    if (colouring && colour != 0) refusals.Run([&] { target.Interior().SetColor(vb::CLng(alerts[colour - 1])); });
   }
   State().EventsSuspended = false;
+  refusals.Tell();
 }
 
 }  // namespace qor

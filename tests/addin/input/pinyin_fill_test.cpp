@@ -62,6 +62,10 @@ TEST_F(PinyinFillTest, OneColumnEndsAtTheSixthEmptyCellInARow) {
   Main().Range("B10").SetValue(vb::Variant::Error(2042));  // an error value counts as empty
   Fill("Sheet1!$B$1:$B$20", "Sheet1!$C$1");
   EXPECT_EQ(Column("C1:C15"), "ZS|LS|旧|||||WW|||||||");
+  // An area whose first six cells are empty ends there as well.
+  Put("D7", "王五");
+  Fill("Sheet1!$D$1:$D$10", "Sheet1!$E$1");
+  EXPECT_EQ(Column("E1:E10"), "|||||||||");
   EXPECT_FALSE(qor::State().EventsSuspended);
   EXPECT_TRUE(app.ScreenUpdating());
 }

@@ -125,4 +125,51 @@ TEST_F(PicturesInHostTest, TheCommentListShowsEveryCommentAndCellTextAsWritten) 
             "Sheet1\tA5\t5\t1\t\t123456789012345678\n");
 }
 
+// The comment tools with their ranges picked on sheet 名单 while Sheet1, naming the same files in the
+// same cells, is active: picture comments, text comments (texts of 名单!A1:A2 onto 名单!C1:C2) and
+// the range delete work on 名单 alone; a protected 名单 keeps its cells and the refusal is said.
+TEST_F(PicturesInHostTest, CommentToolsWorkOnThePickedSheetAndSayItsRefusal) {
+  const std::string kHostRefusal =
+      "msgbox [Microsoft Excel] 您试图更改的单元格或图表位于受保护的工作表中。若要进行更改，请取消工作表保护。"
+      "您可能需要输入密码。 -> ok (default)\n";
+  for (const bool locked : {false, true}) {
+    SCOPED_TRACE(locked ? "protected" : "unprotected");
+    const fs::path book = MakeWorkbook(locked ? "locked.xlsx" : "open.xlsx", [locked](xl::Workbook& b) {
+      xl::Worksheet& active = *b.Worksheets()[0];
+      xl::Worksheet& names = b.AddWorksheet(nullptr, &active);
+      names.SetName("名单");
+      for (xl::Worksheet* sheet : {&active, &names}) {
+        sheet->Cells(1, 1).SetValue(vb::Variant("1.png"));
+        sheet->Cells(2, 1).SetValue(vb::Variant("2.jpg"));
+      }
+      names.Cells(3, 2).AddComment("旧批注");
+      active.Cells(1, 4).AddComment("说明");  // the manager deletes only where its sheet has comments
+      if (locked) names.Protect();
+      active.Activate();
+    });
+    const std::string seen = RunLines(
+        "open \"" + book.string() + "\"\ninput 名单!$A$1:$A$2\npick " + folder.string() +
+            "\nform Frm_Comment_set tick Check1(0); click Command6\n"
+            "form Frm_Comment_ADD click Text1; click Text2; click Command3; click Command4\n"
+            "click Button439\n"
+            "input 名单!$C$1:$C$2\ninput 名单!$A$1:$A$2\ninput 名单!$B$3\n"
+            "form Frm_Comment_set click Command6; click Command2; click Command3\nclick Button439\n"
+            "comments\nsheet 名单\ncomments\n",
+        {"msgbox", "comment"});
+    if (locked) {
+      EXPECT_EQ(seen,
+                "msgbox [Morvel工具箱] 批注未能全部添加：单元格或图表受保护 -> ok (default)\n" + kHostRefusal +
+                    kHostRefusal + "comment D1 [Administrator] 说明 | 108x59.25\n"
+                "comment B3 [Administrator] 旧批注 | 108x59.25\n");
+    } else {
+      EXPECT_EQ(seen,
+                "comment D1 [Administrator] 说明 | 108x59.25\n"  // Sheet1's own, then 名单's
+                "comment A1 [Administrator]   | 150x150 fill png\n"
+                "comment C1 [Administrator] 1.png | 108x59.25\n"
+                "comment A2 [Administrator]   | 150x150 fill jpeg\n"
+                "comment C2 [Administrator] 2.jpg | 108x59.25\n");
+    }
+  }
+}
+
 }  // namespace

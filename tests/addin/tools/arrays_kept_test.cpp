@@ -75,9 +75,10 @@ TEST_F(ArraysKeptTest, EveryToolWritingCellsOneByOneLeavesAnOlderArrayWhole) {
        "timedbox [Morvel工具箱] 有2个单元格无法写入：\\n不能更改数组的某一部分。\nform Frm_cell_splittofill shown\n"
        "form Frm_cell_splittofill closed\n",
        "H3 s 'a'\nI3 f =C3:C5*2\nH4 s 'a'\nI4 n 2\nH5 s 'b'\nI5 n 6\n"},
-      {"重复值 ends where the row to clear cuts the array",
+      {"重复值 ends where the row to clear cuts the array, in the host's words",
        "select S!H3:I5\nform Frm_cell_replace untick Check4; click Command1(0); click Command1(1)\nclick Button4033\n",
-       "form Frm_cell_replace shown\nform Frm_cell_replace closed\n",
+       "form Frm_cell_replace shown\nmsgbox [Microsoft Excel] 不能更改数组的某一部分。 -> ok (default)\n"
+       "form Frm_cell_replace closed\n",
        "H3 s 'a'\nI3 f =C3:C5*2\nH4 s 'a'\nI4 n 2\nH5 s 'b'\nI5 n 6\n"},
       {"数据查询填充 names the refusal and the row",
        "input S!$H$3:$H$5\ninput Src!$A$1:$B$3\ninput S!$I$3:$I$5\n"

@@ -255,7 +255,8 @@ TEST_F(BandingTest, TheRangeBoxAsksWithoutADefaultAndKeepsItsTextOnCancel) {
   driver.QueueFormActions("Frm_light_cellcol_color", "click Text1; click Text1; click Text1; click Command3(1)");
   dialog.Show(forms::vbModal);
   EXPECT_TRUE(driver.Failures().empty()) << driver.Failures().front();
-  EXPECT_EQ(boxSeen, (std::vector<std::string>{"$A$1", "$C$2:$D$4", "$C$2:$D$4"}));
+  // The selection comes as its address; a picked range keeps its sheet.
+  EXPECT_EQ(boxSeen, (std::vector<std::string>{"$A$1", "Sheet1!$C$2:$D$4", "Sheet1!$C$2:$D$4"}));
   ASSERT_EQ(driver.MessageBoxes().size(), 2u);
   EXPECT_EQ(driver.MessageBoxes()[0].request.prompt, "请选择单元格区域后再选择");
   EXPECT_FALSE(dialog.Loaded());

@@ -147,12 +147,12 @@ TEST_F(DuplicateValuesTest, StoresDefaultsAndRefusesInOrder) {
   sheet->Protect();
   Open("A1:B1");
   EXPECT_EQ(dialog.Text2.Text(), sheet->Name() + "!$A$1:$B$1");
-  dialog.Text2.Text = "";
-  Run();
+  Run();  // the box's sheet is protected
   EXPECT_EQ(Stored("checkvalue"), "001110");
   EXPECT_EQ(Stored("colourBackground"), "8453888");
   EXPECT_EQ(Stored("colourfont"), "255");
   sheet->Unprotect();
+  dialog.Text2.Text = "";
   Run();
   dialog.Text2.Text = sheet->Name() + "!$A$1,$B$1";
   Run();

@@ -212,8 +212,8 @@ TEST_F(SameCellsTest, APictureSelectedAsksNothing) {
   EXPECT_TRUE(dialog.Visible());
 }
 
-// A box on another sheet that is protected: the host's refusal is shown in a notice, the screen is
-// drawn again, the dialog stays, and the marks of the earlier run stay as they were.
+// A box on another sheet that is protected: that sheet's protection is said (the sheet named), the
+// dialog stays, and the marks of the earlier run stay as they were.
 TEST_F(SameCellsTest, ABoxOnAnotherProtectedSheetIsANoticeNotAStop) {
   xl::Worksheet& locked = host.ActiveWorkbook()->AddWorksheet(nullptr, sheet);
   locked.SetName("Locked");
@@ -227,11 +227,13 @@ TEST_F(SameCellsTest, ABoxOnAnotherProtectedSheetIsANoticeNotAStop) {
   Run();  // the first run marks Locked's cells
   EXPECT_EQ(locked.Range("A1").Interior().Color(), kGreen);
   locked.Protect("");
+  const std::size_t timed = driver.TimedBoxes().size();
   Run();
-  EXPECT_EQ(LastTimed(), "单元格或图表受保护");
-  EXPECT_EQ(driver.TimedBoxes().back().style, 16);
+  ASSERT_FALSE(driver.MessageBoxes().empty());
+  EXPECT_EQ(driver.MessageBoxes().back().request.prompt, "工作表【Locked】已保护");
+  EXPECT_EQ(driver.MessageBoxes().back().request.title, "退出提示");
+  EXPECT_EQ(driver.TimedBoxes().size(), timed);
   EXPECT_TRUE(dialog.Loaded());
-  EXPECT_TRUE(dialog.Visible());
   EXPECT_TRUE(host.ScreenUpdating());
   EXPECT_EQ(locked.Range("A1").Interior().Color(), kGreen);
   EXPECT_EQ(locked.Range("A2").Interior().Color(), kGreen);

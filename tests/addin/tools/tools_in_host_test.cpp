@@ -561,8 +561,7 @@ TEST_F(ToolsInHostTest, ToolsAimedAtAnotherProtectedSheetSayWhyAndComeBack) {
             "form Frm_cell_same shown\n"
             "inputbox [在Excel中选取] 选择单元格 -> Data!$A$1:$A$2\n"
             "form Frm_cell_same shown\n"
-            "timedbox [Morvel工具箱] 单元格或图表受保护\n"
-            "form Frm_cell_same shown\n"
+            "msgbox [退出提示] 工作表【Locked】已保护 -> ok (default)\n"
             "form Frm_cell_same closed\n"
             "form Frm_cell_single shown\n"
             "inputbox [在Excel中选取] 选择一个单元格区域 -> Locked!$C$1\n"
@@ -582,8 +581,8 @@ TEST_F(ToolsInHostTest, ToolsAimedAtAnotherProtectedSheetSayWhyAndComeBack) {
 
 // Tools that clear comments on a record sheet: the value-class grading clears its two areas, the
 // comment manager's range delete (started on another sheet) a range picked there. On a protected
-// sheet the host refuses, as it refuses a new comment: the comments stay and the grading writes
-// nothing; unprotected, they go.
+// sheet the host refuses, as it refuses a new comment: the comments stay, the grading writes
+// nothing, and each says the refusal; unprotected, they go.
 TEST_F(ToolsInHostTest, ToolsClearingCommentsLeaveThoseOfAProtectedSheet) {
   Sql(std::string(qortest::kCreateItemDetailTable));
   Sql("INSERT INTO 项目明细规则 (序号, 分组, 主键, 多行, 按分组) VALUES (40001, '检验', '垫片', 0, 0)");
@@ -611,8 +610,13 @@ TEST_F(ToolsInHostTest, ToolsClearingCommentsLeaveThoseOfAProtectedSheet) {
         "form Frm_Comment_set click Command2; look Label2(1); click Command3\nclick Button439\n"
         "sheet 垫片\ncomments\ndump 垫片!F2:G4\n");
     EXPECT_NE(seen.find("inputbox [删除批注] 批注单元格区域 -> 垫片!$B$5:$B$6\n"), std::string::npos) << seen;
-    EXPECT_EQ(seen.find("msgbox"), std::string::npos) << seen;
     EXPECT_NE(seen.find("当前表共1条批注"), std::string::npos) << seen;  // the manager's own sheet
+    // The grading and the range delete each say the host's refusal once.
+    const std::string refusal = "msgbox [Microsoft Excel] 您试图更改的单元格或图表位于受保护的工作表中。";
+    std::size_t said = 0;
+    for (std::size_t at = seen.find(refusal); at != std::string::npos; at = seen.find(refusal, at + 1)) ++said;
+    EXPECT_EQ(said, locked ? 2u : 0u) << seen;
+    EXPECT_EQ(seen.find("msgbox [Morvel"), std::string::npos) << seen;
     if (locked) {
       for (const char* cell : {"F2", "G2", "B6"})
         EXPECT_NE(seen.find(std::string("comment ") + cell + " [Administrator] 注" + cell), std::string::npos) << seen;
