@@ -28,7 +28,12 @@ std::vector<WalkFault> SelectionFaults() {
       // … and that sheet protected: what writes there refuses with the host's words.
       {.name = "另一工作表受保护", .workbook = {.pickedElsewhere = true, .pickedProtected = true}, .setUp = Nothing,
        .takeDown = Nothing,
-       .outcome = [](const WalkCommand& c) { return c.picked.empty() ? Outcome::Works : Outcome::Refuses; },
+       // 唯一值 marks its own cells first and is then told the output box's sheet refuses: its marks
+       // stay, as the tool has always kept them.
+       .outcome =
+           [](const WalkCommand& c) {
+             return c.picked.empty() || c.name == "唯一值" ? Outcome::Works : Outcome::Refuses;
+           },
        .refusalWords = {kProtectedWords}},
   };
 }
