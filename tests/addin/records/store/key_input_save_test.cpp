@@ -80,11 +80,14 @@ TEST_F(KeyInputSaveTest, RecordRoadAppendsMarksStoresAndQueuesAlerts) {
   EXPECT_EQ(DataRows("SELECT 主键0, 数字1 FROM 零件A"), (std::vector<std::string>{"A-01|10.1", "A-02|10.8", "A-03|9.9"}));
   EXPECT_EQ(Rows("SELECT 内容 FROM 发件箱"), (std::vector<std::string>{"编号：A-02，序号(2)要求：长度，实际：10.8"}));
 
-  // Saved again: the stored keys are skipped with their notice, a new one is added.
+  // Saved again: the stored keys are skipped with their notice and not shown again, a new one is
+  // added below the records, and the save tells that not every record was stored.
   input->Range("A7").SetValue(vb::Variant("A-04"));
   Save();
-  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"编号：A-01已录入", "编号：A-02已录入"}));
+  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"编号：A-01已录入", "编号：A-02已录入", "已保存1条记录，2条记录没有保存"}));
   EXPECT_EQ(DataRows("SELECT 主键0 FROM 零件A").size(), 4u);
+  EXPECT_EQ(Cell(*records, "A6"), "A-04");
+  EXPECT_EQ(Cell(*records, "A7"), "");
 }
 
 TEST_F(KeyInputSaveTest, MissingSheetsAndTemplateAreRefused) {
