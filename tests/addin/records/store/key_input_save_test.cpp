@@ -105,6 +105,18 @@ TEST_F(KeyInputSaveTest, MissingSheetsAndTemplateAreRefused) {
   EXPECT_TRUE(DataRows("SELECT * FROM 零件A").empty());
 }
 
+// The records go onto the record sheet once stored: a record sheet protected by a password, which
+// could not show them, stores nothing and says why.
+TEST_F(KeyInputSaveTest, ARecordSheetProtectedByAPasswordStoresNothing) {
+  Rules({{"$A$5", "记录1"}});
+  input->Range("A5").SetValue(vb::Variant("A-01"));
+  records->Protect("pw");
+  Save();
+  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"【零件A记录】工作表受保护，不能保存"}));
+  EXPECT_TRUE(DataRows("SELECT * FROM 零件A").empty());
+  EXPECT_FALSE(qor::State().EventsSuspended);
+}
+
 TEST_F(KeyInputSaveTest, CheckCellByRuleRowIgnoresColumnsOutsideTheRulesAndEmptyValues) {
   const vb::Variant rules = qor::QueryItemRuleRows(Base(), "", "项目明细规则", kKey);
   for (int column : {0, 4}) qor::CheckCellByRuleRow("99", 2, column, rules, vb::Variant(), "0011", "零件A记录", 0);
