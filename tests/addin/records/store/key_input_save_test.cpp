@@ -105,6 +105,20 @@ TEST_F(KeyInputSaveTest, MissingSheetsAndTemplateAreRefused) {
   EXPECT_TRUE(DataRows("SELECT * FROM 零件A").empty());
 }
 
+// A 记录更多 block: each of its columns up to the last filled one is a record, its rows the key's
+// multi-row items in order; one key cell gives every record its own key.
+TEST_F(KeyInputSaveTest, ARecordBlockGivesARecordForEachOfItsFilledColumns) {
+  Sql("UPDATE 项目明细规则 SET 多行 = -1 WHERE 序号 = 10002;");
+  Rules({{"$A$1", "记录1"}, {"$B$3:$F$3", "记录更多"}});
+  input->Range("A1").SetValue(vb::Variant("M"));
+  Fill(*input, 3, {{"", 10.1, 10.2, 10.3}});
+  Save();
+  EXPECT_EQ(DataRows("SELECT 主键0, 数字1 FROM 零件A ORDER BY rowid"),
+            (std::vector<std::string>{"M-1|10.1", "M-2|10.2", "M-3|10.3"}));
+  EXPECT_EQ(Cell(*records, "A4") + "|" + Cell(*records, "B4"), "M-3|10.3");
+  EXPECT_EQ(Cell(*records, "A5"), "");
+}
+
 // The records go onto the record sheet once stored: a record sheet protected by a password, which
 // could not show them, stores nothing and says why.
 TEST_F(KeyInputSaveTest, ARecordSheetProtectedByAPasswordStoresNothing) {
