@@ -90,36 +90,68 @@ def indent(text):
     return text[:len(text) - len(text.lstrip())]
 
 
-def check_moved(src, number):
-    """An if that leaves (returns, throws, breaks off) swapped with the statement after it, so that
-    the step it guards is taken before the check."""
-    code = src.code_of(number)
-    if not re.match(r"\s*if\b", code) or not src.in_code_block(number):
-        return []
+def is_guard(src, number):
+    """The last line of the if that starts this line when it leaves (returns, throws, breaks off),
+    else None."""
+    if not re.match(r"\s*if\b", src.code_of(number)):
+        return None
     end = unit_end(src, number)
-    if end is None or end >= len(src):
-        return []
-    guard = "\n".join(src.code_of(k) for k in range(number, end + 1))
-    if not LEAVES.search(guard):
-        return []
-    step = end + 1
-    step_code = src.code_of(step)
-    if not step_code.strip() or indent(step_code) != indent(code) or NOT_A_STEP.match(step_code):
-        return []
-    step_end = unit_end(src, step)
-    if step_end is None:
-        return []
-    # A declaration that calls nothing changes nothing when taken first.
-    if declares(step_code) and "(" not in "".join(src.code_of(k) for k in range(step, step_end + 1)):
-        return []
-    # A step that declares a name the check reads cannot go before it.
+    if end is None or not LEAVES.search("\n".join(src.code_of(k) for k in range(number, end + 1))):
+        return None
+    return end
+
+
+def is_step(src, number, level):
+    """The last line of the statement that starts this line at the indent given, when taking it
+    before or after a check can change what happens, else None."""
+    code = src.code_of(number)
+    if not code.strip() or indent(code) != level or NOT_A_STEP.match(code):
+        return None
+    end = unit_end(src, number)
+    if end is None:
+        return None
+    # A declaration that calls and counts nothing changes nothing when taken first.
+    text = "".join(src.code_of(k) for k in range(number, end + 1))
+    if declares(code) and not re.search(r"\(|\+\+|--", text):
+        return None
+    return end
+
+
+def swapped(src, first, first_end, second, second_end, kind):
+    """The two statements from line first and from line second (right after it) in the other order,
+    unless the second reads a name the first declares."""
     declared = re.match(r"\s*(?:const\s+|constexpr\s+|static\s+)*[A-Za-z_][\w:]*(?:<[^;=]*>)?[\s*&]+([A-Za-z_]\w*)\s*(?:=|\{|\()",
-                        step_code)
-    if declared and re.search(r"\b" + re.escape(declared.group(1)) + r"\b", guard):
+                        src.code_of(first))
+    later = "\n".join(src.code_of(k) for k in range(second, second_end + 1))
+    if declared and re.search(r"\b" + re.escape(declared.group(1)) + r"\b", later):
         return []
-    before = tuple(src.text(k) for k in range(number, step_end + 1))
-    moved = tuple(src.text(k) for k in range(step, step_end + 1)) + tuple(src.text(k) for k in range(number, end + 1))
-    return [Slip(src.path, number, "check moved after its step", before, moved)]
+    before = tuple(src.text(k) for k in range(first, second_end + 1))
+    after = tuple(src.text(k) for k in range(second, second_end + 1)) + tuple(src.text(k) for k in range(first, first_end + 1))
+    return [Slip(src.path, first, kind, before, after)]
+
+
+def check_moved(src, number):
+    """An if that leaves (returns, throws, breaks off) and the statement next to it swapped: the step
+    it guards taken before the check, or a step it should follow taken after it."""
+    if not src.in_code_block(number):
+        return []
+    level = indent(src.code_of(number))
+    found = []
+    guard_end = is_guard(src, number)
+    if guard_end is not None and guard_end < len(src):
+        step_end = is_step(src, guard_end + 1, level)
+        if step_end is not None:
+            found += swapped(src, number, guard_end, guard_end + 1, step_end, "check and its step swapped")
+    step_end = is_step(src, number, level)
+    if step_end is not None and step_end < len(src) and indent(src.code_of(step_end + 1)) == level:
+        guard_end = is_guard(src, step_end + 1)
+        if guard_end is not None:
+            found += swapped(src, number, step_end, step_end + 1, guard_end, "check and its step swapped")
+    # A check the change added right after a step of one line: the two swapped as well.
+    guard_end = is_guard(src, number)
+    if guard_end is not None and number > 1 and is_step(src, number - 1, level) == number - 1:
+        found += swapped(src, number - 1, number - 1, number, guard_end, "check and its step swapped")
+    return found
 
 
 # ---- a loop's order reversed ------------------------------------------------------------------------
