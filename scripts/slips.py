@@ -8,7 +8,9 @@ an initial value or a returned literal off by one (true and false swapped), a co
 branches swapped, the wrong one of two alike names where both are in reach (row and col, Rows() and
 Columns(), width and height, first and second, begin and end, min and max, x and y, ...), a
 statement removed; a statement or an if's or while's condition written across lines removed whole
-or negated. The slips are taken from the lines the change added under addin/, common/, platform/
+or negated; a check moved after the step it guards, a loop's order reversed, a call given the other
+of two alike names in reach (any two names differing in one word), an offset or a slice's start
+dropped, one of several lines the change rewrote alike left on the old rule. The slips are taken from the lines the change added under addin/, common/, platform/
 and setup/ (never from tests, benchmarks or fuzz targets), chosen by a seed so a run can be
 repeated, and planted one at a time: the file is changed, only what depends on it is rebuilt
 (ninja in the build folder), the tests of every test program that reaches the file are run, and
@@ -37,7 +39,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from slipkit.changes import added_lines, candidates, choose, kinds_counted  # noqa: E402
+from slipkit.changes import added_lines, candidates, choose, kinds_counted, replaced_lines  # noqa: E402
 from slipkit.planter import Planter  # noqa: E402
 from slipkit.reach import Reach  # noqa: E402
 from slipkit.runs import Runner, TestRun, TestSet, first_error  # noqa: E402
@@ -119,11 +121,13 @@ def main():
     planter.restore_left_over()
 
     added = added_lines(root, args.base, args.paths)
-    found = candidates(root, added)
+    found = candidates(root, added, replaced_lines(root, args.base, args.paths))
     chosen = choose(found, args.seed, args.count or None, args.per_file)
     print(f"slips: {len(found)} possible in {len(added)} files changed since {args.base} ({kinds_counted(found)}); "
           f"{len(chosen)} chosen (seed {args.seed})")
     if args.list:
+        for kind in kinds_counted(found).split(", "):
+            print(f"  {kind}")
         for slip in chosen:
             print(f"{slip.where()}  {slip.kind}\n{slip.shown()}")
         return 0

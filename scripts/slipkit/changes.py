@@ -7,6 +7,7 @@ from fnmatch import fnmatch
 from pathlib import Path
 
 from .kinds import slips_of_line
+from .moves import moved_slips
 from .source import SourceFile
 from .spans import slips_across_lines
 
@@ -39,6 +40,37 @@ def added_lines(root, base, paths):
     return added
 
 
+def replaced_lines(root, base, paths):
+    """{file: {line: text}}: each line the change rewrote in place (a hunk that takes out as many
+    lines as it puts in), with the text it had before."""
+    fork = subprocess.run(["git", "merge-base", base, "HEAD"], cwd=root, capture_output=True, text=True).stdout.strip()
+    diff = subprocess.run(["git", "diff", "-U0", "--no-color", "--no-ext-diff", fork or base, "--", *AREAS],
+                          cwd=root, check=True, capture_output=True, text=True).stdout
+    replaced, current, hunk = {}, None, None
+
+    def settle():
+        if current is not None and hunk is not None and len(hunk[1]) == len(hunk[2]):
+            for k, (old, _new) in enumerate(zip(hunk[1], hunk[2])):
+                replaced.setdefault(current, {})[hunk[0] + k] = old
+
+    for text in diff.splitlines():
+        if text.startswith("+++ "):
+            settle()
+            hunk = None
+            name = text[4:]
+            current = name[2:] if name.startswith("b/") and wanted(name[2:], paths) else None
+        elif text.startswith("@@"):
+            settle()
+            m = re.match(r"@@ -\S+ \+(\d+)(?:,(\d+))? @@", text)
+            hunk = (int(m.group(1)), [], [])
+        elif hunk is not None and text.startswith("-") and not text.startswith("---"):
+            hunk[1].append(text[1:])
+        elif hunk is not None and text.startswith("+"):
+            hunk[2].append(text[1:])
+    settle()
+    return replaced
+
+
 def split_line(selection):
     """A selection "PATH" or "PATH:LINE": the path and the line (None for every line)."""
     m = re.fullmatch(r"(.*):(\d+)", selection)
@@ -55,15 +87,20 @@ def wanted(path, selected, line=None):
     return False
 
 
-def candidates(root, added):
-    """Every slip that starts on an added line."""
-    found = []
+def candidates(root, added, replaced=None):
+    """Every slip that starts on an added line (replaced: what replaced_lines gives, for the lines
+    left on the old rule), each change once."""
+    found, seen = [], set()
     for path, numbers in sorted(added.items()):
         src = SourceFile(path, (root / path).read_text(encoding="utf-8"))
+        before = (replaced or {}).get(path, {})
         for number in sorted(set(numbers)):
             if number <= len(src):
-                found.extend(slips_of_line(src, number))
-                found.extend(slips_across_lines(src, number))
+                for slip in (slips_of_line(src, number) + slips_across_lines(src, number)
+                             + moved_slips(src, number, before)):
+                    if (slip.path, slip.line, slip.before, slip.after) not in seen:
+                        seen.add((slip.path, slip.line, slip.before, slip.after))
+                        found.append(slip)
     return found
 
 

@@ -6,10 +6,10 @@
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/item_detail_table.h"
 #include "addin/records/store/key_input_save.h"
+#include "addin/records/store/new_records.h"
 #include "addin/records/store/record_rows.h"
 #include "addin/records/store/sheet_lookups.h"
 #include "addin/records/store/sheet_rows.h"
-#include "addin/records/store/tolerance_alerts.h"
 #include "common/data_paths.h"
 #include "common/db_access.h"
 #include "common/timed_msgbox.h"
@@ -17,7 +17,6 @@
 #include "platform/vb/strings.h"
 #include "platform/xl/model/application.h"
 #include "platform/xl/model/constants.h"
-#include "platform/xl/model/paste_values.h"
 #include "platform/xl/model/range.h"
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
@@ -29,7 +28,6 @@ using input_save::Area;
 using input_save::AreaOf;
 using input_save::BusyScope;
 using input_save::InputRuleArea;
-using input_save::IsBlank;
 using input_save::Notice;
 
 // The last part of a path after its last separator, without extension.
@@ -56,31 +54,18 @@ long RecordCount(xl::Worksheet& input, const std::vector<InputRuleArea>& rules) 
   return n;
 }
 
-// The empty cells of the first column of an area.
-long EmptyCellsInFirstColumn(const vb::Variant& values) {
-  const vb::Array& v = values.AsArray();
-  long empty = 0;
-  for (long r = 1; r <= v.UBound(1); ++r) empty += IsBlank(v(r, 1)) ? 1 : 0;
-  return empty;
-}
-
-// The key of stored record a (from 1). A key area of several rows stands in the record's column of
-// the area's own column number; one of a single row holds the records' keys across, and a single cell
+// The key of record a (from 1). A key area of several rows stands in the record's column of the
+// area's own column number; one of a single row holds the records' keys across, and a single cell
 // the one key of every record.
-std::string RecordKey(xl::Worksheet& input, const Area& keyArea, const vb::Array& rows, long a) {
+std::string RecordKey(xl::Worksheet& input, const Area& keyArea, const input_save::NewRecords& made, long a) {
   std::string key;
   if (keyArea.Rows() > 1) {
-    if (keyArea.c1 <= rows.UBound(2)) key = vb::CStr(rows(a, keyArea.c1));
+    if (keyArea.c1 <= made.Columns()) key = vb::CStr(made.At(a, keyArea.c1));
   } else {
     const long column = keyArea.Columns() == 1 ? keyArea.c1 : keyArea.c1 + a - 1;
     if (column <= keyArea.c2) SkipOnError([&] { key = vb::CStr(input.Cells(keyArea.r1, column).Value()); });
   }
   return key;
-}
-
-// The value as the input cell holds it: a text stays the text it is.
-void Put(xl::Worksheet& records, long row, long column, const vb::Variant& value) {
-  SkipOnError([&] { xl::PutValues(records.Cells(row, column), value); });
 }
 
 }  // namespace
@@ -115,14 +100,16 @@ bool SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
   const std::vector<InputRuleArea> rules = input_save::InputRulesOf(sys, templateName);
   if (rules.empty()) return false;
 
-  long n = RecordCount(*input, rules);
+  const long n = RecordCount(*input, rules);
   const std::vector<long> ordinals = input_save::MultiRowOrdinals(sys, key);
   SkipOnError([&] { records->Rows().SetHidden(false); });
   const long lastRow = records->Cells(xl::kMaxRows, 1).End(xl::xlUp).Row();
 
   BusyScope busy;
-  for (std::size_t i = 0; i < rules.size(); ++i) {
-    const InputRuleArea& rule = rules[i];
+  // The records are made in memory and placed on the record sheet once the record table took them;
+  // a record left empty (a gap among the keys) is passed over and counts against no other.
+  input_save::NewRecords made(*records, lastRow, n, itemCount);
+  for (const InputRuleArea& rule : rules) {
     if (!rule.IsRecordRule()) continue;
     try {
       const Area a = AreaOf(*input, rule.address);
@@ -131,25 +118,20 @@ bool SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
             RangeValues(input->Range(input->Cells(a.r1, a.c1), input->Cells(a.r1 + itemCount - 1, a.c2)));
         for (long j = 0; j < static_cast<long>(ordinals.size()) && j < itemCount; ++j)
           for (long col = 1; col <= a.Columns(); ++col)
-            Put(*records, lastRow + col, ordinals[static_cast<std::size_t>(j)], block.AsArray()(j + 1, col));
+            made.Set(col, ordinals[static_cast<std::size_t>(j)], block.AsArray()(j + 1, col));
       } else if (rule.Number() >= 1) {
         const vb::Variant values = RangeValues(input->Range(rule.address));
-        if (i == 0) n -= EmptyCellsInFirstColumn(values);
         const vb::Array& v = values.AsArray();
         for (long r = 1; r <= n; ++r) {
-          if (a.Rows() == 1 && a.Columns() == 1) Put(*records, lastRow + r, rule.Number(), v(1, 1));
-          else if (a.Rows() > 1 && r <= a.Rows()) Put(*records, lastRow + r, rule.Number(), v(r, 1));
-          else if (a.Rows() == 1 && r <= a.Columns()) Put(*records, lastRow + r, rule.Number(), v(1, r));
+          if (a.Rows() == 1 && a.Columns() == 1) made.Set(r, rule.Number(), v(1, 1));
+          else if (a.Rows() > 1 && r <= a.Rows()) made.Set(r, rule.Number(), v(r, 1));
+          else if (a.Rows() == 1 && r <= a.Columns()) made.Set(r, rule.Number(), v(1, r));
         }
       }
     } catch (const std::exception&) {
     }
   }
-
-  vb::Variant d;
-  if (n >= 1) d = RangeValues(records->Range(records->Cells(lastRow + 1, 1), records->Cells(lastRow + n, itemCount)));
-  if (!WriteRecordRows(d, group, true, sheetKind)) return false;
-  QueueToleranceAlerts(d, group, sheetKind);
+  if (!made.Store(group, true, sheetKind, {})) return false;
   if (!validation) return true;
 
   // The stored records are checked against the rules of the key each names.
@@ -159,10 +141,11 @@ bool SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
   } catch (const std::exception&) {
     return true;
   }
-  const vb::Array& rows = d.AsArray();
-  for (long r = lastRow + 1; r <= lastRow + n; ++r) {
+  for (long a = 1; a <= made.Count(); ++a) {
+    const long r = made.RowOf(a);
+    if (r == 0) continue;
     const long c = keyArea.c1;
-    const std::string value = RecordKey(*input, keyArea, rows, r - lastRow);
+    const std::string value = RecordKey(*input, keyArea, made, a);
     if (value.empty()) {
       std::string header;
       SkipOnError([&] { header = vb::CStr(records->Cells(1, c).Value()); });
@@ -173,8 +156,8 @@ bool SaveGroupInputSheet(std::string& sheetName, SheetKind& sheetKind) {
     }
     const vb::Variant itemRules = QueryItemRuleRows(sys, "", kItemDetailTable, value);
     if (RowCount(itemRules) == 0) continue;
-    for (long i = 1; i <= itemCount && i <= rows.UBound(2); ++i)
-      CheckCellByRuleRow(vb::CStr(rows(r - lastRow, i)), r, static_cast<int>(i), itemRules, settingsRows, flags,
+    for (long i = 1; i <= itemCount; ++i)
+      CheckCellByRuleRow(vb::CStr(made.At(a, i)), r, static_cast<int>(i), itemRules, settingsRows, flags,
                          group + "记录", 0);
   }
   return true;

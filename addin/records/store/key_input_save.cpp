@@ -1,11 +1,13 @@
 #include "addin/records/store/key_input_save.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
 #include "addin/frame/addin_state.h"
 #include "addin/records/store/editing_calls.h"
 #include "addin/records/store/item_detail_table.h"
+#include "addin/records/store/new_records.h"
 #include "addin/records/store/record_rows.h"
 #include "addin/records/store/rule_rows.h"
 #include "addin/records/store/sheet_lookups.h"
@@ -85,6 +87,11 @@ InputSheets FindInputSheets(xl::Application& host, const std::string& name) {
   auto* records = dynamic_cast<xl::Worksheet*>(host.ActiveWorkbook()->FindSheet(name + "记录"));
   if (!input || !records) return {};
   if (records->ProtectContents()) SkipOnError([&] { records->Unprotect(); });
+  // The records go onto the record sheet once stored: a sheet that cannot take them stores nothing.
+  if (records->ProtectContents()) {
+    Notice("【" + name + "记录】工作表受保护，不能保存");
+    return {};
+  }
   return {input, records};
 }
 
@@ -143,50 +150,39 @@ std::optional<vb::Variant> AreaValue(const vb::Variant& values, const Area& area
   return a <= area.Columns() ? std::optional(v(1, a)) : std::nullopt;
 }
 
-// The shared state of one save while it writes the record sheet.
-struct RecordWriter {
-  xl::Worksheet& records;
-  std::string recordSheetName;
-  long lastRow;
-  bool validation;
-  const vb::Variant& ruleRows;
-  const vb::Variant& settingsRows;
-  std::string flags;
-
-  // The value as the input cell holds it: a text stays the text it is.
-  void Write(long a, long column, const vb::Variant& value) const {
-    try {
-      xl::PutValues(records.Cells(lastRow + a, column), value);
-    } catch (const std::exception&) {
-      return;
-    }
-    if (validation)
-      CheckCellByRuleRow(vb::CStr(value), lastRow + a, static_cast<int>(column), ruleRows, settingsRows, flags,
-                         recordSheetName, 0);
-  }
-};
-
 void WriteBlock(xl::Worksheet& input, const Area& a, long& n, const std::vector<long>& ordinals,
-                const RecordWriter& writer) {
+                input_save::NewRecords& records) {
   const long c2 = LastColumnAcross(input, a);
   n = c2 - a.c1 + 1;
   if (ordinals.empty()) return;
   const vb::Variant block = RangeValues(input.Range(input.Cells(a.r1, a.c1),
                                                     input.Cells(a.r1 + static_cast<long>(ordinals.size()) - 1, c2)));
   for (std::size_t j = 0; j < ordinals.size(); ++j)
-    for (long col = 1; col <= n; ++col) writer.Write(col, ordinals[j], block.AsArray()(static_cast<long>(j) + 1, col));
+    for (long col = 1; col <= n; ++col) records.Set(col, ordinals[j], block.AsArray()(static_cast<long>(j) + 1, col));
+}
+
+// The most records any rule writes: the record count, or a 记录更多 block's width when larger.
+long MostRecords(xl::Worksheet& input, const std::vector<InputRuleArea>& rules, long n) {
+  for (const InputRuleArea& rule : rules) {
+    if (!rule.IsRecordBlock()) continue;
+    try {
+      const Area a = AreaOf(input, rule.address);
+      n = std::max(n, LastColumnAcross(input, a) - a.c1 + 1);
+    } catch (const std::exception&) {
+    }
+  }
+  return n;
 }
 
 // Each record gets its own key when the key item's rule is one cell: v becomes v-1, v-2, … The
 // suffix is joined to the key's text and the result stays that text (5-1 is no date).
 void SuffixKeys(xl::Worksheet& input, const std::vector<InputRuleArea>& rules, const vb::Variant& itemRows,
-                vb::Variant& d, xl::Worksheet& records, long lastRow) {
+                input_save::NewRecords& records) {
   const long last = itemRows.AsArray().UBound(1);
   long p = 0;
   for (long k = 0; k < RowCount(itemRows) && p == 0; ++k)
     if (FieldText(FieldAt(itemRows, last, k)) == "主键") p = k + 1;
-  if (p == 0 || !d.IsArray()) return;
-  vb::Array& rows = d.AsArray();
+  if (p == 0 || p > records.Columns()) return;
   for (const InputRuleArea& rule : rules) {
     if (rule.tag != "记录" + std::to_string(p)) continue;
     try {
@@ -194,11 +190,10 @@ void SuffixKeys(xl::Worksheet& input, const std::vector<InputRuleArea>& rules, c
     } catch (const std::exception&) {
       continue;
     }
-    for (long r = 1; r <= rows.UBound(1); ++r) {
-      const std::string v = vb::CStr(rows(r, p));
+    for (long r = 1; r <= records.Count(); ++r) {
+      const std::string v = vb::CStr(records.At(r, p));
       if (v.empty()) continue;
-      rows(r, p) = vb::Variant(v + "-" + std::to_string(r));
-      SkipOnError([&] { xl::PutValues(records.Cells(lastRow + r, p), rows(r, p)); });
+      records.At(r, p) = vb::Variant(v + "-" + std::to_string(r));
     }
   }
 }
@@ -247,36 +242,39 @@ bool SaveKeyInputSheet(std::string& sheetName, const std::string& systemDatabase
   const std::vector<InputRuleArea> rules = InputRulesOf(sys, key);
   if (rules.empty()) return false;
 
-  long n = RecordCount(*input, rules);
+  const long itemCount = RowCount(ruleRows);
   const std::vector<long> ordinals = input_save::MultiRowOrdinals(sys, key);
   SkipOnError([&] { records->Rows().SetHidden(false); });
   const long lastRow = records->Cells(xl::kMaxRows, 1).End(xl::xlUp).Row();
 
   BusyScope busy;
-  const RecordWriter writer{*records, key + "记录", lastRow, validation, ruleRows, settingsRows, flags};
+  // The records are made in memory and placed on the record sheet once the record table took them.
+  long n = RecordCount(*input, rules);
+  input_save::NewRecords made(*records, lastRow, MostRecords(*input, rules, n), itemCount);
   for (const InputRuleArea& rule : rules) {
     if (!rule.IsRecordRule()) continue;
     try {
       const Area a = AreaOf(*input, rule.address);
       if (rule.IsRecordBlock()) {
-        WriteBlock(*input, a, n, ordinals, writer);
+        WriteBlock(*input, a, n, ordinals, made);
       } else if (rule.Number() >= 1) {
         const vb::Variant values = RangeValues(input->Range(rule.address));
         for (long r = 1; r <= n; ++r)
-          if (auto value = AreaValue(values, a, r)) writer.Write(r, rule.Number(), *value);
+          if (auto value = AreaValue(values, a, r)) made.Set(r, rule.Number(), *value);
       }
     } catch (const std::exception&) {
     }
   }
-
-  const long itemCount = RowCount(ruleRows);
-  vb::Variant d;
-  if (n >= 1) d = RangeValues(records->Range(records->Cells(lastRow + 1, 1), records->Cells(lastRow + n, itemCount)));
+  made.KeepFirst(n);  // a 记录更多 rule sets the count for the rules after it and for the records made
   const vb::Variant itemRows = ReadItemRows(sys, key);
   if (RowCount(itemRows) == 0) return false;
-  SuffixKeys(*input, rules, itemRows, d, *records, lastRow);
-  if (!WriteRecordRows(d, key, false, sheetKind)) return false;
-  QueueToleranceAlerts(d, key, sheetKind);
+  SuffixKeys(*input, rules, itemRows, made);
+  // While the validation switch is on, each value placed is marked against its tolerances.
+  const std::string sheet = key + "记录";
+  return made.Store(key, false, sheetKind, [&](long, long row, long column, const vb::Variant& value) {
+    if (validation)
+      CheckCellByRuleRow(vb::CStr(value), row, static_cast<int>(column), ruleRows, settingsRows, flags, sheet, 0);
+  });
   return true;
 }
 

@@ -93,9 +93,17 @@ struct RowInsert {
   }
 };
 
-// Adds the rows in one transaction; throws SaveFailure (nothing committed) when a row cannot be stored.
-void AddRows(const std::string& rec, const std::string& name, const vb::Array& rows, const vb::Variant& items,
-             std::optional<long> keyItem) {
+// A row with no value in any cell.
+bool IsBlankRow(const vb::Array& rows, long a) {
+  for (long c = rows.LBound(2); c <= rows.UBound(2); ++c)
+    if (!IsBlank(rows(a, c))) return false;
+  return true;
+}
+
+// Adds the rows in one transaction, passing blank rows over; throws SaveFailure (nothing committed)
+// when a row cannot be stored. Gives whether each row was added.
+std::vector<bool> AddRows(const std::string& rec, const std::string& name, const vb::Array& rows,
+                          const vb::Variant& items, std::optional<long> keyItem) {
   db::Connection cn(ConnectionString(rec));
   db::Catalog cat(cn);
   const std::vector<db::Column> columns = cat.Columns(name);
@@ -107,16 +115,21 @@ void AddRows(const std::string& rec, const std::string& name, const vb::Array& r
   if (keyItem) keys.emplace(cn, name, statement.keyName, true);
   db::Params params(columns.size());
   const long c0 = rows.LBound(2);
+  std::vector<bool> stored;
   for (long a = rows.LBound(1); a <= rows.UBound(1); ++a) {
+    stored.push_back(false);
+    if (IsBlankRow(rows, a)) continue;
     const std::string keyValue = keyItem ? vb::CStr(rows(a, c0 + *keyItem)) : std::string();
     const bool added = (!keyItem || !keyValue.empty()) && [&] {
       for (std::size_t j = 0; j < columns.size(); ++j)
         params[j] = StoredValue(rows(a, c0 + static_cast<long>(j)), columns[j], a - rows.LBound(1) + 1);
       return statement.Add(cn, params, keyValue, keys ? &*keys : nullptr);
     }();
+    stored.back() = added;
     if (!added) TimedMsgBox(keyCaption + "：" + keyValue + "已录入", "忽略提示", 0, 1500);
   }
   transaction.Commit();
+  return stored;
 }
 
 // The rows from A2 to the last filled cell of column A, columns 1 to n, with the sheet's rows shown.
@@ -183,7 +196,8 @@ std::string FirstKeyOfGroup(const std::string& systemDatabase, const std::string
   }
 }
 
-bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup, SheetKind /*kind*/) {
+bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup, SheetKind /*kind*/,
+                     std::vector<bool>* stored) {
   const std::string sys = GetSystemDatabasePath();
   if (sys.empty()) return false;
   // No record database yet holds no table either: the save says which table is missing.
@@ -212,7 +226,10 @@ bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup,
     if (cell.IsEmpty() || cell.IsNull()) cell = vb::Variant("");
   if (keyItem && *keyItem >= rows.Count(2)) return false;
 
-  return RunSave([&] { AddRows(rec, name, rows, items, keyItem); });
+  std::vector<bool> added;
+  if (!RunSave([&] { added = AddRows(rec, name, rows, items, keyItem); })) return false;
+  if (stored != nullptr) *stored = std::move(added);
+  return true;
 }
 
 bool SaveGroupRecordSheet(const std::string& group, SheetKind kind) {

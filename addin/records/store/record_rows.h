@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "addin/records/store/sheet_kind.h"
 #include "platform/vb/variant.h"
@@ -21,12 +22,14 @@ vb::Variant RangeValues(const xl::Range& range);
 // named name; by group: name is a group, whose first key with 按分组 gives the item rows. Empty cells
 // of values become the empty text (stored as No in a Yes/No column and as no value in the other columns
 // that are not text). A row whose key item value is empty or stored already is skipped with the
-// notice "<项目>：<value>已录入".
+// notice "<项目>：<value>已录入". A row with no value in any cell is passed over without a notice.
 //
 // All rows go in one transaction: when any row cannot be stored (a value its column refuses, a
 // database failure) nothing is written and the user is told. True only when the rows were committed;
-// false on every refusal (told to the user) and when there was nothing to write.
-bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup, SheetKind kind);
+// false on every refusal (told to the user) and when there was nothing to write. stored, when given,
+// gets one entry a row of values: whether the row was added.
+bool WriteRecordRows(vb::Variant& values, const std::string& name, bool byGroup, SheetKind kind,
+                     std::vector<bool>* stored = nullptr);
 
 // The saves of a group's record sheet (kind 3, G记录) or its own sheet (kind 4, G), and of a key's own
 // sheet (kind 7): rows from A2 down to the last filled cell of column A (searched from the sheet's

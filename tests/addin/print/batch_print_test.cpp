@@ -55,12 +55,22 @@ class BatchPrintTest : public qortest::PrintTest {
       lastNumber = number;
     });
     qor::State().BatchPrintOn = true;
+    CloseNotice();
   }
   ~BatchPrintTest() override {
+    CloseNotice();
     print::SetPrintObserver({});
     sys::SetPrintVerbHandler({});
     sys::SetShellRecording(false);
     qor::State().BatchPrintOn = false;
+  }
+
+  // The notice is one window of the whole program: a run leaves it shown, counting down to its close
+  // on the clock of the test that ran it. Each test starts and ends with it closed.
+  static void CloseNotice() {
+    qor::Frm_Number_check& notice = qor::NoticeWindow();
+    notice.Timer1.Enabled = false;
+    if (notice.Loaded()) notice.Unload();
   }
 
   static void Setting(const std::string& key, const std::string& value) {

@@ -159,6 +159,34 @@ TEST_F(CellCommandsTest, SequenceNumbersRunThroughTheAreasInTheOrderSelected) {
   EXPECT_TRUE(TimedTexts().empty());
 }
 
+// A table's header cells keep their column's names and use up their numbers all the same: the cells
+// after them go on counting as if the header had taken its number.
+TEST_F(CellCommandsTest, SequenceNumbersPassATablesHeaderByAndCountItsCells) {
+  const struct {
+    const char* selection;
+    std::vector<std::string> rows;  // A1:C4
+  } cases[] = {
+      {"B2:B4", {"", "列1列2", "2", "3"}},
+      {"B1:C4", {"12", "列1列2", "56", "78"}},
+      {"A2:C3", {"", "1列1列2", "456", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selection);
+    sheet->Cells().Clear();
+    sheet->ListObjectList().clear();
+    xl::ListObjectData table;
+    table.name = "表1";
+    table.range = xl::Area{2, 2, 4, 3};
+    table.columns = {{2, "列1", ""}, {3, "列2", ""}};
+    sheet->ListObjectList().push_back(table);
+    sheet->Range("B2").SetValue(vb::Variant("列1"));
+    sheet->Range("C2").SetValue(vb::Variant("列2"));
+    Select(c.selection);
+    Click("Button4501");
+    EXPECT_EQ(Rows("A1:C4"), c.rows);
+  }
+}
+
 // A picture selected instead of cells: the sequence fill says so; the blank-cell fill has no address
 // to offer and ends without a word, asking for nothing.
 TEST_F(CellCommandsTest, ASelectedPictureIsNoFillArea) {

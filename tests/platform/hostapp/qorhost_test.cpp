@@ -70,6 +70,21 @@ TEST(QorhostTest, CloseStarClosesEveryWorkbook) {
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
+// Every way of closing closes a changed workbook without saving it: its file keeps what was saved.
+TEST(QorhostTest, ClosingAChangedWorkbookLeavesItsFileAsSaved) {
+  qortest::TempMachine m;
+  for (const std::string close : {"close", "close book.xlsx", "close *"}) {
+    SCOPED_TRACE(close);
+    const std::string book = (m.Root() / std::to_string(close.size()) / "book.xlsx").string();
+    fs::create_directories(fs::path(book).parent_path());
+    auto run = RunHostScript("new\ntype A1 1\nsaveas \"" + book + "\"\nclose\nopen \"" + book + "\"\ntype A1 2\n" +
+                             close + "\nclose *\nopen \"" + book + "\"\ndump A1\n",
+                             m.Machine(), m.Program());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "1\n");
+  }
+}
+
 TEST(QorhostTest, ReadsTheSameLinesFromStandardInput) {
   qortest::TempMachine m;
   fs::path script = m.Root() / "typed.qor";

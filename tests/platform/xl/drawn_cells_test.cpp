@@ -364,4 +364,43 @@ TEST_F(DrawnCellsTest, TurnedAndStackedTextsAreDrawnTurnedWithinTheirCells) {
   }
 }
 
+// A text turned 90 degrees in a tall cell lands where the cell's vertical alignment puts it: at the
+// foot of a bottom-aligned cell, in the middle of a centred one, at the head of a top-aligned one.
+TEST_F(DrawnCellsTest, ATurnedTextLandsWhereItsCellsVerticalAlignmentPutsIt) {
+  xl::Worksheet& sheet = Sheet();
+  sheet.Range("A:F").SetColumnWidth(4);
+  sheet.Range("1:1").SetRowHeight(150);
+  const struct {
+    const char* cell;
+    int vertical;
+    bool head, middle, foot;  // ink in the cell's top, middle and bottom fifth
+  } cases[] = {
+      {"A1", xl::xlBottom, false, false, true},
+      {"C1", xl::xlCenter, false, true, false},
+      {"E1", xl::xlTop, true, false, false},
+  };
+  for (const auto& c : cases) {
+    const xl::Area a = sheet.Range(c.cell).FirstArea();
+    sheet.Range(c.cell).SetValue(vb::Variant("检验"));
+    sheet.Store().SetStyle(a.row1, a.col1, sheet.Styles().Derive(sheet.EffectiveStyle(a.row1, a.col1), [&](xl::CellStyle& s) {
+      s.orientation = 90;
+      s.vertical = c.vertical;
+    }));
+  }
+  const fs::path pdf = machine.Root() / "aligned.pdf";
+  xl::ExportAsFixedFormat(sheet, xl::xlTypePDF, pdf);
+  const qortest::GreyPixels page = qortest::PdfPagePixels(pdf);
+  ASSERT_GT(page.width, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell);
+    const xl::Area a = sheet.Range(c.cell).FirstArea();
+    const qortest::PointBox box = qortest::PrintedCellBox(sheet, a.row1, a.col1);
+    const double fifth = (box.y2 - box.y1) / 5;
+    auto band = [&](double from) { return qortest::PointBox{box.x1 + 1, from, box.x2 - 1, from + fifth}; };
+    EXPECT_EQ(page.InkIn(band(box.y1 + 1)) > 0, c.head);
+    EXPECT_EQ(page.InkIn(band(box.y1 + 2 * fifth)) > 0, c.middle);
+    EXPECT_EQ(page.InkIn(band(box.y2 - fifth - 1)) > 0, c.foot);
+  }
+}
+
 }  // namespace

@@ -101,6 +101,9 @@ xl::Workbook& MakeRichBook(xl::Application& app, const fs::path& png) {
   s.Range("B15:B60").FormatConditions().Add(xl::xlExpression, 0, "=B16+B20>0");  // from a deleted row past another
   s.Range("C14:C40").Validation().Add(xl::xlValidateList, xl::xlValidAlertStop, xl::xlBetween, "=$B$1:$B$9");
   s.Range("D20:D30").Validation().Add(xl::xlValidateCustom, xl::xlValidAlertStop, xl::xlBetween, "=D21>D20");
+  // Anchored in a run before the last, reading a row below the last run.
+  s.Range("I7:I30").Validation().Add(xl::xlValidateCustom, xl::xlValidAlertStop, xl::xlBetween, "=I58>I7");
+  s.Range("J11:J30").FormatConditions().Add(xl::xlExpression, 0, "=J57>0");
   s.Range("B36").AddComment("kept");
   s.Range("B7").AddComment("gone");
   s.Range("D33:E34").Merge();
@@ -227,6 +230,14 @@ TEST_F(RowRunsDeletionTest, ManyRunsBesideFormulasRulesTablesAndPicturesGoAsEach
   EXPECT_EQ(atOnce.WorksheetAt(2).Range("A3").Formula().AsString(), "=#REF!+Sales[[#Totals],[Qty]]");
   EXPECT_EQ(atOnce.Names()[0].refersTo, "=S!$A$25:$B$27");
   EXPECT_EQ(atOnce.WorksheetAt(1).Cells(2, 5).Formula().AsString(), "=A3-A2");
+  // The rules anchored in a run before the last start at their first row kept and read, from there,
+  // the rows they read (16 rows higher: 17 deleted above them, one given back to the table Small).
+  const auto validation = std::find_if(a.Validations().begin(), a.Validations().end(),
+                                       [](const auto& v) { return v.formula1 == "=I43>I5"; });
+  EXPECT_NE(validation, a.Validations().end());
+  const auto rule = std::find_if(a.FormatConditionRules().begin(), a.FormatConditionRules().end(),
+                                 [](const auto& r) { return r.formula1 == "=J43>0" && r.anchorRow == 7; });
+  EXPECT_NE(rule, a.FormatConditionRules().end());
 }
 
 // A refusal (an array formula a run would cut) changes nothing, whichever run it stands in.

@@ -134,6 +134,37 @@ TEST_F(XlsxFormControlsTest, BoxesMadeHereComeBackAsTheyWere) {
   qortest::ExpectSavedWorkbooksWellFormed(machine.Root());
 }
 
+// Option buttons in two group boxes and beside them: each group box's first button begins its own
+// group, and so does the first button in none, so that ticking a button in one box leaves the
+// other box's as it was.
+TEST_F(XlsxFormControlsTest, EachGroupBoxsFirstOptionButtonBeginsAGroup) {
+  Worksheet& form = Sheet();
+  auto add = [&](Kind kind, double left, double top, double width, double height, const std::string& name) {
+    auto control = std::make_shared<FormControl>(kind);
+    PlaceShape(form, *control, left, top, width, height);
+    control->name = name;
+    form.Shapes().push_back(control);
+  };
+  // Two buttons beside the boxes, before and after them, and two in each box.
+  add(Kind::OptionButton, 400, 10, 60, 16, "外1");
+  add(Kind::GroupBox, 10, 10, 150, 80, "框甲");
+  add(Kind::GroupBox, 10, 120, 150, 80, "框乙");
+  for (const auto& [name, top] : {std::pair{"甲1", 20.0}, {"甲2", 50.0}}) add(Kind::OptionButton, 20, top, 60, 16, name);
+  for (const auto& [name, top] : {std::pair{"乙1", 130.0}, {"乙2", 160.0}}) add(Kind::OptionButton, 20, top, 60, 16, name);
+  add(Kind::OptionButton, 400, 60, 60, 16, "外2");
+  const fs::path file = machine.Root() / "groups.xlsx";
+  wb->SaveAs(file);
+  const std::string described = Describe(file);
+  std::string firsts;
+  for (const char* name : {"外1", "甲1", "甲2", "乙1", "乙2", "外2"}) {
+    const std::size_t at = described.find(std::string("Radio ") + name + " ");
+    ASSERT_NE(at, std::string::npos) << name << "\n" << described;
+    const std::string line = described.substr(at, described.find('\n', at) - at);
+    firsts += std::string(name) + (line.find("first=True") != std::string::npos ? "+ " : "- ");
+  }
+  EXPECT_EQ(firsts, "外1+ 甲1+ 甲2- 乙1+ 乙2- 外2- ");
+}
+
 // A workbook as the spreadsheet program writes it: its boxes read as they stand, the button and the
 // embedded object's picture beside them carried; opened and saved, its controls are as they were,
 // each entry and properties part once, and twice over.

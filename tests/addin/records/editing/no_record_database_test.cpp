@@ -35,6 +35,8 @@ class NoRecordDatabaseTest : public qortest::RecordEditTest {
     AddTemplateRow("甲", V::Null());
     Sql(SystemDb(), "INSERT INTO 录入模板清单 (序号, 模板, 主键) VALUES (2, '乙.xltx', '乙'), (3, '', 'D1')");
     AddInputRule("乙");
+    // 乙's input sheet gives one record: its B2 is the record's second item.
+    Sql(SystemDb(), "UPDATE 录入规则设置 SET 备注 = '记录2' WHERE 主键 = '乙'");
     AddInputRule("组D");
     Sql(SystemDb(), "CREATE TABLE 物料 (编号 VARCHAR(50), 名称 VARCHAR(50))");
     std::filesystem::remove(RecordDb());

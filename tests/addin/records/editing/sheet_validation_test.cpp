@@ -2,6 +2,7 @@
 // before anything is marked, the two passes, and the notice window's texts and closing.
 #include "addin/records/editing/sheet_validation.h"
 
+#include "addin/records/store/sheet_kind.h"
 #include "common/notice.h"
 #include "platform/system/clock.h"
 #include "tests/addin/records/editing/validation_fixture.h"
@@ -98,6 +99,42 @@ TEST_F(SheetValidationTest, SheetsThatNeedNoCheckAreRefused) {
                                                "本工作表无需校验数据"}));
   EXPECT_TRUE(Notices().empty());
   EXPECT_FALSE(qor::NoticeWindow().Loaded());
+}
+
+// A sheet the record system knew with input rules, whose rules were taken away since (the sheet's
+// kind is remembered from its activation): every kind of record and input sheet is told there is
+// nothing to check, and the notice does not close without a word.
+TEST_F(SheetValidationTest, ASheetWhoseInputRulesWentSinceIsToldThereIsNothingToCheck) {
+  DefineKey("K", {"主键", "数字"});
+  AddTemplateRow("K", vb::Variant("K.xltx"));
+  DefineKey("P", {"主键", "数字"}, 20001, "G", true);
+  Sql(SystemDb(), "INSERT INTO 录入模板清单 (序号, 模板, 主键) VALUES (2, 'G.xltx', 'P')");
+  for (const char* name : {"K", "K记录", "G", "G记录"}) OpenSheet(name).Range("A2").SetValue(vb::Variant("S1"));
+  const struct {
+    const char* sheet;
+    qor::SheetKind kind;
+  } cases[] = {{"K", qor::KeyInputSheet},
+               {"K记录", qor::KeyRecordSheet},
+               {"G", qor::GroupInputSheet},
+               {"G记录", qor::GroupRecordSheet}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    Sql(SystemDb(), "DELETE FROM 录入规则设置");
+    AddInputRule("K");
+    Sql(SystemDb(), "INSERT INTO 录入规则设置 (序号, 模板, 主键, 项目名称, 单元格地址, 备注) VALUES (2, 'G.xltx', 'G', '项目', '$B$2', '记录')");
+    xl::Worksheet& sheet = book->WorksheetNamed(c.sheet);
+    sheet.Activate();
+    qor::ClassifiedSheetCache() = qor::ClassifiedSheet{};
+    ASSERT_EQ(qor::GetSheetKind(SystemDb(), c.sheet), c.kind);
+    Sql(SystemDb(), "DELETE FROM 录入规则设置");
+    const std::size_t before = driver.TimedBoxes().size();
+    qor::ValidateSheetData();
+    const std::vector<std::string> boxes = Boxes();
+    EXPECT_EQ(std::vector<std::string>(boxes.begin() + static_cast<long>(before), boxes.end()),
+              std::vector<std::string>{"本工作表无需校验数据"});
+    EXPECT_FALSE(qor::NoticeWindow().Loaded());
+    EXPECT_FALSE(Filled(sheet, "A2"));
+  }
 }
 
 TEST_F(SheetValidationTest, ARecordSheetWhoseKeyHasNoInputRulesIsToldThereIsNothingToCheck) {

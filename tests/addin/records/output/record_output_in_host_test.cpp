@@ -218,6 +218,9 @@ TEST_F(RecordOutputInHostTest, ReportsTakeThePersonsPermissionsAndAFrozenReportI
   run = Run(output);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("以下文件是只读文件，已保留原文件，不生成这些分组：\\nNorth.xlsx"), std::string::npos) << run.out;
+  // The group named once is out of the run: it is not told again as a group that failed.
+  EXPECT_EQ(run.out.find("【North.xlsx】"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("North.xlsx"), run.out.rfind("North.xlsx")) << run.out;
   EXPECT_EQ(run.out.find("file written " + (out / "North.xlsx").string()), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("file written " + (out / "East.xlsx").string()), std::string::npos) << run.out;
   EXPECT_TRUE(qortest::FileBytes(out / "North.xlsx") == frozen) << "the frozen report changed";
@@ -226,6 +229,14 @@ TEST_F(RecordOutputInHostTest, ReportsTakeThePersonsPermissionsAndAFrozenReportI
   run = Run("sql QORBase.db \"UPDATE 输出模板清单 SET 模板 = '报告.docx'\"\n" + output);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   for (const char* name : {"North.docx", "East.docx"}) EXPECT_EQ(ModeOf(out / name), 0600u) << name;
+
+  ASSERT_EQ(::chmod((out / "North.docx").c_str(), 0444), 0);
+  run = Run(output);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("以下文件是只读文件，已保留原文件，不生成这些分组：\\nNorth.docx"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("【North.docx】"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("North.docx"), run.out.rfind("North.docx")) << run.out;
+  EXPECT_NE(run.out.find("file written " + (out / "East.docx").string()), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -118,4 +118,39 @@ TEST_F(FavoritesRewriteTest, TheSheetShowsTheTableAsStoredAndTheNextSaveStartsFr
   EXPECT_EQ(Stored(), (Titles{"乙"}));
 }
 
+// Several entries removed elsewhere, all still on the person's sheet: each of their rows goes, and
+// no other row with them.
+TEST_F(FavoritesRewriteTest, EveryRowRemovedElsewhereLeavesTheSheetAndNoOther) {
+  const struct {
+    const char* what;
+    Titles storedSince, shownAfter;
+  } cases[] = {
+      {"two apart", {"乙", "丁"}, {"乙", "丁"}},
+      {"two together", {"甲", "丁"}, {"甲", "丁"}},
+      {"the first and the last", {"乙", "丙"}, {"乙", "丙"}},
+  };
+  const Titles shown{"甲", "乙", "丙", "丁"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    xl::Worksheet& sheet = app.Workbooks().Add().WorksheetAt(1);
+    for (std::size_t r = 0; r < shown.size(); ++r) {
+      sheet.Cells(static_cast<long>(r) + 2, 2).SetValue(vb::Variant(shown[r]));
+      sheet.Cells(static_cast<long>(r) + 2, 3).SetValue(vb::Variant("/" + shown[r]));
+    }
+    qor::NoteFavoritesShown(sheet, TableRows(shown));
+    Store(c.storedSince);
+    {
+      db::Connection cn(qor::ConnectionString(Database()));
+      long failed = 0;
+      qor::ShowFavoritesRewrite(sheet, qor::RewriteFavorites(cn, "收藏夹", sheet, Rows(shown), failed));
+    }
+    Titles onSheet;
+    for (long r = 2; r <= 5; ++r) onSheet.push_back(vb::CStr(sheet.Cells(r, 2).Value()));
+    Titles expected = c.shownAfter;
+    expected.resize(4);
+    EXPECT_EQ(onSheet, expected);
+    EXPECT_EQ(Stored(), c.storedSince);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // The save of a group's input sheet: the group's first key stands for its items, the record count is
-// the largest record area less the empty cells of the first one, and stored records are checked.
+// the largest record area (an empty record among them passed over), and stored records are checked.
 #include "addin/records/store/group_input_save.h"
 
 #include "tests/addin/records/record_save_fixture.h"
@@ -44,13 +44,15 @@ class GroupInputSaveTest : public RecordSaveTest {
   xl::Worksheet* records = nullptr;
 };
 
-TEST_F(GroupInputSaveTest, EmptyCellsOfTheFirstAreaShortenTheRecordsAndStoredRecordsAreChecked) {
+TEST_F(GroupInputSaveTest, EmptyCellsOfTheFirstAreaTakeNoRecordBelowThemOffAndStoredRecordsAreChecked) {
   qor::State().ValidationOn = true;
   Fill(*input, 5, {{"P1", 10.1}, {"P1", 10.9}, {"", 10}, {"", 10}, {"P1", 10}});
   Save();
-  // 10 rows less 7 empty cells: rows 5 to 7 are records, row 9 is not.
-  EXPECT_EQ(DataRows("SELECT 文本0, 数字1 FROM 组G"), (std::vector<std::string>{"P1|10.1", "P1|10.9", "|10"}));
-  EXPECT_EQ(Cell(*records, "A5"), "");
+  // Every filled row of the ten is a record, row 9 too (the group's items have no key item).
+  EXPECT_EQ(DataRows("SELECT 文本0, 数字1 FROM 组G"),
+            (std::vector<std::string>{"P1|10.1", "P1|10.9", "|10", "|10", "P1|10"}));
+  EXPECT_EQ(Cell(*records, "A6"), "P1");
+  EXPECT_EQ(Cell(*records, "A7"), "");
   EXPECT_EQ(records->Range("B3").Interior().Color(), 255);  // checked against the rules of key P1
   EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"请设置第4行，【A】列的值"}));
   EXPECT_FALSE(qor::State().EventsSuspended);
@@ -66,8 +68,8 @@ TEST_F(GroupInputSaveTest, ASingleKeyCellNamesTheKeyOfEveryStoredRecord) {
 
 TEST_F(GroupInputSaveTest, AnEmptySingleKeyCellIsNamedByTheRecordSheetsHeader) {
   SaveWithOneKeyCell("$A$2", "");
-  // The empty key cell takes one record off.
-  EXPECT_EQ(DataRows("SELECT 文本0, 数字1 FROM 组G"), (std::vector<std::string>{"|10.1"}));
+  // The empty key cell takes no record off.
+  EXPECT_EQ(DataRows("SELECT 文本0, 数字1 FROM 组G"), (std::vector<std::string>{"|10.1", "|10.9"}));
   EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"请设置第2行，【零件】列的值"}));
 }
 

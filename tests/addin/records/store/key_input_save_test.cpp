@@ -80,11 +80,14 @@ TEST_F(KeyInputSaveTest, RecordRoadAppendsMarksStoresAndQueuesAlerts) {
   EXPECT_EQ(DataRows("SELECT 主键0, 数字1 FROM 零件A"), (std::vector<std::string>{"A-01|10.1", "A-02|10.8", "A-03|9.9"}));
   EXPECT_EQ(Rows("SELECT 内容 FROM 发件箱"), (std::vector<std::string>{"编号：A-02，序号(2)要求：长度，实际：10.8"}));
 
-  // Saved again: the stored keys are skipped with their notice, a new one is added.
+  // Saved again: the stored keys are skipped with their notice and not shown again, a new one is
+  // added below the records, and the save tells that not every record was stored.
   input->Range("A7").SetValue(vb::Variant("A-04"));
   Save();
-  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"编号：A-01已录入", "编号：A-02已录入"}));
+  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"编号：A-01已录入", "编号：A-02已录入", "已保存1条记录，2条记录没有保存"}));
   EXPECT_EQ(DataRows("SELECT 主键0 FROM 零件A").size(), 4u);
+  EXPECT_EQ(Cell(*records, "A6"), "A-04");
+  EXPECT_EQ(Cell(*records, "A7"), "");
 }
 
 TEST_F(KeyInputSaveTest, MissingSheetsAndTemplateAreRefused) {
@@ -100,6 +103,32 @@ TEST_F(KeyInputSaveTest, MissingSheetsAndTemplateAreRefused) {
   EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"没有打开【零件A记录】工作表，不能保存", "没有打开【零件A】工作表，不能保存",
                                                     "不支持该工作表保存数据"}));
   EXPECT_TRUE(DataRows("SELECT * FROM 零件A").empty());
+}
+
+// A 记录更多 block: each of its columns up to the last filled one is a record, its rows the key's
+// multi-row items in order; one key cell gives every record its own key.
+TEST_F(KeyInputSaveTest, ARecordBlockGivesARecordForEachOfItsFilledColumns) {
+  Sql("UPDATE 项目明细规则 SET 多行 = -1 WHERE 序号 = 10002;");
+  Rules({{"$A$1", "记录1"}, {"$B$3:$F$3", "记录更多"}});
+  input->Range("A1").SetValue(vb::Variant("M"));
+  Fill(*input, 3, {{"", 10.1, 10.2, 10.3}});
+  Save();
+  EXPECT_EQ(DataRows("SELECT 主键0, 数字1 FROM 零件A ORDER BY rowid"),
+            (std::vector<std::string>{"M-1|10.1", "M-2|10.2", "M-3|10.3"}));
+  EXPECT_EQ(Cell(*records, "A4") + "|" + Cell(*records, "B4"), "M-3|10.3");
+  EXPECT_EQ(Cell(*records, "A5"), "");
+}
+
+// The records go onto the record sheet once stored: a record sheet protected by a password, which
+// could not show them, stores nothing and says why.
+TEST_F(KeyInputSaveTest, ARecordSheetProtectedByAPasswordStoresNothing) {
+  Rules({{"$A$5", "记录1"}});
+  input->Range("A5").SetValue(vb::Variant("A-01"));
+  records->Protect("pw");
+  Save();
+  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"【零件A记录】工作表受保护，不能保存"}));
+  EXPECT_TRUE(DataRows("SELECT * FROM 零件A").empty());
+  EXPECT_FALSE(qor::State().EventsSuspended);
 }
 
 TEST_F(KeyInputSaveTest, CheckCellByRuleRowIgnoresColumnsOutsideTheRulesAndEmptyValues) {

@@ -23,11 +23,22 @@ TEST_F(RecordRowsTest, StoredAndRepeatedKeysAreSkippedWithANoticeAndAnApostrophe
   EXPECT_TRUE(values.AsArray()(5, 2).IsString());
 }
 
+// A row with nothing in it (a gap on a sheet) is no record: passed over, named by no notice, and
+// told to the caller as not stored, like a row whose key is stored already.
+TEST_F(RecordRowsTest, ABlankRowIsPassedOverWithoutANotice) {
+  vb::Variant values = Values({{"B-01", 1, ""}, {"", "", ""}, {"B-03", 3, ""}, {"B-01", 4, ""}});
+  std::vector<bool> stored;
+  EXPECT_TRUE(qor::WriteRecordRows(values, kKey, false, qor::KeyRecordSheet, &stored));
+  EXPECT_EQ(DataRows("SELECT 主键0 FROM 零件A ORDER BY rowid"), (std::vector<std::string>{"B-01", "B-03"}));
+  EXPECT_EQ(TimedTexts(), (std::vector<std::string>{"编号：B-01已录入"}));
+  EXPECT_EQ(stored, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(RecordRowsTest, AKeyWithoutKeyItemAddsEveryRowRepeatedOnesToo) {
   Sql("DROP TABLE 项目明细规则;");
   ItemRows({"30001, '质检', 'C', '名称', '', '', '', '', '', '', '', '名称', '', 0, 0, '文本'"});
   MakeRecordTable("C");
-  vb::Variant values = Values({{"x"}, {"x"}});
+  vb::Variant values = Values({{"x"}, {""}, {"x"}});
   EXPECT_TRUE(qor::WriteRecordRows(values, "C", false, qor::KeyRecordSheet));
   EXPECT_EQ(DataRows("SELECT * FROM C"), (std::vector<std::string>{"x", "x"}));
 }
