@@ -386,6 +386,26 @@ TEST_F(StartLoginTest, ClosingWithAPendingCodeSpoilsIt) {
   EXPECT_TRUE(PasswordRefused(code));
 }
 
+// The other program stores a new password while this window's code is pending: closing the window,
+// or the code's time running out, spoils only the code, and the password set since still opens.
+TEST_F(StartLoginTest, APasswordSetSinceTheCodeWasMailedOutlivesIt) {
+  const std::string since = qor::HashPasswordText("newpass9");
+  for (const char* end : {"click PushButton_exit", ""}) {
+    SCOPED_TRACE(*end ? "closed" : "expired");
+    std::string code;
+    EXPECT_FALSE(Login({Do(kResetRequest), [&] {
+                          code = MailedCode();
+                          EXPECT_TRUE(qor::SetSettingsValue(qor::LoginRow, 0, 2, since));
+                          if (!*end) sys::Clock::Instance().Advance(300 * 1000LL);
+                          return std::string(end);
+                        }}));
+    ASSERT_EQ(code.size(), 6u);
+    EXPECT_EQ(StoredDigest(), since);
+    EXPECT_TRUE(PasswordRefused(code));
+    EXPECT_TRUE(Login({Do("set txtPassword newpass9; click PushButton_Login")}));
+  }
+}
+
 TEST_F(StartLoginTest, SecondResetReplacesTheCodeAndCountsOn) {
   std::string second;
   EXPECT_TRUE(Login({Do(kResetRequest), After(100, "click Label1; set txtPassword safe.box@example.com; click PushButton_Login"),

@@ -30,6 +30,21 @@ TEST(HttpGet, ReturnsTextAndStatus) {
   }
 }
 
+// The limit counts the body's bytes: a body of exactly the limit comes back, one byte more is no answer.
+TEST(HttpGet, ABodyPastItsLimitIsReadNoFurther) {
+  ASSERT_TRUE(qortest::LocalMailServer::Shared().Started());
+  const std::size_t size = std::string("版本 2.5.1").size();
+  const net::HttpResponse whole = net::HttpGet(Url("/text"), 5000, size);
+  EXPECT_TRUE(whole.ok) << whole.error;
+  EXPECT_FALSE(whole.tooLarge);
+  EXPECT_EQ(whole.text, "版本 2.5.1");
+  const net::HttpResponse cut = net::HttpGet(Url("/text"), 5000, size - 1);
+  EXPECT_FALSE(cut.ok);
+  EXPECT_TRUE(cut.tooLarge);
+  EXPECT_TRUE(cut.text.empty());
+  EXPECT_FALSE(cut.error.empty());
+}
+
 TEST(HttpGet, FailuresComeBackAsResults) {
   ASSERT_TRUE(qortest::LocalMailServer::Shared().Started());
   // The server answers /slow after three seconds: a request that gave up at its time-out has no answer.
