@@ -51,6 +51,7 @@ TEST(HttpGet, FailuresComeBackAsResults) {
   const net::HttpResponse slow = net::HttpGet(Url("/slow"), 300);
   EXPECT_FALSE(slow.ok);
   EXPECT_FALSE(slow.error.empty());
+  EXPECT_FALSE(slow.tooLarge);
 
   const std::string refused[] = {"http://127.0.0.1:" + std::to_string(qortest::ClosedLocalPort()) + "/",
                                  "file:///etc/passwd", "not a url"};
@@ -59,6 +60,7 @@ TEST(HttpGet, FailuresComeBackAsResults) {
     EXPECT_FALSE(response.ok) << url;
     EXPECT_TRUE(response.text.empty()) << url;
     EXPECT_FALSE(response.error.empty()) << url;
+    EXPECT_FALSE(response.tooLarge) << url;
   }
 }
 
