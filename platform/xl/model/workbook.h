@@ -28,6 +28,9 @@ struct DefinedName {
                          // when sheets are inserted, removed or moved)
   bool visible = true;
   std::string comment;   // what the name is for, as the person described it
+  // The file's other attributes of this name (function and macro flags, its function group, shortcut
+  // key, descriptions), in the order read: nothing of the host's, written back as they came.
+  std::vector<std::pair<std::string, std::string>> otherAttributes;
   bool operator==(const DefinedName&) const = default;
 };
 

@@ -351,5 +351,33 @@ TEST_F(XlsxKeptOnSaveTest, AWorkbookOfChartSheetsAloneKeepsItsSheets) {
   EXPECT_EQ(Openpyxl(), "epoch 1899\nsheets Chart1,Chart2\n");
 }
 
+// Names of one text at the workbook's level and on sheets, as energy models keep them, each keep
+// their own flags: a shown workbook-level name stays shown beside hidden sheet-level namesakes (and
+// the other way round), a comment stays on its name, and a macro function's flags, group, shortcut
+// key and description come back. Twice saved, nothing moves.
+TEST_F(XlsxKeptOnSaveTest, EachNameKeepsItsOwnFlagsWhateverItsNamesakes) {
+  const fs::path file = machine_.Root() / "names.xlsx";
+  std::string out;
+  ASSERT_TRUE(xltest::RunFixture("openpyxl_defined_names.py", "make", file, out)) << out;
+  const std::string made = xltest::Described("openpyxl_defined_names.py", file);
+  ASSERT_NE(made.find("CalIndex - hidden=False"), std::string::npos) << made;
+  Workbook& wb = app_.Workbooks().Open(file);
+  for (const DefinedName& n : wb.Names())
+    EXPECT_EQ(n.visible, !(n.name == "CalIndex" && n.localSheet > 0) && !(n.name == "Rate" && n.localSheet > 0) &&
+                             !(n.name == "Shown" && n.localSheet == 0))
+        << n.name << " " << n.localSheet;
+  Workbook& back = SavedAndOpened(wb);
+  EXPECT_EQ(xltest::Described("openpyxl_defined_names.py", saved_), made);
+  SavedAndOpened(back);
+  EXPECT_EQ(xltest::Described("openpyxl_defined_names.py", saved_), made);
+  // A workbook whose only name is hidden keeps it, hidden.
+  HandBook alone = Book("");
+  alone.workbook.insert(alone.workbook.find("</workbook>"),
+                        R"(<definedNames><definedName name="Only" hidden="1">Sheet1!$A$1</definedName></definedNames>)");
+  Workbook& only = SavedAndOpened(Open("only.xlsx", alone.Zip()));
+  ASSERT_EQ(only.Names().size(), 1u);
+  EXPECT_FALSE(only.Names()[0].visible);
+}
+
 }  // namespace
 }  // namespace xl

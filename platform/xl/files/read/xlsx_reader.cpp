@@ -304,6 +304,13 @@ bool ReadPackage(const xlsx::ZipPackage& zip, Workbook& wb, std::string& refused
         continue;
     name.visible = !n.attribute("hidden").as_bool();
     name.comment = n.attribute("comment").value();
+    // The schema's other attributes of a name carry no prefix; one with a prefix is no flag of it.
+    for (pugi::xml_attribute a : n.attributes()) {
+      const std::string_view attribute = a.name();
+      if (attribute != "name" && attribute != "localSheetId" && attribute != "hidden" && attribute != "comment" &&
+          attribute.find(':') == std::string_view::npos)
+        name.otherAttributes.emplace_back(a.name(), a.value());
+    }
     wb.Names().push_back(name);
   }
   // A hidden sheet is never the active one (a view that names none names the first sheet, which

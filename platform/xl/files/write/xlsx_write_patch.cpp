@@ -35,7 +35,7 @@ bool NeedsWorkbookPatch(const Workbook& wb) {
   for (const auto& s : wb.Sheets())
     if (s->Visible() == xlSheetVeryHidden) return true;
   for (const DefinedName& n : wb.Names())
-    if (!n.visible || !LibraryHoldsName(wb, n)) return true;
+    if (!LibraryHoldsName(wb, n)) return true;
   for (const auto& ws : wb.Worksheets()) {
     if (ws->AutoFilterMode()) return true;
     for (const auto& [name, refersTo] : SheetBuiltInNames(*ws))
@@ -76,6 +76,8 @@ void AddOwnNames(pugi::xml_node book, const Workbook& wb) {
     pugi::xml_node name = AddName(book, n.name, local, FormulaForFile(n.refersTo));
     if (!n.comment.empty()) name.insert_attribute_after("comment", name.attribute("name")) = n.comment.c_str();
     if (!n.visible) name.append_attribute("hidden") = "1";
+    for (const auto& [attribute, value] : n.otherAttributes)
+      if (!name.attribute(attribute.c_str())) name.append_attribute(attribute.c_str()) = value.c_str();
   }
   // The built-in names of sheets the library does not hold.
   for (long i = 1; i <= wb.SheetCount(); ++i) {
@@ -109,10 +111,6 @@ std::string PatchWorkbook(const std::string& xml, const Workbook& wb) {
     // An autofilter's range is hidden, as its own programs write it.
     if (std::strcmp(n.attribute("name").value(), kFilterDatabase) == 0 && !n.attribute("hidden"))
       n.append_attribute("hidden") = "1";
-    for (const DefinedName& d : wb.Names()) {
-      if (!d.visible && d.name == n.attribute("name").value() && !n.attribute("hidden"))
-        n.append_attribute("hidden") = "1";
-    }
   }
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw);

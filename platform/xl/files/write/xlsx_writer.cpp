@@ -109,7 +109,10 @@ bool LibraryHoldsName(const Workbook& wb, const DefinedName& name) {
     if (!LibraryTakesSheetNames(wb.SheetAt(name.localSheet).Name())) return false;
     full = LibrarySheetName(wb.SheetAt(name.localSheet).Name(), name.name);
   }
-  return name.comment.empty() && LibraryHoldsLengths(full, FormulaForFile(name.refersTo));
+  // The library writes a name's text, sheet and formula only: a name with any attribute besides is
+  // written by the patch whole, so each name keeps its own.
+  return name.visible && name.comment.empty() && name.otherAttributes.empty() &&
+         LibraryHoldsLengths(full, FormulaForFile(name.refersTo));
 }
 
 namespace {
