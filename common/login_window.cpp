@@ -208,6 +208,12 @@ void LoginWindow::EndPendingCode() {
   Timer1.Enabled = false;
   const std::string code = Label4.Caption();
   Label4.Caption = "";
+  // Only the code is spoiled: a password stored since (in the other program, or by the person on
+  // the data-safety page) is the person's and stays.
+  if (!code.empty()) {
+    const std::optional<StoredLogin> stored = parts_.readStoredLogin();
+    if (stored && stored->digest != DigestOf(code)) return;
+  }
   if (StoreRandomPassword(parts_)) return;
   // Not replaced, the code still ends here: its digest is kept as spent, so that it opens nothing
   // while it stays stored, and the person is told. The window closes or counts no more.
@@ -251,14 +257,19 @@ void LoginWindow::PushButton_Login_Click() {
   if (!TakePendingCode(typed)) return Refuse();
   const std::optional<StoredLogin> stored = parts_.readStoredLogin();
   if (!stored) return;
-  if (Opens(*stored, typed) && !(stored->loginSwitch == 1 && !stored->digest.empty() && Spent(*stored))) Pass();
-  else Refuse();
+  const PasswordMatch match = Opens(*stored, typed);
+  if (match == PasswordMatch::No || (stored->loginSwitch == 1 && !stored->digest.empty() && Spent(*stored)))
+    return Refuse();
+  // A password stored in the form of before is stored in its own form now; the login opens whether
+  // or not the settings rows take it.
+  if (match == PasswordMatch::InCodePage) (void)parts_.storePassword(typed);
+  Pass();
 }
 
-bool LoginWindow::Opens(const StoredLogin& stored, const std::string& typed) {
-  if (stored.loginSwitch == 0 || stored.digest.empty()) return true;
-  const std::string digest = DigestOf(typed);
-  return stored.loginSwitch == 1 && !digest.empty() && stored.digest == digest;
+PasswordMatch LoginWindow::Opens(const StoredLogin& stored, const std::string& typed) {
+  if (stored.loginSwitch == 0 || stored.digest.empty()) return PasswordMatch::Matches;
+  if (stored.loginSwitch != 1) return PasswordMatch::No;
+  return MatchPassword(typed, stored.digest);
 }
 
 void LoginWindow::Pass() {

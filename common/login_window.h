@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "common/text_cipher.h"
 #include "common/window_helpers.h"
 #include "platform/forms/form.h"
 
@@ -97,8 +98,9 @@ class LoginWindow : public forms::Form {
   void Form_Activate() override;
 
   bool CodePending() const;
-  // Drops the pending code and spoils the stored digest, so that the code no longer opens the login.
-  // When no new password can be stored, says so and keeps the code's digest as spent.
+  // Drops the pending code and spoils the stored digest while it is still the code's, so that the
+  // code no longer opens the login; a password stored since stays. When no new password can be
+  // stored, says so and keeps the code's digest as spent.
   void EndPendingCode();
   // Reset: the address typed gets a code when it is the safety mailbox; an empty field, or an
   // address that gets none, is told so on orange.
@@ -114,8 +116,9 @@ class LoginWindow : public forms::Form {
   void CodeSent(const std::string& code);
   // The hint on orange.
   void Hint(const char* text);
-  // The password typed opens the login: no login switch, no stored password, or its digest.
-  static bool Opens(const StoredLogin& stored, const std::string& typed);
+  // Whether the password typed opens the login: no login switch, no stored password, or its digest
+  // (InCodePage: the digest it was stored with before, to be replaced by its own).
+  static PasswordMatch Opens(const StoredLogin& stored, const std::string& typed);
   // The stored password is a mailed code whose time ran out unreplaced: it opens nothing, and is
   // replaced by a new random password when the settings rows take one now.
   bool Spent(const StoredLogin& stored) const;

@@ -1,7 +1,6 @@
 #include "common/machine_secrets.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/system/file_beside.h"
 #include "platform/system/machine.h"
 #include "platform/vb/cp936.h"
 
@@ -33,26 +33,18 @@ std::string DefaultCipherKeyText() {
 // The program's original database password.
 constexpr const char* kDefaultDatabasePassword = "738QZ169";
 
-// Writes the file readable and writable by the user only: a temporary file created with mode 0600
-// (so the secret is never in a file others can read), then renamed over the name, so a second
-// program starting at the same time never sees half a file.
+// Writes the file readable and writable by the user only: a new file beside it of mode 0600 (so the
+// secret is never in a file others can read), then renamed over the name, so a second program
+// starting at the same time never sees half a file.
 void CreateSecretFile(const fs::path& file, const std::string& value) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   fs::permissions(file.parent_path(), fs::perms::owner_all, fs::perm_options::replace, ec);
-  const fs::path temp = file.string() + ".new." + std::to_string(::getpid());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  std::size_t done = 0;
-  bool written = true;
-  while (written && done < value.size()) {
-    const ssize_t n = ::write(fd, value.data() + done, value.size() - done);
-    if (n > 0) done += static_cast<std::size_t>(n);
-    else if (n < 0 && errno != EINTR) written = false;
-  }
-  written = ::fsync(fd) == 0 && written;
-  written = ::close(fd) == 0 && written;
-  if (!written || ::rename(temp.c_str(), file.c_str()) != 0) ::unlink(temp.c_str());
+  // Made new beside its name (never through a link left there), closed to others before the secret
+  // is written.
+  sys::FileBeside aside(file);
+  if (!aside.Ok() || ::fchmod(aside.Fd(), 0600) != 0) return;
+  if (aside.Write(value)) aside.Commit();
 }
 
 // The value of one secret file; a missing file is created with the default value, and a file that

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "common/manifest_texts.h"
+#include "platform/system/file_beside.h"
 
 namespace qor {
 namespace fs = std::filesystem;
@@ -22,23 +23,10 @@ bool HasCommonControlsLine(const std::string& text) {
 }
 
 bool ReplaceManifestFile(const fs::path& file, const std::string& bytes) {
-  fs::path aside = file;
-  aside += ".new";
-  {
-    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(aside, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(aside, file, ec);
-  if (ec) fs::remove(aside, ec);
-  return !ec;
+  // Written into a new file beside it and put in its place whole: the host's folder may be one
+  // others write to, so no name there is written through.
+  sys::FileBeside aside(file, ".manifest");
+  return aside.Ok() && aside.Write(bytes) && aside.Commit();
 }
 
 bool ReadManifestFile(const fs::path& file, std::string& bytes) {

@@ -203,4 +203,37 @@ std::string HashPasswordText(std::string_view text) {
   return md5.DigestStrToHexStr(h2 + h2 + vb::StrReverse(h2 + h2));
 }
 
+std::string HashPasswordTextInCodePage(std::string_view text) {
+  if (text.empty()) return "No input......";
+  // Every step reads the text through code page 936, a character it lacks as "?".
+  std::string s(text);
+  while (vb::Len(s) <= 21) s += s;
+
+  const int a = vb::Asc(vb::Mid(s, 6, 1));
+  const int b = vb::Asc(vb::Mid(s, 2, 1));
+  const std::string q = vb::Str(vb::Variant(47351736.0 / 47350918.0));
+  std::string v = vb::Str(vb::Variant(static_cast<double>(b) / (std::abs(a) + 1)));
+  if (v.front() == ' ') v.erase(0, 1);
+
+  const std::string m = vb::Left(s, 2) + q + vb::StrReverse(s + vb::Left(s, 8) + vb::Right(s, 7) + v);
+  const std::string l = std::to_string(2 * vb::Len(m));
+  clsMD5 md5;
+  const std::string h1 = md5.DigestStrToHexStr(l + m);
+  const std::string n = l + m + vb::StrReverse(h1);
+  const std::string h2 = md5.DigestStrToHexStr(n + l + m + vb::StrReverse(m + n));
+  return md5.DigestStrToHexStr(h2 + h2 + vb::StrReverse(h2 + h2));
+}
+
+PasswordMatch MatchPassword(std::string_view typed, std::string_view storedDigest) {
+  if (storedDigest.empty()) return PasswordMatch::No;
+  try {
+    if (HashPasswordText(typed) == storedDigest) return PasswordMatch::Matches;
+    const std::string bytes = vb::ToCp936Lossless(typed);
+    if (!bytes.empty() && bytes.front() == vb::kUtf8Mark && HashPasswordTextInCodePage(typed) == storedDigest)
+      return PasswordMatch::InCodePage;
+  } catch (...) {
+  }
+  return PasswordMatch::No;
+}
+
 }  // namespace qor

@@ -47,5 +47,14 @@ CipherBytes TextToKeyBytes(std::string_view keyText);
 // The 32-digit digest stored for a login password; "No input......" for an empty password.
 // A password too long to digest throws vb::RuntimeError.
 std::string HashPasswordText(std::string_view text);
+// The digest a password was stored with before passwords outside code page 936 were digested whole:
+// the text read through the code page, "?" for each character it lacks. Only for telling such a
+// stored digest; never stored anew.
+std::string HashPasswordTextInCodePage(std::string_view text);
+
+// How a typed password meets a stored digest: its own digest, or (for a password outside code page
+// 936 only) the digest it was stored with before, which the caller replaces with its own at once.
+enum class PasswordMatch { No, Matches, InCodePage };
+PasswordMatch MatchPassword(std::string_view typed, std::string_view storedDigest);
 
 }  // namespace qor

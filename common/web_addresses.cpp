@@ -51,6 +51,11 @@ std::string WebAddress(std::string_view name) {
   return {};
 }
 
+net::HttpResponse ReadProductPage() {
+  constexpr long kProductPageTimeoutMs = 10000;
+  return net::HttpGet(WebAddress(web_address::ProductPage), kProductPageTimeoutMs, kProductPageMostBytes);
+}
+
 double NewestVersionOnPage(const std::string& page, bool trimBlanks) {
   std::string afterMarker, afterColour;
   if (!PieceAfter(page, "最新版本", afterMarker)) return -1;

@@ -4,8 +4,11 @@
 // the machine folder; a missing key gives the program's own address.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/net/http.h"
 
 namespace qor {
 
@@ -25,6 +28,12 @@ inline constexpr std::string_view DoubaoChat = "DoubaoChat";
 
 // The address stored under name, else the program's default for it; an unknown name gives "".
 std::string WebAddress(std::string_view name);
+
+// The product page as the update check reads it: at most kProductPageMostBytes of it (counted as it
+// arrives, a compressed page as it inflates: a page that runs past them is no answer, not ok), and
+// within ten seconds. The version marker lies near its top; a page of that size holds it many times.
+inline constexpr std::size_t kProductPageMostBytes = std::size_t{1} << 20;
+net::HttpResponse ReadProductPage();
 
 // The newest version a product page names: the first three characters after the marker
 // "最新版本" and the following "<font color=FF0000>", read as a number (0 when they are none);

@@ -89,19 +89,22 @@ void Frm_DataSafe::Form_Activate() {
 
 void Frm_DataSafe::cmdQDXG_Click() {
   if (PasswordSet()) {
-    std::string digest;
-    try {
-      digest = HashPasswordText(Text1(2).Text());
-    } catch (...) {
-    }
-    const char* refusal = vb::Len(Text1(2).Text()) < kMinimumLength ? "输入的密码不能少于3位！"
-                          : digest != storedDigest_                 ? "输入的旧密码不对！"
-                                                                     : nullptr;
+    const std::string old = Text1(2).Text();
+    const PasswordMatch match = MatchPassword(old, storedDigest_);
+    const char* refusal = vb::Len(old) < kMinimumLength   ? "输入的密码不能少于3位！"
+                          : match == PasswordMatch::No ? "输入的旧密码不对！"
+                                                       : nullptr;
     if (refusal != nullptr) {
       Refuse(refusal);
       Text1(2).Text = "";
       Text1(2).SetFocus();
       return;
+    }
+    // The old password, stored in the form of before, is stored in its own form at once, whatever
+    // becomes of the new one.
+    if (match == PasswordMatch::InCodePage) {
+      const std::string digest = HashPasswordText(old);
+      if (SetSetupSettingsValue(LoginRow, 0, 2, digest)) storedDigest_ = digest;
     }
   }
   const std::string password = Text1(3).Text();

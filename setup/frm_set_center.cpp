@@ -16,6 +16,7 @@
 #include "platform/forms/desktop.h"
 #include "platform/forms/msgbox.h"
 #include "platform/registry/shell_object.h"
+#include "platform/system/file_beside.h"
 #include "platform/system/machine.h"
 #include "platform/system/shell.h"
 #include "platform/vb/convert.h"
@@ -198,11 +199,7 @@ void Frm_set_center::creat_lnk() {
   ResumeNext([&] {
     std::error_code ec;
     if (FileExists(icon) || !fs::is_directory(pictures, ec)) return;
-    std::ifstream in(ProgramIconFile(), std::ios::binary);
-    if (!in) return;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::ofstream out(icon, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    sys::CopyFileBeside(ProgramIconFile(), icon, ec);
   });
   ResumeNext([&] {
     auto shell = reg::WshShell::Create();

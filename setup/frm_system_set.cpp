@@ -33,7 +33,6 @@ namespace {
 
 constexpr const char* kAddinLibrary = "libQORTools.so";
 constexpr const char* kExcelRegistration = "SOFTWARE\\Microsoft\\Office\\Excel\\Addins\\QORTools.QORTool";
-constexpr long kProductPageTimeoutMs = 10000;
 constexpr const char* kNewVersionNotice = "已发布新版本，关注公众号或访问产品主页获取最新版本";
 const char* const kOfficeVersions[] = {"14.0", "15.0", "16.0", "17.0", "18.0", "19.0", "20.0", "21.0"};
 const char* const kWordVersions[] = {"11.0", "12.0", "14.0", "15.0", "16.0", "17.0", "18.0", "19.0", "20.0", "21.0"};
@@ -224,12 +223,7 @@ void Frm_system_set::PasswordBox(int v) {
     if (length >= 2) {
       vb::Variant rows = ReadSetupTableRows(GetSetupDatabasePath(), kSettingsTable);
       if (!rows.IsArray()) return;
-      std::string digest;
-      try {
-        digest = HashPasswordText(answer);
-      } catch (...) {
-      }
-      if (!digest.empty() && SetupRowText(rows, LoginRow, 2) == digest) {
+      if (MatchPassword(answer, SetupRowText(rows, LoginRow, 2)) != PasswordMatch::No) {
         cleared = SetSetupSettingsValue(LoginRow, 0, 2, "");
         if (!cleared) forms::MsgBox("登录密码未能停用，请关闭Excel文件后再试", forms::vbExclamation, "提示");
       } else {
@@ -274,7 +268,7 @@ void Frm_system_set::Label15_Click() {
   }
   double published = -1;
   try {
-    net::HttpResponse response = net::HttpGet(WebAddress(web_address::ProductPage), kProductPageTimeoutMs);
+    net::HttpResponse response = ReadProductPage();
     if (response.ok) published = NewestVersionOnPage(response.text, true);
   } catch (...) {
     published = -1;

@@ -31,8 +31,6 @@ namespace {
 
 // The help viewer for compiled help files, in place of hh.exe.
 constexpr const char* kHelpViewer = "xchm";
-// How long the update check waits for the product page.
-constexpr long kProductPageTimeoutMs = 10000;
 // The line of the update notice that says where the new version is offered.
 constexpr const char* kUpdateOfferLine = "Morvel工具箱已发布新版本，可在产品主页和公众号获取";
 
@@ -61,7 +59,7 @@ void CheckForNewVersion() {
   try {
     double current = ProgramVersionNumber();
     if (!IsHostReachable(WebAddress(web_address::ReachabilityHost))) return;
-    net::HttpResponse response = net::HttpGet(WebAddress(web_address::ProductPage), kProductPageTimeoutMs);
+    net::HttpResponse response = ReadProductPage();
     if (!response.ok) return;
     double newest = NewestVersionOnPage(response.text);
     if (newest <= current) return;

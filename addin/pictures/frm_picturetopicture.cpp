@@ -1,7 +1,5 @@
 #include "addin/pictures/frm_picturetopicture.h"
 
-#include <unistd.h>
-
 #include <memory>
 #include <vector>
 
@@ -135,12 +133,7 @@ std::optional<std::string> Frm_PicturetoPicture::PictureFromObject(const xl::Sha
   return std::nullopt;
 }
 
-void Frm_PicturetoPicture::RemovePreviewFile() {
-  if (previewFile_.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove(previewFile_, ec);
-  previewFile_.clear();
-}
+void Frm_PicturetoPicture::RemovePreviewFile() { previewFile_.reset(); }
 
 // The preview goes through a file of its own in the temporary folder, never one named after the
 // shape, and the file of the previous preview goes.
@@ -150,20 +143,13 @@ void Frm_PicturetoPicture::List1_Click() {
   bool shown = false;
   if (const auto shape = ShapeNamed(List1.List(index)))
     if (const auto bytes = PictureFromObject(*shape)) {
-      const std::string pattern = (sys::SpecialFolder("Temp") / "preview-XXXXXX.png").string();
-      std::string name = pattern;
-      const int fd = mkstemps(name.data(), 4);
-      if (fd >= 0) {
-        close(fd);
-        if (WriteFile(name, *bytes)) {
-          RemovePreviewFile();
-          previewFile_ = name;
-          Image1.Picture = name;
-          shown = true;
-        } else {
-          std::error_code ec;
-          std::filesystem::remove(name, ec);
-        }
+      auto file = std::make_unique<sys::TemporaryFile>("preview.png", sys::SpecialFolder("Temp"));
+      if (file->Ok() && file->Write(*bytes)) {
+        file->Close();
+        RemovePreviewFile();
+        previewFile_ = std::move(file);
+        Image1.Picture = previewFile_->Path().string();
+        shown = true;
       }
     }
   if (!shown) {

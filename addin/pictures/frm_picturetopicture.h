@@ -3,10 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/forms/form.h"
+#include "platform/system/temporary_file.h"
 
 namespace xl {
 class Shape;
@@ -45,7 +47,7 @@ class Frm_PicturetoPicture : public forms::Form {
   void Command1_Click();
   void Command2_Click();
   void RemovePreviewFile();
-  std::filesystem::path previewFile_;
+  std::unique_ptr<sys::TemporaryFile> previewFile_;
 };
 
 }  // namespace qor

@@ -10,9 +10,22 @@ namespace net {
 
 namespace {
 
+struct Body {
+  std::string* text;
+  std::size_t most;
+  bool tooLarge = false;
+};
+
+// Takes a piece of the decoded body; one that would carry it past its limit ends the transfer.
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto* body = static_cast<Body*>(user);
+  const std::size_t bytes = size * count;
+  if (bytes > body->most - body->text->size()) {
+    body->tooLarge = true;
+    return 0;
+  }
+  body->text->append(data, bytes);
+  return bytes;
 }
 
 // A body declared as GB2312, GBK or GB18030 is turned into UTF-8, as a response text is read.
@@ -25,7 +38,7 @@ bool IsGbkContentType(const char* contentType) {
 
 }  // namespace
 
-HttpResponse HttpGet(std::string_view url, long timeoutMs) {
+HttpResponse HttpGet(std::string_view url, long timeoutMs, std::size_t mostBytes) {
   HttpResponse response;
   CurlHandle curl;
   if (!curl.get()) {
@@ -41,13 +54,17 @@ HttpResponse HttpGet(std::string_view url, long timeoutMs) {
   curl.Set(CURLOPT_TIMEOUT_MS, std::max(timeoutMs, 1L));
   curl.Set(CURLOPT_ACCEPT_ENCODING, "");
   curl.Set(CURLOPT_WRITEFUNCTION, AppendBody);
-  curl.Set(CURLOPT_WRITEDATA, &response.text);
+  Body body{&response.text, mostBytes};
+  curl.Set(CURLOPT_WRITEDATA, &body);
 
   const CURLcode code = curl.Perform();
   curl.Info(CURLINFO_RESPONSE_CODE, &response.status);
   if (code != CURLE_OK) {
-    response.error = curl.ErrorText(code);
+    response.tooLarge = body.tooLarge;
+    response.error = body.tooLarge ? "the response is larger than " + std::to_string(mostBytes) + " bytes"
+                                   : curl.ErrorText(code);
     response.text.clear();
+    response.text.shrink_to_fit();
     return response;
   }
   char* contentType = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/print/spool.h"
 #include "platform/system/machine.h"
 #include "platform/system/shell.h"
+#include "platform/system/temporary_file.h"
 
 namespace print {
 
@@ -61,7 +62,9 @@ std::set<std::string> PrintVerbExtensions() {
 int PrintByVerb(const fs::path& file) {
   const std::string extension = Lower(file.extension().string());
   if (extension.size() < 2 || PrintVerbExtensions().count(extension.substr(1)) == 0) return kNoAssociation;
-  const fs::path drawn = fs::temp_directory_path() / ("qor-verb-" + std::to_string(::getpid()) + ".pdf");
+  // The pages are drawn in a folder of the job's own, which goes with whatever is left in it.
+  sys::TemporaryFile drawn("pages.pdf");
+  if (!drawn.Ok()) return kNoAssociation;
   PrintJob job;
   job.source = file.string();
   job.what = file.filename().string();
@@ -73,20 +76,18 @@ int PrintByVerb(const fs::path& file) {
       job.kind = "pdf";
       job.pages = Drawing().PdfPages(file.string());
       if (job.pages <= 0) throw std::runtime_error("not a PDF document");
-      std::ofstream(drawn, std::ios::binary) << bytes;
+      if (!drawn.Write(bytes)) throw std::runtime_error("cannot write the pages");
+      drawn.Close();
     } else {
       job.kind = "picture";
       job.pages = 1;
-      DrawPicturePage(bytes, drawn);
+      drawn.Close();
+      DrawPicturePage(bytes, drawn.Path());
     }
-    SpoolPrintJob(job, drawn);
+    SpoolPrintJob(job, drawn.Path());
   } catch (const std::exception&) {
-    std::error_code ec;
-    fs::remove(drawn, ec);
     return kNoAssociation;
   }
-  std::error_code ec;
-  fs::remove(drawn, ec);
   return kPrinted;
 }
 

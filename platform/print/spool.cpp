@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/print/printers.h"
+#include "platform/system/file_beside.h"
 #include "platform/system/files.h"
 #include "platform/system/machine.h"
 
@@ -60,15 +61,11 @@ int SpoolPrintJob(PrintJob job, const fs::path& drawnPages) {
   }
   const int number = NextJobNumber(folder);
   const fs::path pdf = folder / JobName(number, "pdf");
-  // On the spool's file system the drawn file is renamed into place; elsewhere it is copied beside
-  // its final name and renamed.
+  // On the spool's file system the drawn file is renamed into place; elsewhere it is copied into a
+  // new file beside its final name and renamed.
   fs::rename(drawnPages, pdf, ec);
   if (ec) {
-    const fs::path aside = folder / ("." + JobName(number, "pdf") + ".part");
-    fs::copy_file(drawnPages, aside, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw std::runtime_error("打印作业无法写入：" + ec.message());
-    fs::rename(aside, pdf, ec);
-    if (ec) throw std::runtime_error("打印作业无法写入：" + ec.message());
+    if (!sys::CopyFileBeside(drawnPages, pdf, ec)) throw std::runtime_error("打印作业无法写入：" + ec.message());
     fs::remove(drawnPages, ec);
   }
   std::string text = "printer\t" + job.printer + "\nkind\t" + job.kind + "\nsource\t" + job.source + "\nwhat\t" +

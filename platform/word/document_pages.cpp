@@ -30,6 +30,7 @@
 #include "platform/print/page_canvas.h"
 #include "platform/print/spool.h"
 #include "platform/system/file_beside.h"
+#include "platform/system/temporary_file.h"
 #include "platform/word/document_model.h"
 #include "platform/word/document_walk.h"
 #include "platform/word/word_application.h"
@@ -667,19 +668,19 @@ void Document::ExportAsFixedFormat(const std::string& file, int format) {
 }
 
 void Document::PrintOut() {
-  const std::filesystem::path pages =
-      std::filesystem::temp_directory_path() / ("qor-doc-print-" + std::to_string(::getpid()) + ".pdf");
-  const long count = DrawPages(*model_, pages);
+  // The pages are drawn in a folder of the job's own, which goes with whatever is left in it.
+  sys::TemporaryFile pages("pages.pdf");
+  if (!pages.Ok()) throw WordError(5153, "无法写入文件：" + pages.Error().message());
+  pages.Close();
+  const long count = DrawPages(*model_, pages.Path());
   print::PrintJob job;
   job.kind = "document";
   job.source = path_;
   job.what = Name();
   job.pages = count;
   try {
-    print::SpoolPrintJob(job, pages);
+    print::SpoolPrintJob(job, pages.Path());
   } catch (const std::exception& e) {
-    std::error_code ec;
-    std::filesystem::remove(pages, ec);
     throw WordError(4605, e.what());
   }
 }

@@ -13,6 +13,7 @@
 #include "tests/addin/frame/local_web_server.h"
 #include "tests/setup/setup_fixture.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/peak_memory.h"
 
 namespace setuptest {
 namespace {
@@ -176,6 +177,23 @@ TEST_F(MainWindowTest, TheUpdateCheckReadsTheProductPage) {
   check("");
   EXPECT_EQ(TimedBoxes(), (std::vector<std::string>{"Morvel工具箱: 已经是最新版本", "Morvel工具箱: 网络繁忙，请稍后再试",
                                                     "Morvel工具箱: 网络繁忙或未联网，请稍后再试"}));
+}
+
+// A product page sent small that inflates to 256 MiB is read only up to the check's limit: memory
+// stays small, and the check says the network is busy rather than reading the version on it.
+TEST_F(MainWindowTest, AProductPageInflatingPastTheLimitIsReadNoFurther) {
+  const fs::path site = machine_.Root() / "site";
+  fs::create_directories(site);
+  ASSERT_TRUE(qortest::WriteInflatingPage(site / "version.gz", "<p>最新版本：<font color=FF0000>4.0</font></p>", 256));
+  qortest::LocalWebServer server(site);
+  ASSERT_GT(server.Port(), 0);
+  SetAddress("ReachabilityHost", "127.0.0.1");
+  SetAddress("ProductPage", server.Address("version.gz"));
+  qor::setup::ShowGeneralPage();
+  const qortest::PeakMemory peak;
+  General().Label15.Click.Raise();
+  EXPECT_LT(peak.RiseKiB(), 32 * 1024);
+  EXPECT_EQ(TimedBoxes(), (std::vector<std::string>{"Morvel工具箱: 网络繁忙，请稍后再试"}));
 }
 
 }  // namespace

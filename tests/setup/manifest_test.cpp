@@ -76,6 +76,22 @@ TEST_F(ManifestTest, WhatTheAddinRecordedTakesPrecedence) {
   EXPECT_EQ(qortest::FileBytes(Manifest(office15)), kOldManifest);
 }
 
+// The host's folder comes from a value anything running as the person can set: the manifest is
+// rewritten into a new file beside it, never through a link left at the name it was once written
+// aside under, and the link's file keeps its bytes.
+TEST_F(ManifestTest, TheManifestIsRewrittenThroughNoLinkLeftBesideIt) {
+  const fs::path office16 = Folder("Office16");
+  const fs::path mine = machine_.Root() / "mine.txt";
+  Lay(office16, kOldManifest);
+  std::ofstream(mine, std::ios::binary) << "the person's own text";
+  fs::create_symlink(mine, Manifest(office16).string() + ".new");
+  InstallExcel(office16);
+  WriteExcelManifest();
+  EXPECT_EQ(qortest::FileBytes(mine), "the person's own text");
+  EXPECT_EQ(qortest::FileBytes(Manifest(office16)), Text(1016));
+  EXPECT_FALSE(fs::is_symlink(Manifest(office16)));
+}
+
 TEST_F(ManifestTest, NothingHappensWithoutAHostOrAText) {
   const fs::path office = Folder("Office");
   Lay(office, kOldManifest);
@@ -98,9 +114,10 @@ TEST_F(ManifestTest, AFailedWriteKeepsTheOldFileAndRecordsNothing) {
   const fs::path office16 = Folder("Office16");
   Lay(office16, kOldManifest);
   InstallExcel(office16);
-  // The place of the new text beside the manifest is taken.
-  fs::create_directories(office16 / "excel.exe.manifest.new" / "x");
+  // The host's folder takes no new file beside the manifest: its mode lets no one write there.
+  fs::permissions(office16, fs::perms::owner_read | fs::perms::owner_exec);
   WriteExcelManifest();
+  fs::permissions(office16, fs::perms::owner_all);
   EXPECT_EQ(qortest::FileBytes(Manifest(office16)), kOldManifest);
   EXPECT_EQ(RecordWritten(), "<none>");
 }

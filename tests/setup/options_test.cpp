@@ -123,6 +123,29 @@ TEST_F(OptionsTest, SwitchingThePasswordOffAsksForTheOldOne) {
   for (const std::string& line : driver_.Lines()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
+// A password stored in the form of before ("?sa-?re-Stra?e" for "Åsa-Øre-Straße") is the old password
+// of both pages that ask for it: the data-safety page stores its own digest at once, whatever becomes
+// of the new one, and the password-off box takes it.
+TEST_F(OptionsTest, APasswordStoredInTheFormOfBeforeIsTheOldPasswordOfBothPages) {
+  const std::string password = "Åsa-Øre-Straße";
+  StorePassword("?sa-?re-Stra?e");
+  SetPassword(password, "abcd", "abce", "safe@example.com", true);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"提示: 两次输入的密码不一致！"});
+  EXPECT_EQ(Row(2, 2), qor::HashPasswordText(password));
+  // Its twin of the code page no longer opens the page.
+  SetPassword("?sa-?re-Stra?e", "abcd", "abcd", "safe@example.com", true);
+  EXPECT_EQ(Boxes().back(), "提示: 输入的旧密码不对！");
+
+  StorePassword("?sa-?re-Stra?e");
+  Frm_system_set& page = Page();
+  page.SetBoxQuietly(3, forms::vbChecked);
+  driver_.QueueInput(password);
+  page.Check1(3).Value = forms::vbUnchecked;
+  EXPECT_EQ(page.Check1(3).Value(), forms::vbUnchecked);
+  EXPECT_EQ(Row(2, 2), "");
+  EXPECT_EQ(Dec(Row(2, 1)), "0");
+}
+
 TEST_F(OptionsTest, ANewPasswordAndMailboxAreStoredTogether) {
   SetPassword("", "abc ", "abc ", "safe@example.com");
   EXPECT_EQ(Row(2, 2), qor::HashPasswordText("abc "));

@@ -67,5 +67,42 @@ TEST_F(PasswordsInHostTest, OnlyThePasswordThatWasSetOpensEitherLogin) {
   EXPECT_NE(host.out.find("form Frm_system shown", refused), std::string::npos) << host.out;
 }
 
+// A password set before passwords outside code page 936 were digested whole is stored as the digest
+// of its code page form ("?sa-?re-Stra?e"). Typed as it was set, it opens QORRepair's login and the
+// add-in's, each of which stores its own digest in its place at once.
+TEST_F(PasswordsInHostTest, APasswordStoredInTheFormOfBeforeOpensBothLoginsAndIsStoredWhole) {
+  const qortest::HostRun set =
+      Setup(SenderRow() + "form Frm_DataSafe set Text1(3) \"" + kPassword + "\"; set Text1(4) \"" + kPassword +
+            "\"; set Text1(5) safe@example.com; click cmdQDXG\nform Frm_system_set tick Check1(3)\n");
+  ASSERT_NE(set.out.find("timedbox [提示] 密码修改成功"), std::string::npos) << set.out;
+  const std::string before = qor::HashPasswordText("?sa-?re-Stra?e"), whole = qor::HashPasswordText(kPassword);
+  ASSERT_NE(before, whole);
+  const std::string plantBefore = "sql QORBase.db \"UPDATE colourset SET 值2 = '" + before + "' WHERE 序号 = 2\"\n";
+  const std::string stored = "sql QORBase.db \"SELECT 值2 FROM colourset WHERE 序号 = 2\"\n";
+
+  // QORRepair's login.
+  ASSERT_EQ(Setup(plantBefore).status, 0);
+  const qortest::HostRun login = Setup(Login(kPassword) + stored);
+  EXPECT_EQ(login.out.find("密码错误"), std::string::npos) << login.out;
+  EXPECT_NE(login.out.find("form Frm_system_set shown"), std::string::npos) << login.out;
+  EXPECT_NE(login.out.find(whole), std::string::npos) << login.out;
+  EXPECT_EQ(login.out.find(before), std::string::npos) << login.out;
+
+  // The add-in's login, registered on the same machine.
+  ASSERT_EQ(Setup(plantBefore).status, 0);
+  fs::copy_file(qortest::AddinLibraryPath(), machine_.Program() / "libQORTools.so");
+  const qortest::HostRun reg = qortest::RunQorhost(
+      {"--machine", machine_.Machine().string(), "--register", (machine_.Program() / "libQORTools.so").string()},
+      machine_.Program(), machine_.Root() / "work");
+  ASSERT_EQ(reg.status, 0) << reg.err;
+  const qortest::HostRun host =
+      qortest::RunHostScript("new\n" + Login(kPassword) + "click Button10\n", machine_.Machine(), machine_.Program());
+  ASSERT_EQ(host.status, 0) << host.err;
+  EXPECT_EQ(host.out.find("请输入正确密码"), std::string::npos) << host.out;
+  EXPECT_NE(host.out.find("form Frm_system shown"), std::string::npos) << host.out;
+  const qortest::HostRun after = Setup(stored);
+  EXPECT_NE(after.out.find(whole), std::string::npos) << after.out;
+}
+
 }  // namespace
 }  // namespace setuptest

@@ -1,7 +1,5 @@
 #include "addin/records/editing/pdf_viewer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -66,10 +64,7 @@ PdfView::PdfView(forms::Form* form, std::string name, int index) : Image(form, s
   forms::On(*this, &forms::Control::KeyDown, this, &PdfView::TurnPage);
 }
 
-PdfView::~PdfView() {
-  std::error_code ec;
-  if (!pageFile_.empty()) std::filesystem::remove(pageFile_, ec);
-}
+PdfView::~PdfView() = default;
 
 bool PdfView::LoadFile(const std::string& path) {
   if (!IsPdfFile(path)) return false;
@@ -127,21 +122,16 @@ void PdfView::DrawPage() {
     return;
   }
   if (page.empty()) return;
-  std::string name = (sys::SpecialFolder("Temp") / "pdf-page-XXXXXX.png").string();
-  const int fd = mkstemps(name.data(), 4);
-  if (fd < 0) return;
-  const bool written = ::write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size());
-  ::close(fd);
-  pageFile_ = name;
-  if (written) Picture = name;
-  else RemovePageFile();
+  auto file = std::make_unique<sys::TemporaryFile>("pdf-page.png", sys::SpecialFolder("Temp"));
+  if (!file->Ok() || !file->Write(page)) return;
+  file->Close();
+  pageFile_ = std::move(file);
+  Picture = pageFile_->Path().string();
 }
 
 void PdfView::RemovePageFile() {
-  if (pageFile_.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove(pageFile_, ec);
-  pageFile_.clear();
+  if (!pageFile_) return;
+  pageFile_.reset();
   Picture = "";
 }
 

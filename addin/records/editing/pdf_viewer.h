@@ -6,9 +6,11 @@
 // each page whole in the view; the page keys and arrow keys turn the pages.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/forms/form.h"
+#include "platform/system/temporary_file.h"
 
 namespace qor {
 
@@ -46,7 +48,7 @@ class PdfView : public forms::Image {
   void DrawPage();
   void RemovePageFile();
   std::string file_;
-  std::string pageFile_;
+  std::unique_ptr<sys::TemporaryFile> pageFile_;
   int page_ = 0;
   int pages_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 
 #include "platform/system/files.h"
 #include "platform/system/machine.h"
+#include "platform/system/temporary_file.h"
 #include "platform/xl/model/host_error.h"
 
 namespace xl {
@@ -102,15 +104,19 @@ class KeptFolder {
     pid_ = ::getpid();
     temp_ = temp;
     RemoveLeftBehind(temp);
-    folder_ = temp / (std::string(kFolderPrefix) + std::to_string(pid_));
-    fs::remove_all(folder_, ec);
-    return fs::create_directory(folder_, ec) && (fs::permissions(folder_, fs::perms::owner_all, ec), !ec);
+    // Made new under a name no one can take first (mode 0700): the pid only tells which process's
+    // folder it is.
+    folder_ = sys::MakePrivateFolder(temp, std::string(kFolderPrefix) + std::to_string(pid_) + "-", ec);
+    return !folder_.empty();
   }
   static void RemoveLeftBehind(const fs::path& temp) {
     std::error_code ec;
     for (fs::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
       const std::string name = it->path().filename().string();
-      if (!name.starts_with(kFolderPrefix)) continue;
+      struct stat st {};
+      if (!name.starts_with(kFolderPrefix) || ::lstat(it->path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+          st.st_uid != ::geteuid())
+        continue;
       long pid = 0;
       const char* digits = name.data() + kFolderPrefix.size();
       if (std::from_chars(digits, name.data() + name.size(), pid).ec != std::errc() || pid <= 0) continue;

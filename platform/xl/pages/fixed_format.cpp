@@ -17,6 +17,7 @@
 #include "platform/print/spool.h"
 #include "platform/system/file_beside.h"
 #include "platform/system/files.h"
+#include "platform/system/temporary_file.h"
 #include "platform/system/vbtime.h"
 #include "platform/vb/dates.h"
 #include "platform/xl/model/address.h"
@@ -630,17 +631,16 @@ void ExportAsFixedFormat(Workbook& book, int type, const fs::path& file) {
 }
 
 void SpoolDrawn(print::PrintJob job, const std::function<void(const fs::path&, print::PrintJob&)>& draw) {
-  const fs::path drawn = fs::temp_directory_path() / ("qor-print-" + std::to_string(::getpid()) + ".pdf");
+  // The pages are drawn in a folder of the job's own, which goes with whatever is left in it.
+  sys::TemporaryFile drawn("pages.pdf");
+  if (!drawn.Ok()) throw HostError("文档未保存。");
+  drawn.Close();
   try {
-    draw(drawn, job);
-    print::SpoolPrintJob(job, drawn);
+    draw(drawn.Path(), job);
+    print::SpoolPrintJob(job, drawn.Path());
   } catch (const std::exception& e) {
-    std::error_code ec;
-    fs::remove(drawn, ec);
     throw HostError(e.what());
   }
-  std::error_code ec;
-  fs::remove(drawn, ec);
 }
 
 namespace {

@@ -224,6 +224,26 @@ TEST_F(AddinTest, StartupTimerChecksTheManifestOnceAfterAHundredMilliseconds) {
   }
 }
 
+// The host's folder may be one others write to: the manifest is rewritten into a new file beside it,
+// never through a link left at the name it was once written aside under.
+TEST_F(AddinTest, TheManifestIsRewrittenThroughNoLinkLeftBesideIt) {
+  QORTool& t = Connect(xl::HostKind::Excel, 16);
+  const fs::path folder = app->Path();
+  fs::create_directories(folder);
+  const fs::path manifest = folder / "excel.exe.manifest", mine = folder.parent_path() / "mine.txt";
+  std::ofstream(manifest, std::ios::binary) << "<?xml version=\"1.0\"?>\r\n<assembly>\r\n</assembly>";
+  std::ofstream(mine, std::ios::binary) << "the person's own text";
+  fs::create_symlink(mine, folder / "excel.exe.manifest.new");
+  t.rxiRibbonUI_onLoad(&ribbon);
+  sys::Clock::Instance().Advance(100);
+  EXPECT_EQ(FileBytes(mine), "the person's own text");
+  EXPECT_NE(FileBytes(manifest).find("publicKeyToken=\"6595b64144ccf1df\""), std::string::npos);
+  EXPECT_FALSE(fs::is_symlink(manifest));
+  tool->AddinInstance_OnDisconnection();
+  tool->Release();
+  tool = nullptr;
+}
+
 TEST_F(AddinTest, StartupTimerInWpsAddsABlankWorkbookOnlyWhenAskedAndNoneIsOpen) {
   struct Case {
     int loadBehavior, wpsmbopen;

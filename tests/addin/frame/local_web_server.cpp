@@ -19,10 +19,16 @@ namespace qortest {
 namespace {
 
 // Serves the folder of argv[1] on a port the kernel picks when the server binds it, and writes
-// that port as one line to standard output once the server listens.
+// that port as one line to standard output once the server listens. A file whose name ends in
+// ".gz" is sent as a gzip-encoded page.
 constexpr const char* kServer =
     "import functools, http.server, sys\n"
-    "handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])\n"
+    "class Handler(http.server.SimpleHTTPRequestHandler):\n"
+    "    def end_headers(self):\n"
+    "        if self.path.endswith('.gz'):\n"
+    "            self.send_header('Content-Encoding', 'gzip')\n"
+    "        super().end_headers()\n"
+    "handler = functools.partial(Handler, directory=sys.argv[1])\n"
     "server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)\n"
     "print(server.server_address[1], flush=True)\n"
     "server.serve_forever()\n";
@@ -81,6 +87,23 @@ LocalWebServer::~LocalWebServer() {
 
 std::string LocalWebServer::Address(const std::string& name) const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/" + name;
+}
+
+bool WriteInflatingPage(const std::filesystem::path& file, const std::string& head, int padMiB) {
+  const std::string script =
+      "import gzip, sys\n"
+      "with gzip.open(sys.argv[1], 'wb') as f:\n"
+      "    f.write(sys.argv[2].encode('utf-8'))\n"
+      "    blanks = b' ' * (1 << 20)\n"
+      "    for _ in range(int(sys.argv[3])): f.write(blanks)\n";
+  std::vector<std::string> args = {"/usr/bin/python3", "-c", script, file.string(), head, std::to_string(padMiB)};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace qortest

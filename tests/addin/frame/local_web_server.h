@@ -1,5 +1,5 @@
 // A web server on 127.0.0.1 for the tests: python's http.server serving one folder on the port the
-// kernel gives it when it binds, which it reports back.
+// kernel gives it when it binds, which it reports back. A file named "….gz" is sent gzip-encoded.
 #pragma once
 
 #include <sys/types.h>
@@ -28,5 +28,9 @@ class LocalWebServer {
   pid_t pid_ = -1;
   int port_ = 0;
 };
+
+// Writes file (a name ending in ".gz") as a gzip-encoded page: head, then blanks enough that the
+// page inflates to padMiB MiB more; false when it could not be written.
+bool WriteInflatingPage(const std::filesystem::path& file, const std::string& head, int padMiB);
 
 }  // namespace qortest

@@ -20,6 +20,7 @@
 #include "platform/xl/model/workbook.h"
 #include "platform/xl/model/worksheet.h"
 #include "tests/addin/frame/local_web_server.h"
+#include "tests/support/peak_memory.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -113,6 +114,23 @@ TEST_F(ShellCommandsTest, UpdateCheckTellsOfANewerVersionOnlyAndAlwaysOpensTheSu
     EXPECT_EQ(calls[0].verb, "");
     EXPECT_EQ(calls[0].target, support);
   }
+}
+
+// A product page sent small that inflates to 256 MiB (naming a newer version first) is read only up
+// to the check's limit: memory stays small and the check, failing, says nothing.
+TEST_F(ShellCommandsTest, UpdateCheckReadsAnInflatingPageNoFurtherThanItsLimit) {
+  const fs::path site = machine.Root() / "site";
+  fs::create_directories(site);
+  ASSERT_TRUE(qortest::WriteInflatingPage(site / "version.gz", "<p>最新版本：<font color=FF0000>4.1</font></p>", 256));
+  qortest::LocalWebServer server(site);
+  ASSERT_GT(server.Port(), 0);
+  SetAddress("ReachabilityHost", "127.0.0.1");
+  SetAddress("ProductPage", server.Address("version.gz"));
+  const qortest::PeakMemory peak;
+  qor::CheckForNewVersion();
+  EXPECT_LT(peak.RiseKiB(), 32 * 1024);
+  EXPECT_TRUE(driver.TimedBoxes().empty());
+  EXPECT_TRUE(FormLines().empty());
 }
 
 TEST_F(ShellCommandsTest, UpdateCheckIsSilentWhenTheReachabilityHostDoesNotAnswer) {

@@ -386,6 +386,44 @@ TEST_F(StartLoginTest, ClosingWithAPendingCodeSpoilsIt) {
   EXPECT_TRUE(PasswordRefused(code));
 }
 
+// The other program stores a new password while this window's code is pending: closing the window,
+// or the code's time running out, spoils only the code, and the password set since still opens.
+TEST_F(StartLoginTest, APasswordSetSinceTheCodeWasMailedOutlivesIt) {
+  const std::string since = qor::HashPasswordText("newpass9");
+  for (const char* end : {"click PushButton_exit", ""}) {
+    SCOPED_TRACE(*end ? "closed" : "expired");
+    std::string code;
+    EXPECT_FALSE(Login({Do(kResetRequest), [&] {
+                          code = MailedCode();
+                          EXPECT_TRUE(qor::SetSettingsValue(qor::LoginRow, 0, 2, since));
+                          if (!*end) sys::Clock::Instance().Advance(300 * 1000LL);
+                          return std::string(end);
+                        }}));
+    ASSERT_EQ(code.size(), 6u);
+    EXPECT_EQ(StoredDigest(), since);
+    EXPECT_TRUE(PasswordRefused(code));
+    EXPECT_TRUE(Login({Do("set txtPassword newpass9; click PushButton_Login")}));
+  }
+}
+
+// The settings rows cannot be read when the window with a pending code is closed (the system
+// database went away meanwhile): the code cannot be replaced, the person is told so, and it stays
+// spent once the database is back.
+TEST_F(StartLoginTest, APendingCodeClosedWhileTheRowsCannotBeReadIsToldSpent) {
+  const fs::path base = machine_.Program() / "QORBase.db", away = machine_.Root() / "QORBase.away";
+  std::string code;
+  EXPECT_FALSE(Login({Do(kResetRequest), [&] {
+                        code = MailedCode();
+                        fs::rename(base, away);
+                        return std::string("click PushButton_exit");
+                      }}));
+  fs::rename(away, base);
+  ASSERT_EQ(code.size(), 6u);
+  ASSERT_FALSE(MessageBoxes().empty());
+  EXPECT_EQ(MessageBoxes().back(), "登陆提醒: 密码未能重设，邮件中的登录密码已失效，请稍后再试 (48)");
+  EXPECT_TRUE(PasswordRefused(code));
+}
+
 TEST_F(StartLoginTest, SecondResetReplacesTheCodeAndCountsOn) {
   std::string second;
   EXPECT_TRUE(Login({Do(kResetRequest), After(100, "click Label1; set txtPassword safe.box@example.com; click PushButton_Login"),

@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "platform/print/page_canvas.h"
+#include "platform/print/print_verb.h"
+#include "tests/support/planted_links.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -46,6 +49,37 @@ TEST(SpoolTest, JobsTakeTheDrawnPagesInTurnFromAnyFolder) {
   }
   for (const auto& entry : fs::directory_iterator(print::SpoolFolder()))
     EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
+// The print verb draws a job's pages in a folder of its own: a link left in the temporary folder at
+// the name it once used is never written through, for a PDF or a picture alike.
+TEST(SpoolTest, ThePrintVerbWritesThroughNoLinkInTheTemporaryFolder) {
+  qortest::TempMachine machine;
+  const fs::path pdf = machine.Root() / "two.pdf", png = machine.Root() / "one.png";
+  {
+    print::PageCanvas canvas(pdf, 200, 200);
+    canvas.EndPage();
+    canvas.EndPage();
+    canvas.Finish();
+  }
+  {
+    print::PageCanvas canvas(png, 20, 20, print::PageCanvas::Target::Png);
+    canvas.EndPage();
+    canvas.Finish();
+  }
+  int job = 0;
+  for (const fs::path& file : {pdf, png}) {
+    SCOPED_TRACE(file.string());
+    qortest::PlantedLinks links(machine.Root() / ("links" + std::to_string(++job)));
+    links.Plant({qortest::PlantedLinks::WithPid("qor-verb-", ".pdf")});
+    EXPECT_EQ(print::PrintByVerb(file), 42);
+    EXPECT_TRUE(links.TargetKept());
+    char name[16];
+    std::snprintf(name, sizeof name, "%06d.txt", job);
+    EXPECT_NE(Read(print::SpoolFolder() / name).find(file.filename().string()), std::string::npos);
+    // Nothing of the job is left behind in the shared folder.
+    for (const auto& entry : fs::directory_iterator(links.Shared())) EXPECT_TRUE(entry.is_symlink()) << entry.path();
+  }
 }
 
 }  // namespace

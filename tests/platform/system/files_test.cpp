@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/system/file_beside.h"
+#include "platform/system/temporary_file.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/temp_machine.h"
 
@@ -278,6 +279,37 @@ TEST(FileBeside, AFolderMarkedReadOnlyTakesNoFile) {
   EXPECT_EQ(FileBytes(dir / "kept.xlsx"), "mine");
   ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
   EXPECT_TRUE(sys::WriteFileAtomically(dir / "new.xlsx", "x", ec)) << ec.message();
+}
+
+// A temporary file of the program's own lies alone in a new folder only its process may enter, two
+// of one name never meet, and the folder goes with whatever is in it, the file moved away or not.
+TEST(TemporaryFile, LiesAloneInAPrivateFolderThatGoesWithIt) {
+  const qortest::TempMachine machine;
+  fs::path folder, moved = machine.Root() / "moved.pdf";
+  {
+    sys::TemporaryFile one("pages.pdf", machine.Root()), two("pages.pdf", machine.Root());
+    ASSERT_TRUE(one.Ok()) << one.Error().message();
+    ASSERT_TRUE(two.Ok()) << two.Error().message();
+    folder = one.Path().parent_path();
+    EXPECT_NE(folder, two.Path().parent_path());
+    EXPECT_EQ(folder.parent_path(), machine.Root());
+    EXPECT_EQ(one.Path().filename(), "pages.pdf");
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ASSERT_EQ(::lstat(one.Path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    EXPECT_TRUE(one.Write("drawn"));
+    one.Close();
+    EXPECT_FALSE(one.Write("more"));
+    EXPECT_EQ(qortest::FileBytes(one.Path()), "drawn");
+    fs::rename(two.Path(), moved);
+  }
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_TRUE(fs::exists(moved));
+  for (const auto& entry : fs::directory_iterator(machine.Root()))
+    EXPECT_NE(entry.path().filename().string().rfind("qor-", 0), 0u) << entry.path();
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/word/document_model.h"
 #include "platform/word/word_application.h"
 #include "tests/support/command_output.h"
+#include "tests/support/planted_links.h"
+#include "tests/support/temp_machine.h"
 
 namespace {
 
@@ -199,6 +201,22 @@ TEST_F(WordDocumentTest, OnlyRegularFilesAreReadAsPicturesAndTheSaveWritesThroug
   EXPECT_EQ(CommandOutput("/usr/bin/python3 -c \"import sys;from docx import Document;"
                           "print(Document(sys.argv[1]).tables[0].cell(0,0).text)\" '" + (dir / "t.docx").string() + "'"),
             "保存\n");
+}
+
+// A printed document's pages are drawn in a folder of their own: a link another user left in the
+// temporary folder at the name they once took is never written through, and the job prints.
+TEST_F(WordDocumentTest, PrintingWritesThroughNoLinkInTheTemporaryFolder) {
+  const qortest::TempMachine machine;
+  word::Document& doc = app->Open(Make("d.add_paragraph('打印的正文')").string());
+  qortest::PlantedLinks links(dir / "links");
+  links.Plant({qortest::PlantedLinks::WithPid("qor-doc-print-", ".pdf")});
+  doc.PrintOut();
+  EXPECT_TRUE(links.TargetKept());
+  EXPECT_NE(CommandOutput("pdftotext '" + (machine.Machine() / "spool" / "000001.pdf").string() + "' -")
+                .find("打印的正文"),
+            std::string::npos);
+  for (const auto& entry : fs::directory_iterator(links.Shared())) EXPECT_TRUE(entry.is_symlink()) << entry.path();
+  app->Close(doc, false);
 }
 
 // Text boxes given only as VML, or as alternate content whose drawing markup has no text box, are
