@@ -10,6 +10,7 @@
 
 #include "platform/print/page_canvas.h"
 #include "platform/print/print_verb.h"
+#include "tests/support/open_file.h"
 #include "tests/support/planted_links.h"
 #include "tests/support/temp_machine.h"
 
@@ -57,13 +58,15 @@ TEST(SpoolTest, ThePrintVerbWritesThroughNoLinkInTheTemporaryFolder) {
   qortest::TempMachine machine;
   const fs::path pdf = machine.Root() / "two.pdf", png = machine.Root() / "one.png";
   {
-    print::PageCanvas canvas(pdf, 200, 200);
+    const qortest::OpenFile out(pdf);
+    print::PageCanvas canvas(out.Fd(), 200, 200);
     canvas.EndPage();
     canvas.EndPage();
     canvas.Finish();
   }
   {
-    print::PageCanvas canvas(png, 20, 20, print::PageCanvas::Target::Png);
+    const qortest::OpenFile out(png);
+    print::PageCanvas canvas(out.Fd(), 20, 20, print::PageCanvas::Target::Png);
     canvas.EndPage();
     canvas.Finish();
   }
