@@ -266,10 +266,10 @@ void DocumentModel::Touch(pugi::xml_node paragraph) {
   });
 }
 
-std::vector<StoryParagraph> DocumentModel::ParagraphsIn(pugi::xml_node block) const {
+std::vector<StoryParagraph> DocumentModel::CellParagraphs(pugi::xml_node tc) const {
   std::vector<StoryParagraph> out;
   long offset = 0;
-  WalkBlocks(block, Is(block, "tc") ? block : pugi::xml_node(), out, offset);
+  WalkBlocks(tc, tc, out, offset);
   return out;
 }
 

@@ -49,9 +49,9 @@ struct DocumentModel {
   // rewritten, a picture placed or sized in it): that paragraph alone is read anew, and those after
   // it move by the change of its length; other stories and the tables inside it are read anew.
   void Touch(pugi::xml_node paragraph);
-  // The paragraphs under a node (a cell's, nested tables included) as the story reads them, counted
-  // from the node's start.
-  std::vector<StoryParagraph> ParagraphsIn(pugi::xml_node block) const;
+  // A cell's paragraphs (those of tables in it included) as the story reads them, counted from the
+  // cell's start.
+  std::vector<StoryParagraph> CellParagraphs(pugi::xml_node tc) const;
 
   // A table's shown rows and each row's shown cells, kept until the document changes other than
   // within one paragraph: what the cell look-ups and Information count by.

@@ -194,7 +194,7 @@ pugi::xml_node CellNode(DocumentModel* model, long table, long row, long column)
 std::string CellText(DocumentModel* model, pugi::xml_node tc) {
   std::string text;
   // the cell's paragraphs (nested tables included) as the story reads them
-  const std::vector<StoryParagraph> paragraphs = model->ParagraphsIn(tc);
+  const std::vector<StoryParagraph> paragraphs = model->CellParagraphs(tc);
   for (std::size_t i = 0; i < paragraphs.size(); ++i) text += paragraphs[i].text + (i + 1 < paragraphs.size() ? "\r" : "");
   return text + "\r\a";
 }
@@ -268,7 +268,8 @@ void Cell::SetBackgroundPatternColor(long colour) {
   pugi::xml_node tcPr = Child(tc, "tcPr");
   if (!tcPr) tcPr = tc.prepend_child("w:tcPr");
   SetShading(tcPr, "w:shd", colour);
-  model_->Touch();
+  // shading changes no text, row or cell: what was read of the stories and tables stays true
+  model_->changed = true;
 }
 
 InlineShape Cell::AddPicture(const std::string& file) {
