@@ -459,29 +459,35 @@ pugi::xml_node RunPropertiesAt(const StoryParagraph& para, long at) {
 
 }  // namespace
 
+StoryParagraph DocumentModel::KeptParagraphAt(int story, long offset) const {
+  for (const StoryParagraph& para : ReadStory(story))
+    if (offset >= para.start && offset <= para.start + static_cast<long>(para.text.size())) return para;
+  throw WordError(4605, "此方法或属性无效");
+}
+
+// The text is cut from and written into one paragraph (its line breaks are breaks within it): that
+// paragraph alone is read again.
 std::vector<pugi::xml_node> DocumentModel::Replace(int story, long start, long end, const std::string& text) {
-  auto paragraphs = Story(story);
-  StoryParagraph* para = ParagraphAt(paragraphs, start);
-  if (para == nullptr) throw WordError(4605, "此方法或属性无效");
-  const long a = start - para->start;
-  const long b = std::min(end - para->start, static_cast<long>(para->text.size()));
+  StoryParagraph para = KeptParagraphAt(story, start);
+  const long a = start - para.start;
+  const long b = std::min(end - para.start, static_cast<long>(para.text.size()));
   pugi::xml_document keep;
-  if (pugi::xml_node rPr = RunPropertiesAt(*para, a)) keep.append_copy(rPr);
-  if (b > a) Cut(*para, a, b);
-  Touch();
-  // the paragraph again, after the cut
-  paragraphs = Story(story);
-  para = ParagraphAt(paragraphs, start);
-  pugi::xml_node after = SplitAt(*para, a);
-  if (text.empty()) return {};
-  std::vector<pugi::xml_node> runs = WriteRuns(para->p, after, keep.first_child(), text);
+  if (pugi::xml_node rPr = RunPropertiesAt(para, a)) keep.append_copy(rPr);
+  if (b > a) {
+    Cut(para, a, b);
+    Touch(para.p);
+    para = KeptParagraphAt(story, start);  // the paragraph again, after the cut
+  }
+  pugi::xml_node after = SplitAt(para, a);
+  std::vector<pugi::xml_node> runs;
+  if (!text.empty()) runs = WriteRuns(para.p, after, keep.first_child(), text);
   // A content control written into shows its text from now on, no longer its placeholder text.
-  for (pugi::xml_node up = runs.front().parent(); up && up != para->p; up = up.parent())
+  for (pugi::xml_node up = runs.empty() ? pugi::xml_node() : runs.front().parent(); up && up != para.p; up = up.parent())
     if (Is(up, "sdtContent")) {
       pugi::xml_node properties = Child(up.parent(), "sdtPr");
       properties.remove_child(Child(properties, "showingPlcHdr"));
     }
-  Touch();
+  Touch(para.p);
   return runs;
 }
 
@@ -684,11 +690,9 @@ pugi::xml_node DocumentModel::InsertPicture(int story, long start, long end, con
   // a file that is no picture leaves the selected text where it was
   const DocumentPicture picture = ReadDocumentPicture(file);
   if (end > start) Replace(story, start, end, "");
-  auto paragraphs = Story(story);
-  StoryParagraph* para = ParagraphAt(paragraphs, start);
-  if (para == nullptr) throw WordError(4605, "此方法或属性无效");
-  pugi::xml_node after = SplitAt(*para, start - para->start);
-  return PlacePicture(para->p, after, picture);
+  StoryParagraph para = KeptParagraphAt(story, start);
+  pugi::xml_node after = SplitAt(para, start - para.start);
+  return PlacePicture(para.p, after, picture);
 }
 
 }  // namespace word

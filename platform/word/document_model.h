@@ -94,6 +94,8 @@ struct DocumentModel {
   mutable std::map<int, std::vector<StoryParagraph>> stories_;
   mutable std::map<pugi::xml_node, TableLayout> layouts_;
   void Count();
+  // A copy of the kept paragraph of a story holding an offset; raises when none does.
+  StoryParagraph KeptParagraphAt(int story, long offset) const;
   pugi::xml_node PlacePicture(pugi::xml_node parent, pugi::xml_node after, const DocumentPicture& picture);
 };
 

@@ -90,7 +90,7 @@ TEST_F(WordDocumentTest, StoryFindAndInformationAgreeOnPositions) {
 
 // A long report changes one cell after another and reads the document between the changes: what it
 // reads after a change within one paragraph (a cell's text written longer or shorter, a picture
-// placed and sized in a cell, a cell shaded) is what a fresh reading of the document gives, in the
+// placed and sized in a cell, a cell shaded, found text written over) is what a fresh reading of the document gives, in the
 // main story and in a text frame; so it is after a change of the paragraphs themselves.
 TEST_F(WordDocumentTest, ReadingsKeptBetweenChangesAgreeWithAFreshReading) {
   const std::string frame =
@@ -135,8 +135,12 @@ TEST_F(WordDocumentTest, ReadingsKeptBetweenChangesAgreeWithAFreshReading) {
   doc.Tables(1).CellAt(2, 1).SetBackgroundPatternColor(255);
   doc.Tables(1).CellAt(3, 1).SetText("合");  // two paragraphs become one
   agrees("a cell of two paragraphs");
+  sel.HomeKey();
+  ASSERT_TRUE(sel.FindExecute("首"));
+  sel.SetText("开头\n第二行");
+  agrees("found text written over");
   EXPECT_EQ(doc.Tables(1).CellAt(3, 1).Text(), "合\r\a");
-  EXPECT_EQ(doc.Paragraphs(1).text, "首\r");
+  EXPECT_EQ(doc.Paragraphs(1).text, "开头\v第二行\r");
   EXPECT_EQ(doc.ParagraphsCount(), 9);  // the frame's anchor paragraph too
   EXPECT_THROW(doc.Paragraphs(10), word::WordError);
   sel.HomeKey();
