@@ -157,7 +157,8 @@ xl::Range Frm_many_set::PickArea() {
     ResumeNext([&] {
       const std::string address = "$" + letters + "$" + std::to_string(a.row1) + ":$" + letters + "$" +
                                   std::to_string(a.row2);
-      area = Host()->ActiveWorkbook()->WorksheetNamed(area.Parent().Name()).Range(address);
+      // Cut on the area's own sheet, which may lie in another workbook than the active one.
+      area = area.Parent().Range(address);
     });
     TimedMsgBox("仅支持单列录入，将设置在" + letters + "列区域内录入", "Morvel工具箱", 0, 2000);
   }

@@ -199,10 +199,15 @@ std::string Frm_CelltoPicture::ExportThroughWorkbook(const xl::Range& range, con
     xl::Worksheet& sheet = temporary->WorksheetAt(1);
     xl::ChartObject& chart = PasteTemplateChart(host, sheet);
     xl::PlaceShape(sheet, chart, chart.left, chart.top, range.Width() + 20, range.Height() + 20);
-    first->Activate();
+    // The range is selected on its own sheet, which need not be the active one; that workbook's
+    // sheet shown before is shown again once the picture is taken.
+    xl::Workbook* rangeBook = range.Parent().Parent();
+    xl::Sheet* shown = rangeBook != nullptr ? rangeBook->ActiveSheet() : nullptr;
+    range.Parent().Activate();
     range.Select();
     xl::CopyPicture(range);
     host.SetCutCopyMode(false);
+    if (shown != nullptr) shown->Activate();
     temporary->Activate();
     PasteCoveringChart(host, chart);
     xl::PlaceShape(sheet, chart, chart.left, chart.top, range.Width(), range.Height());

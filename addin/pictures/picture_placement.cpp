@@ -76,7 +76,8 @@ void InsertMatched(xl::Workbook& book, const std::string& matchField, const xl::
   if (namesSheetName.empty()) throw std::runtime_error("匹配区域无效");
   xl::Worksheet& namesSheet = book.WorksheetNamed(namesSheetName);
   const xl::Area m = namesSheet.Range(matchField).FirstArea();
-  xl::Worksheet& targetSheet = book.WorksheetNamed(target.Parent().Name());
+  // The pictures go on the target's own sheet, which may lie in another workbook than the names.
+  xl::Worksheet& targetSheet = target.Parent();
   const long tr = target.Row(), tc = target.Column();
   const long outerFirst = byColumns ? m.col1 : m.row1, outerLast = byColumns ? m.col2 : m.row2;
   const long innerFirst = byColumns ? m.row1 : m.col1, innerLast = byColumns ? m.row2 : m.col2;

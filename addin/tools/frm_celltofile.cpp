@@ -142,7 +142,6 @@ void Frm_celltofile::Export() {
     return;
   }
   xl::Application& host = Host();
-  const std::string base = host.ActiveSheet()->Name() + "!" + name;
   for (const auto& [refused, text] : {std::pair{Text1.Text().empty(), "引用无效"},
                                       std::pair{tools::NamesSeveralAreas(Text1.Text()),
                                                 "该功能不支持对多区域进行操作"}}) {
@@ -156,6 +155,8 @@ void Frm_celltofile::Export() {
   try {
     const xl::Range range = tools::FieldRange(Text1.Text());
     if (!AgreeToCopiesWithoutPassword(range.Parent().Parent())) return;
+    // The file is named after the sheet the range lies on, which need not be the active one.
+    const std::string base = range.Parent().Name() + "!" + name;
     range.Copy();
     made = &host.Workbooks().Add();
     xl::Worksheet& sheet = *host.ActiveWorksheet();

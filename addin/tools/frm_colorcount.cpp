@@ -41,6 +41,17 @@ const tools::RangeField kAreaField = {"单元格区域", "颜色统计", false, 
 
 const char* const kStatistics[5] = {"求和", "计数", "平均值", "最大值", "最小值"};
 
+// The sheet the data range lies on, which need not be the active one; the active sheet while the
+// box names no range the host can find.
+xl::Worksheet* DataSheet(const std::string& text) {
+  try {
+    const xl::Range data = tools::FieldRange(text);
+    if (!data.IsNothing()) return &data.Parent();
+  } catch (...) {
+  }
+  return Host().ActiveWorksheet();
+}
+
 }  // namespace
 
 Frm_Colorcount::Frm_Colorcount() : Form("frm_Colorcount") {
@@ -236,8 +247,8 @@ void Frm_Colorcount::Command1_Click() {
   }
   bool hasData = false;
   try {
-    xl::Worksheet* active = Host().ActiveWorksheet();
-    hasData = active != nullptr && !active->UsedRange().Value().IsEmpty();
+    xl::Worksheet* sheet = DataSheet(Text1.Text());
+    hasData = sheet != nullptr && !sheet->UsedRange().Value().IsEmpty();
   } catch (...) {
   }
   if (!hasData) {

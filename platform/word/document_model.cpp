@@ -149,6 +149,15 @@ void CollectPieces(pugi::xml_node n, std::vector<TextPiece>& pieces, long& offse
   });
 }
 
+// A paragraph's pieces and text, read from its runs.
+void ReadParagraph(StoryParagraph& para) {
+  para.pieces.clear();
+  para.text.clear();
+  long inner = 0;
+  CollectPieces(para.p, para.pieces, inner);
+  for (const TextPiece& piece : para.pieces) para.text += piece.text;
+}
+
 void WalkBlocks(pugi::xml_node parent, pugi::xml_node tc, std::vector<StoryParagraph>& out, long& offset) {
   ForEachShown(parent, [&](pugi::xml_node c) {
     if (Is(c, "p")) {
@@ -156,9 +165,7 @@ void WalkBlocks(pugi::xml_node parent, pugi::xml_node tc, std::vector<StoryParag
       para.p = c;
       para.start = offset;
       para.tc = tc;
-      long inner = 0;
-      CollectPieces(c, para.pieces, inner);
-      for (const TextPiece& piece : para.pieces) para.text += piece.text;
+      ReadParagraph(para);
       offset += static_cast<long>(para.text.size()) + 1;
       out.push_back(std::move(para));
     } else if (Is(c, "tbl")) {
@@ -232,6 +239,50 @@ const std::vector<StoryParagraph>& DocumentModel::ReadStory(int story) const {
 void DocumentModel::Touch() {
   changed = true;
   stories_.clear();
+  layouts_.clear();
+}
+
+void DocumentModel::Touch(pugi::xml_node paragraph) {
+  changed = true;
+  for (auto story = stories_.begin(); story != stories_.end();) {
+    std::vector<StoryParagraph>& paragraphs = story->second;
+    const auto at = std::find_if(paragraphs.begin(), paragraphs.end(),
+                                 [&](const StoryParagraph& p) { return p.p == paragraph; });
+    if (at == paragraphs.end()) {  // a text frame in it may have come or gone
+      story = stories_.erase(story);
+      continue;
+    }
+    const long before = static_cast<long>(at->text.size());
+    ReadParagraph(*at);
+    const long moved = static_cast<long>(at->text.size()) - before;
+    for (auto later = at + 1; later != paragraphs.end(); ++later) later->start += moved;
+    ++story;
+  }
+  // a table of a text frame inside the paragraph
+  std::erase_if(layouts_, [&](const auto& kept) {
+    for (pugi::xml_node up = kept.first.parent(); up; up = up.parent())
+      if (up == paragraph) return true;
+    return false;
+  });
+}
+
+std::vector<StoryParagraph> DocumentModel::CellParagraphs(pugi::xml_node tc) const {
+  std::vector<StoryParagraph> out;
+  long offset = 0;
+  WalkBlocks(tc, tc, out, offset);
+  return out;
+}
+
+const DocumentModel::TableLayout& DocumentModel::Layout(pugi::xml_node table) const {
+  const auto kept = layouts_.find(table);
+  if (kept != layouts_.end()) return kept->second;
+  TableLayout& layout = layouts_[table];
+  layout.rows = ShownChildren(table, "tr");
+  for (pugi::xml_node row : layout.rows) {
+    layout.cells.push_back(ShownChildren(row, "tc"));
+    layout.columns = std::max(layout.columns, static_cast<long>(layout.cells.back().size()));
+  }
+  return layout;
 }
 
 namespace {
@@ -408,29 +459,35 @@ pugi::xml_node RunPropertiesAt(const StoryParagraph& para, long at) {
 
 }  // namespace
 
+StoryParagraph DocumentModel::KeptParagraphAt(int story, long offset) const {
+  for (const StoryParagraph& para : ReadStory(story))
+    if (offset >= para.start && offset <= para.start + static_cast<long>(para.text.size())) return para;
+  throw WordError(4605, "此方法或属性无效");
+}
+
+// The text is cut from and written into one paragraph (its line breaks are breaks within it): that
+// paragraph alone is read again.
 std::vector<pugi::xml_node> DocumentModel::Replace(int story, long start, long end, const std::string& text) {
-  auto paragraphs = Story(story);
-  StoryParagraph* para = ParagraphAt(paragraphs, start);
-  if (para == nullptr) throw WordError(4605, "此方法或属性无效");
-  const long a = start - para->start;
-  const long b = std::min(end - para->start, static_cast<long>(para->text.size()));
+  StoryParagraph para = KeptParagraphAt(story, start);
+  const long a = start - para.start;
+  const long b = std::min(end - para.start, static_cast<long>(para.text.size()));
   pugi::xml_document keep;
-  if (pugi::xml_node rPr = RunPropertiesAt(*para, a)) keep.append_copy(rPr);
-  if (b > a) Cut(*para, a, b);
-  Touch();
-  // the paragraph again, after the cut
-  paragraphs = Story(story);
-  para = ParagraphAt(paragraphs, start);
-  pugi::xml_node after = SplitAt(*para, a);
-  if (text.empty()) return {};
-  std::vector<pugi::xml_node> runs = WriteRuns(para->p, after, keep.first_child(), text);
+  if (pugi::xml_node rPr = RunPropertiesAt(para, a)) keep.append_copy(rPr);
+  if (b > a) {
+    Cut(para, a, b);
+    Touch(para.p);
+    para = KeptParagraphAt(story, start);  // the paragraph again, after the cut
+  }
+  pugi::xml_node after = SplitAt(para, a);
+  std::vector<pugi::xml_node> runs;
+  if (!text.empty()) runs = WriteRuns(para.p, after, keep.first_child(), text);
   // A content control written into shows its text from now on, no longer its placeholder text.
-  for (pugi::xml_node up = runs.front().parent(); up && up != para->p; up = up.parent())
+  for (pugi::xml_node up = runs.empty() ? pugi::xml_node() : runs.front().parent(); up && up != para.p; up = up.parent())
     if (Is(up, "sdtContent")) {
       pugi::xml_node properties = Child(up.parent(), "sdtPr");
       properties.remove_child(Child(properties, "showingPlcHdr"));
     }
-  Touch();
+  Touch(para.p);
   return runs;
 }
 
@@ -624,7 +681,8 @@ pugi::xml_node DocumentModel::PlacePicture(pugi::xml_node parent, pugi::xml_node
   if (after) placed = parent.insert_copy_after(run, after);
   else if (pugi::xml_node pPr = Child(parent, "pPr")) placed = parent.insert_copy_after(run, pPr);
   else placed = parent.prepend_copy(run);
-  Touch();
+  if (Is(parent, "p")) Touch(parent);
+  else Touch();
   return placed.select_node(".//*[local-name()='extent']").node();
 }
 
@@ -632,11 +690,9 @@ pugi::xml_node DocumentModel::InsertPicture(int story, long start, long end, con
   // a file that is no picture leaves the selected text where it was
   const DocumentPicture picture = ReadDocumentPicture(file);
   if (end > start) Replace(story, start, end, "");
-  auto paragraphs = Story(story);
-  StoryParagraph* para = ParagraphAt(paragraphs, start);
-  if (para == nullptr) throw WordError(4605, "此方法或属性无效");
-  pugi::xml_node after = SplitAt(*para, start - para->start);
-  return PlacePicture(para->p, after, picture);
+  StoryParagraph para = KeptParagraphAt(story, start);
+  pugi::xml_node after = SplitAt(para, start - para.start);
+  return PlacePicture(para.p, after, picture);
 }
 
 }  // namespace word

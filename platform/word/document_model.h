@@ -45,6 +45,22 @@ struct DocumentModel {
   const std::vector<StoryParagraph>& ReadStory(int story) const;
   // Every change of the document's XML ends here: it is unsaved, and the stories are read anew.
   void Touch();
+  // A change within one paragraph that adds, moves or removes no paragraph, row or cell (its runs
+  // rewritten, a picture placed or sized in it): that paragraph alone is read anew, and those after
+  // it move by the change of its length; other stories and the tables inside it are read anew.
+  void Touch(pugi::xml_node paragraph);
+  // A cell's paragraphs (those of tables in it included) as the story reads them, counted from the
+  // cell's start.
+  std::vector<StoryParagraph> CellParagraphs(pugi::xml_node tc) const;
+
+  // A table's shown rows and each row's shown cells, kept until the document changes other than
+  // within one paragraph: what the cell look-ups and Information count by.
+  struct TableLayout {
+    std::vector<pugi::xml_node> rows;
+    std::vector<std::vector<pugi::xml_node>> cells;  // by row
+    long columns = 0;                                // the most cells of a row
+  };
+  const TableLayout& Layout(pugi::xml_node table) const;
 
   // Text written into a paragraph at offset (a prior range [start, end) removed): runs after the
   // run at offset, with its formatting, as WriteRuns writes it. Returns the new runs.
@@ -76,7 +92,10 @@ struct DocumentModel {
     std::multimap<std::size_t, std::string> partsByHash;  // hash → relationship id
   } counters_;
   mutable std::map<int, std::vector<StoryParagraph>> stories_;
+  mutable std::map<pugi::xml_node, TableLayout> layouts_;
   void Count();
+  // A copy of the kept paragraph of a story holding an offset; raises when none does.
+  StoryParagraph KeptParagraphAt(int story, long offset) const;
   pugi::xml_node PlacePicture(pugi::xml_node parent, pugi::xml_node after, const DocumentPicture& picture);
 };
 

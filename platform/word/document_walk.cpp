@@ -26,47 +26,10 @@ std::vector<pugi::xml_node> ShownChildren(pugi::xml_node parent, const char* loc
   return out;
 }
 
-namespace {
-
-// The walk of NthShown, ended at the match.
-pugi::xml_node NthShownFrom(pugi::xml_node parent, const char* local, long& index) {
-  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    switch (WrappingOf(c)) {
-      case Wrapping::Content:
-        if (Is(c, local) && --index == 0) return c;
-        break;
-      case Wrapping::Through:
-        if (pugi::xml_node found = NthShownFrom(WrappedContent(c), local, index)) return found;
-        break;
-      case Wrapping::Hidden: break;
-    }
-  }
-  return {};
-}
-
-}  // namespace
-
-pugi::xml_node NthShown(pugi::xml_node parent, const char* local, long index) {
-  if (index < 1) return {};
-  return NthShownFrom(parent, local, index);
-}
-
 pugi::xml_node Holder(pugi::xml_node n, const char* local) {
   for (pugi::xml_node up = n.parent(); up; up = up.parent())
     if (Is(up, local)) return up;
   return {};
-}
-
-long ShownIndex(pugi::xml_node n, const char* holderLocal) {
-  long index = 0, at = 0;
-  ForEachShown(Holder(n, holderLocal), [&](pugi::xml_node c) {
-    if (at == 0 && Is(c, LocalName(n))) {
-      ++index;
-      if (c == n) at = index;
-    }
-  });
-  return at;
 }
 
 void DropEmptyWrappers(pugi::xml_node n) {

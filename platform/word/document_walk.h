@@ -45,11 +45,6 @@ void ForEachShown(pugi::xml_node parent, Visit&& visit) {
 
 // The shown children of a local name ("tr", "tc", "p", "r"), in order.
 std::vector<pugi::xml_node> ShownChildren(pugi::xml_node parent, const char* local);
-// The index-th of them (from 1), or an empty node.
-pugi::xml_node NthShown(pugi::xml_node parent, const char* local, long index);
-// The place (from 1) of a node among the shown children of its kind of the node of local name that
-// holds it (a cell in its row, a row in its table).
-long ShownIndex(pugi::xml_node n, const char* holderLocal);
 // The nearest node of a local name holding n (its row for a cell, its table for a row).
 pugi::xml_node Holder(pugi::xml_node n, const char* local);
 // Wrappers under n left without any content (a content control whose last paragraph went).

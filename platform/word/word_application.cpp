@@ -105,11 +105,22 @@ std::string Document::Name() const { return std::filesystem::path(path_).filenam
 long Document::TablesCount() const { return static_cast<long>(model_->TopTables().size()); }
 bool Document::Saved() const { return !model_->changed; }
 
+namespace {
+Paragraph ParagraphOf(const StoryParagraph& p) { return {p.start, p.start + static_cast<long>(p.text.size()) + 1, p.text + "\r"}; }
+}  // namespace
+
 std::vector<Paragraph> Document::Paragraphs() const {
   std::vector<Paragraph> out;
-  for (const StoryParagraph& p : model_->ReadStory(0))
-    out.push_back({p.start, p.start + static_cast<long>(p.text.size()) + 1, p.text + "\r"});
+  for (const StoryParagraph& p : model_->ReadStory(0)) out.push_back(ParagraphOf(p));
   return out;
+}
+
+long Document::ParagraphsCount() const { return static_cast<long>(model_->ReadStory(0).size()); }
+
+Paragraph Document::Paragraphs(long index) const {
+  const auto& story = model_->ReadStory(0);
+  if (index < 1 || index > static_cast<long>(story.size())) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
+  return ParagraphOf(story[static_cast<std::size_t>(index - 1)]);
 }
 
 void Document::SelectRange(long start, long end) {
@@ -178,10 +189,11 @@ pugi::xml_node TableNode(DocumentModel* model, long index) {
 }
 
 pugi::xml_node CellNode(DocumentModel* model, long table, long row, long column) {
-  pugi::xml_node tr = NthShown(TableNode(model, table), "tr", row);
-  if (!tr) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
-  pugi::xml_node tc = NthShown(tr, "tc", column);
-  if (!tc) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
+  const DocumentModel::TableLayout& layout = model->Layout(TableNode(model, table));
+  if (row < 1 || row > static_cast<long>(layout.rows.size())) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
+  const std::vector<pugi::xml_node>& cells = layout.cells[static_cast<std::size_t>(row - 1)];
+  if (column < 1 || column > static_cast<long>(cells.size())) throw WordError(kMemberMissing, "集合所要求的成员不存在。");
+  pugi::xml_node tc = cells[static_cast<std::size_t>(column - 1)];
   pugi::xml_node vMerge = Child(Child(tc, "tcPr"), "vMerge");
   if (vMerge && std::string(vMerge.attribute("w:val").value()) != "restart")
     throw WordError(kMemberMissing, "集合所要求的成员不存在。");
@@ -190,17 +202,8 @@ pugi::xml_node CellNode(DocumentModel* model, long table, long row, long column)
 
 std::string CellText(DocumentModel* model, pugi::xml_node tc) {
   std::string text;
-  long offset = 0;
-  std::vector<StoryParagraph> paragraphs;
   // the cell's paragraphs (nested tables included) as the story reads them
-  for (const StoryParagraph& p : model->ReadStory(0)) {
-    for (pugi::xml_node n = p.tc; n; n = Holder(n, "tc"))  // its cell, the cells holding that one
-      if (n == tc) {
-        paragraphs.push_back(p);
-        break;
-      }
-  }
-  (void)offset;
+  const std::vector<StoryParagraph> paragraphs = model->CellParagraphs(tc);
   for (std::size_t i = 0; i < paragraphs.size(); ++i) text += paragraphs[i].text + (i + 1 < paragraphs.size() ? "\r" : "");
   return text + "\r\a";
 }
@@ -214,7 +217,7 @@ double FontSizeOf(pugi::xml_node n, const DocumentModel& model) {
 
 }  // namespace
 
-long Table::RowCount() const { return static_cast<long>(ShownChildren(TableNode(model_, index_), "tr").size()); }
+long Table::RowCount() const { return static_cast<long>(model_->Layout(TableNode(model_, index_)).rows.size()); }
 
 Cell Table::CellAt(long row, long column) const {
   CellNode(model_, index_, row, column);
@@ -245,7 +248,9 @@ void Cell::SetText(const std::string& text) {
     c = next;
   }
   if (!text.empty()) WriteRuns(first, {}, keep.first_child(), text);
-  model_->Touch();
+  // a cell of one paragraph keeps its paragraphs: that one alone is read again
+  if (gone.empty() && !paragraphs.empty()) model_->Touch(first);
+  else model_->Touch();
 }
 
 double Cell::Height() const {
@@ -272,7 +277,8 @@ void Cell::SetBackgroundPatternColor(long colour) {
   pugi::xml_node tcPr = Child(tc, "tcPr");
   if (!tcPr) tcPr = tc.prepend_child("w:tcPr");
   SetShading(tcPr, "w:shd", colour);
-  model_->Touch();
+  // shading changes no text, row or cell: what was read of the stories and tables stays true
+  model_->changed = true;
 }
 
 InlineShape Cell::AddPicture(const std::string& file) {
@@ -293,7 +299,7 @@ void InlineShape::SetExtent(const char* attribute, double points) {
   // the picture's own transform follows
   if (pugi::xml_node ext = extent_.parent().select_node(".//*[local-name()='xfrm']/*[local-name()='ext']").node())
     ext.attribute(attribute).set_value(emu);
-  model_->Touch();
+  model_->Touch(Holder(extent_, "p"));
 }
 
 double InlineShape::Width() const { return extent_.attribute("cx").as_double() / 12700; }
@@ -430,24 +436,26 @@ InlineShape Selection::AddPicture(const std::string& file) {
 }
 
 long Selection::Information(int type) const {
-  const auto& story = Model().ReadStory(story_);
-  const StoryParagraph* at = nullptr;
+  DocumentModel& model = Model();
+  const auto& story = model.ReadStory(story_);
+  // the paragraph holding the end of the selection: the last one starting at or before it
   const long end = end_ > start_ ? end_ - 1 : end_;
-  for (const StoryParagraph& p : story)
-    if (end >= p.start && end <= p.start + static_cast<long>(p.text.size())) at = &p;
+  const auto after = std::upper_bound(story.begin(), story.end(), end,
+                                      [](long offset, const StoryParagraph& p) { return offset < p.start; });
+  const StoryParagraph* at = after == story.begin() ? nullptr : &*(after - 1);
+  if (at != nullptr && end > at->start + static_cast<long>(at->text.size())) at = nullptr;
   if (at == nullptr || !at->tc) return type == wdWithInTable ? 0 : -1;
-  pugi::xml_node tc = at->tc, tr = Holder(tc, "tr"), tbl = Holder(tr, "tbl");
+  pugi::xml_node tc = at->tc, tr = Holder(tc, "tr");
+  const DocumentModel::TableLayout& layout = model.Layout(Holder(tr, "tbl"));
+  const auto row = std::find(layout.rows.begin(), layout.rows.end(), tr);
+  if (row == layout.rows.end()) return 0;
+  const std::vector<pugi::xml_node>& cells = layout.cells[static_cast<std::size_t>(row - layout.rows.begin())];
   switch (type) {
     case wdWithInTable: return -1;  // True
-    case wdEndOfRangeRowNumber: return ShownIndex(tr, "tbl");
-    case wdEndOfRangeColumnNumber: return ShownIndex(tc, "tr");
-    case wdMaximumNumberOfRows: return static_cast<long>(ShownChildren(tbl, "tr").size());
-    case wdMaximumNumberOfColumns: {
-      long most = 0;
-      for (pugi::xml_node row : ShownChildren(tbl, "tr"))
-        most = std::max(most, static_cast<long>(ShownChildren(row, "tc").size()));
-      return most;
-    }
+    case wdEndOfRangeRowNumber: return static_cast<long>(row - layout.rows.begin()) + 1;
+    case wdEndOfRangeColumnNumber: return static_cast<long>(std::find(cells.begin(), cells.end(), tc) - cells.begin()) + 1;
+    case wdMaximumNumberOfRows: return static_cast<long>(layout.rows.size());
+    case wdMaximumNumberOfColumns: return layout.columns;
     default: return 0;
   }
 }

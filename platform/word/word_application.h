@@ -198,6 +198,9 @@ class Document {
 
   // The paragraphs of the main story in order, those in table cells included.
   std::vector<Paragraph> Paragraphs() const;
+  // Paragraphs.Count and Paragraphs(index), from 1; raises WordError 5941 for an index outside.
+  long ParagraphsCount() const;
+  Paragraph Paragraphs(long index) const;
   // Document.Range(start, end).Select
   void SelectRange(long start, long end);
   Table Tables(long index);

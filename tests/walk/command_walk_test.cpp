@@ -105,8 +105,10 @@ class CommandWalk : public qortest::AddinInHostFixture, public ::testing::WithPa
 
   // The files the command writes into its folder.
   std::vector<fs::path> FilesWritten(const WalkCommand& c, const fs::path& folder) const {
+    const std::string picked = GetParam().workbook.pickedElsewhere ? kPickSheet : SheetName(c.sheet);
     std::vector<fs::path> files;
-    for (const std::string& name : c.writes) files.push_back(folder / Filled(name, {{"{sheet}", SheetName(c.sheet)}}));
+    for (const std::string& name : c.writes)
+      files.push_back(folder / Filled(name, {{"{sheet}", SheetName(c.sheet)}, {"{picked}", picked}}));
     return files;
   }
 

@@ -15,12 +15,15 @@ std::vector<WalkCommand> FileCommands() {
        "pick {out}\nclick Button422\n",
        "", 0, false, false, false, {}, false, {}, false, {"零件.xlsx"}, false, {}, kAnyValue, {"工作薄拆分完毕"},
        {}, {}, false, {}, true},
+      // The range picked anew, so that the file bears the name of the sheet it lies on.
       {"区域导出", SheetKind::Record, "A1:C4",
-       "form Frm_celltofile click Text2; click Command1(0)\npick {out}\ninput part\nclick Button428\n", "", 0, false,
-       false, false, {}, false, {}, false, {"零件!part.xlsx"}},
+       "form Frm_celltofile click Text1; click Text2; click Command1(0)\ninput {pick}$A$1:$C$4\npick {out}\n"
+       "input part\nclick Button428\n",
+       "", 0, false, false, false, {}, false, {}, false, {"{picked}!part.xlsx"}},
       {"导出选区至图片", SheetKind::Record, "A1:C4",
-       "form Frm_CelltoPicture click Text1; click Command1\npick {out}\nclick Button436\n", "", 0, false, false, false,
-       {}, false, {}, false, {"MyPic.JPG"}},
+       "form Frm_CelltoPicture click Command3; click Text1; click Command1\ninput {pick}$A$1:$C$4\npick {out}\n"
+       "click Button436\n",
+       "", 0, false, false, false, {}, false, {}, false, {"MyPic.JPG"}},
       {"导出图形", SheetKind::Record, "A1",
        "pick {out}\nform Frm_PicturetoPicture click Text1; click Command1\nclick Button437\n", "", 0, false, false, false,
        {}, false, {}, false, {"图片 1.JPG"}},

@@ -47,7 +47,7 @@ struct WalkCommand {
   std::string newSheet = {};
   bool writesSystem = false;  // writes the system database (a list's table made on first use)
   // The files a success writes into the command's own folder, named {out} in its lines; {sheet} in a
-  // name stands for the name of the sheet it runs on.
+  // name stands for the name of the sheet it runs on, {picked} for the sheet its {pick} ranges lie on.
   std::vector<std::string> writes = {};
   bool tellsWhenUnchanged = false;  // a success changes its area: one that changes nothing says why
   std::string writesAlso = {};      // another sheet a success may change (an input sheet's record sheet)

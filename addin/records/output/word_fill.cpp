@@ -109,13 +109,11 @@ bool ForEachPlaceholderCell(WordFillState& s, const std::string& placeholder,
   app.Selection().HomeKey(word::wdStory);
   if (!app.Selection().FindExecute(placeholder)) return true;
   if (whenPresent) whenPresent();
-  // The paragraphs are read again only after an action changed the document: reading them for every
-  // paragraph would cost the square of a long report's length.
-  std::vector<word::Paragraph> paragraphs = doc.Paragraphs();
-  const long count = static_cast<long>(paragraphs.size());
-  for (long i = 0; i < count; ++i) {
-    if (i >= static_cast<long>(paragraphs.size())) break;
-    const word::Paragraph p = paragraphs[static_cast<std::size_t>(i)];
+  // The paragraphs there were when the visit began, each read where it stands now (an action may
+  // have moved it).
+  const long count = doc.ParagraphsCount();
+  for (long i = 1; i <= count && i <= doc.ParagraphsCount(); ++i) {
+    const word::Paragraph p = doc.Paragraphs(i);
     if (p.text.find(placeholder) == std::string::npos) continue;
     doc.SelectRange(p.start, p.end);
     word::Selection& sel = app.Selection();
@@ -137,7 +135,6 @@ bool ForEachPlaceholderCell(WordFillState& s, const std::string& placeholder,
       action(at);
     } catch (const std::exception&) {
     }
-    paragraphs = doc.Paragraphs();
   }
   return true;
 }

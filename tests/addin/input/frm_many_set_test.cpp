@@ -72,6 +72,17 @@ TEST_F(FrmManySetTest, AreasOfSeveralColumnsAreCutToTheirFirstOnTheProtectedShee
   EXPECT_FALSE(qor::State().EventsSuspended);
 }
 
+// An area picked in another workbook is cut to its first column on its own sheet, which the active
+// workbook need not have.
+TEST_F(FrmManySetTest, AnAreaOfAnotherWorkbookIsCutOnItsOwnSheet) {
+  xl::Workbook& other = app.Workbooks().Add();
+  other.WorksheetAt(1).SetName("外表");
+  rules->Activate();
+  Append("choose Combo2 物料; choose List1 名称; click Command1", "[" + other.Name() + "]外表!$B$2:$D$20");
+  EXPECT_EQ(Row(2), "1|外表|$B$2:$B$20|名称|物料||");
+  EXPECT_EQ(TimedTexts(), "仅支持单列录入，将设置在B列区域内录入");
+}
+
 TEST_F(FrmManySetTest, PerGroupKeysStoreTheirGroupAndBaseDataKeysThemselves) {
   rules->Range("G4").SetValue(vb::Variant("旧"));
   rules->Range("F4").SetValue(vb::Variant("旧"));

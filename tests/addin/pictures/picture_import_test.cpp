@@ -263,6 +263,23 @@ TEST_F(PictureImportTest, MatchedRunPlacesEachPictureBesideItsNameAndATifToo) {
   EXPECT_EQ(Pictures().size(), 3u);
 }
 
+// A target picked in another workbook whose sheet bears the same name takes the pictures; the
+// active workbook's sheet of that name stays without.
+TEST_F(PictureImportTest, AMatchedTargetInAnotherWorkbookTakesThePictures) {
+  qortest::DrawPicture(folder / "b.png");
+  sheet->Range("A2").SetValue(std::string("b"));
+  xl::Workbook& other = host.Workbooks().Add();
+  sheet->Activate();
+  dialog.Check1.Value = forms::vbChecked;
+  AddFolder(folder);
+  PickNames("Sheet1!A2");
+  Import("[" + other.Name() + "]Sheet1!C5");
+  EXPECT_TRUE(Pictures().empty());
+  const xl::Worksheet& target = other.WorksheetAt(1);
+  ASSERT_EQ(target.Shapes().size(), 1u);
+  EXPECT_EQ(target.Shapes().front()->topLeftRow, 5);
+}
+
 TEST_F(PictureImportTest, RefusalsAndAMissingFileArePassedOverAndNamed) {
   for (const char* name : {"1.png", "2.png", "3.png"}) qortest::DrawPicture(folder / name);
   AddFolder(folder);

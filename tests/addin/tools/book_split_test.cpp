@@ -198,6 +198,26 @@ TEST_F(BookSplitTest, AChartSheetAHiddenSheetOrADeclinedReplaceEndTheRun) {
   }
 }
 
+// A folder that takes no file (its mode lets no one write, whoever runs the program) is named as the
+// cause: nothing is written, the dialog stays, and no success is told nor the folder opened.
+TEST_F(BookSplitTest, AFolderThatTakesNoFileIsNamedAndTheRunIsNotTakenForDone) {
+  fs::create_directories(Out());
+  fs::permissions(Out(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  dialog.Load();
+  dialog.Text1.Text = Out().string();
+  Choose({"S1"});
+  dialog.Command1[0].Value = true;
+  fs::permissions(Out(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(dialog.Loaded());
+  EXPECT_TRUE(fs::is_empty(Out()));
+  ASSERT_EQ(driver.TimedBoxes().size(), 1u);
+  EXPECT_EQ(driver.TimedBoxes()[0].text, "文件夹 " + Out().string() + "/ 不能写入，本次工作簿拆分取消");
+  EXPECT_TRUE(sys::RecordedShellCalls().empty());
+  EXPECT_TRUE(host.ScreenUpdating());
+  EXPECT_EQ(host.ActiveWorkbook(), book);
+}
+
 TEST_F(BookSplitTest, AWorkbookOfTheOutputNameOpenInTheHostEndsTheRun) {
   fs::create_directories(machine.Root() / "elsewhere");
   host.Workbooks().Add().SaveAs(machine.Root() / "elsewhere" / "S1.xlsx");

@@ -413,7 +413,10 @@ TEST_F(LookupFillTest, TableModeNamesAGoneDataFolder) {
       .Execute("INSERT INTO 项目明细规则 (序号, 分组, 主键) VALUES ('10001', '多列基础数据', '物料')");
   qortest::SwitchToNetworkCopy(machine, "011111");
   const fs::path network = machine.Root() / "network";
+  Fill(*lookup, {{"名称"}, {"螺母"}});
   dialog.Load();
+  Pick(0, "检索!A1:A2");
+  Tick(0, {0});
   dialog.Check3.Value = forms::vbChecked;
   EXPECT_EQ(dialog.Combo3.Items(), (std::vector<std::string>{"物料"}));
   dialog.Check3.Value = forms::vbUnchecked;
@@ -423,6 +426,11 @@ TEST_F(LookupFillTest, TableModeNamesAGoneDataFolder) {
   EXPECT_EQ(LastMessage(), qor::UnreachableDataText(network.string() + "/", true));
   dialog.Combo3.ListIndex = 0;  // the list kept from before: choosing it names the folder again
   EXPECT_EQ(driver.MessageBoxes().size(), 2u);
+  dialog.Command1.Value = true;  // and so does the lookup from the chosen table
+  ASSERT_EQ(driver.MessageBoxes().size(), 3u);
+  EXPECT_EQ(LastMessage(), qor::UnreachableDataText(network.string() + "/", true));
+  EXPECT_TRUE(lookup->Cells(2, 2).Value().IsEmpty());
+  EXPECT_TRUE(dialog.Loaded());
   for (const auto& box : driver.MessageBoxes())
     EXPECT_EQ(box.request.prompt.find("精简版本"), std::string::npos) << box.request.prompt;
   EXPECT_FALSE(fs::exists(network));

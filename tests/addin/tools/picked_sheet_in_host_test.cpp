@@ -1,12 +1,13 @@
 // Commands that take a range from a person, with the add-in loaded by qorhost and the range picked on
-// another sheet than the active one: the picked sheet is read and written, the active sheet's cells
-// stay as they were, a protected picked sheet is said once and keeps its cells, and a command that
-// serves the active sheet alone refuses the range. The attachment choice on a protected outbox tells
-// the host's refusal.
+// another sheet than the active one: the picked sheet is read, written, looked at for data and named
+// in the files made from it, the active sheet's cells stay as they were, a protected picked sheet is
+// said once and keeps its cells, and a command that serves the active sheet alone refuses the range.
+// The attachment choice on a protected outbox tells the host's refusal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,65 @@ TEST_F(PickedSheetInHostTest, TheGradingAreaOfARecordSheetRefusesARangeElsewhere
   EXPECT_NE(seen.find("timedbox [Morvel工具箱] 请在当前工作表中选择区域\n"), std::string::npos) << seen;
   EXPECT_NE(seen.find("look frm_Colorcount Text3(0) visible 76 10 160 18 \n"), std::string::npos) << seen;
   EXPECT_NE(seen.find("look frm_Colorcount Text3(1) visible 76 34 160 18 $G$2\n"), std::string::npos) << seen;
+}
+
+// 颜色统计 looks for data on the sheet its data range was picked on, whichever sheet is active: a
+// range on a filled sheet is counted while an empty sheet is active, and a range on an empty sheet is
+// refused with "工作表无数据" while a filled sheet is active.
+TEST_F(PickedSheetInHostTest, ColourStatisticsLooksForDataOnThePickedSheet) {
+  const fs::path book = MakeWorkbook("colours.xlsx", [](xl::Workbook& wb) {
+    xl::Worksheet& first = wb.WorksheetAt(1);
+    xl::Worksheet& names = wb.AddWorksheet(nullptr, &first);
+    names.SetName("名单");
+    const char* people[] = {"张三", "李四", "王五", "张三"};
+    for (long r = 0; r < 4; ++r) names.Cells(r + 1, 1).Type(people[r], false);
+    wb.AddWorksheet(nullptr, &names).SetName("空表");
+    first.Activate();
+  });
+  const struct {
+    const char* active;
+    const char* data;
+    bool refused;
+  } cases[] = {{"Sheet1", "名单", false}, {"名单", "空表", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.data) + " picked while " + c.active + " is active");
+    const std::string seen =
+        Run(book, std::string("sheet ") + c.active + "\ninput " + c.data + "!$A$1:$A$4\ninput 名单!$C$1\n" +
+                      "form frm_Colorcount down Text1 1 5 5; down Text2 1 5 5; click Command1" +
+                      (c.refused ? "; look Label6; click Command2" : "") + "\nclick Button573\ndump 名单!C1\n");
+    EXPECT_EQ(seen.find("工作表无数据") != std::string::npos, c.refused) << seen;
+    // The statistics' table starts at the target; a refused run writes nothing.
+    const std::string closed = "form frm_Colorcount closed\n";
+    EXPECT_TRUE(seen.ends_with(closed + (c.refused ? "\n" : "颜色\n"))) << seen;
+  }
+}
+
+// The exports of a range picked on 名单 while Sheet1 is active: 导出区域至文件 names its file after
+// 名单, 导出选区至图片 takes its picture there; Sheet1 stays the active sheet with its cells.
+TEST_F(PickedSheetInHostTest, ExportsTakeTheRangeOnThePickedSheet) {
+  const fs::path out = m.Root() / "out";
+  const struct {
+    const char* command;
+    std::string script;
+    const char* file;
+  } cases[] = {
+      {"导出区域至文件", "form Frm_celltofile click Text1; click Text2; click Command1(0)\npick {out}\ninput part\n"
+                        "click Button428\n", "名单!part.xlsx"},
+      {"导出选区至图片", "form Frm_CelltoPicture click Command3; click Text1; click Command1\npick {out}\nclick Button436\n",
+       "MyPic.JPG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    fs::remove_all(out);
+    fs::create_directories(out);
+    std::string script = c.script;
+    script.replace(script.find("{out}"), 5, out.string());
+    const std::string seen = Run(Book(Locked::None), "input 名单!$A$1:$A$4\n" + script + "dump A1:B4\n");
+    EXPECT_TRUE(fs::exists(out / c.file)) << seen;
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1) << seen;
+    EXPECT_EQ(seen.find("msgbox"), std::string::npos) << seen;
+    EXPECT_TRUE(seen.ends_with(kActiveCells)) << seen;
+  }
 }
 
 // The attachment choice on an outbox whose attachment cells are locked: the host refuses the write,

@@ -88,6 +88,109 @@ TEST_F(WordDocumentTest, StoryFindAndInformationAgreeOnPositions) {
             "甲一\n二乙\n值\n");
 }
 
+// A long report changes one cell after another and reads the document between the changes: what it
+// reads after a change within one paragraph (a cell's text written longer or shorter, a picture
+// placed and sized in a cell, a cell shaded, found text written over) is what a fresh reading of the document gives, in the
+// main story and in a text frame; so it is after a change of the paragraphs themselves.
+TEST_F(WordDocumentTest, ReadingsKeptBetweenChangesAgreeWithAFreshReading) {
+  const std::string frame =
+      "<w:p><w:r><w:pict><v:shape xmlns:v=\"urn:schemas-microsoft-com:vml\" style=\"width:80pt;height:40pt\">"
+      "<v:textbox><w:txbxContent><w:p><w:r><w:t>框【F】</w:t></w:r></w:p></w:txbxContent></v:textbox>"
+      "</v:shape></w:pict></w:r></w:p>";
+  const fs::path png = dir / "p.png";
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB',(96,48)).save('" + png.string() +
+                         "')\"").c_str()), 0);
+  word::Document& doc = app->Open(Make("d.add_paragraph('首')\nt=d.add_table(rows=3,cols=2)\n"
+                                       "t.cell(0,0).text='【A】'\nt.cell(1,1).text='【B】'\nt.cell(2,0).text='一'\n"
+                                       "t.cell(2,0).add_paragraph('二')\nd.add_paragraph('尾【Z】')",
+                                       frame).string());
+  word::DocumentModel& model = doc.Model();
+  word::Selection& sel = app->Selection();
+  const auto agrees = [&](const std::string& after) {
+    SCOPED_TRACE(after);
+    for (int story : {0, 1}) {
+      const auto& kept = model.ReadStory(story);
+      const auto fresh = model.Story(story);
+      ASSERT_EQ(kept.size(), fresh.size());
+      for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].start, fresh[i].start) << i;
+        EXPECT_EQ(kept[i].text, fresh[i].text) << i;
+        EXPECT_EQ(kept[i].pieces.size(), fresh[i].pieces.size()) << i;
+      }
+    }
+    sel.HomeKey();
+    ASSERT_TRUE(sel.FindExecute("【Z】"));
+    EXPECT_EQ(sel.Text(), "【Z】");
+    EXPECT_EQ(sel.Information(word::wdWithInTable), 0);
+    EXPECT_EQ(doc.Shapes()[0].TextFrameText(), "框【F】\r");
+  };
+  agrees("reading");
+  doc.Tables(1).CellAt(1, 1).SetText("一段长得多的文字");
+  agrees("a longer text");
+  word::InlineShape picture = doc.Tables(1).CellAt(2, 2).AddPicture(png.string());
+  agrees("a picture");
+  picture.SetHeight(20);
+  doc.Tables(1).CellAt(2, 2).SetText("");
+  agrees("a shorter text");
+  doc.Tables(1).CellAt(2, 1).SetBackgroundPatternColor(255);
+  doc.Tables(1).CellAt(3, 1).SetText("合");  // two paragraphs become one
+  agrees("a cell of two paragraphs");
+  sel.HomeKey();
+  ASSERT_TRUE(sel.FindExecute("首"));
+  sel.SetText("开头\n第二行");
+  agrees("found text written over");
+  EXPECT_EQ(doc.Tables(1).CellAt(3, 1).Text(), "合\r\a");
+  EXPECT_EQ(doc.Paragraphs(1).text, "开头\v第二行\r");
+  EXPECT_EQ(doc.ParagraphsCount(), 9);  // the frame's anchor paragraph too
+  EXPECT_THROW(doc.Paragraphs(10), word::WordError);
+  sel.HomeKey();
+  ASSERT_TRUE(sel.FindExecute("文字"));
+  EXPECT_EQ(sel.Information(word::wdEndOfRangeRowNumber), 1);
+  EXPECT_EQ(sel.Information(word::wdEndOfRangeColumnNumber), 1);
+  EXPECT_EQ(sel.Information(word::wdMaximumNumberOfRows), 3);
+  EXPECT_EQ(sel.Information(word::wdMaximumNumberOfColumns), 2);
+}
+
+// A picture that does not fit below the text of its page is drawn on the next one, with its paragraph;
+// a floating picture anchored in a paragraph that runs on over a page break is drawn once.
+TEST_F(WordDocumentTest, PicturesAreDrawnOnceOnThePageTheirParagraphIsDrawnOn) {
+  const fs::path inlinePng = dir / "i.png", floatingPng = dir / "f.png";
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB',(40,40),(255,0,0)).save('" +
+                         inlinePng.string() + "'); Image.new('RGB',(30,30),(0,0,255)).save('" + floatingPng.string() +
+                         "')\"").c_str()), 0);
+  const std::string anchor =
+      "<w:r xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:drawing>"
+      "<wp:anchor xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+      "behindDoc=\"0\" distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" simplePos=\"0\" locked=\"0\" layoutInCell=\"1\" "
+      "allowOverlap=\"1\" relativeHeight=\"2\"><wp:simplePos x=\"0\" y=\"0\"/>"
+      "<wp:positionH relativeFrom=\"page\"><wp:posOffset>5080000</wp:posOffset></wp:positionH>"
+      "<wp:positionV relativeFrom=\"page\"><wp:posOffset>381000</wp:posOffset></wp:positionV>"
+      "<wp:extent cx=\"381000\" cy=\"381000\"/><wp:wrapNone/><wp:docPr id=\"9\" name=\"f\"/>"
+      "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><a:graphicData "
+      "uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic "
+      "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:nvPicPr><pic:cNvPr id=\"9\" name=\"f\"/>"
+      "<pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" r:embed=\"RID\"/>"
+      "<a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+      "<a:ext cx=\"381000\" cy=\"381000\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr>"
+      "</pic:pic></a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>";
+  word::Document& doc = app->Open(
+      Make("import docx.oxml\nfrom docx.shared import Pt\n"
+           "for i in range(40):\n  d.add_paragraph('行%d' % i)\n"
+           "d.add_picture('" + inlinePng.string() + "', height=Pt(200))\n"
+           "rid,_=d.part.get_or_add_image('" + floatingPng.string() + "')\n"
+           "p=d.add_paragraph('长段落的文字 ' * 300)\n"
+           "p._p.append(docx.oxml.parse_xml('" + anchor + "'.replace('RID', rid)))")
+          .string());
+  const fs::path pdf = dir / "p.pdf";
+  doc.ExportAsFixedFormat(pdf.string(), word::wdExportFormatPDF);
+  app->Close(doc, false);
+  // page, number, type, width, height of each picture drawn
+  EXPECT_EQ(CommandOutput("pdfimages -list '" + pdf.string() + "' | tail -n +3 | awk '{print $1, $4, $5}'"),
+            "2 40 40\n2 30 30\n");
+  EXPECT_NE(CommandOutput("pdftotext -f 3 -l 3 '" + pdf.string() + "' - | head -c 300"), "");
+}
+
 // Every wrapper a document may hold around runs, rows and cells is read through by every reader (the
 // story and Find, the cells and Information, the readable text); what the word processor does not show
 // (a tracked deletion, the place text was moved from) is read by none.

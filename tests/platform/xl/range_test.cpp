@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/vb/color.h"
+#include "platform/vb/convert.h"
 #include "platform/xl/formula/worksheet_function.h"
 #include "platform/xl/model/host_error.h"
 #include "platform/xl/model/page_estimate.h"
@@ -485,6 +486,27 @@ TEST_F(RangeTest, MergeKeepsTheTopLeftValue) {
   EXPECT_FALSE(ws.Range("A1").MergeCells());
   ws.Range("A4:C5").Clear();
   EXPECT_EQ(ws.MergedAreas().size(), 0u);
+}
+
+// Every cell of a merged area but the top left one is cleared, whether the area lies low or far
+// right, is one row or one column; merged across, each row keeps its own first value.
+TEST_F(RangeTest, MergeClearsEveryOtherCellWhereverTheAreaLies) {
+  const std::pair<const char*, bool> merges[] = {
+      {"B7:D8", false}, {"F2:H2", false}, {"J3:J6", false}, {"B12:C13", true}, {"K20:L20", false}};
+  for (const auto& [address, across] : merges) {
+    xl::Worksheet& ws = Sheet();
+    const xl::Range area = ws.Range(address);
+    const xl::Area a = area.FirstArea();
+    for (long r = a.row1; r <= a.row2; ++r)
+      for (long c = a.col1; c <= a.col2; ++c) ws.Cells(r, c).SetValue(vb::Variant(std::to_string(r * 100 + c)));
+    area.Merge(across);
+    for (long r = a.row1; r <= a.row2; ++r)
+      for (long c = a.col1; c <= a.col2; ++c) {
+        const bool kept = c == a.col1 && (r == a.row1 || across);
+        EXPECT_EQ(vb::CStr(ws.Cells(r, c).Value()), kept ? std::to_string(r * 100 + c) : "")
+            << address << " row " << r << " column " << c;
+      }
+  }
 }
 
 }  // namespace

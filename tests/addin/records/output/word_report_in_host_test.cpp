@@ -233,7 +233,7 @@ TEST_F(WordReportInHostTest, FieldsInTrackedMovesAndRepeatingSectionRowsAreFille
 
 // A record picture saved as CMYK (pure red, the inverted Adobe form) is drawn red in the PDF; a phone
 // photo stored 40 × 20 with the camera's "turned" mark is placed upright in the report (half as wide
-// as high) and drawn upright.
+// as high), stored upright (a program that reads no mark shows it so too) and drawn upright.
 TEST_F(WordReportInHostTest, PicturesArePlacedAndDrawnInTheirColoursAndTheirTurn) {
   Template("picture");
   PictureRecords("cmyk.jpg", "upright.jpg");
@@ -241,10 +241,13 @@ TEST_F(WordReportInHostTest, PicturesArePlacedAndDrawnInTheirColoursAndTheirTurn
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   std::istringstream east(Python("extents '" + (out / "East.docx").string() + "'"));
   double width = 0, height = 0;
-  ASSERT_TRUE(east >> width >> height) << east.str();
+  long pixelsAcross = 0, pixelsDown = 0;
+  ASSERT_TRUE(east >> width >> height >> pixelsAcross >> pixelsDown) << east.str();
   EXPECT_NEAR(width / height, 0.5, 0.02) << east.str();
+  EXPECT_EQ(pixelsAcross, 20) << east.str();
+  EXPECT_EQ(pixelsDown, 40) << east.str();
   std::istringstream north(Python("extents '" + (out / "North.docx").string() + "'"));
-  ASSERT_TRUE(north >> width >> height) << north.str();
+  ASSERT_TRUE(north >> width >> height >> pixelsAcross >> pixelsDown) << north.str();
   EXPECT_NEAR(width / height, 2, 0.05) << north.str();
 
   run = Output(true);
@@ -276,6 +279,9 @@ TEST_F(WordReportInHostTest, FloatingPicturesAreDrawnAtTheirPlace) {
   const std::string pdf = (out / "North.pdf").string();
   EXPECT_EQ(Python("colour '" + pdf + "' 430 50"), "0,0,255\n");   // the logo: 400, 30, 60 × 40
   EXPECT_EQ(Python("colour '" + pdf + "' 340 440"), "0,160,0\n");  // the stamp: 300, 400, 80 × 80
+  // each drawn once on the report's one page
+  const std::string images = Python("pdfimages '" + pdf + "'");
+  EXPECT_EQ(std::count(images.begin(), images.end(), '\n'), 2) << images;
 }
 
 // A field the run cannot fill (a text box for a record picture whose file is not in the pictures

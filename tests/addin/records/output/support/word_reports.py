@@ -21,7 +21,8 @@ pictures FOLDER      writes cmyk.jpg (40 × 20, pure red as CMYK, as "save for p
                      orientation 6: seen upright, 20 × 40) into FOLDER
 shown PATH           the body's paragraphs and table rows as the word processor shows them (tracked
                      deletions and moves away left out), cells separated by "|"
-extents PATH         the width and height in points of each inline picture of the body, one a line
+extents PATH         the width and height in points of each inline picture of the body and the pixel
+                     width and height of the picture stored for it, one a line
 pdfimages PDF        each picture of the PDF: its page, pixel width and height and the colour of its
                      middle pixel (r,g,b)
 colour PDF X Y       the colour (r,g,b) of the first page, drawn at 72 DPI, at the point (X, Y)
@@ -196,8 +197,13 @@ def shown(path):
 
 def extents(path):
     from docx import Document
-    for shape in Document(path).inline_shapes:
-        print("%.1f %.1f" % (shape.width / 12700, shape.height / 12700))
+    from io import BytesIO
+    from PIL import Image
+    document = Document(path)
+    for shape in document.inline_shapes:
+        stored = document.part.related_parts[shape._inline.graphic.graphicData.pic.blipFill.blip.embed].blob
+        image = Image.open(BytesIO(stored))
+        print("%.1f %.1f %d %d" % (shape.width / 12700, shape.height / 12700, image.width, image.height))
 
 
 def pdfimages(path):
