@@ -20,6 +20,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/filelock.h"
 #include "platform/system/files.h"
+#include "platform/system/temporary_file.h"
 #include "platform/vb/dates.h"
 #include "platform/vb/strings.h"
 
@@ -51,14 +52,17 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
                     std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
 }
 
-// Copies from over to: the copy is written beside to, checked (a database must pass its integrity
-// check, any other file must equal its source) and only then renamed over to. A database is copied
-// through the database itself, so that a save another program makes meanwhile is wholly in the copy
-// or not at all. On failure to is unchanged and false comes back.
+// Copies from over to: the copy is written in a folder of its own made new beside to (the data and
+// backup folders may be shared: no one else can leave a link at the name the copy is written to),
+// checked (a database must pass its integrity check, any other file must equal its source) and only
+// then renamed over to. A database is copied through the database itself, so that a save another
+// program makes meanwhile is wholly in the copy or not at all. On failure to is unchanged and false
+// comes back.
 bool CopyChecked(const fs::path& from, const fs::path& to, bool isDatabase) {
-  const fs::path aside = to.string() + ".writing";
   std::error_code ec;
-  fs::remove(aside, ec);
+  const fs::path folder = sys::MakePrivateFolder(to.parent_path(), "qor-", ec);
+  if (folder.empty()) return false;
+  const fs::path aside = folder / to.filename();
   bool ok = true;
   if (isDatabase) {
     try {
@@ -70,7 +74,7 @@ bool CopyChecked(const fs::path& from, const fs::path& to, bool isDatabase) {
     ok = fs::copy_file(from, aside, ec) && !ec && SameBytes(from, aside);
   }
   ok = ok && sys::ReplaceWithFinishedFile(aside, to, ec);
-  if (!ok) fs::remove(aside, ec);
+  fs::remove_all(folder, ec);
   return ok;
 }
 

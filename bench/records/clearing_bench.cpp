@@ -6,66 +6,26 @@
 // 15 times 2,000, and 查询 again within 3 times the first query. Each time is given with the peak
 // resident memory of the process while it ran (peak_MB).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <string>
 
-#include "addin/frame/addin_state.h"
 #include "addin/records/editing/sheet_data_clear.h"
 #include "addin/records/query/frm_query.h"
-#include "addin/records/record_store_calls.h"
-#include "bench/peak_memory.h"
-#include "bench/records/gauge_key.h"
-#include "common/data_paths.h"
-#include "common/db_access.h"
-#include "common/runtime_state.h"
-#include "platform/db/connection.h"
-#include "platform/forms/script_driver.h"
-#include "platform/xl/model/application.h"
+#include "bench/records/gauge_machine.h"
 #include "platform/xl/model/range.h"
-#include "platform/xl/model/workbook.h"
-#include "platform/xl/model/workbooks.h"
-#include "platform/xl/model/worksheet.h"
-#include "tests/support/record_database.h"
-#include "tests/support/temp_machine.h"
 
 namespace {
 
-constexpr long kColumns = 6;
+using qorbench::kGaugeColumns;
+using qorbench::StartPeak;
 
 // Key 量具 without template, its record table holding `rows` records and its own sheet, the active
 // sheet of the host; the same records as one block of sheet values.
-struct ClearingMachine {
-  explicit ClearingMachine(long rows) : rows(rows), block(1, rows, 1, kColumns) {
-    qor::RuntimeState() = qor::RuntimeFields{};
-    forms::SetUiDriver(&driver);
-    qor::InstallRecordStoreCalls();
-    qorbench::DefineGaugeKey(false);
-    db::Connection data(qor::ConnectionString(qor::GetRecordDatabasePath()));
-    db::Transaction t(data);
-    for (long r = 1; r <= rows; ++r) {
-      block(r, 1) = vb::Variant("Q-" + std::to_string(r));
-      block(r, 2) = vb::Variant("规格" + std::to_string(r % 9));
-      block(r, 3) = vb::Variant(10 + (r % 7) * 0.125);
-      block(r, 4) = vb::Variant(5 + (r % 5) * 0.5);
-      block(r, 5) = vb::Variant(static_cast<double>(r % 100));
-      block(r, 6) = vb::Variant("批次" + std::to_string(r % 100));
-      db::Params p;
-      for (long c = 1; c <= kColumns; ++c) p.push_back(block(r, c));
-      data.Execute("INSERT INTO 量具 VALUES (?, ?, ?, ?, ?, ?)", p);
-    }
-    t.Commit();
-    sheet = &app.Workbooks().Add().WorksheetAt(1);
-    sheet->SetName("量具");
-    sheet->Activate();
-    qor::State().HostApplication = &app;
-    qor::State().ValidationOn = false;
+struct ClearingMachine : qorbench::GaugeMachine {
+  explicit ClearingMachine(long rows) : rows(rows), block(qorbench::GaugeRecords(rows)) {
+    qorbench::StoreGaugeRecords(block, rows);
   }
-  ~ClearingMachine() {
-    qor::State().HostApplication = nullptr;
-    forms::SetUiDriver(nullptr);
-  }
-  xl::Range Rows() { return sheet->Range(sheet->Cells(2, 1), sheet->Cells(rows + 1, kColumns)); }
+  xl::Range Rows() { return sheet->Range(sheet->Cells(2, 1), sheet->Cells(rows + 1, kGaugeColumns)); }
   void Fill() {
     sheet->Unprotect("");
     Rows().SetValue(vb::Variant(block));
@@ -74,17 +34,7 @@ struct ClearingMachine {
 
   long rows;
   vb::Array block;
-  qortest::TempMachine machine{true};
-  std::filesystem::path recordDatabase = qortest::MakeRecordDatabase(machine);
-  forms::ScriptDriver driver;
-  xl::Application app;
-  xl::Worksheet* sheet = nullptr;
 };
-
-void StartPeak() {
-  malloc_trim(0);
-  bench::ResetPeak();
-}
 
 void ClearSheetData(benchmark::State& state) {
   ClearingMachine m(state.range(0));

@@ -7,93 +7,42 @@
 // within 15 times 2,000) and of the last 2,500 rows of the 50,000 (the newest records, which a
 // person corrects, within twice the first 2,500), each with the peak resident memory (peak_MB).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <string>
 
-#include "addin/frame/addin_state.h"
 #include "addin/records/editing/record_deletion.h"
 #include "addin/records/editing/record_modification.h"
-#include "addin/records/store/item_detail_table.h"
-#include "addin/records/store/record_tables.h"
-#include "addin/records/store/table_creation.h"
-#include "common/data_paths.h"
-#include "common/db_access.h"
-#include "common/runtime_state.h"
-#include "platform/db/connection.h"
+#include "bench/records/gauge_machine.h"
 #include "platform/forms/constants.h"
-#include "platform/forms/script_driver.h"
 #include "platform/vb/convert.h"
-#include "platform/xl/model/application.h"
 #include "platform/xl/model/range.h"
-#include "platform/xl/model/workbook.h"
-#include "platform/xl/model/workbooks.h"
-#include "platform/xl/model/worksheet.h"
-#include "tests/addin/records/item_detail_table_sql.h"
-#include "bench/peak_memory.h"
-#include "bench/records/gauge_key.h"
-#include "tests/support/record_database.h"
-#include "tests/support/temp_machine.h"
 
 namespace {
 
-constexpr long kSheetRows = 50000;
-constexpr long kColumns = 6;
+using qorbench::kGaugeColumns;
+using qorbench::StartPeak;
 
-// Key 量具 (编号 主键, 规格 文本, 长度 数字, 宽度 数字, 件数 整数, 备注 文本) without template, its record
-// table and its own sheet holding the same 50,000 records, the sheet active.
-struct EditMachine {
-  explicit EditMachine(long rows = kSheetRows) : rows(rows) {
-    qor::RuntimeState() = qor::RuntimeFields{};
-    forms::SetUiDriver(&driver);
-    qorbench::DefineGaugeKey(false);
-    block = vb::Array(1, rows, 1, kColumns);
-    for (long r = 1; r <= rows; ++r) {
-      block(r, 1) = vb::Variant("Q-" + std::to_string(r));
-      block(r, 2) = vb::Variant("规格" + std::to_string(r % 9));
-      block(r, 3) = vb::Variant(10 + (r % 7) * 0.125);
-      block(r, 4) = vb::Variant(5 + (r % 5) * 0.5);
-      block(r, 5) = vb::Variant(static_cast<double>(r % 100));
-      block(r, 6) = vb::Variant("批次" + std::to_string(r % 100));
-    }
-    sheet = &app.Workbooks().Add().WorksheetAt(1);
-    sheet->SetName("量具");
-    sheet->Activate();
-    qor::State().HostApplication = &app;
-    Restore(rows);
-  }
-  ~EditMachine() {
-    qor::State().HostApplication = nullptr;
-    forms::SetUiDriver(nullptr);
-  }
+constexpr long kSheetRows = 50000;
+
+// Key 量具 without template, its record table and its own sheet holding the same 50,000 records,
+// the sheet active.
+struct EditMachine : qorbench::GaugeMachine {
+  explicit EditMachine(long rows = kSheetRows) : rows(rows), block(qorbench::GaugeRecords(rows)) { Restore(rows); }
   // Table and sheet hold the first `rows` records again (after a deletion of those).
   void Restore(long count) {
-    db::Connection cn(qor::ConnectionString(qor::GetRecordDatabasePath()));
-    db::Transaction t(cn);
-    for (long r = 1; r <= count; ++r) {
-      db::Params p;
-      for (long c = 1; c <= kColumns; ++c) p.push_back(block(r, c));
-      cn.Execute("INSERT OR IGNORE INTO 量具 VALUES (?, ?, ?, ?, ?, ?)", p);
-    }
-    t.Commit();
+    qorbench::StoreGaugeRecords(block, count);
     sheet->Unprotect("");
     sheet->Rows("1:" + std::to_string(rows + 1)).Delete();
-    sheet->Range(sheet->Cells(2, 1), sheet->Cells(rows + 1, kColumns)).SetValue(vb::Variant(block));
+    sheet->Range(sheet->Cells(2, 1), sheet->Cells(rows + 1, kGaugeColumns)).SetValue(vb::Variant(block));
   }
-  xl::Range Selected(long count) { return sheet->Range(sheet->Cells(2, 1), sheet->Cells(count + 1, kColumns)); }
+  xl::Range Selected(long count) { return sheet->Range(sheet->Cells(2, 1), sheet->Cells(count + 1, kGaugeColumns)); }
   // The last `count` rows of the sheet.
   xl::Range LastRows(long count) {
-    return sheet->Range(sheet->Cells(rows - count + 2, 1), sheet->Cells(rows + 1, kColumns));
+    return sheet->Range(sheet->Cells(rows - count + 2, 1), sheet->Cells(rows + 1, kGaugeColumns));
   }
 
   long rows;
-  qortest::TempMachine machine{true};
-  // The record system in use: its record database written as the add-in writes it.
-  std::filesystem::path recordDatabase = qortest::MakeRecordDatabase(machine);
-  forms::ScriptDriver driver;
-  xl::Application app;
-  xl::Worksheet* sheet = nullptr;
   vb::Array block;
 };
 
@@ -137,7 +86,7 @@ void RawUpdates(benchmark::State& state) {
   for (auto _ : state) {
     const vb::Variant values = m.Selected(state.range(0)).Value();
     RawStatements("UPDATE 量具 SET 文本1 = ?, 数字2 = ?, 数字3 = ?, 整数4 = ?, 文本5 = ? WHERE 主键0 = ?", values.AsArray(),
-                  kColumns);
+                  kGaugeColumns);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -177,11 +126,6 @@ void RawDeletesAndSheetRows(benchmark::State& state, bool closingProtection) {
     }
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void StartPeak() {
-  malloc_trim(0);
-  bench::ResetPeak();
 }
 
 // 修改 of the selection: every row of a sheet of `range(0)` records, or the last range(1) rows of it.

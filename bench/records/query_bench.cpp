@@ -7,78 +7,36 @@
 // and its peak memory at most 1.5 times. Each time is given with the peak resident memory of the
 // process while it ran (peak_MB).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <string>
+#include <vector>
 
-#include "addin/frame/addin_state.h"
-#include "addin/records/record_store_calls.h"
 #include "addin/records/query/frm_query.h"
-#include "addin/records/store/item_detail_table.h"
-#include "addin/records/store/record_tables.h"
-#include "addin/records/store/table_creation.h"
-#include "common/data_paths.h"
-#include "common/db_access.h"
-#include "common/runtime_state.h"
-#include "platform/db/connection.h"
-#include "platform/forms/script_driver.h"
-#include "platform/xl/model/application.h"
+#include "bench/records/gauge_machine.h"
 #include "platform/xl/model/range.h"
-#include "platform/xl/model/workbook.h"
-#include "platform/xl/model/workbooks.h"
-#include "platform/xl/model/worksheet.h"
-#include "tests/addin/records/item_detail_table_sql.h"
-#include "bench/peak_memory.h"
-#include "bench/records/gauge_key.h"
-#include "tests/support/record_database.h"
-#include "tests/support/temp_machine.h"
 
 namespace {
+
+using qorbench::StartPeak;
 
 // A machine with key 量具 (six items, two 数字 with decimals), its record table holding `rows`
 // records, and a host whose active sheet is the key's own sheet. As in a record table kept for a
 // while, most measures lie within their limits: every 20th 长度 lies above its upper control limit
 // and every 50th 宽度 above its upper deviation (the rule check marks 7 cells in 100 rows).
-struct QueryMachine {
-  explicit QueryMachine(long rows) {
-    qor::RuntimeState() = qor::RuntimeFields{};
-    forms::SetUiDriver(&driver);
-    qor::InstallRecordStoreCalls();  // as the add-in does when it starts: the rule check marks through it
-    qorbench::DefineGaugeKey(true);
+struct QueryMachine : qorbench::GaugeMachine {
+  explicit QueryMachine(long rows) : GaugeMachine(true) {
     db::Connection data(qor::ConnectionString(qor::GetRecordDatabasePath()));
     db::Transaction t(data);
     for (long r = 1; r <= rows; ++r)
       data.Execute("INSERT INTO 量具 VALUES (?, ?, ?, ?, ?, ?)",
-                   {"Q-" + std::to_string(r), "规格" + std::to_string(r % 9),
+                   {qorbench::GaugeKey(r), "规格" + std::to_string(r % 9),
                     r % 20 == 0 ? 10.04 : 10 + (r % 7 - 3) * 0.008, r % 50 == 0 ? 5.2 : 5 + (r % 5 - 2) * 0.02,
                     r % 100, "批次" + std::to_string(r % 100)});
     t.Commit();
-    sheet = &app.Workbooks().Add().WorksheetAt(1);
-    sheet->SetName("量具");
-    sheet->Activate();
-    qor::State().HostApplication = &app;
-    qor::State().ValidationOn = false;
-  }
-  ~QueryMachine() {
-    qor::State().HostApplication = nullptr;
-    forms::SetUiDriver(nullptr);
   }
   void EmptySheet() { sheet->Cells().Clear(); }
-
-  qortest::TempMachine machine{true};
-  // The record system in use: its record database written as the add-in writes it.
-  std::filesystem::path recordDatabase = qortest::MakeRecordDatabase(machine);
-  forms::ScriptDriver driver;
-  xl::Application app;
-  xl::Worksheet* sheet = nullptr;
 };
-
-// A new peak of resident memory, the memory a previous run gave back returned to the system first.
-void StartPeak() {
-  malloc_trim(0);
-  bench::ResetPeak();
-}
 
 void Query(benchmark::State& state, bool validation) {
   QueryMachine m(state.range(0));

@@ -5,11 +5,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "platform/forms/desktop.h"
 #include "platform/forms/form.h"
 #include "platform/forms/picture.h"
 #include "platform/print/page_canvas.h"
+#include "platform/system/file_beside.h"
 
 namespace forms {
 namespace {
@@ -571,10 +573,16 @@ print::TextStyle ControlTextStyle(const Font& font, long colour) {
 double TextBoxInset(int borderStyle) { return borderStyle == 1 ? 3 : 0; }
 
 void RenderForm(const Form& form, const std::filesystem::path& png) {
-  print::PageCanvas canvas(png, double(form.Width()) / TwipsPerPixelX(), double(form.Height()) / TwipsPerPixelY(),
-                           print::PageCanvas::Target::Png);
-  FormPainter(form, canvas).Paint();
-  canvas.Finish();
+  // Written into a file made new beside png, through the handle it was made with, and put in its place.
+  sys::FileBeside aside(png, ".png");
+  if (!aside.Ok()) throw std::system_error(aside.Error(), "无法写入文件：" + png.string());
+  {
+    print::PageCanvas canvas(aside.Fd(), double(form.Width()) / TwipsPerPixelX(),
+                             double(form.Height()) / TwipsPerPixelY(), print::PageCanvas::Target::Png);
+    FormPainter(form, canvas).Paint();
+    canvas.Finish();
+  }
+  if (!aside.Commit()) throw std::system_error(aside.Error(), "无法写入文件：" + png.string());
 }
 
 }  // namespace forms

@@ -32,7 +32,8 @@ struct PictureInfo {
   double SeenDpiY() const { return Sideways() ? dpiX : dpiY; }
 };
 
-// Where an encoded picture goes, piece by piece: false when a piece could not be taken.
+// Where an encoded picture or a file of pages goes, piece by piece: false when a piece could not be
+// taken.
 using PictureSink = std::function<bool(const char* data, std::size_t size)>;
 
 // A picture kept as the drawing that made it (a recording canvas's), to be drawn again at any place
@@ -78,9 +79,8 @@ class CanvasDrawing {
 class DrawingModule {
  public:
   virtual ~DrawingModule() = default;
-  // A file of pages (png: one picture file), as PageCanvas's first constructor.
-  virtual std::unique_ptr<CanvasDrawing> PageFile(const std::filesystem::path& file, double width, double height,
-                                                  bool png) = 0;
+  // Pages (png: one picture) written piece by piece to sink, as PageCanvas's first constructor.
+  virtual std::unique_ptr<CanvasDrawing> PageFile(PictureSink sink, double width, double height, bool png) = 0;
   // A picture of width × height pixels, as PageCanvas's second constructor.
   virtual std::unique_ptr<CanvasDrawing> PictureInMemory(long width, long height) = 0;
   // A picture of width × height pixels kept as its drawing, as PageCanvas's third constructor.
@@ -96,9 +96,9 @@ class DrawingModule {
   virtual std::string UprightPicture(const std::string& bytes) = 0;
   // The size, resolution and format of the picture in a file; nullopt when it is missing or none.
   virtual std::optional<PictureInfo> PingPictureFile(const std::string& path) = 0;
-  // The picture of source turned clockwise by degrees written to partFile, in the format of its
-  // extension; false when the source cannot be read or the file cannot be written.
-  virtual bool WriteRotatedPicture(const std::string& source, const std::string& partFile, int degrees) = 0;
+  // The picture turned upright and then clockwise by degrees, in its own format; empty when it cannot
+  // be read.
+  virtual std::string RotatedPicture(const std::string& bytes, int degrees) = 0;
   // Page `page` (from 1) of a PDF file as a PNG picture at 96 DPI, or with a box of width × height
   // pixels as large as fits whole in it; empty when it cannot be read.
   virtual std::string PdfPagePicture(const std::string& path, int page, int width = 0, int height = 0) = 0;

@@ -31,8 +31,29 @@ std::string PictureFormat(const std::string& filter) {
 
 }  // namespace
 
-PageCanvas::PageCanvas(const std::filesystem::path& file, double width, double height, Target target)
-    : drawing_(Drawing().PageFile(file, width, height, target == Target::Png)) {}
+namespace {
+
+// Writes each piece whole to the open file fd; failed keeps what the file said when it refused one.
+PictureSink FileSink(int fd, int& failed) {
+  return [fd, &failed](const char* data, std::size_t size) {
+    while (size > 0) {
+      const ssize_t n = ::write(fd, data, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failed = n < 0 ? errno : EIO;
+        return false;
+      }
+      data += n;
+      size -= static_cast<std::size_t>(n);
+    }
+    return true;
+  };
+}
+
+}  // namespace
+
+PageCanvas::PageCanvas(int fd, double width, double height, Target target)
+    : drawing_(Drawing().PageFile(FileSink(fd, fileFailed_), width, height, target == Target::Png)) {}
 
 PageCanvas::PageCanvas(Pixels pixels) : drawing_(Drawing().PictureInMemory(pixels.width, pixels.height)) {}
 
@@ -82,19 +103,7 @@ void PageCanvas::FinishPicture(const std::string& filter, int fd) {
   if (format.empty()) throw std::invalid_argument("unknown picture filter: " + filter);
   int failed = 0;  // what the file said when it refused a piece
   try {
-    drawing_->WritePicture(format, [fd, &failed](const char* data, std::size_t size) {
-      while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-          failed = n < 0 ? errno : EIO;
-          return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-      }
-      return true;
-    });
+    drawing_->WritePicture(format, FileSink(fd, failed));
   } catch (const std::runtime_error&) {
     if (failed != 0) throw std::system_error(failed, std::generic_category());
     throw;
@@ -166,6 +175,13 @@ void PageCanvas::PushMirror(double width) { drawing_->PushMirror(width); }
 
 void PageCanvas::PopMirror() { drawing_->PopMirror(); }
 
-void PageCanvas::Finish() { drawing_->Finish(); }
+void PageCanvas::Finish() {
+  try {
+    drawing_->Finish();
+  } catch (const std::runtime_error&) {
+    if (fileFailed_ != 0) throw std::system_error(fileFailed_, std::generic_category());
+    throw;
+  }
+}
 
 }  // namespace print

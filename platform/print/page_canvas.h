@@ -81,9 +81,11 @@ class PageCanvas {
   // Pdf: pages in points. Png: one picture of width × height pixels (a unit is a pixel), opaque
   // white at first, written at Finish; EndPage and SetPageSize do not apply to it.
   enum class Target { Pdf, Png };
-  // Starts a file of pages of the given size; raises std::runtime_error when the file cannot be
-  // created. A canvas destroyed without Finish leaves no file.
-  PageCanvas(const std::filesystem::path& file, double width, double height, Target target = Target::Pdf);
+  // Starts a file of pages of the given size, written piece by piece to fd, a file open for writing
+  // that the caller made (a FileBeside's or a TemporaryFile's: never opened again by its name) and
+  // takes away when the canvas fails or is destroyed without Finish; raises std::runtime_error when
+  // the pages cannot be started.
+  PageCanvas(int fd, double width, double height, Target target = Target::Pdf);
   ~PageCanvas();
   PageCanvas(const PageCanvas&) = delete;
   PageCanvas& operator=(const PageCanvas&) = delete;
@@ -160,11 +162,12 @@ class PageCanvas {
   void PushMirror(double width);
   void PopMirror();
 
-  // Ends the file (the current page too, when anything was drawn on it); raises std::runtime_error,
-  // and leaves no file, when it could not be written.
+  // Ends the file (the current page too, when anything was drawn on it); raises std::runtime_error
+  // (std::system_error with what the file said when it refused a piece) when it could not be written.
   void Finish();
 
  private:
+  int fileFailed_ = 0;  // what the file of pages said when it refused a piece
   std::unique_ptr<CanvasDrawing> drawing_;
   long pagesEnded_ = 0;
 };

@@ -38,7 +38,7 @@ std::string ReadAll(const fs::path& file) {
 }
 
 // The picture fitted inside the margins of one portrait page, centred.
-void DrawPicturePage(const std::string& bytes, const fs::path& drawn) {
+void DrawPicturePage(const std::string& bytes, int drawn) {
   PageCanvas canvas(drawn, kPaperWidth, kPaperHeight);
   if (!canvas.Picture(bytes, kMargin, kMargin, kPaperWidth - 2 * kMargin, kPaperHeight - 2 * kMargin))
     throw std::runtime_error("not a picture");
@@ -62,7 +62,8 @@ std::set<std::string> PrintVerbExtensions() {
 int PrintByVerb(const fs::path& file) {
   const std::string extension = Lower(file.extension().string());
   if (extension.size() < 2 || PrintVerbExtensions().count(extension.substr(1)) == 0) return kNoAssociation;
-  // The pages are drawn in a folder of the job's own, which goes with whatever is left in it.
+  // The pages are written, through the handle it was made with, into a file made new in a folder of
+  // the job's own, which goes with whatever is left in it.
   sys::TemporaryFile drawn("pages.pdf");
   if (!drawn.Ok()) return kNoAssociation;
   PrintJob job;
@@ -81,8 +82,8 @@ int PrintByVerb(const fs::path& file) {
     } else {
       job.kind = "picture";
       job.pages = 1;
+      DrawPicturePage(bytes, drawn.Fd());
       drawn.Close();
-      DrawPicturePage(bytes, drawn.Path());
     }
     SpoolPrintJob(job, drawn.Path());
   } catch (const std::exception&) {

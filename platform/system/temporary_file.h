@@ -16,8 +16,8 @@ std::filesystem::path MakePrivateFolder(const std::filesystem::path& folder, std
 // A file named name (an extension a library goes by) inside a private folder made new in folder
 // (the machine's temporary folder when none is given), created exclusively (O_EXCL|O_NOFOLLOW, mode
 // 0600) and open for reading and writing. A library that opens files by name is given Path(): no one
-// else can put anything in its folder. The file and its folder go when it ends, wherever the file was
-// moved to in the meantime.
+// else can put anything in its folder. Its folder goes when it ends, with the file unless the file was
+// moved out of it.
 class TemporaryFile {
  public:
   explicit TemporaryFile(std::string_view name, const std::filesystem::path& folder = {});

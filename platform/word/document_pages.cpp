@@ -630,11 +630,12 @@ Page PageOf(const DocumentModel& model) {
   return page;
 }
 
-// Draws the document into file; the number of pages. Raises when the file cannot be written.
-long DrawPages(const DocumentModel& model, const std::filesystem::path& file) {
+// Draws the document onto fd, a file open for writing that the caller made and takes away on failure;
+// the number of pages. Raises, naming file, when the file cannot be written.
+long DrawPages(const DocumentModel& model, int fd, const std::string& file) {
   const Page page = PageOf(model);
   try {
-    print::PageCanvas canvas(file, page.width, page.height);
+    print::PageCanvas canvas(fd, page.width, page.height);
     Painter painter(model, canvas, page);
     painter.Blocks(model.Body(), true);
     painter.Decorate();
@@ -644,7 +645,7 @@ long DrawPages(const DocumentModel& model, const std::filesystem::path& file) {
   } catch (const WordError&) {
     throw;
   } catch (const std::runtime_error&) {  // the file could not be written
-    throw WordError(5153, "无法写入文件：" + file.string());
+    throw WordError(5153, "无法写入文件：" + file);
   }
 }
 
@@ -659,20 +660,21 @@ void Document::ExportAsFixedFormat(const std::string& file, int format) {
     case ExportBehaviour::NoFile: return;
     case ExportBehaviour::Draw: break;
   }
-  // Drawn into a file made new beside the target and put in its place whole: never through a link
-  // left at the name, and a file marked read-only is not replaced.
+  // Drawn into a file made new beside the target, through the handle it was made with, and put in
+  // its place whole: never through a link left at a name, and a file marked read-only is not replaced.
   sys::FileBeside aside(file, ".pdf");
   if (!aside.Ok()) throw WordError(5153, "无法写入文件：" + file);
-  DrawPages(*model_, aside.Path());
+  DrawPages(*model_, aside.Fd(), file);
   if (!aside.Commit()) throw WordError(5153, "无法写入文件：" + file);
 }
 
 void Document::PrintOut() {
-  // The pages are drawn in a folder of the job's own, which goes with whatever is left in it.
+  // The pages are drawn, through the handle it was made with, into a file made new in a folder of
+  // the job's own, which goes with whatever is left in it.
   sys::TemporaryFile pages("pages.pdf");
   if (!pages.Ok()) throw WordError(5153, "无法写入文件：" + pages.Error().message());
+  const long count = DrawPages(*model_, pages.Fd(), pages.Path().string());
   pages.Close();
-  const long count = DrawPages(*model_, pages.Path());
   print::PrintJob job;
   job.kind = "document";
   job.source = path_;

@@ -14,6 +14,7 @@
 
 #include "platform/system/file_beside.h"
 #include "platform/system/files.h"
+#include "platform/system/temporary_file.h"
 #include "platform/word/document_model.h"
 #include "platform/word/document_walk.h"
 
@@ -145,14 +146,18 @@ std::vector<Shape> Document::Shapes() {
 void Document::Save() {
   namespace fs = std::filesystem;
   const fs::path target(path_);
-  // The document is written into a file made new beside it (never one or a link left there under a
-  // name known in advance), then put in its place; a file marked read-only is not replaced.
-  sys::FileBeside aside(target, ".docx");
+  // The parts are replaced in a copy of the document in a folder of its own, where no one else can
+  // leave a link or a file of theirs at the name the zip library opens and writes again; the result
+  // is written into a file made new beside the document (never one or a link left there under a name
+  // known in advance), through the handle it was made with, and put in its place; a file marked
+  // read-only is not replaced.
   std::string original;
-  if (!aside.Ok() || !sys::ReadRegularFile(target, original, sys::kLargestReadFile) || !aside.Write(original))
+  sys::TemporaryFile copy(target.filename().string());
+  if (!sys::ReadRegularFile(target, original, sys::kLargestReadFile) || !copy.Ok() || !copy.Write(original))
     throw WordError(5153, "无法保存文件：" + path_);
+  copy.Close();
   int error = 0;
-  zip_t* archive = zip_open(aside.Path().c_str(), 0, &error);
+  zip_t* archive = zip_open(copy.Path().c_str(), 0, &error);
   if (archive == nullptr) throw WordError(5153, "无法保存文件：" + path_);
   // the buffers must live until the archive is written
   const std::string document = SerializePart(model_->document), rels = SerializePart(model_->rels),
@@ -164,7 +169,11 @@ void Document::Save() {
     if (!ok) zip_discard(archive);
     throw WordError(5153, "无法保存文件：" + path_);
   }
-  if (!aside.Commit()) throw WordError(5153, "无法保存文件：" + path_);
+  std::string saved;
+  sys::FileBeside aside(target, ".docx");
+  if (!sys::ReadRegularFile(copy.Path(), saved, sys::kLargestReadFile) || !aside.Ok() || !aside.Write(saved) ||
+      !aside.Commit())
+    throw WordError(5153, "无法保存文件：" + path_);
   model_->addedParts.clear();
   model_->changed = false;
 }

@@ -10,6 +10,7 @@
 #include "common/timed_msgbox.h"
 #include "common/window_helpers.h"
 #include "platform/forms/desktop.h"
+#include "platform/system/temporary_file.h"
 #include "platform/vb/convert.h"
 
 namespace qor {
@@ -214,14 +215,18 @@ void Frm_size_picture::Turn(PictureTurn turn) {
   const std::string folder = RecordPictureFolder();
   const std::string source = RecordPictureFile(pieces[index]);
   if (source.empty() || !FileExists(source)) return;
-  // The copy gets a free name, is shown, and goes again; the listed file is never touched.
-  const std::string copy = FreeRotatedCopyPath(folder, pieces[index], angle);
+  // The copy is made new in a folder of its own inside the picture folder, where no colleague
+  // sharing the folder can leave a file or a link, written through the handle it was made with,
+  // shown, and taken away with its folder; no file of the picture folder is touched.
+  sys::TemporaryFile copy(RotatedCopyName(pieces[index], angle), folder);
   try {
-    if (WriteRotatedPicture(source, copy, angle)) LoadPicture(Picture4, copy);
+    const std::string turned = RotatedPicture(source, angle);
+    if (copy.Ok() && !turned.empty() && copy.Write(turned)) {
+      copy.Close();
+      LoadPicture(Picture4, copy.Path().string());
+    }
   } catch (const std::exception&) {
   }
-  std::error_code ec;
-  std::filesystem::remove(copy, ec);
 }
 
 void Frm_size_picture::ToggleFullScreen() {

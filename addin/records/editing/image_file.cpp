@@ -1,10 +1,5 @@
 #include "addin/records/editing/image_file.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <system_error>
-
 #include "common/file_helpers.h"
 #include "platform/print/drawing_module.h"
 #include "platform/system/files.h"
@@ -18,22 +13,10 @@ std::optional<PixelSize> ReadPictureSize(const std::string& path) {
   return PixelSize{info->SeenColumns(), info->SeenRows()};  // as the person sees the picture
 }
 
-bool WriteRotatedPicture(const std::string& source, const std::string& target, int degrees) {
-  const std::filesystem::path finalPath(target);
-  // The part file is made new under a name of its own (never a file or link left in the shared
-  // folder under a name known in advance) and keeps the target's extension, so that the library
-  // writes the right format into it; it is then renamed into place.
-  std::filesystem::path partPath;
-  std::error_code ec;
-  const int fd = sys::CreateFileBeside(finalPath, partPath, ec, finalPath.extension().string());
-  if (fd < 0) return false;
-  ::close(fd);
-  if (print::Drawing().WriteRotatedPicture(source, partPath.string(), degrees)) {
-    std::filesystem::rename(partPath, finalPath, ec);
-    if (!ec) return true;
-  }
-  std::filesystem::remove(partPath, ec);
-  return false;
+std::string RotatedPicture(const std::string& source, int degrees) {
+  std::string bytes;
+  if (!sys::ReadRegularFile(source, bytes, sys::kLargestReadFile)) return {};
+  return print::Drawing().RotatedPicture(bytes, degrees);
 }
 
 }  // namespace qor

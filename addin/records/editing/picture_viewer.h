@@ -23,9 +23,7 @@ inline constexpr double kZoomStep = 1.2;
 inline constexpr long kMinZoomOutTwips = 2000;
 
 // The name of the rotated copy of a piece: name without extension, "_", the angle, "." and the
-// extension in lower case ("门头.JPG" at 90 degrees: "门头_90.jpg"). When a file of that name lies
-// in folder already, a number in brackets is added ("门头_90(1).jpg") until the name is free, so
-// that the copy never replaces a file of the user's.
-std::string FreeRotatedCopyPath(const std::string& folder, const std::string& piece, int angle);
+// extension in lower case ("门头.JPG" at 90 degrees: "门头_90.jpg").
+std::string RotatedCopyName(const std::string& piece, int angle);
 
 }  // namespace qor

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/print/drawing/picture_codecs.h"
@@ -37,15 +38,24 @@ constexpr double kCjkLineRoom = 1.5;
 
 }  // namespace
 
-CairoCanvas::CairoCanvas(const std::filesystem::path& file, double width, double height, bool png)
-    : file_(file), png_(png) {
-  surface_ = png
-                 ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, static_cast<int>(width + 0.5)),
+namespace {
+
+// cairo's writer onto a sink: a piece the sink refuses fails the surface.
+cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned int length) {
+  const PictureSink& sink = *static_cast<const PictureSink*>(closure);
+  return sink(reinterpret_cast<const char*>(data), length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+}  // namespace
+
+CairoCanvas::CairoCanvas(PictureSink sink, double width, double height, bool png)
+    : sink_(std::move(sink)), png_(png) {
+  surface_ = png ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, static_cast<int>(width + 0.5)),
                                               std::max(1, static_cast<int>(height + 0.5)))
-                 : cairo_pdf_surface_create(file.c_str(), width, height);
+                 : cairo_pdf_surface_create_for_stream(WriteToSink, &sink_, width, height);
   if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
     Discard();
-    throw std::runtime_error("无法写入文件：" + file.string());
+    throw std::runtime_error("无法写入文件");
   }
   cr_ = cairo_create(surface_);
   layout_ = pango_cairo_create_layout(cr_);
@@ -189,8 +199,6 @@ void CairoCanvas::Discard() {
     cairo_surface_destroy(surface_);
   }
   surface_ = nullptr;
-  std::error_code ec;
-  if (!file_.empty()) std::filesystem::remove(file_, ec);
 }
 
 void CairoCanvas::EndPage() { cairo_show_page(cr_); }
@@ -615,16 +623,14 @@ void CairoCanvas::Finish() {
   cairo_destroy(cr_);
   cr_ = nullptr;
   if (png_) cairo_surface_flush(surface_);
-  bool ok = !png_ || cairo_surface_write_to_png(surface_, file_.c_str()) == CAIRO_STATUS_SUCCESS;
+  bool ok = !png_ || cairo_surface_write_to_png_stream(surface_, WriteToSink, &sink_) == CAIRO_STATUS_SUCCESS;
   cairo_surface_finish(surface_);
   ok = ok && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
   if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(file_, ec);
     finished_ = true;
-    throw std::runtime_error("无法写入文件：" + file_.string());
+    throw std::runtime_error("无法写入文件");
   }
   finished_ = true;
 }

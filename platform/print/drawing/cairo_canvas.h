@@ -2,7 +2,6 @@
 // measured with pango, pictures on it decoded by GraphicsMagick.
 #pragma once
 
-#include <filesystem>
 #include <list>
 #include <map>
 #include <memory>
@@ -24,8 +23,8 @@ namespace print {
 
 class CairoCanvas final : public CanvasDrawing {
  public:
-  // A file of pages in points, or (png) one picture of width × height pixels.
-  CairoCanvas(const std::filesystem::path& file, double width, double height, bool png);
+  // Pages in points, or (png) one picture of width × height pixels, written to sink.
+  CairoCanvas(PictureSink sink, double width, double height, bool png);
   // A picture of width × height pixels in memory, drawn in points at 96 DPI; with recording, kept as
   // its drawing (FinishDrawn) with no pixels made.
   CairoCanvas(long width, long height, bool recording = false);
@@ -94,7 +93,7 @@ class CairoCanvas final : public CanvasDrawing {
   static cairo_surface_t* Decode(const void* bytes, std::size_t size);
   void Forget(std::list<DecodedPicture>::iterator picture);
 
-  std::filesystem::path file_;
+  PictureSink sink_;
   bool png_ = false;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;

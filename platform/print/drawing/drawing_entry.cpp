@@ -1,5 +1,6 @@
 // The entry point of the drawing module: the one symbol the library exports.
 #include <memory>
+#include <utility>
 
 #include "platform/print/drawing/cairo_canvas.h"
 #include "platform/print/drawing/pdf_pages.h"
@@ -11,9 +12,8 @@ namespace {
 
 class Module final : public DrawingModule {
  public:
-  std::unique_ptr<CanvasDrawing> PageFile(const std::filesystem::path& file, double width, double height,
-                                          bool png) override {
-    return std::make_unique<CairoCanvas>(file, width, height, png);
+  std::unique_ptr<CanvasDrawing> PageFile(PictureSink sink, double width, double height, bool png) override {
+    return std::make_unique<CairoCanvas>(std::move(sink), width, height, png);
   }
   std::unique_ptr<CanvasDrawing> PictureInMemory(long width, long height) override {
     return std::make_unique<CairoCanvas>(width, height);
@@ -28,8 +28,8 @@ class Module final : public DrawingModule {
   }
   std::string UprightPicture(const std::string& bytes) override { return UprightPictureBytes(bytes); }
   std::optional<PictureInfo> PingPictureFile(const std::string& path) override { return PingPictureAt(path); }
-  bool WriteRotatedPicture(const std::string& source, const std::string& partFile, int degrees) override {
-    return WriteRotatedPictureFile(source, partFile, degrees);
+  std::string RotatedPicture(const std::string& bytes, int degrees) override {
+    return RotatedPictureBytes(bytes, degrees);
   }
   std::string PdfPagePicture(const std::string& path, int page, int width, int height) override {
     return PdfPagePng(path, page, width, height);

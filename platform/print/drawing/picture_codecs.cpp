@@ -183,24 +183,20 @@ std::optional<PictureInfo> PingPictureAt(const std::string& path) {
   return bytes ? PingPictureBytes(*bytes) : std::nullopt;
 }
 
-bool WriteRotatedPictureFile(const std::string& source, const std::string& partFile, int degrees) {
-  const std::optional<std::string> bytes = FileBytes(source);
-  if (!bytes) return false;
+std::string RotatedPictureBytes(const std::string& bytes, int degrees) {
   StartPictureLibrary();
   try {
     Magick::Image image;
-    if (!ReadAcceptedPicture(image, bytes->data(), bytes->size(), false)) return false;
+    if (!ReadAcceptedPicture(image, bytes.data(), bytes.size(), false)) return {};
     // turned from what the person sees, not from how the camera stored it
     TurnUpright(image);
     if (degrees % 360 != 0) image.rotate(static_cast<double>(degrees % 360));
-    // Written in the picture's own format, whatever the part file's name suggests to the library.
+    // in the picture's own format
     Magick::Blob turned;
     image.write(&turned);
-    std::ofstream out(partFile, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(turned.data()), static_cast<std::streamsize>(turned.length()));
-    return static_cast<bool>(out.flush());
+    return std::string(static_cast<const char*>(turned.data()), turned.length());
   } catch (const std::exception&) {
-    return false;
+    return {};
   }
 }
 

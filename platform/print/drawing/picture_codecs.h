@@ -45,6 +45,6 @@ std::optional<PictureInfo> PingPictureBytes(const std::string& bytes);
 std::optional<PictureInfo> ReadPictureBytes(const std::string& bytes);
 std::string ConvertPictureBytes(const std::string& bytes, const std::string& format);
 std::optional<PictureInfo> PingPictureAt(const std::string& path);
-bool WriteRotatedPictureFile(const std::string& source, const std::string& partFile, int degrees);
+std::string RotatedPictureBytes(const std::string& bytes, int degrees);
 
 }  // namespace print

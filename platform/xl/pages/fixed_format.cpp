@@ -585,15 +585,11 @@ void DrawCellBlock(print::PageCanvas& canvas, Worksheet& sheet, const Area& area
   PageDrawer(canvas).DrawBlock(sheet, {area.row1, area.row2}, {area.col1, area.col2}, left, top, gridlines);
 }
 
-long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const fs::path& file, std::vector<std::string>* pageLines) {
-  // The pages are drawn into a file made new beside the target (never one or a link left there under
-  // a name known in advance), then put in its place; a file marked read-only is not replaced.
-  sys::FileBeside aside(file, ".pdf");
-  if (!aside.Ok()) throw HostError("文档未保存。");
+long DrawSheetPages(const std::vector<Worksheet*>& sheets, int fd, std::vector<std::string>* pageLines) {
   long pages = 0;
   try {
     const PaperPoints a4 = PaperSizePoints(xlPaperA4);
-    print::PageCanvas canvas(aside.Path(), a4.width, a4.height);
+    print::PageCanvas canvas(fd, a4.width, a4.height);
     {
       PageDrawer drawer(canvas);
       for (Worksheet* sheet : sheets) pages += drawer.DrawSheet(*sheet, pageLines);
@@ -612,8 +608,18 @@ long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const fs::path& file
   } catch (const std::runtime_error&) {  // the file could not be written
     throw HostError("文档未保存。");
   }
-  if (!aside.Commit()) throw HostError("文档未保存。");
   return std::max(pages, 1L);
+}
+
+long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const fs::path& file, std::vector<std::string>* pageLines) {
+  // The pages are drawn into a file made new beside the target (never one or a link left there under
+  // a name known in advance), through the handle it was made with, then put in its place; a file
+  // marked read-only is not replaced.
+  sys::FileBeside aside(file, ".pdf");
+  if (!aside.Ok()) throw HostError("文档未保存。");
+  const long pages = DrawSheetPages(sheets, aside.Fd(), pageLines);
+  if (!aside.Commit()) throw HostError("文档未保存。");
+  return pages;
 }
 
 void ExportAsFixedFormat(Worksheet& sheet, int type, const fs::path& file) {
@@ -630,13 +636,14 @@ void ExportAsFixedFormat(Workbook& book, int type, const fs::path& file) {
   DrawSheetsToPdf(sheets, file);
 }
 
-void SpoolDrawn(print::PrintJob job, const std::function<void(const fs::path&, print::PrintJob&)>& draw) {
-  // The pages are drawn in a folder of the job's own, which goes with whatever is left in it.
+void SpoolDrawn(print::PrintJob job, const std::function<void(int, print::PrintJob&)>& draw) {
+  // The pages are drawn, through the handle it was made with, into a file made new in a folder of
+  // the job's own, which goes with whatever is left in it.
   sys::TemporaryFile drawn("pages.pdf");
   if (!drawn.Ok()) throw HostError("文档未保存。");
-  drawn.Close();
   try {
-    draw(drawn.Path(), job);
+    draw(drawn.Fd(), job);
+    drawn.Close();
     print::SpoolPrintJob(job, drawn.Path());
   } catch (const std::exception& e) {
     throw HostError(e.what());
@@ -649,21 +656,19 @@ void Spool(const std::vector<Worksheet*>& sheets, const std::string& kind, const
            const std::string& what) {
   print::PrintJob job;
   job.kind = kind, job.source = source, job.what = what;
-  SpoolDrawn(std::move(job), [&sheets](const fs::path& drawn, print::PrintJob& spooled) {
-    spooled.pages = DrawSheetsToPdf(sheets, drawn, &spooled.pageLines);
+  SpoolDrawn(std::move(job), [&sheets](int drawn, print::PrintJob& spooled) {
+    spooled.pages = DrawSheetPages(sheets, drawn, &spooled.pageLines);
   });
 }
 
 std::string SourceOf(const Sheet& sheet) { return sheet.Parent() ? sheet.Parent()->FullName() : sheet.Name(); }
 
-// Draws a job's pages (draw gives their number) into a file aside, then renames it to drawn; a job
-// with nothing to print prints one empty page.
-void DrawPagesAside(const fs::path& drawn, print::PrintJob& spooled,
-                    const std::function<long(print::PageCanvas&)>& draw) {
-  const fs::path aside = drawn.parent_path() / ("." + drawn.filename().string() + ".part");
+// Draws a job's pages (draw gives their number) onto the file fd; a job with nothing to print
+// prints one empty page.
+void DrawJobPages(int drawn, print::PrintJob& spooled, const std::function<long(print::PageCanvas&)>& draw) {
   try {
     const PaperPoints a4 = PaperSizePoints(xlPaperA4);
-    print::PageCanvas canvas(aside, a4.width, a4.height);
+    print::PageCanvas canvas(drawn, a4.width, a4.height);
     spooled.pages = draw(canvas);
     if (spooled.pages == 0) {
       canvas.EndPage();
@@ -675,9 +680,6 @@ void DrawPagesAside(const fs::path& drawn, print::PrintJob& spooled,
   } catch (const std::runtime_error&) {
     throw HostError("文档未保存。");
   }
-  std::error_code ec;
-  fs::rename(aside, drawn, ec);
-  if (ec) throw HostError("文档未保存。");
 }
 
 // The page of a chart sheet: landscape, the chart a framed box with its name. One page.
@@ -709,8 +711,8 @@ void PrintOut(Workbook& book) {
   }
   print::PrintJob job;
   job.kind = "workbook", job.source = book.FullName(), job.what = what;
-  SpoolDrawn(std::move(job), [&sheets](const fs::path& drawn, print::PrintJob& spooled) {
-    DrawPagesAside(drawn, spooled, [&](print::PageCanvas& canvas) {
+  SpoolDrawn(std::move(job), [&sheets](int drawn, print::PrintJob& spooled) {
+    DrawJobPages(drawn, spooled, [&](print::PageCanvas& canvas) {
       PageDrawer drawer(canvas);
       long pages = 0;
       for (Sheet* sheet : sheets) {
@@ -746,8 +748,8 @@ void PrintOut(Worksheet& sheet, long from, long to, long copies) {
   print::PrintJob job;
   job.kind = "sheet", job.source = SourceOf(sheet), job.what = sheet.Name();
   job.copies = std::max(copies, 1L);
-  SpoolDrawn(std::move(job), [&sheet, first, last](const fs::path& drawn, print::PrintJob& spooled) {
-    DrawPagesAside(drawn, spooled, [&](print::PageCanvas& canvas) {
+  SpoolDrawn(std::move(job), [&sheet, first, last](int drawn, print::PrintJob& spooled) {
+    DrawJobPages(drawn, spooled, [&](print::PageCanvas& canvas) {
       return PageDrawer(canvas).DrawSheet(sheet, &spooled.pageLines, first, last);
     });
   });
@@ -756,7 +758,7 @@ void PrintOut(Worksheet& sheet, long from, long to, long copies) {
 void PrintOut(ChartSheet& chart) {
   print::PrintJob job;
   job.kind = "chart", job.source = SourceOf(chart), job.what = chart.Name();
-  SpoolDrawn(std::move(job), [&chart](const fs::path& drawn, print::PrintJob& spooled) {
+  SpoolDrawn(std::move(job), [&chart](int drawn, print::PrintJob& spooled) {
     const PaperPoints a4 = PaperSizePoints(xlPaperA4);
     print::PageCanvas canvas(drawn, a4.height, a4.width);
     spooled.pages = DrawChartPage(canvas, chart, spooled.pageLines);

@@ -35,9 +35,13 @@ inline constexpr int xlTypePDF = 0;
 long DrawSheetsToPdf(const std::vector<Worksheet*>& sheets, const std::filesystem::path& file,
                      std::vector<std::string>* pageLines = nullptr);
 
-// Draws a job's pages into a temporary PDF with draw (which sets the job's pages and page lines),
-// spools them and removes the file; a failure raises HostError and leaves no file.
-void SpoolDrawn(print::PrintJob job, const std::function<void(const std::filesystem::path&, print::PrintJob&)>& draw);
+// The same drawn onto fd, a file open for writing that the caller made and takes away on failure.
+long DrawSheetPages(const std::vector<Worksheet*>& sheets, int fd, std::vector<std::string>* pageLines = nullptr);
+
+// Draws a job's pages into a temporary PDF with draw (given the file open for writing; it sets the
+// job's pages and page lines), spools them and removes the file; a failure raises HostError and
+// leaves no file.
+void SpoolDrawn(print::PrintJob job, const std::function<void(int fd, print::PrintJob&)>& draw);
 
 // Worksheet.ExportAsFixedFormat Type:=xlTypePDF. Any other type raises; a failure leaves no file.
 void ExportAsFixedFormat(Worksheet& sheet, int type, const std::filesystem::path& file);

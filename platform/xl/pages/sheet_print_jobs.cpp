@@ -33,8 +33,8 @@ void PrintPreview(const Application& app) {
   job.kind = "preview";
   job.source = sheets.front()->Parent() ? sheets.front()->Parent()->FullName() : sheets.front()->Name();
   for (const Worksheet* sheet : sheets) job.what += (job.what.empty() ? "" : ",") + sheet->Name();
-  SpoolDrawn(std::move(job), [&sheets](const fs::path& drawn, print::PrintJob& spooled) {
-    spooled.pages = DrawSheetsToPdf(sheets, drawn, &spooled.pageLines);
+  SpoolDrawn(std::move(job), [&sheets](int drawn, print::PrintJob& spooled) {
+    spooled.pages = DrawSheetPages(sheets, drawn, &spooled.pageLines);
   });
 }
 

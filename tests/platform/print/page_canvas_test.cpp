@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tests/support/command_output.h"
+#include "tests/support/open_file.h"
 #include "tests/support/temp_machine.h"
 
 namespace {
@@ -55,7 +57,8 @@ TEST(PageCanvasTest, LatinFacesAreDrawnWithTheWindowsFacesMetrics) {
                {"Cambria", 11, 0, "Caladea"},
                {"Arial Narrow", 10, 0, "LiberationSansNarrow"}};
   {
-    print::PageCanvas canvas(file, 595.3, 841.9);
+    const qortest::OpenFile out(file);
+    print::PageCanvas canvas(out.Fd(), 595.3, 841.9);
     double y = 72;
     for (const auto& c : cases) {
       print::TextStyle style;
@@ -116,7 +119,8 @@ TEST(PageCanvasTest, PagesHoldTheirTextsPicturesAndSizes) {
   Magick::Blob png;
   red.write(&png);
   {
-    print::PageCanvas canvas(file, 595.3, 841.9);
+    const qortest::OpenFile out(file);
+    print::PageCanvas canvas(out.Fd(), 595.3, 841.9);
     print::TextStyle serif;
     serif.face = "宋体";
     canvas.Text("第一页 宋体", serif, 72, 72, 400);
@@ -145,17 +149,18 @@ TEST(PageCanvasTest, PagesHoldTheirTextsPicturesAndSizes) {
             "1 595.3 841.9\n2 841.9 595.3\n");
 }
 
-TEST(PageCanvasTest, UnwrittenPagesLeaveNoFile) {
-  qortest::TempMachine machine;
-  EXPECT_THROW(print::PageCanvas(machine.Root() / "missing" / "x.pdf", 595.3, 841.9), std::runtime_error);
-  EXPECT_FALSE(fs::exists(machine.Root() / "missing" / "x.pdf"));
-  // a drawing given up before it is finished
-  const fs::path file = machine.Root() / "abandoned.pdf";
-  {
-    print::PageCanvas canvas(file, 595.3, 841.9);
-    canvas.Fill(10, 10, 20, 20, print::VbColour(255));
+// Pages a file refuses: Finish says what the file said.
+TEST(PageCanvasTest, PagesAFileRefusesRaiseWhatTheFileSaid) {
+  const qortest::OpenFile full("/dev/full");
+  ASSERT_GE(full.Fd(), 0);
+  print::PageCanvas canvas(full.Fd(), 595.3, 841.9);
+  canvas.Fill(10, 10, 20, 20, print::VbColour(255));
+  try {
+    canvas.Finish();
+    ADD_FAILURE() << "a full disk took the pages";
+  } catch (const std::system_error& e) {
+    EXPECT_EQ(e.code().value(), ENOSPC) << e.what();
   }
-  EXPECT_FALSE(fs::exists(file));
 }
 
 }  // namespace

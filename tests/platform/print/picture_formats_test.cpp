@@ -66,7 +66,7 @@ TEST(PictureFormatsTest, AFileOfAnotherFormatUnderAPictureNameIsNoPictureAndStar
     EXPECT_FALSE(drawing.ReadPicture(c.bytes)) << c.name;
     EXPECT_TRUE(drawing.ConvertPicture(c.bytes, "PNG").empty()) << c.name;
     EXPECT_FALSE(drawing.PingPictureFile(file.string())) << c.name;
-    EXPECT_FALSE(drawing.WriteRotatedPicture(file.string(), (machine.Root() / "turned.png").string(), 90)) << c.name;
+    EXPECT_TRUE(drawing.RotatedPicture(c.bytes, 90).empty()) << c.name;
     print::PageCanvas canvas(print::PageCanvas::Pixels{20, 20});
     EXPECT_FALSE(canvas.Picture(c.bytes, 0, 0, 10, 10)) << c.name;
   }

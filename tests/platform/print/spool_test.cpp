@@ -10,6 +10,8 @@
 
 #include "platform/print/page_canvas.h"
 #include "platform/print/print_verb.h"
+#include "tests/support/command_output.h"
+#include "tests/support/open_file.h"
 #include "tests/support/planted_links.h"
 #include "tests/support/temp_machine.h"
 
@@ -57,18 +59,25 @@ TEST(SpoolTest, ThePrintVerbWritesThroughNoLinkInTheTemporaryFolder) {
   qortest::TempMachine machine;
   const fs::path pdf = machine.Root() / "two.pdf", png = machine.Root() / "one.png";
   {
-    print::PageCanvas canvas(pdf, 200, 200);
+    const qortest::OpenFile out(pdf);
+    print::PageCanvas canvas(out.Fd(), 200, 200);
     canvas.EndPage();
     canvas.EndPage();
     canvas.Finish();
   }
   {
-    print::PageCanvas canvas(png, 20, 20, print::PageCanvas::Target::Png);
+    const qortest::OpenFile out(png);
+    print::PageCanvas canvas(out.Fd(), 20, 20, print::PageCanvas::Target::Png);
     canvas.EndPage();
     canvas.Finish();
   }
+  // The pages each job spools: the document's two, or the picture on one page.
+  const struct {
+    fs::path file;
+    const char* pagesAndPictures;
+  } jobs[] = {{pdf, "2 0\n"}, {png, "1 1\n"}};
   int job = 0;
-  for (const fs::path& file : {pdf, png}) {
+  for (const auto& [file, pagesAndPictures] : jobs) {
     SCOPED_TRACE(file.string());
     qortest::PlantedLinks links(machine.Root() / ("links" + std::to_string(++job)));
     links.Plant({qortest::PlantedLinks::WithPid("qor-verb-", ".pdf")});
@@ -77,6 +86,11 @@ TEST(SpoolTest, ThePrintVerbWritesThroughNoLinkInTheTemporaryFolder) {
     char name[16];
     std::snprintf(name, sizeof name, "%06d.txt", job);
     EXPECT_NE(Read(print::SpoolFolder() / name).find(file.filename().string()), std::string::npos);
+    std::snprintf(name, sizeof name, "%06d.pdf", job);
+    const std::string spooled = (print::SpoolFolder() / name).string();
+    EXPECT_EQ(qortest::CommandOutput("echo $(pdfinfo '" + spooled + "' | sed -n 's/^Pages: *//p') $(pdfimages -list '" +
+                                     spooled + "' | tail -n +3 | wc -l)"),
+              pagesAndPictures);
     // Nothing of the job is left behind in the shared folder.
     for (const auto& entry : fs::directory_iterator(links.Shared())) EXPECT_TRUE(entry.is_symlink()) << entry.path();
   }

@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "platform/system/files.h"
+#include "platform/system/temporary_file.h"
 #include "platform/xl/files/parts/xlsx_io.h"
 #include "platform/xl/files/parts/xlsx_library_limits.h"
 #include "platform/xl/files/parts/xlsx_package.h"
@@ -40,7 +42,8 @@ char* TemporaryFolder() {
 
 // A scratch file for the library's package in the temporary folder: one without a name where the
 // system offers it (the library reaches it through /proc), so that nothing is left behind whatever
-// happens to the process; else a named one, removed when done.
+// happens to the process; else a named one in a folder of its own (no one else can leave a link at
+// the name the library opens), which goes when done.
 class ScratchFile {
  public:
   ScratchFile() {
@@ -51,13 +54,13 @@ class ScratchFile {
       path_ = "/proc/self/fd/" + std::to_string(fd_);
       return;
     }
-    path_ = (dir / "qor-xlsx-XXXXXX").string();
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-    named_ = fd_ >= 0;
+    named_ = std::make_unique<sys::TemporaryFile>("book.xlsx", dir);
+    if (!named_->Ok()) return;
+    fd_ = named_->Fd();
+    path_ = named_->Path().string();
   }
   ~ScratchFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (named_) ::unlink(path_.c_str());
+    if (!named_ && fd_ >= 0) ::close(fd_);
   }
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
@@ -75,7 +78,7 @@ class ScratchFile {
  private:
   int fd_ = -1;
   std::string path_;
-  bool named_ = false;
+  std::unique_ptr<sys::TemporaryFile> named_;
 };
 
 // Points to the library's pixels (96 per inch).

@@ -10,6 +10,7 @@
 #include "addin/records/editing/picture_viewer.h"
 #include "platform/forms/desktop.h"
 #include "tests/addin/records/record_files_fixture.h"
+#include "tests/support/link_swapper.h"
 
 namespace {
 
@@ -138,6 +139,27 @@ TEST_F(PictureViewerTest, TurningNeverWritesThroughALinkLeftInTheFolder) {
   EXPECT_EQ(FolderNames(), before);
 }
 
+// A colleague sharing the picture folder swaps every file made in it for a link to a person's file the
+// moment it appears: the turned copy is written through the handle it was made with, in a folder of
+// its own, so the person's file keeps its bytes and the turned picture still shows.
+TEST_F(PictureViewerTest, TurningWritesItsCopyThroughNoFileSwappedInTheFolder) {
+  MakePicture("门头.JPG", 1600, 1200);
+  const std::filesystem::path mine = std::filesystem::path(InFolder("")).parent_path().parent_path() / "mine.txt";
+  std::ofstream(mine) << "a person's own file";
+  const std::vector<std::string> before = FolderNames();
+  Frm_size_picture& v = Open("门头.JPG");
+  {
+    const qortest::LinkSwapper colleague(InFolder(""), mine);
+    ASSERT_TRUE(colleague.Watching());
+    Do("click picture_ml(6)");
+  }
+  EXPECT_EQ(v.Label1.Caption(), "90");
+  EXPECT_EQ(Shown(v), "1200x1600");
+  std::ifstream in(mine);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a person's own file");
+  EXPECT_EQ(FolderNames(), before);
+}
+
 TEST_F(PictureViewerTest, TurningAFileThatIsGoneOnlyCountsTheAngle) {
   MakePicture("a.jpg", 40, 20);
   Frm_size_picture& v = Open("a.jpg");
@@ -244,31 +266,26 @@ TEST(RotatedPictureTest, EveryFormatTurnsByQuarterTurnsInItsOwnFormat) {
     Magick::Image(Magick::Geometry(40, 20), Magick::Color("blue")).write(source);
     Magick::Image original(source);
     for (int degrees : {0, 90, 180, 270}) {
-      const std::string target = (dir / ("p_" + std::to_string(degrees) + "." + ext)).string();
-      ASSERT_TRUE(qor::WriteRotatedPicture(source, target, degrees)) << ext << degrees;
-      Magick::Image turned(target);
+      const std::string bytes = qor::RotatedPicture(source, degrees);
+      ASSERT_FALSE(bytes.empty()) << ext << degrees;
+      Magick::Image turned(Magick::Blob(bytes.data(), bytes.size()));
       EXPECT_EQ(turned.magick(), original.magick()) << ext;
       const bool quarter = degrees % 180 != 0;
-      EXPECT_EQ(qor::ReadPictureSize(target), (qor::PixelSize{quarter ? 20 : 40, quarter ? 40 : 20})) << ext << degrees;
+      EXPECT_EQ(turned.columns(), quarter ? 20u : 40u) << ext << degrees;
+      EXPECT_EQ(turned.rows(), quarter ? 40u : 20u) << ext << degrees;
     }
   }
-  // A source that is no picture writes nothing.
+  // A source that is no picture, or no file, turns into nothing.
   std::ofstream((dir / "x.jpg").string()) << "text";
-  EXPECT_FALSE(qor::WriteRotatedPicture((dir / "x.jpg").string(), (dir / "x_90.jpg").string(), 90));
-  EXPECT_FALSE(std::filesystem::exists(dir / "x_90.jpg"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 4 * 5 + 1);
+  EXPECT_TRUE(qor::RotatedPicture((dir / "x.jpg").string(), 90).empty());
+  EXPECT_TRUE(qor::RotatedPicture((dir / "gone.jpg").string(), 90).empty());
   std::filesystem::remove_all(dir);
 }
 
-TEST(PictureViewerRulesTest, CopyNamesNeverTakeAUsersFile) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qor_copy_names";
-  std::filesystem::create_directories(dir);
-  const std::string folder = dir.string() + "/";
-  EXPECT_EQ(qor::FreeRotatedCopyPath(folder, "门头.JPG", 90), folder + "门头_90.jpg");
-  std::ofstream(folder + "门头_90.jpg") << "x";
-  std::ofstream(folder + "门头_90(1).jpg") << "x";
-  EXPECT_EQ(qor::FreeRotatedCopyPath(folder, "门头.JPG", 90), folder + "门头_90(2).jpg");
-  std::filesystem::remove_all(dir);
+TEST(PictureViewerRulesTest, RotatedCopyNames) {
+  EXPECT_EQ(qor::RotatedCopyName("门头.JPG", 90), "门头_90.jpg");
+  EXPECT_EQ(qor::RotatedCopyName("a.b.Png", 270), "a.b_270.png");
+  EXPECT_EQ(qor::RotatedCopyName("无扩展名", 180), "无扩展名_180");
 }
 
 }  // namespace
