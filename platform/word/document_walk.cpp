@@ -8,6 +8,9 @@ namespace word {
 
 Wrapping WrappingOf(pugi::xml_node n) {
   const char* local = LocalName(n);
+  // a row deleted with tracking is not shown, as text deleted so
+  if (local[0] == 't' && local[1] == 'r' && local[2] == '\0')
+    return Child(Child(n, "trPr"), "del") ? Wrapping::Hidden : Wrapping::Content;
   // paragraphs, runs, rows, cells, texts and their properties, the most of a document, at a glance
   if (local[0] == 'p' || local[0] == 'r' || local[0] == 't') return Wrapping::Content;
   for (const char* through : {"sdt", "ins", "moveTo", "smartTag", "customXml", "hyperlink", "fldSimple", "dir", "bdo"})

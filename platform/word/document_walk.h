@@ -2,8 +2,8 @@
 // and cells, Information, the drawn pages, the readable text): a node's content as the word processor
 // shows it. What a document may wrap around runs, paragraphs, tables, rows and cells is passed
 // through (content controls, tracked insertions and moves to, smart tags, custom XML, hyperlinks,
-// simple fields, text direction); what it does not show is left out (tracked deletions and the
-// places text was moved from).
+// simple fields, text direction); what it does not show is left out (tracked deletions, of text and
+// of rows, and the places text was moved from).
 #pragma once
 
 #include <pugixml.hpp>

@@ -193,7 +193,7 @@ TEST_F(WordDocumentTest, PicturesAreDrawnOnceOnThePageTheirParagraphIsDrawnOn) {
 
 // Every wrapper a document may hold around runs, rows and cells is read through by every reader (the
 // story and Find, the cells and Information, the readable text); what the word processor does not show
-// (a tracked deletion, the place text was moved from) is read by none.
+// (a tracked deletion of text or of a row, the place text was moved from) is read by none.
 TEST_F(WordDocumentTest, EveryReaderGoesThroughWrappersAndLeavesOutWhatIsNotShown) {
   const auto run = [](const std::string& text) { return "<w:r><w:t>" + text + "</w:t></w:r>"; };
   const auto cell = [&](const std::string& text) { return "<w:tc><w:p>" + run(text) + "</w:p></w:tc>"; };
@@ -205,7 +205,7 @@ TEST_F(WordDocumentTest, EveryReaderGoesThroughWrappersAndLeavesOutWhatIsNotShow
       "</w:hyperlink><w:fldSimple w:instr=\"AUTHOR\">" + run("域") + "</w:fldSimple><w:sdt><w:sdtContent>" + run("控") +
       "</w:sdtContent></w:sdt></w:p>"
       "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr>" + cell("表头") + cell("二") +
-      "</w:tr><w:sdt><w:sdtContent><w:tr>" + cell("【A】") + "<w:sdt><w:sdtContent>" + cell("【B】") +
+      "</w:tr><w:tr><w:trPr><w:del w:id=\"5\" w:author=\"a\"/></w:trPr>" + cell("删行") + cell("") + "</w:tr><w:sdt><w:sdtContent><w:tr>" + cell("【A】") + "<w:sdt><w:sdtContent>" + cell("【B】") +
       "</w:sdtContent></w:sdt></w:tr></w:sdtContent></w:sdt><w:customXml w:element=\"z\"><w:tr>" + cell("三") + cell("") +
       "</w:tr></w:customXml></w:tbl>";
   word::Document& doc = app->Open(Make("", body).string());
@@ -213,7 +213,7 @@ TEST_F(WordDocumentTest, EveryReaderGoesThroughWrappersAndLeavesOutWhatIsNotShow
   ASSERT_FALSE(paragraphs.empty());
   EXPECT_EQ(paragraphs[0].text, "甲插移标定链域控\r");
   word::Selection& sel = app->Selection();
-  for (const char* hidden : {"删", "旧"}) {
+  for (const char* hidden : {"删", "旧", "删行"}) {
     sel.HomeKey();
     EXPECT_FALSE(sel.FindExecute(hidden)) << hidden;
   }
@@ -232,7 +232,7 @@ TEST_F(WordDocumentTest, EveryReaderGoesThroughWrappersAndLeavesOutWhatIsNotShow
   doc.Save();
   const std::string text = word::ReadableText(doc.FullName());
   EXPECT_NE(text.find("甲插移标定链域控\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("【A】\t值\n三\t末\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("表头\t二\n【A】\t值\n三\t末\n"), std::string::npos) << text;
   // the cell's content control stays around the text written into it
   const std::string xml = CommandOutput("unzip -p '" + doc.FullName() + "' word/document.xml");
   EXPECT_NE(xml.find("<w:sdtContent><w:tc><w:p><w:r><w:t xml:space=\"preserve\">值</w:t>"), std::string::npos) << xml;
