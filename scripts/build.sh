@@ -21,13 +21,13 @@ elif [[ -n ${1:-} ]]; then
   echo "usage: scripts/build.sh [--sanitize]" >&2
   exit 2
 fi
-# Compiles go through ccache when it is there. The cache keys on paths relative to the checkout, so
-# a clone in another folder (a second work tree, CI's clean clone) reuses what was compiled before.
+# Compiles go through ccache when it is there, by way of scripts/ccache-launch. The cache keys on paths
+# relative to the checkout and on the precompiled headers' checksums (what made them, not their bytes,
+# which name the checkout's folder), so a clone in another folder (a second work tree, a slip run,
+# CI's clean clone) reuses what was compiled before.
 if command -v ccache >/dev/null; then
-  # The test programs use a precompiled header, which ccache caches only with these allowances.
-  export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
-  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-  options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  options+=(-DCMAKE_C_COMPILER_LAUNCHER=$PWD/scripts/ccache-launch
+            -DCMAKE_CXX_COMPILER_LAUNCHER=$PWD/scripts/ccache-launch)
 fi
 # A folder configured for another compiler (GCC, before) is configured afresh.
 if [[ -f $folder/CMakeCache.txt ]] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$folder/CMakeCache.txt"; then
