@@ -21,12 +21,6 @@ constexpr const char* kNumberingContentType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
 constexpr const char* kWordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
-std::string TargetOfType(const DocumentModel& model, const char* type) {
-  for (pugi::xml_node r : model.rels.document_element().children())
-    if (std::string(r.attribute("Type").value()) == type) return r.attribute("Target").value();
-  return {};
-}
-
 // A part name like `name` that neither the package nor this session uses.
 std::string FreePartName(const DocumentModel& model, const std::string& name) {
   const std::size_t slash = name.rfind('/'), dot = name.rfind('.');
@@ -80,7 +74,7 @@ class Insertion {
       if (std::string(a.value()) == kRelationshipsNamespace && std::string(a.name()).rfind("xmlns:", 0) == 0)
         relationshipPrefix_ = std::string(a.name()).substr(6);
     pugi::xml_document styles;
-    const std::string stylesTarget = TargetOfType(target, kStylesType);
+    const std::string stylesTarget = RelationshipTarget(target, kStylesType);
     const std::string bytes = stylesTarget.empty() ? "" : CurrentPart(target, target.PartOfTarget(stylesTarget));
     if (!bytes.empty() && styles.load_buffer(bytes.data(), bytes.size()))
       for (pugi::xpath_node s : styles.select_nodes("//*[local-name()='style']"))
@@ -143,12 +137,12 @@ class Insertion {
   // The source's lists that the inserted blocks use become new lists of the target.
   void Lists() {
     if (numberings_.empty()) return;
-    const std::string sourceTarget = TargetOfType(source_, kNumberingType);
+    const std::string sourceTarget = RelationshipTarget(source_, kNumberingType);
     pugi::xml_document sourceNumbering;
     const std::string sourceBytes = sourceTarget.empty() ? "" : CurrentPart(source_, source_.PartOfTarget(sourceTarget));
     if (sourceBytes.empty() || !sourceNumbering.load_buffer(sourceBytes.data(), sourceBytes.size())) return;
 
-    std::string targetTarget = TargetOfType(target_, kNumberingType);
+    std::string targetTarget = RelationshipTarget(target_, kNumberingType);
     std::string part = target_.PartOfTarget(targetTarget.empty() ? "numbering.xml" : targetTarget);
     pugi::xml_document numbering;
     const std::string bytes = targetTarget.empty() ? "" : CurrentPart(target_, part);

@@ -114,6 +114,8 @@ struct DocumentModel {
 std::string PackagePart(const std::string& path, const std::string& name);
 // A part of a document: added in this session, else as saved in its package.
 std::string CurrentPart(const DocumentModel& model, const std::string& name);
+// The target of the main part's first relationship of a type; empty when it has none.
+std::string RelationshipTarget(const DocumentModel& model, const std::string& type);
 // A part name with its "." and ".." steps resolved.
 std::string NormalPartName(std::string part);
 // Reads the main story, its relationships and the content types of a .docx/.docm package; false when
@@ -121,8 +123,8 @@ std::string NormalPartName(std::string part);
 bool LoadDocumentModel(DocumentModel& model, const std::string& path);
 // The package's bytes as the document would be saved: its file with the main part, its relationships,
 // the content types and the parts added in this session written anew. Raises WordError when the
-// file cannot be read or written.
-std::string SavedPackage(DocumentModel& model);
+// file cannot be read or written. Parts of also (name → bytes) are written in place of the document's.
+std::string SavedPackage(DocumentModel& model, const std::map<std::string, std::string>& also = {});
 
 // The branch of an mc:AlternateContent the document is read from: its Choice, but its Fallback when
 // that alone holds a text box (a text box given only as VML) or there is no Choice.

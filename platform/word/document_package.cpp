@@ -141,7 +141,13 @@ bool LoadDocumentModel(DocumentModel& model, const std::string& path) {
          model.Body();
 }
 
-std::string SavedPackage(DocumentModel& model) {
+std::string RelationshipTarget(const DocumentModel& model, const std::string& type) {
+  for (pugi::xml_node r : model.rels.document_element().children())
+    if (type == r.attribute("Type").value()) return r.attribute("Target").value();
+  return {};
+}
+
+std::string SavedPackage(DocumentModel& model, const std::map<std::string, std::string>& also) {
   // The parts are replaced in a copy of the document in a folder of its own, where no one else can
   // leave a link or a file of theirs at the name the zip library opens and writes again.
   const std::string cannotSave = "无法保存文件：" + model.path;
@@ -158,7 +164,9 @@ std::string SavedPackage(DocumentModel& model) {
                     types = SerializePart(model.types);
   bool ok = Replace(archive, model.mainPart, document) && Replace(archive, model.RelationshipsPart(), rels) &&
             Replace(archive, "[Content_Types].xml", types);
-  for (const auto& [name, part] : model.addedParts) ok = ok && Replace(archive, name, part);
+  for (const auto& [name, part] : model.addedParts)
+    if (also.count(name) == 0) ok = ok && Replace(archive, name, part);
+  for (const auto& [name, part] : also) ok = ok && Replace(archive, name, part);
   if (!ok || zip_close(archive) != 0) {
     if (!ok) zip_discard(archive);
     throw WordError(5153, cannotSave);

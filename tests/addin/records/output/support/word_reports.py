@@ -280,7 +280,7 @@ def layout_templates(kind, path, d):
         d.add_paragraph("第二节")
     else:
         d.add_paragraph("备注：【D】")
-        t = d.add_table(rows=2, cols=1)
+        t = d.add_table(rows=3, cols=1)
         t.cell(0, 0).text = "编号"
         t.cell(1, 0).text = "【A】更多"
         d.save(path)
