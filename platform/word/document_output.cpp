@@ -1,6 +1,5 @@
 // A document's PDF and print: its pages drawn by LibreOffice Writer from the package as it would be
 // saved (changes not yet saved included), the PDF put in its place whole, a print a job of the spool.
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -15,11 +14,6 @@
 
 namespace word {
 namespace {
-
-std::atomic<ExportBehaviour>& Behaviour() {
-  static std::atomic<ExportBehaviour> behaviour{ExportBehaviour::Draw};
-  return behaviour;
-}
 
 constexpr const char* kSettingsType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
 
@@ -47,8 +41,6 @@ std::string PackageAsShown(DocumentModel& model) {
 
 }  // namespace
 
-void SetExportBehaviour(ExportBehaviour behaviour) { Behaviour() = behaviour; }
-
 std::filesystem::path Document::DrawnPages(std::unique_ptr<WriterProcess>& own) {
   std::string extension = std::filesystem::path(path_).extension().string();
   for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
@@ -60,11 +52,6 @@ std::filesystem::path Document::DrawnPages(std::unique_ptr<WriterProcess>& own) 
 
 void Document::ExportAsFixedFormat(const std::string& file, int format) {
   if (format != wdExportFormatPDF) throw WordError(5180, "不支持的导出格式");
-  switch (Behaviour().load()) {
-    case ExportBehaviour::Fail: throw WordError(-2147467259, "导出失败");
-    case ExportBehaviour::NoFile: return;
-    case ExportBehaviour::Draw: break;
-  }
   std::unique_ptr<WriterProcess> own;
   const std::filesystem::path pages = DrawnPages(own);
   // Written into a file made new beside the target, through the handle it was made with, and put in

@@ -58,11 +58,6 @@ bool Installed();
 // Whether a file is a document the word processor can open.
 bool CanOpen(const std::string& path);
 
-// How ExportAsFixedFormat behaves (for tests): LibreOffice Writer draws the file, or the export
-// raises, or reports success without writing a file.
-enum class ExportBehaviour { Draw, Fail, NoFile };
-void SetExportBehaviour(ExportBehaviour behaviour);
-
 class Document;
 struct DocumentModel;
 class WriterProcess;
