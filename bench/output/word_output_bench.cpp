@@ -166,25 +166,9 @@ struct PdfMachine : WordMachine {
   std::string files;
 };
 
-// The whole run with PDF: every group's document filled, saved and drawn by the one Writer the run
-// starts, only the PDFs left.
-void WordReportsToPdf(benchmark::State& state) {
-  PdfMachine m;
-  if (!m.ok) state.SkipWithError("python-docx is not available to make the template");
-  const vb::Variant records = Records();
-  bench::ResetPeak();
-  const double before = bench::PeakMegabytes();
-  for (auto _ : state) qor::WriteWordReports("报告.docx", records, qor::KeyDirectRecordSheet, "K", vb::Variant());
-  state.counters["peak_growth_MB"] = bench::PeakMegabytes() - before;
-  state.counters["writer_peak_MB"] = bench::ChildPeakMegabytes();
-  for (long g = 0; g < kGroups; ++g)
-    if (!fs::exists(m.out / ("G" + std::to_string(g) + ".pdf")) || fs::exists(m.out / ("G" + std::to_string(g) + ".docx")))
-      state.SkipWithError(("group " + std::to_string(g) + " has no PDF").c_str());
-}
-BENCHMARK(WordReportsToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
-
 // LibreOffice alone: the same 100 documents, as the run saved them, turned into PDF files by one
-// soffice process with a profile of its own, made anew each time as the run's is.
+// soffice process with a profile of its own, made anew each time as the run's is. Registered before
+// the run, so that the peak of the children it reports is soffice's own.
 void WriterConvertsTheSavedDocuments(benchmark::State& state) {
   PdfMachine m;
   const fs::path pdfs = m.machine.Root() / "pdfs";
@@ -200,5 +184,24 @@ void WriterConvertsTheSavedDocuments(benchmark::State& state) {
   state.counters["child_peak_MB"] = bench::ChildPeakMegabytes();
 }
 BENCHMARK(WriterConvertsTheSavedDocuments)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
+
+// The whole run with PDF: every group's document filled, saved and drawn by the one Writer the run
+// starts, only the PDFs left.
+void WordReportsToPdf(benchmark::State& state) {
+  PdfMachine m;
+  if (!m.ok) state.SkipWithError("python-docx is not available to make the template");
+  const vb::Variant records = Records();
+  bench::ResetPeak();
+  const double before = bench::PeakMegabytes();
+  for (auto _ : state) qor::WriteWordReports("报告.docx", records, qor::KeyDirectRecordSheet, "K", vb::Variant());
+  state.counters["peak_growth_MB"] = bench::PeakMegabytes() - before;
+  // the largest child so far: the run's Writer, unless soffice above was larger
+  state.counters["writer_peak_MB"] = bench::ChildPeakMegabytes();
+  for (long g = 0; g < kGroups; ++g)
+    if (!fs::exists(m.out / ("G" + std::to_string(g) + ".pdf")) || fs::exists(m.out / ("G" + std::to_string(g) + ".docx")))
+      state.SkipWithError(("group " + std::to_string(g) + " has no PDF").c_str());
+}
+BENCHMARK(WordReportsToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
+
 
 }  // namespace
