@@ -143,11 +143,13 @@ void WriterProcess::Start() {
   if (folder_.empty()) {
     const fs::path temporary = fs::temp_directory_path(ec);
     if (!ec) folder_ = sys::MakePrivateFolder(temporary, "qor-writer-", ec);
-    if (folder_.empty()) Fail("无法建立临时文件夹：" + ec.message());
-    fs::create_directories(folder_ / "profile" / "user", ec);
-    if (!ec) fs::create_directory(folder_ / "tmp", ec);
-    if (ec || !WriteNewFile(folder_ / "profile" / "user" / "registrymodifications.xcu", ProfileSettings()))
-      Fail("无法写入临时文件夹：" + folder_.string());
+    if (!folder_.empty()) fs::create_directories(folder_ / "profile" / "user", ec);
+    if (!folder_.empty() && !ec) fs::create_directory(folder_ / "tmp", ec);
+    if (folder_.empty() || ec ||
+        !WriteNewFile(folder_ / "profile" / "user" / "registrymodifications.xcu", ProfileSettings())) {
+      startFailure_ = "未能启动：无法建立临时文件夹" + (ec ? "（" + ec.message() + "）" : std::string());
+      Fail(startFailure_);
+    }
   }
   const fs::path program = WriterProgram();
   if (!fs::is_regular_file(program, ec) || ::access(program.c_str(), X_OK) != 0) {
