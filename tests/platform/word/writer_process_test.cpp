@@ -25,8 +25,11 @@ class WriterProcessTest : public testing::Test {
  protected:
   void SetUp() override {
     document = machine.Root() / "报告.docx";
-    ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import sys;from docx import Document;d=Document();"
-                           "d.add_paragraph('绘制的正文');d.save(sys.argv[1])\" '" + document.string() + "'")
+    // the text in 宋体, its East Asian face too
+    ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import sys;from docx import Document;from docx.oxml.ns import qn;"
+                           "d=Document();r=d.add_paragraph().add_run('绘制的正文');r.font.name='宋体';"
+                           "r._element.rPr.rFonts.set(qn('w:eastAsia'),'宋体');d.save(sys.argv[1])\" '" +
+                           document.string() + "'")
                               .c_str()),
               0);
     app = word::Application::Create();
@@ -56,7 +59,7 @@ class WriterProcessTest : public testing::Test {
 };
 
 // Two exports and a print of the application's documents, changes not yet saved included, are drawn
-// by one Writer process; it ends with the application.
+// by one Writer process, in the program's faces (宋体 in Noto Serif CJK); it ends with the application.
 TEST_F(WriterProcessTest, OneWriterServesTheApplicationUntilItQuits) {
   word::SetWriterProgram(Writer("exec '" + (qortest::BuiltProgramFolder() / "QORWriter").string() + "' \"$@\""));
   word::Document& doc = app->Open(document.string());
@@ -70,6 +73,8 @@ TEST_F(WriterProcessTest, OneWriterServesTheApplicationUntilItQuits) {
     EXPECT_NE(CommandOutput("pdftotext '" + pdf.string() + "' -").find("绘制的改过的正文"), std::string::npos) << pdf;
   EXPECT_NE(qortest::FileBytes(machine.Machine() / "spool" / "000001.txt").find("pages\t1\n"), std::string::npos)
       << qortest::FileBytes(machine.Machine() / "spool" / "000001.txt");
+  const std::string fonts = CommandOutput("pdffonts '" + (machine.Root() / "一.pdf").string() + "'");
+  EXPECT_NE(fonts.find("NotoSerifCJK"), std::string::npos) << fonts;
   EXPECT_TRUE(doc.Saved() == false);  // drawing saved nothing
   ASSERT_EQ(Starts(), 1);
   std::ifstream in(log);
