@@ -209,6 +209,27 @@ TEST(DocumentPartTest, ASavedPartHoldsOnlyCharactersXmlAllows) {
   EXPECT_NE(xml.find("<w:t name=\"名字\">甲乙丙\tok</w:t>"), std::string::npos) << xml;
 }
 
+// Relationship targets name parts beside the main part, wherever the package keeps it: relative to
+// its folder with "." and ".." steps resolved, or from the package's root; a part is named back the
+// same way.
+TEST(DocumentPartTest, TargetsNamePartsBesideTheMainPart) {
+  word::DocumentModel model;
+  model.mainPart = "word/document2.xml";
+  EXPECT_EQ(model.RelationshipsPart(), "word/_rels/document2.xml.rels");
+  const struct {
+    const char* target;
+    const char* part;
+  } cases[] = {{"header1.xml", "word/header1.xml"},       {"media/image1.png", "word/media/image1.png"},
+               {"./styles.xml", "word/styles.xml"},        {"../customXml/item1.xml", "customXml/item1.xml"},
+               {"media/../footer1.xml", "word/footer1.xml"}, {"/word/footnotes.xml", "word/footnotes.xml"}};
+  for (const auto& c : cases) EXPECT_EQ(model.PartOfTarget(c.target), c.part) << c.target;
+  EXPECT_EQ(model.TargetOfPart("word/media/qorimage1.png"), "media/qorimage1.png");
+  EXPECT_EQ(model.TargetOfPart("customXml/item1.xml"), "/customXml/item1.xml");
+  model.mainPart = "document.xml";  // a main part at the package's root
+  EXPECT_EQ(model.RelationshipsPart(), "_rels/document.xml.rels");
+  EXPECT_EQ(model.PartOfTarget("header1.xml"), "header1.xml");
+}
+
 TEST_F(WordDocumentTest, PicturesAreSizedInPointsAndTextFramesAreStories) {
   const std::string frame =
       "<w:p><w:r><mc:AlternateContent xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\">"
