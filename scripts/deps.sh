@@ -13,7 +13,7 @@ packages=(
   libicu-dev libboost-dev
   libgsf-1-dev libssl-dev
   python3 python3-openpyxl python3-docx python3-pil python3-aiosmtpd python3-msoffcrypto-tool python3-gi gir1.2-gsf-1
-  libreoffice-calc-nogui python3-uno
+  libreoffice-calc-nogui python3-uno libreoffice-writer-nogui libreofficekit-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,8 +2,6 @@
 
 template FILE: a document with ten letter placeholders (【A】 to 【E】, two each) in its paragraphs and
 a table of 26 rows whose record column 【B】更多 starts in row 2.
-pages FILE: a document of 50 pages of 30 paragraphs each, the pages ended by page breaks (the PDF
-benchmark's document).
 fill TEMPLATE FOLDER GROUPS RECORDS: for each group, the template loaded, the placeholders replaced by
 the group's first record, the record column filled with the group's records, the group's file saved.
 picture-cells FILE CELLS PICTURE: a document whose table holds the picture placeholder 【C】 in CELLS
@@ -30,16 +28,6 @@ def template(path):
     t.cell(0, 0).text = "序"
     t.cell(0, 1).text = "长度"
     t.cell(1, 1).text = "【B】更多"
-    d.save(path)
-
-
-def pages(path):
-    d = Document()
-    for page in range(50):
-        for line in range(30):
-            d.add_paragraph("第%d页第%d段：检验记录的文字，长度合格，外观良好，硬度在范围之内。" % (page + 1, line + 1))
-        if page < 49:
-            d.add_page_break()
     d.save(path)
 
 
@@ -115,8 +103,6 @@ def fill(path, folder, groups, records):
 if __name__ == "__main__":
     if sys.argv[1] == "template":
         template(sys.argv[2])
-    elif sys.argv[1] == "pages":
-        pages(sys.argv[2])
     elif sys.argv[1] == "picture-cells":
         picture_cells(sys.argv[2], int(sys.argv[3]), sys.argv[4])
     elif sys.argv[1] == "fill-pictures":

@@ -1,7 +1,8 @@
 // Word reports: 100 groups of 20 records from a template with ten letter placeholders and a record
 // column of 25 rows, next to python-docx doing the same replacements and saves (goal: at least 5
-// times faster). A document of 50 pages drawn to PDF, next to pango drawing the same paragraphs
-// (goal: at most 2 times the time). One group of 200 to 6,400 records into the record column of a
+// times faster). The same 100 reports with PDF, LibreOffice Writer started once for the run, next to
+// LibreOffice converting the 100 documents as the run saved them in one process (goal: at most 1.3
+// times the time). One group of 200 to 6,400 records into the record column of a
 // table as long, next to python-docx filling the same cells: the time grows with the records, not
 // with their square. A report of 400 and of 1,600 pictures (a picture item's placeholder in as many
 // table cells), next to python-docx putting the same picture into the same cells: the time and the
@@ -15,11 +16,12 @@
 #include "addin/records/output/word_fill.h"
 #include "addin/records/output/word_reports.h"
 #include "addin/records/store/sheet_kind.h"
-#include "bench/output/pango_pdf.h"
 #include "bench/peak_memory.h"
 #include "bench/output/report_machine.h"
 #include "platform/db/connection.h"
+#include "common/settings_file.h"
 #include "platform/word/word_application.h"
+#include "platform/word/writer_process.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -144,43 +146,62 @@ void PythonDocxPictures(benchmark::State& state) {
 }
 BENCHMARK(PythonDocxPictures)->Arg(400)->Arg(1600)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// The 50-page document, made once.
-struct PagesDocument {
-  PagesDocument() { ok = Python("pages '" + File().string() + "'"); }
-  fs::path File() const { return machine.Root() / "pages.docx"; }
-  qortest::TempMachine machine;
-  bool ok = false;
+// The documents of the 100 groups as the run saves them, made once with PDF off, and PDF on from then
+// on: QORWriter as the build laid it.
+struct PdfMachine : WordMachine {
+  PdfMachine() {
+    word::SetWriterProgram(qortest::BuiltProgramFolder() / "QORWriter");
+    qor::WriteWordReports("报告.docx", Records(), qor::KeyDirectRecordSheet, "K", vb::Variant());
+    fs::create_directories(saved);
+    for (long g = 0; g < kGroups; ++g) {
+      const std::string name = "G" + std::to_string(g) + ".docx";
+      std::error_code ec;
+      ok = ok && fs::copy_file(out / name, saved / name, ec);
+      files += " '" + (saved / name).string() + "'";
+    }
+    qor::AccessIniFile("write", machine.Program() / "TimeData.db", "DataInputSet", "outputPDF", "1");
+  }
+  ~PdfMachine() { word::SetWriterProgram({}); }
+  fs::path saved = machine.Root() / "saved";
+  std::string files;
 };
 
-void DocumentToPdf(benchmark::State& state) {
-  PagesDocument pages;
-  if (!pages.ok) state.SkipWithError("python-docx is not available to make the document");
-  auto app = word::Application::Create();
-  word::Document& doc = app->Open(pages.File().string());
-  const fs::path pdf = pages.machine.Root() / "pages.pdf";
-  for (auto _ : state) doc.ExportAsFixedFormat(pdf.string(), word::wdExportFormatPDF);
-  app->Quit();
-}
-BENCHMARK(DocumentToPdf)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-// pango alone: the same paragraphs in the same face and size at the same width, one layout reused,
-// pages of 30 paragraphs on the document's Letter paper within its margins.
-void PangoSameParagraphs(benchmark::State& state) {
-  qortest::TempMachine machine;
-  const fs::path file = machine.Root() / "pango.pdf";
+// LibreOffice alone: the same 100 documents, as the run saved them, turned into PDF files by one
+// soffice process with a profile of its own, made anew each time as the run's is. Registered before
+// the run, so that the peak of the children it reports is soffice's own.
+void WriterConvertsTheSavedDocuments(benchmark::State& state) {
+  PdfMachine m;
+  const fs::path pdfs = m.machine.Root() / "pdfs";
+  int run = 0;
   for (auto _ : state) {
-    bench::PangoPdf pdf(file, 612, 792, "Noto Sans CJK SC 11px", 468);
-    for (int page = 1; page <= 50; ++page) {
-      double y = 72;
-      for (int line = 1; line <= 30; ++line)
-        y += pdf.Show("第" + std::to_string(page) + "页第" + std::to_string(line) +
-                          "段：检验记录的文字，长度合格，外观良好，硬度在范围之内。",
-                      72, y) +
-             2.2;
-      pdf.EndPage();
-    }
+    const fs::path profile = m.machine.Root() / ("profile" + std::to_string(run++));
+    const std::string command = "soffice -env:UserInstallation=file://" + profile.string() +
+                                " --headless --norestore --nolockcheck --convert-to pdf --outdir '" + pdfs.string() +
+                                "'" + m.files + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 || !fs::exists(pdfs / ("G" + std::to_string(kGroups - 1) + ".pdf")))
+      state.SkipWithError("LibreOffice did not convert the documents");
   }
+  state.counters["child_peak_MB"] = bench::ChildPeakMegabytes();
 }
-BENCHMARK(PangoSameParagraphs)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(WriterConvertsTheSavedDocuments)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
+
+// The whole run with PDF: every group's document filled, saved and drawn by the one Writer the run
+// starts, only the PDFs left.
+void WordReportsToPdf(benchmark::State& state) {
+  PdfMachine m;
+  if (!m.ok) state.SkipWithError("python-docx is not available to make the template");
+  const vb::Variant records = Records();
+  bench::ResetPeak();
+  const double before = bench::PeakMegabytes();
+  for (auto _ : state) qor::WriteWordReports("报告.docx", records, qor::KeyDirectRecordSheet, "K", vb::Variant());
+  state.counters["peak_growth_MB"] = bench::PeakMegabytes() - before;
+  // the largest child so far: the run's Writer, unless soffice above was larger
+  state.counters["writer_peak_MB"] = bench::ChildPeakMegabytes();
+  for (long g = 0; g < kGroups; ++g)
+    if (!fs::exists(m.out / ("G" + std::to_string(g) + ".pdf")) || fs::exists(m.out / ("G" + std::to_string(g) + ".docx")))
+      state.SkipWithError(("group " + std::to_string(g) + " has no PDF").c_str());
+}
+BENCHMARK(WordReportsToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(false);
+
 
 }  // namespace

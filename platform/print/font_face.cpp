@@ -21,22 +21,20 @@ constexpr const char* kSansCjk = "Noto Sans CJK SC";
 
 }  // namespace
 
+const std::vector<NamedFace>& NamedFontFaces() {
+  static const std::vector<NamedFace> faces = {
+      {"宋体", kSerifCjk},          {"新宋体", kSerifCjk},       {"SimSun", kSerifCjk},
+      {"NSimSun", kSerifCjk},       {"黑体", kSansCjk},          {"SimHei", kSansCjk},
+      {"微软雅黑", kSansCjk},       {"Microsoft YaHei", kSansCjk}, {"楷体", kSansCjk},
+      {"KaiTi", kSansCjk},          {"等线", kSansCjk},          {"DengXian", kSansCjk},
+      {"Calibri", "Carlito"},       {"Cambria", "Caladea"},      {"Arial", "Liberation Sans"},
+      {"Helvetica", "Liberation Sans"}, {"Arial Narrow", "Liberation Sans Narrow"},
+      {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"}};
+  return faces;
+}
+
 std::string FontFace(const std::string& windowsFace) {
-  static const struct {
-    const char* windows;
-    const char* drawn;
-  } faces[] = {{"宋体", kSerifCjk},
-               {"新宋体", kSerifCjk},
-               {"SimSun", kSerifCjk},
-               {"NSimSun", kSerifCjk},
-               {"Calibri", "Carlito"},
-               {"Cambria", "Caladea"},
-               {"Arial", "Liberation Sans"},
-               {"Helvetica", "Liberation Sans"},
-               {"Arial Narrow", "Liberation Sans Narrow"},
-               {"Times New Roman", "Liberation Serif"},
-               {"Courier New", "Liberation Mono"}};
-  for (const auto& face : faces)
+  for (const NamedFace& face : NamedFontFaces())
     if (SameFaceName(windowsFace, face.windows)) return face.drawn;
   return kSansCjk;
 }

@@ -33,6 +33,14 @@ std::uint64_t PictureMemory(long width, long height, const std::string& filter);
 // 微软雅黑, 楷体, 等线, …) and an empty one in Noto Sans CJK SC. A character a Latin face lacks is
 // drawn in Noto Sans CJK SC.
 std::string FontFace(const std::string& windowsFace);
+// The Windows face names the mapping names, each with its face (every other name is drawn in Noto
+// Sans CJK SC): what LibreOffice Writer is given as its replacement table, so that documents are
+// drawn in the same faces.
+struct NamedFace {
+  const char* windows;
+  const char* drawn;
+};
+const std::vector<NamedFace>& NamedFontFaces();
 // Whether a Windows face name is drawn in one of the CJK faces (Latin letters among them too).
 bool DrawnInCjkFace(const std::string& windowsFace);
 

@@ -16,15 +16,10 @@ namespace {
 constexpr const char* kRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr const char* kNumberingType =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering";
+constexpr const char* kStylesType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 constexpr const char* kNumberingContentType =
     "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
 constexpr const char* kWordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-
-std::string TargetOfType(const DocumentModel& model, const char* type) {
-  for (pugi::xml_node r : model.rels.document_element().children())
-    if (std::string(r.attribute("Type").value()) == type) return r.attribute("Target").value();
-  return {};
-}
 
 // A part name like `name` that neither the package nor this session uses.
 std::string FreePartName(const DocumentModel& model, const std::string& name) {
@@ -35,7 +30,7 @@ std::string FreePartName(const DocumentModel& model, const std::string& name) {
     const std::string candidate = stem + "_ins" + std::to_string(n) + extension;
     bool taken = model.addedParts.count(candidate) > 0;
     for (pugi::xml_node r : model.rels.document_element().children())
-      taken = taken || PartOfTarget(r.attribute("Target").value()) == candidate;
+      taken = taken || model.PartOfTarget(r.attribute("Target").value()) == candidate;
     if (!taken && PackagePart(model.path, candidate).empty()) return candidate;
   }
 }
@@ -79,7 +74,8 @@ class Insertion {
       if (std::string(a.value()) == kRelationshipsNamespace && std::string(a.name()).rfind("xmlns:", 0) == 0)
         relationshipPrefix_ = std::string(a.name()).substr(6);
     pugi::xml_document styles;
-    const std::string bytes = CurrentPart(target, "word/styles.xml");
+    const std::string stylesTarget = RelationshipTarget(target, kStylesType);
+    const std::string bytes = stylesTarget.empty() ? "" : CurrentPart(target, target.PartOfTarget(stylesTarget));
     if (!bytes.empty() && styles.load_buffer(bytes.data(), bytes.size()))
       for (pugi::xpath_node s : styles.select_nodes("//*[local-name()='style']"))
         targetStyles_.insert(s.node().attribute("w:styleId").value());
@@ -128,10 +124,10 @@ class Insertion {
     pugi::xml_node copy = target_.rels.document_element().append_copy(rel);
     copy.attribute("Id").set_value(id.c_str());
     if (std::string(rel.attribute("TargetMode").value()) != "External") {
-      const std::string sourcePart = PartOfTarget(rel.attribute("Target").value());
+      const std::string sourcePart = source_.PartOfTarget(rel.attribute("Target").value());
       const std::string part = FreePartName(target_, sourcePart);
       target_.addedParts[part] = CurrentPart(source_, sourcePart);
-      copy.attribute("Target").set_value(part.substr(5).c_str());  // relative to word/
+      copy.attribute("Target").set_value(target_.TargetOfPart(part).c_str());
       AddOverride(target_, part, ContentTypeOf(source_, sourcePart));
     }
     ids_[sourceId] = id;
@@ -141,13 +137,13 @@ class Insertion {
   // The source's lists that the inserted blocks use become new lists of the target.
   void Lists() {
     if (numberings_.empty()) return;
-    const std::string sourceTarget = TargetOfType(source_, kNumberingType);
+    const std::string sourceTarget = RelationshipTarget(source_, kNumberingType);
     pugi::xml_document sourceNumbering;
-    const std::string sourceBytes = sourceTarget.empty() ? "" : CurrentPart(source_, PartOfTarget(sourceTarget));
+    const std::string sourceBytes = sourceTarget.empty() ? "" : CurrentPart(source_, source_.PartOfTarget(sourceTarget));
     if (sourceBytes.empty() || !sourceNumbering.load_buffer(sourceBytes.data(), sourceBytes.size())) return;
 
-    std::string targetTarget = TargetOfType(target_, kNumberingType);
-    std::string part = targetTarget.empty() ? "word/numbering.xml" : PartOfTarget(targetTarget);
+    std::string targetTarget = RelationshipTarget(target_, kNumberingType);
+    std::string part = target_.PartOfTarget(targetTarget.empty() ? "numbering.xml" : targetTarget);
     pugi::xml_document numbering;
     const std::string bytes = targetTarget.empty() ? "" : CurrentPart(target_, part);
     if (bytes.empty() || !numbering.load_buffer(bytes.data(), bytes.size())) {
@@ -160,7 +156,7 @@ class Insertion {
       pugi::xml_node rel = target_.rels.document_element().append_child("Relationship");
       rel.append_attribute("Id") = target_.NewRelationshipId().c_str();
       rel.append_attribute("Type") = kNumberingType;
-      rel.append_attribute("Target") = part.substr(5).c_str();
+      rel.append_attribute("Target") = target_.TargetOfPart(part).c_str();
       AddOverride(target_, part, kNumberingContentType);
     }
     pugi::xml_node root = numbering.document_element();

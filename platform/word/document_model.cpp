@@ -78,23 +78,6 @@ void SetShading(pugi::xml_node properties, const char* element, long colour) {
   shd.append_attribute("w:fill") = HexColour(colour).c_str();
 }
 
-// The part name (without a leading "/") of a relationship target of word/document.xml.
-std::string PartOfTarget(const std::string& target) {
-  if (!target.empty() && target.front() == '/') return target.substr(1);
-  std::string part = "word/" + target;
-  for (std::size_t at; (at = part.find("/../")) != std::string::npos;) {
-    const std::size_t before = part.rfind('/', at == 0 ? 0 : at - 1);
-    part.erase(before == std::string::npos ? 0 : before + 1, at + 4 - (before == std::string::npos ? 0 : before + 1));
-  }
-  return part;
-}
-
-// A part of a document: added in this session, else as saved in its package.
-std::string CurrentPart(const DocumentModel& model, const std::string& name) {
-  const auto added = model.addedParts.find(name);
-  return added != model.addedParts.end() ? added->second : PackagePart(model.path, name);
-}
-
 pugi::xml_node DocumentModel::Body() const { return Child(document.document_element(), "body"); }
 
 namespace {
@@ -264,6 +247,13 @@ void DocumentModel::Touch(pugi::xml_node paragraph) {
       if (up == paragraph) return true;
     return false;
   });
+}
+
+std::vector<StoryParagraph> DocumentModel::Blocks(pugi::xml_node parent) {
+  std::vector<StoryParagraph> out;
+  long offset = 0;
+  WalkBlocks(parent, {}, out, offset);
+  return out;
 }
 
 std::vector<StoryParagraph> DocumentModel::CellParagraphs(pugi::xml_node tc) const {
@@ -565,7 +555,7 @@ void DocumentModel::Count() {
     counters_.part = std::max(counters_.part, NumberAfter(r.attribute("Target").value(), "media/qorimage") + 1);
   }
   for (const auto& [name, bytes] : addedParts)
-    counters_.part = std::max(counters_.part, NumberAfter(name, "word/media/qorimage") + 1);
+    counters_.part = std::max(counters_.part, NumberAfter(name, Folder() + "media/qorimage") + 1);
   for (pugi::xpath_node n : document.select_nodes("//*[local-name()='docPr']"))
     counters_.drawing = std::max(counters_.drawing, static_cast<long>(std::min(n.node().attribute("id").as_llong(), 1LL << 40)) + 1);
 }
@@ -630,7 +620,7 @@ pugi::xml_node DocumentModel::PlacePicture(pugi::xml_node parent, pugi::xml_node
   for (auto [at, end] = counters_.partsByHash.equal_range(hash); at != end && id.empty(); ++at) {
     for (pugi::xml_node r : rels.document_element().children())  // the relationship, still there?
       if (at->second == r.attribute("Id").value()) {
-        const auto part = addedParts.find("word/" + std::string(r.attribute("Target").value()));
+        const auto part = addedParts.find(PartOfTarget(r.attribute("Target").value()));
         if (part != addedParts.end() && part->second == bytes) id = at->second, partName = part->first;
         break;
       }
@@ -642,7 +632,7 @@ pugi::xml_node DocumentModel::PlacePicture(pugi::xml_node parent, pugi::xml_node
     rel.append_attribute("Id") = id.c_str();
     rel.append_attribute("Type") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
     rel.append_attribute("Target") = target.c_str();
-    partName = "word/" + target;
+    partName = PartOfTarget(target);
     addedParts[partName] = bytes;
     counters_.partsByHash.emplace(hash, id);
   }

@@ -29,12 +29,20 @@ struct StoryParagraph {
 
 struct DocumentModel {
   std::string path;
+  // The main part, as the package's office-document relationship names it ("word/document.xml").
+  std::string mainPart = "word/document.xml";
   pugi::xml_document document, rels, types;
   std::map<std::string, std::string> addedParts;  // part name → bytes
   bool changed = false;
   Selection* selection = nullptr;  // the application's, for TextFrame.TextRange.Select
 
   pugi::xml_node Body() const;
+  // The main part's folder ("word/"), its relationships part ("word/_rels/document.xml.rels"), the
+  // part a relationship target of the main part names, and the target that names a part.
+  std::string Folder() const;
+  std::string RelationshipsPart() const;
+  std::string PartOfTarget(const std::string& target) const;
+  std::string TargetOfPart(const std::string& part) const;
   std::vector<pugi::xml_node> TopTables() const;
   // Story 0 is the main story, story k the k-th text frame's content.
   std::vector<pugi::xml_node> TextFrameContents() const;
@@ -49,6 +57,9 @@ struct DocumentModel {
   // rewritten, a picture placed or sized in it): that paragraph alone is read anew, and those after
   // it move by the change of its length; other stories and the tables inside it are read anew.
   void Touch(pugi::xml_node paragraph);
+  // The paragraphs of the blocks under a node (a part's root, a note, a text frame's content) as a
+  // story reads them, counted from their start.
+  static std::vector<StoryParagraph> Blocks(pugi::xml_node parent);
   // A cell's paragraphs (those of tables in it included) as the story reads them, counted from the
   // cell's start.
   std::vector<StoryParagraph> CellParagraphs(pugi::xml_node tc) const;
@@ -103,11 +114,17 @@ struct DocumentModel {
 std::string PackagePart(const std::string& path, const std::string& name);
 // A part of a document: added in this session, else as saved in its package.
 std::string CurrentPart(const DocumentModel& model, const std::string& name);
-// The part name (without a leading "/") of a relationship target of word/document.xml.
-std::string PartOfTarget(const std::string& target);
+// The target of the main part's first relationship of a type; empty when it has none.
+std::string RelationshipTarget(const DocumentModel& model, const std::string& type);
+// A part name with its "." and ".." steps resolved.
+std::string NormalPartName(std::string part);
 // Reads the main story, its relationships and the content types of a .docx/.docm package; false when
 // the file is no document the word processor can read.
 bool LoadDocumentModel(DocumentModel& model, const std::string& path);
+// The package's bytes as the document would be saved: its file with the main part, its relationships,
+// the content types and the parts added in this session written anew. Raises WordError when the
+// file cannot be read or written. Parts of also (name → bytes) are written in place of the document's.
+std::string SavedPackage(DocumentModel& model, const std::map<std::string, std::string>& also = {});
 
 // The branch of an mc:AlternateContent the document is read from: its Choice, but its Fallback when
 // that alone holds a text box (a text box given only as VML) or there is no Choice.

@@ -1,9 +1,9 @@
 // The one walk of a document's content every reader goes by (the stories and Find, the tables' rows
-// and cells, Information, the drawn pages, the readable text): a node's content as the word processor
-// shows it. What a document may wrap around runs, paragraphs, tables, rows and cells is passed
-// through (content controls, tracked insertions and moves to, smart tags, custom XML, hyperlinks,
-// simple fields, text direction); what it does not show is left out (tracked deletions, of text and
-// of rows, and the places text was moved from).
+// and cells, Information, the story ranges, the readable text): a node's content as the word
+// processor shows it. What a document may wrap around runs, paragraphs, tables, rows and cells is
+// passed through (content controls, tracked insertions and moves to, smart tags, custom XML,
+// hyperlinks, simple fields, text direction); what it does not show is left out (tracked deletions,
+// of text and of rows, and the places text was moved from).
 #pragma once
 
 #include <pugixml.hpp>

@@ -17,6 +17,7 @@
 #include "platform/system/temporary_file.h"
 #include "platform/word/document_model.h"
 #include "platform/word/document_walk.h"
+#include "platform/word/writer_process.h"
 
 namespace word {
 namespace {
@@ -26,53 +27,6 @@ std::atomic<bool>& InstalledFlag() {
   return installed;
 }
 
-// A part of a package; false when the file is no readable package or the part is missing.
-bool ReadPart(zip_t* archive, const char* name, std::string& bytes) {
-  zip_stat_t st;
-  if (zip_stat(archive, name, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size >= (256u << 20)) return false;
-  zip_file_t* file = zip_fopen(archive, name, 0);
-  if (file == nullptr) return false;
-  bytes.resize(st.size);
-  const bool ok = zip_fread(file, bytes.data(), st.size) == static_cast<zip_int64_t>(st.size);
-  zip_fclose(file);
-  return ok;
-}
-
-bool IsDocumentFile(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  for (char& ch : ext) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-  return ext == ".docx" || ext == ".docm";
-}
-
-constexpr const char* kRelsPart = "word/_rels/document.xml.rels";
-
-bool Load(DocumentModel& model, const std::string& path) {
-  if (!IsDocumentFile(path)) return false;
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-  if (archive == nullptr) return false;
-  std::string xml, rels, types;
-  const bool ok = ReadPart(archive, "word/document.xml", xml);
-  if (!ReadPart(archive, kRelsPart, rels))
-    rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>";
-  if (!ReadPart(archive, "[Content_Types].xml", types))
-    types = "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>";
-  zip_close(archive);
-  return ok && model.document.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata) &&
-         model.rels.load_buffer(rels.data(), rels.size()) && model.types.load_buffer(types.data(), types.size()) &&
-         model.Body();
-}
-
-bool Replace(zip_t* archive, const std::string& name, const std::string& bytes) {
-  zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-  if (source == nullptr) return false;
-  const zip_int64_t index = zip_name_locate(archive, name.c_str(), 0);
-  const bool ok = index >= 0 ? zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) == 0
-                             : zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) >= 0;
-  if (!ok) zip_source_free(source);
-  return ok;
-}
-
 double Round(double v) { return std::nearbyint(v); }
 
 }  // namespace
@@ -80,23 +34,12 @@ double Round(double v) { return std::nearbyint(v); }
 void SetInstalled(bool installed) { InstalledFlag() = installed; }
 bool Installed() { return InstalledFlag(); }
 
-bool CanOpen(const std::string& path) {
-  DocumentModel model;
-  return Load(model, path);
-}
-
-bool LoadDocumentModel(DocumentModel& model, const std::string& path) {
-  model.path = path;
-  return Load(model, path);
-}
-
 // ---- Document ------------------------------------------------------------------------------
 
 Document::Document(std::string path, Application* app)
     : path_(std::move(path)), app_(app), model_(std::make_unique<DocumentModel>()) {
-  model_->path = path_;
   model_->selection = app_ ? &app_->Selection() : nullptr;
-  if (!Load(*model_, path_)) throw WordError(kCannotOpenFile, "Word 无法打开文件：" + path_);
+  if (!LoadDocumentModel(*model_, path_)) throw WordError(kCannotOpenFile, "Word 无法打开文件：" + path_);
 }
 
 Document::~Document() = default;
@@ -144,36 +87,12 @@ std::vector<Shape> Document::Shapes() {
 }
 
 void Document::Save() {
-  namespace fs = std::filesystem;
-  const fs::path target(path_);
-  // The parts are replaced in a copy of the document in a folder of its own, where no one else can
-  // leave a link or a file of theirs at the name the zip library opens and writes again; the result
-  // is written into a file made new beside the document (never one or a link left there under a name
-  // known in advance), through the handle it was made with, and put in its place; a file marked
-  // read-only is not replaced.
-  std::string original;
-  sys::TemporaryFile copy(target.filename().string());
-  if (!sys::ReadRegularFile(target, original, sys::kLargestReadFile) || !copy.Ok() || !copy.Write(original))
-    throw WordError(5153, "无法保存文件：" + path_);
-  copy.Close();
-  int error = 0;
-  zip_t* archive = zip_open(copy.Path().c_str(), 0, &error);
-  if (archive == nullptr) throw WordError(5153, "无法保存文件：" + path_);
-  // the buffers must live until the archive is written
-  const std::string document = SerializePart(model_->document), rels = SerializePart(model_->rels),
-                    types = SerializePart(model_->types);
-  bool ok = Replace(archive, "word/document.xml", document) && Replace(archive, kRelsPart, rels) &&
-            Replace(archive, "[Content_Types].xml", types);
-  for (const auto& [name, bytes] : model_->addedParts) ok = ok && Replace(archive, name, bytes);
-  if (!ok || zip_close(archive) != 0) {
-    if (!ok) zip_discard(archive);
-    throw WordError(5153, "无法保存文件：" + path_);
-  }
-  std::string saved;
-  sys::FileBeside aside(target, ".docx");
-  if (!sys::ReadRegularFile(copy.Path(), saved, sys::kLargestReadFile) || !aside.Ok() || !aside.Write(saved) ||
-      !aside.Commit())
-    throw WordError(5153, "无法保存文件：" + path_);
+  // The package is written into a file made new beside the document (never one or a link left there
+  // under a name known in advance), through the handle it was made with, and put in its place; a
+  // file marked read-only is not replaced.
+  const std::string saved = SavedPackage(*model_);
+  sys::FileBeside aside(path_, ".docx");
+  if (!aside.Ok() || !aside.Write(saved) || !aside.Commit()) throw WordError(5153, "无法保存文件：" + path_);
   model_->addedParts.clear();
   model_->changed = false;
 }
@@ -462,6 +381,14 @@ long Selection::Information(int type) const {
 
 // ---- Application ---------------------------------------------------------------------------
 
+Application::Application() : selection_(this) {}
+Application::~Application() = default;
+
+WriterProcess& Application::Writer() {
+  if (writer_ == nullptr) writer_ = std::make_unique<WriterProcess>();
+  return *writer_;
+}
+
 std::unique_ptr<Application> Application::Create() {
   if (!Installed()) throw WordError(kCannotCreateObject, kCannotCreateObjectText);
   return std::unique_ptr<Application>(new Application());
@@ -483,6 +410,7 @@ void Application::Close(Document& document, bool saveChanges) {
 
 void Application::Quit() {
   documents_.clear();
+  writer_.reset();
   quit_ = true;
 }
 

@@ -58,13 +58,9 @@ bool Installed();
 // Whether a file is a document the word processor can open.
 bool CanOpen(const std::string& path);
 
-// How ExportAsFixedFormat behaves (for tests): draws the file, raises, or reports success without
-// writing a file.
-enum class ExportBehaviour { Draw, Fail, NoFile };
-void SetExportBehaviour(ExportBehaviour behaviour);
-
 class Document;
 struct DocumentModel;
+class WriterProcess;
 
 // A document as a person reads it: paragraphs one a line, table rows with cells separated by tabs,
 // pictures as "[图片 W×H]" (points). Raises WordError for a file that cannot be opened.
@@ -201,6 +197,11 @@ class Document {
   // Paragraphs.Count and Paragraphs(index), from 1; raises WordError 5941 for an index outside.
   long ParagraphsCount() const;
   Paragraph Paragraphs(long index) const;
+  // StoryRanges: the text of every story of the document as the word processor shows it, paragraphs
+  // ending in "\r": the main story and its text frames, then the headers and footers of every
+  // section, the footnotes and the endnotes, each part with the text frames it holds (a text box
+  // read once, from the form it is shown in).
+  std::vector<std::string> StoryRangeTexts() const;
   // Document.Range(start, end).Select
   void SelectRange(long start, long end);
   Table Tables(long index);
@@ -208,15 +209,19 @@ class Document {
 
   // Save in place: the changed parts rewritten, every other part byte-identical.
   void Save();
-  // PrintOut: one job on the machine's default printer.
+  // PrintOut: one job on the machine's default printer, its pages the document as it stands (saved
+  // or not) drawn by LibreOffice Writer.
   void PrintOut();
-  // ExportAsFixedFormat(OutputFileName, ExportFormat, …): a PDF of the document; raises and leaves
-  // no file on failure.
+  // ExportAsFixedFormat(OutputFileName, ExportFormat, …): a PDF of the document as it stands, drawn
+  // by LibreOffice Writer; raises and leaves no file on failure (Writer missing, failing or late).
   void ExportAsFixedFormat(const std::string& file, int format);
 
   DocumentModel& Model() const { return *model_; }
 
  private:
+  // The document's PDF pages, drawn by the application's Writer (or one of its own for a document
+  // opened without one); the path lives until the next drawing.
+  std::filesystem::path DrawnPages(std::unique_ptr<WriterProcess>& own);
   std::string path_;
   class Application* app_;
   std::unique_ptr<DocumentModel> model_;
@@ -226,6 +231,7 @@ class Application {
  public:
   // CreateObject("Word.Application"): raises WordError 429 on a machine without the word processor.
   static std::unique_ptr<Application> Create();
+  ~Application();
 
   bool Visible = false;
   // Options: PrintBackground (print while the document stays usable) is kept as set; a job here is
@@ -241,13 +247,17 @@ class Application {
   word::Selection& Selection() { return selection_; }
   // Document.Close: saved first when saveChanges is set, else unsaved changes are dropped.
   void Close(Document& document, bool saveChanges = false);
-  // Quit: every document closed, unsaved changes dropped; the object is of no use afterwards.
+  // Quit: every document closed, unsaved changes dropped, LibreOffice Writer ended; the object is
+  // of no use afterwards.
   void Quit();
   bool HasQuit() const { return quit_; }
+  // The LibreOffice Writer that draws the application's documents, started at its first use.
+  WriterProcess& Writer();
 
  private:
-  Application() : selection_(this) {}
+  Application();
   std::vector<std::unique_ptr<Document>> documents_;
+  std::unique_ptr<WriterProcess> writer_;
   word::Selection selection_;
   bool quit_ = false;
 };

@@ -348,20 +348,12 @@ bool FillRecordBlockInDocument(WordFillState& s) {
   return false;
 }
 
-// How often a text stands in a document's body, tables and text frames.
-long Occurrences(WordFillState& s, const std::string& text) {
+// How often a text stands anywhere in a document: its body, tables and text frames, the headers and
+// footers of every section, footnotes and endnotes.
+long Occurrences(const std::vector<std::string>& stories, const std::string& text) {
   long count = 0;
-  try {
-    word::Selection& sel = s.fill.application.Selection();
-    sel.HomeKey(word::wdStory);
-    while (sel.FindExecute(text)) ++count;
-    for (word::Shape& shape : s.fill.document.Shapes()) {
-      if (!shape.HasTextFrame()) continue;
-      const std::string frame = shape.TextFrameText();
-      for (std::size_t at = frame.find(text); at != std::string::npos; at = frame.find(text, at + text.size())) ++count;
-    }
-  } catch (const std::exception&) {
-  }
+  for (const std::string& story : stories)
+    for (std::size_t at = story.find(text); at != std::string::npos; at = story.find(text, at + text.size())) ++count;
   return count;
 }
 
@@ -371,16 +363,21 @@ std::vector<std::string> UnfilledPlaceholders(WordFillState& s) {
   std::string written;
   for (long k = 0; k < s.Records(); ++k)
     for (long j = 0; j < RowCount(s.keyItemRules); ++j) written += TextOf(GroupValue(s.fill.groupRows, k, j)) + "\n";
+  std::vector<std::string> stories;
+  try {
+    stories = s.fill.document.StoryRangeTexts();
+  } catch (const std::exception&) {
+  }
   std::vector<std::string> left;
   for (long j = 0; j < RowCount(s.keyItemRules); ++j) {
     const std::string value = "【" + Letter(j) + "】", column = value + "更多";
     if (written.find(value) != std::string::npos) continue;
-    const long columns = TypeOf(s.keyItemRules, j) == ItemDataType::ItemTypeBoolean ? 0 : Occurrences(s, column);
+    const long columns = TypeOf(s.keyItemRules, j) == ItemDataType::ItemTypeBoolean ? 0 : Occurrences(stories, column);
     // a record column's placeholder holds the value's one
-    if (Occurrences(s, value) > columns) left.push_back(value);
+    if (Occurrences(stories, value) > columns) left.push_back(value);
     if (columns > 0) left.push_back(column);
   }
-  if (s.firstMultiLineItem > 0 && Occurrences(s, kBlockMarker) > 0) left.push_back(kBlockMarker);
+  if (s.firstMultiLineItem > 0 && Occurrences(stories, kBlockMarker) > 0) left.push_back(kBlockMarker);
   return left;
 }
 

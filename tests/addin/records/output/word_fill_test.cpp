@@ -7,6 +7,7 @@
 #include "addin/records/output/word_reports.h"
 #include "addin/records/templates/record_file_list.h"
 #include "platform/print/spool.h"
+#include "platform/word/writer_process.h"
 #include "tests/platform/hostapp/host_process.h"
 #include "tests/addin/records/output/workbook_report_fixture.h"
 
@@ -47,7 +48,7 @@ class WordFillTest : public WorkbookReportTest {
   }
   void TearDown() override {
     qor::SetWordGroupFill(nullptr);
-    word::SetExportBehaviour(word::ExportBehaviour::Draw);
+    word::SetWriterProgram({});
     WorkbookReportTest::TearDown();
   }
   std::filesystem::path Template(const std::string& body, const std::string& name = "报告.docx") {
@@ -165,7 +166,7 @@ TEST_F(WordFillTest, SavingKeepsMacrosAndMakesAPdfOrAPrintJob) {
   EXPECT_NE(text.find("编号：编号二"), std::string::npos) << text;
   EXPECT_NE(text.find("合格"), std::string::npos) << text;
 
-  word::SetExportBehaviour(word::ExportBehaviour::Fail);
+  word::SetWriterProgram(machine.Root() / "no-writer");  // LibreOffice Writer missing
   Write(Records({{"编号三", "1", "合格", "50", "West"}}), "base.docx");
   EXPECT_TRUE(std::filesystem::exists(out / "West.docx"));
   EXPECT_FALSE(std::filesystem::exists(out / "West.pdf"));
@@ -260,7 +261,7 @@ TEST_F(WordFillTest, MergingAppendsEachFurtherGroupAfterAPageBreak) {
   EXPECT_EQ(FilesOut(), (std::vector<std::string>{"North.pdf"}));
   EXPECT_EQ(CommandOutput("pdfinfo '" + (out / "North.pdf").string() + "' | sed -n 's/^Pages: *//p'"), "3\n");
 
-  word::SetExportBehaviour(word::ExportBehaviour::Fail);
+  word::SetWriterProgram(machine.Root() / "no-writer");  // LibreOffice Writer missing
   Write(records);
   EXPECT_EQ(FilesOut(), (std::vector<std::string>{"North.docx", "North.pdf"}));
   EXPECT_NE(std::find(captions.begin(), captions.end(), "生成PDF出错，本机无此功能"), captions.end());

@@ -300,3 +300,61 @@ TEST_F(WordReportInHostTest, ARunSaysTheFilesAreReadyOnlyWhenEveryFieldIsFilled)
 }
 
 }  // namespace
+
+namespace {
+
+// A template of what a document's layout holds beyond paragraphs (a footnote, a table nested in a
+// cell holding 【B】, a row skipping its first grid column, hidden text, a chart, negative margins, a
+// second section inheriting the first one's header): the report's PDF shows what LibreOffice shows of
+// the report's document, character for character on as many pages. The header's 【D】 is no field
+// the run fills: the run names it and is not announced as done.
+TEST_F(WordReportInHostTest, TheReportPdfShowsWhatLibreOfficeShowsOfItsDocument) {
+  Template("layout");
+  Records("北一");
+  auto run = Output(false);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("【North.docx】有字段未能填入：【D】"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("文件生成完毕"), std::string::npos) << run.out;
+  const fs::path document = m.Root() / "North.docx";
+  fs::copy_file(out / "North.docx", document);
+
+  run = Output(true);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  ASSERT_TRUE(fs::exists(out / "North.pdf")) << run.out;
+  EXPECT_NE(Pdf("North.pdf").find("长度：10.1"), std::string::npos);
+  EXPECT_EQ(Python("same '" + (out / "North.pdf").string() + "' '" + document.string() + "' '" +
+                   (m.Root() / "profile").string() + "'"),
+            "same\n");
+}
+
+// A field left where the run does not look for fields (the second section's own footer, a footnote,
+// a text box given only as VML in a header) is named; the run is not announced as done.
+TEST_F(WordReportInHostTest, AFieldLeftInAFooterAFootnoteOrAHeaderTextBoxIsNamed) {
+  Template("places");
+  Records("北一");
+  const auto run = Output(false);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("【North.docx】有字段未能填入：【B】【C】【D】"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("文件生成完毕"), std::string::npos) << run.out;
+  EXPECT_NE(Python("read '" + (out / "North.docx").string() + "'").find("编号：n1\n"), std::string::npos);
+}
+
+// A template whose main part is word/document2.xml, as the web edition of the word processor saves
+// it, is filled, and the report keeps its main part under that name.
+TEST_F(WordReportInHostTest, ADocumentWhoseMainPartHasAnotherNameIsFilled) {
+  Template("document2");
+  Records("北一");
+  const auto run = Output(false);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("文件生成完毕"), std::string::npos) << run.out;
+  const std::string north = Python("read '" + (out / "North.docx").string() + "'");
+  EXPECT_EQ(north.rfind("ok\n备注：北一\n编号\nn1\nn2\n", 0), 0u) << north;
+  const std::string parts = qortest::CommandOutput(
+      "/usr/bin/python3 -c \"import sys,zipfile; print(' '.join(n for n in zipfile.ZipFile(sys.argv[1]).namelist() "
+      "if n.startswith('word/') and n.endswith('.xml') or n.endswith('.rels')))\" '" + (out / "North.docx").string() + "'");
+  EXPECT_NE(parts.find("word/document2.xml"), std::string::npos) << parts;
+  EXPECT_NE(parts.find("word/_rels/document2.xml.rels"), std::string::npos) << parts;
+  EXPECT_EQ(parts.find("word/document.xml"), std::string::npos) << parts;
+}
+
+}  // namespace

@@ -16,6 +16,14 @@ template KIND PATH   writes a template made with python-docx:
               points, 60 × 40) in the header and a floating stamp (a VML shape placed absolutely at
               300, 400 points, 80 × 80) in the body
     frame     "照片" and a text box (drawing markup with its VML fallback) holding 【E】
+    layout    what a document's layout holds beyond paragraphs, in faces every machine has: a footnote,
+              a table nested in a cell holding "长度：【B】", a row that skips its first grid column
+              (w:gridBefore), hidden text, a chart, negative top and bottom margins, "页眉：【D】" in the
+              header of the first section, which the second section inherits
+    places    "编号：【A】" in the body; 【B】 in the second section's own footer, 【C】 in a footnote, 【D】
+              in a text box given only as VML in the first section's header
+    document2 "备注：【D】" and a table with 【A】更多, the main part saved as word/document2.xml (as the
+              web edition of the word processor saves it)
 pictures FOLDER      writes cmyk.jpg (40 × 20, pure red as CMYK, as "save for print" writes it, the
                      inverted Adobe form) and upright.jpg (stored 40 × 20, a red left quarter, with EXIF
                      orientation 6: seen upright, 20 × 40) into FOLDER
@@ -30,6 +38,9 @@ read PATH            parses every XML part of the package with a strict parser (
                      with python-docx; prints "ok" and then the body's paragraphs, one a line (line breaks as
                      "|", page breaks as "<page>"), or the first part that is not well-formed
 controls PATH        the texts inside the content controls of word/document.xml, one a line
+same PDF DOCX PROFILE the report's PDF against LibreOffice's own PDF of the report's document
+                     (soffice, its profile in the folder PROFILE): "same" when both show the same
+                     characters (blanks aside) on as many pages, else both pages counts and texts
 margins PDF          the highest top and the lowest bottom of any word of the PDF, and the lowest bottom
                      a page allows (its height less the template's bottom margin of 72 points)
 """
@@ -53,6 +64,8 @@ def template(kind, path):
     d = Document()
     if kind in ("wrapped", "picture", "floating", "frame"):
         return more_templates(kind, path, d)
+    if kind in ("layout", "places", "document2"):
+        return layout_templates(kind, path, d)
     if kind == "values":
         d.add_paragraph("备注：【D】")
         t = d.add_table(rows=4, cols=2)
@@ -159,6 +172,155 @@ def more_templates(kind, path, d):
             '</mc:Choice><mc:Fallback><w:pict><v:shape style="width:100pt;height:50pt"><v:textbox>%s</v:textbox>'
             '</v:shape></w:pict></mc:Fallback></mc:AlternateContent>' % (nsdecls("w", "wp", "a"), box, box)))
     d.save(path)
+
+
+def add_part(d, name, content_type, relationship, xml):
+    from docx.opc.packuri import PackURI
+    from docx.opc.part import Part
+    part = Part(PackURI(name), content_type, xml.encode("utf-8"), d.part.package)
+    return d.part.relate_to(part, relationship)
+
+
+def footnote(d, paragraph, text):
+    """A footnote of text referenced at the end of paragraph."""
+    from docx.oxml import parse_xml
+    from docx.oxml.ns import nsdecls
+    w = nsdecls("w")
+    notes = ('<w:footnotes %s><w:footnote w:type="separator" w:id="-1"><w:p><w:r><w:separator/></w:r></w:p>'
+             '</w:footnote><w:footnote w:type="continuationSeparator" w:id="0"><w:p><w:r><w:continuationSeparator/>'
+             '</w:r></w:p></w:footnote><w:footnote w:id="1"><w:p><w:r><w:rPr><w:vertAlign w:val="superscript"/>'
+             '</w:rPr><w:footnoteRef/></w:r><w:r><w:t xml:space="preserve"> %s</w:t></w:r></w:p></w:footnote>'
+             '</w:footnotes>' % (w, text))
+    add_part(d, "/word/footnotes.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml",
+             "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes", notes)
+    paragraph._p.append(parse_xml('<w:r %s><w:rPr><w:vertAlign w:val="superscript"/></w:rPr>'
+                                  '<w:footnoteReference w:id="1"/></w:r>' % w))
+
+
+def chart(d, paragraph):
+    """A column chart of two groups, titled 图表标题, inline in paragraph."""
+    from docx.oxml import parse_xml
+    from docx.oxml.ns import nsdecls
+    c = 'xmlns:c="http://schemas.openxmlformats.org/drawingml/2006/chart"'
+    space = ('<c:chartSpace %s %s><c:chart><c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>图表标题</a:t></a:r>'
+             '</a:p></c:rich></c:tx><c:overlay val="0"/></c:title><c:autoTitleDeleted val="0"/><c:plotArea><c:layout/>'
+             '<c:barChart><c:barDir val="col"/><c:grouping val="clustered"/><c:varyColors val="0"/><c:ser>'
+             '<c:idx val="0"/><c:order val="0"/><c:tx><c:v>数量</c:v></c:tx><c:cat><c:strLit><c:ptCount val="2"/>'
+             '<c:pt idx="0"><c:v>甲组</c:v></c:pt><c:pt idx="1"><c:v>乙组</c:v></c:pt></c:strLit></c:cat><c:val>'
+             '<c:numLit><c:ptCount val="2"/><c:pt idx="0"><c:v>3</c:v></c:pt><c:pt idx="1"><c:v>5</c:v></c:pt>'
+             '</c:numLit></c:val></c:ser><c:axId val="1"/><c:axId val="2"/></c:barChart><c:catAx><c:axId val="1"/>'
+             '<c:scaling><c:orientation val="minMax"/></c:scaling><c:delete val="0"/><c:axPos val="b"/>'
+             '<c:crossAx val="2"/></c:catAx><c:valAx><c:axId val="2"/><c:scaling><c:orientation val="minMax"/>'
+             '</c:scaling><c:delete val="0"/><c:axPos val="l"/><c:crossAx val="1"/></c:valAx></c:plotArea>'
+             '<c:plotVisOnly val="1"/></c:chart></c:chartSpace>' % (c, nsdecls("a", "r")))
+    rid = add_part(d, "/word/charts/chart1.xml", "application/vnd.openxmlformats-officedocument.drawingml.chart+xml",
+                   "http://schemas.openxmlformats.org/officeDocument/2006/relationships/chart", space)
+    paragraph.add_run()._r.append(parse_xml(
+        '<w:drawing %s><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="3600000" cy="2000000"/>'
+        '<wp:docPr id="81" name="图表 1"/><a:graphic><a:graphicData '
+        'uri="http://schemas.openxmlformats.org/drawingml/2006/chart"><c:chart %s r:id="%s"/></a:graphicData>'
+        '</a:graphic></wp:inline></w:drawing>' % (nsdecls("w", "wp", "a", "r"), c, rid)))
+
+
+def layout_templates(kind, path, d):
+    from docx.enum.section import WD_SECTION
+    from docx.oxml import parse_xml
+    from docx.oxml.ns import nsdecls, qn
+    w = nsdecls("w")
+    if kind == "layout":
+        fonts = d.styles["Normal"].element.get_or_add_rPr().get_or_add_rFonts()
+        for attribute, face in (("w:ascii", "Liberation Serif"), ("w:hAnsi", "Liberation Serif"),
+                                ("w:eastAsia", "Noto Serif CJK SC"), ("w:cs", "Liberation Serif")):
+            fonts.set(qn(attribute), face)
+        first = d.sections[0]
+        first.header.paragraphs[0].text = "页眉：【D】"
+        margins = first._sectPr.find(qn("w:pgMar"))
+        margins.set(qn("w:top"), "-1440")
+        margins.set(qn("w:bottom"), "-1440")
+        p = d.add_paragraph("正文开头，注释在此")
+        footnote(d, p, "脚注的文字")
+        outer = d.add_table(rows=1, cols=2)
+        outer.style = "Table Grid"
+        outer.cell(0, 0).text = "外层表格"
+        inner = outer.cell(0, 1).add_table(rows=1, cols=1)
+        inner.style = "Table Grid"
+        inner.cell(0, 0).text = "长度：【B】"
+        outer.cell(0, 1).add_paragraph()
+        d.add_paragraph()
+        skipping = d.add_table(rows=2, cols=3)
+        skipping.style = "Table Grid"
+        for i in range(3):
+            skipping.cell(0, i).text = "第%d列" % (i + 1)
+        tr = skipping.rows[1]._tr
+        tr.remove(tr.tc_lst[0])
+        tr.insert(0, parse_xml('<w:trPr %s><w:gridBefore w:val="1"/></w:trPr>' % w))
+        tr.tc_lst[0].get_or_add_tcPr()
+        skipping.rows[1].cells[0].text = "跳过首列的这一行写着较长的一段文字，看它排在第二列和第三列里"
+        skipping.rows[1].cells[1].text = "末列"
+        shown = d.add_paragraph("看得见的文字")
+        shown._p.append(parse_xml('<w:r %s><w:rPr><w:vanish/></w:rPr><w:t>藏起来的字</w:t></w:r>' % w))
+        chart(d, d.add_paragraph())
+        for i in range(30):
+            d.add_paragraph("第一节的第%d段正文，用来把这一节排满一页以上。" % (i + 1))
+        second = d.add_section(WD_SECTION.NEW_PAGE)
+        second.header.is_linked_to_previous = True
+        d.add_paragraph("第二节的正文，页眉承自第一节")
+    elif kind == "places":
+        d.add_paragraph("编号：【A】")
+        footnote(d, d.add_paragraph("注释在此"), "脚注【C】")
+        header = d.sections[0].header.paragraphs[0]
+        header.text = "页眉"
+        header.add_run()._r.append(parse_xml(
+            '<w:pict %s xmlns:v="urn:schemas-microsoft-com:vml"><v:shape style="position:absolute;width:100pt;'
+            'height:30pt"><v:textbox><w:txbxContent><w:p><w:r><w:t>框【D】</w:t></w:r></w:p></w:txbxContent>'
+            '</v:textbox></v:shape></w:pict>' % w))
+        second = d.add_section(WD_SECTION.NEW_PAGE)
+        second.footer.is_linked_to_previous = False
+        second.footer.paragraphs[0].text = "页脚【B】"
+        d.add_paragraph("第二节")
+    else:
+        d.add_paragraph("备注：【D】")
+        t = d.add_table(rows=3, cols=1)
+        t.cell(0, 0).text = "编号"
+        t.cell(1, 0).text = "【A】更多"
+        d.save(path)
+        # the main part renamed, with its relationships, where the package names them
+        with zipfile.ZipFile(path) as package:
+            parts = {name: package.read(name) for name in package.namelist()}
+        parts["word/document2.xml"] = parts.pop("word/document.xml")
+        parts["word/_rels/document2.xml.rels"] = parts.pop("word/_rels/document.xml.rels")
+        for name in ("_rels/.rels", "[Content_Types].xml"):
+            parts[name] = parts[name].replace(b"/document.xml", b"/document2.xml").replace(b'"word/document.xml"',
+                                                                                            b'"word/document2.xml"')
+        with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as package:
+            for name, data in parts.items():
+                package.writestr(name, data)
+        return
+    d.save(path)
+
+
+def same(pdf, docx, profile):
+    """The report's PDF against LibreOffice's own PDF of its document."""
+    import os
+    import subprocess
+    import tempfile
+    folder = tempfile.mkdtemp()
+    subprocess.run(["soffice", "-env:UserInstallation=file://" + os.path.abspath(profile), "--headless", "--norestore",
+                    "--nolockcheck", "--convert-to", "pdf", "--outdir", folder, docx],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+    theirs = os.path.join(folder, os.path.splitext(os.path.basename(docx))[0] + ".pdf")
+
+    def shown(path):
+        text = subprocess.run(["pdftotext", path, "-"], capture_output=True, text=True).stdout
+        info = subprocess.run(["pdfinfo", path], capture_output=True, text=True).stdout
+        pages = [line.split()[-1] for line in info.splitlines() if line.startswith("Pages:")]
+        return (pages[0] if pages else "none"), text
+
+    mine, reference = shown(pdf), shown(theirs)
+    if mine[0] == reference[0] and sorted("".join(mine[1].split())) == sorted("".join(reference[1].split())):
+        print("same")
+    else:
+        print("report: %s pages\n%s\nLibreOffice: %s pages\n%s" % (mine[0], mine[1], reference[0], reference[1]))
 
 
 def pictures(folder):
@@ -283,4 +445,5 @@ if __name__ == "__main__":
      "controls": lambda: controls(sys.argv[2]), "margins": lambda: margins(sys.argv[2]),
      "pictures": lambda: pictures(sys.argv[2]), "shown": lambda: shown(sys.argv[2]),
      "extents": lambda: extents(sys.argv[2]), "pdfimages": lambda: pdfimages(sys.argv[2]),
-     "colour": lambda: colour(sys.argv[2], sys.argv[3], sys.argv[4])}[sys.argv[1]]()
+     "colour": lambda: colour(sys.argv[2], sys.argv[3], sys.argv[4]),
+     "same": lambda: same(sys.argv[2], sys.argv[3], sys.argv[4])}[sys.argv[1]]()
